@@ -1,0 +1,252 @@
+#include "kernel/xml/passphrase.h"
+
+#include <cryptopp/base64.h>
+#include <cryptopp/filters.h>
+#include <cryptopp/hex.h>
+#include <cryptopp/secblock.h>
+#include <cryptopp/sha.h>
+
+#include <pugixml.hpp>
+
+#include "kernel/xml/mars98.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+namespace vyn {
+
+namespace {
+
+using CryptoPP::byte;
+
+// ---- Windows-1252 ------------------------------------------------------------------------------
+
+// Code points of the bytes 0x80..0x9F. The five bytes the code page leaves undefined map to the
+// C1 control of the same number, as the Windows conversion routines do, so every byte survives a
+// round trip.
+constexpr std::array<char32_t, 32> Cp1252High = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+char CodePointToCp1252(char32_t C) {
+  if (C < 0x80 || (C >= 0xA0 && C <= 0xFF)) return static_cast<char>(C);
+  for (std::size_t i = 0; i < Cp1252High.size(); ++i)
+    if (Cp1252High[i] == C) return static_cast<char>(0x80 + i);
+  return '?';
+}
+
+// UTF-8 to Windows-1252; characters the code page lacks, and malformed sequences, become '?'.
+std::string Utf8ToCp1252(std::string_view S) {
+  std::string R;
+  R.reserve(S.size());
+  std::size_t i = 0;
+  while (i < S.size()) {
+    const auto b = static_cast<unsigned char>(S[i]);
+    int n = 0;
+    char32_t c = 0;
+    if (b < 0x80) {
+      R.push_back(static_cast<char>(b));
+      ++i;
+      continue;
+    } else if ((b & 0xE0) == 0xC0) {
+      n = 1;
+      c = b & 0x1F;
+    } else if ((b & 0xF0) == 0xE0) {
+      n = 2;
+      c = b & 0x0F;
+    } else if ((b & 0xF8) == 0xF0) {
+      n = 3;
+      c = b & 0x07;
+    } else {
+      R.push_back('?');
+      ++i;
+      continue;
+    }
+    bool ok = true;
+    std::size_t k = 1;
+    for (; k <= static_cast<std::size_t>(n); ++k) {
+      if (i + k >= S.size() || (static_cast<unsigned char>(S[i + k]) & 0xC0) != 0x80) {
+        ok = false;
+        break;
+      }
+      c = (c << 6) | (static_cast<unsigned char>(S[i + k]) & 0x3F);
+    }
+    if (!ok) {
+      R.push_back('?');
+      i += k;  // the lead byte and the continuation bytes seen so far
+      continue;
+    }
+    R.push_back(CodePointToCp1252(c));
+    i += n + 1;
+  }
+  return R;
+}
+
+void AppendUtf8(std::string& R, char32_t C) {
+  if (C < 0x80) {
+    R.push_back(static_cast<char>(C));
+  } else if (C < 0x800) {
+    R.push_back(static_cast<char>(0xC0 | (C >> 6)));
+    R.push_back(static_cast<char>(0x80 | (C & 0x3F)));
+  } else {
+    R.push_back(static_cast<char>(0xE0 | (C >> 12)));
+    R.push_back(static_cast<char>(0x80 | ((C >> 6) & 0x3F)));
+    R.push_back(static_cast<char>(0x80 | (C & 0x3F)));
+  }
+}
+
+std::string Cp1252ToUtf8(std::string_view S) {
+  std::string R;
+  R.reserve(S.size() + S.size() / 4);
+  for (char ch : S) {
+    const auto b = static_cast<unsigned char>(ch);
+    if (b >= 0x80 && b < 0xA0)
+      AppendUtf8(R, Cp1252High[b - 0x80]);
+    else
+      AppendUtf8(R, b);
+  }
+  return R;
+}
+
+// MARS in 8-bit cipher feedback, keyed with the SHA-256 digest of a key text; the initial vector
+// is the encryption of a zero block, as for a key given without one.
+class TCfb8Cipher {
+ public:
+  explicit TCfb8Cipher(const std::string& KeyPhrase) {
+    std::string key = Utf8ToCp1252(KeyPhrase);
+    CryptoPP::SecByteBlock digest(CryptoPP::SHA256::DIGESTSIZE);
+    CryptoPP::SHA256().CalculateDigest(digest, reinterpret_cast<const byte*>(key.data()),
+                                       key.size());
+    BurnString(key);
+    FCipher.SetKey(digest, digest.size());
+    std::fill(FRegister.begin(), FRegister.end(), byte(0));
+    FCipher.ProcessBlock(FRegister);
+  }
+  TCfb8Cipher(const TCfb8Cipher&) = delete;
+  TCfb8Cipher& operator=(const TCfb8Cipher&) = delete;
+
+  void Encrypt(std::string& Data) {
+    for (char& ch : Data) {
+      ch = static_cast<char>(static_cast<byte>(ch) ^ NextKeyByte());
+      Shift(static_cast<byte>(ch));
+    }
+  }
+  void Decrypt(std::string& Data) {
+    for (char& ch : Data) {
+      const byte c = static_cast<byte>(ch);
+      ch = static_cast<char>(c ^ NextKeyByte());
+      Shift(c);
+    }
+  }
+
+ private:
+  byte NextKeyByte() {
+    FCipher.ProcessBlock(FRegister, FOut);
+    return FOut[0];
+  }
+  void Shift(byte CipherByte) {
+    std::copy(FRegister.begin() + 1, FRegister.end(), FRegister.begin());
+    FRegister[FRegister.size() - 1] = CipherByte;
+  }
+
+  TMars98Encryption FCipher;  // its key words are wiped when it goes
+  CryptoPP::FixedSizeSecBlock<byte, 16> FRegister;
+  CryptoPP::FixedSizeSecBlock<byte, 16> FOut;
+};
+
+}  // namespace
+
+void BurnString(std::string& S) {
+  if (!S.empty()) CryptoPP::SecureWipeBuffer(reinterpret_cast<byte*>(S.data()), S.size());
+  S.clear();
+}
+
+std::string HashString(const std::string& S) {
+  std::string bytes = Utf8ToCp1252(S);
+  byte digest[CryptoPP::SHA256::DIGESTSIZE];
+  CryptoPP::SHA256().CalculateDigest(digest, reinterpret_cast<const byte*>(bytes.data()),
+                                     bytes.size());
+  BurnString(bytes);
+  std::string hex;
+  CryptoPP::ArraySource(digest, sizeof digest, true,
+                        new CryptoPP::HexEncoder(new CryptoPP::StringSink(hex), true));
+  CryptoPP::SecureWipeBuffer(digest, sizeof digest);
+  return hex;
+}
+
+std::string EncryptString(const std::string& Text, const std::string& KeyPhrase) {
+  std::string data = Utf8ToCp1252(Text);
+  if (data.empty()) return {};
+  TCfb8Cipher(KeyPhrase).Encrypt(data);
+  std::string out;
+  CryptoPP::StringSource(data, true,
+                         new CryptoPP::Base64Encoder(new CryptoPP::StringSink(out), false));
+  return out;
+}
+
+std::string DecryptString(const std::string& Text, const std::string& KeyPhrase) {
+  std::string data;
+  CryptoPP::StringSource(Text, true, new CryptoPP::Base64Decoder(new CryptoPP::StringSink(data)));
+  if (data.empty()) return {};
+  TCfb8Cipher(KeyPhrase).Decrypt(data);
+  std::string r = Cp1252ToUtf8(data);
+  BurnString(data);
+  return r;
+}
+
+// Any fixed text serves, as long as every place that enciphers or deciphers a handed-over
+// passphrase uses the same one; it lives in the settings so that an office can choose its own.
+const std::string_view DefaultProjectKeyText =
+    "Air enters the intake, slows a little and gains pressure before it meets the first row "
+    "of compressor blades. Each stage adds a small rise in pressure, and the air leaves the "
+    "last stage hot, dense and ready to burn. In the combustor the fuel is sprayed into a "
+    "part of that flow, lit, and the hot gas is mixed with the cooler air that went round the "
+    "flame, so that the turbine blades downstream can survive it. The turbine takes back the "
+    "work the compressor needs and turns it into shaft power; what energy is left either "
+    "drives a free power turbine or leaves through the nozzle as thrust. Engineers who study "
+    "such machines rarely look at one running point alone. They ask how the engine behaves on "
+    "a cold morning at sea level and on a hot afternoon at a high airfield, how it answers a "
+    "quick movement of the throttle, and how much margin the compressor keeps before it "
+    "stalls. Component maps describe each part away from its design point, and a model built "
+    "from them is balanced by iteration until mass flows, shaft speeds and pressures agree. "
+    "This text has no meaning beyond itself: it is a long and ordinary passage of prose that "
+    "the program turns into a key, so that a passphrase handed from one window to another "
+    "never travels in plain form. Anyone may change it in the settings; projects protected "
+    "under one text can only be opened again under the same text, so an office that shares "
+    "projects should agree on it once and keep it. Good models are checked against test data, "
+    "documented, and saved often, and their owners remember the passphrase they chose. Keep "
+    "that phrase safe.";
+
+std::string EncipherPassphrase(const std::string& Passphrase, std::string_view KeyText) {
+  return EncryptString(Passphrase, HashString(std::string(KeyText)));
+}
+
+std::string DecipherPassphrase(const std::string& EncPassWord, std::string_view KeyText) {
+  return DecryptString(EncPassWord, HashString(std::string(KeyText)));
+}
+
+std::string EncipherProjectText(const std::string& ProjectText, const std::string& Passphrase) {
+  return EncryptString(ProjectText, HashString(Passphrase));
+}
+
+bool TryDecipherProjectText(const std::string& CipherText, const std::string& Passphrase,
+                            std::string& ProjectText) {
+  BurnString(ProjectText);
+  std::string text = DecryptString(CipherText, HashString(Passphrase));
+  if (!IsProjectXmlText(text)) {
+    BurnString(text);
+    return false;
+  }
+  ProjectText = std::move(text);
+  return true;
+}
+
+bool IsProjectXmlText(const std::string& Text) {
+  pugi::xml_document doc;
+  const pugi::xml_parse_result r = doc.load_buffer(Text.data(), Text.size());
+  return r && doc.document_element();
+}
+
+}  // namespace vyn

@@ -1,0 +1,64 @@
+// Passphrase protection of project text.
+//
+// A protected project is stored as Base64 text of the MARS block cipher in 8-bit cipher feedback,
+// keyed with the SHA-256 digest of a key text. The byte layout is that of the project files the
+// program has always written, so the key schedule is MARS as first published (1998), not the
+// revised one most libraries ship; text goes through Windows-1252 first, as it always did.
+//
+// Two keys are involved:
+//  - the passphrase hand-over key: HashString of a fixed key text. The passphrase dialog hands the
+//    typed passphrase on only enciphered under it (EncipherPassphrase). The key text is a program
+//    setting ("ProjectKeyText") whose default is DefaultProjectKeyText; every reader and writer of
+//    protected projects must use the same text.
+//  - the project key: HashString of the passphrase itself, under which the project text is
+//    enciphered (EncipherProjectText / TryDecipherProjectText).
+//
+// Deciphering never detects a wrong key: it yields text of the same length made of noise. Callers
+// must go through TryDecipherProjectText (or check with IsProjectXmlText) and, when it fails, treat
+// it as a wrong passphrase and never save the result over the file.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vyn {
+
+// SHA-256 of the Windows-1252 bytes of S, as 64 upper-case hexadecimal digits.
+std::string HashString(const std::string& S);
+
+// Text (UTF-8, converted to Windows-1252; characters it lacks become '?') enciphered under the
+// SHA-256 digest of KeyPhrase, as Base64 without line breaks. An empty text gives an empty text.
+std::string EncryptString(const std::string& Text, const std::string& KeyPhrase);
+
+// The inverse of EncryptString. Characters that are no Base64 are skipped. A wrong KeyPhrase gives
+// a text of the same number of characters that is meaningless.
+std::string DecryptString(const std::string& Text, const std::string& KeyPhrase);
+
+// The default of the setting ProjectKeyTextSetting: ordinary prose, 1581 characters.
+extern const std::string_view DefaultProjectKeyText;
+// Name of the settings value that holds the key text of the passphrase hand-over.
+inline constexpr const char* ProjectKeyTextSetting = "ProjectKeyText";
+
+// The passphrase as the passphrase dialog hands it on: enciphered under HashString(KeyText).
+std::string EncipherPassphrase(const std::string& Passphrase,
+                               std::string_view KeyText = DefaultProjectKeyText);
+// The inverse of EncipherPassphrase.
+std::string DecipherPassphrase(const std::string& EncPassWord,
+                               std::string_view KeyText = DefaultProjectKeyText);
+
+// The project text enciphered under the project key HashString(Passphrase).
+std::string EncipherProjectText(const std::string& ProjectText, const std::string& Passphrase);
+
+// Deciphers CipherText under HashString(Passphrase). True with the text in ProjectText when the
+// result is an XML document; False (ProjectText left empty) when it is not, which means the
+// passphrase is wrong or the file is damaged: the caller must not save anything over the file.
+bool TryDecipherProjectText(const std::string& CipherText, const std::string& Passphrase,
+                            std::string& ProjectText);
+
+// True when Text parses as an XML document with a root element.
+bool IsProjectXmlText(const std::string& Text);
+
+// Overwrites the characters of S before it is released (for passphrases and keys).
+void BurnString(std::string& S);
+
+}  // namespace vyn

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <cryptopp/base64.h>
+#include <cryptopp/filters.h>
+#include <cryptopp/hex.h>
+#include <cryptopp/modes.h>
+#include <cryptopp/sha.h>
+
+#include <cstdint>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "kernel/xml/mars98.h"
+#include "kernel/xml/passphrase.h"
+
+namespace vyn {
+namespace {
+
+using Words = std::vector<std::uint32_t>;
+
+std::vector<CryptoPP::byte> LittleEndianBytes(const Words& W) {
+  std::vector<CryptoPP::byte> b;
+  for (std::uint32_t w : W)
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<CryptoPP::byte>(w >> (8 * i)));
+  return b;
+}
+
+// Number of characters (code points) of UTF-8 text.
+std::size_t CharCount(const std::string& S) {
+  std::size_t n = 0;
+  for (char c : S)
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+// Known answers of MARS as first published (key schedule of 1998).
+TEST(Mars98, KnownAnswers) {
+  struct Case {
+    Words Key, Plain, Cipher;
+  };
+  const Case cases[] = {
+      {{0x9867a1fb, 0x22ef7a3e, 0x8ce27c31, 0xa3e1aa02, 0x3ccce5e8, 0x2aa8beed, 0x9ac3db99,
+        0x27725ed6},
+       {0xa4ab4413, 0x0847c4d3, 0x1621a7a8, 0x8493f4d4},
+       {0x67a1acdd, 0xbe3163e3, 0x5f9f1c2c, 0xb8a48fe3}},
+      {{0xdeb35132, 0x83c296de, 0x39069e6b, 0x994c2438},
+       {0xdeb35132, 0x83c296de, 0x39069e6b, 0x994c2438},
+       {0xa91245f9, 0x4e032db4, 0x042279c4, 0x9ba608d7}},
+  };
+  for (const Case& c : cases) {
+    const auto key = LittleEndianBytes(c.Key);
+    const auto plain = LittleEndianBytes(c.Plain);
+    CryptoPP::byte out[16];
+    TMars98Encryption mars;
+    mars.SetKey(key.data(), key.size());
+    mars.ProcessBlock(plain.data(), out);
+    EXPECT_EQ(std::vector<CryptoPP::byte>(out, out + 16), LittleEndianBytes(c.Cipher))
+        << "key of " << c.Key.size() << " words";
+  }
+}
+
+TEST(HashString, StandardSha256Vectors) {
+  EXPECT_EQ(HashString(""), "E3B0C44298FC1C149AFBF4C8996FB92427AE41E4649B934CA495991B7852B855");
+  EXPECT_EQ(HashString("abc"), "BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD");
+}
+
+TEST(HashString, HashesWindows1252Bytes) {
+  // "\u00e9" is the single byte 0xE9 in the code page, so it hashes like that byte.
+  std::string expected;
+  CryptoPP::SHA256 sha;
+  CryptoPP::StringSource(std::string(1, '\xE9'), true,
+                         new CryptoPP::HashFilter(
+                             sha, new CryptoPP::HexEncoder(new CryptoPP::StringSink(expected))));
+  EXPECT_EQ(HashString("\xC3\xA9"), expected);
+  // A character the code page lacks is hashed as '?'.
+  EXPECT_EQ(HashString("\xE4\xB8\xAD"), HashString("?"));  // U+4E2D
+}
+
+// The cipher text is MARS-98 in 8-bit cipher feedback with the encrypted zero block as initial
+// vector; check our feedback loop against the library's own CFB mode.
+TEST(EncryptString, IsCfb8OfMars98UnderTheKeyTextDigest) {
+  const std::string text = "<?xml version=\"1.0\"?><Project/>";
+  const std::string keyText = "K";
+  CryptoPP::byte digest[32];
+  CryptoPP::SHA256().CalculateDigest(digest, reinterpret_cast<const CryptoPP::byte*>("K"), 1);
+  TMars98Encryption mars;
+  mars.SetKey(digest, 32);
+  CryptoPP::byte iv[16] = {};
+  mars.ProcessBlock(iv);
+  CryptoPP::CFB_Mode_ExternalCipher::Encryption cfb(mars, iv, 1);
+  std::string expected;
+  CryptoPP::StringSource(
+      text, true,
+      new CryptoPP::StreamTransformationFilter(
+          cfb, new CryptoPP::Base64Encoder(new CryptoPP::StringSink(expected), false)));
+  EXPECT_EQ(EncryptString(text, keyText), expected);
+}
+
+TEST(EncryptString, RoundTripOfProjectTextWithWindows1252Characters) {
+  const std::string text =
+      "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<Project ID=\"Turbofan \xE2\x80\x93 "
+      "d\xC3\xA9monstration\">\r\n  <Notes>Gr\xC3\xBC\xC3\x9F"
+      "e \xE2\x82\xAC 5 \xE2\x80\x9Equoted\xE2\x80\x9D \xE2\x84\xA2 \xC2\xB0"
+      "C&#13;&#10;line</Notes>\r\n</Project>\r\n";
+  const std::string key = HashString("my passphrase");
+  const std::string cipher = EncryptString(text, key);
+  EXPECT_TRUE(std::regex_match(cipher, std::regex("^[A-Za-z0-9+/]*={0,2}$")));
+  EXPECT_EQ(cipher.size() % 4, 0u);
+  EXPECT_EQ(cipher.find('\n'), std::string::npos);
+  EXPECT_EQ(DecryptString(cipher, key), text);
+
+  const std::string wrong = DecryptString(cipher, HashString("my passphrasE"));
+  EXPECT_NE(wrong, text);
+  EXPECT_EQ(CharCount(wrong), CharCount(text));
+}
+
+TEST(EncryptString, EdgeCases) {
+  EXPECT_EQ(EncryptString("", "key"), "");
+  EXPECT_EQ(DecryptString("", "key"), "");
+  // Characters the code page lacks come back as '?'.
+  EXPECT_EQ(DecryptString(EncryptString("a\xE4\xB8\xAD" "b", "k"), "k"), "a?b");
+  // All 256 byte values of the code page survive, the five undefined ones included.
+  std::string all;
+  for (int b = 1; b < 256; ++b) {
+    const char32_t c = b;
+    if (c < 0x80) {
+      all.push_back(static_cast<char>(c));
+    } else if (c >= 0xA0) {
+      all.push_back(static_cast<char>(0xC0 | (c >> 6)));
+      all.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+  }
+  EXPECT_EQ(DecryptString(EncryptString(all, "k"), "k"), all);
+}
+
+TEST(ProjectText, WrongPassphraseIsRecognisedAndGivesNothing) {
+  const std::string project = "<?xml version=\"1.0\"?>\n<Project><ReferenceModel/></Project>\n";
+  const std::string cipher = EncipherProjectText(project, "open sesame");
+  std::string out = "stale";
+  ASSERT_TRUE(TryDecipherProjectText(cipher, "open sesame", out));
+  EXPECT_EQ(out, project);
+  EXPECT_FALSE(TryDecipherProjectText(cipher, "open sesame!", out));
+  EXPECT_EQ(out, "");
+  EXPECT_FALSE(TryDecipherProjectText("not base64 at all ###", "open sesame", out));
+  EXPECT_FALSE(IsProjectXmlText("just text"));
+  EXPECT_TRUE(IsProjectXmlText(project));
+}
+
+TEST(ProjectText, PassphraseHandOverUnderTheKeyText) {
+  EXPECT_EQ(DefaultProjectKeyText.size(), 1581u);
+  const std::string enc = EncipherPassphrase("s3cr\xC3\xA9t");
+  EXPECT_EQ(enc.find("s3cr"), std::string::npos);
+  EXPECT_EQ(DecipherPassphrase(enc), "s3cr\xC3\xA9t");
+  EXPECT_NE(DecipherPassphrase(enc, "another office's key text"), "s3cr\xC3\xA9t");
+}
+
+}  // namespace
+}  // namespace vyn
