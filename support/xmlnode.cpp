@@ -1,0 +1,673 @@
+#include "support/xmlnode.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+#include "support/stream.h"
+
+namespace vyn {
+
+namespace {
+
+char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+
+std::string_view Trim(std::string_view S) {
+  auto IsBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  while (!S.empty() && IsBlank(S.front())) S.remove_prefix(1);
+  while (!S.empty() && IsBlank(S.back())) S.remove_suffix(1);
+  return S;
+}
+
+[[noreturn]] void ConvertError(std::string_view Text, const char* What) {
+  throw EConvertError("'" + std::string(Text) + "' is not a valid " + What);
+}
+
+bool IsTextNode(const pugi::xml_node& N) {
+  return N.type() == pugi::node_pcdata;
+}
+
+pugi::xml_attribute FindAttribute(const pugi::xml_node& Node, std::string_view AName) {
+  for (pugi::xml_attribute A = Node.first_attribute(); A; A = A.next_attribute())
+    if (XmlSameName(A.name(), AName)) return A;
+  return {};
+}
+
+std::string TwoDigits(int V) {
+  std::string S = std::to_string(V);
+  return S.size() < 2 ? "0" + S : S;
+}
+
+std::string PadNumber(int V, std::size_t Width) {
+  std::string S = std::to_string(V < 0 ? -V : V);
+  while (S.size() < Width) S.insert(S.begin(), '0');
+  return V < 0 ? "-" + S : S;
+}
+
+// Reads exactly Count digits at Pos into Value.
+bool ReadDigits(std::string_view S, std::size_t& Pos, std::size_t Count, int& Value) {
+  if (Pos + Count > S.size()) return false;
+  Value = 0;
+  for (std::size_t i = 0; i < Count; ++i) {
+    char c = S[Pos + i];
+    if (c < '0' || c > '9') return false;
+    Value = Value * 10 + (c - '0');
+  }
+  Pos += Count;
+  return true;
+}
+
+int DaysInMonth(int Year, int Month) {
+  static const int Days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  bool Leap = (Year % 4 == 0 && Year % 100 != 0) || Year % 400 == 0;
+  return (Month == 2 && Leap) ? 29 : Days[Month - 1];
+}
+
+std::string LineColumnOf(std::string_view Text, std::ptrdiff_t Offset) {
+  int Line = 1, Column = 1;
+  for (std::ptrdiff_t i = 0; i < Offset && i < std::ptrdiff_t(Text.size()); ++i) {
+    if (Text[i] == '\n') {
+      ++Line;
+      Column = 1;
+    } else {
+      ++Column;
+    }
+  }
+  return "line " + std::to_string(Line) + ", column " + std::to_string(Column);
+}
+
+// Files written by older versions may declare an 8-bit encoding; pugixml knows Latin-1 only, which
+// differs from Windows-1252 in 0x80..0x9F, so such text is converted here.
+std::string ToUtf8Document(std::string_view Text) {
+  if (Text.size() >= 3 && (unsigned char)Text[0] == 0xEF && (unsigned char)Text[1] == 0xBB &&
+      (unsigned char)Text[2] == 0xBF)
+    return std::string(Text);
+  std::string_view Head = Text.substr(0, Text.find("?>") == std::string_view::npos ? 0 : Text.find("?>"));
+  if (Head.substr(0, 5) != "<?xml") return std::string(Text);
+  std::string Upper;
+  for (char c : Head) Upper += AsciiUpper(c);
+  auto P = Upper.find("ENCODING");
+  if (P == std::string::npos) return std::string(Text);
+  for (const char* Enc : {"WINDOWS-1252", "ISO-8859-1", "LATIN1", "CP1252", "ISO-8859-15"})
+    if (Upper.find(Enc, P) != std::string::npos) return Windows1252ToUtf8(Text);
+  return std::string(Text);
+}
+
+}  // namespace
+
+// ---- free routines ----------------------------------------------------------------------------
+
+bool XmlSameName(std::string_view A, std::string_view B) {
+  if (A.size() != B.size()) return false;
+  for (std::size_t i = 0; i < A.size(); ++i)
+    if (AsciiUpper(A[i]) != AsciiUpper(B[i])) return false;
+  return true;
+}
+
+std::string EncodeXmlLineBreaks(std::string_view Text) {
+  std::string R;
+  R.reserve(Text.size());
+  for (std::size_t i = 0; i < Text.size(); ++i) {
+    char c = Text[i];
+    if (c == '\r') {
+      if (i + 1 < Text.size() && Text[i + 1] == '\n') ++i;
+      R += "&#13;&#10;";
+    } else if (c == '\n') {
+      R += "&#13;&#10;";
+    } else {
+      R += c;
+    }
+  }
+  return R;
+}
+
+std::string DecodeXmlLineBreaks(std::string_view Text) {
+  static constexpr std::string_view Code = "&#13;&#10;";
+  std::string R;
+  R.reserve(Text.size());
+  for (std::size_t i = 0; i < Text.size();) {
+    if (Text.compare(i, Code.size(), Code) == 0) {
+      R += "\r\n";
+      i += Code.size();
+    } else {
+      R += Text[i++];
+    }
+  }
+  return R;
+}
+
+std::string XmlBoolText(bool Value) { return Value ? "True" : "False"; }
+
+bool XmlTextToBool(std::string_view Text) {
+  std::string_view T = Trim(Text);
+  if (!T.empty()) {
+    switch (AsciiUpper(T[0])) {
+      case '1': case 'T': case 'Y': return true;
+      case '0': case 'F': case 'N': return false;
+      default: break;
+    }
+  }
+  ConvertError(Text, "Boolean value");
+}
+
+std::string XmlIntegerText(std::int64_t Value) { return std::to_string(Value); }
+
+std::int64_t XmlTextToInteger(std::string_view Text) {
+  std::string_view T = Trim(Text);
+  std::size_t i = 0;
+  bool Negative = false;
+  if (i < T.size() && (T[i] == '+' || T[i] == '-')) Negative = T[i++] == '-';
+  if (i == T.size()) ConvertError(Text, "integer value");
+  std::uint64_t V = 0;
+  const std::uint64_t Limit = Negative ? std::uint64_t(std::numeric_limits<std::int64_t>::max()) + 1
+                                       : std::uint64_t(std::numeric_limits<std::int64_t>::max());
+  for (; i < T.size(); ++i) {
+    if (T[i] < '0' || T[i] > '9') ConvertError(Text, "integer value");
+    unsigned d = unsigned(T[i] - '0');
+    if (V > (Limit - d) / 10) ConvertError(Text, "integer value");
+    V = V * 10 + d;
+  }
+  return Negative ? std::int64_t(0 - V) : std::int64_t(V);
+}
+
+std::string XmlFloatText(double Value) { return FloatToRoundTripStr(Value); }
+
+bool TryXmlTextToFloat(std::string_view Text, double& Value) {
+  std::string T(Trim(Text));
+  if (T.empty()) return false;
+  std::string U;
+  for (char c : T) U += AsciiUpper(c);
+  if (U == "NAN") {
+    Value = std::numeric_limits<double>::quiet_NaN();
+    return true;
+  }
+  if (U == "INF" || U == "+INF") {
+    Value = std::numeric_limits<double>::infinity();
+    return true;
+  }
+  if (U == "-INF") {
+    Value = -std::numeric_limits<double>::infinity();
+    return true;
+  }
+  if (TryStrToFloat(T, Value)) return true;
+  // Files written under a decimal-comma locale.
+  auto Comma = T.find(',');
+  if (Comma == std::string::npos || T.find('.') != std::string::npos) return false;
+  T[Comma] = '.';
+  return TryStrToFloat(T, Value);
+}
+
+double XmlTextToFloat(std::string_view Text) {
+  double V;
+  if (!TryXmlTextToFloat(Text, V)) ConvertError(Text, "floating point value");
+  return V;
+}
+
+std::string XmlDateTimeText(TDateTime Value) {
+  int Y, Mo, D, H, Mi, S, Ms;
+  DecodeDateTime(Value, Y, Mo, D, H, Mi, S, Ms);
+  std::string R = PadNumber(Y, 4) + "-" + TwoDigits(Mo) + "-" + TwoDigits(D);
+  if (H == 0 && Mi == 0 && S == 0 && Ms == 0) return R;
+  return R + "T" + TwoDigits(H) + ":" + TwoDigits(Mi) + ":" + TwoDigits(S) + "." + PadNumber(Ms, 3) + "Z";
+}
+
+TDateTime XmlTextToDateTime(std::string_view Text) {
+  std::string_view T = Trim(Text);
+  std::size_t p = 0;
+  int Y = 0, Mo = 0, D = 0, H = 0, Mi = 0, S = 0, Ms = 0;
+  bool Ok = ReadDigits(T, p, 4, Y) && p < T.size() && T[p++] == '-' && ReadDigits(T, p, 2, Mo) &&
+            p < T.size() && T[p++] == '-' && ReadDigits(T, p, 2, D);
+  if (Ok && p < T.size() && (T[p] == 'T' || T[p] == 't' || T[p] == ' ')) {
+    ++p;
+    Ok = ReadDigits(T, p, 2, H) && p < T.size() && T[p++] == ':' && ReadDigits(T, p, 2, Mi);
+    if (Ok && p < T.size() && T[p] == ':') {
+      ++p;
+      Ok = ReadDigits(T, p, 2, S);
+      if (Ok && p < T.size() && T[p] == '.') {
+        ++p;
+        std::size_t Digits = 0;
+        int Scale = 100;
+        while (p < T.size() && T[p] >= '0' && T[p] <= '9') {
+          if (Digits < 3) Ms += (T[p] - '0') * Scale;
+          Scale /= 10;
+          ++Digits;
+          ++p;
+        }
+        Ok = Digits > 0;
+      }
+    }
+  }
+  if (Ok && p < T.size() && (T[p] == 'Z' || T[p] == 'z')) ++p;
+  Ok = Ok && p == T.size() && Mo >= 1 && Mo <= 12 && D >= 1 && D <= DaysInMonth(Y, Mo) && H < 24 &&
+       Mi < 60 && S < 60;
+  if (!Ok) ConvertError(Text, "date and time");
+  return EncodeDateTime(Y, Mo, D, H, Mi, S, Ms);
+}
+
+// ---- TXmlNode ---------------------------------------------------------------------------------
+
+void TXmlNode::RequireNode(const char* Operation) const {
+  if (!FNode) throw EXmlError(std::string("XML: ") + Operation + " on a missing node");
+}
+
+TXmlNodeKind TXmlNode::Kind() const {
+  switch (FNode.type()) {
+    case pugi::node_null: return TXmlNodeKind::Null;
+    case pugi::node_document: return TXmlNodeKind::Document;
+    case pugi::node_element: return TXmlNodeKind::Element;
+    case pugi::node_pcdata: return TXmlNodeKind::Text;
+    case pugi::node_cdata: return TXmlNodeKind::CData;
+    case pugi::node_comment: return TXmlNodeKind::Comment;
+    case pugi::node_declaration: return TXmlNodeKind::Declaration;
+    case pugi::node_doctype: return TXmlNodeKind::Doctype;
+    case pugi::node_pi: return TXmlNodeKind::Instruction;
+  }
+  return TXmlNodeKind::Null;
+}
+
+void TXmlNode::SetName(std::string_view AName) {
+  RequireNode("SetName");
+  FNode.set_name(std::string(AName).c_str());
+}
+
+TXmlNode TXmlNode::Parent() const { return TXmlNode(FNode.parent()); }
+
+int TXmlNode::TreeDepth() const {
+  int Depth = -1;
+  for (pugi::xml_node N = FNode; N && N.type() == pugi::node_element; N = N.parent()) ++Depth;
+  return Depth < 0 ? 0 : Depth;
+}
+
+int TXmlNode::IndexInParent() const {
+  pugi::xml_node P = FNode.parent();
+  if (!P) return -1;
+  int i = 0;
+  for (pugi::xml_node C = P.first_child(); C; C = C.next_sibling()) {
+    if (C == FNode) return i;
+    if (!IsTextNode(C)) ++i;
+  }
+  return -1;
+}
+
+std::string TXmlNode::Value() const {
+  std::string R;
+  for (pugi::xml_node C = FNode.first_child(); C; C = C.next_sibling())
+    if (C.type() == pugi::node_pcdata || C.type() == pugi::node_cdata) R += C.value();
+  return R;
+}
+
+void TXmlNode::SetValue(std::string_view Text) {
+  RequireNode("SetValue");
+  for (pugi::xml_node C = FNode.first_child(); C;) {
+    pugi::xml_node Next = C.next_sibling();
+    if (C.type() == pugi::node_pcdata || C.type() == pugi::node_cdata) FNode.remove_child(C);
+    C = Next;
+  }
+  if (!Text.empty()) FNode.prepend_child(pugi::node_pcdata).set_value(std::string(Text).c_str());
+}
+
+bool TXmlNode::HasAttribute(std::string_view AName) const { return bool(FindAttribute(FNode, AName)); }
+
+std::string TXmlNode::AttributeByName(std::string_view AName) const {
+  pugi::xml_attribute A = FindAttribute(FNode, AName);
+  return A ? A.value() : std::string();
+}
+
+std::string TXmlNode::AttributeValueDef(std::string_view AName, std::string_view Default) const {
+  pugi::xml_attribute A = FindAttribute(FNode, AName);
+  return A ? std::string(A.value()) : std::string(Default);
+}
+
+std::int64_t TXmlNode::AttributeAsIntegerDef(std::string_view AName, std::int64_t Default) const {
+  pugi::xml_attribute A = FindAttribute(FNode, AName);
+  if (!A) return Default;
+  try {
+    return XmlTextToInteger(A.value());
+  } catch (const EConvertError&) {
+    return Default;
+  }
+}
+
+double TXmlNode::AttributeAsFloatDef(std::string_view AName, double Default) const {
+  pugi::xml_attribute A = FindAttribute(FNode, AName);
+  double V;
+  return (A && TryXmlTextToFloat(A.value(), V)) ? V : Default;
+}
+
+bool TXmlNode::AttributeAsBoolDef(std::string_view AName, bool Default) const {
+  pugi::xml_attribute A = FindAttribute(FNode, AName);
+  if (!A) return Default;
+  try {
+    return XmlTextToBool(A.value());
+  } catch (const EConvertError&) {
+    return Default;
+  }
+}
+
+void TXmlNode::SetAttribute(std::string_view AName, std::string_view AValue) {
+  RequireNode("SetAttribute");
+  pugi::xml_attribute A = FindAttribute(FNode, AName);
+  if (!A) A = FNode.append_attribute(std::string(AName).c_str());
+  A.set_value(std::string(AValue).c_str());
+}
+
+bool TXmlNode::DeleteAttribute(std::string_view AName) {
+  pugi::xml_attribute A = FindAttribute(FNode, AName);
+  return A && FNode.remove_attribute(A);
+}
+
+int TXmlNode::AttributeCount() const {
+  int n = 0;
+  for (pugi::xml_attribute A = FNode.first_attribute(); A; A = A.next_attribute()) ++n;
+  return n;
+}
+
+std::string TXmlNode::AttributeName(int Index) const {
+  int i = 0;
+  for (pugi::xml_attribute A = FNode.first_attribute(); A; A = A.next_attribute(), ++i)
+    if (i == Index) return A.name();
+  return {};
+}
+
+std::string TXmlNode::AttributeValue(int Index) const {
+  int i = 0;
+  for (pugi::xml_attribute A = FNode.first_attribute(); A; A = A.next_attribute(), ++i)
+    if (i == Index) return A.value();
+  return {};
+}
+
+int TXmlNode::NodeCount() const {
+  int n = 0;
+  for (pugi::xml_node C = FNode.first_child(); C; C = C.next_sibling())
+    if (!IsTextNode(C)) ++n;
+  return n;
+}
+
+TXmlNode TXmlNode::Nodes(int Index) const {
+  int i = 0;
+  for (pugi::xml_node C = FNode.first_child(); C; C = C.next_sibling()) {
+    if (IsTextNode(C)) continue;
+    if (i++ == Index) return TXmlNode(C);
+  }
+  return {};
+}
+
+std::vector<TXmlNode> TXmlNode::Elements() const {
+  std::vector<TXmlNode> R;
+  for (pugi::xml_node C = FNode.first_child(); C; C = C.next_sibling())
+    if (C.type() == pugi::node_element) R.emplace_back(C);
+  return R;
+}
+
+int TXmlNode::ElementCount() const {
+  int n = 0;
+  for (pugi::xml_node C = FNode.first_child(); C; C = C.next_sibling())
+    if (C.type() == pugi::node_element) ++n;
+  return n;
+}
+
+bool TXmlNode::HasChildElements() const {
+  for (pugi::xml_node C = FNode.first_child(); C; C = C.next_sibling())
+    if (C.type() == pugi::node_element) return true;
+  return false;
+}
+
+TXmlNode TXmlNode::NodeByName(std::string_view AName) const {
+  for (pugi::xml_node C = FNode.first_child(); C; C = C.next_sibling())
+    if (C.type() == pugi::node_element && XmlSameName(C.name(), AName)) return TXmlNode(C);
+  return {};
+}
+
+std::vector<TXmlNode> TXmlNode::NodesByName(std::string_view AName) const {
+  std::vector<TXmlNode> R;
+  for (pugi::xml_node C = FNode.first_child(); C; C = C.next_sibling())
+    if (C.type() == pugi::node_element && XmlSameName(C.name(), AName)) R.emplace_back(C);
+  return R;
+}
+
+TXmlNode TXmlNode::NodeByAttributeValue(std::string_view AName, std::string_view AttribName,
+                                        std::string_view AttribValue) const {
+  for (pugi::xml_node C = FNode.first_child(); C; C = C.next_sibling()) {
+    if (C.type() != pugi::node_element || !XmlSameName(C.name(), AName)) continue;
+    pugi::xml_attribute A = FindAttribute(C, AttribName);
+    if (A && XmlSameName(A.value(), AttribValue)) return TXmlNode(C);
+  }
+  return {};
+}
+
+TXmlNode TXmlNode::FindNode(std::string_view AName) const {
+  for (pugi::xml_node C = FNode.first_child(); C; C = C.next_sibling()) {
+    if (C.type() != pugi::node_element) continue;
+    if (XmlSameName(C.name(), AName)) return TXmlNode(C);
+    TXmlNode Below = TXmlNode(C).FindNode(AName);
+    if (Below) return Below;
+  }
+  return {};
+}
+
+int TXmlNode::NodeIndexByName(std::string_view AName) const {
+  int i = 0;
+  for (pugi::xml_node C = FNode.first_child(); C; C = C.next_sibling()) {
+    if (IsTextNode(C)) continue;
+    if (C.type() == pugi::node_element && XmlSameName(C.name(), AName)) return i;
+    ++i;
+  }
+  return -1;
+}
+
+TXmlNode TXmlNode::NodeNew(std::string_view AName) {
+  RequireNode("NodeNew");
+  return TXmlNode(FNode.append_child(std::string(AName).c_str()));
+}
+
+TXmlNode TXmlNode::NodeInsert(int Index, std::string_view AName) {
+  RequireNode("NodeInsert");
+  TXmlNode Before = Index >= 0 ? Nodes(Index) : TXmlNode();
+  if (!Before) return NodeNew(AName);
+  return TXmlNode(FNode.insert_child_before(std::string(AName).c_str(), Before.FNode));
+}
+
+TXmlNode TXmlNode::NodeFindOrCreate(std::string_view AName) {
+  TXmlNode N = NodeByName(AName);
+  return N ? N : NodeNew(AName);
+}
+
+TXmlNode TXmlNode::NodeAppendCopy(TXmlNode Source) {
+  RequireNode("NodeAppendCopy");
+  if (!Source) return {};
+  return TXmlNode(FNode.append_copy(Source.FNode));
+}
+
+bool TXmlNode::NodeRemove(TXmlNode Child) {
+  if (!FNode || !Child || Child.FNode.parent() != FNode) return false;
+  return FNode.remove_child(Child.FNode);
+}
+
+bool TXmlNode::NodeDeleteByName(std::string_view AName) {
+  TXmlNode N = NodeByName(AName);
+  return N && NodeRemove(N);
+}
+
+void TXmlNode::Delete() {
+  RequireNode("Delete");
+  pugi::xml_node P = FNode.parent();
+  if (P) P.remove_child(FNode);
+  FNode = {};
+}
+
+void TXmlNode::DeleteChildren() {
+  RequireNode("DeleteChildren");
+  FNode.remove_children();
+}
+
+void TXmlNode::Clear() {
+  RequireNode("Clear");
+  FNode.remove_children();
+  FNode.remove_attributes();
+}
+
+std::string TXmlNode::ReadString(std::string_view AName, std::string_view Default) const {
+  TXmlNode N = NodeByName(AName);
+  return N ? N.Value() : std::string(Default);
+}
+
+bool TXmlNode::ReadBool(std::string_view AName, bool Default) const {
+  TXmlNode N = NodeByName(AName);
+  return N ? N.ValueAsBool() : Default;
+}
+
+std::int64_t TXmlNode::ReadInteger(std::string_view AName, std::int64_t Default) const {
+  TXmlNode N = NodeByName(AName);
+  return N ? N.ValueAsInteger() : Default;
+}
+
+double TXmlNode::ReadFloat(std::string_view AName, double Default) const {
+  TXmlNode N = NodeByName(AName);
+  double V;
+  return (N && TryXmlTextToFloat(N.Value(), V)) ? V : Default;
+}
+
+TDateTime TXmlNode::ReadDateTime(std::string_view AName, TDateTime Default) const {
+  TXmlNode N = NodeByName(AName);
+  return N ? N.ValueAsDateTime() : Default;
+}
+
+TXmlNode TXmlNode::WriteString(std::string_view AName, std::string_view Value) {
+  TXmlNode N = NodeFindOrCreate(AName);
+  N.SetValue(Value);
+  return N;
+}
+
+TXmlNode TXmlNode::WriteBool(std::string_view AName, bool Value) { return WriteString(AName, XmlBoolText(Value)); }
+TXmlNode TXmlNode::WriteInteger(std::string_view AName, std::int64_t Value) {
+  return WriteString(AName, XmlIntegerText(Value));
+}
+TXmlNode TXmlNode::WriteFloat(std::string_view AName, double Value) { return WriteString(AName, XmlFloatText(Value)); }
+TXmlNode TXmlNode::WriteDateTime(std::string_view AName, TDateTime Value) {
+  return WriteString(AName, XmlDateTimeText(Value));
+}
+
+std::string TXmlNode::WriteToString(bool Indent) const {
+  std::ostringstream S;
+  FNode.print(S, "  ", Indent ? pugi::format_indent : pugi::format_raw);
+  return S.str();
+}
+
+// ---- TXmlDocument -----------------------------------------------------------------------------
+
+namespace {
+constexpr unsigned ParseFlags = pugi::parse_default | pugi::parse_declaration | pugi::parse_comments |
+                                pugi::parse_doctype | pugi::parse_pi;
+}
+
+TXmlDocument::TXmlDocument() = default;
+
+TXmlDocument::TXmlDocument(std::string_view RootName) { New(RootName); }
+
+void TXmlDocument::EnsureDeclaration() {
+  pugi::xml_node Decl;
+  for (pugi::xml_node C = FDoc.first_child(); C; C = C.next_sibling())
+    if (C.type() == pugi::node_declaration) Decl = C;
+  if (!Decl) {
+    Decl = FDoc.prepend_child(pugi::node_declaration);
+    Decl.append_attribute("version") = "1.0";
+  }
+  // We always write UTF-8, whatever the file was read in.
+  pugi::xml_attribute Enc = Decl.attribute("encoding");
+  if (!Enc) Enc = Decl.append_attribute("encoding");
+  Enc = "UTF-8";
+}
+
+void TXmlDocument::LoadFromString(std::string_view Text) {
+  FDoc.reset();
+  std::string Utf8 = ToUtf8Document(Text);
+  pugi::xml_parse_result R = FDoc.load_buffer(Utf8.data(), Utf8.size(), ParseFlags, pugi::encoding_auto);
+  if (!R) {
+    FDoc.reset();
+    throw EXmlError("XML error at " + LineColumnOf(Utf8, R.offset) + ": " + R.description());
+  }
+  if (!Root()) {
+    FDoc.reset();
+    throw EXmlError("XML error: the document has no root element");
+  }
+  for (pugi::xml_node C = FDoc.first_child(); C; C = C.next_sibling())
+    if (C.type() == pugi::node_declaration) EnsureDeclaration();
+}
+
+void TXmlDocument::LoadFromFile(const std::filesystem::path& FileName) {
+  std::ifstream In(FileName, std::ios::binary);
+  if (!In) {
+    FDoc.reset();
+    throw EXmlError("Cannot open XML file \"" + FileName.string() + "\": " + std::strerror(errno));
+  }
+  std::ostringstream Buf;
+  Buf << In.rdbuf();
+  if (In.bad()) {
+    FDoc.reset();
+    throw EXmlError("Cannot read XML file \"" + FileName.string() + "\"");
+  }
+  try {
+    LoadFromString(Buf.str());
+  } catch (const EXmlError& E) {
+    throw EXmlError("File \"" + FileName.string() + "\": " + E.what());
+  }
+}
+
+std::string TXmlDocument::SaveToString(bool Indent) const {
+  std::ostringstream S;
+  unsigned Flags = Indent ? pugi::format_indent : pugi::format_raw;
+  bool HasDecl = false;
+  for (pugi::xml_node C = FDoc.first_child(); C; C = C.next_sibling())
+    if (C.type() == pugi::node_declaration) HasDecl = true;
+  // A document read without declaration is written without one, so that stored index paths of
+  // its nodes stay valid.
+  if (!HasDecl) Flags |= pugi::format_no_declaration;
+  FDoc.save(S, "  ", Flags, pugi::encoding_utf8);
+  return S.str();
+}
+
+void TXmlDocument::SaveToFile(const std::filesystem::path& FileName, bool Indent) const {
+  std::string Text = SaveToString(Indent);
+  static std::atomic<unsigned> Counter{0};
+  std::filesystem::path Temp = FileName;
+  Temp += ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(Counter++);
+  auto Fail = [&](const std::string& Why) {
+    std::error_code Ec;
+    std::filesystem::remove(Temp, Ec);
+    throw EXmlError("Cannot write XML file \"" + FileName.string() + "\": " + Why);
+  };
+  std::FILE* F = std::fopen(Temp.c_str(), "wb");
+  if (!F) Fail(std::strerror(errno));
+  bool Ok = std::fwrite(Text.data(), 1, Text.size(), F) == Text.size() && std::fflush(F) == 0 &&
+            ::fsync(::fileno(F)) == 0;
+  int Err = errno;
+  if (std::fclose(F) != 0 && Ok) {
+    Ok = false;
+    Err = errno;
+  }
+  if (!Ok) Fail(std::strerror(Err));
+  std::error_code Ec;
+  std::filesystem::rename(Temp, FileName, Ec);
+  if (Ec) Fail(Ec.message());
+}
+
+TXmlNode TXmlDocument::New(std::string_view RootName) {
+  FDoc.reset();
+  EnsureDeclaration();
+  return TXmlNode(FDoc.append_child(std::string(RootName).c_str()));
+}
+
+void TXmlDocument::Clear() { FDoc.reset(); }
+
+TXmlNode TXmlDocument::Root() const { return TXmlNode(FDoc.document_element()); }
+
+TXmlNode TXmlDocument::DocumentNode() const { return TXmlNode(FDoc.root()); }
+
+}  // namespace vyn

@@ -1,0 +1,184 @@
+#include "support/xmlnode.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+
+namespace vyn {
+
+TEST(XmlNode, LookupIgnoresCaseAndKeepsStoredSpelling) {
+  TXmlDocument Doc;
+  Doc.LoadFromString(R"(<?xml version="1.0"?><Root><INumFld ID="CompInletTemp" ClassName="TNumFld">)"
+                     R"(<Value>288.15</Value></INumFld><other/></Root>)");
+  TXmlNode F = Doc.Root().NodeByName("inumfld");
+  ASSERT_TRUE(F);
+  EXPECT_EQ(F.Name(), "INumFld");
+  EXPECT_EQ(F.AttributeByName("id"), "CompInletTemp");
+  EXPECT_EQ(Doc.Root().NodeByAttributeValue("INUMFLD", "Id", "compinlettemp"), F);
+  EXPECT_FALSE(Doc.Root().NodeByAttributeValue("INumFld", "ID", "Other"));
+
+  // Updating through another spelling keeps the stored names and the element order.
+  F.SetAttribute("classname", "TStringFld");
+  F.WriteString("VALUE", "abc");
+  F.WriteBool("Visible", true);
+  EXPECT_EQ(F.WriteToString(), R"(<INumFld ID="CompInletTemp" ClassName="TStringFld"><Value>abc</Value>)"
+                               R"(<Visible>True</Visible></INumFld>)");
+  EXPECT_EQ(F.ReadString("value"), "abc");
+  EXPECT_EQ(F.ReadString("Missing", "dflt"), "dflt");
+  EXPECT_TRUE(F.ReadBool("visible"));
+  EXPECT_FALSE(F.ReadBool("Enabled", false));
+}
+
+TEST(XmlNode, BooleanIntegerAndFloatTexts) {
+  for (const char* T : {"True", "true", "T", "yes", "1", " Y"}) EXPECT_TRUE(XmlTextToBool(T)) << T;
+  for (const char* T : {"False", "f", "No", "0"}) EXPECT_FALSE(XmlTextToBool(T)) << T;
+  for (const char* T : {"", "x", "-1"}) EXPECT_THROW(XmlTextToBool(T), EConvertError) << T;
+  EXPECT_EQ(XmlBoolText(true), "True");
+  EXPECT_EQ(XmlBoolText(false), "False");
+
+  EXPECT_EQ(XmlTextToInteger(" -42 "), -42);
+  EXPECT_EQ(XmlTextToInteger("9223372036854775807"), std::numeric_limits<std::int64_t>::max());
+  for (const char* T : {"", "1.5", "12a", "9223372036854775808", "-"})
+    EXPECT_THROW(XmlTextToInteger(T), EConvertError) << T;
+
+  EXPECT_DOUBLE_EQ(XmlTextToFloat("1.5"), 1.5);
+  EXPECT_DOUBLE_EQ(XmlTextToFloat("1,5"), 1.5);  // written under a decimal-comma locale
+  EXPECT_DOUBLE_EQ(XmlTextToFloat("-2.5E-3"), -2.5e-3);
+  EXPECT_TRUE(std::isnan(XmlTextToFloat("NAN")));
+  EXPECT_THROW(XmlTextToFloat("1,000.5"), EConvertError);
+  EXPECT_THROW(XmlTextToFloat("abc"), EConvertError);
+  const double Awkward = 0.1 + 0.2;
+  EXPECT_EQ(XmlTextToFloat(XmlFloatText(Awkward)), Awkward);
+
+  TXmlDocument Doc("Root");
+  EXPECT_DOUBLE_EQ(Doc.Root().ReadFloat("x", 7), 7);
+  Doc.Root().WriteString("x", "junk");
+  EXPECT_DOUBLE_EQ(Doc.Root().ReadFloat("x", 7), 7);
+  EXPECT_THROW(Doc.Root().ReadInteger("x"), EConvertError);
+  EXPECT_THROW(Doc.Root().ReadBool("x"), EConvertError);
+}
+
+TEST(XmlNode, DateTimeTexts) {
+  EXPECT_EQ(XmlDateTimeText(EncodeDateTime(2000, 1, 1)), "2000-01-01");
+  EXPECT_EQ(XmlDateTimeText(EncodeDateTime(2021, 3, 4, 5, 6, 7, 89)), "2021-03-04T05:06:07.089Z");
+  EXPECT_DOUBLE_EQ(XmlTextToDateTime("2000-01-01"), 36526.0);
+  const TDateTime T = EncodeDateTime(2021, 3, 4, 5, 6, 7, 89);
+  EXPECT_NEAR(XmlTextToDateTime("2021-03-04T05:06:07.089Z"), T, 1e-9);
+  EXPECT_NEAR(XmlTextToDateTime("2021-03-04T05:06:07.089"), T, 1e-9);
+  EXPECT_NEAR(XmlTextToDateTime("2021-03-04T05:06"), EncodeDateTime(2021, 3, 4, 5, 6), 1e-9);
+  for (const char* Bad : {"", "2021-13-01", "2021-02-29", "2021-03-04T25:00", "04.03.2021", "2021-03-04x"})
+    EXPECT_THROW(XmlTextToDateTime(Bad), EConvertError) << Bad;
+}
+
+TEST(XmlNode, LineBreakConvention) {
+  EXPECT_EQ(EncodeXmlLineBreaks("a\r\nb\nc"), "a&#13;&#10;b&#13;&#10;c");
+  EXPECT_EQ(DecodeXmlLineBreaks("a&#13;&#10;b"), "a\r\nb");
+
+  // The ten characters are text: the file holds them escaped and gives them back unchanged, while
+  // a raw line break would not survive the parser's line-end normalisation.
+  TXmlDocument Doc("Root");
+  Doc.Root().NodeNew("Notes").SetValueWithLineBreaks("line 1\r\nline 2\r\n");
+  std::string Saved = Doc.SaveToString(false);
+  EXPECT_NE(Saved.find("line 1&amp;#13;&amp;#10;line 2"), std::string::npos) << Saved;
+  TXmlDocument Again;
+  Again.LoadFromString(Saved);
+  EXPECT_EQ(Again.Root().NodeByName("Notes").Value(), "line 1&#13;&#10;line 2&#13;&#10;");
+  EXPECT_EQ(Again.Root().NodeByName("Notes").ValueWithLineBreaks(), "line 1\r\nline 2\r\n");
+}
+
+TEST(XmlNode, TreeEditingAndIndexCounting) {
+  TXmlDocument Doc;
+  Doc.LoadFromString("<?xml version=\"1.0\"?>\n<!-- c --><Root>text<A/><!-- k --><B ID=\"1\"/><B ID=\"2\"/></Root>");
+  TXmlNode Root = Doc.Root();
+  // Index paths count every node but text: the declaration and the comment stand before the root.
+  EXPECT_EQ(Root.IndexInParent(), 2);
+  EXPECT_EQ(Root.NodeCount(), 4);
+  EXPECT_EQ(Root.ElementCount(), 3);
+  EXPECT_EQ(Root.Nodes(2).AttributeByName("ID"), "1");
+  EXPECT_EQ(Root.NodeIndexByName("b"), 2);
+  EXPECT_EQ(Root.NodesByName("B").size(), 2u);
+  EXPECT_EQ(Root.Value(), "text");
+  EXPECT_EQ(Root.Nodes(2).TreeDepth(), 1);
+
+  Root.SetValue("");
+  EXPECT_EQ(Root.Value(), "");
+  EXPECT_EQ(Root.NodeCount(), 4);
+  TXmlNode C = Root.NodeInsert(1, "C");
+  EXPECT_EQ(Root.Nodes(1), C);
+  EXPECT_TRUE(Root.NodeDeleteByName("a"));
+  EXPECT_FALSE(Root.NodeDeleteByName("a"));
+  TXmlNode Deep = C.NodeNew("D").NodeNew("E");
+  EXPECT_EQ(Root.FindNode("e"), Deep);
+  EXPECT_EQ(Deep.TreeDepth(), 3);
+
+  TXmlDocument Other("Copy");
+  TXmlNode Copied = Other.Root().NodeAppendCopy(C);
+  EXPECT_EQ(Copied.WriteToString(), "<C><D><E/></D></C>");
+  Copied.Parent().NodeRemove(Copied);
+  EXPECT_EQ(Other.Root().NodeCount(), 0);
+
+  C.SetAttribute("x", "1");
+  C.Clear();
+  EXPECT_EQ(C.AttributeCount(), 0);
+  EXPECT_EQ(C.NodeCount(), 0);
+  C.Delete();
+  EXPECT_TRUE(C.IsNull());
+  EXPECT_EQ(Root.NodeCount(), 3);
+
+  TXmlNode None;
+  EXPECT_FALSE(None.NodeByName("x"));
+  EXPECT_EQ(None.ReadString("x", "d"), "d");
+  EXPECT_THROW(None.NodeNew("x"), EXmlError);
+}
+
+TEST(XmlDocument, ErrorsNameTheProblemAndFilesAreReplacedWhole) {
+  TXmlDocument Doc;
+  try {
+    Doc.LoadFromString("<Root>\n<A></B></Root>");
+    FAIL();
+  } catch (const EXmlError& E) {
+    EXPECT_NE(std::string(E.what()).find("line 2"), std::string::npos) << E.what();
+  }
+  EXPECT_FALSE(Doc.Root());
+  EXPECT_THROW(Doc.LoadFromString(""), EXmlError);
+
+  const auto Dir = std::filesystem::temp_directory_path() / ("vyn_xml_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  std::filesystem::create_directories(Dir);
+  const auto File = Dir / "project.xml";
+  try {
+    Doc.LoadFromFile(File);
+    FAIL();
+  } catch (const EXmlError& E) {
+    EXPECT_NE(std::string(E.what()).find("project.xml"), std::string::npos);
+  }
+
+  TXmlDocument Out("Project");
+  Out.Root().WriteString("Name", "Täst €");
+  Out.SaveToFile(File);
+  Out.Root().WriteString("Name", "second");
+  Out.SaveToFile(File);  // replaces the first
+  std::size_t Files = 0;
+  for ([[maybe_unused]] auto& E : std::filesystem::directory_iterator(Dir)) ++Files;
+  EXPECT_EQ(Files, 1u);  // no temporary file left behind
+  TXmlDocument In;
+  In.LoadFromFile(File);
+  EXPECT_EQ(In.Root().ReadString("Name"), "second");
+  EXPECT_EQ(In.DocumentNode().Nodes(1), In.Root());
+
+  // A file of an older version in Windows-1252.
+  {
+    std::ofstream F(File, std::ios::binary);
+    F << "<?xml version=\"1.0\" encoding=\"windows-1252\"?><R><N>\x80 \xE4</N></R>";
+  }
+  In.LoadFromFile(File);
+  EXPECT_EQ(In.Root().ReadString("N"), "€ ä");
+  EXPECT_NE(In.SaveToString().find("UTF-8"), std::string::npos);
+
+  EXPECT_THROW(Out.SaveToFile(Dir / "missing" / "x.xml"), EXmlError);
+  std::filesystem::remove_all(Dir);
+}
+
+}  // namespace vyn
