@@ -22,6 +22,14 @@ struct TFormatSettings {
   char ThousandSeparator = ',';
   std::string CurrencyString = "$";
   int CurrencyDecimals = 2;
+  // Named date and time formats of FormatDateTime ("ddddd", "dddddd", "t", "tt", "c") and the
+  // texts of the "ampm" specifier.
+  std::string ShortDateFormat = "m/d/yyyy";
+  std::string LongDateFormat = "dddd, mmmm d, yyyy";
+  std::string ShortTimeFormat = "h:nn AMPM";
+  std::string LongTimeFormat = "h:nn:ss AMPM";
+  std::string TimeAMString = "AM";
+  std::string TimePMString = "PM";
 };
 TFormatSettings& FormatSettings();
 
@@ -37,6 +45,18 @@ std::int64_t Round(double X);
 // ---- formatting -------------------------------------------------------------------------------
 
 enum class TFloatFormat { ffGeneral, ffExponent, ffFixed, ffNumber, ffCurrency };
+
+// The decimal digits of a value: Value = 0.Digits * 10^Exponent. Digits carries no trailing zeros
+// and is empty for a value that is (or rounds to) zero, which is then never Negative. Exponent is
+// 32767 for an infinity and -32768 for NaN.
+struct TFloatRec {
+  int Exponent = 0;
+  bool Negative = false;
+  std::string Digits;
+};
+// Rounds Value to at most Precision significant digits (1..15) and at most Decimals digits after
+// the decimal point; the last kept digit is rounded half away from zero.
+void FloatToDecimal(TFloatRec& Rec, double Value, int Precision, int Decimals);
 
 // FormatFloat patterns: "0" digit, "#" optional digit, "." decimal point, "," thousands grouping,
 // "E+00"/"E-00"/"e+00"/"e-00" scientific, quoted text, and up to three sections separated by ';'
@@ -92,5 +112,9 @@ std::string FormatDateTime(std::string_view Pattern, TDateTime DT);
 // Strict conversion of number text written with '.' (the program-wide separator); leading and
 // trailing blanks allowed, nothing else. False for anything else, including "" and "1,000.5".
 bool TryStrToFloat(std::string_view S, double& Value);
+// The same with the decimal separator of Settings. The double form fails outside the double range
+// (an underflow reads as zero); the long double form keeps the wider range.
+bool TryStrToFloat(std::string_view S, double& Value, const TFormatSettings& Settings);
+bool TryStrToFloat(std::string_view S, long double& Value, const TFormatSettings& Settings);
 
 }  // namespace vyn

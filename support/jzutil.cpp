@@ -1,0 +1,223 @@
+#include "support/jzutil.h"
+
+#include <langinfo.h>
+#include <locale.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+
+#ifndef VYN_VERSION
+#define VYN_VERSION ""
+#endif
+#ifndef VYN_COMPANY
+#define VYN_COMPANY ""
+#endif
+#ifndef VYN_PRODUCT
+#define VYN_PRODUCT ""
+#endif
+
+namespace vyn {
+
+namespace {
+
+// Decimal separator of the user's locale (from the environment, not the process's C locale), or 0
+// when it is not a single character or the locale is unknown.
+char UserLocaleDecimalSeparator() {
+  static const char Sep = [] {
+    char C = 0;
+    if (locale_t Loc = newlocale(LC_NUMERIC_MASK, "", locale_t(0))) {
+      const char* R = nl_langinfo_l(RADIXCHAR, Loc);
+      if (R && R[0] && !R[1]) C = R[0];
+      freelocale(Loc);
+    }
+    return C;
+  }();
+  return Sep;
+}
+
+// The number text with its decimal separator turned into the program-wide one, when one of the
+// known separators reads it; else the text unchanged (and the conversion then fails).
+std::string NormaliseNumberText(std::string_view S) {
+  const TFormatSettings& Global = FormatSettings();
+  long double Probe = 0;
+  if (TryStrToFloat(S, Probe, Global)) return std::string(S);
+  TFormatSettings Try = Global;
+  for (char Sep : {UserLocaleDecimalSeparator(), '.', ','}) {
+    if (Sep == 0) continue;
+    Try.DecimalSeparator = Sep;
+    if (TryStrToFloat(S, Probe, Try)) {
+      std::string T(S);
+      const auto p = T.find(Sep);
+      if (p != std::string::npos) T[p] = Global.DecimalSeparator;
+      return T;
+    }
+  }
+  return std::string(S);
+}
+
+std::string Upper(std::string_view S) {
+  std::string U(S);
+  for (char& C : U) C = char(std::toupper(static_cast<unsigned char>(C)));
+  return U;
+}
+
+std::string Slashes(std::string_view S) {
+  std::string R(S);
+  std::replace(R.begin(), R.end(), '\\', '/');
+  return R;
+}
+
+// Whether Dir is a prefix of FileName ending at a folder boundary (both with '/' delimiters).
+bool IsFolderPrefix(const std::string& Dir, const std::string& FileName) {
+  if (Dir.empty() || FileName.size() < Dir.size() || FileName.compare(0, Dir.size(), Dir) != 0) return false;
+  return Dir.back() == '/' || (FileName.size() > Dir.size() && FileName[Dir.size()] == '/');
+}
+
+}  // namespace
+
+// ---- number text --------------------------------------------------------------------------------
+
+bool TryJz_StrToFloat(std::string_view S, long double& Value) {
+  return TryStrToFloat(NormaliseNumberText(S), Value, FormatSettings());
+}
+
+bool TryJz_StrToFloat(std::string_view S, double& Value) {
+  return TryStrToFloat(NormaliseNumberText(S), Value, FormatSettings());
+}
+
+long double Jz_StrToFloat(std::string_view S) {
+  long double V = 0;
+  if (!TryJz_StrToFloat(S, V)) throw EConvertError("'" + std::string(S) + "' is not a valid floating point value");
+  return V;
+}
+
+long double Jz_StrToFloatDef(std::string_view S, long double Default) {
+  long double V = 0;
+  return TryJz_StrToFloat(S, V) ? V : Default;
+}
+
+std::string TrimNumZeroes(std::string_view S) {
+  const char Sep = FormatSettings().DecimalSeparator;
+  if (S.find(Sep) == std::string_view::npos) return std::string(S);
+  const std::size_t EPos = Upper(S).find('E');
+  std::string Mantissa(S.substr(0, EPos));
+  const std::string_view Exponent = EPos == std::string_view::npos ? std::string_view() : S.substr(EPos);
+  while (Mantissa.size() >= 2 && Mantissa.back() == '0') Mantissa.pop_back();
+  if (!Mantissa.empty() && Mantissa.back() == Sep) Mantissa.pop_back();
+  // ".0" or "-.0" is still a zero, not an empty text.
+  if (Mantissa.empty() || Mantissa == "-" || Mantissa == "+") Mantissa += '0';
+  return Mantissa + std::string(Exponent);
+}
+
+// ---- interpolation and arrays -------------------------------------------------------------------
+
+double InterpolateLinear(double x, double x1, double y1, double x2, double y2) {
+  if (x2 == x1)
+    throw EZeroDivide("Linear interpolation between two points with the same abscissa " + FloatToStr(x1));
+  return y1 + (x - x1) * (y2 - y1) / (x2 - x1);
+}
+
+bool parabola(double x1, double y1, double x2, double y2, double x3, double y3, double& A, double& B,
+              double& C) {
+  auto Same = [](double a, double b) { return std::fabs(a - b) < 1e-14; };
+  const bool Same12 = Same(x1, x2), Same13 = Same(x1, x3), Same23 = Same(x2, x3);
+  if (!Same12 && !Same13 && !Same23) {
+    const double v = (y2 - y1) / (x2 - x1);
+    const double u = (y3 - y1) / (x3 - x1);
+    A = (v - u) / (x2 - x3);
+    B = v - (x1 + x2) * A;
+    C = y1 - x1 * (A * x1 + B);
+    return true;
+  }
+  A = 0;
+  if (Same12 && Same13 && Same23) {
+    B = 0;
+    C = y1;
+    return false;
+  }
+  // One or two close pairs: a line, each later case overriding the earlier ones. Every divisor
+  // is a difference of two abscissas that are not both close to the third, so none is zero.
+  if (Same13) {
+    B = (y2 - y1) / (x2 - x1);
+    C = y1 - B * x1;
+  }
+  if (Same12) {
+    B = (y3 - y1) / (x3 - x1);
+    C = y1 - B * x1;
+  }
+  if (Same23) {
+    B = (y1 - y2) / (x1 - x2);
+    C = y2 - B * x2;
+  }
+  return false;
+}
+
+double MinAr(std::span<const double> Ar, int N) {
+  double R = 1e20;
+  const std::size_t Count = std::min(Ar.size(), std::size_t(std::max(N, 0)));
+  for (std::size_t i = 0; i < Count; ++i)
+    if (Ar[i] < R) R = Ar[i];
+  return R;
+}
+
+double MaxAr(std::span<const double> Ar, int N) {
+  double R = -1e20;
+  const std::size_t Count = std::min(Ar.size(), std::size_t(std::max(N, 0)));
+  for (std::size_t i = 0; i < Count; ++i)
+    if (Ar[i] > R) R = Ar[i];
+  return R;
+}
+
+// ---- text and paths -----------------------------------------------------------------------------
+
+bool ExpressionUsesVariable(std::string_view Expression, std::string_view VarName) {
+  if (VarName.empty()) return false;
+  const std::string E = Upper(Expression), V = Upper(VarName);
+  auto IsSeparator = [](char C) { return std::string_view(" ()*+-/^,").find(C) != std::string_view::npos; };
+  for (std::size_t p = E.find(V); p != std::string::npos; p = E.find(V, p + 1)) {
+    const std::size_t After = p + V.size();
+    if ((p == 0 || IsSeparator(E[p - 1])) && (After == E.size() || IsSeparator(E[After]))) return true;
+  }
+  return false;
+}
+
+std::string RelativePathname(std::string_view Dir, std::string_view FileName) {
+  const std::string D = Slashes(Dir), F = Slashes(FileName);
+  if (!IsFolderPrefix(D, F)) return F;
+  std::size_t Start = D.size();
+  if (D.back() != '/') ++Start;  // the delimiter after Dir
+  return F.substr(Start);
+}
+
+std::string FullPathname(std::string_view Dir, std::string_view FileName) {
+  const std::string D = Slashes(Dir), F = Slashes(FileName);
+  if (D.empty() || (!F.empty() && F.front() == '/') || IsFolderPrefix(D, F)) return F;
+  return D.back() == '/' ? D + F : D + '/' + F;
+}
+
+// ---- version information ------------------------------------------------------------------------
+
+std::string GetFileInfo(std::string_view FileName, TFileInfo Info) {
+  namespace fs = std::filesystem;
+  std::error_code Ec;
+  const fs::path Own = fs::canonical("/proc/self/exe", Ec);
+  if (Ec) return {};
+  const fs::path File = fs::canonical(fs::path(Slashes(FileName)), Ec);
+  if (Ec || File != Own) return {};
+  switch (Info) {
+    case TFileInfo::fiCompanyName:
+      return VYN_COMPANY;
+    case TFileInfo::fiFileVersion:
+    case TFileInfo::fiProductVersion:
+      return VYN_VERSION;
+    case TFileInfo::fiProductName:
+      return VYN_PRODUCT;
+    default:
+      return {};
+  }
+}
+
+}  // namespace vyn

@@ -1,0 +1,98 @@
+// Small routines the whole program shares: reading numbers whatever the decimal separator,
+// trimming number text, interpolation, path prefixes and the program's version strings.
+//
+// The routines keep no state of their own; the number routines read the program-wide format
+// settings of support/numtext.h.
+#pragma once
+
+#include <array>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "support/numtext.h"
+
+namespace vyn {
+
+// Interpolation setting of maps and tables.
+enum class TInterpolationType { itLinear, itQuadratic };
+inline constexpr std::array<std::string_view, 2> InterpolationTypeNames = {"itLinear", "itQuadratic"};
+
+// Version-information keys, in the order of their key texts in FileInfoKeys.
+enum class TFileInfo {
+  fiCompanyName,
+  fiFileDescription,
+  fiFileVersion,
+  fiInternalName,
+  fiLegalCopyright,
+  fiLegalTradeMarks,
+  fiOriginalFilename,
+  fiProductName,
+  fiProductVersion,
+  fiComments
+};
+inline constexpr std::array<std::string_view, 10> FileInfoKeys = {
+    "CompanyName",      "FileDescription", "FileVersion", "InternalName",   "LegalCopyright",
+    "LegalTradeMarks", "OriginalFilename", "ProductName", "ProductVersion", "Comments"};
+
+// Raised where a division by zero would otherwise produce an infinity or NaN unnoticed.
+class EZeroDivide : public std::domain_error {
+ public:
+  using std::domain_error::domain_error;
+};
+
+// ---- number text --------------------------------------------------------------------------------
+
+// Number text typed by a user or read from a file, with '.' or ',' as decimal separator (first the
+// program-wide one, then the user's locale's, then '.', then ','); a thousands separator makes the
+// text no number. Extended precision is long double.
+long double Jz_StrToFloat(std::string_view S);  // raises EConvertError for no number
+long double Jz_StrToFloatDef(std::string_view S, long double Default);
+bool TryJz_StrToFloat(std::string_view S, long double& Value);
+// Fails also for a value outside the double range (an underflow reads as zero).
+bool TryJz_StrToFloat(std::string_view S, double& Value);
+
+// S without the trailing zeros of its fraction ("2.000" -> "2", "1.2300E+05" -> "1.23E+05"); text
+// without the program-wide decimal separator is returned unchanged.
+std::string TrimNumZeroes(std::string_view S);
+
+// ---- interpolation and arrays -------------------------------------------------------------------
+
+// y1 + (x - x1) * (y2 - y1) / (x2 - x1); raises EZeroDivide when x1 equals x2.
+double InterpolateLinear(double x, double x1, double y1, double x2, double y2);
+
+// Fits y = A*x^2 + B*x + C through three points. True for a true parabola; False in the degenerate
+// cases (abscissas closer than 1e-14), where A = 0 and B, C describe a line (or B = 0, C = y1 when
+// all three coincide).
+bool parabola(double x1, double y1, double x2, double y2, double x3, double y3, double& A, double& B,
+              double& C);
+
+// Smallest / largest of the first N elements (N is clamped to the array), starting from 1e20 /
+// -1e20, so N = 0 gives 1e20 / -1e20.
+double MinAr(std::span<const double> Ar, int N);
+double MaxAr(std::span<const double> Ar, int N);
+
+// ---- text and paths -----------------------------------------------------------------------------
+
+// Whether VarName occurs in Expression as a whole word: compared in capitals, an occurrence counts
+// when the characters around it (where there are any) are separators: blank ( ) * + - / ^ ,
+bool ExpressionUsesVariable(std::string_view Expression, std::string_view VarName);
+
+// Stored file names may use '\' as folder delimiter; both routines read it as '/' and return names
+// with '/'. The prefix Dir only counts at a folder boundary (Dir ending with '/' or followed by '/'
+// in FileName), so "/a" is no prefix of "/ab/x".
+//
+// FileName relative to Dir when it lies below Dir; else FileName.
+std::string RelativePathname(std::string_view Dir, std::string_view FileName);
+// FileName when it is absolute or already begins with Dir; else Dir + FileName, with a '/' between
+// them when Dir does not end with one.
+std::string FullPathname(std::string_view Dir, std::string_view FileName);
+
+// ---- version information ------------------------------------------------------------------------
+
+// The version string Info of the file: this program's own file reports the version, company and
+// product it was built with; any other file, and any key without a value, gives "".
+std::string GetFileInfo(std::string_view FileName, TFileInfo Info);
+
+}  // namespace vyn
