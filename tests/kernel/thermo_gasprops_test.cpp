@@ -1,0 +1,175 @@
+// Gas properties against independent references: JANAF / NASA Glenn tables for the species,
+// standard-atmosphere values for sea-level air, and consistency laws for the inverse routines.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "kernel/thermo/gasprops.h"
+#include "support/messages.h"
+
+namespace vyn {
+namespace {
+
+class GasPropsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { InitKernel(); }
+};
+
+// Per mole values from the per-mass routines.
+double CpMolar(TGas s, double T) { return FCpPerSpecie(T, GasProperties[s]) * GasProperties[s].Molemass / 1000; }
+double SMolar(TGas s, double T) { return FSperSpecie(T, GasProperties[s].Coefs_below1000) * Ru / 1000; }
+double HMolar(TGas s, double T) { return EnthalpyPerSpecie(T, GasProperties[s]) * GasProperties[s].Molemass / 1000; }
+
+TEST_F(GasPropsTest, SpeciesMatchJanafAt298) {
+  struct Ref {
+    TGas s;
+    double cp, s0;  // J/(mol K), JANAF at 298.15 K
+  };
+  for (Ref r : {Ref{gtN2, 29.124, 191.609}, Ref{gtO2, 29.378, 205.148}, Ref{gtCO2, 37.135, 213.786},
+                Ref{gtH2Og, 33.590, 188.834}, Ref{gtAr, 20.786, 154.845}}) {
+    SCOPED_TRACE(std::string(GasNames[r.s]));
+    EXPECT_NEAR(CpMolar(r.s, 298.15), r.cp, 1e-3 * r.cp);
+    EXPECT_NEAR(SMolar(r.s, 298.15), r.s0, 1e-3 * r.s0);
+  }
+  EXPECT_NEAR(HMolar(gtCO2, 298.15), -393510, 393.51);
+  EXPECT_NEAR(HMolar(gtH2Og, 298.15), -241826, 241.8);
+  // JANAF at 1500 K: CO2 Cp 58.379 J/(mol K) (upper polynomial set).
+  EXPECT_NEAR(CpMolar(gtCO2, 1500), 58.379, 0.06);
+}
+
+TEST_F(GasPropsTest, StandardAirAtSeaLevel) {
+  EXPECT_NEAR(FR(Air), 287.05, 0.287);
+  EXPECT_NEAR(FGm(288.15, Air), 1.4002, 1.4e-3);
+  EXPECT_NEAR(FCs(288.15, Air), 340.3, 0.34);
+  EXPECT_NEAR(DynViscosity_Mu(288.15, Air), 1.7977e-5, 1.8e-8);
+  EXPECT_NEAR(ReynoldsNumberIndex(101325, 288.15, Air), 1.0, 1e-3);
+  EXPECT_DOUBLE_EQ(R_st, FR(Air));
+  EXPECT_DOUBLE_EQ(a_slst, std::sqrt(gamma_st * R_st * T_slst));
+  EXPECT_DOUBLE_EQ(StandardAir.H, FH(288.15, Air));
+  EXPECT_NEAR(Rho_slst, 1.225, 1.3e-3);
+}
+
+TEST_F(GasPropsTest, EnthalpyAndEntropyContinuousAt1000K) {
+  const TGasComposition gas = [] {
+    TGasComposition c{};
+    c[gtCO2] = 0.06; c[gtH2Og] = 0.03; c[gtO2] = 0.14; c[gtAr] = 0.0125; c[gtN2] = 0.7575;
+    return c;
+  }();
+  const double above = std::nextafter(1000.0, 2000.0);
+  for (const auto& c : {Air, gas}) {
+    EXPECT_NEAR(FH(1000, c), FH(above, c), 0.01);
+    EXPECT_NEAR(FCp(1000, c), FCp(above, c), 0.5);
+    EXPECT_NEAR(FS(1000, 1e5, c), FS(above, 1e5, c), 0.01);
+  }
+}
+
+TEST_F(GasPropsTest, DerivedQuantitiesAreConsistent) {
+  // Cp is the temperature derivative of h; RH is h relative to 298.15 K.
+  for (double T : {300.0, 800.0, 1500.0, 2500.0}) {
+    const double dh = (FH(T + 0.01, Air) - FH(T - 0.01, Air)) / 0.02;
+    EXPECT_NEAR(dh, FCp(T, Air), 1e-4 * FCp(T, Air));
+    // ds/dT at constant P = Cp/T.
+    const double ds = (FS(T + 0.01, 2e5, Air) - FS(T - 0.01, 2e5, Air)) / 0.02;
+    EXPECT_NEAR(ds, FCp(T, Air) / T, 1e-4 * FCp(T, Air) / T);
+  }
+  EXPECT_NEAR(RH(Air, 298.15), 0, 1e-9);
+  EXPECT_NEAR(RH(Air, 1200) - RH(Air, 500), FH(1200, Air) - FH(500, Air), 1e-6);
+  // Isothermal entropy change of an ideal gas: -R ln(P2/P1).
+  EXPECT_NEAR(FS(500, 4e5, Air) - FS(500, 1e5, Air), -FR(Air) * std::log(4.0), 1e-9);
+}
+
+TEST_F(GasPropsTest, LiquidWaterAndEmptyCompositions) {
+  EXPECT_EQ(FR(Waterliquid), 0);
+  EXPECT_EQ(FGm(300, EmptyComposition), 0);
+  EXPECT_EQ(DynViscosity_Mu(300, Waterliquid), 0);
+  EXPECT_EQ(FS(300, 1e5, EmptyComposition), 0);
+  EXPECT_EQ(FCs(300, Waterliquid), 0);
+  const TGasComposition y = MoleComposition(EmptyComposition, 1);
+  for (double v : y) EXPECT_EQ(v, 0);
+  EXPECT_TRUE(Composition_is_Empty(EmptyComposition));
+  EXPECT_FALSE(Composition_is_Empty(Air));
+  // Liquid water adds mass and heat capacity but no gas constant.
+  TGasComposition wet = Air;
+  for (double& v : wet) v *= 0.9;
+  wet[gtH2Ol] = 0.1;
+  EXPECT_NEAR(FR(wet), FR(Air), 1e-9);
+  EXPECT_GT(FCp(300, wet), FCp(300, Air));
+  EXPECT_THROW(FH(0, Air), Vynexception);
+  EXPECT_THROW(FS(300, 0, Air), Vynexception);
+}
+
+TEST_F(GasPropsTest, CompositionConversionsRoundTrip) {
+  const TGasComposition y = MoleComposition(Air, 1);
+  double s = 0;
+  for (double v : y) s += v;
+  EXPECT_NEAR(s, 1, 1e-14);
+  EXPECT_NEAR(y[gtO2], 0.2095, 1e-3);  // dry air: 20.95 % oxygen by volume
+  const TGasComposition x = MassComposition(y, 1);
+  double sx = 0;
+  for (double v : Air) sx += v;
+  for (int i = 0; i < GasCount; ++i) EXPECT_NEAR(x[i], Air[i] / sx, 1e-14);
+  const TGasComposition m = MixGasComposition(Air, Watervapour, 3, 1);
+  EXPECT_NEAR(m[gtH2Og], 0.25, 1e-15);
+  EXPECT_NEAR(m[gtN2], 0.75 * Air[gtN2], 1e-15);
+  // Zero combined flow: no NaN, the non-empty side wins.
+  const TGasComposition z = MixGasComposition(Air, EmptyComposition, 0, 0);
+  EXPECT_EQ(z, Air);
+}
+
+TEST_F(GasPropsTest, CheckCompositionReportsNegativeAndSum) {
+  TScopedHeadlessMessages msgs;
+  EXPECT_TRUE(CheckComposition(Air, "here"));
+  TGasComposition bad = Air;
+  bad[gtCO2] = -0.001;
+  EXPECT_FALSE(CheckComposition(bad, "here"));
+  ASSERT_EQ(msgs->Messages().size(), 1u);
+  EXPECT_EQ(msgs->Messages()[0].HelpCtx, 85514);
+  EXPECT_EQ(msgs->Messages()[0].Text, "CO2 concentration (-0.001)<0 in here");
+  TGasComposition half = Air;
+  for (double& v : half) v *= 0.5;
+  EXPECT_FALSE(CheckComposition(half, "there"));
+  EXPECT_EQ(msgs->Messages().back().HelpCtx, 85515);
+  EXPECT_NE(msgs->Messages().back().Text.find(") in there not 1 !"), std::string::npos);
+}
+
+TEST_F(GasPropsTest, InverseRoutinesRoundTrip) {
+  TScopedHeadlessMessages msgs;
+  TGasComposition gas{};
+  gas[gtCO2] = 0.06; gas[gtH2Og] = 0.03; gas[gtO2] = 0.14; gas[gtAr] = 0.0125; gas[gtN2] = 0.7575;
+  for (double T0 : {200.0, 800.0, 1000.0, 1600.0, 2400.0}) {
+    for (const auto& c : {Air, gas}) {
+      double T = 0;
+      ASSERT_TRUE(GetT(FH(T0, c), c, 1e-6, T, "test"));
+      EXPECT_NEAR(T, T0, 0.01);
+      ASSERT_TRUE(GetTfromRH(RH(c, T0), c, 1e-6, T, "test"));
+      EXPECT_NEAR(T, T0, 0.01);
+      ASSERT_TRUE(GetTfromS(FS(T0, 3e5, c), 3e5, c, 1e-6, T, "test"));
+      EXPECT_NEAR(T, T0, 0.01);
+    }
+  }
+  double T = 0;
+  EXPECT_TRUE(GetT(FH(100, Air), Air, 1e-6, T, "x"));
+  EXPECT_EQ(T, 150);
+  EXPECT_TRUE(GetT(FH(3500, Air), Air, 1e-6, T, "x"));
+  EXPECT_EQ(T, 3000);
+  EXPECT_TRUE(msgs->Messages().empty());
+}
+
+TEST_F(GasPropsTest, IsentropicEndPoints) {
+  TScopedHeadlessMessages msgs;
+  // Compression 1 -> 10 bar of air from 288.15 K: same entropy at both ends, and below the
+  // constant-gamma value 288.15 * 10^(0.4/1.4) = 556.3 K since Cp rises with T (a mean gamma of
+  // 1.395 over the range gives 552.9 K).
+  double T2 = 0;
+  ASSERT_TRUE(GetTis(1e5, 288.15, 1e6, Air, 1e-6, T2, "c"));
+  EXPECT_NEAR(FS(T2, 1e6, Air), FS(288.15, 1e5, Air), 1e-3);
+  EXPECT_LT(T2, 556.3);
+  EXPECT_GT(T2, 549.0);
+  double P2 = 0;
+  ASSERT_TRUE(GetPis(1e5, 288.15, T2, Air, 1e-6, P2, "c"));
+  EXPECT_NEAR(P2, 1e6, 1e6 * 1e-5);
+  EXPECT_TRUE(msgs->Messages().empty());
+}
+
+}  // namespace
+}  // namespace vyn
