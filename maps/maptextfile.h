@@ -1,0 +1,70 @@
+// The open text map file: a forward-only reader (line by line and number by number) and a writer.
+//
+// Map files come from many hands and editors, so the reader takes CR LF, LF and a lone CR as line
+// ends, blanks and tabs as number separators, and never invents a number: reading past the end of
+// the file fails instead of giving 0 (which used to add a phantom (0, 0) row to one-input tables).
+#pragma once
+
+#include <cstddef>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+namespace vyn {
+
+class TMapTextReader {
+ public:
+  // Loads the whole file. False with the operating-system error code when it cannot be read.
+  bool Open(const std::string& Path, int& ErrorCode);
+  void Close();
+  bool IsOpen() const { return FOpen; }
+
+  // True when nothing is left to read.
+  bool Eof() const { return FPos >= FText.size(); }
+
+  // Reads the rest of the current line (without its line end) and moves to the next line.
+  // At the end of the file S becomes empty.
+  void ReadLine(std::string& S);
+  // Skips the rest of the current line and its line end.
+  void SkipLine();
+  // Skips blanks, tabs and line ends, then reads one token up to the next blank, tab or line end.
+  // False when the file ends first or the token is no number ('.' decimal separator); the token is
+  // consumed either way.
+  bool ReadNumber(double& Value);
+  // True when the line at the reading position holds nothing but blanks and tabs, or the file has
+  // ended.
+  bool AtBlankLine() const;
+
+ private:
+  std::string FText;
+  std::size_t FPos = 0;
+  bool FOpen = false;
+};
+
+// First and second token of a line when both are numbers.
+bool LineStartsWithTwoNumbers(std::string_view Line, double& First, double& Second);
+
+// Reads text that may be UTF-8 or, as older map files are, Windows-1252; returns UTF-8.
+std::string MapTextToUtf8(std::string_view Bytes);
+
+class TMapTextWriter {
+ public:
+  // Creates (or empties) the file. False when that is not possible.
+  bool Create(const std::string& Path);
+  // Writes what is buffered and closes the file; false when writing failed.
+  bool Close();
+  bool IsOpen() const { return FFile.is_open(); }
+
+  void Write(std::string_view S) { FBuf.append(S); }
+  // Lines always end with CR LF, whatever the platform.
+  void WriteLn(std::string_view S = {}) {
+    FBuf.append(S);
+    FBuf.append("\r\n");
+  }
+
+ private:
+  std::ofstream FFile;
+  std::string FBuf;
+};
+
+}  // namespace vyn
