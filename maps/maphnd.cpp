@@ -39,12 +39,7 @@ bool MaptypeFromName(const std::string& Name, TMaptype& T) {
 
 // ---- interpolation ------------------------------------------------------------------------------
 
-double InterpolateAtFraction(const double* V1, int N, int i, double t) {
-  if (N < 2) return V1[0];
-  if (i >= 1 && i < N) {
-    const double R = V1[i - 1] + (V1[i] - V1[i - 1]) * t;
-    if (std::isfinite(R)) return R;
-  }
+void InterpolationIndexFailure() {
   MessageDlg("Interpolation index out of range!", TMsgDlgType::mtError, mbOK | mbHelp, 81201);
   throw Vynexception("Interpolation index out of range!");
 }
@@ -153,21 +148,9 @@ double TMap::FUnScale(int ipar, double Value) {
   return Value / SFmg[ipar];
 }
 
-void TMap::CheckandAbortIfNotLoaded() const {
-  if (!MapLoaded)
-    throw std::runtime_error(
-        Format("%s not yet initialized/loaded\r\n(Please (Re)Initialize model)\r\n", {NameStr}));
-}
-
-void TMap::CheckandAbortIfNotScaled() const {
-  if (!MapScaled)
-    throw std::runtime_error(
-        Format("%s not yet initialized/scaled\r\n(Please (Re)Initialize model)\r\n", {NameStr}));
-}
-
-void TMap::CheckandAbortIfNotLoadedandScaled() const {
-  CheckandAbortIfNotLoaded();
-  CheckandAbortIfNotScaled();
+void TMap::ThrowNotReady(const char* What) const {
+  throw std::runtime_error(Format(
+      "%s not yet initialized/%s\r\n(Please (Re)Initialize model)\r\n", {NameStr, What}));
 }
 
 bool TMap::CheckLoaded(const std::string& InitMsg) {

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -122,10 +123,19 @@ inline bool LocateInTable(const double* A1, int N, double x, int& i, double& t) 
   return true;
 }
 
+// Shows "Interpolation index out of range!" (help context 81201) and raises Vynexception.
+[[noreturn]] void InterpolationIndexFailure();
+
 // V[i] + (V[i+1] - V[i]) * t over V[1..N] (V1 points at element 1); V[1] when N < 2. An index
-// outside 1..N-1 or a result that is no finite number shows "Interpolation index out of range!"
-// (help context 81201) and raises.
-double InterpolateAtFraction(const double* V1, int N, int i, double t);
+// outside 1..N-1 or a result that is no finite number is an InterpolationIndexFailure.
+inline double InterpolateAtFraction(const double* V1, int N, int i, double t) {
+  if (N < 2) return V1[0];
+  if (i >= 1 && i < N) {
+    const double R = V1[i - 1] + (V1[i] - V1[i - 1]) * t;
+    if (std::isfinite(R)) return R;
+  }
+  InterpolationIndexFailure();
+}
 
 // ---- the map base -----------------------------------------------------------------------------
 
@@ -164,9 +174,16 @@ class TMap {
   }
 
   // Raise a plain exception (std::runtime_error) that aborts the calculation.
-  void CheckandAbortIfNotLoaded() const;
-  void CheckandAbortIfNotScaled() const;
-  void CheckandAbortIfNotLoadedandScaled() const;
+  void CheckandAbortIfNotLoaded() const {
+    if (!MapLoaded) ThrowNotReady("loaded");
+  }
+  void CheckandAbortIfNotScaled() const {
+    if (!MapScaled) ThrowNotReady("scaled");
+  }
+  void CheckandAbortIfNotLoadedandScaled() const {
+    CheckandAbortIfNotLoaded();
+    CheckandAbortIfNotScaled();
+  }
   // For user actions: shows "<InitMsg> in component <owner>,\r\nno map loaded" and returns false.
   bool CheckLoaded(const std::string& InitMsg);
 
@@ -218,6 +235,7 @@ class TMap {
   TInterpolationType InterpolationType = TInterpolationType::itLinear;
 
  protected:
+  [[noreturn]] void ThrowNotReady(const char* What) const;
   // Shows an error box (OK, plus Help when HelpCtx is given) and keeps its text in ErrorStr.
   void MapError(const std::string& Text, int HelpCtx);
   void MapWarning(const std::string& Text);
