@@ -1,0 +1,116 @@
+// Kernel utility routines shared by the model window, the component forms and the program:
+// the editability rule of input controls in configurations and cases, unique file names, and
+// fonts written as text.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "kernel/thermo/vyntypes.h"
+
+namespace vyn {
+
+// ---- editability of input controls -------------------------------------------------------------
+
+// What an input control's Tag says about where it may be edited. Values below 12 not listed here
+// are configuration input; 12 and above are case input.
+inline constexpr int TagNeverEditable = -1;
+inline constexpr int TagOnRequest = 0;          // only when the caller includes tag-0 controls
+inline constexpr int TagNotInCase = 4;
+inline constexpr int TagCountsAsVisible = 8;    // counts as visible even when hidden
+inline constexpr int TagAlwaysEditable = 9;
+inline constexpr int TagDPCaseInput = 11;       // CaseTagID(stDP), shown in navy
+inline constexpr int TagODCaseInput = 22;       // CaseTagID(stOD)
+inline constexpr int TagFirstCaseInput = 12;
+inline constexpr int TagAnyCase = 33;
+inline constexpr int TagConfigAndODCase = 34;
+
+enum class TInputControlKind { Control, TabSheet, Form };
+
+// What the editability rule needs to know of an input control and of the containers above it
+// (group boxes, tab sheets, the form). Fields and containers of a form implement it.
+class IInputControl {
+ public:
+  virtual ~IInputControl() = default;
+  virtual int Tag() const = 0;
+  virtual TColor FontColor() const = 0;
+  virtual bool Visible() const = 0;
+  virtual bool Enabled() const = 0;
+  // The container holding this control; nullptr at the top.
+  virtual const IInputControl* ParentControl() const = 0;
+  virtual TInputControlKind ControlKind() const { return TInputControlKind::Control; }
+  // For a tab sheet: whether its tab is shown.
+  virtual bool TabVisible() const { return Visible(); }
+  // For a numeric field: whether it may be controlled (by schedules) while disabled.
+  virtual bool ControllableIfDisabled() const { return false; }
+};
+
+// True when the field may be controlled while disabled, or when the field and every container up
+// to and including Control (the field itself or one of its containers) are enabled.
+bool InputNumFldControlEnabled(const IInputControl& Fld, const IInputControl& Control);
+
+// Whether the control is on show: a tab sheet by its tab, any other control by its visibility (or
+// Tag 8); a control on a form or on a tab sheet needs nothing more (the page control above a tab
+// sheet is not examined); otherwise its container must pass the same test. A control without a
+// container counts as placed on a form.
+bool InputControlVisible(const IInputControl& Control);
+
+// Whether the control may be edited in the selected configuration or case. Active is the caller's
+// own visibility test; CaseInputInConfigs and ODInputInDPCases are the environment options "Allow
+// Case input in configurations" and "Allow OD input in DP cases".
+bool InputControlActiveForCfgAndCase(const IInputControl& Control, bool IncludeTag0, bool Active,
+                                     bool IsCase, bool CaseInputInConfigs, bool ODInputInDPCases,
+                                     TSimulationType SimulationType);
+
+// ---- files -----------------------------------------------------------------------------------
+
+// The first of Prefix + (file name part of FileName) + N + Extension, N = 0 .. 999, that names no
+// existing file. When all exist, an error box says so and the result is empty (callers treat an
+// empty name as failure).
+std::string GetUniqueFileName(const std::string& Prefix, const std::string& FileName,
+                              const std::string& Extension, const std::string& Description);
+
+// ---- colours and fonts as text ---------------------------------------------------------------
+
+// "clBlack", "clNavy", "clWindowText" ... for the named colours, otherwise "$" + eight upper-case
+// hexadecimal digits.
+std::string ColorToString(TColor Color);
+// A colour name (without case) or a number (decimal, "$"/"0x" hexadecimal, optionally signed).
+bool TryStringToColor(std::string_view S, TColor& Color);
+
+enum TFontStyle : int { fsBold, fsItalic, fsUnderline, fsStrikeOut };
+using TFontStyles = std::uint8_t;  // bit (1u << member) per TFontStyle
+constexpr TFontStyles FontStyleSet(TFontStyle S) { return static_cast<TFontStyles>(1u << S); }
+
+enum TFontPitch : int { fpDefault, fpVariable, fpFixed };
+inline constexpr int DEFAULT_CHARSET = 1;
+
+// A font as the core keeps it; the UI turns it into its own font object.
+struct TFont {
+  std::string Name = "Tahoma";
+  int Size = 8;  // points
+  TFontStyles Style = 0;
+  int Pitch = fpDefault;
+  TColor Color = clWindowText;
+  int Charset = DEFAULT_CHARSET;
+  bool operator==(const TFont&) const = default;
+};
+
+// "B", "I", "U", "S" for the styles present, in that order.
+std::string FontStylesToString(TFontStyles Styles);
+// Each of the letters B, I, U, S present anywhere in S (without case) sets its style.
+TFontStyles StringToFontStyles(std::string_view S);
+
+// "name,size,styles,pitch,colour,charset", for example "Arial,10,BI,0,clBlack,1".
+std::string FontToString(const TFont& Font);
+// The inverse of FontToString. Items are separated by ',' or ';' and trimmed; a missing or
+// unreadable item keeps the default font's value (a colour text that is neither a name nor a
+// number too); items after the sixth are ignored.
+TFont StringToFont(std::string_view S);
+
+// The text of Values from the 1-based position Pos up to the next character of Delimiters; Pos
+// moves past that delimiter (or past the end).
+std::string ExtractSubstr(std::string_view Values, int& Pos, std::string_view Delimiters);
+
+}  // namespace vyn

@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "kernel/compbase/kernelutils.h"
+#include "support/messages.h"
+
+namespace vyn {
+namespace {
+
+struct TFakeControl : IInputControl {
+  int FTag = 1;
+  TColor FColor = clBlack;
+  bool FVisible = true;
+  bool FEnabled = true;
+  bool FTabVisible = true;
+  bool FControllableIfDisabled = false;
+  TInputControlKind FKind = TInputControlKind::Control;
+  const IInputControl* FParent = nullptr;
+
+  int Tag() const override { return FTag; }
+  TColor FontColor() const override { return FColor; }
+  bool Visible() const override { return FVisible; }
+  bool Enabled() const override { return FEnabled; }
+  const IInputControl* ParentControl() const override { return FParent; }
+  TInputControlKind ControlKind() const override { return FKind; }
+  bool TabVisible() const override { return FTabVisible; }
+  bool ControllableIfDisabled() const override { return FControllableIfDisabled; }
+};
+
+// A field in a group box on a form.
+struct TFormFixture {
+  TFakeControl Form, Group, Field;
+  TFormFixture() {
+    Form.FKind = TInputControlKind::Form;
+    Form.FVisible = false;  // forms of the model are not on show while the rule is asked
+    Group.FParent = &Form;
+    Field.FParent = &Group;
+  }
+};
+
+TEST(InputControlActiveForCfgAndCase, TagTable) {
+  enum Where { Cfg, DPCase, ODCase };
+  struct Case {
+    int Tag;
+    TColor Color;
+    Where Place;
+    bool IncludeTag0, CaseInputInConfigs, ODInputInDPCases, Expected;
+  };
+  const TColor navy = CaseFontColor(stDP), od = CaseFontColor(stOD);
+  const Case cases[] = {
+      {9, clBlack, Cfg, false, false, false, true},
+      {9, clBlack, DPCase, false, false, false, true},
+      {9, clBlack, ODCase, false, false, false, true},
+      {-1, clBlack, Cfg, true, true, true, false},
+      {-1, clBlack, DPCase, true, true, true, false},
+      {-1, clBlack, ODCase, true, true, true, false},
+      {0, od, Cfg, false, false, false, false},
+      {0, od, ODCase, true, false, false, true},
+      {0, clBlack, Cfg, true, false, false, true},
+      {4, clBlack, Cfg, false, false, false, true},
+      {4, clBlack, ODCase, false, false, false, false},
+      {5, clBlack, DPCase, false, false, false, true},
+      {10, clBlack, Cfg, false, false, false, true},
+      {10, clBlack, ODCase, false, false, false, false},
+      {11, navy, DPCase, false, false, false, true},
+      {11, navy, ODCase, false, false, true, false},
+      {11, navy, Cfg, false, false, false, true},  // in design-point work
+      {22, od, ODCase, false, false, false, true},
+      {22, od, DPCase, false, false, false, false},
+      {22, od, DPCase, false, false, true, true},
+      {15, clBlack, Cfg, false, false, false, false},
+      {15, clBlack, Cfg, false, true, false, true},
+      {15, clBlack, ODCase, false, true, true, false},
+      {33, clBlack, DPCase, false, false, false, true},
+      {33, clBlack, ODCase, false, false, false, true},
+      {33, clBlack, Cfg, false, false, false, false},
+      {34, clBlack, Cfg, false, false, false, true},
+      {34, clBlack, ODCase, false, false, false, true},
+      {34, clBlack, DPCase, false, false, false, false},
+  };
+  for (const Case& c : cases) {
+    TFormFixture f;
+    f.Field.FTag = c.Tag;
+    f.Field.FColor = c.Color;
+    const TSimulationType sim = c.Place == ODCase ? stOD : stDP;
+    EXPECT_EQ(InputControlActiveForCfgAndCase(f.Field, c.IncludeTag0, true, c.Place != Cfg,
+                                              c.CaseInputInConfigs, c.ODInputInDPCases, sim),
+              c.Expected)
+        << "Tag " << c.Tag << " place " << c.Place;
+  }
+}
+
+TEST(InputControlActiveForCfgAndCase, LockedWhenHiddenInactiveOrDesignInputOffDesign) {
+  TFormFixture f;
+  f.Field.FTag = 1;
+  EXPECT_TRUE(InputControlActiveForCfgAndCase(f.Field, false, true, false, false, false, stOD));
+  EXPECT_FALSE(InputControlActiveForCfgAndCase(f.Field, false, false, false, false, false, stOD));
+  f.Field.FColor = CaseFontColor(stDP);  // a design input, in off-design work
+  EXPECT_FALSE(InputControlActiveForCfgAndCase(f.Field, false, true, false, false, false, stOD));
+  f.Field.FColor = clBlack;
+  f.Group.FVisible = false;
+  EXPECT_FALSE(InputControlActiveForCfgAndCase(f.Field, false, true, false, false, false, stOD));
+  f.Field.FTag = 9;  // always editable, even where it cannot be seen
+  EXPECT_TRUE(InputControlActiveForCfgAndCase(f.Field, false, false, true, false, false, stOD));
+}
+
+TEST(InputControlVisible, ContainersAndTabSheets) {
+  TFakeControl form, pages, sheet, group, field;
+  form.FKind = TInputControlKind::Form;
+  pages.FParent = &form;
+  sheet.FKind = TInputControlKind::TabSheet;
+  sheet.FParent = &pages;
+  group.FParent = &sheet;
+  field.FParent = &group;
+  EXPECT_TRUE(InputControlVisible(field));
+  field.FVisible = false;
+  EXPECT_FALSE(InputControlVisible(field));
+  field.FTag = TagCountsAsVisible;
+  EXPECT_TRUE(InputControlVisible(field));
+  field.FVisible = true;
+  field.FTag = 1;
+  sheet.FTabVisible = false;
+  EXPECT_FALSE(InputControlVisible(field));
+  sheet.FTabVisible = true;
+  pages.FVisible = false;  // the page control above a tab sheet is not examined
+  EXPECT_TRUE(InputControlVisible(field));
+  group.FVisible = false;
+  EXPECT_FALSE(InputControlVisible(field));
+}
+
+TEST(InputNumFldControlEnabled, FieldAndContainersUpToControl) {
+  TFormFixture f;
+  EXPECT_TRUE(InputNumFldControlEnabled(f.Field, f.Group));
+  f.Form.FEnabled = false;  // above Control: not examined
+  EXPECT_TRUE(InputNumFldControlEnabled(f.Field, f.Group));
+  EXPECT_FALSE(InputNumFldControlEnabled(f.Field, f.Form));
+  f.Group.FEnabled = false;
+  EXPECT_FALSE(InputNumFldControlEnabled(f.Field, f.Group));
+  f.Field.FControllableIfDisabled = true;
+  EXPECT_TRUE(InputNumFldControlEnabled(f.Field, f.Form));
+}
+
+class GetUniqueFileNameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FDir = std::filesystem::temp_directory_path() /
+           ("vyn_unique_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+            "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(FDir);
+    std::filesystem::create_directories(FDir);
+  }
+  void TearDown() override { std::filesystem::remove_all(FDir); }
+  void Touch(const std::string& Name) { std::ofstream(FDir / Name) << ""; }
+  std::filesystem::path FDir;
+};
+
+TEST_F(GetUniqueFileNameTest, SkipsExistingNames) {
+  const std::string prefix = (FDir / "Tab_").string();
+  EXPECT_EQ(GetUniqueFileName(prefix, "/elsewhere/StSt", ".db", "table"), prefix + "StSt0.db");
+  for (int n = 0; n <= 3; ++n) Touch("Tab_StSt" + std::to_string(n) + ".db");
+  EXPECT_EQ(GetUniqueFileName(prefix, "/elsewhere/StSt", ".db", "table"), prefix + "StSt4.db");
+}
+
+TEST_F(GetUniqueFileNameTest, AllNamesTakenGivesEmptyNameAndAnError) {
+  for (int n = 0; n <= 999; ++n) Touch("T" + std::to_string(n) + ".db");
+  TScopedHeadlessMessages messages;
+  EXPECT_EQ(GetUniqueFileName(FDir.string() + "/", "T", ".db", "output table"), "");
+  ASSERT_EQ(messages->Messages().size(), 1u);
+  EXPECT_EQ(messages->Messages()[0].Kind, TMsgDlgType::mtError);
+  EXPECT_EQ(messages->Messages()[0].Text, "Could not create unique filename based on T in " +
+                                              FDir.string() + "/ for output table");
+}
+
+TEST(FontText, RoundTripAndDefaults) {
+  TFont arial;
+  arial.Name = "Arial";
+  arial.Size = 10;
+  arial.Style = FontStyleSet(fsBold) | FontStyleSet(fsItalic);
+  arial.Color = clBlack;
+  EXPECT_EQ(FontToString(arial), "Arial,10,BI,0,clBlack,1");
+  EXPECT_EQ(StringToFont(FontToString(arial)), arial);
+
+  TFont all = arial;
+  all.Style = FontStyleSet(fsBold) | FontStyleSet(fsItalic) | FontStyleSet(fsUnderline) |
+              FontStyleSet(fsStrikeOut);
+  all.Pitch = fpFixed;
+  all.Color = 0x00123456;
+  all.Charset = 238;
+  EXPECT_EQ(FontToString(all), "Arial,10,BIUS,2,$00123456,238");
+  EXPECT_EQ(StringToFont(FontToString(all)), all);
+
+  const TFont courier = StringToFont(" Courier New ; 12");
+  const TFont defaults;
+  EXPECT_EQ(courier.Name, "Courier New");
+  EXPECT_EQ(courier.Size, 12);
+  EXPECT_EQ(courier.Style, defaults.Style);
+  EXPECT_EQ(courier.Color, defaults.Color);
+  EXPECT_EQ(courier.Charset, defaults.Charset);
+}
+
+TEST(FontText, UnreadableItemsKeepTheDefaults) {
+  const TFont defaults;
+  const TFont f = StringToFont("Arial,big,xbsu,?,clNoSuchColour,x,ignored,also");
+  EXPECT_EQ(f.Name, "Arial");
+  EXPECT_EQ(f.Size, defaults.Size);
+  EXPECT_EQ(f.Style, FontStyleSet(fsBold) | FontStyleSet(fsStrikeOut) | FontStyleSet(fsUnderline));
+  EXPECT_EQ(f.Pitch, defaults.Pitch);
+  EXPECT_EQ(f.Color, defaults.Color);
+  EXPECT_EQ(f.Charset, defaults.Charset);
+  EXPECT_EQ(StringToFont("Arial,10,,0,clwindowtext").Color, clWindowText);
+  EXPECT_EQ(StringToFont("Arial,10,,0,255").Color, 255);
+  EXPECT_EQ(StringToFont("Arial,10,,0,$FF000008").Color, clWindowText);
+  EXPECT_EQ(StringToFont(""), defaults);
+}
+
+TEST(ExtractSubstr, MovesPastTheDelimiter) {
+  int pos = 1;
+  EXPECT_EQ(ExtractSubstr("ab,cd;e", pos, ",;"), "ab");
+  EXPECT_EQ(pos, 4);
+  EXPECT_EQ(ExtractSubstr("ab,cd;e", pos, ",;"), "cd");
+  EXPECT_EQ(ExtractSubstr("ab,cd;e", pos, ",;"), "e");
+  EXPECT_EQ(pos, 8);
+  EXPECT_EQ(ExtractSubstr("ab,cd;e", pos, ",;"), "");
+}
+
+}  // namespace
+}  // namespace vyn
