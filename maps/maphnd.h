@@ -233,6 +233,12 @@ class TMap {
   bool MapScaleReset = false;
   bool NoScaling = false;
   TInterpolationType InterpolationType = TInterpolationType::itLinear;
+  // Declared by the map family but read by no operation: tables always extrapolate, linearly or
+  // along the edge parabola.
+  TInterpolationType BelowMinXExtrapolationType = TInterpolationType::itLinear;
+  TInterpolationType AboveMaxXExtrapolationType = TInterpolationType::itLinear;
+  TInterpolationType BelowMinYExtrapolationType = TInterpolationType::itLinear;
+  TInterpolationType AboveMaxYExtrapolationType = TInterpolationType::itLinear;
 
  protected:
   [[noreturn]] void ThrowNotReady(const char* What) const;
