@@ -1,0 +1,64 @@
+// Global types: name tables, mapping routines and the normal quantile.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "kernel/thermo/vyntypes.h"
+
+namespace vyn {
+namespace {
+
+TEST(VynTypes, EnumerationNamesFollowMemberOrder) {
+  EXPECT_EQ(EnumName(cmTransient), "cmTransient");
+  EXPECT_EQ(EnumName(gtN2), "gtN2");
+  EXPECT_EQ(EnumName(static_cast<TCalcMode>(99)), "");
+  TStaticSpecOption o = ssoArea;
+  EXPECT_TRUE(EnumFromName("ssoNone", o));
+  EXPECT_EQ(o, ssoNone);
+  EXPECT_FALSE(EnumFromName("ssonone", o));
+  EXPECT_EQ(o, ssoNone);
+  EXPECT_LT(cmDesign, cmSteadyState);  // the model compares modes by order
+  EXPECT_EQ(static_cast<int>(gtN2), 18);
+  EXPECT_EQ(GasNames[gtCxHyOz], "CxHyOz");
+  EXPECT_EQ(CaseSelectStrings[ctpStStSeries], "St.St. Series");
+}
+
+TEST(VynTypes, MappingRoutines) {
+  EXPECT_EQ(CfgTypeName(ctCfgNone), "Unknown Cfg");
+  EXPECT_EQ(CfgTypeName(ctCfgRefModel), "Reference Model");
+  EXPECT_EQ(AtmosModelTypeName(1), "ISA+C");
+  EXPECT_EQ(AtmosModelTypeName(7), "unknown");
+  EXPECT_EQ(GetCalcModeFromCaseType(ctpNone), cmNone);
+  EXPECT_EQ(GetCalcModeFromCaseType(ctpStStSeries), cmStStSeries);
+  EXPECT_EQ(CaseTagID(stDP), 11);
+  EXPECT_EQ(CaseTagID(stOD), 22);
+  EXPECT_EQ(CaseFontColor(stDP), clNavy);
+  EXPECT_EQ(IndexOfOutputStringArray({}, "N1"), -1);
+  EXPECT_EQ(IndexOfOutputStringArray({"W2", "N1", "N1"}, "N1"), 1);
+  EXPECT_EQ(IndexOfOutputStringArray({"W2", "N1"}, "n1"), -1);
+  EXPECT_EQ(GetAlphaSubstr("Tt4.5-max_2"), "Tt45max2");
+  EXPECT_EQ(GetAlphaSubstr(""), "");
+  EXPECT_EQ(ToOutputString(std::string(50, 'x')).size(), 40u);
+}
+
+TEST(VynTypes, InvCumNormMatchesNormalQuantiles) {
+  // Standard normal quantiles (published tables, 10 digits).
+  struct Q { double p, x; };
+  for (Q q : {Q{0.5, 0.0}, Q{0.975, 1.959963985}, Q{0.025, -1.959963985}, Q{0.99, 2.326347874},
+              Q{0.01, -2.326347874}, Q{0.001, -3.090232306}, Q{0.9999, 3.719016485},
+              Q{0.8413447461, 1.0}}) {
+    EXPECT_NEAR(invCumNorm(q.p), q.x, 2e-9 * std::max(1.0, std::abs(q.x))) << q.p;
+  }
+  EXPECT_EQ(invCumNorm(0.5), 0.0);
+  for (double p : {0.0, 1.0, -0.1, 1.5}) {
+    try {
+      invCumNorm(p);
+      FAIL() << p;
+    } catch (const std::invalid_argument& e) {
+      EXPECT_STREQ(e.what(), "Inverse Cum Norm argument must be in range 0<p<1");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vyn
