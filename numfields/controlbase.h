@@ -1,0 +1,93 @@
+// What every control of a form holds as data, whether a window shows it or not.
+//
+// Fields, pages, group boxes, labels and buttons of a form are core objects: the calculation reads
+// whether an input is visible or enabled, its Tag and its font colour, and the handlers of a form
+// change that state without any display. A view (the Qt renderer) shows these objects and follows
+// their changes through OnViewChange.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace vyn {
+
+class INumFld;
+class TControlBase;
+
+// Colours as the original stored them: 0x00BBGGRR, or a system colour with the top byte 0xFF.
+using TColor = std::uint32_t;
+inline constexpr TColor clBlack = 0x000000;
+inline constexpr TColor clNavy = 0x800000;  // marks a design-point input
+inline constexpr TColor clRed = 0x0000FF;
+inline constexpr TColor clWindowText = 0xFF000008;
+
+using TNotifyEvent = std::function<void(TControlBase* Sender)>;
+
+class TControlBase {
+ public:
+  explicit TControlBase(std::string AName = {}) : FName(std::move(AName)) {}
+  virtual ~TControlBase() = default;
+  TControlBase(const TControlBase&) = delete;
+  TControlBase& operator=(const TControlBase&) = delete;
+
+  // The class name written to files ("TStringFld", "TNumFld" ...).
+  virtual std::string ClassName() const = 0;
+  // The interface query of the original: the field interface, or null for a control that is no
+  // field.
+  virtual INumFld* AsNumFld() { return nullptr; }
+
+  const std::string& Name() const { return FName; }
+  void SetName(std::string AName) { FName = std::move(AName); }
+  const std::string& Caption() const { return FCaption; }
+  void SetCaption(std::string ACaption);
+  const std::string& Hint() const { return FHint; }
+  void SetHint(std::string AHint);
+  int Tag() const { return FTag; }
+  void SetTag(int ATag) { FTag = ATag; }
+  bool Visible() const { return FVisible; }
+  virtual void SetVisible(bool AVisible);
+  bool Enabled() const { return FEnabled; }
+  virtual void SetEnabled(bool AEnabled);
+  TColor FontColor() const { return FFontColor; }
+  void SetFontColor(TColor AColor);
+  // The container the control sits in (page, group box, frame, form); not owned.
+  TControlBase* Parent() const { return FParent; }
+  void SetParent(TControlBase* AParent) { FParent = AParent; }
+
+  // Copies the value of another control of a kind this one accepts; the default refuses like the
+  // original's persistent assignment (EConvertError "Cannot assign a X to a Y").
+  virtual void Assign(const TControlBase& Source);
+
+  // A radio button among this container's children became checked; containers uncheck the others.
+  virtual void ChildChecked(TControlBase* /*Child*/) {}
+
+  // For the view showing the control: called after any change of value or state.
+  TNotifyEvent OnViewChange;
+  // The control's own events, raised where the original's control raised them (see each class).
+  TNotifyEvent OnClick;
+  TNotifyEvent OnChange;
+
+ protected:
+  void ViewChanged() {
+    if (OnViewChange) OnViewChange(this);
+  }
+  void Click() {
+    if (OnClick) OnClick(this);
+  }
+  void DoChange() {
+    if (OnChange) OnChange(this);
+  }
+  [[noreturn]] void AssignError(const TControlBase& Source) const;
+
+  std::string FName;
+  std::string FCaption;
+  std::string FHint;
+  int FTag = 0;
+  bool FVisible = true;
+  bool FEnabled = true;
+  TColor FFontColor = clWindowText;
+  TControlBase* FParent = nullptr;
+};
+
+}  // namespace vyn

@@ -1,0 +1,24 @@
+#include "numfields/fieldregistry.h"
+
+#include "numfields/simplefields.h"
+
+namespace vyn {
+
+TFieldClassRegistry& FieldClassRegistry() {
+  // Filled here rather than by static initialisers of each class, which a static library may drop.
+  static TFieldClassRegistry Registry = [] {
+    TFieldClassRegistry R;
+    R.RegisterClass<TStringFld>("TStringFld");
+    R.RegisterClass<TMemoFld>("TMemoFld");
+    R.RegisterClass<TCheckFld>("TCheckFld");
+    R.RegisterClass<TRadioBtnFld>("TRadioBtnFld");
+    R.RegisterClass<TRadioGrpFld>("TRadioGrpFld");
+    R.RegisterClass<TCheckListBoxFld>("TCheckListBoxFld");
+    R.RegisterClass<TComboBoxFld>("TComboBoxFld");
+    R.RegisterClass<TDateTimePickerFld>("TDateTimePickerFld");
+    return R;
+  }();
+  return Registry;
+}
+
+}  // namespace vyn

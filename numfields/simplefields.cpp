@@ -1,0 +1,674 @@
+#include "numfields/simplefields.h"
+
+#include <cmath>
+
+#include "support/numtext.h"
+
+namespace vyn {
+
+namespace {
+
+// Display texts are cut after 120 characters (counted as the original counted them, in 16-bit
+// units).
+constexpr std::size_t DisplayLimit = 120;
+
+std::size_t TextLength(std::string_view S) { return Utf8ToUtf16(S).size(); }
+
+std::string FirstChars(std::string_view S, std::size_t N) {
+  std::u16string W = Utf8ToUtf16(S);
+  if (W.size() > N) W.resize(N);
+  return Utf16ToUtf8(W);
+}
+
+std::vector<std::string> SplitLines(std::string_view Text) {
+  std::vector<std::string> Lines;
+  std::string Line;
+  std::size_t i = 0;
+  while (i < Text.size()) {
+    char c = Text[i];
+    if (c == '\r' || c == '\n') {
+      Lines.push_back(Line);
+      Line.clear();
+      if (c == '\r' && i + 1 < Text.size() && Text[i + 1] == '\n') ++i;
+      ++i;
+    } else {
+      Line += c;
+      ++i;
+    }
+  }
+  if (!Line.empty()) Lines.push_back(Line);
+  return Lines;
+}
+
+std::string JoinLines(const std::vector<std::string>& Lines) {
+  std::string R;
+  for (std::size_t i = 0; i < Lines.size(); ++i) {
+    if (i) R += "\r\n";
+    R += Lines[i];
+  }
+  return R;
+}
+
+// A stored memo text in whatever line-break form a file holds, as the memo's own text.
+std::string StoredMemoText(const TXmlNode& Value) { return JoinLines(SplitLines(Value.ValueWithLineBreaks())); }
+
+}  // namespace
+
+std::string JoinDisplayTexts(const std::vector<std::string>& Texts) {
+  std::string R;
+  for (const std::string& T : Texts) {
+    if (TextLength(R) > DisplayLimit) {
+      R += "...";
+      break;
+    }
+    if (!R.empty()) R += "; ";
+    R += T;
+  }
+  return R;
+}
+
+// ---- TFieldBase ---------------------------------------------------------------------------------
+
+bool TFieldBase::OkChanges() {
+  if (HasChanged()) FChangedAfterOK = true;
+  return true;
+}
+
+std::string TFieldBase::GetIDstring() const {
+  if (!FCustomIDstring.empty()) return FCustomIDstring;
+  if (CaptionNamesField() && !FCaption.empty()) return FCaption;
+  return FName;
+}
+
+void TFieldBase::WriteToXML(TXmlNode ParentXmlNode) {
+  // Before anything is written, so that the handler still finds the value stored before.
+  if (OnXmlWriteValueChanged && (FEnforceXMLchanged || XmlValueChanged(ParentXmlNode)))
+    OnXmlWriteValueChanged(this, ParentXmlNode);
+  WriteValueToXML(ParentXmlNode);
+  if (FStreamReadVisibleandEnabled) {
+    ParentXmlNode.WriteBool("Visible", FVisible);
+    ParentXmlNode.WriteBool("Enabled", FEnabled);
+  }
+  FEnforceXMLchanged = false;
+  if (OnAfterXMLWrite) OnAfterXMLWrite(this, ParentXmlNode);
+}
+
+void TFieldBase::ReadFromXML(TXmlNode ParentXmlNode) {
+  FChangedAfterOK = false;
+  ReadValueFromXML(ParentXmlNode);
+  if (FStreamReadVisibleandEnabled) {
+    if (TXmlNode V = ParentXmlNode.NodeByName("Visible")) SetVisible(V.ValueAsBool());
+    if (TXmlNode E = ParentXmlNode.NodeByName("Enabled")) SetEnabled(E.ValueAsBool());
+  }
+  DoAfterRead();
+}
+
+void TFieldBase::WritetoStream(TWriter& Writer) {
+  WriteValueToStream(Writer);
+  if (StreamHasVisibleEnabled()) {
+    Writer.WriteBoolean(FVisible);
+    Writer.WriteBoolean(FEnabled);
+  }
+}
+
+void TFieldBase::ReadfromStream(TReader& Reader) {
+  FChangedAfterOK = false;
+  ReadValueFromStream(Reader);
+  if (StreamHasVisibleEnabled()) {
+    bool V = Reader.ReadBoolean();
+    bool E = Reader.ReadBoolean();
+    if (FStreamReadVisibleandEnabled) {
+      SetVisible(V);
+      SetEnabled(E);
+    }
+  }
+  SetCopyValue();
+  DoAfterRead();
+}
+
+void TFieldBase::SkipfromStream(TReader& Reader) {
+  SkipValueFromStream(Reader);
+  if (StreamHasVisibleEnabled()) {
+    Reader.ReadBoolean();
+    Reader.ReadBoolean();
+  }
+}
+
+// ---- TStringFld ---------------------------------------------------------------------------------
+
+void TStringFld::SetText(std::string Value) {
+  if (FText == Value) return;
+  FText = std::move(Value);
+  ViewChanged();
+  DoChange();
+}
+
+bool TStringFld::XmlValueChanged(TXmlNode ParentXmlNode) {
+  TXmlNode V = ParentXmlNode.NodeByName("Value");
+  return V ? V.Value() != FText : FChangedAfterOK;
+}
+
+std::string TStringFld::GetXMLValueText(TXmlNode ParentXmlNode) {
+  TXmlNode V = ParentXmlNode.NodeByName("Value");
+  return V ? V.Value() : NoXmlValueText;
+}
+
+void TStringFld::Assign(const TControlBase& Source) {
+  auto* S = dynamic_cast<const TStringFld*>(&Source);
+  if (!S) AssignError(Source);
+  SetText(S->FText);
+}
+
+void TStringFld::WriteValueToXML(TXmlNode Node) { Node.WriteString("Value", FText); }
+void TStringFld::ReadValueFromXML(TXmlNode Node) {
+  if (TXmlNode V = Node.NodeByName("Value")) SetText(V.Value());
+}
+void TStringFld::WriteValueToStream(TWriter& Writer) { Writer.WriteString(FText); }
+void TStringFld::ReadValueFromStream(TReader& Reader) { SetText(Reader.ReadString()); }
+void TStringFld::SkipValueFromStream(TReader& Reader) { Reader.ReadString(); }
+
+// ---- TMemoFld -----------------------------------------------------------------------------------
+
+void TMemoFld::SetLines(std::vector<std::string> Value) {
+  if (FLines == Value) return;
+  FLines = std::move(Value);
+  ViewChanged();
+  DoChange();
+}
+
+std::string TMemoFld::Text() const { return JoinLines(FLines); }
+
+void TMemoFld::SetText(std::string_view Value) { SetLines(SplitLines(Value)); }
+
+bool TMemoFld::HasChanged() { return JoinLines(FLines) != JoinLines(FCopyValue); }
+
+bool TMemoFld::OkChanges() {
+  TFieldBase::OkChanges();
+  FCopyValue.clear();
+  return true;
+}
+
+bool TMemoFld::XmlValueChanged(TXmlNode ParentXmlNode) {
+  TXmlNode V = ParentXmlNode.NodeByName("Value");
+  return V ? StoredMemoText(V) != Text() : FChangedAfterOK;
+}
+
+std::string TMemoFld::GetValueText() {
+  std::string T = Text();
+  return TextLength(T) > DisplayLimit ? FirstChars(T, DisplayLimit) + "..." : T;
+}
+
+std::string TMemoFld::GetXMLValueText(TXmlNode ParentXmlNode) {
+  TXmlNode V = ParentXmlNode.NodeByName("Value");
+  if (!V) return NoXmlValueText;
+  std::string T = StoredMemoText(V);
+  return TextLength(T) > DisplayLimit ? FirstChars(T, DisplayLimit) + "..." : T;
+}
+
+void TMemoFld::Assign(const TControlBase& Source) {
+  if (auto* S = dynamic_cast<const TMemoFld*>(&Source)) SetLines(S->FLines);
+}
+
+// Line breaks are stored as "&#13;&#10;" like every multi-line text of a project; raw line breaks
+// of other writers read as well.
+void TMemoFld::WriteValueToXML(TXmlNode Node) { Node.NodeFindOrCreate("Value").SetValueWithLineBreaks(Text()); }
+void TMemoFld::ReadValueFromXML(TXmlNode Node) {
+  if (TXmlNode V = Node.NodeByName("Value")) SetText(V.ValueWithLineBreaks());
+}
+
+void TMemoFld::WriteValueToStream(TWriter& Writer) {
+  Writer.WriteInteger(std::int32_t(FLines.size()));
+  for (const std::string& L : FLines) Writer.WriteString(L);
+}
+
+void TMemoFld::ReadValueFromStream(TReader& Reader) {
+  int N = Reader.ReadInteger();
+  std::vector<std::string> L;
+  for (int i = 0; i < N; ++i) L.push_back(Reader.ReadString());
+  SetLines(std::move(L));
+}
+
+void TMemoFld::SkipValueFromStream(TReader& Reader) {
+  int N = Reader.ReadInteger();
+  for (int i = 0; i < N; ++i) Reader.ReadString();
+}
+
+// ---- check states -------------------------------------------------------------------------------
+
+const char* CheckBoxStateName(TCheckBoxState State) {
+  switch (State) {
+    case TCheckBoxState::cbUnchecked: return "cbUnchecked";
+    case TCheckBoxState::cbChecked: return "cbChecked";
+    case TCheckBoxState::cbGrayed: return "cbGrayed";
+  }
+  return "cbUnchecked";
+}
+
+bool CheckBoxStateFromName(std::string_view Name, TCheckBoxState& State) {
+  for (TCheckBoxState S : {TCheckBoxState::cbUnchecked, TCheckBoxState::cbChecked, TCheckBoxState::cbGrayed})
+    if (XmlSameName(Name, CheckBoxStateName(S))) {
+      State = S;
+      return true;
+    }
+  return false;
+}
+
+// ---- TCheckFld ----------------------------------------------------------------------------------
+
+void TCheckFld::SetState(TCheckBoxState Value) {
+  if (FState == Value) return;
+  FState = Value;
+  ViewChanged();
+  Click();
+}
+
+bool TCheckFld::XmlValueChanged(TXmlNode ParentXmlNode) {
+  TXmlNode V = ParentXmlNode.NodeByName("Value");
+  return V ? V.ValueAsBool() != Checked() : FChangedAfterOK;
+}
+
+std::string TCheckFld::GetXMLValueText(TXmlNode ParentXmlNode) {
+  TXmlNode V = ParentXmlNode.NodeByName("Value");
+  if (!V) return NoXmlValueText;
+  return V.ValueAsBool() ? "checked" : "unchecked";
+}
+
+void TCheckFld::Assign(const TControlBase& Source) {
+  auto* S = dynamic_cast<const TCheckFld*>(&Source);
+  if (!S) AssignError(Source);
+  SetChecked(S->Checked());
+}
+
+void TCheckFld::WriteValueToXML(TXmlNode Node) { Node.WriteBool("Value", Checked()); }
+void TCheckFld::ReadValueFromXML(TXmlNode Node) {
+  if (TXmlNode V = Node.NodeByName("Value")) SetChecked(V.ValueAsBool());
+}
+void TCheckFld::WriteValueToStream(TWriter& Writer) { Writer.WriteBoolean(Checked()); }
+void TCheckFld::ReadValueFromStream(TReader& Reader) { SetChecked(Reader.ReadBoolean()); }
+void TCheckFld::SkipValueFromStream(TReader& Reader) { Reader.ReadBoolean(); }
+
+// ---- TRadioBtnFld -------------------------------------------------------------------------------
+
+void TRadioBtnFld::SetChecked(bool Value) {
+  if (FChecked == Value) return;
+  FChecked = Value;
+  ViewChanged();
+  if (Value) {
+    if (FParent) FParent->ChildChecked(this);
+    Click();
+  }
+}
+
+bool TRadioBtnFld::XmlValueChanged(TXmlNode ParentXmlNode) {
+  TXmlNode V = ParentXmlNode.NodeByName("Value");
+  return V ? V.ValueAsBool() != FChecked : FChangedAfterOK;
+}
+
+std::string TRadioBtnFld::GetXMLValueText(TXmlNode ParentXmlNode) {
+  TXmlNode V = ParentXmlNode.NodeByName("Value");
+  if (!V) return NoXmlValueText;
+  return V.ValueAsBool() ? "checked" : "unchecked";
+}
+
+void TRadioBtnFld::Assign(const TControlBase& Source) {
+  auto* S = dynamic_cast<const TRadioBtnFld*>(&Source);
+  if (!S) AssignError(Source);
+  SetChecked(S->FChecked);
+}
+
+void TRadioBtnFld::WriteValueToXML(TXmlNode Node) { Node.WriteBool("Value", FChecked); }
+void TRadioBtnFld::ReadValueFromXML(TXmlNode Node) {
+  if (TXmlNode V = Node.NodeByName("Value")) SetChecked(V.ValueAsBool());
+}
+void TRadioBtnFld::WriteValueToStream(TWriter& Writer) { Writer.WriteBoolean(FChecked); }
+void TRadioBtnFld::ReadValueFromStream(TReader& Reader) { SetChecked(Reader.ReadBoolean()); }
+void TRadioBtnFld::SkipValueFromStream(TReader& Reader) { Reader.ReadBoolean(); }
+
+// ---- TRadioGrpFld -------------------------------------------------------------------------------
+
+void TRadioGrpFld::SetItems(std::vector<std::string> Value) {
+  FItems = std::move(Value);
+  if (FItemIndex >= int(FItems.size())) FItemIndex = int(FItems.size()) - 1;
+  ViewChanged();
+}
+
+void TRadioGrpFld::SetItemIndex(int Value) {
+  if (Value < -1) Value = -1;
+  if (Value >= int(FItems.size())) Value = int(FItems.size()) - 1;
+  if (FItemIndex == Value) return;
+  FItemIndex = Value;
+  ViewChanged();
+  Click();
+}
+
+bool TRadioGrpFld::XmlValueChanged(TXmlNode ParentXmlNode) {
+  TXmlNode V = ParentXmlNode.NodeByName("ItemIndex");
+  return V ? V.ValueAsInteger() != FItemIndex : FChangedAfterOK;
+}
+
+std::string TRadioGrpFld::GetValueText() {
+  return FItemIndex >= 0 && FItemIndex < int(FItems.size()) ? FItems[std::size_t(FItemIndex)] : std::string();
+}
+
+std::string TRadioGrpFld::GetXMLValueText(TXmlNode ParentXmlNode) {
+  TXmlNode V = ParentXmlNode.NodeByName("ItemIndex");
+  if (!V) return NoXmlValueText;
+  std::int64_t i = V.ValueAsInteger();
+  return i >= 0 && i < std::int64_t(FItems.size()) ? FItems[std::size_t(i)] : NoXmlValueText;
+}
+
+namespace {
+// The index an assignment selects: the source's when this list has it, else the first entry.
+int AssignedIndex(int SourceIndex, std::size_t Count) {
+  if (SourceIndex < int(Count)) return SourceIndex;
+  return Count > 0 ? 0 : -1;
+}
+}  // namespace
+
+void TRadioGrpFld::Assign(const TControlBase& Source) {
+  auto* S = dynamic_cast<const TRadioGrpFld*>(&Source);
+  if (!S) AssignError(Source);
+  SetItemIndex(AssignedIndex(S->FItemIndex, FItems.size()));
+}
+
+void TRadioGrpFld::WriteValueToXML(TXmlNode Node) { Node.WriteInteger("ItemIndex", FItemIndex); }
+void TRadioGrpFld::ReadValueFromXML(TXmlNode Node) {
+  if (TXmlNode V = Node.NodeByName("ItemIndex")) {
+    std::int64_t I = V.ValueAsInteger();
+    SetItemIndex(I < -1 ? -1 : I > 1000000 ? 1000000 : int(I));
+  }
+}
+void TRadioGrpFld::WriteValueToStream(TWriter& Writer) { Writer.WriteInteger(FItemIndex); }
+void TRadioGrpFld::ReadValueFromStream(TReader& Reader) { SetItemIndex(Reader.ReadInteger()); }
+void TRadioGrpFld::SkipValueFromStream(TReader& Reader) { Reader.ReadInteger(); }
+
+// ---- TCheckListBoxFld ---------------------------------------------------------------------------
+
+void TCheckListBoxFld::SetItems(std::vector<std::string> Value) {
+  FItems = std::move(Value);
+  FStates.resize(FItems.size(), TCheckBoxState::cbUnchecked);
+  ViewChanged();
+}
+
+void TCheckListBoxFld::AddItem(std::string Caption, TCheckBoxState State) {
+  FItems.push_back(std::move(Caption));
+  FStates.push_back(State);
+  ViewChanged();
+}
+
+void TCheckListBoxFld::SetState(int Index, TCheckBoxState Value) {
+  TCheckBoxState& S = FStates.at(std::size_t(Index));
+  if (S == Value) return;
+  S = Value;
+  ViewChanged();
+}
+
+void TCheckListBoxFld::ApplyStates(const std::vector<TCheckBoxState>& States) {
+  for (std::size_t i = 0; i < States.size() && i < FStates.size(); ++i) SetState(int(i), States[i]);
+}
+
+bool TCheckListBoxFld::HasChanged() {
+  for (std::size_t i = 0; i < FCopyValue.size() && i < FStates.size(); ++i)
+    if (FStates[i] != FCopyValue[i]) return true;
+  return false;
+}
+
+bool TCheckListBoxFld::OkChanges() {
+  TFieldBase::OkChanges();
+  FCopyValue.clear();
+  return true;
+}
+
+namespace {
+TXmlNode ItemWithCaption(const TXmlNode& Items, const std::string& Caption) {
+  for (const TXmlNode& I : Items.NodesByName("Item"))
+    if (I.AttributeByName("Caption") == Caption) return I;
+  return {};
+}
+}  // namespace
+
+bool TCheckListBoxFld::XmlValueChanged(TXmlNode ParentXmlNode) {
+  TXmlNode Items = ParentXmlNode.NodeByName("Items");
+  if (!Items) return FChangedAfterOK;
+  if (Items.NodesByName("Item").size() != FItems.size()) return true;
+  for (std::size_t i = 0; i < FItems.size(); ++i) {
+    TXmlNode Item = ItemWithCaption(Items, FItems[i]);
+    if (!Item) {
+      if (FChangedAfterOK) return true;
+      continue;
+    }
+    TCheckBoxState Stored;
+    if (!CheckBoxStateFromName(Item.Value(), Stored) || Stored != FStates[i]) return true;
+  }
+  return false;
+}
+
+std::string TCheckListBoxFld::GetValueText() {
+  std::vector<std::string> Checked;
+  for (std::size_t i = 0; i < FItems.size(); ++i)
+    if (FStates[i] == TCheckBoxState::cbChecked) Checked.push_back(FItems[i]);
+  return JoinDisplayTexts(Checked);
+}
+
+std::string TCheckListBoxFld::GetXMLValueText(TXmlNode ParentXmlNode) {
+  TXmlNode Items = ParentXmlNode.NodeByName("Items");
+  if (!Items) return {};
+  std::vector<std::string> Checked;
+  for (const TXmlNode& I : Items.NodesByName("Item"))
+    if (I.Value() == "cbChecked") Checked.push_back(I.AttributeByName("Caption"));
+  return JoinDisplayTexts(Checked);
+}
+
+void TCheckListBoxFld::Assign(const TControlBase& Source) {
+  auto* S = dynamic_cast<const TCheckListBoxFld*>(&Source);
+  if (!S) AssignError(Source);
+  FItems = S->FItems;
+  FStates = S->FStates;
+  ViewChanged();
+}
+
+void TCheckListBoxFld::WriteValueToXML(TXmlNode Node) {
+  // Tells the differences-only storage of configurations never to prune the entries one by one.
+  Node.SetAttribute("NoMSND", "");
+  TXmlNode Items = Node.NodeFindOrCreate("Items");
+  Items.DeleteChildren();
+  for (std::size_t i = 0; i < FItems.size(); ++i) {
+    TXmlNode Item = Items.NodeNew("Item");
+    Item.SetAttribute("Caption", FItems[i]);
+    Item.SetValue(CheckBoxStateName(FStates[i]));
+  }
+}
+
+void TCheckListBoxFld::ReadValueFromXML(TXmlNode Node) {
+  TXmlNode Items = Node.NodeByName("Items");
+  if (!Items) return;
+  for (std::size_t i = 0; i < FItems.size(); ++i) {
+    TXmlNode Item = ItemWithCaption(Items, FItems[i]);
+    TCheckBoxState S;
+    // A state name we do not know leaves the entry as it is.
+    if (Item && CheckBoxStateFromName(Item.Value(), S)) SetState(int(i), S);
+  }
+}
+
+void TCheckListBoxFld::WriteValueToStream(TWriter& Writer) {
+  Writer.WriteInteger(std::int32_t(FStates.size()));
+  for (TCheckBoxState S : FStates) Writer.WriteInteger(int(S));
+}
+
+void TCheckListBoxFld::ReadValueFromStream(TReader& Reader) {
+  int N = Reader.ReadInteger();
+  for (int i = 0; i < N; ++i) {
+    int S = Reader.ReadInteger();
+    if (i < Count() && S >= 0 && S <= 2) SetState(i, TCheckBoxState(S));
+  }
+}
+
+void TCheckListBoxFld::SkipValueFromStream(TReader& Reader) {
+  int N = Reader.ReadInteger();
+  for (int i = 0; i < N; ++i) Reader.ReadInteger();
+}
+
+// ---- TComboBoxFld -------------------------------------------------------------------------------
+
+int TComboBoxFld::IndexOfText(const std::string& Value) const {
+  for (std::size_t i = 0; i < FItems.size(); ++i)
+    if (FItems[i] == Value) return int(i);
+  return -1;
+}
+
+void TComboBoxFld::SetItems(std::vector<std::string> Value) {
+  FItems = std::move(Value);
+  FItemIndex = IndexOfText(FText);
+  if (FStyle == TComboBoxStyle::csDropDownList && FItemIndex < 0) FText.clear();
+  ViewChanged();
+}
+
+void TComboBoxFld::SetStyle(TComboBoxStyle Value) {
+  FStyle = Value;
+  if (FStyle == TComboBoxStyle::csDropDownList && FItemIndex < 0) FText.clear();
+  ViewChanged();
+}
+
+void TComboBoxFld::SetItemIndex(int Value) {
+  if (Value >= 0 && Value < int(FItems.size())) {
+    FItemIndex = Value;
+    FText = FItems[std::size_t(Value)];
+  } else {
+    FItemIndex = -1;
+    FText.clear();
+  }
+  ViewChanged();
+}
+
+void TComboBoxFld::SetText(std::string Value) {
+  FItemIndex = IndexOfText(Value);
+  if (FStyle == TComboBoxStyle::csDropDownList && FItemIndex < 0) Value.clear();
+  FText = std::move(Value);
+  ViewChanged();
+}
+
+void TComboBoxFld::Change() {
+  FSavedText = FText;
+  DoChange();
+}
+
+bool TComboBoxFld::XmlValueChanged(TXmlNode ParentXmlNode) {
+  TXmlNode Index = ParentXmlNode.NodeByName("ItemIndex");
+  bool R = Index ? Index.ValueAsInteger() != FItemIndex : FChangedAfterOK;
+  if (R || FStyle == TComboBoxStyle::csDropDownList) return R;
+  TXmlNode Text = ParentXmlNode.NodeByName("Text");
+  return Text ? Text.Value() != FText : FChangedAfterOK;
+}
+
+std::string TComboBoxFld::GetValueText() {
+  return FItemIndex >= 0 && FItemIndex < int(FItems.size()) ? FItems[std::size_t(FItemIndex)] : std::string();
+}
+
+std::string TComboBoxFld::GetXMLValueText(TXmlNode ParentXmlNode) {
+  TXmlNode Text = ParentXmlNode.NodeByName("Text");
+  return Text ? Text.Value() : NoXmlValueText;
+}
+
+void TComboBoxFld::ResetToFormCreateVal() {
+  SetText(FFormCreateText);
+  if (FStyle == TComboBoxStyle::csDropDownList && FFormCreateIndex >= 0) SetItemIndex(FFormCreateIndex);
+}
+
+void TComboBoxFld::Assign(const TControlBase& Source) {
+  auto* S = dynamic_cast<const TComboBoxFld*>(&Source);
+  if (!S) AssignError(Source);
+  SetItemIndex(AssignedIndex(S->FItemIndex, FItems.size()));
+}
+
+void TComboBoxFld::WriteValueToXML(TXmlNode Node) {
+  Node.WriteInteger("ItemIndex", FItemIndex);
+  Node.WriteString("Text", FText);
+}
+
+void TComboBoxFld::RestoreText(const std::string& Value) {
+  if (FStyle == TComboBoxStyle::csDropDown) {
+    FText = Value;  // the index read stays selected
+    ViewChanged();
+  } else if (int i = IndexOfText(Value); i >= 0) {
+    SetItemIndex(i);
+  }
+}
+
+void TComboBoxFld::ReadValueFromXML(TXmlNode Node) {
+  const std::string Before = FText;
+  TXmlNode Index = Node.NodeByName("ItemIndex");
+  if (Index) {
+    std::int64_t I = Index.ValueAsInteger();
+    SetItemIndex(I < -1 || I > 1000000 ? -1 : int(I));
+  }
+  if (TXmlNode Text = Node.NodeByName("Text")) {
+    const std::string Stored = Text.Value();
+    // An entry selected by the stored index keeps its place even when another entry reads alike.
+    if (!(Index && FItemIndex >= 0 && FText == Stored)) SetText(Stored);
+    FSavedText = Stored;
+  } else if (Index) {
+    RestoreText(Before);
+    if (!Before.empty()) FSavedText = Before;
+  }
+}
+
+void TComboBoxFld::WriteValueToStream(TWriter& Writer) {
+  Writer.WriteInteger(FItemIndex);
+  Writer.WriteString(FText);
+}
+
+void TComboBoxFld::ReadValueFromStream(TReader& Reader) {
+  const std::string Before = FText;
+  SetItemIndex(Reader.ReadInteger());
+  if (Reader.NextIsString()) {
+    std::string T = Reader.ReadString();
+    if (!(FItemIndex >= 0 && FText == T)) SetText(T);
+    FSavedText = T;
+  } else {
+    // Older streams hold the index only.
+    RestoreText(Before);
+    FSavedText = Before;
+  }
+}
+
+void TComboBoxFld::SkipValueFromStream(TReader& Reader) {
+  Reader.ReadInteger();
+  if (Reader.NextIsString()) Reader.ReadString();
+}
+
+// ---- TDateTimePickerFld -------------------------------------------------------------------------
+
+void TDateTimePickerFld::SetDateTime(TDateTime Value) {
+  if (FDateTime == Value) return;
+  FDateTime = Value;
+  ViewChanged();
+}
+
+bool TDateTimePickerFld::HasChanged() { return std::fabs(FDateTime - FCopyValue) > 1e-14; }
+
+bool TDateTimePickerFld::XmlValueChanged(TXmlNode ParentXmlNode) {
+  TXmlNode V = ParentXmlNode.NodeByName("Value");
+  if (!V) return FChangedAfterOK;
+  return XmlDateTimeText(V.ValueAsDateTime()) != XmlDateTimeText(FDateTime);
+}
+
+std::string TDateTimePickerFld::GetValueText() { return FormatDateTime("yyyy-mm-dd hh:nn:ss", FDateTime); }
+
+std::string TDateTimePickerFld::GetXMLValueText(TXmlNode ParentXmlNode) {
+  TXmlNode V = ParentXmlNode.NodeByName("Value");
+  return V ? V.Value() : NoXmlValueText;
+}
+
+void TDateTimePickerFld::Assign(const TControlBase& Source) {
+  if (auto* S = dynamic_cast<const TDateTimePickerFld*>(&Source)) SetDateTime(S->FDateTime);
+}
+
+void TDateTimePickerFld::WriteValueToXML(TXmlNode Node) { Node.WriteDateTime("Value", FDateTime); }
+void TDateTimePickerFld::ReadValueFromXML(TXmlNode Node) {
+  if (TXmlNode V = Node.NodeByName("Value")) SetDateTime(V.ValueAsDateTime());
+}
+void TDateTimePickerFld::WriteValueToStream(TWriter& Writer) { Writer.WriteFloat(FDateTime); }
+void TDateTimePickerFld::ReadValueFromStream(TReader& Reader) { SetDateTime(Reader.ReadFloat()); }
+void TDateTimePickerFld::SkipValueFromStream(TReader& Reader) { Reader.ReadFloat(); }
+
+}  // namespace vyn
