@@ -313,10 +313,12 @@ bool TMap2in_1out::ReadColumnArgumentsBlock(int crosstablenr) {
   double K = 0.0;
   if (!F.ReadNumber(K)) throw EMapFileError("cross table key number missing or invalid");
   TableKey = K;
-  // K = (rows + 1) + (columns + 1) / 1000
-  const double Whole = std::trunc(std::clamp(std::isfinite(K) ? K : -1.0, -1e6, 1e6));
+  // K = (rows + 1) + (columns + 1) / 1000. A key far out of range only has to give counts that
+  // the checks below refuse.
+  const double Kc = std::isfinite(K) ? std::clamp(K, -1e6, 1e6) : -1.0;
+  const double Whole = std::trunc(Kc);
   const int Rows = static_cast<int>(Whole) - 1;
-  const int Cols = static_cast<int>(Round((std::clamp(std::isfinite(K) ? K : -1.0, -1e6, 1e6) - Whole) * 1000.0)) - 1;
+  const int Cols = static_cast<int>(Round((Kc - Whole) * 1000.0)) - 1;
   if (Rows > MaxMapRows) {
     MapError(Format("Nr of crosstable rows (=%d) exceeds the maximum of %d\r\n\r\n in %s.",
                     {Rows, MaxMapRows, IDstring}),

@@ -181,6 +181,11 @@ TEST(TwoInput, SingleRowOrColumnHasNoFractionInThatDirection) {
   FillGrid(*M, {1.0}, {1.0, 2.0}, [](double, double y) { return 10.0 * y; });
   ASSERT_TRUE(M->Out1(-50.0, 1.5, kID, O));
   EXPECT_DOUBLE_EQ(O, 15.0);
+  // Quadratic needs three rows and three columns; with two rows it stays bilinear.
+  M->InterpolationType = TInterpolationType::itQuadratic;
+  FillGrid(*M, {1.0, 2.0, 3.0}, {0.0, 1.0}, [](double x, double) { return x * x; });
+  ASSERT_TRUE(M->Out1(1.5, 0.5, kID, O));
+  EXPECT_DOUBLE_EQ(O, 2.5);
 }
 
 TEST(TwoInput, EqualNeighbouringInputsRaiseOrAreReported) {

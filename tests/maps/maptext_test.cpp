@@ -147,6 +147,8 @@ TEST_F(TTextFormat, MissingFileAndName) {
   auto M = std::make_unique<TMap2in_1out>(TMaptype::mtHX, &Owner,
                                           std::vector<std::string>{"Effectiveness"}, "", "HX map");
   EXPECT_FALSE(M->ReadFromTextFile("Recuperator R1"));
+  EXPECT_EQ(M->SetPathName(Dir.string() + "/nothere.map", Dir.string() + "/", true), "nothere.map");
+  EXPECT_TRUE(M->Embedded);
   M->SetPathName("nothere.map", Dir.string() + "/", false);
   EXPECT_FALSE(M->ReadFromTextFile("Recuperator R1"));
   ASSERT_EQ(HelpContexts(*Msgs), (std::vector<int>{81202, 81210}));
