@@ -111,6 +111,7 @@ std::string FormatDateTime(std::string_view Pattern, TDateTime DT);
 
 // Strict conversion of number text written with '.' (the program-wide separator); leading and
 // trailing blanks allowed, nothing else. False for anything else, including "" and "1,000.5".
+// "NAN", "INF" and "-INF" (as FloatToRoundTripStr writes them) read as the special values.
 bool TryStrToFloat(std::string_view S, double& Value);
 // The same with the decimal separator of Settings. The double form fails outside the double range
 // (an underflow reads as zero); the long double form keeps the wider range.
