@@ -37,49 +37,33 @@ char CodePointToCp1252(char32_t C) {
   return '?';
 }
 
-// UTF-8 to Windows-1252; characters the code page lacks, and malformed sequences, become '?'.
+// The character of the UTF-8 sequence at S[I] and the sequence's length; false (length 1) for a
+// malformed byte.
+bool DecodeUtf8(std::string_view S, std::size_t I, char32_t& C, std::size_t& Length) {
+  const auto b = static_cast<unsigned char>(S[I]);
+  Length = 1;
+  C = b;
+  if (b < 0x80) return true;
+  const std::size_t n = (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+  if (n == 0 || I + n > S.size()) return false;
+  char32_t c = b & (0x7F >> n);
+  for (std::size_t k = 1; k < n; ++k) {
+    const auto t = static_cast<unsigned char>(S[I + k]);
+    if ((t & 0xC0) != 0x80) return false;
+    c = (c << 6) | (t & 0x3F);
+  }
+  C = c;
+  Length = n;
+  return true;
+}
+
+// UTF-8 to Windows-1252; characters the code page lacks, and malformed bytes, become '?'.
 std::string Utf8ToCp1252(std::string_view S) {
   std::string R;
   R.reserve(S.size());
-  std::size_t i = 0;
-  while (i < S.size()) {
-    const auto b = static_cast<unsigned char>(S[i]);
-    int n = 0;
-    char32_t c = 0;
-    if (b < 0x80) {
-      R.push_back(static_cast<char>(b));
-      ++i;
-      continue;
-    } else if ((b & 0xE0) == 0xC0) {
-      n = 1;
-      c = b & 0x1F;
-    } else if ((b & 0xF0) == 0xE0) {
-      n = 2;
-      c = b & 0x0F;
-    } else if ((b & 0xF8) == 0xF0) {
-      n = 3;
-      c = b & 0x07;
-    } else {
-      R.push_back('?');
-      ++i;
-      continue;
-    }
-    bool ok = true;
-    std::size_t k = 1;
-    for (; k <= static_cast<std::size_t>(n); ++k) {
-      if (i + k >= S.size() || (static_cast<unsigned char>(S[i + k]) & 0xC0) != 0x80) {
-        ok = false;
-        break;
-      }
-      c = (c << 6) | (static_cast<unsigned char>(S[i + k]) & 0x3F);
-    }
-    if (!ok) {
-      R.push_back('?');
-      i += k;  // the lead byte and the continuation bytes seen so far
-      continue;
-    }
-    R.push_back(CodePointToCp1252(c));
-    i += n + 1;
+  for (std::size_t i = 0, n = 0; i < S.size(); i += n) {
+    char32_t c;
+    R.push_back(DecodeUtf8(S, i, c, n) ? CodePointToCp1252(c) : '?');
   }
   return R;
 }
@@ -106,6 +90,22 @@ std::string Cp1252ToUtf8(std::string_view S) {
       AppendUtf8(R, Cp1252High[b - 0x80]);
     else
       AppendUtf8(R, b);
+  }
+  return R;
+}
+
+// UTF-8 project text with every character that Windows-1252 lacks written as an XML character
+// reference ("&#937;"), which reads back as the same character. Our project writer puts such
+// characters only into element and attribute values, where a reference means the character.
+std::string EscapeBeyondCp1252(std::string_view S) {
+  std::string R;
+  R.reserve(S.size());
+  for (std::size_t i = 0, n = 0; i < S.size(); i += n) {
+    char32_t c;
+    if (DecodeUtf8(S, i, c, n) && CodePointToCp1252(c) == '?' && c != U'?')
+      R += "&#" + std::to_string(static_cast<std::uint32_t>(c)) + ";";
+    else
+      R.append(S.substr(i, n));
   }
   return R;
 }
@@ -227,14 +227,35 @@ std::string DecipherPassphrase(const std::string& EncPassWord, std::string_view 
   return DecryptString(EncPassWord, HashString(std::string(KeyText)));
 }
 
+std::string ProjectKeyOfPassphrase(const std::string& Passphrase) { return HashString(Passphrase); }
+
 std::string EncipherProjectText(const std::string& ProjectText, const std::string& Passphrase) {
-  return EncryptString(ProjectText, HashString(Passphrase));
+  std::string key = ProjectKeyOfPassphrase(Passphrase);
+  std::string r = EncipherProjectTextWithKey(ProjectText, key);
+  BurnString(key);
+  return r;
+}
+
+std::string EncipherProjectTextWithKey(const std::string& ProjectText,
+                                       const std::string& ProjectKey) {
+  std::string text = EscapeBeyondCp1252(ProjectText);
+  std::string r = EncryptString(text, ProjectKey);
+  BurnString(text);
+  return r;
 }
 
 bool TryDecipherProjectText(const std::string& CipherText, const std::string& Passphrase,
                             std::string& ProjectText) {
+  std::string key = ProjectKeyOfPassphrase(Passphrase);
+  const bool ok = TryDecipherProjectTextWithKey(CipherText, key, ProjectText);
+  BurnString(key);
+  return ok;
+}
+
+bool TryDecipherProjectTextWithKey(const std::string& CipherText, const std::string& ProjectKey,
+                                   std::string& ProjectText) {
   BurnString(ProjectText);
-  std::string text = DecryptString(CipherText, HashString(Passphrase));
+  std::string text = DecryptString(CipherText, ProjectKey);
   if (!IsProjectXmlText(text)) {
     BurnString(text);
     return false;
@@ -245,7 +266,8 @@ bool TryDecipherProjectText(const std::string& CipherText, const std::string& Pa
 
 bool IsProjectXmlText(const std::string& Text) {
   pugi::xml_document doc;
-  const pugi::xml_parse_result r = doc.load_buffer(Text.data(), Text.size());
+  const pugi::xml_parse_result r =
+      doc.load_buffer(Text.data(), Text.size(), pugi::parse_default, pugi::encoding_utf8);
   return r && doc.document_element();
 }
 

@@ -46,14 +46,26 @@ std::string EncipherPassphrase(const std::string& Passphrase,
 std::string DecipherPassphrase(const std::string& EncPassWord,
                                std::string_view KeyText = DefaultProjectKeyText);
 
-// The project text enciphered under the project key HashString(Passphrase).
+// The project key of a passphrase, HashString(Passphrase): what the project text is enciphered
+// under. Where a passphrase has to be kept for later saves (a default passphrase), keep this key
+// rather than the passphrase: it opens the projects it protects, but the passphrase itself, which
+// people reuse elsewhere, cannot be read back from it.
+std::string ProjectKeyOfPassphrase(const std::string& Passphrase);
+
+// The project text enciphered under the project key HashString(Passphrase). Characters that
+// Windows-1252 lacks are written as XML character references first, so that no text of the
+// project is lost on the way through the code page.
 std::string EncipherProjectText(const std::string& ProjectText, const std::string& Passphrase);
+std::string EncipherProjectTextWithKey(const std::string& ProjectText,
+                                       const std::string& ProjectKey);
 
 // Deciphers CipherText under HashString(Passphrase). True with the text in ProjectText when the
 // result is an XML document; False (ProjectText left empty) when it is not, which means the
 // passphrase is wrong or the file is damaged: the caller must not save anything over the file.
 bool TryDecipherProjectText(const std::string& CipherText, const std::string& Passphrase,
                             std::string& ProjectText);
+bool TryDecipherProjectTextWithKey(const std::string& CipherText, const std::string& ProjectKey,
+                                   std::string& ProjectText);
 
 // True when Text parses as an XML document with a root element.
 bool IsProjectXmlText(const std::string& Text);

@@ -62,7 +62,8 @@ inline constexpr TXmlCompareOptions xcAll = (1u << (xcRecursive + 1)) - 1;
 class TVynXmlNode : public TXmlNode {
  public:
   TVynXmlNode() = default;
-  TVynXmlNode(const TXmlNode& Node) : TXmlNode(Node) {}  // NOLINT: every project node is one
+  // Implicit: every node of a project document can be taken as a project tree node.
+  TVynXmlNode(const TXmlNode& Node) : TXmlNode(Node) {}
   explicit TVynXmlNode(pugi::xml_node Node) : TXmlNode(Node) {}
 
   // ---- searching

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <pugixml.hpp>
+
 #include "kernel/xml/mars98.h"
 #include "kernel/xml/passphrase.h"
 
@@ -145,6 +147,24 @@ TEST(ProjectText, WrongPassphraseIsRecognisedAndGivesNothing) {
   EXPECT_FALSE(TryDecipherProjectText("not base64 at all ###", "open sesame", out));
   EXPECT_FALSE(IsProjectXmlText("just text"));
   EXPECT_TRUE(IsProjectXmlText(project));
+}
+
+TEST(ProjectText, CharactersBeyondTheCodePageSurviveAsReferences) {
+  // Greek and CJK text in a note would become '?' in the code page; as character references the
+  // enciphered file stays readable by any reader of the format and loses nothing.
+  const std::string omegaNote = "\xCE\xA9 \xE4\xB8\xAD \xE2\x82\xAC \xC3\xA9 ?";
+  const std::string project = "<?xml version=\"1.0\"?>\n<Project><Notes Title=\"\xCE\xA9\">" +
+                              omegaNote + "</Notes></Project>\n";
+  const std::string cipher = EncipherProjectText(project, "pw");
+  EXPECT_EQ(cipher, EncipherProjectTextWithKey(project, ProjectKeyOfPassphrase("pw")));
+  std::string out;
+  ASSERT_TRUE(TryDecipherProjectTextWithKey(cipher, HashString("pw"), out));
+  EXPECT_NE(out.find("&#937;"), std::string::npos);
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_string(out.c_str()));
+  EXPECT_EQ(std::string(doc.child("Project").child("Notes").text().get()), omegaNote);
+  EXPECT_EQ(std::string(doc.child("Project").child("Notes").attribute("Title").value()),
+            "\xCE\xA9");
 }
 
 TEST(ProjectText, PassphraseHandOverUnderTheKeyText) {
