@@ -9,6 +9,7 @@
 #include <pugixml.hpp>
 
 #include "kernel/xml/mars98.h"
+#include "support/registry.h"
 
 #include <algorithm>
 #include <array>
@@ -218,6 +219,11 @@ const std::string_view DefaultProjectKeyText =
     "projects should agree on it once and keep it. Good models are checked against test data, "
     "documented, and saved often, and their owners remember the passphrase they chose. Keep "
     "that phrase safe.";
+
+std::string ProjectKeyText(const TJzRegistry& Settings) {
+  std::string text = Settings.ReadString(ProjectKeyTextSetting, std::string(DefaultProjectKeyText));
+  return text.empty() ? std::string(DefaultProjectKeyText) : text;
+}
 
 std::string EncipherPassphrase(const std::string& Passphrase, std::string_view KeyText) {
   return EncryptString(Passphrase, HashString(std::string(KeyText)));

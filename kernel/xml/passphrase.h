@@ -23,6 +23,8 @@
 
 namespace vyn {
 
+class TJzRegistry;
+
 // SHA-256 of the Windows-1252 bytes of S, as 64 upper-case hexadecimal digits.
 std::string HashString(const std::string& S);
 
@@ -38,6 +40,8 @@ std::string DecryptString(const std::string& Text, const std::string& KeyPhrase)
 extern const std::string_view DefaultProjectKeyText;
 // Name of the settings value that holds the key text of the passphrase hand-over.
 inline constexpr const char* ProjectKeyTextSetting = "ProjectKeyText";
+// The key text in force: the settings value, or the default when it is not set (or empty).
+std::string ProjectKeyText(const TJzRegistry& Settings);
 
 // The passphrase as the passphrase dialog hands it on: enciphered under HashString(KeyText).
 std::string EncipherPassphrase(const std::string& Passphrase,

@@ -7,6 +7,8 @@
 #include <cryptopp/sha.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 
 #include "kernel/xml/mars98.h"
 #include "kernel/xml/passphrase.h"
+#include "support/registry.h"
 
 namespace vyn {
 namespace {
@@ -173,6 +176,29 @@ TEST(ProjectText, PassphraseHandOverUnderTheKeyText) {
   EXPECT_EQ(enc.find("s3cr"), std::string::npos);
   EXPECT_EQ(DecipherPassphrase(enc), "s3cr\xC3\xA9t");
   EXPECT_NE(DecipherPassphrase(enc, "another office's key text"), "s3cr\xC3\xA9t");
+}
+
+TEST(ProjectText, KeyTextComesFromTheSettings) {
+  const char* old = std::getenv("XDG_CONFIG_HOME");
+  const std::string saved = old ? old : "";
+  const auto dir = std::filesystem::temp_directory_path() / "vyn_keytext_test";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+  {
+    TJzRegistry settings;
+    settings.SetCompany("Ynd");
+    settings.SetApplicName("Vyn");
+    settings.SetVersion("11");
+    EXPECT_EQ(ProjectKeyText(settings), DefaultProjectKeyText);
+    settings.WriteString(ProjectKeyTextSetting, "Our office agreed on this text.");
+    EXPECT_EQ(ProjectKeyText(settings), "Our office agreed on this text.");
+  }
+  if (old)
+    setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+  else
+    unsetenv("XDG_CONFIG_HOME");
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
