@@ -178,7 +178,8 @@ namespace {
 
 bool CloseWritten(TMap& M, TMapTextWriter& W) {
   if (W.Close()) return true;
-  MessageDlg("Error writing map file " + M.MapFilename, TMsgDlgType::mtError, mbOK, 0);
+  MessageDlg("Error writing map file " + M.MapFilename + ":\r\n" + W.LastError(),
+             TMsgDlgType::mtError, mbOK, 0);
   return false;
 }
 

@@ -1,8 +1,10 @@
 #include "maps/maptextfile.h"
 
 #include <cerrno>
+#include <filesystem>
 #include <iterator>
 
+#include "support/fileutil.h"
 #include "support/numtext.h"
 
 namespace vyn {
@@ -135,18 +137,21 @@ std::string MapTextToUtf8(std::string_view Bytes) {
 
 bool TMapTextWriter::Create(const std::string& Path) {
   FBuf.clear();
-  FFile.open(Path, std::ios::binary | std::ios::trunc);
-  return FFile.is_open();
+  FError.clear();
+  FPath = Path;
+  const std::filesystem::path P(Path);
+  std::error_code Ec;
+  FOpen = !P.filename().empty() &&
+          (!P.has_parent_path() || std::filesystem::is_directory(P.parent_path(), Ec));
+  return FOpen;
 }
 
 bool TMapTextWriter::Close() {
-  if (!FFile.is_open()) return false;
-  FFile.write(FBuf.data(), static_cast<std::streamsize>(FBuf.size()));
-  FFile.flush();
-  const bool Ok = !FFile.fail();
-  FFile.close();
+  if (!FOpen) return false;
+  FOpen = false;
+  const bool Ok = WriteFileAtomically(FPath, FBuf, FError);
   FBuf.clear();
-  return Ok && !FFile.fail();
+  return Ok;
 }
 
 }  // namespace vyn

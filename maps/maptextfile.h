@@ -49,11 +49,14 @@ std::string MapTextToUtf8(std::string_view Bytes);
 
 class TMapTextWriter {
  public:
-  // Creates (or empties) the file. False when that is not possible.
+  // Starts a new text for Path. Nothing touches the disk until Close, so a failed write keeps the
+  // file that was there. False when the folder does not exist.
   bool Create(const std::string& Path);
-  // Writes what is buffered and closes the file; false when writing failed.
+  // Writes the whole text in one go (temporary file, then rename); false when that failed, with
+  // the reason in LastError().
   bool Close();
-  bool IsOpen() const { return FFile.is_open(); }
+  bool IsOpen() const { return FOpen; }
+  const std::string& LastError() const { return FError; }
 
   void Write(std::string_view S) { FBuf.append(S); }
   // Lines always end with CR LF, whatever the platform.
@@ -63,8 +66,10 @@ class TMapTextWriter {
   }
 
  private:
-  std::ofstream FFile;
+  std::string FPath;
   std::string FBuf;
+  std::string FError;
+  bool FOpen = false;
 };
 
 }  // namespace vyn
