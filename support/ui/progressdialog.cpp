@@ -1,0 +1,117 @@
+#include "support/ui/progressdialog.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace vyn {
+
+TProgressDialog::TProgressDialog(TProgressBox& Box, QWidget* Parent)
+    : QDialog(Parent,
+              Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      FBox(Box) {
+  setModal(false);
+  ProgressBar = new QProgressBar(this);
+  ProgressBar->setTextVisible(false);
+  PauseBtn = new QToolButton(this);
+  PauseBtn->setIcon(style()->standardIcon(QStyle::SP_MediaPause));
+  PauseBtn->setCheckable(true);
+  PlayBtn = new QToolButton(this);
+  PlayBtn->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+  PlayBtn->setCheckable(true);
+  auto* group = new QButtonGroup(this);  // exactly one of the two is down
+  group->setExclusive(true);
+  group->addButton(PauseBtn);
+  group->addButton(PlayBtn);
+  CancelBtn = new QPushButton(this);
+  CancelBtn->setAutoDefault(false);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(PauseBtn);
+  buttons->addWidget(PlayBtn);
+  buttons->addStretch();
+  buttons->addWidget(CancelBtn);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(ProgressBar);
+  layout->addLayout(buttons);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  setMinimumWidth(320);
+
+  connect(CancelBtn, &QPushButton::clicked, this, [this] { FBox.CancelBtnClick(); });
+  connect(PauseBtn, &QToolButton::clicked, this, [this] { FBox.PauseBtnClick(); });
+  connect(PlayBtn, &QToolButton::clicked, this, [this] { FBox.PlayBtnClick(); });
+  Changed();
+}
+
+void TProgressDialog::Changed() {
+  setWindowTitle(QString::fromStdString(FBox.Caption));
+  ProgressBar->setRange(FBox.ProgressBar.Min, FBox.ProgressBar.Max);
+  ProgressBar->setValue(FBox.ProgressBar.Position);
+  ProgressBar->setVisible(FBox.ProgressBar.Visible);
+  PauseBtn->setVisible(FBox.PauseBtn.Visible);
+  PauseBtn->setToolTip(QString::fromStdString(FBox.PauseBtn.Hint));
+  PauseBtn->setChecked(FBox.PauseBtn.Down);
+  PlayBtn->setVisible(FBox.PlayBtn.Visible);
+  PlayBtn->setToolTip(QString::fromStdString(FBox.PlayBtn.Hint));
+  PlayBtn->setChecked(FBox.PlayBtn.Down);
+  CancelBtn->setVisible(FBox.CancelBtn.Visible);
+  CancelBtn->setText(QString::fromStdString(FBox.CancelBtn.Caption));
+}
+
+void TProgressDialog::ShowView() {
+  Changed();
+  show();
+  raise();
+}
+
+void TProgressDialog::HideView() { hide(); }
+
+void TProgressDialog::FocusBox() {
+  if (!isVisible()) return;
+  activateWindow();
+  if (ProgressBar->isVisible()) ProgressBar->setFocus();
+}
+
+void TProgressDialog::ProcessMessages(bool Wait) {
+  QApplication::processEvents(Wait ? QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents);
+}
+
+void TProgressDialog::showEvent(QShowEvent* Event) {
+  QDialog::showEvent(Event);
+  update();
+}
+
+void TProgressDialog::keyPressEvent(QKeyEvent* Event) {
+  switch (Event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      FBox.FormKeyDown(TProgressBox::KeyEnter);
+      break;
+    case Qt::Key_Escape:
+      FBox.FormKeyDown(TProgressBox::KeyEscape);  // cancels; the window stays until the work ends
+      break;
+    default:
+      QDialog::keyPressEvent(Event);
+      return;
+  }
+  Event->accept();
+}
+
+void TProgressDialog::closeEvent(QCloseEvent* Event) {
+  // The window has no close box; the work that owns it decides when it goes.
+  Event->ignore();
+}
+
+void InstallQtProgressBoxes() {
+  SetProgressViewFactory(
+      [](TProgressBox& Box) -> std::unique_ptr<IProgressView> { return std::make_unique<TProgressDialog>(Box); });
+}
+
+}  // namespace vyn

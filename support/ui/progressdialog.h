@@ -1,0 +1,44 @@
+// The progress window: a small always-on-top dialog over a core TProgressBox.
+#pragma once
+
+#include <QDialog>
+
+#include "support/progress.h"
+
+class QProgressBar;
+class QPushButton;
+class QToolButton;
+
+namespace vyn {
+
+class TProgressDialog : public QDialog, public IProgressView {
+  Q_OBJECT
+
+ public:
+  explicit TProgressDialog(TProgressBox& Box, QWidget* Parent = nullptr);
+
+  void ShowView() override;
+  void HideView() override;
+  void Changed() override;
+  void FocusBox() override;
+  void ProcessMessages(bool Wait) override;
+
+  TProgressBox& Box() { return FBox; }
+  QProgressBar* ProgressBar;
+  QToolButton* PauseBtn;
+  QToolButton* PlayBtn;
+  QPushButton* CancelBtn;
+
+ protected:
+  void keyPressEvent(QKeyEvent* Event) override;
+  void closeEvent(QCloseEvent* Event) override;
+  void showEvent(QShowEvent* Event) override;
+
+ private:
+  TProgressBox& FBox;
+};
+
+// Makes every progress box that is shown from now on open a TProgressDialog.
+void InstallQtProgressBoxes();
+
+}  // namespace vyn

@@ -1,0 +1,105 @@
+#include "support/ui/qtmessages.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <vector>
+
+#include "support/ui/confirmdialog.h"
+#include "support/ui/progressdialog.h"
+
+namespace vyn {
+
+namespace {
+
+struct TButtonInfo {
+  TMsgDlgBtn Button;
+  TModalResult Result;
+  const char* Caption;
+  QMessageBox::ButtonRole Role;
+};
+
+// In the order the buttons appear.
+const TButtonInfo kButtons[] = {
+    {mbYes, mrYes, "&Yes", QMessageBox::YesRole},
+    {mbNo, mrNo, "&No", QMessageBox::NoRole},
+    {mbOK, mrOk, "OK", QMessageBox::AcceptRole},
+    {mbCancel, mrCancel, "Cancel", QMessageBox::RejectRole},
+    {mbAbort, mrAbort, "&Abort", QMessageBox::RejectRole},
+    {mbRetry, mrRetry, "&Retry", QMessageBox::AcceptRole},
+    {mbIgnore, mrIgnore, "&Ignore", QMessageBox::AcceptRole},
+    {mbAll, mrAll, "&All", QMessageBox::YesRole},
+    {mbNoToAll, mrNoToAll, "N&o to All", QMessageBox::NoRole},
+    {mbYesToAll, mrYesToAll, "Yes to &All", QMessageBox::YesRole},
+    {mbClose, mrClose, "&Close", QMessageBox::RejectRole},
+};
+
+}  // namespace
+
+int TQtMessageService::MessageDlg(const std::string& Text, TMsgDlgType Kind,
+                                  TMsgDlgButtons Buttons, int HelpCtx) {
+  QMessageBox box(QApplication::activeWindow());
+  switch (Kind) {
+    case TMsgDlgType::mtWarning:
+      box.setIcon(QMessageBox::Warning), box.setWindowTitle(QStringLiteral("Warning"));
+      break;
+    case TMsgDlgType::mtError:
+      box.setIcon(QMessageBox::Critical), box.setWindowTitle(QStringLiteral("Error"));
+      break;
+    case TMsgDlgType::mtInformation:
+      box.setIcon(QMessageBox::Information), box.setWindowTitle(QStringLiteral("Information"));
+      break;
+    case TMsgDlgType::mtConfirmation:
+      box.setIcon(QMessageBox::Question), box.setWindowTitle(QStringLiteral("Confirm"));
+      break;
+    case TMsgDlgType::mtCustom:
+      box.setWindowTitle(QApplication::applicationDisplayName());
+      break;
+  }
+  box.setText(QString::fromStdString(Text));
+  if (Buttons == 0) Buttons = mbOK;
+  const TModalResult def = DefaultButtonResult(Buttons);
+  const TModalResult esc = CancelButtonResult(Buttons);
+  std::vector<std::pair<QAbstractButton*, int>> map;
+  for (const auto& b : kButtons) {
+    if (!(Buttons & b.Button)) continue;
+    QPushButton* q = box.addButton(QString::fromUtf8(b.Caption), b.Role);
+    map.push_back({q, b.Result});
+    if (b.Result == def) box.setDefaultButton(q);
+    if (b.Result == esc) box.setEscapeButton(q);
+  }
+  QPushButton* help = (Buttons & mbHelp) ? box.addButton(QStringLiteral("&Help"), QMessageBox::HelpRole) : nullptr;
+  for (;;) {
+    box.exec();
+    QAbstractButton* clicked = box.clickedButton();
+    if (help && clicked == help) {
+      if (OnHelp) OnHelp(HelpCtx);
+      continue;
+    }
+    for (const auto& [q, result] : map)
+      if (q == clicked) return result;
+    return esc;  // closed without a choice
+  }
+}
+
+bool TQtMessageService::InputQuery(const std::string& Caption, const std::string& Prompt,
+                                   std::string& Value) {
+  bool ok = false;
+  const QString text =
+      QInputDialog::getText(QApplication::activeWindow(), QString::fromStdString(Caption),
+                            QString::fromStdString(Prompt), QLineEdit::Normal,
+                            QString::fromStdString(Value), &ok);
+  if (ok) Value = text.toStdString();
+  return ok;
+}
+
+void InstallQtUserInteraction() {
+  static TQtMessageService Messages;
+  static TQtConfirmOptionDialog Confirm;
+  SetMessageService(&Messages);
+  SetConfirmOptionDialog(&Confirm);
+  InstallQtProgressBoxes();
+}
+
+}  // namespace vyn
