@@ -6,8 +6,8 @@
 
 namespace {
 
-// Ten operations: *, /, +, ^2, -, SQRT, *, +, MAX, negation.
-constexpr const char* kExpression = "A*B/C+SQRT(D^2+A)-MAX(B,C)*-2+(-X)";
+// Ten operations: *, /, +, SQRT, ^2, +, -, MAX, * and +.
+constexpr const char* kExpression = "A*B/C+SQRT(D^2+A)-MAX(B,C)*-2+X";
 
 void BM_ParserEvaluate(benchmark::State& State) {
   vyn::TJzParser P;

@@ -161,7 +161,11 @@ TLoad LoadText(const std::string& Path, std::string& Text) {
 // Writes Text to Path through a fresh temporary file in the same folder and a rename, so readers
 // see either the old or the new file, never a part of one.
 void AtomicWrite(const std::string& Path, const std::string& Text, mode_t Mode = 0600) {
-  const fs::path target(Path);
+  // A settings file that is a link (kept with other dot files, say) stays a link: its target is
+  // replaced.
+  std::error_code ec;
+  fs::path target = fs::is_symlink(Path, ec) ? fs::canonical(Path, ec) : fs::path(Path);
+  if (ec || target.empty()) target = Path;
   std::string tmpl = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
   std::vector<char> name(tmpl.begin(), tmpl.end());
   name.push_back('\0');
@@ -186,7 +190,7 @@ void AtomicWrite(const std::string& Path, const std::string& Text, mode_t Mode =
     ::unlink(tmp.c_str());
     throw ERegistryException("Cannot write " + Path + ": " + err);
   }
-  if (::rename(tmp.c_str(), Path.c_str()) != 0) {
+  if (::rename(tmp.c_str(), target.c_str()) != 0) {
     const std::string err = ErrnoText();
     ::unlink(tmp.c_str());
     throw ERegistryException("Cannot replace " + Path + ": " + err);
@@ -812,9 +816,8 @@ bool TJzRegistry::MoveVersion(const std::string& OldVersion) {
       ReadRegValuesFromIniFile("SettingsHKCU", ini, nullptr, false);
       result = true;
     }
-  } catch (...) {
-    FVersion = present;
-    throw;
+  } catch (const std::exception&) {
+    result = false;  // a bulk move reports its failure as False
   }
   FVersion = present;
   return result;
@@ -856,10 +859,8 @@ bool TJzRegistry::MoveAppName(const std::string& Appname, const std::string& Old
       ReadRegValuesFromIniFile("SettingsHKCU", ini, nullptr, false);
       result = true;
     }
-  } catch (...) {
-    FVersion = present;
-    FApplicName = Appname;
-    throw;
+  } catch (const std::exception&) {
+    result = false;
   }
   FVersion = present;
   FApplicName = Appname;
