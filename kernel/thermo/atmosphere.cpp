@@ -1,0 +1,141 @@
+#include "kernel/thermo/atmosphere.h"
+
+#include <cmath>
+
+#include "kernel/thermo/gasprops.h"
+#include "support/messages.h"
+
+namespace vyn {
+
+namespace {
+
+// Qc above which the calibrated airspeed exceeds the sea-level speed of sound:
+// P_slst ((1 + 0.2)^3.5 - 1).
+constexpr double kQcSonicSL = 90475.4844;
+
+// The supersonic branch of the pitot relation solved for Mach by a fit, as a function of
+// r = Qc/P: M = 0.0774005 sqrt((r + 1) (7 - 1/(d + sqrt(d^2 - 0.119)))^2.5),
+// d = 0.38833 (r + 1) - 0.1747.
+double SupersonicFit(double r) {
+  const double d = 0.38833 * (r + 1) - 0.1747;
+  const double inner = 7 - 1 / (d + std::sqrt(d * d - 0.119));
+  return 0.0774005 * std::sqrt((r + 1) * std::pow(inner, 2.5));
+}
+
+double PitotRatioMinusOne(double M2) {
+  return std::pow(2.4 / (2.8 * M2 - 0.4), 2.5) * std::pow(1.2 * M2, 3.5) - 1;
+}
+
+}  // namespace
+
+void StandardAtmosphere(double h, double& Tstd, double& P) {
+  // Layer base values of the 1976 standard; exponents g0 M/(R L) of each layer.
+  if (h < 0) {
+    Tstd = 320.65 - 0.0065 * (h + 5000);
+    P = 177687 * std::pow(1 - 2.02713238734e-5 * (h + 5000), 5.2558798);
+  } else if (h < 11000) {
+    Tstd = T_slst - 0.0065 * h;
+    P = P_slst * std::pow(1 - 2.25576956446e-5 * h, 5.2558798);
+  } else if (h < 20000) {
+    Tstd = 216.65;
+    P = 22632 * std::exp(0.034163218783 * (11000 - h) / 216.65);
+  } else if (h < 32000) {
+    Tstd = 216.65 + 0.001 * (h - 20000);
+    P = 5474.87 * std::pow(1 + 4.61573967228e-6 * (h - 20000), -34.1632188);
+  } else if (h < 47000) {
+    Tstd = 228.65 + 0.0028 * (h - 32000);
+    P = 868.014 * std::pow(1 + 1.22457905095e-5 * (h - 32000), -12.2011496);
+  } else if (h < 51000) {
+    Tstd = 270.65;
+    P = 110.906 * std::exp(0.034163218783 * (47000 - h) / 270.65);
+  } else if (h < 71000) {
+    Tstd = 270.65 - 0.0028 * (h - 51000);
+    P = 66.9384 * std::pow(1 - 1.03454646222e-5 * (h - 51000), 12.2011496);
+  } else {
+    Tstd = 214.65 - 0.002 * (h - 71000);
+    P = 3.95639 * std::pow(1 - 9.31749359422e-6 * (h - 71000), 17.0816094);
+  }
+}
+
+double Qc_at_Mach(double Mach, double Ps) {
+  const double M2 = Mach * Mach;
+  if (Mach <= 1) return Ps * (std::pow(1 + 0.2 * M2, 3.5) - 1);
+  return Ps * PitotRatioMinusOne(M2);
+}
+
+double Mach_at_Qc(double Qc, double Ps) {
+  if (!(Ps > 0)) return 0;  // no static pressure, no Mach number
+  const double r = Qc / Ps;
+  if (r <= 1) {
+    const double m2 = 5 * (std::pow(r + 1, 0.28571) - 1);
+    return m2 > 0 ? std::sqrt(m2) : 0;
+  }
+  return SupersonicFit(r);
+}
+
+double Vc_at_Mach(double Mach, double Ps) {
+  const double Qc = Qc_at_Mach(Mach, Ps);
+  if (Mach <= 1 || Qc <= kQcSonicSL) {
+    const double v2 = 5 * (std::pow(Qc / P_slst + 1, 0.28571) - 1);
+    return v2 > 0 ? a_slst * std::sqrt(v2) : 0;
+  }
+  return a_slst * SupersonicFit(Qc / P_slst);
+}
+
+double Mach_at_Vc(double Vc, double Ps) {
+  const double v = (Vc / a_slst) * (Vc / a_slst);
+  const double Qc = Vc <= a_slst ? P_slst * (std::pow(1 + 0.2 * v, 3.5) - 1)
+                                 : P_slst * PitotRatioMinusOne(v);
+  return Mach_at_Qc(Qc, Ps);
+}
+
+double q_at_conditions(double Mach, double Ps, double Ts) {
+  if (Ts <= 1e-15) return 0;
+  return 0.5 * FGm(Ts, Air) * Ps * Mach * Mach;
+}
+
+bool CalcFlyCon(int AtmosModelType, int SpeedType, TAmbConditions& Amb) {
+  if (AtmosModelType != 1) Amb.dTs = 0;
+  if (AtmosModelType == 2) {
+    Amb.Zp = 0;
+  } else {
+    if (Amb.Zp > 80000) {
+      ShowMessage("Cannot calculate atmosphere above 80 km / 262467 ft");
+      return false;
+    }
+    double Tstd, P;
+    StandardAtmosphere(Amb.Zp, Tstd, P);
+    if (AtmosModelType == 3)
+      Amb.dTs = Amb.Ts - Tstd;
+    else
+      Amb.Ts = Tstd + Amb.dTs;
+    Amb.Ps = P;
+  }
+  // A non-positive temperature (a custom entry or a large negative offset) would make the density
+  // and the speed of sound meaningless: they become 0 rather than inf/NaN.
+  const bool tOk = Amb.Ts > 0;
+  Amb.Rho = tOk ? Amb.Ps / (R_st * Amb.Ts) : 0;
+  const double a = tOk ? std::sqrt(gamma_st * R_st * Amb.Ts) : 0;
+  switch (SpeedType) {
+    case 0:
+      Amb.Vt = a * Amb.Mach;
+      Amb.Vc = Vc_at_Mach(Amb.Mach, Amb.Ps);
+      break;
+    case 1:
+      Amb.Mach = a > 0 ? Amb.Vt / a : 0;
+      Amb.Vc = Vc_at_Mach(Amb.Mach, Amb.Ps);
+      break;
+    case 2:
+      Amb.Mach = Mach_at_Vc(Amb.Vc, Amb.Ps);
+      Amb.Vt = a * Amb.Mach;
+      break;
+    default:
+      break;
+  }
+  const double f = 1 + 0.2 * Amb.Mach * Amb.Mach;
+  Amb.Tt = Amb.Ts * f;
+  Amb.Pt = Amb.Ps * std::pow(f, 3.5);
+  return true;
+}
+
+}  // namespace vyn

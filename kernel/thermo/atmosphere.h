@@ -1,0 +1,36 @@
+// Standard atmosphere, flight conditions and air data.
+//
+// The atmosphere is the ICAO / US Standard Atmosphere 1976 up to 80 km, by layers of constant lapse
+// rate; the altitude is a pressure altitude (the pressure depends on it alone, a temperature offset
+// changes the temperature only). The air-data conversions use gamma = 1.4 (3.5 = gamma/(gamma-1),
+// 0.2 = (gamma-1)/2, 0.28571 ~ (gamma-1)/gamma), sea-level standard pressure and the speed of sound
+// a_slst (InitKernel()). SI units throughout.
+#pragma once
+
+#include "kernel/thermo/vyntypes.h"
+
+namespace vyn {
+
+// Standard temperature (K) and pressure (Pa) at pressure altitude h (m). No limits: below -5000 m
+// the lowest layer's formula goes on, above 80 km the highest layer's.
+void StandardAtmosphere(double h, double& Tstd, double& P);
+
+// Impact pressure Pt - Ps at Mach and Ps: isentropic up to Mach 1, Rayleigh pitot formula above.
+double Qc_at_Mach(double Mach, double Ps);
+// Mach number from the impact pressure (subsonic relation up to Qc/Ps = 1, a fit of the Rayleigh
+// pitot formula above).
+double Mach_at_Qc(double Qc, double Ps);
+// Calibrated airspeed (m/s) at Mach and Ps.
+double Vc_at_Mach(double Mach, double Ps);
+// Mach number at calibrated airspeed Vc (m/s) and Ps.
+double Mach_at_Vc(double Vc, double Ps);
+// Dynamic pressure 0.5 gamma(Ts) Ps Mach^2 with gamma of Air at Ts; 0 when Ts <= 1e-15.
+double q_at_conditions(double Mach, double Ps, double Ts);
+
+// Completes the ambient record. AtmosModelType: 0 standard atmosphere, 1 with the offset dTs,
+// 2 custom (Ps and Ts as entered), 3 standard pressure with Ts given (dTs derived). SpeedType: 0 Mach
+// given, 1 true airspeed Vt, 2 calibrated airspeed Vc, other values leave the speeds. False, with
+// the message "Cannot calculate atmosphere above 80 km / 262467 ft", above 80 km.
+bool CalcFlyCon(int AtmosModelType, int SpeedType, TAmbConditions& Amb);
+
+}  // namespace vyn
