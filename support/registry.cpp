@@ -16,6 +16,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/fileutil.h"
 #include "support/messages.h"
 
 #ifndef VYN_PRODUCT
@@ -158,43 +159,10 @@ TLoad LoadText(const std::string& Path, std::string& Text) {
   return TLoad::Loaded;
 }
 
-// Writes Text to Path through a fresh temporary file in the same folder and a rename, so readers
-// see either the old or the new file, never a part of one.
+// Readers see either the old or the new file, never a part of one.
 void AtomicWrite(const std::string& Path, const std::string& Text, mode_t Mode = 0600) {
-  // A settings file that is a link (kept with other dot files, say) stays a link: its target is
-  // replaced.
-  std::error_code ec;
-  fs::path target = fs::is_symlink(Path, ec) ? fs::canonical(Path, ec) : fs::path(Path);
-  if (ec || target.empty()) target = Path;
-  std::string tmpl = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-  std::vector<char> name(tmpl.begin(), tmpl.end());
-  name.push_back('\0');
-  const int fd = ::mkstemp(name.data());
-  if (fd < 0) throw ERegistryException("Cannot create a temporary file next to " + Path + ": " + ErrnoText());
-  const std::string tmp(name.data());
-  if (Mode != 0600) ::fchmod(fd, Mode);
-  std::size_t done = 0;
-  while (done < Text.size()) {
-    const ssize_t n = ::write(fd, Text.data() + done, Text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const std::string err = ErrnoText();
-      ::close(fd);
-      ::unlink(tmp.c_str());
-      throw ERegistryException("Cannot write " + Path + ": " + err);
-    }
-    done += std::size_t(n);
-  }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
-    const std::string err = ErrnoText();
-    ::unlink(tmp.c_str());
-    throw ERegistryException("Cannot write " + Path + ": " + err);
-  }
-  if (::rename(tmp.c_str(), target.c_str()) != 0) {
-    const std::string err = ErrnoText();
-    ::unlink(tmp.c_str());
-    throw ERegistryException("Cannot replace " + Path + ": " + err);
-  }
+  std::string Error;
+  if (!WriteFileAtomically(Path, Text, Error, Mode)) throw ERegistryException(Error);
 }
 
 // Holds an exclusive lock on "<file>.lock" while a change is read, made and written.
