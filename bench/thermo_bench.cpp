@@ -59,3 +59,40 @@ void BM_GetT_CombustionGas(benchmark::State& state) {
 BENCHMARK(BM_GetT_CombustionGas);
 
 }  // namespace
+
+#include "kernel/thermo/equilibrium.h"
+
+namespace {
+
+// A combustor exit station: products of Jet-A at the given temperature, statics by a small Mach.
+vyn::TGasconditions ExitStation(double Tt) {
+  vyn::InitKernel();
+  vyn::TGasconditions gc = vyn::StandardAir;
+  gc.Composition = CombustionGas();
+  gc.Tt = Tt;
+  gc.Pt = 2e6;
+  gc.W = 50;
+  gc.H = vyn::FH(Tt, gc.Composition);
+  return gc;
+}
+
+void RunEquilibrium(benchmark::State& state, double Tt) {
+  const vyn::TGasconditions start = ExitStation(Tt);
+  std::string err;
+  int code = 0;
+  for (auto _ : state) {
+    vyn::TGasconditions gc = start;
+    benchmark::DoNotOptimize(vyn::SetEquilibriumConditions("bench", vyn::cmDesign, 1e-6,
+                                                           vyn::ssoMach, 0.1, gc, false, err, code));
+    benchmark::DoNotOptimize(gc);
+  }
+}
+
+void BM_SetEquilibriumConditions_1500K(benchmark::State& state) { RunEquilibrium(state, 1500); }
+BENCHMARK(BM_SetEquilibriumConditions_1500K);
+
+// Above 1800 K the dissociation stage runs.
+void BM_SetEquilibriumConditions_2200K(benchmark::State& state) { RunEquilibrium(state, 2200); }
+BENCHMARK(BM_SetEquilibriumConditions_2200K);
+
+}  // namespace
