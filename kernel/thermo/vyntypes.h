@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "numfields/controlbase.h"  // TColor and the named colours
+
 namespace vyn {
 
 // ---- enumerations -----------------------------------------------------------------------------
@@ -158,12 +160,6 @@ using TGasNames = std::array<std::string, GasCount>;
 using TGasComposition = std::array<double, GasCount>;
 using TGasCoefArray = std::array<double, 10>;  // a1..a8, b1, b2
 using TVisCoefArray = std::array<double, 4>;   // A, B, C, D
-
-// Colours as the original's 0x00BBGGRR values; system colours have the high byte set.
-using TColor = std::int32_t;
-inline constexpr TColor clBlack = 0x000000;
-inline constexpr TColor clNavy = 0x800000;
-inline constexpr TColor clWindowText = static_cast<TColor>(0xFF000008u);
 
 // ---- records ----------------------------------------------------------------------------------
 
