@@ -1,0 +1,65 @@
+#include "numfields/ui/viewhook.h"
+
+#include <QPalette>
+#include <QWidget>
+
+namespace vyn {
+
+void TViewHook::TCall::operator()(TControlBase* Sender) const {
+  // Copies: the refresh may destroy the widget and with it the hook's last reference.
+  const std::shared_ptr<TState> state = S;
+  if (state->Alive && state->Refresh) state->Refresh();
+  if (state->Previous) state->Previous(Sender);
+}
+
+TViewHook::TViewHook(TControlBase& Control, std::function<void()> Refresh)
+    : FControl(Control), FState(std::make_shared<TState>()) {
+  FState->Previous = std::move(Control.OnViewChange);
+  FState->Refresh = std::move(Refresh);
+  Control.OnViewChange = TCall{FState};
+}
+
+TViewHook::~TViewHook() {
+  const TCall* top = FControl.OnViewChange.target<TCall>();
+  if (top && top->S == FState) {
+    FControl.OnViewChange = std::move(FState->Previous);
+  } else {
+    // A later view chained itself behind us: stay in its chain as a pass-through.
+    FState->Alive = false;
+    FState->Refresh = nullptr;
+  }
+}
+
+QColor ToQColor(TColor Color, const QColor& Default) {
+  if ((Color >> 24) == 0xFF) return Default;
+  return QColor(int(Color & 0xFF), int((Color >> 8) & 0xFF), int((Color >> 16) & 0xFF));
+}
+
+void ApplyControlState(QWidget* Widget, const TControlBase& Control) {
+  if (!Widget) return;
+  Widget->setHidden(!Control.Visible());
+  Widget->setEnabled(Control.Enabled());
+  Widget->setToolTip(CaptionText(Control.Hint()));
+  const QColor color = ToQColor(Control.FontColor());
+  QPalette pal = Widget->palette();
+  const QColor base = Widget->parentWidget() ? Widget->parentWidget()->palette().color(QPalette::Text)
+                                             : QPalette().color(QPalette::Text);
+  const QColor want = color.isValid() ? color : base;
+  if (pal.color(QPalette::Active, QPalette::Text) != want) {
+    pal.setColor(QPalette::Active, QPalette::Text, want);
+    pal.setColor(QPalette::Inactive, QPalette::Text, want);
+    pal.setColor(QPalette::Active, QPalette::WindowText, want);
+    pal.setColor(QPalette::Inactive, QPalette::WindowText, want);
+    pal.setColor(QPalette::Active, QPalette::ButtonText, want);
+    pal.setColor(QPalette::Inactive, QPalette::ButtonText, want);
+    Widget->setPalette(pal);
+  }
+}
+
+QString CaptionText(const std::string& Caption) {
+  QString s = QString::fromStdString(Caption);
+  s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  return s;
+}
+
+}  // namespace vyn

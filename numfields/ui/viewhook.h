@@ -1,0 +1,68 @@
+// How a widget follows the core control it shows.
+//
+// A core control reports every change of its value or state through OnViewChange. A widget that
+// shows it installs a TViewHook: the hook keeps whatever handler was there before and calls it as
+// well, and puts it back when the widget goes, so views can come and go over a form that lives on.
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "numfields/controlbase.h"
+
+class QWidget;
+
+namespace vyn {
+
+class TViewHook {
+ public:
+  TViewHook(TControlBase& Control, std::function<void()> Refresh);
+  ~TViewHook();
+  TViewHook(const TViewHook&) = delete;
+  TViewHook& operator=(const TViewHook&) = delete;
+
+  // True while the widget writes into the control, so that the change it causes does not come
+  // back as a refresh that would move the caret or reset the selection.
+  bool Writing() const { return FWriting > 0; }
+  class TWriteScope {
+   public:
+    explicit TWriteScope(TViewHook& H) : FHook(H) { ++FHook.FWriting; }
+    ~TWriteScope() { --FHook.FWriting; }
+    TWriteScope(const TWriteScope&) = delete;
+    TWriteScope& operator=(const TWriteScope&) = delete;
+
+   private:
+    TViewHook& FHook;
+  };
+
+ private:
+  struct TState {
+    bool Alive = true;
+    TNotifyEvent Previous;
+    std::function<void()> Refresh;
+  };
+  struct TCall {
+    std::shared_ptr<TState> S;
+    void operator()(TControlBase* Sender) const;
+  };
+  TControlBase& FControl;
+  std::shared_ptr<TState> FState;
+  int FWriting = 0;
+};
+
+inline QString QStr(const std::string& S) { return QString::fromStdString(S); }
+inline std::string StdStr(const QString& S) { return S.toStdString(); }
+
+// A stored colour (0x00BBGGRR) as a Qt colour; system colours (top byte 0xFF) give Default.
+QColor ToQColor(TColor Color, const QColor& Default = QColor());
+// Shows a control's common state on a widget: visible, enabled, hint and font colour (navy marks
+// a design-point input).
+void ApplyControlState(QWidget* Widget, const TControlBase& Control);
+// Texts from the original carry "&" accelerators and CR LF line breaks; Qt wants "&" and "\n".
+QString CaptionText(const std::string& Caption);
+
+}  // namespace vyn
