@@ -327,3 +327,6 @@ std::string GetAlphaSubstr(std::string_view S);
 double invCumNorm(double p);
 
 }  // namespace vyn
+
+// The parameter descriptor of measurement and output lists belongs to this vocabulary too.
+#include "kernel/thermo/parameter.h"  // IWYU pragma: export

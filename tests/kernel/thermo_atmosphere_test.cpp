@@ -145,6 +145,13 @@ TEST_F(AtmosphereTest, StationOptions) {
   gc.A = 0;
   ASSERT_TRUE(GetStaticfromOption(gc, ssoArea, 1e-6, "s", true));
   EXPECT_EQ(gc.Ps, 0);
+  // Straight calls with zero flow or zero area do not divide by them.
+  double Ps, Ts, M, V;
+  ASSERT_TRUE(GetStatic(0, 2e5, 400, 0.1, Air, 1e-6, Ps, Ts, M, V, "s"));
+  EXPECT_EQ(Ps, 2e5);
+  EXPECT_EQ(M, 0);
+  ASSERT_TRUE(GetStatic(5, 2e5, 400, 0, Air, 1e-6, Ps, Ts, M, V, "s"));
+  EXPECT_EQ(V, 0);
   // Design point with a Mach number above 1 is refused.
   EXPECT_FALSE(CalcStaticProps(cmDesign, ssoMach, 1.5, 1e-6, "Nozzle", gc));
   ASSERT_FALSE(msgs->Messages().empty());

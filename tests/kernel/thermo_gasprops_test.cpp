@@ -147,7 +147,12 @@ TEST_F(GasPropsTest, InverseRoutinesRoundTrip) {
       EXPECT_NEAR(T, T0, 0.01);
     }
   }
+  // The total enthalpy of air passes through 0 near 302 K (formation enthalpy of its CO2): a
+  // zero target must still converge, on the step test.
   double T = 0;
+  ASSERT_TRUE(GetT(0.0, Air, 1e-6, T, "zero"));
+  EXPECT_NEAR(FH(T, Air), 0, 0.1);
+  EXPECT_NEAR(T, 298.15 - FH(298.15, Air) / FCp(300, Air), 0.1);
   EXPECT_TRUE(GetT(FH(100, Air), Air, 1e-6, T, "x"));
   EXPECT_EQ(T, 150);
   EXPECT_TRUE(GetT(FH(3500, Air), Air, 1e-6, T, "x"));

@@ -62,3 +62,23 @@ TEST(VynTypes, InvCumNormMatchesNormalQuantiles) {
 
 }  // namespace
 }  // namespace vyn
+
+namespace vyn {
+namespace {
+
+TEST(VynTypes, ParameterDescribesAComponentValue) {
+  double Tt = 288.15;
+  TParameter p("Tt4", Tt, ptTemp, usImperial, "degF", "0.0");
+  EXPECT_EQ(p.Pvalue, &Tt);
+  EXPECT_EQ(p.ValueString(), "518.67");  // 288.15 K = 518.67 R; the custom format does not enter
+  EXPECT_EQ(p.UnitString(), "[R]");
+  EXPECT_EQ(p.PartypeString(), "ptTemp");
+  EXPECT_EQ(p.UnitSystemString(), "usImperial");
+  Tt = 300;  // the descriptor follows the value it points at
+  TParameter si("Tt4", Tt, ptTemp, usSI);
+  EXPECT_EQ(si.UnitString(), "[K]");
+  EXPECT_EQ(si.ValueString(), "300.00");
+}
+
+}  // namespace
+}  // namespace vyn
