@@ -7,7 +7,13 @@
 
 namespace vyn {
 
+namespace {
+// The fixed storage holds 50 x 50; a larger (or negative) size would run off its end.
+inline bool SizeOk(int n) { return n >= 0 && n <= MatrixDim; }
+}  // namespace
+
 bool ludcmp(Dmatrix& A, int n, Ivector& Indx, double& D) {
+  if (!SizeOk(n)) return false;
   double vv[MatrixDim];  // implicit scaling of each row
   for (int i = 1; i <= n; ++i) {
     double big = 0;
@@ -55,6 +61,7 @@ bool ludcmp(Dmatrix& A, int n, Ivector& Indx, double& D) {
 }
 
 void lubksb(const Dmatrix& A, int n, const Ivector& Indx, Dvector& B) {
+  if (!SizeOk(n)) return;
   int ii = 0;
   for (int i = 1; i <= n; ++i) {
     const int ip = Indx(i);
@@ -76,6 +83,7 @@ void lubksb(const Dmatrix& A, int n, const Ivector& Indx, Dvector& B) {
 
 bool Broyden(Dmatrix& M, int n, double Factor, const Dvector& dE, const Dvector& /*dS*/,
              const Dvector& dSlim) {
+  if (!SizeOk(n)) return false;
   Dvector u, w;
   for (int p = 1; p <= n; ++p) {
     double s = 0;
@@ -99,6 +107,7 @@ bool Broyden(Dmatrix& M, int n, double Factor, const Dvector& dE, const Dvector&
 }
 
 bool MatrixInversion(Dmatrix& A, int n) {
+  if (!SizeOk(n)) return false;
   Dmatrix W;
   for (int i = 1; i <= n; ++i) W(i, i) = 1;
   auto swapRows = [n](Dmatrix& m, int r1, int r2) {
@@ -141,6 +150,7 @@ bool MatrixInversion(Dmatrix& A, int n) {
 Dmatrix MultiplyMatrices(const Dmatrix& A, const Dmatrix& B, double Factor, int Inner, int Cols,
                          int Rows) {
   Dmatrix R;
+  if (!SizeOk(Inner) || !SizeOk(Cols) || !SizeOk(Rows)) return R;
   for (int j = 1; j <= Rows; ++j)
     for (int i = 1; i <= Cols; ++i) {
       double s = 0;

@@ -4,7 +4,8 @@
 // Indexing: the storage is 0-based and row-major; operator() takes 1-based indexes as the solver's
 // states and errors are numbered (M(i, j) is row i, column j, 1 <= i, j <= 50), operator[] /
 // row pointers are the raw 0-based storage. Every routine below counts from 1 through operator();
-// only the leading n x n block is used. Nothing here allocates on the heap.
+// only the leading n x n block is used. Nothing here allocates on the heap. A size outside 0..50
+// is refused (false, no change; MultiplyMatrices gives the zero matrix).
 #pragma once
 
 #include <array>

@@ -65,6 +65,10 @@ TEST(Matrix, LuPivotsAndSingularCases) {
   s(2, 1) = 2; s(2, 2) = 4;
   EXPECT_TRUE(ludcmp(s, 2, indx, d));
   EXPECT_EQ(s(2, 2), 1e-20);
+  // More states than the storage holds: refused, nothing written past the end.
+  Dmatrix big = RandomMatrix(3, 1);
+  EXPECT_FALSE(ludcmp(big, 51, indx, d));
+  EXPECT_FALSE(MatrixInversion(big, 51));
 }
 
 TEST(Matrix, BroydenUpdateSatisfiesTheSecantCondition) {
