@@ -1,0 +1,138 @@
+// Rotor shafts and bleeds: the model objects that are not drawn on the model panel.
+//
+// A shaft couples the turbomachinery components that name it: it carries the rotor speed, the power
+// balance of one evaluation and, in transients, the speed history and the explicit Euler step of a
+// free power shaft. A bleed is a flow taken from a gas path component and delivered elsewhere; the
+// owning component computes it (CalcBleed), the takers register their share (CheckBleedflow).
+// The model owns both lists (TShaftList, TBleedList); components find their objects by ID or
+// number. The list routines below are what the model's operations of the same names run.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kernel/thermo/vyntypes.h"
+
+namespace vyn {
+
+class TVyncompform;
+
+// ---- shaft ------------------------------------------------------------------------------------
+class TShaft {
+ public:
+  // Speeds in rpm, inertia in kg m2. The ID is kept trimmed.
+  TShaft(int aistate, std::string_view aID, double aNtdes, double aIinert);
+
+  double Pabsorbed = 0;       // W, summed by the components in one evaluation
+  double Nt = 0;              // rpm
+  double Ntdes = 0;           // rpm
+  double Ncperc = 100;        // % of design, corrected
+  double Nperc = 100;         // % of design
+  double Ntprev = 0;          // rpm, previous time level
+  double Ndot = 0;            // rpm/s
+  double Tcorr = T_slst;      // K, temperature for speed correction
+  double TQaccFP = 0;         // N m, accelerating torque of a free power shaft
+  double Ntprev2 = 0;         // rpm, two time levels back
+  double Ndot_ABCD = 0;       // rpm/s imposed while the state-space model is generated
+  double Iinert = 0;          // kg m2
+  double Iinertvariable = 0;  // kg m2, additional variable inertia
+  double PWsurplus = 0;       // W
+  double Pdes = 0;            // W
+  std::string ID;
+  int istate = 0;             // solver state of the shaft, 0 for none
+  bool Speed_is_Set = false;
+  bool FreePwr = false;
+  bool TurbineDrive = false;
+
+  void SetDesignSpeed(double aNtdes);
+  // Power that accelerates the rotor, W. A zero time step gives no acceleration (Ndot = 0) instead
+  // of a division by zero.
+  double PWaccel(double adt, TCalcMode Mode);
+  void SetTQaccFP(double aTQ) { TQaccFP = aTQ; }
+  void SetSteadyState();
+  // Accepted time step; a free power shaft integrates its speed (explicit Euler).
+  void StepTime(double adt);
+  // The step was changed after it began: redo a free power shaft's Euler step with the new step.
+  void ResetTime(double adt_new);
+  void StepBackTime();
+  double Omega() const;  // rad/s
+
+ private:
+  double FreePowerSpeedStep(double adt) const;
+};
+
+// ---- bleeds -----------------------------------------------------------------------------------
+enum TBleedtype : int { btNone, btWconst, btFracconst, btControl, btMap };
+inline constexpr std::array<std::string_view, 5> TBleedtypeNames = {
+    "btNone", "btWconst", "btFracconst", "btControl", "btMap"};
+constexpr const auto& EnumNames(TBleedtype) { return TBleedtypeNames; }
+// The texts shown in the bleeds grids.
+inline constexpr std::array<std::string_view, 5> Bleedtypename = {
+    "None", "Flow W Constant", "Fraction constant", "Externally Controlled", "Determined by Map"};
+
+// The kind whose Bleedtypename equals Text ignoring case; btNone when none does.
+TBleedtype GetBleedType(std::string_view Text);
+
+// What a bleed reads of the control component of a btControl bleed (a bleed control, which lives
+// above the model and implements this).
+class IBleedControl {
+ public:
+  virtual ~IBleedControl() = default;
+  // The control's input value: its design value (Input1valdes) when Design, else Input1val.
+  virtual double BleedCtrlInput(bool Design) const = 0;
+  // The control's leak scale factor SFleak.
+  virtual double BleedCtrlSFleak() const = 0;
+  // The first item of the control's model option group is chosen: the input is the bleed flow in
+  // kg/s; otherwise it is a fraction of the component's entry flow.
+  virtual bool BleedCtrlAbsoluteFlow() const = 0;
+};
+
+// The running sums a gas path component keeps over its bleeds.
+struct TBleedSums {
+  double Wtot = 0;  // bleed flow
+  double Weff = 0;  // flow that did the whole compression work
+  double WH = 0;    // flow x enthalpy
+  double WRH = 0;   // flow x sensible enthalpy
+  double dWH = 0;   // flow x enthalpy rise not done on the bleed
+};
+
+class TBleed {
+ public:
+  TBleed(TVyncompform* AComp, int Anr, TBleedtype Atype, double AW, double AFracW, double AFracdh);
+
+  TVyncompform* Comp = nullptr;  // owning gas path component
+  int Nr = 0;
+  double FracW = 0;   // bleed flow / the component's entry flow
+  double Fracdh = 0;  // fraction of the component's enthalpy (pressure) rise at the take-off
+  double Fwused = 0;  // share taken in by other components in this evaluation
+  TBleedtype BleedType = btNone;
+  IBleedControl* CtrlForm = nullptr;
+  TGasconditions BleedFlowConditions;  // W, Pt, Tt, H and Composition are set
+
+  // Computes the bleed from the component's entry state FlowIn and its step (specific enthalpy rise
+  // dH, pressure rise dP, polytropic efficiency; EtaPolytropic <= 1e-14 means none) and adds it to
+  // the component's sums. Wext is the flow of a btMap bleed; GenAcrcy the accuracy of the
+  // temperature iteration. False, with the message shown, for an untyped bleed or a failed
+  // temperature iteration.
+  bool CalcBleed(TCalcMode Mode, const TGasconditions& FlowIn, double GenAcrcy, double Wext,
+                 double dH, double dP, double EtaPolytropic, TBleedSums& Sums);
+};
+
+using TShaftList = std::vector<std::unique_ptr<TShaft>>;
+using TBleedList = std::vector<std::unique_ptr<TBleed>>;
+
+// First shaft whose ID equals aID trimmed (case counts); null when none.
+TShaft* GetShaftbyID(const TShaftList& Shafts, std::string_view aID);
+// First bleed with that number; null when none.
+TBleed* GetBleedbyNr(const TBleedList& Bleeds, int aNr);
+void ResetUsedBleedFlows(const TBleedList& Bleeds);
+// Registers that a component takes the fraction blfraction of bleed blnr. Errorstr names the taker
+// in the messages. False, with the message shown, for an unknown bleed or when the fractions taken
+// add up to more than 1 (+1e-14).
+bool CheckBleedflow(const TBleedList& Bleeds, int blnr, double blfraction,
+                    const std::string& Errorstr);
+
+}  // namespace vyn
