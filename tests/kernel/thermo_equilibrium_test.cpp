@@ -51,8 +51,8 @@ TEST_F(EquilibriumTest, ConstantsMatchGibbsEnergies) {
   for (const auto& r : reactions) {
     for (double T : {600.0, 900.0, 1500.0, 2000.0, 3000.0}) {
       const double lnK = std::log(CalcEqConst(T, T <= 1000 ? *r.lo : *r.hi));
-      // ln Kp = -dG/(Ru T); the fits reproduce it to a few thousandths.
-      EXPECT_NEAR(lnK, -r.dG(T), 0.01 + 1e-3 * std::abs(lnK)) << r.name << " " << T;
+      // ln Kp = -dG/(Ru T) (bar); the fits were made from the same species data.
+      EXPECT_NEAR(lnK, -r.dG(T), 1e-6) << r.name << " " << T;
     }
     // The two ranges meet at 1000 K.
     EXPECT_NEAR(std::log10(CalcEqConst(1000, *r.lo)), std::log10(CalcEqConst(1000, *r.hi)), 1e-6)
