@@ -304,7 +304,7 @@ bool CombEquilibrium(double T, double P, double HC, double OC, const TGasComposi
   return true;
 }
 
-bool SetEquilibriumConditions(const std::string& ErrLoc, TCalcMode CalcMode, double Tol,
+bool SetEquilibriumConditions(std::string_view ErrLoc, TCalcMode CalcMode, double Tol,
                               TStaticSpecOption Option, double Value, TGasconditions& GC,
                               bool ShowMessages, std::string& ErrStr, int& ErrCode) {
   const TGasComposition X0 = GC.Composition;
@@ -321,7 +321,7 @@ bool SetEquilibriumConditions(const std::string& ErrLoc, TCalcMode CalcMode, dou
   // Condensation of water.
   if (X0[gtH2Ol] > kTiny || (X0[gtH2Og] > kTiny && GC.Tt < kTcritH2O)) {
     ResetAFQmem();
-    const std::string loc = ErrLoc + " (H2O)";
+    const std::string loc = std::string(ErrLoc) + " (H2O)";
     double m = 0;
     bool first = true;
     do {
@@ -351,13 +351,13 @@ bool SetEquilibriumConditions(const std::string& ErrLoc, TCalcMode CalcMode, dou
   // Dissociation of CO2 and H2O.
   if (GC.Tt > 1800 || X0[gtO] > kTiny || X0[gtH] > kTiny || X0[gtOH] > kTiny) {
     ResetAFQmem();
-    const std::string loc = ErrLoc + " (dissociation)";
+    const std::string loc = std::string(ErrLoc) + " (dissociation)";
     bool first = true;
     do {
       if (!statics()) return false;
       const double o2 = GC.Composition[gtO2];
       if (!Dissociation(GC, Tol, ShowMessages, ErrStr, ErrCode)) {
-        ErrStr = "Set Equil.Cond. error in " + ErrLoc + "\r\n" + ErrStr;
+        ErrStr = "Set Equil.Cond. error in " + std::string(ErrLoc) + "\r\n" + ErrStr;
         return false;
       }
       if (first && std::abs(GC.Composition[gtO2] - o2) <= kTiny) {

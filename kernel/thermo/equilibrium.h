@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "kernel/thermo/eqfits.h"
 #include "kernel/thermo/vyntypes.h"
@@ -34,7 +35,7 @@ bool CombEquilibrium(double T, double P, double HC, double OC, const TGasComposi
 // Brings GC to equilibrium at constant total enthalpy (condensation below 647.29 K or with liquid
 // water present; dissociation above 1800 K or with O, H or OH present), the total temperature
 // solved with the shared solver AFQmem; then its statics by the option (none for ssoNone).
-bool SetEquilibriumConditions(const std::string& ErrLoc, TCalcMode CalcMode, double Tol,
+bool SetEquilibriumConditions(std::string_view ErrLoc, TCalcMode CalcMode, double Tol,
                               TStaticSpecOption Option, double Value, TGasconditions& GC,
                               bool ShowMessages, std::string& ErrStr, int& ErrCode);
 

@@ -19,7 +19,7 @@ void ErrorHelp(const std::string& Text, int HelpCtx) {
   MessageDlg(Text, TMsgDlgType::mtError, mbOK | mbHelp, HelpCtx);
 }
 
-void IllegalMach(double Mach, const std::string& ErrLoc) {
+void IllegalMach(double Mach, std::string_view ErrLoc) {
   MessageDlg(Format("Illegal value for Mach (=%g)\r\nin %s", {Mach, ErrLoc}), TMsgDlgType::mtError,
              mbOK, 0);
 }
@@ -37,7 +37,7 @@ double MachOf(double V, double Cs) { return Cs > 0 ? V / Cs : 0; }
 template <typename MachAt>
 bool StaticFromMach(MachAt MachOfTs, double Tt, const TGasComposition& Comp, double Tol,
                     double& Ts, double& M, double& gamma, const char* Routine,
-                    const std::string& ErrLoc) {
+                    std::string_view ErrLoc) {
   Ts = Tt;
   for (int i = 1; i <= 25; ++i) {
     gamma = FGm(Ts, Comp);
@@ -46,7 +46,7 @@ bool StaticFromMach(MachAt MachOfTs, double Tt, const TGasComposition& Comp, dou
     if (std::abs(Ts - Tn) < Tol) return true;
     Ts = Tn;
   }
-  ErrorHelp(std::string("No convergence in ") + Routine + " iteration in\r\n" + ErrLoc, 81401);
+  ErrorHelp(std::string("No convergence in ") + Routine + " iteration in\r\n" + std::string(ErrLoc), 81401);
   return false;
 }
 
@@ -60,7 +60,7 @@ void StaticPressureAndArea(double M, double gamma, double Pt, double W, double V
 }  // namespace
 
 bool GetStatic(double W, double Pt, double Tt, double A, const TGasComposition& Comp, double Tol,
-               double& Ps, double& Ts, double& Mach, double& V, const std::string& ErrLoc) {
+               double& Ps, double& Ts, double& Mach, double& V, std::string_view ErrLoc) {
   if (std::abs(W) < kGuard) {  // no flow: the gas is at rest
     Ps = Pt;
     Ts = Tt;
@@ -119,7 +119,7 @@ bool GetStatic(double W, double Pt, double Tt, double A, const TGasComposition& 
       fTs = f(Tstar, P, Vel);
       if (pisFailed) return false;
       if (fTs > 0) {
-        ErrorHelp("Error in GetStatic iteration (choked flow case) in\r\n" + ErrLoc +
+        ErrorHelp("Error in GetStatic iteration (choked flow case) in\r\n" + std::string(ErrLoc) +
                       "\r\nContact Ynd",
                   81406);
         return false;
@@ -138,13 +138,13 @@ bool GetStatic(double W, double Pt, double Tt, double A, const TGasComposition& 
     fa = f(Ta, P, Vel);
     if (pisFailed) return false;
   }
-  ErrorHelp("No convergence in GetStatic iteration in\r\n" + ErrLoc, 81401);
+  ErrorHelp("No convergence in GetStatic iteration in\r\n" + std::string(ErrLoc), 81401);
   return false;
 }
 
 bool GetStaticfromM(double Mach, double Pt, double Tt, double W, const TGasComposition& Comp,
                     double Tol, double& Ps, double& Ts, double& V, double& A,
-                    const std::string& ErrLoc) {
+                    std::string_view ErrLoc) {
   double M = Mach, gamma = 0;
   if (!StaticFromMach([&](double) { return Mach; }, Tt, Comp, Tol, Ts, M, gamma, "GetStaticfromM",
                       ErrLoc))
@@ -156,7 +156,7 @@ bool GetStaticfromM(double Mach, double Pt, double Tt, double W, const TGasCompo
 
 bool GetStaticfromV(double V, double Pt, double Tt, double W, const TGasComposition& Comp,
                     double Tol, double& Ps, double& Ts, double& Mach, double& A,
-                    const std::string& ErrLoc) {
+                    std::string_view ErrLoc) {
   double M = 0, gamma = 0;
   if (!StaticFromMach([&](double T) { return MachOf(V, FCs(T, Comp)); }, Tt, Comp, Tol, Ts, M,
                       gamma, "GetStaticfromV", ErrLoc))
@@ -167,7 +167,7 @@ bool GetStaticfromV(double V, double Pt, double Tt, double W, const TGasComposit
 }
 
 bool GetStaticfromOption(TGasconditions& GC, TStaticSpecOption Option, double Tol,
-                         const std::string& ErrLoc, bool CheckMach) {
+                         std::string_view ErrLoc, bool CheckMach) {
   if (std::abs(GC.W) <= kTiny) {
     GC.Ps = GC.Pt;
     GC.Ts = GC.Tt;
@@ -217,7 +217,7 @@ bool GetStaticfromOption(TGasconditions& GC, TStaticSpecOption Option, double To
 }
 
 bool CalcStaticProps(TCalcMode CalcMode, TStaticSpecOption Option, double Value, double Tol,
-                     const std::string& ErrLoc, TGasconditions& GC) {
+                     std::string_view ErrLoc, TGasconditions& GC) {
   bool ok = true;
   if (CalcMode == cmDesign) {
     switch (Option) {
@@ -242,7 +242,7 @@ bool CalcStaticProps(TCalcMode CalcMode, TStaticSpecOption Option, double Value,
 }
 
 bool Expansion(double Ht, double Pt, double Tt, double Ps, const TGasComposition& Comp, double Tol,
-               double& Ts, double& Hs, double& Mach, double& V, const std::string& ErrLoc) {
+               double& Ts, double& Hs, double& Mach, double& V, std::string_view ErrLoc) {
   if (!GetTis(Pt, Tt, Ps, Comp, Tol, Ts, ErrLoc)) return false;
   Hs = FH(Ts, Comp);
   V = DropVelocity(Ht, Hs);
@@ -252,7 +252,7 @@ bool Expansion(double Ht, double Pt, double Tt, double Ps, const TGasComposition
 
 bool Expansion_to_Ts(double Ht, double Pt, double Tt, double R, double A, double Ts,
                      const TGasComposition& Comp, double Tol, double& Ps, double& Hs, double& V,
-                     double& W, const std::string& ErrLoc) {
+                     double& W, std::string_view ErrLoc) {
   if (!GetPis(Pt, Tt, Ts, Comp, Tol, Ps, ErrLoc)) return false;
   Hs = FH(Ts, Comp);
   V = DropVelocity(Ht, Hs);
@@ -263,7 +263,7 @@ bool Expansion_to_Ts(double Ht, double Pt, double Tt, double R, double A, double
 
 bool ConvDuct(double Ht, double Pt, double Tt, double Pamb, double A, double CV,
               const TGasComposition& Comp, double Tol, double& Ps, double& Ts, double& Hs,
-              double& Mach, double& V, double& W, double& Rho, const std::string& ErrLoc) {
+              double& Mach, double& V, double& W, double& Rho, std::string_view ErrLoc) {
   if (!Expansion(Ht, Pt, Tt, Pamb, Comp, Tol, Ts, Hs, Mach, V, ErrLoc)) return false;
   V *= CV;
   Hs = Ht - V * V / 2;
@@ -287,7 +287,7 @@ bool ConvDuct(double Ht, double Pt, double Tt, double Pamb, double A, double CV,
       }
     }
     if (!converged && std::abs(step) > 0.1) {
-      ErrorHelp("No convergence in Convergent Duct Hsout\r\niteration in " + ErrLoc, 81401);
+      ErrorHelp("No convergence in Convergent Duct Hsout\r\niteration in " + std::string(ErrLoc), 81401);
       return false;
     }
     if (!GetT(Hs, Comp, Tol, Ts, ErrLoc)) return false;
@@ -307,16 +307,16 @@ bool ConvDuct(double Ht, double Pt, double Tt, double Pamb, double A, double CV,
 
 namespace {
 
-bool ZeroEfficiency(double Eta, const std::string& ErrLoc) {
+bool ZeroEfficiency(double Eta, std::string_view ErrLoc) {
   if (std::abs(Eta) >= kGuard) return false;
-  ErrorHelp("Efficiency is zero in\r\n" + ErrLoc, 81401);
+  ErrorHelp("Efficiency is zero in\r\n" + std::string(ErrLoc), 81401);
   return true;
 }
 
 }  // namespace
 
 bool Compression(TGasconditions& GCin, double PR, double Tol, bool UsePolytropic,
-                 const std::string& ErrLoc, double& EtaIs, double& EtaPol, TGasconditions& GCout) {
+                 std::string_view ErrLoc, double& EtaIs, double& EtaPol, TGasconditions& GCout) {
   const TGasComposition& Comp = GCin.Composition;
   GCin.S = FS(GCin.Tt, GCin.Pt, Comp);
   GCout.Pt = PR * GCin.Pt;
@@ -348,7 +348,7 @@ bool Compression(TGasconditions& GCin, double PR, double Tol, bool UsePolytropic
 }
 
 bool TurbineExpansion_PR(TGasconditions& GCin, double PR, double Tol, bool UsePolytropic,
-                         const std::string& ErrLoc, double& EtaIs, double& EtaPol,
+                         std::string_view ErrLoc, double& EtaIs, double& EtaPol,
                          TGasconditions& GCout) {
   if (std::abs(PR - 1) < kTiny) PR = PR > 1 ? 1.000000000000001 : 0.999999999999999;
   const TGasComposition& Comp = GCin.Composition;

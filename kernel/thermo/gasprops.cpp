@@ -103,8 +103,8 @@ const std::array<double, GasCount>& H298() {
   return h;
 }
 
-void NoConvergence(const char* Routine, const std::string& ErrLoc) {
-  MessageDlg(std::string("No convergence in ") + Routine + " iteration in\r\n" + ErrLoc,
+void NoConvergence(const char* Routine, std::string_view ErrLoc) {
+  MessageDlg(std::string("No convergence in ") + Routine + " iteration in\r\n" + std::string(ErrLoc),
              TMsgDlgType::mtError, mbOK | mbHelp, 81401);
 }
 
@@ -115,7 +115,7 @@ void NoConvergence(const char* Routine, const std::string& ErrLoc) {
 // instead of producing inf/NaN.
 template <typename F>
 bool SecantForT(F Residual, double Target, double Tol, double& T, const char* Routine,
-                const std::string& ErrLoc) {
+                std::string_view ErrLoc) {
   double x0 = 2070, x1 = 150;
   double r0 = Residual(x0), r1 = Residual(x1);
   double step = 1e300;
@@ -391,19 +391,19 @@ TGasconditions AvgGasCondition(const TGasconditions& GC1, const TGasconditions& 
   return r;
 }
 
-bool CheckComposition(const TGasComposition& Comp, const std::string& Location) {
+bool CheckComposition(const TGasComposition& Comp, std::string_view Location) {
   double sum = 0;
   for (int i = 0; i < GasCount; ++i) {
     if (Comp[i] < -kTiny) {
       MessageDlg(std::string(GasNames[i]) + " concentration (" + FloatToStr(Comp[i]) + ")<0 in " +
-                     Location,
+                     std::string(Location),
                  TMsgDlgType::mtError, mbOK | mbHelp, 85514);
       return false;
     }
     sum += Comp[i];
   }
   if (std::abs(sum - 1) > 1e-4) {
-    MessageDlg("Composition sum (" + FloatToStr(sum) + ") in " + Location + " not 1 !",
+    MessageDlg("Composition sum (" + FloatToStr(sum) + ") in " + std::string(Location) + " not 1 !",
                TMsgDlgType::mtError, mbOK | mbHelp, 85515);
     return false;
   }
@@ -418,7 +418,7 @@ bool Composition_is_Empty(const TGasComposition& Comp) {
 
 // ---- inverse routines -------------------------------------------------------------------------
 
-bool GetT(double H, const TGasComposition& Comp, double Tol, double& T, const std::string& ErrLoc) {
+bool GetT(double H, const TGasComposition& Comp, double Tol, double& T, std::string_view ErrLoc) {
   if (H < FH(150, Comp)) {
     T = 150;
     return true;
@@ -431,7 +431,7 @@ bool GetT(double H, const TGasComposition& Comp, double Tol, double& T, const st
 }
 
 bool GetTfromRH(double RHvalue, const TGasComposition& Comp, double Tol, double& T,
-                const std::string& ErrLoc) {
+                std::string_view ErrLoc) {
   if (RHvalue < RH(Comp, 150)) {
     T = 150;
     return true;
@@ -445,12 +445,12 @@ bool GetTfromRH(double RHvalue, const TGasComposition& Comp, double Tol, double&
 }
 
 bool GetTfromS(double S, double P, const TGasComposition& Comp, double Tol, double& T,
-               const std::string& ErrLoc) {
+               std::string_view ErrLoc) {
   return SecantForT([&](double x) { return FS(x, P, Comp) - S; }, S, Tol, T, "GetTfromS", ErrLoc);
 }
 
 bool GetTis(double P1, double T1, double P2, const TGasComposition& Comp, double Tol, double& T2,
-            const std::string& ErrLoc) {
+            std::string_view ErrLoc) {
   const double S1 = FS(T1, P1, Comp);
   double T = T1 * std::pow(P2 / P1, 0.25);
   double dS = 0;
@@ -485,7 +485,7 @@ bool GetTis(double P1, double T1, double P2, const TGasComposition& Comp, double
 }
 
 bool GetPis(double P1, double T1, double T2, const TGasComposition& Comp, double Tol, double& P2,
-            const std::string& ErrLoc) {
+            std::string_view ErrLoc) {
   const double S1 = FS(T1, P1, Comp);
   const double R = FR(Comp);
   if (!(R > 0)) {  // no gas phase: the pressure does not enter the entropy

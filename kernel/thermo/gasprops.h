@@ -14,6 +14,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "kernel/thermo/species.h"
 #include "kernel/thermo/vyntypes.h"
@@ -88,24 +89,24 @@ TGasComposition MixGasComposition(const TGasComposition& Comp1, const TGasCompos
 TGasconditions AvgGasCondition(const TGasconditions& GC1, const TGasconditions& GC2);
 // True when every fraction is >= -1e-15 and the sum is within 1e-4 of 1; otherwise an error box
 // (help 85514 for a negative fraction, 85515 for the sum) and false.
-bool CheckComposition(const TGasComposition& Comp, const std::string& Location);
+bool CheckComposition(const TGasComposition& Comp, std::string_view Location);
 bool Composition_is_Empty(const TGasComposition& Comp);
 
 // ---- inverse routines (true on success; failures shown with help context 81401) --------------
 
 // T with FH(T) = H; clamps to 150 K / 3000 K outside that range.
-bool GetT(double H, const TGasComposition& Comp, double Tol, double& T, const std::string& ErrLoc);
+bool GetT(double H, const TGasComposition& Comp, double Tol, double& T, std::string_view ErrLoc);
 // T with RH(T) = RH.
 bool GetTfromRH(double RHvalue, const TGasComposition& Comp, double Tol, double& T,
-                const std::string& ErrLoc);
+                std::string_view ErrLoc);
 // T with FS(T, P) = S.
 bool GetTfromS(double S, double P, const TGasComposition& Comp, double Tol, double& T,
-               const std::string& ErrLoc);
+               std::string_view ErrLoc);
 // Isentropic end temperature at P2 from (P1, T1).
 bool GetTis(double P1, double T1, double P2, const TGasComposition& Comp, double Tol, double& T2,
-            const std::string& ErrLoc);
+            std::string_view ErrLoc);
 // Isentropic end pressure at T2 from (P1, T1).
 bool GetPis(double P1, double T1, double T2, const TGasComposition& Comp, double Tol, double& P2,
-            const std::string& ErrLoc);
+            std::string_view ErrLoc);
 
 }  // namespace vyn
