@@ -123,8 +123,12 @@ bool SecantForT(F Residual, double Target, double Tol, double& T, const char* Ro
   for (int i = 1; i <= 121; ++i) {
     if (r1 == r0) break;  // flat secant: no step possible
     double x = x1 - (x1 - x0) * r1 / (r1 - r0);
-    // Keeps the polynomials (ln T, 1/T^2) defined should a wild secant step leave the range.
-    if (x < 50) x = 50;
+    // Keeps the polynomials (ln T, 1/T^2) defined and finite should a wild secant step leave the
+    // range (or an unreachable target drive it to infinity).
+    bool clamped = false;
+    if (x < 50) x = 50, clamped = true;
+    if (!(x <= 20000)) x = 20000, clamped = true;
+    if (clamped && x == x1) break;  // held at a bound: the target lies out of reach
     T = x;
     const double r = Residual(x);
     step = std::abs(x - x1);
@@ -134,7 +138,7 @@ bool SecantForT(F Residual, double Target, double Tol, double& T, const char* Ro
     r1 = r;
     if (std::abs(r) < 0.01 * Tol * scale || step < 10 * Tol) return true;
   }
-  if (std::abs(r1) <= 1e-4 * scale || step <= 1) return true;
+  if (x1 > 50 && x1 < 20000 && (std::abs(r1) <= 1e-4 * scale || step <= 1)) return true;
   NoConvergence(Routine, ErrLoc);
   return false;
 }

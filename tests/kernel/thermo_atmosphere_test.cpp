@@ -200,6 +200,12 @@ TEST_F(AtmosphereTest, CompressionAndExpansionAreConsistent) {
   EXPECT_TRUE(std::isfinite(b));
   EXPECT_NEAR(out.Tt, in.Tt, 1e-3);
   EXPECT_TRUE(msgs->Messages().empty());
+  // An unreachable exit entropy (absurd polytropic efficiency) fails the polytropic compression
+  // instead of returning success with the last estimate.
+  double tiny = 1e-3;
+  EXPECT_FALSE(Compression(in, 10, 1e-8, true, "Comp", a, tiny, out));
+  ASSERT_FALSE(msgs->Messages().empty());
+  EXPECT_EQ(msgs->Messages().back().Text, "No convergence in GetTfromS iteration in\r\nComp");
 }
 
 TEST_F(AtmosphereTest, ConvergentNozzle) {
