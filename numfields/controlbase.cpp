@@ -1,10 +1,37 @@
 #include "numfields/controlbase.h"
 
+#include <algorithm>
+
+#include "numfields/simplefields.h"
 #include "support/numtext.h"
 
 namespace vyn {
 
 // ---- TControlBase -------------------------------------------------------------------------------
+
+TControlBase::~TControlBase() {
+  if (FParent) std::erase(FParent->FChildren, this);
+  for (TControlBase* C : FChildren) C->FParent = nullptr;
+}
+
+void TControlBase::SetParent(TControlBase* AParent) {
+  if (FParent == AParent) return;
+  if (FParent) std::erase(FParent->FChildren, this);
+  FParent = AParent;
+  if (FParent) FParent->FChildren.push_back(this);
+}
+
+TControlBase* TControlBase::OwnerControl() const {
+  for (TControlBase* P = FParent; P; P = P->FParent)
+    if (P->IsComponentOwner()) return P;
+  return nullptr;
+}
+
+void TControlBase::ChildChecked(TControlBase* Child) {
+  for (TControlBase* C : std::vector<TControlBase*>(FChildren))
+    if (C != Child)
+      if (auto* R = dynamic_cast<TRadioBtnFld*>(C)) R->SetChecked(false);
+}
 
 void TControlBase::SetCaption(std::string ACaption) {
   if (FCaption == ACaption) return;

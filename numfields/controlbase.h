@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace vyn {
 
@@ -27,7 +28,7 @@ using TNotifyEvent = std::function<void(TControlBase* Sender)>;
 class TControlBase {
  public:
   explicit TControlBase(std::string AName = {}) : FName(std::move(AName)) {}
-  virtual ~TControlBase() = default;
+  virtual ~TControlBase();
   TControlBase(const TControlBase&) = delete;
   TControlBase& operator=(const TControlBase&) = delete;
 
@@ -50,17 +51,30 @@ class TControlBase {
   bool Enabled() const { return FEnabled; }
   virtual void SetEnabled(bool AEnabled);
   TColor FontColor() const { return FFontColor; }
-  void SetFontColor(TColor AColor);
-  // The container the control sits in (page, group box, frame, form); not owned.
+  virtual void SetFontColor(TColor AColor);
+  // The container the control sits in (page, group box, frame, form); not owned. Setting it puts
+  // the control at the end of the container's children.
   TControlBase* Parent() const { return FParent; }
-  void SetParent(TControlBase* AParent) { FParent = AParent; }
+  void SetParent(TControlBase* AParent);
+  // The controls inside this one, in the order they were put there.
+  const std::vector<TControlBase*>& Children() const { return FChildren; }
+
+  // A form (the top of a parent chain).
+  virtual bool IsForm() const { return false; }
+  // A form or frame: the owner of the controls it holds, named in messages about them.
+  virtual bool IsComponentOwner() const { return false; }
+  // The nearest form or frame above the control, or null.
+  TControlBase* OwnerControl() const;
+  // True while the user is cancelling the form (its Cancel button has the focus), when checks of
+  // typed values are skipped.
+  virtual bool IsCancelling() const { return false; }
 
   // Copies the value of another control of a kind this one accepts; the default refuses like the
   // original's persistent assignment (EConvertError "Cannot assign a X to a Y").
   virtual void Assign(const TControlBase& Source);
 
-  // A radio button among this container's children became checked; containers uncheck the others.
-  virtual void ChildChecked(TControlBase* /*Child*/) {}
+  // A radio button among this container's children became checked: the others are unchecked.
+  virtual void ChildChecked(TControlBase* Child);
 
   // For the view showing the control: called after any change of value or state.
   TNotifyEvent OnViewChange;
@@ -88,6 +102,15 @@ class TControlBase {
   bool FEnabled = true;
   TColor FFontColor = clWindowText;
   TControlBase* FParent = nullptr;
+  std::vector<TControlBase*> FChildren;
+
+ private:
+  friend class TOwnerControl;
+  // Forgets parent and children without touching the others (the owner destroys them all).
+  void DetachAll() {
+    FParent = nullptr;
+    FChildren.clear();
+  }
 };
 
 }  // namespace vyn

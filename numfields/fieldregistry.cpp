@@ -1,5 +1,6 @@
 #include "numfields/fieldregistry.h"
 
+#include "numfields/numfld.h"
 #include "numfields/simplefields.h"
 
 namespace vyn {
@@ -15,6 +16,7 @@ TFieldClassRegistry& FieldClassRegistry() {
     R.RegisterClass<TRadioGrpFld>("TRadioGrpFld");
     R.RegisterClass<TCheckListBoxFld>("TCheckListBoxFld");
     R.RegisterClass<TComboBoxFld>("TComboBoxFld");
+    R.RegisterClass<TNumFld>("TNumFld");
     R.RegisterClass<TDateTimePickerFld>("TDateTimePickerFld");
     return R;
   }();

@@ -1,0 +1,476 @@
+#include "numfields/fieldform.h"
+
+#include <algorithm>
+
+#include "numfields/fieldregistry.h"
+#include "numfields/numfld.h"
+#include "numfields/simplefields.h"
+
+namespace vyn {
+
+namespace {
+
+const std::string CRLF = "\r\n";
+const std::string DropNotice = CRLF + CRLF + "The data is ignored and will be deleted from config/case XML data." + CRLF +
+                               "\"Save-as\" to different filename or do not save if you wish to keep the original data.";
+
+void Warning(const std::string& Text) { MessageDlg(Text, TMsgDlgType::mtWarning, mbOK, 0); }
+void Error(const std::string& Text) { MessageDlg(Text, TMsgDlgType::mtError, mbOK, 0); }
+
+std::size_t Length(const std::string& S) { return Utf8ToUtf16(S).size(); }
+
+THeadlessFormPresenter& BuiltInPresenter() {
+  static THeadlessFormPresenter P;
+  return P;
+}
+IFormPresenter* InstalledPresenter = nullptr;
+
+struct TFlagGuard {
+  bool& Flag;
+  explicit TFlagGuard(bool& F) : Flag(F) { Flag = true; }
+  ~TFlagGuard() { Flag = false; }
+};
+
+}  // namespace
+
+// ---- presenters ---------------------------------------------------------------------------------
+
+TModalResult THeadlessFormPresenter::ShowModal(TFieldForm& Form) {
+  FShown.push_back(Form.Caption());
+  if (OnShow) OnShow(Form);
+  TModalResult Answer = mrOk;
+  if (!FAnswers.empty()) {
+    Answer = FAnswers.front();
+    FAnswers.pop_front();
+  }
+  if (!Form.CloseWith(Answer)) Form.CloseWith(mrCancel);
+  return Form.ModalResult();
+}
+
+IFormPresenter& FormPresenter() { return InstalledPresenter ? *InstalledPresenter : BuiltInPresenter(); }
+void SetFormPresenter(IFormPresenter* Presenter) { InstalledPresenter = Presenter; }
+
+// ---- construction -------------------------------------------------------------------------------
+
+TFieldForm::TFieldForm(std::string AName) : TOwnerControl(std::move(AName)) {
+  FCaption = "FieldForm";
+  OKbtn = &Add<TButton>(this, "OKbtn");
+  OKbtn->SetCaption("OK");
+  OKbtn->SetModalResult(mrOk);
+  OKbtn->Default = true;
+  OKbtn->OnClick = [this](TControlBase*) { OKbtnClick(); };
+  Cancelbtn = &Add<TButton>(this, "Cancelbtn");
+  Cancelbtn->SetCaption("Cancel");
+  Cancelbtn->SetModalResult(mrCancel);
+  Cancelbtn->Cancel = true;
+  HelpBtn = &Add<TButton>(this, "HelpBtn");
+  HelpBtn->SetCaption("&Help");
+  HelpBtn->OnClick = [this](TControlBase*) { HelpBtnClick(); };
+}
+
+// ---- fields -------------------------------------------------------------------------------------
+
+std::vector<INumFld*> TFieldForm::OwnFields() const {
+  std::vector<INumFld*> R;
+  for (const auto& C : Components())
+    if (INumFld* F = C->AsNumFld()) R.push_back(F);
+  return R;
+}
+
+std::vector<TFrame*> TFieldForm::Frames() const {
+  std::vector<TFrame*> R;
+  for (const auto& C : Components())
+    if (auto* F = dynamic_cast<TFrame*>(C.get())) R.push_back(F);
+  return R;
+}
+
+namespace {
+// Every field of the form, frame fields where their frame stands.
+template <class F>
+void ForAllFields(const TFieldForm& Form, F&& Do) {
+  for (const auto& C : Form.Components()) {
+    if (INumFld* N = C->AsNumFld()) {
+      Do(*N);
+    } else if (auto* Frame = dynamic_cast<TFrame*>(C.get())) {
+      for (const auto& FC : Frame->Components())
+        if (INumFld* N2 = FC->AsNumFld()) Do(*N2);
+    }
+  }
+}
+}  // namespace
+
+TControlBase* TFieldForm::FindNumFld(const std::string& NumFldID) const {
+  std::string Prefix, Name = NumFldID;
+  if (auto Dot = NumFldID.find('.'); Dot != std::string::npos) {
+    Prefix = NumFldID.substr(0, Dot);
+    Name = NumFldID.substr(Dot + 1);
+  }
+  TControlBase* Candidate = nullptr;
+  for (const auto& C : Components()) {
+    if (C->AsNumFld()) {
+      if (C->Name() == Name && Prefix.empty()) return C.get();
+    } else if (auto* Frame = dynamic_cast<TFrame*>(C.get())) {
+      // The frame's own name is not compared with the prefix: the last frame with the field wins.
+      for (const auto& FC : Frame->Components())
+        if (FC->AsNumFld() && FC->Name() == Name) Candidate = FC.get();
+    }
+  }
+  return Candidate;
+}
+
+void TFieldForm::SetCopyValues() {
+  ForAllFields(*this, [](INumFld& F) { F.SetCopyValue(); });
+}
+
+// ---- XML ----------------------------------------------------------------------------------------
+
+void WriteINumFldToXml(TXmlNode ParentXmlNode, TControlBase& Field, const std::string& Prefix) {
+  INumFld* N = Field.AsNumFld();
+  if (!N || N->GetNoSaveWrite()) return;
+  const std::string ID = Prefix + Field.Name();
+  TXmlNode El = ParentXmlNode.NodeByAttributeValue("INumFld", "ID", ID);
+  if (!El) {
+    El = ParentXmlNode.NodeNew("INumFld");
+    El.SetAttribute("ID", ID);
+  }
+  El.SetAttribute("ClassName", Field.ClassName());
+  N->WriteToXML(El);
+}
+
+void TFieldForm::WriteToXML(TXmlNode ParentXmlNode) {
+  for (const auto& C : Components()) {
+    if (C->AsNumFld()) {
+      WriteINumFldToXml(ParentXmlNode, *C, "");
+    } else if (auto* Frame = dynamic_cast<TFrame*>(C.get())) {
+      for (const auto& FC : Frame->Components())
+        if (FC->AsNumFld()) WriteINumFldToXml(ParentXmlNode, *FC, Frame->Name() + ".");
+    }
+  }
+  CustomWriteToXML(ParentXmlNode);
+}
+
+bool TFieldForm::ReadFromXML(TXmlNode ParentXmlNode, bool Warn) {
+  VersionUpdated = false;
+  std::vector<TXmlNode> Drop;
+  bool Reported = false;
+  for (TXmlNode El : ParentXmlNode.NodesByName("INumFld"))
+    if (!ReadOneXmlField(El, Warn, Reported, Drop)) return false;
+  try {
+    CustomReadFromXML(ParentXmlNode);
+  } catch (const std::exception&) {
+    Error("Error in CustomReadFromXML in" + CRLF + "FieldForm " + IDstr());
+    ReadResultCode = TReadResultCode::rrcStreamError;
+    return false;
+  }
+  VersionUpdated = !Drop.empty();
+  for (TXmlNode& D : Drop) ParentXmlNode.NodeRemove(D);
+  return true;
+}
+
+bool TFieldForm::ReadOneXmlField(TXmlNode El, bool Warn, bool& Reported, std::vector<TXmlNode>& Drop) {
+  const std::string ID = El.AttributeByName("ID");
+  std::string FieldName = ID;
+  TFrame* Frame = nullptr;
+  if (auto Dot = ID.find('.'); Dot != std::string::npos) {
+    Frame = dynamic_cast<TFrame*>(FindComponent(ID.substr(0, Dot)));
+    FieldName = ID.substr(Dot + 1);
+  }
+  const std::string Cls = El.AttributeByName("ClassName");
+  const bool MayWarn = Warn && !Reported;
+  auto DropIt = [&] {
+    Drop.push_back(El);
+    Reported = true;
+    return true;
+  };
+
+  if (!FieldClassRegistry().IsRegistered(Cls)) {
+    if (MayWarn) {
+      Warning("Class \"" + Cls + "\" of Field " + FieldName + CRLF + "not registered while reading" + IDstr() + CRLF +
+              "(probably old model version)." + DropNotice);
+      ReadResultCode = TReadResultCode::rrcUnknownClass;
+    }
+    return DropIt();
+  }
+  TControlBase* Field = Frame ? Frame->FindComponent(FieldName) : FindComponent(FieldName);
+  if (!Field) {
+    ReadResultCode = TReadResultCode::rrcUnknownComp;
+    if (MayWarn)
+      Warning("Field with name \"" + FieldName + "\" not found while reading " + IDstr() + CRLF +
+              "due to old model version." + DropNotice);
+    return DropIt();
+  }
+  if (Cls != Field->ClassName()) {
+    if (MayWarn) {
+      Warning("Classes \"" + Cls + "\" (read) and " + Field->ClassName() + " (assigned)" + CRLF + "of Field " +
+              FieldName + " do not match while reading " + IDstr() + CRLF + "(probably old model version)." +
+              DropNotice);
+      ReadResultCode = TReadResultCode::rrcClassMisMatch;
+    }
+    return DropIt();
+  }
+  INumFld* N = Field->AsNumFld();
+  if (!N) {
+    if (MayWarn) {
+      Warning("Class " + Cls + " of Field " + FieldName + CRLF + "unknown to " + IDstr() + CRLF +
+              "(probably old model version)." + DropNotice);
+      ReadResultCode = TReadResultCode::rrcUnknownClass;
+    }
+    return DropIt();
+  }
+  try {
+    N->ReadFromXML(El);
+  } catch (const std::exception&) {
+    Error("Error reading Class " + Cls + " of Field " + FieldName + CRLF + "from FieldForm " + IDstr());
+    ReadResultCode = TReadResultCode::rrcStreamError;
+    return false;
+  }
+  return true;
+}
+
+// ---- legacy stream ------------------------------------------------------------------------------
+
+void TFieldForm::WritetoStream(TWriter& Writer) {
+  Writer.WriteSignature();
+  Writer.WriteListBegin();
+  for (const auto& C : Components()) {
+    INumFld* N = C->AsNumFld();
+    if (!N || N->GetNoSaveWrite()) continue;
+    Writer.WriteString(C->ClassName());
+    Writer.WriteString(C->Name());
+    N->WritetoStream(Writer);
+  }
+  CustomWriteToStream(Writer);
+  Writer.WriteListEnd();
+  WriteStreamCode(Writer, EndCode);
+}
+
+void TFieldForm::Recover(TReader& Reader) { SkipStreamUntilCode(Reader, EndCode, "FieldForm " + IDstr()); }
+
+bool TFieldForm::ReadfromStream(TReader& Reader, bool Warn) {
+  ReadResultCode = TReadResultCode::rrcOk;
+  bool WarnedMissing = false;
+  // A stand-in of the stored class passes over the data of a field that is not there (any more).
+  auto SkipWithStandIn = [](const std::string& Cls, TReader& R) {
+    std::unique_ptr<TControlBase> StandIn = FieldClassRegistry().Create(Cls);
+    if (!StandIn || !StandIn->AsNumFld()) return false;
+    StandIn->AsNumFld()->SkipfromStream(R);
+    return true;
+  };
+  try {
+    Reader.ReadSignature();
+    Reader.ReadListBegin();
+    while (!Reader.EndOfList()) {
+      const std::string S = Reader.ReadString();
+      if (S == "CustomWriteToStream") {
+        try {
+          CustomReadFromStream(Reader);
+        } catch (const std::exception&) {
+          Error("Error in CustomReadFromStream in" + CRLF + "FieldForm " + IDstr());
+          ReadResultCode = TReadResultCode::rrcStreamError;
+          Recover(Reader);
+          return true;
+        }
+        continue;
+      }
+      const std::string N = Reader.ReadString();
+      if (!FieldClassRegistry().IsRegistered(S)) {
+        if (Warn)
+          Warning("Class " + S + " of Field " + N + CRLF + "not registered while reading" + IDstr() + CRLF +
+                  "(probably old model version)");
+        ReadResultCode = TReadResultCode::rrcUnknownClass;
+        Recover(Reader);
+        return true;
+      }
+      TControlBase* Field = FindComponent(N);
+      if (!Field) {
+        ReadResultCode = TReadResultCode::rrcUnknownComp;
+        if (Warn && !WarnedMissing) {
+          Warning("Some fields not found while reading " + IDstr() + CRLF +
+                  "due to old model version, model is now upgraded");
+          WarnedMissing = true;
+        }
+        if (SkipWithStandIn(S, Reader)) continue;
+        ReadResultCode = TReadResultCode::rrcUnknownClass;
+        Recover(Reader);
+        return true;
+      }
+      if (S == Field->ClassName()) {
+        if (INumFld* NF = Field->AsNumFld()) {
+          try {
+            NF->ReadfromStream(Reader);
+          } catch (const std::exception&) {
+            Error("Error reading Class " + S + " of Field " + N + CRLF + "from FieldForm " + IDstr());
+            ReadResultCode = TReadResultCode::rrcStreamError;
+            Recover(Reader);
+            return true;
+          }
+          continue;
+        }
+        if (Warn)
+          Warning("Class " + S + " of Field " + N + CRLF + "unknown to FieldForm " + IDstr() + CRLF +
+                  "(probably old model version)");
+        ReadResultCode = TReadResultCode::rrcUnknownClass;
+        Recover(Reader);
+        return true;
+      }
+      if (Warn)
+        Warning("Classes " + S + " (read) and " + Field->ClassName() + " (assigned)" + CRLF + "of Field " + N +
+                " do not match while reading FieldForm " + IDstr() + CRLF + "(probably old model version)");
+      ReadResultCode = TReadResultCode::rrcClassMisMatch;
+      if (SkipWithStandIn(S, Reader)) continue;
+      Recover(Reader);
+      return true;
+    }
+    Reader.ReadListEnd();
+    return ReadStreamCode(Reader, EndCode);
+  } catch (const std::exception&) {
+    // The stream broke off inside the form's part (or holds something else): pass over the rest.
+    ReadResultCode = TReadResultCode::rrcStreamError;
+    Recover(Reader);
+    return true;
+  }
+}
+
+// ---- values -------------------------------------------------------------------------------------
+
+void TFieldForm::ResetToCreateFormState(bool AlsoIfInvisible) {
+  TFlagGuard Guard(RevertingToDefaults);
+  for (const auto& C : Components())
+    if (INumFld* F = C->AsNumFld())
+      if (AlsoIfInvisible || ControlIsVisible(C.get())) F->ResetToFormCreateVal();
+}
+
+void TFieldForm::Assign(const TControlBase& Source) {
+  auto* Src = dynamic_cast<const TFieldForm*>(&Source);
+  if (!Src || Src->ClassName() != ClassName()) AssignError(Source);
+  for (const auto& C : Components()) {
+    if (C->AsNumFld()) {
+      if (TControlBase* From = Src->FindComponent(C->Name())) C->Assign(*From);
+    } else if (auto* Frame = dynamic_cast<TFrame*>(C.get())) {
+      auto* SrcFrame = dynamic_cast<TFrame*>(Src->FindComponent(Frame->Name()));
+      if (!SrcFrame) continue;
+      for (const auto& FC : Frame->Components())
+        if (FC->AsNumFld())
+          if (TControlBase* From = SrcFrame->FindComponent(FC->Name())) FC->Assign(*From);
+    }
+  }
+}
+
+bool TFieldForm::ControlIsVisible(const TControlBase* AControl) {
+  if (!AControl) return false;
+  auto* Sheet = dynamic_cast<const TTabSheet*>(AControl);
+  if (!(Sheet ? Sheet->IsActive() : AControl->Visible())) return false;
+  if (AControl->IsForm()) return true;
+  const TControlBase* P = AControl->Parent();
+  if (!P || P->IsForm()) return true;
+  if (auto* ParentSheet = dynamic_cast<const TTabSheet*>(P))
+    return ParentSheet->IsActive() && ControlIsVisible(ParentSheet->PageControl());
+  return ControlIsVisible(P);
+}
+
+void TFieldForm::TEditToLines(std::vector<std::string>& Lines, const std::string& Caption, const std::string& ParID,
+                              const TControlBase& Fld) {
+  std::string T;
+  if (auto* S = dynamic_cast<const TStringFld*>(&Fld))
+    T = S->Text();
+  else if (auto* N = dynamic_cast<const TCustomNumInp*>(&Fld))
+    T = N->Text();
+  else if (INumFld* F = const_cast<TControlBase&>(Fld).AsNumFld())
+    T = F->GetValueText();
+  const long W = std::min<long>(60, 78 - long(Length(T))) - long(Length(Caption)) - 1;
+  std::string Padded = ParID;
+  const long Pad = (W >= 0 ? W : -W) - long(Length(ParID));
+  if (Pad > 0) {
+    if (W >= 0)
+      Padded.insert(0, std::size_t(Pad), ' ');
+    else
+      Padded.append(std::size_t(Pad), ' ');
+  }
+  Lines.push_back(Caption + Padded + " " + (Fld.ClassName() == "TStringFld" ? ":" : "=") + " " + T);
+}
+
+// ---- lifecycle ----------------------------------------------------------------------------------
+
+void TFieldForm::FormCreate() {
+  ReadResultCode = TReadResultCode::rrcOk;
+  VersionUpdated = false;
+  RevertingToDefaults = false;
+  for (INumFld* F : OwnFields()) F->SetFormCreateVal();
+}
+
+void TFieldForm::FormShow() { SetCopyValues(); }
+
+void TFieldForm::OKbtnClick() {
+  FModalResult = mrOk;
+  // The value being typed is checked as if the user had left the field.
+  if (auto* N = dynamic_cast<TNumFld*>(FActiveControl)) {
+    N->DoExit();
+    if (!N->IsValid) FModalResult = mrNone;
+  }
+}
+
+void TFieldForm::HelpBtnClick() { FormPresenter().ShowHelp(FHelpContext); }
+
+bool TFieldForm::FormClose() {
+  if (FModalResult == mrCancel) {
+    ForAllFields(*this, [](INumFld& F) { F.RestoreCopyValue(); });
+  } else if (FModalResult == mrOk) {
+    bool Refused = false;
+    ForAllFields(*this, [&Refused](INumFld& F) {
+      if (!Refused && !F.OkChanges()) Refused = true;
+    });
+    if (Refused) return false;
+  }
+  if (OKbtn && OKbtn->Visible() && OKbtn->Enabled()) FActiveControl = OKbtn;
+  return true;
+}
+
+bool TFieldForm::CloseWith(TModalResult Result) {
+  FModalResult = mrNone;
+  TButton* B = Result == mrOk ? OKbtn : Result == mrCancel ? Cancelbtn : nullptr;
+  if (B && B->Visible() && B->Enabled())
+    B->Click();
+  else
+    FModalResult = Result;
+  if (FModalResult == mrNone) return false;
+  if (!FormClose()) {
+    FModalResult = mrNone;
+    return false;
+  }
+  return true;
+}
+
+TModalResult TFieldForm::ShowModal() {
+  FModalResult = mrNone;
+  TFlagGuard Guard(FShowing);
+  FormShow();
+  return FormPresenter().ShowModal(*this);
+}
+
+TModalResult TFieldForm::ShowModalFocused(const std::string& FocusCompName) {
+  FModalResult = mrNone;
+  const auto First = FocusCompName.find_first_not_of(" \t");
+  if (First != std::string::npos) {
+    const auto Last = FocusCompName.find_last_not_of(" \t");
+    if (TControlBase* F = FindNumFld(FocusCompName.substr(First, Last - First + 1))) {
+      bool Reached = true;
+      for (TControlBase* P = F->Parent(); P && !P->IsForm(); P = P->Parent())
+        if (auto* Sheet = dynamic_cast<TTabSheet*>(P)) {
+          if (!Sheet->TabVisible()) {
+            Reached = false;
+            break;
+          }
+          if (Sheet->PageControl()) Sheet->PageControl()->SetActivePage(Sheet);
+        }
+      if (Reached && F->Visible() && F->Enabled()) FActiveControl = F;
+    }
+  }
+  if (FShowing) return mrNone;
+  try {
+    return ShowModal();
+  } catch (const std::exception&) {
+    return mrCancel;
+  }
+}
+
+}  // namespace vyn

@@ -1,0 +1,115 @@
+#include "numfields/numfld.h"
+
+#include <cmath>
+#include <limits>
+
+#include "support/jzutil.h"
+
+namespace vyn {
+
+namespace {
+bool TryNumber(const std::string& S, double& V) { return TryJz_StrToFloat(S, V); }
+bool IsBlankText(const std::string& S) { return S.find_first_not_of(" \t\r\n") == std::string::npos; }
+}  // namespace
+
+void TNumFld::SetValueToRefValue() {
+  if (!FRefValue) return;
+  SetValue(*FRefValue);  // a NaN reference makes the value NaN
+}
+
+bool TNumFld::SetValue_inside_MinMax(double NewValue) {
+  if (NewValue < FMin) {
+    SetValue(FMin);
+    return false;
+  }
+  if (NewValue <= FMax) {
+    SetValue(NewValue);
+    return true;
+  }
+  SetValue(FMax);
+  return false;
+}
+
+bool TNumFld::HasChanged() {
+  double A, B;
+  if (TryNumber(FText, A) && TryNumber(FCopyValue, B)) return std::fabs(A - B) > 1e-14;
+  return FText != FCopyValue;
+}
+
+void TNumFld::PutTextBack(const std::string& Text) {
+  SetText(Text);
+  double V;
+  // An expression stays as text, to be evaluated when the value is next needed.
+  if (OnExprCheckVariable && !TryNumber(Text, V)) return;
+  UpdateValue(false);
+}
+
+std::string TNumFld::GetIDstring() const {
+  if (!FCustomIDstring.empty()) return FCustomIDstring;
+  if (!FEditLabel.Caption.empty()) return FEditLabel.Caption;
+  return FName;
+}
+
+void TNumFld::Assign(const TControlBase& Source) {
+  auto* S = dynamic_cast<const TNumFld*>(&Source);
+  if (!S) AssignError(Source);
+  SetText(S->FText);
+  UpdateValue(false);
+}
+
+// ---- XML ----------------------------------------------------------------------------------------
+
+void TNumFld::WriteValueToXML(TXmlNode Node) {
+  double Dummy;
+  std::string Stored;
+  if (!TryNumber(FText, Dummy)) {
+    Stored = FText;  // an expression, or the empty text
+  } else {
+    const double V = Value();
+    // The SI value itself, never cut to the display format.
+    Stored = std::isnan(V) ? std::string() : XmlFloatText(V);
+  }
+  Node.WriteString("Value", Stored);
+}
+
+void TNumFld::ReadValueFromXML(TXmlNode Node) {
+  TXmlNode V = Node.NodeByName("Value");
+  if (!V) return;
+  const std::string Stored = V.Value();
+  double Number;
+  if (TryXmlTextToFloat(Stored, Number)) {
+    SetValue(Number);
+    return;
+  }
+  SetText(Stored);
+  if (IsBlankText(FText) && FAllowEmpty && FClearIsNaN) SetValue(std::numeric_limits<double>::quiet_NaN());
+}
+
+bool TNumFld::XmlValueChanged(TXmlNode ParentXmlNode) {
+  TXmlNode V = ParentXmlNode.NodeByName("Value");
+  if (!V) return false;
+  const std::string Stored = V.Value();
+  if (Stored == FText) return FChangedAfterOK;
+  double StoredNumber;
+  if (TryXmlTextToFloat(Stored, StoredNumber)) {
+    const double Present = Value();
+    if (!std::isnan(Present)) return !(std::fabs(StoredNumber - Present) <= 1e-14);
+  }
+  return true;
+}
+
+std::string TNumFld::GetXMLValueText(TXmlNode ParentXmlNode) {
+  TXmlNode V = ParentXmlNode.NodeByName("Value");
+  if (!V) return NoXmlValueText;
+  double Number;
+  if (!TryXmlTextToFloat(V.Value(), Number)) return {};
+  return std::isnan(Number) ? std::string() : GetValueString(Number);
+}
+
+// ---- legacy stream ------------------------------------------------------------------------------
+
+void TNumFld::WriteValueToStream(TWriter& Writer) { Writer.WriteFloat(Value()); }
+void TNumFld::ReadValueFromStream(TReader& Reader) { SetValue(Reader.ReadFloat()); }
+void TNumFld::SkipValueFromStream(TReader& Reader) { Reader.ReadFloat(); }
+
+}  // namespace vyn

@@ -1,0 +1,512 @@
+#include "numfields/numinp.h"
+
+#include <cmath>
+#include <limits>
+
+#include "support/jzutil.h"
+#include "support/messages.h"
+
+namespace vyn {
+
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+std::string Trimmed(std::string_view S) {
+  auto IsBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  while (!S.empty() && IsBlank(S.front())) S.remove_prefix(1);
+  while (!S.empty() && IsBlank(S.back())) S.remove_suffix(1);
+  return std::string(S);
+}
+
+struct TChangingGuard {
+  bool& Flag;
+  explicit TChangingGuard(bool& F) : Flag(F) { Flag = true; }
+  ~TChangingGuard() { Flag = false; }
+};
+
+}  // namespace
+
+TCustomNumInp::TCustomNumInp(std::string AName) : TFieldBase(std::move(AName)) {
+  FEditLabel.Caption = FName;
+  FText = "0";
+  FormatText();
+}
+
+// ---- value --------------------------------------------------------------------------------------
+
+bool TCustomNumInp::TextIsPlainNumber() const {
+  double V;
+  return TryJz_StrToFloat(Trimmed(FText), V);
+}
+
+double TCustomNumInp::Value() {
+  if (ExpressionMode() && !TextIsPlainNumber()) UpdateValue(false);
+  return GetFValue();
+}
+
+double TCustomNumInp::GetFValue() {
+  if (OnGetNumValue) OnGetNumValue(this, FValue);
+  return FValue;
+}
+
+double TCustomNumInp::GetUpdatedValue() {
+  UpdateValue(false);
+  return GetFValue();
+}
+
+void TCustomNumInp::SetValue(double X) {
+  if (std::isnan(X) || std::isnan(FValue) || (X != FValue && Valid(X))) {
+    FValue = X;
+    FormatText();
+  }
+  // A typed expression stays in place when the value was not taken.
+  if (TextIsPlainNumber() || !ExpressionMode()) FormatText();
+}
+
+double TCustomNumInp::GetScaledValue() const {
+  return UnScaledToScaled(FValue, FParType, FUnitSystem, FCustomScale, FScaleOffset);
+}
+
+void TCustomNumInp::SetScaledValue(double X) {
+  FValue = ScaledToUnScaled(X, FParType, FUnitSystem, FCustomScale, FScaleOffset);
+}
+
+double TCustomNumInp::Scale() const { return FCustomScale * ParScale(FParType, FUnitSystem); }
+
+std::string TCustomNumInp::GetValueString(double AValue) {
+  std::string S = ValueString(AValue, FDataType, FNumericType, FDigits, FDecimals, FParType, FUnitSystem,
+                              FCustomFormat, FCustomScale, FScaleOffset, true, FTrimZeroes, NumInpFormatSettings());
+  if (OnGetNumText) OnGetNumText(this, AValue, AValue / FCustomScale + FScaleOffset, S);
+  return S;
+}
+
+void TCustomNumInp::FormatText() {
+  if (FChanging) return;
+  const bool Wide = FDataType == dtDouble || FDataType == dtExtended;
+  bool Exponent = FNumericType == ntGeneral || FNumericType == ntExponent;
+  if (FNumericType == ntParType) {
+    const std::string& Fmt = FCustomFormat.empty() ? ParFormat(FParType, FUnitSystem) : FCustomFormat;
+    Exponent = Fmt.find_first_of("Ee") != std::string::npos;
+  }
+  FMaxLength = Wide && Exponent ? FDigits + FDecimals + 3 : FDigits;
+  if (std::isnan(FValue)) {
+    SetText("");
+    return;
+  }
+  std::string S = GetValueString(FValue);
+  if (S != FText) SetText(std::move(S));
+  TControlBase::SetFontColor(FValue < 0 ? FNegColor : FOldColor);
+}
+
+double TCustomNumInp::ConvertDisplayed(double V) const {
+  if (FNumericType == ntParType) V *= ParScale(FParType, FUnitSystem);
+  return (V - FScaleOffset) * FCustomScale;
+}
+
+bool TCustomNumInp::UpdateValue(bool Exiting) {
+  try {
+    return ExpressionMode() ? UpdateValueExpression(Exiting) : UpdateValuePlain(Exiting);
+  } catch (const EConvertError&) {
+    MessageDlg("'" + FText + "' is no valid numeric input.", TMsgDlgType::mtError, mbOK, 0);
+    RequestFocus();
+    return false;
+  }
+}
+
+bool TCustomNumInp::UpdateValuePlain(bool Exiting) {
+  const char DS = NumInpFormatSettings().DecimalSeparator;
+  const bool Currency = FNumericType == ntCurrency;
+  bool Negative = false;
+  std::string Cleaned;
+  for (char c : FText) {
+    if (Currency && (c == '(' || c == '-')) {
+      Negative = true;
+      continue;
+    }
+    if (c == '+' || c == '-' || (c >= '0' && c <= '9') || c == DS || (!Currency && (c == 'E' || c == 'e')))
+      Cleaned += c;
+  }
+  Cleaned = Trimmed(Cleaned);
+  if (!FChanging) SetText(Cleaned);
+  double V;
+  if (!Cleaned.empty()) {
+    // Text that is no number ("1-2", "E5") is refused rather than read as 0.
+    double D;
+    if (!TryJz_StrToFloat(Cleaned, D)) throw EConvertError("'" + Cleaned + "' is not a valid floating point value");
+    if (FNumericType == ntParType) D *= ParScale(FParType, FUnitSystem);
+    V = (D - FScaleOffset) * ((Negative ? -1.0 : 1.0) * FCustomScale);
+  } else if (FAllowEmpty && FClearIsNaN) {
+    V = NaN;
+  } else {
+    V = 0;
+    if (!FChanging && !FAllowEmpty) SetText("0");
+  }
+  if (OnSetNumValue) OnSetNumValue(this, FText, V);
+  if (!std::isnan(V) && !Valid(V)) {  // Valid has asked the view to select the text
+    IsValid = false;
+    return false;
+  }
+  IsValid = true;
+  FValue = V;
+  if (!FChanging) {
+    if (!FText.empty()) FormatText();
+    if (Exiting) FFocused = false;
+    ViewChanged();
+  }
+  return true;
+}
+
+bool TCustomNumInp::UpdateValueExpression(bool Exiting) {
+  (void)Exiting;
+  IsValid = true;
+  const std::string T = Trimmed(FText);
+  double V;
+  bool Reformat = false;
+  double Number;
+  if (TryJz_StrToFloat(T, Number)) {
+    V = ConvertDisplayed(Number);
+    // The value is taken all the same; IsValid tells the form.
+    if (!Valid(V)) IsValid = false;
+    Reformat = true;
+  } else if (!T.empty()) {
+    V = 0;
+    if (!FChanging) {
+      TJzParser Parser;
+      Parser.SetIDstring(GetIDstr());
+      Parser.OnCheckVariable = OnExprCheckVariable;
+      Parser.SetExpression(T);
+      V = Parser.Value();
+    }
+    V = ConvertDisplayed(V);
+  } else if (FAllowEmpty && FClearIsNaN) {
+    V = NaN;
+  } else {
+    V = ConvertDisplayed(0);
+    Reformat = true;
+  }
+  if (OnSetNumValue) OnSetNumValue(this, FText, V);
+  FValue = V;
+  if (Reformat && (!FText.empty() || !FAllowEmpty) && !FChanging) {
+    FormatText();
+    FFocused = false;
+    ViewChanged();
+  }
+  return true;
+}
+
+bool TCustomNumInp::Valid(double AValue) {
+  if (TControlBase* Owner = OwnerControl(); Owner && Owner->IsCancelling()) return true;
+  if (!FValidate) return true;
+  std::string Msg;
+  if (OnRangeValidate) OnRangeValidate(this, AValue, FMin, FMax, Msg);
+  if (Msg.empty() && (AValue < FMin || AValue > FMax)) {
+    TControlBase* Owner = OwnerControl();
+    const std::string OwnerName = Owner && !Owner->Name().empty() ? Owner->Name() : "(no name)";
+    Msg = "Value of " + FName + " (=" + GetValueString(AValue) + "), form " + OwnerName + " must be between " +
+          GetValueString(FMin) + " and " + GetValueString(FMax);
+  }
+  if (Msg.empty()) return true;
+  MessageDlg(Msg, TMsgDlgType::mtError, mbOK, 0);
+  RequestFocus();
+  return false;
+}
+
+void TCustomNumInp::Clear() {
+  FValue = FClearIsNaN ? NaN : 0;
+  if (FAllowEmpty)
+    SetText("");
+  else
+    FormatText();
+}
+
+void TCustomNumInp::RequestFocus() {
+  if (FVisible && FEnabled && OnFocusRequest) OnFocusRequest(this);
+}
+
+namespace {
+template <class T>
+T InRange(bool Ok, double V, TDataType Range) {
+  const TDataTypeRange R = DataTypeRange(Range);
+  if (!Ok || !(V >= R.Lowest && V <= R.Highest)) return T(0);
+  return T(Round(V));
+}
+}  // namespace
+
+std::uint8_t TCustomNumInp::AsByte() {
+  bool Ok = UpdateValue(false);
+  return InRange<std::uint8_t>(Ok, GetFValue(), dtByte);
+}
+std::int32_t TCustomNumInp::AsInteger() {
+  bool Ok = UpdateValue(false);
+  return InRange<std::int32_t>(Ok, GetFValue(), dtInteger);
+}
+std::int32_t TCustomNumInp::AsLongint() { return AsInteger(); }
+std::int8_t TCustomNumInp::AsShortInt() {
+  bool Ok = UpdateValue(false);
+  return InRange<std::int8_t>(Ok, GetFValue(), dtShortint);
+}
+std::uint16_t TCustomNumInp::AsWord() {
+  bool Ok = UpdateValue(false);
+  return InRange<std::uint16_t>(Ok, GetFValue(), dtWord);
+}
+double TCustomNumInp::AsDouble() {
+  bool Ok = UpdateValue(false);
+  double V = GetFValue();
+  const TDataTypeRange R = DataTypeRange(dtDouble);
+  return Ok && V >= R.Lowest && V <= R.Highest ? V : 0;
+}
+float TCustomNumInp::AsSingle() {
+  bool Ok = UpdateValue(false);
+  double V = GetFValue();
+  const TDataTypeRange R = DataTypeRange(dtSingle);
+  return Ok && V >= R.Lowest && V <= R.Highest ? float(V) : 0.0f;
+}
+
+std::string TCustomNumInp::AsMoneyStr() {
+  std::string S = FText;
+  try {
+    return MoneyStr(S);
+  } catch (const std::exception&) {
+    return "ERROR";
+  }
+}
+
+// ---- text ---------------------------------------------------------------------------------------
+
+void TCustomNumInp::SetText(std::string Value) {
+  if (FText == Value) return;
+  FText = std::move(Value);
+  ViewChanged();
+  Change();
+}
+
+void TCustomNumInp::Change() {
+  // Handlers that read Value now neither rewrite the text nor evaluate an expression.
+  TChangingGuard Guard(FChanging);
+  DoChange();
+}
+
+// ---- properties ---------------------------------------------------------------------------------
+
+void TCustomNumInp::CheckRange() { CheckNumRange(FDataType, FMin, FMax, FValue); }
+
+void TCustomNumInp::SetMin(double X) {
+  if (X == FMin) return;
+  FMin = X;
+  CheckRange();
+  if (FMin > FMax) FMin = FMax;
+  if (FValue < FMin) FValue = FMin;
+  FormatText();
+}
+
+void TCustomNumInp::SetMax(double X) {
+  if (X == FMax) return;
+  FMax = X;
+  CheckRange();
+  if (FMax < FMin) FMax = FMin;
+  if (FValue > FMax) FValue = FMax;
+  FormatText();
+}
+
+void TCustomNumInp::SetBounds(double AMin, double AMax) {
+  FMin = AMin;
+  FMax = AMax;
+  CheckRange();
+  if (FMin > FMax) FMin = FMax;
+  if (FValue < FMin) FValue = FMin;
+  if (FValue > FMax) FValue = FMax;
+  FormatText();
+}
+
+void TCustomNumInp::SetValidate(bool B) {
+  if (B == FValidate) return;
+  FValidate = B;
+  if (B) {
+    if (FValue < FMin) FValue = FMin;
+    if (FValue > FMax) FValue = FMax;
+    FormatText();
+  }
+}
+
+void TCustomNumInp::SetDigits(int N) {
+  if (N == FDigits) return;
+  FDigits = N;
+  FMaxLength = N;
+  FormatText();
+}
+
+int TCustomNumInp::Decimals() const {
+  if (FNumericType != ntParType) return FDecimals;
+  const std::string& Fmt = ParFormat(FParType, FUnitSystem);
+  auto P = Fmt.find(NumInpFormatSettings().DecimalSeparator);
+  if (P == std::string::npos) return 0;
+  int N = 0;
+  for (std::size_t i = P + 1; i < Fmt.size() && (Fmt[i] == '0' || Fmt[i] == '#'); ++i) ++N;
+  return N;
+}
+
+void TCustomNumInp::SetDecimals(int N) {
+  int V = IsFloatDataType(FDataType) ? N : 0;
+  if (V == FDecimals) return;
+  FDecimals = V;
+  FormatText();
+}
+
+void TCustomNumInp::SetDataType(TDataType T) {
+  if (T == FDataType) return;
+  FDataType = T;
+  if (T != dtExtended) SetParType(ptNone);
+  if (!IsFloatDataType(T)) {
+    FNumericType = ntGeneral;
+    FDecimals = 0;
+  }
+  CheckRange();
+  FormatText();
+}
+
+void TCustomNumInp::SetNumericType(TNumericType T) {
+  if (T == FNumericType) return;
+  FNumericType = IsFloatDataType(FDataType) ? T : ntGeneral;
+  if (FNumericType != ntParType) SetParType(ptNone);
+  FormatText();
+}
+
+void TCustomNumInp::SetParType(TParType K) {
+  if (K == FParType) return;
+  FParType = K;
+  if (K != ptNone) {
+    FNumericType = ntParType;
+    FDataType = dtExtended;
+  }
+  UpdateUnitLabel();
+  FormatText();
+  if (OnParTypeChange) OnParTypeChange(this);
+}
+
+void TCustomNumInp::SetUnitSystem(TUnitSystem U) {
+  FUnitSystem = U;
+  // A typed expression (or an empty text) stays as it is.
+  if (!(ExpressionMode() && !TextIsPlainNumber())) FormatText();
+  UpdateUnitLabel();
+  if (OnUnitSystemChange) OnUnitSystemChange(this);
+}
+
+void TCustomNumInp::UpdateUnitLabel() {
+  FEditUnitLabel.Caption =
+      Trimmed(FCustomUnitStr).empty() ? Trimmed(ParUnitStr(FParType, FUnitSystem)) : FCustomUnitStr;
+  ViewChanged();
+}
+
+void TCustomNumInp::SetCustomFormat(std::string S) {
+  if (S == FCustomFormat) return;
+  FCustomFormat = std::move(S);
+  FormatText();
+}
+
+void TCustomNumInp::SetCustomUnitStr(std::string S) {
+  if (S == FCustomUnitStr) return;
+  FCustomUnitStr = std::move(S);
+  UpdateUnitLabel();
+}
+
+void TCustomNumInp::SetCustomScale(double X) {
+  if (X == FCustomScale || std::fabs(X) <= 1e-14) return;
+  FCustomScale = X;
+  FormatText();
+}
+
+void TCustomNumInp::SetScaleOffset(double X) {
+  if (X == FScaleOffset) return;
+  FScaleOffset = X;
+  FormatText();
+}
+
+void TCustomNumInp::SetTrimZeroes(bool B) {
+  if (B == FTrimZeroes) return;
+  FTrimZeroes = B;
+  FormatText();
+}
+
+void TCustomNumInp::SetAllowEmpty(bool B) {
+  if (B == FAllowEmpty) return;
+  FAllowEmpty = B;
+  FormatText();
+}
+
+void TCustomNumInp::SetNegativeColor(TColor C) {
+  FNegColor = C;
+  FormatText();
+}
+
+void TCustomNumInp::SetUnitVisible(bool B) {
+  if (B == FUnitVisible) return;
+  FUnitVisible = B;
+  ViewChanged();
+}
+
+void TCustomNumInp::SetFontColor(TColor AColor) {
+  FOldColor = AColor;
+  TControlBase::SetFontColor(!std::isnan(FValue) && FValue < 0 ? FNegColor : AColor);
+}
+
+// ---- cheque words -------------------------------------------------------------------------------
+
+std::string MoneyStr(std::string& S) {
+  static const char* const numstr[20] = {"",        "One",     "Two",       "Three",    "Four",
+                                         "Five",    "Six",     "Seven",     "Eight",    "Nine",
+                                         "Ten",     "Eleven",  "Twelve",    "Thirteen", "Fourteen",
+                                         "Fifteen", "Sixteen", "Seventeen", "Eighteen", "Nineteen"};
+  static const char* const numstr2[10] = {"",      "",      "Twenty",  "Thirty", "Fourty",
+                                          "Fifty", "Sixty", "Seventy", "Eighty", "Ninty"};
+  const char DS = FormatSettings().DecimalSeparator;
+  std::string Kept;
+  for (char c : S)
+    if (c == '+' || c == '-' || (c >= '0' && c <= '9') || c == 'E' || c == 'e' || c == DS) Kept += c;
+  double V;
+  if (!TryStrToFloat(Kept, V)) throw EConvertError("'" + Kept + "' is not a valid floating point value");
+  S = FloatToStrF(V, TFloatFormat::ffFixed, 15, 2);
+  if (V > 99999999.99) {
+    MessageDlg("Exceeded max value of 99,999,999.99", TMsgDlgType::mtError, mbOK, 0);
+    return "ERROR";
+  }
+  // Negative amounts are worded by their size; a cheque shows no sign.
+  const std::string Abs = FloatToStrF(std::fabs(V), TFloatFormat::ffFixed, 15, 2);
+  const auto P = Abs.find(DS);
+  const std::string C = P == std::string::npos ? "00" : Abs.substr(P + 1, 2);
+  const long long W = std::stoll(P == std::string::npos ? Abs : Abs.substr(0, P));
+  auto Digit = [W](long long Div) { return int(W / Div % 10); };
+  const int u = Digit(1), t = Digit(10), h = Digit(100), th = Digit(1000), tt = Digit(10000), ht = Digit(100000),
+            m = Digit(1000000), tm = Digit(10000000);
+  const std::string B = " ";
+  std::string Words;
+  auto Prepend = [&Words](const std::string& Group) { Words = Group + Words; };
+  if (W > 0) {
+    if (W <= 9)
+      Prepend(numstr[u] + B);
+    else if (t >= 2)
+      Prepend(numstr2[t] + B + numstr[u] + B);
+    else
+      Prepend(numstr[10 * t + u] + B);
+  }
+  if (h != 0) Prepend(numstr[h] + B + "Hundred" + B);
+  if (W >= 1000 && W <= 9999)
+    Prepend(numstr[th] + B + "Thousand" + B);
+  else if (W >= 10000 && tt == 1)
+    Prepend(numstr[10 + th] + B + "Thousand" + B);
+  else if (W >= 10000 && tt >= 2)
+    Prepend(numstr2[tt] + B + numstr[th] + B + "Thousand" + B);
+  else if (W >= 100000 && tt == 0 && th != 0)
+    Prepend(numstr[th] + B + "Thousand" + B);
+  if (ht != 0) Prepend(numstr[ht] + B + "Hundred" + B + (tt == 0 && th == 0 ? "Thousand" + B : std::string()));
+  if (W >= 1000000 && W <= 9999999)
+    Prepend(numstr[m] + B + "Million" + B);
+  else if (tm == 1)
+    Prepend(numstr[10 + m] + B + "Million" + B);
+  else if (tm >= 2)
+    Prepend(numstr2[tm] + B + numstr[m] + B + "Million" + B);
+  if (Words.empty()) Words = "********";
+  return Words + "And" + B + C + "/100 " + "Dollars";
+}
+
+}  // namespace vyn

@@ -1,0 +1,218 @@
+// The numeric edit as data: an SI value kept apart from the text that shows it.
+//
+// TCustomNumInp converts between its internal value (SI, may be NaN) and its text with the unit
+// tables of its parameter kind plus a linear conversion of its own (CustomScale, ScaleOffset),
+// formats the text after every change that affects it, checks values against Min and Max with the
+// standard message, and, with an expression handler attached, takes a formula instead of a number
+// and evaluates it whenever the value is read. A view (the Qt edit) shows Text, passes typed text
+// back through SetText and calls DoEnter/DoExit on focus changes; everything else happens here.
+//
+// The numeric field TNumFld derives from it; TCustomNumInp itself leaves the field interface to it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "numfields/simplefields.h"
+#include "numfields/units.h"
+#include "support/parser/jzparser.h"
+
+namespace vyn {
+
+class TCustomNumInp;
+
+using TGetNumTextEvent =
+    std::function<void(TCustomNumInp* Sender, double AValue, double AScaledValue, std::string& NumText)>;
+using TSetNumValueEvent = std::function<void(TCustomNumInp* Sender, const std::string& NumText, double& AValue)>;
+using TGetNumValueEvent = std::function<void(TCustomNumInp* Sender, double& AValue)>;
+using TRangeValidateEvent = std::function<void(TCustomNumInp* Sender, double AValue, double AMin, double AMax,
+                                               std::string& ErrorMessage)>;
+
+enum class TLabelPosition { lpAbove, lpBelow, lpLeft, lpRight };
+
+// A label that travels with the edit (its caption label and its unit label).
+struct TNumFldBoundLabel {
+  std::string Caption;
+  TLabelPosition Position = TLabelPosition::lpLeft;
+  int Spacing = 4;
+};
+
+class TCustomNumInp : public TFieldBase {
+ public:
+  explicit TCustomNumInp(std::string AName = {});
+
+  // ---- value
+  // In expression mode an expression in the text is evaluated anew at every read.
+  double Value();
+  void SetValue(double X);
+  // The stored value after OnGetNumValue (which may change it).
+  double GetFValue();
+  double GetUpdatedValue();
+  double GetScaledValue() const;
+  void SetScaledValue(double X);
+  // CustomScale * the kind's scale.
+  double Scale() const;
+  std::string GetValueString(double AValue);
+  // The text into the value; false when the text is refused (the value then stays).
+  bool UpdateValue(bool Exiting);
+  // Checks a value against Min and Max (and OnRangeValidate); shows the message and answers false.
+  virtual bool Valid(double AValue);
+  // Empties the edit: NaN with ClearIsNaN, else 0.
+  void Clear();
+  virtual void FormatText();
+
+  // Conversions for callers that want a stored type: 0 when the text is refused or the value lies
+  // outside the type's range.
+  std::uint8_t AsByte();
+  double AsDouble();
+  std::int32_t AsInteger();
+  std::int32_t AsLongint();
+  std::int8_t AsShortInt();
+  float AsSingle();
+  std::uint16_t AsWord();
+  std::string AsMoneyStr();
+
+  // The identity given to the expression parser (empty here; the field supplies it).
+  virtual std::string GetIDstr() const { return {}; }
+
+  // ---- text and focus (for the view)
+  const std::string& Text() const { return FText; }
+  // Like typing: the change notification runs (with Changing set) when the text differs.
+  void SetText(std::string Value);
+  int MaxLength() const { return FMaxLength; }
+  bool ReadOnly() const { return FReadOnly; }
+  void SetReadOnly(bool Value) { FReadOnly = Value; }
+  bool Focused() const { return FFocused; }
+  void DoEnter() { FFocused = true; }
+  // Leaving the edit takes over the text.
+  void DoExit() { UpdateValue(true); }
+  bool Changing() const { return FChanging; }
+  bool ExpressionMode() const { return OnExprCheckVariable && !FInhibitExprCheckVar; }
+  // Outcome of the last check.
+  bool IsValid = true;
+
+  // ---- properties
+  double Min() const { return FMin; }
+  void SetMin(double X);
+  double Max() const { return FMax; }
+  void SetMax(double X);
+  // Both bounds at once, so that the order of the two setters cannot matter.
+  void SetBounds(double AMin, double AMax);
+  bool Validate() const { return FValidate; }
+  void SetValidate(bool B);
+  int Digits() const { return FDigits; }
+  void SetDigits(int N);
+  // For ntParType the places the kind's format shows.
+  int Decimals() const;
+  void SetDecimals(int N);
+  TDataType DataType() const { return FDataType; }
+  void SetDataType(TDataType T);
+  TNumericType NumericType() const { return FNumericType; }
+  void SetNumericType(TNumericType T);
+  TParType ParType() const { return FParType; }
+  void SetParType(TParType K);
+  TUnitSystem UnitSystem() const { return FUnitSystem; }
+  void SetUnitSystem(TUnitSystem U);
+  const std::string& CustomFormat() const { return FCustomFormat; }
+  void SetCustomFormat(std::string S);
+  const std::string& CustomUnitStr() const { return FCustomUnitStr; }
+  void SetCustomUnitStr(std::string S);
+  double CustomScale() const { return FCustomScale; }
+  void SetCustomScale(double X);
+  double ScaleOffset() const { return FScaleOffset; }
+  void SetScaleOffset(double X);
+  bool TrimZeroes() const { return FTrimZeroes; }
+  void SetTrimZeroes(bool B);
+  bool AllowEmpty() const { return FAllowEmpty; }
+  void SetAllowEmpty(bool B);
+  bool ClearIsNaN() const { return FClearIsNaN; }
+  void SetClearIsNaN(bool B) { FClearIsNaN = B; }
+  TColor NegativeColor() const { return FNegColor; }
+  void SetNegativeColor(TColor C);
+  bool TabOnEnterKey() const { return FTabOnEnterKey; }
+  void SetTabOnEnterKey(bool B) { FTabOnEnterKey = B; }
+  bool InhibitExprCheckVar() const { return FInhibitExprCheckVar; }
+  void SetInhibitExprCheckVar(bool B) { FInhibitExprCheckVar = B; }
+  bool UnitVisible() const { return FUnitVisible; }
+  void SetUnitVisible(bool B);
+  bool CopyEnabled() const { return FCopyEnabled; }
+  void SetCopyEnabled(bool B) { FCopyEnabled = B; }
+  bool CopyVisible() const { return FCopyVisible; }
+  void SetCopyVisible(bool B) { FCopyVisible = B; }
+  // The font colour set from outside (navy marks a design-point input). Negative values are
+  // shown in NegativeColor, which only the view sees (DisplayFontColor), so that a negative
+  // design input is still known as one.
+  void SetFontColor(TColor AColor) override;
+  TColor FontColor() const override { return FOldColor; }
+  TColor DisplayFontColor() const { return FFontColor; }
+
+  // The labels; the unit label shows only when UnitVisible and the edit are visible.
+  TNumFldBoundLabel& EditLabel() { return FEditLabel; }
+  const TNumFldBoundLabel& EditLabel() const { return FEditLabel; }
+  TNumFldBoundLabel& EditUnitLabel() { return FEditUnitLabel; }
+  const TNumFldBoundLabel& EditUnitLabel() const { return FEditUnitLabel; }
+  bool EditLabelVisible() const { return FVisible || !FCopyVisible; }
+  bool EditUnitLabelVisible() const { return FUnitVisible && FVisible; }
+
+  TGetNumTextEvent OnGetNumText;
+  TSetNumValueEvent OnSetNumValue;
+  TGetNumValueEvent OnGetNumValue;
+  TRangeValidateEvent OnRangeValidate;
+  // The expression handler; its presence turns expression entry on.
+  TOnCheckVariableEvent OnExprCheckVariable;
+  TNotifyEvent OnParTypeChange;
+  TNotifyEvent OnUnitSystemChange;
+  // Asks the view to select the whole text and focus the edit (after a refused value).
+  TNotifyEvent OnFocusRequest;
+
+ protected:
+  void Change();
+  void CheckRange();
+  void UpdateUnitLabel();
+  void RequestFocus();
+  bool TextIsPlainNumber() const;
+  double ConvertDisplayed(double V) const;
+  bool UpdateValuePlain(bool Exiting);
+  bool UpdateValueExpression(bool Exiting);
+
+  std::string FText;
+  int FMaxLength = 12;
+  bool FReadOnly = false;
+  bool FFocused = false;
+  bool FChanging = false;
+
+  TNumFldBoundLabel FEditLabel;
+  TNumFldBoundLabel FEditUnitLabel{"Unit", TLabelPosition::lpRight, 4};
+  TParType FParType = ptNone;
+  TUnitSystem FUnitSystem = usSI;
+  bool FCopyEnabled = true;
+  bool FCopyVisible = true;
+  double FCustomScale = 1;
+  double FScaleOffset = 0;
+  std::string FCustomFormat;
+  std::string FCustomUnitStr;
+  bool FTrimZeroes = false;
+  bool FAllowEmpty = false;
+  int FDecimals = 2;
+  int FDigits = 12;
+  double FMax = 0;
+  double FMin = 0;
+  TColor FNegColor = clBlack;
+  TNumericType FNumericType = ntGeneral;
+  TColor FOldColor = clWindowText;
+  TDataType FDataType = dtExtended;
+  bool FTabOnEnterKey = false;
+  double FValue = 0;
+  bool FValidate = true;
+  bool FInhibitExprCheckVar = false;
+  bool FUnitVisible = true;
+  bool FClearIsNaN = false;
+};
+
+// An amount in English cheque words ("One Thousand Two Hundred Thirty Four And 50/100 Dollars").
+// S is cleaned and rewritten with two decimals; above 99999999.99 the error is shown and the
+// result is "ERROR". Raises EConvertError for text that is no number.
+std::string MoneyStr(std::string& S);
+
+}  // namespace vyn

@@ -1,0 +1,240 @@
+#include "numfields/numinp.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "numfields/containers.h"
+#include "numfields/numfld.h"
+#include "support/messages.h"
+
+namespace vyn {
+
+namespace {
+// A numeric field in a named owner, bounds wide open unless a test narrows them.
+struct TNumFixture {
+  TFrame Owner{"OwnerForm"};
+  TNumFld& F;
+  TNumFixture() : F(Owner.Add<TNumFld>(nullptr, "NumFld1")) { F.SetBounds(-1e9, 1e9); }
+};
+}  // namespace
+
+TEST(NumInp, PressureInBarAndPsi) {
+  TScopedHeadlessMessages Msgs;
+  TNumFixture X;
+  X.F.SetParType(ptPress);
+  EXPECT_EQ(X.F.NumericType(), ntParType);
+  EXPECT_EQ(X.F.EditUnitLabel().Caption, "[bar]");
+  X.F.SetText("1.5");
+  X.F.DoExit();
+  EXPECT_EQ(X.F.Value(), 150000);
+  EXPECT_EQ(X.F.Text(), "1.500");
+  EXPECT_EQ(X.F.Decimals(), 5);  // the places of "0.000##"
+  X.F.SetUnitSystem(usImperial);
+  EXPECT_EQ(X.F.Text(), FormatFloat("0.0###", 150000 / 6894.76));
+  EXPECT_EQ(X.F.EditUnitLabel().Caption, "[psi]");
+  EXPECT_NEAR(X.F.GetScaledValue(), 150000 / 6894.76, 1e-9);
+  X.F.SetCustomUnitStr("[lbf/in2]");
+  EXPECT_EQ(X.F.EditUnitLabel().Caption, "[lbf/in2]");
+  EXPECT_TRUE(Msgs->Messages().empty());
+}
+
+TEST(NumInp, RangeCheckMessageKeepsOldValue) {
+  TScopedHeadlessMessages Msgs;
+  TNumFixture X;
+  X.F.SetBounds(0, 10);
+  X.F.SetValue(5);
+  int FocusRequests = 0;
+  X.F.OnFocusRequest = [&](TControlBase*) { ++FocusRequests; };
+  X.F.SetText("12");
+  EXPECT_FALSE(X.F.UpdateValue(true));
+  ASSERT_EQ(Msgs->Messages().size(), 1u);
+  EXPECT_EQ(Msgs->Messages()[0].Text, "Value of NumFld1 (=12), form OwnerForm must be between 0 and 10");
+  EXPECT_EQ(Msgs->Messages()[0].Kind, TMsgDlgType::mtError);
+  EXPECT_FALSE(X.F.IsValid);
+  EXPECT_EQ(X.F.GetFValue(), 5);
+  EXPECT_EQ(FocusRequests, 1);
+
+  // The handler's message replaces the standard one; it cannot waive the range.
+  X.F.OnRangeValidate = [](TCustomNumInp*, double V, double, double, std::string& Msg) {
+    if (V == 7) Msg = "seven is unlucky";
+  };
+  X.F.SetText("7");
+  EXPECT_FALSE(X.F.UpdateValue(true));
+  EXPECT_EQ(Msgs->Messages().back().Text, "seven is unlucky");
+  X.F.SetText("3");
+  EXPECT_TRUE(X.F.UpdateValue(true));
+  EXPECT_EQ(X.F.Value(), 3);
+  X.F.SetValidate(false);
+  X.F.SetValue(50);
+  EXPECT_EQ(X.F.Value(), 50);
+  X.F.SetValidate(true);  // switching on brings the value into the bounds
+  EXPECT_EQ(X.F.Value(), 10);
+}
+
+TEST(NumInp, TextThatIsNoNumberIsRefused) {
+  TScopedHeadlessMessages Msgs;
+  TNumFixture X;
+  X.F.SetValue(4);
+  X.F.SetText("1-2");
+  EXPECT_FALSE(X.F.UpdateValue(true));
+  ASSERT_EQ(Msgs->Messages().size(), 1u);
+  EXPECT_EQ(Msgs->Messages()[0].Text, "'1-2' is no valid numeric input.");
+  EXPECT_EQ(X.F.GetFValue(), 4);
+}
+
+TEST(NumInp, ExpressionsAreEvaluatedAtEveryRead) {
+  TScopedHeadlessMessages Msgs;
+  TNumFixture X;
+  X.F.SetParType(ptPress);
+  double XValue = 3;
+  std::string AskedID;
+  X.F.SetCustomIDstring("PR fld");
+  X.F.OnExprCheckVariable = [&](TCustomParser* P, const std::string& Name, bool& Ok, bool&) {
+    AskedID = P->GetIDstring();
+    if (Name == "X") {
+      P->SetVar("X", XValue);
+      Ok = true;
+    }
+  };
+  X.F.SetText("2*X");
+  EXPECT_EQ(X.F.Value(), 600000);  // 6 bar
+  EXPECT_EQ(AskedID, "PR fld");
+  XValue = 4;
+  EXPECT_EQ(X.F.Value(), 800000);
+  EXPECT_EQ(X.F.Text(), "2*X");
+  X.F.SetUnitSystem(usImperial);  // a typed expression stays
+  EXPECT_EQ(X.F.Text(), "2*X");
+  X.F.SetText("2*Y");
+  EXPECT_THROW(X.F.Value(), EMathParserError);
+  // Inhibited, the text is read as a number again.
+  X.F.SetInhibitExprCheckVar(true);
+  EXPECT_FALSE(X.F.ExpressionMode());
+}
+
+TEST(NumInp, EmptyTextNaNAndCurrency) {
+  TScopedHeadlessMessages Msgs;
+  TNumFixture X;
+  X.F.SetAllowEmpty(true);
+  X.F.SetClearIsNaN(true);
+  X.F.SetText("");
+  EXPECT_TRUE(X.F.UpdateValue(true));
+  EXPECT_TRUE(std::isnan(X.F.Value()));
+  EXPECT_EQ(X.F.Text(), "");
+  X.F.SetValue(2);
+  X.F.Clear();
+  EXPECT_TRUE(std::isnan(X.F.GetFValue()));
+
+  TNumFixture Y;
+  Y.F.SetValue(2);
+  Y.F.SetText("");
+  EXPECT_TRUE(Y.F.UpdateValue(true));
+  EXPECT_EQ(Y.F.Value(), 0);
+  EXPECT_EQ(Y.F.Text(), "0");
+
+  TNumFixture C;
+  C.F.SetNumericType(ntCurrency);
+  C.F.SetText("(12.50)");
+  EXPECT_TRUE(C.F.UpdateValue(true));
+  EXPECT_EQ(C.F.Value(), -12.5);
+  EXPECT_TRUE(Msgs->Messages().empty());
+}
+
+TEST(NumInp, BoundsOrderAndTypeCoupling) {
+  TScopedHeadlessMessages Msgs;
+  TNumFld F("F");
+  F.SetMin(5);  // Max is still 0
+  EXPECT_EQ(F.Min(), 0);
+  F.SetMax(-10);
+  EXPECT_EQ(F.Max(), 0);
+  F.SetBounds(5, 100);
+  EXPECT_EQ(F.Min(), 5);
+  EXPECT_EQ(F.Max(), 100);
+  EXPECT_EQ(F.Value(), 5);  // brought into the bounds
+
+  F.SetParType(ptTemp);
+  F.SetDataType(dtInteger);
+  EXPECT_EQ(F.ParType(), ptNone);
+  EXPECT_EQ(F.NumericType(), ntGeneral);
+  EXPECT_EQ(F.Decimals(), 0);
+  F.SetValue(42.5);
+  EXPECT_EQ(F.Text(), "42");  // halves to even
+  F.SetNumericType(ntFixed);  // refused for integer types
+  EXPECT_EQ(F.NumericType(), ntGeneral);
+  F.SetCustomScale(0);  // ignored
+  EXPECT_EQ(F.CustomScale(), 1);
+
+  TNumFld B("B");
+  B.SetBounds(-1000, 1000);
+  B.SetText("300");
+  EXPECT_EQ(B.AsByte(), 0);  // outside the byte range
+  EXPECT_EQ(B.AsWord(), 300);
+  B.SetText("-2.5");
+  EXPECT_EQ(B.AsInteger(), -2);
+  EXPECT_EQ(B.AsShortInt(), -2);
+
+  // OnGetNumValue may replace the value whenever it is read, and the replacement is kept.
+  B.OnGetNumValue = [](TCustomNumInp*, double& V) { V = V * 2; };
+  B.SetValue(3);
+  EXPECT_EQ(B.Value(), 6);
+  EXPECT_EQ(B.GetFValue(), 12);
+  EXPECT_TRUE(Msgs->Messages().empty());
+}
+
+TEST(NumInp, DesignColourSurvivesNegativeValues) {
+  TNumFld F("F");
+  F.SetBounds(-10, 10);
+  F.SetFontColor(clNavy);
+  F.SetNegativeColor(clRed);
+  F.SetValue(-1);
+  EXPECT_EQ(F.DisplayFontColor(), clRed);
+  EXPECT_EQ(F.FontColor(), clNavy);  // still known as a design input
+  EXPECT_EQ(static_cast<INumFld&>(F).FontColor(), clNavy);
+  F.SetValue(1);
+  EXPECT_EQ(F.DisplayFontColor(), clNavy);
+}
+
+TEST(NumInp, ChangeNotificationSeesChangingSet) {
+  TNumFld F("F");
+  F.SetBounds(0, 100);
+  int Changes = 0;
+  F.OnChange = [&](TControlBase*) {
+    ++Changes;
+    EXPECT_TRUE(F.Changing());
+  };
+  F.SetValue(12.25);
+  EXPECT_EQ(Changes, 1);
+  EXPECT_FALSE(F.Changing());
+}
+
+TEST(MoneyStr, ChequeWords) {
+  TScopedHeadlessMessages Msgs;
+  struct Case {
+    const char* In;
+    const char* Words;
+  };
+  const Case Cases[] = {
+      {"1234.5", "One Thousand Two Hundred Thirty Four And 50/100 Dollars"},
+      {"0.5", "********And 50/100 Dollars"},
+      {"19", "Nineteen And 00/100 Dollars"},
+      {"1000000", "One Million  And 00/100 Dollars"},
+      {"$ 21,000.00", "Twenty One Thousand  And 00/100 Dollars"},
+  };
+  for (const Case& C : Cases) {
+    std::string S = C.In;
+    EXPECT_EQ(MoneyStr(S), C.Words) << C.In;
+  }
+  std::string S = "105000";
+  std::string W = MoneyStr(S);
+  EXPECT_EQ(W.rfind("One Hundred Five Thousand", 0), 0u) << W;
+  EXPECT_EQ(W.substr(W.size() - 18), "And 00/100 Dollars");
+  EXPECT_EQ(S, "105000.00");
+  S = "100000000";
+  EXPECT_EQ(MoneyStr(S), "ERROR");
+  EXPECT_EQ(Msgs->Messages().back().Text, "Exceeded max value of 99,999,999.99");
+  TNumFld F("F");
+  F.SetText("abc");
+  EXPECT_EQ(F.AsMoneyStr(), "ERROR");
+}
+
+}  // namespace vyn
