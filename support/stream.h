@@ -18,6 +18,8 @@
 #include <string>
 #include <string_view>
 
+#include "support/codepage.h"
+
 namespace vyn {
 
 // Raised for a stream that ends early or holds a value of the wrong kind.
@@ -56,14 +58,6 @@ enum class TValueType : std::uint8_t {
 using TExtended80 = std::array<std::uint8_t, 10>;
 TExtended80 DoubleToExtended(double Value);
 double ExtendedToDouble(const TExtended80& Bytes);
-
-// Code-page conversions of 8-bit and 16-bit text. Bytes that Windows-1252 leaves undefined map to
-// the C1 control of the same number, as the system conversion does; characters without a
-// Windows-1252 byte become '?'. Malformed UTF-8 or lone surrogates become U+FFFD.
-std::string Windows1252ToUtf8(std::string_view Text);
-std::string Utf8ToWindows1252(std::string_view Text);
-std::u16string Utf8ToUtf16(std::string_view Text);
-std::string Utf16ToUtf8(std::u16string_view Text);
 
 class TWriter {
  public:

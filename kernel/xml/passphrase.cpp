@@ -9,6 +9,7 @@
 #include <pugixml.hpp>
 
 #include "kernel/xml/mars98.h"
+#include "support/codepage.h"
 #include "support/registry.h"
 
 #include <algorithm>
@@ -21,92 +22,19 @@ namespace {
 
 using CryptoPP::byte;
 
-// ---- Windows-1252 ------------------------------------------------------------------------------
-
-// Code points of the bytes 0x80..0x9F. The five bytes the code page leaves undefined map to the
-// C1 control of the same number, as the Windows conversion routines do, so every byte survives a
-// round trip.
-constexpr std::array<char32_t, 32> Cp1252High = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-char CodePointToCp1252(char32_t C) {
-  if (C < 0x80 || (C >= 0xA0 && C <= 0xFF)) return static_cast<char>(C);
-  for (std::size_t i = 0; i < Cp1252High.size(); ++i)
-    if (Cp1252High[i] == C) return static_cast<char>(0x80 + i);
-  return '?';
-}
-
-// The character of the UTF-8 sequence at S[I] and the sequence's length; false (length 1) for a
-// malformed byte.
-bool DecodeUtf8(std::string_view S, std::size_t I, char32_t& C, std::size_t& Length) {
-  const auto b = static_cast<unsigned char>(S[I]);
-  Length = 1;
-  C = b;
-  if (b < 0x80) return true;
-  const std::size_t n = (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
-  if (n == 0 || I + n > S.size()) return false;
-  char32_t c = b & (0x7F >> n);
-  for (std::size_t k = 1; k < n; ++k) {
-    const auto t = static_cast<unsigned char>(S[I + k]);
-    if ((t & 0xC0) != 0x80) return false;
-    c = (c << 6) | (t & 0x3F);
-  }
-  C = c;
-  Length = n;
-  return true;
-}
-
-// UTF-8 to Windows-1252; characters the code page lacks, and malformed bytes, become '?'.
-std::string Utf8ToCp1252(std::string_view S) {
-  std::string R;
-  R.reserve(S.size());
-  for (std::size_t i = 0, n = 0; i < S.size(); i += n) {
-    char32_t c;
-    R.push_back(DecodeUtf8(S, i, c, n) ? CodePointToCp1252(c) : '?');
-  }
-  return R;
-}
-
-void AppendUtf8(std::string& R, char32_t C) {
-  if (C < 0x80) {
-    R.push_back(static_cast<char>(C));
-  } else if (C < 0x800) {
-    R.push_back(static_cast<char>(0xC0 | (C >> 6)));
-    R.push_back(static_cast<char>(0x80 | (C & 0x3F)));
-  } else {
-    R.push_back(static_cast<char>(0xE0 | (C >> 12)));
-    R.push_back(static_cast<char>(0x80 | ((C >> 6) & 0x3F)));
-    R.push_back(static_cast<char>(0x80 | (C & 0x3F)));
-  }
-}
-
-std::string Cp1252ToUtf8(std::string_view S) {
-  std::string R;
-  R.reserve(S.size() + S.size() / 4);
-  for (char ch : S) {
-    const auto b = static_cast<unsigned char>(ch);
-    if (b >= 0x80 && b < 0xA0)
-      AppendUtf8(R, Cp1252High[b - 0x80]);
-    else
-      AppendUtf8(R, b);
-  }
-  return R;
-}
-
 // UTF-8 project text with every character that Windows-1252 lacks written as an XML character
 // reference ("&#937;"), which reads back as the same character. Our project writer puts such
 // characters only into element and attribute values, where a reference means the character.
 std::string EscapeBeyondCp1252(std::string_view S) {
   std::string R;
   R.reserve(S.size());
-  for (std::size_t i = 0, n = 0; i < S.size(); i += n) {
-    char32_t c;
-    if (DecodeUtf8(S, i, c, n) && CodePointToCp1252(c) == '?' && c != U'?')
+  for (std::size_t i = 0; i < S.size();) {
+    const std::size_t Start = i;
+    const char32_t c = NextCodePoint(S, i);
+    if (c != 0xFFFD && !InWindows1252(c))
       R += "&#" + std::to_string(static_cast<std::uint32_t>(c)) + ";";
     else
-      R.append(S.substr(i, n));
+      R.append(S.substr(Start, i - Start));  // malformed bytes stay and become '?' later
   }
   return R;
 }
@@ -116,7 +44,7 @@ std::string EscapeBeyondCp1252(std::string_view S) {
 class TCfb8Cipher {
  public:
   explicit TCfb8Cipher(const std::string& KeyPhrase) {
-    std::string key = Utf8ToCp1252(KeyPhrase);
+    std::string key = Utf8ToWindows1252(KeyPhrase);
     CryptoPP::SecByteBlock digest(CryptoPP::SHA256::DIGESTSIZE);
     CryptoPP::SHA256().CalculateDigest(digest, reinterpret_cast<const byte*>(key.data()),
                                        key.size());
@@ -165,7 +93,7 @@ void BurnString(std::string& S) {
 }
 
 std::string HashString(const std::string& S) {
-  std::string bytes = Utf8ToCp1252(S);
+  std::string bytes = Utf8ToWindows1252(S);
   byte digest[CryptoPP::SHA256::DIGESTSIZE];
   CryptoPP::SHA256().CalculateDigest(digest, reinterpret_cast<const byte*>(bytes.data()),
                                      bytes.size());
@@ -178,7 +106,7 @@ std::string HashString(const std::string& S) {
 }
 
 std::string EncryptString(const std::string& Text, const std::string& KeyPhrase) {
-  std::string data = Utf8ToCp1252(Text);
+  std::string data = Utf8ToWindows1252(Text);
   if (data.empty()) return {};
   TCfb8Cipher(KeyPhrase).Encrypt(data);
   std::string out;
@@ -192,7 +120,7 @@ std::string DecryptString(const std::string& Text, const std::string& KeyPhrase)
   CryptoPP::StringSource(Text, true, new CryptoPP::Base64Decoder(new CryptoPP::StringSink(data)));
   if (data.empty()) return {};
   TCfb8Cipher(KeyPhrase).Decrypt(data);
-  std::string r = Cp1252ToUtf8(data);
+  std::string r = Windows1252ToUtf8(data);
   BurnString(data);
   return r;
 }

@@ -1,0 +1,133 @@
+#include "support/codepage.h"
+
+namespace vyn {
+
+namespace {
+
+const char16_t Cp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+}  // namespace
+
+void AppendUtf8(std::string& S, char32_t C) {
+  if (C < 0x80) {
+    S += char(C);
+  } else if (C < 0x800) {
+    S += char(0xC0 | (C >> 6));
+    S += char(0x80 | (C & 0x3F));
+  } else if (C < 0x10000) {
+    S += char(0xE0 | (C >> 12));
+    S += char(0x80 | ((C >> 6) & 0x3F));
+    S += char(0x80 | (C & 0x3F));
+  } else {
+    S += char(0xF0 | (C >> 18));
+    S += char(0x80 | ((C >> 12) & 0x3F));
+    S += char(0x80 | ((C >> 6) & 0x3F));
+    S += char(0x80 | (C & 0x3F));
+  }
+}
+
+char32_t NextCodePoint(std::string_view S, std::size_t& Pos) {
+  const unsigned char c = (unsigned char)S[Pos];
+  if (c < 0x80) {
+    ++Pos;
+    return c;
+  }
+  int Len = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c < 0xE0 ? 2 : 0;
+  if (Len == 0 || Pos + Len > S.size()) {
+    ++Pos;
+    return 0xFFFD;
+  }
+  char32_t C = c & (0x7F >> Len);
+  for (int i = 1; i < Len; ++i) {
+    unsigned char d = (unsigned char)S[Pos + i];
+    if ((d & 0xC0) != 0x80) {
+      ++Pos;
+      return 0xFFFD;
+    }
+    C = (C << 6) | (d & 0x3F);
+  }
+  const char32_t Min = Len == 2 ? 0x80 : Len == 3 ? 0x800 : 0x10000;
+  if (C < Min || C > 0x10FFFF || (C >= 0xD800 && C <= 0xDFFF)) {
+    ++Pos;
+    return 0xFFFD;
+  }
+  Pos += Len;
+  return C;
+}
+
+
+
+std::string Windows1252ToUtf8(std::string_view Text) {
+  std::string R;
+  R.reserve(Text.size());
+  for (char ch : Text) {
+    unsigned char c = (unsigned char)ch;
+    if (c < 0x80)
+      R += ch;
+    else if (c < 0xA0)
+      AppendUtf8(R, Cp1252High[c - 0x80]);
+    else
+      AppendUtf8(R, c);
+  }
+  return R;
+}
+
+std::string Utf8ToWindows1252(std::string_view Text) {
+  std::string R;
+  for (std::size_t p = 0; p < Text.size();) {
+    char32_t C = NextCodePoint(Text, p);
+    if (C < 0x80 || (C >= 0xA0 && C <= 0xFF)) {
+      R += char(C);
+      continue;
+    }
+    char Out = '?';
+    for (int i = 0; i < 32; ++i)
+      if (Cp1252High[i] == C) Out = char(0x80 + i);
+    R += Out;
+  }
+  return R;
+}
+
+std::u16string Utf8ToUtf16(std::string_view Text) {
+  std::u16string R;
+  R.reserve(Text.size());
+  for (std::size_t p = 0; p < Text.size();) {
+    char32_t C = NextCodePoint(Text, p);
+    if (C >= 0x10000) {
+      C -= 0x10000;
+      R += char16_t(0xD800 + (C >> 10));
+      R += char16_t(0xDC00 + (C & 0x3FF));
+    } else {
+      R += char16_t(C);
+    }
+  }
+  return R;
+}
+
+std::string Utf16ToUtf8(std::u16string_view Text) {
+  std::string R;
+  R.reserve(Text.size());
+  for (std::size_t i = 0; i < Text.size(); ++i) {
+    char32_t C = Text[i];
+    if (C >= 0xD800 && C <= 0xDBFF && i + 1 < Text.size() && Text[i + 1] >= 0xDC00 && Text[i + 1] <= 0xDFFF) {
+      C = 0x10000 + ((C - 0xD800) << 10) + (Text[i + 1] - 0xDC00);
+      ++i;
+    } else if (C >= 0xD800 && C <= 0xDFFF) {
+      C = 0xFFFD;
+    }
+    AppendUtf8(R, C);
+  }
+  return R;
+}
+
+bool InWindows1252(char32_t C) {
+  if (C < 0x80 || (C >= 0xA0 && C <= 0xFF)) return true;
+  for (char16_t H : Cp1252High)
+    if (H == C) return true;
+  return false;
+}
+
+}  // namespace vyn

@@ -1,0 +1,28 @@
+// Text encodings met in files: UTF-8 inside the program, Windows-1252 and UTF-16 in legacy streams
+// and enciphered project text.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace vyn {
+
+// Bytes that Windows-1252 leaves undefined map to the C1 control of the same number, as the system
+// conversion does, so every byte survives a round trip; characters without a Windows-1252 byte
+// become '?'. Malformed UTF-8 or lone surrogates become U+FFFD.
+std::string Windows1252ToUtf8(std::string_view Text);
+std::string Utf8ToWindows1252(std::string_view Text);
+std::u16string Utf8ToUtf16(std::string_view Text);
+std::string Utf16ToUtf8(std::u16string_view Text);
+
+// Whether Windows-1252 has a byte for the character.
+bool InWindows1252(char32_t C);
+
+// Appends the UTF-8 bytes of C.
+void AppendUtf8(std::string& S, char32_t C);
+// Decodes one character of UTF-8 at Pos and advances past it; malformed input gives U+FFFD and
+// advances one byte.
+char32_t NextCodePoint(std::string_view S, std::size_t& Pos);
+
+}  // namespace vyn
