@@ -1,0 +1,460 @@
+// The numeric grid in project XML and in the legacy stream, and its table interpolation.
+#include <algorithm>
+#include <cmath>
+
+#include "numfields/numgrid.h"
+#include "support/jzutil.h"
+#include "support/messages.h"
+
+namespace vyn {
+
+namespace {
+
+// Counts a stored table may hold; beyond them a file is damaged rather than large.
+constexpr std::int64_t MaxStoredRows = 1000000;
+constexpr std::int64_t MaxStoredCols = 10000;
+// Runs of stored column settings are read while the next value is of their kind, at most this many.
+constexpr int MaxStoredRun = 100000;
+
+const std::string XmlLineBreak = "&#13;&#10;";
+
+std::vector<std::string> SplitAtSemicolon(std::string_view Text) {
+  std::vector<std::string> R;
+  if (Text.empty()) return R;
+  std::size_t b = 0;
+  for (;;) {
+    std::size_t e = Text.find(';', b);
+    if (e == std::string_view::npos) {
+      R.emplace_back(Text.substr(b));
+      break;
+    }
+    R.emplace_back(Text.substr(b, e - b));
+    b = e + 1;
+  }
+  return R;
+}
+
+std::string ReplaceAll(std::string S, std::string_view From, std::string_view To) {
+  std::size_t p = 0;
+  while ((p = S.find(From, p)) != std::string::npos) {
+    S.replace(p, From.size(), To);
+    p += To.size();
+  }
+  return S;
+}
+
+// The row index a stored row element names: its name without the first "Row".
+int StoredRowIndex(const std::string& Name) {
+  std::string S = Name;
+  std::size_t p = S.find("Row");
+  if (p != std::string::npos) S.erase(p, 3);
+  std::int64_t i = XmlTextToInteger(S);
+  return i < -1 || i > MaxStoredRows ? -1 : int(i);
+}
+
+std::int64_t StoredCount(TXmlNode N, std::int64_t Limit) {
+  std::int64_t v = N.ValueAsInteger();
+  if (v < 0 || v > Limit) throw EConvertError("Stored " + N.Name() + " " + std::to_string(v) + " is out of range");
+  return v;
+}
+
+std::string UpperAscii(std::string_view S) {
+  std::string R(S);
+  for (char& c : R)
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  return R;
+}
+
+bool NextIsInteger(TReader& R) {
+  TValueType t = R.NextValue();
+  return t == TValueType::vaInt8 || t == TValueType::vaInt16 || t == TValueType::vaInt32;
+}
+
+bool NextIsBoolean(TReader& R) {
+  TValueType t = R.NextValue();
+  return t == TValueType::vaFalse || t == TValueType::vaTrue;
+}
+
+}  // namespace
+
+std::string TNumGrid::RowElementName(int ARow, int ARowCount) {
+  std::string Digits = std::to_string(ARow);
+  const std::size_t Width = std::to_string(ARowCount).size();
+  if (Digits.size() < Width) Digits.insert(0, Width - Digits.size(), '0');
+  return "Row" + Digits;
+}
+
+// ---- XML -------------------------------------------------------------------------------------------
+
+void TNumGrid::WriteValueToXML(TXmlNode Node) {
+  Node.SetAttribute("Delimiter", ";");
+  Node.WriteInteger("Colcount", FColCount);
+  Node.WriteInteger("Rowcount", RowCount());
+  TXmlNode Cols = Node.NodeFindOrCreate("Cols");
+  std::string Units, StringCols;
+  for (int c = 0; c < FColCount; ++c) {
+    if (c > 0) {
+      Units += ';';
+      StringCols += ';';
+    }
+    Units += UnitSystemNames[std::size_t(FColumns[c].UnitSystem())];
+    StringCols += XmlBoolText(FColumns[c].StringCol());
+  }
+  Cols.WriteString("Units", Units);
+  Cols.WriteString("StringCols", StringCols);
+  TXmlNode Rows = Node.NodeFindOrCreate("Rows");
+  Rows.DeleteChildren();
+  for (int r = 0; r < RowCount(); ++r) {
+    std::string Line;
+    for (int c = 0; c < FColCount; ++c) {
+      if (c > 0) Line += ';';
+      std::string Cell = Cells(c, r);
+      Cell.erase(std::remove(Cell.begin(), Cell.end(), ';'), Cell.end());
+      Line += Cell;
+    }
+    Rows.NodeNew(RowElementName(r, RowCount())).SetValue(ReplaceAll(std::move(Line), "\r\n", XmlLineBreak));
+  }
+}
+
+void TNumGrid::ReadValueFromXML(TXmlNode Node) {
+  if (TXmlNode N = Node.NodeByName("Colcount"); N && !FIgnoreColCountRead) SetColCount(int(StoredCount(N, MaxStoredCols)));
+  if (TXmlNode N = Node.NodeByName("Rowcount"); N && !FIgnoreRowCountRead) SetRowCount(int(StoredCount(N, MaxStoredRows)));
+  if (!FIgnoreColPropsRead)
+    if (TXmlNode Cols = Node.NodeByName("Cols")) {
+      if (TXmlNode U = Cols.NodeByName("Units")) {
+        std::vector<std::string> Names = SplitAtSemicolon(U.Value());
+        for (std::size_t i = 0; i < Names.size() && int(i) < FColCount; ++i) {
+          TUnitSystem Us;
+          if (!UnitSystemFromName(Names[i], Us)) throw EConvertError("'" + Names[i] + "' is no unit system");
+          FColumns[int(i)].SetUnitSystemDirect(Us);
+        }
+      }
+      if (TXmlNode S = Cols.NodeByName("StringCols")) {
+        std::vector<std::string> Flags = SplitAtSemicolon(S.Value());
+        for (std::size_t i = 0; i < Flags.size() && int(i) < FColCount; ++i)
+          FColumns[int(i)].SetStringColDirect(XmlTextToBool(Flags[i]));
+      }
+    }
+  if (TXmlNode Rows = Node.NodeByName("Rows")) {
+    std::vector<TXmlNode> Children = Rows.Elements();
+    const std::size_t n = std::min(std::size_t(RowCount()), Children.size());
+    for (std::size_t k = 0; k < n; ++k) {
+      const int r = StoredRowIndex(Children[k].Name());
+      if (r < 0 || r >= RowCount()) continue;
+      std::vector<std::string> Texts = SplitAtSemicolon(Children[k].Value());
+      for (int c = 0; c < FColCount; ++c) {
+        std::string T = std::size_t(c) < Texts.size() ? Texts[std::size_t(c)] : std::string();
+        if (r >= FFixedRows) {
+          SetCells(c, r, std::move(T));
+        } else if (FReadColTitlesFromStream) {
+          SetCellRaw(c, r, T);
+          if (r == 0) FColumns[c].Title().SetCaption(ReplaceAll(T, XmlLineBreak, "\r\n"));
+        }
+      }
+    }
+  }
+}
+
+bool TNumGrid::XmlValueChanged(TXmlNode ParentXmlNode) {
+  if (TXmlNode N = ParentXmlNode.NodeByName("Colcount")) {
+    if (N.ValueAsInteger() != FColCount) return true;
+  } else if (FChangedAfterOK) {
+    return true;
+  }
+  if (TXmlNode N = ParentXmlNode.NodeByName("Rowcount")) {
+    if (N.ValueAsInteger() != RowCount()) return true;
+  } else if (FChangedAfterOK) {
+    return true;
+  }
+  TXmlNode Cols = ParentXmlNode.NodeByName("Cols");
+  if (!Cols) return FChangedAfterOK;
+  TXmlNode U = Cols.NodeByName("Units");
+  if (!U) return FChangedAfterOK;
+  std::vector<std::string> Names = SplitAtSemicolon(U.Value());
+  for (std::size_t i = 0; i < Names.size() && int(i) < FColCount; ++i) {
+    TUnitSystem Us;
+    if (!UnitSystemFromName(Names[i], Us) || Us != FColumns[int(i)].UnitSystem()) return true;
+  }
+  TXmlNode S = Cols.NodeByName("StringCols");
+  if (!S) return FChangedAfterOK;
+  std::vector<std::string> Flags = SplitAtSemicolon(S.Value());
+  for (std::size_t i = 0; i < Flags.size() && int(i) < FColCount; ++i) {
+    try {
+      if (XmlTextToBool(Flags[i]) != FColumns[int(i)].StringCol()) return true;
+    } catch (const EConvertError&) {
+      return true;
+    }
+  }
+  TXmlNode Rows = ParentXmlNode.NodeByName("Rows");
+  if (!Rows) return FChangedAfterOK;
+  std::vector<TXmlNode> Children = Rows.Elements();
+  const std::size_t n = std::min(std::size_t(RowCount()), Children.size());
+  for (std::size_t k = 0; k < n; ++k) {
+    int r = -1;
+    try {
+      r = StoredRowIndex(Children[k].Name());
+    } catch (const EConvertError&) {
+      return true;
+    }
+    if (r < FFixedRows || r >= RowCount()) continue;
+    std::vector<std::string> Texts = SplitAtSemicolon(Children[k].Value());
+    for (int c = 0; c < FColCount; ++c) {
+      const std::string& T = std::size_t(c) < Texts.size() ? Texts[std::size_t(c)] : std::string();
+      if (Cells(c, r) != T) return true;
+    }
+  }
+  return false;
+}
+
+std::string TNumGrid::GetXMLValueText(TXmlNode ParentXmlNode) {
+  TXmlNode Rows = ParentXmlNode.NodeByName("Rows");
+  if (!Rows) return {};
+  std::string R;
+  for (TXmlNode Child : Rows.Elements()) {
+    if (Utf8ToUtf16(R).size() > 120) break;
+    if (!R.empty()) R += "; ";
+    R += Child.Name() + ":" + Child.Value();
+  }
+  // Stored line breaks show as blanks like real ones.
+  R = ReplaceAll(std::move(R), XmlLineBreak, " ");
+  std::u16string W = Utf8ToUtf16(R);
+  if (W.size() > 120) R = Utf16ToUtf8(W.substr(0, 120)) + "...";
+  std::string Out;
+  for (std::size_t i = 0; i < R.size(); ++i) {
+    if (R[i] == '\r' && i + 1 < R.size() && R[i + 1] == '\n') {
+      Out += ' ';
+      ++i;
+    } else {
+      Out += (R[i] == '\r' || R[i] == '\n') ? ' ' : R[i];
+    }
+  }
+  return Out;
+}
+
+// ---- legacy stream ---------------------------------------------------------------------------------
+
+void TNumGrid::WriteValueToStream(TWriter& Writer) {
+  Writer.WriteInteger(RowCount());
+  Writer.WriteInteger(FColCount);
+  for (int c = 0; c < FColCount; ++c) Writer.WriteInteger(int(FColumns[c].UnitSystem()));
+  for (int c = 0; c < FColCount; ++c) Writer.WriteBoolean(FColumns[c].StringCol());
+  for (int r = 0; r < RowCount(); ++r)
+    for (int c = 0; c < FColCount; ++c) Writer.WriteString(Cells(c, r));
+}
+
+void TNumGrid::ReadValueFromStream(TReader& Reader) {
+  const int R = Reader.ReadInteger();
+  if (R < 0 || R > MaxStoredRows) throw EReadError("Stored grid row count " + std::to_string(R) + " is out of range");
+  if (!FIgnoreRowCountRead) SetRowCount(R);
+  const int Rm = std::min(R, RowCount());
+  const int C = Reader.ReadInteger();
+  if (C < 0 || C > MaxStoredCols) throw EReadError("Stored grid column count " + std::to_string(C) + " is out of range");
+  if (!FIgnoreColCountRead) SetColCount(C);
+  const int Cm = std::min(C, FColCount);
+
+  if (!FIgnoreColPropsRead)
+    for (int c = 0; c < FColCount && c < int(FColFormats.size()); ++c)
+      FColumns[c].SetStringColDirect(UpperAscii(FColFormats[std::size_t(c)]).find("STRING") != std::string::npos);
+  for (int n = 0; n < MaxStoredRun && NextIsInteger(Reader); ++n) {
+    const int v = Reader.ReadInteger();
+    if (FIgnoreColPropsRead || n >= Cm) continue;
+    if (v != usSI && v != usImperial) throw EReadError("Stored unit system " + std::to_string(v) + " names none");
+    FColumns[n].SetUnitSystemDirect(TUnitSystem(v));
+  }
+  for (int n = 0; n < MaxStoredRun && NextIsBoolean(Reader); ++n) {
+    const bool v = Reader.ReadBoolean();
+    if (!FIgnoreColPropsRead && n < Cm) FColumns[n].SetStringColDirect(v);
+  }
+  for (int r = 0; r < Rm; ++r)
+    for (int c = 0; c < C; ++c) {
+      std::string S = Reader.ReadString();
+      if (c >= Cm) continue;
+      if (r >= FFixedRows) {
+        SetCells(c, r, std::move(S));
+      } else if (FReadColTitlesFromStream) {
+        SetCellRaw(c, r, S);
+        if (r == 0) FColumns[c].Title().SetCaption(S);
+      }
+    }
+  for (std::int64_t k = std::int64_t(R - Rm) * C; k > 0; --k) Reader.ReadString();
+  CheckAllCells();
+}
+
+void TNumGrid::SkipValueFromStream(TReader& Reader) {
+  const int R = Reader.ReadInteger();
+  const int C = Reader.ReadInteger();
+  if (R < 0 || C < 0) throw EReadError("Stored grid size is negative");
+  for (int n = 0; n < MaxStoredRun && NextIsInteger(Reader); ++n) Reader.ReadInteger();
+  for (int n = 0; n < MaxStoredRun && NextIsBoolean(Reader); ++n) Reader.ReadBoolean();
+  for (std::int64_t k = std::int64_t(R) * C; k > 0; --k) Reader.ReadString();
+}
+
+void TNumGrid::ReadfromStream(TReader& Reader) {
+  FChangedAfterOK = false;
+  // Time-series checks stay quiet until the whole table is in.
+  const bool Was = FReadingStream;
+  FReadingStream = true;
+  try {
+    ReadValueFromStream(Reader);
+    const bool V = Reader.ReadBoolean();
+    const bool E = Reader.ReadBoolean();
+    if (FStreamReadVisibleandEnabled) {
+      SetVisible(V);
+      SetEnabled(E);
+    }
+    SetCopyValue();
+  } catch (...) {
+    FReadingStream = Was;
+    throw;
+  }
+  FReadingStream = Was;
+  DoAfterRead();
+}
+
+// ---- interpolation ----------------------------------------------------------------------------------
+
+TColumnOrder TNumGrid::ColumnOrder(int ACol) {
+  if (ACol < 0 || ACol >= FColCount || FColumns[ACol].IsTextCol() || DataRowCount() < 2) return coNeitherAnorD;
+  const int First = FFixedRows;
+  const double v0 = DValues(ACol, First), v1 = DValues(ACol, First + 1);
+  if (std::fabs(v0 - v1) <= 1e-14) return coNeitherAnorD;
+  const bool Up = v0 < v1;
+  for (int r = First + 1; r < RowCount() - 1; ++r) {
+    const double a = DValues(ACol, r), b = DValues(ACol, r + 1);
+    if ((a < b) != Up || std::fabs(a - b) < 1e-14) return coNeitherAnorD;
+  }
+  return Up ? coAscending : coDescending;
+}
+
+bool TNumGrid::InterpPars(int ACol, TColumnOrder AColOrder, double InValue, int& row2, double& Intfactor,
+                          bool Clamp, bool ShowMessages) {
+  auto Fail = [&] {
+    if (ShowMessages)
+      MessageDlg("Exception error interpolating column nr." + std::to_string(ACol) + "\r\nin " + OwnerName(),
+                 TMsgDlgType::mtError, mbOK, 0);
+    return false;
+  };
+  if (ACol < 0 || ACol >= FColCount) return Fail();
+  if (FColumns[ACol].IsTextCol()) {
+    if (ShowMessages)
+      MessageDlg("Cannot interpolate in non-numerical column nr." + std::to_string(ACol) + "\r\nin " + OwnerName(),
+                 TMsgDlgType::mtError, mbOK, 0);
+    return false;
+  }
+  const int n = DataRowCount();
+  if (n == 1) {
+    row2 = 0;
+    return true;
+  }
+  // A table without a single row has no segment to offer.
+  if (n <= 0) return Fail();
+  try {
+    TColumnOrder Order = AColOrder == coAutoDetermine ? ColumnOrder(ACol) : AColOrder;
+    if (Order != coAscending && Order != coDescending) return Fail();
+    const double* V = ColumnValues(ACol);
+    auto X = [&](int r) { return V ? V[r] : DValues(ACol, r); };
+    const double t = InValue * 1e-14;
+    const int Last = RowCount() - 1;
+    int r = FFixedRows + 1;
+    if (Order == coAscending)
+      while (r < Last && !(InValue < X(r) - t)) ++r;
+    else
+      while (r < Last && !(InValue > X(r) + t)) ++r;
+    const double x1 = X(r - 1), x2 = X(r);
+    const double d = x2 - x1;
+    if (d == 0) return Fail();
+    const double f = (InValue - x1) / d;
+    if (!std::isfinite(f)) return Fail();
+    row2 = r;
+    Intfactor = f;
+    if (Clamp && !FExtrapolate) Intfactor = std::clamp(Intfactor, 0.0, 1.0);
+    return true;
+  } catch (const std::exception&) {
+    return Fail();
+  }
+}
+
+bool TNumGrid::GetInterpPars(int ACol, bool ascending, double InValue, int& row2, double& Intfactor) {
+  return InterpPars(ACol, ascending ? coAscending : coDescending, InValue, row2, Intfactor, true, true);
+}
+
+bool TNumGrid::GetInterpPars(int ACol, TColumnOrder AColOrder, double InValue, int& row2, double& Intfactor) {
+  return InterpPars(ACol, AColOrder, InValue, row2, Intfactor, true, true);
+}
+
+bool TNumGrid::GetInterpVal(int ACol, int row2, double Intfactor, double& Value) {
+  auto Fail = [&] {
+    MessageDlg("Exception error interpolating column nr." + std::to_string(ACol) + "\r\nin " + OwnerName(),
+               TMsgDlgType::mtError, mbOK, 0);
+    return false;
+  };
+  if (ACol < 0 || ACol >= FColCount) return Fail();
+  if (FColumns[ACol].IsTextCol()) {
+    MessageDlg("Cannot interpolate in non-numerical column nr." + std::to_string(ACol) + "\r\nin " + OwnerName(),
+               TMsgDlgType::mtError, mbOK, 0);
+    return false;
+  }
+  const int n = DataRowCount();
+  try {
+    if (n == 1) {
+      Value = DValues(ACol, FFixedRows);
+      return true;
+    }
+    // No data row, or a segment that is not one of this table (row -1 and beyond the end).
+    if (n <= 0 || row2 - 1 < FFixedRows || row2 >= RowCount()) return Fail();
+    if (const double* V = ColumnValues(ACol)) {
+      Value = V[row2 - 1] + (V[row2] - V[row2 - 1]) * Intfactor;
+      return true;
+    }
+    const double y1 = DValues(ACol, row2 - 1), y2 = DValues(ACol, row2);
+    Value = y1 + (y2 - y1) * Intfactor;
+    return true;
+  } catch (const std::exception&) {
+    return Fail();
+  }
+}
+
+bool TNumGrid::GetQuadInterpVal(int Incol, int Outcol, bool ascending, double InValue, double& Value) {
+  return GetQuadInterpVal(Incol, Outcol, ascending ? coAscending : coDescending, InValue, Value);
+}
+
+bool TNumGrid::GetQuadInterpVal(int Incol, int Outcol, TColumnOrder AColOrder, double InValue, double& Value) {
+  auto Fail = [&] {
+    MessageDlg("Exception error quadr. interp. column nr." + std::to_string(Outcol) + "\r\nin " + OwnerName(),
+               TMsgDlgType::mtError, mbOK, 0);
+    return false;
+  };
+  if (Incol < 0 || Incol >= FColCount || Outcol < 0 || Outcol >= FColCount) return Fail();
+  if (FColumns[Incol].IsTextCol() || FColumns[Outcol].IsTextCol()) {
+    MessageDlg("Cannot interpolate in non-numerical column\r\nin " + OwnerName(), TMsgDlgType::mtError, mbOK, 0);
+    return false;
+  }
+  try {
+    const int First = FFixedRows, Last = RowCount() - 1;
+    if (DataRowCount() == 1) {
+      Value = DValues(Outcol, First);
+      return true;
+    }
+    int row2 = 0;
+    double f = 0;
+    if (!InterpPars(Incol, AColOrder, InValue, row2, f, false, true)) return false;
+    row2 = std::clamp(row2, First, Last - 1);
+    const int r1 = std::max(row2 - 1, First);
+    double X = InValue;
+    if (!FExtrapolate) {
+      if (f < 0) X = DValues(Incol, First);
+      if (f > 1) X = DValues(Incol, Last);
+    }
+    double a = 0, b = 0, c = 0;
+    parabola(DValues(Incol, r1), DValues(Outcol, r1), DValues(Incol, row2), DValues(Outcol, row2),
+             DValues(Incol, row2 + 1), DValues(Outcol, row2 + 1), a, b, c);
+    const double v = X * (a * X + b) + c;
+    if (!std::isfinite(v)) return Fail();
+    Value = v;
+    return true;
+  } catch (const std::exception&) {
+    return Fail();
+  }
+}
+
+}  // namespace vyn

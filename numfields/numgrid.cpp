@@ -1,0 +1,899 @@
+#include "numfields/numgrid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "support/jzutil.h"
+#include "support/messages.h"
+
+namespace vyn {
+
+namespace {
+
+std::string TrimBlanks(std::string_view S) {
+  std::size_t b = 0, e = S.size();
+  while (b < e && (S[b] == ' ' || S[b] == '\t')) ++b;
+  while (e > b && (S[e - 1] == ' ' || S[e - 1] == '\t')) --e;
+  return std::string(S.substr(b, e - b));
+}
+
+std::string UpperAscii(std::string_view S) {
+  std::string R(S);
+  for (char& c : R)
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  return R;
+}
+
+// Display texts are cut after 120 characters, counted in 16-bit units as everywhere else.
+std::size_t DisplayLength(std::string_view S) { return Utf8ToUtf16(S).size(); }
+
+std::string BreaksToBlanks(std::string_view S) {
+  std::string R;
+  R.reserve(S.size());
+  for (std::size_t i = 0; i < S.size(); ++i) {
+    if (S[i] == '\r') {
+      if (i + 1 < S.size() && S[i + 1] == '\n') ++i;
+      R += ' ';
+    } else if (S[i] == '\n') {
+      R += ' ';
+    } else {
+      R += S[i];
+    }
+  }
+  return R;
+}
+
+const std::string EmptyCell;
+
+bool IsPasteSeparator(char c) { return c == '\t' || c == '\r' || c == '\n' || c == ' ' || c == ';'; }
+
+}  // namespace
+
+// ---- pure text routines --------------------------------------------------------------------------
+
+std::vector<TPasteStep> SplitPasteText(std::string_view Text) {
+  std::vector<TPasteStep> Steps;
+  int Row = 0, Col = 0;
+  // A line starts as if after a separator, so blanks that indent a line add nothing.
+  bool AfterSeparator = true;
+  std::size_t i = 0;
+  const std::size_t n = Text.size();
+  while (i < n) {
+    char c = Text[i];
+    if (c == '\r' || c == '\n') {
+      ++i;
+      // CR LF is one line break; a lone CR or LF is one too.
+      if (c == '\r' && i < n && Text[i] == '\n') ++i;
+      ++Row;
+      Col = 0;
+      AfterSeparator = true;
+      TPasteStep S;
+      S.LineBreak = true;
+      S.RowOffset = Row;
+      S.TextRemains = i < n;
+      Steps.push_back(std::move(S));
+    } else if (c == '\t' || c == ';') {
+      ++Col;
+      AfterSeparator = true;
+      ++i;
+    } else if (c == ' ') {
+      if (!AfterSeparator) ++Col;
+      AfterSeparator = true;
+      ++i;
+    } else {
+      std::size_t j = i;
+      while (j < n && !IsPasteSeparator(Text[j])) ++j;
+      TPasteStep S;
+      S.RowOffset = Row;
+      S.ColOffset = Col;
+      S.Text = std::string(Text.substr(i, j - i));
+      Steps.push_back(std::move(S));
+      i = j;
+      AfterSeparator = false;
+    }
+  }
+  return Steps;
+}
+
+bool StringCheckedStatus(std::string_view AString) {
+  std::string S = UpperAscii(TrimBlanks(AString));
+  if (S.empty()) return false;
+  return S == "TRUE" || S == "1" || S == "X" || S[0] == 'Y';
+}
+
+TTextClipboard& GridClipboard() {
+  static std::string Store;
+  static bool HasText = false;
+  static TTextClipboard Clipboard{[](std::string& Text) {
+                                    if (!HasText) return false;
+                                    Text = Store;
+                                    return true;
+                                  },
+                                  [](const std::string& Text) {
+                                    Store = Text;
+                                    HasText = true;
+                                  }};
+  return Clipboard;
+}
+
+// ---- construction and size -------------------------------------------------------------------------
+
+TNumGrid::TNumGrid(std::string AName) : TFieldBase(std::move(AName)) {
+  FLoading = true;
+  FCells.assign(5, {});
+  FColumns.SetCount(5);
+  for (int c = 0; c < 5; ++c) {
+    FColFormats.push_back("###0.000");
+    FColHeaders.push_back("X" + std::to_string(c + 1));
+  }
+  FLoading = false;
+}
+
+TNumGrid::~TNumGrid() = default;
+
+void TNumGrid::ColumnsCountChanged(int OldCount) {
+  FColCount = FColumns.Count();
+  for (auto& R : FCells) R.resize(std::size_t(FColCount));
+  for (auto& R : FObjects) R.resize(std::size_t(FColCount), nullptr);
+  FValues.assign(std::size_t(FColCount), {});
+  bool WasSizing = FSizing;
+  FSizing = true;
+  for (int c = OldCount; c < FColCount; ++c) InitCol(c);
+  FSizing = WasSizing;
+  if (FCol >= FColCount) FCol = FColCount > 0 ? FColCount - 1 : 0;
+  ResetTitles();
+  SizeChanged();
+  GridStringsChanged();
+}
+
+void TNumGrid::SetColCount(int Value) { FColumns.SetCount(Value < 0 ? 0 : Value); }
+
+void TNumGrid::SetRowCount(int Value) {
+  if (Value < 0) Value = 0;
+  int Old = RowCount();
+  if (Value == Old) return;
+  FCells.resize(std::size_t(Value), std::vector<std::string>(std::size_t(FColCount)));
+  if (!FObjects.empty()) FObjects.resize(std::size_t(Value), std::vector<void*>(std::size_t(FColCount), nullptr));
+  if (FFixedRows > Value) FFixedRows = Value;
+  InvalidateValues();
+  RowsAdded(Old);
+  if (FRow >= Value) FRow = Value > 0 ? Value - 1 : 0;
+  ResetTitles();
+  SizeChanged();
+  GridStringsChanged();
+}
+
+void TNumGrid::RowsAdded(int From) {
+  bool WasSizing = FSizing;
+  FSizing = true;
+  for (int r = std::max(From, FFixedRows); r < RowCount(); ++r) InitRow(r);
+  FSizing = WasSizing;
+}
+
+void TNumGrid::SetFixedCols(int Value) {
+  FFixedCols = std::clamp(Value, 0, FColCount);
+  if (FCol < FFixedCols) FCol = std::min(FFixedCols, std::max(FColCount - 1, 0));
+  ViewChanged();
+}
+
+void TNumGrid::SetFixedRows(int Value) {
+  FFixedRows = std::clamp(Value, 0, RowCount());
+  if (FRow < FFixedRows) FRow = std::min(FFixedRows, std::max(RowCount() - 1, 0));
+  InvalidateValues();
+  ResetTitles();
+  ViewChanged();
+}
+
+const std::string& TNumGrid::Cells(int ACol, int ARow) const {
+  if (ARow < 0 || ARow >= RowCount() || ACol < 0 || ACol >= FColCount) return EmptyCell;
+  return FCells[std::size_t(ARow)][std::size_t(ACol)];
+}
+
+void TNumGrid::SetCellRaw(int ACol, int ARow, std::string Value) {
+  if (ARow < 0 || ARow >= RowCount() || ACol < 0 || ACol >= FColCount)
+    throw std::out_of_range("Grid cell (" + std::to_string(ACol) + ", " + std::to_string(ARow) +
+                            ") lies outside " + FName);
+  FCells[std::size_t(ARow)][std::size_t(ACol)] = std::move(Value);
+}
+
+void TNumGrid::SetCells(int ACol, int ARow, std::string Value) {
+  SetCellRaw(ACol, ARow, std::move(Value));
+  if (ARow >= FFixedRows) FValues[std::size_t(ACol)].Valid = false;
+}
+
+void* TNumGrid::Objects(int ACol, int ARow) const {
+  if (FObjects.empty() || ARow < 0 || ARow >= RowCount() || ACol < 0 || ACol >= FColCount) return nullptr;
+  return FObjects[std::size_t(ARow)][std::size_t(ACol)];
+}
+
+void TNumGrid::SetObjects(int ACol, int ARow, void* Value) {
+  if (ARow < 0 || ARow >= RowCount() || ACol < 0 || ACol >= FColCount) return;
+  if (FObjects.empty()) {
+    if (!Value) return;
+    FObjects.assign(std::size_t(RowCount()), std::vector<void*>(std::size_t(FColCount), nullptr));
+  }
+  FObjects[std::size_t(ARow)][std::size_t(ACol)] = Value;
+}
+
+void TNumGrid::SetCol(int Value) {
+  if (Value >= 0 && Value < FColCount) FCol = Value;
+}
+
+void TNumGrid::SetRow(int Value) {
+  if (Value >= 0 && Value < RowCount()) FRow = Value;
+}
+
+void TNumGrid::FocusCell(int ACol, int ARow) {
+  SetCol(ACol);
+  SetRow(ARow);
+  ViewChanged();
+}
+
+void TNumGrid::SetOptions(TGridOptions Value) {
+  if (FOptions == Value) return;
+  FOptions = Value;
+  ViewChanged();
+}
+
+int TNumGrid::ColWidths(int ACol) const {
+  if (ACol < 0 || ACol >= FColCount) return FDefaultColWidth;
+  return FColumns[ACol].Width();
+}
+
+void TNumGrid::SetColWidths(int ACol, int Value) {
+  if (ACol < 0 || ACol >= FColCount) return;
+  FColumns[ACol].FWidth = Value;
+  if (OnColWidthsChanged) OnColWidthsChanged(this);
+}
+
+void TNumGrid::SetUnitSystem(TUnitSystem Value) {
+  for (int c = 0; c < FColumns.Count(); ++c) FColumns[c].SetUnitSystem(Value);
+}
+
+std::string TNumGrid::OwnerName() const {
+  if (!FOwnerName.empty()) return FOwnerName;
+  const TControlBase* P = FParent;
+  if (!P) return {};
+  while (P->Parent()) P = P->Parent();
+  return P->Name();
+}
+
+// ---- column notifications and kept values ---------------------------------------------------------
+
+void TNumGrid::ColumnChanged(int ACol) {
+  ColumnValuesChanged(ACol);
+  ResetTitles();
+  GridStringsChanged();
+}
+
+void TNumGrid::ColumnValuesChanged(int ACol) {
+  if (ACol >= 0 && ACol < int(FValues.size())) FValues[std::size_t(ACol)].Valid = false;
+}
+
+void TNumGrid::InvalidateValues() {
+  for (auto& V : FValues) V.Valid = false;
+}
+
+const double* TNumGrid::ColumnValues(int ACol) {
+  TNumColumn& C = FColumns[ACol];
+  if (!C.CacheableValues()) return nullptr;
+  TColumnValues& V = FValues[std::size_t(ACol)];
+  const double k = C.DisplayFactor();
+  if (V.Valid && V.Factor == k && V.Values.size() == std::size_t(RowCount())) return V.Values.data();
+  V.Values.assign(std::size_t(RowCount()), 0.0);
+  for (int r = FFixedRows; r < RowCount(); ++r) {
+    double v = 0;
+    if (GetValueFromCell(ACol, r, true, v)) V.Values[std::size_t(r)] = v;
+  }
+  V.Factor = k;
+  V.Valid = true;
+  return V.Values.data();
+}
+
+// ---- cell values ----------------------------------------------------------------------------------
+
+void TNumGrid::ShowGridError(const std::string& Text, int ACol, int ARow) {
+  MessageDlg(Text, TMsgDlgType::mtError, mbOK, 0);
+  FocusCell(ACol, ARow);
+}
+
+bool TNumGrid::GetValueFromCell(int ACol, int ARow, bool Scale, double& Value) {
+  if (ACol < 0 || ACol >= FColCount) throw std::out_of_range("Grid column " + std::to_string(ACol) + " of " + FName);
+  TNumColumn& C = FColumns[ACol];
+  if (C.IsTextCol()) {
+    ShowGridError(Format("Column nr. %d is String column", {ACol}) + "\r\nin " + OwnerName(), ACol, ARow);
+    return false;
+  }
+  const std::string Text = Cells(ACol, ARow);
+  try {
+    if (Text.empty())
+      Value = 0;
+    else
+      C.SetValuefromStr(ARow, Text, Scale, Value);
+    // Typed numbers take the column's format and bounds; title rows are never rewritten.
+    if (!C.IsExprCol() && Scale && C.AutoReformat() && ARow >= FFixedRows && ARow < RowCount())
+      SetCellRaw(ACol, ARow, C.GetValueString(ARow, Value, true));
+  } catch (const EConvertError&) {
+    ShowGridError(Text + " is no valid numeric input.\r\nin " + OwnerName(), ACol, ARow);
+    return false;
+  }
+  return true;
+}
+
+double TNumGrid::DValues(int ACol, int ARow) {
+  if (ACol >= 0 && ACol < FColCount && ARow >= FFixedRows && ARow < RowCount())
+    if (const double* V = ColumnValues(ACol)) return V[ARow];
+  double v = 0;
+  return GetValueFromCell(ACol, ARow, true, v) ? v : 0.0;
+}
+
+void TNumGrid::SetDValues(int ACol, int ARow, double Value) {
+  if (std::isnan(Value)) Value = 0;
+  SetCells(ACol, ARow, FColumns[ACol].GetValueString(ARow, Value, true));
+}
+
+double TNumGrid::CValues(int ACol, int ARow) {
+  double v = 0;
+  return GetValueFromCell(ACol, ARow, false, v) ? v : 0.0;
+}
+
+void TNumGrid::SetCValues(int ACol, int ARow, double Value) {
+  if (std::isnan(Value)) Value = 0;
+  SetCells(ACol, ARow, FColumns[ACol].GetValueString(ARow, Value, false));
+}
+
+double TNumGrid::ColSum(int icol, int startrow, int endrow) {
+  double S = 0;
+  for (int r = startrow; r <= endrow; ++r) S += DValues(icol, r);
+  return S;
+}
+
+void TNumGrid::GetColMinMax(int icol, double& ColMin, double& ColMax, bool ResetColMinMax, bool Scale) {
+  if (ResetColMinMax) {
+    ColMin = 1e20;
+    ColMax = -1e20;
+  }
+  if (FColumns[icol].IsTextCol()) return;
+  for (int r = FFixedRows; r < RowCount(); ++r) {
+    double v = Scale ? DValues(icol, r) : CValues(icol, r);
+    ColMin = std::min(ColMin, v);
+    ColMax = std::max(ColMax, v);
+  }
+}
+
+// ---- checks ---------------------------------------------------------------------------------------
+
+bool TNumGrid::CheckCell(int ACol, int ARow) {
+  if (ACol < 0 || ACol >= FColCount || ARow < 0 || ARow >= RowCount()) return true;
+  TNumColumn& C = FColumns[ACol];
+  if (C.IsTextCol() || C.IsExprCol()) return true;
+  // The scaled read takes text that is no number as 0, so a typing slip or junk from a file would
+  // pass unnoticed and the calculation would use 0: numeric cells must hold a number (or nothing).
+  const std::string Text = Cells(ACol, ARow);
+  std::string T = TrimBlanks(Text);
+  if (!T.empty()) {
+    double d = 0;
+    if (!TryJz_StrToFloat(T, d) || !std::isfinite(d)) {
+      ShowGridError(Text + " is no valid numeric input.\r\nin " + OwnerName(), ACol, ARow);
+      return false;
+    }
+  }
+  double v = 0;
+  return GetValueFromCell(ACol, ARow, true, v);
+}
+
+bool TNumGrid::CheckRow(int ARow) {
+  for (int c = 0; c < FColCount; ++c)
+    if (!CheckCell(c, ARow)) return false;
+  return true;
+}
+
+bool TNumGrid::CheckAllCells() {
+  // Title rows hold captions, not numbers.
+  for (int r = std::max(1, FFixedRows); r < RowCount(); ++r)
+    if (!CheckRow(r)) return false;
+  return true;
+}
+
+bool TNumGrid::CheckGrid() {
+  if (!CheckCell(FCol, FRow)) {
+    FocusCell(FCol, FRow);
+    return false;
+  }
+  return true;
+}
+
+void TNumGrid::CheckCellChange(int OldCol, int OldRow) {
+  if (FCol == OldCol && FRow == OldRow) return;
+  CheckCellTxtChange(OldCol, OldRow);
+  if (OnCellChange) OnCellChange(this, FCol, FRow, OldCol, OldRow);
+  FOldCelltxt = Cells(FCol, FRow);
+}
+
+void TNumGrid::CheckCellTxtChange(int ACol, int ARow) {
+  if (Cells(ACol, ARow) != FOldCelltxt && OnCellTxtChange) OnCellTxtChange(this, ACol, ARow, FOldCelltxt);
+}
+
+void TNumGrid::SetColumnAttributes() { ViewChanged(); }
+
+void TNumGrid::EndUpdate() {
+  FUpdating = false;
+  GridStringsChanged();
+}
+
+void TNumGrid::GridStringsChanged() {
+  if (FUpdating) return;
+  ResetTitles();
+  if (!FLoading) CheckAllCells();
+  ViewChanged();
+}
+
+void TNumGrid::Loaded() {
+  FLoading = false;
+  InitCells();
+  FDesignSaveOptions = FOptions;
+  ViewChanged();
+}
+
+// ---- rows and columns -----------------------------------------------------------------------------
+
+void TNumGrid::ResetTitles() {
+  if (FFixedRows < 1 || RowCount() < 1) return;
+  for (int c = 0; c < FColCount; ++c) SetCellRaw(c, 0, FColumns[c].TitleString());
+}
+
+void TNumGrid::InitCells() {
+  ResetTitles();
+  for (int c = 0; c < FColCount; ++c) InitCol(c);
+}
+
+void TNumGrid::InitRow(int ARow) {
+  if (ARow < 0 || ARow >= RowCount()) return;
+  for (int c = 0; c < FColCount; ++c) {
+    TNumColumn& C = FColumns[c];
+    if (C.IsTextCol() || C.IsExprCol())
+      SetCells(c, ARow, C.DefaultStr());
+    else
+      SetCells(c, ARow, C.GetValueString(ARow, double(Jz_StrToFloatDef(C.DefaultStr(), 0.0L)), true));
+  }
+  if (AfterInitRow) AfterInitRow(this, ARow);
+}
+
+void TNumGrid::InitCol(int ACol) {
+  if (ACol < 0 || ACol >= FColCount) return;
+  TNumColumn& C = FColumns[ACol];
+  for (int r = FFixedRows; r < RowCount(); ++r) {
+    if (C.IsTextCol())
+      SetCellRaw(ACol, r, C.DefaultStr());
+    else
+      SetCellRaw(ACol, r, C.GetValueString(r, double(Jz_StrToFloatDef(C.DefaultStr(), 0.0L)), true));
+    if (!FObjects.empty()) FObjects[std::size_t(r)][std::size_t(ACol)] = nullptr;
+  }
+  ColumnValuesChanged(ACol);
+}
+
+void TNumGrid::InsCopyRow(int atrow) {
+  if (atrow < 1 || atrow >= RowCount()) return;
+  for (int c = 0; c < FColCount; ++c) SetCells(c, atrow, Cells(c, atrow - 1));
+}
+
+void TNumGrid::InsertRow(int atrow) {
+  if (FRowCountFixed) return;
+  atrow = std::clamp(atrow, 0, RowCount());
+  // The grid grows by a row (which gets its defaults as every new row does) that then moves to
+  // its place.
+  SetRowCount(RowCount() + 1);
+  MoveRow(RowCount() - 1, atrow);
+  FRow = atrow;
+  if (!FUpdating) InitRow(atrow);
+  if (FInsertCopyRow && atrow > FFixedRows) InsCopyRow(atrow);
+  if (OnNewRow) OnNewRow(this, atrow);
+  ViewChanged();
+}
+
+void TNumGrid::ClearRow(int ARow) {
+  for (int c = FFixedCols; c < FColCount; ++c) SetCells(c, ARow, {});
+}
+
+void TNumGrid::DeleteARow(int ARow) {
+  if (FRowCountFixed || DataRowCount() <= 0) return;
+  if (FConfirmDelete && MessageDlg("Delete Row ?", TMsgDlgType::mtConfirmation, mbOKCancel, 0) != mrOk) return;
+  if (BeforeDeleteRow) BeforeDeleteRow(this, ARow);
+  int Noted = FRow;
+  if (DataRowCount() > 1) {
+    if (ARow >= FFixedRows && ARow < RowCount()) {
+      FCells.erase(FCells.begin() + ARow);
+      if (!FObjects.empty()) FObjects.erase(FObjects.begin() + ARow);
+      InvalidateValues();
+      SizeChanged();
+      GridStringsChanged();
+      if (AfterDeleteRow) AfterDeleteRow(this, ARow);
+    }
+  } else if (FClearLastDelRow) {
+    ClearRow(ARow);
+  }
+  FRow = Noted < RowCount() ? Noted : std::max(RowCount() - 1, 0);
+  ViewChanged();
+}
+
+void TNumGrid::InsertCol(int ACol) { FColumns.Insert(ACol); }
+
+void TNumGrid::MoveRow(int FromIndex, int ToIndex) {
+  if (FromIndex == ToIndex || FromIndex < 0 || ToIndex < 0 || FromIndex >= RowCount() || ToIndex >= RowCount())
+    return;
+  auto Move = [&](auto& V) {
+    if (V.empty()) return;
+    if (FromIndex < ToIndex)
+      std::rotate(V.begin() + FromIndex, V.begin() + FromIndex + 1, V.begin() + ToIndex + 1);
+    else
+      std::rotate(V.begin() + ToIndex, V.begin() + FromIndex, V.begin() + FromIndex + 1);
+  };
+  Move(FCells);
+  Move(FObjects);
+  InvalidateValues();
+}
+
+void TNumGrid::MoveColumn(int FromIndex, int ToIndex) {
+  if (FromIndex == ToIndex || FromIndex < 0 || ToIndex < 0 || FromIndex >= FColCount || ToIndex >= FColCount)
+    return;
+  auto Move = [&](auto& V) {
+    if (FromIndex < ToIndex)
+      std::rotate(V.begin() + FromIndex, V.begin() + FromIndex + 1, V.begin() + ToIndex + 1);
+    else
+      std::rotate(V.begin() + ToIndex, V.begin() + FromIndex, V.begin() + FromIndex + 1);
+  };
+  for (auto& R : FCells) Move(R);
+  for (auto& R : FObjects) Move(R);
+  InvalidateValues();
+  ViewChanged();
+}
+
+// ---- check boxes ----------------------------------------------------------------------------------
+
+void TNumGrid::SetCheckedStatus(int ACol, int ARow, bool Checked) {
+  if (ACol < 0 || ACol >= FColCount || !FColumns[ACol].CheckBoxCol()) return;
+  SetCells(ACol, ARow, Checked ? "TRUE" : "FALSE");
+  ViewChanged();
+}
+
+void TNumGrid::ToggleCheckedStatus(int ACol, int ARow) {
+  if (ACol < 0 || ACol >= FColCount || !FColumns[ACol].CheckBoxCol()) return;
+  SetCheckedStatus(ACol, ARow, !CheckedStatus(ACol, ARow));
+}
+
+// ---- what the user does ---------------------------------------------------------------------------
+
+bool TNumGrid::KeyDown(TGridKey Key) {
+  const int OldCol = FCol, OldRow = FRow;
+  if (Key == TGridKey::Delete) {
+    DeleteARow(FRow);
+    CheckCellChange(OldCol, OldRow);
+    return true;
+  }
+  if (!CheckGrid()) return false;
+  bool Moved = false;
+  if (Key == TGridKey::Insert) {
+    InsertRow(FRow);
+    Moved = true;
+  } else if (Key == TGridKey::Down && FRow == RowCount() - 1 && FAutoAddRow && (FOptions & goEditing)) {
+    InsertRow(RowCount());
+    FEditorMode = true;
+    Moved = true;
+  }
+  if (!Moved) {
+    switch (Key) {
+      case TGridKey::Left:
+        if (FCol > FFixedCols) --FCol;
+        break;
+      case TGridKey::Right:
+        if (FCol < FColCount - 1) ++FCol;
+        break;
+      case TGridKey::Up:
+        if (FRow > FFixedRows) --FRow;
+        break;
+      case TGridKey::Down:
+        if (FRow < RowCount() - 1) ++FRow;
+        break;
+      case TGridKey::Tab:
+        if (FCol < FColCount - 1) {
+          ++FCol;
+        } else if (FRow < RowCount() - 1) {
+          FCol = FFixedCols;
+          ++FRow;
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  CheckCellChange(OldCol, OldRow);
+  ViewChanged();
+  return true;
+}
+
+bool TNumGrid::KeyPress(char32_t Key) {
+  if (FCol < 0 || FCol >= FColCount) return false;
+  TNumColumn& C = FColumns[FCol];
+  if (C.ReadOnly()) return false;
+  bool Pass = false;
+  if (C.CheckBoxCol()) {
+    if (Key == U' ' && FRow >= FFixedRows) ToggleCheckedStatus(FCol, FRow);
+  } else if (C.IsTextCol() || C.IsExprCol()) {
+    Pass = Key != U';';
+  } else if (Key == 22) {  // Ctrl+V
+    if (FAllowPaste)
+      PasteFromClipboard();
+    else
+      Pass = true;
+  } else if (Key == 3) {  // Ctrl+C
+    Pass = !CopyToClipboard();
+  } else if (Key == 13) {
+    Pass = CheckGrid();
+  } else {
+    Pass = Key == 8 || Key == 24 || Key == U'+' || Key == U'-' || (Key >= U'0' && Key <= U'9') || Key == U'E' ||
+           Key == U'e' || Key == char32_t(FormatSettings().DecimalSeparator);
+  }
+  CheckCellTxtChange(FCol, FRow);
+  return Pass;
+}
+
+bool TNumGrid::ClickCell(int ACol, int ARow) {
+  FPasting_or_Copying = false;
+  const int OldCol = FCol, OldRow = FRow;
+  bool Ok = CheckGrid();
+  if (Ok)
+    FocusCell(std::clamp(ACol, FFixedCols, std::max(FColCount - 1, 0)),
+              std::clamp(ARow, FFixedRows, std::max(RowCount() - 1, 0)));
+  if (FCol < FColCount && (FColumns[FCol].CheckBoxCol() || FColumns[FCol].ReadOnly())) {
+    FOptions &= ~TGridOptions(goEditing);
+    FEditorMode = false;
+  } else {
+    FOptions = FDesignSaveOptions;
+  }
+  if (ARow >= FFixedRows && ACol >= FFixedCols && ACol < FColCount && ARow < RowCount() &&
+      FColumns[ACol].CheckBoxCol() && !FColumns[ACol].ReadOnly() && (FDesignSaveOptions & goEditing))
+    ToggleCheckedStatus(ACol, ARow);
+  CheckCellChange(OldCol, OldRow);
+  return Ok;
+}
+
+bool TNumGrid::CanEditShow() const {
+  if (!(FOptions & goEditing) || FCol < 0 || FCol >= FColCount) return false;
+  if (FColumns[FCol].CheckBoxCol()) return false;
+  if (FCol < int(FColFormats.size()) && FColFormats[std::size_t(FCol)].find('!') != std::string::npos) return false;
+  return true;
+}
+
+// ---- paste, copy, report --------------------------------------------------------------------------
+
+bool TNumGrid::PasteSteps(const std::vector<TPasteStep>& Steps, int StartCol, int StartRow, int& RightCol,
+                          int& RowCounter) {
+  RowCounter = StartRow;
+  bool LineDropped = false;
+  for (const TPasteStep& S : Steps) {
+    if (!FPasting_or_Copying || FDialogCancelled) break;
+    if (S.LineBreak) {
+      RowCounter = StartRow + S.RowOffset;
+      LineDropped = false;
+      if (RowCounter > 10000) {
+        MessageDlg("Maximum of 10000 rows in numgrid encountered", TMsgDlgType::mtWarning, mbOK, 0);
+        break;
+      }
+      if (S.TextRemains && RowCounter >= RowCount()) {
+        InsertRow(RowCounter);
+        if (RowCounter < RowCount() && StartCol < FColCount) {
+          TNumColumn& C = FColumns[StartCol];
+          SetCells(StartCol, RowCounter,
+                   C.IsTextCol() || C.IsExprCol() ? std::string() : C.GetValueString(RowCounter, 0, true));
+        }
+      }
+      continue;
+    }
+    if (LineDropped) continue;
+    const int c = StartCol + S.ColOffset;
+    if (c >= FColCount) {
+      LineDropped = true;  // the rest of the line falls outside the grid too
+      continue;
+    }
+    if (RowCounter >= FFixedRows && RowCounter < RowCount() && !FColumns[c].ReadOnly()) {
+      TNumColumn& C = FColumns[c];
+      if (C.IsTextCol() || C.IsExprCol()) {
+        SetCells(c, RowCounter, S.Text);
+      } else {
+        std::string T = TrimBlanks(S.Text);
+        if (!T.empty()) {
+          double d = 0;
+          if (!TryJz_StrToFloat(T, d)) {
+            MessageDlg(Format("Error encountered pasting string \"%s\" into grid at col %d, row %d",
+                              {S.Text, c, RowCounter}),
+                       TMsgDlgType::mtError, mbOK, 0);
+            return false;
+          }
+          SetDValues(c, RowCounter, C.DisplayToInternal(d));
+        }
+      }
+    }
+    RightCol = std::max(RightCol, c);
+    if (OnPasteProgress) OnPasteProgress(this);
+  }
+  return true;
+}
+
+bool TNumGrid::PasteText(std::string_view Text) {
+  FSavedHint = FHint;
+  SetHint("Click mouse to stop");
+  FPasting_or_Copying = true;
+  const bool SavedAllowDataDialog = FAllowDataDialog;
+  const int OrigCol = FCol, OrigRow = FRow;
+  BeginUpdate();
+  bool Result = true;
+  try {
+    if (!Text.empty()) {
+      FCol = std::clamp(FCol, FFixedCols, std::max(FColCount - 1, 0));
+      FRow = std::clamp(FRow, FFixedRows, std::max(RowCount() - 1, 0));
+      std::string Question = FAlwaysPasteFromLeftCol
+                                 ? "Paste from upper row? (Yes)\r\n(No = from selected row)"
+                                 : "Paste from upper left cell? (Yes)\r\n(No = from selected cell)";
+      int Answer = MessageDlg(Question, TMsgDlgType::mtConfirmation, mbYesNoCancel, 0);
+      int StartCol = FCol, StartRow = FRow;
+      if (Answer == mrYes) {
+        StartCol = FAlwaysPasteFromLeftCol ? 0 : FFixedCols;
+        StartRow = 0;
+        FAllowDataDialog = false;
+      } else if (Answer == mrNo) {
+        if (FAlwaysPasteFromLeftCol) {
+          StartCol = 0;
+          FAllowDataDialog = false;
+        }
+      } else {
+        Result = false;
+      }
+      if (Result) {
+        int RightCol = StartCol, RowCounter = StartRow;
+        Result = PasteSteps(SplitPasteText(Text), StartCol, StartRow, RightCol, RowCounter);
+        if (Result && FDialogCancelled) Result = false;
+        if (Result && AfterPaste) AfterPaste(this, RightCol, RowCounter - 1, OrigCol, OrigRow);
+      }
+    }
+  } catch (...) {
+    EndUpdate();
+    FAllowDataDialog = SavedAllowDataDialog;
+    SetHint(FSavedHint);
+    FPasting_or_Copying = false;
+    FDialogCancelled = false;
+    throw;
+  }
+  EndUpdate();
+  FAllowDataDialog = SavedAllowDataDialog;
+  SetHint(FSavedHint);
+  FPasting_or_Copying = false;
+  FDialogCancelled = false;
+  return Result;
+}
+
+bool TNumGrid::PasteFromClipboard() {
+  std::string Text;
+  if (!GridClipboard().GetText || !GridClipboard().GetText(Text)) Text.clear();
+  return PasteText(Text);
+}
+
+std::string TNumGrid::CopyText() const {
+  std::string R;
+  for (int r = 0; r < RowCount(); ++r)
+    for (int c = 0; c < FColCount; ++c) {
+      R += BreaksToBlanks(Cells(c, r));
+      R += c + 1 < FColCount ? "\t" : "\r\n";
+    }
+  return R;
+}
+
+bool TNumGrid::CopyToClipboard() {
+  if (FEditorMode) return false;
+  FSavedHint = FHint;
+  SetHint("Click mouse or type \"e\" to stop");
+  bool Result = true;
+  try {
+    if (GridClipboard().SetText) GridClipboard().SetText(CopyText());
+  } catch (const std::exception&) {
+    MessageDlg("Error copying NumGrid to Clipboard\r\nin " + OwnerName(), TMsgDlgType::mtError, mbOK, 0);
+    Result = false;
+  }
+  SetHint(FSavedHint);
+  return Result;
+}
+
+void TNumGrid::AddToLines(std::vector<std::string>& Lines, const std::bitset<256>& ColumnSet,
+                          std::string_view Separator, int ColWidth, bool FixedWidth) {
+  const int N = std::min(FColCount, 256);
+  auto Entry = [&](int c, const std::string& Text, std::string& Line) {
+    const TNumColumn& C = FColumns[c];
+    int W = FixedWidth ? ColWidth : std::min(int(DisplayLength(C.Title().Caption())), ColWidth);
+    if (c != 0) Line += Separator;
+    Line += Format(C.Alignment() == taRightJustify ? "%*s" : "%-*s", {W, Text});
+  };
+  std::string Line;
+  for (int c = 0; c < N; ++c) {
+    if (!ColumnSet.test(std::size_t(c))) continue;
+    std::string T = FColumns[c].Title().Caption();
+    std::replace(T.begin(), T.end(), '\r', '|');
+    std::replace(T.begin(), T.end(), '\n', '|');
+    Entry(c, T, Line);
+  }
+  Lines.push_back(Line);
+  for (int r = FFixedRows; r < RowCount(); ++r) {
+    Line.clear();
+    for (int c = 0; c < N; ++c)
+      if (ColumnSet.test(std::size_t(c))) Entry(c, Cells(c, r), Line);
+    Lines.push_back(Line);
+  }
+}
+
+// ---- field interface ------------------------------------------------------------------------------
+
+bool TNumGrid::HasChanged() {
+  if (FCopyRows.size() != FCells.size()) return true;
+  for (std::size_t r = 0; r < FCells.size(); ++r)
+    if (FCells[r] != FCopyRows[r]) return true;
+  return false;
+}
+
+void TNumGrid::SetCopyValue() {
+  FCopyRows = FCells;
+  FHasCopy = true;
+}
+
+void TNumGrid::RestoreCopyValue() {
+  if (!FHasCopy) return;
+  const bool WasUpdating = FUpdating;
+  FUpdating = true;
+  SetRowCount(int(FCopyRows.size()));
+  if (!FCopyRows.empty()) SetColCount(int(FCopyRows[0].size()));
+  for (std::size_t r = 0; r < FCopyRows.size(); ++r) {
+    FCells[r] = FCopyRows[r];
+    FCells[r].resize(std::size_t(FColCount));
+  }
+  FObjects.clear();
+  InvalidateValues();
+  FUpdating = WasUpdating;
+  ResetTitles();
+  ViewChanged();
+}
+
+bool TNumGrid::OkChanges() {
+  if (!CheckAllCells()) return false;
+  if (HasChanged()) FChangedAfterOK = true;
+  return true;
+}
+
+std::string TNumGrid::GetValueText() {
+  std::string R;
+  bool Full = false;
+  for (int r = 0; r < RowCount() && !Full; ++r) {
+    if (r > 0) R += "; ";
+    R += "Row" + std::to_string(r) + ":";
+    for (int c = 0; c < FColCount; ++c) {
+      if (DisplayLength(R) > 120) {
+        R += "...";
+        break;
+      }
+      if (c > 0) R += ";";
+      R += Cells(c, r);
+    }
+    Full = DisplayLength(R) > 120;
+  }
+  return BreaksToBlanks(R);
+}
+
+void TNumGrid::Assign(const TControlBase& Source) {
+  auto* S = dynamic_cast<const TNumGrid*>(&Source);
+  if (!S) AssignError(Source);
+  if (S == this) return;
+  SetRowCount(S->RowCount());
+  SetColCount(S->ColCount());
+  for (int r = 0; r < RowCount(); ++r)
+    for (int c = 0; c < FColCount; ++c) SetCells(c, r, S->Cells(c, r));
+  CheckAllCells();
+}
+
+}  // namespace vyn

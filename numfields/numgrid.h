@@ -1,0 +1,357 @@
+// The numeric grid: the table field of component and option forms (performance tables, schedules,
+// transient input series, parameter lists), as data.
+//
+// Cells hold text in display units; each column (TNumColumn) reads a cell as an internal value and
+// writes a value back as text. The grid checks typed numbers with messages that name its form,
+// inserts and deletes rows with their events, pastes and copies tab-separated text, writes report
+// lines, saves itself to XML and to the legacy stream, and interpolates in its columns. A view shows
+// it and forwards the user's actions to the operations here.
+//
+// Row 0 .. FixedRows-1 are title rows, column 0 .. FixedCols-1 fixed columns; the rest is the data
+// area. Components read tables on the calculation's hot path, so the values of plain numeric
+// columns are kept once read and dropped on every change of a cell or a setting that could alter
+// them.
+#pragma once
+
+#include <bitset>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "numfields/numcolumn.h"
+#include "numfields/simplefields.h"
+
+namespace vyn {
+
+enum TGridOption : std::uint32_t {
+  goFixedVertLine = 1u << 0,
+  goFixedHorzLine = 1u << 1,
+  goVertLine = 1u << 2,
+  goHorzLine = 1u << 3,
+  goRangeSelect = 1u << 4,
+  goDrawFocusSelected = 1u << 5,
+  goRowSizing = 1u << 6,
+  goColSizing = 1u << 7,
+  goRowMoving = 1u << 8,
+  goColMoving = 1u << 9,
+  goEditing = 1u << 10,
+  goTabs = 1u << 11,
+  goRowSelect = 1u << 12,
+  goAlwaysShowEditor = 1u << 13,
+  goThumbTracking = 1u << 14,
+};
+using TGridOptions = std::uint32_t;
+inline constexpr TGridOptions DefaultGridOptions =
+    goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRangeSelect | goEditing;
+
+enum TColStretchOption : std::uint8_t { csoAutoStretch = 1, csoAllowShrink = 2, csoLastColOnly = 4 };
+using TColStretchOptions = std::uint8_t;
+
+enum TColumnOrder : int { coAscending, coDescending, coNeitherAnorD, coAutoDetermine };
+
+using TRowEvent = std::function<void(TControlBase* Sender, int ARow)>;
+using TCellChangeEvent = std::function<void(TControlBase* Sender, int ACol, int ARow, int OldCol, int OldRow)>;
+using TCellTxtChangeEvent = std::function<void(TControlBase* Sender, int ACol, int ARow, const std::string& OldTxt)>;
+using TGetEditTextEvent = std::function<void(TControlBase* Sender, int ACol, int ARow, std::string& Text)>;
+
+// ---- pure text routines of paste, copy and report ------------------------------------------------
+
+// One step of pasted text: a cell text at (RowOffset, ColOffset) from the start cell, or a line
+// break that starts row RowOffset (TextRemains: more text follows it).
+struct TPasteStep {
+  bool LineBreak = false;
+  int RowOffset = 0;
+  int ColOffset = 0;
+  std::string Text;
+  bool TextRemains = false;
+};
+// Splits clipboard text into cells. Separators are tab, CR, LF, blank and ';'. A line break (CR,
+// LF or CR LF) starts the next row at the start column; any other separator moves one column right,
+// except a blank that follows another separator or begins a line (runs of blanks count once, a
+// blank after a tab or ';' adds nothing, two tabs or ";;" skip a cell).
+std::vector<TPasteStep> SplitPasteText(std::string_view Text);
+
+// Whether a check-box text is set: trimmed and upper-cased "TRUE", "1", "X" or anything starting
+// with "Y".
+bool StringCheckedStatus(std::string_view AString);
+
+// The text clipboard. The desktop program installs the system clipboard; without it the core keeps
+// the text in the process.
+struct TTextClipboard {
+  std::function<bool(std::string& Text)> GetText;  // false when it holds no text
+  std::function<void(const std::string& Text)> SetText;
+};
+TTextClipboard& GridClipboard();
+
+class TNumGrid : public TFieldBase {
+ public:
+  explicit TNumGrid(std::string AName = {});
+  ~TNumGrid() override;
+  std::string ClassName() const override { return "TNumGrid"; }
+
+  // ---- size, cells, current cell
+  int ColCount() const { return FColCount; }
+  void SetColCount(int Value);
+  int RowCount() const { return int(FCells.size()); }
+  void SetRowCount(int Value);
+  int FixedCols() const { return FFixedCols; }
+  void SetFixedCols(int Value);
+  int FixedRows() const { return FFixedRows; }
+  void SetFixedRows(int Value);
+  int DataRowCount() const { return RowCount() - FFixedRows; }
+  const std::string& Cells(int ACol, int ARow) const;
+  void SetCells(int ACol, int ARow, std::string Value);
+  void* Objects(int ACol, int ARow) const;
+  void SetObjects(int ACol, int ARow, void* Value);
+  int Col() const { return FCol; }
+  int Row() const { return FRow; }
+  void SetCol(int Value);
+  void SetRow(int Value);
+  // Makes the cell current (and selected); the view follows.
+  void FocusCell(int ACol, int ARow);
+  TGridOptions Options() const { return FOptions; }
+  void SetOptions(TGridOptions Value);
+  int DefaultColWidth() const { return FDefaultColWidth; }
+  int ColWidths(int ACol) const;
+  void SetColWidths(int ACol, int Value);
+  // The cell editor is open (set by the view); copying waits for it to close.
+  bool EditorMode() const { return FEditorMode; }
+  void SetEditorMode(bool Value) { FEditorMode = Value; }
+
+  TNumColumns& Columns() { return FColumns; }
+  const TNumColumns& Columns() const { return FColumns; }
+  // Every column in that unit system.
+  void SetUnitSystem(TUnitSystem Value);
+
+  // ---- settings
+  std::vector<std::string>& ColFormats() { return FColFormats; }
+  std::vector<std::string>& ColHeaders() { return FColHeaders; }
+  bool ConfirmDelete() const { return FConfirmDelete; }
+  void SetConfirmDelete(bool Value) { FConfirmDelete = Value; }
+  bool RowCountFixed() const { return FRowCountFixed; }
+  void SetRowCountFixed(bool Value) { FRowCountFixed = Value; }
+  bool AutoAddRow() const { return FAutoAddRow; }
+  void SetAutoAddRow(bool Value) { FAutoAddRow = Value; }
+  bool InsertCopyRow() const { return FInsertCopyRow; }
+  void SetInsertCopyRow(bool Value) { FInsertCopyRow = Value; }
+  bool AlwaysPasteFromLeftCol() const { return FAlwaysPasteFromLeftCol; }
+  void SetAlwaysPasteFromLeftCol(bool Value) { FAlwaysPasteFromLeftCol = Value; }
+  bool ClearLastDelRow() const { return FClearLastDelRow; }
+  void SetClearLastDelRow(bool Value) { FClearLastDelRow = Value; }
+  bool Extrapolate() const { return FExtrapolate; }
+  void SetExtrapolate(bool Value) { FExtrapolate = Value; }
+  bool AllowDataDialog() const { return FAllowDataDialog; }
+  void SetAllowDataDialog(bool Value) { FAllowDataDialog = Value; }
+  bool AllowPaste() const { return FAllowPaste; }
+  void SetAllowPaste(bool Value) { FAllowPaste = Value; }
+  bool ReadColTitlesFromStream() const { return FReadColTitlesFromStream; }
+  void SetReadColTitlesFromStream(bool Value) { FReadColTitlesFromStream = Value; }
+  TColStretchOptions ColStretchOptions() const { return FColStretchOptions; }
+  void SetColStretchOptions(TColStretchOptions Value) { FColStretchOptions = Value; }
+  int TitleLineCount() const { return FTitleLineCount; }
+  void SetTitleLineCount(int Value) { FTitleLineCount = Value < 1 ? 1 : Value; }
+  bool HighLightSelect() const { return FHighLightSelect; }
+  void SetHighLightSelect(bool Value) { FHighLightSelect = Value; }
+  bool IgnoreColCountRead() const { return FIgnoreColCountRead; }
+  void SetIgnoreColCountRead(bool Value) { FIgnoreColCountRead = Value; }
+  bool IgnoreRowCountRead() const { return FIgnoreRowCountRead; }
+  void SetIgnoreRowCountRead(bool Value) { FIgnoreRowCountRead = Value; }
+  bool IgnoreColPropsRead() const { return FIgnoreColPropsRead; }
+  void SetIgnoreColPropsRead(bool Value) { FIgnoreColPropsRead = Value; }
+  bool Updating() const { return FUpdating; }
+  bool DialogCancelled() const { return FDialogCancelled; }
+  bool Pasting_or_Copying() const { return FPasting_or_Copying; }
+  // A click of the user stops a running paste or copy.
+  void StopPasting() { FPasting_or_Copying = false; }
+  // The name of the form that owns the grid, for messages: set by the form, else the name of the
+  // outermost container the grid sits in.
+  std::string OwnerName() const;
+  void SetOwnerName(std::string Value) { FOwnerName = std::move(Value); }
+
+  // ---- cell values
+  // The cell as internal value; 0 when the cell is not valid.
+  double DValues(int ACol, int ARow);
+  void SetDValues(int ACol, int ARow, double Value);  // NaN is written as 0
+  // The same without display scaling: the number as shown.
+  double CValues(int ACol, int ARow);
+  void SetCValues(int ACol, int ARow, double Value);
+  // Reads a cell through its column. A text column is refused with a message; with Scale and
+  // AutoReformat a numeric cell is rewritten in the column's format.
+  bool GetValueFromCell(int ACol, int ARow, bool Scale, double& Value);
+  double ColSum(int icol, int startrow, int endrow);
+  void GetColMinMax(int icol, double& ColMin, double& ColMax, bool ResetColMinMax, bool Scale);
+
+  // ---- checks and updates
+  virtual void CheckCellChange(int OldCol, int OldRow);
+  virtual void CheckCellTxtChange(int ACol, int ARow);
+  virtual void SetColumnAttributes();
+  virtual bool CheckCell(int ACol, int ARow);
+  virtual bool CheckRow(int ARow);
+  bool CheckAllCells();
+  virtual bool CheckGrid();
+  void BeginUpdate() { FUpdating = true; }
+  void EndUpdate();
+  void GridStringsChanged();
+
+  // ---- rows and columns
+  void InitCells();
+  virtual void InitRow(int ARow);
+  virtual void InitCol(int ACol);
+  virtual void InsCopyRow(int atrow);
+  virtual void InsertRow(int atrow);
+  void ClearRow(int ARow);
+  void DeleteARow(int ARow);
+  void InsertCol(int ACol);
+  void MoveRow(int FromIndex, int ToIndex);
+  void MoveColumn(int FromIndex, int ToIndex);
+  void ResetTitles();
+
+  // ---- check boxes
+  bool CheckedStatus(int ACol, int ARow) const { return StringCheckedStatus(Cells(ACol, ARow)); }
+  void SetCheckedStatus(int ACol, int ARow, bool Checked);
+  void ToggleCheckedStatus(int ACol, int ARow);
+
+  // ---- what the user does (the view forwards its keys and clicks)
+  enum class TGridKey { Delete, Insert, Tab, Left, Right, Up, Down };
+  // False when the key is dropped (the current cell is invalid).
+  bool KeyDown(TGridKey Key);
+  // Whether a typed character may reach the current cell (Ctrl+C, Ctrl+V, Ctrl+X are 3, 22, 24);
+  // runs the paste, copy and toggle these keys ask for.
+  bool KeyPress(char32_t Key);
+  // A click on a cell (a check-box cell toggles). False when the current cell is invalid, so the
+  // current cell stays.
+  bool ClickCell(int ACol, int ARow);
+  // The cell editor may open on the current cell.
+  bool CanEditShow() const;
+
+  // ---- clipboard and report
+  // Pastes text as the user's paste does (questions through the message service).
+  bool PasteText(std::string_view Text);
+  bool PasteFromClipboard();
+  // The whole grid as tab- and line-separated text.
+  std::string CopyText() const;
+  bool CopyToClipboard();
+  void AddToLines(std::vector<std::string>& Lines, const std::bitset<256>& ColumnSet, std::string_view Separator,
+                  int ColWidth, bool FixedWidth);
+
+  // ---- persistence (XML and legacy stream)
+  void ReadfromStream(TReader& Reader) override;
+  bool XmlValueChanged(TXmlNode ParentXmlNode) override;
+  // "Row" + index, zero-padded to as many digits as the row count has.
+  static std::string RowElementName(int ARow, int ARowCount);
+
+  // ---- interpolation (values in internal units)
+  TColumnOrder ColumnOrder(int ACol);
+  bool GetInterpPars(int ACol, bool ascending, double InValue, int& row2, double& Intfactor);
+  bool GetInterpPars(int ACol, TColumnOrder AColOrder, double InValue, int& row2, double& Intfactor);
+  bool GetInterpVal(int ACol, int row2, double Intfactor, double& Value);
+  bool GetQuadInterpVal(int Incol, int Outcol, bool ascending, double InValue, double& Value);
+  bool GetQuadInterpVal(int Incol, int Outcol, TColumnOrder AColOrder, double InValue, double& Value);
+
+  // ---- field interface
+  bool HasChanged() override;
+  void SetCopyValue() override;
+  void RestoreCopyValue() override;
+  bool OkChanges() override;
+  bool GetReadOnly() const override { return !(FOptions & goEditing); }
+  TVariant GetVariantValue() override { return GetValueText(); }
+  std::string GetValueText() override;
+  std::string GetXMLValueText(TXmlNode ParentXmlNode) override;
+  void SetFormCreateVal() override {}
+  void ResetToFormCreateVal() override { InitCells(); }
+  void Assign(const TControlBase& Source) override;
+
+  // ---- loading: while a form builds the grid, checks stay quiet; Loaded initialises the columns
+  void SetLoading(bool Value) { FLoading = Value; }
+  bool Loading() const { return FLoading; }
+  void Loaded();
+
+  // ---- events
+  TCellChangeEvent OnCellChange;
+  TCellTxtChangeEvent OnCellTxtChange;
+  TRowEvent OnRowEdit, OnCancel, OnRefresh, OnPost;
+  TRowEvent OnNewRow;
+  TRowEvent AfterDeleteRow, BeforeDeleteRow;
+  TRowEvent AfterInitRow;
+  TNotifyEvent AfterClear;
+  TNotifyEvent OnColWidthsChanged;
+  TGetEditTextEvent OnGetCellText;
+  TCellChangeEvent AfterPaste;
+  // Called after every pasted cell, where a view lets the user's click through (StopPasting).
+  TNotifyEvent OnPasteProgress;
+
+  bool ChangedAfterOK() const { return FChangedAfterOK; }
+  const std::string& OldCelltxt() const { return FOldCelltxt; }
+
+ protected:
+  void WriteValueToXML(TXmlNode Node) override;
+  void ReadValueFromXML(TXmlNode Node) override;
+  void WriteValueToStream(TWriter& Writer) override;
+  void ReadValueFromStream(TReader& Reader) override;
+  void SkipValueFromStream(TReader& Reader) override;
+
+  // Checks that stay quiet while the grid is built, sized or read (time-series checks).
+  bool QuietChecks() const { return FLoading || FSizing || FReadingStream; }
+  void ShowGridError(const std::string& Text, int ACol, int ARow);
+  // Writes a cell without dropping kept values (reformatting a cell to the value it was read as).
+  void SetCellRaw(int ACol, int ARow, std::string Value);
+  // The common search behind both GetInterpPars; Clamp limits the factor to 0 .. 1 unless
+  // Extrapolate is set.
+  bool InterpPars(int ACol, TColumnOrder AColOrder, double InValue, int& row2, double& Intfactor, bool Clamp,
+                  bool ShowMessages);
+
+  // After every change of the row or column count.
+  virtual void SizeChanged() {}
+
+  bool FSizing = false;
+  bool FReadingStream = false;
+  bool FDialogCancelled = false;
+
+ private:
+  friend class TNumColumn;
+  friend class TNumColumns;
+  void ColumnChanged(int ACol);
+  void ColumnValuesChanged(int ACol);
+  void InvalidateValues();
+  void ColumnsCountChanged(int OldCount);
+  void RowsAdded(int From);
+  // The kept values of a plain numeric column, read on first use.
+  const double* ColumnValues(int ACol);
+  bool PasteSteps(const std::vector<TPasteStep>& Steps, int StartCol, int StartRow, int& RightCol, int& RowCounter);
+
+  TNumColumns FColumns{this};
+  int FColCount = 0;
+  int FFixedCols = 1, FFixedRows = 1;
+  std::vector<std::vector<std::string>> FCells;  // [row][col]
+  std::vector<std::vector<void*>> FObjects;      // [row][col], empty until used
+  int FCol = 1, FRow = 1;
+  TGridOptions FOptions = DefaultGridOptions;
+  TGridOptions FDesignSaveOptions = DefaultGridOptions;
+  int FDefaultColWidth = 64;
+  bool FEditorMode = false;
+
+  std::vector<std::string> FColFormats, FColHeaders;
+  bool FConfirmDelete = false, FRowCountFixed = false, FAutoAddRow = false, FInsertCopyRow = false;
+  bool FAlwaysPasteFromLeftCol = false, FClearLastDelRow = false, FExtrapolate = false;
+  bool FAllowDataDialog = true, FAllowPaste = true, FReadColTitlesFromStream = false;
+  TColStretchOptions FColStretchOptions = 0;
+  int FTitleLineCount = 2;
+  bool FHighLightSelect = true;
+  bool FIgnoreColCountRead = false, FIgnoreRowCountRead = false, FIgnoreColPropsRead = false;
+  bool FUpdating = false, FLoading = false, FPasting_or_Copying = false;
+  std::string FOwnerName, FOldCelltxt, FSavedHint;
+  std::vector<std::vector<std::string>> FCopyRows;
+  bool FHasCopy = false;
+
+  // Kept values per column: valid flag, the display factor they were read with, one per row.
+  struct TColumnValues {
+    bool Valid = false;
+    double Factor = 1.0;
+    std::vector<double> Values;
+  };
+  std::vector<TColumnValues> FValues;
+};
+
+}  // namespace vyn

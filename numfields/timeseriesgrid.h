@@ -1,0 +1,152 @@
+// Time series: numeric grids whose first column is time, and the navigator bar that drives a grid.
+//
+// Transient inputs (flight conditions over time, control inputs over time) are tables whose column 0
+// holds strictly ascending times. TTimeSeriesGrid proposes times for new rows, lets the user enter
+// a row's time within the neighbouring times, and answers the whole row interpolated at any time
+// (TimeRow, TimeRowStrings). Row 0 is the title row, row 1 the first data row.
+//
+// TNumGridNavigator is the button bar under a grid as data: which buttons show, their hints, their
+// layout, and what each button does to the grid. A view draws the buttons and calls Click.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "numfields/fieldregistry.h"
+#include "numfields/numgrid.h"
+
+namespace vyn {
+
+// The numeric input dialog that asks for a row's time: caption, prompt, help context, numeric
+// type, decimals, bounds and the proposal (in) or answer (out); false on Cancel. The numeric input
+// dialog of the field layer is installed by default; tests may install their own.
+using TNumInputQueryFunc = std::function<bool(const std::string& Caption, const std::string& Prompt, int HelpCtx,
+                                              TNumericType NumericType, int Decimals, double Min, double Max,
+                                              double& Value)>;
+TNumInputQueryFunc& GridNumInputQuery();
+
+class TTimeSeriesGrid : public TNumGrid {
+ public:
+  explicit TTimeSeriesGrid(std::string AName = {});
+  std::string ClassName() const override { return "TTimeSeriesGrid"; }
+
+  // The row last computed: column 0 the time, numeric columns their values; text columns' texts
+  // in TimeRowStrings.
+  std::vector<double> TimeRow;
+  std::vector<std::string> TimeRowStrings;
+
+  void SetTimeRowtoRow(int irow);
+  void InitRow(int ARow) override;
+  void InsertRow(int atrow) override;
+  bool CheckRow(int ARow) override;
+  bool CheckCell(int ACol, int ARow) override;
+  // Asks for the time of a row between the times of its neighbours.
+  void TimeEditDialog(int ARow);
+  // 1e20 with a single data row, else the last row's time.
+  double EndTime();
+  // Fills TimeRow for ATime; without Extrapolate the end rows hold beyond the table, while
+  // TimeRow[0] is always ATime.
+  bool CalcTimeRowAtTime(double ATime);
+
+ protected:
+  void SizeChanged() override;
+
+ private:
+  const std::string& TimeCaption() const { return Columns()[0].Title().Caption(); }
+};
+
+// ---- navigator ------------------------------------------------------------------------------------
+
+enum TNumGridBtn : int {
+  ngbFirst,
+  ngbPrior,
+  ngbNext,
+  ngbLast,
+  ngbAdd,
+  ngbInsert,
+  ngbDelete,
+  ngbEdit,
+  ngbPost,
+  ngbCancel,
+  ngbRefresh
+};
+inline constexpr int NumGridBtnCount = 11;
+using TButtonSet = std::uint16_t;  // bit (1 << TNumGridBtn)
+inline constexpr TButtonSet AllNumGridButtons = (1u << NumGridBtnCount) - 1;
+constexpr TButtonSet ButtonSetOf(TNumGridBtn B) { return TButtonSet(1u << B); }
+
+extern const std::array<const char*, NumGridBtnCount> NumGridBtnNames;      // "ngbFirst" ...
+extern const std::array<const char*, NumGridBtnCount> NumGridBtnDefaultHints;  // "First Row" ...
+
+using ENavClick = std::function<void(TControlBase* Sender, TNumGridBtn Button)>;
+
+struct TNavButtonPlace {
+  int Left = 0, Top = 0, Width = 0, Height = 0;
+  bool Visible = true;
+};
+
+class TNumGridNavigator : public TControlBase {
+ public:
+  explicit TNumGridNavigator(std::string AName = {}) : TControlBase(std::move(AName)) {
+    ApplyHints();
+    Layout();
+  }
+  std::string ClassName() const override { return "TNumGridNavigator"; }
+
+  TNumGrid* NumGrid() const { return FNumGrid; }
+  // Not owned; whoever frees the grid first clears it here.
+  void SetNumGrid(TNumGrid* Value) { FNumGrid = Value; }
+  TButtonSet VisibleButtons() const { return FVisibleButtons; }
+  void SetVisibleButtons(TButtonSet Value);
+  const std::vector<std::string>& Hints() const { return FHints; }
+  // Non-empty entries replace the default hints of the buttons at their positions.
+  void SetHints(std::vector<std::string> Value);
+  const std::string& ButtonHint(TNumGridBtn Button) const { return FButtonHints[std::size_t(Button)]; }
+  bool ConfirmDelete() const { return FConfirmDelete; }
+  void SetConfirmDelete(bool Value) { FConfirmDelete = Value; }
+  TNumGridBtn FocusedButton() const { return FFocusedButton; }
+
+  // Size and alignment of the bar; the layout corrects the size.
+  int Width() const { return FWidth; }
+  int Height() const { return FHeight; }
+  void SetBounds(int AWidth, int AHeight);
+  bool Aligned() const { return FAligned; }
+  void SetAligned(bool Value);
+  const std::array<TNavButtonPlace, NumGridBtnCount>& ButtonPlaces() const { return FPlaces; }
+  // The buttons' places for a bar of that size; the size is corrected as the bar corrects it.
+  static std::array<TNavButtonPlace, NumGridBtnCount> LayoutButtons(TButtonSet Visible, int& AWidth, int& AHeight,
+                                                                    bool AAligned);
+
+  // A button's action on the grid, then OnClick.
+  void BtnClick(TNumGridBtn Index);
+  // A click on a button: it becomes the focused button, BtnClick, then AfterClick.
+  void Click(TNumGridBtn Index);
+  // Keys of the bar: Space clicks the focused button, left and right move the focus mark.
+  enum class TNavKey { Space, Left, Right };
+  void KeyDown(TNavKey Key);
+
+  // Called after a button's action; hides the control's plain OnClick, which a bar does not raise.
+  ENavClick OnClick;
+  TNotifyEvent AfterClick;
+
+ private:
+  void ApplyHints();
+  void Layout();
+  TNumGrid* FNumGrid = nullptr;
+  TButtonSet FVisibleButtons = AllNumGridButtons;
+  std::vector<std::string> FHints;
+  std::array<std::string, NumGridBtnCount> FButtonHints;
+  bool FConfirmDelete = true;
+  TNumGridBtn FFocusedButton = ngbFirst;
+  int FWidth = 265, FHeight = 25;
+  bool FAligned = false;
+  std::array<TNavButtonPlace, NumGridBtnCount> FPlaces{};
+};
+
+// Registers TNumGrid, TTimeSeriesGrid and TNumGridNavigator by class name.
+void RegisterGridClasses(TFieldClassRegistry& Registry);
+
+}  // namespace vyn
