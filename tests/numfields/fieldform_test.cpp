@@ -153,6 +153,10 @@ TEST(FieldForm, LegacyStreamRoundTripAndRecovery) {
   const std::string Bytes = S.str();
   EXPECT_EQ(Bytes.substr(0, 5), std::string("TPF0\x01", 5));
   EXPECT_NE(Bytes.find("CustomWriteToStream"), std::string::npos);
+  // The list ends (0), then the four commas of the end code, then whatever follows the form.
+  const auto After = Bytes.find("\x06\x0E" "after the form");
+  ASSERT_NE(After, std::string::npos);
+  EXPECT_EQ(Bytes.substr(After - 5, 5), std::string("\0,,,,", 5));
 
   auto B = NewForm<TSampleForm>();
   TReader R(S);
