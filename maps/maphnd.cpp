@@ -9,6 +9,7 @@
 #include "kernel/thermo/vyntypes.h"
 #include "support/messages.h"
 #include "support/numtext.h"
+#include "support/strutils.h"
 
 namespace vyn {
 
@@ -54,12 +55,7 @@ inline double ParabolaAt(double x1, double y1, double x2, double y2, double x3, 
   return x * (x * A + B) + C;
 }
 
-std::string Trimmed(const std::string& S) {
-  const auto b = S.find_first_not_of(" \t\r\n");
-  if (b == std::string::npos) return {};
-  const auto e = S.find_last_not_of(" \t\r\n");
-  return S.substr(b, e - b + 1);
-}
+std::string Trimmed(const std::string& S) { return Trim(S); }
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include "maps/maphnd.h"
 #include "support/messages.h"
 #include "support/numtext.h"
+#include "support/strutils.h"
 
 namespace vyn {
 
@@ -24,12 +25,7 @@ class EMapFileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-std::string Trimmed(const std::string& S) {
-  const auto b = S.find_first_not_of(" \t\r\n");
-  if (b == std::string::npos) return {};
-  const auto e = S.find_last_not_of(" \t\r\n");
-  return S.substr(b, e - b + 1);
-}
+std::string Trimmed(const std::string& S) { return Trim(S); }
 
 // Cross-table numbers: "%12.5f", with a blank in front when the number fills all twelve places
 // (from 100000 up, from -10000 down), which would otherwise run into the previous number.

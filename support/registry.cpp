@@ -18,6 +18,7 @@
 
 #include "support/fileutil.h"
 #include "support/messages.h"
+#include "support/strutils.h"
 
 #ifndef VYN_PRODUCT
 #define VYN_PRODUCT "Vyn"
@@ -30,22 +31,6 @@ namespace fs = std::filesystem;
 namespace {
 
 // ---- small text helpers -----------------------------------------------------------------------
-
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
-
-bool SameText(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (Upper(a[i]) != Upper(b[i])) return false;
-  return true;
-}
-
-std::string Trim(std::string_view s) {
-  std::size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-  return std::string(s.substr(b, e - b));
-}
 
 const char kHex[] = "0123456789abcdef";
 

@@ -12,19 +12,12 @@
 #include <sstream>
 
 #include "support/stream.h"
+#include "support/strutils.h"
 
 namespace vyn {
 
 namespace {
 
-char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
-
-std::string_view Trim(std::string_view S) {
-  auto IsBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-  while (!S.empty() && IsBlank(S.front())) S.remove_prefix(1);
-  while (!S.empty() && IsBlank(S.back())) S.remove_suffix(1);
-  return S;
-}
 
 [[noreturn]] void ConvertError(std::string_view Text, const char* What) {
   throw EConvertError("'" + std::string(Text) + "' is not a valid " + What);
@@ -104,12 +97,7 @@ std::string ToUtf8Document(std::string_view Text) {
 
 // ---- free routines ----------------------------------------------------------------------------
 
-bool XmlSameName(std::string_view A, std::string_view B) {
-  if (A.size() != B.size()) return false;
-  for (std::size_t i = 0; i < A.size(); ++i)
-    if (AsciiUpper(A[i]) != AsciiUpper(B[i])) return false;
-  return true;
-}
+bool XmlSameName(std::string_view A, std::string_view B) { return SameText(A, B); }
 
 std::string EncodeXmlLineBreaks(std::string_view Text) {
   std::string R;
@@ -146,7 +134,7 @@ std::string DecodeXmlLineBreaks(std::string_view Text) {
 std::string XmlBoolText(bool Value) { return Value ? "True" : "False"; }
 
 bool XmlTextToBool(std::string_view Text) {
-  std::string_view T = Trim(Text);
+  std::string_view T = TrimView(Text);
   if (!T.empty()) {
     switch (AsciiUpper(T[0])) {
       case '1': case 'T': case 'Y': return true;
@@ -160,7 +148,7 @@ bool XmlTextToBool(std::string_view Text) {
 std::string XmlIntegerText(std::int64_t Value) { return std::to_string(Value); }
 
 std::int64_t XmlTextToInteger(std::string_view Text) {
-  std::string_view T = Trim(Text);
+  std::string_view T = TrimView(Text);
   std::size_t i = 0;
   bool Negative = false;
   if (i < T.size() && (T[i] == '+' || T[i] == '-')) Negative = T[i++] == '-';
@@ -180,7 +168,7 @@ std::int64_t XmlTextToInteger(std::string_view Text) {
 std::string XmlFloatText(double Value) { return FloatToRoundTripStr(Value); }
 
 bool TryXmlTextToFloat(std::string_view Text, double& Value) {
-  std::string T(Trim(Text));
+  std::string T(TrimView(Text));
   if (T.empty()) return false;
   std::string U;
   for (char c : T) U += AsciiUpper(c);
@@ -219,7 +207,7 @@ std::string XmlDateTimeText(TDateTime Value) {
 }
 
 TDateTime XmlTextToDateTime(std::string_view Text) {
-  std::string_view T = Trim(Text);
+  std::string_view T = TrimView(Text);
   std::size_t p = 0;
   int Y = 0, Mo = 0, D = 0, H = 0, Mi = 0, S = 0, Ms = 0;
   bool Ok = ReadDigits(T, p, 4, Y) && p < T.size() && T[p++] == '-' && ReadDigits(T, p, 2, Mo) &&

@@ -10,6 +10,7 @@
 
 #include "support/jzutil.h"
 #include "support/random.h"
+#include "support/strutils.h"
 
 namespace vyn {
 
@@ -111,19 +112,7 @@ void FnMin(TMathOperation& o) { *o.Dest = *o.Arg1 >= *o.Arg2 ? *o.Arg2 : *o.Arg1
 
 // ---- text helpers -----------------------------------------------------------------------------
 
-std::string UpperCase(std::string_view S) {
-  std::string r(S);
-  for (char& c : r)
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-  return r;
-}
 
-std::string_view TrimBlanks(std::string_view S) {
-  std::size_t b = 0, e = S.size();
-  while (b < e && static_cast<unsigned char>(S[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(S[e - 1]) <= ' ') --e;
-  return S.substr(b, e - b);
-}
 
 // Number text as the plain (Pascal) conversion reads it: optional sign, digits with at most one
 // '.', optional exponent; no locale, no blanks.
@@ -631,7 +620,7 @@ bool TCustomParser::ParseExpression(const std::string& AnExpression) {
   NullsInExpression = false;
   FParserError = false;
   try {
-    std::string text = UpperCase(TrimBlanks(AnExpression));
+    std::string text = UpperCase(TrimView(AnExpression));
     if (text.empty()) return false;
     for (char ch : text)
       if (static_cast<unsigned char>(ch) <= ' ') throw EExpressionHasBlanks("Expression has blanks");

@@ -1,0 +1,57 @@
+// The small text routines every layer uses: case-insensitive comparison the way names in files,
+// settings and expressions are compared (ASCII letters only, as the original's UpperCase/SameText),
+// and trimming of blanks and control characters.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vyn {
+
+constexpr char AsciiUpper(char C) { return (C >= 'a' && C <= 'z') ? char(C - 'a' + 'A') : C; }
+constexpr char AsciiLower(char C) { return (C >= 'A' && C <= 'Z') ? char(C - 'A' + 'a') : C; }
+
+inline std::string UpperCase(std::string_view S) {
+  std::string R(S);
+  for (char& C : R) C = AsciiUpper(C);
+  return R;
+}
+
+inline std::string LowerCase(std::string_view S) {
+  std::string R(S);
+  for (char& C : R) C = AsciiLower(C);
+  return R;
+}
+
+constexpr bool SameText(std::string_view A, std::string_view B) {
+  if (A.size() != B.size()) return false;
+  for (std::size_t I = 0; I < A.size(); ++I)
+    if (AsciiUpper(A[I]) != AsciiUpper(B[I])) return false;
+  return true;
+}
+
+// Whether S begins with Prefix, ignoring case.
+constexpr bool StartsText(std::string_view Prefix, std::string_view S) {
+  return S.size() >= Prefix.size() && SameText(S.substr(0, Prefix.size()), Prefix);
+}
+
+// Trimming removes blanks and control characters (everything up to ' '), as the original did.
+constexpr std::string_view TrimView(std::string_view S) {
+  std::size_t B = 0, E = S.size();
+  while (B < E && static_cast<unsigned char>(S[B]) <= ' ') ++B;
+  while (E > B && static_cast<unsigned char>(S[E - 1]) <= ' ') --E;
+  return S.substr(B, E - B);
+}
+inline std::string Trim(std::string_view S) { return std::string(TrimView(S)); }
+inline std::string TrimLeft(std::string_view S) {
+  std::size_t B = 0;
+  while (B < S.size() && static_cast<unsigned char>(S[B]) <= ' ') ++B;
+  return std::string(S.substr(B));
+}
+inline std::string TrimRight(std::string_view S) {
+  std::size_t E = S.size();
+  while (E > 0 && static_cast<unsigned char>(S[E - 1]) <= ' ') --E;
+  return std::string(S.substr(0, E));
+}
+
+}  // namespace vyn
