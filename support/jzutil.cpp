@@ -1,4 +1,5 @@
 #include "support/jzutil.h"
+#include "support/strutils.h"
 
 #include <langinfo.h>
 #include <locale.h>
@@ -58,11 +59,6 @@ std::string NormaliseNumberText(std::string_view S) {
   return std::string(S);
 }
 
-std::string Upper(std::string_view S) {
-  std::string U(S);
-  for (char& C : U) C = char(std::toupper(static_cast<unsigned char>(C)));
-  return U;
-}
 
 std::string Slashes(std::string_view S) {
   std::string R(S);
@@ -102,7 +98,7 @@ long double Jz_StrToFloatDef(std::string_view S, long double Default) {
 std::string TrimNumZeroes(std::string_view S) {
   const char Sep = FormatSettings().DecimalSeparator;
   if (S.find(Sep) == std::string_view::npos) return std::string(S);
-  const std::size_t EPos = Upper(S).find('E');
+  const std::size_t EPos = UpperCase(S).find('E');
   std::string Mantissa(S.substr(0, EPos));
   const std::string_view Exponent = EPos == std::string_view::npos ? std::string_view() : S.substr(EPos);
   while (Mantissa.size() >= 2 && Mantissa.back() == '0') Mantissa.pop_back();
@@ -175,7 +171,7 @@ double MaxAr(std::span<const double> Ar, int N) {
 
 bool ExpressionUsesVariable(std::string_view Expression, std::string_view VarName) {
   if (VarName.empty()) return false;
-  const std::string E = Upper(Expression), V = Upper(VarName);
+  const std::string E = UpperCase(Expression), V = UpperCase(VarName);
   auto IsSeparator = [](char C) { return std::string_view(" ()*+-/^,").find(C) != std::string_view::npos; };
   for (std::size_t p = E.find(V); p != std::string::npos; p = E.find(V, p + 1)) {
     const std::size_t After = p + V.size();
