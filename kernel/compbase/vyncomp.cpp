@@ -324,6 +324,11 @@ TVynPicture& TVyncomp::AddPicture() {
   return *FPictures.back();
 }
 
+TVynLabel& TVyncomp::AddLabel() {
+  FLabels.push_back(std::make_unique<TVynLabel>());
+  return *FLabels.back();
+}
+
 TVynLink* TVyncomp::GetLink(TLinktype ALtype) const {
   TVynLink* r = nullptr;
   for (const auto& l : FLinks)
@@ -527,7 +532,9 @@ bool TVyncomp::CompformCreate() {
   }
   Formclass = entry->Name;
   FCompform = entry->Create(this);
-  return FCompform != nullptr;
+  if (!FCompform) return false;
+  FCompform->FormCreate();
+  return true;
 }
 
 std::string TVyncomp::CompIDstr() const { return FCompform ? FCompform->IDstr() : FName; }

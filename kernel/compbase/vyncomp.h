@@ -212,6 +212,9 @@ class TVyncomp {
   TVynLink& AddLink(TLinktype ALtype, int ALeft, int ATop);
   const std::vector<std::unique_ptr<TVynLink>>& Links() const { return FLinks; }
   TVynPicture& AddPicture();
+  // Labels of the panel's own design (a label with Tag 1 shows the component name).
+  TVynLabel& AddLabel();
+  const std::vector<std::unique_ptr<TVynLabel>>& Labels() const { return FLabels; }
   const std::vector<std::unique_ptr<TVynPicture>>& Pictures() const { return FPictures; }
 
   // The point of that type (the last in child order when there are several); null when none.
@@ -265,6 +268,7 @@ class TVyncomp {
   std::unique_ptr<TVynLabel> FCompLab;
   std::vector<std::unique_ptr<TVynLink>> FLinks;
   std::vector<std::unique_ptr<TVynPicture>> FPictures;
+  std::vector<std::unique_ptr<TVynLabel>> FLabels;
 };
 
 }  // namespace vyn
