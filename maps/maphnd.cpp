@@ -24,13 +24,7 @@ const char* MaptypeName(TMaptype T) { return MaptypeNames[static_cast<int>(T)]; 
 
 bool MaptypeFromName(const std::string& Name, TMaptype& T) {
   for (int i = 0; i < 14; ++i) {
-    const std::string N = MaptypeNames[i];
-    if (N.size() != Name.size()) continue;
-    bool Same = true;
-    for (std::size_t k = 0; k < N.size() && Same; ++k)
-      Same = std::tolower(static_cast<unsigned char>(N[k])) ==
-             std::tolower(static_cast<unsigned char>(Name[k]));
-    if (Same) {
+    if (SameText(MaptypeNames[i], Name)) {
       T = static_cast<TMaptype>(i);
       return true;
     }
@@ -128,9 +122,7 @@ double TMap::ReynoldsFactor(double aRNI) const {
 std::string TMap::SFinfoString() {
   std::string S = " Scale factors:";
   for (int i = 1; i <= 5; ++i) {
-    std::string Name = Parnames[i - 1];
-    for (auto& c : Name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    S += " SF" + Name + "=" + FloatToStrF(SFmg[i], TFloatFormat::ffGeneral, 5, 0);
+    S += " SF" + LowerCase(Parnames[i - 1]) + "=" + FloatToStrF(SFmg[i], TFloatFormat::ffGeneral, 5, 0);
   }
   return S;
 }

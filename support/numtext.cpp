@@ -1,4 +1,5 @@
 #include "support/numtext.h"
+#include "support/strutils.h"
 
 #include <algorithm>
 #include <array>
@@ -439,7 +440,7 @@ std::string UnsignedText(std::uint64_t V, int Base) {
   char Buf[24];
   auto R = std::to_chars(Buf, Buf + sizeof Buf, V, Base);
   std::string S(Buf, R.ptr);
-  for (char& C : S) C = char(std::toupper(static_cast<unsigned char>(C)));
+  for (char& C : S) C = AsciiUpper(C);
   return S;
 }
 
@@ -509,7 +510,7 @@ std::string Format(std::string_view Fmt, std::initializer_list<TFormatArg> Args)
       Prec = std::max<long long>(ReadNumber(), 0);
     }
     if (i >= Fmt.size()) throw Invalid();
-    const char Type = char(std::toupper(static_cast<unsigned char>(Fmt[i])));
+    const char Type = AsciiUpper(Fmt[i]);
     const TFormatArg& Arg = NextArg();
     std::string Text;
     switch (Type) {
@@ -626,7 +627,7 @@ constexpr std::array<const char*, 12> LongMonthNames = {"January", "February", "
 bool StartsWithNoCase(std::string_view S, std::size_t i, std::string_view Key) {
   if (S.size() - i < Key.size()) return false;
   for (std::size_t k = 0; k < Key.size(); ++k)
-    if (std::toupper(static_cast<unsigned char>(S[i + k])) != std::toupper(static_cast<unsigned char>(Key[k])))
+    if (AsciiUpper(S[i + k]) != AsciiUpper(Key[k]))
       return false;
   return true;
 }
@@ -662,10 +663,10 @@ void AppendDateTime(std::string& Out, std::string_view P, TDateTime DT, int Dept
   std::size_t i = 0;
   while (i < P.size()) {
     const char C = P[i];
-    char Token = char(std::toupper(static_cast<unsigned char>(C)));
+    char Token = AsciiUpper(C);
     std::size_t Count = 1;
     if (Token >= 'A' && Token <= 'Z') {
-      while (i + Count < P.size() && std::toupper(static_cast<unsigned char>(P[i + Count])) == Token) ++Count;
+      while (i + Count < P.size() && AsciiUpper(P[i + Count]) == Token) ++Count;
       if (Token == 'M' && LastToken == 'H') Token = 'N';
       LastToken = Token;
     }
