@@ -658,6 +658,12 @@ bool TNumGrid::ClickCell(int ACol, int ARow) {
   return Ok;
 }
 
+bool TNumGrid::ExitGrid() {
+  if (!CheckGrid()) return false;
+  CheckCellTxtChange(FCol, FRow);
+  return true;
+}
+
 bool TNumGrid::CanEditShow() const {
   if (!(FOptions & goEditing) || FCol < 0 || FCol >= FColCount) return false;
   if (FColumns[FCol].CheckBoxCol()) return false;

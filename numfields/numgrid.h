@@ -225,6 +225,10 @@ class TNumGrid : public TFieldBase {
   bool ClickCell(int ACol, int ARow);
   // The cell editor may open on the current cell.
   bool CanEditShow() const;
+  // The grid gets the focus: the current cell's text is noted.
+  void EnterGrid() { FOldCelltxt = Cells(FCol, FRow); }
+  // The grid would lose the focus: false (and the focus stays) while the current cell is invalid.
+  bool ExitGrid();
 
   // ---- clipboard and report
   // Pastes text as the user's paste does (questions through the message service).
