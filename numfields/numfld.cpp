@@ -4,12 +4,13 @@
 #include <limits>
 
 #include "support/jzutil.h"
+#include "support/strutils.h"
 
 namespace vyn {
 
 namespace {
 bool TryNumber(const std::string& S, double& V) { return TryJz_StrToFloat(S, V); }
-bool IsBlankText(const std::string& S) { return S.find_first_not_of(" \t\r\n") == std::string::npos; }
+
 }  // namespace
 
 void TNumFld::SetValueToRefValue() {
@@ -82,7 +83,7 @@ void TNumFld::ReadValueFromXML(TXmlNode Node) {
     return;
   }
   SetText(Stored);
-  if (IsBlankText(FText) && FAllowEmpty && FClearIsNaN) SetValue(std::numeric_limits<double>::quiet_NaN());
+  if (TrimView(FText).empty() && FAllowEmpty && FClearIsNaN) SetValue(std::numeric_limits<double>::quiet_NaN());
 }
 
 bool TNumFld::XmlValueChanged(TXmlNode ParentXmlNode) {

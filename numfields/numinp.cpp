@@ -5,19 +5,13 @@
 
 #include "support/jzutil.h"
 #include "support/messages.h"
+#include "support/strutils.h"
 
 namespace vyn {
 
 namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-
-std::string Trimmed(std::string_view S) {
-  auto IsBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-  while (!S.empty() && IsBlank(S.front())) S.remove_prefix(1);
-  while (!S.empty() && IsBlank(S.back())) S.remove_suffix(1);
-  return std::string(S);
-}
 
 struct TChangingGuard {
   bool& Flag;
@@ -37,7 +31,7 @@ TCustomNumInp::TCustomNumInp(std::string AName) : TFieldBase(std::move(AName)) {
 
 bool TCustomNumInp::TextIsPlainNumber() const {
   double V;
-  return TryJz_StrToFloat(Trimmed(FText), V);
+  return TryJz_StrToFloat(Trim(FText), V);
 }
 
 double TCustomNumInp::Value() {
@@ -127,7 +121,7 @@ bool TCustomNumInp::UpdateValuePlain(bool Exiting) {
     if (c == '+' || c == '-' || (c >= '0' && c <= '9') || c == DS || (!Currency && (c == 'E' || c == 'e')))
       Cleaned += c;
   }
-  Cleaned = Trimmed(Cleaned);
+  Cleaned = Trim(Cleaned);
   if (!FChanging) SetText(Cleaned);
   double V;
   if (!Cleaned.empty()) {
@@ -160,7 +154,7 @@ bool TCustomNumInp::UpdateValuePlain(bool Exiting) {
 bool TCustomNumInp::UpdateValueExpression(bool Exiting) {
   (void)Exiting;
   IsValid = true;
-  const std::string T = Trimmed(FText);
+  const std::string T = Trim(FText);
   double V;
   bool Reformat = false;
   double Number;
@@ -394,7 +388,7 @@ void TCustomNumInp::SetUnitSystem(TUnitSystem U) {
 
 void TCustomNumInp::UpdateUnitLabel() {
   FEditUnitLabel.Caption =
-      Trimmed(FCustomUnitStr).empty() ? Trimmed(ParUnitStr(FParType, FUnitSystem)) : FCustomUnitStr;
+      Trim(FCustomUnitStr).empty() ? Trim(ParUnitStr(FParType, FUnitSystem)) : FCustomUnitStr;
   ViewChanged();
 }
 

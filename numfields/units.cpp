@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "support/jzutil.h"
+#include "support/strutils.h"
 
 namespace vyn {
 
@@ -19,17 +20,6 @@ const std::array<std::string_view, 8> DataTypeNames = {"dtByte",     "dtDouble",
                                                        "dtShortint", "dtSingle", "dtSmallInt", "dtWord"};
 
 namespace {
-
-bool SameText(std::string_view A, std::string_view B) {
-  if (A.size() != B.size()) return false;
-  for (std::size_t i = 0; i < A.size(); ++i) {
-    char a = A[i], b = B[i];
-    if (a >= 'a' && a <= 'z') a = char(a - 32);
-    if (b >= 'a' && b <= 'z') b = char(b - 32);
-    if (a != b) return false;
-  }
-  return true;
-}
 
 template <class TEnum, std::size_t N>
 bool FromName(const std::array<std::string_view, N>& Names, std::string_view Name, TEnum& Value) {

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/strutils.h"
+
 namespace vyn {
 
 template <class TBase, class... TArgs>
@@ -77,16 +79,7 @@ class TClassRegistry {
   }
   std::size_t Count() const { return FEntries.size(); }
 
-  static bool SameName(std::string_view A, std::string_view B) {
-    if (A.size() != B.size()) return false;
-    for (std::size_t i = 0; i < A.size(); ++i) {
-      char a = A[i], b = B[i];
-      if (a >= 'a' && a <= 'z') a = char(a - 'a' + 'A');
-      if (b >= 'a' && b <= 'z') b = char(b - 'a' + 'A');
-      if (a != b) return false;
-    }
-    return true;
-  }
+  static bool SameName(std::string_view A, std::string_view B) { return SameText(A, B); }
 
  private:
   TEntry* FindEntry(std::string_view Name) {
