@@ -1,0 +1,339 @@
+#include "numfields/ui/fieldformwindow.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "numfields/numfld.h"
+#include "numfields/ui/fieldcontrols.h"
+#include "numfields/ui/gridview.h"
+#include "numfields/ui/numedit.h"
+
+namespace vyn {
+
+namespace {
+
+// Columns of every container's grid: caption, edit, unit, and free space that keeps edits compact.
+constexpr int ColCaption = 0, ColEdit = 1, ColUnit = 2, ColCount = 4;
+
+bool IsFormButton(const TFieldForm& F, const TControlBase* C) {
+  return C == F.OKbtn || C == F.Cancelbtn || C == F.HelpBtn;
+}
+
+// Fields shown as one row: a caption beside a one-line control.
+bool IsLineField(const TControlBase& C) {
+  return dynamic_cast<const TStringFld*>(&C) || dynamic_cast<const TComboBoxFld*>(&C) ||
+         dynamic_cast<const TDateTimePickerFld*>(&C);
+}
+// Fields with a caption beside a taller control.
+bool IsBoxField(const TControlBase& C) {
+  return dynamic_cast<const TMemoFld*>(&C) || dynamic_cast<const TCheckListBoxFld*>(&C);
+}
+
+QGridLayout* NewGrid(QWidget* Host) {
+  auto* g = new QGridLayout(Host);
+  g->setColumnStretch(ColCount - 1, 1);
+  g->setHorizontalSpacing(8);
+  return g;
+}
+
+}  // namespace
+
+TFieldFormWindow::TFieldFormWindow(TFieldForm& Form, QWidget* Parent) : QDialog(Parent), FForm(Form) {
+  setObjectName(QStr(Form.Name()));
+  auto* outer = new QVBoxLayout(this);
+  auto* body = new QWidget(this);
+  auto* grid = NewGrid(body);
+  grid->setContentsMargins(0, 0, 0, 0);
+  BuildChildren(Form, grid, body);
+  outer->addWidget(body);
+  outer->addStretch(1);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  FOKButton = Form.OKbtn ? BuildButton(*Form.OKbtn, this) : nullptr;
+  FCancelButton = Form.Cancelbtn ? BuildButton(*Form.Cancelbtn, this) : nullptr;
+  FHelpButton = Form.HelpBtn ? BuildButton(*Form.HelpBtn, this) : nullptr;
+  for (QPushButton* b : {FOKButton, FCancelButton, FHelpButton})
+    if (b) buttons->addWidget(b);
+  if (FOKButton) FOKButton->setDefault(true);
+  outer->addLayout(buttons);
+
+  Bind(Form, this, [this] { setWindowTitle(CaptionText(FForm.Caption())); });
+  connect(qApp, &QApplication::focusChanged, this, &TFieldFormWindow::FollowFocus);
+}
+
+TFieldFormWindow::~TFieldFormWindow() {
+  // Hooks first: the core controls live on, the widgets are about to go.
+  FHooks.clear();
+}
+
+QWidget* TFieldFormWindow::WidgetOf(const TControlBase* Control) const {
+  const auto it = FWidgets.find(Control);
+  return it == FWidgets.end() ? nullptr : it->second.data();
+}
+
+TControlBase* TFieldFormWindow::ControlOf(QWidget* Widget) const {
+  for (QWidget* w = Widget; w && w != this; w = w->parentWidget())
+    for (const auto& [control, shown] : FWidgets)
+      if (shown == w) return const_cast<TControlBase*>(control);
+  return nullptr;
+}
+
+void TFieldFormWindow::Bind(TControlBase& Control, QWidget* Widget, std::function<void()> Refresh) {
+  if (Widget && Widget != this) FWidgets[&Control] = Widget;
+  if (Refresh) {
+    Refresh();
+    FHooks.push_back(std::make_unique<TViewHook>(Control, std::move(Refresh)));
+  }
+}
+
+QPushButton* TFieldFormWindow::BuildButton(TButton& B, QWidget* Host) {
+  auto* b = new QPushButton(Host);
+  b->setObjectName(QStr(B.Name()));
+  b->setAutoDefault(false);
+  connect(b, &QPushButton::clicked, this, [this, &B] { PressButton(B); });
+  Bind(B, b, [b, &B] {
+    ApplyControlState(b, B);
+    b->setText(CaptionText(B.Caption()));
+  });
+  return b;
+}
+
+void TFieldFormWindow::BuildChildren(const TControlBase& Container, QGridLayout* Layout, QWidget* Host) {
+  // Labels that name a field of this container become that field's caption.
+  std::map<const TControlBase*, TLabel*> captions;
+  for (TControlBase* c : Container.Children())
+    if (auto* l = dynamic_cast<TLabel*>(c); l && l->FocusControl && l->FocusControl->Parent() == &Container &&
+                                            !dynamic_cast<TCustomNumInp*>(l->FocusControl))
+      captions[l->FocusControl] = l;
+
+  std::vector<QWidget*> captionLabels;
+  for (TControlBase* c : Container.Children()) {
+    if (IsFormButton(FForm, c)) continue;
+    if (auto* l = dynamic_cast<TLabel*>(c); l && captions.count(l->FocusControl) && captions[l->FocusControl] == l)
+      continue;
+    const int row = Layout->rowCount();
+
+    if (auto* n = dynamic_cast<TCustomNumInp*>(c)) {
+      auto* e = new TNumEdit(*n, Host);
+      e->SetPlaceLabels(false);
+      Layout->addWidget(e->CaptionLabel(), row, ColCaption);
+      captionLabels.push_back(e->CaptionLabel());
+      Layout->addWidget(e, row, ColEdit);
+      Layout->addWidget(e->UnitLabel(), row, ColUnit);
+      e->Refresh();
+      e->OnLeaving = [this] { FollowFocus(nullptr, QApplication::focusWidget()); };
+      Bind(*c, e, nullptr);
+      continue;
+    }
+    if (IsLineField(*c) || IsBoxField(*c)) {
+      QWidget* w = CreateSimpleFieldControl(*c, Host);
+      TLabel* named = captions.count(c) ? captions[c] : nullptr;
+      auto* label = new QLabel(Host);
+      label->setBuddy(w);
+      if (IsBoxField(*c)) label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+      // A field without any caption uses the caption column too.
+      const bool captioned = named || !c->Caption().empty();
+      const int first = captioned ? ColEdit : ColCaption;
+      Layout->addWidget(label, row, ColCaption);
+      Layout->addWidget(w, row, first, 1, IsBoxField(*c) ? ColCount - first : ColUnit - first + 1);
+      if (captioned) captionLabels.push_back(label);
+      Bind(*c, w, [label, c, named] {
+        const std::string& text = named ? named->Caption() : c->Caption();
+        label->setText(CaptionText(text));
+        label->setHidden(!c->Visible() || text.empty());
+        label->setEnabled(c->Enabled());
+      });
+      if (named) Bind(*named, label, nullptr);
+      continue;
+    }
+    if (QWidget* w = CreateSimpleFieldControl(*c, Host)) {  // check box, radio button, radio group
+      Layout->addWidget(w, row, ColCaption, 1, ColCount);
+      Bind(*c, w, nullptr);
+      continue;
+    }
+    if (auto* p = dynamic_cast<TPageControl*>(c)) {
+      Layout->addWidget(BuildPageControl(*p, Host), row, ColCaption, 1, ColCount);
+      continue;
+    }
+    if (auto* b = dynamic_cast<TButton*>(c)) {
+      auto* line = new QHBoxLayout;
+      line->addWidget(BuildButton(*b, Host));
+      line->addStretch(1);
+      Layout->addLayout(line, row, ColCaption, 1, ColCount);
+      continue;
+    }
+    if (auto* l = dynamic_cast<TLabel*>(c)) {
+      auto* label = new QLabel(Host);
+      label->setWordWrap(true);
+      Layout->addWidget(label, row, ColCaption, 1, ColCount);
+      Bind(*l, label, [label, l] {
+        ApplyControlState(label, *l);
+        label->setText(CaptionText(l->Caption()));
+      });
+      continue;
+    }
+    if (QWidget* g = CreateGridControl(*c, Host)) {
+      Layout->addWidget(g, row, ColCaption, 1, ColCount);
+      Bind(*c, g, nullptr);
+      continue;
+    }
+    if (QWidget* w = BuildContainer(*c, Host)) Layout->addWidget(w, row, ColCaption, 1, ColCount);
+  }
+  FGrids.emplace_back(Layout, std::move(captionLabels));
+}
+
+void TFieldFormWindow::AlignCaptions() {
+  // Where each grid's caption column starts in the window, and where the widest caption of all
+  // would end; every grid's caption column then reaches that far.
+  for (auto& [grid, labels] : FGrids) grid->activate();
+  int end = 0;
+  std::vector<int> starts;
+  for (auto& [grid, labels] : FGrids) {
+    QWidget* host = grid->parentWidget();
+    const int start = host->mapTo(this, QPoint(host->contentsRect().left() + grid->contentsMargins().left(), 0)).x();
+    starts.push_back(start);
+    for (QWidget* l : labels) end = std::max(end, start + l->sizeHint().width());
+  }
+  for (std::size_t i = 0; i < FGrids.size(); ++i)
+    if (!FGrids[i].second.empty()) FGrids[i].first->setColumnMinimumWidth(ColCaption, std::max(0, end - starts[i]));
+}
+
+QWidget* TFieldFormWindow::BuildContainer(TControlBase& C, QWidget* Host) {
+  QWidget* box = nullptr;
+  if (auto* g = dynamic_cast<TGroupBox*>(&C)) {
+    auto* gb = new QGroupBox(Host);
+    Bind(*g, gb, [gb, g] {
+      ApplyControlState(gb, *g);
+      gb->setTitle(CaptionText(g->Caption()));
+    });
+    box = gb;
+  } else if (dynamic_cast<TPanel*>(&C) || dynamic_cast<TFrame*>(&C)) {
+    auto* f = new QFrame(Host);
+    f->setFrameShape(QFrame::NoFrame);
+    Bind(C, f, [f, &C] { ApplyControlState(f, C); });
+    box = f;
+  } else {
+    return nullptr;  // a control this window does not know how to show
+  }
+  box->setObjectName(QStr(C.Name()));
+  auto* grid = NewGrid(box);
+  if (!dynamic_cast<TGroupBox*>(&C)) grid->setContentsMargins(0, 0, 0, 0);
+  BuildChildren(C, grid, box);
+  return box;
+}
+
+QWidget* TFieldFormWindow::BuildPageControl(TPageControl& Pages, QWidget* Host) {
+  auto* tabs = new QTabWidget(Host);
+  tabs->setObjectName(QStr(Pages.Name()));
+  const std::vector<TTabSheet*> sheets = Pages.Pages();
+  for (TTabSheet* sheet : sheets) {
+    auto* page = new QWidget;
+    page->setObjectName(QStr(sheet->Name()));
+    auto* grid = NewGrid(page);
+    BuildChildren(*sheet, grid, page);
+    grid->setRowStretch(grid->rowCount(), 1);
+    const int index = tabs->addTab(page, CaptionText(sheet->Caption()));
+    Bind(*sheet, page, [tabs, index, sheet] {
+      tabs->setTabText(index, CaptionText(sheet->Caption()));
+      tabs->setTabVisible(index, sheet->TabVisible() && sheet->Visible());
+      tabs->setTabEnabled(index, sheet->Enabled());
+    });
+  }
+  Bind(Pages, tabs, [tabs, &Pages, sheets] {
+    ApplyControlState(tabs, Pages);
+    for (int i = 0; i < int(sheets.size()); ++i)
+      if (sheets[std::size_t(i)] == Pages.ActivePage() && tabs->currentIndex() != i) tabs->setCurrentIndex(i);
+  });
+  connect(tabs, &QTabWidget::currentChanged, this, [&Pages, sheets](int Index) {
+    if (Index >= 0 && Index < int(sheets.size())) Pages.SetActivePage(sheets[std::size_t(Index)]);
+  });
+  return tabs;
+}
+
+void TFieldFormWindow::FollowFocus(QWidget* /*Old*/, QWidget* Now) {
+  if (!Now || Now->window() != this) return;
+  if (auto* e = qobject_cast<TNumEdit*>(Now)) FLastNumEdit = e;
+  if (TControlBase* c = ControlOf(Now)) FForm.SetActiveControl(c);
+}
+
+void TFieldFormWindow::PressButton(TButton& B) {
+  if (&B == FForm.OKbtn) {
+    QWidget* focus = QApplication::focusWidget();
+    // A click moved the focus to OK after the field refused its text: stay with the field.
+    if (FLastNumEdit && focus != FLastNumEdit && !FLastNumEdit->Inp().IsValid && FLastNumEdit->isVisible()) {
+      FLastNumEdit->setFocus(Qt::OtherFocusReason);
+      FLastNumEdit->selectAll();
+      return;
+    }
+    TControlBase* active = focus && focus->window() == this ? ControlOf(focus) : nullptr;
+    FForm.SetActiveControl(active ? active : FForm.OKbtn);
+  }
+  if (B.ModalResult() == mrNone) {
+    B.Click();
+    return;
+  }
+  if (FForm.CloseWith(B.ModalResult())) {
+    done(FForm.ModalResult());
+    return;
+  }
+  // The form stays open (a refused value or a grid cell): back to the control that refused.
+  if (QWidget* w = WidgetOf(FForm.ActiveControl()); w && w->isVisible()) w->setFocus(Qt::OtherFocusReason);
+}
+
+void TFieldFormWindow::reject() {
+  if (FForm.Cancelbtn && FForm.Cancelbtn->Visible() && FForm.Cancelbtn->Enabled()) {
+    FForm.SetActiveControl(FForm.Cancelbtn);
+    PressButton(*FForm.Cancelbtn);
+    return;
+  }
+  if (FForm.CloseWith(mrCancel)) done(mrCancel);
+}
+
+void TFieldFormWindow::FocusActiveControl() {
+  QWidget* w = WidgetOf(FForm.ActiveControl());
+  if (!w || !w->isVisibleTo(this) || !w->isEnabled()) {
+    w = nullptr;
+    for (QWidget* c : findChildren<QWidget*>())
+      if (qobject_cast<TNumEdit*>(c) && c->isVisibleTo(this) && c->isEnabled()) {
+        w = c;
+        break;
+      }
+  }
+  if (w) w->setFocus(Qt::OtherFocusReason);
+}
+
+void TFieldFormWindow::showEvent(QShowEvent* Event) {
+  QDialog::showEvent(Event);
+  if (!Event->spontaneous()) {
+    AlignCaptions();
+    FocusActiveControl();
+  }
+}
+
+// ---- presenter ----------------------------------------------------------------------------------
+
+TModalResult TQtFormPresenter::ShowModal(TFieldForm& Form) {
+  TFieldFormWindow window(Form, ParentWindow ? ParentWindow.data() : QApplication::activeWindow());
+  window.exec();
+  return Form.ModalResult();
+}
+
+void TQtFormPresenter::ShowHelp(int HelpContext) {
+  if (OnHelp) OnHelp(HelpContext);
+}
+
+void InstallQtFormPresenter() {
+  static TQtFormPresenter Presenter;
+  SetFormPresenter(&Presenter);
+}
+
+}  // namespace vyn

@@ -1,0 +1,104 @@
+// The generic form window: any field form shown as a dialog, with no dialog code of its own.
+//
+// The window is built from the form's control tree in its order: page controls become tabs, group
+// boxes and panels boxes, frames plain areas, and the fields rows of a grid layout (caption, edit,
+// unit), so labels and units line up within each container. Every widget is bound to its core
+// control: handlers of the form that hide, show, enable or rename controls are followed at once,
+// and every user edit goes through the core field. The buttons run the form's own lifecycle (OK,
+// Cancel, Help through CloseWith and the button handlers); the window only closes when the form
+// agrees.
+//
+// TQtFormPresenter makes every TFieldForm::ShowModal (NumInputQuery, the time edit of a series
+// grid, the option forms, component forms) open such a window.
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "numfields/fieldform.h"
+#include "numfields/ui/viewhook.h"
+
+class QDialogButtonBox;
+class QGridLayout;
+class QPushButton;
+class QTabWidget;
+
+namespace vyn {
+
+class TNumEdit;
+
+class TFieldFormWindow : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TFieldFormWindow(TFieldForm& Form, QWidget* Parent = nullptr);
+  ~TFieldFormWindow() override;
+
+  TFieldForm& Form() const { return FForm; }
+  // The widget that shows a control (for a numeric field its edit), or null.
+  QWidget* WidgetOf(const TControlBase* Control) const;
+  template <class T>
+  T* WidgetAs(const TControlBase* Control) const {
+    return qobject_cast<T*>(WidgetOf(Control));
+  }
+  QPushButton* OKButton() const { return FOKButton; }
+  QPushButton* CancelButton() const { return FCancelButton; }
+  QPushButton* HelpButton() const { return FHelpButton; }
+
+  // What pressing a form button does: a button with a modal result closes the form with it when
+  // the form agrees (OK checks and commits, Cancel restores); any other runs its OnClick.
+  void PressButton(TButton& Button);
+  // Focuses the form's active control (set by ShowModalFocused), else the first field.
+  void FocusActiveControl();
+  // Lines up the edits of all containers (pages, group boxes, frames) on one column, as far as
+  // the containers' insets allow; runs when the window is shown.
+  void AlignCaptions();
+
+ public slots:
+  void reject() override;
+
+ protected:
+  void showEvent(QShowEvent* Event) override;
+
+ private:
+  struct TBinding;
+  // Builds the children of Container into Layout, from row Row on; answers the next free row.
+  void BuildChildren(const TControlBase& Container, QGridLayout* Layout, QWidget* Host);
+  QWidget* BuildContainer(TControlBase& Control, QWidget* Host);
+  QWidget* BuildPageControl(TPageControl& Pages, QWidget* Host);
+  QPushButton* BuildButton(TButton& Button, QWidget* Host);
+  void Bind(TControlBase& Control, QWidget* Widget, std::function<void()> Refresh);
+  void FollowFocus(QWidget* Old, QWidget* Now);
+  TControlBase* ControlOf(QWidget* Widget) const;
+
+  TFieldForm& FForm;
+  std::map<const TControlBase*, QPointer<QWidget>> FWidgets;
+  // Each container's grid with the caption labels of its field rows.
+  std::vector<std::pair<QGridLayout*, std::vector<QWidget*>>> FGrids;
+  std::vector<std::unique_ptr<TViewHook>> FHooks;
+  QPushButton* FOKButton = nullptr;
+  QPushButton* FCancelButton = nullptr;
+  QPushButton* FHelpButton = nullptr;
+  // The numeric field that had the focus last: a click on OK has moved the focus away from it
+  // after it checked its text, and a refused text must keep the dialog open.
+  QPointer<TNumEdit> FLastNumEdit;
+};
+
+// Shows field forms in TFieldFormWindow dialogs.
+class TQtFormPresenter : public IFormPresenter {
+ public:
+  TModalResult ShowModal(TFieldForm& Form) override;
+  void ShowHelp(int HelpContext) override;
+  // Called with the help context number of a form whose Help button was pressed.
+  std::function<void(int HelpContext)> OnHelp;
+  // The window that shows forms' dialogs on top of it.
+  QPointer<QWidget> ParentWindow;
+};
+
+// Installs a TQtFormPresenter for the rest of the run.
+void InstallQtFormPresenter();
+
+}  // namespace vyn

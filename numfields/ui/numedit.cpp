@@ -1,0 +1,305 @@
+#include "numfields/ui/numedit.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QTimer>
+
+namespace vyn {
+
+// ---- labels -------------------------------------------------------------------------------------
+
+TNumFldLabel::TNumFldLabel(TNumEdit* Edit, bool UnitLabel, QWidget* Parent)
+    : QLabel(Parent), FEdit(Edit), FUnitLabel(UnitLabel) {
+  if (!UnitLabel) setBuddy(Edit);
+}
+
+QPoint NumLabelPlace(const QRect& E, const QSize& L, TLabelPosition Position, int Spacing,
+                     Qt::Alignment LabelAlignment) {
+  const int centredTop = E.top() + (E.height() - L.height()) / 2;
+  auto alignedLeft = [&] {
+    if (LabelAlignment & Qt::AlignRight) return E.left() + E.width() - L.width();
+    if (LabelAlignment & Qt::AlignHCenter)
+      return int(std::lround((2.0 * E.left() + E.width() - L.width()) / 2.0));
+    return E.left();
+  };
+  switch (Position) {
+    case TLabelPosition::lpAbove: return {alignedLeft(), E.top() - L.height() - Spacing};
+    case TLabelPosition::lpBelow: return {alignedLeft(), E.top() + E.height() + Spacing};
+    case TLabelPosition::lpLeft: return {E.left() - L.width() - Spacing, centredTop};
+    case TLabelPosition::lpRight: return {E.left() + E.width() + Spacing, centredTop};
+  }
+  return E.topLeft();
+}
+
+TNumKeySettings NumKeySettingsOf(const TCustomNumInp& Inp) {
+  TNumKeySettings s;
+  s.NumericType = Inp.NumericType();
+  s.DataType = Inp.DataType();
+  s.Decimals = Inp.Decimals();
+  s.MaxLength = Inp.MaxLength();
+  s.ExponentLength = FormatExponentLength(Inp.CustomFormat().empty()
+                                              ? std::string_view(ParFormat(Inp.ParType(), Inp.UnitSystem()))
+                                              : std::string_view(Inp.CustomFormat()));
+  s.DecimalSeparator = NumInpFormatSettings().DecimalSeparator;
+  s.ExpressionMode = Inp.ExpressionMode();
+  return s;
+}
+
+// ---- the edit -----------------------------------------------------------------------------------
+
+TNumEdit::TNumEdit(TCustomNumInp& Inp, QWidget* Parent)
+    : QLineEdit(Parent), FInp(Inp), FHook(Inp, [this] { Refresh(); }) {
+  setObjectName(QStr(Inp.Name()));
+  // About the width of the original edit: twelve digits fit.
+  setMinimumWidth(85);
+  setMaximumWidth(120);
+  FInp.OnFocusRequest = [this](TControlBase*) {
+    // After the message box has closed: take the focus back with the text selected.
+    QPointer<TNumEdit> self(this);
+    QTimer::singleShot(0, this, [self] {
+      if (!self) return;
+      self->setFocus(Qt::OtherFocusReason);
+      self->selectAll();
+    });
+    selectAll();
+  };
+  FCaptionLabel = new TNumFldLabel(this, false, Parent);
+  FUnitLabel = new TNumFldLabel(this, true, Parent);
+  setAlignment(FAlignment);
+  Refresh();
+}
+
+TNumEdit::~TNumEdit() {
+  FInp.OnFocusRequest = nullptr;
+  delete FCaptionLabel.data();
+  delete FUnitLabel.data();
+}
+
+void TNumEdit::SetNumAlignment(Qt::Alignment A) {
+  FAlignment = A;
+  if (!hasFocus()) setAlignment(A);
+}
+
+void TNumEdit::SetPlaceLabels(bool B) {
+  FPlaceLabels = B;
+  PlaceLabels();
+}
+
+void TNumEdit::PlaceLabels() {
+  if (!FPlaceLabels) return;
+  const QRect r = geometry();
+  if (FCaptionLabel) {
+    FCaptionLabel->adjustSize();
+    FCaptionLabel->move(NumLabelPlace(r, FCaptionLabel->size(), FInp.EditLabel().Position,
+                                      FInp.EditLabel().Spacing, FCaptionLabel->alignment()));
+  }
+  if (FUnitLabel) {
+    FUnitLabel->adjustSize();
+    FUnitLabel->move(NumLabelPlace(r, FUnitLabel->size(), FInp.EditUnitLabel().Position,
+                                   FInp.EditUnitLabel().Spacing, FUnitLabel->alignment()));
+  }
+}
+
+void TNumEdit::UpdateLabels() {
+  const bool enabled = FInp.Enabled() || !FInp.CopyEnabled();
+  if (FCaptionLabel) {
+    FCaptionLabel->setText(CaptionText(FInp.EditLabel().Caption));
+    FCaptionLabel->setEnabled(enabled);
+    FCaptionLabel->setHidden(!FInp.EditLabelVisible() || !FCaptionLabel->parentWidget());
+  }
+  if (FUnitLabel) {
+    FUnitLabel->setText(CaptionText(FInp.EditUnitLabel().Caption));
+    FUnitLabel->setEnabled(enabled);
+    FUnitLabel->setHidden(!FInp.EditUnitLabelVisible() || !FUnitLabel->parentWidget());
+  }
+  PlaceLabels();
+}
+
+void TNumEdit::Refresh() {
+  ApplyControlState(this, FInp);
+  // The value's own colour (negative values) is the view's concern.
+  const QColor c = ToQColor(FInp.DisplayFontColor());
+  if (c.isValid()) {
+    QPalette pal = palette();
+    pal.setColor(QPalette::Text, c);
+    setPalette(pal);
+  }
+  setReadOnly(FInp.ReadOnly());
+  if (!FHook.Writing() && StdStr(text()) != FInp.Text()) {
+    const int caret = cursorPosition();
+    setText(QStr(FInp.Text()));
+    if (hasFocus()) setCursorPosition(std::min(caret, int(text().size())));
+  }
+  UpdateLabels();
+}
+
+void TNumEdit::SetCoreText(const std::string& Text) {
+  TViewHook::TWriteScope w(FHook);
+  FInp.SetText(Text);
+}
+
+void TNumEdit::TypeKey(char Key) {
+  const TNumEditText before{StdStr(text()), hasSelectedText() ? selectionStart() : cursorPosition(),
+                            int(selectedText().size())};
+  const TNumKeyResult r = NumEditKeyPress(NumKeySettingsOf(FInp), before, Key);
+  switch (r.Action) {
+    case TNumKeyAction::Refuse:
+      QApplication::beep();
+      [[fallthrough]];
+    case TNumKeyAction::Swallow:
+      // The fixed styles clean the text before judging the key; the cleaning stands.
+      if (r.Before.Text != before.Text) {
+        FUndoText = before.Text;
+        SetCoreText(r.Before.Text);
+        setText(QStr(r.Before.Text));
+        setCursorPosition(r.Before.SelStart);
+      }
+      return;
+    case TNumKeyAction::Special:
+      return;
+    case TNumKeyAction::Type: break;
+  }
+  const TNumEditText after = ApplyNumKey(r, FInp.MaxLength());
+  if (after.Text == before.Text && r.Before.Text == before.Text) {
+    if (Key != NumKeyBackspace) QApplication::beep();  // the edit is full
+    return;
+  }
+  FUndoText = before.Text;
+  SetCoreText(after.Text);
+  setText(QStr(after.Text));
+  setCursorPosition(after.SelStart);
+}
+
+void TNumEdit::Paste() {
+  const std::string old = StdStr(text());
+  QString pasted = text();
+  const int start = hasSelectedText() ? selectionStart() : cursorPosition();
+  pasted.replace(start, int(selectedText().size()), QApplication::clipboard()->text());
+  FUndoText = old;
+  try {
+    // Either decimal separator; a value out of range is refused with the message and the old
+    // value stays (the text shows it again).
+    const double v = (StrToPar(StdStr(pasted).c_str(), FInp.NumericType(), FInp.ParType(), FInp.UnitSystem()) -
+                      FInp.ScaleOffset()) *
+                     FInp.CustomScale();
+    FInp.SetValue(v);
+    FInp.FormatText();
+    if (FInp.MaxLength() > 0 && int(FInp.Text().size()) > FInp.MaxLength()) {
+      SetCoreText(old);
+      FInp.UpdateValue(false);
+      QApplication::beep();
+    }
+  } catch (const std::exception&) {
+    SetCoreText(old);
+    QApplication::beep();
+  }
+  setText(QStr(FInp.Text()));
+  Refresh();
+}
+
+void TNumEdit::keyPressEvent(QKeyEvent* Event) {
+  const int key = Event->key();
+  const bool ctrl = Event->modifiers().testFlag(Qt::ControlModifier);
+  if (key == Qt::Key_Up || key == Qt::Key_Down) {
+    focusNextPrevChild(key == Qt::Key_Down);
+    return;
+  }
+  if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+    if (FInp.TabOnEnterKey()) {
+      focusNextPrevChild(true);
+      return;
+    }
+    QLineEdit::keyPressEvent(Event);
+    return;
+  }
+  if (key == Qt::Key_Escape) {
+    if (!FUndoText.empty() || !text().isEmpty()) {
+      const std::string now = StdStr(text());
+      SetCoreText(FUndoText);
+      setText(QStr(FUndoText));
+      FUndoText = now;
+    }
+    selectAll();
+    Event->accept();
+    return;
+  }
+  if (Event->matches(QKeySequence::Copy) || Event->matches(QKeySequence::Cut)) {
+    if (Event->matches(QKeySequence::Cut)) FUndoText = StdStr(text());
+    QLineEdit::keyPressEvent(Event);
+    return;
+  }
+  if (FInp.ExpressionMode()) {
+    const std::string old = StdStr(text());
+    QLineEdit::keyPressEvent(Event);
+    if (StdStr(text()) != old) {
+      FUndoText = old;
+      SetCoreText(StdStr(text()));
+    }
+    return;
+  }
+  if (Event->matches(QKeySequence::Paste)) {
+    Paste();
+    return;
+  }
+  if (key == Qt::Key_Backspace) {
+    TypeKey(NumKeyBackspace);
+    return;
+  }
+  const QString t = Event->text();
+  if (!ctrl && t.size() == 1 && t[0].unicode() >= 0x20) {
+    const char16_t c = t[0].unicode();
+    TypeKey(c < 0x80 ? char(c) : '\x7f');
+    return;
+  }
+  // Caret movement, Delete, selection: the edit's own; an edit it makes goes to the core.
+  const std::string old = StdStr(text());
+  QLineEdit::keyPressEvent(Event);
+  if (StdStr(text()) != old) {
+    FUndoText = old;
+    SetCoreText(StdStr(text()));
+  }
+}
+
+void TNumEdit::focusInEvent(QFocusEvent* Event) {
+  FInp.DoEnter();
+  setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  QLineEdit::focusInEvent(Event);
+}
+
+void TNumEdit::focusOutEvent(QFocusEvent* Event) {
+  // A message box or menu taking the focus for a moment is no leaving of the edit.
+  const Qt::FocusReason why = Event->reason();
+  const bool leaving = why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason;
+  QLineEdit::focusOutEvent(Event);
+  if (leaving) {
+    if (OnLeaving) OnLeaving();
+    FInp.DoExit();
+    setAlignment(FAlignment);
+    Refresh();
+  }
+}
+
+void TNumEdit::moveEvent(QMoveEvent* Event) {
+  QLineEdit::moveEvent(Event);
+  PlaceLabels();
+}
+
+void TNumEdit::resizeEvent(QResizeEvent* Event) {
+  QLineEdit::resizeEvent(Event);
+  PlaceLabels();
+}
+
+bool TNumEdit::event(QEvent* Event) {
+  if (Event->type() == QEvent::ParentChange) {
+    // The labels live in the edit's parent.
+    for (TNumFldLabel* l : {FCaptionLabel.data(), FUnitLabel.data()})
+      if (l && l->parentWidget() != parentWidget()) l->setParent(parentWidget());
+    UpdateLabels();
+  }
+  return QLineEdit::event(Event);
+}
+
+}  // namespace vyn

@@ -1,0 +1,132 @@
+#include "numfields/ui/numedit.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFocusEvent>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "numfields/numfld.h"
+#include "support/messages.h"
+
+namespace vyn {
+
+namespace {
+
+void Leave(QWidget* W) {
+  QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+  QApplication::sendEvent(W, &out);
+}
+void Enter(QWidget* W) {
+  QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+  QApplication::sendEvent(W, &in);
+}
+
+}  // namespace
+
+TEST(NumEdit, TypedTextGoesThroughTheKeyRulesIntoTheCore) {
+  TScopedHeadlessMessages msgs;
+  TNumFld f("Fld");
+  f.SetBounds(-1e9, 1e9);
+  TNumEdit e(f);
+  Enter(&e);
+  e.selectAll();
+  QTest::keyClicks(&e, "1.5.x");  // second separator and letter refused
+  EXPECT_EQ(e.text(), "1.5");
+  EXPECT_EQ(f.Text(), "1.5");
+  QTest::keyClick(&e, Qt::Key_Escape);  // undoes the last edit
+  EXPECT_EQ(f.Text(), "1.");
+  QTest::keyClick(&e, Qt::Key_End);
+  QTest::keyClicks(&e, "5e3");
+  EXPECT_EQ(f.Text(), "1.5E3");
+  Leave(&e);
+  EXPECT_DOUBLE_EQ(f.Value(), 1500);
+  EXPECT_TRUE(msgs->Messages().empty());
+}
+
+TEST(NumEdit, OutOfRangeIsRefusedWithTheStandardMessage) {
+  TScopedHeadlessMessages msgs;
+  TNumFld f("Fld");
+  f.SetBounds(0, 10);
+  f.SetValue(5);
+  TNumEdit e(f);
+  Enter(&e);
+  e.selectAll();
+  QTest::keyClicks(&e, "12");
+  Leave(&e);
+  ASSERT_EQ(msgs->Messages().size(), 1u);
+  EXPECT_EQ(msgs->Messages()[0].Text, "Value of Fld (=12), form (no name) must be between 0 and 10");
+  EXPECT_DOUBLE_EQ(f.Value(), 5);
+  EXPECT_FALSE(f.IsValid);
+}
+
+TEST(NumEdit, LabelsFollowTheEdit) {
+  QWidget parent;
+  TNumFld f("Press");
+  f.SetParType(ptPress);
+  f.EditLabel().Caption = "Pressure";
+  TNumEdit e(f, &parent);
+  e.Refresh();
+  EXPECT_EQ(e.CaptionLabel()->text(), "Pressure");
+  EXPECT_EQ(e.UnitLabel()->text().toStdString(), ParUnitStr(ptPress, usSI).substr(0, e.UnitLabel()->text().size()));
+  f.SetVisible(false);
+  EXPECT_TRUE(e.CaptionLabel()->isHidden());
+  EXPECT_TRUE(e.UnitLabel()->isHidden());
+  f.SetUnitVisible(false);
+  f.SetVisible(true);
+  EXPECT_FALSE(e.CaptionLabel()->isHidden());
+  EXPECT_TRUE(e.UnitLabel()->isHidden());
+  f.SetEnabled(false);
+  EXPECT_FALSE(e.CaptionLabel()->isEnabled());
+}
+
+TEST(NumEdit, LabelPlaces) {
+  const QRect edit(100, 50, 80, 20);
+  // Centred above: round((2*100 + 80 - 40) / 2) = 120.
+  EXPECT_EQ(NumLabelPlace(edit, QSize(40, 10), TLabelPosition::lpAbove, 4, Qt::AlignHCenter), QPoint(120, 36));
+  EXPECT_EQ(NumLabelPlace(edit, QSize(40, 10), TLabelPosition::lpBelow, 4, Qt::AlignRight), QPoint(140, 74));
+  EXPECT_EQ(NumLabelPlace(edit, QSize(30, 12), TLabelPosition::lpLeft, 4, Qt::AlignLeft), QPoint(66, 54));
+  EXPECT_EQ(NumLabelPlace(edit, QSize(30, 12), TLabelPosition::lpRight, 4, Qt::AlignLeft), QPoint(184, 54));
+}
+
+TEST(NumEdit, ExpressionModeTakesAnyTextAndKeepsIt) {
+  TScopedHeadlessMessages msgs;
+  TNumFld f("Fld");
+  f.SetBounds(-1e9, 1e9);
+  double x = 3;
+  f.OnExprCheckVariable = [&](TCustomParser* P, const std::string& Name, bool& Ok, bool&) {
+    if (Name != "X") return;
+    P->SetVar(Name, x);
+    Ok = true;
+  };
+  TNumEdit e(f);
+  Enter(&e);
+  e.selectAll();
+  QTest::keyClicks(&e, "2*X");
+  Leave(&e);
+  EXPECT_EQ(e.text(), "2*X");
+  EXPECT_DOUBLE_EQ(f.Value(), 6);
+}
+
+TEST(NumEdit, PasteReadsTheNumber) {
+  TScopedHeadlessMessages msgs;
+  TNumFld f("Fld");
+  f.SetBounds(-1e9, 1e9);
+  TNumEdit e(f);
+  Enter(&e);
+  e.selectAll();
+  QApplication::clipboard()->setText("2,5");
+  QTest::keyClick(&e, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_DOUBLE_EQ(f.Value(), 2.5);
+  // Out of range: the message, and the old value stays.
+  f.SetBounds(0, 10);
+  e.selectAll();
+  QApplication::clipboard()->setText("12");
+  QTest::keyClick(&e, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_DOUBLE_EQ(f.Value(), 2.5);
+  EXPECT_EQ(e.text(), QString::fromStdString(f.Text()));
+  ASSERT_EQ(msgs->Messages().size(), 1u);
+}
+
+}  // namespace vyn
