@@ -18,19 +18,26 @@ constexpr int MaxStoredRun = 100000;
 
 const std::string XmlLineBreak = "&#13;&#10;";
 
+// Splits a stored row at ';'. A line break is stored as "&#13;&#10;", whose own ';' separate no
+// cells: split there, a cell with a line break would spill into the next columns.
 std::vector<std::string> SplitAtSemicolon(std::string_view Text) {
   std::vector<std::string> R;
   if (Text.empty()) return R;
-  std::size_t b = 0;
-  for (;;) {
-    std::size_t e = Text.find(';', b);
-    if (e == std::string_view::npos) {
-      R.emplace_back(Text.substr(b));
-      break;
+  const std::string_view Break = "&#13;&#10;";
+  std::string Cell;
+  for (std::size_t i = 0; i < Text.size();) {
+    if (Text.substr(i, Break.size()) == Break) {
+      Cell += Break;
+      i += Break.size();
+    } else if (Text[i] == ';') {
+      R.push_back(std::move(Cell));
+      Cell.clear();
+      ++i;
+    } else {
+      Cell += Text[i++];
     }
-    R.emplace_back(Text.substr(b, e - b));
-    b = e + 1;
   }
+  R.push_back(std::move(Cell));
   return R;
 }
 
@@ -200,7 +207,11 @@ bool TNumGrid::XmlValueChanged(TXmlNode ParentXmlNode) {
     std::vector<std::string> Texts = SplitAtSemicolon(Children[k].Value());
     for (int c = 0; c < FColCount; ++c) {
       const std::string& T = std::size_t(c) < Texts.size() ? Texts[std::size_t(c)] : std::string();
-      if (Cells(c, r) != T) return true;
+      // Compared as the cell would be written, so that a text with ';' or a line break is no
+      // change after every save.
+      std::string Cell = Cells(c, r);
+      Cell.erase(std::remove(Cell.begin(), Cell.end(), ';'), Cell.end());
+      if (ReplaceAll(std::move(Cell), "\r\n", XmlLineBreak) != T) return true;
     }
   }
   return false;

@@ -1,0 +1,232 @@
+// The grid in project XML and in the legacy stream.
+#include <sstream>
+
+#include "grid_fixture.h"
+
+namespace vyn::testing {
+namespace {
+
+using PersistTest = GridTest;
+
+std::unique_ptr<TNumGrid> SampleGrid() {
+  auto G = MakeGrid({{0, 1.5}, {10, 2.5}, {20, 3.5}}, 3);
+  G->Columns()[0].Title().SetCaption("Time");
+  G->Columns()[0].SetCustomUnitStr("[s]");
+  G->Columns()[1].Title().SetCaption("N");
+  G->Columns()[2].SetStringCol(true);
+  G->Columns()[1].SetUnitSystem(usImperial);
+  G->SetCells(2, 1, "a;b");
+  G->SetCells(2, 2, "note");
+  return G;
+}
+
+TEST_F(PersistTest, RowElementNamesArePaddedToTheRowCount) {
+  EXPECT_EQ(TNumGrid::RowElementName(0, 5), "Row0");
+  EXPECT_EQ(TNumGrid::RowElementName(4, 5), "Row4");
+  EXPECT_EQ(TNumGrid::RowElementName(3, 12), "Row03");
+  EXPECT_EQ(TNumGrid::RowElementName(11, 12), "Row11");
+  EXPECT_EQ(TNumGrid::RowElementName(5, 100), "Row005");
+  EXPECT_EQ(TNumGrid::RowElementName(99, 100), "Row099");
+  EXPECT_EQ(TNumGrid::RowElementName(9, 10), "Row09");
+}
+
+TEST_F(PersistTest, XmlLayout) {
+  auto G = SampleGrid();
+  TXmlDocument Doc("INumFld");
+  G->WriteToXML(Doc.Root());
+  TXmlNode E = Doc.Root();
+  EXPECT_EQ(E.AttributeByName("Delimiter"), ";");
+  EXPECT_EQ(E.ReadInteger("Colcount"), 3);
+  EXPECT_EQ(E.ReadInteger("Rowcount"), 4);
+  EXPECT_EQ(E.NodeByName("Cols").ReadString("Units"), "usSI;usImperial;usSI");
+  EXPECT_EQ(E.NodeByName("Cols").ReadString("StringCols"), "False;False;True");
+  TXmlNode Rows = E.NodeByName("Rows");
+  ASSERT_EQ(Rows.ElementCount(), 4);
+  EXPECT_EQ(Rows.Elements()[0].Name(), "Row0");
+  EXPECT_EQ(Rows.Elements()[3].Name(), "Row3");
+  EXPECT_EQ(Rows.ReadString("Row0"), "Time&#13;&#10;[s];N;");
+  EXPECT_EQ(Rows.ReadString("Row1"), "0;1.5;ab");
+  EXPECT_NE(Doc.SaveToString(false).find("Time&amp;#13;&amp;#10;[s]"), std::string::npos);
+  // A rewrite refills the rows and keeps what else "Cols" holds.
+  E.NodeByName("Cols").WriteString("Other", "kept");
+  G->SetRowCount(2);
+  G->WriteToXML(E);
+  EXPECT_EQ(E.NodeByName("Rows").ElementCount(), 2);
+  EXPECT_EQ(E.NodeByName("Cols").ReadString("Other"), "kept");
+}
+
+TEST_F(PersistTest, XmlRoundTripAndChangeTest) {
+  auto G = SampleGrid();
+  TXmlDocument Doc("INumFld");
+  G->WriteToXML(Doc.Root());
+  EXPECT_FALSE(G->XmlValueChanged(Doc.Root()));
+
+  auto H = MakeGrid({{9, 9, 9}}, 3);
+  EXPECT_TRUE(H->XmlValueChanged(Doc.Root()));
+  int AfterRead = 0;
+  H->OnAfterRead = [&](TControlBase*) { ++AfterRead; };
+  H->ReadFromXML(Doc.Root());
+  EXPECT_EQ(AfterRead, 1);
+  EXPECT_EQ(H->RowCount(), 4);
+  for (int r = 1; r < 4; ++r)
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(H->Cells(c, r), c == 2 && r == 1 ? "ab" : G->Cells(c, r));
+  EXPECT_EQ(H->Columns()[1].UnitSystem(), usImperial);
+  EXPECT_TRUE(H->Columns()[2].StringCol());
+  EXPECT_EQ(H->Columns()[0].Title().Caption(), "");  // titles are read only on request
+  H->SetCells(2, 1, "a;b");
+  EXPECT_FALSE(H->XmlValueChanged(Doc.Root()));  // compared as it would be written
+  H->SetCells(1, 3, "4");
+  EXPECT_TRUE(H->XmlValueChanged(Doc.Root()));
+
+  // Written changes are reported to the handler before the element changes.
+  std::string Seen;
+  H->AssignXmlWriteValueChanged([&](TControlBase*, TXmlNode N) { Seen = N.NodeByName("Rows").ReadString("Row3"); });
+  H->WriteToXML(Doc.Root());
+  EXPECT_EQ(Seen, "20;3.5;");
+  EXPECT_EQ(Doc.Root().NodeByName("Rows").ReadString("Row3"), "20;4;");
+
+  TXmlDocument Doc2("INumFld");
+  G->WriteToXML(Doc2.Root());
+  auto T = MakeGrid({}, 3);
+  T->SetReadColTitlesFromStream(true);
+  T->ReadFromXML(Doc2.Root());
+  EXPECT_EQ(T->Columns()[0].Title().Caption(), "Time\r\n[s]");
+}
+
+TEST_F(PersistTest, XmlLineBreakInACellStaysInItsCell) {
+  auto G = SampleGrid();
+  G->SetCells(2, 2, "line1\r\nline2");
+  TXmlDocument Doc("INumFld");
+  G->WriteToXML(Doc.Root());
+  EXPECT_EQ(Doc.Root().NodeByName("Rows").ReadString("Row2"), "10;2.5;line1&#13;&#10;line2");
+  EXPECT_FALSE(G->XmlValueChanged(Doc.Root()));
+  auto H = MakeGrid({}, 3);
+  H->ReadFromXML(Doc.Root());
+  EXPECT_EQ(H->Cells(2, 2), "line1&#13;&#10;line2");  // data cells take the stored text as it stands
+  EXPECT_EQ(H->Cells(1, 2), "2.5");
+}
+
+TEST_F(PersistTest, XmlReadKeepsThePresentSizeWhenAsked) {
+  auto Big = MakeGrid({{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}, {8, 8}, {9, 9}});
+  TXmlDocument Doc("INumFld");
+  Big->WriteToXML(Doc.Root());
+  EXPECT_EQ(Doc.Root().NodeByName("Rows").Elements()[3].Name(), "Row03");
+  auto G = MakeGrid({{0, 0}, {0, 0}, {0, 0}, {0, 0}});
+  G->SetIgnoreRowCountRead(true);
+  G->ReadFromXML(Doc.Root());
+  EXPECT_EQ(G->RowCount(), 5);
+  EXPECT_EQ(G->Cells(1, 4), "4");
+}
+
+TEST_F(PersistTest, XmlReadRejectsDamagedValues) {
+  auto G = MakeGrid({{0, 0}});
+  TXmlDocument Doc("INumFld");
+  Doc.Root().NodeFindOrCreate("Cols").WriteString("Units", "usMetric");
+  EXPECT_THROW(G->ReadFromXML(Doc.Root()), EConvertError);
+  TXmlDocument Doc2("INumFld");
+  Doc2.Root().WriteInteger("Rowcount", -3);
+  EXPECT_THROW(G->ReadFromXML(Doc2.Root()), EConvertError);
+  EXPECT_EQ(G->RowCount(), 2);
+}
+
+TEST_F(PersistTest, XmlValueTextOfStoredRows) {
+  auto G = SampleGrid();
+  TXmlDocument Doc("INumFld");
+  EXPECT_EQ(G->GetXMLValueText(Doc.Root()), "");
+  G->WriteToXML(Doc.Root());
+  EXPECT_EQ(G->GetXMLValueText(Doc.Root()), "Row0:Time [s];N;; Row1:0;1.5;ab; Row2:10;2.5;note; Row3:20;3.5;");
+}
+
+std::string StreamOf(TNumGrid& G) {
+  std::ostringstream Out;
+  TWriter W(Out);
+  G.WritetoStream(W);
+  W.WriteString("after");
+  return Out.str();
+}
+
+TEST_F(PersistTest, StreamRoundTripKeepsTheStreamInStep) {
+  auto G = SampleGrid();
+  const std::string Data = StreamOf(*G);
+  {
+    auto H = MakeGrid({}, 1);
+    std::istringstream In(Data);
+    TReader R(In);
+    H->ReadfromStream(R);
+    EXPECT_EQ(R.ReadString(), "after");
+    EXPECT_EQ(H->RowCount(), 4);
+    EXPECT_EQ(H->ColCount(), 3);
+    EXPECT_EQ(H->Cells(2, 1), "a;b");
+    EXPECT_EQ(H->Cells(1, 3), "3.5");
+    EXPECT_EQ(H->Columns()[1].UnitSystem(), usImperial);
+    EXPECT_TRUE(H->Columns()[2].StringCol());
+    EXPECT_FALSE(H->HasChanged());  // the stream read takes the copy value
+  }
+  {
+    std::istringstream In(Data);
+    TReader R(In);
+    TNumGrid Skip;
+    Skip.SkipfromStream(R);
+    EXPECT_EQ(R.ReadString(), "after");
+  }
+  {
+    // Fewer rows and columns kept: the stored rest is read and dropped.
+    auto H = MakeGrid({{0, 0}}, 2);
+    H->SetIgnoreRowCountRead(true);
+    H->SetIgnoreColCountRead(true);
+    std::istringstream In(Data);
+    TReader R(In);
+    H->ReadfromStream(R);
+    EXPECT_EQ(R.ReadString(), "after");
+    EXPECT_EQ(H->RowCount(), 2);
+    EXPECT_EQ(H->ColCount(), 2);
+    EXPECT_EQ(H->Cells(1, 1), "1.5");
+  }
+}
+
+TEST_F(PersistTest, StreamPartWithoutColumnSettings) {
+  // An older writer stored no unit systems and no text flags; "STRING" formats mark text columns.
+  std::ostringstream Out;
+  TWriter W(Out);
+  W.WriteInteger(2);
+  W.WriteInteger(2);
+  for (const char* S : {"T", "Name", "1", "abc"}) W.WriteString(S);
+  W.WriteBoolean(true);
+  W.WriteBoolean(false);
+  W.WriteString("after");
+  auto G = MakeGrid({{0, 0}});
+  G->ColFormats() = {"###0.000", "string"};
+  G->Columns()[0].SetUnitSystem(usImperial);
+  G->SetStreamReadVisibleandEnabled(true);
+  std::istringstream In(Out.str());
+  TReader R(In);
+  G->ReadfromStream(R);
+  EXPECT_EQ(R.ReadString(), "after");
+  EXPECT_TRUE(G->Columns()[1].StringCol());
+  EXPECT_EQ(G->Columns()[0].UnitSystem(), usImperial);
+  EXPECT_EQ(G->Cells(1, 1), "abc");
+  EXPECT_FALSE(G->Enabled());
+}
+
+TEST_F(PersistTest, StreamReadReportsBadCells) {
+  std::ostringstream Out;
+  TWriter W(Out);
+  W.WriteInteger(2);
+  W.WriteInteger(1);
+  W.WriteInteger(0);
+  W.WriteBoolean(false);
+  W.WriteString("X");
+  W.WriteString("1.2.3");
+  W.WriteBoolean(true);
+  W.WriteBoolean(true);
+  auto G = MakeGrid({{0}}, 1);
+  std::istringstream In(Out.str());
+  TReader R(In);
+  G->ReadfromStream(R);
+  EXPECT_EQ(G->Cells(0, 1), "1.2.3");  // kept for the user to mend
+  EXPECT_EQ(LastMessage(), "1.2.3 is no valid numeric input.\r\nin Form1");
+  EXPECT_FALSE(G->OkChanges());
+}
+
+}  // namespace
+}  // namespace vyn::testing
