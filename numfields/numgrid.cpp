@@ -282,10 +282,17 @@ const double* TNumGrid::ColumnValues(int ACol) {
   const double k = C.DisplayFactor();
   if (V.Valid && V.Factor == k && V.Values.size() == std::size_t(RowCount())) return V.Values.data();
   V.Values.assign(std::size_t(RowCount()), 0.0);
+  const bool WasFilling = FFillingValues;
+  FFillingValues = true;
   for (int r = FFixedRows; r < RowCount(); ++r) {
     double v = 0;
-    if (GetValueFromCell(ACol, r, true, v)) V.Values[std::size_t(r)] = v;
+    const std::string Before = Cells(ACol, r);
+    bool Ok = GetValueFromCell(ACol, r, true, v);
+    // A cell rewritten in the column's format is kept as the value its new text holds.
+    if (Ok && Cells(ACol, r) != Before) Ok = GetValueFromCell(ACol, r, true, v);
+    if (Ok) V.Values[std::size_t(r)] = v;
   }
+  FFillingValues = WasFilling;
   V.Factor = k;
   V.Valid = true;
   return V.Values.data();
@@ -312,8 +319,13 @@ bool TNumGrid::GetValueFromCell(int ACol, int ARow, bool Scale, double& Value) {
     else
       C.SetValuefromStr(ARow, Text, Scale, Value);
     // Typed numbers take the column's format and bounds; title rows are never rewritten.
-    if (!C.IsExprCol() && Scale && C.AutoReformat() && ARow >= FFixedRows && ARow < RowCount())
-      SetCellRaw(ACol, ARow, C.GetValueString(ARow, Value, true));
+    if (!C.IsExprCol() && Scale && C.AutoReformat() && ARow >= FFixedRows && ARow < RowCount()) {
+      std::string Formatted = C.GetValueString(ARow, Value, true);
+      if (Formatted != Text) {
+        SetCellRaw(ACol, ARow, std::move(Formatted));
+        if (!FFillingValues) ColumnValuesChanged(ACol);
+      }
+    }
   } catch (const EConvertError&) {
     ShowGridError(Text + " is no valid numeric input.\r\nin " + OwnerName(), ACol, ARow);
     return false;

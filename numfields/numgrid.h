@@ -209,7 +209,8 @@ class TNumGrid : public TFieldBase {
   void ResetTitles();
 
   // ---- check boxes
-  bool CheckedStatus(int ACol, int ARow) const { return StringCheckedStatus(Cells(ACol, ARow)); }
+  static bool StringCheckedStatus(std::string_view AString) { return vyn::StringCheckedStatus(AString); }
+  bool CheckedStatus(int ACol, int ARow) const { return vyn::StringCheckedStatus(Cells(ACol, ARow)); }
   void SetCheckedStatus(int ACol, int ARow, bool Checked);
   void ToggleCheckedStatus(int ACol, int ARow);
 
@@ -356,6 +357,7 @@ class TNumGrid : public TFieldBase {
     std::vector<double> Values;
   };
   std::vector<TColumnValues> FValues;
+  bool FFillingValues = false;
 };
 
 }  // namespace vyn

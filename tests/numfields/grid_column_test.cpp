@@ -33,6 +33,22 @@ TEST_F(ColumnTest, BoundsApplyOnlyWhenApart) {
   EXPECT_DOUBLE_EQ(G->DValues(0, 1), 150);
 }
 
+TEST_F(ColumnTest, ReadingReformatsTypedNumbersAndKeepsTheValueTheyShow) {
+  auto G = MakeGrid({{0}, {0}}, 1);
+  TNumColumn& C = G->Columns()[0];
+  C.SetNumericType(ntFixed);
+  G->SetCells(0, 1, "1.23456");
+  G->SetCells(0, 2, "");
+  EXPECT_DOUBLE_EQ(G->DValues(0, 1), 1.23);
+  EXPECT_EQ(G->Cells(0, 1), "1.23");
+  EXPECT_EQ(G->Cells(0, 2), "0.00");
+  EXPECT_DOUBLE_EQ(G->DValues(0, 1), 1.23);
+  C.SetAutoReformat(false);
+  G->SetCells(0, 1, "2.34567");
+  EXPECT_DOUBLE_EQ(G->DValues(0, 1), 2.34567);
+  EXPECT_EQ(G->Cells(0, 1), "2.34567");
+}
+
 TEST_F(ColumnTest, TypeSettersKeepEachOtherConsistent) {
   TNumColumn C;
   C.SetParType(ptMassflow);
