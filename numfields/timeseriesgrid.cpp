@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "numfields/numinpdlg.h"
 #include "support/jzutil.h"
 #include "support/messages.h"
 
@@ -17,28 +18,13 @@ std::string TrimBlanks(std::string_view S) {
   return std::string(S.substr(b, e - b));
 }
 
-// Asks through the message service's line query: the number typed, within the bounds, or the
-// proposal again until a number comes back.
-bool QueryNumberAsText(const std::string& Caption, const std::string& Prompt, int /*HelpCtx*/,
-                       TNumericType /*NumericType*/, int /*Decimals*/, double Min, double Max, double& Value) {
-  if (Value > Max) Value = Max;
-  if (!(Value >= Min)) Value = Min;
-  for (;;) {
-    std::string Text = FloatToStr(Value);
-    if (!InputQuery(Caption, Prompt, Text)) return false;
-    double v = 0;
-    if (TryJz_StrToFloat(TrimBlanks(Text), v)) {
-      Value = std::clamp(v, Min, Max);
-      return true;
-    }
-    if (MessageService().Unattended()) return false;
-  }
-}
-
 }  // namespace
 
 TNumInputQueryFunc& GridNumInputQuery() {
-  static TNumInputQueryFunc Query = QueryNumberAsText;
+  static TNumInputQueryFunc Query = [](const std::string& Caption, const std::string& Prompt, int HelpCtx,
+                                       TNumericType NumericType, int Decimals, double Min, double Max, double& Value) {
+    return NumInputQuery(Caption, Prompt, HelpCtx, NumericType, Decimals, Min, Max, Value, FormatSettings());
+  };
   return Query;
 }
 

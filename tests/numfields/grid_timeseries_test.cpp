@@ -171,6 +171,18 @@ TEST_F(TimeSeriesTest, RowAtATime) {
   EXPECT_EQ(One->TimeRowStrings[2], "s1");
 }
 
+// The numeric input dialog itself, answered by the headless form presenter with its proposal.
+TEST_F(GridTest, TimeDialogThroughTheNumericInputDialog) {
+  TTimeSeriesGrid G;
+  G.SetRowCount(3);
+  G.SetDValues(0, 1, 10);
+  G.SetDValues(0, 2, 20);
+  G.InsertRow(2);
+  EXPECT_DOUBLE_EQ(G.DValues(0, 2), 15);
+  EXPECT_FALSE(G.DialogCancelled());
+  EXPECT_TRUE(G.CheckAllCells());
+}
+
 // ---- navigator
 
 class NavigatorTest : public TimeSeriesTest {};
