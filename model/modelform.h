@@ -1,0 +1,253 @@
+// The model: its component panels, the calculation order, the solver's state and error tables,
+// shafts, bleeds and dynamic elements, and the model-wide sums of an evaluation.
+//
+// TModelform is a core object; the model window of the desktop program only views it. Components
+// live on the model panel (ModelBox, in panel order). Preparation links them, lets every form check
+// itself, and builds the calculation list: first-priority components, unlinked components (each
+// after its control), then the gas paths walked from each inlet in inlet order, then whatever is
+// reachable only through inputs not yet calculated. Components register solver states and errors
+// (AddState/AddError) and create their shafts, bleeds and dynamic elements during CalcInit; the
+// model owns those and frees them on ResetModel.
+//
+// Messages go through the message service with the help contexts the help file knows.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
+
+#include "kernel/compbase/vyncomp.h"
+#include "kernel/compbase/vyncompform.h"
+#include "kernel/thermo/vyntypes.h"
+#include "kernel/xml/vynxmlnode.h"
+#include "model/modelintf.h"
+#include "model/modeltypes.h"
+#include "model/shaftbleed.h"
+#include "model/transfunc.h"
+#include "support/classregistry.h"
+
+namespace vyn {
+
+// Window, option and frame classes that can be resolved by name (the model window among them).
+class TWindowClass {
+ public:
+  virtual ~TWindowClass() = default;
+  virtual std::string ClassName() const = 0;
+};
+using TWindowClassRegistry = TClassRegistry<TWindowClass>;
+TWindowClassRegistry& WindowClassRegistry();
+
+// A component name with its form (the items of the model's name lists).
+struct TCompNameItem {
+  std::string Name;
+  TVyncompform* Form = nullptr;
+};
+using TCompNameList = std::vector<TCompNameItem>;
+
+using TTransFunctionList = std::vector<std::unique_ptr<TTransferfunction>>;
+
+// Settings of the option forms that preparation and reset read. The option forms keep them in
+// step with their fields.
+struct TModelCoreOptions {
+  bool WarnIfNotLinked = true;          // general options: "warn if not linked"
+  bool WarnDuplParName = true;          // output options: warn for duplicate output names
+  double tstartdef = 0;                 // transient options: default start time, s
+  bool ModelAutoResetToDesign = false;  // reset off-design input to design before a design point
+  TUnitSystem ModelUnitSystem = usSI;   // general options: "Model unit system"
+};
+
+class TModelform : public TWindowClass {
+ public:
+  TModelform();
+  ~TModelform() override;
+  TModelform(const TModelform&) = delete;
+  TModelform& operator=(const TModelform&) = delete;
+
+  std::string ClassName() const override { return "TModelform"; }
+
+  // ---- the model panel (ModelBox): the panels in panel order, owned by the model ------------
+  TVyncomp& AddComponent(std::unique_ptr<TVyncomp> AComp);
+  // Takes a panel out of the model (out of the calculation lists too) and hands it back.
+  std::unique_ptr<TVyncomp> RemoveComponent(TVyncomp* AComp);
+  const std::vector<std::unique_ptr<TVyncomp>>& ModelBox() const { return FModelBox; }
+  // Moves a panel to the start (SendToBack) or the end (BringToFront) of the panel order.
+  void SendToBack(TVyncomp* AComp);
+  void BringToFront(TVyncomp* AComp);
+
+  // ---- project tree: the node whose model is shown (the tree view selects it) ---------------
+  TVynXmlNode GetFocusedXmlNode() const { return FFocusedXmlNode; }
+  void SetFocusedXmlNode(TVynXmlNode ANode) { FFocusedXmlNode = ANode; }
+
+  // ---- preparation ---------------------------------------------------------------------------
+  bool Check_and_Prepare_Model(TCalcMode Mode, bool Warnings, bool ForceTableRedefine);
+  // Re-establishes every link between touching connection points (nothing while loading).
+  void TryAlllinks();
+  void TryLinks(TVyncomp& Comp1);
+  void UnlinkAll();
+  bool SetAllModelLinks(bool WarnIfNotLinked);
+  bool PrepareModel(TCalcMode Mode, bool Warnings);
+  bool MakeCalculationCompList(bool InletWarning);
+  bool DefineStatesAndErrors(TCalcMode Mode, TStatesType StatesType);
+  // Called by components while they define their states and errors: counts on, hands back the
+  // number (index into State / Error) and keeps the texts. Entries beyond MaxStates are counted
+  // but not stored, so DefineStatesAndErrors can report the count.
+  void AddState(int& CompStateNr, const std::string& ACompID, const std::string& ADescription);
+  void AddError(int& CompErrorNr, const std::string& ACompID, const std::string& ADescription);
+  bool SetStateFromComponentData();
+  bool CalcInit();
+  void EnsureOutputTablesDefined(bool AlwaysRedefine);
+  void ClearStates_and_Errors();
+  void ResetModel();
+  void ResetDesign();
+  void ResetDesignState();
+  void RefreshCompLabs();
+  void ResetMeasurementsAndConditions();
+  bool ResetGlobalModelParameters(TCalcMode Mode);
+  // Move an unlinked component to the start / end of the calculation order of unlinked components.
+  void Moveupincalculationorder1Click(TVyncomp* Sender);
+  void Movedownincalculationorder1Click(TVyncomp* Sender);
+  // Marks every pair of overlapping visible panels pure red; with ShowWarningDlg names the first
+  // pair in an error box. False when any overlap.
+  bool ComponentsOverlapCheck(bool ShowWarningDlg);
+
+  // ---- look-ups and queries (search order: panel order) --------------------------------------
+  // Name field equal, trimmed and without case, to ACompName.
+  TVyncompform* FindVyncompform(std::string_view ACompName,
+                                const TVyncompform* ExcludeComp = nullptr) const;
+  TVyncompform* FindVyncompform_by_Fld_Value(std::string_view AStringFldName,
+                                             std::string_view ATextValue,
+                                             const TVyncompform* ExcludeComp = nullptr) const;
+  // Trimmed panel name equal to ACompname (case counts).
+  TVyncomp* FindVyncomp(std::string_view ACompname, const TVyncomp* ExcludeComp = nullptr) const;
+  TVyncomp* FindLineLink(std::string_view ACompname) const;
+  // Names a new line link "LineLink1", "LineLink2", ... (up to 9999) with the first name no
+  // component of the focused node's tree and no other line link uses. False, name unchanged,
+  // when all are taken.
+  bool AssignUniqueLineLinkName(TVyncomp& ALineLinkComp);
+  bool GetGlobalConstantValue(const std::string& ConstantName, double& ConstantValue) const;
+  int GetComponentNames(TCompNameList& CompNames) const;
+  // Names of the forms of class T (AlsoChildClasses: or derived from it); refreshes CNameList.
+  template <class T>
+  int GetComponentNames_from_class(TCompNameList& CompNames, bool AlsoChildClasses);
+  TCaseType GetCaseType() const;
+  std::string CalcModeString() const;
+  bool CompHasParentVyncomponent(const TVyncomp& AVyncomp) const;
+
+  // ---- shafts and bleeds ---------------------------------------------------------------------
+  TShaft* GetShaftbyID(std::string_view aID) const { return vyn::GetShaftbyID(Shafts, aID); }
+  TBleed* GetBleedbyNr(int aNr) const { return vyn::GetBleedbyNr(Bleeds, aNr); }
+  void ResetUsedBleedFlows() { vyn::ResetUsedBleedFlows(Bleeds); }
+  bool CheckBleedflow(int blnr, double blfraction, const std::string& Errorstr) {
+    return vyn::CheckBleedflow(Bleeds, blnr, blfraction, Errorstr);
+  }
+  // Number and fraction swapped: refused at compile time.
+  bool CheckBleedflow(double, int, const std::string&) = delete;
+
+  // ---- failure kind and status ---------------------------------------------------------------
+  TSimulationError SimError() const { return FSimError; }
+  void SetSimerror(TSimulationError Value) { FSimError = Value; }
+  // Panel 1 of the status bar (the model status); panel 2 shows SimErrorStr[SimError()].
+  const std::string& StatusText() const { return FStatusText; }
+
+  // ---- lists ---------------------------------------------------------------------------------
+  std::vector<TVyncomp*> CalcList;   // calculation order; a component may stand in it twice
+  std::vector<TVyncomp*> InletList;  // inlets in walking order
+  TShaftList Shafts;
+  TBleedList Bleeds;
+  TTransFunctionList TransFunctions;
+  TCompNameList CNameList;
+
+  // ---- run state -----------------------------------------------------------------------------
+  TCalcMode CalcMode = cmNone;
+  int Nstates = 0, Nerrors = 0, NstatesDP = 0;
+  TStateVector State, Error, ConvState, ConvError, SavedState, SavedError, Dstate, LimDstate;
+  TStateTexts StateDescription, StateCompID, ErrorDescription, ErrorCompID;
+  TStateMatrix Jac, Jacinv;
+  Ivector Vind;
+  double pvr = 1, pvr_oscil = 1;
+  double TotalSquaredError = 0, PrevTotalSquaredError = 0;
+  double PrevEmax = 0;
+  int Previmax = 0;
+  int ijacobian = 0, ibroyden = 0, istep = 0, ijacobian_pvr = 0, istepwithnewJacinv = 0,
+      ibroydenwithnewJac = 0;
+  int ijacobiantr = 0, ibroydentr = 0, isteptr = 0;
+  TSteptype Steptype = stFirstStep;
+  TDetailLevel DetailLevel = dlLow;
+  bool Jacinvpresent = false, CalculatingJac = false, AtDesignPoint = true, PreviousConv = false;
+  TDPiterationState DPiterState = dpInit;
+  bool DP_States_and_Errors_Defined = false, OD_States_and_Errors_Defined = false;
+  bool ReCalcNewState = false, ODinit = false, Simulating = false, HiddenRunTableOutput = false,
+       RunTimeCaseControlActive = false, FirstSeriesPoint = false, EnforceResetODtoDP = false;
+  bool DoGenerateABCD = false, AdaptiveModelMode = false;
+  bool Loading = false, Modified = false;
+  std::string LastErrorMessage;
+  int LastErrorHelpCtx = 0;
+  std::string OPointComment, GlobalComment;
+  double TransTime = 0, StartTime = 0, PrevOutPutTime = 0, dt = 0, TransEnd = 0,
+         TransStartTime = 0, JacobianTime = 0, ConvergedJacobianTime = 0, t_newtimestepstart = 0;
+  // Model-wide sums of an evaluation.
+  double FNtotalInstalled = 0, TSFCtotalInstalled = 0, TotalDSpill = 0, TotalDAftbody = 0,
+         RDtotal = 0, FNtotal = 0, FGtotal = 0, Wftotal = 0, Wtotal = 0, Aexittotal = 0,
+         A0total = 0, A1total = 0, OPRtotal = 0, ShaftPowerOutTotal = 0, TSFCtotal = 0,
+         SFCshafttotal = 0;
+  // Output-name warnings (the output arrays keep these in step).
+  bool Ignore255PlusOutputParamWarnings = false;
+  std::string Last255PlusOutputParameter;
+  bool IgnoreDuplicateOutputParamWarnings = false;
+  // The model's own performance parameters ("Wftotal", "FN", "PWshaft").
+  TParameterList ModelPerfParameters;
+
+  // ---- collaborators ---------------------------------------------------------------------------
+  TModelCoreOptions Options;
+  IFlightConditions* FlightConditions = nullptr;  // not owned; null: no flight conditions
+  // The output tables (defined by the output data module when present).
+  std::function<void(bool AlwaysRedefine)> OnEnsureOutputTablesDefined;
+  // The convergence monitor resets its grid when states and errors were (re)defined.
+  std::function<void()> OnStatesAndErrorsDefined;
+  // Re-initialises the model (after the order of unlinked components was changed).
+  std::function<bool(bool Warnings)> OnInitModel;
+  // A change of the model (new links): the window marks the project modified.
+  std::function<void(bool Changed, TChangetype Chtype)> OnChangeStatus;
+
+ private:
+  bool InCalcList(const TVyncomp* C) const;
+  void AppendSimple(TVyncomp* C);
+  void AppendToCalcList(TVyncomp* C);
+  bool InputCheckPasses(const TVyncomp* X, bool InputCheck) const;
+  struct TWalkVisit;
+  bool WalkFrom(TVyncomp* C, bool InputCheck, std::vector<TWalkVisit>& Visits);
+  void InsertInlet(TVyncomp* C);
+  void SetStatus(std::string Text) { FStatusText = std::move(Text); }
+
+  std::vector<std::unique_ptr<TVyncomp>> FModelBox;
+  TVynXmlNode FFocusedXmlNode;
+  TSimulationError FSimError = seNone;
+  std::string FStatusText;
+  int FDistinctInCalcList = 0;
+};
+
+template <class T>
+int TModelform::GetComponentNames_from_class(TCompNameList& CompNames, bool AlsoChildClasses) {
+  GetComponentNames(CNameList);
+  CompNames.clear();
+  for (const TCompNameItem& Item : CNameList) {
+    const bool Match = AlsoChildClasses ? dynamic_cast<T*>(Item.Form) != nullptr
+                                        : typeid(*Item.Form) == typeid(T);
+    if (Match) CompNames.push_back(Item);
+  }
+  return static_cast<int>(CompNames.size());
+}
+
+// Registers the window, option, frame and component form classes of the model layer (call once
+// at start-up, before any project is read; further layers register theirs in the same way).
+void RegisterModelClasses();
+
+// The class names a project may name as a component's form class, and the window, option and frame
+// classes resolved by name; every one is registered once the whole program is linked.
+extern const std::vector<std::string_view> RegisteredComponentFormClassNames;
+extern const std::vector<std::string_view> RegisteredWindowClassNames;
+
+}  // namespace vyn

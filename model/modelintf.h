@@ -1,0 +1,58 @@
+// What the model asks of component and sub-form classes that live above it.
+//
+// The gas path, control and option classes are built on the model, so the model cannot name them;
+// it asks for these small interfaces instead (a component form implements the one that matches its
+// class, and the model finds it with dynamic_cast). Each is named after the class that implements
+// it in the program.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "kernel/thermo/vyntypes.h"
+
+namespace vyn {
+
+// Implemented by the inlet form (TInlet) and so by every inlet-derived form: the calculation order
+// starts its gas path walks from these.
+class IInletForm {
+ public:
+  virtual ~IInletForm() = default;
+  // The inlet number (the form's InletNr field as an integer); inlets are walked in its order.
+  virtual int InletNumber() const = 0;
+};
+
+// Implemented by the two-stream heat exchanger form (THXForm): its second stream may arrive later
+// in the calculation order, so the walk enters it with one input still uncalculated.
+class ITwoStreamHXForm {
+ public:
+  virtual ~ITwoStreamHXForm() = default;
+};
+
+// Implemented by the gas path component base form (TGasiocompform).
+class IGasPathForm {
+ public:
+  virtual ~IGasPathForm() = default;
+  // The component's station names (GasPathStationNrList), one per entry.
+  virtual std::vector<std::string> GasPathStationNames() const = 0;
+};
+
+// Implemented by the constants-and-expressions component (TConstExprForm).
+class IConstantsForm {
+ public:
+  virtual ~IConstantsForm() = default;
+  // True, with the value, when the component defines the constant (GetConstValue).
+  virtual bool GetConstValue(const std::string& ConstantName, double& ConstantValue) = 0;
+};
+
+// The model's flight and ambient conditions (TFormFlyCon), as far as preparation and the
+// evaluation's reset use them. A model without one skips these steps.
+class IFlightConditions {
+ public:
+  virtual ~IFlightConditions() = default;
+  virtual bool CalcInit() = 0;
+  virtual bool SetAmbConditions(TCalcMode Mode, double TransTime) = 0;
+  virtual void ResetToDesign() = 0;
+};
+
+}  // namespace vyn
