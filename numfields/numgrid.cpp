@@ -4,12 +4,17 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "numfields/timeseriesgrid.h"
 #include "support/jzutil.h"
 #include "support/messages.h"
 
 namespace vyn {
 
 namespace {
+
+// Forms find their stored grids by class name; the classes are listed as soon as a program holds
+// grids at all (registering again is harmless).
+[[maybe_unused]] const bool GridClassesRegistered = (RegisterGridClasses(FieldClassRegistry()), true);
 
 std::string TrimBlanks(std::string_view S) {
   std::size_t b = 0, e = S.size();
@@ -253,10 +258,8 @@ void TNumGrid::SetUnitSystem(TUnitSystem Value) {
 
 std::string TNumGrid::OwnerName() const {
   if (!FOwnerName.empty()) return FOwnerName;
-  const TControlBase* P = FParent;
-  if (!P) return {};
-  while (P->Parent()) P = P->Parent();
-  return P->Name();
+  const TControlBase* Owner = OwnerControl();
+  return Owner ? Owner->Name() : std::string();
 }
 
 // ---- column notifications and kept values ---------------------------------------------------------

@@ -165,8 +165,8 @@ class TNumGrid : public TFieldBase {
   bool Pasting_or_Copying() const { return FPasting_or_Copying; }
   // A click of the user stops a running paste or copy.
   void StopPasting() { FPasting_or_Copying = false; }
-  // The name of the form that owns the grid, for messages: set by the form, else the name of the
-  // outermost container the grid sits in.
+  // The name of the form that owns the grid, for messages: the name set here, else that of the
+  // form or frame the grid sits in.
   std::string OwnerName() const;
   void SetOwnerName(std::string Value) { FOwnerName = std::move(Value); }
 
