@@ -681,7 +681,7 @@ void TVyncomp::ReadFromXML(TXmlNode VyncompNode) {
     return;
   }
   if (FCompform)
-    if (TXmlNode n = VyncompNode.NodeByName("CompForm")) FCompform->ReadFromXML(n);
+    if (TXmlNode n = VyncompNode.NodeByName("CompForm")) FCompform->ReadFromXML(n, true);
   if (TXmlNode links = VyncompNode.NodeByName("Links"))
     for (TXmlNode ln : links.NodesByName("TVynLink")) {
       TLinktype t;

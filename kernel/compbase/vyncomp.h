@@ -20,6 +20,7 @@
 
 #include "kernel/compbase/kernelutils.h"
 #include "kernel/thermo/vyntypes.h"
+#include "numfields/numcolumn.h"
 #include "support/xmlnode.h"
 
 namespace vyn {
@@ -50,8 +51,6 @@ constexpr bool HasStationNr(double Station) { return Station > -0.1; }
 // Text of a station number, always with '.' whatever the display settings say.
 std::string StationNrText(double Station);
 
-enum TLabelAlignment : int { taLeftJustify, taRightJustify, taCenter };
-
 // A label of a panel (the calculation-number label) or of a connection point (the station label).
 struct TVynLabel {
   std::string Name;
@@ -66,7 +65,7 @@ struct TVynLabel {
   bool Transparent = false;
   bool AutoSize = false;
   bool WordWrap = false;
-  TLabelAlignment Alignment = taLeftJustify;
+  TAlignment Alignment = taLeftJustify;
 };
 
 // Copies what a label shows and where (used when panels are copied).

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "kernel/compbase/vyncomp.h"
+#include "numfields/numgrid.h"
 #include "support/numtext.h"
 
 namespace vyn {
@@ -28,50 +29,9 @@ bool ContainsNoCase(std::string_view S, std::string_view Part) {
                      [&](char a, char b) { return lower(a) == lower(b); }) != S.end();
 }
 
-// One field as the form files store it: an "INumFld" element found again by its "ID".
-TXmlNode FieldNode(TXmlNode Parent, const std::string& Name, const char* ClassName) {
-  TXmlNode n = Parent.NodeByAttributeValue("INumFld", "ID", Name);
-  if (n.IsNull()) {
-    n = Parent.NodeNew("INumFld");
-    n.SetAttribute("ID", Name);
-  }
-  n.SetAttribute("ClassName", ClassName);
-  return n;
-}
-
-TXmlNode StoredField(TXmlNode Parent, const std::string& Name) {
-  return Parent.NodeByAttributeValue("INumFld", "ID", Name);
-}
-
 }  // namespace
 
 std::string ReportRule(char C) { return std::string(80, C); }
-
-// ---- control state ------------------------------------------------------------------------------
-
-void TCompFormText::SetText(std::string Value) {
-  if (Value == FText) return;
-  FText = std::move(Value);
-  if (OnChange) OnChange();
-}
-
-void TCompFormNumber::SetValue(double V) {
-  if (V == FValue) return;
-  FValue = V;
-  if (OnChange) OnChange();
-}
-
-void TCompFormRadioGroup::SetItems(TStrings V) {
-  FItems = std::move(V);
-  if (FItemIndex >= static_cast<int>(FItems.size())) FItemIndex = static_cast<int>(FItems.size()) - 1;
-}
-
-void TCompFormRadioGroup::SetItemIndex(int V) {
-  if (V < -1 || V >= static_cast<int>(FItems.size())) V = -1;
-  if (V == FItemIndex) return;
-  FItemIndex = V;
-  if (OnClick) OnClick();
-}
 
 // ---- parameter lists ----------------------------------------------------------------------------
 
@@ -114,76 +74,92 @@ const TPublishedProperty* TPublishedProperties::Find(std::string_view Name) cons
 
 // ---- the form -------------------------------------------------------------------------------------
 
-TVyncompform::TVyncompform(TVyncomp* AOwner) : FOwner(AOwner) {
-  FCompName.Name = "CompName";
-  FCompName.FText = "Comp. Name";
-  FIDlabel.Name = "IDlabel";
-  FIDlabel.Caption = "ID string";
-  FIDlabel.Hint = "Component ID string for ouput parameters (if blank, default=Calc.Nr.)";
-  FID.Name = "ID";
-  FID.Hint = FIDlabel.Hint;
-  FID.OnChange = [this] { IDChange(); };
-  FNr.Name = "Nr";
-  FNr.Caption = "Calc.Nr.";
-  FNr.Hint = "Calculation list sequence number";
-  FNr.Enabled = false;  // read-only: the model numbers its components
-  FNr.OnChange = [this] { NrChange(); };
+TVyncompform::TVyncompform(TVyncomp* AOwner) : TFieldForm("Vyncompform"), FOwner(AOwner) {
+  SetCaption("Vyn component form");
 
-  FGeneral.Name = "General";
-  FGeneral.Caption = "General";
-  FModelOpt.Name = "ModelOpt";
-  FModelOpt.Caption = "Model Options";
-  FModelOpt.OnClick = [this] { ModelOptClick(); };
+  FTopPanel = &Add<TPanel>(this, "TopPanel");
+  FCompName = &Add<TStringFld>(FTopPanel, "CompName");
+  FCompName->SetText("Comp. Name");
+  FCompName->SetCustomIDstring("Name");
+  FCompName->SetTagXML(101);
+  FIDlabel = &Add<TLabel>(FTopPanel, "IDlabel");
+  FIDlabel->SetCaption("ID string");
+  FIDlabel->SetHint("Component ID string for ouput parameters (if blank, default=Calc.Nr.)");
+  FID = &Add<TStringFld>(FTopPanel, "ID");
+  FID->SetHint(FIDlabel->Hint());
+  FID->OnChange = [this](TControlBase*) { IDChange(); };
+  FIDlabel->FocusControl = FID;
+  FNr = &Add<TNumFld>(FTopPanel, "Nr");
+  FNr->SetReadOnly(true);
+  FNr->SetDataType(dtInteger);
+  FNr->SetBounds(-32768, 32767);
+  FNr->SetDecimals(0);
+  FNr->EditLabel().Caption = "Calc.Nr.";
+  FNr->SetHint("Calculation list sequence number");
+  FNr->SetTagXML(101);
+  FNr->OnChange = [this](TControlBase*) { NrChange(); };
 
-  FDesign.Name = "Design";
-  FDesign.Caption = "Design";
-  FDesign.Tag = 11;  // design-point input
-  FDownStrCalcPriorityRGrpFld.Name = "DownStrCalcPriorityRGrpFld";
-  FDownStrCalcPriorityRGrpFld.Caption = "Downstream calculation";
-  FDownStrCalcPriorityRGrpFld.FItems = {"Core first", "Duct first"};
-  FDownStrCalcPriorityRGrpFld.FItemIndex = 0;
-  FDownStrCalcPriorityRGrpFld.Visible = false;
-  FDownStrCalcPriorityRGrpFld.Hint =
+  FPageControl1 = &Add<TPageControl>(this, "PageControl1");
+  FGeneral = &Add<TTabSheet>(FPageControl1, "General");
+  FGeneral->SetCaption("General");
+  FModelOpt = &Add<TRadioGrpFld>(FGeneral, "ModelOpt");
+  FModelOpt->SetCaption("Model Options");
+  FModelOpt->OnClick = [this](TControlBase*) { ModelOptClick(); };
+
+  FDesign = &Add<TTabSheet>(FPageControl1, "Design");
+  FDesign->SetCaption("Design");
+  FDesign->SetTag(11);  // design-point input
+  FDownStrCalcPriorityRGrpFld = &Add<TRadioGrpFld>(FDesign, "DownStrCalcPriorityRGrpFld");
+  FDownStrCalcPriorityRGrpFld->SetCaption("Downstream calculation");
+  FDownStrCalcPriorityRGrpFld->SetItems({"Core first", "Duct first"});
+  FDownStrCalcPriorityRGrpFld->SetItemIndex(0);
+  FDownStrCalcPriorityRGrpFld->SetVisible(false);
+  FDownStrCalcPriorityRGrpFld->SetHint(
       "With Core first, calculation proceeds with core first\r\nelse, duct flow is calculated "
-      "first, then core.";
+      "first, then core.");
 
-  FDeteriorationTSheet.Name = "DeteriorationTSheet";
-  FDeteriorationTSheet.Caption = "Deterioration";
-  FDeteriorationTSheet.TabVisible = false;
-  FDeteriorated.Name = "Deteriorated";
-  FDeteriorated.Caption = "Apply deterioration effects";
+  FDeteriorationTSheet = &Add<TTabSheet>(FPageControl1, "DeteriorationTSheet");
+  FDeteriorationTSheet->SetCaption("Deterioration");
+  FDeteriorationTSheet->SetTabVisible(false);
+  FDeteriorated = &Add<TCheckFld>(FDeteriorationTSheet, "Deteriorated");
+  FDeteriorated->SetCaption("Apply deterioration effects");
 
-  FOutpTSheet.Name = "OutpTSheet";
-  FOutpTSheet.Caption = "Output";
-  FOnamesgbox.Name = "Onamesgbox";
-  FOnamesgbox.Caption = "Output names";
-  FOcompnrs.Name = "Ocompnrs";
-  FOcompnrs.Caption = "Add comp. nrs.";
-  FOcompnrs.FChecked = true;
+  FOutpTSheet = &Add<TTabSheet>(FPageControl1, "OutpTSheet");
+  FOutpTSheet->SetCaption("Output");
+  FOnamesgbox = &Add<TGroupBox>(FOutpTSheet, "Onamesgbox");
+  FOnamesgbox->SetCaption("Output names");
+  FOcompnrs = &Add<TCheckFld>(FOnamesgbox, "Ocompnrs");
+  FOcompnrs->SetCaption("Add comp. nrs.");
+  FOcompnrs->SetChecked(true);
 
-  FRemarksTSheet.Name = "RemarksTSheet";
-  FRemarksTSheet.Caption = "Remarks";
-  FRemarks.Name = "Remarks";
+  FRemarksTSheet = &Add<TTabSheet>(FPageControl1, "RemarksTSheet");
+  FRemarksTSheet->SetCaption("Remarks");
+  FRemarks = &Add<TMemoFld>(FRemarksTSheet, "Remarks");
+  FPageControl1->SetActivePage(FGeneral);
 }
 
 TVyncompform::~TVyncompform() = default;
 
-std::vector<TCompFormPage*> TVyncompform::Pages() {
-  std::vector<TCompFormPage*> r = {&FGeneral, &FDesign, &FDeteriorationTSheet, &FOutpTSheet,
-                                   &FRemarksTSheet};
-  std::stable_sort(r.begin(), r.end(),
-                   [](const TCompFormPage* a, const TCompFormPage* b) { return a->PageIndex < b->PageIndex; });
-  return r;
-}
-
 std::string TVyncompform::ShortIDstr() const {
-  return FOwner ? FOwner->ShortIDstr() : FCompName.Text();
+  return FOwner ? FOwner->ShortIDstr() : FCompName->Text();
 }
 
-int TVyncompform::CalcNr() const { return static_cast<int>(Round(FNr.Value())); }
+int TVyncompform::CalcNr() const { return static_cast<int>(Round(FNr->Value())); }
 
 std::string TVyncompform::IDstr() const {
-  return "Nr. " + std::to_string(CalcNr()) + " Component: " + FCompName.Text();
+  return "Nr. " + std::to_string(CalcNr()) + " Component: " + FCompName->Text();
+}
+
+bool TVyncompform::OutPutSelected() const {
+  for (const auto& c : Components()) {
+    const auto* chk = dynamic_cast<const TCheckFld*>(c.get());
+    if (!chk || !chk->Checked()) continue;
+    const TControlBase* p = chk->Parent();
+    if (p == FOutpTSheet) return true;
+    if (p && p != FOnamesgbox && dynamic_cast<const TGroupBox*>(p) && p->Parent() == FOutpTSheet)
+      return true;
+  }
+  return false;
 }
 
 // ---- protocol ---------------------------------------------------------------------------------
@@ -192,7 +168,7 @@ void TVyncompform::SetDescrLabelCaption() {
   if (!FOwner) return;
   for (const auto& lab : FOwner->Labels())
     if (lab->Tag == 1) {
-      lab->Caption = FCompName.Text();
+      lab->Caption = FCompName->Text();
       return;
     }
 }
@@ -203,9 +179,9 @@ void TVyncompform::AfterLoad() {
 }
 
 std::string TVyncompform::CompParID() {
-  const std::string id = TrimText(FID.Text());
+  const std::string id = TrimText(FID->Text());
   if (!id.empty()) return "_" + id;
-  if (FOcompnrs.Checked()) return "_" + std::to_string(CalcNr());
+  if (FOcompnrs->Checked()) return "_" + std::to_string(CalcNr());
   return {};
 }
 
@@ -232,7 +208,7 @@ void TVyncompform::DesignDataToLines(TStrings& Lines) {
 }
 
 void TVyncompform::DeteriorationDataToLines(TStrings& Lines) {
-  if (!FDeteriorated.Checked()) return;
+  if (!FDeteriorated->Checked()) return;
   Lines.push_back(" ");
   Lines.push_back("Deterioration Data:");
   Lines.push_back(ReportRule('-'));
@@ -243,11 +219,11 @@ void TVyncompform::FormDataToLines(TStrings& Lines) {
   if (FOwner) head += "  " + FOwner->AllStationNrsStr();
   Lines.push_back(head);
   Lines.push_back(ReportRule('='));
-  if (!FRemarks.Lines().empty()) {
+  if (!FRemarks->Lines().empty()) {
     Lines.push_back(" ");
     Lines.push_back("Remarks:");
     Lines.push_back(ReportRule('-'));
-    Lines.insert(Lines.end(), FRemarks.Lines().begin(), FRemarks.Lines().end());
+    Lines.insert(Lines.end(), FRemarks->Lines().begin(), FRemarks->Lines().end());
     Lines.push_back(ReportRule('-'));
   }
   // Every section that wrote anything is closed by a rule.
@@ -263,21 +239,21 @@ void TVyncompform::FormDataToLines(TStrings& Lines) {
 }
 
 bool TVyncompform::CheckComponent(TCalcMode /*Mode*/) {
-  if (FDownStrCalcPriorityRGrpFld.Visible && FOwner) {
-    const bool coreFirst = FDownStrCalcPriorityRGrpFld.ItemIndex() == 0;
+  if (FDownStrCalcPriorityRGrpFld->Visible() && FOwner) {
+    const bool coreFirst = FDownStrCalcPriorityRGrpFld->ItemIndex() == 0;
     if (TVynLink* l = FOwner->GetLink(ltOut1)) l->SetCalcOrderPriority(coreFirst ? copFirst : copLast);
     if (TVynLink* l = FOwner->GetLink(ltOut2)) l->SetCalcOrderPriority(coreFirst ? copLast : copFirst);
   }
   return true;
 }
 
-void TVyncompform::GetProperties_into_ComboBox(TStrings& Items, int& ItemIndex,
-                                               const std::string& SavedText,
+void TVyncompform::GetProperties_into_ComboBox(TComboBoxFld& AComboBox,
                                                const std::string& PropKeyStr) {
-  Items.clear();
-  GetPropertyList(Items, PropKeyStr);
-  const auto it = std::find(Items.begin(), Items.end(), SavedText);
-  ItemIndex = it == Items.end() ? -1 : static_cast<int>(it - Items.begin());
+  TStrings items;
+  GetPropertyList(items, PropKeyStr);
+  const std::string saved = AComboBox.SavedText();
+  AComboBox.SetItems(std::move(items));
+  AComboBox.SetText(saved);
 }
 
 bool TVyncompform::HasLink(TLinktype ALinkType) {
@@ -310,14 +286,22 @@ void TVyncompform::ClearParametersAndConditions() {
   Conditions.Clear();
 }
 
+void TVyncompform::SetNumFldErrorIDstrings() {
+  const std::string id = IDstr();
+  for (const auto& c : Components())
+    if (auto* n = dynamic_cast<TNumFld*>(c.get())) n->ErrorIDstring = n->GetIDstring() + " in " + id;
+}
+
+TNumFld* TVyncompform::FindNumFldByCaption(const std::string& ACaption) const {
+  for (const auto& c : Components())
+    if (auto* n = dynamic_cast<TNumFld*>(c.get()); n && n->EditLabel().Caption == ACaption) return n;
+  return nullptr;
+}
+
 TVyncompform* TVyncompform::OtherModelCompform(TLinktype OtherMLink) const {
   if (!FOwner) return nullptr;
   TVyncomp* c = FOwner->GetLinkedVyncomp(OtherMLink);
   return c ? c->Compform() : nullptr;
-}
-
-void TVyncompform::SetNumFldErrorIDstrings() {
-  FNr.ErrorIDstring = FNr.Caption + " in " + IDstr();
 }
 
 // ---- published values by name -------------------------------------------------------------------
@@ -347,7 +331,8 @@ const TPublishedProperty* TVyncompform::GetProperty(const std::string& PropName)
 std::string TVyncompform::GetPropNameFromStr(const std::string& APropNameStr) {
   std::string r = APropNameStr.substr(0, APropNameStr.find(' '));
   if (!r.empty() && r[0] != '-') r = "_" + r;
-  // Design-point names are spelled "...des" and "...Des..." alike.
+  // Design-point names are spelled "...des" and "...Des..." alike; no off-design name holds
+  // these letters in any case.
   if (ContainsNoCase(r, "des")) r = "_" + r;
   return r;
 }
@@ -365,83 +350,58 @@ void TVyncompform::SetPropertyValue(const std::string& PropName, double Value) {
 // ---- handlers ---------------------------------------------------------------------------------
 
 void TVyncompform::FormCreate() {
-  FModelOpt.Visible = !FModelOpt.Items().empty();
-  if (FModelOpt.Visible) FModelOpt.FItemIndex = 0;
-  // Remarks last, Output second-last, whatever pages the descendants added.
-  std::vector<TCompFormPage*> pages = Pages();
-  const auto moveTo = [&](TCompFormPage* Page, std::size_t FromEnd) {
+  TFieldForm::FormCreate();
+  FModelOpt->SetVisible(!FModelOpt->Items().empty());
+  if (FModelOpt->Visible()) FModelOpt->SetItemIndex(0);
+  if (FGeneral->TabVisible()) FPageControl1->SetActivePage(FGeneral);
+  // Remarks last and Output second-last, whatever pages the descendants added.
+  std::vector<TTabSheet*> pages = FPageControl1->Pages();
+  const auto moveTo = [&](TTabSheet* Page, std::size_t FromEnd) {
     pages.erase(std::find(pages.begin(), pages.end(), Page));
     pages.insert(pages.end() - static_cast<std::ptrdiff_t>(std::min(FromEnd, pages.size())), Page);
   };
-  if (FRemarksTSheet.TabVisible) moveTo(&FRemarksTSheet, 0);
-  if (FOutpTSheet.TabVisible) moveTo(&FOutpTSheet, FRemarksTSheet.TabVisible ? 1 : 0);
-  for (std::size_t i = 0; i < pages.size(); ++i) pages[i]->PageIndex = static_cast<int>(i);
+  if (FRemarksTSheet->TabVisible()) moveTo(FRemarksTSheet, 0);
+  if (FOutpTSheet->TabVisible()) moveTo(FOutpTSheet, 1);
+  for (TTabSheet* p : pages) {
+    p->SetParent(nullptr);
+    p->SetParent(FPageControl1);
+  }
 }
 
 void TVyncompform::FormShow() {
-  FVisible = true;
+  TFieldForm::FormShow();
   ModelOptClick();
 }
 
 void TVyncompform::ModelOptClick() {
-  if (FVisible) InitializeControlStates();
+  if (Showing()) InitializeControlStates();
 }
 
 void TVyncompform::IDChange() {
-  if (FVisible) SetNumFldErrorIDstrings();
+  if (Showing()) SetNumFldErrorIDstrings();
 }
 
 void TVyncompform::NrChange() { SetNumFldErrorIDstrings(); }
 
-void TVyncompform::OKbtnClick() { SetDescrLabelCaption(); }
-
-bool TVyncompform::FormCloseQuery(bool ModalResultOK) {
-  return !ModalResultOK || ValidateInputData();
+void TVyncompform::OKbtnClick() {
+  TFieldForm::OKbtnClick();
+  SetDescrLabelCaption();
 }
 
-// ---- XML ------------------------------------------------------------------------------------------
+bool TVyncompform::FormCloseQuery() { return ModalResult() != mrOk || ValidateInputData(); }
 
-void TVyncompform::WriteToXML(TXmlNode CompFormNode) {
-  FieldNode(CompFormNode, FCompName.Name, "TStringFld").WriteString("Value", FCompName.Text());
-  FieldNode(CompFormNode, FID.Name, "TStringFld").WriteString("Value", FID.Text());
-  FieldNode(CompFormNode, FNr.Name, "TNumFld").WriteString("Value", FloatToRoundTripStr(FNr.Value()));
-  FieldNode(CompFormNode, FModelOpt.Name, "TRadioGrpFld").WriteInteger("ItemIndex", FModelOpt.ItemIndex());
-  FieldNode(CompFormNode, FDownStrCalcPriorityRGrpFld.Name, "TRadioGrpFld")
-      .WriteInteger("ItemIndex", FDownStrCalcPriorityRGrpFld.ItemIndex());
-  FieldNode(CompFormNode, FDeteriorated.Name, "TCheckFld").WriteBool("Value", FDeteriorated.Checked());
-  FieldNode(CompFormNode, FOcompnrs.Name, "TCheckFld").WriteBool("Value", FOcompnrs.Checked());
-  std::string remarks;
-  for (std::size_t i = 0; i < FRemarks.Lines().size(); ++i)
-    remarks += (i ? "\r\n" : "") + FRemarks.Lines()[i];
-  FieldNode(CompFormNode, FRemarks.Name, "TMemoFld")
-      .WriteString("Value", EncodeXmlLineBreaks(remarks));
+bool TVyncompform::FormClose() {
+  if (!FormCloseQuery()) return false;
+  return TFieldForm::FormClose();
 }
 
-void TVyncompform::ReadFromXML(TXmlNode CompFormNode) {
-  if (TXmlNode n = StoredField(CompFormNode, FCompName.Name)) FCompName.SetText(n.ReadString("Value", FCompName.Text()));
-  if (TXmlNode n = StoredField(CompFormNode, FID.Name)) FID.SetText(n.ReadString("Value", FID.Text()));
-  if (TXmlNode n = StoredField(CompFormNode, FNr.Name)) {
-    double v;
-    if (TryXmlTextToFloat(n.ReadString("Value"), v)) FNr.SetValue(v);
-  }
-  if (TXmlNode n = StoredField(CompFormNode, FModelOpt.Name))
-    FModelOpt.SetItemIndex(static_cast<int>(n.ReadInteger("ItemIndex", FModelOpt.ItemIndex())));
-  if (TXmlNode n = StoredField(CompFormNode, FDownStrCalcPriorityRGrpFld.Name))
-    FDownStrCalcPriorityRGrpFld.SetItemIndex(
-        static_cast<int>(n.ReadInteger("ItemIndex", FDownStrCalcPriorityRGrpFld.ItemIndex())));
-  if (TXmlNode n = StoredField(CompFormNode, FDeteriorated.Name)) FDeteriorated.SetChecked(n.ReadBool("Value", FDeteriorated.Checked()));
-  if (TXmlNode n = StoredField(CompFormNode, FOcompnrs.Name)) FOcompnrs.SetChecked(n.ReadBool("Value", FOcompnrs.Checked()));
-  if (TXmlNode n = StoredField(CompFormNode, FRemarks.Name); n && n.NodeByName("Value")) {
-    const std::string text = DecodeXmlLineBreaks(n.ReadString("Value"));
-    TStrings lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-      std::size_t end = text.find("\r\n", start);
-      if (end == std::string::npos) end = text.size();
-      lines.push_back(text.substr(start, end - start));
-      start = end + 2;
-    }
-    FRemarks.SetLines(std::move(lines));
+void TVyncompform::PageControl1Changing(bool& AllowChange) {
+  AllowChange = true;
+  if (auto* n = dynamic_cast<TNumFld*>(ActiveControl())) {
+    n->DoExit();
+    AllowChange = n->IsValid;
+  } else if (auto* g = dynamic_cast<TNumGrid*>(ActiveControl())) {
+    AllowChange = g->CheckGrid();
   }
 }
 

@@ -1,18 +1,17 @@
 // The base form of every model component: its common controls, its calculation protocol, its data
 // report and access to its published values by name.
 //
-// A component form is created by its panel (TVyncomp::CompformCreate), which owns it; the form
-// reaches its neighbours through the panel's links.
+// A component form is a field form created by its panel (TVyncomp::CompformCreate), which owns it;
+// the form reaches its neighbours through the panel's links.
 //
 // The calculation protocol is a set of virtual operations with a default here (nearly all do
 // nothing and report success), so a component overrides only what it needs and calls the
-// inherited operation first. The model calls them in the order and by the rules of
-// vyncalclist.h.
-//
-// The common controls (CompName, ID, Nr, ModelOpt, DownStrCalcPriorityRGrpFld, Deteriorated,
-// Ocompnrs, Remarks and the five pages) are reached through accessors of the same names. They hold
-// their state in the small value objects below, which offer the parts of the field interface this
-// form relies on, until the form is built on the generic field form.
+// inherited operation first. The model calls them in its calculation order: per evaluation
+// CalculationReset, CalcListBegin, Calc + CalcEnd per component, CalcModelGlobalParameterSums,
+// OutputDataTo + OutputDataToArraysEnd, the three additional-output steps, CalcListEnd; around the
+// points BeforeRunSimulation, CheckComponent, AddMeasurementsAndConditions, CalcStart, ResetComp,
+// CalcInit, DefineStatesAndErrors(DP), CalcNewStateStart/Begin/End, StepTime and InitTransient in
+// transients, CalcFinish, CalcFinally and CalcSimulationFinish. A False result fails the phase.
 #pragma once
 
 #include <functional>
@@ -23,6 +22,9 @@
 
 #include "kernel/thermo/parameter.h"
 #include "kernel/thermo/vyntypes.h"
+#include "numfields/fieldform.h"
+#include "numfields/numfld.h"
+#include "numfields/simplefields.h"
 #include "support/classregistry.h"
 #include "support/xmlnode.h"
 
@@ -32,55 +34,6 @@ class TVyncomp;
 class TVyncompform;
 
 using TStrings = std::vector<std::string>;
-
-// ---- the common controls' state ----------------------------------------------------------------
-
-struct TCompFormControl {
-  std::string Name;
-  std::string Caption;
-  std::string Hint;
-  int Tag = 0;
-  bool Visible = true;
-  bool Enabled = true;
-};
-struct TCompFormPage : TCompFormControl {
-  bool TabVisible = true;
-  int PageIndex = 0;
-};
-struct TCompFormText : TCompFormControl {
-  std::string FText;
-  const std::string& Text() const { return FText; }
-  void SetText(std::string Value);
-  std::function<void()> OnChange;
-};
-struct TCompFormNumber : TCompFormControl {
-  double FValue = 0;
-  double Min = -32768, Max = 32767;
-  // Names the field and its component in range messages.
-  std::string ErrorIDstring;
-  double Value() const { return FValue; }
-  void SetValue(double V);
-  std::function<void()> OnChange;
-};
-struct TCompFormCheck : TCompFormControl {
-  bool FChecked = false;
-  bool Checked() const { return FChecked; }
-  void SetChecked(bool V) { FChecked = V; }
-};
-struct TCompFormRadioGroup : TCompFormControl {
-  TStrings FItems;
-  int FItemIndex = -1;
-  const TStrings& Items() const { return FItems; }
-  void SetItems(TStrings V);
-  int ItemIndex() const { return FItemIndex; }
-  void SetItemIndex(int V);
-  std::function<void()> OnClick;
-};
-struct TCompFormMemo : TCompFormControl {
-  TStrings FLines;
-  const TStrings& Lines() const { return FLines; }
-  void SetLines(TStrings V) { FLines = std::move(V); }
-};
 
 // ---- measurements and conditions ----------------------------------------------------------------
 
@@ -155,20 +108,14 @@ class TPublishedProperties {
 
 // ---- the form -------------------------------------------------------------------------------------
 
-class TVyncompform {
+class TVyncompform : public TFieldForm {
  public:
   explicit TVyncompform(TVyncomp* AOwner);
-  virtual ~TVyncompform();
-  TVyncompform(const TVyncompform&) = delete;
-  TVyncompform& operator=(const TVyncompform&) = delete;
+  ~TVyncompform() override;
 
-  virtual std::string ClassName() const { return "TVyncompform"; }
+  std::string ClassName() const override { return "TVyncompform"; }
   // The panel owning the form; null for a form made without one.
   TVyncomp* Owner() const { return FOwner; }
-  const std::string& Caption() const { return FCaption; }
-  // Whether the form's window is on show (handlers that update controls run only then).
-  bool Visible() const { return FVisible; }
-  void SetVisible(bool Value) { FVisible = Value; }
 
   // ---- fields of the form
   TCalcMode ComponentCalcMode = cmNone;
@@ -180,46 +127,44 @@ class TVyncompform {
   int OutputDataArrayFirst = 0;
   int OutputDataArrayLast = 0;
 
-  // ---- common controls
-  TCompFormText& CompName() { return FCompName; }
-  TCompFormControl& IDlabel() { return FIDlabel; }
-  TCompFormText& ID() { return FID; }
-  TCompFormNumber& Nr() { return FNr; }
-  TCompFormPage& General() { return FGeneral; }
-  TCompFormRadioGroup& ModelOpt() { return FModelOpt; }
-  TCompFormPage& Design() { return FDesign; }
-  TCompFormRadioGroup& DownStrCalcPriorityRGrpFld() { return FDownStrCalcPriorityRGrpFld; }
-  TCompFormPage& DeteriorationTSheet() { return FDeteriorationTSheet; }
-  TCompFormCheck& Deteriorated() { return FDeteriorated; }
-  TCompFormPage& OutpTSheet() { return FOutpTSheet; }
-  TCompFormControl& Onamesgbox() { return FOnamesgbox; }
-  TCompFormCheck& Ocompnrs() { return FOcompnrs; }
-  TCompFormPage& RemarksTSheet() { return FRemarksTSheet; }
-  TCompFormMemo& Remarks() { return FRemarks; }
-  const TCompFormText& CompName() const { return FCompName; }
-  const TCompFormText& ID() const { return FID; }
-  const TCompFormNumber& Nr() const { return FNr; }
-  const TCompFormCheck& Ocompnrs() const { return FOcompnrs; }
-  // The pages in tab order.
-  std::vector<TCompFormPage*> Pages();
+  // ---- common controls (owned by the form; descendants add theirs to these pages or new ones)
+  TPanel& TopPanel() const { return *FTopPanel; }
+  TStringFld& CompName() const { return *FCompName; }
+  TLabel& IDlabel() const { return *FIDlabel; }
+  TStringFld& ID() const { return *FID; }
+  TNumFld& Nr() const { return *FNr; }
+  TPageControl& PageControl1() const { return *FPageControl1; }
+  TTabSheet& General() const { return *FGeneral; }
+  TRadioGrpFld& ModelOpt() const { return *FModelOpt; }
+  TTabSheet& Design() const { return *FDesign; }
+  TRadioGrpFld& DownStrCalcPriorityRGrpFld() const { return *FDownStrCalcPriorityRGrpFld; }
+  TTabSheet& DeteriorationTSheet() const { return *FDeteriorationTSheet; }
+  TCheckFld& Deteriorated() const { return *FDeteriorated; }
+  TTabSheet& OutpTSheet() const { return *FOutpTSheet; }
+  TGroupBox& Onamesgbox() const { return *FOnamesgbox; }
+  TCheckFld& Ocompnrs() const { return *FOcompnrs; }
+  TTabSheet& RemarksTSheet() const { return *FRemarksTSheet; }
+  TMemoFld& Remarks() const { return *FRemarks; }
 
   // ---- identification
   // The panel's short ID, that is the component name.
   std::string ShortIDstr() const;
   // The component name (the CompName text).
-  const std::string& CompNameText() const { return FCompName.Text(); }
-  void SetCompNameText(std::string Value) { FCompName.SetText(std::move(Value)); }
+  const std::string& CompNameText() const { return FCompName->Text(); }
+  void SetCompNameText(std::string Value) { FCompName->SetText(std::move(Value)); }
   // The calculation number, rounded.
   int CalcNr() const;
   // "Nr. " + calculation number + " Component: " + name.
-  virtual std::string IDstr() const;
+  std::string IDstr() const override;
+  // Whether any output check box of the Output page is checked (the output names group aside).
+  bool OutPutSelected() const;
 
   // ---- the calculation protocol, in slot order
   virtual void InitializeControlStates() {}
   virtual void SetDescrLabelCaption();
   virtual bool PropActive(const std::string& /*PropName*/) { return true; }
   virtual void SetDeterioration(TCalcMode /*CalcMode*/) {}
-  virtual void SaveDeterioration() { FDeteriorated.SetChecked(true); }
+  virtual void SaveDeterioration() { FDeteriorated->SetChecked(true); }
   virtual void AfterLoad();
   virtual void AfterModelLoad() {}
   virtual void ResetComp() {}
@@ -258,16 +203,15 @@ class TVyncompform {
   virtual void AddMeasurementsAndConditions() {}
   virtual void WriteOPointText(TCalcMode /*CalcMode*/) {}
   virtual void UpdateVyncomponentState() { InitializeControlStates(); }
-  // Fills Items with GetPropertyList; ItemIndex selects the entry equal to SavedText (-1 when
-  // none).
-  virtual void GetProperties_into_ComboBox(TStrings& Items, int& ItemIndex,
-                                           const std::string& SavedText,
-                                           const std::string& PropKeyStr);
+  // Fills the combo field with GetPropertyList and selects the entry equal to its saved text.
+  virtual void GetProperties_into_ComboBox(TComboBoxFld& AComboBox, const std::string& PropKeyStr);
   virtual bool ValidateInputData() { return true; }
   virtual bool CheckAllowCompInCfg(bool /*DoMessage*/) { return true; }
   virtual bool HasLink(TLinktype ALinkType);
   virtual bool CheckLinkForOutput(TLinktype ALinkType, TGasioLinkPar aglp);
   virtual bool StepTime(double /*dt*/) { return true; }
+  // A False result must end the transient run: the component could not take up the stabilised
+  // state it would be stepped from.
   virtual bool InitTransient() { return true; }
 
   // ---- services
@@ -277,6 +221,10 @@ class TVyncompform {
   // Empties both parameter lists, freeing their objects (the model does so before it asks for
   // them again).
   void ClearParametersAndConditions();
+  // Error ID of every numeric field of the form: its own ID + " in " + IDstr.
+  void SetNumFldErrorIDstrings();
+  // The first numeric field of the form whose label caption is exactly ACaption; null when none.
+  TNumFld* FindNumFldByCaption(const std::string& ACaption) const;
   // The form of the neighbour at the panel's link of that type; null when none.
   TVyncompform* OtherModelCompform(TLinktype OtherMLink) const;
 
@@ -293,33 +241,38 @@ class TVyncompform {
 
   // ---- handlers
   // Runs once the form is complete (the panel calls it right after constructing the form).
-  virtual void FormCreate();
-  void FormShow();
+  void FormCreate() override;
+  void FormShow() override;
+  void OKbtnClick() override;
+  // A close with OK needs valid input; then the field form commits or restores the values.
+  bool FormClose() override;
+  bool FormCloseQuery();
+  // Leaving a page: a numeric field being edited must hold a valid value, a grid must pass its
+  // check.
+  void PageControl1Changing(bool& AllowChange);
   void ModelOptClick();
   void IDChange();
   void NrChange();
-  void OKbtnClick();
-  // Whether a close with that result may happen: a close with OK needs valid input.
-  bool FormCloseQuery(bool ModalResultOK);
-
-  // ---- persistence of the form's own data inside its "CompForm" element
-  virtual void WriteToXML(TXmlNode CompFormNode);
-  virtual void ReadFromXML(TXmlNode CompFormNode);
-
- protected:
-  void SetNumFldErrorIDstrings();
 
  private:
   TVyncomp* FOwner;
-  std::string FCaption = "Vyn component form";
-  bool FVisible = false;
-  TCompFormText FCompName, FID;
-  TCompFormControl FIDlabel, FOnamesgbox;
-  TCompFormNumber FNr;
-  TCompFormPage FGeneral, FDesign, FDeteriorationTSheet, FOutpTSheet, FRemarksTSheet;
-  TCompFormRadioGroup FModelOpt, FDownStrCalcPriorityRGrpFld;
-  TCompFormCheck FDeteriorated, FOcompnrs;
-  TCompFormMemo FRemarks;
+  TPanel* FTopPanel;
+  TStringFld* FCompName;
+  TLabel* FIDlabel;
+  TStringFld* FID;
+  TNumFld* FNr;
+  TPageControl* FPageControl1;
+  TTabSheet* FGeneral;
+  TRadioGrpFld* FModelOpt;
+  TTabSheet* FDesign;
+  TRadioGrpFld* FDownStrCalcPriorityRGrpFld;
+  TTabSheet* FDeteriorationTSheet;
+  TCheckFld* FDeteriorated;
+  TTabSheet* FOutpTSheet;
+  TGroupBox* FOnamesgbox;
+  TCheckFld* FOcompnrs;
+  TTabSheet* FRemarksTSheet;
+  TMemoFld* FRemarks;
 };
 
 // Component form classes by name: panels create their forms from the class name a model stores.

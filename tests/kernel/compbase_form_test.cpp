@@ -362,13 +362,16 @@ TEST(VyncompformProperties, ListsByKey) {
   EXPECT_EQ(off, (TStrings{"PR : Double", "Count : Integer"}));
   EXPECT_EQ(des, (TStrings{"PRdes : Double", "MapDesN : Double", "Wdes : Single"}));
   f.HideWdes = true;
-  TStrings items;
-  int index = 5;
-  f.GetProperties_into_ComboBox(items, index, "MapDesN : Double", "__");
-  EXPECT_EQ(items, (TStrings{"PRdes : Double", "MapDesN : Double"}));
-  EXPECT_EQ(index, 1);
-  f.GetProperties_into_ComboBox(items, index, "Wdes : Single", "__");
-  EXPECT_EQ(index, -1);
+  TComboBoxFld combo("PropCombo");
+  combo.SetStyle(TComboBoxStyle::csDropDownList);
+  combo.SetSavedText("MapDesN : Double");
+  f.GetProperties_into_ComboBox(combo, "__");
+  EXPECT_EQ(combo.Items(), (TStrings{"PRdes : Double", "MapDesN : Double"}));
+  EXPECT_EQ(combo.ItemIndex(), 1);
+  EXPECT_EQ(combo.Text(), "MapDesN : Double");
+  combo.SetSavedText("Wdes : Single");  // no longer offered
+  f.GetProperties_into_ComboBox(combo, "__");
+  EXPECT_EQ(combo.ItemIndex(), -1);
 
   TNoTypeInfoForm n(nullptr);
   TStrings none;
@@ -425,7 +428,7 @@ TEST(Vyncompform, DownstreamPriorities) {
   // Hidden (the base): priorities stay as they are.
   EXPECT_TRUE(f.CheckComponent(cmDesign));
   EXPECT_EQ(p.GetLink(ltOut1)->CalcOrderPriority(), copNone);
-  f.DownStrCalcPriorityRGrpFld().Visible = true;
+  f.DownStrCalcPriorityRGrpFld().SetVisible(true);
   EXPECT_TRUE(f.CheckComponent(cmDesign));
   EXPECT_EQ(p.GetLink(ltOut1)->CalcOrderPriority(), copFirst);
   EXPECT_EQ(p.GetLink(ltOut2)->CalcOrderPriority(), copLast);
@@ -470,6 +473,8 @@ class TOptionsForm : public TVyncompform {
  public:
   explicit TOptionsForm(TVyncomp* AOwner) : TVyncompform(AOwner) {
     ModelOpt().SetItems({"Map", "Constant efficiency"});
+    // A page of its own, added after the base pages: Output and Remarks still end the row.
+    Add<TTabSheet>(&PageControl1(), "ExtraSheet");
   }
   int InitCalls = 0;
   bool Valid = true;
@@ -487,41 +492,58 @@ TEST(Vyncompform, CreationShowAndClose) {
   ASSERT_TRUE(p.CompformCreate());
   EXPECT_EQ(p.Formclass, "TOptionsForm");
   auto& f = static_cast<TOptionsForm&>(*p.Compform());
-  EXPECT_TRUE(f.ModelOpt().Visible);
+  EXPECT_TRUE(f.ModelOpt().Visible());
   EXPECT_EQ(f.ModelOpt().ItemIndex(), 0);
   // Output second-last, Remarks last; the Deterioration tab is hidden.
-  const auto pages = f.Pages();
-  ASSERT_EQ(pages.size(), 5u);
-  EXPECT_EQ(pages[3]->Name, "OutpTSheet");
-  EXPECT_EQ(pages[4]->Name, "RemarksTSheet");
-  EXPECT_FALSE(f.DeteriorationTSheet().TabVisible);
-  EXPECT_EQ(f.Design().Tag, 11);
+  const auto pages = f.PageControl1().Pages();
+  ASSERT_EQ(pages.size(), 6u);
+  EXPECT_EQ(pages[3]->Name(), "ExtraSheet");
+  EXPECT_EQ(pages[4]->Name(), "OutpTSheet");
+  EXPECT_EQ(pages[5]->Name(), "RemarksTSheet");
+  EXPECT_EQ(f.PageControl1().ActivePage(), &f.General());
+  EXPECT_FALSE(f.DeteriorationTSheet().TabVisible());
+  EXPECT_EQ(f.Design().Tag(), 11);
 
   // Option clicks reach InitializeControlStates only while the form is shown.
   f.ModelOpt().SetItemIndex(1);
   EXPECT_EQ(f.InitCalls, 0);
-  f.FormShow();
-  EXPECT_EQ(f.InitCalls, 1);
-  f.ModelOpt().SetItemIndex(0);
-  EXPECT_EQ(f.InitCalls, 2);
+  THeadlessFormPresenter presenter;
+  SetFormPresenter(&presenter);
+  presenter.OnShow = [&](TFieldForm&) {
+    EXPECT_EQ(f.InitCalls, 1);  // on showing
+    f.ModelOpt().SetItemIndex(0);
+    EXPECT_EQ(f.InitCalls, 2);
+    f.CompName().SetText("Fan");
+  };
+  f.Nr().SetValue(4);
+  EXPECT_EQ(f.ShowModal(), mrOk);
+  EXPECT_EQ(descr.Caption, "Fan");  // OK shows the name on the panel
   f.UpdateVyncomponentState();
   EXPECT_EQ(f.InitCalls, 3);
-
-  f.CompName().SetText("Fan");
-  f.Nr().SetValue(4);
-  f.OKbtnClick();
-  EXPECT_EQ(descr.Caption, "Fan");
   EXPECT_EQ(p.ShortIDstr(), "Fan");
   EXPECT_EQ(p.CompIDstr(), "Nr. 4 Component: Fan");
   EXPECT_EQ(p.CalcNr(), 4);
+  // Error IDs follow the number at once, the name after loading.
+  EXPECT_EQ(f.Nr().ErrorIDstring, "Calc.Nr. in Nr. 4 Component: Comp. Name");
+  f.AfterLoad();
   EXPECT_EQ(f.Nr().ErrorIDstring, "Calc.Nr. in Nr. 4 Component: Fan");
+  EXPECT_EQ(f.FindNumFldByCaption("Calc.Nr."), &f.Nr());
+  EXPECT_EQ(f.FindNumFldByCaption("Calc.Nr"), nullptr);
+
+  // Invalid input keeps the form open on OK; Cancel closes it and restores the values.
   f.Valid = false;
-  EXPECT_FALSE(f.FormCloseQuery(true));
-  EXPECT_TRUE(f.FormCloseQuery(false));
+  presenter.OnShow = [&](TFieldForm&) {
+    f.CompName().SetText("Changed");
+    EXPECT_FALSE(f.CloseWith(mrOk));
+  };
+  presenter.QueueAnswer(mrCancel);
+  EXPECT_EQ(f.ShowModal(), mrCancel);
+  EXPECT_EQ(f.CompName().Text(), "Fan");
+  SetFormPresenter(nullptr);
 
   // A form without option items hides the group.
   auto bare = BareForm("X", 1);
-  EXPECT_FALSE(bare->ModelOpt().Visible);
+  EXPECT_FALSE(bare->ModelOpt().Visible());
 }
 
 TEST(Vyncompform, MeasurementsAndRegistry) {
@@ -552,11 +574,9 @@ TEST(Vyncompform, FieldsInXml) {
   ASSERT_FALSE(name.IsNull());
   EXPECT_EQ(name.AttributeByName("ClassName"), "TStringFld");
   EXPECT_EQ(name.ReadString("Value"), "HPC");
-  EXPECT_EQ(doc.Root().NodeByAttributeValue("INumFld", "ID", "Remarks").ReadString("Value"),
-            "line 1&#13;&#10;line 2");
 
   auto g = BareForm("", 0);
-  g->ReadFromXML(doc.Root());
+  ASSERT_TRUE(g->ReadFromXML(doc.Root(), true));
   EXPECT_EQ(g->IDstr(), "Nr. 5 Component: HPC");
   EXPECT_EQ(g->CompParID(), "_hp");
   EXPECT_FALSE(g->Ocompnrs().Checked());
