@@ -142,6 +142,7 @@ void TNumGrid::ColumnsCountChanged(int OldCount) {
   for (auto& R : FCells) R.resize(std::size_t(FColCount));
   for (auto& R : FObjects) R.resize(std::size_t(FColCount), nullptr);
   FValues.assign(std::size_t(FColCount), {});
+  if (FFixedCols > FColCount) FFixedCols = FColCount;
   bool WasSizing = FSizing;
   FSizing = true;
   for (int c = OldCount; c < FColCount; ++c) InitCol(c);
@@ -495,7 +496,8 @@ void TNumGrid::InsCopyRow(int atrow) {
 
 void TNumGrid::InsertRow(int atrow) {
   if (FRowCountFixed) return;
-  atrow = std::clamp(atrow, 0, RowCount());
+  // Title rows stay on top.
+  atrow = std::clamp(atrow, FFixedRows, RowCount());
   // The grid grows by a row (which gets its defaults as every new row does) that then moves to
   // its place.
   SetRowCount(RowCount() + 1);
@@ -679,6 +681,12 @@ bool TNumGrid::ExitGrid() {
   return true;
 }
 
+bool TNumGrid::EditorTextAccepted(int ACol, std::string_view EditedText) const {
+  if (ACol < 0 || ACol >= FColCount || FColumns[ACol].IsTextCol()) return true;
+  double d = 0;
+  return TryJz_StrToFloat(TrimBlanks(EditedText.substr(0, 40)), d);
+}
+
 bool TNumGrid::CanEditShow() const {
   if (!(FOptions & goEditing) || FCol < 0 || FCol >= FColCount) return false;
   if (FColumns[FCol].CheckBoxCol()) return false;
@@ -750,7 +758,8 @@ bool TNumGrid::PasteText(std::string_view Text) {
   BeginUpdate();
   bool Result = true;
   try {
-    if (!Text.empty()) {
+    // An open cell editor takes the text itself (EditorTextAccepted); the grid pastes nothing.
+    if (!Text.empty() && !FEditorMode) {
       FCol = std::clamp(FCol, FFixedCols, std::max(FColCount - 1, 0));
       FRow = std::clamp(FRow, FFixedRows, std::max(RowCount() - 1, 0));
       std::string Question = FAlwaysPasteFromLeftCol

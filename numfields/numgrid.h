@@ -226,6 +226,9 @@ class TNumGrid : public TFieldBase {
   bool ClickCell(int ACol, int ARow);
   // The cell editor may open on the current cell.
   bool CanEditShow() const;
+  // Whether text pasted into the open cell editor may stay: in a column that is not a text column
+  // its first 40 characters must be a number (else the editor undoes the paste).
+  bool EditorTextAccepted(int ACol, std::string_view EditedText) const;
   // The grid gets the focus: the current cell's text is noted.
   void EnterGrid() { FOldCelltxt = Cells(FCol, FRow); }
   // The grid would lose the focus: false (and the focus stays) while the current cell is invalid.

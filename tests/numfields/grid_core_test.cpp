@@ -221,6 +221,13 @@ TEST_F(GridCoreTest, CopyGoesToTheClipboardAsTabSeparatedText) {
   EXPECT_EQ(Text, "\tB [m]\r\n1\t2\r\n");
   G->SetEditorMode(true);
   EXPECT_FALSE(G->CopyToClipboard());
+  // With the editor open the editor takes pasted text, as far as it reads as a number.
+  EXPECT_TRUE(G->PasteText("7"));
+  EXPECT_EQ(G->Cells(1, 1), "2");
+  EXPECT_TRUE(G->EditorTextAccepted(1, "1,25"));
+  EXPECT_FALSE(G->EditorTextAccepted(1, "12abc"));
+  G->Columns()[1].SetStringCol(true);
+  EXPECT_TRUE(G->EditorTextAccepted(1, "12abc"));
 }
 
 TEST_F(GridCoreTest, KeysAndClicks) {
