@@ -13,38 +13,42 @@ namespace vyn {
 
 // ---- editability of input controls -------------------------------------------------------------
 
-bool InputNumFldControlEnabled(const IInputControl& Fld, const IInputControl& Control) {
+bool InputNumFldControlEnabled(const TNumFld& Fld, const TControlBase& Control) {
   if (Fld.ControllableIfDisabled()) return true;
-  for (const IInputControl* C = &Fld; C; C = C->ParentControl()) {
+  for (const TControlBase* C = &Fld; C; C = C->Parent()) {
     if (!C->Enabled()) return false;
     if (C == &Control) break;
   }
   return true;
 }
 
-bool InputControlVisible(const IInputControl& Control) {
-  const bool shown = Control.ControlKind() == TInputControlKind::TabSheet
-                         ? Control.TabVisible()
-                         : (Control.Visible() || Control.Tag() == TagCountsAsVisible);
+bool InputControlVisible(const TControlBase& Control) {
+  const auto* sheet = dynamic_cast<const TTabSheet*>(&Control);
+  const bool shown =
+      sheet ? sheet->TabVisible() : (Control.Visible() || Control.Tag() == TagCountsAsVisible);
   if (!shown) return false;
-  const IInputControl* parent = Control.ParentControl();
-  if (Control.ControlKind() == TInputControlKind::Form || !parent) return true;
-  switch (parent->ControlKind()) {
-    case TInputControlKind::Form:
-      return true;
-    case TInputControlKind::TabSheet:
-      return parent->TabVisible();
-    case TInputControlKind::Control:
-      break;
-  }
+  const TControlBase* parent = Control.Parent();
+  if (Control.IsForm() || !parent || parent->IsForm()) return true;
+  if (const auto* parentSheet = dynamic_cast<const TTabSheet*>(parent))
+    return parentSheet->TabVisible();
   return parent->Visible() && InputControlVisible(*parent);
 }
 
-bool InputControlActiveForCfgAndCase(const IInputControl& Control, bool IncludeTag0, bool Active,
+namespace {
+
+// A field's own font colour; a numeric field keeps it apart from its negative-value colour.
+TColor InputFontColor(const TControlBase& Control) {
+  if (INumFld* f = const_cast<TControlBase&>(Control).AsNumFld()) return f->FontColor();
+  return Control.FontColor();
+}
+
+}  // namespace
+
+bool InputControlActiveForCfgAndCase(const TControlBase& Control, bool IncludeTag0, bool Active,
                                      bool IsCase, bool CaseInputInConfigs, bool ODInputInDPCases,
                                      TSimulationType SimulationType) {
   const int tag = Control.Tag();
-  const TColor color = Control.FontColor();
+  const TColor color = InputFontColor(Control);
   if (tag == TagAlwaysEditable) return true;
   if (IncludeTag0 && tag == TagOnRequest && color == CaseFontColor(stOD)) return true;
   if ((tag == TagOnRequest && !IncludeTag0) || !InputControlVisible(Control) || !Active ||

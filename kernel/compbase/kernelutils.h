@@ -8,6 +8,8 @@
 #include <string_view>
 
 #include "kernel/thermo/vyntypes.h"
+#include "numfields/containers.h"
+#include "numfields/numfld.h"
 
 namespace vyn {
 
@@ -26,40 +28,25 @@ inline constexpr int TagFirstCaseInput = 12;
 inline constexpr int TagAnyCase = 33;
 inline constexpr int TagConfigAndODCase = 34;
 
-enum class TInputControlKind { Control, TabSheet, Form };
-
-// What the editability rule needs to know of an input control and of the containers above it
-// (group boxes, tab sheets, the form). Fields and containers of a form implement it.
-class IInputControl {
- public:
-  virtual ~IInputControl() = default;
-  virtual int Tag() const = 0;
-  virtual TColor FontColor() const = 0;
-  virtual bool Visible() const = 0;
-  virtual bool Enabled() const = 0;
-  // The container holding this control; nullptr at the top.
-  virtual const IInputControl* ParentControl() const = 0;
-  virtual TInputControlKind ControlKind() const { return TInputControlKind::Control; }
-  // For a tab sheet: whether its tab is shown.
-  virtual bool TabVisible() const { return Visible(); }
-  // For a numeric field: whether it may be controlled (by schedules) while disabled.
-  virtual bool ControllableIfDisabled() const { return false; }
-};
+// The rules read the controls of a form as they are: a control's Tag, font colour, visibility and
+// enabled state, the tab sheets (by whether their tab is shown) and the form at the top of the
+// parent chain.
 
 // True when the field may be controlled while disabled, or when the field and every container up
 // to and including Control (the field itself or one of its containers) are enabled.
-bool InputNumFldControlEnabled(const IInputControl& Fld, const IInputControl& Control);
+bool InputNumFldControlEnabled(const TNumFld& Fld, const TControlBase& Control);
 
 // Whether the control is on show: a tab sheet by its tab, any other control by its visibility (or
 // Tag 8); a control on a form or on a tab sheet needs nothing more (the page control above a tab
 // sheet is not examined); otherwise its container must pass the same test. A control without a
 // container counts as placed on a form.
-bool InputControlVisible(const IInputControl& Control);
+bool InputControlVisible(const TControlBase& Control);
 
 // Whether the control may be edited in the selected configuration or case. Active is the caller's
 // own visibility test; CaseInputInConfigs and ODInputInDPCases are the environment options "Allow
-// Case input in configurations" and "Allow OD input in DP cases".
-bool InputControlActiveForCfgAndCase(const IInputControl& Control, bool IncludeTag0, bool Active,
+// Case input in configurations" and "Allow OD input in DP cases". The font colour is the field's
+// own (a numeric field's colour apart from its negative-value colour).
+bool InputControlActiveForCfgAndCase(const TControlBase& Control, bool IncludeTag0, bool Active,
                                      bool IsCase, bool CaseInputInConfigs, bool ODInputInDPCases,
                                      TSimulationType SimulationType);
 

@@ -5,39 +5,21 @@
 #include <string>
 
 #include "kernel/compbase/kernelutils.h"
+#include "numfields/fieldform.h"
 #include "support/messages.h"
 
 namespace vyn {
 namespace {
 
-struct TFakeControl : IInputControl {
-  int FTag = 1;
-  TColor FColor = clBlack;
-  bool FVisible = true;
-  bool FEnabled = true;
-  bool FTabVisible = true;
-  bool FControllableIfDisabled = false;
-  TInputControlKind FKind = TInputControlKind::Control;
-  const IInputControl* FParent = nullptr;
-
-  int Tag() const override { return FTag; }
-  TColor FontColor() const override { return FColor; }
-  bool Visible() const override { return FVisible; }
-  bool Enabled() const override { return FEnabled; }
-  const IInputControl* ParentControl() const override { return FParent; }
-  TInputControlKind ControlKind() const override { return FKind; }
-  bool TabVisible() const override { return FTabVisible; }
-  bool ControllableIfDisabled() const override { return FControllableIfDisabled; }
-};
-
-// A field in a group box on a form.
+// A numeric field in a group box on a form.
 struct TFormFixture {
-  TFakeControl Form, Group, Field;
+  TFieldForm Form;
+  TGroupBox& Group = Form.Add<TGroupBox>(&Form, "Group");
+  TNumFld& Field = Form.Add<TNumFld>(&Group, "Field");
   TFormFixture() {
-    Form.FKind = TInputControlKind::Form;
-    Form.FVisible = false;  // forms of the model are not on show while the rule is asked
-    Group.FParent = &Form;
-    Field.FParent = &Group;
+    Form.SetVisible(false);  // forms of the model are not on show while the rule is asked
+    Field.SetTag(1);
+    Field.SetFontColor(clBlack);
   }
 };
 
@@ -83,8 +65,8 @@ TEST(InputControlActiveForCfgAndCase, TagTable) {
   };
   for (const Case& c : cases) {
     TFormFixture f;
-    f.Field.FTag = c.Tag;
-    f.Field.FColor = c.Color;
+    f.Field.SetTag(c.Tag);
+    f.Field.SetFontColor(c.Color);
     const TSimulationType sim = c.Place == ODCase ? stOD : stDP;
     EXPECT_EQ(InputControlActiveForCfgAndCase(f.Field, c.IncludeTag0, true, c.Place != Cfg,
                                               c.CaseInputInConfigs, c.ODInputInDPCases, sim),
@@ -95,51 +77,69 @@ TEST(InputControlActiveForCfgAndCase, TagTable) {
 
 TEST(InputControlActiveForCfgAndCase, LockedWhenHiddenInactiveOrDesignInputOffDesign) {
   TFormFixture f;
-  f.Field.FTag = 1;
   EXPECT_TRUE(InputControlActiveForCfgAndCase(f.Field, false, true, false, false, false, stOD));
   EXPECT_FALSE(InputControlActiveForCfgAndCase(f.Field, false, false, false, false, false, stOD));
-  f.Field.FColor = CaseFontColor(stDP);  // a design input, in off-design work
+  f.Field.SetFontColor(CaseFontColor(stDP));  // a design input, in off-design work
   EXPECT_FALSE(InputControlActiveForCfgAndCase(f.Field, false, true, false, false, false, stOD));
-  f.Field.FColor = clBlack;
-  f.Group.FVisible = false;
+  // The colour is the field's own: a negative value shown in its negative colour stays a
+  // design input.
+  f.Field.SetValue(-1);
   EXPECT_FALSE(InputControlActiveForCfgAndCase(f.Field, false, true, false, false, false, stOD));
-  f.Field.FTag = 9;  // always editable, even where it cannot be seen
+  EXPECT_TRUE(InputControlActiveForCfgAndCase(f.Field, false, true, false, false, false, stDP));
+  f.Field.SetFontColor(clBlack);
+  f.Group.SetVisible(false);
+  EXPECT_FALSE(InputControlActiveForCfgAndCase(f.Field, false, true, false, false, false, stOD));
+  f.Field.SetTag(9);  // always editable, even where it cannot be seen
   EXPECT_TRUE(InputControlActiveForCfgAndCase(f.Field, false, false, true, false, false, stOD));
+
+  // Other controls than fields follow the same rule (a check box, a whole design page).
+  TFieldForm form;
+  TPageControl& pages = form.Add<TPageControl>(&form, "Pages");
+  TTabSheet& design = form.Add<TTabSheet>(&pages, "Design");
+  design.SetTag(11);
+  TCheckFld& check = form.Add<TCheckFld>(&design, "Check");
+  check.SetTag(22);
+  EXPECT_TRUE(InputControlActiveForCfgAndCase(design, false, true, true, false, false, stDP));
+  EXPECT_FALSE(InputControlActiveForCfgAndCase(design, false, true, true, false, false, stOD));
+  EXPECT_TRUE(InputControlActiveForCfgAndCase(check, false, true, true, false, false, stOD));
 }
 
 TEST(InputControlVisible, ContainersAndTabSheets) {
-  TFakeControl form, pages, sheet, group, field;
-  form.FKind = TInputControlKind::Form;
-  pages.FParent = &form;
-  sheet.FKind = TInputControlKind::TabSheet;
-  sheet.FParent = &pages;
-  group.FParent = &sheet;
-  field.FParent = &group;
+  TFieldForm form;
+  form.SetVisible(false);
+  TPageControl& pages = form.Add<TPageControl>(&form, "Pages");
+  TTabSheet& sheet = form.Add<TTabSheet>(&pages, "Sheet");
+  TGroupBox& group = form.Add<TGroupBox>(&sheet, "Group");
+  TStringFld& field = form.Add<TStringFld>(&group, "Field");
+  field.SetTag(1);
   EXPECT_TRUE(InputControlVisible(field));
-  field.FVisible = false;
+  field.SetVisible(false);
   EXPECT_FALSE(InputControlVisible(field));
-  field.FTag = TagCountsAsVisible;
+  field.SetTag(TagCountsAsVisible);
   EXPECT_TRUE(InputControlVisible(field));
-  field.FVisible = true;
-  field.FTag = 1;
-  sheet.FTabVisible = false;
+  field.SetVisible(true);
+  field.SetTag(1);
+  sheet.SetTabVisible(false);
   EXPECT_FALSE(InputControlVisible(field));
-  sheet.FTabVisible = true;
-  pages.FVisible = false;  // the page control above a tab sheet is not examined
+  EXPECT_FALSE(InputControlVisible(sheet));
+  sheet.SetTabVisible(true);
+  pages.SetVisible(false);  // the page control above a tab sheet is not examined
   EXPECT_TRUE(InputControlVisible(field));
-  group.FVisible = false;
+  group.SetVisible(false);
   EXPECT_FALSE(InputControlVisible(field));
+  TStringFld loose("Loose");  // no container: as if placed on a form
+  EXPECT_TRUE(InputControlVisible(loose));
 }
 
 TEST(InputNumFldControlEnabled, FieldAndContainersUpToControl) {
   TFormFixture f;
   EXPECT_TRUE(InputNumFldControlEnabled(f.Field, f.Group));
-  f.Form.FEnabled = false;  // above Control: not examined
+  f.Form.SetEnabled(false);  // above Control: not examined
   EXPECT_TRUE(InputNumFldControlEnabled(f.Field, f.Group));
   EXPECT_FALSE(InputNumFldControlEnabled(f.Field, f.Form));
-  f.Group.FEnabled = false;
+  f.Group.SetEnabled(false);
   EXPECT_FALSE(InputNumFldControlEnabled(f.Field, f.Group));
-  f.Field.FControllableIfDisabled = true;
+  f.Field.SetControllableIfDisabled(true);
   EXPECT_TRUE(InputNumFldControlEnabled(f.Field, f.Form));
 }
 
