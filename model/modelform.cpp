@@ -27,6 +27,21 @@ std::string FirstChars(const std::string& S, std::size_t Count) {
   return S.substr(0, i);
 }
 
+// The lines of a text ("\r\n" or "\n" between them; a final line break ends the last line).
+std::vector<std::string> SplitLines(const std::string& Text) {
+  std::vector<std::string> Lines;
+  std::size_t Start = 0;
+  while (Start < Text.size()) {
+    std::size_t End = Text.find('\n', Start);
+    if (End == std::string::npos) End = Text.size();
+    std::string Line = Text.substr(Start, End - Start);
+    if (!Line.empty() && Line.back() == '\r') Line.pop_back();
+    Lines.push_back(std::move(Line));
+    Start = End + 1;
+  }
+  return Lines;
+}
+
 bool IsInlet(const TVyncomp* C) {
   return C->Compform() && dynamic_cast<const IInletForm*>(C->Compform()) != nullptr;
 }
@@ -111,6 +126,10 @@ std::unique_ptr<TVyncomp> TModelform::RemoveComponent(TVyncomp* AComp) {
   std::unique_ptr<TVyncomp> R = std::move(*It);
   FModelBox.erase(It);
   R->Unlink();
+  // No neighbour may keep pointing at a panel that left the model.
+  for (auto& P : FModelBox)
+    for (TVyncomp** N : {&P->Cin1, &P->Cin2, &P->Cout1, &P->Cout2, &P->Cctrl, &P->Cctrl2})
+      if (*N == AComp) *N = nullptr;
   return R;
 }
 
@@ -190,12 +209,12 @@ bool TModelform::PrepareModel(TCalcMode Mode, bool Warnings) {
     std::vector<std::string> Checked;  // component names of the gas path entries seen
     std::vector<std::string> Stations;
     for (TVyncomp* C : CalcList) {
-      const auto* G = dynamic_cast<const IGasPathForm*>(C->Compform());
+      auto* G = dynamic_cast<IGasPathForm*>(C->Compform());
       if (!G) continue;
       const std::string& Name = C->Compform()->CompNameText();
       if (std::find(Checked.begin(), Checked.end(), Name) != Checked.end()) continue;
       Checked.push_back(Name);
-      for (const std::string& S : G->GasPathStationNames()) {
+      for (const std::string& S : SplitLines(G->GasPathStationNrList())) {
         if (std::find(Stations.begin(), Stations.end(), S) != Stations.end()) {
           // Station and component names are data, so they are joined, not formatted.
           MessageDlg("Duplicate station \"" + S + "\" found\r\nin component \"" + Name +
@@ -391,6 +410,7 @@ bool TModelform::DefineStatesAndErrors(TCalcMode Mode, TStatesType StatesType) {
   ClearStates_and_Errors();
   for (TVyncomp* C : CalcList) {
     TVyncompform* F = C->Compform();
+    if (!F) continue;
     const bool Ok = StatesType == stODstates ? F->DefineStatesAndErrors(Mode)
                                              : F->DefineStatesAndErrorsDP(Mode);
     if (!Ok) {
@@ -420,7 +440,7 @@ bool TModelform::DefineStatesAndErrors(TCalcMode Mode, TStatesType StatesType) {
 
 bool TModelform::SetStateFromComponentData() {
   for (TVyncomp* C : CalcList)
-    if (!C->Compform()->SetStateFromData()) {
+    if (C->Compform() && !C->Compform()->SetStateFromData()) {
       SetSimerror(seSetStatefromCompData);
       return false;
     }
@@ -462,7 +482,7 @@ bool TModelform::CalcInit() {
   ResetModel();
   GetComponentNames(CNameList);
   for (TVyncomp* C : CalcList)
-    if (!C->Compform()->CalcInit()) {
+    if (C->Compform() && !C->Compform()->CalcInit()) {
       SetSimerror(seInit);
       return false;
     }
@@ -510,7 +530,8 @@ void TModelform::ResetModel() {
   Bleeds.clear();
   ResetDesign();
   CalcMode = cmNone;
-  for (TVyncomp* C : CalcList) C->Compform()->ResetComp();
+  for (TVyncomp* C : CalcList)
+    if (C->Compform()) C->Compform()->ResetComp();
   SetStatus("Reset / Not initialized");
   SetSimerror(seNone);
 }
@@ -522,8 +543,14 @@ void TModelform::RefreshCompLabs() {
 
 void TModelform::ResetMeasurementsAndConditions() {
   for (TVyncomp* C : CalcList) {
-    C->Compform()->ClearParametersAndConditions();
-    C->Compform()->AddMeasurementsAndConditions();
+    TVyncompform* F = C->Compform();
+    if (!F) continue;
+    F->ClearParametersAndConditions();
+    if (auto* G = dynamic_cast<IGasPathForm*>(F)) {
+      G->Set_Station_and_Par_NumberStrings(otOPreport);
+      G->SetStationAndCompositionParIDs(otOPreport);
+    }
+    F->AddMeasurementsAndConditions();
   }
   ModelPerfParameters.Clear();
   const TUnitSystem Us = Options.ModelUnitSystem;
@@ -531,6 +558,14 @@ void TModelform::ResetMeasurementsAndConditions() {
   ModelPerfParameters.Add("FN", std::make_unique<TParameter>("FN", FNtotal, ptForce, Us));
   ModelPerfParameters.Add("PWshaft",
                           std::make_unique<TParameter>("PWshaft", ShaftPowerOutTotal, ptPower, Us));
+  CalculatedParameters.Clear();
+  const std::size_t Cols = std::min(Options.CalcColumns.size(), FixedCalcColValues.v.size());
+  for (std::size_t r = 1; r <= Cols; ++r) {
+    const TCalcColumnDef& Def = Options.CalcColumns[r - 1];
+    CalculatedParameters.Add(Def.Name, std::make_unique<TParameter>(
+                                           Def.Name, FixedCalcColValues(static_cast<int>(r)),
+                                           ptNone, Us, Def.Unit, Def.Format));
+  }
 }
 
 bool TModelform::ResetGlobalModelParameters(TCalcMode Mode) {
@@ -545,7 +580,8 @@ bool TModelform::ResetGlobalModelParameters(TCalcMode Mode) {
     S->Pabsorbed = 0;
     S->Speed_is_Set = false;
   }
-  for (TVyncomp* C : CalcList) C->Compform()->CalculationReset();
+  for (TVyncomp* C : CalcList)
+    if (C->Compform()) C->Compform()->CalculationReset();
   FNtotalInstalled = TSFCtotalInstalled = FNtotal = Wftotal = Wtotal = Aexittotal = OPRtotal =
       FGtotal = RDtotal = ShaftPowerOutTotal = TotalDSpill = TotalDAftbody = A0total = A1total = 0;
   if (CalcMode == cmDesign) ResetUsedBleedFlows();

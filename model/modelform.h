@@ -12,6 +12,7 @@
 // Messages go through the message service with the help contexts the help file knows.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -49,6 +50,14 @@ using TCompNameList = std::vector<TCompNameItem>;
 
 using TTransFunctionList = std::vector<std::unique_ptr<TTransferfunction>>;
 
+// A calculated output column of the output options (a row of their grid): name, custom unit
+// text, custom format.
+struct TCalcColumnDef {
+  std::string Name;
+  std::string Unit;
+  std::string Format;
+};
+
 // Settings of the option forms that preparation and reset read. The option forms keep them in
 // step with their fields.
 struct TModelCoreOptions {
@@ -57,6 +66,14 @@ struct TModelCoreOptions {
   double tstartdef = 0;                 // transient options: default start time, s
   bool ModelAutoResetToDesign = false;  // reset off-design input to design before a design point
   TUnitSystem ModelUnitSystem = usSI;   // general options: "Model unit system"
+  std::vector<TCalcColumnDef> CalcColumns;  // output options: calculated columns
+};
+
+// The last values of the calculated output columns, numbered from 1.
+struct TCalcColValues {
+  std::array<double, 253> v{};
+  double& operator()(int i) { return v[i - 1]; }
+  double operator()(int i) const { return v[i - 1]; }
 };
 
 class TModelform : public TWindowClass {
@@ -197,8 +214,11 @@ class TModelform : public TWindowClass {
   bool Ignore255PlusOutputParamWarnings = false;
   std::string Last255PlusOutputParameter;
   bool IgnoreDuplicateOutputParamWarnings = false;
-  // The model's own performance parameters ("Wftotal", "FN", "PWshaft").
+  // The model's own performance parameters ("Wftotal", "FN", "PWshaft") and the calculated
+  // output columns (bound to FixedCalcColValues).
   TParameterList ModelPerfParameters;
+  TParameterList CalculatedParameters;
+  TCalcColValues FixedCalcColValues;
 
   // ---- collaborators ---------------------------------------------------------------------------
   TModelCoreOptions Options;

@@ -7,7 +7,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "kernel/thermo/vyntypes.h"
 
@@ -29,12 +28,16 @@ class ITwoStreamHXForm {
   virtual ~ITwoStreamHXForm() = default;
 };
 
-// Implemented by the gas path component base form (TGasiocompform).
+// Implemented by the gas path component base form (TGasiocompform): the form's own virtual
+// operations of these names and signatures override these.
 class IGasPathForm {
  public:
   virtual ~IGasPathForm() = default;
-  // The component's station names (GasPathStationNrList), one per entry.
-  virtual std::vector<std::string> GasPathStationNames() const = 0;
+  // The component's station names, one a line.
+  virtual std::string GasPathStationNrList() = 0;
+  // Build the station and parameter name parts of the output names.
+  virtual void Set_Station_and_Par_NumberStrings(TOutputTarget OutputTarget) = 0;
+  virtual void SetStationAndCompositionParIDs(TOutputTarget OutputTarget) = 0;
 };
 
 // Implemented by the constants-and-expressions component (TConstExprForm).

@@ -270,8 +270,8 @@ TEST(PrepareModel, ChecksEveryComponentAndRefusesDuplicateStations) {
   TVyncomp& N = B.Add("Nozzle", "TTestGasPath", {ltIn1});
   B.Link(I, ltOut1, D, ltIn1, 2);
   B.Link(D, ltOut1, N, ltIn1, 3);
-  B.Form<TTestGasPath>(D).Stations = {"2", "3", " "};
-  B.Form<TTestGasPath>(N).Stations = {"3", "9"};
+  B.Form<TTestGasPath>(D).Stations = "2\r\n3\r\n \r\n";
+  B.Form<TTestGasPath>(N).Stations = "3\r\n9";
   EXPECT_FALSE(B.M.PrepareModel(cmInit, true));
   ASSERT_EQ(B.Msgs->Messages().size(), 1u);
   EXPECT_EQ(B.Msgs->Messages()[0].Text,
@@ -279,8 +279,12 @@ TEST(PrepareModel, ChecksEveryComponentAndRefusesDuplicateStations) {
             "station name.");
   EXPECT_EQ(B.Msgs->Messages()[0].Kind, TMsgDlgType::mtWarning);
   EXPECT_EQ(B.Form(D).MeasurementCalls, 1);  // measurement lists rebuilt up to cmInit
+  EXPECT_EQ(B.Form<TTestGasPath>(D).NameCalls, 2);
+  ASSERT_EQ(B.M.ModelPerfParameters.Count(), 3);
+  EXPECT_EQ(B.M.ModelPerfParameters[1].Name, "FN");
+  EXPECT_EQ(B.M.ModelPerfParameters[1].Parameter->Pvalue, &B.M.FNtotal);
 
-  B.Form<TTestGasPath>(N).Stations = {" ", "9"};  // blanks are not names
+  B.Form<TTestGasPath>(N).Stations = " \n9\n";  // blanks are not names
   EXPECT_TRUE(B.M.PrepareModel(cmDesign, true));
   EXPECT_EQ(B.Form(D).MeasurementCalls, 1);  // not for a design point
 
@@ -297,6 +301,30 @@ TEST(PrepareModel, ComponentWithoutForm) {
   ASSERT_EQ(B.Msgs->Messages().size(), 1u);
   EXPECT_EQ(B.Msgs->Messages()[0].Text, "Component has no form !");
   EXPECT_EQ(B.Msgs->Messages()[0].HelpCtx, 81322);
+}
+
+}  // namespace
+}  // namespace vyn::modeltest
+
+namespace vyn::modeltest {
+namespace {
+
+TEST(CalcOrder, RemovedComponentLeavesNoNeighbourPointer) {
+  TModelBuilder B;
+  TVyncomp& I = Inlet(B, "Inlet", 1);
+  TVyncomp& D = Duct(B, "Duct");
+  TVyncomp& N = Nozzle(B, "Nozzle");
+  B.Link(I, ltOut1, D, ltIn1, 2);
+  B.Link(D, ltOut1, N, ltIn1, 3);
+  ASSERT_TRUE(B.M.MakeCalculationCompList(true));
+  std::unique_ptr<TVyncomp> Gone = B.M.RemoveComponent(&D);
+  ASSERT_EQ(Gone.get(), &D);
+  Gone.reset();
+  EXPECT_EQ(I.Cout1, nullptr);
+  EXPECT_EQ(N.Cin1, nullptr);
+  EXPECT_EQ(B.Order(), "Inlet Nozzle");  // the panel left the lists as well
+  ASSERT_TRUE(B.M.MakeCalculationCompList(true));
+  EXPECT_EQ(B.Order(), "Inlet");  // nothing leads to the nozzle any more
 }
 
 }  // namespace

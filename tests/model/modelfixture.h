@@ -80,8 +80,11 @@ class TTestGasPath : public TTestForm, public IGasPathForm {
  public:
   using TTestForm::TTestForm;
   std::string ClassName() const override { return "TTestGasPath"; }
-  std::vector<std::string> Stations;
-  std::vector<std::string> GasPathStationNames() const override { return Stations; }
+  std::string Stations;  // one a line
+  int NameCalls = 0;
+  std::string GasPathStationNrList() override { return Stations; }
+  void Set_Station_and_Par_NumberStrings(TOutputTarget) override { ++NameCalls; }
+  void SetStationAndCompositionParIDs(TOutputTarget) override { ++NameCalls; }
 };
 
 class TTestConstants : public TTestForm, public IConstantsForm {

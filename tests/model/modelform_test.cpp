@@ -139,6 +139,46 @@ TEST(CalcInit, ResetsModelInitialisesComponentsAndChecksBleeds) {
   EXPECT_EQ(B.M.SimError(), seInit);
 }
 
+TEST(CheckAndPrepare, LinksTouchingPointsAndPrepares) {
+  // Two panels side by side whose points lie on each other; a red (overlapping) panel links to
+  // nothing.
+  TModelBuilder B;
+  TVyncomp& Red = B.Add("Red", "TTestForm", {});
+  TVyncomp& I = B.Add("Inlet", "TTestInlet", {});
+  TVyncomp& N = B.Add("Nozzle", "TTestForm", {});
+  I.Left = 0;
+  I.AddLink(ltOut1, 70, 30).SetStation(2);
+  N.Left = 75;
+  N.AddLink(ltIn1, 0, 30).SetStation(2);
+  Red.Left = 5;  // its outlet lies on the nozzle's inlet too, and it is tried first
+  Red.AddLink(ltOut1, 65, 30);
+  Red.Color = 0x0000FF;
+  N.CreateCompLab();
+  B.M.Options.CalcColumns = {{"Ratio", "-", "0.000"}};
+  bool Redefined = false;
+  B.M.OnEnsureOutputTablesDefined = [&](bool Always) { Redefined = Always; };
+  ASSERT_TRUE(B.M.Check_and_Prepare_Model(cmInit, false, true));
+  EXPECT_EQ(I.Cout1, &N);
+  EXPECT_EQ(N.Cin1, &I);
+  EXPECT_FALSE(Red.GetLink(ltOut1)->Linked);
+  EXPECT_EQ(B.Order(), "Inlet Nozzle");
+  EXPECT_EQ(B.M.StatusText(), "Checked");
+  EXPECT_TRUE(B.M.FirstSeriesPoint);
+  EXPECT_TRUE(Redefined);
+  EXPECT_EQ(N.CompLab()->Caption, "2");
+  ASSERT_EQ(B.M.CalculatedParameters.Count(), 1);
+  const TParameter& P = *B.M.CalculatedParameters[0].Parameter;
+  EXPECT_EQ(P.Name, "Ratio");
+  EXPECT_EQ(P.CustomFormat, "0.000");
+  EXPECT_EQ(P.Pvalue, &B.M.FixedCalcColValues(1));
+
+  // While a model is loading nothing is re-linked.
+  B.M.Loading = true;
+  B.M.UnlinkAll();
+  B.M.TryAlllinks();
+  EXPECT_FALSE(N.GetLink(ltIn1)->Linked);
+}
+
 TEST(CalcInit, OverlappingPanelsAreMarkedAndRefused) {
   RecupModel B;
   ASSERT_TRUE(B.M.MakeCalculationCompList(true));
