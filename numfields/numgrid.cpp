@@ -531,6 +531,7 @@ void TNumGrid::DeleteARow(int ARow) {
     ClearRow(ARow);
   }
   FRow = Noted < RowCount() ? Noted : std::max(RowCount() - 1, 0);
+  if (FOptions & goAlwaysShowEditor) FEditorMode = true;
   ViewChanged();
 }
 
