@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "kernel/compbase/vyncompform.h"
+#include "numfields/numinpdlg.h"
 #include "support/messages.h"
 #include "support/numtext.h"
 
@@ -253,15 +254,10 @@ bool TVynLink::GetStationNr() {
   std::string typeName = LinkTypeName(FLtype);
   if (typeName.rfind("lt", 0) == 0) typeName.erase(0, 2);
   const std::string prompt = "Enter  " + typeName + "  station number:";
-  double value = std::min(FStation, 10000.0);
-  if (!(value >= 0)) value = 0;
-  std::string text = StationNrText(value);
-  if (InputQuery(caption, prompt, text)) {
-    double entered;
-    // Text that is no number leaves the limited start value, like a cancelled dialog.
-    if (TryXmlTextToFloat(text, entered) && std::isfinite(entered))
-      value = std::clamp(entered, 0.0, 10000.0);
-  }
+  // OK gives the number entered, Cancel the start value brought within the limits.
+  double value = FStation;
+  NumInputQuery(caption, prompt, StationNrHelpContext, ntGeneral, 0, 0, 10000, value,
+                FormatSettings());
   FStation = value;
   TVynLink* m = nullptr;
   if (Linked && OtherModelComp(m) && m) m->FStation = value;
@@ -535,6 +531,14 @@ bool TVyncomp::CompformCreate() {
   if (!FCompform) return false;
   FCompform->FormCreate();
   return true;
+}
+
+TModalResult TVyncomp::EditForm(const std::string& FocusCompName) {
+  if (!FCompform) {
+    ShowError("Component has no form !");
+    return mrNone;
+  }
+  return FCompform->ShowModalFocused(FocusCompName);
 }
 
 std::string TVyncomp::CompIDstr() const { return FCompform ? FCompform->IDstr() : FName; }

@@ -21,6 +21,7 @@
 #include "kernel/compbase/kernelutils.h"
 #include "kernel/thermo/vyntypes.h"
 #include "numfields/numcolumn.h"
+#include "support/messages.h"
 #include "support/xmlnode.h"
 
 namespace vyn {
@@ -44,6 +45,8 @@ inline constexpr std::array<std::string_view, 4> TArrowdirNames = {"adRight", "a
 constexpr const auto& EnumNames(TCalcOrderPriority) { return TCalcOrderPriorityNames; }
 constexpr const auto& EnumNames(TLinkLoc) { return TLinkLocNames; }
 constexpr const auto& EnumNames(TArrowdir) { return TArrowdirNames; }
+
+inline constexpr int StationNrHelpContext = 27060;
 
 // A station number of -0.1 or less means "no station".
 constexpr bool HasStationNr(double Station) { return Station > -0.1; }
@@ -244,6 +247,9 @@ class TVyncomp {
 
   // Drops the form and creates a new one of the class named Formclassname.
   bool CompformCreate();
+  // Shows the form with the named field focused and answers how it was closed; without a form an
+  // error and mrNone.
+  TModalResult EditForm(const std::string& FocusCompName);
   std::string CompIDstr() const;
   std::string ShortIDstr() const;
   std::string MessageIDstr() const;

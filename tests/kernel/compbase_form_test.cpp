@@ -546,6 +546,50 @@ TEST(Vyncompform, CreationShowAndClose) {
   EXPECT_FALSE(bare->ModelOpt().Visible());
 }
 
+TEST(Vyncompform, OutputSelectionAndEditing) {
+  TScopedHeadlessMessages msgs;
+  TVyncomp p;
+  EXPECT_EQ(p.EditForm("CompName"), mrNone);
+  EXPECT_EQ(msgs->Messages().back().Text, "Component has no form !");
+  p.Formclassname = "TVyncompform";
+  ASSERT_TRUE(p.CompformCreate());
+  TVyncompform& f = *p.Compform();
+  // "Add comp. nrs." sits in the output names group and does not count.
+  EXPECT_FALSE(f.OutPutSelected());
+  TCheckFld& direct = f.Add<TCheckFld>(&f.OutpTSheet(), "Opt");
+  TGroupBox& box = f.Add<TGroupBox>(&f.OutpTSheet(), "StationBox");
+  TCheckFld& inBox = f.Add<TCheckFld>(&box, "Ott");
+  EXPECT_FALSE(f.OutPutSelected());
+  inBox.SetChecked(true);
+  EXPECT_TRUE(f.OutPutSelected());
+  inBox.SetChecked(false);
+  direct.SetChecked(true);
+  EXPECT_TRUE(f.OutPutSelected());
+
+  // A page change waits for a valid value in the numeric field being edited.
+  TNumFld& value = f.Add<TNumFld>(&f.General(), "Wdes");
+  value.SetBounds(0, 100);
+  value.SetValidate(true);
+  f.SetActiveControl(&value);
+  bool allow = false;
+  f.PageControl1Changing(allow);
+  EXPECT_TRUE(allow);
+  value.SetText("500");
+  f.PageControl1Changing(allow);
+  EXPECT_FALSE(allow);
+  f.SetActiveControl(&direct);
+  f.PageControl1Changing(allow);
+  EXPECT_TRUE(allow);
+
+  // Editing shows the form with the field focused.
+  THeadlessFormPresenter presenter;
+  SetFormPresenter(&presenter);
+  presenter.QueueAnswer(mrCancel);
+  EXPECT_EQ(p.EditForm("ID"), mrCancel);
+  EXPECT_EQ(presenter.Shown().back(), "Vyn component form");
+  SetFormPresenter(nullptr);
+}
+
 TEST(Vyncompform, MeasurementsAndRegistry) {
   auto f = BareForm("HPC", 1);
   double pr = 12, w = 30;

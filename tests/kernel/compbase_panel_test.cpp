@@ -6,6 +6,7 @@
 
 #include "kernel/compbase/vyncomp.h"
 #include "kernel/compbase/vyncompform.h"
+#include "numfields/numinpdlg.h"
 #include "support/messages.h"
 
 namespace vyn {
@@ -40,6 +41,25 @@ std::unique_ptr<TVyncomp> MakeLineLink(const std::string& Name) {
   auto p = MakePanel(Name, {ltLine, ltLine}, ctLineLink);
   return p;
 }
+
+// Answers the station number dialog with Answer (or cancels), recording what it asked.
+struct TStationDialog {
+  THeadlessFormPresenter Presenter;
+  std::vector<std::string> Prompts, Captions;
+  std::vector<int> HelpContexts;
+  double Answer = 0;
+  TStationDialog() {
+    SetFormPresenter(&Presenter);
+    Presenter.OnShow = [this](TFieldForm& F) {
+      auto& d = static_cast<TNumInpDlgForm&>(F);
+      Prompts.push_back(d.NumFld1->EditLabel().Caption);
+      Captions.push_back(F.Caption());
+      HelpContexts.push_back(F.HelpContext());
+      d.NumFld1->SetValue(Answer);
+    };
+  }
+  ~TStationDialog() { SetFormPresenter(nullptr); }
+};
 
 const std::string& LastMessage(THeadlessMessageService& S) {
   static const std::string none;
@@ -123,21 +143,22 @@ TEST(VyncompLinking, StationReconciliation) {
   struct Case {
     double outSt, inSt;
     bool labels;
-    const char* answer;  // scripted answer to the question, if one is expected
+    double answer;
     double outAfter, inAfter;
     int queries;
     bool changed;
   };
   const Case cases[] = {
-      {3, 3, true, nullptr, 3, 3, 0, false},     // equal: nothing asked
-      {3, 4, true, "7", 7, 7, 1, true},          // different, labelled: asked once
-      {3, 4, false, nullptr, 3, 4, 0, false},    // different, no labels (palette): left as is
-      {-1, 3, true, nullptr, 3, 3, 0, false},    // none <- 3
-      {3, -1, true, nullptr, 3, -1, 0, false},   // 3 -> none: both stay
+      {3, 3, true, 0, 3, 3, 0, false},     // equal: nothing asked
+      {3, 4, true, 7, 7, 7, 1, true},      // different, labelled: asked once
+      {3, 4, false, 0, 3, 4, 0, false},    // different, no labels (palette): left as is
+      {-1, 3, true, 0, 3, 3, 0, false},    // none <- 3
+      {3, -1, true, 0, 3, -1, 0, false},   // 3 -> none: both stay
   };
   for (const Case& c : cases) {
     TScopedHeadlessMessages msgs;
-    if (c.answer) msgs->QueueInput(true, c.answer);
+    TStationDialog dialog;
+    dialog.Answer = c.answer;
     auto a = MakePanel("A", {ltOut1});
     auto b = MakePanel("B", {ltIn1});
     if (c.labels) {
@@ -151,28 +172,35 @@ TEST(VyncompLinking, StationReconciliation) {
     EXPECT_EQ(changed, c.changed) << c.outSt << "/" << c.inSt;
     EXPECT_EQ(a->GetLink(ltOut1)->Station(), c.outAfter) << c.outSt << "/" << c.inSt;
     EXPECT_EQ(b->GetLink(ltIn1)->Station(), c.inAfter) << c.outSt << "/" << c.inSt;
-    EXPECT_EQ(static_cast<int>(msgs->Queries().size()), c.queries) << c.outSt << "/" << c.inSt;
+    EXPECT_EQ(static_cast<int>(dialog.Prompts.size()), c.queries) << c.outSt << "/" << c.inSt;
   }
 }
 
-TEST(VyncompLinking, StationQueryTextAndLimits) {
+TEST(VyncompLinking, StationDialog) {
   TScopedHeadlessMessages msgs;
-  msgs->QueueInput(true, "12345");  // above the limit
+  TStationDialog dialog;
+  dialog.Answer = 25;
   auto a = MakePanel("A", {ltOut1});
   auto b = MakePanel("B", {ltIn1});
   bool changed;
   a->GetLink(ltOut1)->SetLinked(*b->GetLink(ltIn1), changed);
   EXPECT_TRUE(a->GetLink(ltOut1)->GetStationNr());
-  ASSERT_EQ(msgs->Queries().size(), 1u);
-  EXPECT_NE(msgs->Queries()[0].find("Enter  Out1  station number:"), std::string::npos);
-  EXPECT_EQ(a->GetLink(ltOut1)->Station(), 10000);
-  EXPECT_EQ(b->GetLink(ltIn1)->Station(), 10000);
-  // Cancel keeps the start value limited to 0 .. 10000.
+  ASSERT_EQ(dialog.Prompts.size(), 1u);
+  EXPECT_EQ(dialog.Prompts[0], "Enter  Out1  station number:");
+  EXPECT_EQ(dialog.Captions[0], ApplicTitle_and_Version + "  A");
+  EXPECT_EQ(dialog.HelpContexts[0], 27060);
+  EXPECT_EQ(a->GetLink(ltOut1)->Station(), 25);
+  EXPECT_EQ(b->GetLink(ltIn1)->Station(), 25);  // the model-level counterpart too
+  // Cancel keeps the start value brought within 0 .. 10000.
   a->GetLink(ltOut1)->SetStation(-5);
-  msgs->QueueInput(false, "");
+  dialog.Presenter.QueueAnswer(mrCancel);
   a->GetLink(ltOut1)->GetStationNr();
   EXPECT_EQ(a->GetLink(ltOut1)->Station(), 0);
   EXPECT_EQ(b->GetLink(ltIn1)->Station(), 0);
+  a->GetLink(ltOut1)->SetStation(20000);
+  dialog.Presenter.QueueAnswer(mrCancel);
+  a->GetLink(ltOut1)->GetStationNr();
+  EXPECT_EQ(a->GetLink(ltOut1)->Station(), 10000);
 }
 
 TEST(VyncompLinking, LineEndTakesTheNumberPassingThrough) {
