@@ -648,7 +648,17 @@ void TVyncomp::WriteToXML(TXmlNode VyncompNode, bool WritePosition) {
 
 void TVyncomp::ReadFromXML(TXmlNode VyncompNode) {
   SavedXmlIDstr = VyncompNode.AttributeByName("ID");
-  Deleted = VyncompNode.HasAttribute("Deleted") && XmlTextToBool(VyncompNode.AttributeByName("Deleted"));
+  Deleted = false;
+  if (VyncompNode.HasAttribute("Deleted")) {
+    const std::string text = VyncompNode.AttributeByName("Deleted");
+    try {
+      Deleted = XmlTextToBool(text);
+    } catch (const EConvertError&) {
+      MessageDlg("Component " + SavedXmlIDstr + ": \"" + text +
+                     "\" is no valid Deleted value; the component is kept.",
+                 TMsgDlgType::mtWarning, mbOK, 0);
+    }
+  }
   // A value that is no number is reported and leaves the present value.
   const auto readInt = [&](std::string_view Name, int& Value) {
     TXmlNode n = VyncompNode.NodeByName(Name);

@@ -648,14 +648,16 @@ TEST(VyncompXml, LineLinkAndBadValues) {
   // A stored angle that is no quarter turn is taken to the nearest one, with a warning.
   n.WriteString("RotAngle", "45");
   n.WriteString("Left", "1O");  // a letter O: no number
+  n.SetAttribute("Deleted", "perhaps");
   auto q = MakeLineLink("LineLink3");
   q->Left = 9;
   q->ReadFromXML(n);
   EXPECT_EQ(q->RotAngle(), 90);
   EXPECT_EQ(q->Left, 9);
-  ASSERT_EQ(msgs->Messages().size(), 2u);
+  EXPECT_FALSE(q->Deleted);
+  ASSERT_EQ(msgs->Messages().size(), 3u);
   EXPECT_EQ(msgs->Messages()[0].Kind, TMsgDlgType::mtWarning);
-  EXPECT_NE(msgs->Messages()[1].Text.find("rotation angle 45"), std::string::npos);
+  EXPECT_NE(msgs->Messages()[2].Text.find("rotation angle 45"), std::string::npos);
 }
 
 }  // namespace
