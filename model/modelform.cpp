@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/textrules.h"
+#include "numfields/simplefields.h"
 #include "support/messages.h"
 #include "support/numtext.h"
 
@@ -54,25 +55,8 @@ int InletNumberOf(const TVyncomp* C) {
   return dynamic_cast<const IInletForm*>(C->Compform())->InletNumber();
 }
 
-// The form's Nr and ID fields (held as accessors or as owned field objects, depending on how far
-// the component base form has moved onto the generic fields).
-template <class TForm>
-auto& NrField(TForm& F) {
-  if constexpr (requires { F.Nr->SetValue(1.0); })
-    return *F.Nr;
-  else
-    return F.Nr();
-}
-template <class TForm>
-const std::string& IDFieldText(const TForm& F) {
-  if constexpr (requires { F.ID->Text(); })
-    return F.ID->Text();
-  else
-    return F.ID().Text();
-}
-
 void SetCalcNr(TVyncomp* C, std::size_t Nr) {
-  if (TVyncompform* F = C->Compform()) NrField(*F).SetValue(static_cast<double>(Nr));
+  if (TVyncompform* F = C->Compform()) F->Nr().SetValue(static_cast<double>(Nr));
 }
 
 TCalcOrderPriority OutletPriority(const TVyncomp* C, TLinktype Lt) {
@@ -80,16 +64,15 @@ TCalcOrderPriority OutletPriority(const TVyncomp* C, TLinktype Lt) {
   return L ? L->CalcOrderPriority() : copNone;
 }
 
-// The text of a field that every component form has, by field name.
+// The text of a string field of the form, by field name (without case, as forms find their
+// components).
 bool FormFieldText(const TVyncompform& Form, std::string_view FldName, std::string& Text) {
-  if (modeltext::SameText(FldName, "CompName")) {
-    Text = Form.CompNameText();
-    return true;
-  }
-  if (modeltext::SameText(FldName, "ID")) {
-    Text = IDFieldText(Form);
-    return true;
-  }
+  for (const auto& C : Form.Components())
+    if (modeltext::SameText(C->Name(), FldName))
+      if (const auto* S = dynamic_cast<const TStringFld*>(C.get())) {
+        Text = S->Text();
+        return true;
+      }
   return false;
 }
 

@@ -250,6 +250,9 @@ TEST(Lookups, ComponentFormsPanelsAndLineLinks) {
   EXPECT_EQ(B.M.FindVyncompform("HPC", A.Compform()), nullptr);
   EXPECT_EQ(B.M.FindVyncompform_by_Fld_Value("compname", "COMB"), C.Compform());
   EXPECT_EQ(B.M.FindVyncompform_by_Fld_Value("NoSuchField", "COMB"), nullptr);
+  B.Form(C).ID().SetText(" core ");
+  EXPECT_EQ(B.M.FindVyncompform_by_Fld_Value("ID", "CORE"), C.Compform());
+  EXPECT_EQ(B.M.FindVyncompform_by_Fld_Value("Nr", "0"), nullptr);  // not a text field
 
   EXPECT_EQ(B.M.FindVyncomp("HPC"), &A);
   EXPECT_EQ(B.M.FindVyncomp("hpc"), nullptr);
