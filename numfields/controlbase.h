@@ -23,6 +23,9 @@ inline constexpr TColor clNavy = 0x800000;  // marks a design-point input
 inline constexpr TColor clRed = 0x0000FF;
 inline constexpr TColor clWindowText = 0xFF000008;
 
+// Text alignment of a control or grid column, in the original's member order.
+enum TAlignment : int { taLeftJustify, taRightJustify, taCenter };
+
 using TNotifyEvent = std::function<void(TControlBase* Sender)>;
 
 class TControlBase {

@@ -2,6 +2,7 @@
 
 #include "numfields/numfld.h"
 #include "numfields/simplefields.h"
+#include "numfields/timeseriesgrid.h"
 
 namespace vyn {
 
@@ -18,6 +19,7 @@ TFieldClassRegistry& FieldClassRegistry() {
     R.RegisterClass<TComboBoxFld>("TComboBoxFld");
     R.RegisterClass<TNumFld>("TNumFld");
     R.RegisterClass<TDateTimePickerFld>("TDateTimePickerFld");
+    RegisterGridClasses(R);
     return R;
   }();
   return Registry;

@@ -23,7 +23,6 @@ namespace vyn {
 class TNumGrid;
 class TNumColumn;
 
-enum TAlignment : int { taLeftJustify, taRightJustify, taCenter };
 
 // May replace the text made for a value (AScaledValue = AValue / CustomScale + ScaleOffset).
 using TGetColNumTextEvent =

@@ -12,10 +12,6 @@ namespace vyn {
 
 namespace {
 
-// Forms find their stored grids by class name; the classes are listed as soon as a program holds
-// grids at all (registering again is harmless).
-[[maybe_unused]] const bool GridClassesRegistered = (RegisterGridClasses(FieldClassRegistry()), true);
-
 std::string TrimBlanks(std::string_view S) {
   std::size_t b = 0, e = S.size();
   while (b < e && (S[b] == ' ' || S[b] == '\t')) ++b;
