@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "model/textrules.h"
+#include "numfields/containers.h"
+#include "numfields/numfld.h"
 #include "numfields/simplefields.h"
 #include "support/messages.h"
 #include "support/numtext.h"
@@ -67,12 +69,10 @@ TCalcOrderPriority OutletPriority(const TVyncomp* C, TLinktype Lt) {
 // The text of a string field of the form, by field name (without case, as forms find their
 // components).
 bool FormFieldText(const TVyncompform& Form, std::string_view FldName, std::string& Text) {
-  for (const auto& C : Form.Components())
-    if (modeltext::SameText(C->Name(), FldName))
-      if (const auto* S = dynamic_cast<const TStringFld*>(C.get())) {
-        Text = S->Text();
-        return true;
-      }
+  if (const auto* S = dynamic_cast<const TStringFld*>(Form.FindComponent(FldName))) {
+    Text = S->Text();
+    return true;
+  }
   return false;
 }
 
@@ -568,6 +568,17 @@ bool TModelform::ResetGlobalModelParameters(TCalcMode Mode) {
   FNtotalInstalled = TSFCtotalInstalled = FNtotal = Wftotal = Wtotal = Aexittotal = OPRtotal =
       FGtotal = RDtotal = ShaftPowerOutTotal = TotalDSpill = TotalDAftbody = A0total = A1total = 0;
   if (CalcMode == cmDesign) ResetUsedBleedFlows();
+  return true;
+}
+
+bool TModelform::ResetDeteriorationValues() {
+  for (auto& P : FModelBox) {
+    TVyncompform* F = P->Compform();
+    if (!F || !dynamic_cast<IGasPathForm*>(F)) continue;
+    if (TControlBase* Box = F->FindComponent("MapModGbox"))
+      for (TControlBase* C : Box->Children())
+        if (auto* N = dynamic_cast<TNumFld*>(C)) N->SetValue(0);
+  }
   return true;
 }
 

@@ -123,6 +123,9 @@ class TModelform : public TWindowClass {
   void RefreshCompLabs();
   void ResetMeasurementsAndConditions();
   bool ResetGlobalModelParameters(TCalcMode Mode);
+  // Zeroes every numeric field placed directly in the "Map modifiers" group (MapModGbox) of every
+  // gas path component.
+  bool ResetDeteriorationValues();
   // Move an unlinked component to the start / end of the calculation order of unlinked components.
   void Moveupincalculationorder1Click(TVyncomp* Sender);
   void Movedownincalculationorder1Click(TVyncomp* Sender);

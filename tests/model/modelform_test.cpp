@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "modelfixture.h"
+#include "numfields/containers.h"
+#include "numfields/numfld.h"
 #include "support/xmlnode.h"
 
 namespace vyn::modeltest {
@@ -383,6 +385,38 @@ TEST(Registration, ModelClassesResolveByNameAndBasesDoNot) {
     EXPECT_FALSE(WindowClassRegistry().IsRegistered(N)) << N;
   for (std::string_view N : RegisteredWindowClassNames)
     EXPECT_FALSE(VyncompformRegistry().IsRegistered(N)) << N;
+}
+
+}  // namespace
+}  // namespace vyn::modeltest
+
+namespace vyn::modeltest {
+namespace {
+
+TEST(Resets, DeteriorationValuesOfGasPathComponents) {
+  TModelBuilder B;
+  TVyncomp& G = B.Add("Duct", "TTestGasPath", {});
+  TVyncomp& Other = B.Add("Ctrl", "TTestForm", {});
+  auto AddModifiers = [](TVyncompform& F) {
+    TGroupBox& Box = F.Add<TGroupBox>(nullptr, "MapModGbox");
+    TNumFld& In = F.Add<TNumFld>(&Box, "dWcperc");
+    TNumFld& Out = F.Add<TNumFld>(nullptr, "Elsewhere");
+    for (TNumFld* N : {&In, &Out}) {
+      N->SetMin(-100);
+      N->SetMax(100);
+    }
+    In.SetValue(3);
+    Out.SetValue(4);
+    return std::pair<TNumFld*, TNumFld*>(&In, &Out);
+  };
+  auto [GIn, GOut] = AddModifiers(*G.Compform());
+  auto [OIn, OOut] = AddModifiers(*Other.Compform());
+  ASSERT_EQ(OIn->Value(), 3);
+  EXPECT_TRUE(B.M.ResetDeteriorationValues());
+  EXPECT_EQ(GIn->Value(), 0);
+  EXPECT_EQ(GOut->Value(), 4);  // not in the group
+  EXPECT_EQ(OIn->Value(), 3);   // not a gas path component
+  (void)OOut;
 }
 
 }  // namespace
