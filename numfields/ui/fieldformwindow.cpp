@@ -131,6 +131,10 @@ void TFieldFormWindow::BuildChildren(const TControlBase& Container, QGridLayout*
       Layout->addWidget(e->UnitLabel(), row, ColUnit);
       e->Refresh();
       e->OnLeaving = [this] { FollowFocus(nullptr, QApplication::focusWidget()); };
+      e->OnKey = [this, e] {
+        FLastNumEdit = e;
+        FForm.SetActiveControl(&e->Inp());
+      };
       Bind(*c, e, nullptr);
       continue;
     }
@@ -274,8 +278,12 @@ void TFieldFormWindow::PressButton(TButton& B) {
       FLastNumEdit->selectAll();
       return;
     }
-    TControlBase* active = focus && focus->window() == this ? ControlOf(focus) : nullptr;
-    FForm.SetActiveControl(active ? active : FForm.OKbtn);
+    // Where the focus is, unless it is in no widget of this window: then the control the user
+    // last typed into or entered stays the active one.
+    if (focus && focus->window() == this) {
+      TControlBase* active = ControlOf(focus);
+      FForm.SetActiveControl(active ? active : FForm.OKbtn);
+    }
   }
   if (B.ModalResult() == mrNone) {
     B.Click();

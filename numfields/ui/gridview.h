@@ -1,14 +1,101 @@
-// The view of the numeric grids (TNumGrid, TTimeSeriesGrid) and their navigator.
+// The view of the numeric grids (TNumGrid, TTimeSeriesGrid) and of their navigator bar.
+//
+// The core grid holds every cell as text and does all checking, row handling, paste and copy; the
+// table model here only shows it (title rows as the header, with the units the columns' titles
+// carry; each column's alignment, colour and check boxes) and the view forwards the user's keys,
+// clicks and typed text to the grid's own operations, then follows the grid's current cell. A cell
+// that the grid refuses keeps the focus, as in every form.
 #pragma once
 
-class QWidget;
+#include <QAbstractTableModel>
+#include <QPointer>
+#include <QTableView>
+#include <QWidget>
+
+#include <array>
+
+#include "numfields/timeseriesgrid.h"
+#include "numfields/ui/viewhook.h"
+
+class QToolButton;
 
 namespace vyn {
 
-class TControlBase;
+class TNumGridModel : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  explicit TNumGridModel(TNumGrid& Grid, QObject* Parent = nullptr);
+  TNumGrid& Grid() const { return FGrid; }
 
-// The widget for a numeric grid (its table view, with the navigator when the grid has one), or
-// null for a control that is no grid.
+  int rowCount(const QModelIndex& Parent = QModelIndex()) const override;
+  int columnCount(const QModelIndex& Parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& Index, int Role) const override;
+  bool setData(const QModelIndex& Index, const QVariant& Value, int Role) override;
+  Qt::ItemFlags flags(const QModelIndex& Index) const override;
+  QVariant headerData(int Section, Qt::Orientation Orientation, int Role) const override;
+
+  // The grid's row of a model row and back (the title rows are the header).
+  int GridRow(int ModelRow) const { return ModelRow + FGrid.FixedRows(); }
+  int ModelRow(int GridRow) const { return GridRow - FGrid.FixedRows(); }
+  // Shows the grid again after a change of the core.
+  void Refresh();
+
+ private:
+  TNumGrid& FGrid;
+  int FRows = 0, FCols = 0;
+};
+
+class TNumGridView : public QTableView {
+  Q_OBJECT
+ public:
+  explicit TNumGridView(TNumGrid& Grid, QWidget* Parent = nullptr);
+  ~TNumGridView() override;
+  TNumGrid& Grid() const { return FGrid; }
+  TNumGridModel* GridModel() const { return FModel; }
+
+  // Makes the grid's current cell the view's current cell (after the core moved it).
+  void FollowCurrentCell();
+  // Column widths, hidden columns and title height from the core.
+  void Refresh();
+  // The view showing a grid, if any.
+  static TNumGridView* ViewOf(const TNumGrid* Grid);
+
+ protected:
+  void keyPressEvent(QKeyEvent* Event) override;
+  void mousePressEvent(QMouseEvent* Event) override;
+  void focusInEvent(QFocusEvent* Event) override;
+  void focusOutEvent(QFocusEvent* Event) override;
+  void resizeEvent(QResizeEvent* Event) override;
+  void contextMenuEvent(QContextMenuEvent* Event) override;
+  bool edit(const QModelIndex& Index, EditTrigger Trigger, QEvent* Event) override;
+
+ private:
+  TNumGrid& FGrid;
+  TNumGridModel* FModel;
+  TViewHook FHook;
+  bool FFollowing = false;
+};
+
+// The button bar of a TNumGridNavigator: eleven buttons with their glyphs and hints; prior and next
+// repeat while held (first after 400 ms, then every 100 ms).
+class TNumGridNavigatorBar : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TNumGridNavigatorBar(TNumGridNavigator& Navigator, QWidget* Parent = nullptr);
+  TNumGridNavigator& Navigator() const { return FNavigator; }
+  QToolButton* Button(TNumGridBtn Index) const { return FButtons[std::size_t(Index)]; }
+  void Refresh();
+
+ private:
+  TNumGridNavigator& FNavigator;
+  std::array<QToolButton*, NumGridBtnCount> FButtons{};
+  TViewHook FHook;
+};
+
+// Makes the grids' clipboard the system clipboard.
+void InstallQtGridClipboard();
+
+// The widget for a numeric grid or a navigator bar, or null for another control.
 QWidget* CreateGridControl(TControlBase& Control, QWidget* Parent);
 
 }  // namespace vyn

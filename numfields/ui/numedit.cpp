@@ -201,6 +201,7 @@ void TNumEdit::Paste() {
 }
 
 void TNumEdit::keyPressEvent(QKeyEvent* Event) {
+  if (OnKey) OnKey();
   const int key = Event->key();
   const bool ctrl = Event->modifiers().testFlag(Qt::ControlModifier);
   if (key == Qt::Key_Up || key == Qt::Key_Down) {

@@ -68,6 +68,9 @@ class TNumEdit : public QLineEdit {
   // Called when the focus is about to leave the edit, before the edit takes over its text (the
   // form window tells its form where the focus goes, so that a click on Cancel skips the check).
   std::function<void()> OnLeaving;
+  // Called on every key typed into the edit (the form window keeps it as the form's active
+  // control, so that Enter on the dialog checks the text being typed).
+  std::function<void()> OnKey;
 
  protected:
   void keyPressEvent(QKeyEvent* Event) override;

@@ -1,0 +1,174 @@
+#include "numfields/ui/gridview.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include "numfields/ui/fieldformwindow.h"
+#include "numfields/ui/numedit.h"
+#include "support/messages.h"
+
+namespace vyn {
+
+namespace {
+
+// A table of speed, flow and a note: one title row, no fixed column, one data row.
+void MakeTable(TNumGrid& G) {
+  G.SetLoading(true);
+  G.Columns().SetCount(3);
+  G.SetRowCount(2);
+  G.SetFixedCols(0);
+  G.Columns()[0].Title().SetCaption("Speed");
+  G.Columns()[0].SetParType(ptNrpm);
+  G.Columns()[1].Title().SetCaption("Flow");
+  G.Columns()[1].SetParType(ptMassflow);
+  G.Columns()[2].Title().SetCaption("Note");
+  G.Columns()[2].SetStringCol(true);
+  G.SetLoading(false);
+  G.Loaded();
+}
+
+}  // namespace
+
+TEST(GridView, TitlesWithUnitsAndColumnFormats) {
+  TNumGrid g("Table");
+  MakeTable(g);
+  g.SetDValues(1, 1, 12.5);
+  TNumGridView v(g);
+  EXPECT_EQ(v.model()->rowCount(), 1);
+  EXPECT_EQ(v.model()->columnCount(), 3);
+  EXPECT_EQ(v.model()->headerData(1, Qt::Horizontal).toString(), "Flow\n[kg/s]");
+  EXPECT_EQ(v.model()->index(0, 1).data().toString(), "12.500");  // the kind's format "0.000#"
+  EXPECT_EQ(v.model()->index(0, 1).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
+}
+
+TEST(GridView, PasteABlockThroughTheView) {
+  TScopedHeadlessMessages msgs;
+  TNumGrid g("Table");
+  MakeTable(g);
+  TNumGridView v(g);
+  v.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
+  v.setFocus();
+  g.FocusCell(0, 1);
+  QApplication::clipboard()->setText("1000\t2,5\tfirst\r\n2000 3.25 second\r\n");
+  msgs->QueueAnswer(mrNo);  // from the selected cell
+  QTest::keyClick(&v, Qt::Key_V, Qt::ControlModifier);
+  ASSERT_EQ(msgs->Messages().size(), 1u);
+  EXPECT_EQ(msgs->Messages()[0].Text, "Paste from upper left cell? (Yes)\r\n(No = from selected cell)");
+  ASSERT_EQ(v.model()->rowCount(), 2);  // a row was added for the second line
+  EXPECT_DOUBLE_EQ(g.DValues(1, 1), 2.5);
+  EXPECT_DOUBLE_EQ(g.DValues(1, 2), 3.25);
+  EXPECT_EQ(g.Cells(2, 2), "second");
+  EXPECT_EQ(v.model()->index(1, 1).data().toString(), QString::fromStdString(g.Cells(1, 2)));
+}
+
+TEST(GridView, KeysGoThroughTheGrid) {
+  TScopedHeadlessMessages msgs;
+  TNumGrid g("Table");
+  MakeTable(g);
+  TNumGridView v(g);
+  v.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
+  v.setFocus();
+  g.FocusCell(1, 1);
+  v.FollowCurrentCell();
+  QTest::keyClick(&v, Qt::Key_A);  // no letter in a numeric cell: no editor
+  EXPECT_EQ(QApplication::focusWidget(), &v);
+  EXPECT_NE(g.Cells(1, 1), "a");
+  QTest::keyClick(&v, Qt::Key_7);  // a digit opens the editor with it
+  QWidget* editor = QApplication::focusWidget();
+  ASSERT_NE(editor, &v);
+  QTest::keyClicks(editor, "x5");
+  EXPECT_EQ(g.Cells(1, 1), "75");
+  QTest::keyClick(editor, Qt::Key_Return);
+  // Insert adds a row at the current row, Delete removes it again.
+  v.setFocus();
+  QTest::keyClick(&v, Qt::Key_Insert);
+  EXPECT_EQ(g.RowCount(), 3);
+  EXPECT_EQ(v.model()->rowCount(), 2);
+  QTest::keyClick(&v, Qt::Key_Delete);
+  EXPECT_EQ(g.RowCount(), 2);
+  EXPECT_EQ(v.model()->rowCount(), 1);
+}
+
+TEST(GridView, NavigatorButtonsHintsAndRepeat) {
+  TScopedHeadlessMessages msgs;
+  TNumGrid g("Table");
+  MakeTable(g);
+  g.SetRowCount(4);
+  TNumGridNavigator nav("Nav");
+  nav.SetNumGrid(&g);
+  nav.SetHints({"", "", "Next point"});
+  QWidget w;
+  TNumGridView v(g, &w);
+  TNumGridNavigatorBar bar(nav, &w);
+  EXPECT_EQ(bar.Button(ngbFirst)->toolTip(), "First Row");
+  EXPECT_EQ(bar.Button(ngbNext)->toolTip(), "Next point");
+  EXPECT_TRUE(bar.Button(ngbPrior)->autoRepeat());
+  EXPECT_EQ(bar.Button(ngbNext)->autoRepeatDelay(), 400);
+  EXPECT_EQ(bar.Button(ngbNext)->autoRepeatInterval(), 100);
+  EXPECT_FALSE(bar.Button(ngbLast)->autoRepeat());
+
+  g.FocusCell(0, 1);
+  bar.Button(ngbNext)->click();
+  EXPECT_EQ(g.Row(), 2);
+  EXPECT_EQ(v.currentIndex().row(), 1);
+  bar.Button(ngbLast)->click();
+  EXPECT_EQ(g.Row(), 3);
+  bar.Button(ngbNext)->click();  // stops at the last row
+  EXPECT_EQ(g.Row(), 3);
+  bar.Button(ngbAdd)->click();
+  EXPECT_EQ(v.model()->rowCount(), 4);
+
+  nav.SetVisibleButtons(AllNumGridButtons & ~ButtonSetOf(ngbEdit) & ~ButtonSetOf(ngbPost));
+  EXPECT_TRUE(bar.Button(ngbEdit)->isHidden());
+  EXPECT_FALSE(bar.Button(ngbDelete)->isHidden());
+}
+
+TEST(GridView, TimeSeriesRowTimeAskedInTheNumericDialog) {
+  TScopedHeadlessMessages msgs;
+  TQtFormPresenter presenter;
+  SetFormPresenter(&presenter);
+  TTimeSeriesGrid g("Series");
+  g.SetLoading(true);
+  g.SetRowCount(3);
+  g.SetLoading(false);
+  g.SetDValues(0, 1, 10);
+  g.SetDValues(0, 2, 20);
+  TNumGridView v(g);
+  v.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
+  v.setFocus();
+  g.FocusCell(1, 2);
+  std::string caption, prompt;
+  QTimer::singleShot(0, [&] {
+    auto* w = qobject_cast<TFieldFormWindow*>(QApplication::activeModalWidget());
+    ASSERT_NE(w, nullptr);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    caption = w->windowTitle().toStdString();
+    auto* e = w->findChild<TNumEdit*>();
+    ASSERT_NE(e, nullptr);
+    e->setFocus();
+    prompt = e->CaptionLabel()->text().toStdString();
+    EXPECT_EQ(e->text(), "15");  // the midpoint proposed
+    e->selectAll();
+    QTest::keyClicks(e, "12");
+    QTest::keyClick(e, Qt::Key_Return);
+  });
+  QTest::keyClick(&v, Qt::Key_Insert);
+  SetFormPresenter(nullptr);
+  EXPECT_EQ(caption, "Time series table");
+  EXPECT_EQ(prompt.substr(0, 16), "Enter Time value");
+  ASSERT_EQ(g.RowCount(), 4);
+  EXPECT_DOUBLE_EQ(g.DValues(0, 2), 12);
+  EXPECT_EQ(v.model()->rowCount(), 3);
+}
+
+}  // namespace vyn
