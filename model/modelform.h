@@ -272,5 +272,8 @@ void RegisterModelClasses();
 // classes resolved by name; every one is registered once the whole program is linked.
 extern const std::vector<std::string_view> RegisteredComponentFormClassNames;
 extern const std::vector<std::string_view> RegisteredWindowClassNames;
+// The names of both lists that are not registered (yet): empty once every layer registered its
+// classes.
+std::vector<std::string_view> MissingClassRegistrations();
 
 }  // namespace vyn

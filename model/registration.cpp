@@ -28,6 +28,15 @@ const std::vector<std::string_view> RegisteredWindowClassNames = {
     "TModelform",    "TFormFlyCon", "TIteroptions",  "TTransoptions",  "TModelNotesForm",
     "TGraphSetsForm", "TGraphFrame", "TXYGraphFrame", "TMapGraphFrame", "TInvisibleCompsFrame"};
 
+std::vector<std::string_view> MissingClassRegistrations() {
+  std::vector<std::string_view> Missing;
+  for (std::string_view N : RegisteredComponentFormClassNames)
+    if (!VyncompformRegistry().IsRegistered(N)) Missing.push_back(N);
+  for (std::string_view N : RegisteredWindowClassNames)
+    if (!WindowClassRegistry().IsRegistered(N)) Missing.push_back(N);
+  return Missing;
+}
+
 void RegisterModelClasses() {
   WindowClassRegistry().RegisterClass<TModelform>("TModelform");
 }

@@ -1,4 +1,6 @@
 // States and errors, initialisation and resets, look-ups and class registration of the model.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "modelfixture.h"
@@ -385,6 +387,11 @@ TEST(Registration, ModelClassesResolveByNameAndBasesDoNot) {
     EXPECT_FALSE(WindowClassRegistry().IsRegistered(N)) << N;
   for (std::string_view N : RegisteredWindowClassNames)
     EXPECT_FALSE(VyncompformRegistry().IsRegistered(N)) << N;
+  // The model window is no longer missing; the classes of the layers above still are.
+  const std::vector<std::string_view> Missing = MissingClassRegistrations();
+  EXPECT_EQ(std::count(Missing.begin(), Missing.end(), "TModelform"), 0);
+  EXPECT_EQ(std::count(Missing.begin(), Missing.end(), "TInlet"),
+            VyncompformRegistry().IsRegistered("TInlet") ? 0 : 1);
 }
 
 }  // namespace
