@@ -435,10 +435,11 @@ QIcon NavGlyph(TNumGridBtn B, const QColor& Ink) {
     case ngbPrior: tri(true, 5); break;
     case ngbNext: tri(false, 5); break;
     case ngbLast: tri(false, 4); p.drawLine(QPointF(12, 3), QPointF(12, 13)); break;
-    case ngbAdd:
-      p.drawLine(QPointF(8, 3), QPointF(8, 13));
-      p.drawLine(QPointF(3, 8), QPointF(13, 8));
-      p.drawLine(QPointF(3, 14), QPointF(13, 14));
+    case ngbAdd:  // a plus on an open tray: a row at the end
+      p.drawLine(QPointF(8, 2), QPointF(8, 10));
+      p.drawLine(QPointF(4, 6), QPointF(12, 6));
+      p.setBrush(Qt::NoBrush);
+      p.drawPolyline(QPolygonF() << QPointF(2, 10) << QPointF(2, 14) << QPointF(14, 14) << QPointF(14, 10));
       break;
     case ngbInsert:
       p.drawLine(QPointF(8, 3), QPointF(8, 13));

@@ -172,3 +172,61 @@ TEST(GridView, TimeSeriesRowTimeAskedInTheNumericDialog) {
 }
 
 }  // namespace vyn
+
+namespace vyn {
+
+namespace {
+
+// A schedule form: a time series with its navigator in a group, as the transient forms have.
+class TScheduleForm : public TFieldForm {
+ public:
+  TScheduleForm() : TFieldForm("ScheduleForm") {
+    SetCaption("Fuel flow schedule");
+    auto& group = Add<TGroupBox>(this, "GroupSchedule");
+    group.SetCaption("Schedule");
+    Series = &Add<TTimeSeriesGrid>(&group, "SeriesGrid");
+    Series->SetLoading(true);
+    Series->Columns().SetCount(3);
+    Series->Columns()[1].Title().SetCaption("Fuel flow");
+    Series->Columns()[1].SetParType(ptMassflow);
+    Series->Columns()[2].Title().SetCaption("Remark");
+    Series->Columns()[2].SetStringCol(true);
+    Series->SetRowCount(3);
+    Series->SetLoading(false);
+    Series->Loaded();
+    Series->SetDValues(0, 2, 10);
+    Series->SetDValues(1, 1, 1.2);
+    Series->SetDValues(1, 2, 1.5);
+    Nav = &Add<TNumGridNavigator>(&group, "Navigator");
+    Nav->SetNumGrid(Series);
+  }
+  TTimeSeriesGrid* Series;
+  TNumGridNavigator* Nav;
+};
+
+}  // namespace
+
+TEST(GridView, FormWindowShowsGridAndNavigator) {
+  TScopedHeadlessMessages msgs;
+  auto form = NewForm<TScheduleForm>();
+  TFieldFormWindow w(*form);
+  auto* view = w.WidgetAs<TNumGridView>(form->Series);
+  ASSERT_NE(view, nullptr);
+  auto* bar = w.WidgetAs<TNumGridNavigatorBar>(form->Nav);
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(view->model()->headerData(0, Qt::Horizontal).toString(), "Time\n[s]");
+  EXPECT_EQ(view->model()->headerData(1, Qt::Horizontal).toString(), "Fuel flow\n[kg/s]");
+  bar->Button(ngbLast)->click();
+  EXPECT_EQ(form->Series->Row(), 2);
+  EXPECT_EQ(view->currentIndex().row(), 1);
+
+  if (const char* path = std::getenv("VYN_SCREENSHOT"); path && *path) {
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    std::string stem(path);
+    if (stem.ends_with(".png")) stem.resize(stem.size() - 4);
+    EXPECT_TRUE(w.grab().save(QString::fromStdString(stem + "-Schedule.png")));
+  }
+}
+
+}  // namespace vyn
