@@ -197,8 +197,8 @@ Qt::ItemFlags TNumGridModel::flags(const QModelIndex& Index) const {
   const TNumColumn& c = FGrid.Columns()[col];
   const bool colFormatLocked =
       col < int(FGrid.ColFormats().size()) && FGrid.ColFormats()[std::size_t(col)].find('!') != std::string::npos;
-  if (c.ReadOnly() || colFormatLocked) return f;
-  if (c.CheckBoxCol()) return f | Qt::ItemIsUserCheckable;
+  // Check boxes are toggled by the grid itself (click and blank), never by the item view.
+  if (c.ReadOnly() || colFormatLocked || c.CheckBoxCol()) return f;
   if (FGrid.Options() & goEditing) f |= Qt::ItemIsEditable;
   return f;
 }
@@ -360,7 +360,7 @@ void TNumGridView::mousePressEvent(QMouseEvent* Event) {
     FollowCurrentCell();
     return;
   }
-  if (!FGrid.Columns()[at.column()].CheckBoxCol()) QTableView::mousePressEvent(Event);
+  QTableView::mousePressEvent(Event);
   FollowCurrentCell();
 }
 

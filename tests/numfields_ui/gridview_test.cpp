@@ -97,6 +97,25 @@ TEST(GridView, KeysGoThroughTheGrid) {
   EXPECT_EQ(v.model()->rowCount(), 1);
 }
 
+TEST(GridView, CheckBoxCellsToggleOncePerClickAndBlank) {
+  TNumGrid g("Table");
+  MakeTable(g);
+  g.Columns()[2].SetCheckBoxCol(true);
+  TNumGridView v(g);
+  v.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
+  const QModelIndex cell = v.model()->index(0, 2);
+  const QPoint at = v.visualRect(cell).center();
+  QTest::mouseClick(v.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  EXPECT_TRUE(g.CheckedStatus(2, 1));
+  EXPECT_EQ(cell.data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+  QTest::mouseClick(v.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  EXPECT_FALSE(g.CheckedStatus(2, 1));
+  v.setFocus();
+  QTest::keyClick(&v, Qt::Key_Space);
+  EXPECT_TRUE(g.CheckedStatus(2, 1));
+}
+
 TEST(GridView, NavigatorButtonsHintsAndRepeat) {
   TScopedHeadlessMessages msgs;
   TNumGrid g("Table");
