@@ -299,6 +299,11 @@ bool TNumGridView::edit(const QModelIndex& Index, EditTrigger Trigger, QEvent* E
 void TNumGridView::keyPressEvent(QKeyEvent* Event) {
   using K = TNumGrid::TGridKey;
   const int key = Event->key();
+  // A paste lets the window work between cells; keys then only stop it.
+  if (FGrid.Pasting_or_Copying()) {
+    if (key == Qt::Key_Escape || key == Qt::Key_E) FGrid.StopPasting();
+    return;
+  }
   if (key == Qt::Key_Escape) {  // the dialog's Cancel
     Event->ignore();
     return;

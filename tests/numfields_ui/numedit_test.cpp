@@ -109,6 +109,32 @@ TEST(NumEdit, ExpressionModeTakesAnyTextAndKeepsIt) {
   EXPECT_DOUBLE_EQ(f.Value(), 6);
 }
 
+TEST(NumEdit, ArrowsAndEnterMoveTheFocus) {
+  TScopedHeadlessMessages msgs;
+  TNumFld a("A"), b("B");
+  a.SetBounds(-10, 10);
+  b.SetBounds(-10, 10);
+  a.SetTabOnEnterKey(true);
+  QWidget w;
+  auto* ea = new TNumEdit(a, &w);
+  auto* eb = new TNumEdit(b, &w);
+  ea->move(10, 10);
+  eb->move(10, 40);
+  w.show();
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  ea->setFocus();
+  QTest::keyClick(ea, Qt::Key_Down);
+  EXPECT_TRUE(eb->hasFocus());
+  QTest::keyClick(eb, Qt::Key_Up);
+  EXPECT_TRUE(ea->hasFocus());
+  QTest::keyClick(ea, Qt::Key_Return);  // Tab-on-Enter
+  EXPECT_TRUE(eb->hasFocus());
+  // Unfocused, the number stands right-justified; while typing, left.
+  EXPECT_EQ(ea->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+  EXPECT_EQ(eb->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+}
+
 TEST(NumEdit, PasteReadsTheNumber) {
   TScopedHeadlessMessages msgs;
   TNumFld f("Fld");
