@@ -120,11 +120,15 @@ void TNumEdit::UpdateLabels() {
 
 void TNumEdit::Refresh() {
   ApplyControlState(this, FInp);
-  // The value's own colour (negative values) is the view's concern.
-  const QColor c = ToQColor(FInp.DisplayFontColor());
-  if (c.isValid()) {
-    QPalette pal = palette();
-    pal.setColor(QPalette::Text, c);
+  // The colour shown is the display colour (a negative value shows in NegativeColor); the font
+  // colour the form set (navy for a design input) is what it falls back to.
+  const QColor shown = ToQColor(FInp.DisplayFontColor(), ToQColor(FInp.FontColor()));
+  QPalette pal = palette();
+  const QColor want = shown.isValid() ? shown : (parentWidget() ? parentWidget()->palette() : QPalette())
+                                                                      .color(QPalette::Text);
+  if (pal.color(QPalette::Active, QPalette::Text) != want) {
+    pal.setColor(QPalette::Active, QPalette::Text, want);
+    pal.setColor(QPalette::Inactive, QPalette::Text, want);
     setPalette(pal);
   }
   setReadOnly(FInp.ReadOnly());

@@ -81,6 +81,19 @@ TEST(NumEdit, LabelsFollowTheEdit) {
   EXPECT_FALSE(e.CaptionLabel()->isEnabled());
 }
 
+TEST(NumEdit, NegativeValuesInTheirColour) {
+  TNumFld f("Fld");
+  f.SetBounds(-10, 10);
+  f.SetFontColor(clNavy);
+  f.SetNegativeColor(clRed);
+  TNumEdit e(f);
+  EXPECT_EQ(e.palette().color(QPalette::Text), QColor(0, 0, 128));
+  f.SetValue(-1);
+  EXPECT_EQ(e.palette().color(QPalette::Text), QColor(255, 0, 0));
+  f.SetValue(1);
+  EXPECT_EQ(e.palette().color(QPalette::Text), QColor(0, 0, 128));
+}
+
 TEST(NumEdit, LabelPlaces) {
   const QRect edit(100, 50, 80, 20);
   // Centred above: round((2*100 + 80 - 40) / 2) = 120.
