@@ -1,8 +1,5 @@
 #include "support/xmlnode.h"
 
-#include <unistd.h>
-
-#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -11,6 +8,7 @@
 #include <limits>
 #include <sstream>
 
+#include "support/fileutil.h"
 #include "support/stream.h"
 #include "support/strutils.h"
 
@@ -622,28 +620,9 @@ std::string TXmlDocument::SaveToString(bool Indent) const {
 }
 
 void TXmlDocument::SaveToFile(const std::filesystem::path& FileName, bool Indent) const {
-  std::string Text = SaveToString(Indent);
-  static std::atomic<unsigned> Counter{0};
-  std::filesystem::path Temp = FileName;
-  Temp += ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(Counter++);
-  auto Fail = [&](const std::string& Why) {
-    std::error_code Ec;
-    std::filesystem::remove(Temp, Ec);
-    throw EXmlError("Cannot write XML file \"" + FileName.string() + "\": " + Why);
-  };
-  std::FILE* F = std::fopen(Temp.c_str(), "wb");
-  if (!F) Fail(std::strerror(errno));
-  bool Ok = std::fwrite(Text.data(), 1, Text.size(), F) == Text.size() && std::fflush(F) == 0 &&
-            ::fsync(::fileno(F)) == 0;
-  int Err = errno;
-  if (std::fclose(F) != 0 && Ok) {
-    Ok = false;
-    Err = errno;
-  }
-  if (!Ok) Fail(std::strerror(Err));
-  std::error_code Ec;
-  std::filesystem::rename(Temp, FileName, Ec);
-  if (Ec) Fail(Ec.message());
+  std::string Error;
+  if (!WriteFileAtomically(FileName.string(), SaveToString(Indent), Error))
+    throw EXmlError("Cannot write XML file \"" + FileName.string() + "\": " + Error);
 }
 
 TXmlNode TXmlDocument::New(std::string_view RootName) {
