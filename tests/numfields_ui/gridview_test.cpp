@@ -239,6 +239,17 @@ TEST(GridView, FormWindowShowsGridAndNavigator) {
   EXPECT_EQ(form->Series->Row(), 2);
   EXPECT_EQ(view->currentIndex().row(), 1);
 
+  // Times that do not ascend: OK is refused and the dialog stays.
+  form->SetCopyValues();
+  form->Series->SetCells(0, 2, "-5");
+  w.PressButton(*form->OKbtn);
+  EXPECT_EQ(form->ModalResult(), mrNone);
+  EXPECT_EQ(w.result(), 0);
+  EXPECT_FALSE(msgs->Messages().empty());
+  form->Series->SetCells(0, 2, "10");
+  w.PressButton(*form->OKbtn);
+  EXPECT_EQ(form->ModalResult(), mrOk);
+
   if (const char* path = std::getenv("VYN_SCREENSHOT"); path && *path) {
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
