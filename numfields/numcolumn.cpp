@@ -4,26 +4,11 @@
 
 #include "numfields/numgrid.h"
 #include "support/jzutil.h"
+#include "support/strutils.h"
 
 namespace vyn {
 
 namespace {
-
-bool IsBlankOrBreak(char c) { return c == ' ' || c == '\r' || c == '\n' || c == '\t'; }
-
-std::string TrimBlanksAndBreaks(std::string_view S) {
-  std::size_t b = 0, e = S.size();
-  while (b < e && IsBlankOrBreak(S[b])) ++b;
-  while (e > b && IsBlankOrBreak(S[e - 1])) --e;
-  return std::string(S.substr(b, e - b));
-}
-
-std::string TrimBlanks(std::string_view S) {
-  std::size_t b = 0, e = S.size();
-  while (b < e && (S[b] == ' ' || S[b] == '\t')) ++b;
-  while (e > b && (S[e - 1] == ' ' || S[e - 1] == '\t')) --e;
-  return std::string(S.substr(b, e - b));
-}
 
 bool IsIntegerDataType(TDataType T) {
   return T == dtByte || T == dtInteger || T == dtShortint || T == dtSmallInt || T == dtWord;
@@ -252,7 +237,7 @@ void TNumColumn::SetTrimZeroes(bool Value) {
   Changed();
 }
 
-std::string TNumColumn::TitleString() const { return TrimBlanksAndBreaks(FTitle.Caption() + "\r\n" + UnitString()); }
+std::string TNumColumn::TitleString() const { return Trim(FTitle.Caption() + "\r\n" + UnitString()); }
 
 std::string TNumColumn::UnitString() const {
   return FCustomUnitStr.empty() ? ParUnitStr(FParType, FUnitSystem) : FCustomUnitStr;

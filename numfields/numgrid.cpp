@@ -7,24 +7,11 @@
 #include "numfields/timeseriesgrid.h"
 #include "support/jzutil.h"
 #include "support/messages.h"
+#include "support/strutils.h"
 
 namespace vyn {
 
 namespace {
-
-std::string TrimBlanks(std::string_view S) {
-  std::size_t b = 0, e = S.size();
-  while (b < e && (S[b] == ' ' || S[b] == '\t')) ++b;
-  while (e > b && (S[e - 1] == ' ' || S[e - 1] == '\t')) --e;
-  return std::string(S.substr(b, e - b));
-}
-
-std::string UpperAscii(std::string_view S) {
-  std::string R(S);
-  for (char& c : R)
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-  return R;
-}
 
 // Display texts are cut after 120 characters, counted in 16-bit units as everywhere else.
 std::size_t DisplayLength(std::string_view S) { return Utf8ToUtf16(S).size(); }
@@ -98,7 +85,7 @@ std::vector<TPasteStep> SplitPasteText(std::string_view Text) {
 }
 
 bool StringCheckedStatus(std::string_view AString) {
-  std::string S = UpperAscii(TrimBlanks(AString));
+  std::string S = UpperCase(TrimBlanks(AString));
   if (S.empty()) return false;
   return S == "TRUE" || S == "1" || S == "X" || S[0] == 'Y';
 }

@@ -6,17 +6,11 @@
 #include "numfields/numinpdlg.h"
 #include "support/jzutil.h"
 #include "support/messages.h"
+#include "support/strutils.h"
 
 namespace vyn {
 
 namespace {
-
-std::string TrimBlanks(std::string_view S) {
-  std::size_t b = 0, e = S.size();
-  while (b < e && (S[b] == ' ' || S[b] == '\t')) ++b;
-  while (e > b && (S[e - 1] == ' ' || S[e - 1] == '\t')) --e;
-  return std::string(S.substr(b, e - b));
-}
 
 }  // namespace
 

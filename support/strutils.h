@@ -43,6 +43,13 @@ constexpr std::string_view TrimView(std::string_view S) {
   return S.substr(B, E - B);
 }
 inline std::string Trim(std::string_view S) { return std::string(TrimView(S)); }
+// Trims blanks and tabs only: grid cells keep their line breaks.
+inline std::string TrimBlanks(std::string_view S) {
+  std::size_t B = 0, E = S.size();
+  while (B < E && (S[B] == ' ' || S[B] == '\t')) ++B;
+  while (E > B && (S[E - 1] == ' ' || S[E - 1] == '\t')) --E;
+  return std::string(S.substr(B, E - B));
+}
 inline std::string TrimLeft(std::string_view S) {
   std::size_t B = 0;
   while (B < S.size() && static_cast<unsigned char>(S[B]) <= ' ') ++B;

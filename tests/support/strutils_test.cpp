@@ -16,6 +16,7 @@ TEST(StrUtils, CaseAndTrimRules) {
   EXPECT_EQ(TrimLeft("  a "), "a ");
   EXPECT_EQ(TrimRight("  a \r"), "  a");
   EXPECT_EQ(Trim(""), "");
+  EXPECT_EQ(TrimBlanks("\t a\r\n "), "a\r\n");
 }
 
 }  // namespace vyn
