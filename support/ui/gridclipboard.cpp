@@ -21,11 +21,18 @@ namespace {
 
 const char* const CopyingCaption = "Copying to clipboard....";
 
-// Cells end with a tab, rows with CR LF; a line break inside a cell would start a new row.
-void AppendCell(std::string& Out, std::string Cell, bool Last) {
-  std::string::size_type p = 0;
-  while ((p = Cell.find("\r\n", p)) != std::string::npos) Cell.replace(p, 2, " ");
-  Out += Cell;
+// Cells end with a tab, rows with CR LF; a line break inside a cell (CR LF, or a lone CR or LF as
+// texts from other programs have) would start a new row, so it becomes one blank.
+void AppendCell(std::string& Out, const std::string& Cell, bool Last) {
+  for (std::size_t i = 0; i < Cell.size(); ++i) {
+    const char c = Cell[i];
+    if (c == '\r' || c == '\n') {
+      if (c == '\r' && i + 1 < Cell.size() && Cell[i + 1] == '\n') ++i;
+      Out += ' ';
+    } else {
+      Out += c;
+    }
+  }
   Out += Last ? "\r\n" : "\t";
 }
 

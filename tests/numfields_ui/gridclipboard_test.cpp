@@ -26,7 +26,7 @@ struct TTable {
     Model.setHorizontalHeaderLabels({"A", "B\r\n[kg]"});
     Model.setItem(0, 0, new QStandardItem("1"));
     Model.setItem(0, 1, new QStandardItem("x\r\ny"));
-    Model.setItem(1, 0, new QStandardItem("3"));
+    Model.setItem(1, 0, new QStandardItem("3\n"));
     Model.setItem(1, 1, new QStandardItem("4"));
     View.setModel(&Model);
     View.setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -38,7 +38,7 @@ struct TTable {
 TEST(GridClipboard, GridCopyJoinsCellsWithTabsAndRowsWithCrLf) {
   TTable t;
   ASSERT_TRUE(CopyGridToClipboard(t.Model));
-  EXPECT_EQ(ClipboardText(), "A\tB [kg]\r\n1\tx y\r\n3\t4\r\n");
+  EXPECT_EQ(ClipboardText(), "A\tB [kg]\r\n1\tx y\r\n3 \t4\r\n");
 }
 
 // A progress window whose user presses Cancel at once.
@@ -77,13 +77,13 @@ TEST(GridClipboard, DataGridCopyWithBannerTitlesAndSelection) {
   ASSERT_TRUE(CopyDBGridToClipboard(&t.View, true, false, 2, "Run"));
   const std::string rule(80, '-');
   const std::string banner = "|" + std::string(37, ' ') + "Run" + std::string(39, ' ') + "|";  // d = 38, 80 - d - 3 blanks
-  EXPECT_EQ(ClipboardText(), rule + "\r\n" + banner + "\r\n" + rule + "\r\nA\tB\r\n\t[kg]\r\n3\t4\r\n" + rule + "\r\n");
+  EXPECT_EQ(ClipboardText(), rule + "\r\n" + banner + "\r\n" + rule + "\r\nA\tB\r\n\t[kg]\r\n3 \t4\r\n" + rule + "\r\n");
   ASSERT_EQ(msgs->Messages().size(), 1u);
   EXPECT_EQ(msgs->Messages()[0].Text, "Do you want to copy the selection only (Yes)\r\nor the entire table (No) ?");
 
   msgs->QueueAnswer(mrNo);
   ASSERT_TRUE(CopyDBGridToClipboard(&t.View, false, false, 0, ""));
-  EXPECT_EQ(ClipboardText(), "1\tx y\r\n3\t4\r\n");
+  EXPECT_EQ(ClipboardText(), "1\tx y\r\n3 \t4\r\n");
 }
 
 TEST(GridClipboard, StretchColumnWidths) {
