@@ -49,7 +49,6 @@ inline double ParabolaAt(double x1, double y1, double x2, double y2, double x3, 
   return x * (x * A + B) + C;
 }
 
-std::string Trimmed(const std::string& S) { return Trim(S); }
 
 }  // namespace
 
@@ -59,7 +58,7 @@ TMap::TMap(TMaptype Amaptype, IMapOwner* aCompform, const std::vector<std::strin
            const std::string& aFileName, const std::string& aNameStr, const std::string& Vynpath) {
   EditingMap = false;
   // An empty name stays empty, so that "no file name" is still recognised later.
-  MapFilename = Trimmed(aFileName).empty() ? std::string() : FullPathname(Vynpath, aFileName);
+  MapFilename = Trim(aFileName).empty() ? std::string() : FullPathname(Vynpath, aFileName);
   CompForm = aCompform;
   Maptype = Amaptype;
   SF = SFunity;

@@ -25,7 +25,6 @@ class EMapFileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-std::string Trimmed(const std::string& S) { return Trim(S); }
 
 // Cross-table numbers: "%12.5f", with a blank in front when the number fills all twelve places
 // (from 100000 up, from -10000 down), which would otherwise run into the previous number.
@@ -75,7 +74,7 @@ bool TMap::OpenMap_ReadMapHeader_and_ReynoldsIndexData(const std::string& CompID
   MapLoaded = false;
   ErrorStr.clear();
   F.Close();
-  if (Trimmed(MapFilename).empty()) {
+  if (Trim(MapFilename).empty()) {
     MapError("No Map Text File name specified in\r\n" + CompIDstr, 81202);
     return false;
   }
@@ -158,13 +157,13 @@ bool TMap::FindKeyword(const std::string& Keyword) {
 
 bool TMap::WriteToTextFile_MapHeader_and_ReynoldsIndexData(const std::string& CompIDstr) {
   (void)CompIDstr;
-  if (Trimmed(MapFilename).empty()) return false;
+  if (Trim(MapFilename).empty()) return false;
   if (!Fw.Create(MapFilePath())) {
     MessageDlg(Format("Could not create temp map file:\r\n%s!", {MapFilename}),
                TMsgDlgType::mtError, mbOK, 0);
     return false;
   }
-  Fw.WriteLn(Format("%s %s", {Trimmed(MapCodeStr), Trimmed(Description)}));
+  Fw.WriteLn(Format("%s %s", {Trim(MapCodeStr), Trim(Description)}));
   Fw.WriteLn("Reynolds: RNI=" + ReynoldsNumber(RNI[1]) + " f=" + ReynoldsNumber(f_RNI[1]) +
              " RNI=" + ReynoldsNumber(RNI[2]) + " f=" + ReynoldsNumber(f_RNI[2]));
   return true;

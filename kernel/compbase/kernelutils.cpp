@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "support/messages.h"
+#include "support/strutils.h"
 
 namespace vyn {
 
@@ -138,25 +139,10 @@ constexpr std::array<TColorName, 52> ColorNames = {{
     {0x20000000, "clDefault"},
 }};
 
-bool SameText(std::string_view A, std::string_view B) {
-  if (A.size() != B.size()) return false;
-  for (std::size_t i = 0; i < A.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(A[i])) !=
-        std::tolower(static_cast<unsigned char>(B[i])))
-      return false;
-  return true;
-}
-
-std::string_view Trim(std::string_view S) {
-  while (!S.empty() && static_cast<unsigned char>(S.front()) <= ' ') S.remove_prefix(1);
-  while (!S.empty() && static_cast<unsigned char>(S.back()) <= ' ') S.remove_suffix(1);
-  return S;
-}
-
 // An integer as the original's StrToInt reads it: optional sign, decimal or "$"/"0x" hexadecimal,
 // in the 32-bit range (hexadecimal up to $FFFFFFFF, taken as its two's complement).
 bool TryStrToInt32(std::string_view S, std::int32_t& Value) {
-  S = Trim(S);
+  S = TrimView(S);
   bool negative = false;
   if (!S.empty() && (S.front() == '-' || S.front() == '+')) {
     negative = S.front() == '-';
@@ -202,7 +188,7 @@ std::string ColorToString(TColor Color) {
 }
 
 bool TryStringToColor(std::string_view S, TColor& Color) {
-  S = Trim(S);
+  S = TrimView(S);
   for (const TColorName& c : ColorNames)
     if (SameText(S, c.Name)) {
       Color = c.Color;
@@ -249,7 +235,7 @@ TFont StringToFont(std::string_view S) {
   TFont f;
   constexpr std::string_view delimiters = ",;";
   int pos = 1;
-  const auto next = [&]() { return std::string(Trim(ExtractSubstr(S, pos, delimiters))); };
+  const auto next = [&]() { return Trim(ExtractSubstr(S, pos, delimiters)); };
   const auto readInt = [](const std::string& Item, int& Target) {
     std::int32_t v;
     if (TryStrToInt32(Item, v)) Target = v;
