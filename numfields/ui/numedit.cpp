@@ -66,6 +66,13 @@ TNumEdit::TNumEdit(TCustomNumInp& Inp, QWidget* Parent)
     });
     selectAll();
   };
+  // Edits that pass no key handler (the context menu's paste, cut, undo) reach the core too; the
+  // text is cleaned and checked when the edit is left.
+  connect(this, &QLineEdit::textEdited, this, [this](const QString& T) {
+    if (StdStr(T) == FInp.Text()) return;
+    FUndoText = FInp.Text();
+    SetCoreText(StdStr(T));
+  });
   FCaptionLabel = new TNumFldLabel(this, false, Parent);
   FUnitLabel = new TNumFldLabel(this, true, Parent);
   setAlignment(FAlignment);
