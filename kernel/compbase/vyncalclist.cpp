@@ -55,7 +55,8 @@ bool TVyncompCalcList::DefineStatesAndErrors(TCalcMode Mode, bool DesignPoint) {
   const bool ok = Broadcast(Forms, [&](TVyncompform& f) {
     return DesignPoint ? f.DefineStatesAndErrorsDP(Mode) : f.DefineStatesAndErrors(Mode);
   });
-  if (!ok) SetSimerror(DesignPoint ? seStateErrorDPdef : seStateErrordef);
+  // A refused state definition is a state/error definition error for both sets.
+  if (!ok) SetSimerror(seStateErrordef);
   return ok;
 }
 

@@ -4,7 +4,8 @@
 // - Broadcasts go over Forms, the calculation list, in calculation order; the panel-order walks
 //   (BeforeRunSimulation, CheckComponents, StepTime) take the forms in the order given.
 // - For a Boolean operation the first False stops the broadcast and fails the phase; the kind of
-//   failure is recorded in Simerror (the first one of a run is kept).
+//   failure is recorded as the run's failure kind: in the model's store when the model hooks
+//   OnSetSimerror (the one store of a model run), otherwise in Simerror; the latest kind counts.
 // - An error raised in CalcListBegin, Calc, CalcEnd or CalcListEnd fails the evaluation with a
 //   message naming the method and the component (help context 81407); a Vynexception raised in
 //   Calc is shown with its own message alone.
@@ -53,9 +54,15 @@ class TVyncompCalcList {
   // Number of values in the model's output data arrays (to mark each component's range).
   std::function<int()> OnOutputArrayCount;
 
-  // Records a failure kind unless one was recorded already.
+  // The model's failure-kind store; when set, failure kinds go there and Simerror stays unused.
+  std::function<void(TSimulationError Kind)> OnSetSimerror;
+
+  // Records a failure kind.
   void SetSimerror(TSimulationError Kind) {
-    if (Simerror == seNone) Simerror = Kind;
+    if (OnSetSimerror)
+      OnSetSimerror(Kind);
+    else
+      Simerror = Kind;
   }
 
   void BeforeRunSimulation();

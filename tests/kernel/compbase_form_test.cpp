@@ -164,7 +164,8 @@ TEST(VyncompformProtocol, OrderOfPhases) {
 class TFailingForm : public TVyncompform {
  public:
   using TVyncompform::TVyncompform;
-  enum TWhat { None, InitTransientFalse, CalcVyn, CalcEndError, FinallyError, OutputRefused, InitFalse };
+  enum TWhat { None, InitTransientFalse, CalcVyn, CalcEndError, FinallyError, OutputRefused, InitFalse,
+              DefineFalse };
   TWhat What = None;
   int FinallyCalls = 0, InitTransientCalls = 0;
   bool CalcInit() override { return What != InitFalse && TVyncompform::CalcInit(); }
@@ -192,6 +193,8 @@ class TFailingForm : public TVyncompform {
     ++InitTransientCalls;
     return What != InitTransientFalse;
   }
+  bool DefineStatesAndErrorsDP(TCalcMode) override { return What != DefineFalse; }
+  bool DefineStatesAndErrors(TCalcMode) override { return What != DefineFalse; }
 };
 
 struct TFailFixture {
@@ -216,6 +219,29 @@ TEST(VyncompformProtocol, FailedInitTransientFailsTheRun) {
   EXPECT_EQ(x.C->InitTransientCalls, 0);  // the first False ends the walk
   EXPECT_NE(x.A->ComponentCalcMode, cmTransient);  // never stepped as a transient
   EXPECT_EQ(x.A->FinallyCalls, 1);
+}
+
+TEST(VyncompformProtocol, FailureKindsGoToTheModelsStoreLatestFirst) {
+  TScopedHeadlessMessages msgs;
+  TFailFixture x;
+  // Both sets of states refused: a state/error definition error either way.
+  x.B->What = TFailingForm::DefineFalse;
+  EXPECT_FALSE(x.M.List.DefineStatesAndErrors(cmDesign, true));
+  EXPECT_EQ(x.M.List.Simerror, seStateErrordef);
+  // Unhooked, the list keeps the latest kind, as the model does.
+  x.B->What = TFailingForm::CalcVyn;
+  EXPECT_FALSE(x.M.List.Evaluate(cmSteadyState));
+  EXPECT_EQ(x.M.List.Simerror, seCompCalc);
+  // Hooked, the model's store is the only one.
+  std::vector<TSimulationError> store;
+  x.M.List.Simerror = seNone;
+  x.M.List.OnSetSimerror = [&](TSimulationError k) { store.push_back(k); };
+  x.B->What = TFailingForm::DefineFalse;
+  EXPECT_FALSE(x.M.List.DefineStatesAndErrors(cmSteadyState, false));
+  x.B->What = TFailingForm::CalcVyn;
+  EXPECT_FALSE(x.M.List.Evaluate(cmSteadyState));
+  EXPECT_EQ(store, (std::vector<TSimulationError>{seStateErrordef, seCompCalc}));
+  EXPECT_EQ(x.M.List.Simerror, seNone);
 }
 
 TEST(VyncompformProtocol, FailureKindsAndMessages) {
