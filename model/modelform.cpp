@@ -83,7 +83,10 @@ TWindowClassRegistry& WindowClassRegistry() {
   return Registry;
 }
 
-TModelform::TModelform() { ResetDesignState(); }
+TModelform::TModelform() {
+  ResetDesignState();
+  FStatusText.reserve(128);  // the solver's step text is written into this storage
+}
 
 TModelform::~TModelform() {
   // Components may still refer to the model's objects while they go.

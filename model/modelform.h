@@ -13,6 +13,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,6 +30,8 @@
 #include "model/shaftbleed.h"
 #include "model/transfunc.h"
 #include "support/classregistry.h"
+#include "support/messages.h"
+#include "support/progress.h"
 
 namespace vyn {
 
@@ -58,8 +61,28 @@ struct TCalcColumnDef {
   std::string Format;
 };
 
-// Settings of the option forms that preparation and reset read. The option forms keep them in
-// step with their fields.
+// The iteration options ("Iteration Control Options") as the solver reads them at each use; the
+// options form keeps them in step with its fields. Counts are kept as the form's numbers and
+// rounded where they are used.
+struct TIteroptionsCore {
+  double Acrcy = 0.001;             // converged when every |error| <= Acrcy
+  double JACdev = 0.001;            // relative state perturbation for a Jacobian column
+  double Fconvtest = 0.9;           // required decrease of the squared error per Newton step
+  double PVRco = 1;                 // factor on every state correction
+  double StateCorrLimit = 0.05;     // largest correction of one state per step
+  double ijac_pvrdecrease = 4;      // Jacobians before the step factor decreases
+  bool OscilCtrl = false;           // automatic oscillation control
+  bool OscilCtrlMS = false;         // ... also when the largest error moves to another error
+  double Njacmax = 50;              // Jacobians per point
+  double Fnstepmax = 50;            // steps per point = factor x number of states
+  double NBroydenmax = 0;           // Broyden updates per Jacobian (0: none)
+  double Halvedtjacobians = 10;     // transients: halve the step after every so many Jacobians
+  double HalvedTimestepmaintaintime = 0.1;  // s
+  bool cfShowProgrBox = true;       // show the simulation progress box during runs
+};
+
+// Settings of the option forms that preparation, reset, evaluation and solver read. The option
+// forms keep them in step with their fields.
 struct TModelCoreOptions {
   bool WarnIfNotLinked = true;          // general options: "warn if not linked"
   bool WarnDuplParName = true;          // output options: warn for duplicate output names
@@ -67,6 +90,31 @@ struct TModelCoreOptions {
   bool ModelAutoResetToDesign = false;  // reset off-design input to design before a design point
   TUnitSystem ModelUnitSystem = usSI;   // general options: "Model unit system"
   std::vector<TCalcColumnDef> CalcColumns;  // output options: calculated columns
+  TIteroptionsCore IterOptions;
+  // Transient options.
+  double dtdef = 0.05;                  // default time step, s
+  bool ContinueOnError = false;         // "Batch mode": errors are logged, no dialog waits
+  // Output options (page "Debug" and the report).
+  bool JacobianDebug = false, StatesDebug = false;
+  bool LogErrorsinTextReport = true, AutoErrorLogPopup = true, ReportAutoClear = true;
+  bool StStOutput = true;               // steady-state rows are written
+  std::string SecurityMarking;          // project's security marking, empty for none
+};
+
+// The model's simulation progress box: the base box's bar is the series (or time) progress, and two
+// more bars show how much of the point's iteration budget is left (steps above, Jacobians below).
+// The two bar calls answer whether the user cancelled.
+class TVynsimProgrbox : public TProgressBox {
+ public:
+  std::string Label1 = "Transient Time";
+  bool Label1Visible = true;
+  std::string Label3;
+  bool Label3Visible = false;
+  TProgressBarState ProgressBar_Steps, ProgressBar_JacInv;
+  double DoublePosition_Steps = 0, DoublePosition_JacInv = 0;
+
+  bool SetProgress_or_Exit_Steps(double Pct);
+  bool SetProgress_or_Exit_JacInv(double Pct);
 };
 
 // The last values of the calculated output columns, numbered from 1.
@@ -172,6 +220,66 @@ class TModelform : public TWindowClass {
   // Panel 1 of the status bar (the model status); panel 2 shows SimErrorStr[SimError()].
   const std::string& StatusText() const { return FStatusText; }
 
+  // ---- one evaluation and the phases of a run (modelcalc.cpp) ---------------------------------
+  // One evaluation of every component in calculation order for the present State; leaves Error,
+  // the model-wide sums and the output values filled. False with SimError telling the phase.
+  bool Calc(TCalcMode Mode);
+  void CalcGlobalModelParameters();
+  bool CalcAdditionalPars(TCalcMode ACalcMode, bool Converged);
+  bool CalcAdditionalOutputEnd(TCalcMode ACalcMode, bool Converged);
+  bool CalcAdditionalParsEnd(TCalcMode ACalcMode, bool Converged);
+  bool CalcStart(TCalcMode ACalcMode);
+  bool CalcNewStateStart(TCalcMode ACalcMode);
+  bool CalcNewStateBegin(TCalcMode ACalcMode);
+  bool CalcNewStateEnd(TCalcMode ACalcMode);
+  bool CalcFinish(TCalcMode ACalcMode);
+  bool CalcFinally(TCalcMode ACalcMode);
+  bool CalcSimulationFinish();
+  void SaveDeterioration();
+  // Logs the message; in batch mode shows nothing and answers 0, else the dialog's answer.
+  std::uint16_t ModelMessageDlg(const std::string& Msg, TMsgDlgType DlgType,
+                                TMsgDlgButtons Buttons, int HelpCtx);
+  // Keeps the message as the last error and, with ReportMessageNow, appends it to the error log
+  // of the report (also called by components).
+  void LogErrorMessage(const std::string& Msg, int HelpCtx, bool ReportMessageNow);
+  // Nobody may be asked: batch mode (ContinueOnError) or a message service without a person.
+  bool Unattended() const;
+  TUnitSystem ModelUnitSystem() const { return Options.ModelUnitSystem; }
+
+  // ---- the report text (the report editor shows these lines) ----------------------------------
+  std::vector<std::string> ReportLines;
+  bool ReportEditorVisible = false;
+  void AddReportHeader(const std::string& Title);
+  void AddReportSecurityMarking();
+
+  // ---- solver (solver.cpp) --------------------------------------------------------------------
+  // Converges one point (design, off-design, series point or time step): first with the
+  // components at low, then at high detail level. On any failure the state is the last converged
+  // one again.
+  bool CalcNewState(TCalcMode ACalcMode, bool ShowProgressBox);
+  bool NewJacobianInv(TCalcMode ACalcMode);
+  bool BroydenUpdate(TCalcMode ACalcMode);
+  bool RepeatSteps(TCalcMode ACalcMode, bool& StepsConverged);
+  bool ConversionProgress(bool& UserAbort);
+  void LimitDeltaState(const TStateVector& ADstate, TStateVector& ALimDstate);
+  bool Converged();
+  void ResetConv(bool ResetCounters);
+  void ResetState();
+  void SetSteadyState();
+  void SetState(const TStateVector& AState);
+  int TryWithModifiedOptions(const std::string& Question);
+  void UpdateModelProgressBox();
+  // Debug reports into ReportLines.
+  void StatesErrorInfoOutput(TCalcMode Cmode, bool ClearFirst);
+  void InitIterDebugOutput(TCalcMode Cmode, bool AllowClear);
+  void States_and_Errors_report_header();
+  void ReportStates_and_Errors(bool Conv);
+  void ReportJacobian();
+  void ReportJacobianinverse(const std::string& IntroStr);
+  // Whether the solver steps with an explicit inverse Jacobian (Broyden updates enabled) rather
+  // than with the LU factors.
+  bool BroydenEnabled() const;
+
   // ---- lists ---------------------------------------------------------------------------------
   std::vector<TVyncomp*> CalcList;   // calculation order; a component may stand in it twice
   std::vector<TVyncomp*> InletList;  // inlets in walking order
@@ -187,6 +295,10 @@ class TModelform : public TWindowClass {
   TStateTexts StateDescription, StateCompID, ErrorDescription, ErrorCompID;
   TStateMatrix Jac, Jacinv;
   Ivector Vind;
+  // With Broyden updates enabled: the transpose of the inverse Jacobian, H^T (the form the
+  // kernel's Broyden update works on); the Newton step is -H Error. Jacinv keeps the LU factors.
+  TStateMatrix JacinvT;
+  bool JacinvExplicit = false;  // JacinvT belongs to the present Jacobian
   double pvr = 1, pvr_oscil = 1;
   double TotalSquaredError = 0, PrevTotalSquaredError = 0;
   double PrevEmax = 0;
@@ -234,6 +346,23 @@ class TModelform : public TWindowClass {
   std::function<bool(bool Warnings)> OnInitModel;
   // A change of the model (new links): the window marks the project modified.
   std::function<void(bool Changed, TChangetype Chtype)> OnChangeStatus;
+  // Gathers every component's output values into the output data arrays.
+  std::function<void(bool Converged)> OnGetOutputDataArrays;
+  // Fills the values of the calculated output columns (zeroed before).
+  std::function<void(TCalcColValues& Values)> OnCalcColValues;
+  // The convergence monitor shows the present errors and states (when it is visible).
+  std::function<void()> OnShowConvergence;
+  // Shows the iteration options form modally; true when closed with OK.
+  std::function<bool()> OnEditIterOptions;
+  // Transient step halving: restart the present step with the new step, or go back in time.
+  std::function<void(double NewStep)> OnResetTimeStep;
+  std::function<void(bool Back, double NewStep)> OnStepBackTime;
+  // A component asked for a recalculation: the intermediate point's table row.
+  std::function<void(TCalcMode Mode)> OnWriteIntermediatePoint;
+  // The focused case is a series case (the progress box stays up between points).
+  std::function<bool()> OnSeriesCaseType;
+
+  TVynsimProgrbox ModelProgressBox;
 
  private:
   bool InCalcList(const TVyncomp* C) const;
@@ -244,6 +373,13 @@ class TModelform : public TWindowClass {
   bool WalkFrom(TVyncomp* C, bool InputCheck, std::vector<TWalkVisit>& Visits);
   void InsertInlet(TVyncomp* C);
   void SetStatus(std::string Text) { FStatusText = std::move(Text); }
+  void ShowCalcException(const std::string& Text);
+  bool GuardedCall(TVyncomp* C, const char* Method, TSimulationError Kind, bool ViaModelDlg,
+                   bool VynTextAlone, bool (TVyncompform::*Op)(TCalcMode), TCalcMode Mode);
+  void SetIterationStatus();
+  bool FailUnattended(const std::string& Msg, int HelpCtx);
+  std::string StatesErrorsLine(bool Conv) const;
+  void ReportMatrix(const TStateMatrix& M, const char* RowLabel, const char* ColLabel);
 
   std::vector<std::unique_ptr<TVyncomp>> FModelBox;
   TVynXmlNode FFocusedXmlNode;

@@ -56,6 +56,10 @@ class IFlightConditions {
   virtual bool CalcInit() = 0;
   virtual bool SetAmbConditions(TCalcMode Mode, double TransTime) = 0;
   virtual void ResetToDesign() = 0;
+  // Phases of a run; a false fails the run.
+  virtual bool CalcStart(TCalcMode /*Mode*/) { return true; }
+  virtual bool CalcFinish(TCalcMode /*Mode*/) { return true; }
+  virtual bool CalcFinally(TCalcMode /*Mode*/) { return true; }
 };
 
 }  // namespace vyn

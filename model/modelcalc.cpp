@@ -1,0 +1,283 @@
+// One model evaluation, the phase broadcasts of a run, and how calculation failures become
+// messages, status texts and error-log entries.
+//
+// The evaluation runs for every Newton step and every Jacobian column, so its successful path
+// allocates nothing: it walks the fixed calculation list, and texts are only built on failure.
+#include <cmath>
+#include <exception>
+#include <string>
+
+#include "kernel/numerics/afquir.h"
+#include "kernel/thermo/parameter.h"
+#include "kernel/thermo/vyntypes.h"
+#include "model/modelform.h"
+#include "support/messages.h"
+
+namespace vyn {
+
+namespace {
+
+constexpr double Tiny = 1e-14;
+
+std::string PanelID(const TVyncomp* C) { return C->CompIDstr(); }
+
+}  // namespace
+
+bool TModelform::Unattended() const {
+  return Options.ContinueOnError || MessageService().Unattended();
+}
+
+// The CalcListBegin exception was shown directly to the user, even in batch mode. A run that
+// nobody watches logs it instead, so nothing waits for an answer; the point fails either way.
+void TModelform::ShowCalcException(const std::string& Text) {
+  if (Unattended())
+    LogErrorMessage(Text, CalcExceptionHelpContext, Options.LogErrorsinTextReport);
+  else
+    MessageDlg(Text, TMsgDlgType::mtError, mbOK | mbHelp, CalcExceptionHelpContext);
+}
+
+// Calls one protocol operation of one component. False (the operation refused or raised) records
+// Kind. A raised error is reported naming the method and the component; a Vynexception of Calc
+// with its own text alone.
+bool TModelform::GuardedCall(TVyncomp* C, const char* Method, TSimulationError Kind,
+                             bool ViaModelDlg, bool VynTextAlone,
+                             bool (TVyncompform::*Op)(TCalcMode), TCalcMode Mode) {
+  TVyncompform* F = C->Compform();
+  if (!F) return true;
+  std::string Text;
+  try {
+    if ((F->*Op)(Mode)) return true;
+    SetSimerror(Kind);
+    return false;
+  } catch (const Vynexception& E) {
+    Text = VynTextAlone ? std::string(E.what())
+                        : std::string(E.what()) + " exception in " + Method + " method of\r\n" +
+                              PanelID(C);
+  } catch (const std::exception& E) {
+    Text = std::string(E.what()) + " exception in " + Method + " method of\r\n" + PanelID(C);
+  }
+  SetSimerror(Kind);
+  if (ViaModelDlg)
+    ModelMessageDlg(Text, TMsgDlgType::mtError, mbOK | mbHelp, CalcExceptionHelpContext);
+  else
+    ShowCalcException(Text);
+  return false;
+}
+
+bool TModelform::Calc(TCalcMode Mode) {
+  SetSimerror(seNone);
+  if (!ResetGlobalModelParameters(Mode)) return false;
+
+  for (TVyncomp* C : CalcList)
+    if (!GuardedCall(C, "CalcListBegin", seCalcListBegin, false, false,
+                     &TVyncompform::CalcListBegin, Mode))
+      return false;
+
+  for (TVyncomp* C : CalcList) {
+    if (!GuardedCall(C, "Calc", seCompCalc, true, true, &TVyncompform::Calc, Mode)) return false;
+    if (!GuardedCall(C, "CalcEnd", seCalcEnd, true, false, &TVyncompform::CalcEnd, Mode))
+      return false;
+  }
+
+  try {
+    ShaftPowerOutTotal = 0;
+    for (const auto& S : Shafts) ShaftPowerOutTotal += S->PWsurplus;
+    for (TVyncomp* C : CalcList)
+      if (TVyncompform* F = C->Compform(); F && !F->CalcModelGlobalParameterSums(Mode)) {
+        SetSimerror(seCalcModelGlobals);
+        return false;
+      }
+    CalcGlobalModelParameters();
+    CalcMode = Mode;
+    if (OnGetOutputDataArrays) OnGetOutputDataArrays(false);
+    if (!CalcAdditionalPars(Mode, false)) return false;
+    for (TVyncomp* C : CalcList)
+      if (!GuardedCall(C, "CalcListEnd", seCalcListEnd, true, false, &TVyncompform::CalcListEnd,
+                       Mode))
+        return false;
+    if (Mode == cmDesign && Options.ModelAutoResetToDesign && OnChangeStatus)
+      OnChangeStatus(true, ctInput);
+  } catch (const std::exception& E) {
+    SetSimerror(seModelCalc);
+    ModelMessageDlg(std::string(E.what()) + " exception in Model Calc method",
+                    TMsgDlgType::mtError, mbOK | mbHelp, CalcExceptionHelpContext);
+    return false;
+  }
+  return true;
+}
+
+void TModelform::CalcGlobalModelParameters() {
+  FNtotal = FGtotal - RDtotal;
+  FNtotalInstalled = FNtotal - TotalDSpill - TotalDAftbody;
+  TSFCtotalInstalled = std::abs(FNtotalInstalled) <= Tiny ? 0 : Wftotal / FNtotalInstalled;
+  TSFCtotal = std::abs(FNtotal) <= Tiny ? 0 : Wftotal / FNtotal;
+  SFCshafttotal = std::abs(ShaftPowerOutTotal) <= Tiny ? 0 : Wftotal / ShaftPowerOutTotal;
+}
+
+bool TModelform::CalcAdditionalPars(TCalcMode ACalcMode, bool Converged) {
+  for (TVyncomp* C : CalcList) {
+    TVyncompform* F = C->Compform();
+    if (!F) continue;
+    try {
+      if (F->CalcAdditionalOutput(ACalcMode, Converged)) continue;
+      if (SimError() == seNone) SetSimerror(seOutput);
+      if (!Options.ContinueOnError && !F->ErrorWarningText.empty() &&
+          MessageDlg(F->ErrorWarningText, TMsgDlgType::mtError, mbOK | mbAbort,
+                     F->ErrorWarningHelpContext) == mrAbort)
+        return false;
+    } catch (const std::exception&) {
+      SetSimerror(seOutput);
+      ModelMessageDlg("Exception error in Additional Output calculation in\r\n" + PanelID(C),
+                      TMsgDlgType::mtError, mbOK | mbHelp, AdditionalOutputExceptionHelpContext);
+    }
+  }
+  return CalcAdditionalOutputEnd(ACalcMode, Converged) &&
+         CalcAdditionalParsEnd(ACalcMode, Converged);
+}
+
+bool TModelform::CalcAdditionalOutputEnd(TCalcMode ACalcMode, bool Converged) {
+  for (TVyncomp* C : CalcList) {
+    TVyncompform* F = C->Compform();
+    if (!F) continue;
+    try {
+      if (!F->CalcAdditionalOutputEnd(ACalcMode, Converged)) return false;
+    } catch (const std::exception&) {
+      // A failing end step of the additional output does not stop the evaluation.
+    }
+  }
+  FixedCalcColValues.v.fill(0);
+  if (OnCalcColValues) OnCalcColValues(FixedCalcColValues);
+  return true;
+}
+
+bool TModelform::CalcAdditionalParsEnd(TCalcMode ACalcMode, bool Converged) {
+  for (TVyncomp* C : CalcList)
+    if (TVyncompform* F = C->Compform(); F && !F->CalcAdditionalParsEnd(ACalcMode, Converged))
+      return false;
+  return true;
+}
+
+// ---- phase broadcasts -------------------------------------------------------------------------
+
+namespace {
+
+template <class TOp>
+bool EveryForm(const std::vector<TVyncomp*>& List, TOp Op) {
+  for (TVyncomp* C : List)
+    if (TVyncompform* F = C->Compform(); F && !Op(*F)) return false;
+  return true;
+}
+
+// Reaches every form whatever it answers; a raised error is shown and the walk goes on.
+template <class TOp>
+void EveryFormGuarded(const std::vector<TVyncomp*>& List, TOp Op) {
+  for (TVyncomp* C : List) {
+    TVyncompform* F = C->Compform();
+    if (!F) continue;
+    try {
+      Op(*F);
+    } catch (const std::exception& E) {
+      MessageDlg("Exception in " + F->IDstr() + ". Message: " + E.what(), TMsgDlgType::mtError,
+                 mbOK, 0);
+    }
+  }
+}
+
+}  // namespace
+
+bool TModelform::CalcStart(TCalcMode ACalcMode) {
+  RunTimeCaseControlActive = false;
+  if (!EveryForm(CalcList, [&](TVyncompform& F) { return F.CalcStart(ACalcMode); })) return false;
+  if (FlightConditions && !FlightConditions->CalcStart(ACalcMode)) return false;
+  if (ACalcMode > cmDesign) AtDesignPoint = false;
+  return true;
+}
+
+bool TModelform::CalcNewStateStart(TCalcMode ACalcMode) {
+  return EveryForm(CalcList, [&](TVyncompform& F) { return F.CalcNewStateStart(ACalcMode); });
+}
+
+bool TModelform::CalcNewStateBegin(TCalcMode ACalcMode) {
+  return EveryForm(CalcList, [&](TVyncompform& F) { return F.CalcNewStateBegin(ACalcMode); });
+}
+
+bool TModelform::CalcNewStateEnd(TCalcMode ACalcMode) {
+  return EveryForm(CalcList, [&](TVyncompform& F) { return F.CalcNewStateEnd(ACalcMode); });
+}
+
+bool TModelform::CalcFinish(TCalcMode ACalcMode) {
+  if (!EveryForm(CalcList, [&](TVyncompform& F) { return F.CalcFinish(ACalcMode); })) return false;
+  return !FlightConditions || FlightConditions->CalcFinish(ACalcMode);
+}
+
+bool TModelform::CalcFinally(TCalcMode ACalcMode) {
+  EveryFormGuarded(CalcList, [&](TVyncompform& F) { F.CalcFinally(ACalcMode); });
+  if (FlightConditions && !FlightConditions->CalcFinally(ACalcMode)) return false;
+  ModelProgressBox.Hide();
+  return true;
+}
+
+bool TModelform::CalcSimulationFinish() {
+  Simulating = false;
+  EveryFormGuarded(CalcList, [](TVyncompform& F) { F.CalcSimulationFinish(); });
+  return true;
+}
+
+void TModelform::SaveDeterioration() {
+  for (TVyncomp* C : CalcList)
+    if (TVyncompform* F = C->Compform()) F->SaveDeterioration();
+}
+
+// ---- messages and the error log ---------------------------------------------------------------
+
+std::uint16_t TModelform::ModelMessageDlg(const std::string& Msg, TMsgDlgType DlgType,
+                                          TMsgDlgButtons Buttons, int HelpCtx) {
+  LogErrorMessage(Msg, HelpCtx, Options.LogErrorsinTextReport);
+  if (Options.ContinueOnError) return 0;
+  return static_cast<std::uint16_t>(MessageDlg(Msg, DlgType, Buttons, HelpCtx));
+}
+
+void TModelform::AddReportHeader(const std::string& Title) {
+  ReportLines.push_back(Title);
+  ReportLines.push_back(std::string(Title.size(), '='));
+}
+
+void TModelform::AddReportSecurityMarking() {
+  if (!Options.SecurityMarking.empty()) ReportLines.push_back(Options.SecurityMarking);
+}
+
+void TModelform::LogErrorMessage(const std::string& Msg, int HelpCtx, bool ReportMessageNow) {
+  LastErrorMessage = Msg;
+  LastErrorHelpCtx = HelpCtx;
+  if (!ReportMessageNow) return;
+  if (ReportLines.size() > 1) {
+    if (Options.ReportAutoClear)
+      ReportLines.clear();
+    else
+      ReportLines.push_back(" ");
+  } else {
+    AddReportHeader("ERROR LOG");
+  }
+  double Time = TransTime;
+  const TParameter TimePar("Time", Time, ptTime, ModelUnitSystem());
+  std::string TimeText = TimePar.ValueString();
+  if (const std::string Unit = TimePar.UnitString(); !Unit.empty()) TimeText += " " + Unit;
+  ReportLines.push_back(std::string(SimErrorStr[SimError()]) + " at " +
+                        (CalcMode == cmTransient ? "Transient time" : "Steady state point") + " " +
+                        TimeText);
+  // A failed inner iteration says why in front of the message.
+  std::string Text = AFQmem.ErrorStr + Msg;
+  if (HelpCtx != 0) Text += "\r\nHelp context nr.:" + std::to_string(HelpCtx);
+  // The text keeps its own line breaks as lines of the report.
+  std::size_t Start = 0;
+  for (;;) {
+    std::size_t End = Text.find("\r\n", Start);
+    ReportLines.push_back(Text.substr(Start, End == std::string::npos ? End : End - Start));
+    if (End == std::string::npos) break;
+    Start = End + 2;
+  }
+  AddReportSecurityMarking();
+  if (Options.AutoErrorLogPopup) ReportEditorVisible = true;
+}
+
+}  // namespace vyn

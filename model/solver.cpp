@@ -1,0 +1,641 @@
+// The model's Newton-Raphson / Broyden solver: a damped Newton iteration on a Jacobian from
+// backward differences, LU-factorised, with optional Broyden updates between Jacobians, a step
+// limiter (step factor, state correction limit, oscillation control), a progress test and bounded
+// retries. Every point is converged at low, then at high detail level; every failure returns the
+// model to its last converged point.
+//
+// All vectors and matrices are the model's fixed tables: the steps and Jacobians allocate nothing.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "kernel/thermo/parameter.h"
+#include "model/modelform.h"
+#include "model/textrules.h"
+#include "support/messages.h"
+#include "support/numtext.h"
+
+namespace vyn {
+
+namespace {
+
+constexpr double Tiny = 1e-14;
+
+int RoundInt(double X) { return static_cast<int>(Round(X)); }
+
+std::string TwoDigits(int i) {
+  char Buf[16];
+  std::snprintf(Buf, sizeof Buf, "%02d", i);
+  return Buf;
+}
+
+std::string PadLeft(const std::string& S, std::size_t Width) {
+  return S.size() >= Width ? S : std::string(Width - S.size(), ' ') + S;
+}
+
+std::string PadRight(const std::string& S, std::size_t Width) {
+  return S.size() >= Width ? S : S + std::string(Width - S.size(), ' ');
+}
+
+// ludcmp refuses a matrix with a row of zeros (and says so in a box of its own).
+bool HasZeroRow(const TStateMatrix& A, int n) {
+  for (int i = 1; i <= n; ++i) {
+    bool Zero = true;
+    for (int j = 1; j <= n && Zero; ++j) Zero = A(i, j) == 0.0;
+    if (Zero) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// ---- progress box -----------------------------------------------------------------------------
+
+namespace {
+
+bool SetBar(TProgressBox& Box, TProgressBarState& Bar, double& Exact, double Pct) {
+  Exact = Pct;
+  Bar.Position = static_cast<int>(Round(std::clamp(Pct, double(Bar.Min), double(Bar.Max))));
+  Box.Changed();
+  return Box.CheckIfExit();
+}
+
+}  // namespace
+
+bool TVynsimProgrbox::SetProgress_or_Exit_Steps(double Pct) {
+  return SetBar(*this, ProgressBar_Steps, DoublePosition_Steps, Pct);
+}
+
+bool TVynsimProgrbox::SetProgress_or_Exit_JacInv(double Pct) {
+  return SetBar(*this, ProgressBar_JacInv, DoublePosition_JacInv, Pct);
+}
+
+void TModelform::UpdateModelProgressBox() {
+  double Time = TransTime;
+  const TParameter TimePar("Time", Time, ptTime, ModelUnitSystem());
+  const std::string T = TimePar.ValueString();
+  TVynsimProgrbox& B = ModelProgressBox;
+  bool Series = true;
+  switch (CalcMode) {
+    case cmDesSeries:
+      B.Label1 = "DP Series Points";
+      B.Caption = "Calculating Design Pt. Series, Point:" + T;
+      break;
+    case cmSteadyState:
+      Series = false;
+      B.Caption = "Calculating Steady State point";
+      break;
+    case cmStStSeries:
+      B.Caption = "Calculating St.St.Series, Point:" + T;
+      break;
+    case cmTransient:
+      B.Caption = "Calculating transient, Time:" + T;
+      break;
+    case cmTransInitStSt:
+      B.Caption = "Calculating initial St.State for transient";
+      break;
+    default:
+      Series = false;
+      B.Caption = "Calculating Design point";
+  }
+  B.Label1Visible = Series;
+  B.ProgressBar.Visible = Series;
+  B.Changed();
+}
+
+// ---- building blocks --------------------------------------------------------------------------
+
+bool TModelform::BroydenEnabled() const {
+  return RoundInt(Options.IterOptions.NBroydenmax) > 0;
+}
+
+bool TModelform::Converged() {
+  const double A = Options.IterOptions.Acrcy;
+  bool Result = true;
+  for (int i = 1; i <= Nstates; ++i)
+    if (std::abs(Error(i)) > A) {
+      Result = false;
+      break;
+    }
+  if (OnShowConvergence) OnShowConvergence();
+  if (Options.StatesDebug) ReportStates_and_Errors(Result);
+  return Result;
+}
+
+void TModelform::ResetState() {
+  State = SavedState;
+  Error = SavedError;
+  TotalSquaredError = PrevTotalSquaredError;
+  Steptype = stFirstStep;
+}
+
+void TModelform::SetSteadyState() {
+  for (const auto& S : Shafts) S->SetSteadyState();
+  for (const auto& T : TransFunctions) T->SetSteadyState();
+}
+
+void TModelform::ResetConv(bool ResetCounters) {
+  SavedState = ConvState;
+  SavedError = ConvError;
+  ResetState();
+  if (CalcMode != cmTransient) SetSteadyState();
+  pvr = pvr_oscil = 1.0;
+  Previmax = 0;
+  PrevEmax = 0;
+  ijacobian_pvr = 0;
+  if (ResetCounters) ijacobian = ibroyden = istep = istepwithnewJacinv = ibroydenwithnewJac = 0;
+}
+
+void TModelform::SetState(const TStateVector& AState) {
+  State = AState;
+  ConvState = AState;
+  SavedState = AState;
+}
+
+int TModelform::TryWithModifiedOptions(const std::string& Question) {
+  // Nobody to answer: the question goes into the log and counts as No.
+  if (Unattended()) {
+    LogErrorMessage(Question, 0, Options.LogErrorsinTextReport);
+    return mrNo;
+  }
+  const int Answer = MessageDlg(Question, TMsgDlgType::mtConfirmation, mbYes | mbNo | mbAbort, 0);
+  if (Answer != mrYes) return Answer;
+  if (!OnEditIterOptions || !OnEditIterOptions()) return mrNo;
+  Jacinvpresent = false;
+  ResetConv(true);
+  return mrYes;
+}
+
+void TModelform::SetIterationStatus() {
+  // Once a step: formatted into the status text's own storage.
+  char Buf[128];
+  const int n = std::snprintf(Buf, sizeof Buf, "Iteration: %d steps;  %d Broyden;  %d Jac.Inv.",
+                              istep, ibroyden, ijacobian);
+  FStatusText.assign(Buf, static_cast<std::size_t>(std::clamp(n, 0, int(sizeof Buf) - 1)));
+}
+
+// ---- Jacobian ---------------------------------------------------------------------------------
+
+bool TModelform::NewJacobianInv(TCalcMode ACalcMode) {
+  const TIteroptionsCore& O = Options.IterOptions;
+  SavedState = State;
+  SavedError = Error;
+  Jacinvpresent = false;
+  JacinvExplicit = false;
+  CalculatingJac = true;
+  const double h = O.JACdev * (ijacobian_pvr < 4 ? 1.0 : 0.5);
+  for (int s = 1; s <= Nstates; ++s) {
+    State(s) = State(s) - h;
+    if (!Calc(ACalcMode)) {
+      CalculatingJac = false;
+      return false;
+    }
+    for (int e = 1; e <= Nerrors; ++e) Jac(e, s) = (SavedError(e) - Error(e)) / h;
+    State = SavedState;
+  }
+  Error = SavedError;
+  if (Options.JacobianDebug) ReportJacobian();
+
+  Jacinv = Jac;
+  double d = 1;
+  bool Factorised;
+  if (Unattended() && HasZeroRow(Jacinv, Nstates)) {
+    // The factorisation would stop at its own message box; nobody is there to close it.
+    LogErrorMessage("Singular MATRIX in LUDCMP", 0, Options.LogErrorsinTextReport);
+    Factorised = false;
+  } else {
+    Factorised = ludcmp(Jacinv, Nstates, Vind, d);
+  }
+  if (!Factorised) {
+    const int a = TryWithModifiedOptions(
+        "Could not calculate inverse Jacobian\r\nTry again with modified iteration options?");
+    SetSimerror(a == mrAbort ? seAbort : seJacInv);
+    CalculatingJac = false;
+    // New options: a new Jacobian from the last converged point (stepping with the singular
+    // factors would be meaningless).
+    return a == mrYes && NewJacobianInv(ACalcMode);
+  }
+  if (BroydenEnabled()) {
+    // Broyden updates need the inverse itself, not its LU factors. Column j of the inverse is
+    // the solution for unit vector j; it is kept transposed for the update.
+    for (int j = 1; j <= Nstates; ++j) {
+      for (int i = 1; i <= Nstates; ++i) Dstate(i) = i == j ? 1.0 : 0.0;
+      lubksb(Jacinv, Nstates, Vind, Dstate);
+      for (int i = 1; i <= Nstates; ++i) JacinvT(j, i) = Dstate(i);
+    }
+    JacinvExplicit = true;
+  }
+  if (Options.JacobianDebug) {
+    ReportJacobianinverse("Inverse Jacobian: ");
+    if (Options.StatesDebug) States_and_Errors_report_header();
+  }
+  Jacinvpresent = true;
+  CalculatingJac = false;
+  if (ACalcMode >= cmTransient) JacobianTime = TransTime;
+  ++ijacobian;
+  ++ijacobian_pvr;
+  pvr = pvr_oscil = 1.0;
+  Steptype = stJacobian;
+  istepwithnewJacinv = 0;
+  ibroydenwithnewJac = 0;
+  return true;
+}
+
+bool TModelform::BroydenUpdate(TCalcMode /*ACalcMode*/) {
+  const TIteroptionsCore& O = Options.IterOptions;
+  if (!JacinvExplicit) {
+    // Factors from before Broyden updates were switched on.
+    for (int j = 1; j <= Nstates; ++j) {
+      Dvector Col;
+      Col(j) = 1.0;
+      lubksb(Jacinv, Nstates, Vind, Col);
+      for (int i = 1; i <= Nstates; ++i) JacinvT(j, i) = Col(i);
+    }
+    JacinvExplicit = true;
+  }
+  Dvector dE;
+  for (int i = 1; i <= Nstates; ++i) dE(i) = Error(i) - SavedError(i);
+  if (Broyden(JacinvT, Nstates, O.PVRco * pvr, dE, Dstate, LimDstate)) {
+    ++ibroyden;
+    ++ibroydenwithnewJac;
+    pvr = pvr_oscil = 1.0;
+    Steptype = stBroyden;
+    istepwithnewJacinv = 0;
+    if (Options.JacobianDebug) {
+      ReportJacobianinverse("Broyden updated new inverse Jacobian: ");
+      if (Options.StatesDebug) States_and_Errors_report_header();
+    }
+    return true;
+  }
+  Jacinvpresent = false;
+  CalculatingJac = false;
+  JacinvExplicit = false;
+  SetSimerror(seBroyden);
+  const std::string Msg = "Error in Broyden update: Division by zero";
+  if (Unattended())
+    LogErrorMessage(Msg, 81404, Options.LogErrorsinTextReport);
+  else
+    MessageDlg(Msg, TMsgDlgType::mtError, mbOK | mbHelp, 81404);
+  ResetConv(true);
+  return false;
+}
+
+// ---- steps ------------------------------------------------------------------------------------
+
+void TModelform::LimitDeltaState(const TStateVector& ADstate, TStateVector& ALimDstate) {
+  const TIteroptionsCore& O = Options.IterOptions;
+  pvr = 1.0;
+  if (ijacobian_pvr > RoundInt(O.ijac_pvrdecrease))
+    pvr = 1.0 / (ijacobian_pvr - (O.ijac_pvrdecrease - 1));
+  for (int i = 1; i <= Nstates; ++i)
+    if (std::abs(ADstate(i)) > Tiny) pvr = std::min(pvr, std::abs(O.StateCorrLimit / ADstate(i)));
+  for (int i = 1; i <= Nstates; ++i) ALimDstate(i) = O.PVRco * pvr * pvr_oscil * ADstate(i);
+}
+
+bool TModelform::ConversionProgress(bool& UserAbort) {
+  const TIteroptionsCore& O = Options.IterOptions;
+  PrevTotalSquaredError = TotalSquaredError;
+  TotalSquaredError = 0;
+  for (int i = 1; i <= Nstates; ++i) TotalSquaredError += Error(i) * Error(i);
+
+  if (O.OscilCtrl) {
+    double Emax = 0;
+    int imax = 0;
+    for (int i = 1; i <= Nerrors; ++i)
+      if (std::abs(Error(i)) > std::abs(Emax)) {
+        Emax = Error(i);
+        imax = i;
+      }
+    if ((!O.OscilCtrlMS && imax != Previmax) || PrevEmax <= Tiny) {
+      pvr_oscil = 1.0;
+    } else {
+      const double m = std::max(std::abs(PrevEmax), std::abs(Emax));
+      const double c = std::abs(Emax - PrevEmax);
+      if (c >= m)  // the largest error changed sign
+        pvr_oscil = c <= Tiny ? 1.0 : pvr_oscil * std::abs(PrevEmax / c);
+      else
+        pvr_oscil = (std::abs(Emax) <= Tiny || std::abs(Emax) >= std::abs(PrevEmax))
+                        ? 1.0
+                        : pvr_oscil * std::abs(PrevEmax / Emax);
+    }
+    PrevEmax = Emax;
+    Previmax = imax;
+  } else {
+    pvr_oscil = 1.0;
+    Previmax = 0;
+    PrevEmax = 0;
+  }
+
+  bool Progress = true;
+  if (Steptype == stStep) Progress = O.Fconvtest * PrevTotalSquaredError > TotalSquaredError;
+  Steptype = stStep;
+
+  const int Limit = RoundInt(O.Fnstepmax) * Nstates;
+  UserAbort = ModelProgressBox.SetProgress_or_Exit_Steps(
+      (1.0 - double(istep) / std::max(Limit, 1)) * 100);
+  if (!Progress && istep > Limit) {
+    SetSimerror(seIter);
+    const std::string Question = "Number of steps exceeded limit of " + std::to_string(Limit) +
+                                 "\r\n" + "Last total squared error: " +
+                                 FloatToStr(TotalSquaredError) + "\r\n" +
+                                 "Try again with modified iteration options?";
+    if (Unattended()) {
+      LogErrorMessage(Question, 0, Options.LogErrorsinTextReport);
+      UserAbort = true;
+    } else {
+      UserAbort = TryWithModifiedOptions(Question) == mrAbort;
+    }
+  }
+  return Progress;
+}
+
+bool TModelform::RepeatSteps(TCalcMode ACalcMode, bool& StepsConverged) {
+  StepsConverged = false;
+  for (;;) {
+    SavedState = State;
+    SavedError = Error;
+    ++istep;
+    ++istepwithnewJacinv;
+    SetIterationStatus();
+
+    if (JacinvExplicit) {
+      // Dstate = -H E with H = JacinvT^T.
+      for (int i = 1; i <= Nstates; ++i) {
+        double Sum = 0;
+        for (int j = 1; j <= Nstates; ++j) Sum += JacinvT(j, i) * SavedError(j);
+        Dstate(i) = -Sum;
+      }
+    } else {
+      for (int i = 1; i <= Nstates; ++i) Dstate(i) = -SavedError(i);
+      lubksb(Jacinv, Nstates, Vind, Dstate);
+    }
+    LimitDeltaState(Dstate, LimDstate);
+    for (int i = 1; i <= Nstates; ++i) State(i) = SavedState(i) + LimDstate(i);
+
+    if (!Calc(ACalcMode)) {
+      Jacinvpresent = false;
+      ResetConv(true);
+      if (Options.ContinueOnError)
+        LogErrorMessage(LastErrorMessage, LastErrorHelpCtx, Options.LogErrorsinTextReport);
+      else
+        MessageDlg(
+            "State restored to last converged operating point.\r\nNote that Control input and "
+            "Flight Conditions may\r\nhave to be reset/modified in order to prevent\r\n"
+            "re-occurence of error !",
+            TMsgDlgType::mtInformation, mbOK | mbHelp, 81405);
+      return false;
+    }
+
+    bool UserAbort = false;
+    StepsConverged = Converged();
+    if (StepsConverged || !ConversionProgress(UserAbort)) {
+      if (UserAbort) {
+        OPointComment = "Aborted by user! " + OPointComment;
+        return false;
+      }
+      Steptype = stStep;
+      return true;
+    }
+  }
+}
+
+// ---- one point --------------------------------------------------------------------------------
+
+bool TModelform::CalcNewState(TCalcMode ACalcMode, bool ShowProgressBox) {
+  const TIteroptionsCore& O = Options.IterOptions;
+  const TCalcMode KeptMode = CalcMode;
+  ResetConv(true);
+  const std::string C = OPointComment;
+
+  // One pass over both detail levels; false on failure.
+  const auto ConvergeLevels = [&]() -> bool {
+    int PrevHalving = 1;
+    for (TDetailLevel Level : {dlLow, dlHigh}) {
+      DetailLevel = Level;
+      if (!Calc(ACalcMode)) {
+        if (Options.ContinueOnError)
+          LogErrorMessage(LastErrorMessage, LastErrorHelpCtx, Options.LogErrorsinTextReport);
+        return false;
+      }
+      if (Converged()) continue;
+      if (ACalcMode == cmDesign) DPiterState = dpIterating;
+      if (ShowProgressBox)
+        ModelProgressBox.Show();
+      else
+        ModelProgressBox.Init();
+      for (;;) {
+        if (!Jacinvpresent && !NewJacobianInv(ACalcMode)) return false;
+        bool StepsConverged = false;
+        if (!RepeatSteps(ACalcMode, StepsConverged)) return false;
+        if (StepsConverged) break;
+
+        const bool NeedJacobian = ibroydenwithnewJac >= RoundInt(O.NBroydenmax) ||
+                                  (ibroydenwithnewJac > 0 && istepwithnewJacinv <= 2) ||
+                                  ibroydenwithnewJac >= 2 * Nstates + 2;
+        if (!NeedJacobian) {
+          if (!BroydenUpdate(ACalcMode)) return false;
+        } else {
+          const int Njacmax = RoundInt(O.Njacmax);
+          if (ijacobian > Njacmax) {
+            SetSimerror(seIter);
+            ModelMessageDlg("Max. nr. of " + std::to_string(Njacmax) + "\r\n" +
+                                "Jacobian calculations encountered",
+                            TMsgDlgType::mtError, mbOK | mbHelp, 81403);
+            return false;
+          }
+          if (ACalcMode == cmTransient) {
+            const int Per = std::max(RoundInt(O.Halvedtjacobians), 1);
+            const int n = std::min(ijacobian / Per, 30);
+            const int k = 1 << n;
+            if (k > PrevHalving) {
+              const double NewStep = Options.dtdef / k;
+              ResetConv(false);
+              PrevHalving = k;
+              if (dt / 1000 + ConvergedJacobianTime >= TransTime - dt) {
+                // Still in the step that started from the last converged time: redo it.
+                if (OnResetTimeStep)
+                  OnResetTimeStep(NewStep);
+                else
+                  dt = NewStep;
+              } else {
+                if (OnStepBackTime)
+                  OnStepBackTime(true, NewStep);
+                else
+                  dt = NewStep;
+                Jacinvpresent = false;
+              }
+            } else {
+              Jacinvpresent = false;
+            }
+          }
+          State = SavedState;
+          Error = SavedError;
+          if (ijacobian == RoundInt(O.Njacmax / 2)) ResetConv(false);
+          if (ACalcMode != cmTransient) Jacinvpresent = false;
+        }
+        if (ModelProgressBox.Visible() &&
+            ModelProgressBox.SetProgress_or_Exit_JacInv(
+                (1.0 - double(ijacobian) / std::max(O.Njacmax, 1.0)) * 100)) {
+          SetSimerror(seAbort);
+          return false;
+        }
+      }
+    }
+    return true;
+  };
+
+  bool Ok = false;
+  for (;;) {
+    if (OPointComment.find(C) == std::string::npos)
+      OPointComment = std::string(modeltext::Trim(C + " " + OPointComment));
+    ReCalcNewState = false;
+    if (!CalcNewStateBegin(ACalcMode)) break;
+    ModelProgressBox.SetProgress_or_Exit_Steps(100);
+    if (ModelProgressBox.SetProgress_or_Exit_JacInv(100)) {
+      SetSimerror(seAbort);
+      break;
+    }
+    if (!ConvergeLevels()) {
+      // Whatever failed, the model stands at its last converged point again.
+      ResetConv(false);
+      break;
+    }
+    if (ACalcMode != cmTransient) SetSteadyState();
+    CalcAdditionalPars(ACalcMode, true);
+    if (!ReCalcNewState) {
+      SavedState = ConvState = State;
+      SavedError = ConvError = Error;
+      ConvergedJacobianTime = JacobianTime;
+      Ok = true;
+      break;
+    }
+    if (Options.StStOutput && HiddenRunTableOutput) {
+      if (OnWriteIntermediatePoint) OnWriteIntermediatePoint(ACalcMode);
+      HiddenRunTableOutput = false;
+    }
+  }
+
+  const bool EndOk = CalcNewStateEnd(ACalcMode);
+  if (!Ok || !EndOk) CalcMode = KeptMode;
+  if (!(OnSeriesCaseType && OnSeriesCaseType())) ModelProgressBox.Hide();
+  return Ok && EndOk;
+}
+
+// ---- reports ----------------------------------------------------------------------------------
+
+void TModelform::StatesErrorInfoOutput(TCalcMode /*Cmode*/, bool ClearFirst) {
+  try {
+    if (ClearFirst) ReportLines.clear();
+    if (ReportLines.size() > 1)
+      ReportLines.push_back("States and Errors Information");
+    else
+      AddReportHeader("STATES AND ERRORS INFORMATION");
+    ReportLines.push_back("Index indicates index in global Model State/Error arrays");
+    ReportLines.push_back("Indexes \"0\" or \"-1\" indicate unused state or error");
+    std::vector<const TVyncompform*> Done;
+    for (TVyncomp* Comp : CalcList) {
+      TVyncompform* F = Comp->Compform();
+      if (!F || std::find(Done.begin(), Done.end(), F) != Done.end()) continue;
+      Done.push_back(F);
+      if (NstatesDP > 0)
+        F->StateErrorDPInfoToLines(ReportLines);
+      else
+        F->StateErrorInfoToLines(ReportLines);
+    }
+    AddReportSecurityMarking();
+    ReportEditorVisible = true;
+  } catch (const std::exception&) {
+    MessageDlg("Error generating States and Errors Information report", TMsgDlgType::mtError,
+               mbOK, 0);
+  }
+}
+
+void TModelform::InitIterDebugOutput(TCalcMode Cmode, bool AllowClear) {
+  if (AllowClear && Options.ReportAutoClear) ReportLines.clear();
+  StatesErrorInfoOutput(Cmode, false);
+  if (ReportLines.size() < 2) AddReportHeader("ITERATION DEBUG OUTPUT");
+  if (Options.StatesDebug) States_and_Errors_report_header();
+  if (GlobalComment.empty()) GlobalComment = CalcModeString();
+  AddReportSecurityMarking();
+  ReportEditorVisible = true;
+}
+
+void TModelform::States_and_Errors_report_header() {
+  PreviousConv = true;
+  if (!Options.StatesDebug) return;
+  ReportLines.push_back("");
+  ReportLines.push_back(
+      "States/Errors during steps following new jacobian (\"x\" indicates error exceeding "
+      "required accuracy=" +
+      FormatFloat("0.0#####", Options.IterOptions.Acrcy) + "):");
+  ReportLines.push_back(std::string(24 * Nstates + 14, '-'));
+  std::string H = "Status Detail ";
+  for (int i = 1; i <= Nstates; ++i) H += "  State " + TwoDigits(i) + "  ";
+  for (int i = 1; i <= Nerrors; ++i) H += "  Error " + TwoDigits(i) + "  ";
+  ReportLines.push_back(H);
+}
+
+std::string TModelform::StatesErrorsLine(bool Conv) const {
+  std::string L = Conv ? "Conv.  " : "       ";
+  L += DetailLevel == dlHigh ? "High   " : "Low    ";
+  for (int i = 1; i <= Nstates; ++i) L += FormatFloat("+0.000E+00", State(i)) + "  ";
+  for (int i = 1; i <= Nerrors; ++i)
+    L += FormatFloat("+0.000E+00", Error(i)) +
+         (std::abs(Error(i)) > Options.IterOptions.Acrcy ? "x " : "  ");
+  return L;
+}
+
+void TModelform::ReportStates_and_Errors(bool Conv) {
+  ReportLines.push_back(StatesErrorsLine(Conv));
+  if (Conv && !PreviousConv) {
+    std::string S(14, '-');
+    for (int i = 1; i <= Nstates; ++i) S += "----S" + TwoDigits(i) + "-----";
+    for (int i = 1; i <= Nerrors; ++i) S += "----E" + TwoDigits(i) + "-----";
+    ReportLines.push_back(S);
+  }
+  PreviousConv = Conv;
+}
+
+void TModelform::ReportMatrix(const TStateMatrix& M, const char* RowLabel, const char* ColLabel) {
+  std::string H(10, ' ');
+  for (int s = 1; s <= Nstates; ++s) H += PadLeft(ColLabel + std::to_string(s), 12);
+  ReportLines.push_back(H);
+  for (int r = 1; r <= Nstates; ++r) {
+    std::string Row = PadRight(RowLabel + std::to_string(r), 12);
+    for (int s = 1; s <= Nstates; ++s)
+      Row += (s > 1 ? "  " : "") + FormatFloat("+0.000E+00;-0.000E+00", M(r, s));
+    ReportLines.push_back(Row);
+  }
+  ReportLines.push_back(std::string(12 * Nstates + 10, '-'));
+}
+
+void TModelform::ReportJacobian() {
+  const std::string Dashes(12 * Nstates + 10, '-');
+  ReportLines.push_back("");
+  ReportLines.push_back("New Jacobian:");
+  ReportLines.push_back(Dashes);
+  std::string H(14, ' ');
+  for (int i = 1; i <= Nstates; ++i) H += "  State " + TwoDigits(i) + "  ";
+  for (int i = 1; i <= Nerrors; ++i) H += "  Error " + TwoDigits(i) + "  ";
+  ReportLines.push_back(H);
+  ReportLines.push_back(StatesErrorsLine(false));
+  ReportLines.push_back(Dashes);
+  ReportMatrix(Jac, "dError", "dError/dS");
+}
+
+void TModelform::ReportJacobianinverse(const std::string& IntroStr) {
+  ReportLines.push_back("");
+  ReportLines.push_back(IntroStr);
+  ReportLines.push_back(std::string(12 * Nstates + 10, '-'));
+  if (JacinvExplicit) {
+    TStateMatrix H;
+    for (int i = 1; i <= Nstates; ++i)
+      for (int j = 1; j <= Nstates; ++j) H(i, j) = JacinvT(j, i);
+    ReportMatrix(H, "dState", "dState/dE");
+  } else {
+    ReportMatrix(Jacinv, "dState", "dState/dE");
+  }
+}
+
+}  // namespace vyn
