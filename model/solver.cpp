@@ -391,6 +391,8 @@ bool TModelform::RepeatSteps(TCalcMode ACalcMode, bool& StepsConverged) {
     StepsConverged = Converged();
     if (StepsConverged || !ConversionProgress(UserAbort)) {
       if (UserAbort) {
+        // A cancel in the progress box; an aborted step-limit question stays an iteration error.
+        if (SimError() != seIter) SetSimerror(seAbort);
         OPointComment = "Aborted by user! " + OPointComment;
         return false;
       }

@@ -1,0 +1,342 @@
+// The solver on equation systems with known roots, its limits and failure paths.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "eqform.h"
+
+namespace vyn::modeltest {
+namespace {
+
+constexpr double Sqrt2 = 1.4142135623730951;
+
+void SquareRoot2(const double* x, double* e) { e[0] = x[0] * x[0] - 2; }
+
+// A coupled, mildly nonlinear system with the root r (d = x - r is zero exactly there).
+constexpr double R5[5] = {1.1, 0.9, 1.2, 0.95, 1.05};
+void Coupled5(const double* x, double* e) {
+  double d[5];
+  for (int i = 0; i < 5; ++i) d[i] = x[i] - R5[i];
+  for (int i = 0; i < 5; ++i)
+    e[i] = d[i] + 0.3 * d[i] * d[i] + 0.2 * d[(i + 1) % 5] + 0.1 * d[(i + 4) % 5] * d[i];
+}
+
+// Stiff in the first state (a full Newton step from the start overshoots by far), the second
+// follows the first: root x1 = 1.3, x2 = 1.69.
+void Stiff(const double* x, double* e) {
+  e[0] = std::atan(20 * (x[0] - 1.3));
+  e[1] = x[1] - x[0] * x[0];
+}
+
+// Errors that no state within reach can remove: every step makes too little progress.
+void Hopeless(const double* x, double* e) { e[0] = 1 + 0.001 * x[0]; }
+
+void ExpectConverged(const TEqModel& m) {
+  for (int i = 0; i < m.Eq->N; ++i) {
+    EXPECT_LE(std::abs(m.e(i)), m.M.Options.IterOptions.Acrcy) << "error " << i + 1;
+    EXPECT_EQ(m.M.ConvState(m.Eq->FirstState + i), m.x(i));
+  }
+}
+
+TEST(Solver, SquareRootOfTwo) {
+  TEqModel m(1, SquareRoot2);
+  ASSERT_TRUE(m.M.CalcNewState(cmSteadyState, false));
+  ExpectConverged(m);
+  // |x^2 - 2| <= Acrcy bounds the state error by Acrcy / (2 x).
+  EXPECT_NEAR(m.x(0), Sqrt2, 0.001 / (2 * 1.4));
+  EXPECT_EQ(m.M.SimError(), seNone);
+  EXPECT_TRUE(m.B.Msgs->Messages().empty());
+  // Every step stayed within the state correction limit.
+  EXPECT_LE(m.Eq->LargestStep, 0.05 + 1e-12);
+}
+
+TEST(Solver, CoupledFiveStates) {
+  TEqModel m(5, Coupled5);
+  ASSERT_TRUE(m.M.CalcNewState(cmSteadyState, false));
+  ExpectConverged(m);
+  for (int i = 0; i < 5; ++i) EXPECT_NEAR(m.x(i), R5[i], 0.005) << i;
+}
+
+TEST(Solver, StiffSystemConvergesThroughTheStepLimiter) {
+  TEqModel m(2, Stiff);
+  ASSERT_TRUE(m.M.CalcNewState(cmSteadyState, false));
+  ExpectConverged(m);
+  EXPECT_NEAR(m.x(0), 1.3, 0.001 / 20 * 1.01);
+  EXPECT_NEAR(m.x(1), 1.69, 0.002);
+  EXPECT_LE(m.Eq->LargestStep, 0.05 + 1e-12);
+}
+
+TEST(Solver, AlreadyConvergedTakesTwoEvaluations) {
+  TEqModel m(3, [](const double* x, double* e) {
+    for (int i = 0; i < 3; ++i) e[i] = x[i] - 1;
+  });
+  ASSERT_TRUE(m.M.CalcNewState(cmSteadyState, false));
+  EXPECT_EQ(m.Eq->Evaluations, 2);  // low and high detail level
+  EXPECT_EQ(m.M.ijacobian, 0);
+  EXPECT_EQ(m.M.DetailLevel, dlHigh);
+}
+
+TEST(Solver, OneJacobianCostsStatesPlusOneEvaluations) {
+  // Linear: one Jacobian, one exact Newton step (steps kept within the limit).
+  TEqModel m(5, [](const double* x, double* e) {
+    for (int i = 0; i < 5; ++i) e[i] = (x[i] - 1) + 0.01 * (i + 1) + 0.1 * (x[(i + 1) % 5] - 1);
+  });
+  ASSERT_TRUE(m.M.CalcNewState(cmSteadyState, false));
+  EXPECT_EQ(m.M.ijacobian, 1);
+  EXPECT_EQ(m.Eq->JacobianEvaluations, 5);
+  // Base point + 5 columns, then the step and the high-level check.
+  EXPECT_EQ(m.Eq->Evaluations, 1 + 5 + 1 + 1);
+  ExpectConverged(m);
+}
+
+TEST(Solver, StepFactorDecreasesAfterTheThreshold) {
+  TEqModel m(2, Stiff);
+  TStateVector D, L;
+  D(1) = 0.01;
+  D(2) = -0.002;
+  // Default threshold 4: the fifth Jacobian halves the step, the sixth takes a third.
+  const double Expected[] = {1, 1, 0.5, 1.0 / 3};
+  for (int k = 0; k < 4; ++k) {
+    m.M.ijacobian_pvr = 3 + k;
+    m.M.LimitDeltaState(D, L);
+    EXPECT_DOUBLE_EQ(m.M.pvr, Expected[k]) << "Jacobian " << 3 + k;
+    EXPECT_DOUBLE_EQ(L(1), Expected[k] * 0.01);
+  }
+  // A correction beyond the limit scales all corrections alike.
+  m.M.ijacobian_pvr = 1;
+  D(1) = 0.2;
+  m.M.LimitDeltaState(D, L);
+  EXPECT_DOUBLE_EQ(L(1), 0.05);
+  EXPECT_DOUBLE_EQ(L(2), -0.0005);
+  // The step factor option and the oscillation factor multiply in.
+  m.M.Options.IterOptions.PVRco = 0.5;
+  m.M.pvr_oscil = 0.5;
+  m.M.LimitDeltaState(D, L);
+  EXPECT_DOUBLE_EQ(L(1), 0.0125);
+}
+
+TEST(Solver, JacobianLimitPerturbationHalvingAndRestart) {
+  TEqModel m(1, Hopeless);
+  m.M.Options.IterOptions.Njacmax = 20;
+  m.M.Options.IterOptions.Fnstepmax = 1000;
+  EXPECT_FALSE(m.M.CalcNewState(cmSteadyState, false));
+  EXPECT_EQ(m.M.SimError(), seIter);
+  ASSERT_EQ(m.B.Msgs->Messages().size(), 1u);
+  EXPECT_EQ(m.B.Msgs->Messages()[0].Text, "Max. nr. of 20\r\nJacobian calculations encountered");
+  EXPECT_EQ(m.B.Msgs->Messages()[0].HelpCtx, 81403);
+  // 21 Jacobians: the perturbation halves after 4 since the last reset; the restart from the
+  // converged point at Jacobian 10 (half the limit) counts anew.
+  std::vector<double> Expected;
+  const std::pair<int, double> Runs[] = {{4, 0.001}, {6, 0.0005}, {4, 0.001}, {7, 0.0005}};
+  for (auto [n, h] : Runs)
+    for (int i = 0; i < n; ++i) Expected.push_back(h);
+  ASSERT_EQ(m.Eq->Perturbations.size(), Expected.size());
+  for (std::size_t i = 0; i < Expected.size(); ++i)
+    EXPECT_NEAR(m.Eq->Perturbations[i], Expected[i], 1e-12) << "Jacobian " << i + 1;
+  // The failed point leaves the model at its last converged state.
+  EXPECT_EQ(m.x(0), 1.0);
+  EXPECT_EQ(m.M.State(1), m.M.ConvState(1));
+}
+
+TEST(Solver, FailedEvaluationRestoresTheConvergedState) {
+  for (bool Batch : {false, true}) {
+    SCOPED_TRACE(Batch ? "batch" : "interactive");
+    TEqModel m(1, SquareRoot2);
+    m.M.Options.ContinueOnError = Batch;
+    m.Eq->Accept = [](const double* x) -> bool {
+      if (x[0] > 1.2) throw Vynexception("Temperature out of range");
+      return true;
+    };
+    EXPECT_FALSE(m.M.CalcNewState(cmSteadyState, false));
+    EXPECT_EQ(m.x(0), 1.0);
+    EXPECT_EQ(m.M.SimError(), seCompCalc);
+    EXPECT_FALSE(m.M.Jacinvpresent);
+    const auto& Msgs = m.B.Msgs->Messages();
+    if (Batch) {
+      EXPECT_TRUE(Msgs.empty());
+    } else {
+      ASSERT_EQ(Msgs.size(), 2u);
+      EXPECT_EQ(Msgs[0].Text, "Temperature out of range");
+      EXPECT_EQ(Msgs[0].HelpCtx, 81407);
+      EXPECT_EQ(Msgs[1].Kind, TMsgDlgType::mtInformation);
+      EXPECT_EQ(Msgs[1].HelpCtx, 81405);
+      EXPECT_EQ(Msgs[1].Text.rfind("State restored to last converged operating point.\r\n", 0),
+                0u);
+    }
+    // Logged either way, with the failure kind.
+    EXPECT_EQ(m.M.LastErrorMessage, "Temperature out of range");
+    bool Logged = false;
+    for (const std::string& L : m.M.ReportLines)
+      Logged = Logged || L.rfind("Comp.Calc Error at Steady state point", 0) == 0;
+    EXPECT_TRUE(Logged);
+  }
+}
+
+TEST(Solver, BroydenConvergesToTheNewtonPoint) {
+  TEqModel Newton(5, Coupled5), Broyden(5, Coupled5);
+  for (TEqModel* m : {&Newton, &Broyden}) {
+    m->M.Options.IterOptions.Fconvtest = 0.3;  // demanding: forces re-linearisations
+    m->M.Options.IterOptions.Acrcy = 1e-6;
+  }
+  Broyden.M.Options.IterOptions.NBroydenmax = 10;
+  ASSERT_TRUE(Newton.M.CalcNewState(cmSteadyState, false));
+  ASSERT_TRUE(Broyden.M.CalcNewState(cmSteadyState, false));
+  EXPECT_GT(Broyden.M.ibroyden, 0);
+  EXPECT_EQ(Newton.M.ibroyden, 0);
+  EXPECT_LT(Broyden.M.ijacobian, Newton.M.ijacobian);
+  ExpectConverged(Broyden);
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_NEAR(Broyden.x(i), R5[i], 1e-5) << i;
+    EXPECT_NEAR(Broyden.x(i), Newton.x(i), 1e-5) << i;
+  }
+}
+
+TEST(Solver, BroydenUpdatesTheInverseJacobianItself) {
+  TEqModel m(2, [](const double* x, double* e) {
+    e[0] = x[0] * x[0] + 0.5 * x[1] - 1.6;
+    e[1] = std::exp(x[1] - 1) - x[0] + 0.05;
+  });
+  auto& M = m.M;
+  M.Options.IterOptions.NBroydenmax = 5;
+  ASSERT_TRUE(M.Calc(cmSteadyState));
+  ASSERT_TRUE(M.NewJacobianInv(cmSteadyState));
+  ASSERT_TRUE(M.JacinvExplicit);
+  // The explicit inverse times the Jacobian is the unit matrix.
+  for (int i = 1; i <= 2; ++i)
+    for (int j = 1; j <= 2; ++j) {
+      double s = 0;
+      for (int k = 1; k <= 2; ++k) s += M.JacinvT(k, i) * M.Jac(k, j);
+      EXPECT_NEAR(s, i == j ? 1 : 0, 1e-9);
+    }
+  // One step, then the update: afterwards the inverse maps the error change onto the step
+  // taken (the secant condition), which holds only for the inverse, not for LU factors.
+  M.SavedState = M.State;
+  M.SavedError = M.Error;
+  M.LimDstate(1) = 0.03;
+  M.LimDstate(2) = -0.02;
+  M.Dstate = M.LimDstate;
+  M.State(1) += 0.03;
+  M.State(2) -= 0.02;
+  ASSERT_TRUE(M.Calc(cmSteadyState));
+  M.pvr = 1;
+  ASSERT_TRUE(M.BroydenUpdate(cmSteadyState));
+  for (int i = 1; i <= 2; ++i) {
+    double s = 0;
+    for (int j = 1; j <= 2; ++j) s += M.JacinvT(j, i) * (M.Error(j) - M.SavedError(j));
+    EXPECT_NEAR(s, M.LimDstate(i), 1e-12);
+  }
+  EXPECT_EQ(M.Steptype, stBroyden);
+  EXPECT_EQ(M.ibroydenwithnewJac, 1);
+}
+
+TEST(Solver, UnattendedRunsNeverWaitForAnAnswer) {
+  {
+    // Errors that do not depend on the states: a singular Jacobian.
+    TEqModel m(2, [](const double*, double* e) { e[0] = e[1] = 0.5; });
+    m.M.Options.ReportAutoClear = false;  // keep every entry of the error log
+    EXPECT_FALSE(m.M.CalcNewState(cmSteadyState, false));
+    EXPECT_EQ(m.M.SimError(), seJacInv);
+    EXPECT_TRUE(m.B.Msgs->Messages().empty());
+    std::string Log;
+    for (const std::string& L : m.M.ReportLines) Log += L + "\n";
+    EXPECT_NE(Log.find("Singular MATRIX in LUDCMP"), std::string::npos) << Log;
+    EXPECT_NE(Log.find("Could not calculate inverse Jacobian"), std::string::npos) << Log;
+    EXPECT_EQ(m.x(0), 1.0);
+  }
+  {
+    // A Broyden update without a usable denominator.
+    TEqModel m(1, SquareRoot2);
+    m.M.JacinvExplicit = true;  // a zero inverse and no error change
+    EXPECT_FALSE(m.M.BroydenUpdate(cmSteadyState));
+    EXPECT_EQ(m.M.SimError(), seBroyden);
+    EXPECT_TRUE(m.B.Msgs->Messages().empty());
+    EXPECT_EQ(m.M.LastErrorMessage, "Error in Broyden update: Division by zero");
+    EXPECT_EQ(m.M.LastErrorHelpCtx, 81404);
+  }
+  {
+    // Too many steps without progress: logged, the point is aborted.
+    TEqModel m(1, Hopeless);
+    m.M.Options.IterOptions.Fnstepmax = 3;
+    EXPECT_FALSE(m.M.CalcNewState(cmSteadyState, false));
+    EXPECT_EQ(m.M.SimError(), seIter);
+    EXPECT_TRUE(m.B.Msgs->Messages().empty());
+    EXPECT_EQ(m.M.LastErrorMessage.rfind("Number of steps exceeded limit of 3\r\n", 0), 0u);
+    EXPECT_EQ(m.M.OPointComment.rfind("Aborted by user! ", 0), 0u);
+    EXPECT_EQ(m.x(0), 1.0);
+  }
+}
+
+TEST(Solver, OscillationControl) {
+  TEqModel m(1, SquareRoot2);
+  auto& O = m.M.Options.IterOptions;
+  O.OscilCtrl = true;
+  struct TCase {
+    double PrevEmax, E, Before, After;
+  };
+  const TCase Cases[] = {
+      {0.1, -0.05, 1, 0.1 / 0.15},  // sign change: damped by |Eprev| / |E - Eprev|
+      {-0.1, 0.05, 0.5, 1},         // a negative previous largest error counts as none
+      {0.1, 0.05, 0.5, 1.0},        // same sign, halved: 0.5 x 0.1/0.05
+      {0.1, 0.2, 0.5, 1},           // same sign, grown: reset
+  };
+  for (const TCase& c : Cases) {
+    m.M.PrevEmax = c.PrevEmax;
+    m.M.Previmax = 1;
+    m.M.pvr_oscil = c.Before;
+    m.M.Error(1) = c.E;
+    bool Abort = false;
+    m.M.ConversionProgress(Abort);
+    EXPECT_NEAR(m.M.pvr_oscil, c.After, 1e-12) << c.PrevEmax << " -> " << c.E;
+    EXPECT_EQ(m.M.PrevEmax, c.E);
+    EXPECT_FALSE(Abort);
+  }
+  O.OscilCtrl = false;
+  bool Abort = false;
+  m.M.ConversionProgress(Abort);
+  EXPECT_EQ(m.M.pvr_oscil, 1);
+  EXPECT_EQ(m.M.Previmax, 0);
+}
+
+TEST(Solver, CancelInTheProgressBoxAbortsThePoint) {
+  // Cancelled at the first step; seen once a step makes too little progress.
+  TEqModel m(1, Hopeless);
+  int Polls = 0;
+  m.M.ModelProgressBox.OnProcessMessages = [&] {
+    if (++Polls == 3) m.M.ModelProgressBox.CancelBtnClick();
+  };
+  EXPECT_FALSE(m.M.CalcNewState(cmSteadyState, true));
+  EXPECT_EQ(m.M.OPointComment.rfind("Aborted by user! ", 0), 0u);
+  EXPECT_EQ(m.M.SimError(), seAbort);
+  EXPECT_EQ(m.M.istep, 2);
+  EXPECT_EQ(m.x(0), 1.0);
+  EXPECT_FALSE(m.M.ModelProgressBox.Visible());
+}
+
+TEST(Solver, DebugReports) {
+  TEqModel m(1, SquareRoot2);
+  m.M.Options.StatesDebug = m.M.Options.JacobianDebug = true;
+  ASSERT_TRUE(m.M.CalcNewState(cmSteadyState, false));
+  const auto& R = m.M.ReportLines;
+  auto Has = [&](const std::string& S) { return std::find(R.begin(), R.end(), S) != R.end(); };
+  EXPECT_TRUE(Has("New Jacobian:"));
+  EXPECT_TRUE(Has("Inverse Jacobian: "));
+  EXPECT_TRUE(Has("Status Detail   State 01    Error 01  "));
+  EXPECT_TRUE(Has(std::string(24 + 14, '-')));
+  EXPECT_TRUE(Has("------------------S01---------E01-----"));
+  EXPECT_TRUE(Has(
+      "States/Errors during steps following new jacobian (\"x\" indicates error exceeding "
+      "required accuracy=0.001):"));
+  // The first line: not converged, low detail, state 1 and error -1 (beyond the accuracy).
+  bool First = false;
+  for (const std::string& L : R) First = First || L.rfind("       Low    ", 0) == 0;
+  EXPECT_TRUE(First);
+  // The Jacobian row: dError1 / dS1 = 2 x at x = 1 (backward difference: 2 - h).
+  bool Row = false;
+  for (const std::string& L : R) Row = Row || L.rfind("dError1     +1.999E+00", 0) == 0;
+  EXPECT_TRUE(Row);
+}
+
+}  // namespace
+}  // namespace vyn::modeltest
