@@ -1,0 +1,217 @@
+// One model evaluation: phase order, global sums, failure kinds, messages and the error log.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "modelfixture.h"
+
+namespace vyn::modeltest {
+namespace {
+
+class TPhaseForm : public TTestForm {
+ public:
+  using TTestForm::TTestForm;
+  std::string ClassName() const override { return "TPhaseForm"; }
+
+  std::vector<std::string>* Log = nullptr;
+  std::string FailIn;     // the operation that answers false
+  std::string RaiseIn;    // the operation that raises
+  bool RaiseVyn = false;  // ... a Vynexception rather than another error
+  double Thrust = 0, Drag = 0, Fuel = 0;
+
+  bool Step(const char* Op) {
+    Log->push_back(CompNameText() + "." + Op);
+    if (RaiseIn == Op) {
+      if (RaiseVyn) throw Vynexception("Surge margin below zero");
+      throw std::runtime_error("Invalid floating point operation");
+    }
+    return FailIn != Op;
+  }
+  bool CalcListBegin(TCalcMode) override { return Step("ListBegin"); }
+  bool Calc(TCalcMode M) override {
+    TVyncompform::Calc(M);
+    return Step("Calc");
+  }
+  bool CalcEnd(TCalcMode) override { return Step("CalcEnd"); }
+  bool CalcModelGlobalParameterSums(TCalcMode) override {
+    Model->FGtotal += Thrust;
+    Model->RDtotal += Drag;
+    Model->Wftotal += Fuel;
+    return Step("Sums");
+  }
+  bool CalcAdditionalOutput(TCalcMode, bool) override {
+    if (FailIn == "AddOut") {
+      ErrorWarningText = "Map limits exceeded";
+      ErrorWarningHelpContext = 4711;
+    }
+    return Step("AddOut");
+  }
+  bool CalcAdditionalOutputEnd(TCalcMode, bool) override { return Step("AddOutEnd"); }
+  bool CalcAdditionalParsEnd(TCalcMode, bool) override { return Step("AddParsEnd"); }
+  bool CalcListEnd(TCalcMode) override { return Step("ListEnd"); }
+};
+
+struct TTwoComps {
+  TModelBuilder B;
+  std::vector<std::string> Log;
+  TPhaseForm* A = nullptr;
+  TPhaseForm* C = nullptr;
+  TVyncomp* PanelC = nullptr;
+  TTwoComps() {
+    VyncompformRegistry().RegisterClass<TPhaseForm>("TPhaseForm");
+    A = &B.Form<TPhaseForm>(B.Add("A", "TPhaseForm", {}, ctNoLink));
+    PanelC = &B.Add("C", "TPhaseForm", {}, ctNoLink);
+    C = &B.Form<TPhaseForm>(*PanelC);
+    A->Log = C->Log = &Log;
+    B.M.MakeCalculationCompList(false);
+  }
+  std::string Joined() const {
+    std::string s;
+    for (const std::string& l : Log) s += (s.empty() ? "" : " ") + l;
+    return s;
+  }
+};
+
+TEST(ModelCalc, PhasesInOrderAndGlobalSums) {
+  TTwoComps x;
+  x.A->Thrust = 50e3;
+  x.C->Drag = 10e3;
+  x.C->Fuel = 2;
+  int Gathered = 0;
+  x.B.M.OnGetOutputDataArrays = [&](bool Converged) {
+    EXPECT_FALSE(Converged);
+    ++Gathered;
+    x.Log.push_back("Outputs");
+  };
+  ASSERT_TRUE(x.B.M.Calc(cmSteadyState));
+  EXPECT_EQ(x.Joined(),
+            "A.ListBegin C.ListBegin A.Calc A.CalcEnd C.Calc C.CalcEnd A.Sums C.Sums Outputs "
+            "A.AddOut C.AddOut A.AddOutEnd C.AddOutEnd A.AddParsEnd C.AddParsEnd A.ListEnd "
+            "C.ListEnd");
+  EXPECT_EQ(Gathered, 1);
+  EXPECT_EQ(x.B.M.CalcMode, cmSteadyState);
+  EXPECT_DOUBLE_EQ(x.B.M.FNtotal, 40e3);
+  EXPECT_DOUBLE_EQ(x.B.M.TSFCtotal, 2 / 40e3);
+  EXPECT_DOUBLE_EQ(x.B.M.SFCshafttotal, 0);  // no shaft power: no division by zero
+  EXPECT_EQ(x.B.M.SimError(), seNone);
+
+  // No net thrust: the thrust-specific consumptions are 0, not infinite.
+  x.A->Thrust = 10e3;
+  ASSERT_TRUE(x.B.M.Calc(cmSteadyState));
+  EXPECT_EQ(x.B.M.FNtotal, 0);
+  EXPECT_EQ(x.B.M.TSFCtotal, 0);
+  EXPECT_EQ(x.B.M.TSFCtotalInstalled, 0);
+}
+
+TEST(ModelCalc, RefusalsStopThePhaseWithTheirKind) {
+  struct TCase {
+    const char* Op;
+    TSimulationError Kind;
+  };
+  for (TCase c : {TCase{"ListBegin", seCalcListBegin}, TCase{"Calc", seCompCalc},
+                  TCase{"CalcEnd", seCalcEnd}, TCase{"Sums", seCalcModelGlobals},
+                  TCase{"ListEnd", seCalcListEnd}}) {
+    SCOPED_TRACE(c.Op);
+    TTwoComps x;
+    x.A->FailIn = c.Op;
+    EXPECT_FALSE(x.B.M.Calc(cmSteadyState));
+    EXPECT_EQ(x.B.M.SimError(), c.Kind);
+    EXPECT_EQ(x.Log.back(), std::string("A.") + c.Op);  // the first false ends the phase
+    EXPECT_TRUE(x.B.Msgs->Messages().empty());
+  }
+}
+
+TEST(ModelCalc, RaisedErrorsAreReportedWithTheMethod) {
+  struct TCase {
+    const char* Op;
+    bool Vyn;
+    TSimulationError Kind;
+    std::string Text;  // before the component's identification
+  };
+  const TCase Cases[] = {
+      {"Calc", true, seCompCalc, ""},
+      {"Calc", false, seCompCalc, "Invalid floating point operation exception in Calc method of\r\n"},
+      {"CalcEnd", false, seCalcEnd,
+       "Invalid floating point operation exception in CalcEnd method of\r\n"},
+      {"ListEnd", true, seCalcListEnd,
+       "Surge margin below zero exception in CalcListEnd method of\r\n"},
+  };
+  for (const TCase& c : Cases) {
+    SCOPED_TRACE(std::string(c.Op) + (c.Vyn ? " Vynexception" : ""));
+    TTwoComps x;
+    x.C->RaiseIn = c.Op;
+    x.C->RaiseVyn = c.Vyn;
+    EXPECT_FALSE(x.B.M.Calc(cmSteadyState));
+    EXPECT_EQ(x.B.M.SimError(), c.Kind);
+    ASSERT_EQ(x.B.Msgs->Messages().size(), 1u);
+    const TMessageRecord& R = x.B.Msgs->Messages()[0];
+    // A Vynexception of Calc is shown with its own text alone.
+    EXPECT_EQ(R.Text, c.Text.empty() ? "Surge margin below zero" : c.Text + x.PanelC->CompIDstr());
+    EXPECT_EQ(R.HelpCtx, 81407);
+    EXPECT_EQ(R.Buttons, mbOK | mbHelp);
+    EXPECT_EQ(x.B.M.LastErrorMessage, R.Text);
+  }
+}
+
+TEST(ModelCalc, BatchModeLogsInsteadOfShowing) {
+  TTwoComps x;
+  x.B.M.Options.ContinueOnError = true;
+  x.B.M.TransTime = 12.5;
+  x.C->RaiseIn = "Calc";
+  x.C->RaiseVyn = true;
+  EXPECT_FALSE(x.B.M.Calc(cmSteadyState));
+  EXPECT_TRUE(x.B.Msgs->Messages().empty());
+  const auto& R = x.B.M.ReportLines;
+  ASSERT_GE(R.size(), 5u);
+  EXPECT_EQ(R[0], "ERROR LOG");
+  EXPECT_EQ(R[2].rfind("Comp.Calc Error at Steady state point ", 0), 0u) << R[2];
+  EXPECT_NE(R[2].find("12.5"), std::string::npos) << R[2];
+  EXPECT_EQ(R[3], "Surge margin below zero");
+  EXPECT_EQ(R[4], "Help context nr.:81407");
+  EXPECT_TRUE(x.B.M.ReportEditorVisible);
+  // The answer of a suppressed dialog is 0.
+  EXPECT_EQ(x.B.M.ModelMessageDlg("x", TMsgDlgType::mtError, mbOK, 0), 0);
+}
+
+TEST(ModelCalc, ListBeginExceptionNeverWaitsWhenUnattended) {
+  // With a person at the screen the box is shown directly (also in batch mode); the headless
+  // service stands for an unattended run, which logs it.
+  TTwoComps x;
+  x.A->RaiseIn = "ListBegin";
+  EXPECT_FALSE(x.B.M.Calc(cmSteadyState));
+  EXPECT_EQ(x.B.M.SimError(), seCalcListBegin);
+  EXPECT_TRUE(x.B.Msgs->Messages().empty());
+  EXPECT_EQ(x.B.M.LastErrorMessage.rfind(
+                "Invalid floating point operation exception in CalcListBegin method of\r\n", 0),
+            0u);
+  EXPECT_EQ(x.B.M.LastErrorHelpCtx, 81407);
+}
+
+TEST(ModelCalc, RefusedAdditionalOutputAskedAndGoesOn) {
+  TTwoComps x;
+  x.A->FailIn = "AddOut";
+  // OK: the evaluation goes on and succeeds; the failure stays visible as the output kind.
+  EXPECT_TRUE(x.B.M.Calc(cmSteadyState));
+  EXPECT_EQ(x.B.M.SimError(), seOutput);
+  ASSERT_EQ(x.B.Msgs->Messages().size(), 1u);
+  EXPECT_EQ(x.B.Msgs->Messages()[0].Text, "Map limits exceeded");
+  EXPECT_EQ(x.B.Msgs->Messages()[0].HelpCtx, 4711);
+  // Abort ends the evaluation.
+  x.B.Msgs->QueueAnswer(mrAbort);
+  EXPECT_FALSE(x.B.M.Calc(cmSteadyState));
+  EXPECT_EQ(x.Log.back(), "A.AddOut");
+}
+
+TEST(ModelCalc, CalculatedColumnsAreRefilled) {
+  TTwoComps x;
+  x.B.M.FixedCalcColValues(253) = 7;
+  x.B.M.OnCalcColValues = [](TCalcColValues& V) { V(1) = 3; };
+  ASSERT_TRUE(x.B.M.Calc(cmSteadyState));
+  EXPECT_EQ(x.B.M.FixedCalcColValues(1), 3);
+  EXPECT_EQ(x.B.M.FixedCalcColValues(253), 0);
+}
+
+}  // namespace
+}  // namespace vyn::modeltest
