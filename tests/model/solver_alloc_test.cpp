@@ -1,0 +1,106 @@
+// The solver's hot path allocates nothing. This file replaces the global allocation functions of
+// the test executable with counting ones; they count only while a measurement is running, so
+// every other test is unaffected.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "eqform.h"
+
+namespace {
+
+std::atomic<bool> CountAllocations{false};
+std::atomic<long> Allocations{0};
+
+void* CountedAlloc(std::size_t Size) {
+  if (CountAllocations.load(std::memory_order_relaxed)) ++Allocations;
+  if (void* p = std::malloc(Size ? Size : 1)) return p;
+  throw std::bad_alloc();
+}
+
+// Counts the allocations made while it lives.
+class TAllocationCount {
+ public:
+  TAllocationCount() {
+    Allocations = 0;
+    CountAllocations = true;
+  }
+  ~TAllocationCount() { CountAllocations = false; }
+  long Count() const { return Allocations; }
+};
+
+}  // namespace
+
+void* operator new(std::size_t Size) { return CountedAlloc(Size); }
+void* operator new[](std::size_t Size) { return CountedAlloc(Size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace vyn::modeltest {
+namespace {
+
+constexpr double Root[5] = {1.1, 0.9, 1.2, 0.95, 1.05};
+void Coupled5(const double* x, double* e) {
+  for (int i = 0; i < 5; ++i) {
+    const double d = x[i] - Root[i], dn = x[(i + 1) % 5] - Root[(i + 1) % 5];
+    e[i] = d + 0.3 * d * d + 0.2 * dn;
+  }
+}
+
+TEST(SolverAllocations, CountingWorks) {
+  TAllocationCount c;
+  auto* p = new double(1);
+  delete p;
+  EXPECT_EQ(c.Count(), 1);
+}
+
+TEST(SolverAllocations, EvaluationStepsAndJacobianAllocateNothing) {
+  TEqModel m(5, Coupled5);
+  TModelform& M = m.M;
+  m.Eq->Perturbations.reserve(1000);  // the test component's own record
+  // Warm up: one full point (first use of the status text and the progress box).
+  ASSERT_TRUE(M.CalcNewState(cmSteadyState, false));
+  M.SetState(TStateVector{});
+  for (int i = 1; i <= 5; ++i) M.State(i) = M.ConvState(i) = M.SavedState(i) = 1.0;
+  ASSERT_TRUE(M.Calc(cmSteadyState));
+  ASSERT_TRUE(M.NewJacobianInv(cmSteadyState));
+
+  {
+    // The hot path: one model evaluation and Newton steps with the present factorisation.
+    TAllocationCount c;
+    const bool Evaluated = M.Calc(cmSteadyState);
+    bool StepsConverged = false;
+    const bool Stepped = M.RepeatSteps(cmSteadyState, StepsConverged);
+    const long n = c.Count();
+    EXPECT_TRUE(Evaluated);
+    EXPECT_TRUE(Stepped);
+    EXPECT_EQ(n, 0);
+  }
+  {
+    // A new Jacobian (Nstates evaluations and the factorisation).
+    TAllocationCount c;
+    const bool Ok = M.NewJacobianInv(cmSteadyState);
+    const long n = c.Count();
+    EXPECT_TRUE(Ok);
+    EXPECT_EQ(n, 0);
+  }
+  {
+    // A whole point from a changed start, Broyden updates included.
+    M.Options.IterOptions.NBroydenmax = 5;
+    M.Options.IterOptions.Fconvtest = 0.3;
+    for (int i = 1; i <= 5; ++i) M.ConvState(i) = 1.0;
+    TAllocationCount c;
+    const bool Ok = M.CalcNewState(cmSteadyState, false);
+    const long n = c.Count();
+    EXPECT_TRUE(Ok);
+    EXPECT_GT(M.istep, 1);
+    EXPECT_EQ(n, 0);
+  }
+}
+
+}  // namespace
+}  // namespace vyn::modeltest
