@@ -377,6 +377,7 @@ class TModelform : public TWindowClass {
   bool GuardedCall(TVyncomp* C, const char* Method, TSimulationError Kind, bool ViaModelDlg,
                    bool VynTextAlone, bool (TVyncompform::*Op)(TCalcMode), TCalcMode Mode);
   void SetIterationStatus();
+  void CopyStates(TStateVector& To, const TStateVector& From) const;
   bool FailUnattended(const std::string& Msg, int HelpCtx);
   std::string StatesErrorsLine(bool Conv) const;
   void ReportMatrix(const TStateMatrix& M, const char* RowLabel, const char* ColLabel);

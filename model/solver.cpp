@@ -6,6 +6,7 @@
 //
 // All vectors and matrices are the model's fixed tables: the steps and Jacobians allocate nothing.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -49,6 +50,11 @@ bool HasZeroRow(const TStateMatrix& A, int n) {
 }
 
 }  // namespace
+
+// The leading Nstates entries (the rest of the tables is not used).
+void TModelform::CopyStates(TStateVector& To, const TStateVector& From) const {
+  std::copy_n(From.v.begin(), std::clamp(Nstates, 0, MaxStates), To.v.begin());
+}
 
 // ---- progress box -----------------------------------------------------------------------------
 
@@ -168,19 +174,29 @@ int TModelform::TryWithModifiedOptions(const std::string& Question) {
 }
 
 void TModelform::SetIterationStatus() {
-  // Once a step: formatted into the status text's own storage.
+  // Once a step: built in place in the status text's own storage (no formatting machinery).
   char Buf[128];
-  const int n = std::snprintf(Buf, sizeof Buf, "Iteration: %d steps;  %d Broyden;  %d Jac.Inv.",
-                              istep, ibroyden, ijacobian);
-  FStatusText.assign(Buf, static_cast<std::size_t>(std::clamp(n, 0, int(sizeof Buf) - 1)));
+  char* p = Buf;
+  char* const End = Buf + sizeof Buf;
+  const auto Put = [&](std::string_view S) {
+    p = std::copy(S.begin(), S.begin() + std::min<std::ptrdiff_t>(S.size(), End - p), p);
+  };
+  Put("Iteration: ");
+  p = std::to_chars(p, End, istep).ptr;
+  Put(" steps;  ");
+  p = std::to_chars(p, End, ibroyden).ptr;
+  Put(" Broyden;  ");
+  p = std::to_chars(p, End, ijacobian).ptr;
+  Put(" Jac.Inv.");
+  FStatusText.assign(Buf, static_cast<std::size_t>(p - Buf));
 }
 
 // ---- Jacobian ---------------------------------------------------------------------------------
 
 bool TModelform::NewJacobianInv(TCalcMode ACalcMode) {
   const TIteroptionsCore& O = Options.IterOptions;
-  SavedState = State;
-  SavedError = Error;
+  CopyStates(SavedState, State);
+  CopyStates(SavedError, Error);
   Jacinvpresent = false;
   JacinvExplicit = false;
   CalculatingJac = true;
@@ -192,12 +208,14 @@ bool TModelform::NewJacobianInv(TCalcMode ACalcMode) {
       return false;
     }
     for (int e = 1; e <= Nerrors; ++e) Jac(e, s) = (SavedError(e) - Error(e)) / h;
-    State = SavedState;
+    State(s) = SavedState(s);
   }
-  Error = SavedError;
+  CopyStates(Error, SavedError);
   if (Options.JacobianDebug) ReportJacobian();
 
-  Jacinv = Jac;
+  // Only the leading block is used (the tables are sized for the largest model).
+  for (int e = 1; e <= Nstates; ++e)
+    std::copy_n(Jac.row0(e - 1), Nstates, Jacinv.row0(e - 1));
   double d = 1;
   bool Factorised;
   if (Unattended() && HasZeroRow(Jacinv, Nstates)) {
@@ -288,8 +306,12 @@ void TModelform::LimitDeltaState(const TStateVector& ADstate, TStateVector& ALim
   pvr = 1.0;
   if (ijacobian_pvr > RoundInt(O.ijac_pvrdecrease))
     pvr = 1.0 / (ijacobian_pvr - (O.ijac_pvrdecrease - 1));
+  // min over the states of |limit / correction| is |limit| / the largest correction (one
+  // division instead of one per state).
+  double Largest = 0;
   for (int i = 1; i <= Nstates; ++i)
-    if (std::abs(ADstate(i)) > Tiny) pvr = std::min(pvr, std::abs(O.StateCorrLimit / ADstate(i)));
+    if (const double a = std::abs(ADstate(i)); a > Tiny) Largest = std::max(Largest, a);
+  if (Largest > 0) pvr = std::min(pvr, std::abs(O.StateCorrLimit) / Largest);
   for (int i = 1; i <= Nstates; ++i) ALimDstate(i) = O.PVRco * pvr * pvr_oscil * ADstate(i);
 }
 
@@ -353,8 +375,8 @@ bool TModelform::ConversionProgress(bool& UserAbort) {
 bool TModelform::RepeatSteps(TCalcMode ACalcMode, bool& StepsConverged) {
   StepsConverged = false;
   for (;;) {
-    SavedState = State;
-    SavedError = Error;
+    CopyStates(SavedState, State);
+    CopyStates(SavedError, Error);
     ++istep;
     ++istepwithnewJacinv;
     SetIterationStatus();

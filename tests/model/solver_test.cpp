@@ -50,6 +50,8 @@ TEST(Solver, SquareRootOfTwo) {
   EXPECT_TRUE(m.B.Msgs->Messages().empty());
   // Every step stayed within the state correction limit.
   EXPECT_LE(m.Eq->LargestStep, 0.05 + 1e-12);
+  EXPECT_EQ(m.M.StatusText(), "Iteration: " + std::to_string(m.M.istep) + " steps;  0 Broyden;  " +
+                                  std::to_string(m.M.ijacobian) + " Jac.Inv.");
 }
 
 TEST(Solver, CoupledFiveStates) {
