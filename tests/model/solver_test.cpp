@@ -342,3 +342,94 @@ TEST(Solver, DebugReports) {
 
 }  // namespace
 }  // namespace vyn::modeltest
+
+namespace vyn::modeltest {
+namespace {
+
+TEST(Solver, TransientStepHalving) {
+  struct TCase {
+    double TransTime;  // 0: still in the step from the last converged time; 1: later
+    bool Back;
+  };
+  for (TCase c : {TCase{0, false}, TCase{1, true}}) {
+    SCOPED_TRACE(c.Back ? "step back" : "reset step");
+    TEqModel m(1, Hopeless);
+    auto& O = m.M.Options.IterOptions;
+    O.Halvedtjacobians = 2;
+    O.Njacmax = 7;
+    O.Fnstepmax = 1000;
+    m.M.Options.ContinueOnError = true;
+    m.M.CalcMode = cmTransient;
+    m.M.dt = 0.05;
+    m.M.TransTime = c.TransTime;
+    std::vector<double> Reset, Back;
+    m.M.OnResetTimeStep = [&](double h) { Reset.push_back(h); };
+    m.M.OnStepBackTime = [&](bool, double h) { Back.push_back(h); };
+    EXPECT_FALSE(m.M.CalcNewState(cmTransient, false));
+    // The step is the default step over 2^(Jacobians div 2): halved at Jacobians 2, 4 and 6.
+    const std::vector<double> Expected = {0.025, 0.0125, 0.00625};
+    EXPECT_EQ(c.Back ? Back : Reset, Expected);
+    EXPECT_TRUE((c.Back ? Reset : Back).empty());
+    EXPECT_EQ(m.M.SimError(), seIter);
+    // At the halving by restart the factorisation is kept: fewer Jacobians were computed.
+    EXPECT_EQ(m.M.ijacobian, 8);
+  }
+}
+
+TEST(Solver, RecalculationAndPointComment) {
+  TEqModel m(1, SquareRoot2);
+  m.M.OPointComment = "Take-off";
+  int Recalcs = 0, Written = 0;
+  m.M.OnWriteIntermediatePoint = [&](TCalcMode) { ++Written; };
+  m.Eq->Accept = [&](const double*) {
+    // A component replaces the comment in its first calculation; the recalculation pass puts
+    // the point's own comment back in front.
+    if (m.Eq->Evaluations == 1) m.M.OPointComment = "Limiter active";
+    return true;
+  };
+  // The equation component asks once for a recalculation of the converged point.
+  TEqForm& Eq = *m.Eq;
+  m.M.OnCalcColValues = [&](TCalcColValues&) {
+    if (Eq.Evaluations > 0 && m.M.DetailLevel == dlHigh && Recalcs == 0 &&
+        std::abs(m.e(0)) <= 0.001) {
+      ++Recalcs;
+      m.M.ReCalcNewState = true;
+      m.M.HiddenRunTableOutput = true;
+    }
+  };
+  ASSERT_TRUE(m.M.CalcNewState(cmSteadyState, false));
+  EXPECT_EQ(Recalcs, 1);
+  EXPECT_EQ(Written, 1);
+  EXPECT_EQ(m.M.OPointComment, "Take-off Limiter active");
+}
+
+TEST(Solver, ProgressBoxCaptions) {
+  TModelform M;
+  struct TCase {
+    TCalcMode Mode;
+    std::string Prefix;
+    bool Series;
+  };
+  const TCase Cases[] = {
+      {cmDesign, "Calculating Design point", false},
+      {cmDesSeries, "Calculating Design Pt. Series, Point:", true},
+      {cmSteadyState, "Calculating Steady State point", false},
+      {cmStStSeries, "Calculating St.St.Series, Point:", true},
+      {cmTransient, "Calculating transient, Time:", true},
+      {cmTransInitStSt, "Calculating initial St.State for transient", true},
+  };
+  for (const TCase& c : Cases) {
+    M.CalcMode = c.Mode;
+    M.TransTime = 2.5;
+    M.UpdateModelProgressBox();
+    EXPECT_EQ(M.ModelProgressBox.Caption.rfind(c.Prefix, 0), 0u) << M.ModelProgressBox.Caption;
+    EXPECT_EQ(M.ModelProgressBox.Label1Visible, c.Series) << c.Prefix;
+  }
+  M.CalcMode = cmDesSeries;
+  M.UpdateModelProgressBox();
+  EXPECT_EQ(M.ModelProgressBox.Label1, "DP Series Points");
+  EXPECT_NE(M.ModelProgressBox.Caption.find("2.5"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vyn::modeltest
