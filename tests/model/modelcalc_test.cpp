@@ -51,6 +51,13 @@ class TPhaseForm : public TTestForm {
   bool CalcAdditionalOutputEnd(TCalcMode, bool) override { return Step("AddOutEnd"); }
   bool CalcAdditionalParsEnd(TCalcMode, bool) override { return Step("AddParsEnd"); }
   bool CalcListEnd(TCalcMode) override { return Step("ListEnd"); }
+  bool CalcStart(TCalcMode) override { return Step("Start"); }
+  bool CalcNewStateBegin(TCalcMode) override { return Step("Begin"); }
+  bool CalcFinish(TCalcMode) override { return Step("Finish"); }
+  bool CalcFinally(TCalcMode) override { return Step("Finally"); }
+  bool CalcSimulationFinish() override { return Step("SimFinish"); }
+  void StateErrorInfoToLines(TStrings& Lines) override { Lines.push_back(CompNameText() + " OD"); }
+  void StateErrorDPInfoToLines(TStrings& Lines) override { Lines.push_back(CompNameText() + " DP"); }
 };
 
 struct TTwoComps {
@@ -211,6 +218,44 @@ TEST(ModelCalc, CalculatedColumnsAreRefilled) {
   ASSERT_TRUE(x.B.M.Calc(cmSteadyState));
   EXPECT_EQ(x.B.M.FixedCalcColValues(1), 3);
   EXPECT_EQ(x.B.M.FixedCalcColValues(253), 0);
+}
+
+TEST(ModelCalc, PhaseBroadcasts) {
+  TTwoComps x;
+  TModelform& M = x.B.M;
+  ASSERT_TRUE(M.CalcStart(cmSteadyState));
+  EXPECT_FALSE(M.AtDesignPoint);
+  x.A->FailIn = "Begin";
+  EXPECT_FALSE(M.CalcNewStateBegin(cmSteadyState));
+  EXPECT_EQ(x.Log.back(), "A.Begin");  // the first false ends the broadcast
+  x.Log.clear();
+  // The closing phases reach everybody; a raised error is shown and the walk goes on.
+  x.A->RaiseIn = "Finally";
+  M.Simulating = true;
+  EXPECT_TRUE(M.CalcFinally(cmSteadyState));
+  EXPECT_TRUE(M.CalcSimulationFinish());
+  EXPECT_FALSE(M.Simulating);
+  EXPECT_EQ(x.Joined(), "A.Finally C.Finally A.SimFinish C.SimFinish");
+  ASSERT_EQ(x.B.Msgs->Messages().size(), 1u);
+  EXPECT_EQ(x.B.Msgs->Messages()[0].Text,
+            "Exception in " + x.A->IDstr() + ". Message: Invalid floating point operation");
+}
+
+TEST(ModelCalc, StatesAndErrorsReport) {
+  TTwoComps x;
+  TModelform& M = x.B.M;
+  M.CalcList.push_back(M.CalcList.front());  // a component listed twice is reported once
+  M.StatesErrorInfoOutput(cmSteadyState, true);
+  const std::vector<std::string> Expected = {
+      "STATES AND ERRORS INFORMATION", std::string(29, '='),
+      "Index indicates index in global Model State/Error arrays",
+      "Indexes \"0\" or \"-1\" indicate unused state or error", "A OD", "C OD"};
+  EXPECT_EQ(M.ReportLines, Expected);
+  M.NstatesDP = 2;
+  M.InitIterDebugOutput(cmDesign, true);
+  EXPECT_EQ(M.ReportLines[4], "A DP");
+  EXPECT_EQ(M.GlobalComment, M.CalcModeString());
+  EXPECT_TRUE(M.ReportEditorVisible);
 }
 
 }  // namespace
