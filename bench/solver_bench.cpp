@@ -186,3 +186,34 @@ void BM_SolverEvaluation(benchmark::State& state) {
 BENCHMARK(BM_SolverEvaluation);
 
 }  // namespace
+
+namespace {
+
+// The solver's own work of one step without the evaluation: back substitution, step limiter,
+// convergence and progress tests (the progress box included).
+void BM_SolverStepWork(benchmark::State& state) {
+  TBenchModel b(true);
+  b.StartFromOnes();
+  b.M.ResetConv(true);
+  b.M.Calc(cmSteadyState);
+  b.M.NewJacobianInv(cmSteadyState);
+  const int Part = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    TModelform& M = b.M;
+    if (Part == 0 || Part == 1) {
+      for (int i = 1; i <= NS; ++i) M.Dstate(i) = -M.SavedError(i);
+      lubksb(M.Jacinv, NS, M.Vind, M.Dstate);
+    }
+    if (Part == 0 || Part == 2) M.LimitDeltaState(M.Dstate, M.LimDstate);
+    if (Part == 0 || Part == 3) benchmark::DoNotOptimize(M.Converged());
+    if (Part == 0 || Part == 4) {
+      bool Abort = false;
+      M.istep = 1;
+      benchmark::DoNotOptimize(M.ConversionProgress(Abort));
+    }
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_SolverStepWork)->ArgName("part")->DenseRange(0, 4);
+
+}  // namespace
