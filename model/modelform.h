@@ -217,6 +217,10 @@ class TModelform : public TWindowClass {
   // ---- failure kind and status ---------------------------------------------------------------
   TSimulationError SimError() const { return FSimError; }
   void SetSimerror(TSimulationError Value) { FSimError = Value; }
+  // A calculation list run for this model records its failure kinds here (one store per run).
+  void BindFailureStore(TVyncompCalcList& List) {
+    List.OnSetSimerror = [this](TSimulationError Kind) { SetSimerror(Kind); };
+  }
   // Panel 1 of the status bar (the model status); panel 2 shows SimErrorStr[SimError()].
   const std::string& StatusText() const { return FStatusText; }
 

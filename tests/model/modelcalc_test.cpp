@@ -220,6 +220,17 @@ TEST(ModelCalc, CalculatedColumnsAreRefilled) {
   EXPECT_EQ(x.B.M.FixedCalcColValues(253), 0);
 }
 
+TEST(ModelCalc, CalculationListsRecordIntoTheModelsStore) {
+  TTwoComps x;
+  TVyncompCalcList L;
+  L.Forms = {x.A};
+  x.B.M.BindFailureStore(L);
+  x.A->FailIn = "Calc";
+  EXPECT_FALSE(L.Evaluate(cmSteadyState));
+  EXPECT_EQ(x.B.M.SimError(), seCompCalc);
+  EXPECT_EQ(L.Simerror, seNone);
+}
+
 TEST(ModelCalc, PhaseBroadcasts) {
   TTwoComps x;
   TModelform& M = x.B.M;
