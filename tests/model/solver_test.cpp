@@ -68,6 +68,14 @@ TEST(Solver, StiffSystemConvergesThroughTheStepLimiter) {
   EXPECT_NEAR(m.x(0), 1.3, 0.001 / 20 * 1.01);
   EXPECT_NEAR(m.x(1), 1.69, 0.002);
   EXPECT_LE(m.Eq->LargestStep, 0.05 + 1e-12);
+  // Without the limiter (corrections up to the whole state, no decrease of the step factor) the
+  // iteration swings between both sides of the root and gives up.
+  TEqModel Unlimited(2, Stiff);
+  Unlimited.M.Options.IterOptions.StateCorrLimit = 1;
+  Unlimited.M.Options.IterOptions.ijac_pvrdecrease = 100;
+  EXPECT_FALSE(Unlimited.M.CalcNewState(cmSteadyState, false));
+  EXPECT_EQ(Unlimited.M.SimError(), seIter);
+  EXPECT_EQ(Unlimited.x(0), 1.0);
 }
 
 TEST(Solver, AlreadyConvergedTakesTwoEvaluations) {
