@@ -197,16 +197,16 @@ void BM_SolverStepWork(benchmark::State& state) {
   b.M.ResetConv(true);
   b.M.Calc(cmSteadyState);
   b.M.NewJacobianInv(cmSteadyState);
-  const int Part = static_cast<int>(state.range(0));
+  const int Slice = static_cast<int>(state.range(0));
   for (auto _ : state) {
     TModelform& M = b.M;
-    if (Part == 0 || Part == 1) {
+    if (Slice == 0 || Slice == 1) {
       for (int i = 1; i <= NS; ++i) M.Dstate(i) = -M.SavedError(i);
       lubksb(M.Jacinv, NS, M.Vind, M.Dstate);
     }
-    if (Part == 0 || Part == 2) M.LimitDeltaState(M.Dstate, M.LimDstate);
-    if (Part == 0 || Part == 3) benchmark::DoNotOptimize(M.Converged());
-    if (Part == 0 || Part == 4) {
+    if (Slice == 0 || Slice == 2) M.LimitDeltaState(M.Dstate, M.LimDstate);
+    if (Slice == 0 || Slice == 3) benchmark::DoNotOptimize(M.Converged());
+    if (Slice == 0 || Slice == 4) {
       bool Abort = false;
       M.istep = 1;
       benchmark::DoNotOptimize(M.ConversionProgress(Abort));
@@ -214,6 +214,6 @@ void BM_SolverStepWork(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_SolverStepWork)->ArgName("part")->DenseRange(0, 4);
+BENCHMARK(BM_SolverStepWork)->ArgName("slice")->DenseRange(0, 4);
 
 }  // namespace
