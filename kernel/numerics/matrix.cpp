@@ -62,6 +62,10 @@ bool ludcmp(Dmatrix& A, int n, Ivector& Indx, double& D) {
 
 void lubksb(const Dmatrix& A, int n, const Ivector& Indx, Dvector& B) {
   if (!SizeOk(n)) return;
+  // The pivots' reciprocals first: these divisions do not depend on each other, so they overlap,
+  // where dividing inside the back substitution would put every division on the critical path.
+  double InvPivot[MatrixDim];
+  for (int i = 1; i <= n; ++i) InvPivot[i - 1] = 1.0 / A(i, i);
   int ii = 0;
   for (int i = 1; i <= n; ++i) {
     const int ip = Indx(i);
@@ -77,7 +81,7 @@ void lubksb(const Dmatrix& A, int n, const Ivector& Indx, Dvector& B) {
   for (int i = n; i >= 1; --i) {
     double sum = B(i);
     for (int j = i + 1; j <= n; ++j) sum -= A(i, j) * B(j);
-    B(i) = sum / A(i, i);
+    B(i) = sum * InvPivot[i - 1];
   }
 }
 
