@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "model/textrules.h"
+#include "support/strutils.h"
 #include "numfields/containers.h"
 #include "numfields/numfld.h"
 #include "numfields/simplefields.h"
@@ -208,7 +208,7 @@ bool TModelform::PrepareModel(TCalcMode Mode, bool Warnings) {
                      TMsgDlgType::mtWarning, mbOK, 0);
           return false;
         }
-        if (!modeltext::Trim(S).empty()) Stations.push_back(S);
+        if (!TrimView(S).empty()) Stations.push_back(S);
       }
     }
   }
@@ -608,20 +608,20 @@ TVyncompform* TModelform::FindVyncompform_by_Fld_Value(std::string_view AStringF
                                                        std::string_view ATextValue,
                                                        const TVyncompform* ExcludeComp) const {
   // The stored text is trimmed, the sought one is not: " HPC" finds nothing.
-  const std::string Sought = modeltext::UpperCase(ATextValue);
+  const std::string Sought = UpperCase(ATextValue);
   for (const auto& P : FModelBox) {
     TVyncompform* F = P->Compform();
     if (!F || F == ExcludeComp) continue;
     std::string Text;
     if (!FormFieldText(*F, AStringFldName, Text)) continue;
-    if (modeltext::UpperCase(modeltext::Trim(Text)) == Sought) return F;
+    if (UpperCase(TrimView(Text)) == Sought) return F;
   }
   return nullptr;
 }
 
 TVyncomp* TModelform::FindVyncomp(std::string_view ACompname, const TVyncomp* ExcludeComp) const {
   for (const auto& P : FModelBox)
-    if (P.get() != ExcludeComp && modeltext::Trim(P->Name()) == ACompname) return P.get();
+    if (P.get() != ExcludeComp && TrimView(P->Name()) == ACompname) return P.get();
   return nullptr;
 }
 

@@ -4,7 +4,7 @@
 #include <numbers>
 
 #include "kernel/thermo/gasprops.h"
-#include "model/textrules.h"
+#include "support/strutils.h"
 #include "support/messages.h"
 #include "support/numtext.h"
 
@@ -20,7 +20,7 @@ constexpr double RpmToRadPerS = 0.104719755119659774615;
 }  // namespace
 
 TShaft::TShaft(int aistate, std::string_view aID, double aNtdes, double aIinert)
-    : Iinert(aIinert), ID(modeltext::Trim(aID)), istate(aistate) {
+    : Iinert(aIinert), ID(TrimView(aID)), istate(aistate) {
   SetDesignSpeed(aNtdes);
 }
 
@@ -80,7 +80,7 @@ double TShaft::Omega() const { return Nt * std::numbers::pi / 30; }
 
 TBleedtype GetBleedType(std::string_view Text) {
   for (std::size_t i = 0; i < Bleedtypename.size(); ++i)
-    if (modeltext::SameText(Bleedtypename[i], Text)) return static_cast<TBleedtype>(i);
+    if (SameText(Bleedtypename[i], Text)) return static_cast<TBleedtype>(i);
   return btNone;
 }
 
@@ -151,7 +151,7 @@ bool TBleed::CalcBleed(TCalcMode Mode, const TGasconditions& FlowIn, double GenA
 // ---- model lists ------------------------------------------------------------------------------
 
 TShaft* GetShaftbyID(const TShaftList& Shafts, std::string_view aID) {
-  const std::string_view id = modeltext::Trim(aID);
+  const std::string_view id = TrimView(aID);
   for (const auto& S : Shafts)
     if (S->ID == id) return S.get();
   return nullptr;

@@ -13,7 +13,7 @@
 
 #include "kernel/thermo/parameter.h"
 #include "model/modelform.h"
-#include "model/textrules.h"
+#include "support/strutils.h"
 #include "support/messages.h"
 #include "support/numtext.h"
 
@@ -512,7 +512,7 @@ bool TModelform::CalcNewState(TCalcMode ACalcMode, bool ShowProgressBox) {
   bool Ok = false;
   for (;;) {
     if (OPointComment.find(C) == std::string::npos)
-      OPointComment = std::string(modeltext::Trim(C + " " + OPointComment));
+      OPointComment = Trim(C + " " + OPointComment);
     ReCalcNewState = false;
     if (!CalcNewStateBegin(ACalcMode)) break;
     ModelProgressBox.SetProgress_or_Exit_Steps(100);
