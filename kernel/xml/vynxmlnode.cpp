@@ -81,6 +81,29 @@ int TVynXmlNode::NodeIndexByName_and_Attribute(std::string_view AName, std::stri
   return -1;
 }
 
+TVynXmlNode TVynXmlNode::NodeByAttributeValue(std::string_view NodeName,
+                                              std::string_view AttribName,
+                                              std::string_view AttribValue,
+                                              bool ShouldRecurse) const {
+  // Unlike NodeByName_and_AttributeValue, the attribute must be there (an empty name matches
+  // nothing).
+  TVynXmlNode result;
+  ForEachElement(Handle(), [&](pugi::xml_node c) {
+    const TVynXmlNode child(c);
+    if (XmlSameName(c.name(), NodeName) && !AttribName.empty() && child.HasAttribute(AttribName) &&
+        XmlSameName(child.AttributeByName(AttribName), AttribValue)) {
+      result = child;
+      return false;
+    }
+    if (ShouldRecurse) {
+      result = child.NodeByAttributeValue(NodeName, AttribName, AttribValue, true);
+      if (result) return false;
+    }
+    return true;
+  });
+  return result;
+}
+
 TVynXmlNode TVynXmlNode::NodeBy2AttributesAnd2Values(std::string_view NodeName,
                                                      std::string_view AttribName1,
                                                      std::string_view AttribValue1,

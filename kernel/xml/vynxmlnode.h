@@ -78,6 +78,12 @@ class TVynXmlNode : public TXmlNode {
   // or lacks the attribute, or has it with the value AttribValue; -1 when none.
   int NodeIndexByName_and_Attribute(std::string_view AName, std::string_view AttribName,
                                     std::string_view AttribValue) const;
+  // The first child named NodeName that has AttribName with the value AttribValue; with
+  // ShouldRecurse a child that does not match is searched in turn before the next child. (The
+  // three-argument form of the base class looks at the direct children only.)
+  using TXmlNode::NodeByAttributeValue;
+  TVynXmlNode NodeByAttributeValue(std::string_view NodeName, std::string_view AttribName,
+                                   std::string_view AttribValue, bool ShouldRecurse) const;
   // The first child named NodeName having both attributes with both values; with ShouldRecurse a
   // child that does not match is searched in turn before the next child.
   TVynXmlNode NodeBy2AttributesAnd2Values(std::string_view NodeName, std::string_view AttribName1,

@@ -165,6 +165,14 @@ TEST_F(ProjectTree, Searches) {
             comps.Nodes(1));
   EXPECT_FALSE(comps.NodeBy2AttributesAnd2Values("TVyncomp", "ID", "Duct1", "CompType", "ctModelComp"));
 
+  // The attribute must be there; with recursion depth first, without only direct children.
+  EXPECT_EQ(Ref().NodeByAttributeValue("inumfld", "id", "ETA", true), Field(Ref(), "Eta"));
+  EXPECT_FALSE(Ref().NodeByAttributeValue("INumFld", "ID", "Eta", false));
+  EXPECT_FALSE(comps.NodeByAttributeValue("TVyncomp", "FormClassName", "", true));
+  EXPECT_FALSE(comps.NodeByAttributeValue("TVyncomp", "", "", true));
+  EXPECT_EQ(Ref().NodeByAttributeValue("Config", "ID", "cfg1", false), Cfg1());
+  EXPECT_EQ(comps.NodeByAttributeValue("TVyncomp", "ID", "Duct1"), comps.Nodes(1));
+
   std::vector<TXmlNode> list{TXmlNode()};
   Ref().FindNodes_by_Name_and_AttributeValue("TVyncomp", "ID", "HPC", list);
   ASSERT_EQ(list.size(), 3u);  // reference model, configuration, case: in document order
