@@ -198,9 +198,10 @@ bool TMap1in_1out::Outquad(double Invalue, const std::string& IDstr, double& Out
   try {
     int i = 1;
     double t = 0.0;
-    // The parabola needs the interval only, not the fraction, so equal neighbours at the
-    // interval do no harm here (the parabola routine handles coinciding points).
-    LocateInTable(InC1.data(), Nrows, Invalue, i, t);
+    // Equal neighbouring inputs make the table unusable here as in the linear look-up, rather
+    // than giving a value from a degenerate parabola in one mode and an error in the other.
+    if (!LocateInTable(InC1.data(), Nrows, Invalue, i, t))
+      throw Vynexception("Equal neighbouring input values");
     int p = i;
     if (p < 2) p = 2;
     if (p > Nrows - 1) p = Nrows - 1;

@@ -90,11 +90,16 @@ TEST_F(TOneInput, FewRowsFallBackToLinearOrConstant) {
 TEST_F(TOneInput, FailuresAreShownNotSilentNaN) {
   M.InC1[3] = 2.0;  // equal neighbours in the interval of 2.5
   double O = 0.0;
-  EXPECT_FALSE(M.Out1(2.5, kID, O));
-  ASSERT_EQ(Msgs->Messages().size(), 1u);
-  EXPECT_EQ(Msgs->Messages()[0].HelpCtx, 81208);
-  EXPECT_NE(Msgs->Messages()[0].Text.find("Error interpolating in Map"), std::string::npos);
-  EXPECT_NE(Msgs->Messages()[0].Text.find(" in " + kID), std::string::npos);
+  for (auto Type : {TInterpolationType::itLinear, TInterpolationType::itQuadratic}) {
+    Msgs->Clear();
+    M.InterpolationType = Type;
+    EXPECT_FALSE(M.Out1(2.5, kID, O));
+    ASSERT_EQ(Msgs->Messages().size(), 1u);
+    EXPECT_EQ(Msgs->Messages()[0].HelpCtx, 81208);
+    EXPECT_NE(Msgs->Messages()[0].Text.find("Error interpolating in Map"), std::string::npos);
+    EXPECT_NE(Msgs->Messages()[0].Text.find(" in " + kID), std::string::npos);
+  }
+  M.InterpolationType = TInterpolationType::itLinear;
 
   M.MapLoaded = false;
   try {
