@@ -7,6 +7,7 @@
 #include <limits>
 #include <system_error>
 
+#include "kernel/compbase/vyncomp.h"
 #include "support/messages.h"
 #include "support/strutils.h"
 
@@ -65,6 +66,54 @@ bool InputControlActiveForCfgAndCase(const TControlBase& Control, bool IncludeTa
            (tag == TagODCaseInput && d == TagDPCaseInput && ODInputInDPCases);
   }
   return tag < TagFirstCaseInput || tag == TagConfigAndODCase || CaseInputInConfigs;
+}
+
+// ---- cloning panels ----------------------------------------------------------------------------
+
+std::unique_ptr<TVyncomp> CloneComponent(const TVyncomp& Component, bool CopyChildren) {
+  auto clone = std::make_unique<TVyncomp>();
+  TVyncomp& c = *clone;
+  c.Hint = Component.Hint;
+  c.Left = Component.Left;
+  c.Top = Component.Top;
+  c.Width = Component.Width;
+  c.Height = Component.Height;
+  c.Visible = Component.Visible;
+  c.Color = Component.Color;
+  c.Formclassname = Component.Formclassname;
+  c.CompType = Component.CompType;
+  c.CalcOrderPriority = Component.CalcOrderPriority;
+  c.AllowOnlyOneComp = Component.AllowOnlyOneComp;
+  c.ModelConfigType = Component.ModelConfigType;
+  c.ModelCompGroup = Component.ModelCompGroup;
+  c.NoSaveLE = Component.NoSaveLE;
+  c.DeprecatedComp = Component.DeprecatedComp;
+  c.NoComponentLabelCreate = Component.NoComponentLabelCreate;
+  // What the panel's first paint would record.
+  c.Wold = c.Width;
+  c.Hold = c.Height;
+  if (!CopyChildren) return clone;
+
+  for (const auto& src : Component.Links()) {
+    TVynLink& l = c.AddLink(src->Ltype(), src->Left, src->Top);
+    l.Width = src->Width;
+    l.Height = src->Height;
+    l.Visible = src->Visible;
+    l.Colors = src->Colors;
+    l.SetStation(src->Station());
+    l.SetCalcOrderPriority(src->CalcOrderPriority());
+  }
+  for (const auto& src : Component.Pictures()) {
+    TVynPicture& p = c.AddPicture();
+    p = *src;
+    p.Name.clear();
+  }
+  for (const auto& src : Component.Labels()) {
+    TVynLabel& lab = c.AddLabel();
+    AssignLabel(lab, *src);
+    lab.Name.clear();
+  }
+  return clone;
 }
 
 // ---- files -----------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,8 @@
 #include "numfields/numfld.h"
 
 namespace vyn {
+
+class TVyncomp;
 
 // ---- editability of input controls -------------------------------------------------------------
 
@@ -49,6 +52,16 @@ bool InputControlVisible(const TControlBase& Control);
 bool InputControlActiveForCfgAndCase(const TControlBase& Control, bool IncludeTag0, bool Active,
                                      bool IsCase, bool CaseInputInConfigs, bool ODInputInDPCases,
                                      TSimulationType SimulationType);
+
+// ---- cloning panels ----------------------------------------------------------------------------
+
+// A copy of a component panel, the way palette panels become model panels: every published setting
+// of the panel (its name excepted, so the clone is unnamed) and, with CopyChildren, a copy of each
+// connection point, picture and label in order (unnamed too), with the points' published settings
+// (type, station, priority, place, size, visibility, colours). Nothing else is taken over: the
+// clone has no form, no calculation-number label, no links, no neighbours and rotation 0; Wold and
+// Hold are its size. The caller gives the clone its owner and place.
+std::unique_ptr<TVyncomp> CloneComponent(const TVyncomp& Component, bool CopyChildren);
 
 // ---- files -----------------------------------------------------------------------------------
 

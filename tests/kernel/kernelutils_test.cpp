@@ -5,6 +5,7 @@
 #include <string>
 
 #include "kernel/compbase/kernelutils.h"
+#include "kernel/compbase/vyncomp.h"
 #include "numfields/fieldform.h"
 #include "support/messages.h"
 
@@ -214,6 +215,85 @@ TEST(FontText, UnreadableItemsKeepTheDefaults) {
   EXPECT_EQ(StringToFont("Arial,10,,0,255").Color, 255);
   EXPECT_EQ(StringToFont("Arial,10,,0,$FF000008").Color, clWindowText);
   EXPECT_EQ(StringToFont(""), defaults);
+}
+
+TEST(CloneComponent, PalettePanelBecomesAnUnnamedPanelWithItsOwnChildren) {
+  // A compressor icon of a palette: 70 x 140, inlet 25, outlet 3, a control input, a picture and
+  // the label that shows the component name.
+  TVyncomp icon;
+  icon.SetName("Vyncompressoricon");
+  icon.Hint = "Compressor";
+  icon.Left = 8;
+  icon.Top = 16;
+  icon.Height = 140;
+  icon.Formclassname = "TComprForm";
+  icon.ModelConfigType = ctCfgConfig;
+  icon.ModelCompGroup = "Turbo";
+  icon.NoSaveLE = true;
+  icon.CalcOrderPriority = copFirst;
+  icon.AddLink(ltIn1, 0, 60).SetStation(25);
+  TVynLink& out = icon.AddLink(ltOut1, 60, 60);
+  out.SetStation(3);
+  out.SetCalcOrderPriority(copLast);
+  icon.AddLink(ltCtrlin, 30, 0).Visible = false;
+  TVynPicture& pic = icon.AddPicture();
+  pic.Name = "Image1";
+  pic.Width = 50;
+  pic.BitmapWidth = pic.BitmapHeight = 2;
+  pic.Pixels = {1, 2, 3, 4};
+  TVynLabel& lab = icon.AddLabel();
+  lab.Name = "Label1";
+  lab.Tag = 1;
+  lab.Caption = "Comp";
+
+  const std::unique_ptr<TVyncomp> c = CloneComponent(icon, true);
+  EXPECT_EQ(c->Name(), "");
+  EXPECT_EQ(c->Hint, "Compressor");
+  EXPECT_EQ(std::vector<int>({c->Left, c->Top, c->Width, c->Height, c->Wold, c->Hold}),
+            std::vector<int>({8, 16, 70, 140, 70, 140}));
+  EXPECT_EQ(c->Formclassname, "TComprForm");
+  EXPECT_EQ(c->ModelConfigType, ctCfgConfig);
+  EXPECT_EQ(c->ModelCompGroup, "Turbo");
+  EXPECT_TRUE(c->NoSaveLE);
+  EXPECT_EQ(c->CalcOrderPriority, copFirst);
+  EXPECT_EQ(c->Compform(), nullptr);
+  ASSERT_EQ(c->Links().size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    const TVynLink& a = *icon.Links()[i];
+    const TVynLink& b = *c->Links()[i];
+    EXPECT_NE(&a, &b);
+    EXPECT_EQ(b.Parent(), c.get());
+    EXPECT_EQ(b.Ltype(), a.Ltype());
+    EXPECT_EQ(b.Station(), a.Station());
+    EXPECT_EQ(b.CalcOrderPriority(), a.CalcOrderPriority());
+    EXPECT_EQ(std::vector<int>({b.Left, b.Top, b.Width, b.Height}),
+              std::vector<int>({a.Left, a.Top, a.Width, a.Height}));
+    EXPECT_EQ(b.Visible, a.Visible);
+  }
+  ASSERT_EQ(c->Pictures().size(), 1u);
+  EXPECT_NE(c->Pictures()[0].get(), &pic);
+  EXPECT_EQ(c->Pictures()[0]->Name, "");
+  EXPECT_EQ(c->Pictures()[0]->Pixels, pic.Pixels);
+  ASSERT_EQ(c->Labels().size(), 1u);
+  EXPECT_EQ(c->Labels()[0]->Name, "");
+  EXPECT_EQ(c->Labels()[0]->Tag, 1);
+  EXPECT_EQ(c->Labels()[0]->Caption, "Comp");
+
+  // The clone's points are its own: linking them leaves the palette panel alone.
+  TVyncomp inlet;
+  inlet.Left = c->Left - 60;
+  inlet.Top = c->Top;
+  inlet.AddLink(ltOut1, 60, 60);
+  bool modified = false;
+  inlet.TryLinkwithComp(*c, modified);
+  EXPECT_TRUE(c->GetLink(ltIn1)->Linked);
+  EXPECT_FALSE(icon.GetLink(ltIn1)->Linked);
+
+  const std::unique_ptr<TVyncomp> bare = CloneComponent(icon, false);
+  EXPECT_TRUE(bare->Links().empty());
+  EXPECT_TRUE(bare->Pictures().empty());
+  EXPECT_TRUE(bare->Labels().empty());
+  EXPECT_EQ(bare->Formclassname, "TComprForm");
 }
 
 TEST(ExtractSubstr, MovesPastTheDelimiter) {
