@@ -208,7 +208,9 @@ bool TModelform::NewJacobianInv(TCalcMode ACalcMode) {
       return false;
     }
     for (int e = 1; e <= Nerrors; ++e) Jac(e, s) = (SavedError(e) - Error(e)) / h;
-    State(s) = SavedState(s);
+    // A component may have moved other states too (a clamp, a schedule): every column starts
+    // from the same point.
+    CopyStates(State, SavedState);
   }
   CopyStates(Error, SavedError);
   if (Options.JacobianDebug) ReportJacobian();

@@ -441,3 +441,31 @@ TEST(Solver, ProgressBoxCaptions) {
 
 }  // namespace
 }  // namespace vyn::modeltest
+
+namespace vyn::modeltest {
+namespace {
+
+TEST(Solver, JacobianColumnsStartFromTheSamePoint) {
+  // Linear errors e = A (x - 1): backward differences give A itself. The component moves the
+  // second state on every evaluation of the Jacobian (as a clamp writing back a state would);
+  // each column must still start from the saved point.
+  static constexpr double A[3][3] = {{2, 0.5, 0}, {0.3, 1, 0.2}, {0, 4, 1.5}};
+  TEqModel m(3, [](const double* x, double* e) {
+    for (int i = 0; i < 3; ++i) {
+      e[i] = 0;
+      for (int j = 0; j < 3; ++j) e[i] += A[i][j] * (x[j] - 1);
+    }
+  });
+  m.Eq->Accept = [&](const double*) {
+    if (m.M.CalculatingJac) m.M.State(m.Eq->FirstState + 1) += 0.01;
+    return true;
+  };
+  ASSERT_TRUE(m.M.Calc(cmSteadyState));
+  ASSERT_TRUE(m.M.NewJacobianInv(cmSteadyState));
+  for (int e = 1; e <= 3; ++e)
+    for (int s = 1; s <= 3; ++s) EXPECT_NEAR(m.M.Jac(e, s), A[e - 1][s - 1], 1e-8) << e << "," << s;
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(m.x(i), 1.0) << i;
+}
+
+}  // namespace
+}  // namespace vyn::modeltest
