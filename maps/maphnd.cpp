@@ -91,6 +91,7 @@ void TMap::ClearMapData() {
   Description.clear();
   ErrorStr.clear();
   MapFilename.clear();
+  MapXmlDoc.reset();
 }
 
 std::string TMap::SetPathName(const std::string& NewFileName, const std::string& aModelPath,

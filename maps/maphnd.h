@@ -14,11 +14,14 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "maps/maptextfile.h"
+#include "numfields/units.h"
 #include "support/jzutil.h"
+#include "support/xmlnode.h"
 
 namespace vyn {
 
@@ -77,6 +80,8 @@ inline constexpr TScalefactors SFunity = {{1.0, 1.0, 1.0, 1.0, 1.0}};
 
 // Parameter names: element i-1 belongs to map parameter i.
 using TParnames = std::array<std::string, 5>;
+// Physical kind of each parameter, indexed as TParnames.
+using TParTypes = std::array<TParType, 5>;
 
 // What a map needs of the component form that owns it.
 class IMapOwner {
@@ -153,6 +158,26 @@ class TMap {
   virtual bool ReadFromTextFile(const std::string& CompIDstr) = 0;
   virtual bool WriteToTextFile(const std::string& CompIDstr, const std::string& TmpFileName) = 0;
 
+  // ---- the map as a "TMap" element of the project XML ----
+  // The content of the element (header and tables). Every map class with tables provides them;
+  // calling them on a class that does not is a programming error (std::logic_error).
+  virtual bool ReadFromXML(TXmlNode AnXmlNode);
+  virtual bool WriteToXML(TXmlNode AnXmlNode);
+  // The class name project files store ("ClassName" of the element).
+  virtual std::string ClassName() const { return "TMap"; }
+  // Takes Source's embedded document (a copy) and its loaded state, or drops this map's document
+  // when Source has none. Tables, factors and names are not copied: the map is loaded from its
+  // document later.
+  virtual void Assign(const TMap& Source);
+  // Loads the map from the direct child "TMap" of ParentXmlNode whose "ID" is MapXmlName (names
+  // and values without regard to case); nothing changes when there is none.
+  void ReadMapFromXml(TXmlNode ParentXmlNode, const std::string& MapXmlName);
+  // Writes the map into its own document (created when missing).
+  void SaveMapToLocalModelXml();
+  // Keeps the element "TMap" with "ID" MapXmlName below ParentXmlNode in step with the map: a
+  // local map's document replaces the element's content, anything else removes the element.
+  void WriteMapToXml(TXmlNode ParentXmlNode, const std::string& MapXmlName, bool IsLocalMap);
+
   virtual std::string SFinfoString();
   // Map value -> graph value and back, with the graph's factors SFmg.
   virtual double FScale(int ipar, double Value);
@@ -228,6 +253,7 @@ class TMap {
   IMapOwner* CompForm = nullptr;  // not owned; may be null
   TParnames Parnames;
   TParnames Fldnames;
+  TParTypes MapParTypes{};
   TOneBasedArray<2> RNI{{0.1, 1.0}};
   TOneBasedArray<2> f_RNI{{1.0, 1.0}};
   bool MapScaleReset = false;
@@ -239,6 +265,8 @@ class TMap {
   TInterpolationType AboveMaxXExtrapolationType = TInterpolationType::itLinear;
   TInterpolationType BelowMinYExtrapolationType = TInterpolationType::itLinear;
   TInterpolationType AboveMaxYExtrapolationType = TInterpolationType::itLinear;
+  // The map's own XML document (root "TMap"): present for maps stored in the project.
+  std::unique_ptr<TXmlDocument> MapXmlDoc;
 
  protected:
   [[noreturn]] void ThrowNotReady(const char* What) const;
@@ -264,6 +292,7 @@ class TMap1in_1out : public TMap {
 
   bool ReadFromTextFile(const std::string& CompIDstr) override;
   bool WriteToTextFile(const std::string& CompIDstr, const std::string& TmpFileName) override;
+  std::string ClassName() const override { return "TMap1in_1out"; }
 
   double In1design = 0.0;
   double Outval = 0.0;
@@ -287,6 +316,7 @@ class TMap2in_1out : public TMap {
 
   bool ReadFromTextFile(const std::string& CompIDstr) override;
   bool WriteToTextFile(const std::string& CompIDstr, const std::string& TmpFileName) override;
+  std::string ClassName() const override { return "TMap2in_1out"; }
   virtual bool ReadAllTables();
   virtual bool WriteAllTables();
   void ClearMapData() override;
@@ -331,6 +361,7 @@ class TMap2in_1out : public TMap {
 class TInletMap : public TMap2in_1out {
  public:
   using TMap2in_1out::TMap2in_1out;
+  std::string ClassName() const override { return "TInletMap"; }
   double FScale(int ipar, double Value) override;
   double FUnScale(int ipar, double Value) override;
 };
@@ -339,6 +370,7 @@ class TInletMap : public TMap2in_1out {
 class TCdAfterBodyMap : public TMap2in_1out {
  public:
   using TMap2in_1out::TMap2in_1out;
+  std::string ClassName() const override { return "TCdAfterBodyMap"; }
   bool Out1(double X, double Y, const std::string& IDstr, double& O1);
 };
 
@@ -360,6 +392,7 @@ class TMap2in_2out : public TMap2in_1out {
                                                      const TCrossTable& Ytable, double& newXin,
                                                      double& newYin, const TMapGraphPixels& G) const;
 
+  std::string ClassName() const override { return "TMap2in_2out"; }
   bool ReadAllTables() override;
   bool WriteAllTables() override;
 
@@ -376,6 +409,7 @@ class TMap2in_3out : public TMap2in_2out {
 
   bool Out3(double X, double Y, const std::string& IDstr, double& O1, double& O2, double& O3);
 
+  std::string ClassName() const override { return "TMap2in_3out"; }
   bool ReadAllTables() override;
   bool WriteAllTables() override;
 
