@@ -92,6 +92,15 @@ TBleed::TBleed(TVyncompform* AComp, int Anr, TBleedtype Atype, double AW, double
   BleedFlowConditions.Tt = 0;
   BleedFlowConditions.H = 0;
   BleedFlowConditions.Composition = Air;
+  TErrorContext();
+}
+
+const std::string& TBleed::TErrorContext() {
+  if (FTErrorContext.empty() || FTErrorContextNr != Nr) {
+    FTErrorContext = "Error in T bleed calculation in Bleed nr. " + std::to_string(Nr);
+    FTErrorContextNr = Nr;
+  }
+  return FTErrorContext;
 }
 
 bool TBleed::CalcBleed(TCalcMode Mode, const TGasconditions& FlowIn, double GenAcrcy, double Wext,
@@ -126,9 +135,7 @@ bool TBleed::CalcBleed(TCalcMode Mode, const TGasconditions& FlowIn, double GenA
 
   B.H = FlowIn.H + Fracdh * dH;
   B.Composition = FlowIn.Composition;
-  if (!GetT(B.H, B.Composition, GenAcrcy, B.Tt,
-            "Error in T bleed calculation in Bleed nr. " + std::to_string(Nr)))
-    return false;
+  if (!GetT(B.H, B.Composition, GenAcrcy, B.Tt, TErrorContext())) return false;
 
   if (EtaPolytropic <= 1e-14) {
     B.Pt = FlowIn.Pt + Fracdh * dP;

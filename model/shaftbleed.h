@@ -119,6 +119,13 @@ class TBleed {
   // temperature iteration.
   bool CalcBleed(TCalcMode Mode, const TGasconditions& FlowIn, double GenAcrcy, double Wext,
                  double dH, double dP, double EtaPolytropic, TBleedSums& Sums);
+
+ private:
+  // The temperature iteration's error context, made when the number changes rather than in every
+  // evaluation.
+  const std::string& TErrorContext();
+  std::string FTErrorContext;
+  int FTErrorContextNr = 0;
 };
 
 using TShaftList = std::vector<std::unique_ptr<TShaft>>;

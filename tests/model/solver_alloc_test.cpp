@@ -8,6 +8,7 @@
 #include <new>
 
 #include "eqform.h"
+#include "kernel/thermo/gasprops.h"
 
 namespace {
 
@@ -100,6 +101,33 @@ TEST(SolverAllocations, EvaluationStepsAndJacobianAllocateNothing) {
     EXPECT_GT(M.istep, 1);
     EXPECT_EQ(n, 0);
   }
+}
+
+}  // namespace
+}  // namespace vyn::modeltest
+
+namespace vyn::modeltest {
+namespace {
+
+TEST(SolverAllocations, BleedCalculationAllocatesNothing) {
+  // Gas path components compute their bleeds in every evaluation.
+  InitKernel();
+  TGasconditions In;
+  In.W = 20;
+  In.Tt = 500;
+  In.Pt = 5e5;
+  In.Composition = Air;
+  In.H = FH(In.Tt, Air);
+  TBleed B(nullptr, 123456, btFracconst, 0, 0.05, 0.5);
+  TBleedSums Sums;
+  long n = 0;
+  {
+    TAllocationCount c;
+    for (int i = 0; i < 3; ++i) B.CalcBleed(cmSteadyState, In, 1e-6, 0, 2e5, 8e5, 0.9, Sums);
+    n = c.Count();
+  }
+  EXPECT_EQ(n, 0);
+  EXPECT_NEAR(Sums.Wtot, 3 * 0.05 * 20, 1e-12);
 }
 
 }  // namespace
