@@ -37,12 +37,27 @@ bool TNumFld::HasChanged() {
   return FText != FCopyValue;
 }
 
-void TNumFld::PutTextBack(const std::string& Text) {
+std::optional<double> TNumFld::ShownValue() {
+  double V;
+  if (!TryNumber(FText, V) || std::isnan(FValue) || GetValueString(FValue) != FText) return std::nullopt;
+  return FValue;
+}
+
+void TNumFld::PutTextBack(const std::string& Text, const std::optional<double>& Number) {
   SetText(Text);
   double V;
   // An expression stays as text, to be evaluated when the value is next needed.
   if (OnExprCheckVariable && !TryNumber(Text, V)) return;
-  UpdateValue(false);
+  TakeText(Text, Number);
+}
+
+void TNumFld::TakeText(const std::string& Text, const std::optional<double>& Number) {
+  // The text alone holds only the places shown: a Cancel, a reset or a copy must not round the
+  // value to them.
+  if (UpdateValue(false) && Number && FText == Text) {
+    FValue = *Number;
+    FormatText();
+  }
 }
 
 std::string TNumFld::GetIDstring() const {
@@ -54,8 +69,9 @@ std::string TNumFld::GetIDstring() const {
 void TNumFld::Assign(const TControlBase& Source) {
   auto* S = dynamic_cast<const TNumFld*>(&Source);
   if (!S) AssignError(Source);
+  const std::optional<double> Number = const_cast<TNumFld*>(S)->ShownValue();
   SetText(S->FText);
-  UpdateValue(false);
+  TakeText(S->FText, Number);
 }
 
 // ---- XML ----------------------------------------------------------------------------------------

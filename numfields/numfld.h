@@ -41,16 +41,22 @@ class TNumFld : public TCustomNumInp {
 
   // ---- INumFld
   bool HasChanged() override;
-  void SetCopyValue() override { FCopyValue = FText; }
-  void RestoreCopyValue() override { PutTextBack(FCopyValue); }
+  void SetCopyValue() override {
+    FCopyValue = FText;
+    FCopyNumber = ShownValue();
+  }
+  void RestoreCopyValue() override { PutTextBack(FCopyValue, FCopyNumber); }
   bool GetReadOnly() const override { return FReadOnly; }
   std::string GetIDstring() const override;
   bool XmlValueChanged(TXmlNode ParentXmlNode) override;
   TVariant GetVariantValue() override { return Value(); }
   std::string GetValueText() override { return FText; }
   std::string GetXMLValueText(TXmlNode ParentXmlNode) override;
-  void SetFormCreateVal() override { FFormCreateValue = FText; }
-  void ResetToFormCreateVal() override { PutTextBack(FFormCreateValue); }
+  void SetFormCreateVal() override {
+    FFormCreateValue = FText;
+    FFormCreateNumber = ShownValue();
+  }
+  void ResetToFormCreateVal() override { PutTextBack(FFormCreateValue, FFormCreateNumber); }
   void Assign(const TControlBase& Source) override;
 
   const std::string& CopyValue() const { return FCopyValue; }
@@ -64,11 +70,17 @@ class TNumFld : public TCustomNumInp {
   void SkipValueFromStream(TReader& Reader) override;
 
  private:
-  void PutTextBack(const std::string& Text);
+  // The stored value when the text is the display of it; a remembered number text alone would
+  // give back only the places the display shows.
+  std::optional<double> ShownValue();
+  void PutTextBack(const std::string& Text, const std::optional<double>& Number);
+  // Lets the value follow the text, or takes Number when the text still shows it.
+  void TakeText(const std::string& Text, const std::optional<double>& Number);
   int FTag2 = 0;
   bool FControllableIfDisabled = false;
   std::optional<double> FRefValue;
   std::string FCopyValue, FFormCreateValue;
+  std::optional<double> FCopyNumber, FFormCreateNumber;
 };
 
 }  // namespace vyn

@@ -187,6 +187,38 @@ TEST(NumFld, CopyAndFormCreateValuesKeepExpressions) {
   EXPECT_THROW(H->Assign(S), EConvertError);
 }
 
+// The text shows only some places of the value; Cancel, a reset and a copy give back the value
+// itself, not the text read again (0.12345678901234567 is shown as 0.1235).
+TEST(NumFld, CancelResetAndCopyKeepTheExactValue) {
+  const double Precise = 0.12345678901234567;
+  auto F = Field();
+  F->SetParType(ptFraction);
+  F->SetValue(Precise);
+  ASSERT_EQ(F->Text(), "0.1235");
+  F->SetFormCreateVal();
+  F->SetCopyValue();
+  F->SetText("0.5");
+  F->DoExit();
+  F->RestoreCopyValue();
+  EXPECT_EQ(F->Value(), Precise);
+  EXPECT_FALSE(F->HasChanged());
+  F->SetValue(0.25);
+  F->ResetToFormCreateVal();
+  EXPECT_EQ(F->Value(), Precise);
+
+  auto G = Field();
+  G->SetParType(ptFraction);
+  G->Assign(*F);
+  EXPECT_EQ(G->Value(), Precise);
+
+  // A text typed but not yet taken is what the copy holds: its own number comes back.
+  F->SetText("0.7");
+  F->SetCopyValue();
+  F->SetValue(0.25);
+  F->RestoreCopyValue();
+  EXPECT_EQ(F->Value(), 0.7);
+}
+
 TEST(NumFld, LegacyStreamPart) {
   auto F = Field();
   F->SetValue(0.1);
