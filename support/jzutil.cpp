@@ -190,7 +190,8 @@ std::string RelativePathname(std::string_view Dir, std::string_view FileName) {
 
 std::string FullPathname(std::string_view Dir, std::string_view FileName) {
   const std::string D = Slashes(Dir), F = Slashes(FileName);
-  if (D.empty() || (!F.empty() && F.front() == '/') || IsFolderPrefix(D, F)) return F;
+  if (F.empty()) return D;  // no file: the folder itself, as given
+  if (D.empty() || F.front() == '/' || IsFolderPrefix(D, F)) return F;
   return D.back() == '/' ? D + F : D + '/' + F;
 }
 

@@ -86,7 +86,7 @@ bool ExpressionUsesVariable(std::string_view Expression, std::string_view VarNam
 // FileName relative to Dir when it lies below Dir; else FileName.
 std::string RelativePathname(std::string_view Dir, std::string_view FileName);
 // FileName when it is absolute or already begins with Dir; else Dir + FileName, with a '/' between
-// them when Dir does not end with one.
+// them when Dir does not end with one. An empty FileName gives Dir.
 std::string FullPathname(std::string_view Dir, std::string_view FileName);
 
 // ---- version information ------------------------------------------------------------------------

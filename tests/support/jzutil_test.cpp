@@ -208,6 +208,8 @@ TEST(Pathnames, FullAndRoundTrip) {
       {"", "x", "x"},
       {"data/", "data/x", "data/x"},
       {"data", "database.xml", "data/database.xml"},
+      {"/home/u/proj", "", "/home/u/proj"},  // no file name: the folder as given
+      {"/home/u/proj/", "", "/home/u/proj/"},
   };
   for (const auto& [Dir, File, Expected] : Cases) EXPECT_EQ(FullPathname(Dir, File), Expected) << Dir << " | " << File;
 
