@@ -36,6 +36,13 @@ const std::string EmptyCell;
 
 bool IsPasteSeparator(char c) { return c == '\t' || c == '\r' || c == '\n' || c == ' ' || c == ';'; }
 
+// Whether a numeric cell holds a number or nothing.
+bool NumericCellText(std::string_view Text) {
+  const std::string T = TrimBlanks(Text);
+  double d = 0;
+  return T.empty() || (TryJz_StrToFloat(T, d) && std::isfinite(d));
+}
+
 }  // namespace
 
 // ---- pure text routines --------------------------------------------------------------------------
@@ -305,8 +312,10 @@ bool TNumGrid::GetValueFromCell(int ACol, int ARow, bool Scale, double& Value) {
       Value = 0;
     else
       C.SetValuefromStr(ARow, Text, Scale, Value);
-    // Typed numbers take the column's format and bounds; title rows are never rewritten.
-    if (!C.IsExprCol() && Scale && C.AutoReformat() && ARow >= FFixedRows && ARow < RowCount()) {
+    // Typed numbers take the column's format and bounds; title rows are never rewritten. Text that
+    // is no number stays as it is, for the checks to report rather than to turn silently into 0.
+    if (!C.IsExprCol() && Scale && C.AutoReformat() && ARow >= FFixedRows && ARow < RowCount() &&
+        NumericCellText(Text)) {
       std::string Formatted = C.GetValueString(ARow, Value, true);
       if (Formatted != Text) {
         SetCellRaw(ACol, ARow, std::move(Formatted));
@@ -370,13 +379,9 @@ bool TNumGrid::CheckCell(int ACol, int ARow) {
   // The scaled read takes text that is no number as 0, so a typing slip or junk from a file would
   // pass unnoticed and the calculation would use 0: numeric cells must hold a number (or nothing).
   const std::string Text = Cells(ACol, ARow);
-  std::string T = TrimBlanks(Text);
-  if (!T.empty()) {
-    double d = 0;
-    if (!TryJz_StrToFloat(T, d) || !std::isfinite(d)) {
-      ShowGridError(Text + " is no valid numeric input.\r\nin " + OwnerName(), ACol, ARow);
-      return false;
-    }
+  if (!NumericCellText(Text)) {
+    ShowGridError(Text + " is no valid numeric input.\r\nin " + OwnerName(), ACol, ARow);
+    return false;
   }
   double v = 0;
   return GetValueFromCell(ACol, ARow, true, v);

@@ -171,6 +171,10 @@ TEST_F(ColumnTest, CheckCellRefusesTextThatIsNoNumber) {
   G->SetCells(1, 1, "1.2.3");
   EXPECT_FALSE(G->OkChanges());
   EXPECT_FALSE(G->CheckAllCells());
+  // A calculation reading the table first gets 0 but leaves the text for the checks to report.
+  EXPECT_EQ(G->DValues(1, 1), 0);
+  EXPECT_EQ(G->Cells(1, 1), "1.2.3");
+  EXPECT_FALSE(G->CheckCell(1, 1));
   G->SetCells(1, 1, "1.25");
   EXPECT_TRUE(G->OkChanges());
 }
