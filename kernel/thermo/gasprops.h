@@ -79,6 +79,10 @@ double ReynoldsNumberIndex(double P, double T, const TGasComposition& Comp);
 TGasComposition MoleComposition(const TGasComposition& Comp, double CxHyOz_MoleMass);
 // Moles relative to the gas-phase moles (gas species sum to 1); all 0 without gas.
 TGasComposition VolumeComposition(const TGasComposition& Comp, double CxHyOz_MoleMass);
+// The same with the run-time molar mass of the user fuel species (CxHyOzMolemass()).
+inline TGasComposition VolumeComposition(const TGasComposition& Comp) {
+  return VolumeComposition(Comp, CxHyOzMolemass());
+}
 // Mass fractions from mole fractions; all 0 for an empty composition.
 TGasComposition MassComposition(const TGasComposition& MoleComp, double CxHyOz_MoleMass);
 // (W1 Comp1 + W2 Comp2)/(W1 + W2). With W1 + W2 = 0 the flows carry no weight: the non-empty

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <mutex>
 
+#include "kernel/compbase/vyncomp.h"
 #include "kernel/thermo/gasprops.h"
 
 namespace vyn {
@@ -13,6 +14,9 @@ std::string UserAppPath, AppTempPath, DefaultMdlPath, MyVynDocPath, MyVynDocTabl
     MyVynDocProjectsPath, MainDockingLayoutXmlFile, ApplicTitle_and_Version,
     TempDockingLayoutXmlFile, StdProjectDockingLayoutXmlFile, Vynpath, OutputTableTempPath,
     VynUserIDstr;
+
+std::vector<std::unique_ptr<TVyncomp>> VynCompClipboardList;
+TModelform* ClipBoardCompsSource = nullptr;
 
 TGasconditions StandardAir;
 double R_st = 0, gamma_st = 0, Rho_slst = 0, a_slst = 0;

@@ -13,12 +13,14 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "numfields/controlbase.h"  // TColor and the named colours
+#include "numfields/units.h"        // TParType
 
 namespace vyn {
 
@@ -151,6 +153,7 @@ using TOutputString = std::string;
 inline TOutputString ToOutputString(std::string_view S) { return std::string(S.substr(0, 40)); }
 using TOutputStringArray = std::vector<TOutputString>;
 using TOutputDoubleArray = std::vector<double>;
+using TOutputParTypeArray = std::vector<TParType>;
 using TPvalue = double*;
 using TSetDoubleprocedure = std::function<void(void* Sender, double& D)>;
 using Ffunc = double (*)(double);
@@ -298,6 +301,13 @@ extern std::string UserAppPath, AppTempPath, DefaultMdlPath, MyVynDocPath, MyVyn
     MyVynDocProjectsPath, MainDockingLayoutXmlFile, ApplicTitle_and_Version,
     TempDockingLayoutXmlFile, StdProjectDockingLayoutXmlFile, Vynpath, OutputTableTempPath,
     VynUserIDstr;
+
+class TVyncomp;
+class TModelform;
+// The component clipboard: the panel objects copied to it (owned; emptied when the program ends)
+// and the model window they were copied from (nullptr until a copy is made).
+extern std::vector<std::unique_ptr<TVyncomp>> VynCompClipboardList;
+extern TModelform* ClipBoardCompsSource;
 
 // Standard air at sea level and its derived values; filled by InitKernel().
 extern TGasconditions StandardAir;

@@ -111,6 +111,20 @@ TEST_F(GasPropsTest, CompositionConversionsRoundTrip) {
   const TGasComposition m = MixGasComposition(Air, Watervapour, 3, 1);
   EXPECT_NEAR(m[gtH2Og], 0.25, 1e-15);
   EXPECT_NEAR(m[gtN2], 0.75 * Air[gtN2], 1e-15);
+  // Volume fractions count the gas moles only; the short form takes the run-time fuel molar mass.
+  TGasComposition wetFuel = Air;
+  wetFuel[gtH2Ol] = 0.05;
+  wetFuel[gtCxHyOz] = 0.01;
+  SetCxHyOzMolemass(167.31102);
+  const TGasComposition v = VolumeComposition(wetFuel);
+  double gasSum = 0;
+  for (int i = 0; i < GasCount; ++i)
+    if (i != gtH2Ol) gasSum += v[i];
+  EXPECT_NEAR(gasSum, 1, 1e-14);
+  EXPECT_NEAR(v[gtCxHyOz] / v[gtO2], (0.01 / 167.31102) / (Air[gtO2] / 31.9988), 1e-12);
+  EXPECT_NEAR(v[gtH2Ol] / v[gtO2], (0.05 / 18.01528) / (Air[gtO2] / 31.9988), 1e-12);
+  SetCxHyOzMolemass(1);
+  EXPECT_NEAR(VolumeComposition(Air)[gtO2], 0.2095, 1e-3);  // 20.95 % oxygen by volume
   // Zero combined flow: no NaN, the non-empty side wins.
   const TGasComposition z = MixGasComposition(Air, EmptyComposition, 0, 0);
   EXPECT_EQ(z, Air);
