@@ -3,6 +3,7 @@
 //
 // The evaluation runs for every Newton step and every Jacobian column, so its successful path
 // allocates nothing: it walks the fixed calculation list, and texts are only built on failure.
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <string>
@@ -12,6 +13,7 @@
 #include "kernel/thermo/vyntypes.h"
 #include "model/modelform.h"
 #include "support/messages.h"
+#include "support/strutils.h"
 
 namespace vyn {
 
@@ -242,8 +244,24 @@ void TModelform::AddReportHeader(const std::string& Title) {
   ReportLines.push_back(std::string(Title.size(), '='));
 }
 
-void TModelform::AddReportSecurityMarking() {
-  if (!Options.SecurityMarking.empty()) ReportLines.push_back(Options.SecurityMarking);
+void TModelform::AddReportSecurityMarkingToLines(std::vector<std::string>& Lines,
+                                                 bool InsertLF) const {
+  const std::string& S = Options.SecurityMarking;
+  if (TrimView(S).empty()) return;
+  // Characters, not bytes, set the centring.
+  int Len = 0;
+  for (unsigned char c : S)
+    if ((c & 0xC0) != 0x80) ++Len;
+  const int a = std::max((80 - Len) / 2, 0);
+  if (InsertLF) Lines.emplace_back();
+  Lines.emplace_back(80, '-');
+  Lines.push_back("|" + std::string(std::max(a - 1, 0), ' ') + S +
+                  std::string(std::max(79 - a - Len, 0), ' ') + "|");
+  Lines.emplace_back(80, '-');
+}
+
+void TModelform::AddReportSecurityMarking(bool InsertLF) {
+  AddReportSecurityMarkingToLines(ReportLines, InsertLF);
 }
 
 void TModelform::LogErrorMessage(const std::string& Msg, int HelpCtx, bool ReportMessageNow) {

@@ -254,7 +254,10 @@ class TModelform : public TWindowClass {
   std::vector<std::string> ReportLines;
   bool ReportEditorVisible = false;
   void AddReportHeader(const std::string& Title);
-  void AddReportSecurityMarking();
+  // The project's security marking boxed between two lines of 80 "-" (nothing when the marking is
+  // blank), after an empty line when InsertLF.
+  void AddReportSecurityMarkingToLines(std::vector<std::string>& Lines, bool InsertLF) const;
+  void AddReportSecurityMarking(bool InsertLF = true);
 
   // ---- solver (solver.cpp) --------------------------------------------------------------------
   // Converges one point (design, off-design, series point or time step): first with the

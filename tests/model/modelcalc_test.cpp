@@ -271,3 +271,43 @@ TEST(ModelCalc, StatesAndErrorsReport) {
 
 }  // namespace
 }  // namespace vyn::modeltest
+
+namespace vyn::modeltest {
+namespace {
+
+TEST(ModelReports, SecurityMarkingBox) {
+  TModelform M;
+  std::vector<std::string> L;
+  M.Options.SecurityMarking = "   ";
+  M.AddReportSecurityMarkingToLines(L, true);
+  EXPECT_TRUE(L.empty());  // a blank marking adds nothing
+
+  M.Options.SecurityMarking = "SECRET";
+  M.AddReportSecurityMarkingToLines(L, false);
+  const std::string Dashes(80, '-');
+  ASSERT_EQ(L.size(), 3u);
+  EXPECT_EQ(L[0], Dashes);
+  EXPECT_EQ(L[1], "|" + std::string(36, ' ') + "SECRET" + std::string(36, ' ') + "|");
+  EXPECT_EQ(L[1].size(), 80u);
+  EXPECT_EQ(L[2], Dashes);
+
+  // Odd lengths lean left; a marking of 80 characters or more gets no padding.
+  L.clear();
+  M.Options.SecurityMarking = "NATO RESTRICTED";  // 15: a = 32
+  M.AddReportSecurityMarkingToLines(L, true);
+  ASSERT_EQ(L.size(), 4u);
+  EXPECT_EQ(L[0], "");
+  EXPECT_EQ(L[2], "|" + std::string(31, ' ') + "NATO RESTRICTED" + std::string(32, ' ') + "|");
+  L.clear();
+  M.Options.SecurityMarking = std::string(85, 'X');
+  M.AddReportSecurityMarkingToLines(L, false);
+  EXPECT_EQ(L[1], "|" + std::string(85, 'X') + "|");
+
+  // The error log ends with it.
+  M.LogErrorMessage("Oops", 0, true);
+  ASSERT_GE(M.ReportLines.size(), 4u);
+  EXPECT_EQ(M.ReportLines[M.ReportLines.size() - 2], "|" + std::string(85, 'X') + "|");
+}
+
+}  // namespace
+}  // namespace vyn::modeltest
