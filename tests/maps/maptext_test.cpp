@@ -92,6 +92,33 @@ TEST_F(TTextFormat, LineEndsCommentsAndReynoldsSpellings) {
   }
 }
 
+TEST_F(TTextFormat, TabsExponentsAndKeywordAnywhereInTheLine) {
+  bool Ok = false;
+  auto M = Read2(Lines({"99 \tTabbed title ", "Reynolds: RNI=1E-2 f=9.5E-1 RNI=1 f=1",
+                        "# Effectiveness vs. NTU and Cr (keyword inside a line)",
+                        "3.003\t1.5E+0000\t2.5e0", "\t-1.0E-0003 \t 0.5\t6E-1", "2 7.00E+0001 8"}),
+                 Ok);
+  ASSERT_TRUE(Ok);
+  EXPECT_EQ(M->Description, "\tTabbed title ");  // the rest of line 1, untrimmed
+  EXPECT_EQ(M->RNI[1], 0.01);
+  EXPECT_EQ(M->f_RNI[1], 0.95);
+  EXPECT_EQ(M->Xin[1], 1.5);
+  EXPECT_EQ(M->Xin[2], 2.5);
+  EXPECT_EQ(M->Yin[1], -0.001);
+  EXPECT_EQ(M->Ctable1[1][2], 0.6);
+  EXPECT_EQ(M->Ctable1[2][1], 70.0);
+
+  // The keyword match is case-sensitive; a decimal comma is no table number.
+  Msgs->Clear();
+  M = Read2(Lines({"99 t", "Reynolds: RNI=0.1 f=1 RNI=1 f=1", "effectiveness", "2.002 1", "1 1"}), Ok);
+  EXPECT_FALSE(Ok);
+  EXPECT_EQ(HelpContexts(*Msgs), std::vector<int>{81207});
+  Msgs->Clear();
+  M = Read2(Lines({"99 t", "Reynolds: RNI=0.1 f=1 RNI=1 f=1", "Effectiveness", "2.002 1", "1 0,5"}), Ok);
+  EXPECT_FALSE(Ok);
+  EXPECT_EQ(HelpContexts(*Msgs), std::vector<int>{81214});
+}
+
 TEST_F(TTextFormat, HeaderAndBlockErrors) {
   struct Case {
     const char* Name;
