@@ -652,7 +652,8 @@ bool TDateTimePickerFld::XmlValueChanged(TXmlNode ParentXmlNode) {
   return XmlDateTimeText(V.ValueAsDateTime()) != XmlDateTimeText(FDateTime);
 }
 
-std::string TDateTimePickerFld::GetValueText() { return FormatDateTime("yyyy-mm-dd hh:nn:ss", FDateTime); }
+// Shown as the user reads dates: the program-wide short date and long time formats.
+std::string TDateTimePickerFld::GetValueText() { return FormatDateTime("ddddd tt", FDateTime); }
 
 std::string TDateTimePickerFld::GetXMLValueText(TXmlNode ParentXmlNode) {
   TXmlNode V = ParentXmlNode.NodeByName("Value");

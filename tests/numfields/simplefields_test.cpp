@@ -382,7 +382,14 @@ TEST(SimpleFields, CopyFormCreateAndDisplayRules) {
   EXPECT_FALSE(Dt.HasChanged());
   Dt.SetDateTime(36526.5);
   EXPECT_TRUE(Dt.HasChanged());
-  EXPECT_EQ(Dt.GetValueText(), "2000-01-01 12:00:00");
+  // Short date and long time of the program-wide settings.
+  EXPECT_EQ(Dt.GetValueText(), "1/1/2000 12:00:00 PM");
+  const TFormatSettings Saved = FormatSettings();
+  FormatSettings().ShortDateFormat = "dd.mm.yyyy";
+  FormatSettings().LongTimeFormat = "hh:nn:ss";
+  Dt.SetDateTime(36526.0 + 13.5 / 24);
+  EXPECT_EQ(Dt.GetValueText(), "01.01.2000 13:30:00");
+  FormatSettings() = Saved;
 }
 
 TEST(SimpleFields, IdentityEventsAndAssignment) {
