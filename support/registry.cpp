@@ -683,7 +683,10 @@ bool TJzRegistry::GetValueList(std::vector<std::string>& AValueList) const {
 bool TJzRegistry::WriteRegValuesToIniFile(const std::string& ASection, TIniFile& AnIniFile) const {
   std::vector<std::string> list;
   if (!GetValueList(list)) return false;
-  std::sort(list.begin(), list.end());
+  // Sorted as a string list sorts: without regard to case.
+  std::stable_sort(list.begin(), list.end(), [](const std::string& A, const std::string& B) {
+    return LowerCase(A) < LowerCase(B);
+  });
   for (const auto& line : list) {
     const std::size_t eq = line.find('=');
     if (eq == std::string::npos) continue;

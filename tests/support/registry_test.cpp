@@ -236,9 +236,11 @@ TEST_F(RegistryFixture, IniImportOfHandWrittenLines) {
 TEST_F(RegistryFixture, IniExportWritesSortedTypedKeys) {
   Reg.WriteInteger("Width", 640);
   Reg.WriteString("Alpha", "a=b");
+  Reg.WriteInteger("base", 1);  // the order ignores case
   TIniFile ini((Dir / "export.ini").string());
   ASSERT_TRUE(Reg.WriteRegValuesToIniFile("S", ini));
-  EXPECT_EQ(ReadAll(Dir / "export.ini"), "[S]\nAlpha [rdString] =a=b\nWidth [rdInteger] =640\n");
+  EXPECT_EQ(ReadAll(Dir / "export.ini"),
+            "[S]\nAlpha [rdString] =a=b\nbase [rdInteger] =1\nWidth [rdInteger] =640\n");
   EXPECT_EQ(TIniFile((Dir / "export.ini").string()).ReadString("s", "width [rdInteger]", ""), "640");
 }
 
