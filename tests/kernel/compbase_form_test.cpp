@@ -487,9 +487,26 @@ TEST(Vyncompform, StationParametersOutputOnce) {
   EXPECT_FALSE(a.Compform()->CheckLinkForOutput(ltOut1, glpPt));
   EXPECT_FALSE(a.Compform()->CheckLinkForOutput(ltIn1, glpPt));  // no such point
 
+  // The same station reached through a drawn connection line is output once too.
+  TVyncomp line, c;
+  line.CompType = ctLineLink;
+  line.AddLink(ltLine, 0, 0);
+  line.AddLink(ltLine, 40, 0);
+  c.AddLink(ltIn1, 0, 30);
+  c.Formclassname = "TVyncompform";
+  ASSERT_TRUE(c.CompformCreate());
+  a.GetLink(ltOut1)->Unlink();
+  a.GetLink(ltOut1)->SetLinked(*line.Links()[0], changed);
+  line.Links()[1]->SetLinked(*c.GetLink(ltIn1), changed);
+  ASSERT_TRUE(a.SetModelLinks(true) && c.SetModelLinks(true));
+  EXPECT_EQ(a.Cout1, &c);
+  a.ClearLinksgioOutputsDoneStatus();
+  EXPECT_TRUE(c.Compform()->CheckLinkForOutput(ltIn1, glpPt));
+  EXPECT_FALSE(a.Compform()->CheckLinkForOutput(ltOut1, glpPt));
+
   EXPECT_TRUE(a.Compform()->HasLink(ltOut1));
   EXPECT_FALSE(a.Compform()->HasLink(ltIn1));
-  EXPECT_EQ(a.Compform()->OtherModelCompform(ltOut1), b.Compform());
+  EXPECT_EQ(a.Compform()->OtherModelCompform(ltOut1), c.Compform());
   EXPECT_EQ(a.Compform()->OtherModelCompform(ltOut2), nullptr);
 }
 
