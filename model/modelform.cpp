@@ -412,7 +412,7 @@ bool TModelform::DefineStatesAndErrors(TCalcMode Mode, TStatesType StatesType) {
   }
   if (Nstates > MaxStates) {
     SetSimerror(seStateErrordef);
-    ErrorBox(Format("Number of states (=%d) exceeds maximum (=%d)", {Nstates, MaxStates}), 81402,
+    ErrorBox(Format("Number of states (=%d) exceeds maximum (=%d)", {Nstates, MaxStates}), 0,
              false);
     return false;
   }

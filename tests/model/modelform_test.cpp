@@ -68,6 +68,8 @@ TEST(StatesAndErrors, MoreThanFiftyStates) {
   ASSERT_EQ(B.Msgs->Messages().size(), 1u);
   EXPECT_EQ(B.Msgs->Messages()[0].Text, "Number of states (=51) exceeds maximum (=50)");
   EXPECT_EQ(B.Msgs->Messages()[0].Kind, TMsgDlgType::mtError);
+  EXPECT_EQ(B.Msgs->Messages()[0].Buttons, mbOK);
+  EXPECT_EQ(B.Msgs->Messages()[0].HelpCtx, 0);
   // The tables keep the first fifty; the 51st is counted only.
   EXPECT_EQ(B.M.StateCompID(48), "Turbine");
   EXPECT_EQ(B.M.StateCompID(50), "Exhaust");
