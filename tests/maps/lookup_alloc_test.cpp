@@ -1,0 +1,88 @@
+// Map look-ups run inside every Newton step and allocate nothing. This file replaces the global
+// allocation functions of the test executable with counting ones that count only while a
+// measurement runs, so every other test is unaffected.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "map_fixture.h"
+
+namespace {
+
+std::atomic<bool> CountAllocations{false};
+std::atomic<long> Allocations{0};
+
+void* CountedAlloc(std::size_t Size) {
+  if (CountAllocations.load(std::memory_order_relaxed)) ++Allocations;
+  if (void* p = std::malloc(Size ? Size : 1)) return p;
+  throw std::bad_alloc();
+}
+
+class TAllocationCount {
+ public:
+  TAllocationCount() {
+    Allocations = 0;
+    CountAllocations = true;
+  }
+  ~TAllocationCount() { CountAllocations = false; }
+  long Count() const { return Allocations; }
+};
+
+}  // namespace
+
+void* operator new(std::size_t Size) { return CountedAlloc(Size); }
+void* operator new[](std::size_t Size) { return CountedAlloc(Size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace vyn::test {
+namespace {
+
+TEST(MapLookupAllocations, NoneInAnyLookUp) {
+  {
+    TAllocationCount c;
+    auto* p = new double(1);
+    delete p;
+    ASSERT_EQ(c.Count(), 1);  // the counter works
+  }
+  auto M3 = std::make_unique<TMap2in_3out>(TMaptype::mtCompressor, nullptr,
+                                           std::vector<std::string>{"Wc", "Eta", "PR"}, "", "Map3");
+  FillGrid(*M3, {0.0, 0.25, 0.5, 0.75, 1.0}, {0.5, 0.7, 0.9, 1.1},
+           [](double x, double y) { return x + y * y; });
+  M3->Ctable2 = M3->Ctable1;
+  M3->Ctable3 = M3->Ctable1;
+  auto Cd = std::make_unique<TCdAfterBodyMap>(TMaptype::mtAftBodyCoeffs, nullptr,
+                                              std::vector<std::string>{"Cd"}, "", "Cd");
+  FillGrid(*Cd, {0.0, 1.0, 2.0}, {0.0, 1.0, 2.0}, [](double x, double y) { return x * y; });
+  TMap1in_1out M1(TMaptype::mtXY, nullptr, {"K"}, "", "Curve");
+  for (int k = 1; k <= 4; ++k) {
+    M1.InC1[k] = k;
+    M1.OutC1[k] = k * k;
+  }
+  M1.Nrows = 4;
+  M1.MapLoaded = true;
+  const std::string ID = "Compressor HPC";
+
+  for (auto Type : {TInterpolationType::itLinear, TInterpolationType::itQuadratic}) {
+    M3->InterpolationType = Cd->InterpolationType = M1.InterpolationType = Type;
+    double O1 = 0, O2 = 0, O3 = 0, Sum = 0;
+    TAllocationCount c;
+    for (double x = -0.2; x < 1.3; x += 0.1)
+      for (double y = 0.3; y < 1.4; y += 0.1) {
+        EXPECT_TRUE(M3->Out3(x, y, ID, O1, O2, O3));
+        EXPECT_TRUE(Cd->Out1(2 * x, 2 * y - 1, ID, O1));
+        EXPECT_TRUE(M1.Out1(4 * x, ID, O2));
+        Sum += O1 + O2 + O3 + M3->ReynoldsFactor(y) * M3->SFeff(3);
+      }
+    EXPECT_EQ(c.Count(), 0) << static_cast<int>(Type);
+    EXPECT_TRUE(std::isfinite(Sum));
+  }
+}
+
+}  // namespace
+}  // namespace vyn::test
