@@ -78,6 +78,22 @@ TEST(HashString, HashesWindows1252Bytes) {
                          new CryptoPP::HashFilter(
                              sha, new CryptoPP::HexEncoder(new CryptoPP::StringSink(expected))));
   EXPECT_EQ(HashString("\xC3\xA9"), expected);
+  // The characters of the code page's 0x80..0x9F range hash as their single bytes there (the
+  // published Windows-1252 table), so passphrases typed with them open the same projects.
+  const struct {
+    const char* Utf8;
+    char Byte;
+  } upper[] = {{"\xE2\x82\xAC", '\x80'}, {"\xE2\x80\x9A", '\x82'}, {"\xE2\x80\x9E", '\x84'},
+               {"\xE2\x80\xA6", '\x85'}, {"\xE2\x80\xB0", '\x89'}, {"\xC5\xA0", '\x8A'},
+               {"\xE2\x80\x98", '\x91'}, {"\xE2\x80\x9D", '\x94'}, {"\xE2\x80\x94", '\x97'},
+               {"\xE2\x84\xA2", '\x99'}, {"\xC5\xBE", '\x9E'}, {"\xC5\xB8", '\x9F'}};
+  for (const auto& u : upper) {
+    std::string want;
+    CryptoPP::StringSource(std::string("a") + u.Byte + "b", true,
+                           new CryptoPP::HashFilter(
+                               sha, new CryptoPP::HexEncoder(new CryptoPP::StringSink(want))));
+    EXPECT_EQ(HashString(std::string("a") + u.Utf8 + "b"), want) << u.Utf8;
+  }
   // A character the code page lacks is hashed as '?'.
   EXPECT_EQ(HashString("\xE4\xB8\xAD"), HashString("?"));  // U+4E2D
 }
