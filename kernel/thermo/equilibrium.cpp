@@ -29,6 +29,28 @@ double PositiveRoot(double A, double B, double C) {
   return 2 * C / (B + std::sqrt(B * B + 4 * A * C));
 }
 
+// The solver's location text (the caller's location and a stage suffix), composed on the stack:
+// the stages run in every model evaluation, and the text is read only when the solver fails.
+class TStageLocation {
+ public:
+  TStageLocation(std::string_view Loc, std::string_view Suffix) {
+    if (Loc.size() + Suffix.size() <= sizeof FBuf) {
+      Loc.copy(FBuf, Loc.size());
+      Suffix.copy(FBuf + Loc.size(), Suffix.size());
+      FView = std::string_view(FBuf, Loc.size() + Suffix.size());
+    } else {
+      FLong.assign(Loc).append(Suffix);
+      FView = FLong;
+    }
+  }
+  std::string_view View() const { return FView; }
+
+ private:
+  char FBuf[512];
+  std::string FLong;
+  std::string_view FView;
+};
+
 }  // namespace
 
 double CalcEqConst(double T, const Carray9& c) {
@@ -321,7 +343,7 @@ bool SetEquilibriumConditions(std::string_view ErrLoc, TCalcMode CalcMode, doubl
   // Condensation of water.
   if (X0[gtH2Ol] > kTiny || (X0[gtH2Og] > kTiny && GC.Tt < kTcritH2O)) {
     ResetAFQmem();
-    const std::string loc = std::string(ErrLoc) + " (H2O)";
+    const TStageLocation loc(ErrLoc, " (H2O)");
     double m = 0;
     bool first = true;
     do {
@@ -338,7 +360,7 @@ bool SetEquilibriumConditions(std::string_view ErrLoc, TCalcMode CalcMode, doubl
       // m = 0 only for an entry state without substance: then the residual is absolute.
       const double r = m > 0 ? (t - rh) / m : t - rh;
       double Tnew = GC.Tt;
-      AFQcode = AFQUIR(GC.Tt, r, 0, 0.05 * Tol, kDir, 40, loc, Tnew);
+      AFQcode = AFQUIR(GC.Tt, r, 0, 0.05 * Tol, kDir, 40, loc.View(), Tnew);
       if (Tnew < 200) Tnew = 220;
       GC.Tt = Tnew;
       first = false;
@@ -351,7 +373,7 @@ bool SetEquilibriumConditions(std::string_view ErrLoc, TCalcMode CalcMode, doubl
   // Dissociation of CO2 and H2O.
   if (GC.Tt > 1800 || X0[gtO] > kTiny || X0[gtH] > kTiny || X0[gtOH] > kTiny) {
     ResetAFQmem();
-    const std::string loc = std::string(ErrLoc) + " (dissociation)";
+    const TStageLocation loc(ErrLoc, " (dissociation)");
     bool first = true;
     do {
       if (!statics()) return false;
@@ -370,7 +392,7 @@ bool SetEquilibriumConditions(std::string_view ErrLoc, TCalcMode CalcMode, doubl
       const double scale = std::abs(t) > kTiny ? std::abs(t) : std::max(std::abs(rh), 1.0);
       const double r = (t - rh) / scale;
       double Tnew = GC.Tt;
-      AFQcode = AFQUIR(GC.Tt, r, 0, 0.05 * Tol, kDir, 40, loc, Tnew);
+      AFQcode = AFQUIR(GC.Tt, r, 0, 0.05 * Tol, kDir, 40, loc.View(), Tnew);
       if (Tnew < 200) Tnew = 220;
       GC.Tt = Tnew;
       first = false;
