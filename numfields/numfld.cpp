@@ -79,10 +79,12 @@ void TNumFld::Assign(const TControlBase& Source) {
 void TNumFld::WriteValueToXML(TXmlNode Node) {
   double Dummy;
   std::string Stored;
-  if (!TryNumber(FText, Dummy)) {
+  // A number shown with thousands separators or a currency sign is a number all the same.
+  const bool ShowsValue = !std::isnan(FValue) && !FText.empty() && GetValueString(FValue) == FText;
+  if (!ShowsValue && !TryNumber(FText, Dummy)) {
     Stored = FText;  // an expression, or the empty text
   } else {
-    const double V = Value();
+    const double V = GetFValue();
     // The SI value itself, never cut to the display format.
     Stored = std::isnan(V) ? std::string() : XmlFloatText(V);
   }

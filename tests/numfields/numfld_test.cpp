@@ -78,6 +78,20 @@ TEST(NumFld, XmlStoresSiValueExpressionsAndEmptyText) {
   EXPECT_FALSE(Q->XmlValueChanged(Again.Root()));
   EXPECT_EQ(Q->GetXMLValueText(Again.Root()), "0.1235");
 
+  // Thousands separators and a currency sign do not make a number a text.
+  for (TNumericType Style : {ntNumber, ntCurrency}) {
+    auto M = Field();
+    M->SetNumericType(Style);
+    M->SetValue(-1234.5);
+    ASSERT_NE(M->Text().find(','), std::string::npos);
+    M->WriteToXML(El);
+    EXPECT_EQ(El.ReadString("Value"), "-1234.5");
+    auto M2 = Field();
+    M2->SetNumericType(Style);
+    M2->ReadFromXML(El);
+    EXPECT_EQ(M2->Value(), -1234.5);
+  }
+
   // An expression is stored and read back as text.
   auto E = Field();
   E->OnExprCheckVariable = XIsThree;
