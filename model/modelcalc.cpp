@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <ostream>
 #include <string>
 
 #include "kernel/numerics/afquir.h"
@@ -237,6 +238,17 @@ std::uint16_t TModelform::ModelMessageDlg(const std::string& Msg, TMsgDlgType Dl
   LogErrorMessage(Msg, HelpCtx, Options.LogErrorsinTextReport);
   if (Options.ContinueOnError) return 0;
   return static_cast<std::uint16_t>(MessageDlg(Msg, DlgType, Buttons, HelpCtx));
+}
+
+void TModelform::WriteOPointString(const std::string& S, bool CRet) {
+  if (!OPointText) throw Vynexception("Operating point text output is not open");
+  *OPointText << S;
+  if (CRet)
+    *OPointText << '\n';
+  else
+    OPointText->flush();
+  if (!*OPointText) throw Vynexception("Error writing operating point text output");
+  OPointText_BOL = CRet;
 }
 
 void TModelform::AddReportHeader(const std::string& Title) {

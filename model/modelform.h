@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -200,6 +201,10 @@ class TModelform : public TWindowClass {
   // Names of the forms of class T (AlsoChildClasses: or derived from it); refreshes CNameList.
   template <class T>
   int GetComponentNames_from_class(TCompNameList& CompNames, bool AlsoChildClasses);
+  // The form of the first panel, in panel order, that is not deleted and whose form is a T (or
+  // derived from it); null when none.
+  template <class T>
+  T* Find1stComponentbyClass() const;
   TCaseType GetCaseType() const;
   std::string CalcModeString() const;
   bool CompHasParentVyncomponent(const TVyncomp& AVyncomp) const;
@@ -249,6 +254,11 @@ class TModelform : public TWindowClass {
   // Nobody may be asked: batch mode (ContinueOnError) or a message service without a person.
   bool Unattended() const;
   TUnitSystem ModelUnitSystem() const { return Options.ModelUnitSystem; }
+  // Writes S to the operating-point text (OPointText), ending the line when CRet. Raises
+  // Vynexception when nothing is open or the write fails.
+  void WriteOPointString(const std::string& S, bool CRet);
+  std::ostream* OPointText = nullptr;  // not owned
+  bool OPointText_BOL = true;
 
   // ---- the report text (the report editor shows these lines) ----------------------------------
   std::vector<std::string> ReportLines;
@@ -278,6 +288,8 @@ class TModelform : public TWindowClass {
   void UpdateModelProgressBox();
   // Debug reports into ReportLines.
   void StatesErrorInfoOutput(TCalcMode Cmode, bool ClearFirst);
+  // The states and errors report of an initialised model, else an error message.
+  void ShowStatesandErrors();
   void InitIterDebugOutput(TCalcMode Cmode, bool AllowClear);
   void States_and_Errors_report_header();
   void ReportStates_and_Errors(bool Conv);
@@ -406,6 +418,14 @@ int TModelform::GetComponentNames_from_class(TCompNameList& CompNames, bool Also
     if (Match) CompNames.push_back(Item);
   }
   return static_cast<int>(CompNames.size());
+}
+
+template <class T>
+T* TModelform::Find1stComponentbyClass() const {
+  for (const auto& P : FModelBox)
+    if (!P->Deleted)
+      if (T* F = dynamic_cast<T*>(P->Compform())) return F;
+  return nullptr;
 }
 
 // Registers the window, option, frame and component form classes of the model layer (call once

@@ -577,6 +577,14 @@ void TModelform::StatesErrorInfoOutput(TCalcMode /*Cmode*/, bool ClearFirst) {
   }
 }
 
+void TModelform::ShowStatesandErrors() {
+  if (Nstates > 0 || Nerrors > 0)
+    StatesErrorInfoOutput(CalcMode, Options.ReportAutoClear);
+  else
+    MessageDlg("Must Initialize model for States and Errors Report!", TMsgDlgType::mtError, mbOK,
+               81323);
+}
+
 void TModelform::InitIterDebugOutput(TCalcMode Cmode, bool AllowClear) {
   if (AllowClear && Options.ReportAutoClear) ReportLines.clear();
   StatesErrorInfoOutput(Cmode, false);

@@ -1,5 +1,6 @@
 // States and errors, initialisation and resets, look-ups and class registration of the model.
 #include <algorithm>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -426,6 +427,55 @@ TEST(Resets, DeteriorationValuesOfGasPathComponents) {
   EXPECT_EQ(GOut->Value(), 4);  // not in the group
   EXPECT_EQ(OIn->Value(), 3);   // not a gas path component
   (void)OOut;
+}
+
+}  // namespace
+}  // namespace vyn::modeltest
+
+namespace vyn::modeltest {
+namespace {
+
+TEST(Lookups, FirstComponentOfAClass) {
+  TModelBuilder B;
+  B.Add("Gone", "TTestInlet", {}).Deleted = true;
+  B.Add("Duct", "TTestGasPath", {});
+  TVyncomp& I = B.Add("Inlet", "TTestInlet", {});
+  EXPECT_EQ(B.M.Find1stComponentbyClass<TTestInlet>(), I.Compform());
+  EXPECT_EQ(B.M.Find1stComponentbyClass<IGasPathForm>(),
+            dynamic_cast<IGasPathForm*>(B.M.FindVyncomp("Duct")->Compform()));
+  EXPECT_EQ(B.M.Find1stComponentbyClass<TTestHX>(), nullptr);
+}
+
+TEST(Reports, StatesAndErrorsNeedAnInitialisedModel) {
+  RecupModel B;
+  ASSERT_TRUE(B.M.MakeCalculationCompList(true));
+  B.M.ShowStatesandErrors();
+  ASSERT_EQ(B.Msgs->Messages().size(), 1u);
+  EXPECT_EQ(B.Msgs->Messages()[0].Text, "Must Initialize model for States and Errors Report!");
+  EXPECT_EQ(B.Msgs->Messages()[0].HelpCtx, 81323);
+  EXPECT_TRUE(B.M.ReportLines.empty());
+
+  B.Form(*B.T).StatesToAdd = B.Form(*B.T).ErrorsToAdd = 1;
+  ASSERT_TRUE(B.M.DefineStatesAndErrors(cmSteadyState, stODstates));
+  B.M.ReportLines = {"old", "lines"};
+  B.M.ShowStatesandErrors();  // auto clear: the report starts afresh
+  ASSERT_FALSE(B.M.ReportLines.empty());
+  EXPECT_EQ(B.M.ReportLines[0], "STATES AND ERRORS INFORMATION");
+  EXPECT_EQ(B.Msgs->Messages().size(), 1u);
+}
+
+TEST(Reports, OperatingPointText) {
+  TModelform M;
+  EXPECT_THROW(M.WriteOPointString("x", true), Vynexception);  // nothing open
+  std::ostringstream Out;
+  M.OPointText = &Out;
+  M.WriteOPointString("N1 ", false);
+  EXPECT_FALSE(M.OPointText_BOL);
+  M.WriteOPointString("98.5", true);
+  EXPECT_TRUE(M.OPointText_BOL);
+  EXPECT_EQ(Out.str(), "N1 98.5\n");
+  Out.setstate(std::ios::badbit);
+  EXPECT_THROW(M.WriteOPointString("y", true), Vynexception);
 }
 
 }  // namespace
