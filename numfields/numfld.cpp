@@ -98,6 +98,8 @@ void TNumFld::ReadValueFromXML(TXmlNode Node) {
   double Number;
   if (TryXmlTextToFloat(Stored, Number)) {
     SetValue(Number);
+    // An expression the field held before is replaced even when it evaluated to this very number.
+    if (FValue == Number && !TextIsPlainNumber()) FormatText();
     return;
   }
   SetText(Stored);

@@ -104,6 +104,10 @@ TEST(NumFld, XmlStoresSiValueExpressionsAndEmptyText) {
   EXPECT_EQ(E2->Text(), "2*X");
   EXPECT_EQ(E2->Value(), 6);
   EXPECT_EQ(E2->GetXMLValueText(El), "");
+  // A stored number replaces an expression, also one that gives that number.
+  El.WriteString("Value", "6");
+  E2->ReadFromXML(El);
+  EXPECT_EQ(E2->Text(), "6");
 
   // Empty with AllowEmpty and ClearIsNaN: stored empty, read back NaN.
   auto N = Field();
