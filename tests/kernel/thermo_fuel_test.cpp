@@ -105,6 +105,11 @@ TEST(Fuel, StoichiometryOfMethane) {
 TEST(Fuel, HeatingValuesAndFormationEnthalpies) {
   // Methane: LHV 50.03 MJ/kg and the JANAF formation enthalpy -74.6 kJ/mol = -4.650 MJ/kg.
   EXPECT_NEAR(FormEnthFromHeatValue(4, 0, 50.03e6), -74600.0 / 16.043 * 1000, 0.01e6);
+  // Liquid Jet-A (CH1.9167, LHV 43.031 MJ/kg): -303.4 kJ/mol over 167.31 kg/kmol = -1.813 MJ/kg, the
+  // formation enthalpy of liquid Jet-A in the NASA thermodynamic data.
+  EXPECT_NEAR(FormEnthFromHeatValue(1.9167, 0, 43.031e6), -303403.0 / 167.31462 * 1000, 0.01e6);
+  // Stoichiometric fuel-air ratio of kerosene, 0.068.
+  EXPECT_NEAR(StoichFuelOxidGasMassRatio(1.9167, 0, CxHyOz, Air[gtO2]), 0.068, 0.0005);
   // Hydrogen: the LHV (119.96 MJ/kg) is all the formation enthalpy of water; H2 itself has none.
   EXPECT_NEAR(FormEnthFromHeatValue(2e12, 5, 119.96e6), 0, 0.05e6);
   // The heat released by burning methane completely is its LHV, 50.0 MJ/kg.
