@@ -208,6 +208,37 @@ TEST(TwoInput, EqualNeighbouringInputsRaiseOrAreReported) {
   EXPECT_EQ(Msgs->Messages()[0].HelpCtx, 81208);
 }
 
+TEST(TwoInput, ArithmeticFailureIsShownTwiceAndGivesFalse) {
+  // No number comes out of a look-up at an input that is no number, or where the linear step
+  // overflows: the index box first, then the interpolation error of the caller.
+  TScopedHeadlessMessages Msgs;
+  auto M = std::make_unique<TMap2in_3out>(TMaptype::mtGen2in2out, nullptr,
+                                          std::vector<std::string>{"A", "B", "C"}, "", "Map3");
+  FillGrid(*M, {1.0, 2.0}, {0.0, 1.0}, [](double x, double) { return x * 1e307; });
+  const double Cases[][2] = {{std::nan(""), 0.5}, {0.5, std::nan("")}, {1e300, 0.5}};
+  for (const auto& C : Cases) {
+    Msgs->Clear();
+    double O1 = 0, O2 = 0, O3 = 0;
+    EXPECT_FALSE(M->Out1(C[0], C[1], kID, O1)) << C[0] << "," << C[1];
+    EXPECT_EQ(HelpContexts(*Msgs), (std::vector<int>{81201, 81208}));
+    EXPECT_EQ(Msgs->Messages()[0].Text, "Interpolation index out of range!");
+    EXPECT_EQ(Msgs->Messages()[1].Text, "Error interpolating in Map \r in " + kID);
+    Msgs->Clear();
+    EXPECT_FALSE(M->Out3(C[0], C[1], kID, O1, O2, O3));
+    EXPECT_EQ(HelpContexts(*Msgs), (std::vector<int>{81201, 81208}));
+  }
+  TMap1in_1out M1(TMaptype::mtXY, nullptr, {"K"}, "", "Curve");
+  M1.InC1[1] = 0.0;
+  M1.InC1[2] = 1.0;
+  M1.OutC1[1] = M1.OutC1[2] = 1.0;
+  M1.Nrows = 2;
+  M1.MapLoaded = true;
+  Msgs->Clear();
+  double O = 0;
+  EXPECT_FALSE(M1.Out1(std::nan(""), kID, O));
+  EXPECT_EQ(HelpContexts(*Msgs), (std::vector<int>{81201, 81208}));
+}
+
 TEST(TwoInput, CrosstableMinMax) {
   auto M = std::make_unique<TMap2in_1out>(TMaptype::mtGen2in1out, nullptr,
                                           std::vector<std::string>{"Z"}, "", "Surface");

@@ -183,6 +183,15 @@ TEST_F(TTextFormat, MissingFileAndName) {
   EXPECT_EQ(Msgs->Messages()[1].Text,
             "Map Text File \"nothere.map\" in Recuperator R1 does not exist\r\nUse Browse button on "
             "Component\"s Map Tabsheet to find map.");
+  // Something that exists but cannot be read as a file.
+  std::filesystem::create_directory(Dir / "folder.map");
+  M->SetPathName("folder.map", Dir.string() + "/", false);
+  EXPECT_FALSE(M->ReadFromTextFile("Recuperator R1"));
+  ASSERT_EQ(HelpContexts(*Msgs), (std::vector<int>{81202, 81210, 81211}));
+  EXPECT_EQ(Msgs->Messages()[2].Text.rfind(
+                "I/O error opening Map Text File \"folder.map\" in Recuperator R1\rError code=", 0),
+            0u);
+  EXPECT_FALSE(M->MapLoaded);
 }
 
 TEST_F(TTextFormat, KeyNumbersAndFivePerLineLayout) {
