@@ -163,13 +163,22 @@ void TNumGrid::ReadValueFromXML(TXmlNode Node) {
 }
 
 bool TNumGrid::XmlValueChanged(TXmlNode ParentXmlNode) {
+  // A stored count that does not read (a damaged file) differs from every present one; the test
+  // runs before every save and must not stop it.
+  auto Differs = [](TXmlNode N, int Present) {
+    try {
+      return N.ValueAsInteger() != Present;
+    } catch (const EConvertError&) {
+      return true;
+    }
+  };
   if (TXmlNode N = ParentXmlNode.NodeByName("Colcount")) {
-    if (N.ValueAsInteger() != FColCount) return true;
+    if (Differs(N, FColCount)) return true;
   } else if (FChangedAfterOK) {
     return true;
   }
   if (TXmlNode N = ParentXmlNode.NodeByName("Rowcount")) {
-    if (N.ValueAsInteger() != RowCount()) return true;
+    if (Differs(N, RowCount())) return true;
   } else if (FChangedAfterOK) {
     return true;
   }

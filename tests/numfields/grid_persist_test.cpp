@@ -127,6 +127,13 @@ TEST_F(PersistTest, XmlReadRejectsDamagedValues) {
   Doc2.Root().WriteInteger("Rowcount", -3);
   EXPECT_THROW(G->ReadFromXML(Doc2.Root()), EConvertError);
   EXPECT_EQ(G->RowCount(), 2);
+  // The change test before a save does not stop at what the read refused: it is a change.
+  for (const char* Count : {"Colcount", "Rowcount"}) {
+    TXmlDocument Doc3("INumFld");
+    G->WriteToXML(Doc3.Root());
+    Doc3.Root().WriteString(Count, "two");
+    EXPECT_TRUE(G->XmlValueChanged(Doc3.Root())) << Count;
+  }
 }
 
 TEST_F(PersistTest, XmlValueTextOfStoredRows) {
