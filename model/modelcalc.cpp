@@ -68,6 +68,7 @@ bool TModelform::GuardedCall(TVyncomp* C, const char* Method, TSimulationError K
 }
 
 bool TModelform::Calc(TCalcMode Mode) {
+  FErrorsOfState = false;
   SetSimerror(seNone);
   if (!ResetGlobalModelParameters(Mode)) return false;
 
@@ -106,6 +107,7 @@ bool TModelform::Calc(TCalcMode Mode) {
                     TMsgDlgType::mtError, mbOK | mbHelp, CalcExceptionHelpContext);
     return false;
   }
+  FErrorsOfState = true;
   return true;
 }
 

@@ -406,6 +406,10 @@ class TModelform : public TWindowClass {
   TSimulationError FSimError = seNone;
   std::string FStatusText;
   int FDistinctInCalcList = 0;
+  // Error holds the errors of the present State (the last evaluation succeeded and nothing has
+  // been put back since). Going back to the converged point brings back the errors stored with
+  // it, which belong to the conditions of that point, not necessarily to the present ones.
+  bool FErrorsOfState = false;
 };
 
 template <class T>

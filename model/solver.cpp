@@ -130,6 +130,7 @@ bool TModelform::Converged() {
 }
 
 void TModelform::ResetState() {
+  FErrorsOfState = false;
   State = SavedState;
   Error = SavedError;
   TotalSquaredError = PrevTotalSquaredError;
@@ -154,6 +155,7 @@ void TModelform::ResetConv(bool ResetCounters) {
 }
 
 void TModelform::SetState(const TStateVector& AState) {
+  FErrorsOfState = false;
   State = AState;
   ConvState = AState;
   SavedState = AState;
@@ -195,6 +197,10 @@ void TModelform::SetIterationStatus() {
 
 bool TModelform::NewJacobianInv(TCalcMode ACalcMode) {
   const TIteroptionsCore& O = Options.IterOptions;
+  // After a return to the last converged point (a fresh start halfway to the Jacobian limit, new
+  // options, a shorter time step) the errors are those stored with that point: the differences
+  // need the errors of the present state under the present conditions.
+  if (!FErrorsOfState && !Calc(ACalcMode)) return false;
   CopyStates(SavedState, State);
   CopyStates(SavedError, Error);
   Jacinvpresent = false;

@@ -469,3 +469,27 @@ TEST(Solver, JacobianColumnsStartFromTheSamePoint) {
 
 }  // namespace
 }  // namespace vyn::modeltest
+
+namespace vyn::modeltest {
+namespace {
+
+TEST(Solver, FreshStartJacobianBelongsToThePresentConditions) {
+  // Converged for one target; the conditions then change (the next point of a series). Going
+  // back to the converged point brings back its stored errors, which belong to the old target:
+  // the Jacobian there must still be dError/dState = 2.
+  double Target = 1.02;
+  TEqModel m(1, [&](const double* x, double* e) { e[0] = 2 * (x[0] - Target); });
+  ASSERT_TRUE(m.M.CalcNewState(cmSteadyState, false));
+  Target = 1.04;
+  m.M.ResetConv(false);
+  ASSERT_TRUE(m.M.NewJacobianInv(cmSteadyState));
+  EXPECT_NEAR(m.M.Jac(1, 1), 2, 1e-9);
+  EXPECT_NEAR(m.e(0), 2 * (m.x(0) - 1.04), 1e-12);  // the base errors are the present ones
+  // Errors that belong to the state cost no further evaluation.
+  const int Before = m.Eq->Evaluations;
+  ASSERT_TRUE(m.M.NewJacobianInv(cmSteadyState));
+  EXPECT_EQ(m.Eq->Evaluations, Before + 1);
+}
+
+}  // namespace
+}  // namespace vyn::modeltest
