@@ -113,7 +113,12 @@ bool TNumFld::XmlValueChanged(TXmlNode ParentXmlNode) {
   if (Stored == FText) return FChangedAfterOK;
   double StoredNumber;
   if (TryXmlTextToFloat(Stored, StoredNumber)) {
-    const double Present = Value();
+    double Present;
+    try {
+      Present = Value();
+    } catch (const EMathParserError&) {
+      return true;  // an expression that cannot be evaluated now differs from any number
+    }
     if (!std::isnan(Present)) return !(std::fabs(StoredNumber - Present) <= 1e-14);
   }
   return true;

@@ -143,6 +143,13 @@ TEST(NumFld, XmlValueChangedRules) {
   EXPECT_TRUE(F->XmlValueChanged(Doc.Root()));
   Doc.Root().WriteString("Value", "2*X");
   EXPECT_TRUE(F->XmlValueChanged(Doc.Root()));
+  // An expression compares by its value; one that cannot be evaluated is a change.
+  F->OnExprCheckVariable = XIsThree;
+  F->SetText("2*X");
+  Doc.Root().WriteString("Value", "6");
+  EXPECT_FALSE(F->XmlValueChanged(Doc.Root()));
+  F->SetText("2*Y");
+  EXPECT_TRUE(F->XmlValueChanged(Doc.Root()));
 }
 
 TEST(NumFld, BoundsReferenceAndIdentity) {
