@@ -490,6 +490,7 @@ void TModelform::EnsureOutputTablesDefined(bool AlwaysRedefine) {
 }
 
 void TModelform::ResetDesignState() {
+  FErrorsOfState = false;
   Jacinvpresent = false;
   CalculatingJac = false;
   for (int i = 1; i <= MaxStates; ++i) {
