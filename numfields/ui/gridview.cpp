@@ -69,8 +69,7 @@ class TCellEditor : public QLineEdit {
       if (key == 22 && !FGrid.Columns()[FCol].IsTextCol()) {
         const std::string before = StdStr(text());
         QLineEdit::keyPressEvent(E);
-        double v;
-        if (!TryJz_StrToFloat(StdStr(text()).substr(0, 40), v)) {
+        if (!FGrid.EditorTextAccepted(FCol, StdStr(text()))) {
           setText(QStr(before));
           QApplication::beep();
         }
