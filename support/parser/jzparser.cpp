@@ -231,6 +231,10 @@ class TParserCompiler {
     if (++FDepth > 4 * kMaxBracketDepth + 64) {
       throw EExpressionTooComplex("Expression is too complex");
     }
+    // Each classification scans its text for operators, so a long text that keeps failing to split
+    // costs the cube of its length; a damaged stored expression must not freeze the program.
+    FWork += std::uint64_t(e - b) + 1;
+    if (FWork > kMaxClassifyWork) throw EExpressionTooComplex("Expression is too complex");
     TClass c = DoClassify(b, e);
     --FDepth;
     return FMemo.emplace(key, c).first->second;
@@ -594,6 +598,9 @@ class TParserCompiler {
   std::vector<int> FOpen, FClose;
   std::unordered_map<std::uint64_t, TClass> FMemo;
   int FDepth = 0;
+  // A few hundredths of a second of classifying; typed and stored expressions need far less.
+  static constexpr std::uint64_t kMaxClassifyWork = 10'000'000;
+  std::uint64_t FWork = 0;
   int FPlaces[kMaxLevels + 1] = {};
   std::vector<TOp> FOps;
   std::vector<double> FCellValues;

@@ -158,6 +158,21 @@ TEST_F(ParserFixture, NestingAndComplexityLimits) {
   EXPECT_THROW(P.SetExpression(wide), EExpressionTooComplex);
 }
 
+TEST_F(ParserFixture, LongDamagedTextIsRefusedInsteadOfFreezing) {
+  // A long but valid formula of the widest shape the level and place limits allow still compiles.
+  P.SetVar("COMPRESSOR_EXIT_PRESSURE_RATIO", 1.5);
+  std::string wide = "COMPRESSOR_EXIT_PRESSURE_RATIO";
+  for (int i = 0; i < 4; ++i) wide = "(" + wide + "*1.000E-0+" + wide + "/2.0E+00)";
+  ASSERT_GT(wide.size(), 500u);
+  P.SetExpression(wide);
+  EXPECT_DOUBLE_EQ(P.Value(), 1.5 * std::pow(1.5, 4));
+  // A damaged text whose splitting work grows with the cube of its length is refused.
+  std::string damaged;
+  while (damaged.size() < 4000) damaged += "1E-5*";
+  damaged += "+";
+  EXPECT_THROW(P.SetExpression(damaged), EExpressionTooComplex);
+}
+
 TEST_F(ParserFixture, SetVarReevaluatesWithoutRecompiling) {
   P.SetExpression("A*X+B");
   const TMathOperation* list = P.LinkedOperationList();
