@@ -50,6 +50,20 @@ void TPageControl::SetActivePage(TTabSheet* Page) {
   ViewChanged();
 }
 
+bool TPageControl::ChangeActivePage(TTabSheet* Page) {
+  if (Page == FActivePage) return true;
+  if (!Page || Page->Parent() != this) return false;
+  bool Allow = true;
+  if (OnChanging) OnChanging(this, Allow);
+  if (!Allow) {
+    ViewChanged();  // a view that already moved to the new tab goes back
+    return false;
+  }
+  SetActivePage(Page);
+  DoChange();
+  return true;
+}
+
 void TTabSheet::SetTabVisible(bool Value) {
   if (FTabVisible == Value) return;
   FTabVisible = Value;

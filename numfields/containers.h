@@ -5,6 +5,7 @@
 // frame) owns its controls in creation order, which is the order every walk over them follows.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -91,6 +92,11 @@ class TPageControl : public TControlBase {
   std::vector<TTabSheet*> Pages() const;
   TTabSheet* ActivePage() const { return FActivePage; }
   void SetActivePage(TTabSheet* Page);
+  // A person's change of page (a click on a tab): OnChanging may refuse it, for example while the
+  // field being edited holds an invalid value. False when the page stays as it was.
+  bool ChangeActivePage(TTabSheet* Page);
+
+  std::function<void(TPageControl* Sender, bool& AllowChange)> OnChanging;
 
  private:
   TTabSheet* FActivePage = nullptr;

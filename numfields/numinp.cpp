@@ -103,6 +103,7 @@ bool TCustomNumInp::UpdateValue(bool Exiting) {
     return ExpressionMode() ? UpdateValueExpression(Exiting) : UpdateValuePlain(Exiting);
   } catch (const EConvertError&) {
     MessageDlg("'" + FText + "' is no valid numeric input.", TMsgDlgType::mtError, mbOK, 0);
+    IsValid = false;  // a page change or OK must not pass over text that is no number
     RequestFocus();
     return false;
   }

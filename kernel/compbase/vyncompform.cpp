@@ -136,6 +136,9 @@ TVyncompform::TVyncompform(TVyncomp* AOwner) : TFieldForm("Vyncompform"), FOwner
   FRemarksTSheet->SetCaption("Remarks");
   FRemarks = &Add<TMemoFld>(FRemarksTSheet, "Remarks");
   FPageControl1->SetActivePage(FGeneral);
+  FPageControl1->OnChanging = [this](TPageControl*, bool& AllowChange) {
+    PageControl1Changing(AllowChange);
+  };
 }
 
 TVyncompform::~TVyncompform() = default;

@@ -258,7 +258,7 @@ QWidget* TFieldFormWindow::BuildPageControl(TPageControl& Pages, QWidget* Host) 
       if (sheets[std::size_t(i)] == Pages.ActivePage() && tabs->currentIndex() != i) tabs->setCurrentIndex(i);
   });
   connect(tabs, &QTabWidget::currentChanged, this, [&Pages, sheets](int Index) {
-    if (Index >= 0 && Index < int(sheets.size())) Pages.SetActivePage(sheets[std::size_t(Index)]);
+    if (Index >= 0 && Index < int(sheets.size())) Pages.ChangeActivePage(sheets[std::size_t(Index)]);
   });
   return tabs;
 }

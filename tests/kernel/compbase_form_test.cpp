@@ -673,3 +673,23 @@ TEST(Vyncompform, FieldsInXml) {
 
 }  // namespace
 }  // namespace vyn
+
+namespace vyn {
+namespace {
+
+TEST(VyncompformPages, LeavingAPageNeedsAValidFieldBeingEdited) {
+  TScopedHeadlessMessages Msgs;
+  auto F = BareForm("Duct", 3);
+  TPageControl& Pages = F->PageControl1();
+  ASSERT_EQ(Pages.ActivePage(), &F->General());
+  F->SetActiveControl(&F->Nr());
+  F->Nr().SetText("2.5.5");  // no number: refused when the field is left
+  EXPECT_FALSE(Pages.ChangeActivePage(&F->Design()));
+  EXPECT_EQ(Pages.ActivePage(), &F->General());
+  F->Nr().SetText("4");
+  EXPECT_TRUE(Pages.ChangeActivePage(&F->Design()));
+  EXPECT_EQ(Pages.ActivePage(), &F->Design());
+}
+
+}  // namespace
+}  // namespace vyn
