@@ -1,12 +1,7 @@
-// The thermodynamic routines of the innermost loop allocate nothing. This file replaces the global
-// allocation functions of the test executable with counting ones; they count only while a
-// measurement is running, so every other test is unaffected.
+// The thermodynamic routines of the innermost loop allocate nothing.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <new>
 #include <string>
 
 #include "kernel/numerics/afquir.h"
@@ -15,44 +10,16 @@
 #include "kernel/thermo/flowfunc.h"
 #include "kernel/thermo/fuel.h"
 #include "kernel/thermo/gasprops.h"
+#include "tests/common/alloccount.h"
 
-namespace {
-
-std::atomic<bool> CountAllocations{false};
-std::atomic<long> Allocations{0};
-
-void* CountedAlloc(std::size_t Size) {
-  if (CountAllocations.load(std::memory_order_relaxed)) ++Allocations;
-  if (void* p = std::malloc(Size ? Size : 1)) return p;
-  throw std::bad_alloc();
-}
-
-// Counts the allocations made while it lives.
-class TAllocationCount {
- public:
-  TAllocationCount() {
-    Allocations = 0;
-    CountAllocations = true;
-  }
-  ~TAllocationCount() { CountAllocations = false; }
-  long Count() const { return Allocations; }
-};
-
-}  // namespace
-
-void* operator new(std::size_t Size) { return CountedAlloc(Size); }
-void* operator new[](std::size_t Size) { return CountedAlloc(Size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+using vyn::test::TAllocationCount;
 
 namespace vyn {
 namespace {
 
 TEST(ThermoAllocations, CountingWorks) {
   TAllocationCount c;
-  auto* p = new double(1);
+  double* volatile p = new double(1);  // volatile: the pair must not be optimised away
   delete p;
   EXPECT_EQ(c.Count(), 1);
 }

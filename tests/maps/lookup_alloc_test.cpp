@@ -1,44 +1,12 @@
-// Map look-ups run inside every Newton step and allocate nothing. This file replaces the global
-// allocation functions of the test executable with counting ones that count only while a
-// measurement runs, so every other test is unaffected.
+// Map look-ups run inside every Newton step and allocate nothing.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 
 #include "map_fixture.h"
+#include "tests/common/alloccount.h"
 
-namespace {
-
-std::atomic<bool> CountAllocations{false};
-std::atomic<long> Allocations{0};
-
-void* CountedAlloc(std::size_t Size) {
-  if (CountAllocations.load(std::memory_order_relaxed)) ++Allocations;
-  if (void* p = std::malloc(Size ? Size : 1)) return p;
-  throw std::bad_alloc();
-}
-
-class TAllocationCount {
- public:
-  TAllocationCount() {
-    Allocations = 0;
-    CountAllocations = true;
-  }
-  ~TAllocationCount() { CountAllocations = false; }
-  long Count() const { return Allocations; }
-};
-
-}  // namespace
-
-void* operator new(std::size_t Size) { return CountedAlloc(Size); }
-void* operator new[](std::size_t Size) { return CountedAlloc(Size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+using vyn::test::TAllocationCount;
 
 namespace vyn::test {
 namespace {
@@ -46,7 +14,7 @@ namespace {
 TEST(MapLookupAllocations, NoneInAnyLookUp) {
   {
     TAllocationCount c;
-    auto* p = new double(1);
+    double* volatile p = new double(1);  // volatile: the pair must not be optimised away
     delete p;
     ASSERT_EQ(c.Count(), 1);  // the counter works
   }
