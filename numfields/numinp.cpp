@@ -34,8 +34,13 @@ bool TCustomNumInp::TextIsPlainNumber() const {
   return TryJz_StrToFloat(Trim(FText), V);
 }
 
+bool TCustomNumInp::TextShowsValue() {
+  return !std::isnan(FValue) && !FText.empty() && GetValueString(FValue) == FText;
+}
+
 double TCustomNumInp::Value() {
-  if (ExpressionMode() && !TextIsPlainNumber()) UpdateValue(false);
+  // A value shown with thousands separators is no plain number, yet nothing to evaluate either.
+  if (ExpressionMode() && !TextIsPlainNumber() && !TextShowsValue()) UpdateValue(false);
   return GetFValue();
 }
 

@@ -172,6 +172,9 @@ class TCustomNumInp : public TFieldBase {
   void UpdateUnitLabel();
   void RequestFocus();
   bool TextIsPlainNumber() const;
+  // The text is the display of the stored value (thousands separators and currency sign
+  // included), so it holds no expression.
+  bool TextShowsValue();
   double ConvertDisplayed(double V) const;
   bool UpdateValuePlain(bool Exiting);
   bool UpdateValueExpression(bool Exiting);

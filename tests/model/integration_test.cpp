@@ -29,11 +29,19 @@ class TGasForm : public TTestForm {
     auto* Up = dynamic_cast<TGasForm*>(OtherModelCompform(ltIn1));
     return Up && Up->Calculated ? &Up->Exit : nullptr;
   }
+  // A numeric field as every model component has them: unknown names in an expression are the
+  // model's global constants.
   TNumFld& NumFld(const std::string& Name, double Value) {
     TNumFld& F = Add<TNumFld>(&General(), Name);
     F.SetBounds(-1e300, 1e300);
-    F.SetDigits(17);
     F.SetValue(Value);
+    F.OnExprCheckVariable = [this](TCustomParser* Sender, const std::string& Name, bool& CheckOK,
+                                   bool& VarIsNull) {
+      double V;
+      CheckOK = true;
+      VarIsNull = !Model || !Model->GetGlobalConstantValue(Name, V);
+      if (!VarIsNull) Sender->SetVar(Name, V);
+    };
     return F;
   }
 };
@@ -69,16 +77,7 @@ class TSourceForm : public TGasForm, public IInletForm {
 // global constants. The exit temperature is a state, the enthalpy balance its error.
 class THeaterForm : public TGasForm {
  public:
-  explicit THeaterForm(TVyncomp* AOwner) : TGasForm(AOwner) {
-    // As every model component resolves the names of its expressions.
-    q.OnExprCheckVariable = [this](TCustomParser* Sender, const std::string& Name, bool& CheckOK,
-                                   bool& VarIsNull) {
-      double V;
-      CheckOK = true;
-      VarIsNull = !Model || !Model->GetGlobalConstantValue(Name, V);
-      if (!VarIsNull) Sender->SetVar(Name, V);
-    };
-  }
+  explicit THeaterForm(TVyncomp* AOwner) : TGasForm(AOwner) {}
   std::string ClassName() const override { return "THeaterForm"; }
 
   static constexpr double Tref = 500;  // K, the exit temperature at state 1
@@ -199,6 +198,9 @@ TEST(Integration, GasPathConvergesToTheChokedFlowAndTheHeatBalance) {
 
   const double R = 8314.462618 / 28.9647;  // dry air, J/(kg K)
   const double A = G.Nozzle().A.Value(), Pt = G.Source().Pt.Value();
+  // Shown with thousands separators, the number is still no expression.
+  G.Nozzle().Pamb.SetNumericType(ntNumber);
+  ASSERT_EQ(G.Nozzle().Pamb.Text(), "100,000.00");
 
   // Cold: no heat, the nozzle passes the choked flow of air at 300 K, where gamma is 1.400.
   ASSERT_TRUE(M.CalcNewState(cmSteadyState, false)) << M.LastErrorMessage;
