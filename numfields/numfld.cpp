@@ -38,8 +38,9 @@ bool TNumFld::HasChanged() {
 }
 
 std::optional<double> TNumFld::ShownValue() {
-  double V;
-  if (!TryNumber(FText, V) || std::isnan(FValue) || GetValueString(FValue) != FText) return std::nullopt;
+  // Thousands separators or a currency sign make the text no plain number; it shows the value all
+  // the same.
+  if (std::isnan(FValue) || FText.empty() || GetValueString(FValue) != FText) return std::nullopt;
   return FValue;
 }
 
@@ -47,13 +48,19 @@ void TNumFld::PutTextBack(const std::string& Text, const std::optional<double>& 
   SetText(Text);
   double V;
   // An expression stays as text, to be evaluated when the value is next needed.
-  if (OnExprCheckVariable && !TryNumber(Text, V)) return;
+  if (OnExprCheckVariable && !Number && !TryNumber(Text, V)) return;
   TakeText(Text, Number);
 }
 
 void TNumFld::TakeText(const std::string& Text, const std::optional<double>& Number) {
   // The text alone holds only the places shown: a Cancel, a reset or a copy must not round the
   // value to them.
+  if (Number && !TextIsPlainNumber() && GetValueString(*Number) == Text) {
+    // Shown with thousands separators or a currency sign: the number, not a text to read.
+    FValue = *Number;
+    FormatText();
+    return;
+  }
   if (UpdateValue(false) && Number && FText == Text) {
     FValue = *Number;
     FormatText();

@@ -232,6 +232,28 @@ TEST(Integration, GasPathConvergesToTheChokedFlowAndTheHeatBalance) {
   EXPECT_EQ(M.State(G.Heater().TState) * THeaterForm::Tref, Thot);
 }
 
+TEST(Integration, CancelledEditGivesBackTheExactValueShownWithSeparators) {
+  TGasPathModel G;
+  TNumFld& Pamb = G.Nozzle().Pamb;
+  Pamb.SetNumericType(ntNumber);
+  Pamb.SetValue(100000.00000000001);  // 100000 + 1 ulp, shown as "100,000.00"
+  THeadlessFormPresenter Presenter;
+  SetFormPresenter(&Presenter);
+  Presenter.OnShow = [](TFieldForm& F) {  // typed, then the edit is left
+    TNumFld& Typed = dynamic_cast<TNozzleForm&>(F).Pamb;
+    Typed.SetText("5");
+    Typed.DoExit();
+  };
+  Presenter.QueueAnswer(mrCancel);
+  const TModalResult Result = G.Noz->EditForm("Pamb");
+  SetFormPresenter(nullptr);
+  EXPECT_EQ(Result, mrCancel);
+  EXPECT_EQ(Pamb.Text(), "100,000.00");
+  EXPECT_EQ(Pamb.Value(), 100000.00000000001);
+  ASSERT_NO_FATAL_FAILURE(Prepare(G));
+  EXPECT_TRUE(G.B.M.CalcNewState(cmSteadyState, false)) << G.B.M.LastErrorMessage;
+}
+
 std::filesystem::path TempProjectFile() {
   return std::filesystem::temp_directory_path() /
          ("vyn_integration_" + std::to_string(::getpid()) + ".xml");
