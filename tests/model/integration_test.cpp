@@ -137,12 +137,13 @@ void RegisterGasForms() {
   R.RegisterClass<TNozzleForm>("TNozzleForm");
 }
 
-// Source -> Heater -> Nozzle, drawn as the model panel has them: each outlet lies on the next
-// inlet, stations 2 and 3. Nothing is linked until the model is prepared. A constants component
+// Source -> line -> Heater -> Nozzle, drawn as the model panel has them: each outlet lies on the
+// next inlet (the source's on the drawn line's start, the line's end on the heater's inlet),
+// stations 2 and 3. Nothing is linked until the model is prepared. A constants component
 // (unlinked, below them) defines X.
 struct TGasPathModel {
   TModelBuilder B;
-  TVyncomp *Consts, *Src, *Htr, *Noz;
+  TVyncomp *Consts, *Src, *Line, *Htr, *Noz;
 
   TGasPathModel() {
     InitKernel();
@@ -151,8 +152,15 @@ struct TGasPathModel {
     Consts->Top = 100;
     Constants().Known = "X";
     Src = &Panel("Source", "TSourceForm", 0, {}, {ltOut1, 2});
-    Htr = &Panel("Heater", "THeaterForm", 75, {ltIn1, 2}, {ltOut1, 3});
-    Noz = &Panel("Nozzle", "TNozzleForm", 150, {ltIn1, 3}, {});
+    Line = &B.Add("LineLink1", "", {}, ctLineLink);
+    Line->Left = 75;
+    Line->Top = 30;
+    Line->Width = 100;
+    Line->Height = 10;
+    Line->AddLink(ltLine, 0, 0);
+    Line->AddLink(ltLine, 95, 0);
+    Htr = &Panel("Heater", "THeaterForm", 175, {ltIn1, 2}, {ltOut1, 3});
+    Noz = &Panel("Nozzle", "TNozzleForm", 250, {ltIn1, 3}, {});
   }
   struct TPoint {
     TLinktype Type = ltNone;
@@ -192,7 +200,8 @@ TEST(Integration, GasPathConvergesToTheChokedFlowAndTheHeatBalance) {
   TModelform& M = G.B.M;
   ASSERT_NO_FATAL_FAILURE(Prepare(G));
   EXPECT_EQ(G.B.Order(), "Constants Source Heater Nozzle");
-  EXPECT_EQ(G.Src->Cout1, G.Htr);
+  EXPECT_EQ(G.Src->Cout1, G.Htr);  // through the drawn line
+  EXPECT_EQ(G.Htr->Cin1, G.Src);
   EXPECT_EQ(G.Noz->Cin1, G.Htr);
   EXPECT_EQ(G.Heater().CalcNr(), 3);
 
@@ -268,6 +277,7 @@ void WriteModel(const TModelform& M, TXmlDocument& Doc) {
 TEST(Integration, ModelSurvivesAProjectFileAndConvergesAlike) {
   TGasPathModel G;
   G.Consts->SetRotAngle(90);
+  G.Line->Height = 12;
   G.Source().Wdes.SetValue(7.0000000000000009);  // 17 significant digits: 7 + 1 ulp
   G.Source().Pt.SetValue(300000.00000000006);    // 300000 + 1 ulp
   G.Htr->GetLink(ltOut1)->SetStation(3.5);
@@ -295,11 +305,12 @@ TEST(Integration, ModelSurvivesAProjectFileAndConvergesAlike) {
     TVyncomp& P = *Fresh.B.M.ModelBox()[i];
     EXPECT_EQ(Nodes[i].AttributeByName("FormClassName"), P.Formclassname);
     P.ReadFromXML(Nodes[i]);
-    P.Compform()->AfterLoad();
+    if (P.Compform()) P.Compform()->AfterLoad();
   }
   EXPECT_TRUE(Fresh.B.Msgs->Messages().empty());
 
   EXPECT_EQ(Fresh.Consts->RotAngle(), 90);
+  EXPECT_EQ(Fresh.Line->Height, 12);
   EXPECT_EQ(Fresh.Source().Wdes.Value(), 7.0000000000000009);
   EXPECT_EQ(Fresh.Source().Pt.Value(), 300000.00000000006);
   EXPECT_EQ(Fresh.Htr->GetLink(ltOut1)->Station(), 3.5);
