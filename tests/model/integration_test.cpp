@@ -10,6 +10,7 @@
 
 #include "kernel/thermo/flowfunc.h"
 #include "kernel/thermo/gasprops.h"
+#include "kernel/xml/vynxmlnode.h"
 #include "modelfixture.h"
 #include "numfields/numfld.h"
 #include "support/xmlnode.h"
@@ -268,10 +269,11 @@ std::filesystem::path TempProjectFile() {
          ("vyn_integration_" + std::to_string(::getpid()) + ".xml");
 }
 
-// Writes every panel, with its form, as a "TVyncomp" element of a "Model" document.
+// Writes every panel, with its form, as a "TVyncomp" element of the "Components" of a
+// configuration.
 void WriteModel(const TModelform& M, TXmlDocument& Doc) {
-  TXmlNode Root = Doc.New("Model");
-  for (const auto& P : M.ModelBox()) P->WriteToXML(Root.NodeNew("TVyncomp"), true);
+  TXmlNode Components = Doc.New("Config").NodeNew("Components");
+  for (const auto& P : M.ModelBox()) P->WriteToXML(Components.NodeNew("TVyncomp"), true);
 }
 
 TEST(Integration, ModelSurvivesAProjectFileAndConvergesAlike) {
@@ -299,7 +301,7 @@ TEST(Integration, ModelSurvivesAProjectFileAndConvergesAlike) {
   std::filesystem::remove(File);
   TGasPathModel Fresh;  // the same panels with fresh forms
   Fresh.Constants().Value = 372925;
-  const std::vector<TXmlNode> Nodes = Read.Root().NodesByName("TVyncomp");
+  const std::vector<TXmlNode> Nodes = Read.Root().NodeByName("Components").NodesByName("TVyncomp");
   ASSERT_EQ(Nodes.size(), Fresh.B.M.ModelBox().size());
   for (std::size_t i = 0; i < Nodes.size(); ++i) {
     TVyncomp& P = *Fresh.B.M.ModelBox()[i];
@@ -308,6 +310,11 @@ TEST(Integration, ModelSurvivesAProjectFileAndConvergesAlike) {
     if (P.Compform()) P.Compform()->AfterLoad();
   }
   EXPECT_TRUE(Fresh.B.Msgs->Messages().empty());
+  // A field's element is found by the path a configuration names it with.
+  const TVynXmlNode Cfg(Read.Root());
+  EXPECT_EQ(Cfg.FindNodebyIDPath("/Components/TVyncomp:Heater/CompForm/INumFld:q", Cfg)
+                .ReadString("Value"),
+            "2*X");
 
   EXPECT_EQ(Fresh.Consts->RotAngle(), 90);
   EXPECT_EQ(Fresh.Line->Height, 12);
