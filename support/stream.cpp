@@ -274,9 +274,18 @@ bool TReader::NextIsString() {
 }
 
 std::string TReader::ReadString() {
+  // Read in blocks so that a corrupt count fails at the end of the stream instead of allocating
+  // gigabytes up front.
   auto ReadBytes = [this](std::size_t N) {
-    std::string S(N, '\0');
-    Read(S.data(), N);
+    std::string S;
+    S.reserve(N < 65536 ? N : 65536);
+    char Buf[4096];
+    while (N > 0) {
+      std::size_t Step = N < sizeof Buf ? N : sizeof Buf;
+      Read(Buf, Step);
+      S.append(Buf, Step);
+      N -= Step;
+    }
     return S;
   };
   switch (ReadValue()) {
@@ -295,6 +304,13 @@ std::string TReader::ReadString() {
 }
 
 void TReader::SkipValue() {
+  // Lists nest by recursion; a corrupt stream of list bytes must not overflow the stack.
+  struct TDepthGuard {
+    int& D;
+    explicit TDepthGuard(int& Depth) : D(Depth) { ++D; }
+    ~TDepthGuard() { --D; }
+  } Guard(FSkipDepth);
+  if (FSkipDepth > MaxSkipDepth) throw EReadError("Stream read error: lists nested too deep");
   auto SkipBytes = [this](std::uint64_t N) {
     char Buf[256];
     while (N > 0) {

@@ -105,7 +105,9 @@ class TReader {
 
  private:
   [[noreturn]] void PropValueError();
+  static constexpr int MaxSkipDepth = 1000;
   std::istream& FStream;
+  int FSkipDepth = 0;
 };
 
 // Four raw bytes that mark a place in a legacy stream.

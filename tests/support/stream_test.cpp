@@ -170,6 +170,26 @@ TEST(LegacyStream, SkipValuePassesOverEveryKind) {
   EXPECT_EQ(R.ReadString(), "after");
 }
 
+// Corrupt streams fail with EReadError: a string count far beyond the data (found by fuzzing, it
+// allocated the whole count before reading) and lists nested deeper than any form writes.
+TEST(LegacyStream, CorruptStreamsRaiseReadError) {
+  for (const std::string& Data : {std::string("\x14xxxx\x01\x00\x00", 8),
+                                  std::string("\x0C\xFF\xFF\xFF\xFF" "abc", 8),
+                                  std::string("\x12\xFF\xFF\xFF\x7F" "ab", 7)}) {
+    std::stringstream S(Data);
+    TReader R(S);
+    EXPECT_THROW(R.ReadString(), EReadError) << Bytes(Data);
+  }
+  std::stringstream Deep(std::string(1000000, '\x01'));
+  TReader R(Deep);
+  EXPECT_THROW(R.SkipValue(), EReadError);
+  // Nesting a form could hold is still skipped.
+  std::stringstream Nested(std::string(100, '\x01') + std::string(100, '\x00') + "\x09");
+  TReader RN(Nested);
+  RN.SkipValue();
+  EXPECT_TRUE(RN.ReadBoolean());
+}
+
 TEST(StreamCodes, SkipUntilCode) {
   const TStreamCode Commas{',', ',', ',', ','};
   TScopedHeadlessMessages Msgs;
