@@ -429,13 +429,11 @@ TXmlNode TXmlNode::NodeByAttributeValue(std::string_view AName, std::string_view
 }
 
 TXmlNode TXmlNode::FindNode(std::string_view AName) const {
-  for (pugi::xml_node C = FNode.first_child(); C; C = C.next_sibling()) {
-    if (C.type() != pugi::node_element) continue;
-    if (XmlSameName(C.name(), AName)) return TXmlNode(C);
-    TXmlNode Below = TXmlNode(C).FindNode(AName);
-    if (Below) return Below;
-  }
-  return {};
+  // Depth first in document order, walked without recursion so that a deeply nested document
+  // cannot overflow the stack.
+  return TXmlNode(FNode.find_node([AName](pugi::xml_node C) {
+    return C.type() == pugi::node_element && XmlSameName(C.name(), AName);
+  }));
 }
 
 int TXmlNode::NodeIndexByName(std::string_view AName) const {

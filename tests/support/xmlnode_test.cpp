@@ -134,6 +134,25 @@ TEST(XmlNode, TreeEditingAndIndexCounting) {
   EXPECT_THROW(None.NodeNew("x"), EXmlError);
 }
 
+// FindNode searches depth first in document order, and a very deeply nested document read from
+// outside does not overflow the stack (it used to recurse once per level).
+TEST(XmlNode, FindNodeOrderAndDeepDocuments) {
+  TXmlDocument Doc;
+  Doc.LoadFromString("<r><a><x id=\"deep\"/></a><x id=\"shallow\"/></r>");
+  EXPECT_EQ(Doc.Root().FindNode("X").AttributeByName("id"), "deep");
+  EXPECT_FALSE(Doc.Root().FindNode("r"));  // the node itself is not searched
+
+  const int Depth = 300000;
+  std::string Text;
+  for (int i = 0; i < Depth; ++i) Text += "<a>";
+  Text += "<b/>";
+  for (int i = 0; i < Depth; ++i) Text += "</a>";
+  TXmlDocument Deep;
+  Deep.LoadFromString(Text);
+  EXPECT_EQ(Deep.Root().FindNode("b").Name(), "b");
+  EXPECT_FALSE(Deep.Root().FindNode("c"));
+}
+
 TEST(XmlDocument, ErrorsNameTheProblemAndFilesAreReplacedWhole) {
   TXmlDocument Doc;
   try {
