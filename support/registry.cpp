@@ -868,7 +868,10 @@ bool TJzRegistry::LoadAppKeyFromFile(const std::string& AFile, const std::string
                                             SameText(std::string_view(s.Path).substr(0, key.size()), key));
                                   }),
                    secs.end());
-        for (const auto& s : in.Sections) secs.push_back({key + s.Path, s.Lines});
+        // Section names are relative to the key ("" or "\Sub"); a name without the leading
+        // backslash is taken as a sub-key too, so a file can never write beside the key.
+        for (const auto& s : in.Sections)
+          secs.push_back({key + (s.Path.empty() || s.Path[0] == '\\' ? s.Path : "\\" + s.Path), s.Lines});
         return true;
       });
     }

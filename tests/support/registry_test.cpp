@@ -290,6 +290,14 @@ TEST_F(RegistryFixture, SaveAndLoadTheApplicationKey) {
   EXPECT_FALSE(Reg.ValueExists("Extra"));  // the key is replaced, not merged
   EXPECT_TRUE(msgs->Messages().empty());
 
+  // A section named without the leading backslash stays below the key instead of making the
+  // sibling key "11Other" (another version's settings).
+  std::ofstream(file, std::ios::app) << "[Other]\n";
+  ASSERT_TRUE(Reg.LoadAppKeyFromFile(file, "Could not load"));
+  EXPECT_FALSE(Reg.VersionExists("11Other"));
+  EXPECT_NE(ReadAll(TJzRegistry::UserSettingsFile()).find("Software\\Ynd\\Vyn\\11\\Other]"),
+            std::string::npos);
+
   EXPECT_FALSE(Reg.LoadAppKeyFromFile((Dir / "missing.reg").string(), "Could not load"));
   ASSERT_EQ(msgs->Messages().size(), 1u);
   EXPECT_EQ(msgs->Messages()[0].Text, "Could not load");
