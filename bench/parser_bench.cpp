@@ -2,6 +2,8 @@
 // per value once its formula is compiled.
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 #include "support/parser/jzparser.h"
 
 namespace {
@@ -35,5 +37,20 @@ void BM_ParserCompile(benchmark::State& State) {
   }
 }
 BENCHMARK(BM_ParserCompile);
+
+// A damaged text that splits nowhere ("B" and 400 minus signs): what a field pays before it
+// reports the text as too complex.
+void BM_ParserRefuseDamagedText(benchmark::State& State) {
+  vyn::TJzParser P;
+  P.SetVar("B", 1.0);
+  const std::string text = "B" + std::string(400, '-');
+  for (auto _ : State) {
+    try {
+      P.SetExpression(text);
+    } catch (const vyn::EExpressionTooComplex&) {
+    }
+  }
+}
+BENCHMARK(BM_ParserRefuseDamagedText)->Unit(benchmark::kMillisecond);
 
 }  // namespace

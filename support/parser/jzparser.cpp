@@ -152,6 +152,22 @@ bool LooksNumeric(std::string_view S) {
   return digit;
 }
 
+// A name is letters, digits, '[', ']' and '_', starting with no digit; '$' and '%' may stand
+// anywhere and do not count. Checked without copying: the compiler asks this of every piece of text
+// it classifies.
+bool IsParserIdent(std::string_view S) {
+  auto letter = [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '[' || c == ']' || c == '_';
+  };
+  bool first = true;
+  for (char c : S) {
+    if (c == '$' || c == '%') continue;
+    if (!letter(c) && (first || !(c >= '0' && c <= '9'))) return false;
+    first = false;
+  }
+  return !first;
+}
+
 constexpr int kMaxLevels = 21;   // levels 0..20; an operand at level 21 is one too deep
 constexpr int kMaxPlaces = 50;   // operations per level
 constexpr int kMaxBracketDepth = 256;  // guards the compiler's recursion against absurd input
@@ -435,9 +451,9 @@ class TParserCompiler {
   }
 
   bool CheckVariable(int b, int e, TClass& c) {
-    std::string name = S.substr(std::size_t(b), std::size_t(e - b));
     // A text that can never be a variable's name is not offered to the handler.
-    if (!TCustomParser::IsValidParserIdent(name)) return false;
+    if (!IsParserIdent(std::string_view(S).substr(std::size_t(b), std::size_t(e - b)))) return false;
+    std::string name = S.substr(std::size_t(b), std::size_t(e - b));
     bool checkOK = false, varIsNull = false;
     if (FP.OnCheckVariable)
       FP.OnCheckVariable(&FP, name, checkOK, varIsNull);
@@ -598,8 +614,11 @@ class TParserCompiler {
   std::vector<int> FOpen, FClose;
   std::unordered_map<std::uint64_t, TClass> FMemo;
   int FDepth = 0;
-  // A few hundredths of a second of classifying; typed and stored expressions need far less.
-  static constexpr std::uint64_t kMaxClassifyWork = 10'000'000;
+  // A few milliseconds of classifying. The widest formula the level and place limits allow (some
+  // 700 characters) needs about 12,000 and a sum of twenty long products (9,000 characters) about
+  // 130,000; a damaged text that keeps failing to split reaches the budget long before it could
+  // freeze the program.
+  static constexpr std::uint64_t kMaxClassifyWork = 500'000;
   std::uint64_t FWork = 0;
   int FPlaces[kMaxLevels + 1] = {};
   std::vector<TOp> FOps;
@@ -679,19 +698,7 @@ double TCustomParser::CalcValue() {
   return result;
 }
 
-bool TCustomParser::IsValidParserIdent(const std::string& S) {
-  std::string s;
-  for (char c : S)
-    if (c != '$' && c != '%') s += c;
-  if (s.empty()) return false;
-  auto letter = [](char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '[' || c == ']' || c == '_';
-  };
-  if (!letter(s[0])) return false;
-  for (char c : s)
-    if (!letter(c) && !(c >= '0' && c <= '9')) return false;
-  return true;
-}
+bool TCustomParser::IsValidParserIdent(const std::string& S) { return IsParserIdent(S); }
 
 PParserFloat TCustomParser::SetVariable(const std::string& VarName, double Value) {
   std::string name = UpperCase(VarName);

@@ -166,11 +166,34 @@ TEST_F(ParserFixture, LongDamagedTextIsRefusedInsteadOfFreezing) {
   ASSERT_GT(wide.size(), 500u);
   P.SetExpression(wide);
   EXPECT_DOUBLE_EQ(P.Value(), 1.5 * std::pow(1.5, 4));
-  // A damaged text whose splitting work grows with the cube of its length is refused.
+  // So does a sum of twenty long products, some 9,000 characters.
+  std::string sum;
+  for (int t = 0; t < 20; ++t) {
+    std::string term;
+    for (int f = 0; f < 8; ++f) {
+      const std::string v = "COMPRESSOR_STAGE_" + std::to_string(t) + "_RATIO_" + std::to_string(f);
+      P.SetVar(v, 1.0);
+      term += (f ? (f % 3 ? "*" : "/") : "") + v;
+    }
+    sum += (t ? (t % 2 ? "+" : "-") : "") + ("MAX(" + term + ",1.5E-3)*SIN(" + term + ")");
+  }
+  ASSERT_GT(sum.size(), 9000u);
+  P.SetExpression(sum);
+  EXPECT_DOUBLE_EQ(P.Value(), 2 * std::sin(1.0));  // eleven terms added, nine taken away
+  // Damaged texts whose splitting work grows with the cube of their length are refused after a
+  // bounded amount of work (a few milliseconds; the benchmark BM_ParserRefuseDamagedText shows it),
+  // not after seconds of trying every split.
+  P.SetVar("B", 1);
   std::string damaged;
   while (damaged.size() < 4000) damaged += "1E-5*";
   damaged += "+";
-  EXPECT_THROW(P.SetExpression(damaged), EExpressionTooComplex);
+  const std::string minus400 = "B" + std::string(400, '-');
+  for (const std::string& text : {damaged, minus400, "B" + std::string(200, '-'),
+                                  "(B" + std::string(300, '-') + ")",
+                                  "B*" + std::string(300, '-') + "B"}) {
+    SCOPED_TRACE(text.substr(0, 40));
+    EXPECT_THROW(P.SetExpression(text), EExpressionTooComplex);
+  }
 }
 
 TEST_F(ParserFixture, SetVarReevaluatesWithoutRecompiling) {
