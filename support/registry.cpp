@@ -128,6 +128,31 @@ bool ParseInt32(std::string_view t, std::int32_t& V) {
 
 std::string ErrnoText() { return std::strerror(errno); }
 
+// The lines of a settings or INI text. A file may come from any editor or system, so LF, CR LF, a
+// lone CR and a run of CRs (a CR LF file passed once more through a converter) each end one line;
+// no line handed on holds a CR or LF of its own.
+std::vector<std::string_view> TextLines(std::string_view Text) {
+  std::vector<std::string_view> Lines;
+  std::size_t Start = 0, i = 0;
+  while (i < Text.size()) {
+    const char c = Text[i];
+    if (c != '\r' && c != '\n') {
+      ++i;
+      continue;
+    }
+    Lines.push_back(Text.substr(Start, i - Start));
+    if (c == '\r') {
+      while (i < Text.size() && Text[i] == '\r') ++i;
+      if (i < Text.size() && Text[i] == '\n') ++i;
+    } else {
+      ++i;
+    }
+    Start = i;
+  }
+  if (Start < Text.size()) Lines.push_back(Text.substr(Start));
+  return Lines;
+}
+
 // ---- files ------------------------------------------------------------------------------------
 
 enum class TLoad { Missing, Loaded, Unreadable };
@@ -257,35 +282,48 @@ class TRegFile {
   std::vector<std::string> Header;  // lines before the first section
   std::vector<TRegSection> Sections;
 
+  // A line that reads as a section header.
+  static bool IsSectionLine(std::string_view Line) {
+    return Line.size() >= 2 && Line.front() == '[' && Line.back() == ']';
+  }
+
   void Parse(const std::string& Text) {
-    std::istringstream in(Text);
-    std::string line;
     TRegSection* cur = nullptr;
-    while (std::getline(in, line)) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
-        Sections.push_back({line.substr(1, line.size() - 2), {}});
+    for (const std::string_view line : TextLines(Text)) {
+      if (IsSectionLine(line)) {
+        Sections.push_back({std::string(line.substr(1, line.size() - 2)), {}});
         cur = &Sections.back();
         continue;
       }
       TRegLine l;
       l.Raw = line;
       const std::string t = Trim(line);
-      if (cur && !t.empty() && t[0] != '#' && t[0] != ';') l.IsValue = ParseValueLine(line, l.Value);
+      if (cur && !t.empty() && t[0] != '#' && t[0] != ';') l.IsValue = ParseValueLine(l.Raw, l.Value);
       if (cur)
         cur->Lines.push_back(std::move(l));
       else
-        Header.push_back(line);
+        Header.push_back(std::move(l.Raw));
     }
   }
 
   std::string Format() const {
     std::string r;
-    for (const auto& h : Header) r += h + "\n";
+    for (const auto& h : Header) r += Unread(h) + "\n";
     for (const auto& s : Sections) {
       r += "[" + s.Path + "]\n";
-      for (const auto& l : s.Lines) r += (l.IsValue ? FormatValueLine(l.Value) : l.Raw) + "\n";
+      for (const auto& l : s.Lines) r += (l.IsValue ? FormatValueLine(l.Value) : Unread(l.Raw)) + "\n";
     }
+    return r;
+  }
+
+  // An unread line goes back as it came. Parse never leaves a line break in one, so it cannot turn
+  // into a section on the next read; a line that would (only a caller's mistake could make one)
+  // goes back as a comment, so that no text of the file ever names a key by accident.
+  static std::string Unread(const std::string& Raw) {
+    const bool breaks = Raw.find_first_of("\r\n") != std::string::npos;
+    if (!breaks && !IsSectionLine(Raw)) return Raw;
+    std::string r = "# ";
+    for (const std::string_view l : TextLines(Raw)) r += l;
     return r;
   }
 
@@ -381,17 +419,14 @@ const char* RegDataTypeName(TRegDataType T) {
 TIniFile::TIniFile(std::string FileName) : FFileName(std::move(FileName)) {
   std::string text;
   if (LoadText(FFileName, text) != TLoad::Loaded) return;
-  std::istringstream in(text);
-  std::string line;
   TSection* cur = nullptr;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    const std::string t = Trim(line);
+  for (const std::string_view line : TextLines(text)) {
+    const std::string_view t = TrimView(line);
     if (t.size() >= 2 && t.front() == '[' && t.back() == ']') {
-      FSections.push_back({Trim(std::string_view(t).substr(1, t.size() - 2)), {}});
+      FSections.push_back({Trim(t.substr(1, t.size() - 2)), {}});
       cur = &FSections.back();
     } else if (cur && !t.empty() && t[0] != ';' && t[0] != '#') {
-      cur->Lines.push_back(line);
+      cur->Lines.emplace_back(line);
     }
   }
 }
@@ -585,19 +620,30 @@ int TJzRegistry::ReadBinaryData(const std::string& Name, void* Buffer, int BufSi
   return 0;
 }
 
+namespace {
+// Sets a value of the key Key in a settings file being changed, creating key and value as needed.
+void PutValue(TRegFile& File, const std::string& Key, const std::string& Name, TRegDataType Kind,
+              std::string Data) {
+  TRegSection& s = File.Make(Key);
+  if (TRegValue* v = s.Find(Name)) {
+    v->Kind = Kind;
+    v->Data = std::move(Data);
+  } else {
+    TRegLine l;
+    l.IsValue = true;
+    l.Value = {Name, Kind, std::move(Data)};
+    s.Lines.push_back(std::move(l));
+  }
+}
+
+std::string Int32Bytes(std::int32_t I) { return std::string(reinterpret_cast<const char*>(&I), sizeof I); }
+std::string DoubleBytes(double D) { return std::string(reinterpret_cast<const char*>(&D), sizeof D); }
+}  // namespace
+
 void TJzRegistry::WriteValue(const std::string& Name, TRegDataType Kind, std::string Data) {
   const std::string key = AppKeyPath();
   ChangeRoot(FRootKey, [&](TRegFile& file) {
-    TRegSection& s = file.Make(key);
-    if (TRegValue* v = s.Find(Name)) {
-      v->Kind = Kind;
-      v->Data = std::move(Data);
-    } else {
-      TRegLine l;
-      l.IsValue = true;
-      l.Value = {Name, Kind, std::move(Data)};
-      s.Lines.push_back(std::move(l));
-    }
+    PutValue(file, key, Name, Kind, std::move(Data));
     return true;
   });
 }
@@ -606,13 +652,11 @@ void TJzRegistry::WriteString(const std::string& Name, const std::string& Value)
   WriteValue(Name, TRegDataType::rdString, Value);
 }
 void TJzRegistry::WriteInteger(const std::string& Name, int Value) {
-  const std::int32_t i = Value;
-  WriteValue(Name, TRegDataType::rdInteger, std::string(reinterpret_cast<const char*>(&i), sizeof i));
+  WriteValue(Name, TRegDataType::rdInteger, Int32Bytes(Value));
 }
 void TJzRegistry::WriteBool(const std::string& Name, bool Value) { WriteInteger(Name, Value ? 1 : 0); }
 void TJzRegistry::WriteFloat(const std::string& Name, double Value) {
-  WriteValue(Name, TRegDataType::rdBinary,
-             std::string(reinterpret_cast<const char*>(&Value), sizeof Value));
+  WriteValue(Name, TRegDataType::rdBinary, DoubleBytes(Value));
 }
 void TJzRegistry::WriteCurrency(const std::string& Name, double Value) {
   const std::int64_t c = std::llround(Value * 10000.0);
@@ -702,11 +746,14 @@ void TJzRegistry::ReadRegValuesFromIniFile(const std::string& ASection, const TI
   if (!AnIniFile.SectionExists(ASection)) return;
   std::vector<std::string> lines;
   AnIniFile.ReadSectionValues(ASection, lines);
+  // The values the lines give, in their order; whether each one may replace a value that exists is
+  // decided against the settings file itself, which is read, changed and written once.
+  std::vector<TRegValue> values;
   for (const auto& line : lines) {
     const std::size_t eq = line.find('=');
     const std::string left = eq == std::string::npos ? line : line.substr(0, eq);
     const std::string name = Trim(left.substr(0, left.find(' ')));
-    if (!((!name.empty() && !ValueExists(name)) || OverWriteExisting)) continue;
+    if (name.empty() && !OverWriteExisting) continue;
     if (ExcludeList && std::any_of(ExcludeList->begin(), ExcludeList->end(),
                                    [&](const std::string& x) { return SameText(x, name); }))
       continue;
@@ -715,15 +762,15 @@ void TJzRegistry::ReadRegValuesFromIniFile(const std::string& ASection, const TI
     const std::string type = line.substr(lb + 1, rb - lb - 1);
     const std::string value = eq == std::string::npos ? std::string() : Trim(line.substr(eq + 1));
     if (type == "rdString") {
-      WriteString(name, value);
+      values.push_back({name, TRegDataType::rdString, value});
     } else if (type == "rdInteger") {
       std::int32_t i = 0;
       if (!ParseInt32(value, i)) i = 0;
-      WriteInteger(name, i);
+      values.push_back({name, TRegDataType::rdInteger, Int32Bytes(i)});
     } else if (type == "rdBinary") {
       std::string bytes;
       if (value.rfind("hex:", 0) == 0 && FromHex(std::string_view(value).substr(4), bytes)) {
-        WriteBinaryData(name, bytes.data(), int(bytes.size()));
+        values.push_back({name, TRegDataType::rdBinary, std::move(bytes)});
         continue;
       }
       double d = 0;
@@ -733,9 +780,19 @@ void TJzRegistry::ReadRegValuesFromIniFile(const std::string& ASection, const TI
         if (p != std::string::npos) v[p] = FormatSettings().DecimalSeparator;
         if (!TryStrToFloat(v, d)) d = 0;
       }
-      WriteFloat(name, d);
+      values.push_back({name, TRegDataType::rdBinary, DoubleBytes(d)});
     }
   }
+  if (values.empty()) return;
+  const std::string key = AppKeyPath();
+  ChangeRoot(FRootKey, [&](TRegFile& file) {
+    for (auto& v : values) {
+      TRegSection* s = file.Find(key);
+      if (!OverWriteExisting && s && s->Find(v.Name)) continue;
+      PutValue(file, key, v.Name, v.Kind, std::move(v.Data));
+    }
+    return true;
+  });
 }
 
 namespace {

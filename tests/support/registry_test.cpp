@@ -1,7 +1,9 @@
 #include "support/registry.h"
 
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -231,6 +233,69 @@ TEST_F(RegistryFixture, IniImportOfHandWrittenLines) {
   EXPECT_EQ(Reg.ReadString("Kept", ""), "old");
   Reg.ReadRegValuesFromIniFile("SettingsHKCU", ini, nullptr, true);
   EXPECT_EQ(Reg.ReadString("Kept", ""), "new");
+}
+
+TEST_F(RegistryFixture, AnyLineEndingIsOneLineBreakAndNoLineBecomesAKey) {
+  // A saved key as another system or editor may have passed it on, with a line naming another
+  // version's key inside it. Whatever the line ending, the line reads as a sub-key of the key
+  // loaded, and nothing of the file ever reaches version 10, not even after the settings file has
+  // been written and read again.
+  TScopedHeadlessMessages msgs;
+  const std::string file = (Dir / "saved.reg").string();
+  auto saved = [](const char* br, const char* br2) {
+    return std::string("# saved") + br + "[]" + br + "Width=int:640" + br +
+           "[Software\\Ynd\\Vyn\\10]" + br2 + "Evil=int:1" + br;
+  };
+  for (const std::string& text :
+       {saved("\n", "\n"), saved("\r\n", "\r\n"), saved("\r", "\r"), saved("\r\r\n", "\r\r\n"),
+        saved("\r\r", "\r\r"), saved("\n\r\r", "\n\r\r"), saved("\n", "\r\r\n"), saved("\r\n", "\r\r")}) {
+    SCOPED_TRACE(::testing::PrintToString(text));
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+    ASSERT_TRUE(Reg.LoadAppKeyFromFile(file, "Could not load"));
+    EXPECT_EQ(Reg.ReadInteger("Width", 0), 640);
+    Reg.WriteInteger("Height", 480);  // the settings file read and written once more
+    EXPECT_EQ(Reg.ReadInteger("Width", 0), 640);
+    EXPECT_FALSE(Reg.VersionExists("10"));
+    fs::remove(TJzRegistry::UserSettingsFile());
+  }
+  // The same holds for INI files.
+  const fs::path iniPath = Dir / "import.ini";
+  std::ofstream(iniPath, std::ios::binary) << "[SettingsHKCU]\r\rWidth [rdInteger] =800\r\r\n"
+                                            << "Name [rdString] =abc\r";
+  Reg.ReadRegValuesFromIniFile("SettingsHKCU", TIniFile(iniPath.string()), nullptr, true);
+  EXPECT_EQ(Reg.ReadInteger("Width", 0), 800);
+  EXPECT_EQ(Reg.ReadString("Name", ""), "abc");
+  EXPECT_TRUE(msgs->Messages().empty());
+}
+
+TEST_F(RegistryFixture, IniImportWritesTheSettingsFileOnce) {
+  const fs::path iniPath = Dir / "import.ini";
+  {
+    std::ofstream out(iniPath);
+    out << "[SettingsHKCU]\n";
+    for (int i = 0; i < 200; ++i) out << "Value" << i << " [rdInteger] =" << i << "\n";
+    out << "Value7 [rdInteger] =-7\n";  // a name given twice: the first one counts
+  }
+  Reg.WriteInteger("Value3", 33);  // exists: not overwritten
+  // Every write of the settings file creates a temporary file and renames it over the file. (The
+  // creations are watched too: the kernel folds a run of identical events into one.)
+  const int fd = ::inotify_init1(IN_NONBLOCK);
+  ASSERT_GE(fd, 0);
+  ASSERT_GE(::inotify_add_watch(fd, (Dir / "user" / "vyn").c_str(), IN_CREATE | IN_MOVED_TO), 0);
+  Reg.ReadRegValuesFromIniFile("SettingsHKCU", TIniFile(iniPath.string()), nullptr, false);
+  int writes = 0;
+  alignas(inotify_event) char buf[64 * 1024];
+  for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;)
+    for (char* p = buf; p < buf + n;) {
+      const auto* e = reinterpret_cast<const inotify_event*>(p);
+      if ((e->mask & IN_MOVED_TO) && e->len && std::string(e->name) == "registry.ini") ++writes;
+      p += sizeof(inotify_event) + e->len;
+    }
+  ::close(fd);
+  EXPECT_EQ(writes, 1);
+  EXPECT_EQ(Reg.ReadInteger("Value199", -1), 199);
+  EXPECT_EQ(Reg.ReadInteger("Value3", -1), 33);
+  EXPECT_EQ(Reg.ReadInteger("Value7", -1), 7);
 }
 
 TEST_F(RegistryFixture, IniExportWritesSortedTypedKeys) {
