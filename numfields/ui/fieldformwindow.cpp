@@ -67,11 +67,14 @@ TFieldFormWindow::TFieldFormWindow(TFieldForm& Form, QWidget* Parent) : QDialog(
   outer->addLayout(buttons);
 
   Bind(Form, this, [this] { setWindowTitle(CaptionText(FForm.Caption())); });
-  connect(qApp, &QApplication::focusChanged, this, &TFieldFormWindow::FollowFocus);
+  FFocusConnection = connect(qApp, &QApplication::focusChanged, this, &TFieldFormWindow::FollowFocus);
 }
 
 TFieldFormWindow::~TFieldFormWindow() {
-  // Hooks first: the core controls live on, the widgets are about to go.
+  // The application reports focus changes while QWidget's destructor takes the focus from the
+  // dying children; by then this is no TFieldFormWindow any more, so stop listening first.
+  disconnect(FFocusConnection);
+  // Hooks next: the core controls live on, the widgets are about to go.
   FHooks.clear();
 }
 

@@ -85,6 +85,7 @@ class TFieldFormWindow : public QDialog {
   // The numeric field that had the focus last: a click on OK has moved the focus away from it
   // after it checked its text, and a refused text must keep the dialog open.
   QPointer<TNumEdit> FLastNumEdit;
+  QMetaObject::Connection FFocusConnection;
 };
 
 // Shows field forms in TFieldFormWindow dialogs.
