@@ -1,5 +1,6 @@
 #include "support/xmlnode.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -74,21 +75,67 @@ std::string LineColumnOf(std::string_view Text, std::ptrdiff_t Offset) {
   return "line " + std::to_string(Line) + ", column " + std::to_string(Column);
 }
 
+bool IsXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// The encoding the document's XML declaration names (empty when it names none). Only a real
+// declaration counts: "<?xml" and white space at the very start of the text; a processing
+// instruction that merely begins like one ("<?xml-stylesheet ...?>") declares nothing.
+std::string DeclaredEncoding(std::string_view Text) {
+  if (Text.size() < 6 || Text.substr(0, 5) != "<?xml" || !IsXmlSpace(Text[5])) return {};
+  const std::size_t End = Text.find("?>");
+  if (End == std::string_view::npos) return {};
+  const std::string_view Decl = Text.substr(5, End - 5);
+  // Pseudo-attributes: name = "value" or name = 'value'.
+  std::size_t p = 0;
+  auto SkipSpace = [&] {
+    while (p < Decl.size() && IsXmlSpace(Decl[p])) ++p;
+  };
+  while (true) {
+    SkipSpace();
+    const std::size_t NameStart = p;
+    while (p < Decl.size() && !IsXmlSpace(Decl[p]) && Decl[p] != '=') ++p;
+    const std::string_view Name = Decl.substr(NameStart, p - NameStart);
+    SkipSpace();
+    if (Name.empty() || p >= Decl.size() || Decl[p] != '=') return {};
+    ++p;
+    SkipSpace();
+    if (p >= Decl.size() || (Decl[p] != '"' && Decl[p] != '\'')) return {};
+    const char Quote = Decl[p++];
+    const std::size_t Close = Decl.find(Quote, p);
+    if (Close == std::string_view::npos) return {};
+    const std::string_view Value = Decl.substr(p, Close - p);
+    p = Close + 1;
+    if (SameText(Name, "encoding")) return UpperCase(Value);
+  }
+}
+
 // Files written by older versions may declare an 8-bit encoding; pugixml knows Latin-1 only, which
-// differs from Windows-1252 in 0x80..0x9F, so such text is converted here.
-std::string ToUtf8Document(std::string_view Text) {
-  if (Text.size() >= 3 && (unsigned char)Text[0] == 0xEF && (unsigned char)Text[1] == 0xBB &&
-      (unsigned char)Text[2] == 0xBF)
-    return std::string(Text);
-  std::string_view Head = Text.substr(0, Text.find("?>") == std::string_view::npos ? 0 : Text.find("?>"));
-  if (Head.substr(0, 5) != "<?xml") return std::string(Text);
-  std::string Upper;
-  for (char c : Head) Upper += AsciiUpper(c);
-  auto P = Upper.find("ENCODING");
-  if (P == std::string::npos) return std::string(Text);
-  for (const char* Enc : {"WINDOWS-1252", "ISO-8859-1", "LATIN1", "CP1252", "ISO-8859-15"})
-    if (Upper.find(Enc, P) != std::string::npos) return Windows1252ToUtf8(Text);
+// differs from Windows-1252 in 0x80..0x9F, so such text is converted here, once: Converted tells
+// the caller to read the result as UTF-8 whatever its declaration still says.
+std::string ToUtf8Document(std::string_view Text, bool& Converted) {
+  Converted = false;
+  const std::string Encoding = DeclaredEncoding(Text);
+  for (const char* Enc : {"WINDOWS-1252", "CP1252", "ISO-8859-1", "ISO-8859-15", "LATIN1"})
+    if (Encoding == Enc) {
+      Converted = true;
+      return Windows1252ToUtf8(Text);
+    }
   return std::string(Text);
+}
+
+// The deepest nesting of elements in the document (the root element is level 1); walked by
+// pugixml without recursion, and given up as soon as it passes Limit.
+int ElementDepth(const pugi::xml_document& Doc, int Limit) {
+  struct TDepthWalker : pugi::xml_tree_walker {
+    int Limit = 0, Deepest = 0;
+    bool for_each(pugi::xml_node& N) override {
+      if (N.type() == pugi::node_element) Deepest = std::max(Deepest, depth() + 1);
+      return Deepest <= Limit;
+    }
+  } Walker;
+  Walker.Limit = Limit;
+  const_cast<pugi::xml_document&>(Doc).traverse(Walker);
+  return Walker.Deepest;
 }
 
 }  // namespace
@@ -571,8 +618,10 @@ void TXmlDocument::EnsureDeclaration() {
 
 void TXmlDocument::LoadFromString(std::string_view Text) {
   FDoc.reset();
-  std::string Utf8 = ToUtf8Document(Text);
-  pugi::xml_parse_result R = FDoc.load_buffer(Utf8.data(), Utf8.size(), ParseFlags, pugi::encoding_auto);
+  bool Converted = false;
+  std::string Utf8 = ToUtf8Document(Text, Converted);
+  pugi::xml_parse_result R = FDoc.load_buffer(Utf8.data(), Utf8.size(), ParseFlags,
+                                              Converted ? pugi::encoding_utf8 : pugi::encoding_auto);
   if (!R) {
     FDoc.reset();
     throw EXmlError("XML error at " + LineColumnOf(Utf8, R.offset) + ": " + R.description());
@@ -580,6 +629,11 @@ void TXmlDocument::LoadFromString(std::string_view Text) {
   if (!Root()) {
     FDoc.reset();
     throw EXmlError("XML error: the document has no root element");
+  }
+  if (ElementDepth(FDoc, MaxXmlDepth) > MaxXmlDepth) {
+    FDoc.reset();
+    throw EXmlError("XML error: elements are nested more than " + std::to_string(MaxXmlDepth) +
+                    " levels deep, more than any document of this program has");
   }
   for (pugi::xml_node C = FDoc.first_child(); C; C = C.next_sibling())
     if (C.type() == pugi::node_declaration) EnsureDeclaration();

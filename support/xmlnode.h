@@ -173,6 +173,11 @@ class TXmlNode {
   pugi::xml_node FNode;
 };
 
+// The deepest nesting of elements a document may have when it is read (the root element is level
+// 1). Project, map and layout documents nest a few dozen levels at most; the searches and
+// comparisons of project trees descend level by level, so a document nested deeper is refused.
+inline constexpr int MaxXmlDepth = 256;
+
 // An XML document: a root element and the top-level nodes around it (declaration, comments).
 class TXmlDocument {
  public:
@@ -182,8 +187,10 @@ class TXmlDocument {
   TXmlDocument(const TXmlDocument&) = delete;
   TXmlDocument& operator=(const TXmlDocument&) = delete;
 
-  // Replaces the content. A file or text that is not well-formed XML raises EXmlError naming the
-  // file, the line and what is wrong; the document is left empty then.
+  // Replaces the content. A file or text that is not well-formed XML, or nested deeper than
+  // MaxXmlDepth, raises EXmlError naming the file, the line or the limit and what is wrong; the
+  // document is left empty then. A document declared in Windows-1252 or Latin-1 is converted to
+  // UTF-8 once, by its declaration.
   void LoadFromFile(const std::filesystem::path& FileName);
   void LoadFromString(std::string_view Text);
   // Writes UTF-8 with an XML declaration. SaveToFile writes a temporary file next to the target and

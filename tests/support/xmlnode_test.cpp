@@ -142,15 +142,62 @@ TEST(XmlNode, FindNodeOrderAndDeepDocuments) {
   EXPECT_EQ(Doc.Root().FindNode("X").AttributeByName("id"), "deep");
   EXPECT_FALSE(Doc.Root().FindNode("r"));  // the node itself is not searched
 
-  const int Depth = 300000;
-  std::string Text;
-  for (int i = 0; i < Depth; ++i) Text += "<a>";
-  Text += "<b/>";
-  for (int i = 0; i < Depth; ++i) Text += "</a>";
-  TXmlDocument Deep;
-  Deep.LoadFromString(Text);
+  // A document built deeper than any file may be is still searched without recursion.
+  TXmlDocument Deep("a");
+  TXmlNode N = Deep.Root();
+  for (int i = 0; i < 300000; ++i) N = N.NodeNew("a");
+  N.NodeNew("b");
   EXPECT_EQ(Deep.Root().FindNode("b").Name(), "b");
   EXPECT_FALSE(Deep.Root().FindNode("c"));
+}
+
+TEST(XmlDocument, ReadingRefusesDocumentsNestedBeyondTheLimit) {
+  auto nested = [](int Levels) {
+    std::string Text;
+    for (int i = 0; i < Levels; ++i) Text += "<a>";
+    for (int i = 0; i < Levels; ++i) Text += "</a>";
+    return Text;
+  };
+  TXmlDocument Doc;
+  Doc.LoadFromString(nested(MaxXmlDepth));
+  EXPECT_EQ(Doc.Root().Name(), "a");
+  for (int Levels : {MaxXmlDepth + 1, 20000}) {
+    try {
+      Doc.LoadFromString(nested(Levels));
+      ADD_FAILURE() << Levels << " levels were read";
+    } catch (const EXmlError& E) {
+      EXPECT_NE(std::string(E.what()).find("nested more than 256 levels"), std::string::npos) << E.what();
+    }
+    EXPECT_FALSE(Doc.Root());  // left empty
+  }
+}
+
+TEST(XmlDocument, EightBitDocumentsAreConvertedOnceByTheirRealDeclaration) {
+  // Each text, with the value of <R> it must give: read, saved and read again.
+  const struct {
+    std::string Text, Value;
+  } Cases[] = {
+      {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><R>caf\xE9</R>", "caf\u00e9"},
+      {"<?xml version='1.0' encoding='latin1'?><R>caf\xE9</R>", "caf\u00e9"},
+      {"<?xml version=\"1.0\" encoding=\"windows-1252\"?><R>\x80 caf\xE9</R>", "\u20ac caf\u00e9"},
+      {"<?xml version=\"1.0\" encoding=\"UTF-8\"?><R>caf\u00e9</R>", "caf\u00e9"},
+      // A processing instruction that merely begins like the declaration declares nothing: the
+      // document is UTF-8.
+      {"<?xml-stylesheet type=\"text/xsl\" encoding=\"latin1\"?><R>caf\u00e9</R>", "caf\u00e9"},
+      {"<?xml-latin1 encoding=\"ISO-8859-1\"?><R>caf\u00e9</R>", "caf\u00e9"},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Text);
+    TXmlDocument Doc;
+    Doc.LoadFromString(C.Text);
+    EXPECT_EQ(Doc.Root().Value(), C.Value);
+    TXmlDocument Again;
+    Again.LoadFromString(Doc.SaveToString());
+    EXPECT_EQ(Again.Root().Value(), C.Value);
+    TXmlDocument Third;
+    Third.LoadFromString(Again.SaveToString());
+    EXPECT_EQ(Third.Root().Value(), C.Value);
+  }
 }
 
 TEST(XmlDocument, ErrorsNameTheProblemAndFilesAreReplacedWhole) {
