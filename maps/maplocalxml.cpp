@@ -16,14 +16,11 @@ bool IsMapElement(const TXmlNode& N, const std::string& MapXmlName) {
          SameText(N.AttributeByName("ID"), MapXmlName);
 }
 
-// First "TMap" element with that "ID" below Node, in document order (Node itself excluded).
+// First "TMap" element with that "ID" below Node, in document order (Node itself excluded);
+// pugixml walks the tree without recursion, so no depth of document can exhaust the stack.
 TXmlNode FindMapElementBelow(const TXmlNode& Node, const std::string& MapXmlName) {
-  for (const TXmlNode& Child : Node.Elements()) {
-    if (IsMapElement(Child, MapXmlName)) return Child;
-    const TXmlNode Found = FindMapElementBelow(Child, MapXmlName);
-    if (!Found.IsNull()) return Found;
-  }
-  return TXmlNode();
+  return TXmlNode(Node.Handle().find_node(
+      [&](const pugi::xml_node& N) { return IsMapElement(TXmlNode(N), MapXmlName); }));
 }
 
 // Target's attributes and child nodes become copies of Source's; with CopyName its name too.

@@ -1,6 +1,11 @@
 #include "kernel/xml/vynxmlnode.h"
 
+#include <algorithm>
+#include <memory>
 #include <stdexcept>
+#include <unordered_map>
+
+#include "support/strutils.h"
 
 namespace vyn {
 
@@ -14,6 +19,32 @@ template <typename F>
 void ForEachElement(const pugi::xml_node& Node, F&& Visit) {
   for (pugi::xml_node c = Node.first_child(); c; c = c.next_sibling())
     if (IsElementNode(c) && !Visit(c)) return;
+}
+
+// What a walk below a node does after visiting an element.
+enum class TWalk { Descend, Skip, Stop };
+
+// Visits the elements below Top in document order (an element, then its subtree, then its next
+// sibling); Visit decides whether to look into the element's subtree or to stop. Walked along the
+// parent links, without recursion, so the depth of a document costs no stack. Answers the element
+// that stopped the walk, or null.
+template <typename F>
+pugi::xml_node WalkBelow(const pugi::xml_node& Top, F&& Visit) {
+  pugi::xml_node n = Top.first_child();
+  while (n) {
+    if (IsElementNode(n)) {
+      const TWalk w = Visit(n);
+      if (w == TWalk::Stop) return n;
+      if (w == TWalk::Descend && n.first_child()) {
+        n = n.first_child();
+        continue;
+      }
+    }
+    while (n != Top && !n.next_sibling()) n = n.parent();
+    if (n == Top) break;
+    n = n.next_sibling();
+  }
+  return {};
 }
 
 // The attribute condition of the searches: nothing to match, or missing while allowed, or equal.
@@ -42,6 +73,59 @@ std::string IDPathStep(const TXmlNode& N) {
 
 bool Has(TXmlCompareOptions Options, TXmlCompareOption O) { return Options & (1u << O); }
 
+// Pairs the element children of a node with those of Other as the comparison pairs them: a child
+// named N whose "ID" is X (empty when it has none) pairs with a child of Other named N that has no
+// "ID" or the "ID" X, names and values compared without case. Children that share name and "ID"
+// (siblings without one, such as the rows of a list) pair in order, the second with the second
+// such child of Other and so on, instead of all with the first. Built once per node, so pairing
+// all children costs no more than listing them.
+class TChildPairing {
+ public:
+  explicit TChildPairing(const pugi::xml_node& Other) {
+    int position = 0;
+    for (pugi::xml_node c = Other.first_child(); c; c = c.next_sibling(), ++position) {
+      if (!IsElementNode(c)) continue;
+      const TXmlNode child(c);
+      const std::string name = UpperCase(c.name());
+      if (child.HasAttribute(IDattr))
+        FWithID[Key(name, child.AttributeByName(IDattr))].push_back({position, c});
+      else
+        FWithoutID[name].push_back({position, c});
+    }
+  }
+
+  pugi::xml_node Partner(const pugi::xml_node& Child) {
+    const std::string name = UpperCase(Child.name());
+    const std::string key = Key(name, TXmlNode(Child).AttributeByName(IDattr));
+    TCursor& cursor = FCursors[key];
+    const auto exact = FWithID.find(key);
+    const auto without = FWithoutID.find(name);
+    const TCandidate* a = exact != FWithID.end() && cursor.Exact < exact->second.size()
+                              ? &exact->second[cursor.Exact]
+                              : nullptr;
+    const TCandidate* b = without != FWithoutID.end() && cursor.Without < without->second.size()
+                              ? &without->second[cursor.Without]
+                              : nullptr;
+    if (a && (!b || a->Position < b->Position)) return ++cursor.Exact, a->Node;
+    if (b) return ++cursor.Without, b->Node;
+    return {};
+  }
+
+ private:
+  struct TCandidate {
+    int Position;
+    pugi::xml_node Node;
+  };
+  struct TCursor {
+    std::size_t Exact = 0, Without = 0;
+  };
+  static std::string Key(const std::string& Name, std::string_view ID) {
+    return Name + '\0' + UpperCase(ID);
+  }
+  std::unordered_map<std::string, std::vector<TCandidate>> FWithID, FWithoutID;
+  std::unordered_map<std::string, TCursor> FCursors;
+};
+
 }  // namespace
 
 // ---- searching ---------------------------------------------------------------------------------
@@ -50,22 +134,14 @@ TVynXmlNode TVynXmlNode::NodeByName_and_AttributeValue(std::string_view NodeName
                                                        std::string_view AttribName,
                                                        std::string_view AttribValue, bool DoRecurse,
                                                        bool IgnoreAttribIfNotExists) const {
-  TVynXmlNode result;
-  ForEachElement(Handle(), [&](pugi::xml_node c) {
-    const TVynXmlNode child(c);
+  // A child that does not match is searched before its next sibling: the first match in
+  // document order.
+  return TVynXmlNode(WalkBelow(Handle(), [&](pugi::xml_node c) {
     if (XmlSameName(c.name(), NodeName) &&
-        AttributeMatches(child, AttribName, AttribValue, IgnoreAttribIfNotExists)) {
-      result = child;
-      return false;
-    }
-    if (DoRecurse) {
-      result = child.NodeByName_and_AttributeValue(NodeName, AttribName, AttribValue, true,
-                                                   IgnoreAttribIfNotExists);
-      if (result) return false;
-    }
-    return true;
-  });
-  return result;
+        AttributeMatches(TXmlNode(c), AttribName, AttribValue, IgnoreAttribIfNotExists))
+      return TWalk::Stop;
+    return DoRecurse ? TWalk::Descend : TWalk::Skip;
+  }));
 }
 
 int TVynXmlNode::NodeIndexByName_and_Attribute(std::string_view AName, std::string_view AttribName,
@@ -87,21 +163,13 @@ TVynXmlNode TVynXmlNode::NodeByAttributeValue(std::string_view NodeName,
                                               bool ShouldRecurse) const {
   // Unlike NodeByName_and_AttributeValue, the attribute must be there (an empty name matches
   // nothing).
-  TVynXmlNode result;
-  ForEachElement(Handle(), [&](pugi::xml_node c) {
-    const TVynXmlNode child(c);
+  return TVynXmlNode(WalkBelow(Handle(), [&](pugi::xml_node c) {
+    const TXmlNode child(c);
     if (XmlSameName(c.name(), NodeName) && !AttribName.empty() && child.HasAttribute(AttribName) &&
-        XmlSameName(child.AttributeByName(AttribName), AttribValue)) {
-      result = child;
-      return false;
-    }
-    if (ShouldRecurse) {
-      result = child.NodeByAttributeValue(NodeName, AttribName, AttribValue, true);
-      if (result) return false;
-    }
-    return true;
-  });
-  return result;
+        XmlSameName(child.AttributeByName(AttribName), AttribValue))
+      return TWalk::Stop;
+    return ShouldRecurse ? TWalk::Descend : TWalk::Skip;
+  }));
 }
 
 TVynXmlNode TVynXmlNode::NodeBy2AttributesAnd2Values(std::string_view NodeName,
@@ -110,24 +178,15 @@ TVynXmlNode TVynXmlNode::NodeBy2AttributesAnd2Values(std::string_view NodeName,
                                                      std::string_view AttribName2,
                                                      std::string_view AttribValue2,
                                                      bool ShouldRecurse) const {
-  TVynXmlNode result;
-  ForEachElement(Handle(), [&](pugi::xml_node c) {
-    const TVynXmlNode child(c);
+  return TVynXmlNode(WalkBelow(Handle(), [&](pugi::xml_node c) {
+    const TXmlNode child(c);
     if (XmlSameName(c.name(), NodeName) && child.HasAttribute(AttribName1) &&
         child.HasAttribute(AttribName2) &&
         XmlSameName(child.AttributeByName(AttribName1), AttribValue1) &&
-        XmlSameName(child.AttributeByName(AttribName2), AttribValue2)) {
-      result = child;
-      return false;
-    }
-    if (ShouldRecurse) {
-      result = child.NodeBy2AttributesAnd2Values(NodeName, AttribName1, AttribValue1, AttribName2,
-                                                 AttribValue2, true);
-      if (result) return false;
-    }
-    return true;
-  });
-  return result;
+        XmlSameName(child.AttributeByName(AttribName2), AttribValue2))
+      return TWalk::Stop;
+    return ShouldRecurse ? TWalk::Descend : TWalk::Skip;
+  }));
 }
 
 void TVynXmlNode::FindNodes_by_Name_and_AttributeValue(std::string_view NodeName,
@@ -135,21 +194,13 @@ void TVynXmlNode::FindNodes_by_Name_and_AttributeValue(std::string_view NodeName
                                                        std::string_view AttribValue,
                                                        std::vector<TXmlNode>& AList) const {
   AList.clear();
-  struct TWalker {
-    std::string_view Name, Attrib, Value;
-    std::vector<TXmlNode>& List;
-    void Walk(const pugi::xml_node& N) {
-      ForEachElement(N, [&](pugi::xml_node c) {
-        const TXmlNode child(c);
-        if (XmlSameName(c.name(), Name) && child.HasAttribute(Attrib) &&
-            XmlSameName(child.AttributeByName(Attrib), Value))
-          List.push_back(child);
-        Walk(c);
-        return true;
-      });
-    }
-  };
-  TWalker{NodeName, AttribName, AttribValue, AList}.Walk(Handle());
+  WalkBelow(Handle(), [&](pugi::xml_node c) {
+    const TXmlNode child(c);
+    if (XmlSameName(c.name(), NodeName) && child.HasAttribute(AttribName) &&
+        XmlSameName(child.AttributeByName(AttribName), AttribValue))
+      AList.push_back(child);
+    return TWalk::Descend;
+  });
 }
 
 void TVynXmlNode::TryDeleteNodeByName(std::string_view ANodeName) {
@@ -195,66 +246,103 @@ bool TVynXmlNode::HasChildVynComponent(std::string_view ShortCompIDstr) const {
 }
 
 bool TVynXmlNode::HasParentVynComponent(std::string_view ShortCompIDstr, TCompType CompType) const {
-  const pugi::xml_node parent = Handle().parent();
-  if (!IsElementNode(parent)) return false;
-  const TVynXmlNode components = TXmlNode(parent).NodeByName("Components");
-  if (components && components.NodeBy2AttributesAnd2Values("TVyncomp", IDattr, ShortCompIDstr,
-                                                           "CompType",
-                                                           TCompTypeNames[CompType], false))
-    return true;
-  return TreeDepth() > 1 && TVynXmlNode(parent).HasParentVynComponent(ShortCompIDstr, CompType);
+  // Every configuration above the node, up to the reference model (tree depth 1).
+  int depth = TreeDepth();
+  for (pugi::xml_node n = Handle();; n = n.parent(), --depth) {
+    const pugi::xml_node parent = n.parent();
+    if (!IsElementNode(parent)) return false;
+    const TVynXmlNode components = TXmlNode(parent).NodeByName("Components");
+    if (components && components.NodeBy2AttributesAnd2Values("TVyncomp", IDattr, ShortCompIDstr,
+                                                             "CompType",
+                                                             TCompTypeNames[CompType], false))
+      return true;
+    if (depth <= 1) return false;
+  }
 }
 
 TVynXmlNode TVynXmlNode::VyncompXmlNodeByFormClassNameFromCfg(std::string_view AFormClassName,
                                                               bool DoRecurse) const {
   if (!IsCfgNode())
     throw std::logic_error("VyncompByFormClassNameFromCfg called fron invalid Xml node");
-  const TVynXmlNode components = NodeByName("Components");
-  if (components) {
-    const TVynXmlNode comp = components.NodeByName_and_AttributeValue(
-        "TVyncomp", "FormClassName", AFormClassName, false, false);
-    if (comp) return comp;
-  }
-  TVynXmlNode result;
-  if (DoRecurse)
-    ForEachElement(Handle(), [&](pugi::xml_node c) {
-      const TVynXmlNode child(c);
-      if (child.IsCfgNode()) result = child.VyncompXmlNodeByFormClassNameFromCfg(AFormClassName, true);
-      return !result;
-    });
+  auto ownComponent = [&](const TVynXmlNode& Cfg) {
+    const TVynXmlNode components = Cfg.NodeByName("Components");
+    return components ? components.NodeByName_and_AttributeValue("TVyncomp", "FormClassName",
+                                                                 AFormClassName, false, false)
+                      : TVynXmlNode();
+  };
+  TVynXmlNode result = ownComponent(*this);
+  if (result || !DoRecurse) return result;
+  // The child configurations depth first: each one's own components before its children's.
+  WalkBelow(Handle(), [&](pugi::xml_node c) {
+    const TVynXmlNode child(c);
+    if (!child.IsCfgNode()) return TWalk::Skip;
+    result = ownComponent(child);
+    return result ? TWalk::Stop : TWalk::Descend;
+  });
   return result;
 }
 
 // ---- paths -------------------------------------------------------------------------------------
 
 std::string TVynXmlNode::GetIDPath(const TXmlNode& FromNode) const {
-  std::string path;
+  std::vector<std::string> steps;  // from this node up
   for (pugi::xml_node n = Handle(); n && IsElementNode(n); n = n.parent()) {
     if (n == FromNode.Handle()) break;
-    path.insert(0, IDPathStep(TXmlNode(n)));
+    steps.push_back(IDPathStep(TXmlNode(n)));
   }
+  std::string path;
+  for (auto it = steps.rbegin(); it != steps.rend(); ++it) path += *it;
   return path;
 }
 
 TVynXmlNode TVynXmlNode::FindNodebyIDPath(std::string_view IDpath, const TXmlNode& FromNode,
                                           const TXmlNode& ExcludeNode) const {
   if (IDpath.empty()) return *this;
-  TVynXmlNode result;
-  ForEachElement(Handle(), [&](pugi::xml_node c) {
-    if (ExcludeNode && c == ExcludeNode.Handle()) return true;
-    const TVynXmlNode child(c);
-    const std::string path = child.GetIDPath(FromNode);
-    if (XmlSameName(path, IDpath)) {
-      result = child;
-      return false;
+  // Each element's path is its parent's path and its own step (FromNode's own path is empty), so
+  // the paths are built along the walk instead of climbing to FromNode from every element. The
+  // path of the element visited is Path from Base on.
+  std::string Path = GetIDPath(FromNode);
+  std::size_t Base = 0;
+  struct TLevel {
+    std::size_t Length, Base;  // what Path and Base were before the element descended into
+  };
+  std::vector<TLevel> Levels;
+  const pugi::xml_node Top = Handle();
+  pugi::xml_node n = Top.first_child();
+  while (n) {
+    if (IsElementNode(n) && !(n.parent() == Top && ExcludeNode && n == ExcludeNode.Handle())) {
+      const TLevel before{Path.size(), Base};
+      if (n == FromNode.Handle())
+        Base = Path.size();
+      else
+        Path += IDPathStep(TXmlNode(n));
+      const std::string_view own = std::string_view(Path).substr(Base);
+      if (XmlSameName(own, IDpath)) return TVynXmlNode(n);
+      // Only an element whose path begins the one sought can lead to it. Below the first level
+      // its parent's path does, so only its own step is compared.
+      const std::size_t stepStart = n.parent() == Top ? 0 : std::max(before.Length, Base) - Base;
+      if (own.size() <= IDpath.size() &&
+          IDpath.compare(stepStart, own.size() - stepStart, own.substr(stepStart)) == 0 &&
+          n.first_child()) {
+        Levels.push_back(before);
+        n = n.first_child();
+        continue;
+      }
+      Path.resize(before.Length);
+      Base = before.Base;
     }
-    if (IDpath.starts_with(path)) {
-      result = child.FindNodebyIDPath(IDpath, FromNode);
-      if (result) return false;
+    while (n != Top && !n.next_sibling()) {
+      n = n.parent();
+      if (n == Top) break;
+      // Leaving the element n: back to its parent's path.
+      Path.resize(Levels.back().Length);
+      Base = Levels.back().Base;
+      Levels.pop_back();
     }
-    return true;
-  });
-  return result;
+    if (n == Top) break;
+    n = n.next_sibling();
+  }
+  return {};
 }
 
 TVynXmlNode TVynXmlNode::AncestorSubNode() const {
@@ -271,9 +359,11 @@ TVynXmlNode TVynXmlNode::AncestorSubNode() const {
 }
 
 std::string TVynXmlNode::GetIndexPath() const {
-  std::string path;
+  std::vector<int> steps;  // from this node up
   for (pugi::xml_node n = Handle(); n && n.type() != pugi::node_document; n = n.parent())
-    path.insert(0, "." + std::to_string(TXmlNode(n).IndexInParent()));
+    steps.push_back(TXmlNode(n).IndexInParent());
+  std::string path;
+  for (auto it = steps.rbegin(); it != steps.rend(); ++it) path += "." + std::to_string(*it);
   return path;
 }
 
@@ -331,53 +421,78 @@ bool TVynXmlNode::ValueFromNodeAsBoolDef(std::string_view AName, bool ADefaultVa
 bool TVynXmlNode::IsEqualToJz(const TXmlNode& ANode, TXmlCompareOptions Options,
                               std::vector<TXmlNode>* MismatchNodes) const {
   if (!ANode || IsNull()) return false;
-  const TVynXmlNode other(ANode);
+  const bool pairChildren =
+      Has(Options, xcChildNames) || Has(Options, xcChildValues) || Has(Options, xcRecursive);
 
-  bool childResult = true;
-  if (Has(Options, xcChildNames) || Has(Options, xcChildValues) || Has(Options, xcRecursive)) {
-    ForEachElement(Handle(), [&](pugi::xml_node c) {
-      const TVynXmlNode child(c);
-      const int index =
-          other.NodeIndexByName_and_Attribute(child.Name(), IDattr, child.AttributeByName(IDattr));
-      if (index < 0) {
-        if (Has(Options, xcChildNames)) {
-          if (MismatchNodes) MismatchNodes->push_back(child);
-          childResult = false;
-        }
-        return true;
-      }
-      const TXmlNode partner = other.Nodes(index);
-      if (Has(Options, xcChildValues) && !XmlSameName(child.Value(), partner.Value())) {
-        if (MismatchNodes) MismatchNodes->push_back(child);
-        childResult = false;
-      }
-      if (Has(Options, xcRecursive) && !child.IsEqualToJz(partner, Options, MismatchNodes))
-        childResult = false;
-      return true;
-    });
-  }
-
-  const auto nodeMatches = [&]() {
-    if (Has(Options, xcNodeName) && !XmlSameName(Name(), other.Name())) return false;
-    if (Has(Options, xcNodeType) && Kind() != other.Kind()) return false;
-    if (Has(Options, xcNodeValue) && !XmlSameName(Value(), other.Value())) return false;
-    if (Has(Options, xcAttribCount) && AttributeCount() != other.AttributeCount()) return false;
+  // The node itself, compared once its children are.
+  const auto nodeMatches = [&](const TXmlNode& Mine, const TXmlNode& Other) {
+    if (Has(Options, xcNodeName) && !XmlSameName(Mine.Name(), Other.Name())) return false;
+    if (Has(Options, xcNodeType) && Mine.Kind() != Other.Kind()) return false;
+    if (Has(Options, xcNodeValue) && !XmlSameName(Mine.Value(), Other.Value())) return false;
+    if (Has(Options, xcAttribCount) && Mine.AttributeCount() != Other.AttributeCount()) return false;
     if (Has(Options, xcAttribNames) || Has(Options, xcAttribValues)) {
-      for (pugi::xml_attribute a = Handle().first_attribute(); a; a = a.next_attribute()) {
-        if (!other.HasAttribute(a.name())) return false;
+      for (pugi::xml_attribute a = Mine.Handle().first_attribute(); a; a = a.next_attribute()) {
+        if (!Other.HasAttribute(a.name())) return false;
         if (Has(Options, xcAttribValues) &&
-            !XmlSameName(a.value(), other.AttributeByName(a.name())))
+            !XmlSameName(a.value(), Other.AttributeByName(a.name())))
           return false;
       }
     }
-    if (Has(Options, xcChildCount) && NodeCount() != other.NodeCount()) return false;
+    if (Has(Options, xcChildCount) && Mine.NodeCount() != Other.NodeCount()) return false;
     return true;
   };
-  if (!nodeMatches()) {
-    if (MismatchNodes) MismatchNodes->insert(MismatchNodes->begin(), *this);
-    return false;
+  const auto nextElement = [](pugi::xml_node N) {
+    while (N && !IsElementNode(N)) N = N.next_sibling();
+    return N;
+  };
+
+  // The pairs being compared, from this node down to the pair of children entered last (kept on
+  // the heap: the depth of a document costs no stack). Each level compares its children in order
+  // and then itself, in the order the mismatches are reported.
+  struct TLevel {
+    pugi::xml_node Mine, Other;
+    pugi::xml_node Child;  // the next child to pair
+    std::unique_ptr<TChildPairing> Pairing;
+    bool ChildResult = true;
+  };
+  std::vector<TLevel> levels;
+  const auto enter = [&](pugi::xml_node Mine, pugi::xml_node Other) {
+    levels.push_back({Mine, Other, pairChildren ? nextElement(Mine.first_child()) : pugi::xml_node(),
+                      pairChildren ? std::make_unique<TChildPairing>(Other) : nullptr, true});
+  };
+  enter(Handle(), ANode.Handle());
+  bool result = false;
+  while (!levels.empty()) {
+    TLevel& level = levels.back();
+    if (const pugi::xml_node c = level.Child) {
+      level.Child = nextElement(c.next_sibling());
+      const TXmlNode child(c), partner(level.Pairing->Partner(c));
+      if (!partner) {
+        if (Has(Options, xcChildNames)) {
+          if (MismatchNodes) MismatchNodes->push_back(child);
+          level.ChildResult = false;
+        }
+        continue;
+      }
+      if (Has(Options, xcChildValues) && !XmlSameName(child.Value(), partner.Value())) {
+        if (MismatchNodes) MismatchNodes->push_back(child);
+        level.ChildResult = false;
+      }
+      if (Has(Options, xcRecursive)) enter(c, partner.Handle());
+      continue;
+    }
+    bool equal = level.ChildResult;
+    if (!nodeMatches(TXmlNode(level.Mine), TXmlNode(level.Other))) {
+      if (MismatchNodes) MismatchNodes->insert(MismatchNodes->begin(), TXmlNode(level.Mine));
+      equal = false;
+    }
+    levels.pop_back();
+    if (levels.empty())
+      result = equal;
+    else if (!equal)
+      levels.back().ChildResult = false;
   }
-  return childResult;
+  return result;
 }
 
 void TVynXmlNode::CopyNodesByID(const TXmlNode& SourceNode) {

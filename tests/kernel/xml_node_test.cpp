@@ -102,6 +102,13 @@ TEST_F(ProjectTree, IDPaths) {
   // The excluded child is not searched.
   EXPECT_FALSE(Ref().FindNodebyIDPath("/Config:Cfg1", Ref(), Cfg1()));
   EXPECT_EQ(Ref().FindNodebyIDPath("/Config:Cfg1", Ref()), Cfg1());
+  // Paths from a node that is not above the one searched run up to the root element; the steps
+  // leading to the node are compared with case there too.
+  EXPECT_EQ(Cfg1().FindNodebyIDPath("/Project/ReferenceModel:Ref/Config:Cfg1/Components/TVyncomp:hpc",
+                                    Case()),
+            comp);
+  EXPECT_FALSE(Cfg1().FindNodebyIDPath("/Project/ReferenceModel:REF/Config:Cfg1/Components/TVyncomp:HPC",
+                                       Case()));
 }
 
 TEST_F(ProjectTree, AncestorSubNodeFindsTheInheritedVersion) {
@@ -270,6 +277,81 @@ TEST(VynXmlNodeCompare, AttributesOfTheNodeItself) {
   EXPECT_TRUE(ra.IsEqualToJz(rb, XmlCompareSet({xcNodeName, xcAttribNames, xcAttribValues})));
   EXPECT_FALSE(ra.IsEqualToJz(rb, XmlCompareSet({xcAttribCount})));
   EXPECT_FALSE(rb.IsEqualToJz(ra, XmlCompareSet({xcAttribNames})));  // "Extra" is missing in a
+}
+
+TEST(VynXmlNodeCompare, SiblingsWithoutIDPairInOrder) {
+  // Each pair: two texts and whether they compare equal under xcAll.
+  const struct {
+    const char *A, *B;
+    bool Equal;
+  } Cases[] = {
+      {"<r><a>1</a><a>2</a></r>", "<r><a>1</a><a>2</a></r>", true},
+      {"<r><a>1</a><a>2</a><a>3</a></r>", "<r><a>1</a><a>2</a><a>3</a></r>", true},
+      {"<r><a>1</a><a>2</a></r>", "<r><a>2</a><a>1</a></r>", false},
+      {"<r><a>1</a><a>2</a></r>", "<r><a>1</a></r>", false},  // the second has no partner
+      {"<r><a><b>1</b></a><a><b>2</b></a></r>", "<r><a><b>1</b></a><a><b>2</b></a></r>", true},
+      {"<r><a ID='x'>1</a><a>2</a></r>", "<r><a>2</a><a ID='X'>1</a></r>", false},
+      {"<r><c ID='x'>1</c><c ID='y'>2</c></r>", "<r><c ID='Y'>2</c><c ID='X'>1</c></r>", true},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(std::string(C.A) + " / " + C.B);
+    TXmlDocument a, b;
+    a.LoadFromString(C.A);
+    b.LoadFromString(C.B);
+    EXPECT_EQ(TVynXmlNode(a.Root()).IsEqualToJz(b.Root(), xcAll), C.Equal);
+  }
+  // The second sibling is reported as the one that differs.
+  TXmlDocument a, b;
+  a.LoadFromString("<r><a>1</a><a>2</a></r>");
+  b.LoadFromString("<r><a>1</a><a>3</a></r>");
+  std::vector<TXmlNode> mismatches;
+  EXPECT_FALSE(TVynXmlNode(a.Root()).IsEqualToJz(b.Root(), xcAll, &mismatches));
+  ASSERT_EQ(mismatches.size(), 2u);  // the child's value, then the child itself
+  EXPECT_EQ(mismatches[0], a.Root().Nodes(1));
+  EXPECT_EQ(mismatches[1], a.Root().Nodes(1));
+}
+
+// A project tree nested far deeper than any file may be (reading refuses such a document; code
+// can still build one): every walk goes down without recursion and in time linear in the depth.
+TEST(VynXmlNodeDeep, WalksOfADeepTreeNeitherRecurseNorSlowDown) {
+  constexpr int Levels = 20000;
+  auto build = [](TXmlDocument& Doc) {
+    TVynXmlNode n = TVynXmlNode(Doc.New("Project")).NodeNew_withIDattr("ReferenceModel", "Ref");
+    TVynXmlNode(n.NodeNew("Components")).NodeNew_withIDattr("TVyncomp", "Top").SetAttribute("CompType", "ctLineLink");
+    for (int i = 0; i < Levels; ++i) n = n.NodeNew_withIDattr("Config", "C" + std::to_string(i));
+    TXmlNode comp = TVynXmlNode(n.NodeNew("Components")).NodeNew_withIDattr("TVyncomp", "Deep");
+    comp.SetAttribute("FormClassName", "TDeepForm");
+    TVynXmlNode(comp.NodeNew("CompForm")).NodeNew_withIDattr("INumFld", "PR").WriteString("Value", "3");
+    return n;
+  };
+  TXmlDocument doc, copy;
+  const TVynXmlNode deepest = build(doc);
+  build(copy);
+  const TVynXmlNode ref = TVynXmlNode(doc.Root()).RefModelRoot();
+  const TVynXmlNode field = deepest.NodeByName("Components").NodeByName("TVyncomp")
+                                .NodeByName("CompForm").NodeByName("INumFld");
+
+  EXPECT_EQ(ref.NodeByName_and_AttributeValue("INumFld", "ID", "PR", true), field);
+  EXPECT_EQ(ref.NodeByAttributeValue("INumFld", "ID", "pr", true), field);
+  EXPECT_EQ(ref.NodeBy2AttributesAnd2Values("TVyncomp", "ID", "Deep", "FormClassName", "TDeepForm", true),
+            field.Parent().Parent());
+  std::vector<TXmlNode> list;
+  ref.FindNodes_by_Name_and_AttributeValue("TVyncomp", "ID", "Deep", list);
+  EXPECT_EQ(list.size(), 1u);
+  EXPECT_TRUE(ref.HasChildVynComponent("Deep"));
+  EXPECT_FALSE(ref.HasChildVynComponent("None"));
+  EXPECT_TRUE(deepest.HasParentVynComponent("Top", ctLineLink));
+  EXPECT_FALSE(deepest.HasParentVynComponent("None", ctLineLink));
+  EXPECT_EQ(ref.VyncompXmlNodeByFormClassNameFromCfg("TDeepForm", true), field.Parent().Parent());
+  EXPECT_TRUE(TVynXmlNode(doc.Root()).IsEqualToJz(copy.Root(), xcAll));
+  copy.Root().FindNode("INumFld").WriteString("Value", "4");
+  EXPECT_FALSE(TVynXmlNode(doc.Root()).IsEqualToJz(copy.Root(), xcAll));
+
+  const std::string path = field.GetIDPath(ref);
+  EXPECT_EQ(path.size(), path.rfind("/CompForm/INumFld:PR") + 20);
+  EXPECT_EQ(ref.FindNodebyIDPath(path, ref), field);
+  EXPECT_FALSE(ref.FindNodebyIDPath(path + "/Value:x", ref));
+  EXPECT_EQ(TVynXmlNode(doc.DocumentNode()).FindNodeByIndexPath(field.GetIndexPath()), field);
 }
 
 TEST(VynXmlNodeCopyMerge, MergeKeepsValuesCopyOverwrites) {

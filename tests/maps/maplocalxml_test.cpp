@@ -70,6 +70,20 @@ TEST_F(TLocalXml, LocalMapReplacesItsElementAndIsReadBack) {
   EXPECT_TRUE(Msgs->Messages().empty());
 }
 
+TEST_F(TLocalXml, MapElementIsFoundBelowAnyDepth) {
+  // A component element nested far deeper than a file may be (code can build one) holding a stale
+  // map element at its bottom: the search walks down without recursion.
+  TXmlNode N = Comp();
+  for (int i = 0; i < 20000; ++i) N = N.NodeNew("Sub");
+  N.NodeNew("TMap").SetAttribute("ID", "Map");
+  M.Description = "HPC map";
+  M.MapLoaded = true;
+  M.SaveMapToLocalModelXml();
+  M.WriteMapToXml(Comp(), "Map", true);
+  EXPECT_EQ(N.NodeByName("TMap").ReadString("Description"), "HPC map");
+  EXPECT_TRUE(Comp().NodeByName("TMap").IsNull());  // the element found, not a new one
+}
+
 TEST_F(TLocalXml, FileOrUnloadedMapsLeaveNoElement) {
   auto AddElement = [&] {
     TXmlNode E = Comp().NodeNew("TMap");
