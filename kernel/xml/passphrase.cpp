@@ -11,6 +11,7 @@
 #include "kernel/xml/mars98.h"
 #include "support/codepage.h"
 #include "support/registry.h"
+#include "support/xmlnode.h"
 
 #include <algorithm>
 #include <array>
@@ -173,6 +174,26 @@ std::string EncipherProjectText(const std::string& ProjectText, const std::strin
 std::string EncipherProjectTextWithKey(const std::string& ProjectText,
                                        const std::string& ProjectKey) {
   std::string text = EscapeBeyondCp1252(ProjectText);
+  // Deciphering gives back the text as the code page carries it. A character the code page lacks
+  // in an element or attribute name (where no reference may stand), or a damaged byte, would make
+  // that text no XML document, and the file could never be opened again: refuse to write it.
+  std::string readBack = Windows1252ToUtf8(Utf8ToWindows1252(text));
+  pugi::xml_document doc;
+  const pugi::xml_parse_result parsed =
+      doc.load_buffer(readBack.data(), readBack.size(), pugi::parse_default, pugi::encoding_utf8);
+  const bool readable = parsed && doc.document_element();
+  const std::string problem = parsed ? "it has no root element" : parsed.description();
+  const std::size_t errorAt = parsed ? 0 : std::size_t(std::max<std::ptrdiff_t>(parsed.offset, 0));
+  const std::size_t line =
+      1 + std::count(readBack.begin(), readBack.begin() + std::min(errorAt, readBack.size()), '\n');
+  BurnString(readBack);
+  if (!readable) {
+    BurnString(text);
+    throw EXmlError("The project cannot be saved with a passphrase: enciphered, its text would "
+                    "not read back as an XML document (" + problem + " near line " +
+                    std::to_string(line) + "). Element and attribute names may only hold "
+                    "characters of the Windows-1252 code page.");
+  }
   std::string r = EncryptString(text, ProjectKey);
   BurnString(text);
   return r;

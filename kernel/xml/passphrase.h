@@ -58,7 +58,9 @@ std::string ProjectKeyOfPassphrase(const std::string& Passphrase);
 
 // The project text enciphered under the project key HashString(Passphrase). Characters that
 // Windows-1252 lacks are written as XML character references first, so that no text of the
-// project is lost on the way through the code page.
+// project is lost on the way through the code page. A text that would not decipher to an XML
+// document (a name holding a character the code page lacks, where no reference may stand) is
+// refused with EXmlError naming the reason: a save must never write a file nobody can open.
 std::string EncipherProjectText(const std::string& ProjectText, const std::string& Passphrase);
 std::string EncipherProjectTextWithKey(const std::string& ProjectText,
                                        const std::string& ProjectKey);

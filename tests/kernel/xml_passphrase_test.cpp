@@ -18,6 +18,7 @@
 #include "kernel/xml/mars98.h"
 #include "kernel/xml/passphrase.h"
 #include "support/registry.h"
+#include "support/xmlnode.h"
 
 namespace vyn {
 namespace {
@@ -184,6 +185,31 @@ TEST(ProjectText, CharactersBeyondTheCodePageSurviveAsReferences) {
   EXPECT_EQ(std::string(doc.child("Project").child("Notes").text().get()), omegaNote);
   EXPECT_EQ(std::string(doc.child("Project").child("Notes").attribute("Title").value()),
             "\xCE\xA9");
+}
+
+TEST(ProjectText, TextThatWouldNotReadBackIsRefused) {
+  // Each text would decipher to something that is no XML document: enciphering it is refused
+  // with the reason, instead of writing a file that can never be opened.
+  const std::string cases[] = {
+      "<?xml version=\"1.0\"?>\n<Project><\xCE\xA9>1</\xCE\xA9></Project>",  // a name beyond the code page
+      "<Project><Notes \xE4\xB8\xAD=\"x\"/></Project>",                     // an attribute name
+      "<Project><N\xFF>1</N\xFF></Project>",                                 // a damaged byte in a name
+      "no XML at all",
+  };
+  for (const std::string& text : cases) {
+    SCOPED_TRACE(text);
+    try {
+      EncipherProjectText(text, "pw");
+      ADD_FAILURE() << "enciphered";
+    } catch (const EXmlError& E) {
+      EXPECT_NE(std::string(E.what()).find("would not read back as an XML document"), std::string::npos)
+          << E.what();
+    }
+  }
+  // Names the code page holds are fine, whatever else the text holds.
+  const std::string fine = "<Project><Caf\xC3\xA9 \xC3\xA4=\"\xCE\xA9\">\xE4\xB8\xAD</Caf\xC3\xA9></Project>";
+  std::string out;
+  ASSERT_TRUE(TryDecipherProjectText(EncipherProjectText(fine, "pw"), "pw", out));
 }
 
 TEST(ProjectText, PassphraseHandOverUnderTheKeyText) {
