@@ -10,9 +10,13 @@ namespace vyn {
 
 namespace {
 
-// Counts a stored table may hold; beyond them a file is damaged rather than large.
+// Counts a stored table may hold; beyond them a file is damaged rather than large. Each count is
+// bounded, and so are the cells of the whole table: a few bytes of a file must not make the
+// program take gigabytes. (Transient input series, the largest tables, have some thousands of
+// rows of a few dozen columns.)
 constexpr std::int64_t MaxStoredRows = 1000000;
 constexpr std::int64_t MaxStoredCols = 10000;
+constexpr std::int64_t MaxStoredCells = 2000000;
 // Runs of stored column settings are read while the next value is of their kind, at most this many.
 constexpr int MaxStoredRun = 100000;
 
@@ -84,6 +88,16 @@ bool NextIsBoolean(TReader& R) {
 
 }  // namespace
 
+std::string TNumGrid::StoredSizeError(std::int64_t Rows, std::int64_t Cols) const {
+  if (Cols < MinStoredColCount())
+    return "Stored table " + FName + " has " + std::to_string(Cols) + " columns; it needs at least " +
+           std::to_string(MinStoredColCount());
+  if (Rows * Cols > MaxStoredCells)
+    return "Stored table " + FName + " of " + std::to_string(Rows) + " rows by " + std::to_string(Cols) +
+           " columns has more than the " + std::to_string(MaxStoredCells) + " cells a table may hold";
+  return {};
+}
+
 std::string TNumGrid::RowElementName(int ARow, int ARowCount) {
   std::string Digits = std::to_string(ARow);
   const std::size_t Width = std::to_string(ARowCount).size();
@@ -124,8 +138,17 @@ void TNumGrid::WriteValueToXML(TXmlNode Node) {
 }
 
 void TNumGrid::ReadValueFromXML(TXmlNode Node) {
-  if (TXmlNode N = Node.NodeByName("Colcount"); N && !FIgnoreColCountRead) SetColCount(int(StoredCount(N, MaxStoredCols)));
-  if (TXmlNode N = Node.NodeByName("Rowcount"); N && !FIgnoreRowCountRead) SetRowCount(int(StoredCount(N, MaxStoredRows)));
+  // The size the table will have, checked as a whole before any of it is taken.
+  const TXmlNode ColNode = FIgnoreColCountRead ? TXmlNode() : Node.NodeByName("Colcount");
+  const TXmlNode RowNode = FIgnoreRowCountRead ? TXmlNode() : Node.NodeByName("Rowcount");
+  const std::int64_t Cols = ColNode ? StoredCount(ColNode, MaxStoredCols) : FColCount;
+  const std::int64_t Rows = RowNode ? StoredCount(RowNode, MaxStoredRows) : RowCount();
+  if (const std::string Error = StoredSizeError(Rows, Cols); !Error.empty()) throw EConvertError(Error);
+  // Shrinking the rows first keeps the table within bounds on its way to the new size.
+  const bool RowsFirst = std::int64_t(RowCount()) * Cols > MaxStoredCells;
+  if (RowNode && RowsFirst) SetRowCount(int(Rows));
+  if (ColNode) SetColCount(int(Cols));
+  if (RowNode && !RowsFirst) SetRowCount(int(Rows));
   if (!FIgnoreColPropsRead)
     if (TXmlNode Cols = Node.NodeByName("Cols")) {
       if (TXmlNode U = Cols.NodeByName("Units")) {
@@ -265,10 +288,18 @@ void TNumGrid::WriteValueToStream(TWriter& Writer) {
 void TNumGrid::ReadValueFromStream(TReader& Reader) {
   const int R = Reader.ReadInteger();
   if (R < 0 || R > MaxStoredRows) throw EReadError("Stored grid row count " + std::to_string(R) + " is out of range");
-  if (!FIgnoreRowCountRead) SetRowCount(R);
-  const int Rm = std::min(R, RowCount());
   const int C = Reader.ReadInteger();
   if (C < 0 || C > MaxStoredCols) throw EReadError("Stored grid column count " + std::to_string(C) + " is out of range");
+  // The size the table will have, checked as a whole before any of it is taken (the cells that
+  // follow are the stored size's, read or passed over).
+  if (std::int64_t(R) * C > MaxStoredCells)
+    throw EReadError(StoredSizeError(R, C));
+  if (const std::string Error = StoredSizeError(FIgnoreRowCountRead ? RowCount() : R,
+                                                FIgnoreColCountRead ? FColCount : C);
+      !Error.empty())
+    throw EReadError(Error);
+  if (!FIgnoreRowCountRead) SetRowCount(R);
+  const int Rm = std::min(R, RowCount());
   if (!FIgnoreColCountRead) SetColCount(C);
   const int Cm = std::min(C, FColCount);
 

@@ -312,6 +312,9 @@ bool TNumGrid::GetValueFromCell(int ACol, int ARow, bool Scale, double& Value) {
       Value = 0;
     else
       C.SetValuefromStr(ARow, Text, Scale, Value);
+    // "INF", "NAN" or a number beyond the range of doubles (also once scaled to internal units)
+    // is no value a table may hand on.
+    if (!std::isfinite(Value)) throw EConvertError("'" + Text + "' gives no finite number");
     // Typed numbers take the column's format and bounds; title rows are never rewritten. Text that
     // is no number stays as it is, for the checks to report rather than to turn silently into 0.
     if (!C.IsExprCol() && Scale && C.AutoReformat() && ARow >= FFixedRows && ARow < RowCount() &&

@@ -312,6 +312,8 @@ class TNumGrid : public TFieldBase {
 
   // After every change of the row or column count.
   virtual void SizeChanged() {}
+  // The fewest columns a table read from a file may have (a time series needs its time column).
+  virtual int MinStoredColCount() const { return 0; }
 
   bool FSizing = false;
   bool FReadingStream = false;
@@ -328,6 +330,8 @@ class TNumGrid : public TFieldBase {
   // The kept values of a plain numeric column, read on first use.
   const double* ColumnValues(int ACol);
   bool PasteSteps(const std::vector<TPasteStep>& Steps, int StartCol, int StartRow, int& RightCol, int& RowCounter);
+  // Why a table of that size may not be read from a file; empty when it may.
+  std::string StoredSizeError(std::int64_t Rows, std::int64_t Cols) const;
 
   TNumColumns FColumns{this};
   int FColCount = 0;

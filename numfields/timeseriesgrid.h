@@ -53,6 +53,7 @@ class TTimeSeriesGrid : public TNumGrid {
 
  protected:
   void SizeChanged() override;
+  int MinStoredColCount() const override { return 1; }
 
  private:
   const std::string& TimeCaption() const { return Columns()[0].Title().Caption(); }

@@ -179,6 +179,33 @@ TEST_F(ColumnTest, CheckCellRefusesTextThatIsNoNumber) {
   EXPECT_TRUE(G->OkChanges());
 }
 
+TEST_F(ColumnTest, CellsWithoutAFiniteValueReadAsZero) {
+  // Texts the number reader takes (the special values, numbers beyond the range of doubles): the
+  // cell reads as 0, as any cell that does not read, never NaN or infinity, and the checks report
+  // it.
+  auto G = MakeGrid({{0, 0}});
+  G->Columns()[1].SetParType(ptPress);
+  for (const char* Text : {"INF", "-INF", "NAN", "1e400", "-1E999"})
+    for (int Col : {0, 1}) {
+      SCOPED_TRACE(std::string(Text) + " in column " + std::to_string(Col));
+      G->SetCells(Col, 1, Text);
+      Msgs->Clear();
+      EXPECT_EQ(G->DValues(Col, 1), 0.0);
+      EXPECT_EQ(G->CValues(Col, 1), 0.0);
+      EXPECT_EQ(LastMessage(), std::string(Text) + " is no valid numeric input.\r\nin Form1");
+      EXPECT_FALSE(G->CheckCell(Col, 1));
+      G->SetCells(Col, 1, "1");
+    }
+  // A number that overflows only once scaled to internal units.
+  G->Columns()[1].SetCustomScale(1e10);
+  G->SetCells(1, 1, "1.7E300");
+  Msgs->Clear();
+  EXPECT_EQ(G->DValues(1, 1), 0.0);
+  EXPECT_EQ(LastMessage(), "1.7E300 is no valid numeric input.\r\nin Form1");
+  EXPECT_EQ(G->CValues(1, 1), 1.7e300);
+  EXPECT_DOUBLE_EQ(G->DValues(0, 1), 1);
+}
+
 TEST_F(ColumnTest, ReadingATextColumnAsNumberIsRefused) {
   auto G = MakeGrid({{0, 0}});
   G->Columns()[1].SetStringCol(true);

@@ -1,7 +1,9 @@
 // The grid in project XML and in the legacy stream.
 #include <sstream>
+#include <tuple>
 
 #include "grid_fixture.h"
+#include "numfields/timeseriesgrid.h"
 
 namespace vyn::testing {
 namespace {
@@ -134,6 +136,56 @@ TEST_F(PersistTest, XmlReadRejectsDamagedValues) {
     Doc3.Root().WriteString(Count, "two");
     EXPECT_TRUE(G->XmlValueChanged(Doc3.Root())) << Count;
   }
+}
+
+TEST_F(PersistTest, HostileSizesAreRefusedBeforeAnythingIsTaken) {
+  // Stored counts each within their bounds whose product is not, and a time series without its
+  // time column: each is refused with its reason, and the grid keeps its size.
+  const struct {
+    bool TimeSeries;
+    std::string Xml, Reason;
+  } Cases[] = {
+      {false, "<Colcount>10000</Colcount><Rowcount>1000000</Rowcount>", "cells a table may hold"},
+      {false, "<Rowcount>1000000</Rowcount><Colcount>10000</Colcount>", "cells a table may hold"},
+      {false, "<Colcount>3000</Colcount><Rowcount>1000</Rowcount>", "cells a table may hold"},
+      {true, "<Colcount>0</Colcount><Rowcount>3</Rowcount>", "needs at least 1"},
+      {true, "<Colcount>0</Colcount>", "needs at least 1"},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Xml);
+    std::unique_ptr<TNumGrid> G = C.TimeSeries ? std::make_unique<TTimeSeriesGrid>("Series") : MakeGrid({{1, 2}});
+    const int Rows = G->RowCount(), Cols = G->ColCount();
+    TXmlDocument Doc;
+    Doc.LoadFromString("<INumFld>" + C.Xml + "</INumFld>");
+    try {
+      G->ReadFromXML(Doc.Root());
+      ADD_FAILURE() << "read";
+    } catch (const EConvertError& E) {
+      EXPECT_NE(std::string(E.what()).find(C.Reason), std::string::npos) << E.what();
+    }
+    EXPECT_EQ(G->RowCount(), Rows);
+    EXPECT_EQ(G->ColCount(), Cols);
+  }
+  // The same in the legacy stream: ten bytes that would ask for ten thousand million cells.
+  for (const auto& [TimeSeries, RowCount, ColCount] :
+       {std::tuple{false, 1000000, 10000}, std::tuple{true, 3, 0}}) {
+    std::ostringstream Out;
+    TWriter W(Out);
+    W.WriteInteger(RowCount);
+    W.WriteInteger(ColCount);
+    std::unique_ptr<TNumGrid> G = TimeSeries ? std::make_unique<TTimeSeriesGrid>("Series") : MakeGrid({{1, 2}});
+    const int Cols = G->ColCount();
+    std::istringstream In(Out.str());
+    TReader R(In);
+    EXPECT_THROW(G->ReadfromStream(R), EReadError) << RowCount << " x " << ColCount;
+    EXPECT_EQ(G->ColCount(), Cols);
+  }
+  // A large table within the bounds is read.
+  TXmlDocument Doc;
+  Doc.LoadFromString("<INumFld><Colcount>2</Colcount><Rowcount>100000</Rowcount></INumFld>");
+  auto G = MakeGrid({{1, 2}});
+  G->ReadFromXML(Doc.Root());
+  EXPECT_EQ(G->RowCount(), 100000);
 }
 
 TEST_F(PersistTest, XmlValueTextOfStoredRows) {
