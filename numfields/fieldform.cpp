@@ -427,17 +427,26 @@ bool TFieldForm::FormClose() {
 
 bool TFieldForm::CloseWith(TModalResult Result) {
   FModalResult = mrNone;
-  TButton* B = Result == mrOk ? OKbtn : Result == mrCancel ? Cancelbtn : nullptr;
-  if (B && B->Visible() && B->Enabled())
-    B->Click();
-  else
-    FModalResult = Result;
-  if (FModalResult == mrNone) return false;
-  if (!FormClose()) {
-    FModalResult = mrNone;
-    return false;
+  // Closing runs the checks and the commit or restore of every field. An error there (a field
+  // left in a state it cannot handle by a failed read) is shown and never escapes the dialog: OK
+  // keeps the form open, any other answer closes it.
+  try {
+    TButton* B = Result == mrOk ? OKbtn : Result == mrCancel ? Cancelbtn : nullptr;
+    if (B && B->Visible() && B->Enabled())
+      B->Click();
+    else
+      FModalResult = Result;
+    if (FModalResult == mrNone) return false;
+    if (!FormClose()) {
+      FModalResult = mrNone;
+      return false;
+    }
+    return true;
+  } catch (const std::exception& E) {
+    Error("Error closing " + IDstr() + ":" + CRLF + E.what());
+    FModalResult = Result == mrOk ? mrNone : Result;
+    return FModalResult != mrNone;
   }
-  return true;
 }
 
 TModalResult TFieldForm::ShowModal() {

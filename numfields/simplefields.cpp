@@ -669,7 +669,17 @@ void TDateTimePickerFld::ReadValueFromXML(TXmlNode Node) {
   if (TXmlNode V = Node.NodeByName("Value")) SetDateTime(V.ValueAsDateTime());
 }
 void TDateTimePickerFld::WriteValueToStream(TWriter& Writer) { Writer.WriteFloat(FDateTime); }
-void TDateTimePickerFld::ReadValueFromStream(TReader& Reader) { SetDateTime(Reader.ReadFloat()); }
+void TDateTimePickerFld::ReadValueFromStream(TReader& Reader) {
+  const TDateTime V = Reader.ReadFloat();
+  // Only a date-time that can be written again and read back is taken: infinity or 1e300 would
+  // read as success here and then stop every later save of the project.
+  try {
+    XmlTextToDateTime(XmlDateTimeText(V));
+  } catch (const EConvertError&) {
+    throw EReadError("Stored date and time " + FloatToStr(V) + " of field " + Name() + " is no valid date");
+  }
+  SetDateTime(V);
+}
 void TDateTimePickerFld::SkipValueFromStream(TReader& Reader) { Reader.ReadFloat(); }
 
 }  // namespace vyn

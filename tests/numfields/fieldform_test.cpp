@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
 #include <sstream>
 
+#include "numfields/timeseriesgrid.h"
 #include "sampleform.h"
 #include "support/messages.h"
 
@@ -263,6 +266,99 @@ TEST(FieldForm, ShowOkCancelLifecycle) {
   F->HelpBtn->Click();
   ASSERT_EQ(Presenter.HelpShown().size(), 1u);
   EXPECT_EQ(Presenter.HelpShown()[0], 81999);
+  SetFormPresenter(nullptr);
+}
+
+namespace {
+// A form holding a transient input series and a date.
+class TSeriesForm : public TFieldForm {
+ public:
+  TSeriesForm() : TFieldForm("SeriesForm") {
+    Series = &Add<TTimeSeriesGrid>(this, "Series");
+    Series->SetColCount(3);
+    Series->SetRowCount(3);
+    Dt = &Add<TDateTimePickerFld>(this, "Dt");
+    Dt->SetDateTime(36526.0);
+  }
+  TTimeSeriesGrid* Series;
+  TDateTimePickerFld* Dt;
+};
+}  // namespace
+
+TEST(FieldForm, FailedReadsLeaveAFormThatSavesAndCloses) {
+  TScopedHeadlessMessages Msgs;
+  THeadlessFormPresenter Presenter;
+  SetFormPresenter(&Presenter);
+  // Stored parts a form must refuse, each naming its field: a series without its time column, and
+  // dates that could never be written again.
+  struct TCase {
+    std::string What;
+    std::function<bool(TSeriesForm&)> Read;
+  };
+  auto xmlRead = [](const std::string& Element) {
+    return [Element](TSeriesForm& F) {
+      TXmlDocument Doc;
+      Doc.LoadFromString("<CompForm>" + Element + "</CompForm>");
+      return F.ReadFromXML(Doc.Root(), true);
+    };
+  };
+  auto streamRead = [](double Date) {
+    return [Date](TSeriesForm& F) {
+      std::stringstream S;
+      TWriter W(S);
+      W.WriteSignature();
+      W.WriteListBegin();
+      W.WriteString("TDateTimePickerFld");
+      W.WriteString("Dt");
+      W.WriteFloat(Date);
+      W.WriteBoolean(true);
+      W.WriteBoolean(true);
+      W.WriteListEnd();
+      WriteStreamCode(W, FieldFormEndCode);
+      TReader R(S);
+      return F.ReadfromStream(R, true);
+    };
+  };
+  const TCase Cases[] = {
+      {"Series", xmlRead("<INumFld ID='Series' ClassName='TTimeSeriesGrid'><Colcount>0</Colcount></INumFld>")},
+      {"Series", xmlRead("<INumFld ID='Series' ClassName='TTimeSeriesGrid'><Colcount>0</Colcount>"
+                         "<Rowcount>4</Rowcount></INumFld>")},
+      {"Dt", streamRead(std::numeric_limits<double>::infinity())},
+      {"Dt", streamRead(1e300)},
+      {"Dt", streamRead(-1e7)},
+  };
+  for (const TCase& C : Cases) {
+    auto F = NewForm<TSeriesForm>();
+    Msgs->Clear();
+    C.Read(*F);
+    ASSERT_FALSE(Msgs->Messages().empty());
+    EXPECT_NE(Msgs->Messages()[0].Text.find("of Field " + C.What), std::string::npos) << Msgs->Messages()[0].Text;
+    EXPECT_EQ(F->ReadResultCode, TReadResultCode::rrcStreamError);
+    EXPECT_EQ(F->Series->ColCount(), 3);
+    EXPECT_EQ(F->Dt->DateTime(), 36526.0);
+    // The form saves and closes with OK and with Cancel.
+    TXmlDocument Out("CompForm");
+    EXPECT_NO_THROW(F->WriteToXML(Out.Root()));
+    Presenter.QueueAnswer(mrOk);
+    EXPECT_EQ(F->ShowModal(), mrOk);
+    Presenter.QueueAnswer(mrCancel);
+    EXPECT_EQ(F->ShowModal(), mrCancel);
+  }
+
+  // Whatever state a field is left in, no error escapes OK or Cancel: OK shows it and keeps the
+  // form open, Cancel closes.
+  auto F = NewForm<TSeriesForm>();
+  F->FormShow();
+  // A series without its time column fails its own checks, here already while it is cut.
+  EXPECT_THROW(F->Series->SetColCount(0), std::out_of_range);
+  ASSERT_EQ(F->Series->ColCount(), 0);
+  Msgs->Clear();
+  EXPECT_FALSE(F->CloseWith(mrOk));
+  EXPECT_EQ(F->ModalResult(), mrNone);
+  ASSERT_EQ(Msgs->Messages().size(), 1u);
+  EXPECT_EQ(Msgs->Messages()[0].Text.rfind("Error closing SeriesForm:\r\n", 0), 0u) << Msgs->Messages()[0].Text;
+  EXPECT_TRUE(F->CloseWith(mrCancel));
+  EXPECT_EQ(F->ModalResult(), mrCancel);
   SetFormPresenter(nullptr);
 }
 
