@@ -74,55 +74,50 @@ std::string IDPathStep(const TXmlNode& N) {
 bool Has(TXmlCompareOptions Options, TXmlCompareOption O) { return Options & (1u << O); }
 
 // Pairs the element children of a node with those of Other as the comparison pairs them: a child
-// named N whose "ID" is X (empty when it has none) pairs with a child of Other named N that has no
-// "ID" or the "ID" X, names and values compared without case. Children that share name and "ID"
-// (siblings without one, such as the rows of a list) pair in order, the second with the second
-// such child of Other and so on, instead of all with the first. Built once per node, so pairing
-// all children costs no more than listing them.
+// named N whose "ID" is X pairs with a child of Other named N that has the "ID" X or, when there
+// is none left, one without "ID"; a child without "ID" (or with an empty one) pairs with a child
+// named N without one. Names and values are compared without case. Children that share name and
+// "ID" (siblings without one, such as the rows of a list) pair in order, the second with the
+// second such child of Other and so on, instead of all with the first; so a node always compares
+// equal to itself. Built once per node, so pairing all children costs no more than listing them.
 class TChildPairing {
  public:
   explicit TChildPairing(const pugi::xml_node& Other) {
     int position = 0;
     for (pugi::xml_node c = Other.first_child(); c; c = c.next_sibling(), ++position) {
       if (!IsElementNode(c)) continue;
-      const TXmlNode child(c);
       const std::string name = UpperCase(c.name());
-      if (child.HasAttribute(IDattr))
-        FWithID[Key(name, child.AttributeByName(IDattr))].push_back({position, c});
+      const std::string id = TXmlNode(c).AttributeByName(IDattr);
+      if (id.empty())
+        FWithoutID[name].push_back(c);
       else
-        FWithoutID[name].push_back({position, c});
+        FWithID[Key(name, id)].push_back(c);
     }
   }
 
   pugi::xml_node Partner(const pugi::xml_node& Child) {
     const std::string name = UpperCase(Child.name());
-    const std::string key = Key(name, TXmlNode(Child).AttributeByName(IDattr));
+    const std::string id = TXmlNode(Child).AttributeByName(IDattr);
+    const std::string key = Key(name, id);
     TCursor& cursor = FCursors[key];
-    const auto exact = FWithID.find(key);
-    const auto without = FWithoutID.find(name);
-    const TCandidate* a = exact != FWithID.end() && cursor.Exact < exact->second.size()
-                              ? &exact->second[cursor.Exact]
-                              : nullptr;
-    const TCandidate* b = without != FWithoutID.end() && cursor.Without < without->second.size()
-                              ? &without->second[cursor.Without]
-                              : nullptr;
-    if (a && (!b || a->Position < b->Position)) return ++cursor.Exact, a->Node;
-    if (b) return ++cursor.Without, b->Node;
+    if (!id.empty())
+      if (const auto exact = FWithID.find(key);
+          exact != FWithID.end() && cursor.Exact < exact->second.size())
+        return exact->second[cursor.Exact++];
+    if (const auto without = FWithoutID.find(name);
+        without != FWithoutID.end() && cursor.Without < without->second.size())
+      return without->second[cursor.Without++];
     return {};
   }
 
  private:
-  struct TCandidate {
-    int Position;
-    pugi::xml_node Node;
-  };
   struct TCursor {
     std::size_t Exact = 0, Without = 0;
   };
   static std::string Key(const std::string& Name, std::string_view ID) {
     return Name + '\0' + UpperCase(ID);
   }
-  std::unordered_map<std::string, std::vector<TCandidate>> FWithID, FWithoutID;
+  std::unordered_map<std::string, std::vector<pugi::xml_node>> FWithID, FWithoutID;
   std::unordered_map<std::string, TCursor> FCursors;
 };
 

@@ -290,7 +290,8 @@ TEST(VynXmlNodeCompare, SiblingsWithoutIDPairInOrder) {
       {"<r><a>1</a><a>2</a></r>", "<r><a>2</a><a>1</a></r>", false},
       {"<r><a>1</a><a>2</a></r>", "<r><a>1</a></r>", false},  // the second has no partner
       {"<r><a><b>1</b></a><a><b>2</b></a></r>", "<r><a><b>1</b></a><a><b>2</b></a></r>", true},
-      {"<r><a ID='x'>1</a><a>2</a></r>", "<r><a>2</a><a ID='X'>1</a></r>", false},
+      {"<r><a ID='x'>1</a><a>2</a></r>", "<r><a>2</a><a ID='X'>1</a></r>", true},
+      {"<r><a>2</a><a ID='x'>1</a></r>", "<r><a>2</a><a ID='x'>1</a></r>", true},
       {"<r><c ID='x'>1</c><c ID='y'>2</c></r>", "<r><c ID='Y'>2</c><c ID='X'>1</c></r>", true},
   };
   for (const auto& C : Cases) {
