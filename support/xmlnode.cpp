@@ -659,7 +659,6 @@ void TXmlDocument::LoadFromFile(const std::filesystem::path& FileName) {
 }
 
 std::string TXmlDocument::SaveToString(bool Indent) const {
-  std::ostringstream S;
   unsigned Flags = Indent ? pugi::format_indent : pugi::format_raw;
   bool HasDecl = false;
   for (pugi::xml_node C = FDoc.first_child(); C; C = C.next_sibling())
@@ -667,8 +666,25 @@ std::string TXmlDocument::SaveToString(bool Indent) const {
   // A document read without declaration is written without one, so that stored index paths of
   // its nodes stay valid.
   if (!HasDecl) Flags |= pugi::format_no_declaration;
-  FDoc.save(S, "  ", Flags, pugi::encoding_utf8);
-  return S.str();
+  // pugixml writes a CR inside a value as it is, and every reader (pugixml too) turns the CR LF of
+  // a file into LF: a value holding a line break as another program stores it ("&#13;&#10;",
+  // read as CR LF) would lose its CR at every save. So a CR goes out as its character reference.
+  // Nothing else of the output holds one: indentation breaks lines with LF, and reading turns the
+  // CRs of comments and CDATA into LF.
+  struct TCrEscapingWriter : pugi::xml_writer {
+    std::string Out;
+    void write(const void* Data, std::size_t Size) override {
+      const char* P = static_cast<const char*>(Data);
+      for (std::size_t i = 0; i < Size; ++i) {
+        if (P[i] == '\r')
+          Out += "&#13;";
+        else
+          Out += P[i];
+      }
+    }
+  } Writer;
+  FDoc.save(Writer, "  ", Flags, pugi::encoding_utf8);
+  return std::move(Writer.Out);
 }
 
 void TXmlDocument::SaveToFile(const std::filesystem::path& FileName, bool Indent) const {

@@ -172,6 +172,22 @@ TEST(XmlDocument, ReadingRefusesDocumentsNestedBeyondTheLimit) {
   }
 }
 
+TEST(XmlDocument, LineBreaksOfValuesSurviveSaveAndReload) {
+  // A line break stored by another program as character references reads as CR LF, and stays
+  // CR LF however often the document is saved and read again; so does one set by code.
+  TXmlDocument Doc;
+  Doc.LoadFromString("<R><N>one&#13;&#10;two</N><M a='x&#13;&#10;y'/></R>");
+  Doc.Root().WriteString("Set", "three\r\nfour\rfive");
+  for (bool Indent : {false, true}) {
+    TXmlDocument Again;
+    Again.LoadFromString(Doc.SaveToString(Indent));
+    Again.LoadFromString(Again.SaveToString(Indent));
+    EXPECT_EQ(Again.Root().ReadString("N"), "one\r\ntwo");
+    EXPECT_EQ(Again.Root().NodeByName("M").AttributeByName("a"), "x\r\ny");
+    EXPECT_EQ(Again.Root().ReadString("Set"), "three\r\nfour\rfive");
+  }
+}
+
 TEST(XmlDocument, EightBitDocumentsAreConvertedOnceByTheirRealDeclaration) {
   // Each text, with the value of <R> it must give: read, saved and read again.
   const struct {
