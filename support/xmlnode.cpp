@@ -75,6 +75,15 @@ std::string LineColumnOf(std::string_view Text, std::ptrdiff_t Offset) {
   return "line " + std::to_string(Line) + ", column " + std::to_string(Column);
 }
 
+// A value as the document stores it. XML has no way to hold a NUL character, and the document
+// keeps its texts as C strings, where one would cut off the rest of the value: a damaged text
+// from an old file loses only its NULs.
+std::string StorableText(std::string_view Text) {
+  std::string R(Text);
+  R.erase(std::remove(R.begin(), R.end(), '\0'), R.end());
+  return R;
+}
+
 bool IsXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // The encoding the document's XML declaration names (empty when it names none). Only a real
@@ -121,6 +130,14 @@ std::string ToUtf8Document(std::string_view Text, bool& Converted) {
       return Windows1252ToUtf8(Text);
     }
   return std::string(Text);
+}
+
+// Whether the text starts as UTF-16 or UTF-32 text does: with a byte order mark, or with a
+// zero byte beside the first character.
+bool WideEncoded(std::string_view Text) {
+  if (Text.size() < 2) return false;
+  const unsigned char a = Text[0], b = Text[1];
+  return (a == 0xFE && b == 0xFF) || (a == 0xFF && b == 0xFE) || a == 0 || b == 0;
 }
 
 // The deepest nesting of elements in the document (the root element is level 1); walked by
@@ -343,7 +360,8 @@ void TXmlNode::SetValue(std::string_view Text) {
     if (C.type() == pugi::node_pcdata || C.type() == pugi::node_cdata) FNode.remove_child(C);
     C = Next;
   }
-  if (!Text.empty()) FNode.prepend_child(pugi::node_pcdata).set_value(std::string(Text).c_str());
+  const std::string Stored = StorableText(Text);
+  if (!Stored.empty()) FNode.prepend_child(pugi::node_pcdata).set_value(Stored.c_str());
 }
 
 bool TXmlNode::HasAttribute(std::string_view AName) const { return bool(FindAttribute(FNode, AName)); }
@@ -388,7 +406,7 @@ void TXmlNode::SetAttribute(std::string_view AName, std::string_view AValue) {
   RequireNode("SetAttribute");
   pugi::xml_attribute A = FindAttribute(FNode, AName);
   if (!A) A = FNode.append_attribute(std::string(AName).c_str());
-  A.set_value(std::string(AValue).c_str());
+  A.set_value(StorableText(AValue).c_str());
 }
 
 bool TXmlNode::DeleteAttribute(std::string_view AName) {
@@ -620,8 +638,11 @@ void TXmlDocument::LoadFromString(std::string_view Text) {
   FDoc.reset();
   bool Converted = false;
   std::string Utf8 = ToUtf8Document(Text, Converted);
-  pugi::xml_parse_result R = FDoc.load_buffer(Utf8.data(), Utf8.size(), ParseFlags,
-                                              Converted ? pugi::encoding_utf8 : pugi::encoding_auto);
+  // The encoding is decided here, by the real declaration, never guessed again by pugixml (which
+  // takes any "encoding=" in the first tag for it): UTF-8 unless the text starts as UTF-16 or
+  // UTF-32 does.
+  const pugi::xml_encoding Encoding = !Converted && WideEncoded(Utf8) ? pugi::encoding_auto : pugi::encoding_utf8;
+  pugi::xml_parse_result R = FDoc.load_buffer(Utf8.data(), Utf8.size(), ParseFlags, Encoding);
   if (!R) {
     FDoc.reset();
     throw EXmlError("XML error at " + LineColumnOf(Utf8, R.offset) + ": " + R.description());

@@ -426,11 +426,20 @@ bool TVynXmlNode::IsEqualToJz(const TXmlNode& ANode, TXmlCompareOptions Options,
     if (Has(Options, xcNodeValue) && !XmlSameName(Mine.Value(), Other.Value())) return false;
     if (Has(Options, xcAttribCount) && Mine.AttributeCount() != Other.AttributeCount()) return false;
     if (Has(Options, xcAttribNames) || Has(Options, xcAttribValues)) {
+      // Attributes of the same name (a damaged file may repeat one, or spell it twice in other
+      // cases) pair in order, as children do.
+      auto nth = [](const pugi::xml_node& N, const char* Name, int K) {
+        for (pugi::xml_attribute b = N.first_attribute(); b; b = b.next_attribute())
+          if (XmlSameName(b.name(), Name) && K-- == 0) return b;
+        return pugi::xml_attribute();
+      };
       for (pugi::xml_attribute a = Mine.Handle().first_attribute(); a; a = a.next_attribute()) {
-        if (!Other.HasAttribute(a.name())) return false;
-        if (Has(Options, xcAttribValues) &&
-            !XmlSameName(a.value(), Other.AttributeByName(a.name())))
-          return false;
+        int k = 0;
+        for (pugi::xml_attribute b = Mine.Handle().first_attribute(); b != a; b = b.next_attribute())
+          k += XmlSameName(b.name(), a.name());
+        const pugi::xml_attribute partner = nth(Other.Handle(), a.name(), k);
+        if (!partner) return false;
+        if (Has(Options, xcAttribValues) && !XmlSameName(a.value(), partner.value())) return false;
       }
     }
     if (Has(Options, xcChildCount) && Mine.NodeCount() != Other.NodeCount()) return false;

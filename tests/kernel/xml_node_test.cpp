@@ -293,6 +293,10 @@ TEST(VynXmlNodeCompare, SiblingsWithoutIDPairInOrder) {
       {"<r><a ID='x'>1</a><a>2</a></r>", "<r><a>2</a><a ID='X'>1</a></r>", true},
       {"<r><a>2</a><a ID='x'>1</a></r>", "<r><a>2</a><a ID='x'>1</a></r>", true},
       {"<r><c ID='x'>1</c><c ID='y'>2</c></r>", "<r><c ID='Y'>2</c><c ID='X'>1</c></r>", true},
+      // Attributes spelt twice (in other cases, or repeated by a damaged file) pair in order too.
+      {"<r a='1' A='2'/>", "<r a='1' A='2'/>", true},
+      {"<r a='1' a='2'/>", "<r a='1' a='2'/>", true},
+      {"<r a='1' A='2'/>", "<r a='2' A='1'/>", false},
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(std::string(C.A) + " / " + C.B);

@@ -188,6 +188,17 @@ TEST(XmlDocument, LineBreaksOfValuesSurviveSaveAndReload) {
   }
 }
 
+TEST(XmlDocument, ANulInAValueIsLeftOutInsteadOfCuttingTheValue) {
+  // A damaged text from an old file: XML cannot hold the NUL, the rest of the text stays.
+  TXmlDocument Doc("R");
+  Doc.Root().WriteString("Cell", std::string("1;\x02\0\x02;0", 8));
+  Doc.Root().SetAttribute("a", std::string("x\0y", 3));
+  TXmlDocument Again;
+  Again.LoadFromString(Doc.SaveToString());
+  EXPECT_EQ(Again.Root().ReadString("Cell"), "1;\x02\x02;0");
+  EXPECT_EQ(Again.Root().AttributeByName("a"), "xy");
+}
+
 TEST(XmlDocument, EightBitDocumentsAreConvertedOnceByTheirRealDeclaration) {
   // Each text, with the value of <R> it must give: read, saved and read again.
   const struct {
@@ -201,6 +212,10 @@ TEST(XmlDocument, EightBitDocumentsAreConvertedOnceByTheirRealDeclaration) {
       // document is UTF-8.
       {"<?xml-stylesheet type=\"text/xsl\" encoding=\"latin1\"?><R>caf\u00e9</R>", "caf\u00e9"},
       {"<?xml-latin1 encoding=\"ISO-8859-1\"?><R>caf\u00e9</R>", "caf\u00e9"},
+      // Only the pseudo-attribute "encoding" names the encoding, not any name that ends in it.
+      {"<?xml version=\"1.0\" AAencoding=\"ISO-8859-1\"?><R>caf\u00e9</R>", "caf\u00e9"},
+      // UTF-16 with its byte order mark.
+      {std::string("\xFF\xFE<\0R\0>\0c\0a\0f\0\xE9\0<\0/\0R\0>\0", 24), "caf\u00e9"},
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Text);
