@@ -114,7 +114,7 @@ std::string DeclaredEncoding(std::string_view Text) {
     if (Close == std::string_view::npos) return {};
     const std::string_view Value = Decl.substr(p, Close - p);
     p = Close + 1;
-    if (SameText(Name, "encoding")) return UpperCase(Value);
+    if (Name == "encoding") return UpperCase(Value);  // names of XML are case-sensitive
   }
 }
 

@@ -214,6 +214,7 @@ TEST(XmlDocument, EightBitDocumentsAreConvertedOnceByTheirRealDeclaration) {
       {"<?xml-latin1 encoding=\"ISO-8859-1\"?><R>caf\u00e9</R>", "caf\u00e9"},
       // Only the pseudo-attribute "encoding" names the encoding, not any name that ends in it.
       {"<?xml version=\"1.0\" AAencoding=\"ISO-8859-1\"?><R>caf\u00e9</R>", "caf\u00e9"},
+      {"<?xml version=\"1.0\" encodinG=\"ISO-8859-1\"?><R>caf\u00e9</R>", "caf\u00e9"},
       // UTF-16 with its byte order mark.
       {std::string("\xFF\xFE<\0R\0>\0c\0a\0f\0\xE9\0<\0/\0R\0>\0", 24), "caf\u00e9"},
   };
