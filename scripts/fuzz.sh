@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Fuzzes every reader of outside input: builds the libFuzzer harnesses of tests/fuzz with clang and
+# the address and undefined-behaviour sanitizers in their own build folder (build-fuzz), then runs
+# each for SECONDS on a scratch copy of its seed corpus (tests/fuzz/corpus/<reader>/). Stops with a
+# failure when any harness found something; the inputs that caused it are kept in
+# build-fuzz/findings/.
+#   scripts/fuzz.sh [SECONDS] [reader ...]      (default 60 seconds each, every harness)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+SECONDS_EACH="${1:-60}"
+shift || true
+BUILD_DIR="${VYN_FUZZ_BUILD_DIR:-build-fuzz}"
+
+CXX_CLANG="${VYN_FUZZ_CXX:-$(command -v clang++ || true)}"
+if [ -z "$CXX_CLANG" ]; then
+  echo "fuzz.sh: clang++ is needed for libFuzzer and was not found" >&2
+  exit 1
+fi
+
+# Every library is instrumented for coverage and checked by the sanitizers; only the harnesses
+# link libFuzzer itself (tests/fuzz/CMakeLists.txt).
+FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fsanitize=fuzzer-no-link"
+FLAGS="$FLAGS -fno-omit-frame-pointer -gline-tables-only"
+LAUNCHER=()
+if command -v ccache >/dev/null 2>&1; then
+  LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER="$CXX_CLANG" \
+  -DVYN_FUZZ=ON -DCMAKE_CXX_FLAGS="$FLAGS" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
+  "${LAUNCHER[@]}" >/dev/null
+
+if [ "$#" -gt 0 ]; then
+  READERS=("$@")
+else
+  READERS=()
+  for src in tests/fuzz/*_fuzz.cpp; do
+    name="$(basename "$src" .cpp)"
+    READERS+=("${name%_fuzz}")
+  done
+fi
+TARGETS=()
+for r in "${READERS[@]}"; do TARGETS+=("${r}_fuzz"); done
+cmake --build "$BUILD_DIR" --target "${TARGETS[@]}"
+
+FINDINGS="$(realpath "$BUILD_DIR")/findings"
+mkdir -p "$FINDINGS"
+SCRATCH="$(mktemp -d "${TMPDIR:-/tmp}/vyn-fuzz.XXXXXX")"
+trap 'rm -rf "$SCRATCH"' EXIT
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+
+status=0
+summary=()
+for r in "${READERS[@]}"; do
+  exe="$BUILD_DIR/tests/fuzz/${r}_fuzz"
+  corpus="$SCRATCH/$r"
+  mkdir -p "$corpus"
+  if [ -d "tests/fuzz/corpus/$r" ]; then cp -R "tests/fuzz/corpus/$r/." "$corpus/"; fi
+  log="$SCRATCH/$r.log"
+  echo "== $r: ${SECONDS_EACH}s"
+  set +e
+  "$exe" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    -artifact_prefix="$FINDINGS/${r}-" "$corpus" >"$log" 2>&1
+  rc=$?
+  set -e
+  runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)"
+  if [ "$rc" -ne 0 ]; then
+    echo "   FINDING (exit $rc); the end of its log:"
+    tail -n 40 "$log"
+    cp "$log" "$FINDINGS/$r.log"
+    summary+=("$(printf '%-14s %12s  FINDING' "$r" "${runs:-?}")")
+    status=1
+    continue
+  fi
+  summary+=("$(printf '%-14s %12s  ok' "$r" "${runs:-?}")")
+done
+
+echo
+printf '%-14s %12s\n' reader executions
+printf '%s\n' "${summary[@]}"
+exit "$status"

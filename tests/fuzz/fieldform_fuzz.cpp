@@ -1,0 +1,90 @@
+// Field forms read from a project's XML or a legacy stream: whatever a stored form holds, the read
+// succeeds or reports an error, and the form is left in a state that saves (to XML and to the
+// stream), compares, shows and closes with OK and with Cancel without any error.
+#include <sstream>
+
+#include "numfields/fieldform.h"
+#include "numfields/timeseriesgrid.h"
+#include "support/messages.h"
+#include "tests/fuzz/fuzzcommon.h"
+#include "tests/numfields/sampleform.h"
+
+using namespace vyn;
+
+namespace {
+
+// The sample form with a table and a transient input series besides every simple field kind.
+class TFuzzForm : public TSampleForm {
+ public:
+  TFuzzForm() {
+    Table = &Add<TNumGrid>(Options, "Table");
+    Table->SetColCount(3);
+    Table->SetRowCount(4);
+    Series = &Add<TTimeSeriesGrid>(Options, "Series");
+    Series->SetColCount(3);
+    Series->SetRowCount(3);
+  }
+  TNumGrid* Table;
+  TTimeSeriesGrid* Series;
+};
+
+bool ErrorOnClose(const THeadlessMessageService& M) {
+  for (const auto& R : M.Messages())
+    if (R.Text.rfind("Error closing", 0) == 0) return true;
+  return false;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
+  if (Size > 32768) return 0;
+  TScopedHeadlessMessages Msgs;
+  fuzz::TFuzzInput In(Data, Size);
+  const std::uint8_t Mode = In.Choice();
+  const std::string Bytes = In.Rest();
+  auto F = NewForm<TFuzzForm>();
+
+  if (Mode & 1) {
+    std::istringstream S(Bytes);
+    TReader R(S);
+    try {
+      F->ReadfromStream(R, true);
+    } catch (const EReadError&) {
+      // The form's own part did not even begin (no signature).
+    }
+  } else {
+    TXmlDocument Doc;
+    try {
+      Doc.LoadFromString(Bytes);
+    } catch (const EXmlError&) {
+      return 0;
+    }
+    TXmlNode Node = Doc.Root();
+    F->ReadFromXML(Node, true);
+    for (INumFld* Fld : F->OwnFields()) {
+      (void)Fld->XmlValueChanged(Node);
+      (void)Fld->GetXMLValueText(Node);
+    }
+  }
+
+  // Whatever was read, the form saves, reports and closes.
+  TXmlDocument Out("CompForm");
+  F->WriteToXML(Out.Root());
+  for (INumFld* Fld : F->OwnFields()) {
+    (void)Fld->GetValueText();
+    (void)Fld->HasChanged();
+  }
+  std::ostringstream Stream;
+  TWriter W(Stream);
+  F->WritetoStream(W);
+  std::vector<std::string> Lines;
+  TFieldForm::TEditToLines(Lines, "Mass flow", "W", *F->Wdes);
+
+  F->FormShow();
+  VYN_FUZZ_CHECK(F->CloseWith(mrCancel));
+  F->FormShow();
+  F->CloseWith(mrOk);
+  if (F->ModalResult() == mrNone) VYN_FUZZ_CHECK(F->CloseWith(mrCancel));
+  VYN_FUZZ_CHECK(!ErrorOnClose(*Msgs));
+  return 0;
+}
