@@ -14,6 +14,8 @@ scripts/install-deps.sh
 if [ "$SANITIZE" = 1 ]; then
   export VYN_BUILD_DIR="${VYN_BUILD_DIR:-build-sanitize}"
   FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+  # GCC's use-before-set analysis misfires on the sanitizers' instrumentation of library headers.
+  FLAGS="$FLAGS -Wno-maybe-uninitialized"
   scripts/build.sh -DCMAKE_CXX_FLAGS="$FLAGS" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
     -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined"
   export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
