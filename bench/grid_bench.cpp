@@ -82,4 +82,17 @@ void BM_TimeSeriesRowAtTime(benchmark::State& State) {
 }
 BENCHMARK(BM_TimeSeriesRowAtTime);
 
+// A transient input series read from a file: the table grows to its stored row count and each
+// new row is given its proposed time, as a stream or XML read does it.
+void BM_TimeSeriesGrowTo(benchmark::State& State) {
+  TScopedHeadlessMessages Msgs;
+  for (auto _ : State) {
+    TTimeSeriesGrid G;
+    G.SetColCount(4);
+    G.SetRowCount(int(State.range(0)));
+    benchmark::DoNotOptimize(G.EndTime());
+  }
+}
+BENCHMARK(BM_TimeSeriesGrowTo)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -339,6 +339,11 @@ double TNumGrid::DValues(int ACol, int ARow) {
   return GetValueFromCell(ACol, ARow, true, v) ? v : 0.0;
 }
 
+double TNumGrid::CellValue(int ACol, int ARow) {
+  double v = 0;
+  return GetValueFromCell(ACol, ARow, true, v) ? v : 0.0;
+}
+
 void TNumGrid::SetDValues(int ACol, int ARow, double Value) {
   if (std::isnan(Value)) Value = 0;
   SetCells(ACol, ARow, FColumns[ACol].GetValueString(ARow, Value, true));

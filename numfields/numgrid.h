@@ -305,6 +305,10 @@ class TNumGrid : public TFieldBase {
   void ShowGridError(const std::string& Text, int ACol, int ARow);
   // Writes a cell without dropping kept values (reformatting a cell to the value it was read as).
   void SetCellRaw(int ACol, int ARow, std::string Value);
+  // One cell as internal value, read on its own (0 when it does not read), as DValues without the
+  // column's kept values: for code that reads a cell between writes to the column, where reading
+  // the whole column again for every row would cost the square of the rows.
+  double CellValue(int ACol, int ARow);
   // The common search behind both GetInterpPars; Clamp limits the factor to 0 .. 1 unless
   // Extrapolate is set.
   bool InterpPars(int ACol, TColumnOrder AColOrder, double InValue, int& row2, double& Intfactor, bool Clamp,

@@ -53,13 +53,16 @@ void TTimeSeriesGrid::SizeChanged() {
 void TTimeSeriesGrid::InitRow(int ARow) {
   TNumGrid::InitRow(ARow);
   if (ARow <= 1 || ARow >= RowCount() || ColCount() < 1) return;
-  const double p = DValues(0, ARow - 1);
+  // Rows are initialised one after the other while the table grows (a stored series of thousands
+  // of rows): the neighbouring times are read cell by cell, not through the column's kept values,
+  // which each new time drops.
+  const double p = CellValue(0, ARow - 1);
   double t = p + 1;
   const bool Last = ARow == RowCount() - 1;
   if (!Last && !TrimBlanks(Cells(0, ARow + 1)).empty())
-    t = (p + DValues(0, ARow + 1)) / 2;
+    t = (p + CellValue(0, ARow + 1)) / 2;
   else if (Last && RowCount() > 3)
-    t = p + (p - DValues(0, ARow - 2));  // go on with the last step
+    t = p + (p - CellValue(0, ARow - 2));  // go on with the last step
   SetDValues(0, ARow, t);
   for (int c = 1; c < ColCount(); ++c) SetCells(c, ARow, Cells(c, ARow - 1));
 }
