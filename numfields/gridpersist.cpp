@@ -16,7 +16,7 @@ namespace {
 // rows of a few dozen columns.)
 constexpr std::int64_t MaxStoredRows = 1000000;
 constexpr std::int64_t MaxStoredCols = 10000;
-constexpr std::int64_t MaxStoredCells = 2000000;
+constexpr std::int64_t MaxStoredCells = 1000000;
 // Runs of stored column settings are read while the next value is of their kind, at most this many.
 constexpr int MaxStoredRun = 100000;
 
