@@ -301,9 +301,9 @@ double DynViscosity_Mu(double T, const TGasComposition& Comp) {
       mu[i] = ViscosityPerSpecie(
           T, upper ? GasProperties[i].VisCoefs_above1000 : GasProperties[i].VisCoefs_below1000);
       M[i] = i == gtCxHyOz ? tCxHyOzMolemass : GasProperties[i].Molemass;
-      // Liquid water stays in the sum, with the 1 micropoise of its empty fit, relative to the gas
-      // moles: that is how the program has always mixed it, and results depend on it.
-      if (y[i] > kTiny) idx[count++] = i;
+      // Liquid water is not part of the gas: it takes no part in the mixing rule (with the
+      // 1 micropoise of its empty fit it would pull the mixture's viscosity far down).
+      if (y[i] > kTiny && i != gtH2Ol) idx[count++] = i;
     }
   }
   double sum = 0;
