@@ -245,6 +245,10 @@ class TModelform : public TWindowClass {
   bool CalcFinally(TCalcMode ACalcMode);
   bool CalcSimulationFinish();
   void SaveDeterioration();
+  // Clears the station-output marks of every connection point of every panel on the model panel,
+  // so that each station shared by two components is output once in the next output pass. Every
+  // gathering of the output values starts with it (the evaluation calls it before its own).
+  void ClearLinksgioOutputsDoneStatus();
   // Logs the message; in batch mode shows nothing and answers 0, else the dialog's answer.
   std::uint16_t ModelMessageDlg(const std::string& Msg, TMsgDlgType DlgType,
                                 TMsgDlgButtons Buttons, int HelpCtx);

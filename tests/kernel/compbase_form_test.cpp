@@ -464,6 +464,42 @@ TEST(Vyncompform, DownstreamPriorities) {
   EXPECT_EQ(p.GetLink(ltOut2)->CalcOrderPriority(), copFirst);
 }
 
+// Outputs the pressure group of one station point per output pass.
+class TStationOutputForm : public TVyncompform {
+ public:
+  using TVyncompform::TVyncompform;
+  std::string ClassName() const override { return "TStationOutputForm"; }
+  TLinktype Side = ltNone;
+  int Outputs = 0;
+  void OutputDataTo(TOutputTarget) override {
+    if (CheckLinkForOutput(Side, glpPt)) ++Outputs;
+  }
+};
+
+TEST(Vyncompform, SharedStationIsOutputInEveryEvaluation) {
+  TScopedHeadlessMessages msgs;
+  VyncompformRegistry().RegisterClass<TStationOutputForm>("TStationOutputForm");
+  TVyncomp a, b;
+  a.AddLink(ltOut1, 60, 30);
+  b.AddLink(ltIn1, 0, 30);
+  a.Formclassname = b.Formclassname = "TStationOutputForm";
+  ASSERT_TRUE(a.CompformCreate() && b.CompformCreate());
+  bool changed;
+  a.GetLink(ltOut1)->SetLinked(*b.GetLink(ltIn1), changed);
+  ASSERT_TRUE(a.SetModelLinks(true) && b.SetModelLinks(true));
+  auto& fa = dynamic_cast<TStationOutputForm&>(*a.Compform());
+  auto& fb = dynamic_cast<TStationOutputForm&>(*b.Compform());
+  fa.Side = ltOut1;
+  fb.Side = ltIn1;
+  TVyncompCalcList List;
+  List.Forms = {&fa, &fb};
+  for (int Evaluation = 1; Evaluation <= 3; ++Evaluation) {
+    ASSERT_TRUE(List.Evaluate(cmSteadyState));
+    EXPECT_EQ(fa.Outputs, Evaluation);
+    EXPECT_EQ(fb.Outputs, 0);
+  }
+}
+
 TEST(Vyncompform, StationParametersOutputOnce) {
   TScopedHeadlessMessages msgs;
   TVyncomp a, b;
