@@ -89,6 +89,15 @@ TColor CaseFontColor(TSimulationType SimulationType) {
   }
 }
 
+std::string_view FirstCharacters(std::string_view S, std::size_t N) {
+  std::size_t Pos = 0;
+  for (std::size_t Count = 0; Pos < S.size() && Count < N; ++Count) {
+    ++Pos;  // past the lead byte, then past its continuation bytes
+    while (Pos < S.size() && (static_cast<unsigned char>(S[Pos]) & 0xC0) == 0x80) ++Pos;
+  }
+  return S.substr(0, Pos);
+}
+
 int IndexOfOutputStringArray(const TOutputStringArray& Names, std::string_view Name) {
   for (std::size_t i = 0; i < Names.size(); ++i)
     if (Names[i] == Name) return static_cast<int>(i);
