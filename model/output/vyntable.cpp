@@ -238,6 +238,12 @@ TVynTable::TVynTable(std::string TableName) : FTableName(std::move(TableName)) {
 
 TVynTable::~TVynTable() { Close(); }
 
+void TVynTable::SetTableName(const std::string& Value) {
+  if (Value == FTableName) return;
+  Close();
+  FTableName = Value;
+}
+
 void TVynTable::SetFileName(const std::string& Value) {
   if (Value == FFileName) return;
   Close();

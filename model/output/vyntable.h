@@ -86,6 +86,7 @@ class TVynTable {
 
   // ---- the file --------------------------------------------------------------------------------
   const std::string& TableName() const { return FTableName; }
+  void SetTableName(const std::string& Value);
   // The file (closes an open table when it changes).
   const std::string& FileName() const { return FFileName; }
   void SetFileName(const std::string& Value);
