@@ -804,7 +804,7 @@ void TOutpDmod::CloseOutputTable(TVynTable& T, const std::string& ASaveName) {
       (!M->Options.Output.SaveOutpTables || TrimView(ASaveName).empty()) && InTempFolder(File)) {
     std::error_code Ec;
     fs::remove(File, Ec);
-    fs::remove(File + "-journal", Ec);
+    for (const char* Side : {"-journal", "-wal", "-shm"}) fs::remove(File + Side, Ec);
   }
   T.SetFileName({});
   FieldDefsOf(T).clear();

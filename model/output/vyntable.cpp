@@ -96,6 +96,11 @@ void ConfigureConnection(sqlite3* Db) {
   sqlite3_limit(Db, SQLITE_LIMIT_LENGTH, 1 << 20);
   sqlite3_limit(Db, SQLITE_LIMIT_SQL_LENGTH, 1 << 20);
   sqlite3_busy_timeout(Db, 2000);
+  // A result row is one small transaction; waiting for the disk at each of them would make a
+  // transient crawl. With a write-ahead log a commit does not wait for the disk; a crash may lose
+  // the last rows, never the file. The log is folded back into the file when the table closes.
+  sqlite3_exec(Db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr,
+               nullptr);
 }
 
 sqlite3* OpenConnection(const std::string& Path, bool Create, std::string& Error) {
