@@ -32,6 +32,10 @@ class TOutForm : public TTestForm {
   using TTestForm::TTestForm;
   std::string ClassName() const override { return "TOutForm"; }
   struct TEntry {
+    TEntry(std::string AName, double AValue, TParType AKind, std::string AFormat = {},
+           std::string AUnit = {})
+        : Name(std::move(AName)), Value(AValue), Kind(AKind), Format(std::move(AFormat)),
+          Unit(std::move(AUnit)) {}
     std::string Name;
     double Value = 0;
     TParType Kind = ptNone;
