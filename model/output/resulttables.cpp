@@ -90,9 +90,11 @@ bool TModelform::AtTransTableOutputPoint() const {
   const double dtoutput = Options.Output.dtoutput;
   if (PrevOutPutTime + Eps >= TransTime) return false;
   if (PrevOutPutTime + dtoutput - Eps < TransTime) return true;
+  // On the output grid: within dt/1000 of a whole number of intervals after the start, on either
+  // side (a time summed from steps often lies just below the grid).
   if (dtoutput > 0) {
     const double Steps = (TransTime - StartTime) / dtoutput;
-    if (Steps - std::trunc(Steps) < Eps) return true;
+    if (std::abs(Steps - std::round(Steps)) * dtoutput < Eps) return true;
   }
   if (!Options.Output.ShowDecreasedTimeSteps) return false;
   return TransTime < t_newtimestepstart + Options.IterOptions.HalvedTimestepmaintaintime + 1.001 * dt;
