@@ -5,6 +5,7 @@
 
 #include "kernel/compbase/vyncomp.h"
 #include "kernel/thermo/gasprops.h"
+#include "support/strutils.h"
 
 namespace vyn {
 
@@ -89,14 +90,7 @@ TColor CaseFontColor(TSimulationType SimulationType) {
   }
 }
 
-std::string_view FirstCharacters(std::string_view S, std::size_t N) {
-  std::size_t Pos = 0;
-  for (std::size_t Count = 0; Pos < S.size() && Count < N; ++Count) {
-    ++Pos;  // past the lead byte, then past its continuation bytes
-    while (Pos < S.size() && (static_cast<unsigned char>(S[Pos]) & 0xC0) == 0x80) ++Pos;
-  }
-  return S.substr(0, Pos);
-}
+std::string_view FirstCharacters(std::string_view S, std::size_t N) { return Utf8Prefix(S, N); }
 
 int IndexOfOutputStringArray(const TOutputStringArray& Names, std::string_view Name) {
   for (std::size_t i = 0; i < Names.size(); ++i)

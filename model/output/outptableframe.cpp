@@ -12,13 +12,8 @@ namespace vyn {
 
 namespace {
 
-// Characters of UTF-8 text (columns line up by characters, not bytes).
-std::size_t Chars(std::string_view S) {
-  std::size_t N = 0;
-  for (unsigned char C : S)
-    if ((C & 0xC0) != 0x80) ++N;
-  return N;
-}
+// Columns line up by characters, not bytes.
+constexpr auto Chars = Utf8Length;
 
 std::string PadLeft(std::string_view S, std::size_t W) {
   const std::string_view Cut = FirstCharacters(S, W);

@@ -285,9 +285,7 @@ bool TVynTable::CreateTable(const std::vector<TVynFieldDef>& Fields, std::string
 
 bool TVynTable::Open() {
   std::string Error;
-  if (Open(Error)) return true;
-  Fail(Error);
-  return false;
+  return Remember(Open(Error), Error);
 }
 
 bool TVynTable::Open(std::string& Error) {
@@ -453,11 +451,15 @@ bool TVynTable::AddField(const TVynFieldDef& Def, std::string& Error) {
     Error = "Maximum table field count of 255 reached";
     return false;
   }
+  return Restructure("ADD COLUMN " + QuoteIdentifier(Def.Name) + " " + DeclaredType(Def), Error);
+}
+
+// One ALTER TABLE in its own transaction; on failure the file and the structure stay as they were.
+bool TVynTable::Restructure(const std::string& Change, std::string& Error) {
   Cancel();
   const int Pos = FRecNo;
   FinalizeStatements();
-  const std::string Sql = "BEGIN;ALTER TABLE " + QuoteIdentifier(FTableName) + " ADD COLUMN " +
-                          QuoteIdentifier(Def.Name) + " " + DeclaredType(Def) + ";COMMIT;";
+  const std::string Sql = "BEGIN;ALTER TABLE " + QuoteIdentifier(FTableName) + " " + Change + ";COMMIT;";
   if (!Exec(Sql.c_str(), Error)) {
     std::string Ignored;
     Exec("ROLLBACK", Ignored);
@@ -480,22 +482,8 @@ bool TVynTable::DeleteField(std::string_view Name, std::string& Error) {
     Error = "Field \"" + std::string(Name) + "\" not found";
     return false;
   }
-  Cancel();
-  const int Pos = FRecNo;
-  FinalizeStatements();
-  const std::string Sql = "BEGIN;ALTER TABLE " + QuoteIdentifier(FTableName) + " DROP COLUMN " +
-                          QuoteIdentifier(FFields[static_cast<std::size_t>(Index)].Name) +
-                          ";COMMIT;";
-  if (!Exec(Sql.c_str(), Error)) {
-    std::string Ignored;
-    Exec("ROLLBACK", Ignored);
-    LoadStructure(Ignored);
-    SetPosition(Pos);
-    return false;
-  }
-  const bool Ok = LoadStructure(Error);
-  SetPosition(Pos);
-  return Ok;
+  return Restructure("DROP COLUMN " + QuoteIdentifier(FFields[static_cast<std::size_t>(Index)].Name),
+                     Error);
 }
 
 // ---- cursor ---------------------------------------------------------------------------------------
@@ -702,9 +690,7 @@ void TVynTable::Cancel() {
 
 bool TVynTable::Post() {
   std::string Error;
-  if (Post(Error)) return true;
-  Fail(Error);
-  return false;
+  return Remember(Post(Error), Error);
 }
 
 bool TVynTable::Post(std::string& Error) {

@@ -183,12 +183,18 @@ class TVynTable {
  private:
   bool Exec(const char* Sql, std::string& Error);
   bool LoadStructure(std::string& Error);
+  bool Restructure(const std::string& Change, std::string& Error);
   bool LoadRows(std::string& Error);
   void LoadCurrent();
   void ClearBuffer();
   void SetPosition(int Position);
   std::string SelectList() const;
   void Fail(std::string Error) { FLastError = std::move(Error); }
+  // The result of a call that reports through Error, its reason kept for LastError.
+  bool Remember(bool Ok, const std::string& Error) {
+    if (!Ok) Fail(Error);
+    return Ok;
+  }
   void FinalizeStatements();
   bool CheckWritable(int Field) const;
 
