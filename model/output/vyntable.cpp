@@ -324,6 +324,17 @@ void TVynTable::Close() {
 
 bool TVynTable::Exec(const char* Sql, std::string& Error) { return ExecOn(FDb, Sql, Error); }
 
+// INSERT of a record: ?1 the order value, ?2 ... the fields in field order.
+std::string TVynTable::InsertSql() const {
+  std::string Sql = "INSERT INTO " + QuoteIdentifier(FTableName) + " (" + QuoteIdentifier(OrderColumn);
+  std::string Params = "?1";
+  for (std::size_t i = 0; i < FFields.size(); ++i) {
+    Sql += ", " + QuoteIdentifier(FFields[i].Name);
+    Params += ", ?" + std::to_string(i + 2);
+  }
+  return Sql + ") VALUES (" + Params + ")";
+}
+
 std::string TVynTable::SelectList() const {
   std::string S;
   for (const TVynField& F : FFields) S += (S.empty() ? "" : ", ") + QuoteIdentifier(F.Name);
@@ -750,13 +761,7 @@ bool TVynTable::Post(std::string& Error) {
     sqlite3_bind_int64(Shift.get(), 1, Order);
     if (sqlite3_step(Shift.get()) != SQLITE_DONE) return Rollback("Cannot write to " + FFileName);
   }
-  std::string Sql = "INSERT INTO " + T + " (" + QuoteIdentifier(OrderColumn);
-  std::string Params = "?1";
-  for (std::size_t i = 0; i < FFields.size(); ++i) {
-    Sql += ", " + QuoteIdentifier(FFields[i].Name);
-    Params += ", ?" + std::to_string(i + 2);
-  }
-  Sql += ") VALUES (" + Params + ")";
+  const std::string Sql = InsertSql();
   {
     TStatement S(FDb, Sql);
     if (!S) return Rollback("Cannot write to " + FFileName);
@@ -847,13 +852,7 @@ bool TVynTable::AppendRecordsFrom(TVynTable& Source, const std::vector<TVynBookm
   for (std::size_t i = 0; i < FFields.size(); ++i) Map[i] = Source.FindField(FFields[i].Name);
   const std::vector<TVynBookmark> Todo = Records;  // Records may be Source's own list
   const std::string T = QuoteIdentifier(FTableName);
-  std::string Sql = "INSERT INTO " + T + " (" + QuoteIdentifier(OrderColumn);
-  std::string Params = "?1";
-  for (std::size_t i = 0; i < FFields.size(); ++i) {
-    Sql += ", " + QuoteIdentifier(FFields[i].Name);
-    Params += ", ?" + std::to_string(i + 2);
-  }
-  Sql += ") VALUES (" + Params + ")";
+  const std::string Sql = InsertSql();
   const int SourcePos = Source.FRecNo;
   bool Ok = true;
   for (std::size_t Done = 0; Ok && Done < Todo.size(); Done += ChunkSize) {

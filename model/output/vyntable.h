@@ -189,6 +189,7 @@ class TVynTable {
   void ClearBuffer();
   void SetPosition(int Position);
   std::string SelectList() const;
+  std::string InsertSql() const;
   void Fail(std::string Error) { FLastError = std::move(Error); }
   // The result of a call that reports through Error, its reason kept for LastError.
   bool Remember(bool Ok, const std::string& Error) {
