@@ -28,6 +28,7 @@
 #include "kernel/xml/vynxmlnode.h"
 #include "model/modelintf.h"
 #include "model/modeltypes.h"
+#include "model/outputintf.h"
 #include "model/shaftbleed.h"
 #include "model/transfunc.h"
 #include "support/classregistry.h"
@@ -35,6 +36,8 @@
 #include "support/progress.h"
 
 namespace vyn {
+
+class TTimeSeriesGrid;
 
 // Window, option and frame classes that can be resolved by name (the model window among them).
 class TWindowClass {
@@ -100,6 +103,22 @@ struct TModelCoreOptions {
   bool LogErrorsinTextReport = true, AutoErrorLogPopup = true, ReportAutoClear = true;
   bool StStOutput = true;               // steady-state rows are written
   std::string SecurityMarking;          // project's security marking, empty for none
+
+  // ==== read by the component bases ==========================================================
+  int OutpParamID = 0;                  // output options "Derive parameter ID from": 0 component
+                                        // ID (calculation number), 1 component name
+  bool PreserveOrgInputData = true;     // general options: "Set controlled values back to
+                                        // original after simulation run"
+  bool WarnForDeprecatedComps = true;   // general options
+  bool CalcMapSFsinDPcases = false;     // general options: map scaling in design point cases
+  bool ConfirmGridRowDel = false;       // general options: "Confirm Grid Row Delete"
+  bool PropChangesToChilds = true;      // project options: "Propagate changes to child configs
+                                        // and cases"
+  // Environment options (program-wide; the program keeps every model's copy in step).
+  bool CaseInputInConfigs = false;          // "Allow Case input in configurations"
+  bool ODInputInDPCases = false;            // "Allow OD input in DP cases"
+  bool DeleteUnusedTransientInputs = true;  // "Delete unused series/transient input data"
+  // ==== end of the component bases' options ==================================================
 };
 
 // The model's simulation progress box: the base box's bar is the series (or time) progress, and two
@@ -125,7 +144,7 @@ struct TCalcColValues {
   double operator()(int i) const { return v[i - 1]; }
 };
 
-class TModelform : public TWindowClass {
+class TModelform : public TWindowClass, public TVyncompOwner {
  public:
   TModelform();
   ~TModelform() override;
@@ -135,6 +154,8 @@ class TModelform : public TWindowClass {
   std::string ClassName() const override { return "TModelform"; }
 
   // ---- the model panel (ModelBox): the panels in panel order, owned by the model ------------
+  // The panel becomes the model's (its owner); panels made for the model (TVyncomp(&Model)) know
+  // it already while their forms are created.
   TVyncomp& AddComponent(std::unique_ptr<TVyncomp> AComp);
   // Takes a panel out of the model (out of the calculation lists too) and hands it back.
   std::unique_ptr<TVyncomp> RemoveComponent(TVyncomp* AComp);
@@ -208,6 +229,86 @@ class TModelform : public TWindowClass {
   TCaseType GetCaseType() const;
   std::string CalcModeString() const;
   bool CompHasParentVyncomponent(const TVyncomp& AVyncomp) const;
+
+  // ==== services of the component bases (model components and control components) ============
+  // Queries about the focused project-tree node and its case.
+  bool IsCase() const;
+  bool IsConfig() const;  // the reference model or a configuration
+  bool IsRefModel() const;
+  bool SeriesCaseType() const;
+  // stDP for no case type, design and design series; stOD for the others.
+  TSimulationType SimulationType() const;
+  // Off-design map data are needed: off-design initialisation, a case type beyond the design
+  // series, or map scaling asked for in design point cases.
+  bool NeedODmaps() const;
+  // Input is reset to design automatically: always while a reset of off-design input to design is
+  // enforced, never for an off-design case, otherwise as the general option says.
+  bool ModelAutoResetToDesign() const;
+  // Marks the model or its input changed (the window follows through OnChangeStatus).
+  void SetChangeStatus(bool Changed, TChangetype ChangeType);
+
+  // The first case control on the panel (panel order, not deleted) and what it drives.
+  ICaseControlForm* FirstCaseControl() const;
+  bool CaseControlActive() const;
+  bool ComponentCaseControlled(const std::string& ACompName,
+                               ICaseControlForm** TheCaseCtrlForm = nullptr,
+                               int* TheCaseCtrlParIndex = nullptr) const;
+  bool ComponentNumFldCaseControlled(const std::string& ACompName,
+                                     const std::string& AFldName) const;
+  // Series input a case no longer uses: asks (more than one data row) and keeps one cleared row,
+  // unchecking the table's switch. False, table unchanged, when the user cancels.
+  bool DeleteUnusedTransGridInput(TTimeSeriesGrid& ATransGrid, TCheckFld& ATransEnableFld,
+                                  bool AlwaysEnforceXMLchanged, const std::string& AnIDstr,
+                                  const std::string& EventDescription,
+                                  const std::string& LastMsgLine, bool& DeleteAborted);
+
+  // The output data arrays (installed by the output data module; not owned). Without them what
+  // is added is dropped and no name is known.
+  IOutputDataArrays* OutputData = nullptr;
+  void AddToOutput(TOutputTarget OutputTarget, const std::string& ANameStr, double AValue,
+                   TParType AParType, TUnitSystem AUnitSystem);
+  void AddToOutput(TOutputTarget OutputTarget, const std::string& ANameStr, double AValue,
+                   const std::string& AFormat, const std::string& AUnitStr);
+  bool UpdateOutputDataArray(const std::string& ANameStr, double AValue);
+  int OutputDataArrayIndex(const std::string& VName) const;
+  double OutputDataValue(int Index) const;
+  void FillOutpParComboBoxFld(TComboBoxFld& AComboBox);
+
+  // The unit system changed while result tables exist: the answer of the tables' question (OK,
+  // Cancel, Ignore); mrNone when there are no tables.
+  std::function<TModalResult(const std::string& GoBackString)> OnModelUnitsChangedAction;
+  TModalResult ModelUnitsChangedAction(const std::string& GoBackString);
+
+  // Propagation of a changed input to child configurations and cases (the project tree's
+  // inheritance operations provide both; without them nothing is propagated).
+  int LastConfirmPropChangesAnswer = mrNone;
+  int LastConfirmDependingParResetAnswer = mrNone;
+  std::function<bool(TVynXmlNode CfgNode, const std::string& IDPath)>
+      OnHasInheritedNodesInChildCfgs;
+  std::function<void(TFieldForm* Sender, TVynXmlNode CfgNode, int& LastConfirmAnswer,
+                     const std::string& DependingOnNumFld, const std::string& CompID,
+                     const std::string& NumFldID, const std::string& IDPath)>
+      OnDeleteInheritedNodesInChildCfgs;
+  bool HasInheritedNodesInChildCfgs(TVynXmlNode CfgNode, const std::string& IDPath) const;
+  void DeleteInheritedNodesInChildCfgs(TFieldForm* Sender, TVynXmlNode CfgNode,
+                                       int& LastConfirmAnswer,
+                                       const std::string& DependingOnNumFld,
+                                       const std::string& CompID, const std::string& NumFldID,
+                                       const std::string& IDPath);
+
+  // Maps and units of every model component, in panel order.
+  bool InitMaps();
+  void ResetAllUnits();
+  // Resets every off-design input to its design value by calculating the design point again
+  // with the reset enforced (after asking, with DoConfirm). True when the design point was
+  // calculated.
+  bool ResetODinputtoDP(bool DoConfirm);
+  void ResetODinputtoDPactionExecute() { ResetODinputtoDP(true); }
+  // The design point calculation of the run drivers ("Design Point", table output flags).
+  std::function<bool(const std::string& CommentText, bool Do_Output, bool AlwaysErrorOutput,
+                     bool NoConfirmOutput)>
+      OnCalcDesign;
+  // ==== end of the component bases' services =================================================
 
   // ---- shafts and bleeds ---------------------------------------------------------------------
   TShaft* GetShaftbyID(std::string_view aID) const { return vyn::GetShaftbyID(Shafts, aID); }
