@@ -67,8 +67,9 @@ bool TModelform::NeedODmaps() const {
 
 bool TModelform::ModelAutoResetToDesign() const {
   if (EnforceResetODtoDP) return true;
-  if (SimulationType() == stOD) return false;
-  return Options.ModelAutoResetToDesign;
+  // The option first: the case type is read from the project tree only when it matters (this is
+  // asked at every design point evaluation).
+  return Options.ModelAutoResetToDesign && SimulationType() == stDP;
 }
 
 void TModelform::SetChangeStatus(bool Changed, TChangetype ChangeType) {

@@ -563,7 +563,7 @@ bool TModelform::ResetGlobalModelParameters(TCalcMode Mode) {
   if (Mode != cmGenerateABCD && FlightConditions &&
       !FlightConditions->SetAmbConditions(Mode, TransTime))
     return false;
-  if (Mode <= cmDesign && Options.ModelAutoResetToDesign && FlightConditions)
+  if (Mode <= cmDesign && ModelAutoResetToDesign() && FlightConditions)
     FlightConditions->ResetToDesign();
   for (auto& S : Shafts) {
     S->Pabsorbed = 0;

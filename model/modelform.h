@@ -91,7 +91,9 @@ struct TModelCoreOptions {
   bool WarnIfNotLinked = true;          // general options: "warn if not linked"
   bool WarnDuplParName = true;          // output options: warn for duplicate output names
   double tstartdef = 0;                 // transient options: default start time, s
-  bool ModelAutoResetToDesign = false;  // reset off-design input to design before a design point
+  bool ModelAutoResetToDesign = false;  // general option "AutoDesReset": reset off-design input
+                                        // to design at design points (the model's
+                                        // ModelAutoResetToDesign() adds the case rules)
   TUnitSystem ModelUnitSystem = usSI;   // general options: "Model unit system"
   std::vector<TCalcColumnDef> CalcColumns;  // output options: calculated columns
   TIteroptionsCore IterOptions;

@@ -240,9 +240,10 @@ bool TCtrlForm::CalcNewStateStart(TCalcMode CalcMode) {
 bool TCtrlForm::CalcListBegin(TCalcMode Mode) {
   if (!TVynmodelcompform::CalcListBegin(Mode)) return false;
   SetInput1(Mode);
+  // The model's report of this failure names the component.
   if (!std::isfinite(Input1valstst))
     throw Vynexception("Control input " + Input1_Name + " is not a number (" +
-                       FloatToStr(Input1valstst) + ") in " + IDstr());
+                       FloatToStr(Input1valstst) + ")");
   TModelform* M = OwningModelForm();
   if (!M) {
     Input1val = Input1valstst;  // without a model there is no time: the lag passes its input
@@ -252,7 +253,7 @@ bool TCtrlForm::CalcListBegin(TCalcMode Mode) {
   if (Input1FirstOrderFnr >= 0 &&
       Input1FirstOrderFnr < static_cast<int>(M->TransFunctions.size()))
     Lag = dynamic_cast<TFirstOrder*>(M->TransFunctions[std::size_t(Input1FirstOrderFnr)].get());
-  if (!Lag) throw Vynexception("Control input lag not initialised in " + IDstr());
+  if (!Lag) throw Vynexception("Control input lag not initialised");
   Input1val = Lag->Ffirstorder(Mode, TTimeStep(M->dt), TTimeConstant(FTimeConst1NumFld->Value()),
                                Input1valstst);
   if (FOinput1->Checked()) M->UpdateOutputDataArray(FOutName1, Input1val);
