@@ -53,8 +53,16 @@ class TVynmodelcompform : public TVyncompform {
   explicit TVynmodelcompform(TVyncomp* AOwner);
   std::string ClassName() const override { return "TVynmodelcompform"; }
 
-  // The model window holding the component; null while the panel is in none.
-  TModelform* OwningModelForm() const { return ModelOf(*this); }
+  // The model window holding the component; null while the panel is in none. Components ask at
+  // every evaluation, so the answer is kept while the panel stays with the same owner.
+  TModelform* OwningModelForm() const {
+    const TVyncompOwner* PanelOwner = Owner() ? Owner()->Owner() : nullptr;
+    if (PanelOwner != FOwnerSeen) {
+      FOwnerSeen = PanelOwner;
+      FOwningModelForm = ModelOf(*this);
+    }
+    return FOwningModelForm;
+  }
 
   // ---- fields
   bool DesignPointInputChanged = false;
@@ -186,6 +194,8 @@ class TVynmodelcompform : public TVyncompform {
                                       const std::function<bool(const TVyncompform&)>& OfClass,
                                       bool IfSingleItemMakeDefault, bool AddToList, bool OmitSelf);
 
+  mutable const TVyncompOwner* FOwnerSeen = nullptr;
+  mutable TModelform* FOwningModelForm = nullptr;
   TCheckFld* FNoAutoDesResetCheckFld;
   TComboBoxFld* FCompUnitsCBoxFld;
   TLabel* FUnitSelectLabel;
