@@ -103,6 +103,7 @@ TModelform::~TModelform() {
 // ---- the model panel --------------------------------------------------------------------------
 
 TVyncomp& TModelform::AddComponent(std::unique_ptr<TVyncomp> AComp) {
+  AComp->SetOwner(this);
   FModelBox.push_back(std::move(AComp));
   return *FModelBox.back();
 }
@@ -117,6 +118,7 @@ std::unique_ptr<TVyncomp> TModelform::RemoveComponent(TVyncomp* AComp) {
   std::unique_ptr<TVyncomp> R = std::move(*It);
   FModelBox.erase(It);
   R->Unlink();
+  R->SetOwner(nullptr);
   // No neighbour may keep pointing at a panel that left the model.
   for (auto& P : FModelBox)
     for (TVyncomp** N : {&P->Cin1, &P->Cin2, &P->Cout1, &P->Cout2, &P->Cctrl, &P->Cctrl2})
@@ -567,7 +569,7 @@ bool TModelform::ResetGlobalModelParameters(TCalcMode Mode) {
   if (Mode != cmGenerateABCD && FlightConditions &&
       !FlightConditions->SetAmbConditions(Mode, TransTime))
     return false;
-  if (Mode <= cmDesign && Options.ModelAutoResetToDesign && FlightConditions)
+  if (Mode <= cmDesign && ModelAutoResetToDesign() && FlightConditions)
     FlightConditions->ResetToDesign();
   for (auto& S : Shafts) {
     S->Pabsorbed = 0;

@@ -39,6 +39,8 @@
 
 namespace vyn {
 
+class TTimeSeriesGrid;
+
 // Window, option and frame classes that can be resolved by name (the model window among them).
 class TWindowClass {
  public:
@@ -123,7 +125,9 @@ struct TModelCoreOptions {
   bool WarnIfNotLinked = true;          // general options: "warn if not linked"
   bool WarnDuplParName = true;          // output options: warn for duplicate output names
   double tstartdef = 0;                 // transient options: default start time, s
-  bool ModelAutoResetToDesign = false;  // reset off-design input to design before a design point
+  bool ModelAutoResetToDesign = false;  // general option "AutoDesReset": reset off-design input
+                                        // to design at design points (the model's
+                                        // ModelAutoResetToDesign() adds the case rules)
   TUnitSystem ModelUnitSystem = usSI;   // general options: "Model unit system"
   std::vector<TCalcColumnDef> CalcColumns;  // output options: calculated columns
   TIteroptionsCore IterOptions;
@@ -137,6 +141,22 @@ struct TModelCoreOptions {
   std::string SecurityMarking;          // project's security marking, empty for none
   // ---- output data arrays and result tables (model/output) ----
   TOutputCoreOptions Output;
+
+  // ==== read by the component bases ==========================================================
+  int OutpParamID = 0;                  // output options "Derive parameter ID from": 0 component
+                                        // ID (calculation number), 1 component name
+  bool PreserveOrgInputData = true;     // general options: "Set controlled values back to
+                                        // original after simulation run"
+  bool WarnForDeprecatedComps = true;   // general options
+  bool CalcMapSFsinDPcases = false;     // general options: map scaling in design point cases
+  bool ConfirmGridRowDel = false;       // general options: "Confirm Grid Row Delete"
+  bool PropChangesToChilds = true;      // project options: "Propagate changes to child configs
+                                        // and cases"
+  // Environment options (program-wide; the program keeps every model's copy in step).
+  bool CaseInputInConfigs = false;          // "Allow Case input in configurations"
+  bool ODInputInDPCases = false;            // "Allow OD input in DP cases"
+  bool DeleteUnusedTransientInputs = true;  // "Delete unused series/transient input data"
+  // ==== end of the component bases' options ==================================================
 };
 
 // The model's simulation progress box: the base box's bar is the series (or time) progress, and two
@@ -162,7 +182,7 @@ struct TCalcColValues {
   double operator()(int i) const { return v[i - 1]; }
 };
 
-class TModelform : public TWindowClass {
+class TModelform : public TWindowClass, public TVyncompOwner {
  public:
   TModelform();
   ~TModelform() override;
@@ -172,6 +192,8 @@ class TModelform : public TWindowClass {
   std::string ClassName() const override { return "TModelform"; }
 
   // ---- the model panel (ModelBox): the panels in panel order, owned by the model ------------
+  // The panel becomes the model's (its owner); panels made for the model (TVyncomp(&Model)) know
+  // it already while their forms are created.
   TVyncomp& AddComponent(std::unique_ptr<TVyncomp> AComp);
   // Takes a panel out of the model (out of the calculation lists too) and hands it back.
   std::unique_ptr<TVyncomp> RemoveComponent(TVyncomp* AComp);
@@ -245,6 +267,72 @@ class TModelform : public TWindowClass {
   TCaseType GetCaseType() const;
   std::string CalcModeString() const;
   bool CompHasParentVyncomponent(const TVyncomp& AVyncomp) const;
+
+  // ==== services of the component bases (model components and control components) ============
+  // Queries about the focused project-tree node and its case.
+  bool IsCase() const;
+  bool IsConfig() const;  // the reference model or a configuration
+  bool IsRefModel() const;
+  bool SeriesCaseType() const;
+  // stDP for no case type, design and design series; stOD for the others.
+  TSimulationType SimulationType() const;
+  // Off-design map data are needed: off-design initialisation, a case type beyond the design
+  // series, or map scaling asked for in design point cases.
+  bool NeedODmaps() const;
+  // Input is reset to design automatically: always while a reset of off-design input to design is
+  // enforced, never for an off-design case, otherwise as the general option says.
+  bool ModelAutoResetToDesign() const;
+  // Marks the model or its input changed (the window follows through OnChangeStatus).
+  void SetChangeStatus(bool Changed, TChangetype ChangeType);
+
+  // The first case control on the panel (panel order, not deleted) and what it drives.
+  ICaseControlForm* FirstCaseControl() const;
+  bool CaseControlActive() const;
+  bool ComponentCaseControlled(const std::string& ACompName,
+                               ICaseControlForm** TheCaseCtrlForm = nullptr,
+                               int* TheCaseCtrlParIndex = nullptr) const;
+  bool ComponentNumFldCaseControlled(const std::string& ACompName,
+                                     const std::string& AFldName) const;
+  // Series input a case no longer uses: asks (more than one data row) and keeps one cleared row,
+  // unchecking the table's switch. False, table unchanged, when the user cancels.
+  bool DeleteUnusedTransGridInput(TTimeSeriesGrid& ATransGrid, TCheckFld& ATransEnableFld,
+                                  bool AlwaysEnforceXMLchanged, const std::string& AnIDstr,
+                                  const std::string& EventDescription,
+                                  const std::string& LastMsgLine, bool& DeleteAborted);
+
+  // The value of output entry Index (from 0, as OutputDataArrayIndex gives it).
+  double OutputDataValue(int Index) const;
+
+  // Propagation of a changed input to child configurations and cases (the project tree's
+  // inheritance operations provide both; without them nothing is propagated).
+  int LastConfirmPropChangesAnswer = mrNone;
+  int LastConfirmDependingParResetAnswer = mrNone;
+  std::function<bool(TVynXmlNode CfgNode, const std::string& IDPath)>
+      OnHasInheritedNodesInChildCfgs;
+  std::function<void(TFieldForm* Sender, TVynXmlNode CfgNode, int& LastConfirmAnswer,
+                     const std::string& DependingOnNumFld, const std::string& CompID,
+                     const std::string& NumFldID, const std::string& IDPath)>
+      OnDeleteInheritedNodesInChildCfgs;
+  bool HasInheritedNodesInChildCfgs(TVynXmlNode CfgNode, const std::string& IDPath) const;
+  void DeleteInheritedNodesInChildCfgs(TFieldForm* Sender, TVynXmlNode CfgNode,
+                                       int& LastConfirmAnswer,
+                                       const std::string& DependingOnNumFld,
+                                       const std::string& CompID, const std::string& NumFldID,
+                                       const std::string& IDPath);
+
+  // Maps and units of every model component, in panel order.
+  bool InitMaps();
+  void ResetAllUnits();
+  // Resets every off-design input to its design value by calculating the design point again
+  // with the reset enforced (after asking, with DoConfirm). True when the design point was
+  // calculated.
+  bool ResetODinputtoDP(bool DoConfirm);
+  void ResetODinputtoDPactionExecute() { ResetODinputtoDP(true); }
+  // The design point calculation of the run drivers ("Design Point", table output flags).
+  std::function<bool(const std::string& CommentText, bool Do_Output, bool AlwaysErrorOutput,
+                     bool NoConfirmOutput)>
+      OnCalcDesign;
+  // ==== end of the component bases' services =================================================
 
   // ---- shafts and bleeds ---------------------------------------------------------------------
   TShaft* GetShaftbyID(std::string_view aID) const { return vyn::GetShaftbyID(Shafts, aID); }

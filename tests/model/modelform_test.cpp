@@ -209,6 +209,9 @@ class FakeFlightConditions : public IFlightConditions {
     return AmbOk;
   }
   void ResetToDesign() override { ++Resets; }
+  TAmbConditions Amb, DesignAmb;
+  const TAmbConditions& AmbConditions() const override { return Amb; }
+  const TAmbConditions& DesignAmbConditions() const override { return DesignAmb; }
 };
 
 TEST(ResetGlobalModelParameters, StartOfEveryEvaluation) {

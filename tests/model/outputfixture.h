@@ -46,9 +46,9 @@ class TOutForm : public TTestForm {
   void OutputDataTo(TOutputTarget Target) override {
     for (const TEntry& E : Entries)
       if (E.Format.empty())
-        Model->AddToOutput(Target, E.Name, E.Value, E.Kind, Model->ModelUnitSystem());
+        Model()->AddToOutput(Target, E.Name, E.Value, E.Kind, Model()->ModelUnitSystem());
       else
-        Model->AddToOutput(Target, E.Name, E.Value, E.Format, E.Unit);
+        Model()->AddToOutput(Target, E.Name, E.Value, E.Format, E.Unit);
   }
 };
 
