@@ -60,6 +60,7 @@ TMap::TMap(TMaptype Amaptype, IMapOwner* aCompform, const std::vector<std::strin
   // An empty name stays empty, so that "no file name" is still recognised later.
   MapFilename = Trim(aFileName).empty() ? std::string() : FullPathname(Vynpath, aFileName);
   CompForm = aCompform;
+  OwningModelForm = aCompform ? aCompform->MapOwnerModelForm() : nullptr;
   Maptype = Amaptype;
   SF = SFunity;
   SFdeter = SFunity;
@@ -92,6 +93,7 @@ void TMap::ClearMapData() {
   ErrorStr.clear();
   MapFilename.clear();
   MapXmlDoc.reset();
+  FStoredXmlUnread = false;
 }
 
 std::string TMap::SetPathName(const std::string& NewFileName, const std::string& aModelPath,
