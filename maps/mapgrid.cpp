@@ -59,7 +59,7 @@ T* GetMapFromAGrid(TNumGrid& AGrid, TMapControlFrame& AFrame, TXmlDocument* AXml
     FreeCellMap(AGrid, Col, Row);
     M = new T(AMaptype, AFrame.OwningModelCompForm, Keywords, AFrame.MapFileNameFld().Text(),
               aNameStr, Vynpath);
-    AGrid.SetObjects(Col, Row, M);
+    AGrid.SetObjects(Col, Row, static_cast<TMap*>(M));  // cells hold TMap pointers
     if (!Local) M->SetPathName(AFrame.MapFileNameFld().Text(), AFrame.ProjectFolder(), Local);
   }
   AFrame.Map = M;
@@ -189,9 +189,11 @@ void ReadMapGridFromLocalModelXml(TXmlDocument* AXml, TNumGrid& AGrid, IMapOwner
       continue;
     }
     const int c = static_cast<int>(Col), r = static_cast<int>(Row);
+    // A cell the grid did not have held no text, whatever a new cell starts with.
+    const bool NewCell = c >= AGrid.ColCount() || r >= AGrid.RowCount();
     if (c >= AGrid.ColCount()) AGrid.SetColCount(c + 1);
     if (r >= AGrid.RowCount()) AGrid.SetRowCount(r + 1);
-    if (Trim(AGrid.Cells(c, r)).empty()) AGrid.SetCells(c, r, aNameStr);
+    if (NewCell || Trim(AGrid.Cells(c, r)).empty()) AGrid.SetCells(c, r, aNameStr);
     // A cell holding a map of another class gets one of the expected class.
     TMap* M = CellMap(AGrid, c, r);
     if (M && !AMapClass->IsClassOf(M)) {
