@@ -20,8 +20,8 @@
 namespace vyn {
 
 // The grid that is read from a project may be widened to hold the stored cells, up to these sizes.
-constexpr int MaxMapGridCols = 256;
-constexpr int MaxMapGridRows = 4096;
+constexpr int MaxMapGridCols = 64;
+constexpr int MaxMapGridRows = 1024;
 
 // The map of cell (ACol, ARow) (column at least 1), created when needed and bound to AFrame; null
 // for a cell without text (unless ForceNewMap) or, with NumberClearsCell, holding a number. In
