@@ -205,6 +205,11 @@ inline double InterpolateAtFraction(const double* V1, int N, int i, double t) {
   InterpolationIndexFailure();
 }
 
+// The value of the table V[1..N] over the ascending inputs A[1..N] at x, linear in between and
+// beyond the ends. Raises Vynexception where neighbouring inputs are equal (no fraction exists)
+// and, through InterpolationIndexFailure, for a result that is no finite number.
+double LinearTableValue(const double* A1, const double* V1, int N, double x);
+
 // ---- the map base -----------------------------------------------------------------------------
 
 class TMap {

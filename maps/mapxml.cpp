@@ -28,17 +28,7 @@ constexpr std::string_view kXmlRowBreak = "&#13;&#10;";
 // split at ";" with each piece trimmed (so line breaks after a ";" vanish); a trailing empty piece
 // is dropped.
 std::vector<std::string> SplitNumberList(std::string_view Stored) {
-  std::string Text = Trim(Stored);
-  std::string Decoded;
-  Decoded.reserve(Text.size());
-  for (std::size_t i = 0; i < Text.size();) {
-    if (Text.compare(i, kXmlRowBreak.size(), kXmlRowBreak) == 0) {
-      Decoded += "\r\n";
-      i += kXmlRowBreak.size();
-    } else {
-      Decoded += Text[i++];
-    }
-  }
+  const std::string Decoded = DecodeXmlLineBreaks(Trim(Stored));
   std::vector<std::string> Pieces;
   std::size_t Start = 0;
   while (true) {

@@ -89,11 +89,7 @@ bool TPropellerMap::Out3for_given_PropPitchAngle_and_J(double PitchAnglein, doub
 
 bool TPropellerMap::GetStaticCondOut(double Invalue, const std::string& IDstr, double& O1) {
   try {
-    int i = 1;
-    double t = 0.0;
-    if (!LocateInTable(Cp_static.data(), Nrows, Invalue, i, t))
-      throw Vynexception("Equal neighbouring power coefficients");
-    O1 = InterpolateAtFraction(CfCp_static.data(), Nrows, i, t);
+    O1 = LinearTableValue(Cp_static.data(), CfCp_static.data(), Nrows, Invalue);
     return true;
   } catch (const std::exception&) {
     MapError("Error interpolating in Static Performance Map " + MapFilename + "\r" + " in " + IDstr,
