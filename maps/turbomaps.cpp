@@ -3,7 +3,6 @@
 // these classes add to the text and XML map formats.
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 
 #include "kernel/thermo/vyntypes.h"
 #include "maps/maphnd.h"
@@ -26,7 +25,14 @@ bool TMap2in_1out::WritePointBlock(const std::string& Keyword, int n, const doub
 bool TMap2in_1out::ReadPointBlockCount(const std::string& Keyword, int& n) {
   if (!FindKeyword(Keyword)) return false;
   double K = 0.0;
-  if (!F.ReadNumber(K)) throw std::runtime_error(Keyword + " key number missing or invalid");
+  if (!F.ReadNumber(K)) {
+    // The key leads the block's first row.
+    MapError("Error reading Map Data Row Block from file:" + MapFilename + "\r\n" +
+                 F.LastNumberProblem(),
+             81215);
+    F.Close();
+    return false;
+  }
   TableKey = K;
   // K = 2 + (points + 1) / 1000; a key out of any sensible range only has to give a count the
   // callers refuse.

@@ -235,6 +235,8 @@ TEST_F(TTurboFiles, BlockCountsAreCheckedBeforeAnythingIsStored) {
        "Nr. of SurgeLine points does not correspond to nr. of speed lines\rin map file "},
       {"surge line of 998 points", true, Replace(CompText, "2.00400", "2.99900"), 81209,
        "Nr. of SurgeLine points"},
+      {"surge line key no number", true, Replace(CompText, "2.00400", "  2.0x400"), 81215,
+       "Error reading Map Data Row Block from file:"},
       {"surge line missing", true, Replace(CompText, "Surge Line", "Something"), 81207,
        "Keyword \"Surge Line\" not found"},
       {"max pressure count", false, Replace(TurbText, "Max Pressure\r\n     2.00300", "Max Pressure\r\n     2.00200"),
