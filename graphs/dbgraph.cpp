@@ -310,12 +310,13 @@ class TDrawingScope {
 
 }  // namespace
 
-void TDBGraph::Paint(TCanvas& Canvas) {
-  if (NoInvalidate() || Editing(LinesDataSet()) || Editing(SetsDataSet())) return;
+bool TDBGraph::Paint(TCanvas& Canvas) {
+  if (NoInvalidate() || Editing(LinesDataSet()) || Editing(SetsDataSet())) return false;
   TDrawingScope Scope(TheCanvas, Canvas, FPrinting, false);
   Canvas.Brush = {FColor, bsSolid};
   Canvas.FillRect(Canvas.ClipRect());
   PaintGraphOnCanvas();
+  return true;
 }
 
 void TDBGraph::PrintGraphOnCanvas(TCanvas& Canvas) {

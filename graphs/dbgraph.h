@@ -237,9 +237,10 @@ class TDBGraph {
   std::function<void()> DrawExtra;
 
   // ---- drawing ----
-  // Screen drawing: nothing while repainting is suppressed or while the curve list or settings
-  // row is being edited; otherwise the canvas is filled with Color and the graph drawn on it.
-  virtual void Paint(TCanvas& Canvas);
+  // Screen drawing: nothing (false) while repainting is suppressed or while the curve list or
+  // settings row is being edited; otherwise the canvas is filled with Color and the graph drawn
+  // on it.
+  virtual bool Paint(TCanvas& Canvas);
   // Printer drawing: the print layout (print size and margins, centred on the page), black
   // pens with BWprint, styled lines limited to the page.
   void PrintGraphOnCanvas(TCanvas& Canvas);
