@@ -3,7 +3,8 @@
 //
 // A graph reads three datasets: the points (one row per point), the settings row and the curve
 // list. The result tables of a model implement TDataSet over their storage; TMemDataSet holds
-// rows in memory (curve lists, schedules, tests).
+// rows in memory (curve lists, schedules, tests). A TDataSet is also the support layer's IDataSet,
+// so the routines that walk tables as text work on it too.
 //
 // Field names are kept exactly as stored (blanks, "%" and units in brackets included) and found
 // without regard to letter case, as in the stored tables. A display name may hold line breaks
@@ -17,6 +18,8 @@
 #include <string_view>
 #include <variant>
 #include <vector>
+
+#include "support/dataset.h"
 
 namespace vyn {
 
@@ -32,10 +35,10 @@ enum class TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
 
 using TBookmark = std::int64_t;
 
-class TDataSet {
+class TDataSet : public IDataSet {
  public:
   TDataSet() = default;
-  virtual ~TDataSet();
+  ~TDataSet() override;
   TDataSet(const TDataSet&) = delete;
   TDataSet& operator=(const TDataSet&) = delete;
 
@@ -48,9 +51,9 @@ class TDataSet {
   // ---- rows: a current row, moved first to last; Eof after moving past the last row ----
   virtual int RecordCount() const = 0;
   bool IsEmpty() const { return RecordCount() == 0; }
-  virtual void First() = 0;
-  virtual void Next() = 0;
-  virtual bool Eof() const = 0;
+  void First() override = 0;
+  void Next() override = 0;
+  bool Eof() const override = 0;
   // A bookmark marks the current row; going back to it restores the position.
   virtual TBookmark GetBookmark() const = 0;
   virtual void GotoBookmark(TBookmark Bookmark) = 0;
@@ -73,11 +76,12 @@ class TDataSet {
   virtual std::int64_t AsInteger(int Field) const = 0;
   virtual bool AsBoolean(int Field) const = 0;
   virtual std::string AsString(int Field) const = 0;
+  std::string FieldText(std::string_view AName) const override { return AsString(FieldByName(AName)); }
 
   // While controls are disabled, changes are not passed to the data sources; enabling them again
   // passes on one change if any happened meanwhile. Calls nest.
-  void DisableControls();
-  void EnableControls();
+  void DisableControls() override;
+  void EnableControls() override;
   bool ControlsDisabled() const { return FDisableCount > 0; }
 
  protected:

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "graphs/dataset.h"
+#include "support/jzutil.h"
 
 namespace vyn {
 namespace {
@@ -96,6 +97,17 @@ TEST(DataSource, ChangesReachLinksOnceControlsAreEnabled) {
   EXPECT_FALSE(L.Active());
   S.reset();
   EXPECT_EQ(L.DataSource(), nullptr);
+}
+
+TEST(MemDataSet, ServesTheTextWalkOfTheSupportLayer) {
+  TMemDataSet D;
+  D.AddField("Name", TFieldType::ftString);
+  D.Open();
+  for (const char* S : {"Case A", "case a", "Case B"}) D.AppendRecord({std::string(S)});
+  std::vector<std::string> Names;
+  FillPicklistFromStringDataField(Names, D, "NAME");
+  EXPECT_EQ(Names, (std::vector<std::string>{"Case A", "Case B"}));
+  EXPECT_FALSE(D.ControlsDisabled());
 }
 
 }  // namespace
