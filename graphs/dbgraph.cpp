@@ -156,20 +156,20 @@ namespace {
 class TSettingsRow {
  public:
   explicit TSettingsRow(TDataSet& D) : FD(D) {}
-  bool Bool(const char* F) { return FD.AsBoolean(FD.FieldByName(F)); }
-  std::string Str(const char* F) { return FD.AsString(FD.FieldByName(F)); }
-  double Float(const char* F) {
+  bool Bool(const std::string& F) { return FD.AsBoolean(FD.FieldByName(F)); }
+  std::string Str(const std::string& F) { return FD.AsString(FD.FieldByName(F)); }
+  double Float(const std::string& F) {
     const double V = FD.AsFloat(FD.FieldByName(F));
     if (!std::isfinite(V)) throw EGraphError(Where(F) + "is no finite number");
     return V;
   }
   // Integers beyond a million are no setting any graph can use: a damaged row.
-  int Int(const char* F) {
+  int Int(const std::string& F) {
     const std::int64_t V = FD.AsInteger(FD.FieldByName(F));
     if (V < -1000000 || V > 1000000) throw EGraphError(Where(F) + "holds " + std::to_string(V) + ", out of range");
     return int(V);
   }
-  int Ordinal(const char* F, int Last, const char* What) {
+  int Ordinal(const std::string& F, int Last, const char* What) {
     const int V = Int(F);
     if (V < 0 || V > Last)
       throw EGraphError(Where(F) + "holds " + std::to_string(V) + ", which is no " + What + " (0.." +
@@ -177,16 +177,56 @@ class TSettingsRow {
     return V;
   }
   // Millimetres to hundredths of a millimetre.
-  int Hundredths(const char* F) {
+  int Hundredths(const std::string& F) {
     const double V = Float(F) * 100;
     if (std::fabs(V) > 1e9) throw EGraphError(Where(F) + "is out of range");
     return int(std::nearbyint(V));
   }
 
  private:
-  static std::string Where(const char* F) { return std::string("Graph settings: field \"") + F + "\" "; }
+  static std::string Where(const std::string& F) { return "Graph settings: field \"" + F + "\" "; }
   TDataSet& FD;
 };
+
+// The settings of one axis, as the row names them: the axis letter and a fixed suffix.
+struct TAxisSettings {
+  bool& AutoScale;
+  bool& Autoscaled;
+  double& Min;
+  double& Max;
+  double& MTic;
+  int& Minpmajtics;
+  int& Exp10;
+  double& LMAjtic;
+  int& Fieldw;
+  int& Dec;
+  std::string& Label;
+  TDBGraph::TGridOption& Gridopt;
+  bool& Repos;
+  double& Axispos;
+  bool& Draw;
+};
+
+void ReadAxisSettings(TSettingsRow& R, const std::string& P, TAxisSettings A) {
+  const auto F = [&P](const char* Suffix) { return P + Suffix; };
+  // An autoscaled axis keeps its range, ticks and exponent.
+  if (!A.Autoscaled || !A.AutoScale) {
+    A.Min = R.Float(F("min"));
+    A.Max = R.Float(F("max"));
+    A.MTic = R.Float(F("MTic"));
+    A.Minpmajtics = R.Int(F("MinpMajtics"));
+    A.Exp10 = R.Int(F("Exp10"));
+    A.Autoscaled = false;
+  }
+  A.LMAjtic = R.Float(F("LMAjtic%"));
+  A.Fieldw = R.Int(F("Fieldw"));
+  A.Dec = R.Int(F("Dec"));
+  A.Label = R.Str(F("label"));
+  A.Gridopt = TDBGraph::TGridOption(R.Ordinal(F("gridopt"), TDBGraph::goPolarMajMin, "grid option"));
+  A.Repos = R.Bool(F("RePos"));
+  A.Axispos = R.Float(F("axispos"));
+  A.Draw = R.Bool(F("draw"));
+}
 
 }  // namespace
 
@@ -204,38 +244,10 @@ void TDBGraph::ReadSettingsfromTable() {
   FXautoScale = R.Bool("Xautoscale");
   FYautoScale = R.Bool("Yautoscale");
   // An autoscaled axis keeps its range, ticks and exponent.
-  if (!XAutoscaled || !FXautoScale) {
-    FXmin = R.Float("Xmin");
-    FXmax = R.Float("Xmax");
-    FXMtic = R.Float("XMTic");
-    FXminpmajtics = R.Int("XMinpMajtics");
-    FXExp10 = R.Int("XExp10");
-    XAutoscaled = false;
-  }
-  FXLMAjtic = R.Float("XLMAjtic%");
-  FXFieldw = R.Int("XFieldw");
-  FXDec = R.Int("XDec");
-  FXlabel = R.Str("Xlabel");
-  FXGridopt = TGridOption(R.Ordinal("Xgridopt", goPolarMajMin, "grid option"));
-  FXRepos = R.Bool("XRePos");
-  FXAxispos = R.Float("Xaxispos");
-  FXDraw = R.Bool("Xdraw");
-  if (!YAutoscaled || !FYautoScale) {
-    FYmin = R.Float("Ymin");
-    FYmax = R.Float("Ymax");
-    FYMtic = R.Float("YMTic");
-    FYminpmajtics = R.Int("YMinpMajtics");
-    FYExp10 = R.Int("YExp10");
-    YAutoscaled = false;
-  }
-  FYLMAjtic = R.Float("YLMAjtic%");
-  FYFieldw = R.Int("YFieldw");
-  FYDec = R.Int("YDec");
-  FYlabel = R.Str("Ylabel");
-  FYGridopt = TGridOption(R.Ordinal("Ygridopt", goPolarMajMin, "grid option"));
-  FYRepos = R.Bool("YRePos");
-  FYAxispos = R.Float("Yaxispos");
-  FYDraw = R.Bool("Ydraw");
+  ReadAxisSettings(R, "X", {FXautoScale, XAutoscaled, FXmin, FXmax, FXMtic, FXminpmajtics, FXExp10, FXLMAjtic,
+                             FXFieldw, FXDec, FXlabel, FXGridopt, FXRepos, FXAxispos, FXDraw});
+  ReadAxisSettings(R, "Y", {FYautoScale, YAutoscaled, FYmin, FYmax, FYMtic, FYminpmajtics, FYExp10, FYLMAjtic,
+                             FYFieldw, FYDec, FYlabel, FYGridopt, FYRepos, FYAxispos, FYDraw});
   FLegOption = TLegOption(R.Ordinal("LegOptions", loBelow, "legend option"));
   FLegx = R.Float("Legx%");
   FLegy = R.Float("Legy%");

@@ -46,6 +46,26 @@ class TBookmarkScope {
   TBookmark FB;
 };
 
+// Six lines through the origin, 30 degrees apart: the spokes of a polar grid of radius R.
+void DrawRadialLines(TDBGraph& G, double R) {
+  G.Line_Style(0.2, psSolid);
+  for (int k = 0; k <= 5; ++k) {
+    const double a = 30.0 * k * std::numbers::pi / 180;
+    G.User_move_to(R * std::cos(a), R * std::sin(a));
+    G.User_line_to(-R * std::cos(a), -R * std::sin(a));
+  }
+}
+
+// "x10" at a point of an axis with the decade exponent after it, a little higher (none for 1).
+void DrawExp10(TDBGraph& G, double X, double Y, double Hor, double VerX10, double VerExp, int Exp10) {
+  if (Exp10 == 0) return;
+  G.Draw_Text(X, Y, Hor, VerX10, "x10");
+  if (Exp10 == 1) return;
+  const std::string E = std::to_string(Exp10);
+  const double L = double(E.size());
+  G.Draw_Text(X, Y, Hor - L * std::pow(0.9, L - 1), VerExp, E);
+}
+
 }  // namespace
 
 // ---- layout ------------------------------------------------------------------------------------------
@@ -121,16 +141,22 @@ void TDBGraph::ScaleBothAxes() {
     FXmin_nozoom = FXmin;
     FXmax_nozoom = FXmax;
   }
-  if (Zooming) {
-    FXmin = Xminzoom;
-    FXmax = Xmaxzoom;
-  } else if (Unzoomed) {
-    FXmin = FXmin_nozoom;
-    FXmax = FXmax_nozoom;
-  } else {
-    FXmin_nozoom = FXmin;
-    FXmax_nozoom = FXmax;
-  }
+  // The range drawn: the zoom box, the range before zooming, or the range as it is (which then
+  // becomes the unzoomed one).
+  const auto ChooseRange = [this](double& Min, double& Max, double ZoomMin, double ZoomMax, double& NoZoomMin,
+                                  double& NoZoomMax) {
+    if (Zooming) {
+      Min = ZoomMin;
+      Max = ZoomMax;
+    } else if (Unzoomed) {
+      Min = NoZoomMin;
+      Max = NoZoomMax;
+    } else {
+      NoZoomMin = Min;
+      NoZoomMax = Max;
+    }
+  };
+  ChooseRange(FXmin, FXmax, Xminzoom, Xmaxzoom, FXmin_nozoom, FXmax_nozoom);
   CheckAxisData(FXmin, FXmax, FXMtic, "X axis");
 
   if (DataSource() && FYautoScale && (!YAutoscaled || FMultiGraph)) {
@@ -138,16 +164,7 @@ void TDBGraph::ScaleBothAxes() {
     FYmin_nozoom = FYmin;
     FYmax_nozoom = FYmax;
   }
-  if (Zooming) {
-    FYmin = Yminzoom;
-    FYmax = Ymaxzoom;
-  } else if (Unzoomed) {
-    FYmin = FYmin_nozoom;
-    FYmax = FYmax_nozoom;
-  } else {
-    FYmin_nozoom = FYmin;
-    FYmax_nozoom = FYmax;
-  }
+  ChooseRange(FYmin, FYmax, Yminzoom, Ymaxzoom, FYmin_nozoom, FYmax_nozoom);
   Unzoomed = false;
   CheckAxisData(FYmin, FYmax, FYMtic, "Y axis");
 }
@@ -293,13 +310,7 @@ void TDBGraph::DrawXaxis() {
   // Radial lines of a polar grid come from the axis with the larger range; with equal ranges
   // the X axis draws them, so that they are there at all.
   if (IsPolar(FXGridopt) && (!IsPolar(FYGridopt) || FYmax_nozoom <= FXmax_nozoom)) {
-    Line_Style(0.2, psSolid);
-    const double R = std::fabs(FXmax - y0);
-    for (int k = 0; k <= 5; ++k) {
-      const double a = 30.0 * k * std::numbers::pi / 180;
-      User_move_to(R * std::cos(a), R * std::sin(a));
-      User_line_to(-R * std::cos(a), -R * std::sin(a));
-    }
+    DrawRadialLines(*this, std::fabs(FXmax - y0));
   }
   for (const TAxisTick& Tick : AxisTicks(FXmin, FXmax, FXMtic, FXminpmajtics, x0, Zooming)) {
     const double s = Tick.Pos;
@@ -331,14 +342,7 @@ void TDBGraph::DrawXaxis() {
       if (Drawn) Draw_Text(s, y0, 0, 1.3, AxisTickLabel(s, FXExp10, FXDec));
     }
   }
-  if (Drawn && FXExp10 != 0) {
-    Draw_Text(FXmax, y0, 3.5, 2.5, "x10");
-    if (FXExp10 != 1) {
-      const std::string E = std::to_string(FXExp10);
-      const double L = double(E.size());
-      Draw_Text(FXmax, y0, 3.5 - L * std::pow(0.9, L - 1), 2.15, E);
-    }
-  }
+  if (Drawn) DrawExp10(*this, FXmax, y0, 3.5, 2.5, 2.15, FXExp10);
   if (Drawn && !Xlab.empty()) Draw_Text(x0 + (FXmax - x0) / 2, y0, 0, 2.5, Xlab);
 }
 
@@ -357,13 +361,7 @@ void TDBGraph::DrawYaxis() {
     User_line_to(x0, FYmax);
   }
   if (IsPolar(FYGridopt) && (!IsPolar(FXGridopt) || FXmax_nozoom < FYmax_nozoom)) {
-    Line_Style(0.2, psSolid);
-    const double R = std::fabs(FYmax - x0);
-    for (int k = 0; k <= 5; ++k) {
-      const double a = 30.0 * k * std::numbers::pi / 180;
-      User_move_to(R * std::cos(a), R * std::sin(a));
-      User_line_to(-R * std::cos(a), -R * std::sin(a));
-    }
+    DrawRadialLines(*this, std::fabs(FYmax - x0));
   }
   // Circles beyond the X axis's own are drawn here.
   const auto CircleLeft = [&](double s, bool MinorOnly) {
@@ -406,14 +404,7 @@ void TDBGraph::DrawYaxis() {
     }
   }
   if (!Drawn) return;
-  if (FYExp10 != 0) {
-    Draw_Text(x0, FYmax, 4.5, -1.45, "x10");
-    if (FYExp10 != 1) {
-      const std::string E = std::to_string(FYExp10);
-      const double L = double(E.size());
-      Draw_Text(x0, FYmax, 4.5 - L * std::pow(0.9, L - 1), -1.8, E);
-    }
-  }
+  DrawExp10(*this, x0, FYmax, 4.5, -1.45, -1.8, FYExp10);
   if (!Ylab.empty()) {
     // The label reads upwards, left of the widest tick label, centred on the axis.
     User_move_to(x0, y0 + (FYmax - y0) / 2);
