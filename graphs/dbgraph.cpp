@@ -260,6 +260,7 @@ void TDBGraph::ReadSettingsfromTable() {
 void TDBGraph::SetCanvasPen(int Pnr) {
   // Pens repeat every 8 curves; a number below 1 has no pen of its own and takes the first.
   const int i = Pnr < 1 ? 1 : (Pnr - 1) % 8 + 1;
+  if (!TheCanvas) throw EGraphError("The graph has no canvas to draw on");
   TCanvas& C = *TheCanvas;
   C.Pen = FPens[i];
   if (FPrinting && BWprint) C.Pen.Color = clBlack;

@@ -46,10 +46,15 @@ enum TAnchorOption : int { aoBottomLeft, aoTopLeft, aoTopRight, aoBottomRight };
 template <class T, std::size_t N>
 class TOneBased {
  public:
-  T& operator[](int i) { return FItems.at(std::size_t(i - 1)); }
-  const T& operator[](int i) const { return FItems.at(std::size_t(i - 1)); }
+  T& operator[](int i) { return FItems[Index(i)]; }
+  const T& operator[](int i) const { return FItems[Index(i)]; }
 
  private:
+  static std::size_t Index(int i) {
+    if (i < 1 || i > int(N))
+      throw std::out_of_range("Number " + std::to_string(i) + " is outside 1.." + std::to_string(N));
+    return std::size_t(i - 1);
+  }
   std::array<T, N> FItems{};
 };
 

@@ -196,6 +196,7 @@ TEST_F(GraphTest, PropertyWritersRepaintOnChange) {
   EXPECT_EQ(Repaints, 1);
   G.SetXminpmajtics(500);
   EXPECT_EQ(G.Xminpmajtics(), 100);
+  EXPECT_THROW(G.SetLinenames(9, "X Y"), std::out_of_range);
   G.XAutoscaled = G.YAutoscaled = true;
   G.SetLinenames(2, "X Z");
   EXPECT_FALSE(G.XAutoscaled);
