@@ -5,10 +5,13 @@
 #include <QFocusEvent>
 #include <QTest>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "numfields/numfld.h"
 #include "support/messages.h"
+#include "tests/numfields_ui/userinput.h"
 
 namespace vyn {
 
@@ -23,6 +26,15 @@ void Enter(QWidget* W) {
   QApplication::sendEvent(W, &in);
 }
 
+// The three ways a person puts text into an edit besides typing. Each replaces the whole text:
+// paste over a selection, or drop into an empty edit.
+void PasteByKey(QLineEdit& E, const QString& Text) {
+  QApplication::clipboard()->setText(Text);
+  E.selectAll();
+  QTest::keyClick(&E, Qt::Key_V, Qt::ControlModifier);
+}
+void PasteByMenu(QLineEdit& E, const QString& Text) { testing::PasteByMenu(E, Text); }
+void Drop(QLineEdit& E, const QString& Text) { testing::DropText(E, Text); }
 }  // namespace
 
 TEST(NumEdit, TypedTextGoesThroughTheKeyRulesIntoTheCore) {
@@ -166,6 +178,72 @@ TEST(NumEdit, PasteReadsTheNumber) {
   EXPECT_DOUBLE_EQ(f.Value(), 2.5);
   EXPECT_EQ(e.text(), QString::fromStdString(f.Text()));
   ASSERT_EQ(msgs->Messages().size(), 1u);
+}
+
+// Whatever way the text comes in, "1,5" and "1.5" are one and a half, and text that is no number is
+// refused with the message while the old value stays.
+TEST(NumEdit, EveryRouteOfTextIntoTheFieldReadsStrictly) {
+  TScopedHeadlessMessages msgs;
+  const std::vector<std::pair<const char*, std::function<void(QLineEdit&, const QString&)>>> routes = {
+      {"Ctrl+V", PasteByKey}, {"context menu", PasteByMenu}, {"drop", Drop}};
+  for (const auto& [route, put] : routes) {
+    for (const char* bad : {"1,000.5", "abc", "12.5 kg"}) {
+      SCOPED_TRACE(std::string(route) + " of " + bad);
+      TNumFld f("Fld");
+      f.SetBounds(-1e9, 1e9);
+      f.SetValue(5);
+      f.SetAllowEmpty(true);
+      TNumEdit e(f);
+      Enter(&e);
+      if (std::string(route) == "drop") f.Clear();
+      const std::size_t before = msgs->Messages().size();
+      put(e, bad);
+      Leave(&e);
+      ASSERT_EQ(msgs->Messages().size(), before + 1);
+      EXPECT_NE(msgs->Messages().back().Text.find(bad), std::string::npos) << msgs->Messages().back().Text;
+      EXPECT_DOUBLE_EQ(f.Value(), std::string(route) == "drop" ? 0 : 5);
+    }
+    for (const char* good : {"1,5", "1.5"}) {
+      SCOPED_TRACE(std::string(route) + " of " + good);
+      TNumFld f("Fld");
+      f.SetBounds(-1e9, 1e9);
+      f.SetValue(5);
+      f.SetAllowEmpty(true);
+      TNumEdit e(f);
+      Enter(&e);
+      if (std::string(route) == "drop") f.Clear();
+      const std::size_t before = msgs->Messages().size();
+      put(e, good);
+      Leave(&e);
+      EXPECT_EQ(msgs->Messages().size(), before);
+      EXPECT_DOUBLE_EQ(f.Value(), 1.5);
+      EXPECT_EQ(e.text(), QString::fromStdString(f.Text()));
+    }
+  }
+}
+
+// On a keyboard whose keypad has a decimal comma, that key (and the comma) types the separator of
+// the number.
+TEST(NumEdit, DecimalKeyOfACommaKeyboardTypesTheSeparator) {
+  TScopedHeadlessMessages msgs;
+  TNumFld f("Fld");
+  f.SetBounds(-1e9, 1e9);
+  TNumEdit e(f);
+  Enter(&e);
+  e.selectAll();
+  QTest::keyClick(&e, Qt::Key_1);
+  QTest::sendKeyEvent(QTest::Click, &e, Qt::Key_Comma, QStringLiteral(","), Qt::KeypadModifier);
+  QTest::keyClick(&e, Qt::Key_5);
+  EXPECT_EQ(e.text(), "1.5");
+  Leave(&e);
+  EXPECT_DOUBLE_EQ(f.Value(), 1.5);
+  Enter(&e);
+  e.selectAll();
+  QTest::keyClicks(&e, "2,25");
+  EXPECT_EQ(e.text(), "2.25");
+  Leave(&e);
+  EXPECT_DOUBLE_EQ(f.Value(), 2.25);
+  EXPECT_TRUE(msgs->Messages().empty());
 }
 
 }  // namespace vyn
