@@ -245,6 +245,10 @@ class TModelform : public TWindowClass {
   bool CalcFinally(TCalcMode ACalcMode);
   bool CalcSimulationFinish();
   void SaveDeterioration();
+  // Clears the station-output marks of every connection point of every panel on the model panel,
+  // so that each station shared by two components is output once in the next output pass. Every
+  // gathering of the output values starts with it (the evaluation calls it before its own).
+  void ClearLinksgioOutputsDoneStatus();
   // Logs the message; in batch mode shows nothing and answers 0, else the dialog's answer.
   std::uint16_t ModelMessageDlg(const std::string& Msg, TMsgDlgType DlgType,
                                 TMsgDlgButtons Buttons, int HelpCtx);
@@ -398,6 +402,19 @@ class TModelform : public TWindowClass {
   void SetIterationStatus();
   void CopyStates(TStateVector& To, const TStateVector& From) const;
   bool FailUnattended(const std::string& Msg, int HelpCtx);
+  // The solver's tables hold MaxStates states and as many errors; false, with the count message,
+  // when the registered counts do not fit them (a failed DefineStatesAndErrors leaves them).
+  bool StateCountsUsable();
+  // "state 2 (W/Wdes of Inlet1)", "error 1 (...)" for messages.
+  std::string StateName(int i) const;
+  std::string ErrorName(int i) const;
+  // The first error, then the first state, that is not finite, as a message; empty when all are.
+  std::string NotFiniteStateOrError() const;
+  // A value that is not finite ends the point: back to the last converged point, Kind recorded,
+  // What (and that the state was restored) logged, or shown when somebody can be asked. False.
+  bool FailNotFinite(const std::string& What, TSimulationError Kind);
+  // An error of the solver: logged, and shown as an error box when somebody can be asked.
+  void ReportSolverError(const std::string& Msg, int HelpCtx);
   std::string StatesErrorsLine(bool Conv) const;
   void ReportMatrix(const TStateMatrix& M, const char* RowLabel, const char* ColLabel);
 

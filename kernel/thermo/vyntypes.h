@@ -329,8 +329,8 @@ int CaseTagID(TSimulationType SimulationType);
 TColor CaseFontColor(TSimulationType SimulationType);
 // Index of the first element equal to Name (case-sensitive, full text); -1 when none.
 int IndexOfOutputStringArray(const TOutputStringArray& Names, std::string_view Name);
-// S without every character that is neither a letter nor a digit. Multi-byte UTF-8 characters are
-// kept whole (taken as letters).
+// S without every character that is neither a letter nor a digit (of any script: "é", "Ω" and
+// "中" stay; "€", "–" and "²" go).
 std::string GetAlphaSubstr(std::string_view S);
 // Quantile of the standard normal distribution by Acklam's rational approximation (relative error
 // below 1.15e-9, no refinement step). std::invalid_argument outside 0 < p < 1.

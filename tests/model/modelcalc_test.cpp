@@ -81,6 +81,42 @@ struct TTwoComps {
   }
 };
 
+// Outputs the pressure group of the station at one of its connection points, as a gas path
+// component does for its entry and exit stations.
+class TStationForm : public TTestForm {
+ public:
+  using TTestForm::TTestForm;
+  std::string ClassName() const override { return "TStationForm"; }
+  TLinktype Side = ltNone;
+  int* Outputs = nullptr;
+  void OutputDataTo(TOutputTarget) override {
+    if (CheckLinkForOutput(Side, glpPt)) ++*Outputs;
+  }
+};
+
+TEST(ModelCalc, SharedStationIsOutputOnceInEveryEvaluation) {
+  TModelBuilder B;
+  VyncompformRegistry().RegisterClass<TStationForm>("TStationForm");
+  TVyncomp& Up = B.Add("Up", "TStationForm", {ltOut1});
+  TVyncomp& Down = B.Add("Down", "TStationForm", {ltIn1});
+  B.Link(Up, ltOut1, Down, ltIn1, 3);
+  ASSERT_TRUE(B.M.SetAllModelLinks(false));
+  int Outputs = 0;
+  B.Form<TStationForm>(Up).Side = ltOut1;
+  B.Form<TStationForm>(Down).Side = ltIn1;
+  B.Form<TStationForm>(Up).Outputs = B.Form<TStationForm>(Down).Outputs = &Outputs;
+  B.M.CalcList = {&Up, &Down};
+  // The gathering asks every component for its outputs, as the output data arrays do.
+  B.M.OnGetOutputDataArrays = [&](bool) {
+    for (TVyncomp* C : B.M.CalcList) C->Compform()->OutputDataTo(otOutpArrays);
+  };
+  for (int Evaluation = 1; Evaluation <= 3; ++Evaluation) {
+    Outputs = 0;
+    ASSERT_TRUE(B.M.Calc(cmSteadyState));
+    EXPECT_EQ(Outputs, 1) << "evaluation " << Evaluation;
+  }
+}
+
 TEST(ModelCalc, PhasesInOrderAndGlobalSums) {
   TTwoComps x;
   x.A->Thrust = 50e3;
