@@ -80,6 +80,17 @@ std::string ParserMessage(const std::string& Text, double X) {
   return {};
 }
 
+// The sample form (with its table) shown through the Qt presenter, messages recorded, with the
+// handlers above; x is the expressions' variable.
+class SampleFormWindow : public ::testing::Test {
+ protected:
+  SampleFormWindow() { AddHandlers(*form, x); }
+  TScopedHeadlessMessages msgs;
+  TQtPresenterScope qt;
+  std::unique_ptr<TSampleTableForm> form = NewForm<TSampleTableForm>();
+  double x = 3;
+};
+
 }  // namespace
 
 TEST(FieldFormWindow, BuildsTheFormInItsOrder) {
@@ -120,12 +131,7 @@ TEST(FieldFormWindow, BuildsTheFormInItsOrder) {
   EXPECT_FALSE(tabs->isTabVisible(1));
 }
 
-TEST(FieldFormWindow, TypingRefusingSwitchingAndCancel) {
-  TScopedHeadlessMessages msgs;
-  TQtPresenterScope qt;
-  auto form = NewForm<TSampleForm>();
-  double x = 3;
-  AddHandlers(*form, x);
+TEST_F(SampleFormWindow, TypingRefusingSwitchingAndCancel) {
 
   WhenShown([&](TFieldFormWindow& w) {
     // Out of range: refused with the standard message, the old value stays.
@@ -175,12 +181,7 @@ TEST(FieldFormWindow, TypingRefusingSwitchingAndCancel) {
   EXPECT_TRUE(form->Frame->Visible());  // the handler ran again on the restore
 }
 
-TEST(FieldFormWindow, OkCommitsAndARefusedTextKeepsTheDialogOpen) {
-  TScopedHeadlessMessages msgs;
-  TQtPresenterScope qt;
-  auto form = NewForm<TSampleForm>();
-  double x = 3;
-  AddHandlers(*form, x);
+TEST_F(SampleFormWindow, OkCommitsAndARefusedTextKeepsTheDialogOpen) {
 
   WhenShown([&](TFieldFormWindow& w) {
     auto* wdes = w.WidgetAs<TNumEdit>(form->Wdes);
@@ -203,12 +204,7 @@ TEST(FieldFormWindow, OkCommitsAndARefusedTextKeepsTheDialogOpen) {
 
 // A formula that cannot be evaluated is told with the parser's message; the field keeps its text
 // and the focus, and OK is refused while it stands.
-TEST(FieldFormWindow, ABadExpressionIsRefusedWithTheParsersMessage) {
-  TScopedHeadlessMessages msgs;
-  TQtPresenterScope qt;
-  auto form = NewForm<TSampleForm>();
-  double x = 3;
-  AddHandlers(*form, x);
+TEST_F(SampleFormWindow, ABadExpressionIsRefusedWithTheParsersMessage) {
   WhenShown([&](TFieldFormWindow& w) {
     auto* pr = w.WidgetAs<TNumEdit>(form->PRdes);
     auto* name = w.WidgetAs<QLineEdit>(form->NameFld);
@@ -244,10 +240,7 @@ TEST(FieldFormWindow, ABadExpressionIsRefusedWithTheParsersMessage) {
 }
 
 // Notes typed before a refused OK are still there for Cancel to put back what they were.
-TEST(FieldFormWindow, NotesSurviveARefusedOk) {
-  TScopedHeadlessMessages msgs;
-  TQtPresenterScope qt;
-  auto form = NewForm<TSampleTableForm>();
+TEST_F(SampleFormWindow, NotesSurviveARefusedOk) {
   WhenShown([&](TFieldFormWindow& w) {
     form->Pages->SetActivePage(form->Options);
     auto* notes = w.WidgetAs<QPlainTextEdit>(form->NotesFld);
@@ -313,12 +306,7 @@ TEST(FieldFormWindow, NumInputQueryAtItsDesignedSize) {
 
 // The sample form driven as a person drives it: typing, every way of pasting, OK refused, then
 // Cancel (every value back) and once more with OK (every value taken).
-TEST(FieldFormWindow, SampleFormThroughEveryRoute) {
-  TScopedHeadlessMessages msgs;
-  TQtPresenterScope qt;
-  auto form = NewForm<TSampleTableForm>();
-  double x = 3;
-  AddHandlers(*form, x);
+TEST_F(SampleFormWindow, ThroughEveryRoute) {
   const double pressScale = ParScale(ptPress, usSI);
 
   auto edit = [&](TFieldFormWindow& w) {

@@ -40,6 +40,17 @@ void MakeTable(TNumGrid& G) {
   G.Loaded();
 }
 
+// The table with three data rows and a navigator driving it.
+struct TTableWithNavigator {
+  TNumGrid Grid{"Table"};
+  TNumGridNavigator Nav{"Nav"};
+  TTableWithNavigator() {
+    MakeTable(Grid);
+    Grid.SetRowCount(4);
+    Nav.SetNumGrid(&Grid);
+  }
+};
+
 }  // namespace
 
 TEST(GridView, TitlesWithUnitsAndColumnFormats) {
@@ -125,11 +136,9 @@ TEST(GridView, CheckBoxCellsToggleOncePerClickAndBlank) {
 
 TEST(GridView, NavigatorButtonsHintsAndRepeat) {
   TScopedHeadlessMessages msgs;
-  TNumGrid g("Table");
-  MakeTable(g);
-  g.SetRowCount(4);
-  TNumGridNavigator nav("Nav");
-  nav.SetNumGrid(&g);
+  TTableWithNavigator t;
+  TNumGrid& g = t.Grid;
+  TNumGridNavigator& nav = t.Nav;
   nav.SetHints({"", "", "Next point"});
   QWidget w;
   TNumGridView v(g, &w);
@@ -231,11 +240,9 @@ TEST(GridView, FormWindowShowsGridAndNavigator) {
 // marked one, and the mark is a dotted rectangle 3 pixels inside the button's edge.
 TEST(GridView, NavigatorKeysMoveTheFocusMarkAndSpaceClicks) {
   TScopedHeadlessMessages msgs;
-  TNumGrid g("Table");
-  MakeTable(g);
-  g.SetRowCount(4);
-  TNumGridNavigator nav("Nav");
-  nav.SetNumGrid(&g);
+  TTableWithNavigator t;
+  TNumGrid& g = t.Grid;
+  TNumGridNavigator& nav = t.Nav;
   nav.SetTabStop(true);
   nav.SetVisibleButtons(AllNumGridButtons & ~ButtonSetOf(ngbPrior));
   QWidget w;

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include <functional>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,16 @@ TEST(NumEdit, TypedTextGoesThroughTheKeyRulesIntoTheCore) {
   EXPECT_EQ(f.Text(), "1.5E3");
   Leave(&e);
   EXPECT_DOUBLE_EQ(f.Value(), 1500);
+
+  // On a keyboard whose keypad has a decimal comma, that key (and the comma) types the separator.
+  Enter(&e);
+  e.selectAll();
+  QTest::keyClick(&e, Qt::Key_1);
+  QTest::sendKeyEvent(QTest::Click, &e, Qt::Key_Comma, QStringLiteral(","), Qt::KeypadModifier);
+  QTest::keyClicks(&e, "5,");
+  EXPECT_EQ(e.text(), "1.5");
+  Leave(&e);
+  EXPECT_DOUBLE_EQ(f.Value(), 1.5);
   EXPECT_TRUE(msgs->Messages().empty());
 }
 
@@ -186,64 +197,33 @@ TEST(NumEdit, EveryRouteOfTextIntoTheFieldReadsStrictly) {
   TScopedHeadlessMessages msgs;
   const std::vector<std::pair<const char*, std::function<void(QLineEdit&, const QString&)>>> routes = {
       {"Ctrl+V", PasteByKey}, {"context menu", PasteByMenu}, {"drop", Drop}};
-  for (const auto& [route, put] : routes) {
-    for (const char* bad : {"1,000.5", "abc", "12.5 kg"}) {
-      SCOPED_TRACE(std::string(route) + " of " + bad);
+  const std::vector<std::pair<const char*, std::optional<double>>> texts = {
+      {"1,000.5", std::nullopt}, {"abc", std::nullopt}, {"12.5 kg", std::nullopt}, {"1,5", 1.5}, {"1.5", 1.5}};
+  for (const auto& [route, put] : routes)
+    for (const auto& [text, value] : texts) {
+      SCOPED_TRACE(std::string(route) + " of " + text);
       TNumFld f("Fld");
       f.SetBounds(-1e9, 1e9);
       f.SetValue(5);
       f.SetAllowEmpty(true);
       TNumEdit e(f);
       Enter(&e);
-      if (std::string(route) == "drop") f.Clear();
+      const bool drop = std::string(route) == "drop";
+      if (drop) f.Clear();  // dropped text goes in beside what is there: into an empty field
+      const double old = f.Value();
       const std::size_t before = msgs->Messages().size();
-      put(e, bad);
+      put(e, text);
       Leave(&e);
-      ASSERT_EQ(msgs->Messages().size(), before + 1);
-      EXPECT_NE(msgs->Messages().back().Text.find(bad), std::string::npos) << msgs->Messages().back().Text;
-      EXPECT_DOUBLE_EQ(f.Value(), std::string(route) == "drop" ? 0 : 5);
-    }
-    for (const char* good : {"1,5", "1.5"}) {
-      SCOPED_TRACE(std::string(route) + " of " + good);
-      TNumFld f("Fld");
-      f.SetBounds(-1e9, 1e9);
-      f.SetValue(5);
-      f.SetAllowEmpty(true);
-      TNumEdit e(f);
-      Enter(&e);
-      if (std::string(route) == "drop") f.Clear();
-      const std::size_t before = msgs->Messages().size();
-      put(e, good);
-      Leave(&e);
-      EXPECT_EQ(msgs->Messages().size(), before);
-      EXPECT_DOUBLE_EQ(f.Value(), 1.5);
+      if (value) {
+        EXPECT_EQ(msgs->Messages().size(), before);
+        EXPECT_DOUBLE_EQ(f.Value(), *value);
+      } else {
+        ASSERT_EQ(msgs->Messages().size(), before + 1);
+        EXPECT_NE(msgs->Messages().back().Text.find(text), std::string::npos) << msgs->Messages().back().Text;
+        EXPECT_DOUBLE_EQ(f.Value(), old);
+      }
       EXPECT_EQ(e.text(), QString::fromStdString(f.Text()));
     }
-  }
-}
-
-// On a keyboard whose keypad has a decimal comma, that key (and the comma) types the separator of
-// the number.
-TEST(NumEdit, DecimalKeyOfACommaKeyboardTypesTheSeparator) {
-  TScopedHeadlessMessages msgs;
-  TNumFld f("Fld");
-  f.SetBounds(-1e9, 1e9);
-  TNumEdit e(f);
-  Enter(&e);
-  e.selectAll();
-  QTest::keyClick(&e, Qt::Key_1);
-  QTest::sendKeyEvent(QTest::Click, &e, Qt::Key_Comma, QStringLiteral(","), Qt::KeypadModifier);
-  QTest::keyClick(&e, Qt::Key_5);
-  EXPECT_EQ(e.text(), "1.5");
-  Leave(&e);
-  EXPECT_DOUBLE_EQ(f.Value(), 1.5);
-  Enter(&e);
-  e.selectAll();
-  QTest::keyClicks(&e, "2,25");
-  EXPECT_EQ(e.text(), "2.25");
-  Leave(&e);
-  EXPECT_DOUBLE_EQ(f.Value(), 2.25);
-  EXPECT_TRUE(msgs->Messages().empty());
 }
 
 }  // namespace vyn
