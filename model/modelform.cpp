@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "model/output/outpdmod.h"
+#include "model/output/outputgathering.h"
 #include "support/strutils.h"
 #include "numfields/containers.h"
 #include "numfields/numfld.h"
@@ -86,9 +88,12 @@ TWindowClassRegistry& WindowClassRegistry() {
 TModelform::TModelform() {
   ResetDesignState();
   FStatusText.reserve(128);  // the solver's step text is written into this storage
+  InitOutputData();
 }
 
 TModelform::~TModelform() {
+  // The result tables go first: closing them deletes temporary table files.
+  OutputDataModule.reset();
   // Components may still refer to the model's objects while they go.
   CalcList.clear();
   InletList.clear();
@@ -170,6 +175,7 @@ bool TModelform::SetAllModelLinks(bool WarnIfNotLinked) {
 bool TModelform::Check_and_Prepare_Model(TCalcMode Mode, bool Warnings, bool ForceTableRedefine) {
   Ignore255PlusOutputParamWarnings = false;
   Last255PlusOutputParameter.clear();
+  ResetOutputWarnings();
   TryAlllinks();
   ODinit = false;
   if (!PrepareModel(Mode, Warnings)) return false;

@@ -30,7 +30,10 @@
 #include "model/modeltypes.h"
 #include "model/shaftbleed.h"
 #include "model/transfunc.h"
+#include "model/output/outputtypes.h"
+#include "numfields/simplefields.h"
 #include "support/classregistry.h"
+#include "support/parser/jzparser.h"
 #include "support/messages.h"
 #include "support/progress.h"
 
@@ -60,6 +63,38 @@ struct TCalcColumnDef {
   std::string Name;
   std::string Unit;
   std::string Format;
+  // ---- output data arrays and result tables (model/output) ----
+  std::string Expression;  // grid column 2
+  std::string Status;      // grid column 0: empty, "OK" or "invalid" (the output module sets it)
+};
+
+// ---- output data arrays and result tables (model/output) ------------------------------------------
+// The settings of the output, project, general and transient options that the output arrays and the
+// result tables read. The option forms keep them in step with their fields; the table definition
+// writes the two table names back (the project options show them).
+struct TOutputCoreOptions {
+  // Output options, page "System Performance": the global outputs.
+  bool Ofg = false, Ord = false, Ofn = false, Owf = false, Ow = false, Oopr = false, Oa0 = false,
+       Oa1 = false, Oatot = false, Otsfc = false, Oinstalled = false, ODspill = false,
+       ODaftbody = false, Opwshaft = false, Opwshaftsfc = false;
+  // Page "Gas Composition".
+  bool GC_FAR = false;
+  int M_or_V = 0;                           // 0 "Mass%", 1 "Vol%"
+  std::array<bool, GasCount> SpecieSelected{};  // TGas order
+  // Page "Output Tables".
+  bool DPTableOutConfirm = false, DesignOutput = true, DtableAuto = true,
+       InitDPTableOutConfirm = false, TransTableAuto = true, StartSeriesAddCheckFld = false,
+       SSTabOutConfirm = false, SStableAuto = true, StStComment = false,
+       StStSeriesComment = false, DesignComment = true, TransientComment = false,
+       TableClearSaveAsConfirmCheckFld = true;
+  // Transient options.
+  double dtoutput = 0.2;                // s, output interval
+  bool ShowDecreasedTimeSteps = true;   // rows at every reduced step while it is maintained
+  // Project options, "Save output tables".
+  bool SaveOutpTables = false;
+  std::string SaveStStOutpTableName, SaveTransOutpTableName;
+  // General options, "If changed, show Save Dialog for" and row deletion.
+  bool ShowStStTableSaveDlg = true, ShowTransTableSaveDlg = true, ConfirmTableRowDel = false;
 };
 
 // The iteration options ("Iteration Control Options") as the solver reads them at each use; the
@@ -100,6 +135,8 @@ struct TModelCoreOptions {
   bool LogErrorsinTextReport = true, AutoErrorLogPopup = true, ReportAutoClear = true;
   bool StStOutput = true;               // steady-state rows are written
   std::string SecurityMarking;          // project's security marking, empty for none
+  // ---- output data arrays and result tables (model/output) ----
+  TOutputCoreOptions Output;
 };
 
 // The model's simulation progress box: the base box's bar is the series (or time) progress, and two
@@ -386,6 +423,107 @@ class TModelform : public TWindowClass {
   std::function<bool()> OnSeriesCaseType;
 
   TVynsimProgrbox ModelProgressBox;
+
+  // ---- output data arrays and result tables (model/output) --------------------------------------
+  // The output data arrays: five parallel arrays of equal length, one entry per output value of the
+  // last gathering, in gathering order (flight conditions, components in calculation order, global
+  // performance, calculated expressions). Values are in the display unit of the unit system they
+  // were added in (SI value = value x scale); texts are cut to 40 characters.
+  static constexpr int MaxOutputDataArrayEntries = 253;
+  TOutputStringArray OutputDataNames;
+  TOutputDoubleArray OutputDataValues;
+  TOutputStringArray OutputDataFormats;
+  TOutputStringArray OutputDataUnits;
+  TOutputDoubleArray OutputDataScales;
+  // Where the component, global and calculated parts begin (set by gatherings that define them).
+  int ComponentOutputDataArrayFirst = 0, GlobalOutputDataArrayFirst = 0,
+      CalcOutputDataArrayFirst = 0;
+  int OutputDataArrayCount() const { return static_cast<int>(OutputDataNames.size()); }
+
+  // Components publish every output value with AddToOutput from their OutputDataTo: into the
+  // arrays (otOutpArrays) or as a line of the operating point report (otOPreport). Typed values
+  // are given in SI and stored in the unit system's display unit; explicit ones are stored as
+  // given, with their format and unit text. Nothing is stored (value 0) before the model is beyond
+  // cmInit, so a gathering at preparation lists the names.
+  void AddToOutput(TOutputTarget OutputTarget, std::string_view ANameStr, double AValue,
+                   TParType AParType, TUnitSystem AUnitSystem);
+  void AddToOutput(TOutputTarget OutputTarget, std::string_view ANameStr, double AValue,
+                   std::string_view AFormat, std::string_view AUnitStr);
+  void AddCompositionToOutput(TOutputTarget OutputTarget, std::string_view CompositionIDstr,
+                              const TGasconditions& GConds, TUnitSystem AUnitSystem);
+  // False when the entry was not added (a duplicate name or the arrays are full; warned).
+  bool AddToOutputDataArrays(std::string_view VName, double AValue, TParType APartype,
+                             TUnitSystem AUnitSystem);
+  bool AddToOutputDataArrays(std::string_view VName, double AValue, std::string_view AFormat,
+                             std::string_view AUnit);
+  // Stores AValue unchanged into the entry of that name (without regard to case).
+  bool UpdateOutputDataArray(std::string_view ANameStr, double AValue);
+  // Index of the first entry of that name (without regard to case); -1 when none.
+  int OutputDataArrayIndex(std::string_view VName) const;
+  bool CanAddToOutputDataArray(std::string_view Name);
+  void IncOutputDataArrays();
+  void ClearOutputDataArrays();
+  // One full gathering; with DefineFirstIndices the three part markers are set.
+  void GetOutputDataArrays(bool DefineFirstIndices);
+  // The names of all outputs before any calculation (panel order, no markers).
+  void GetOutputDataArrayNamesForOutputList();
+  void AddGlobalDataToArrays();
+  void AddCalcFieldsToArray();
+  void AddCalcFieldToArray(int CalcColnr);  // grid row, from 1
+  void AddCompositionDataToArrays(std::string_view StatStr, const TGasconditions& GC,
+                                  TUnitSystem AUnitSystem);
+  void AddSpecieConcentrationsToArrays(std::string_view StatStr, const TGasComposition& GC,
+                                       TUnitSystem AUnitSystem);
+  // The variables of typed expressions: output names ("$" for "."), MAPOUT, TIME/POINT, RANDOM,
+  // GAUSS. Bound to ModelParser.
+  void ModelParserCheckVariable(TCustomParser* Sender, const std::string& Sname, bool& CheckOK,
+                                bool& VarIsNull);
+  TJzParser ModelParser;
+  void FillOutpParComboBoxFld(TComboBoxFld& AComboBox) const;
+  // The operating point report's side of AddToOutput (otOPreport).
+  std::function<void(std::string_view Name, double ValueSI, TParType, TUnitSystem)>
+      OnAddDataToOPreport;
+  std::function<void(std::string_view Name, double Value, std::string_view Format,
+                     std::string_view Unit)>
+      OnAddFormattedDataToOPreport;
+  std::function<void(std::string_view CompositionIDstr, const TGasconditions&, TUnitSystem)>
+      OnAddCompositionToOutputLines;
+
+  // The output data module: the steady-state and transient result tables (created with the model).
+  std::unique_ptr<TOutpDmod> OutputDataModule;
+  bool AutoBreakPending = false;  // a break row goes before the next series/transient row
+  bool ProjectModified = false;
+  // Appends a design or steady-state point's row to the steady-state table.
+  void WriteStStTableOutput(bool Confirm, const std::string& Comment, TCalcMode ACalcMode);
+  // Appends a series point's row (steady-state table) or a transient output time's row (transient
+  // table) when due. False only when the linearisation of a series point failed.
+  bool WriteTransTableOutput(const std::string& Comment, TCalcMode OriginalCalcMode, bool Force);
+  // Whether the present transient time is an output time.
+  bool AtTransTableOutputPoint() const;
+  void ProcessPostTableOutputRoutines();
+  // (Re)defines both tables; an empty name makes a new temporary table.
+  void DefineModelOutputTables(const std::string& AStStTableName,
+                               const std::string& ATransTableName);
+  bool RenewOutputTables(bool Confirm);
+  void UpdateOutputFieldsSettings();
+  int ModelUnitsChangedAction(const std::string& GoBackString);
+  // The linear model of a series point (GenerateABCD); false when it failed.
+  std::function<bool()> OnGenerateABCD;
+  // The views: show a table (and refresh its titles), refill the graph field selectors.
+  std::function<void(TVynOutputTableType TableType, bool UpdateCaptions)> OnShowTable;
+  std::function<void()> OnResetFieldCombos;
+
+ private:
+  // Output arrays: gathering state that keeps a gathering free of allocations (outputarrays.cpp).
+  struct TOutputGathering;
+  std::unique_ptr<TOutputGathering> FGathering;
+  void InitOutputData();
+  void ResetOutputWarnings();
+  bool FRedefiningTables = false;  // the one retry of a failed table definition is running
+  bool AddEntry(std::string_view VName, double StoredValue, std::string_view AFormat,
+                std::string_view AUnit, double AScale, bool Typed);
+  double CalcColumnValue(int Row, bool& Invalid);
+  bool WriteStStRow(const std::string& Comment, TCalcMode ACalcMode);
 
  private:
   bool InCalcList(const TVyncomp* C) const;

@@ -60,6 +60,16 @@ class IFlightConditions {
   virtual bool CalcStart(TCalcMode /*Mode*/) { return true; }
   virtual bool CalcFinish(TCalcMode /*Mode*/) { return true; }
   virtual bool CalcFinally(TCalcMode /*Mode*/) { return true; }
+  // Its outputs (ambient and flight conditions), first in every gathering of the output arrays.
+  virtual void OutputDataTo(TOutputTarget /*OutputTarget*/) {}
+};
+
+// Implemented by the model component base form (TVynmodelcompform): told after each result-table
+// row the model wrote.
+class ITableOutputForm {
+ public:
+  virtual ~ITableOutputForm() = default;
+  virtual void PostTableOutput() = 0;
 };
 
 }  // namespace vyn
