@@ -89,6 +89,7 @@ TModelform::TModelform() {
   ResetDesignState();
   FStatusText.reserve(128);  // the solver's step text is written into this storage
   InitOutputData();
+  InitReportAndABCD();
 }
 
 TModelform::~TModelform() {
@@ -564,7 +565,9 @@ void TModelform::ResetMeasurementsAndConditions() {
 }
 
 bool TModelform::ResetGlobalModelParameters(TCalcMode Mode) {
-  DoGenerateABCD = false;
+  // A run that asks for the linear model asks at every point; a component may also ask during
+  // the evaluation of a point.
+  DoGenerateABCD = Options.ABCD.Generate;
   AdaptiveModelMode = false;
   if (Mode != cmGenerateABCD && FlightConditions &&
       !FlightConditions->SetAmbConditions(Mode, TransTime))

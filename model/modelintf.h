@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "kernel/thermo/vyntypes.h"
 
@@ -76,6 +77,14 @@ class IFlightConditions {
   // The form holding the condition fields, which component inputs and case controls address
   // under the name "Ambient Conditions"; null when there is none.
   virtual TFieldForm* InputForm() { return nullptr; }
+
+  // ---- operating point report and linear state-space model
+  // The lines of the condition data in the model data report.
+  virtual void FormDataToLines(std::vector<std::string>& /*Lines*/) {}
+  // The present conditions as the linear model perturbs them: it steps their total pressure and
+  // temperature between evaluations in cmGenerateABCD (which does not set the conditions anew)
+  // and puts them back afterwards. Null when the conditions cannot be perturbed.
+  virtual TAmbConditions* ABCDAmbConditions() { return nullptr; }
 };
 
 // Implemented by the model component base form (TVynmodelcompform): told after each result-table
