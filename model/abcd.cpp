@@ -143,8 +143,11 @@ bool TModelform::GenerateABCD(TCalcMode OriginalCalcMode) {
   bool Ok = false;
   try {
     Ok = [&]() -> bool {
+      // The Jacobian's last evaluation leaves the components at a perturbed state: one more
+      // evaluation at the solution, so that the unperturbed speeds and outputs are its own.
       if (!DefineStatesAndErrors(cmGenerateABCD, stODstates) || !SetStateFromComponentData() ||
-          !CalcNewState(cmGenerateABCD, Show) || !NewJacobianInv(cmGenerateABCD))
+          !CalcNewState(cmGenerateABCD, Show) || !NewJacobianInv(cmGenerateABCD) ||
+          !Calc(cmGenerateABCD))
         return Fail("Cannot find the operating point for ABCD" + Cause());
       TStateVector S0 = State;
 
