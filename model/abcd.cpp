@@ -104,18 +104,28 @@ bool TModelform::GenerateABCD(TCalcMode OriginalCalcMode) {
 
   // ---- from here on the model is changed: everything below is given back
   auto Kept = std::make_unique<TKeptSolver>();
-  Kept->State = State;
-  Kept->Error = Error;
-  Kept->ConvState = ConvState;
-  Kept->ConvError = ConvError;
-  Kept->SavedState = SavedState;
-  Kept->SavedError = SavedError;
-  Kept->Jac = Jac;
-  Kept->Jacinv = Jacinv;
-  Kept->JacinvT = JacinvT;
-  Kept->Vind = Vind;
-  Kept->Jacinvpresent = Jacinvpresent;
-  Kept->JacinvExplicit = JacinvExplicit;
+  // The solver's tables into Kept, or (Back) from Kept into the model.
+  const auto Transfer = [&](bool Back) {
+    const auto Copy = [Back](auto& InModel, auto& InKept) {
+      if (Back)
+        InModel = InKept;
+      else
+        InKept = InModel;
+    };
+    Copy(State, Kept->State);
+    Copy(Error, Kept->Error);
+    Copy(ConvState, Kept->ConvState);
+    Copy(ConvError, Kept->ConvError);
+    Copy(SavedState, Kept->SavedState);
+    Copy(SavedError, Kept->SavedError);
+    Copy(Jac, Kept->Jac);
+    Copy(Jacinv, Kept->Jacinv);
+    Copy(JacinvT, Kept->JacinvT);
+    Copy(Vind, Kept->Vind);
+    Copy(Jacinvpresent, Kept->Jacinvpresent);
+    Copy(JacinvExplicit, Kept->JacinvExplicit);
+  };
+  Transfer(false);
   Kept->StatesType =
       DP_States_and_Errors_Defined && !OD_States_and_Errors_Defined ? stDPstates : stODstates;
   Kept->CalcMode = CalcMode;
@@ -176,10 +186,10 @@ bool TModelform::GenerateABCD(TCalcMode OriginalCalcMode) {
         }
         return true;
       };
-      const auto Solve = [&](const char* What) {
+      const auto Solve = [&](const std::string& What) {
         SetState(S0);
         if (CalcNewState(cmGenerateABCD, Show)) return true;
-        return Fail(std::string("Cannot find delta state for ABCD for ") + What + Cause());
+        return Fail("Cannot find delta state for ABCD for " + What + Cause());
       };
 
       GetOutputDataArrays(false);
@@ -193,24 +203,34 @@ bool TModelform::GenerateABCD(TCalcMode OriginalCalcMode) {
       New->N_ABCDoutputs = ny;
       const bool Central = GenerateABCDperturbtype != 0;
 
-      // Inverse of A and C A^-1, one column per imposed acceleration.
-      for (int q = 1; q <= ns; ++q) {
-        double d = fdxdot_ABCD;
-        SetAccelerations(q, d);
-        if (!Solve("Ainv") || !Measure(xp, yp)) return false;
+      // Column q of a response: the solution with the perturbation Apply(+1) against the one with
+      // Apply(-1) (central differences) or the unperturbed one, Step being the size of
+      // Apply(+1). Dx gets the states' response, Dy the outputs'.
+      const auto Column = [&](int q, const auto& Apply, double Step, const std::string& What,
+                              Dmatrix& Dx, Dmatrix& Dy) -> bool {
+        Apply(1.0);
+        if (!Solve(What) || !Measure(xp, yp)) return false;
+        double d = Step;
         if (Central) {
-          SetAccelerations(q, -d);
-          d = 2 * d;
-          if (!Solve("Ainv 2") || !Measure(xm, ym)) return false;
+          Apply(-1.0);
+          d = 2 * Step;
+          if (!Solve(What + " 2") || !Measure(xm, ym)) return false;
         } else {
           xm = x0;
           ym = y0;
         }
         for (int i = 1; i <= ns; ++i)
-          New->Ainv_ABCD(q, i) = (xp[std::size_t(i - 1)] - xm[std::size_t(i - 1)]) / d;
+          Dx(q, i) = (xp[std::size_t(i - 1)] - xm[std::size_t(i - 1)]) / d;
         for (int k = 1; k <= ny; ++k)
-          New->CAinv_ABCD(q, k) = (yp[std::size_t(k - 1)] - ym[std::size_t(k - 1)]) / d;
-      }
+          Dy(q, k) = (yp[std::size_t(k - 1)] - ym[std::size_t(k - 1)]) / d;
+        return true;
+      };
+
+      // Inverse of A and C A^-1, one column per imposed acceleration.
+      for (int q = 1; q <= ns; ++q)
+        if (!Column(q, [&](double Sign) { SetAccelerations(q, Sign * fdxdot_ABCD); },
+                    fdxdot_ABCD, "Ainv", New->Ainv_ABCD, New->CAinv_ABCD))
+          return false;
       SetAccelerations(0, 0);
       New->A_ABCD = New->Ainv_ABCD;
       if (!MatrixInversion(New->A_ABCD, ns)) return Fail("Cannot Invert Ainv_ABCD matrix to A_ABCD");
@@ -218,21 +238,10 @@ bool TModelform::GenerateABCD(TCalcMode OriginalCalcMode) {
       // -A^-1 B and dy/du, one column per input step.
       New->N_ABCDinputs = NABCDinputs;
       for (int q = 1; q <= NABCDinputs; ++q) {
-        double du = u0[q - 1] * fdu_ABCD;
-        SetInputs(q, du);
-        if (!Solve("AinvB") || !Measure(xp, yp)) return false;
-        if (Central) {
-          SetInputs(q, -du);
-          du = 2 * du;
-          if (!Solve("AinvB 2") || !Measure(xm, ym)) return false;
-        } else {
-          xm = x0;
-          ym = y0;
-        }
-        for (int i = 1; i <= ns; ++i)
-          New->minAinvB_ABCD(q, i) = (xp[std::size_t(i - 1)] - xm[std::size_t(i - 1)]) / du;
-        for (int k = 1; k <= ny; ++k)
-          New->dydu_ABCD(q, k) = (yp[std::size_t(k - 1)] - ym[std::size_t(k - 1)]) / du;
+        const double du = u0[q - 1] * fdu_ABCD;
+        if (!Column(q, [&](double Sign) { SetInputs(q, Sign * du); }, du, "AinvB",
+                    New->minAinvB_ABCD, New->dydu_ABCD))
+          return false;
       }
       SetInputs(0, 0);
 
@@ -266,18 +275,7 @@ bool TModelform::GenerateABCD(TCalcMode OriginalCalcMode) {
   SetAccelerations(0, 0);
   SetInputs(0, 0);
   bool Back = DefineStatesAndErrors(OriginalCalcMode, Kept->StatesType);
-  State = Kept->State;
-  Error = Kept->Error;
-  ConvState = Kept->ConvState;
-  ConvError = Kept->ConvError;
-  SavedState = Kept->SavedState;
-  SavedError = Kept->SavedError;
-  Jac = Kept->Jac;
-  Jacinv = Kept->Jacinv;
-  JacinvT = Kept->JacinvT;
-  Vind = Kept->Vind;
-  Jacinvpresent = Kept->Jacinvpresent;
-  JacinvExplicit = Kept->JacinvExplicit;
+  Transfer(true);
   try {
     Back = Back && CalcNewState(OriginalCalcMode, Show);
   } catch (const std::exception&) {

@@ -22,20 +22,14 @@ constexpr double xn[2] = {0.95, 0.9};
 
 // Conditions that are set anew for every evaluation outside cmGenerateABCD, as the flight
 // conditions form does.
-class TLinFlightConditions : public IFlightConditions {
+class TLinFlightConditions : public TTestFlightConditions {
  public:
-  TAmbConditions Amb, DesignAmb;
   double Pt = 90000, Tt = 270;  // the conditions of the point
-  bool CalcInit() override { return true; }
   bool SetAmbConditions(TCalcMode, double) override {
     Amb.Pt = Pt;
     Amb.Tt = Tt;
     return true;
   }
-  void ResetToDesign() override {}
-  const TAmbConditions& AmbConditions() const override { return Amb; }
-  const TAmbConditions& DesignAmbConditions() const override { return DesignAmb; }
-  TAmbConditions* ABCDAmbConditions() override { return &Amb; }
 };
 
 class TLinEngine : public TTestForm {

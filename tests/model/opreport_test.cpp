@@ -15,16 +15,10 @@ std::string S(int n) { return std::string(std::size_t(n), ' '); }
 const std::string Rule(80, '=');
 const std::string Dashes(80, '-');
 
-class TReportFly : public IFlightConditions {
+class TReportFly : public TTestFlightConditions {
  public:
   TModelform* M = nullptr;
   bool Outputs = true;
-  TAmbConditions Amb;
-  bool CalcInit() override { return true; }
-  bool SetAmbConditions(TCalcMode, double) override { return true; }
-  void ResetToDesign() override {}
-  const TAmbConditions& AmbConditions() const override { return Amb; }
-  const TAmbConditions& DesignAmbConditions() const override { return Amb; }
   void OutputDataTo(TOutputTarget T) override {
     if (!Outputs) return;
     M->AddToOutput(T, "PTa", 101325, ptPress, usSI);
