@@ -100,6 +100,35 @@ struct TModelCoreOptions {
   bool LogErrorsinTextReport = true, AutoErrorLogPopup = true, ReportAutoClear = true;
   bool StStOutput = true;               // steady-state rows are written
   std::string SecurityMarking;          // project's security marking, empty for none
+
+  // ---- run drivers and transients ------------------------------------------------------------
+  // General options.
+  bool ConfirmDPpriortoDP = true;       // ask before a run computes the missing design point
+  bool AutoInitOD = false;              // "AutoInitODCheckFld": initialise off-design at every DP
+  // Environment option "Use case management features".
+  bool UseCaseMgmnT = false;
+  // Output options.
+  bool DesignOutput = true;             // design point rows are written
+  bool AutoReport = false;              // operating point report after every point
+  bool DebugOutput = false;             // rows of failed points (comment names the failure)
+  bool DebugOutputConfirm = false;      // ... after "Output last error results ?"
+  bool AddBreakAfterInitDesignBeforeStSt = false;
+  // The comment of a table row: node part and user part ("Add case node number/name to
+  // comment", "Add user specified text to comment", "User specified comment": 0 the text below,
+  // 1 date and time).
+  bool AddCaseNodeToComment = false;
+  bool AddUserTextToComment = false;
+  int UserCommentKind = 0;
+  std::string UserCommentText;
+  bool ShowNodeIndex = false;           // project option "Show node index"
+  // Transient options.
+  double Tmax = 1e20;                   // end of a run, s (or point)
+  double dtoutput = 0.2;                // output interval, s
+  bool AlwaysDefStartTime = false;      // "Always start at default start point/time"
+  bool ShowStartTimeDlg = false;        // "Show start point/time dialog"
+  bool ShowDecreasedTimeSteps = false;  // "Output at adapted points/timesteps"
+  bool ResetDesignOnerror = false;      // "Reset state to Design after error"
+  bool DPstateReset = false;            // design-point series: off-design init at every point
 };
 
 // The model's simulation progress box: the base box's bar is the series (or time) progress, and two
@@ -303,6 +332,70 @@ class TModelform : public TWindowClass {
   // than with the LU factors.
   bool BroydenEnabled() const;
 
+  // ---- run drivers (rundrivers.cpp) ---------------------------------------------------------
+  // A run of the focused case's type; always ends with CalcSimulationFinish.
+  void RunSimulationExecute(bool ShowStartTimeDlg, bool ShowStabilizeDlg, bool DoStabilize,
+                            bool ShowProgrBox);
+  void BeforeRunSimulation();
+  // Prepares and computes the design point (also for case controls and the external interface).
+  bool CalcDesign(const std::string& CommentText, bool Do_Output, bool AlwaysErrorOutput,
+                  bool NoConfirmOutput);
+  bool CalcDesignPoint(const std::string& CommentText, bool Do_Output, bool AlwaysErrorOutput,
+                       bool NoConfirmOutput, bool DoCalcInit);
+  // One evaluation of the off-design formulation at the design state.
+  bool CalcDesign_ODinit_NoDPiter(const std::string& CommentText, bool Do_Output,
+                                  bool AlwaysErrorOutput, bool Do_Calc_Init,
+                                  bool Define_OD_States);
+  // One steady-state point; computes the design point and the off-design initialisation first
+  // when they are missing.
+  bool CalcSteadyState(bool ProgrBox, bool TableOutput);
+  // The design-point series of the first case control; false when it did not run to its end.
+  bool DesignSeriesCalc();
+  bool InitModel(bool Warnings);
+  void ModelInitButtonClick();
+  // The model window's run actions.
+  void RunDesignActionExecute();
+  void RunSimulationActionExecute();
+  void RunStStActionExecute();
+  void RunStStSeriesActionExecute();
+  void RunTransientActionExecute();
+  // The comment of the current point for a table row: CustomString, else OPointComment, with the
+  // node and user parts the output options ask for.
+  std::string OPointCommentString(const std::string& CustomString) const;
+  bool IsCase() const;
+  // The focused case type is a design series, steady-state series or transient.
+  bool SeriesCaseType() const;
+  TSimulationType SimulationType() const;
+  // The deterioration switches of the components that show a deterioration page: 0 all off, 1
+  // all on, 2 mixed (check); DoSet sets them all to ToValue.
+  int CheckOrSetDeteriorationState(bool DoSet, bool ToValue);
+  // The model window takes no input while a run drives it.
+  bool Enabled() const { return FEnabled; }
+  void SetEnabled(bool Value);
+
+  // ---- transient time stepping (transient.cpp) -----------------------------------------------
+  // A whole steady-state series (cmStStSeries) or transient (cmTransient).
+  void Transient_or_StStSeriesCalc(TCalcMode TheMode, bool StartTimeDlg, bool StabilizeDlg,
+                                   bool Stabilize, bool ProgrBox);
+  bool InitTime(bool StartTimeDlg, bool ProgrBox, TCalcMode AMode);
+  // After an accepted point: the next time, with every shaft, dynamic element and component
+  // stepped. False when the run cannot go on (a step failed: SimError tells).
+  bool IncreaseTime();
+  // Restarts the present step with the smaller step dt_new. False when the user cancelled.
+  bool ResetTimeStep(double dt_new);
+  // Goes back one step (never before TransStartTime), with dt_new as the step when NewTimeStep.
+  bool StepBackTime(bool NewTimeStep, double dt_new);
+  bool TimeOnDiscreteStep(double ATime, double AStep) const;
+  bool InitTransient();
+  // The stepwise transient of the external programming interface: the initialisation, then one
+  // call per time step. Both answer whether they succeeded.
+  bool TransientStepCalcInit(TCalcMode TheMode, bool StabilizeDlg, bool Stabilize, bool ProgrBox,
+                             double TransStepStartTime, double TimeStep);
+  bool TransientStepCalc(TCalcMode TheMode, bool ProgrBox, double TransStepStartTime,
+                         double TimeStep);
+  // Set for one run: the start time dialog is not shown.
+  bool OverrideShowStartDlg = false;
+
   // ---- lists ---------------------------------------------------------------------------------
   std::vector<TVyncomp*> CalcList;   // calculation order; a component may stand in it twice
   std::vector<TVyncomp*> InletList;  // inlets in walking order
@@ -365,8 +458,6 @@ class TModelform : public TWindowClass {
   std::function<void(bool AlwaysRedefine)> OnEnsureOutputTablesDefined;
   // The convergence monitor resets its grid when states and errors were (re)defined.
   std::function<void()> OnStatesAndErrorsDefined;
-  // Re-initialises the model (after the order of unlinked components was changed).
-  std::function<bool(bool Warnings)> OnInitModel;
   // A change of the model (new links): the window marks the project modified.
   std::function<void(bool Changed, TChangetype Chtype)> OnChangeStatus;
   // Gathers every component's output values into the output data arrays.
@@ -377,13 +468,37 @@ class TModelform : public TWindowClass {
   std::function<void()> OnShowConvergence;
   // Shows the iteration options form modally; true when closed with OK.
   std::function<bool()> OnEditIterOptions;
-  // Transient step halving: restart the present step with the new step, or go back in time.
-  std::function<void(double NewStep)> OnResetTimeStep;
-  std::function<void(bool Back, double NewStep)> OnStepBackTime;
   // A component asked for a recalculation: the intermediate point's table row.
   std::function<void(TCalcMode Mode)> OnWriteIntermediatePoint;
-  // The focused case is a series case (the progress box stays up between points).
-  std::function<bool()> OnSeriesCaseType;
+
+  // ---- what the run drivers ask of the output tables, reports and the project tree -----------
+  // Each is optional: without it the step is left out (a model without tables computes all the
+  // same). The table side fills them.
+  // A steady-state row (WriteStStTableOutput): Confirm lets the output options ask first.
+  std::function<void(bool Confirm, const std::string& Comment, TCalcMode Mode)>
+      OnWriteStStTableOutput;
+  // A series or transient row (WriteTransTableOutput): without Force only when the time is an
+  // output point (TransTableOutputPointDue). False when the row could not be written.
+  std::function<bool(const std::string& Comment, TCalcMode OriginalCalcMode, bool Force)>
+      OnWriteTransTableOutput;
+  // The output data module's CheckOutput: false when fields were missing (warned once).
+  std::function<bool(bool CanQuit)> OnCheckOutput;
+  // RenewOutputTables: true when the tables were defined anew.
+  std::function<bool(bool Confirm)> OnRenewOutputTables;
+  // The output data module's InitTableWrite and TablesDefined.
+  std::function<void()> OnInitTableWrite;
+  std::function<bool()> OnTablesDefined;
+  // The steady-state table frame appends a break row, unless an automatic break is pending.
+  std::function<void()> OnAppendStStBreak;
+  // GetOutputDataArrayNamesForOutputList, before a model is initialised.
+  std::function<void()> OnGetOutputDataArrayNamesForOutputList;
+  // The operating point report (GenerateOPreport) and the linearised model (GenerateABCD).
+  std::function<void()> OnGenerateOPreport;
+  std::function<bool(TCalcMode Mode)> OnGenerateABCD;
+  // The focused project tree node's number ("1.2.1", GetNodeIndex).
+  std::function<std::string()> OnFocusedNodeIndex;
+  // The window follows Enabled().
+  std::function<void(bool Enabled)> OnEnabledChanged;
 
   TVynsimProgrbox ModelProgressBox;
 
@@ -418,6 +533,33 @@ class TModelform : public TWindowClass {
   std::string StatesErrorsLine(bool Conv) const;
   void ReportMatrix(const TStateMatrix& M, const char* RowLabel, const char* ColLabel);
 
+  // ---- run drivers and transients
+  // A driver's failed point: whether its row is written (never after a cancel; Always for the
+  // rows batch runs keep, otherwise with "DebugOutput", after the question when it asks).
+  bool FailureRowWanted(bool Always);
+  // Design point and off-design initialisation made up when a run finds them missing;
+  // AppendBreak: a break row after the design row when the output options ask for it.
+  bool EnsureDesignAndODinit(bool AppendBreak);
+  void WriteStStRow(bool Confirm, const std::string& Comment, TCalcMode Mode);
+  bool WriteTransRow(const std::string& Comment, TCalcMode Mode, bool Force);
+  bool OutputAccepted(bool CanQuit);
+  bool RenewTables(bool Confirm);
+  // The time history steps of shafts: a raised error fails the step, named.
+  template <class TOp>
+  bool ShaftTimeStep(const char* What, TOp Op);
+  void TimeDebugLine(const char* What, double From, double To);
+  bool SetTimeProgress();
+  enum class TPassEnd { Next, Repeat, Stop };
+  // One pass of the series or transient loop; Stepwise for the external interface.
+  TPassEnd TransientPass(const std::string& Label, bool ProgrBox, bool Stepwise);
+  void TransientStatus(const std::string& Label, bool Stopped, const char* BeforeTime,
+                       bool Transient);
+  void SetInitialCondition(bool StabilizeDlg, bool Stabilize);
+  void InitTimeProgress(TCalcMode AMode, bool ProgrBox);
+  // A time (or series point) as the status bar and the messages show it.
+  std::string TimeValueText(double Time) const;
+  bool FEnabled = true;
+
   std::vector<std::unique_ptr<TVyncomp>> FModelBox;
   TVynXmlNode FFocusedXmlNode;
   TSimulationError FSimError = seNone;
@@ -448,6 +590,12 @@ T* TModelform::Find1stComponentbyClass() const {
       if (T* F = dynamic_cast<T*>(P->Compform())) return F;
   return nullptr;
 }
+
+// Whether the present time of a series or transient is an output time of its table: a whole
+// output interval since the last row, or on the output grid from the start, never the time of the
+// last row again, and, with "Output at adapted points/timesteps", every reduced step while the
+// reduction is kept.
+bool TransTableOutputPointDue(const TModelform& M);
 
 // Registers the window, option, frame and component form classes of the model layer (call once
 // at start-up, before any project is read; further layers register theirs in the same way).

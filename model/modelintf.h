@@ -62,4 +62,29 @@ class IFlightConditions {
   virtual bool CalcFinally(TCalcMode /*Mode*/) { return true; }
 };
 
+// ---- what the run drivers ask of series inputs and case controls ---------------------------
+
+// Implemented by whatever drives a series or transient from a time table (the flight conditions
+// and the control components): a run ends where the first of these tables ends.
+class ITransientInput {
+ public:
+  virtual ~ITransientInput() = default;
+  // True, with the time (or point) of its last row, when the table is active and enabled and
+  // holds 2 or more rows; false when it takes no part in the run.
+  virtual bool TransientInputEndTime(double& EndTime) const = 0;
+};
+
+// Implemented by the case control base (TCaseCtrlForm): a design-point series takes its points
+// from the first case control on the panel.
+class ICaseCtrlForm {
+ public:
+  virtual ~ICaseCtrlForm() = default;
+  // The control is active and has series input ("Active" checked); may explain itself otherwise.
+  virtual bool CaseControlActiveCheck() = 0;
+  // Number of point intervals between two rows of the series input (NpointIntervalsNumFld).
+  virtual int NpointIntervals() const = 0;
+  // Row count of the series input grid (TransGrid), the title row included.
+  virtual int SeriesRowCount() const = 0;
+};
+
 }  // namespace vyn

@@ -580,19 +580,17 @@ bool TModelform::CalcNewState(TCalcMode ACalcMode, bool ShowProgressBox) {
               const double NewStep = Options.dtdef / k;
               ResetConv(false);
               PrevHalving = k;
+              // The Jacobian of the last converged point was made at the start of this step:
+              // redo the step, shorter, with it; otherwise go back a step for a new one. Either
+              // fails (SimError telling why) on a cancel or a shaft that cannot step.
+              bool TimeSet;
               if (dt / 1000 + ConvergedJacobianTime >= TransTime - dt) {
-                // Still in the step that started from the last converged time: redo it.
-                if (OnResetTimeStep)
-                  OnResetTimeStep(NewStep);
-                else
-                  dt = NewStep;
+                TimeSet = ResetTimeStep(NewStep);
               } else {
-                if (OnStepBackTime)
-                  OnStepBackTime(true, NewStep);
-                else
-                  dt = NewStep;
+                TimeSet = StepBackTime(true, NewStep);
                 Jacinvpresent = false;
               }
+              if (!TimeSet) return false;
             } else {
               Jacinvpresent = false;
             }
@@ -646,7 +644,7 @@ bool TModelform::CalcNewState(TCalcMode ACalcMode, bool ShowProgressBox) {
 
   const bool EndOk = CalcNewStateEnd(ACalcMode);
   if (!Ok || !EndOk) CalcMode = KeptMode;
-  if (!(OnSeriesCaseType && OnSeriesCaseType())) ModelProgressBox.Hide();
+  if (!SeriesCaseType()) ModelProgressBox.Hide();
   return Ok && EndOk;
 }
 
