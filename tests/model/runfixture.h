@@ -31,7 +31,8 @@ class TLagForm : public TTestForm {
   double Tau = 0.5;  // s
   std::function<double(double Time)> Input = [](double) { return 0.0; };
   double Y = 0;
-  std::vector<TSample> Samples;  // every converged point
+  bool Record = true;
+  std::vector<TSample> Samples;  // every converged point, while Record
 
   bool CalcInit() override {
     TTestForm::CalcInit();
@@ -55,7 +56,7 @@ class TLagForm : public TTestForm {
     return true;
   }
   bool CalcAdditionalOutput(TCalcMode Mode, bool Converged) override {
-    if (Converged) Samples.push_back({Mode, Model->TransTime, Y});
+    if (Converged && Record) Samples.push_back({Mode, Model->TransTime, Y});
     return true;
   }
 
@@ -77,7 +78,8 @@ class TRotorForm : public TTestForm {
   std::function<double(double Time)> Ncmd = [this](double) { return Ndes; };
   bool RefuseStep = false, RefuseInitTransient = false;
   int Steps = 0, InitTransientCalls = 0;
-  std::vector<TSample> Samples;  // speed at every converged point
+  bool Record = true;
+  std::vector<TSample> Samples;  // speed at every converged point, while Record
   TShaft* Shaft = nullptr;
 
   bool CalcInit() override {
@@ -95,7 +97,7 @@ class TRotorForm : public TTestForm {
     return true;
   }
   bool CalcAdditionalOutput(TCalcMode Mode, bool Converged) override {
-    if (Converged) Samples.push_back({Mode, Model->TransTime, Shaft->Nt});
+    if (Converged && Record) Samples.push_back({Mode, Model->TransTime, Shaft->Nt});
     return true;
   }
   bool StepTime(double) override {
