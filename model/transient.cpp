@@ -208,7 +208,11 @@ bool TModelform::InitTime(bool StartTimeDlg, bool ProgrBox, TCalcMode AMode) {
     if (const auto* T = dynamic_cast<const ITransientInput*>(P->Compform());
         T && !P->Deleted && T->TransientInputEndTime(End))
       TransEnd = std::min(TransEnd, End);
-  if (!(TransEnd <= NoEnd)) {
+  if (std::isnan(TransEnd)) {
+    RunSetupError("End time/point is not a number", 0);
+    return false;
+  }
+  if (TransEnd > NoEnd) {
     RunSetupError("No activated input time series with 2 or more time steps specified", 81315);
     return false;
   }

@@ -119,7 +119,8 @@ double LagReference(double t, double tau, double dt) {
 }
 
 void ExpectLagStepResponse(const std::vector<TSample>& Samples, double tau, double dt) {
-  for (const TSample& s : Samples) EXPECT_NEAR(s.Value, LagReference(s.Time, tau, dt), 1e-12) << s.Time;
+  for (const TSample& s : Samples)
+    EXPECT_NEAR(s.Value, LagReference(s.Time, tau, dt), 1e-12) << s.Time;
 }
 
 TEST(Transient, LagAndFreeShaftFollowTheirStepResponses) {
