@@ -23,7 +23,7 @@ void BM_TransientStep(benchmark::State& St) {
     St.SkipWithError("transient initialisation failed");
     return;
   }
-  m.M.Options.dtoutput = 1e9;  // one table row, at the start
+  m.M.Options.Output.dtoutput = 1e9;  // one table row, at the start
   double t = 0;
   long Failed = 0;
   for (auto _ : St) {

@@ -30,11 +30,16 @@
 #include "model/modeltypes.h"
 #include "model/shaftbleed.h"
 #include "model/transfunc.h"
+#include "model/output/outputtypes.h"
+#include "numfields/simplefields.h"
 #include "support/classregistry.h"
+#include "support/parser/jzparser.h"
 #include "support/messages.h"
 #include "support/progress.h"
 
 namespace vyn {
+
+class TTimeSeriesGrid;
 
 // Window, option and frame classes that can be resolved by name (the model window among them).
 class TWindowClass {
@@ -60,6 +65,38 @@ struct TCalcColumnDef {
   std::string Name;
   std::string Unit;
   std::string Format;
+  // ---- output data arrays and result tables (model/output) ----
+  std::string Expression;  // grid column 2
+  std::string Status;      // grid column 0: empty, "OK" or "invalid" (the output module sets it)
+};
+
+// ---- output data arrays and result tables (model/output) ------------------------------------------
+// The settings of the output, project, general and transient options that the output arrays and the
+// result tables read. The option forms keep them in step with their fields; the table definition
+// writes the two table names back (the project options show them).
+struct TOutputCoreOptions {
+  // Output options, page "System Performance": the global outputs.
+  bool Ofg = false, Ord = false, Ofn = false, Owf = false, Ow = false, Oopr = false, Oa0 = false,
+       Oa1 = false, Oatot = false, Otsfc = false, Oinstalled = false, ODspill = false,
+       ODaftbody = false, Opwshaft = false, Opwshaftsfc = false;
+  // Page "Gas Composition".
+  bool GC_FAR = false;
+  int M_or_V = 0;                           // 0 "Mass%", 1 "Vol%"
+  std::array<bool, GasCount> SpecieSelected{};  // TGas order
+  // Page "Output Tables".
+  bool DPTableOutConfirm = false, DesignOutput = true, DtableAuto = true,
+       InitDPTableOutConfirm = false, TransTableAuto = true, StartSeriesAddCheckFld = false,
+       SSTabOutConfirm = false, SStableAuto = true, StStComment = false,
+       StStSeriesComment = false, DesignComment = true, TransientComment = false,
+       TableClearSaveAsConfirmCheckFld = true;
+  // Transient options.
+  double dtoutput = 0.2;                // s, output interval
+  bool ShowDecreasedTimeSteps = true;   // rows at every reduced step while it is maintained
+  // Project options, "Save output tables".
+  bool SaveOutpTables = false;
+  std::string SaveStStOutpTableName, SaveTransOutpTableName;
+  // General options, "If changed, show Save Dialog for" and row deletion.
+  bool ShowStStTableSaveDlg = true, ShowTransTableSaveDlg = true, ConfirmTableRowDel = false;
 };
 
 // The iteration options ("Iteration Control Options") as the solver reads them at each use; the
@@ -88,7 +125,9 @@ struct TModelCoreOptions {
   bool WarnIfNotLinked = true;          // general options: "warn if not linked"
   bool WarnDuplParName = true;          // output options: warn for duplicate output names
   double tstartdef = 0;                 // transient options: default start time, s
-  bool ModelAutoResetToDesign = false;  // reset off-design input to design before a design point
+  bool ModelAutoResetToDesign = false;  // general option "AutoDesReset": reset off-design input
+                                        // to design at design points (the model's
+                                        // ModelAutoResetToDesign() adds the case rules)
   TUnitSystem ModelUnitSystem = usSI;   // general options: "Model unit system"
   std::vector<TCalcColumnDef> CalcColumns;  // output options: calculated columns
   TIteroptionsCore IterOptions;
@@ -100,6 +139,24 @@ struct TModelCoreOptions {
   bool LogErrorsinTextReport = true, AutoErrorLogPopup = true, ReportAutoClear = true;
   bool StStOutput = true;               // steady-state rows are written
   std::string SecurityMarking;          // project's security marking, empty for none
+  // ---- output data arrays and result tables (model/output) ----
+  TOutputCoreOptions Output;
+
+  // ==== read by the component bases ==========================================================
+  int OutpParamID = 0;                  // output options "Derive parameter ID from": 0 component
+                                        // ID (calculation number), 1 component name
+  bool PreserveOrgInputData = true;     // general options: "Set controlled values back to
+                                        // original after simulation run"
+  bool WarnForDeprecatedComps = true;   // general options
+  bool CalcMapSFsinDPcases = false;     // general options: map scaling in design point cases
+  bool ConfirmGridRowDel = false;       // general options: "Confirm Grid Row Delete"
+  bool PropChangesToChilds = true;      // project options: "Propagate changes to child configs
+                                        // and cases"
+  // Environment options (program-wide; the program keeps every model's copy in step).
+  bool CaseInputInConfigs = false;          // "Allow Case input in configurations"
+  bool ODInputInDPCases = false;            // "Allow OD input in DP cases"
+  bool DeleteUnusedTransientInputs = true;  // "Delete unused series/transient input data"
+  // ==== end of the component bases' options ==================================================
 
   // ---- run drivers and transients ------------------------------------------------------------
   // General options.
@@ -108,7 +165,6 @@ struct TModelCoreOptions {
   // Environment option "Use case management features".
   bool UseCaseMgmnT = false;
   // Output options.
-  bool DesignOutput = true;             // design point rows are written
   bool AutoReport = false;              // operating point report after every point
   bool DebugOutput = false;             // rows of failed points (comment names the failure)
   bool DebugOutputConfirm = false;      // ... after "Output last error results ?"
@@ -123,10 +179,8 @@ struct TModelCoreOptions {
   bool ShowNodeIndex = false;           // project option "Show node index"
   // Transient options.
   double Tmax = 1e20;                   // end of a run, s (or point)
-  double dtoutput = 0.2;                // output interval, s
   bool AlwaysDefStartTime = false;      // "Always start at default start point/time"
   bool ShowStartTimeDlg = false;        // "Show start point/time dialog"
-  bool ShowDecreasedTimeSteps = false;  // "Output at adapted points/timesteps"
   bool ResetDesignOnerror = false;      // "Reset state to Design after error"
   bool DPstateReset = false;            // design-point series: off-design init at every point
 };
@@ -154,7 +208,7 @@ struct TCalcColValues {
   double operator()(int i) const { return v[i - 1]; }
 };
 
-class TModelform : public TWindowClass {
+class TModelform : public TWindowClass, public TVyncompOwner {
  public:
   TModelform();
   ~TModelform() override;
@@ -164,6 +218,8 @@ class TModelform : public TWindowClass {
   std::string ClassName() const override { return "TModelform"; }
 
   // ---- the model panel (ModelBox): the panels in panel order, owned by the model ------------
+  // The panel becomes the model's (its owner); panels made for the model (TVyncomp(&Model)) know
+  // it already while their forms are created.
   TVyncomp& AddComponent(std::unique_ptr<TVyncomp> AComp);
   // Takes a panel out of the model (out of the calculation lists too) and hands it back.
   std::unique_ptr<TVyncomp> RemoveComponent(TVyncomp* AComp);
@@ -237,6 +293,68 @@ class TModelform : public TWindowClass {
   TCaseType GetCaseType() const;
   std::string CalcModeString() const;
   bool CompHasParentVyncomponent(const TVyncomp& AVyncomp) const;
+
+  // ==== services of the component bases (model components and control components) ============
+  // Queries about the focused project-tree node and its case.
+  bool IsCase() const;
+  bool IsConfig() const;  // the reference model or a configuration
+  bool IsRefModel() const;
+  bool SeriesCaseType() const;
+  // stDP for no case type, design and design series; stOD for the others.
+  TSimulationType SimulationType() const;
+  // Off-design map data are needed: off-design initialisation, a case type beyond the design
+  // series, or map scaling asked for in design point cases.
+  bool NeedODmaps() const;
+  // Input is reset to design automatically: always while a reset of off-design input to design is
+  // enforced, never for an off-design case, otherwise as the general option says.
+  bool ModelAutoResetToDesign() const;
+  // Marks the model or its input changed (the window follows through OnChangeStatus).
+  void SetChangeStatus(bool Changed, TChangetype ChangeType);
+
+  // The first case control on the panel (panel order, not deleted) and what it drives.
+  ICaseControlForm* FirstCaseControl() const;
+  bool CaseControlActive() const;
+  bool ComponentCaseControlled(const std::string& ACompName,
+                               ICaseControlForm** TheCaseCtrlForm = nullptr,
+                               int* TheCaseCtrlParIndex = nullptr) const;
+  bool ComponentNumFldCaseControlled(const std::string& ACompName,
+                                     const std::string& AFldName) const;
+  // Series input a case no longer uses: asks (more than one data row) and keeps one cleared row,
+  // unchecking the table's switch. False, table unchanged, when the user cancels.
+  bool DeleteUnusedTransGridInput(TTimeSeriesGrid& ATransGrid, TCheckFld& ATransEnableFld,
+                                  bool AlwaysEnforceXMLchanged, const std::string& AnIDstr,
+                                  const std::string& EventDescription,
+                                  const std::string& LastMsgLine, bool& DeleteAborted);
+
+  // The value of output entry Index (from 0, as OutputDataArrayIndex gives it).
+  double OutputDataValue(int Index) const;
+
+  // Propagation of a changed input to child configurations and cases (the project tree's
+  // inheritance operations provide both; without them nothing is propagated).
+  int LastConfirmPropChangesAnswer = mrNone;
+  int LastConfirmDependingParResetAnswer = mrNone;
+  std::function<bool(TVynXmlNode CfgNode, const std::string& IDPath)>
+      OnHasInheritedNodesInChildCfgs;
+  std::function<void(TFieldForm* Sender, TVynXmlNode CfgNode, int& LastConfirmAnswer,
+                     const std::string& DependingOnNumFld, const std::string& CompID,
+                     const std::string& NumFldID, const std::string& IDPath)>
+      OnDeleteInheritedNodesInChildCfgs;
+  bool HasInheritedNodesInChildCfgs(TVynXmlNode CfgNode, const std::string& IDPath) const;
+  void DeleteInheritedNodesInChildCfgs(TFieldForm* Sender, TVynXmlNode CfgNode,
+                                       int& LastConfirmAnswer,
+                                       const std::string& DependingOnNumFld,
+                                       const std::string& CompID, const std::string& NumFldID,
+                                       const std::string& IDPath);
+
+  // Maps and units of every model component, in panel order.
+  bool InitMaps();
+  void ResetAllUnits();
+  // Resets every off-design input to its design value by calculating the design point again
+  // with the reset enforced (after asking, with DoConfirm). True when the design point was
+  // calculated.
+  bool ResetODinputtoDP(bool DoConfirm);
+  void ResetODinputtoDPactionExecute() { ResetODinputtoDP(true); }
+  // ==== end of the component bases' services =================================================
 
   // ---- shafts and bleeds ---------------------------------------------------------------------
   TShaft* GetShaftbyID(std::string_view aID) const { return vyn::GetShaftbyID(Shafts, aID); }
@@ -362,10 +480,6 @@ class TModelform : public TWindowClass {
   // The comment of the current point for a table row: CustomString, else OPointComment, with the
   // node and user parts the output options ask for.
   std::string OPointCommentString(const std::string& CustomString) const;
-  bool IsCase() const;
-  // The focused case type is a design series, steady-state series or transient.
-  bool SeriesCaseType() const;
-  TSimulationType SimulationType() const;
   // The deterioration switches of the components that show a deterioration page: 0 all off, 1
   // all on, 2 mixed (check); DoSet sets them all to ToValue.
   int CheckOrSetDeteriorationState(bool DoSet, bool ToValue);
@@ -471,36 +585,117 @@ class TModelform : public TWindowClass {
   // A component asked for a recalculation: the intermediate point's table row.
   std::function<void(TCalcMode Mode)> OnWriteIntermediatePoint;
 
-  // ---- what the run drivers ask of the output tables, reports and the project tree -----------
-  // Each is optional: without it the step is left out (a model without tables computes all the
-  // same). The table side fills them.
-  // A steady-state row (WriteStStTableOutput): Confirm lets the output options ask first.
-  std::function<void(bool Confirm, const std::string& Comment, TCalcMode Mode)>
-      OnWriteStStTableOutput;
-  // A series or transient row (WriteTransTableOutput): without Force only when the time is an
-  // output point (TransTableOutputPointDue). False when the row could not be written.
-  std::function<bool(const std::string& Comment, TCalcMode OriginalCalcMode, bool Force)>
-      OnWriteTransTableOutput;
-  // The output data module's CheckOutput: false when fields were missing (warned once).
-  std::function<bool(bool CanQuit)> OnCheckOutput;
-  // RenewOutputTables: true when the tables were defined anew.
-  std::function<bool(bool Confirm)> OnRenewOutputTables;
-  // The output data module's InitTableWrite and TablesDefined.
-  std::function<void()> OnInitTableWrite;
-  std::function<bool()> OnTablesDefined;
-  // The steady-state table frame appends a break row, unless an automatic break is pending.
-  std::function<void()> OnAppendStStBreak;
-  // GetOutputDataArrayNamesForOutputList, before a model is initialised.
-  std::function<void()> OnGetOutputDataArrayNamesForOutputList;
-  // The operating point report (GenerateOPreport) and the linearised model (GenerateABCD).
+  // ---- what the run drivers ask of the report and the project tree ---------------------------
+  // Each is optional: without it the step is left out.
+  // The operating point report (GenerateOPreport).
   std::function<void()> OnGenerateOPreport;
-  std::function<bool(TCalcMode Mode)> OnGenerateABCD;
   // The focused project tree node's number ("1.2.1", GetNodeIndex).
   std::function<std::string()> OnFocusedNodeIndex;
   // The window follows Enabled().
   std::function<void(bool Enabled)> OnEnabledChanged;
 
   TVynsimProgrbox ModelProgressBox;
+
+  // ---- output data arrays and result tables (model/output) --------------------------------------
+  // The output data arrays: five parallel arrays of equal length, one entry per output value of the
+  // last gathering, in gathering order (flight conditions, components in calculation order, global
+  // performance, calculated expressions). Values are in the display unit of the unit system they
+  // were added in (SI value = value x scale); texts are cut to 40 characters.
+  static constexpr int MaxOutputDataArrayEntries = 253;
+  TOutputStringArray OutputDataNames;
+  TOutputDoubleArray OutputDataValues;
+  TOutputStringArray OutputDataFormats;
+  TOutputStringArray OutputDataUnits;
+  TOutputDoubleArray OutputDataScales;
+  // Where the component, global and calculated parts begin (set by gatherings that define them).
+  int ComponentOutputDataArrayFirst = 0, GlobalOutputDataArrayFirst = 0,
+      CalcOutputDataArrayFirst = 0;
+  int OutputDataArrayCount() const { return static_cast<int>(OutputDataNames.size()); }
+
+  // Components publish every output value with AddToOutput from their OutputDataTo: into the
+  // arrays (otOutpArrays) or as a line of the operating point report (otOPreport). Typed values
+  // are given in SI and stored in the unit system's display unit; explicit ones are stored as
+  // given, with their format and unit text. Nothing is stored (value 0) before the model is beyond
+  // cmInit, so a gathering at preparation lists the names.
+  void AddToOutput(TOutputTarget OutputTarget, std::string_view ANameStr, double AValue,
+                   TParType AParType, TUnitSystem AUnitSystem);
+  void AddToOutput(TOutputTarget OutputTarget, std::string_view ANameStr, double AValue,
+                   std::string_view AFormat, std::string_view AUnitStr);
+  void AddCompositionToOutput(TOutputTarget OutputTarget, std::string_view CompositionIDstr,
+                              const TGasconditions& GConds, TUnitSystem AUnitSystem);
+  // False when the entry was not added (a duplicate name or the arrays are full; warned).
+  bool AddToOutputDataArrays(std::string_view VName, double AValue, TParType APartype,
+                             TUnitSystem AUnitSystem);
+  bool AddToOutputDataArrays(std::string_view VName, double AValue, std::string_view AFormat,
+                             std::string_view AUnit);
+  // Stores AValue unchanged into the entry of that name (without regard to case).
+  bool UpdateOutputDataArray(std::string_view ANameStr, double AValue);
+  // Index of the first entry of that name (without regard to case); -1 when none.
+  int OutputDataArrayIndex(std::string_view VName) const;
+  bool CanAddToOutputDataArray(std::string_view Name);
+  void IncOutputDataArrays();
+  void ClearOutputDataArrays();
+  // One full gathering; with DefineFirstIndices the three part markers are set.
+  void GetOutputDataArrays(bool DefineFirstIndices);
+  // The names of all outputs before any calculation (panel order, no markers).
+  void GetOutputDataArrayNamesForOutputList();
+  void AddGlobalDataToArrays();
+  void AddCalcFieldsToArray();
+  void AddCalcFieldToArray(int CalcColnr);  // grid row, from 1
+  void AddCompositionDataToArrays(std::string_view StatStr, const TGasconditions& GC,
+                                  TUnitSystem AUnitSystem);
+  void AddSpecieConcentrationsToArrays(std::string_view StatStr, const TGasComposition& GC,
+                                       TUnitSystem AUnitSystem);
+  // The variables of typed expressions: output names ("$" for "."), MAPOUT, TIME/POINT, RANDOM,
+  // GAUSS. Bound to ModelParser.
+  void ModelParserCheckVariable(TCustomParser* Sender, const std::string& Sname, bool& CheckOK,
+                                bool& VarIsNull);
+  TJzParser ModelParser;
+  void FillOutpParComboBoxFld(TComboBoxFld& AComboBox) const;
+  // The operating point report's side of AddToOutput (otOPreport).
+  std::function<void(std::string_view Name, double ValueSI, TParType, TUnitSystem)>
+      OnAddDataToOPreport;
+  std::function<void(std::string_view Name, double Value, std::string_view Format,
+                     std::string_view Unit)>
+      OnAddFormattedDataToOPreport;
+  std::function<void(std::string_view CompositionIDstr, const TGasconditions&, TUnitSystem)>
+      OnAddCompositionToOutputLines;
+
+  // The output data module: the steady-state and transient result tables (created with the model).
+  std::unique_ptr<TOutpDmod> OutputDataModule;
+  bool AutoBreakPending = false;  // a break row goes before the next series/transient row
+  bool ProjectModified = false;
+  // Appends a design or steady-state point's row to the steady-state table.
+  void WriteStStTableOutput(bool Confirm, const std::string& Comment, TCalcMode ACalcMode);
+  // Appends a series point's row (steady-state table) or a transient output time's row (transient
+  // table) when due. False only when the linearisation of a series point failed.
+  bool WriteTransTableOutput(const std::string& Comment, TCalcMode OriginalCalcMode, bool Force);
+  // Whether the present transient time is an output time.
+  bool AtTransTableOutputPoint() const;
+  void ProcessPostTableOutputRoutines();
+  // (Re)defines both tables; an empty name makes a new temporary table.
+  void DefineModelOutputTables(const std::string& AStStTableName,
+                               const std::string& ATransTableName);
+  bool RenewOutputTables(bool Confirm);
+  void UpdateOutputFieldsSettings();
+  int ModelUnitsChangedAction(const std::string& GoBackString);
+  // The linear model of a series point (GenerateABCD); false when it failed.
+  std::function<bool()> OnGenerateABCD;
+  // The views: show a table (and refresh its titles), refill the graph field selectors.
+  std::function<void(TVynOutputTableType TableType, bool UpdateCaptions)> OnShowTable;
+  std::function<void()> OnResetFieldCombos;
+
+ private:
+  // Output arrays: gathering state that keeps a gathering free of allocations (outputarrays.cpp).
+  struct TOutputGathering;
+  std::unique_ptr<TOutputGathering> FGathering;
+  void InitOutputData();
+  void ResetOutputWarnings();
+  bool FRedefiningTables = false;  // the one retry of a failed table definition is running
+  bool AddEntry(std::string_view VName, double StoredValue, std::string_view AFormat,
+                std::string_view AUnit, double AScale, bool Typed);
+  double CalcColumnValue(int Row, bool& Invalid);
+  bool WriteStStRow(const std::string& Comment, TCalcMode ACalcMode);
 
  private:
   bool InCalcList(const TVyncomp* C) const;
@@ -540,10 +735,6 @@ class TModelform : public TWindowClass {
   // Design point and off-design initialisation made up when a run finds them missing;
   // AppendBreak: a break row after the design row when the output options ask for it.
   bool EnsureDesignAndODinit(bool AppendBreak);
-  void WriteStStRow(bool Confirm, const std::string& Comment, TCalcMode Mode);
-  bool WriteTransRow(const std::string& Comment, TCalcMode Mode, bool Force);
-  bool OutputAccepted(bool CanQuit);
-  bool RenewTables(bool Confirm);
   // The time history steps of shafts: a raised error fails the step, named.
   template <class TOp>
   bool ShaftTimeStep(const char* What, TOp Op);
@@ -590,12 +781,6 @@ T* TModelform::Find1stComponentbyClass() const {
       if (T* F = dynamic_cast<T*>(P->Compform())) return F;
   return nullptr;
 }
-
-// Whether the present time of a series or transient is an output time of its table: a whole
-// output interval since the last row, or on the output grid from the start, never the time of the
-// last row again, and, with "Output at adapted points/timesteps", every reduced step while the
-// reduction is kept.
-bool TransTableOutputPointDue(const TModelform& M);
 
 // Registers the window, option, frame and component form classes of the model layer (call once
 // at start-up, before any project is read; further layers register theirs in the same way).

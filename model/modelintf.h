@@ -12,6 +12,8 @@
 
 namespace vyn {
 
+class TFieldForm;
+
 // Implemented by the inlet form (TInlet) and so by every inlet-derived form: the calculation order
 // starts its gas path walks from these.
 class IInletForm {
@@ -60,31 +62,58 @@ class IFlightConditions {
   virtual bool CalcStart(TCalcMode /*Mode*/) { return true; }
   virtual bool CalcFinish(TCalcMode /*Mode*/) { return true; }
   virtual bool CalcFinally(TCalcMode /*Mode*/) { return true; }
+  // Its outputs (ambient and flight conditions), first in every gathering of the output arrays.
+  virtual void OutputDataTo(TOutputTarget /*OutputTarget*/) {}
+
+  // ---- what the components read
+  // The conditions of the present evaluation, as SetAmbConditions set them for the mode and
+  // time; every inlet takes its entry conditions from here at every evaluation.
+  virtual const TAmbConditions& AmbConditions() const = 0;
+  // The conditions of the design point.
+  virtual const TAmbConditions& DesignAmbConditions() const = 0;
+  // Shows the condition fields in the model's unit system.
+  virtual void SetUnits() {}
+  // The form holding the condition fields, which component inputs and case controls address
+  // under the name "Ambient Conditions"; null when there is none.
+  virtual TFieldForm* InputForm() { return nullptr; }
+  // True, with the time (or point) of its last row, when the time series of the conditions is
+  // active and enabled with 2 or more rows: a series or transient ends there at the latest.
+  virtual bool TransientInputEndTime(double& /*EndTime*/) const { return false; }
 };
 
-// ---- what the run drivers ask of series inputs and case controls ---------------------------
-
-// Implemented by whatever drives a series or transient from a time table (the flight conditions
-// and the control components): a run ends where the first of these tables ends.
-class ITransientInput {
+// Implemented by the model component base form (TVynmodelcompform): told after each result-table
+// row the model wrote.
+class ITableOutputForm {
  public:
-  virtual ~ITransientInput() = default;
-  // True, with the time (or point) of its last row, when the table is active and enabled and
-  // holds 2 or more rows; false when it takes no part in the run.
-  virtual bool TransientInputEndTime(double& EndTime) const = 0;
+  virtual ~ITableOutputForm() = default;
+  virtual void PostTableOutput() = 0;
 };
 
-// Implemented by the case control base (TCaseCtrlForm): a design-point series takes its points
-// from the first case control on the panel.
-class ICaseCtrlForm {
+// Implemented by the case control base form (TCaseCtrlForm, a control component): the first case
+// control on the model panel drives input fields of other components while its runs go on.
+class ICaseControlForm {
  public:
-  virtual ~ICaseCtrlForm() = default;
-  // The control is active and has series input ("Active" checked); may explain itself otherwise.
+  virtual ~ICaseControlForm() = default;
+  // The number (1 and up) of the parameter that drives the named component; 0 or less when none
+  // does.
+  virtual int ComponentCaseControlIndex(const std::string& ACompName) const = 0;
+  // Whether parameter Index is switched on.
+  virtual bool CaseCtrlParActive(int Index) const = 0;
+  // The name of the field parameter Index drives.
+  virtual std::string CtrlNumFldName(int Index) const = 0;
+  // Whether the control is active for a run of a series it drives ("Active" checked).
   virtual bool CaseControlActiveCheck() = 0;
-  // Number of point intervals between two rows of the series input (NpointIntervalsNumFld).
+  // Number of point intervals between two rows of its series input (NpointIntervalsNumFld).
   virtual int NpointIntervals() const = 0;
-  // Row count of the series input grid (TransGrid), the title row included.
-  virtual int SeriesRowCount() const = 0;
+};
+
+// Implemented by the operating envelope scheduler (TOperEnvSchedForm), which writes the series
+// input of one control component.
+class IOperEnvSchedForm {
+ public:
+  virtual ~IOperEnvSchedForm() = default;
+  // The name of the component the scheduler controls (the text of its component box).
+  virtual std::string OperEnvSchedCtrlCompName() const = 0;
 };
 
 }  // namespace vyn

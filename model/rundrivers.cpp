@@ -5,15 +5,17 @@
 //
 // Every driver keeps the model window disabled while it runs and ends with the closing phase
 // CalcFinally, whichever way it leaves. A steady-state run makes up what is missing first: the
-// design point, then the off-design initialisation. Rows go to the result tables through the
-// table hooks of the model; a model without tables computes all the same.
+// design point, then the off-design initialisation.
 #include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "kernel/thermo/parameter.h"
 #include "model/modelform.h"
+#include "model/output/outpdmod.h"
+#include "model/output/outptableframe.h"
 #include "model/runguard.h"
+#include "model/vynctrl.h"
 #include "support/messages.h"
 #include "support/numtext.h"
 
@@ -39,27 +41,6 @@ void TModelform::SetEnabled(bool Value) {
 std::string TModelform::TimeValueText(double Time) const {
   double T = Time;
   return TParameter("Time", T, ptTime, ModelUnitSystem()).ValueString();
-}
-
-bool TModelform::IsCase() const { return FFocusedXmlNode && FFocusedXmlNode.Name() == "Case"; }
-
-bool TModelform::SeriesCaseType() const {
-  const TCaseType C = GetCaseType();
-  return C == ctpDesSeries || C == ctpStStSeries || C == ctpTransient;
-}
-
-TSimulationType TModelform::SimulationType() const {
-  switch (GetCaseType()) {
-    case ctpNone:
-    case ctpDesign:
-    case ctpDesSeries:
-      return stDP;
-    case ctpSteadyState:
-    case ctpStStSeries:
-    case ctpTransient:
-      return stOD;
-  }
-  throw Vynexception("Illegal case type for determining simulation type");
 }
 
 int TModelform::CheckOrSetDeteriorationState(bool DoSet, bool ToValue) {
@@ -98,21 +79,7 @@ std::string TModelform::OPointCommentString(const std::string& CustomString) con
   return Join(Node, Join(Base, User));
 }
 
-// ---- what the tables are asked ----------------------------------------------------------------
-
-void TModelform::WriteStStRow(bool Confirm, const std::string& Comment, TCalcMode Mode) {
-  if (OnWriteStStTableOutput) OnWriteStStTableOutput(Confirm, Comment, Mode);
-}
-
-bool TModelform::WriteTransRow(const std::string& Comment, TCalcMode Mode, bool Force) {
-  return !OnWriteTransTableOutput || OnWriteTransTableOutput(Comment, Mode, Force);
-}
-
-bool TModelform::OutputAccepted(bool CanQuit) { return !OnCheckOutput || OnCheckOutput(CanQuit); }
-
-bool TModelform::RenewTables(bool Confirm) {
-  return OnRenewOutputTables && OnRenewOutputTables(Confirm);
-}
+// ---- failed points ----------------------------------------------------------------------------
 
 bool TModelform::FailureRowWanted(bool Always) {
   // A run the user cancelled has no failure to show.
@@ -190,10 +157,10 @@ void TModelform::RunTransientActionExecute() {
 // ---- initialisation ---------------------------------------------------------------------------
 
 bool TModelform::InitModel(bool Warnings) {
-  if (OnGetOutputDataArrayNamesForOutputList) OnGetOutputDataArrayNamesForOutputList();
+  GetOutputDataArrayNamesForOutputList();
   if (!Check_and_Prepare_Model(cmInit, Warnings, false) || !CalcStart(cmInit)) return false;
   ClearLinksgioOutputsDoneStatus();
-  if (OnGetOutputDataArrays) OnGetOutputDataArrays(true);
+  GetOutputDataArrays(true);
   return CalcInit() && ResetGlobalModelParameters(cmInit);
 }
 
@@ -246,12 +213,12 @@ bool TModelform::CalcDesignPoint(const std::string& CommentText, bool Do_Output,
         const std::string Comment = "Design Point - " + std::string(SimErrorStr[SimError()]);
         CalcAdditionalPars(cmDesign, false);
         if (SeriesCase) {
-          if (!WriteTransRow(Comment, cmDesSeries, true)) {
+          if (!WriteTransTableOutput(Comment, cmDesSeries, true)) {
             DPiterState = dpInit;
             return false;
           }
         } else {
-          WriteStStRow(false, Comment, cmDesign);
+          WriteStStTableOutput(false, Comment, cmDesign);
         }
       }
       DPiterState = dpInit;
@@ -276,8 +243,8 @@ bool TModelform::CalcDesignPoint(const std::string& CommentText, bool Do_Output,
   SetStatus(DesignIteration ? IterationStatus : CommentText);
 
   if (Do_Output) {
-    if (OnInitTableWrite) OnInitTableWrite();
-    if (Options.DesignOutput) {
+    OutputDataModule->InitTableWrite();
+    if (Options.Output.DesignOutput) {
       std::string Comment = OPointComment;
       if (Comment.empty())
         Comment = SimError() != seNone
@@ -287,12 +254,12 @@ bool TModelform::CalcDesignPoint(const std::string& CommentText, bool Do_Output,
       if (SeriesCase) {
         // A new table that still misses fields would be renewed for ever: twice is enough.
         for (int Renewals = 0;; ++Renewals) {
-          if (!WriteTransRow(Comment, cmDesSeries, true)) return false;
-          if (OutputAccepted(true)) break;
-          if (Renewals == 2 || !RenewTables(true)) return false;
+          if (!WriteTransTableOutput(Comment, cmDesSeries, true)) return false;
+          if (OutputDataModule->CheckOutput(true)) break;
+          if (Renewals == 2 || !RenewOutputTables(true)) return false;
         }
       } else {
-        WriteStStRow(!NoConfirmOutput, Comment, cmDesign);
+        WriteStStTableOutput(!NoConfirmOutput, Comment, cmDesign);
       }
     }
     if (Options.AutoReport && OnGenerateOPreport) OnGenerateOPreport();
@@ -320,12 +287,12 @@ bool TModelform::CalcDesign_ODinit_NoDPiter(const std::string& CommentText, bool
   if (Do_Output && AlwaysErrorOutput) {
     if (FailureRowWanted(true)) {
       OPointComment = "Invalid Des.Pnt. - " + CommentText + " " + Failure;
-      WriteStStRow(false, OPointCommentString(""), cmDesign);
+      WriteStStTableOutput(false, OPointCommentString(""), cmDesign);
     }
-  } else if (CalcMode > cmCheck && OnTablesDefined && OnTablesDefined() &&
+  } else if (CalcMode > cmCheck && OutputDataModule->TablesDefined() &&
              FailureRowWanted(false)) {
     CalcAdditionalPars(cmDesign, false);
-    if (Do_Output) WriteStStRow(false, "Design Point - " + Failure, cmDesign);
+    if (Do_Output) WriteStStTableOutput(false, "Design Point - " + Failure, cmDesign);
   }
   return false;
 }
@@ -343,8 +310,8 @@ bool TModelform::EnsureDesignAndODinit(bool AppendBreak) {
       CalcMode = Reached;
       return false;
     }
-    if (AppendBreak && Options.AddBreakAfterInitDesignBeforeStSt && OnAppendStStBreak)
-      OnAppendStStBreak();
+    if (AppendBreak && Options.AddBreakAfterInitDesignBeforeStSt && !AutoBreakPending)
+      TOutpTableFrame(*OutputDataModule, ttSteadyState).AppendBreak("<break>");
   }
   // Off-design points iterate the off-design states: a design point computed for a design case
   // (or with no case focused) left the design-point states registered.
@@ -379,14 +346,14 @@ bool TModelform::CalcSteadyState(bool ProgrBox, bool TableOutput) {
     const std::string Comment = "St.St.Point - " + std::string(SimErrorStr[SimError()]);
     if (FailureRowWanted(false)) {
       CalcAdditionalPars(cmSteadyState, false);
-      WriteStStRow(false, Comment, cmSteadyState);
+      WriteStStTableOutput(false, Comment, cmSteadyState);
     }
     return false;
   }
   SetStatus("Steady State after: " + CounterText(istep, ibroyden, ijacobian));
-  if (DoGenerateABCD && OnGenerateABCD && !OnGenerateABCD(cmSteadyState)) return false;
+  if (DoGenerateABCD && OnGenerateABCD && !OnGenerateABCD()) return false;
   if (TableOutput && Options.StStOutput)
-    WriteStStRow(true, OPointCommentString(""), cmSteadyState);
+    WriteStStTableOutput(true, OPointCommentString(""), cmSteadyState);
   if (Options.AutoReport && OnGenerateOPreport) OnGenerateOPreport();
   return CalcFinish(cmSteadyState);
 }
@@ -396,7 +363,7 @@ bool TModelform::CalcSteadyState(bool ProgrBox, bool TableOutput) {
 bool TModelform::DesignSeriesCalc() {
   const bool WasEnabled = Enabled();
   SetEnabled(false);
-  if (OnInitTableWrite) OnInitTableWrite();
+  OutputDataModule->InitTableWrite();
   const double KeptStart = Options.tstartdef;
   TAtRunEnd Restore([&] {
     Options.tstartdef = KeptStart;
@@ -409,11 +376,9 @@ bool TModelform::DesignSeriesCalc() {
   });
   if (!CalcStart(cmDesign)) return false;
 
-  ICaseCtrlForm* Ctrl = nullptr;
-  for (const auto& P : FModelBox)
-    if (!P->Deleted)
-      if ((Ctrl = dynamic_cast<ICaseCtrlForm*>(P->Compform()))) break;
-  if (!Ctrl) {
+  ICaseControlForm* Ctrl = FirstCaseControl();
+  const auto* CtrlForm = dynamic_cast<const TCtrlForm*>(Ctrl);
+  if (!Ctrl || !CtrlForm) {
     MessageDlg(
         "No design point series component found!\r\nPlease add a DP series/loop component.\r\n"
         "\r\nCalculation aborted...",
@@ -433,7 +398,7 @@ bool TModelform::DesignSeriesCalc() {
   ModelProgressBox.SetProgress_or_Exit(0);
   ModelProgressBox.Show();
   const int n = std::max(Ctrl->NpointIntervals(), 1);
-  const int LastRow = Ctrl->SeriesRowCount() - 1;
+  const int LastRow = CtrlForm->TransGrid().RowCount() - 1;
   // Row 1 is the first point; every further row adds n points, the last of them on the row.
   for (int r = 1; r <= LastRow; ++r) {
     for (int j = r == 1 ? n : 1; j <= n; ++j) {

@@ -13,7 +13,9 @@
 #include <string>
 
 #include "model/modelform.h"
+#include "model/output/outpdmod.h"
 #include "model/runguard.h"
+#include "model/vynctrl.h"
 #include "numfields/numinpdlg.h"
 #include "support/messages.h"
 #include "support/numtext.h"
@@ -44,21 +46,6 @@ bool TimesUsable(double Start, double Step, const char* StepName) {
 }
 
 }  // namespace
-
-bool TransTableOutputPointDue(const TModelform& M) {
-  const double eps = M.dt / 1000;
-  const double dtoutput = M.Options.dtoutput;
-  if (M.PrevOutPutTime + eps >= M.TransTime) return false;  // this time was written
-  if (M.PrevOutPutTime + dtoutput - eps < M.TransTime) return true;  // a whole interval passed
-  // On the output grid from the start: within eps either side of a multiple of the interval (a
-  // grid time summed from steps may come out just below it).
-  const double Intervals = (M.TransTime - M.StartTime) / dtoutput;
-  if (std::abs(Intervals - std::round(Intervals)) * dtoutput < eps) return true;
-  if (!M.Options.ShowDecreasedTimeSteps) return false;
-  // Every reduced step while the reduction is kept.
-  return M.TransTime <
-         M.t_newtimestepstart + M.Options.IterOptions.HalvedTimestepmaintaintime + 1.001 * M.dt;
-}
 
 // ---- the time and its history -----------------------------------------------------------------
 
@@ -201,13 +188,14 @@ bool TModelform::InitTime(bool StartTimeDlg, bool ProgrBox, TCalcMode AMode) {
   // The run ends where the first active input series ends.
   TransEnd = Options.Tmax;
   double End = 0;
-  if (const auto* T = dynamic_cast<const ITransientInput*>(FlightConditions);
-      T && T->TransientInputEndTime(End))
+  if (FlightConditions && FlightConditions->TransientInputEndTime(End))
     TransEnd = std::min(TransEnd, End);
-  for (const auto& P : FModelBox)
-    if (const auto* T = dynamic_cast<const ITransientInput*>(P->Compform());
-        T && !P->Deleted && T->TransientInputEndTime(End))
-      TransEnd = std::min(TransEnd, End);
+  for (const auto& P : FModelBox) {
+    const auto* C = dynamic_cast<const TCtrlForm*>(P->Compform());
+    if (C && !P->Deleted && C->ActiveCheckFld().Checked() && C->TransEnable().Checked() &&
+        C->TransEnable().Enabled() && C->TransGrid().RowCount() > 2)
+      TransEnd = std::min(TransEnd, C->TransGrid().EndTime());
+  }
   if (std::isnan(TransEnd)) {
     RunSetupError("End time/point is not a number", 0);
     return false;
@@ -264,10 +252,10 @@ TModelform::TPassEnd TModelform::TransientPass(const std::string& Label, bool Pr
     isteptr += istep;
     ibroydentr += ibroyden;
     ijacobiantr += ijacobian;
-    if (!WriteTransRow(OPointCommentString(""), CalcMode, false)) return TPassEnd::Stop;
+    if (!WriteTransTableOutput(OPointCommentString(""), CalcMode, false)) return TPassEnd::Stop;
     bool Stop;
-    const bool Accepted = OutputAccepted(true);
-    if (!Accepted) RenewTables(true);
+    const bool Accepted = OutputDataModule->CheckOutput(true);
+    if (!Accepted) RenewOutputTables(true);
     if (Stepwise)
       Stop = !(IncreaseTime() && Accepted);
     else
@@ -292,7 +280,7 @@ TModelform::TPassEnd TModelform::TransientPass(const std::string& Label, bool Pr
     if (FailureRowWanted(false)) {
       const std::string Comment = Label + " - " + std::string(SimErrorStr[SimError()]);
       CalcAdditionalPars(CalcMode, false);
-      WriteTransRow(Comment, CalcMode, true);
+      WriteTransTableOutput(Comment, CalcMode, true);
     }
   }
   return TPassEnd::Stop;
@@ -363,10 +351,10 @@ bool TModelform::TransientStepCalcInit(TCalcMode TheMode, bool StabilizeDlg, boo
   if (!Check_and_Prepare_Model(TheMode, true, false) || !CalcStart(TheMode)) return false;
   if (!TimesUsable(TransStepStartTime, TimeStep, "Time step")) return false;
 
-  Options.dtoutput = TimeStep;
+  Options.Output.dtoutput = TimeStep;
   Options.tstartdef = TransStepStartTime;
   Options.dtdef = TimeStep;
-  Options.ShowDecreasedTimeSteps = false;
+  Options.Output.ShowDecreasedTimeSteps = false;
   TransEnd = Options.Tmax;
   TransTime = StartTime = TransStepStartTime;
   if (TransStepStartTime > Options.Tmax - 1e-14) {

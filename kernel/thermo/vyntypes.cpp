@@ -6,6 +6,7 @@
 #include "kernel/compbase/vyncomp.h"
 #include "kernel/thermo/gasprops.h"
 #include "support/codepage.h"
+#include "support/strutils.h"
 
 namespace vyn {
 
@@ -89,6 +90,8 @@ TColor CaseFontColor(TSimulationType SimulationType) {
     default: return clBlack;
   }
 }
+
+std::string_view FirstCharacters(std::string_view S, std::size_t N) { return Utf8Prefix(S, N); }
 
 int IndexOfOutputStringArray(const TOutputStringArray& Names, std::string_view Name) {
   for (std::size_t i = 0; i < Names.size(); ++i)

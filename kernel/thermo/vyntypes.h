@@ -21,6 +21,7 @@
 
 #include "numfields/controlbase.h"  // TColor and the named colours
 #include "numfields/units.h"        // TParType
+#include "kernel/thermo/outputarray.h"
 
 namespace vyn {
 
@@ -148,11 +149,17 @@ constexpr TCfgReadComponentSet CfgReadSet(TCfgReadComponent c) { return 1u << c;
 using TGasioLinkOutputsDoneStatus = std::array<bool, 10>;
 using TArray8 = std::array<double, 8>;
 using Carray9 = std::array<double, 9>;  // one equilibrium-constant fit
-// An output parameter name; at most 40 characters are significant (ToOutputString cuts).
+// An output parameter name, format or unit text; at most 40 characters are kept (ToOutputString
+// cuts, never inside a UTF-8 character).
 using TOutputString = std::string;
-inline TOutputString ToOutputString(std::string_view S) { return std::string(S.substr(0, 40)); }
-using TOutputStringArray = std::vector<TOutputString>;
-using TOutputDoubleArray = std::vector<double>;
+inline constexpr std::size_t MaxOutputStringLength = 40;
+// The first N characters of S (UTF-8; a character is never split).
+std::string_view FirstCharacters(std::string_view S, std::size_t N);
+inline TOutputString ToOutputString(std::string_view S) {
+  return std::string(FirstCharacters(S, MaxOutputStringLength));
+}
+using TOutputStringArray = TOutputArray<TOutputString>;
+using TOutputDoubleArray = TOutputArray<double>;
 using TOutputParTypeArray = std::vector<TParType>;
 using TPvalue = double*;
 using TSetDoubleprocedure = std::function<void(void* Sender, double& D)>;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "modelfixture.h"
+#include "outputfixture.h"
 
 namespace vyn::modeltest {
 namespace {
@@ -247,6 +248,7 @@ TEST(CalcOrder, DeletedComponentsStayOut) {
 }
 
 TEST(CalcOrder, MoveUnlinkedComponentToStartOrEnd) {
+  TTableFolders Folders;  // the initialisation defines the result tables
   TModelBuilder B;
   B.Add("U1", "TTestForm", {}, ctNoLink);
   B.Add("U2", "TTestForm", {}, ctNoLink);

@@ -36,9 +36,9 @@ class TPhaseForm : public TTestForm {
   }
   bool CalcEnd(TCalcMode) override { return Step("CalcEnd"); }
   bool CalcModelGlobalParameterSums(TCalcMode) override {
-    Model->FGtotal += Thrust;
-    Model->RDtotal += Drag;
-    Model->Wftotal += Fuel;
+    Model()->FGtotal += Thrust;
+    Model()->RDtotal += Drag;
+    Model()->Wftotal += Fuel;
     return Step("Sums");
   }
   bool CalcAdditionalOutput(TCalcMode, bool) override {

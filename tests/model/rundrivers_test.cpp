@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "model/vynctrl.h"
 #include "runfixture.h"
 
 namespace vyn::modeltest {
@@ -28,11 +29,7 @@ TEST(RunDrivers, SteadyStateOnAFreshModelComputesTheDesignPointFirst) {
     m.Lag->Input = [](double) { return 0.2; };
     ASSERT_TRUE(m.M.CalcSteadyState(false, true));
 
-    ASSERT_EQ(m.Rows.size(), 2u);
-    EXPECT_EQ(m.Rows[0].Mode, cmDesign);
-    EXPECT_EQ(m.Rows[0].Comment, "Design Point");
-    EXPECT_EQ(m.Rows[1].Mode, cmSteadyState);
-    EXPECT_EQ(m.Rows[1].Comment, "");
+    EXPECT_EQ(m.RowComments(false), (std::vector<std::string>{"Design Point", ""}));
     EXPECT_TRUE(Asked(m.B, "No design point calculated yet!"));
     EXPECT_FALSE(Asked(m.B, "No DP initialized"));  // the design point initialised off-design
     // The off-design point: the lag passes its input, the state follows.
@@ -63,20 +60,18 @@ TEST(RunDrivers, SteadyStateAfterADesignCaseIteratesTheOffDesignStates) {
   EXPECT_TRUE(Asked(m.B, "No DP initialized for OD calculation yet!"));
   EXPECT_TRUE(m.M.OD_States_and_Errors_Defined);
   EXPECT_NEAR(m.M.State(1), 1.3, 0.001);
-  ASSERT_EQ(m.Rows.size(), 2u);
-  EXPECT_EQ(m.Rows[1].Comment, "Deteriorated ");
+  EXPECT_EQ(m.RowComments(false), (std::vector<std::string>{"Design Point", "Deteriorated "}));
 }
 
 TEST(RunDrivers, RunOfTheFocusedCase) {
   TRunModel m;
   m.M.RunSimulationExecute(false, false, false, false);
   EXPECT_TRUE(Asked(m.B, "Please select Case type first!"));
-  EXPECT_TRUE(m.Rows.empty());
+  EXPECT_TRUE(m.Rows(false).empty());
 
   m.FocusCase("DP");
   m.M.RunSimulationExecute(false, false, false, false);
-  ASSERT_EQ(m.Rows.size(), 1u);
-  EXPECT_EQ(m.Rows[0].Mode, cmDesign);
+  EXPECT_EQ(m.RowComments(false), std::vector<std::string>{"Design Point"});
   EXPECT_EQ(m.M.CalcMode, cmSteadyState);
   EXPECT_FALSE(m.M.Simulating);
 }
@@ -100,29 +95,29 @@ TEST(RunDrivers, FailedDesignPointRows) {
       m.Target->FailAt = {0};
     }
     EXPECT_FALSE(m.M.CalcDesign("Design Point", true, false, true));
-    std::vector<std::string> Comments;
-    for (const TRow& R : m.Rows) Comments.push_back(R.Comment);
-    EXPECT_EQ(Comments, c.Comments);
+    EXPECT_EQ(m.RowComments(false), c.Comments);
     EXPECT_EQ(m.M.SimError(), c.Cancel ? seAbort : seCompCalc);
     EXPECT_EQ(m.M.DPiterState, dpInit);
     EXPECT_TRUE(m.M.Enabled());
   }
 }
 
-// A case control for design-point series.
-class TSeriesCtrlForm : public TTestForm, public ICaseCtrlForm {
+// A case control for design-point series; its series input grid has 3 rows.
+class TSeriesCtrlForm : public TCtrlForm, public ICaseControlForm {
  public:
-  using TTestForm::TTestForm;
+  explicit TSeriesCtrlForm(TVyncomp* AOwner) : TCtrlForm(AOwner) { TransGrid().SetRowCount(4); }
   std::string ClassName() const override { return "TSeriesCtrlForm"; }
   bool Active = true;
-  int Intervals = 4, Rows = 4;
+  int Intervals = 4;
   std::vector<double> Points;  // the "time" of every point started
+  int ComponentCaseControlIndex(const std::string&) const override { return 0; }
+  bool CaseCtrlParActive(int) const override { return false; }
+  std::string CtrlNumFldName(int) const override { return {}; }
   bool CaseControlActiveCheck() override { return Active; }
   int NpointIntervals() const override { return Intervals; }
-  int SeriesRowCount() const override { return Rows; }
   bool CalcNewStateStart(TCalcMode Mode) override {
-    if (Mode == cmDesign) Points.push_back(Model->TransTime);
-    return true;
+    if (Mode == cmDesign) Points.push_back(OwningModelForm()->TransTime);
+    return TCtrlForm::CalcNewStateStart(Mode);
   }
 };
 
@@ -147,13 +142,9 @@ TEST(RunDrivers, DesignSeries) {
   ASSERT_TRUE(m.M.DesignSeriesCalc());
   EXPECT_EQ(Ctrl.Points,
             (std::vector<double>{1, 1.25, 1.5, 1.75, 2, 2.25, 2.5, 2.75, 3}));
-  ASSERT_EQ(m.Rows.size(), 2u);  // the point at 3 failed
-  for (std::size_t i = 0; i < 2; ++i) {
-    EXPECT_TRUE(m.Rows[i].Series);
-    EXPECT_TRUE(m.Rows[i].Force);
-    EXPECT_EQ(m.Rows[i].Time, double(i + 1));
-    EXPECT_EQ(m.Rows[i].Comment, "DP Sweep " + std::to_string(i + 1));
-  }
+  // The rows of the series: the point at 3 failed.
+  EXPECT_EQ(m.RowComments(false), (std::vector<std::string>{"DP Sweep 1", "DP Sweep 2"}));
+  EXPECT_EQ(m.RowTimes(false), (std::vector<double>{1, 2}));
   EXPECT_EQ(CountAsked(m.B, "Design point calculation failed or aborted!"), 1);
   EXPECT_EQ(m.M.Options.tstartdef, 0.5);
   EXPECT_EQ(m.M.CalcMode, cmDesSeries);

@@ -1,7 +1,7 @@
 // A one-shaft model for the run drivers' tests: an inlet, a rotor on a free power shaft with
 // inertia whose torque drives it towards a commanded speed, a first-order lag on a scheduled
-// input, and (optionally) a design-point target iterated at the design point. The result tables
-// are stand-ins that record every row as the tables would get it.
+// input, and (optionally) a design-point target iterated at the design point. Its result tables
+// are files in a folder of the model's own.
 #pragma once
 
 #include <cmath>
@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "modelfixture.h"
+#include "model/output/outpdmod.h"
+#include "outputfixture.h"
 #include "support/xmlnode.h"
 
 namespace vyn::modeltest {
@@ -36,13 +37,13 @@ class TLagForm : public TTestForm {
 
   bool CalcInit() override {
     TTestForm::CalcInit();
-    Model->TransFunctions.push_back(std::make_unique<TFirstOrder>());
-    Lag = static_cast<TFirstOrder*>(Model->TransFunctions.back().get());
+    Model()->TransFunctions.push_back(std::make_unique<TFirstOrder>());
+    Lag = static_cast<TFirstOrder*>(Model()->TransFunctions.back().get());
     return true;
   }
   bool DefineStatesAndErrors(TCalcMode) override {
-    Model->AddState(S, CompNameText(), "x");
-    Model->AddError(E, CompNameText(), "x - (1 + y)");
+    Model()->AddState(S, CompNameText(), "x");
+    Model()->AddError(E, CompNameText(), "x - (1 + y)");
     return true;
   }
   bool DefineStatesAndErrorsDP(TCalcMode) override {
@@ -51,12 +52,12 @@ class TLagForm : public TTestForm {
   }
   bool Calc(TCalcMode Mode) override {
     TVyncompform::Calc(Mode);
-    Y = Lag->Ffirstorder(Mode, TTimeStep(Model->dt), TTimeConstant(Tau), Input(Model->TransTime));
-    if (S > 0) Model->Error(E) = Model->State(S) - (1 + Y);
+    Y = Lag->Ffirstorder(Mode, TTimeStep(Model()->dt), TTimeConstant(Tau), Input(Model()->TransTime));
+    if (S > 0) Model()->Error(E) = Model()->State(S) - (1 + Y);
     return true;
   }
   bool CalcAdditionalOutput(TCalcMode Mode, bool Converged) override {
-    if (Converged && Record) Samples.push_back({Mode, Model->TransTime, Y});
+    if (Converged && Record) Samples.push_back({Mode, Model()->TransTime, Y});
     return true;
   }
 
@@ -84,8 +85,8 @@ class TRotorForm : public TTestForm {
 
   bool CalcInit() override {
     TTestForm::CalcInit();
-    Model->Shafts.push_back(std::make_unique<TShaft>(0, "Rotor", Ndes, Inertia));
-    Shaft = Model->Shafts.back().get();
+    Model()->Shafts.push_back(std::make_unique<TShaft>(0, "Rotor", Ndes, Inertia));
+    Shaft = Model()->Shafts.back().get();
     Shaft->FreePwr = true;
     return true;
   }
@@ -93,11 +94,11 @@ class TRotorForm : public TTestForm {
   bool DefineStatesAndErrorsDP(TCalcMode) override { return Free(); }
   bool Calc(TCalcMode Mode) override {
     TVyncompform::Calc(Mode);
-    Shaft->SetTQaccFP(K * (Ncmd(Model->TransTime) - Shaft->Nt));
+    Shaft->SetTQaccFP(K * (Ncmd(Model()->TransTime) - Shaft->Nt));
     return true;
   }
   bool CalcAdditionalOutput(TCalcMode Mode, bool Converged) override {
-    if (Converged && Record) Samples.push_back({Mode, Model->TransTime, Shaft->Nt});
+    if (Converged && Record) Samples.push_back({Mode, Model()->TransTime, Shaft->Nt});
     return true;
   }
   bool StepTime(double) override {
@@ -126,8 +127,8 @@ class TDesignTargetForm : public TTestForm {
   double Found = 0;
   std::vector<double> FailAt;  // times (points) at which its iteration fails
   bool DefineStatesAndErrorsDP(TCalcMode) override {
-    Model->AddState(S, CompNameText(), "design input");
-    Model->AddError(E, CompNameText(), "design target");
+    Model()->AddState(S, CompNameText(), "design input");
+    Model()->AddError(E, CompNameText(), "design target");
     return true;
   }
   bool DefineStatesAndErrors(TCalcMode) override {
@@ -136,11 +137,11 @@ class TDesignTargetForm : public TTestForm {
   }
   bool Calc(TCalcMode Mode) override {
     TVyncompform::Calc(Mode);
-    if (S > 0 && Model->DPiterState != dpDPfound) {
+    if (S > 0 && Model()->DPiterState != dpDPfound) {
       for (double t : FailAt)
-        if (std::abs(t - Model->TransTime) < 1e-9) return false;
-      const double x = Model->State(S);
-      Model->Error(E) = x * x - Target * Target;
+        if (std::abs(t - Model()->TransTime) < 1e-9) return false;
+      const double x = Model()->State(S);
+      Model()->Error(E) = x * x - Target * Target;
       Found = x;
     }
     return true;
@@ -150,23 +151,20 @@ class TDesignTargetForm : public TTestForm {
   int S = 0, E = 0;
 };
 
-// A row as the tables get it.
+// A row of a result table: its comment and its point or time (NaN when empty).
 struct TRow {
-  bool Series;  // the series or transient table's writer (WriteTransTableOutput)
   std::string Comment;
-  TCalcMode Mode;
   double Time;
-  bool Force;
 };
 
 struct TRunModel {
+  TTableFolders Folders;  // the result tables' files live (and go) with the model
   TModelBuilder B;
   TModelform& M = B.M;
   TXmlDocument Doc;
   TLagForm* Lag = nullptr;
   TRotorForm* Rotor = nullptr;
   TDesignTargetForm* Target = nullptr;
-  std::vector<TRow> Rows;
 
   explicit TRunModel(bool WithDesignTarget = false) {
     VyncompformRegistry().RegisterClass<TLagForm>("TLagForm");
@@ -177,17 +175,6 @@ struct TRunModel {
     Lag = &B.Form<TLagForm>(B.Add("Lag", "TLagForm", {}, ctNoLink));
     if (WithDesignTarget)
       Target = &B.Form<TDesignTargetForm>(B.Add("Target", "TDesignTargetForm", {}, ctNoLink));
-    M.OnWriteStStTableOutput = [this](bool, const std::string& Comment, TCalcMode Mode) {
-      Rows.push_back({false, Comment, Mode, M.TransTime, false});
-    };
-    // The series and transient table: a row at every output time, or when forced.
-    M.OnWriteTransTableOutput = [this](const std::string& Comment, TCalcMode Mode, bool Force) {
-      if (!Force && !TransTableOutputPointDue(M)) return true;
-      Rows.push_back({true, Comment, Mode, M.TransTime, Force});
-      M.PrevOutPutTime = M.TransTime;
-      M.FirstSeriesPoint = false;
-      return true;
-    };
     Doc.LoadFromString(
         "<Project><ReferenceModel><Config ID=\"c\">"
         "<Case ID=\"DP\" Mode=\"Design\"/><Case ID=\"DPS\" Mode=\"Design Series\"/>"
@@ -200,12 +187,27 @@ struct TRunModel {
     for (TXmlNode Case : Doc.Root().NodeByName("ReferenceModel").NodeByName("Config").Elements())
       if (Case.AttributeByName("ID") == ID) M.SetFocusedXmlNode(Case);
   }
-  // The rows' times of one table.
-  std::vector<double> RowTimes(bool Series) const {
+  // The rows of the steady-state (design points, steady states, series) or transient table.
+  std::vector<TRow> Rows(bool Transient) const {
+    TVynTable& T = Transient ? M.OutputDataModule->TransOutputTable
+                             : M.OutputDataModule->StStOutputTable;
+    std::vector<TRow> R;
+    if (!T.Active() && !T.Open()) return R;
+    const int Comment = T.FindField("Comment");
+    const int Time = T.FindField(Transient ? "Time" : "Point");
+    for (T.First(); !T.Eof(); T.Next())
+      R.push_back({T.AsString(Comment), T.IsNull(Time) ? std::nan("") : T.AsFloat(Time)});
+    return R;
+  }
+  std::vector<double> RowTimes(bool Transient) const {
     std::vector<double> t;
-    for (const TRow& R : Rows)
-      if (R.Series == Series) t.push_back(R.Time);
+    for (const TRow& R : Rows(Transient)) t.push_back(R.Time);
     return t;
+  }
+  std::vector<std::string> RowComments(bool Transient) const {
+    std::vector<std::string> c;
+    for (const TRow& R : Rows(Transient)) c.push_back(R.Comment);
+    return c;
   }
 };
 

@@ -10,22 +10,11 @@
 #include <vector>
 
 #include "eqform.h"
+#include "model/vynctrl.h"
 #include "runfixture.h"
 
 namespace vyn::modeltest {
 namespace {
-
-// An active input time table ending at End (as a control component's or the flight conditions').
-class TTimeTableForm : public TTestForm, public ITransientInput {
- public:
-  using TTestForm::TTestForm;
-  std::string ClassName() const override { return "TTimeTableForm"; }
-  double End = 0.98;
-  bool TransientInputEndTime(double& EndTime) const override {
-    EndTime = End;
-    return true;
-  }
-};
 
 // The samples of the transient itself (the stabilised start included).
 std::vector<TSample> TransientSamples(const std::vector<TSample>& All) {
@@ -62,18 +51,18 @@ TEST(Transient, RunEndsAtTheFirstPointAtOrBeyondTheEnd) {
     SCOPED_TRACE(c.Tmax);
     TRunModel m;
     m.FocusCase("TR");
-    m.M.Options.dtoutput = 0.05;
+    m.M.Options.Output.dtoutput = 0.05;
     m.M.Options.Tmax = c.Tmax;
     if (c.SeriesEnd > 0) {
-      VyncompformRegistry().RegisterClass<TTimeTableForm>("TTimeTableForm");
-      m.B.Form<TTimeTableForm>(m.B.Add("Table", "TTimeTableForm", {}, ctNoLink)).End =
-          c.SeriesEnd;
+      // A control component's active time table, its last row at SeriesEnd.
+      TCtrlForm& Ctrl = m.B.Form<TCtrlForm>(m.B.Add("Ctrl", "TCtrlForm", {}, ctNoLink));
+      Ctrl.TransGrid().SetRowCount(3);
+      Ctrl.TransGrid().SetDValues(0, 1, 0);
+      Ctrl.TransGrid().SetDValues(0, 2, c.SeriesEnd);
+      Ctrl.TransEnable().SetChecked(true);
     }
     RunTransient(m);
     ExpectTimes(m.RowTimes(true), Grid(0, 0.05, 21));
-    ASSERT_FALSE(m.Rows.empty());
-    EXPECT_EQ(m.Rows[1].Mode, cmTransInitStSt);  // after the design point's row
-    EXPECT_EQ(m.Rows.back().Mode, cmTransient);
     EXPECT_EQ(m.Rotor->InitTransientCalls, 1);
     EXPECT_EQ(m.M.StatusText().rfind("Transient completed in: ", 0), 0u) << m.M.StatusText();
     EXPECT_EQ(m.M.SimError(), seNone);
@@ -226,58 +215,18 @@ TEST(Transient, TimeHistoryOfShaftsLagsAndComponents) {
   EXPECT_EQ(M.t_newtimestepstart, 1.19);
 }
 
-TEST(Transient, OutputTimes) {
-  TModelform M;
-  M.StartTime = 0;
-  M.Options.dtoutput = 0.1;
-  M.dt = 0.02;
-  // Steps of 0.02: the first time, then every 0.1, each once.
-  M.PrevOutPutTime = -1e20;
-  std::vector<double> Written;
-  for (int i = 0; i <= 25; ++i) {
-    M.TransTime = i * 0.02;
-    for (int Twice = 0; Twice < 2; ++Twice)
-      if (TransTableOutputPointDue(M)) {
-        Written.push_back(M.TransTime);
-        M.PrevOutPutTime = M.TransTime;
-      }
-  }
-  ExpectTimes(Written, Grid(0, 0.1, 6));
-
-  struct TCase {
-    double Prev, Time;
-    bool Decreased, Due;
-  };
-  const TCase Cases[] = {
-      {0.25, 0.3 - 1e-5, false, true},   // on the grid within dt/1000 below it
-      {0.25, 0.3 + 1e-5, false, true},   // ... and above it
-      {0.25, 0.3 - 1e-4, false, false},  // not on the grid
-      // Reduced steps from 1.0 (maintained 0.1 s, dt 0.0125): each written up to 1.1 + 1.001 dt.
-      {1.0, 1.0125, true, true},
-      {1.1, 1.1125, true, true},
-      {1.1125, 1.125, true, false},
-      {1.0, 1.0125, false, false},
-  };
-  for (const TCase& c : Cases) {
-    M.dt = c.Decreased || c.Time > 1 ? 0.0125 : 0.02;
-    M.t_newtimestepstart = 1.0;
-    M.Options.ShowDecreasedTimeSteps = c.Decreased;
-    M.PrevOutPutTime = c.Prev;
-    M.TransTime = c.Time;
-    EXPECT_EQ(TransTableOutputPointDue(M), c.Due) << c.Prev << " " << c.Time;
-  }
-}
-
 TEST(Transient, SteadyStateSeries) {
   TRunModel m;
   m.FocusCase("SSS");
   m.M.Options.Tmax = 3;
   m.M.Options.dtdef = 1;
-  m.M.Options.dtoutput = 1;
+  m.M.Options.Output.dtoutput = 1;
   m.Lag->Input = [](double Point) { return 0.1 * Point; };
   m.M.Transient_or_StStSeriesCalc(cmStStSeries, false, true, false, false);
-  ExpectTimes(m.RowTimes(true), {0, 1, 2, 3});
-  EXPECT_EQ(m.Rows.back().Mode, cmStStSeries);
+  // The series' rows go to the steady-state table, after the design point's.
+  const std::vector<double> Rows = m.RowTimes(false);
+  ASSERT_EQ(Rows.size(), 5u);
+  ExpectTimes({Rows.begin() + 1, Rows.end()}, {0, 1, 2, 3});
   // Every point a steady state: the lag passes its input.
   int Points = 0;
   for (const TSample& s : m.Lag->Samples)
@@ -345,7 +294,7 @@ TEST(Transient, FailedPointEndsAnUnattendedRun) {
     TRunModel m;
     m.FocusCase("TR");
     m.M.Options.Tmax = 1;
-    m.M.Options.dtoutput = 0.05;
+    m.M.Options.Output.dtoutput = 0.05;
     m.M.Options.DebugOutput = true;
     m.M.Options.IterOptions.Njacmax = 4;
     VyncompformRegistry().RegisterClass<TEqForm>("TEqForm");
@@ -359,13 +308,12 @@ TEST(Transient, FailedPointEndsAnUnattendedRun) {
         if (M.TransTime > 0.1 - 1e-9 && M.ijacobian >= 2) M.ModelProgressBox.CancelBtnClick();
       };
     M.Transient_or_StStSeriesCalc(cmTransient, false, false, true, true);
-    std::vector<double> Times = m.RowTimes(true);
-    if (!Cancel) {
-      ASSERT_EQ(m.Rows.back().Comment, "Transient  - Iter.Error");
-      EXPECT_TRUE(m.Rows.back().Force);
-      Times.pop_back();
+    if (Cancel) {
+      ExpectTimes(m.RowTimes(true), {0, 0.05});
+    } else {
+      ExpectTimes(m.RowTimes(true), {0, 0.05, 0.1});
+      EXPECT_EQ(m.RowComments(true).back(), "Transient  - Iter.Error");
     }
-    ExpectTimes(Times, {0, 0.05});
     EXPECT_EQ(M.SimError(), Cancel ? seAbort : seIter);
     for (const TMessageRecord& R : m.B.Msgs->Messages())
       EXPECT_EQ(R.Text.find("Attempt continued calculation"), std::string::npos);
