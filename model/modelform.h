@@ -582,8 +582,6 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   std::function<void()> OnShowConvergence;
   // Shows the iteration options form modally; true when closed with OK.
   std::function<bool()> OnEditIterOptions;
-  // A component asked for a recalculation: the intermediate point's table row.
-  std::function<void(TCalcMode Mode)> OnWriteIntermediatePoint;
 
   // ---- what the run drivers ask of the report and the project tree ---------------------------
   // Each is optional: without it the step is left out.

@@ -636,8 +636,16 @@ bool TModelform::CalcNewState(TCalcMode ACalcMode, bool ShowProgressBox) {
       Ok = true;
       break;
     }
+    // A component asked for the point before its recalculation to be kept as a row (the
+    // series' output time stays where it was).
     if (Options.StStOutput && HiddenRunTableOutput) {
-      if (OnWriteIntermediatePoint) OnWriteIntermediatePoint(ACalcMode);
+      if (ACalcMode == cmSteadyState) {
+        WriteStStTableOutput(false, OPointCommentString(""), cmSteadyState);
+      } else if (ACalcMode == cmStStSeries && AtTransTableOutputPoint()) {
+        const double KeptOutPutTime = PrevOutPutTime;
+        WriteTransTableOutput(OPointComment, cmStStSeries, false);
+        PrevOutPutTime = KeptOutPutTime;
+      }
       HiddenRunTableOutput = false;
     }
   }

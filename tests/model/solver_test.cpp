@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "eqform.h"
+#include "outputfixture.h"
 
 namespace vyn::modeltest {
 namespace {
@@ -497,10 +498,11 @@ TEST(Solver, TransientStepHalving) {
 }
 
 TEST(Solver, RecalculationAndPointComment) {
+  TTableFolders Folders;
   TEqModel m(1, SquareRoot2);
+  m.M.EnsureOutputTablesDefined(true);
   m.M.OPointComment = "Take-off";
-  int Recalcs = 0, Written = 0;
-  m.M.OnWriteIntermediatePoint = [&](TCalcMode) { ++Written; };
+  int Recalcs = 0;
   m.Eq->Accept = [&](const double*) {
     // A component replaces the comment in its first calculation; the recalculation pass puts
     // the point's own comment back in front.
@@ -519,8 +521,12 @@ TEST(Solver, RecalculationAndPointComment) {
   };
   ASSERT_TRUE(m.M.CalcNewState(cmSteadyState, false));
   EXPECT_EQ(Recalcs, 1);
-  EXPECT_EQ(Written, 1);
   EXPECT_EQ(m.M.OPointComment, "Take-off Limiter active");
+  // The point before the recalculation is kept as a row, with the comment it had then.
+  TVynTable& T = m.M.OutputDataModule->StStOutputTable;
+  ASSERT_EQ(T.RecordCount(), 1);
+  T.First();
+  EXPECT_EQ(T.AsString(T.FindField("Comment")), "Limiter active");
 }
 
 TEST(Solver, ProgressBoxCaptions) {
