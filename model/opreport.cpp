@@ -338,7 +338,9 @@ void TModelform::InitReportAndABCD() {
                                          TUnitSystem Us) {
     AddCompositionToOutputLines(Station, GC, Us);
   };
-  OnGenerateABCD = [this] { return GenerateABCD(cmStStSeries); };
+  // Both ask after a converged point, whose mode is the one the model returns to.
+  OnGenerateABCD = [this] { return GenerateABCD(CalcMode); };
+  OnGenerateOPreport = [this] { GenerateOPreport(); };
 }
 
 }  // namespace vyn

@@ -231,16 +231,18 @@ TEST(LinearModel, TwoShaftsReproduceTheKnownMatricesWithEitherDifferences) {
   }
 }
 
-TEST(LinearModel, RunAsksThroughItsOptionsAndSeriesRowsLineariseFirst) {
-  TLinModel L;
-  EXPECT_FALSE(L.M.DoGenerateABCD);
-  L.M.Options.ABCD.Generate = true;
-  ASSERT_TRUE(L.M.Calc(cmSteadyState));
-  EXPECT_TRUE(L.M.DoGenerateABCD);  // every evaluation takes the run's wish
-  // The series row's hook linearises the point before the row.
-  ASSERT_TRUE(L.M.OnGenerateABCD());
-  ExpectKnownMatrices(*L.M.ABCD, 3);
-  EXPECT_EQ(L.M.CalcMode, cmStStSeries);
+TEST(LinearModel, RunAsksThroughItsOptionsAndTheHookReturnsToThePointsMode) {
+  for (TCalcMode Mode : {cmSteadyState, cmStStSeries}) {
+    TLinModel L;
+    EXPECT_FALSE(L.M.DoGenerateABCD);
+    L.M.Options.ABCD.Generate = true;
+    ASSERT_TRUE(L.M.CalcNewState(Mode, false));
+    EXPECT_TRUE(L.M.DoGenerateABCD);  // every evaluation takes the run's wish
+    // The run drivers and the series row ask through the hook after the converged point.
+    ASSERT_TRUE(L.M.OnGenerateABCD());
+    ExpectKnownMatrices(*L.M.ABCD, 3);
+    EXPECT_EQ(L.M.CalcMode, Mode);
+  }
 }
 
 TEST(LinearModel, FailuresLeaveTheModelAsItWas) {
