@@ -99,7 +99,7 @@ bool TModelform::Calc(TCalcMode Mode) {
       if (!GuardedCall(C, "CalcListEnd", seCalcListEnd, true, false, &TVyncompform::CalcListEnd,
                        Mode))
         return false;
-    if (Mode == cmDesign && Options.ModelAutoResetToDesign && OnChangeStatus)
+    if (Mode == cmDesign && ModelAutoResetToDesign() && OnChangeStatus)
       OnChangeStatus(true, ctInput);
   } catch (const std::exception& E) {
     SetSimerror(seModelCalc);

@@ -1,5 +1,11 @@
 #include "model/modelform.h"
 
+#include "model/options/flycon.h"
+#include "model/options/genoptions.h"
+#include "model/options/outpopt.h"
+#include "model/options/projectoptions.h"
+#include "model/options/runoptions.h"
+
 #include <algorithm>
 
 #include "support/strutils.h"
@@ -86,6 +92,7 @@ TWindowClassRegistry& WindowClassRegistry() {
 TModelform::TModelform() {
   ResetDesignState();
   FStatusText.reserve(128);  // the solver's step text is written into this storage
+  CreateSubForms();
 }
 
 TModelform::~TModelform() {
@@ -93,6 +100,7 @@ TModelform::~TModelform() {
   CalcList.clear();
   InletList.clear();
   FModelBox.clear();
+  FreeSubForms();
 }
 
 // ---- the model panel --------------------------------------------------------------------------
@@ -561,7 +569,7 @@ bool TModelform::ResetGlobalModelParameters(TCalcMode Mode) {
   if (Mode != cmGenerateABCD && FlightConditions &&
       !FlightConditions->SetAmbConditions(Mode, TransTime))
     return false;
-  if (Mode <= cmDesign && Options.ModelAutoResetToDesign && FlightConditions)
+  if (Mode <= cmDesign && FlightConditions && ModelAutoResetToDesign())
     FlightConditions->ResetToDesign();
   for (auto& S : Shafts) {
     S->Pabsorbed = 0;

@@ -100,6 +100,62 @@ struct TModelCoreOptions {
   bool LogErrorsinTextReport = true, AutoErrorLogPopup = true, ReportAutoClear = true;
   bool StStOutput = true;               // steady-state rows are written
   std::string SecurityMarking;          // project's security marking, empty for none
+
+  // ==== Kept in step by the option forms of model/options (TGenOptions, TTransoptions, ==========
+  // ==== TThermoDynOptionsForm, TOutputOptions, TProjectOptions) ===================================
+  // General options ("GenOptions"). ModelAutoResetToDesign above is their "Auto reset OD input to
+  // DP" (AutoDesReset); read it through TModelform::ModelAutoResetToDesign(), which also weighs
+  // the case type and EnforceResetODtoDP.
+  bool PreserveOrgInputData = true;     // "Set controlled values back to original after simulation run"
+  bool CalcMapSFsinDPcases = false;     // "Calculate map scaling factors in Design Point cases"
+  bool ReinitModelCaseTypeChanged = true;
+  bool AutoInitOD = true;               // "Automatically initialize for OD calculation"
+  bool ConfirmDPpriortoDP = false;      // "Confirm DP calculation before OD calculation"
+  bool DPreset = false;                 // "Reset (change) DP input to DP iteration end result"
+  bool DPresetConfirm = true;           // "Confirm DP input reset"
+  bool WarnForDeprecatedComps = true;
+  // Transient options ("TransOptions").
+  double Tmax = 1e20;                   // s, end of a series or transient
+  double dtoutput = 0.2;                // s, output interval
+  bool ShowDecreasedTimeSteps = true;   // rows also at reduced steps
+  bool AlwaysDefStartTime = false;      // every run starts at tstartdef
+  bool ShowStartTimeDlg = true;         // ask for the start time
+  bool ResetDesignOnerror = true;       // states back to the design point after a failed point
+  bool DPstateReset = false;            // design point series: states to 1 before each step
+  // Thermodynamic options ("ThermoDynOptions").
+  bool RealGas = true;                  // real gas effects in the map correction parameters
+  // Output options ("OutpOptions"), what the table writer, the report and the output gathering read.
+  struct TOutputCore {
+    bool DesignOutput = true, DPTableOutConfirm = false, DtableAuto = true;
+    bool AddBreakAfterInitDesignBeforeStSt = false, InitDPTableOutConfirm = false;
+    bool TransTableAuto = true, StartSeriesAdd = false;
+    bool SSTabOutConfirm = false, SStableAuto = true;
+    bool StStComment = false, StStSeriesComment = false, DesignComment = true, TransientComment = false;
+    bool TableClearSaveAsConfirm = true, CaseNodeNumberToComment = false;
+    bool UserdefinedTextToComment = false;
+    int UserSpecCommentItem = 0;        // 0: UserSpecComment, 1: the simulation time stamp
+    std::string UserSpecComment;
+    bool ReportAppend = false, NoEmptyComps = true, AutoReport = false, ConfirmSaveOnexit = true;
+    bool StationTable = true, CompOutput = false, CalcExpr = true, GlobalPerf = true, AmbCond = true;
+    bool ParamIDFromCompName = false;   // output IDs from component names instead of numbers
+    bool GC_FAR = false;                // "FAR" with every composition output
+    bool ConcInVolume = false;          // composition outputs in Vol% (else Mass%)
+    std::array<bool, GasCount> Species{};  // species output with every composition, TGas order
+    // System performance outputs.
+    bool Owf = false, Ow = false, Oatot = false, Oopr = false, Oa0 = false, Oa1 = false,
+         Otsfc = false, Ofn = false, Ofg = false, Ord = false, Oinstalled = false,
+         ODspill = false, ODaftbody = false, Opwshaftsfc = false, Opwshaft = false;
+    bool DebugOutput = false, DebugOutputConfirm = false;
+    bool ChemEqCalc = true;             // stop on and report chemical-equilibrium errors
+  } Output;
+  // Project options (the project's "Options").
+  bool PropChangesToChilds = true, ConfirmPropChanges = true, WarnInconsistentMapData = true;
+  bool AdvancedCompOptions = false;     // "Show advanced model equation controls options"
+  bool EncryptOnSave = false, UseDefPass = false;
+  bool SaveOutpTables = false;
+  bool AutoCfgSave = false, AutoCaseSave = false, ShowNodeIndex = true;
+  std::string ProjectName;
+  // ==== end of the option forms' block ===========================================================
 };
 
 // The model's simulation progress box: the base box's bar is the series (or time) progress, and two
@@ -124,6 +180,16 @@ struct TCalcColValues {
   double& operator()(int i) { return v[i - 1]; }
   double operator()(int i) const { return v[i - 1]; }
 };
+
+// The option forms and the flight conditions form (model/options), owned by the model.
+class TIteroptions;
+class TTransoptions;
+class TThermoDynOptionsForm;
+class TGenOptions;
+class TOutputOptions;
+class TProjectOptions;
+class TFormFlyCon;
+class IOutputTableServices;
 
 class TModelform : public TWindowClass {
  public:
@@ -382,6 +448,64 @@ class TModelform : public TWindowClass {
   std::function<bool()> OnSeriesCaseType;
 
   TVynsimProgrbox ModelProgressBox;
+
+  // ==== Option forms and flight conditions (model/options, modelsubforms.cpp) ====================
+  // Created with the model (CreateSubForms) and freed with it; FlightConditions above points at
+  // FlightConditionsForm unless someone installs other conditions. Each form keeps Options in step
+  // with its fields.
+  std::unique_ptr<TOutputOptions> OutpOptions;
+  std::unique_ptr<TThermoDynOptionsForm> ThermoDynOptions;
+  std::unique_ptr<TGenOptions> GenOptions;
+  std::unique_ptr<TTransoptions> TransOptions;
+  std::unique_ptr<TIteroptions> IterOptions;
+  std::unique_ptr<TFormFlyCon> FlightConditionsForm;
+  std::unique_ptr<TProjectOptions> ProjectOptions;
+  void CreateSubForms();
+  // Frees them in the order output, thermodynamic, general, transient, iteration options, flight
+  // conditions, project options.
+  void FreeSubForms();
+
+  // stDP for no case type, design and design series cases; stOD for the others.
+  TSimulationType SimulationType() const;
+  // The focused project node is a "Case".
+  bool IsCase() const;
+  // Whether off-design input is reset to design automatically: always with EnforceResetODtoDP,
+  // never in off-design cases, otherwise as the general options' "Auto reset OD input to DP".
+  bool ModelAutoResetToDesign() const;
+  // A case control component is present and active (asked through OnCaseControlActive).
+  bool CaseControlActive() const { return OnCaseControlActive && OnCaseControlActive(); }
+  // Set by the flight conditions when the time enters a table segment marked with a break; the
+  // table writer puts a break row before the next result row and clears it.
+  bool AutoBreakPending = false;
+  // The output options' component settings as "Name=True"/"Name=False" (Apply Changes).
+  std::vector<std::string> CentralOutputOptions;
+  // Answers 0 when there are no result tables; otherwise what OnModelUnitsChanged answers (mrOk,
+  // mrCancel or mrIgnore).
+  int ModelUnitsChangedAction(const std::string& GoBackString);
+  // Gives every field of an option form whose XML tag is not 101 and that is not read-only the
+  // handler OnOptionFieldXmlWriteValueChanged (changes then reach child configurations).
+  void SetFldFormNumFldChangedHandler(TFieldForm& AFldForm);
+
+  // Services of the project tree, the output data module, the case controls and the convergence
+  // monitor that the option forms call; unset means "not available" (nothing happens).
+  std::function<bool()> OnCaseControlActive;
+  std::function<int(const std::string& GoBackString)> OnModelUnitsChanged;
+  std::function<void(TCfgReadComponentSet Parts)> OnRevertOptionsSetToParent;
+  std::function<void(TFieldForm& OptionsForm, TCfgReadComponent Part)> OnCopyOptionsSetToParent;
+  std::function<void(TControlBase* Sender, TXmlNode Node)> OnOptionFieldXmlWriteValueChanged;
+  // CheckOrSetTransInputState / CheckOrSetDeteriorationState: with DoSet false 0 none active,
+  // 1 all active, 2 some; with DoSet true sets all to ToValue.
+  std::function<int(bool DoSet, bool ToValue)> OnCheckOrSetTransInputState;
+  std::function<int(bool DoSet, bool ToValue)> OnCheckOrSetDeteriorationState;
+  std::function<void()> OnResetConvergenceGrid;
+  // The window caption follows the project options (file name, four blanks, security marking).
+  std::function<void(const std::string& SecurityMarking)> OnSecurityMarkingChanged;
+  // The output data module as the option forms use it (not owned).
+  IOutputTableServices* OutputTableServices = nullptr;
+  // The model demands security markings: the project options keep OK disabled until all three
+  // are filled.
+  bool DoEnforceSecureMarkings = false;
+  // ==== end of the option forms' block ===========================================================
 
  private:
   bool InCalcList(const TVyncomp* C) const;

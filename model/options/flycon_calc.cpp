@@ -1,0 +1,314 @@
+// The calculation side of the flight conditions form: the conditions handed to each evaluation
+// (with the table interpolated in time and its break marks), the reset of the off-design set to
+// the design set, the inputs kept and restored around runs driven by a case control, the ambient
+// outputs, the report section, and the inputs offered by name.
+#include <algorithm>
+#include <bitset>
+#include <cmath>
+
+#include "kernel/thermo/atmosphere.h"
+#include "model/options/flycon.h"
+#include "support/strutils.h"
+
+namespace vyn {
+
+namespace {
+
+int TableModelType(const std::string& S) {
+  if (S == "ISA") return 0;
+  if (S == "ISA+C") return 1;
+  return 2;
+}
+
+// The published values in declaration order: design values ("__") are clamped to their field's
+// bounds when written, off-design ones ("_") are written as given.
+constexpr const char* FlyConProperties[] = {"__Mach", "__Zp", "__dTs", "__Vt", "__Vc", "_Ps", "_Ts"};
+
+}  // namespace
+
+// ---- conditions for a calculation -----------------------------------------------------------------
+
+bool TFormFlyCon::CheckConditions(const TAmbConditions& Amb, const char* SetName) const {
+  const std::pair<const char*, double> Values[] = {{"Zp", Amb.Zp},   {"dTs", Amb.dTs}, {"Ps", Amb.Ps},
+                                                   {"Ts", Amb.Ts},   {"Rho", Amb.Rho}, {"Pt", Amb.Pt},
+                                                   {"Tt", Amb.Tt},   {"Mach", Amb.Mach}, {"Vt", Amb.Vt},
+                                                   {"Vc", Amb.Vc}};
+  for (const auto& [Name, V] : Values)
+    if (!std::isfinite(V)) {
+      MessageDlg(std::string("Invalid ") + SetName + " ambient condition: " + Name + " is not a number (" +
+                     FloatToStr(V) + ")\r\nin " + IDstr(),
+                 TMsgDlgType::mtError, mbOK, 0);
+      return false;
+    }
+  for (double C : Amb.Composition)
+    if (!std::isfinite(C)) {
+      MessageDlg(std::string("Invalid ") + SetName + " ambient condition: the humid air composition is not a number"
+                                                     "\r\nin " + IDstr(),
+                 TMsgDlgType::mtError, mbOK, 0);
+      return false;
+    }
+  return true;
+}
+
+bool TFormFlyCon::SetAmbConditions(TCalcMode CalcMode, double AtTime) {
+  if (CalcMode > cmSteadyState && CalcMode != cmGenerateABCD && TransEnable->Enabled() && TransEnable->Checked()) {
+    try {
+      if (!TransGrid->CalcTimeRowAtTime(AtTime)) return false;
+      const std::vector<double>& R = TransGrid->TimeRow;
+      TAmbConditions Row = OffDesignAmbConditions;
+      Row.Zp = R[1];
+      Row.dTs = R[2];
+      Row.Ps = R[3];
+      Row.Ts = R[4];
+      Row.Rho = R[5];
+      Row.Pt = R[6];
+      Row.Tt = R[7];
+      Row.Mach = R[8];
+      Row.Vt = R[9];
+      Row.Vc = R[10];
+      SetFields(Row, OffDesign.Fields);
+      int Type = TableModelType(TransGrid->TimeRowStrings[11]);
+      int row2 = 0;
+      double Fraction = 0;
+      if (!TransGrid->GetInterpPars(0, true, AtTime, row2, Fraction)) return false;
+      // Between a row of one type and a row of another the more general model applies.
+      if (row2 > 0) Type = std::max(Type, TableModelType(TransGrid->Cells(11, row2)));
+      OffDesign.AtmosModelType->SetItemIndex(Type);
+      if (TModelform* M = Model())
+        if (!M->AutoBreakPending && LastBreakRow != row2 - 1 && SameText(TransGrid->TimeRowStrings[12], "TRUE")) {
+          M->AutoBreakPending = true;
+          LastBreakRow = row2 - 1;
+        }
+    } catch (const std::exception&) {
+      return false;
+    }
+  }
+  RefreshOffDesignCond();
+  RefreshDesignCond();
+  const bool OffDesignMode = CalcMode >= cmSteadyState;
+  const TConditionControls& C = OffDesignMode ? OffDesign : Design;
+  const TAmbConditions& Set = OffDesignMode ? OffDesignAmbConditions : DesignAmbConditions;
+  // Above 80 km the atmosphere could not be computed (the routine said so): the set still holds
+  // the conditions of an earlier altitude, which must not reach the components as if they were
+  // those asked for.
+  if (!(OffDesignMode ? FOffDesignOk : FDesignOk)) return false;
+  if (!CheckConditions(Set, OffDesignMode ? "off-design" : "design")) return false;
+  AmbConditions = Set;
+  Hummperc = C.HumMassPerc->Value();
+  Humvperc = C.HumVolPerc->Value();
+  Humrperc = C.HumRelPerc->Value();
+  Hummpercliq = AmbConditions.Composition[gtH2Ol] * 100;
+  return true;
+}
+
+void TFormFlyCon::ResetToDesign() {
+  RefreshDesignCond();
+  OffDesignAmbConditions = DesignAmbConditions;
+  SetFields(OffDesignAmbConditions, OffDesign.Fields);
+  OffDesign.AtmosModelType->SetItemIndex(Design.AtmosModelType->ItemIndex());
+  OffDesign.SpeedType->SetItemIndex(Design.SpeedType->ItemIndex());
+  OffDesign.HumiditySpec->SetItemIndex(Design.HumiditySpec->ItemIndex());
+  InitializeControlStates();
+  switch (Design.HumiditySpec->ItemIndex()) {
+    case 0:
+      OffDesign.HumMassPerc->SetValue(Design.HumMassPerc->Value());
+      break;
+    case 1:
+      OffDesign.HumVolPerc->SetValue(Design.HumVolPerc->Value());
+      break;
+    case 2:
+      OffDesign.HumRelPerc->SetValue(Design.HumRelPerc->Value());
+      break;
+    default:
+      break;
+  }
+  RefreshOffDesignCond();
+  LastBreakRow = -1;
+}
+
+// ---- inputs kept around runs driven by a case control ----------------------------------------------
+
+namespace {
+// Design fields are those drawn in the design-input colour.
+template <class F>
+void ForNumFields(TFieldForm& Form, bool DesignFields, F&& Do) {
+  for (const auto& C : Form.Components())
+    if (auto* N = dynamic_cast<TNumFld*>(C.get()); N && (N->FontColor() == CaseFontColor(stDP)) == DesignFields)
+      Do(*N);
+}
+}  // namespace
+
+bool TFormFlyCon::CalcInit() {
+  TModelform* M = Model();
+  if (!M || !M->RunTimeCaseControlActive || !M->Options.PreserveOrgInputData) return true;
+  ForNumFields(*this, M->SimulationType() == stDP, [](TNumFld& F) { F.SetRefValue(F.Value()); });
+  return true;
+}
+
+bool TFormFlyCon::CalcStart(TCalcMode /*CalcMode*/) {
+  TModelform* M = Model();
+  if (!M || !M->RunTimeCaseControlActive || !M->Options.PreserveOrgInputData) return true;
+  if (M->SimulationType() == stOD) ForNumFields(*this, false, [](TNumFld& F) { F.SetRefValue(F.Value()); });
+  return true;
+}
+
+bool TFormFlyCon::CalcFinish(TCalcMode /*CalcMode*/) {
+  TModelform* M = Model();
+  if (!M || !M->RunTimeCaseControlActive || !M->Options.PreserveOrgInputData) return true;
+  // A field whose reference was never set keeps its value.
+  ForNumFields(*this, M->SimulationType() == stDP, [](TNumFld& F) { F.SetValueToRefValue(); });
+  return true;
+}
+
+// ---- output and report ----------------------------------------------------------------------------
+
+void TFormFlyCon::OutputDataTo(TOutputTarget OutputTarget) {
+  if (!OnAddToOutput) return;
+  const TUnitSystem Us = FlyConUnitSystem();
+  const TAmbConditions& A = AmbConditions;
+  const auto Out = [&](TCheckFld* Box, const char* Name, double Value, TParType Kind) {
+    if (Box->Checked()) OnAddToOutput(OutputTarget, Name, Value, Kind, Us);
+  };
+  Out(Ozp, "Zp", A.Zp, ptZp);
+  Out(Odts, "dTsa", A.dTs, ptTemp);
+  Out(Ops, "Psa", A.Ps, ptPress);
+  Out(Ots, "Tsa", A.Ts, ptTemp);
+  Out(Orho, "Rhoa", A.Rho, ptRho);
+  Out(Omach, "Macha", A.Mach, ptRatio);
+  Out(Ovt, "Vta", A.Vt, ptVelocity);
+  Out(Ovc, "Vca", A.Vc, ptVelocity);
+  if (Opdyn->Checked()) Out(Opdyn, "q", q_at_conditions(A.Mach, A.Ps, A.Ts), ptPress);
+  Out(Opt, "Pta", A.Pt, ptPress);
+  Out(Ott, "Tta", A.Tt, ptTemp);
+  Out(Ohummass, "HumM", Hummperc, ptConcM);
+  Out(OHumvol, "HumV", Humvperc, ptConcV);
+  Out(OHumrel, "Hum.Rel", Humrperc, ptPercent);
+  Out(Ompercliquid, "Mliquid", Hummpercliq, ptPercent);
+  if (OGC->Checked() && OnAddSpecieConcentrations) OnAddSpecieConcentrations(OutputTarget, "a", A.Composition);
+}
+
+void TFormFlyCon::FormDataToLines(TStrings& Lines) {
+  const std::string Dashes(80, '-');
+  const auto Block = [&](const std::string& Title) {
+    Lines.push_back(Dashes);
+    Lines.push_back(" ");
+    Lines.push_back(Title);
+    Lines.push_back(Dashes);
+  };
+  const auto Value = [&](const char* Caption, const char* ParID, TControlBase* Fld) {
+    TEditToLines(Lines, Caption, ParID, *Fld);
+  };
+  const auto ModelCaption = [](const TRadioGrpFld* G) {
+    const int i = G->ItemIndex();
+    return i >= 0 && i < int(G->Items().size()) ? G->Items()[std::size_t(i)] : std::string();
+  };
+  const auto SpeedGiven = [](const TRadioGrpFld* G, const char* M, const char* Vt, const char* Vc) {
+    return std::string(G->ItemIndex() == 1 ? Vt : G->ItemIndex() == 2 ? Vc : M);
+  };
+  Lines.push_back(IDstr());
+  Lines.push_back(std::string(80, '='));
+  Lines.push_back("Atmosphere model: " + ModelCaption(OffDesign.AtmosModelType));
+  Lines.push_back(" ");
+  const TAmbFields& D = Design.Fields;
+  const TAmbFields& O = OffDesign.Fields;
+  Lines.push_back("Design Conditions:");
+  Lines.push_back(Dashes);
+  Value("Pressure Altitude", "Zpdes", D.Zp);
+  Value("Deviation from ISA temperature", "dTsdes", D.dTs);
+  Value("Static Pressure", "Ps0des", D.Ps);
+  Value("Static temperature", "Ts0des", D.Ts);
+  Value("Density", "rho0des", D.Rho);
+  Block("Design Air speed data  (" + SpeedGiven(Design.SpeedType, "Machdes", "Vtdes", "Vcdes") + " was specified):");
+  Value("Mach number", "Machdes", D.Mach);
+  Value("True air speed", "Vtdes", D.Vt);
+  Value("Calibrated air speed", "Vcdes", D.Vc);
+  Block("Design Total free stream conditions:");
+  Value("Total pressure", "Pt0des", D.Pt);
+  Value("Total temperature", "Tt0des", D.Tt);
+  Block("Design Humidity:");
+  Value("Mass percent water", "Hum [m%]", Design.HumMassPerc);
+  Value("Vapour volume percent", "Hum [v%]", Design.HumVolPerc);
+  Value("Relative humidity", "Hum.Res [%]", Design.HumRelPerc);
+  Block("Off-design Conditions:");
+  Value("Pressure Altitude", "Zp", O.Zp);
+  Value("Deviation from ISA temperature", "dTs", O.dTs);
+  Value("Static Pressure", "Ps0", O.Ps);
+  Value("Static temperature", "Ts0", O.Ts);
+  Value("Density", "rho0", O.Rho);
+  Block("Air speed data  (" + SpeedGiven(OffDesign.SpeedType, "Mach", "Vt", "Vc") + " was specified):");
+  Value("Mach number", "Mach", O.Mach);
+  Value("True air speed", "Vt", O.Vt);
+  Value("Calibrated air speed", "Vc", O.Vc);
+  Block("Total free stream conditions:");
+  Value("Total pressure", "Pt0", O.Pt);
+  Value("Total temperature", "Tt0", O.Tt);
+  Block("Humidity:");
+  Value("Mass percent water", "Hum [m%]", OffDesign.HumMassPerc);
+  Value("Vapour volume percent", "Hum [v%]", OffDesign.HumVolPerc);
+  Value("Relative humidity", "Hum.Res [%]", OffDesign.HumRelPerc);
+  const int Rows = TransGrid->DataRowCount();
+  if (Rows > 1 || (Rows == 1 && TransGrid->DValues(2, TransGrid->FixedRows()) > 1e-14)) {
+    Block("Flight conditions transient input data:");
+    std::bitset<256> Columns;
+    for (int c : {0, 1, 2, 3, 4, 8, 9, 10, 11}) Columns.set(std::size_t(c));
+    TransGrid->AddToLines(Lines, Columns, "  ", 12, true);
+  }
+}
+
+// ---- published values by name ---------------------------------------------------------------------
+
+bool TFormFlyCon::PropActive(const std::string& PropName) {
+  if (PropName == "_Ps" || PropName == "_Ts") return OffDesign.AtmosModelType->ItemIndex() == 2;
+  return true;
+}
+
+void TFormFlyCon::GetPropertyList(TStrings& List, const std::string& PropKeyStr) {
+  const std::string Twice = PropKeyStr + PropKeyStr;
+  for (const char* P : FlyConProperties) {
+    const std::string Name = P;
+    if (Name.rfind(PropKeyStr, 0) != 0 || Name.rfind(Twice, 0) == 0 || !PropActive(Name)) continue;
+    List.push_back(Name.substr(PropKeyStr.size()) + " : Double");
+  }
+}
+
+void TFormFlyCon::GetProperties_into_ComboBox(TComboBoxFld& ComboBox, const std::string& PropKeyStr) {
+  TStrings Items;
+  GetPropertyList(Items, PropKeyStr);
+  const std::string Saved = ComboBox.SavedText();
+  ComboBox.SetItems(std::move(Items));
+  ComboBox.SetText(Saved);
+}
+
+TNumFld* TFormFlyCon::GetProperty(const std::string& PropName) const {
+  const std::string Name = Trim(PropName);
+  if (Name == "__Mach") return Design.Fields.Mach;
+  if (Name == "__Zp") return Design.Fields.Zp;
+  if (Name == "__dTs") return Design.Fields.dTs;
+  if (Name == "__Vt") return Design.Fields.Vt;
+  if (Name == "__Vc") return Design.Fields.Vc;
+  if (Name == "_Ps") return OffDesign.Fields.Ps;
+  if (Name == "_Ts") return OffDesign.Fields.Ts;
+  return nullptr;
+}
+
+double TFormFlyCon::GetPropertyValue(const std::string& PropNameText) {
+  TNumFld* F = GetProperty(GetPropNameFromStr(PropNameText));
+  return F ? F->Value() : 0.0;
+}
+
+void TFormFlyCon::SetPropertyValue(const std::string& PropNameText, double Value) {
+  const std::string Name = GetPropNameFromStr(PropNameText);
+  TNumFld* F = GetProperty(Name);
+  if (!F) return;
+  if (Name.rfind("__", 0) == 0) {
+    F->SetValue_inside_MinMax(Value);
+    return;
+  }
+  // Off-design statics are taken as given (a schedule may go beyond what a person may type).
+  const bool Validating = F->Validate();
+  F->SetValidate(false);
+  F->SetValue(Value);
+  F->SetValidate(Validating);
+}
+
+}  // namespace vyn
