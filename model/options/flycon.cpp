@@ -645,6 +645,16 @@ bool TFormFlyCon::FormClose() {
   return TModelOptionForm::FormClose();
 }
 
+void TFormFlyCon::ResetToCreateFormState(bool AlsoIfInvisible) {
+  const bool TableReset = AlsoIfInvisible || ControlIsVisible(TransGrid);
+  TModelOptionForm::ResetToCreateFormState(AlsoIfInvisible);
+  if (!TableReset) return;
+  TransGrid->SetRowCount(TransGrid->FixedRows() + 1);
+  TransGrid->InitRow(TransGrid->FixedRows());
+  RefreshOffDesignCond();
+  TransGridAfterClear();
+}
+
 void TFormFlyCon::CancelbtnClick() {
   UnitsCBoxFld->SetItemIndex(FUnitsAtOpening);
   SetUnits();

@@ -138,6 +138,8 @@ class TFormFlyCon : public TModelOptionForm, public IFlightConditions {
   void FormShow() override;
   void OKbtnClick() override;
   bool FormClose() override;
+  // A reset table holds one row again, the off-design set.
+  void ResetToCreateFormState(bool AlsoIfInvisible) override;
   void ButtonApplyClick();
   void CancelbtnClick();
   void PageControl1Changing(bool& AllowChange);

@@ -1,5 +1,6 @@
 #include "model/options/outpopt.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "model/options/flycon.h"
@@ -426,6 +427,12 @@ void TOutputOptions::CustomReadFromXML(TXmlNode Node) {
 void TOutputOptions::CustomReadFromStream(TReader& Reader) {
   TFieldForm::CustomReadFromStream(Reader);
   UpdateParFormats();
+}
+
+void TOutputOptions::ResetToCreateFormState(bool AlsoIfInvisible) {
+  const bool FormatsReset = AlsoIfInvisible || ControlIsVisible(FormatsNumGrid);
+  TModelOptionForm::ResetToCreateFormState(AlsoIfInvisible);
+  if (FormatsReset) ResetStdFormatsButtonClick();
 }
 
 void TOutputOptions::DebugOutputClick() { DebugOutputConfirm->SetEnabled(DebugOutput->Checked()); }

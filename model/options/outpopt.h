@@ -128,6 +128,8 @@ class TOutputOptions : public TModelOptionForm {
   void OKbtnClick() override;
   void CustomReadFromXML(TXmlNode Node) override;
   void CustomReadFromStream(TReader& Reader) override;
+  // A reset grid of formats holds the standard formats again (not empty cells).
+  void ResetToCreateFormState(bool AlsoIfInvisible) override;
   void InitializeControlStates();
   void DebugOutputClick();
 
