@@ -29,6 +29,13 @@ void PutValue(TNumFld* F, double V) {
   F->SetValue(V);
 }
 
+// A computed value shown beside the input it came from: a difference in the last places (a
+// round trip through the composition) is no change, so the input is not rewritten at every call.
+void PutShownValue(TNumFld* F, double V) {
+  if (std::abs(F->Value() - V) <= 1e-12 * std::max(1.0, std::abs(V))) return;
+  PutValue(F, V);
+}
+
 double ReadValue(TNumFld* F, double Old) { return F ? F->Value() : Old; }
 
 void PutCaption(TControlBase* C, const char* Text) {
@@ -310,23 +317,23 @@ void TFormFlyCon::RefreshCond(TConditionControls& C, TAmbConditions& Amb) {
     const double H = C.HumMassPerc->Value();
     Amb.Composition = MixGasComposition(Air, Watervapour, 100 - H, H);
   } else {
-    if (Spec == 2)
-      PutValue(C.HumVolPerc, Amb.Ps > 0 ? C.HumRelPerc->Value() * PmaxH20vapour(Amb.Ts) / Amb.Ps : 0.0);
-    const double V = C.HumVolPerc->Value();
+    // Relative humidity: the vapour's volume % at that share of the saturation pressure.
+    const double V = Spec == 2 ? (Amb.Ps > 0 ? C.HumRelPerc->Value() * PmaxH20vapour(Amb.Ts) / Amb.Ps : 0.0)
+                               : C.HumVolPerc->Value();
     const double MolarMassUserFuel = CxHyOzMolemass();
     Amb.Composition = MassComposition(
         MixGasComposition(VolumeComposition(Air, MolarMassUserFuel), VolumeComposition(Watervapour, MolarMassUserFuel),
                           100 - V, V),
         MolarMassUserFuel);
-    PutValue(C.HumMassPerc, Amb.Composition[gtH2Og] * 100);
+    PutShownValue(C.HumMassPerc, Amb.Composition[gtH2Og] * 100);
   }
   // Water above saturation at the static conditions condenses.
   Amb.Composition = EquilibriumH2O(Amb.Ts, Amb.Ps, Amb.Composition);
   const double Vol = VolumeComposition(Amb.Composition)[gtH2Og] * 100;
-  PutValue(C.HumVolPerc, Vol);
+  PutShownValue(C.HumVolPerc, Vol);
   const double Psat = PmaxH20vapour(Amb.Ts);
-  PutValue(C.HumRelPerc, Psat > 0 ? Vol * Amb.Ps / Psat : 0.0);
-  PutValue(C.MassPercLiq, Amb.Composition[gtH2Ol] * 100);
+  PutShownValue(C.HumRelPerc, Psat > 0 ? Vol * Amb.Ps / Psat : 0.0);
+  PutShownValue(C.MassPercLiq, Amb.Composition[gtH2Ol] * 100);
 }
 
 // ---- the table ------------------------------------------------------------------------------------

@@ -55,18 +55,6 @@ bool TFormFlyCon::SetAmbConditions(TCalcMode CalcMode, double AtTime) {
     try {
       if (!TransGrid->CalcTimeRowAtTime(AtTime)) return false;
       const std::vector<double>& R = TransGrid->TimeRow;
-      TAmbConditions Row = OffDesignAmbConditions;
-      Row.Zp = R[1];
-      Row.dTs = R[2];
-      Row.Ps = R[3];
-      Row.Ts = R[4];
-      Row.Rho = R[5];
-      Row.Pt = R[6];
-      Row.Tt = R[7];
-      Row.Mach = R[8];
-      Row.Vt = R[9];
-      Row.Vc = R[10];
-      SetFields(Row, OffDesign.Fields);
       int Type = TableModelType(TransGrid->TimeRowStrings[11]);
       int row2 = 0;
       double Fraction = 0;
@@ -74,6 +62,22 @@ bool TFormFlyCon::SetAmbConditions(TCalcMode CalcMode, double AtTime) {
       // Between a row of one type and a row of another the more general model applies.
       if (row2 > 0) Type = std::max(Type, TableModelType(TransGrid->Cells(11, row2)));
       OffDesign.AtmosModelType->SetItemIndex(Type);
+      // The row's values go into the off-design fields. Only those the computation starts from
+      // are written: the others are computed from them at once, and writing the table's values
+      // first would change every field twice at every evaluation.
+      const TAmbFields& F = OffDesign.Fields;
+      const int Speed = OffDesign.SpeedType->ItemIndex();
+      const std::pair<TNumFld*, double> Inputs[] = {
+          {Type == 2 ? nullptr : F.Zp, R[1]}, {Type == 1 ? F.dTs : nullptr, R[2]},
+          {Type == 2 ? F.Ps : nullptr, R[3]}, {Type == 2 ? F.Ts : nullptr, R[4]},
+          {Speed == 0 ? F.Mach : nullptr, R[8]}, {Speed == 1 ? F.Vt : nullptr, R[9]},
+          {Speed == 2 ? F.Vc : nullptr, R[10]}};
+      for (const auto& [Field, V] : Inputs)
+        if (Field && Field->Value() != V) Field->SetValue(V);
+      // A value its field refuses (the field said why) would leave the conditions of another point
+      // in place.
+      for (const auto& [Field, V] : Inputs)
+        if (Field && Field->Value() != V) return false;
       if (TModelform* M = Model())
         if (!M->AutoBreakPending && LastBreakRow != row2 - 1 && SameText(TransGrid->TimeRowStrings[12], "TRUE")) {
           M->AutoBreakPending = true;
@@ -109,19 +113,12 @@ void TFormFlyCon::ResetToDesign() {
   OffDesign.SpeedType->SetItemIndex(Design.SpeedType->ItemIndex());
   OffDesign.HumiditySpec->SetItemIndex(Design.HumiditySpec->ItemIndex());
   InitializeControlStates();
-  switch (Design.HumiditySpec->ItemIndex()) {
-    case 0:
-      OffDesign.HumMassPerc->SetValue(Design.HumMassPerc->Value());
-      break;
-    case 1:
-      OffDesign.HumVolPerc->SetValue(Design.HumVolPerc->Value());
-      break;
-    case 2:
-      OffDesign.HumRelPerc->SetValue(Design.HumRelPerc->Value());
-      break;
-    default:
-      break;
-  }
+  TNumFld* const Humidity[3][2] = {{Design.HumMassPerc, OffDesign.HumMassPerc},
+                                    {Design.HumVolPerc, OffDesign.HumVolPerc},
+                                    {Design.HumRelPerc, OffDesign.HumRelPerc}};
+  const int Spec = Design.HumiditySpec->ItemIndex();
+  if (Spec >= 0 && Spec < 3 && Humidity[Spec][1]->Value() != Humidity[Spec][0]->Value())
+    Humidity[Spec][1]->SetValue(Humidity[Spec][0]->Value());
   RefreshOffDesignCond();
   LastBreakRow = -1;
 }
@@ -304,7 +301,8 @@ void TFormFlyCon::SetPropertyValue(const std::string& PropNameText, double Value
     F->SetValue_inside_MinMax(Value);
     return;
   }
-  // Off-design statics are taken as given (a schedule may go beyond what a person may type).
+  // Off-design statics are taken without the range message a person typing them would get (a
+  // schedule sets them at every point); the field keeps them within its physical bounds.
   const bool Validating = F->Validate();
   F->SetValidate(false);
   F->SetValue(Value);
