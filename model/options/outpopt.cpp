@@ -561,6 +561,7 @@ void TOutputOptions::GetCentralizedControlStates(const std::string& CompName, bo
 }
 
 void TOutputOptions::OptinClick() {
+  if (ResettingOutputOptions) return;  // the program shows a component's settings
   DoSetMapParms = true;
   if (Showing() && !ResettingOutputOptions && !ComponentsComboBoxFld->Text().empty()) OutputOptionsChanged = true;
   ApplyParamSettingButton->SetEnabled(true);
@@ -667,7 +668,8 @@ void TOutputOptions::ResetStdFormatsButtonClick() {
     for (int u = 0; u < 2; ++u) {
       const int k = ParIndex(TParType(i), TUnitSystem(u));
       FormatsNumGrid->SetCells(1 + 3 * u, r, std::string(ParformatStd[std::size_t(k)]));
-      FormatsNumGrid->SetDValues(2 + 3 * u, r, ParscaleStd[std::size_t(k)]);
+      // The shortest text that reads back to the same scale.
+      FormatsNumGrid->SetCells(2 + 3 * u, r, FloatToRoundTripStr(ParscaleStd[std::size_t(k)]));
       FormatsNumGrid->SetCells(3 + 3 * u, r, std::string(ParunitstrStd[std::size_t(k)]));
     }
   }
@@ -741,14 +743,19 @@ void TOutputOptions::DeleteCalcColFromGrid(const std::string& Fldname) {
 }
 
 bool TOutputOptions::ValidParName_and_Expression(const std::string& Name, const std::string& AnExpression) {
-  if (Trim(Name).empty() || Name.find(' ') != std::string::npos) {
+  if (Trim(Name).empty()) {
     CalcColError(Format("Parameter name %s cannot be blank or contain blanks", {Name}));
     return true;  // a trailing empty row is let through
   }
+  // A name with a blank inside could never be used in an expression.
+  if (Trim(Name).find(' ') != std::string::npos) {
+    CalcColError(Format("Parameter name %s cannot be blank or contain blanks", {Name}));
+    return false;
+  }
   // The name standing as a whole word of the expression (blanks count as separators too, so
   // "2 * NAME" is caught as well as "2*NAME").
-  if (ExpressionUsesVariable(AnExpression, Name)) {
-    CalcColError(Format("Parameter name %s not allowed in expression\r\n(circular reference)", {Name}));
+  if (ExpressionUsesVariable(AnExpression, Trim(Name))) {
+    CalcColError(Format("Parameter name %s not allowed in expression\r\n(circular reference)", {Trim(Name)}));
     return false;
   }
   return true;
