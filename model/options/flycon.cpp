@@ -133,36 +133,7 @@ TFormFlyCon::TFormFlyCon(TModelform* AModel) : TModelOptionForm("FormFlyCon", AM
   TransGrid->SetLoading(true);
   TransGrid->SetColCount(TransColCount);
   TransGrid->SetHint("Double click to Edit row,\r\nDbl click in Brk column to\r\ntoggle break 'X' indicator");
-  struct TColDef {
-    const char* Title;
-    TParType Kind;
-    double Min, Max;
-  };
-  const TColDef Cols[11] = {{"Pnt/Time", ptTime, 0, 1e12},  {"Zp", ptZp, -2000, 1e12},
-                            {"dTs", ptTemp, -1e12, 1e12},   {"Ps", ptPress, 0, 1e12},
-                            {"Ts", ptTemp, 0, 1e12},        {"Rho", ptRho, 0, 1e12},
-                            {"Pt", ptPress, 0, 1e12},       {"Tt", ptTemp, 0, 1e12},
-                            {"Mach", ptRatio, 0, 1e12},     {"Vt", ptVelocity, 0, 1e12},
-                            {"Vc", ptVelocity, 0, 1e12}};
-  for (int c = 0; c < 11; ++c) {
-    TNumColumn& Col = TransGrid->Columns()[c];
-    if (c > 0) {
-      // The kinds' own display formats: cells are stored as shown, and a Mach number of 0.785 must
-      // not come back as 0.79 after a row was completed and saved.
-      Col.SetNumericType(ntParType);
-      Col.SetParType(Cols[c].Kind);
-    } else {
-      Col.SetCustomUnitStr("[-]/[s]");
-    }
-    Col.SetMax(Cols[c].Max);
-    Col.SetMin(Cols[c].Min);
-    Col.Title().SetCaption(Cols[c].Title);
-  }
-  TransGrid->Columns()[TypeCol].SetStringCol(true);
-  TransGrid->Columns()[TypeCol].Title().SetCaption("Type");
-  TransGrid->Columns()[BrkCol].SetCheckBoxCol(true);
-  TransGrid->Columns()[BrkCol].SetDefaultStr("FALSE");
-  TransGrid->Columns()[BrkCol].Title().SetCaption("Brk");
+  SetupTransGridColumns();
   TransGrid->SetInsertCopyRow(true);
   TransGrid->SetAlwaysPasteFromLeftCol(true);
   TransGrid->SetLoading(false);
@@ -236,6 +207,58 @@ TFormFlyCon::TFormFlyCon(TModelform* AModel) : TModelOptionForm("FormFlyCon", AM
 }
 
 TFormFlyCon::~TFormFlyCon() { NumGridNavigator1->SetNumGrid(nullptr); }
+
+void TFormFlyCon::SetupTransGridColumns() {
+  TTimeSeriesGrid& G = *TransGrid;
+  if (G.ColCount() < TransColCount) G.SetColCount(TransColCount);
+  struct TColDef {
+    const char* Title;
+    TParType Kind;
+    double Min, Max;
+  };
+  const TColDef Cols[11] = {{"Pnt/Time", ptTime, 0, 1e12},  {"Zp", ptZp, -2000, 1e12},
+                            {"dTs", ptTemp, -1e12, 1e12},   {"Ps", ptPress, 0, 1e12},
+                            {"Ts", ptTemp, 0, 1e12},        {"Rho", ptRho, 0, 1e12},
+                            {"Pt", ptPress, 0, 1e12},       {"Tt", ptTemp, 0, 1e12},
+                            {"Mach", ptRatio, 0, 1e12},     {"Vt", ptVelocity, 0, 1e12},
+                            {"Vc", ptVelocity, 0, 1e12}};
+  for (int c = 0; c < 11; ++c) {
+    TNumColumn& Col = G.Columns()[c];
+    if (Col.StringCol()) Col.SetStringColDirect(false);
+    if (c > 0) {
+      // The kinds' own display formats: cells are stored as shown, and a Mach number of 0.785 must
+      // not come back as 0.79 after a row was completed and saved.
+      Col.SetNumericType(ntParType);
+      Col.SetParType(Cols[c].Kind);
+    } else {
+      Col.SetCustomUnitStr("[-]/[s]");
+    }
+    Col.SetMax(Cols[c].Max);
+    Col.SetMin(Cols[c].Min);
+    Col.Title().SetCaption(Cols[c].Title);
+  }
+  if (!G.Columns()[TypeCol].StringCol()) G.Columns()[TypeCol].SetStringColDirect(true);
+  G.Columns()[TypeCol].Title().SetCaption("Type");
+  if (!G.Columns()[BrkCol].CheckBoxCol()) G.Columns()[BrkCol].SetCheckBoxCol(true);
+  G.Columns()[BrkCol].SetDefaultStr("FALSE");
+  G.Columns()[BrkCol].Title().SetCaption("Brk");
+  if (G.DataRowCount() < 1) {
+    G.SetRowCount(G.FixedRows() + 1);
+    G.InitRow(G.FixedRows());
+  }
+}
+
+void TFormFlyCon::CustomReadFromXML(TXmlNode Node) {
+  TModelOptionForm::CustomReadFromXML(Node);
+  // Older data (a table without the break column) or a damaged one: the table gets the columns
+  // this form computes with and at least one row.
+  SetupTransGridColumns();
+}
+
+void TFormFlyCon::CustomReadFromStream(TReader& Reader) {
+  TModelOptionForm::CustomReadFromStream(Reader);
+  SetupTransGridColumns();
+}
 
 void TFormFlyCon::BuildConditionPage(TConditionControls& C, bool IsDesign) {
   TTabSheet* P = C.Page;
@@ -474,14 +497,10 @@ void TFormFlyCon::InitializeConditionStates(TConditionControls& C) {
 }
 
 void TFormFlyCon::InitializeControlStates() {
+  if (TransGrid->ColCount() < TransColCount || TransGrid->DataRowCount() < 1) SetupTransGridColumns();
   InitializeConditionStates(Design);
   InitializeConditionStates(OffDesign);
   ButtonApplyClick();
-  if (TransGrid->ColCount() < TransColCount) {
-    TransGrid->SetColCount(TransColCount);
-    TransGrid->Columns()[BrkCol].SetStringCol(true);
-    TransGrid->Columns()[BrkCol].Title().SetCaption("Brk");
-  }
   const TCaseType CaseType = Model() ? Model()->GetCaseType() : ctpNone;
   PutCaption(TransTabSheet, CaseType == ctpDesSeries    ? "DP Series"
                             : CaseType == ctpStStSeries ? "St.St. OD Series"

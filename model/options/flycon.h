@@ -138,6 +138,8 @@ class TFormFlyCon : public TModelOptionForm, public IFlightConditions {
   void FormShow() override;
   void OKbtnClick() override;
   bool FormClose() override;
+  void CustomReadFromXML(TXmlNode Node) override;
+  void CustomReadFromStream(TReader& Reader) override;
   // A reset table holds one row again, the off-design set.
   void ResetToCreateFormState(bool AlsoIfInvisible) override;
   void ButtonApplyClick();
@@ -172,6 +174,9 @@ class TFormFlyCon : public TModelOptionForm, public IFlightConditions {
 
  private:
   void BuildConditionPage(TConditionControls& C, bool IsDesign);
+  // The table's columns as this form computes with them (13, kinds, the text columns "Type" and
+  // "Brk") and at least one data row.
+  void SetupTransGridColumns();
   void RefreshCond(TConditionControls& C, TAmbConditions& Amb);
   void InitializeConditionStates(TConditionControls& C);
   void SpeedCaptions(TConditionControls& C);

@@ -165,6 +165,8 @@ class TOutputOptions : public TModelOptionForm {
   void DataFieldComboBoxChange();
   void DataFieldComboBoxDropDown();
   void MoveCalcColRow(int Delta);
+  // The grid was entered: OK checks it.
+  void CalcColGridEnter() { CalcColGridModified = true; }
 
   // ---- read by the model
   bool SpecieSelected(TGas Specie) const;

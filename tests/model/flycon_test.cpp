@@ -332,6 +332,32 @@ TEST_F(FlyConTest, PastedRowsAreCompleted) {
   EXPECT_NEAR(G.DValues(6, 1), 101325 * std::pow(1.05, 3.5), 1);
 }
 
+TEST_F(FlyConTest, ATableOfOlderDataGetsTheColumnsItIsComputedWith) {
+  FocusCase("Transient");
+  SetTable({{0, 0, 0, 0, 0, 0.3, "ISA"}, {10, 4000, 0, 0, 0, 0.5, "ISA"}});
+  for (int Cols : {12, 0}) {  // before the break column; a damaged file
+    SCOPED_TRACE(Cols);
+    TXmlDocument Stored;
+    Stored.LoadFromString("<AmbConditions/>");
+    F.WriteToXML(Stored.Root());
+    TXmlNode Grid = Stored.Root().NodeByAttributeValue("INumFld", "ID", "TransGrid");
+    Grid.NodeByName("Colcount").SetValue(std::to_string(Cols));
+    TModelform Other;
+    Other.SetFocusedXmlNode(Doc.Root().Elements()[0]);
+    TFormFlyCon& G = *Other.FlightConditionsForm;
+    // The damaged table is refused with an error; the older one is read.
+    EXPECT_EQ(G.ReadFromXML(Stored.Root(), false), Cols == 12);
+    G.AfterModelLoad();
+    EXPECT_EQ(G.TransGrid->ColCount(), 13);
+    EXPECT_TRUE(G.TransGrid->Columns()[12].CheckBoxCol());
+    EXPECT_TRUE(G.TransGrid->Columns()[11].StringCol());
+    EXPECT_GE(G.TransGrid->DataRowCount(), 1);
+    const bool Evaluated = G.SetAmbConditions(cmTransient, 5);  // a damaged table may refuse, never throw
+    if (Cols == 12) EXPECT_TRUE(Evaluated);
+  }
+  Msgs->Clear();
+}
+
 TEST_F(FlyConTest, OkRefusesATableAltitudeOutsideTheOffDesignBounds) {
   FocusCase("Transient");
   SetTable({{0, 0, 0, 0, 0, 0, "ISA"}, {10, 85000, 0, 0, 0, 0, "ISA"}});
