@@ -353,7 +353,9 @@ TEST_F(FlyConTest, ATableOfOlderDataGetsTheColumnsItIsComputedWith) {
     EXPECT_TRUE(G.TransGrid->Columns()[11].StringCol());
     EXPECT_GE(G.TransGrid->DataRowCount(), 1);
     const bool Evaluated = G.SetAmbConditions(cmTransient, 5);  // a damaged table may refuse, never throw
-    if (Cols == 12) EXPECT_TRUE(Evaluated);
+    if (Cols == 12) {
+      EXPECT_TRUE(Evaluated);
+    }
   }
   Msgs->Clear();
 }
