@@ -80,6 +80,7 @@ class FlyConTest : public ::testing::Test {
   };
   void SetTable(const std::vector<TRow>& Rows) {
     TTimeSeriesGrid& G = *F.TransGrid;
+    G.BeginUpdate();  // the times are checked once the table is complete
     G.SetRowCount(int(Rows.size()) + 1);
     for (std::size_t i = 0; i < Rows.size(); ++i) {
       const int r = int(i) + 1;
@@ -93,6 +94,7 @@ class FlyConTest : public ::testing::Test {
       G.SetCells(11, r, R.Type);
       G.SetCells(12, r, R.Brk);
     }
+    G.EndUpdate();
   }
 };
 
@@ -358,6 +360,33 @@ TEST_F(FlyConTest, ATableOfOlderDataGetsTheColumnsItIsComputedWith) {
     }
   }
   Msgs->Clear();
+}
+
+TEST_F(FlyConTest, UnusedTableDataAreDeletedOnlyWithConsent) {
+  TEnvironmentOptions Env;
+  Env.DeleteUnusedTransientInputs = true;
+  SetEnvironmentOptions(&Env);
+  FocusCase("Transient");
+  SetTable({{0, 0, 0, 0, 0, 0, "ISA"}, {10, 1000, 0, 0, 0, 0, "ISA"}, {20, 2000, 0, 0, 0, 0, "ISA"}});
+  FocusCase("Steady-State");  // the table is no longer used
+  Msgs->QueueAnswer(mrCancel);
+  EXPECT_FALSE(F.BeforeWriteToXmlCheck());  // Cancel aborts the save
+  ASSERT_EQ(Msgs->Messages().size(), 1u);
+  EXPECT_EQ(Msgs->Messages()[0].Text.rfind("There are unused series/transient input data (3 rows) present in "
+                                           "Ambient / Flight conditions.",
+                                           0),
+            0u);
+  EXPECT_NE(Msgs->Messages()[0].Text.find("Ok to Delete; Cancel will abort."), std::string::npos);
+  EXPECT_EQ(F.TransGrid->DataRowCount(), 3);
+  bool Abort = false;
+  Msgs->QueueAnswer(mrCancel);
+  F.CaseTypeChanged(false, Abort);
+  EXPECT_TRUE(Abort);
+  EXPECT_EQ(F.TransGrid->DataRowCount(), 3);
+  F.CaseTypeCheck();  // answered OK
+  EXPECT_EQ(F.TransGrid->DataRowCount(), 1);
+  EXPECT_FALSE(F.TransEnable->Checked());
+  SetEnvironmentOptions(nullptr);
 }
 
 TEST_F(FlyConTest, OkRefusesATableAltitudeOutsideTheOffDesignBounds) {

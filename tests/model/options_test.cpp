@@ -72,6 +72,15 @@ TEST(OptionSets, EveryFieldRoundTripsThroughTheProjectAndRevertsToItsDesignedVal
   EXPECT_TRUE(Msgs->Messages().empty()) << Msgs->Messages()[0].Text;
 }
 
+TEST(OptionSets, FormsProjectsNameAreKnownByClassName) {
+  RegisterModelClasses();
+  for (const char* Name : {"TFormFlyCon", "TIteroptions", "TTransoptions"}) {
+    std::unique_ptr<TWindowClass> W = WindowClassRegistry().Create(Name);
+    ASSERT_TRUE(W) << Name;
+    EXPECT_EQ(W->ClassName(), Name);
+  }
+}
+
 // ---- the record the solver reads -----------------------------------------------------------------
 
 TEST(OptionRecord, DefaultsAndEveryKindOfChangeReachTheRecord) {
