@@ -93,6 +93,7 @@ bool TModelform::Calc(TCalcMode Mode) {
       }
     CalcGlobalModelParameters();
     CalcMode = Mode;
+    ClearLinksgioOutputsDoneStatus();
     if (OnGetOutputDataArrays) OnGetOutputDataArrays(false);
     if (!CalcAdditionalPars(Mode, false)) return false;
     for (TVyncomp* C : CalcList)
@@ -226,6 +227,10 @@ bool TModelform::CalcSimulationFinish() {
   Simulating = false;
   EveryFormGuarded(CalcList, [](TVyncompform& F) { F.CalcSimulationFinish(); });
   return true;
+}
+
+void TModelform::ClearLinksgioOutputsDoneStatus() {
+  for (const auto& P : FModelBox) P->ClearLinksgioOutputsDoneStatus();
 }
 
 void TModelform::SaveDeterioration() {

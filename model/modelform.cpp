@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+#include "model/output/outpdmod.h"
+#include "model/output/outputgathering.h"
 #include "support/strutils.h"
 #include "numfields/containers.h"
 #include "numfields/numfld.h"
@@ -92,10 +94,13 @@ TWindowClassRegistry& WindowClassRegistry() {
 TModelform::TModelform() {
   ResetDesignState();
   FStatusText.reserve(128);  // the solver's step text is written into this storage
+  InitOutputData();
   CreateSubForms();
 }
 
 TModelform::~TModelform() {
+  // The result tables go first: closing them deletes temporary table files.
+  OutputDataModule.reset();
   // Components may still refer to the model's objects while they go.
   CalcList.clear();
   InletList.clear();
@@ -106,6 +111,7 @@ TModelform::~TModelform() {
 // ---- the model panel --------------------------------------------------------------------------
 
 TVyncomp& TModelform::AddComponent(std::unique_ptr<TVyncomp> AComp) {
+  AComp->SetOwner(this);
   FModelBox.push_back(std::move(AComp));
   return *FModelBox.back();
 }
@@ -120,6 +126,7 @@ std::unique_ptr<TVyncomp> TModelform::RemoveComponent(TVyncomp* AComp) {
   std::unique_ptr<TVyncomp> R = std::move(*It);
   FModelBox.erase(It);
   R->Unlink();
+  R->SetOwner(nullptr);
   // No neighbour may keep pointing at a panel that left the model.
   for (auto& P : FModelBox)
     for (TVyncomp** N : {&P->Cin1, &P->Cin2, &P->Cout1, &P->Cout2, &P->Cctrl, &P->Cctrl2})
@@ -178,6 +185,7 @@ bool TModelform::SetAllModelLinks(bool WarnIfNotLinked) {
 bool TModelform::Check_and_Prepare_Model(TCalcMode Mode, bool Warnings, bool ForceTableRedefine) {
   Ignore255PlusOutputParamWarnings = false;
   Last255PlusOutputParameter.clear();
+  ResetOutputWarnings();
   TryAlllinks();
   ODinit = false;
   if (!PrepareModel(Mode, Warnings)) return false;
@@ -569,7 +577,7 @@ bool TModelform::ResetGlobalModelParameters(TCalcMode Mode) {
   if (Mode != cmGenerateABCD && FlightConditions &&
       !FlightConditions->SetAmbConditions(Mode, TransTime))
     return false;
-  if (Mode <= cmDesign && FlightConditions && ModelAutoResetToDesign())
+  if (Mode <= cmDesign && ModelAutoResetToDesign() && FlightConditions)
     FlightConditions->ResetToDesign();
   for (auto& S : Shafts) {
     S->Pabsorbed = 0;

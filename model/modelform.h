@@ -30,11 +30,16 @@
 #include "model/modeltypes.h"
 #include "model/shaftbleed.h"
 #include "model/transfunc.h"
+#include "model/output/outputtypes.h"
+#include "numfields/simplefields.h"
 #include "support/classregistry.h"
+#include "support/parser/jzparser.h"
 #include "support/messages.h"
 #include "support/progress.h"
 
 namespace vyn {
+
+class TTimeSeriesGrid;
 
 // Window, option and frame classes that can be resolved by name (the model window among them).
 class TWindowClass {
@@ -60,6 +65,38 @@ struct TCalcColumnDef {
   std::string Name;
   std::string Unit;
   std::string Format;
+  // ---- output data arrays and result tables (model/output) ----
+  std::string Expression;  // grid column 2
+  std::string Status;      // grid column 0: empty, "OK" or "invalid" (the output module sets it)
+};
+
+// ---- output data arrays and result tables (model/output) ------------------------------------------
+// The settings of the output, project, general and transient options that the output arrays and the
+// result tables read. The option forms keep them in step with their fields; the table definition
+// writes the two table names back (the project options show them).
+struct TOutputCoreOptions {
+  // Output options, page "System Performance": the global outputs.
+  bool Ofg = false, Ord = false, Ofn = false, Owf = false, Ow = false, Oopr = false, Oa0 = false,
+       Oa1 = false, Oatot = false, Otsfc = false, Oinstalled = false, ODspill = false,
+       ODaftbody = false, Opwshaft = false, Opwshaftsfc = false;
+  // Page "Gas Composition".
+  bool GC_FAR = false;
+  int M_or_V = 0;                           // 0 "Mass%", 1 "Vol%"
+  std::array<bool, GasCount> SpecieSelected{};  // TGas order
+  // Page "Output Tables".
+  bool DPTableOutConfirm = false, DesignOutput = true, DtableAuto = true,
+       InitDPTableOutConfirm = false, TransTableAuto = true, StartSeriesAddCheckFld = false,
+       SSTabOutConfirm = false, SStableAuto = true, StStComment = false,
+       StStSeriesComment = false, DesignComment = true, TransientComment = false,
+       TableClearSaveAsConfirmCheckFld = true;
+  // Transient options.
+  double dtoutput = 0.2;                // s, output interval
+  bool ShowDecreasedTimeSteps = true;   // rows at every reduced step while it is maintained
+  // Project options, "Save output tables".
+  bool SaveOutpTables = false;
+  std::string SaveStStOutpTableName, SaveTransOutpTableName;
+  // General options, "If changed, show Save Dialog for" and row deletion.
+  bool ShowStStTableSaveDlg = true, ShowTransTableSaveDlg = true, ConfirmTableRowDel = false;
 };
 
 // The iteration options ("Iteration Control Options") as the solver reads them at each use; the
@@ -88,7 +125,9 @@ struct TModelCoreOptions {
   bool WarnIfNotLinked = true;          // general options: "warn if not linked"
   bool WarnDuplParName = true;          // output options: warn for duplicate output names
   double tstartdef = 0;                 // transient options: default start time, s
-  bool ModelAutoResetToDesign = false;  // reset off-design input to design before a design point
+  bool ModelAutoResetToDesign = false;  // general option "AutoDesReset": reset off-design input
+                                        // to design at design points (the model's
+                                        // ModelAutoResetToDesign() adds the case rules)
   TUnitSystem ModelUnitSystem = usSI;   // general options: "Model unit system"
   std::vector<TCalcColumnDef> CalcColumns;  // output options: calculated columns
   TIteroptionsCore IterOptions;
@@ -100,59 +139,59 @@ struct TModelCoreOptions {
   bool LogErrorsinTextReport = true, AutoErrorLogPopup = true, ReportAutoClear = true;
   bool StStOutput = true;               // steady-state rows are written
   std::string SecurityMarking;          // project's security marking, empty for none
+  // ---- output data arrays and result tables (model/output) ----
+  TOutputCoreOptions Output;
+
+  // ==== read by the component bases ==========================================================
+  int OutpParamID = 0;                  // output options "Derive parameter ID from": 0 component
+                                        // ID (calculation number), 1 component name
+  bool PreserveOrgInputData = true;     // general options: "Set controlled values back to
+                                        // original after simulation run"
+  bool WarnForDeprecatedComps = true;   // general options
+  bool CalcMapSFsinDPcases = false;     // general options: map scaling in design point cases
+  bool ConfirmGridRowDel = false;       // general options: "Confirm Grid Row Delete"
+  bool PropChangesToChilds = true;      // project options: "Propagate changes to child configs
+                                        // and cases"
+  // Environment options (program-wide; the program keeps every model's copy in step).
+  bool CaseInputInConfigs = false;          // "Allow Case input in configurations"
+  bool ODInputInDPCases = false;            // "Allow OD input in DP cases"
+  bool DeleteUnusedTransientInputs = true;  // "Delete unused series/transient input data"
+  // ==== end of the component bases' options ==================================================
 
   // ==== Kept in step by the option forms of model/options (TGenOptions, TTransoptions, ==========
   // ==== TThermoDynOptionsForm, TOutputOptions, TProjectOptions) ===================================
-  // General options ("GenOptions"). ModelAutoResetToDesign above is their "Auto reset OD input to
-  // DP" (AutoDesReset); read it through TModelform::ModelAutoResetToDesign(), which also weighs
-  // the case type and EnforceResetODtoDP.
-  bool PreserveOrgInputData = true;     // "Set controlled values back to original after simulation run"
-  bool CalcMapSFsinDPcases = false;     // "Calculate map scaling factors in Design Point cases"
+  // The forms fill Output and the component bases' options above too; these are the rest. The
+  // general options' "Auto reset OD input to DP" is ModelAutoResetToDesign above: read it through
+  // TModelform::ModelAutoResetToDesign(), which weighs the case type and EnforceResetODtoDP.
+  // General options ("GenOptions").
   bool ReinitModelCaseTypeChanged = true;
   bool AutoInitOD = true;               // "Automatically initialize for OD calculation"
   bool ConfirmDPpriortoDP = false;      // "Confirm DP calculation before OD calculation"
   bool DPreset = false;                 // "Reset (change) DP input to DP iteration end result"
   bool DPresetConfirm = true;           // "Confirm DP input reset"
-  bool WarnForDeprecatedComps = true;
-  // Transient options ("TransOptions").
+  // Transient options ("TransOptions"); the output interval is in Output.
   double Tmax = 1e20;                   // s, end of a series or transient
-  double dtoutput = 0.2;                // s, output interval
-  bool ShowDecreasedTimeSteps = true;   // rows also at reduced steps
   bool AlwaysDefStartTime = false;      // every run starts at tstartdef
   bool ShowStartTimeDlg = true;         // ask for the start time
   bool ResetDesignOnerror = true;       // states back to the design point after a failed point
   bool DPstateReset = false;            // design point series: states to 1 before each step
   // Thermodynamic options ("ThermoDynOptions").
   bool RealGas = true;                  // real gas effects in the map correction parameters
-  // Output options ("OutpOptions"), what the table writer, the report and the output gathering read.
-  struct TOutputCore {
-    bool DesignOutput = true, DPTableOutConfirm = false, DtableAuto = true;
-    bool AddBreakAfterInitDesignBeforeStSt = false, InitDPTableOutConfirm = false;
-    bool TransTableAuto = true, StartSeriesAdd = false;
-    bool SSTabOutConfirm = false, SStableAuto = true;
-    bool StStComment = false, StStSeriesComment = false, DesignComment = true, TransientComment = false;
-    bool TableClearSaveAsConfirm = true, CaseNodeNumberToComment = false;
-    bool UserdefinedTextToComment = false;
+  // Output options ("OutpOptions") beyond Output: comments, the operating point report, debug.
+  struct TReportCore {
+    bool AddBreakAfterInitDesignBeforeStSt = false;
+    bool CaseNodeNumberToComment = false, UserdefinedTextToComment = false;
     int UserSpecCommentItem = 0;        // 0: UserSpecComment, 1: the simulation time stamp
     std::string UserSpecComment;
     bool ReportAppend = false, NoEmptyComps = true, AutoReport = false, ConfirmSaveOnexit = true;
     bool StationTable = true, CompOutput = false, CalcExpr = true, GlobalPerf = true, AmbCond = true;
-    bool ParamIDFromCompName = false;   // output IDs from component names instead of numbers
-    bool GC_FAR = false;                // "FAR" with every composition output
-    bool ConcInVolume = false;          // composition outputs in Vol% (else Mass%)
-    std::array<bool, GasCount> Species{};  // species output with every composition, TGas order
-    // System performance outputs.
-    bool Owf = false, Ow = false, Oatot = false, Oopr = false, Oa0 = false, Oa1 = false,
-         Otsfc = false, Ofn = false, Ofg = false, Ord = false, Oinstalled = false,
-         ODspill = false, ODaftbody = false, Opwshaftsfc = false, Opwshaft = false;
     bool DebugOutput = false, DebugOutputConfirm = false;
     bool ChemEqCalc = true;             // stop on and report chemical-equilibrium errors
-  } Output;
+  } Report;
   // Project options (the project's "Options").
-  bool PropChangesToChilds = true, ConfirmPropChanges = true, WarnInconsistentMapData = true;
+  bool ConfirmPropChanges = true, WarnInconsistentMapData = true;
   bool AdvancedCompOptions = false;     // "Show advanced model equation controls options"
   bool EncryptOnSave = false, UseDefPass = false;
-  bool SaveOutpTables = false;
   bool AutoCfgSave = false, AutoCaseSave = false, ShowNodeIndex = true;
   std::string ProjectName;
   // ==== end of the option forms' block ===========================================================
@@ -191,7 +230,7 @@ class TProjectOptions;
 class TFormFlyCon;
 class IOutputTableServices;
 
-class TModelform : public TWindowClass {
+class TModelform : public TWindowClass, public TVyncompOwner {
  public:
   TModelform();
   ~TModelform() override;
@@ -201,6 +240,8 @@ class TModelform : public TWindowClass {
   std::string ClassName() const override { return "TModelform"; }
 
   // ---- the model panel (ModelBox): the panels in panel order, owned by the model ------------
+  // The panel becomes the model's (its owner); panels made for the model (TVyncomp(&Model)) know
+  // it already while their forms are created.
   TVyncomp& AddComponent(std::unique_ptr<TVyncomp> AComp);
   // Takes a panel out of the model (out of the calculation lists too) and hands it back.
   std::unique_ptr<TVyncomp> RemoveComponent(TVyncomp* AComp);
@@ -275,6 +316,72 @@ class TModelform : public TWindowClass {
   std::string CalcModeString() const;
   bool CompHasParentVyncomponent(const TVyncomp& AVyncomp) const;
 
+  // ==== services of the component bases (model components and control components) ============
+  // Queries about the focused project-tree node and its case.
+  bool IsCase() const;
+  bool IsConfig() const;  // the reference model or a configuration
+  bool IsRefModel() const;
+  bool SeriesCaseType() const;
+  // stDP for no case type, design and design series; stOD for the others.
+  TSimulationType SimulationType() const;
+  // Off-design map data are needed: off-design initialisation, a case type beyond the design
+  // series, or map scaling asked for in design point cases.
+  bool NeedODmaps() const;
+  // Input is reset to design automatically: always while a reset of off-design input to design is
+  // enforced, never for an off-design case, otherwise as the general option says.
+  bool ModelAutoResetToDesign() const;
+  // Marks the model or its input changed (the window follows through OnChangeStatus).
+  void SetChangeStatus(bool Changed, TChangetype ChangeType);
+
+  // The first case control on the panel (panel order, not deleted) and what it drives.
+  ICaseControlForm* FirstCaseControl() const;
+  bool CaseControlActive() const;
+  bool ComponentCaseControlled(const std::string& ACompName,
+                               ICaseControlForm** TheCaseCtrlForm = nullptr,
+                               int* TheCaseCtrlParIndex = nullptr) const;
+  bool ComponentNumFldCaseControlled(const std::string& ACompName,
+                                     const std::string& AFldName) const;
+  // Series input a case no longer uses: asks (more than one data row) and keeps one cleared row,
+  // unchecking the table's switch. False, table unchanged, when the user cancels.
+  bool DeleteUnusedTransGridInput(TTimeSeriesGrid& ATransGrid, TCheckFld& ATransEnableFld,
+                                  bool AlwaysEnforceXMLchanged, const std::string& AnIDstr,
+                                  const std::string& EventDescription,
+                                  const std::string& LastMsgLine, bool& DeleteAborted);
+
+  // The value of output entry Index (from 0, as OutputDataArrayIndex gives it).
+  double OutputDataValue(int Index) const;
+
+  // Propagation of a changed input to child configurations and cases (the project tree's
+  // inheritance operations provide both; without them nothing is propagated).
+  int LastConfirmPropChangesAnswer = mrNone;
+  int LastConfirmDependingParResetAnswer = mrNone;
+  std::function<bool(TVynXmlNode CfgNode, const std::string& IDPath)>
+      OnHasInheritedNodesInChildCfgs;
+  std::function<void(TFieldForm* Sender, TVynXmlNode CfgNode, int& LastConfirmAnswer,
+                     const std::string& DependingOnNumFld, const std::string& CompID,
+                     const std::string& NumFldID, const std::string& IDPath)>
+      OnDeleteInheritedNodesInChildCfgs;
+  bool HasInheritedNodesInChildCfgs(TVynXmlNode CfgNode, const std::string& IDPath) const;
+  void DeleteInheritedNodesInChildCfgs(TFieldForm* Sender, TVynXmlNode CfgNode,
+                                       int& LastConfirmAnswer,
+                                       const std::string& DependingOnNumFld,
+                                       const std::string& CompID, const std::string& NumFldID,
+                                       const std::string& IDPath);
+
+  // Maps and units of every model component, in panel order.
+  bool InitMaps();
+  void ResetAllUnits();
+  // Resets every off-design input to its design value by calculating the design point again
+  // with the reset enforced (after asking, with DoConfirm). True when the design point was
+  // calculated.
+  bool ResetODinputtoDP(bool DoConfirm);
+  void ResetODinputtoDPactionExecute() { ResetODinputtoDP(true); }
+  // The design point calculation of the run drivers ("Design Point", table output flags).
+  std::function<bool(const std::string& CommentText, bool Do_Output, bool AlwaysErrorOutput,
+                     bool NoConfirmOutput)>
+      OnCalcDesign;
+  // ==== end of the component bases' services =================================================
+
   // ---- shafts and bleeds ---------------------------------------------------------------------
   TShaft* GetShaftbyID(std::string_view aID) const { return vyn::GetShaftbyID(Shafts, aID); }
   TBleed* GetBleedbyNr(int aNr) const { return vyn::GetBleedbyNr(Bleeds, aNr); }
@@ -311,6 +418,10 @@ class TModelform : public TWindowClass {
   bool CalcFinally(TCalcMode ACalcMode);
   bool CalcSimulationFinish();
   void SaveDeterioration();
+  // Clears the station-output marks of every connection point of every panel on the model panel,
+  // so that each station shared by two components is output once in the next output pass. Every
+  // gathering of the output values starts with it (the evaluation calls it before its own).
+  void ClearLinksgioOutputsDoneStatus();
   // Logs the message; in batch mode shows nothing and answers 0, else the dialog's answer.
   std::uint16_t ModelMessageDlg(const std::string& Msg, TMsgDlgType DlgType,
                                 TMsgDlgButtons Buttons, int HelpCtx);
@@ -449,6 +560,108 @@ class TModelform : public TWindowClass {
 
   TVynsimProgrbox ModelProgressBox;
 
+  // ---- output data arrays and result tables (model/output) --------------------------------------
+  // The output data arrays: five parallel arrays of equal length, one entry per output value of the
+  // last gathering, in gathering order (flight conditions, components in calculation order, global
+  // performance, calculated expressions). Values are in the display unit of the unit system they
+  // were added in (SI value = value x scale); texts are cut to 40 characters.
+  static constexpr int MaxOutputDataArrayEntries = 253;
+  TOutputStringArray OutputDataNames;
+  TOutputDoubleArray OutputDataValues;
+  TOutputStringArray OutputDataFormats;
+  TOutputStringArray OutputDataUnits;
+  TOutputDoubleArray OutputDataScales;
+  // Where the component, global and calculated parts begin (set by gatherings that define them).
+  int ComponentOutputDataArrayFirst = 0, GlobalOutputDataArrayFirst = 0,
+      CalcOutputDataArrayFirst = 0;
+  int OutputDataArrayCount() const { return static_cast<int>(OutputDataNames.size()); }
+
+  // Components publish every output value with AddToOutput from their OutputDataTo: into the
+  // arrays (otOutpArrays) or as a line of the operating point report (otOPreport). Typed values
+  // are given in SI and stored in the unit system's display unit; explicit ones are stored as
+  // given, with their format and unit text. Nothing is stored (value 0) before the model is beyond
+  // cmInit, so a gathering at preparation lists the names.
+  void AddToOutput(TOutputTarget OutputTarget, std::string_view ANameStr, double AValue,
+                   TParType AParType, TUnitSystem AUnitSystem);
+  void AddToOutput(TOutputTarget OutputTarget, std::string_view ANameStr, double AValue,
+                   std::string_view AFormat, std::string_view AUnitStr);
+  void AddCompositionToOutput(TOutputTarget OutputTarget, std::string_view CompositionIDstr,
+                              const TGasconditions& GConds, TUnitSystem AUnitSystem);
+  // False when the entry was not added (a duplicate name or the arrays are full; warned).
+  bool AddToOutputDataArrays(std::string_view VName, double AValue, TParType APartype,
+                             TUnitSystem AUnitSystem);
+  bool AddToOutputDataArrays(std::string_view VName, double AValue, std::string_view AFormat,
+                             std::string_view AUnit);
+  // Stores AValue unchanged into the entry of that name (without regard to case).
+  bool UpdateOutputDataArray(std::string_view ANameStr, double AValue);
+  // Index of the first entry of that name (without regard to case); -1 when none.
+  int OutputDataArrayIndex(std::string_view VName) const;
+  bool CanAddToOutputDataArray(std::string_view Name);
+  void IncOutputDataArrays();
+  void ClearOutputDataArrays();
+  // One full gathering; with DefineFirstIndices the three part markers are set.
+  void GetOutputDataArrays(bool DefineFirstIndices);
+  // The names of all outputs before any calculation (panel order, no markers).
+  void GetOutputDataArrayNamesForOutputList();
+  void AddGlobalDataToArrays();
+  void AddCalcFieldsToArray();
+  void AddCalcFieldToArray(int CalcColnr);  // grid row, from 1
+  void AddCompositionDataToArrays(std::string_view StatStr, const TGasconditions& GC,
+                                  TUnitSystem AUnitSystem);
+  void AddSpecieConcentrationsToArrays(std::string_view StatStr, const TGasComposition& GC,
+                                       TUnitSystem AUnitSystem);
+  // The variables of typed expressions: output names ("$" for "."), MAPOUT, TIME/POINT, RANDOM,
+  // GAUSS. Bound to ModelParser.
+  void ModelParserCheckVariable(TCustomParser* Sender, const std::string& Sname, bool& CheckOK,
+                                bool& VarIsNull);
+  TJzParser ModelParser;
+  void FillOutpParComboBoxFld(TComboBoxFld& AComboBox) const;
+  // The operating point report's side of AddToOutput (otOPreport).
+  std::function<void(std::string_view Name, double ValueSI, TParType, TUnitSystem)>
+      OnAddDataToOPreport;
+  std::function<void(std::string_view Name, double Value, std::string_view Format,
+                     std::string_view Unit)>
+      OnAddFormattedDataToOPreport;
+  std::function<void(std::string_view CompositionIDstr, const TGasconditions&, TUnitSystem)>
+      OnAddCompositionToOutputLines;
+
+  // The output data module: the steady-state and transient result tables (created with the model).
+  std::unique_ptr<TOutpDmod> OutputDataModule;
+  bool AutoBreakPending = false;  // a break row goes before the next series/transient row
+  bool ProjectModified = false;
+  // Appends a design or steady-state point's row to the steady-state table.
+  void WriteStStTableOutput(bool Confirm, const std::string& Comment, TCalcMode ACalcMode);
+  // Appends a series point's row (steady-state table) or a transient output time's row (transient
+  // table) when due. False only when the linearisation of a series point failed.
+  bool WriteTransTableOutput(const std::string& Comment, TCalcMode OriginalCalcMode, bool Force);
+  // Whether the present transient time is an output time.
+  bool AtTransTableOutputPoint() const;
+  void ProcessPostTableOutputRoutines();
+  // (Re)defines both tables; an empty name makes a new temporary table.
+  void DefineModelOutputTables(const std::string& AStStTableName,
+                               const std::string& ATransTableName);
+  bool RenewOutputTables(bool Confirm);
+  void UpdateOutputFieldsSettings();
+  int ModelUnitsChangedAction(const std::string& GoBackString);
+  // The linear model of a series point (GenerateABCD); false when it failed.
+  std::function<bool()> OnGenerateABCD;
+  // The views: show a table (and refresh its titles), refill the graph field selectors.
+  std::function<void(TVynOutputTableType TableType, bool UpdateCaptions)> OnShowTable;
+  std::function<void()> OnResetFieldCombos;
+
+ private:
+  // Output arrays: gathering state that keeps a gathering free of allocations (outputarrays.cpp).
+  struct TOutputGathering;
+  std::unique_ptr<TOutputGathering> FGathering;
+  void InitOutputData();
+  void ResetOutputWarnings();
+  bool FRedefiningTables = false;  // the one retry of a failed table definition is running
+  bool AddEntry(std::string_view VName, double StoredValue, std::string_view AFormat,
+                std::string_view AUnit, double AScale, bool Typed);
+  double CalcColumnValue(int Row, bool& Invalid);
+  bool WriteStStRow(const std::string& Comment, TCalcMode ACalcMode);
+
+ public:
   // ==== Option forms and flight conditions (model/options, modelsubforms.cpp) ====================
   // Created with the model (CreateSubForms) and freed with it; FlightConditions above points at
   // FlightConditionsForm unless someone installs other conditions. Each form keeps Options in step
@@ -465,31 +678,14 @@ class TModelform : public TWindowClass {
   // conditions, project options.
   void FreeSubForms();
 
-  // stDP for no case type, design and design series cases; stOD for the others.
-  TSimulationType SimulationType() const;
-  // The focused project node is a "Case".
-  bool IsCase() const;
-  // Whether off-design input is reset to design automatically: always with EnforceResetODtoDP,
-  // never in off-design cases, otherwise as the general options' "Auto reset OD input to DP".
-  bool ModelAutoResetToDesign() const;
-  // A case control component is present and active (asked through OnCaseControlActive).
-  bool CaseControlActive() const { return OnCaseControlActive && OnCaseControlActive(); }
-  // Set by the flight conditions when the time enters a table segment marked with a break; the
-  // table writer puts a break row before the next result row and clears it.
-  bool AutoBreakPending = false;
   // The output options' component settings as "Name=True"/"Name=False" (Apply Changes).
   std::vector<std::string> CentralOutputOptions;
-  // Answers 0 when there are no result tables; otherwise what OnModelUnitsChanged answers (mrOk,
-  // mrCancel or mrIgnore).
-  int ModelUnitsChangedAction(const std::string& GoBackString);
   // Gives every field of an option form whose XML tag is not 101 and that is not read-only the
   // handler OnOptionFieldXmlWriteValueChanged (changes then reach child configurations).
   void SetFldFormNumFldChangedHandler(TFieldForm& AFldForm);
 
   // Services of the project tree, the output data module, the case controls and the convergence
   // monitor that the option forms call; unset means "not available" (nothing happens).
-  std::function<bool()> OnCaseControlActive;
-  std::function<int(const std::string& GoBackString)> OnModelUnitsChanged;
   std::function<void(TCfgReadComponentSet Parts)> OnRevertOptionsSetToParent;
   std::function<void(TFieldForm& OptionsForm, TCfgReadComponent Part)> OnCopyOptionsSetToParent;
   std::function<void(TControlBase* Sender, TXmlNode Node)> OnOptionFieldXmlWriteValueChanged;
@@ -500,11 +696,18 @@ class TModelform : public TWindowClass {
   std::function<void()> OnResetConvergenceGrid;
   // The window caption follows the project options (file name, four blanks, security marking).
   std::function<void(const std::string& SecurityMarking)> OnSecurityMarkingChanged;
-  // The output data module as the option forms use it (not owned).
+  // The output data module as the option forms use it: the model's own OutputDataModule unless
+  // another is installed (not owned).
   IOutputTableServices* OutputTableServices = nullptr;
+  // The file dialog of the project options' table names (the desktop program installs it);
+  // false when cancelled.
+  std::function<bool(std::string& FileName)> OnSelectTableFile;
   // The model demands security markings: the project options keep OK disabled until all three
   // are filled.
   bool DoEnforceSecureMarkings = false;
+
+ private:
+  std::unique_ptr<IOutputTableServices> FOutputModuleServices;  // over OutputDataModule
   // ==== end of the option forms' block ===========================================================
 
  private:
@@ -522,6 +725,19 @@ class TModelform : public TWindowClass {
   void SetIterationStatus();
   void CopyStates(TStateVector& To, const TStateVector& From) const;
   bool FailUnattended(const std::string& Msg, int HelpCtx);
+  // The solver's tables hold MaxStates states and as many errors; false, with the count message,
+  // when the registered counts do not fit them (a failed DefineStatesAndErrors leaves them).
+  bool StateCountsUsable();
+  // "state 2 (W/Wdes of Inlet1)", "error 1 (...)" for messages.
+  std::string StateName(int i) const;
+  std::string ErrorName(int i) const;
+  // The first error, then the first state, that is not finite, as a message; empty when all are.
+  std::string NotFiniteStateOrError() const;
+  // A value that is not finite ends the point: back to the last converged point, Kind recorded,
+  // What (and that the state was restored) logged, or shown when somebody can be asked. False.
+  bool FailNotFinite(const std::string& What, TSimulationError Kind);
+  // An error of the solver: logged, and shown as an error box when somebody can be asked.
+  void ReportSolverError(const std::string& Msg, int HelpCtx);
   std::string StatesErrorsLine(bool Conv) const;
   void ReportMatrix(const TStateMatrix& M, const char* RowLabel, const char* ColLabel);
 

@@ -1,5 +1,8 @@
-// The model's option forms and flight conditions: creation with the model, the services they ask
-// of it, and the settings that depend on the focused project node.
+// The model's option forms and flight conditions: creation with the model, and the output data
+// module as the option forms see it.
+#include <filesystem>
+#include <system_error>
+
 #include "model/modelform.h"
 #include "model/options/flycon.h"
 #include "model/options/genoptions.h"
@@ -7,10 +10,75 @@
 #include "model/options/outputservices.h"
 #include "model/options/projectoptions.h"
 #include "model/options/runoptions.h"
+#include "model/output/outpdmod.h"
 
 namespace vyn {
 
+namespace {
+
+// The model's own output data module behind the option forms' services.
+class TOutputModuleServices : public IOutputTableServices {
+ public:
+  explicit TOutputModuleServices(TModelform& AModel) : FModel(AModel) {}
+
+  bool HasOutputTables() const override { return FModel.OutputDataModule && FModel.OutputDataModule->TablesDefined(); }
+  std::string TableFileName(TVynOutputTableType Kind) const override { return Table(Kind).FileName(); }
+  std::string TableName(TVynOutputTableType Kind) const override { return Table(Kind).TableName(); }
+
+  bool RenameTable(TVynOutputTableType Kind, const std::string& NewFileName) override {
+    namespace fs = std::filesystem;
+    TVynTable& T = Table(Kind);
+    const std::string Old = T.FileName();
+    std::error_code Ec;
+    if (Old != NewFileName) {
+      T.Close();
+      if (!Old.empty() && fs::exists(Old, Ec)) {
+        fs::create_directories(fs::path(NewFileName).parent_path(), Ec);
+        fs::rename(Old, NewFileName, Ec);
+        if (Ec) {
+          // Another file system: copied, and the old file removed only once the copy is whole.
+          Ec.clear();
+          if (fs::copy_file(Old, NewFileName, fs::copy_options::overwrite_existing, Ec)) fs::remove(Old, Ec);
+        }
+      }
+      if (Ec) {
+        T.Open();  // the table stays where it was
+        return false;
+      }
+      T.SetFileName(NewFileName);
+    }
+    std::string Error;
+    return T.Active() || T.Open(Error);
+  }
+
+  bool RenewOutputTables() override { return FModel.RenewOutputTables(false); }
+  void RefreshCaptionsAndFormats() override { FModel.OutputDataModule->UpdateTablesCaptions_and_Formats(false); }
+  bool SelectTableFile(std::string& FileName) override {
+    return FModel.OnSelectTableFile && FModel.OnSelectTableFile(FileName);
+  }
+  bool AddCalcField(const std::string& Name, const std::string& CommentUnit, const std::string& Format) override {
+    return FModel.OutputDataModule->AddCalcField(Name, CommentUnit, Format);
+  }
+  void CalculateAllCalcFieldsAllTables() override { FModel.OutputDataModule->CalculateAllCalcFieldsAllTables(); }
+  void ResetFieldCombos() override {
+    if (FModel.OnResetFieldCombos) FModel.OnResetFieldCombos();
+  }
+  std::vector<std::string> OutputParameterNames() const override {
+    return {FModel.OutputDataNames.begin(), FModel.OutputDataNames.end()};
+  }
+
+ private:
+  TVynTable& Table(TVynOutputTableType Kind) const {
+    return Kind == ttTransient ? FModel.OutputDataModule->TransOutputTable : FModel.OutputDataModule->StStOutputTable;
+  }
+  TModelform& FModel;
+};
+
+}  // namespace
+
 void TModelform::CreateSubForms() {
+  FOutputModuleServices = std::make_unique<TOutputModuleServices>(*this);
+  OutputTableServices = FOutputModuleServices.get();
   OutpOptions = NewForm<TOutputOptions>(this);
   ThermoDynOptions = NewForm<TThermoDynOptionsForm>(this);
   GenOptions = NewForm<TGenOptions>(this);
@@ -35,6 +103,8 @@ void TModelform::FreeSubForms() {
   IterOptions.reset();
   FlightConditionsForm.reset();
   ProjectOptions.reset();
+  if (OutputTableServices == FOutputModuleServices.get()) OutputTableServices = nullptr;
+  FOutputModuleServices.reset();
 }
 
 void TModelform::SetFldFormNumFldChangedHandler(TFieldForm& AFldForm) {
@@ -44,24 +114,6 @@ void TModelform::SetFldFormNumFldChangedHandler(TFieldForm& AFldForm) {
       if (OnOptionFieldXmlWriteValueChanged) OnOptionFieldXmlWriteValueChanged(Sender, Node);
     });
   }
-}
-
-TSimulationType TModelform::SimulationType() const {
-  const TCaseType C = GetCaseType();
-  return C == ctpSteadyState || C == ctpStStSeries || C == ctpTransient ? stOD : stDP;
-}
-
-bool TModelform::IsCase() const { return FFocusedXmlNode && FFocusedXmlNode.Name() == "Case"; }
-
-bool TModelform::ModelAutoResetToDesign() const {
-  if (EnforceResetODtoDP) return true;
-  if (SimulationType() == stOD) return false;
-  return Options.ModelAutoResetToDesign;
-}
-
-int TModelform::ModelUnitsChangedAction(const std::string& GoBackString) {
-  if (!OutputTableServices || !OutputTableServices->HasOutputTables()) return 0;
-  return OnModelUnitsChanged ? OnModelUnitsChanged(GoBackString) : 0;
 }
 
 }  // namespace vyn

@@ -5,6 +5,7 @@
 #include "model/modelform.h"
 #include "model/options/flycon.h"
 #include "model/options/runoptions.h"
+#include "model/vynctrl.h"
 
 namespace vyn {
 
@@ -41,6 +42,7 @@ std::vector<std::string_view> MissingClassRegistrations() {
 
 void RegisterModelClasses() {
   WindowClassRegistry().RegisterClass<TModelform>("TModelform");
+  VyncompformRegistry().RegisterClass<TCtrlForm>("TCtrlForm");
   WindowClassRegistry().RegisterClass<TFormFlyCon>("TFormFlyCon");
   WindowClassRegistry().RegisterClass<TIteroptions>("TIteroptions");
   WindowClassRegistry().RegisterClass<TTransoptions>("TTransoptions");

@@ -195,6 +195,25 @@ std::string FullPathname(std::string_view Dir, std::string_view FileName) {
   return D.back() == '/' ? D + F : D + '/' + F;
 }
 
+// ---- data sets ------------------------------------------------------------------------------------
+
+void FillPicklistFromStringDataField(std::vector<std::string>& Strings, IDataSet& DataSet,
+                                     std::string_view FieldName) {
+  Strings.clear();
+  // The views follow the data set again however the walk ends.
+  struct TControlsOff {
+    IDataSet& D;
+    explicit TControlsOff(IDataSet& A) : D(A) { D.DisableControls(); }
+    ~TControlsOff() { D.EnableControls(); }
+  } ControlsOff(DataSet);
+  for (DataSet.First(); !DataSet.Eof(); DataSet.Next()) {
+    std::string Text = DataSet.FieldText(FieldName);
+    const bool Listed = std::any_of(Strings.begin(), Strings.end(),
+                                    [&](const std::string& S) { return SameText(S, Text); });
+    if (!Listed) Strings.push_back(std::move(Text));
+  }
+}
+
 // ---- version information ------------------------------------------------------------------------
 
 std::string GetFileInfo(std::string_view FileName, TFileInfo Info) {

@@ -10,7 +10,9 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "support/dataset.h"
 #include "support/numtext.h"
 
 namespace vyn {
@@ -88,6 +90,15 @@ std::string RelativePathname(std::string_view Dir, std::string_view FileName);
 // FileName when it is absolute or already begins with Dir; else Dir + FileName, with a '/' between
 // them when Dir does not end with one. An empty FileName gives Dir.
 std::string FullPathname(std::string_view Dir, std::string_view FileName);
+
+// ---- data sets ------------------------------------------------------------------------------------
+
+// Strings becomes the distinct texts of the field FieldName over all records of DataSet, in record
+// order (a text equal to one already listed, without regard to the case of ASCII letters, is not
+// listed again). The data set's views stay still during the walk and follow it again afterwards,
+// also when reading a record raises (the error passes on; Strings holds what was read).
+void FillPicklistFromStringDataField(std::vector<std::string>& Strings, IDataSet& DataSet,
+                                     std::string_view FieldName);
 
 // ---- version information ------------------------------------------------------------------------
 

@@ -63,6 +63,12 @@ bool InputControlActiveForCfgAndCase(const TControlBase& Control, bool IncludeTa
 // Hold are its size. The caller gives the clone its owner and place.
 std::unique_ptr<TVyncomp> CloneComponent(const TVyncomp& Component, bool CopyChildren);
 
+// ---- ownership -------------------------------------------------------------------------------
+
+// Position of Component among the controls Owner owns, in creation order; -1 when Owner does not
+// own it (a control only placed in it, or one of another form, included).
+int IndexOfComponent(const TOwnerControl& Owner, const TControlBase* Component);
+
 // ---- files -----------------------------------------------------------------------------------
 
 // The first of Prefix + (file name part of FileName) + N + Extension, N = 0 .. 999, that names no

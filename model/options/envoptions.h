@@ -10,10 +10,10 @@
 namespace vyn {
 
 struct TEnvironmentOptions {
+  // "Allow Case input in configurations", "Allow OD input in DP cases" and "Delete unused
+  // series/transient input data" are kept per model (TModelCoreOptions), where the components
+  // read them too.
   bool UseCaseMgmnT = true;                 // "Use case management features"
-  bool CaseInputinConfigs = false;          // "Allow Case input in configurations"
-  bool ODInputinDPcases = false;            // "Allow OD input in DP cases"
-  bool DeleteUnusedTransientInputs = false; // "Delete unused series/transient input data"
   bool PD_CalcMapSFsinDPcases = false;      // default of "Calculate map scaling factors in DP cases"
   bool WarnUpgrade = true;                  // warn when older data are upgraded while reading
   // The phrases of the security-marking tables (classification, caveat, codeword), in table order.

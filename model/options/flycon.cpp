@@ -77,30 +77,6 @@ void GetFields(TAmbConditions& Amb, const TAmbFields& F) {
   Amb.Vc = ReadValue(F.Vc, Amb.Vc);
 }
 
-bool DeleteUnusedTransGridInput(TModelform* Model, TNumGrid& ATransGrid, TCheckFld& ATransEnableFld,
-                                bool& DeleteAborted, const std::string& LastMsgLine,
-                                const std::string& EventDescription, const std::string& AnIDstr,
-                                bool AlwaysEnforceXMLchanged) {
-  if (ATransGrid.DataRowCount() > 1) {
-    const std::string Text = Format(
-        "There are unused series/transient input data (%d rows) present in %s.\r\n"
-        "Environment option \"Delete unused series/transient input data\" is checked:\r\n"
-        "Environment option active, these must be deleted %s.\r\n\r\n%s",
-        {ATransGrid.DataRowCount(), AnIDstr, EventDescription, LastMsgLine});
-    if (MessageDlg(Text, TMsgDlgType::mtConfirmation, mbOKCancel, 0) != mrOk) {
-      DeleteAborted = true;
-      return false;
-    }
-    ATransGrid.SetEnforceXMLchanged(true);
-    if (Model && Model->OnChangeStatus) Model->OnChangeStatus(true, ctInput);
-  }
-  ATransGrid.SetRowCount(ATransGrid.FixedRows() + 1);
-  ATransGrid.InitRow(ATransGrid.FixedRows());
-  ATransEnableFld.SetChecked(false);
-  if (AlwaysEnforceXMLchanged) ATransGrid.SetEnforceXMLchanged(true);
-  return true;
-}
-
 // ---- construction ---------------------------------------------------------------------------------
 
 TFormFlyCon::TFormFlyCon(TModelform* AModel) : TModelOptionForm("FormFlyCon", AModel, crcAmbConditions) {
@@ -202,7 +178,7 @@ TFormFlyCon::TFormFlyCon(TModelform* AModel) : TModelOptionForm("FormFlyCon", AM
   UnitsCBoxFld->OnChange = [this](TControlBase*) { SetUnits(); };
   AddRevertButtons("");
 
-  DesignAmbConditions.Composition = Air;
+  FDesignAmbConditions.Composition = Air;
   OffDesignAmbConditions.Composition = Air;
 }
 
@@ -471,7 +447,7 @@ void TFormFlyCon::SpeedCaptions(TConditionControls& C) {
 void TFormFlyCon::AfterModelLoad() {
   InitializeControlStates();
   SetUnits();
-  GetFields(DesignAmbConditions, Design.Fields);
+  GetFields(FDesignAmbConditions, Design.Fields);
   GetFields(OffDesignAmbConditions, OffDesign.Fields);
 }
 
@@ -521,10 +497,10 @@ bool TFormFlyCon::ControlActive(const TControlBase& Control) const { return Inpu
 bool TFormFlyCon::ControlActiveForCfgAndCase(const TControlBase& Control, bool IncludeTag0) const {
   const TCaseType CaseType = Model() ? Model()->GetCaseType() : ctpNone;
   if (&Control == TransTabSheet) return CaseType == ctpStStSeries || CaseType == ctpTransient;
-  const TEnvironmentOptions& Env = EnvironmentOptions();
-  return InputControlActiveForCfgAndCase(Control, IncludeTag0, ControlActive(Control), Model() && Model()->IsCase(),
-                                         Env.CaseInputinConfigs, Env.ODInputinDPcases,
-                                         Model() ? Model()->SimulationType() : stDP);
+  const TModelform* M = Model();
+  return InputControlActiveForCfgAndCase(Control, IncludeTag0, ControlActive(Control), M && M->IsCase(),
+                                         M && M->Options.CaseInputInConfigs, M && M->Options.ODInputInDPCases,
+                                         M ? M->SimulationType() : stDP);
 }
 
 void TFormFlyCon::EnableDisableControlsbyCaseTypeandCfg() {
@@ -545,13 +521,13 @@ int TFormFlyCon::GetInputNumFldList(std::vector<std::pair<std::string, TNumFld*>
   EnableDisableControlsbyCaseTypeandCfg();
   InitializeControlStates();
   AStringList.clear();
-  const TEnvironmentOptions& Env = EnvironmentOptions();
   const bool Case = Model() && Model()->IsCase();
+  const bool CaseInputInConfigs = Model() && Model()->Options.CaseInputInConfigs;
   const TSimulationType Sim = Model() ? Model()->SimulationType() : stDP;
   for (const auto& C : Components()) {
     auto* F = dynamic_cast<TNumFld*>(C.get());
     if (!F || F->ReadOnly() || !InputNumFldControlEnabled(*F, *PageControl1)) continue;
-    if (!InputControlActiveForCfgAndCase(*F, false, ControlActive(*F), Case, Env.CaseInputinConfigs, false, Sim))
+    if (!InputControlActiveForCfgAndCase(*F, false, ControlActive(*F), Case, CaseInputInConfigs, false, Sim))
       continue;
     AStringList.emplace_back(EditLabelsInsteadOfNames ? F->GetIDstring() : F->Name(), F);
   }
@@ -560,33 +536,36 @@ int TFormFlyCon::GetInputNumFldList(std::vector<std::pair<std::string, TNumFld*>
   return int(AStringList.size());
 }
 
+bool TFormFlyCon::DeleteUnusedTableData(const std::string& LastMsgLine, const std::string& EventDescription,
+                                        bool AlwaysEnforceXMLchanged, bool& Aborted) {
+  TModelform* M = Model();
+  if (!M || !M->Options.DeleteUnusedTransientInputs || SeriesTransientInputUsed()) return true;
+  return M->DeleteUnusedTransGridInput(*TransGrid, *TransEnable, AlwaysEnforceXMLchanged, IDstr(), EventDescription,
+                                       LastMsgLine, Aborted);
+}
+
+namespace {
+const char* const CaseTypeEvent = "upon changing to a non-OD series Case type or adding a case control";
+}
+
 void TFormFlyCon::CaseTypeChanged(bool AlwaysEnforceXMLchanged, bool& AbortCaseChange) {
-  if (!AbortCaseChange && EnvironmentOptions().DeleteUnusedTransientInputs && !SeriesTransientInputUsed())
-    DeleteUnusedTransGridInput(Model(), *TransGrid, *TransEnable, AbortCaseChange, "Delete now?",
-                               "upon changing to a non-OD series Case type or adding a case control", IDstr(),
-                               AlwaysEnforceXMLchanged);
+  if (!AbortCaseChange) DeleteUnusedTableData("Delete now?", CaseTypeEvent, AlwaysEnforceXMLchanged, AbortCaseChange);
   InitializeControlStates();
 }
 
 void TFormFlyCon::CaseTypeCheck() {
   bool Aborted = false;
-  if (EnvironmentOptions().DeleteUnusedTransientInputs && !SeriesTransientInputUsed())
-    DeleteUnusedTransGridInput(Model(), *TransGrid, *TransEnable, Aborted, "Delete now?",
-                               "upon changing to a non-OD series Case type or adding a case control", IDstr(), false);
+  DeleteUnusedTableData("Delete now?", CaseTypeEvent, false, Aborted);
 }
 
 bool TFormFlyCon::BeforeWriteToXmlCheck() {
   bool Aborted = false;
-  if (EnvironmentOptions().DeleteUnusedTransientInputs && !SeriesTransientInputUsed())
-    return DeleteUnusedTransGridInput(Model(), *TransGrid, *TransEnable, Aborted, "Ok to Delete; Cancel will abort.",
-                                      "upon saving the Case", IDstr(), false);
-  return true;
+  return DeleteUnusedTableData("Ok to Delete; Cancel will abort.", "upon saving the Case", false, Aborted);
 }
 
 void TFormFlyCon::TransTabSheetShow() {
   bool Aborted = false;
-  if (EnvironmentOptions().DeleteUnusedTransientInputs && !SeriesTransientInputUsed())
-    DeleteUnusedTransGridInput(Model(), *TransGrid, *TransEnable, Aborted, "Delete now?", "", IDstr(), false);
+  DeleteUnusedTableData("Delete now?", "", false, Aborted);
 }
 
 void TFormFlyCon::WarnOperatingEnvelopeCaseControlled(const TControlBase& Sender) {
@@ -602,9 +581,9 @@ void TFormFlyCon::WarnOperatingEnvelopeCaseControlled(const TControlBase& Sender
 
 void TFormFlyCon::FormCreate() {
   TModelOptionForm::FormCreate();
-  DesignAmbConditions.Zp = OffDesignAmbConditions.Zp = 0;
-  DesignAmbConditions.Composition = OffDesignAmbConditions.Composition = Air;
-  AmbConditions.Zp = 0;
+  FDesignAmbConditions.Zp = OffDesignAmbConditions.Zp = 0;
+  FDesignAmbConditions.Composition = OffDesignAmbConditions.Composition = Air;
+  FAmbConditions.Zp = 0;
   for (TConditionControls* C : {&Design, &OffDesign}) {
     C->AtmosModelType->SetItemIndex(0);
     C->SpeedType->SetItemIndex(0);

@@ -5,7 +5,7 @@
 // From each set the form computes the standard atmosphere (or takes custom static conditions),
 // the two air speeds not given, the total conditions and the humid air composition. Before every
 // model evaluation the model asks it for the conditions of the calculation mode and the present
-// time (SetAmbConditions); the form then fills AmbConditions, which every inlet reads as the
+// time (SetAmbConditions); the form then fills AmbConditions(), which every inlet reads as the
 // free-stream state. It also hands its ambient outputs to the model, writes its section of the
 // model data report, restores its inputs after runs driven by a case control, and offers its
 // inputs by name to the property control.
@@ -37,22 +37,6 @@ void SetFields(const TAmbConditions& Amb, const TAmbFields& Fields);
 // Reads the ten values back from the fields.
 void GetFields(TAmbConditions& Amb, const TAmbFields& Fields);
 
-// Reduces an unused series/transient table to one (initialised) data row and unchecks its
-// "Active" box. With more than one data row it first asks (OK, Cancel) with the number of rows,
-// AnIDstr, EventDescription and LastMsgLine; Cancel sets DeleteAborted and leaves the table as it
-// was (false). Model (may be null) is told that its input changed.
-bool DeleteUnusedTransGridInput(TModelform* Model, TNumGrid& ATransGrid, TCheckFld& ATransEnableFld,
-                                bool& DeleteAborted, const std::string& LastMsgLine,
-                                const std::string& EventDescription, const std::string& AnIDstr,
-                                bool AlwaysEnforceXMLchanged);
-
-// One output value for the model's output arrays or the operating point report.
-using TAddToOutputEvent = std::function<void(TOutputTarget Target, const std::string& Name, double Value,
-                                             TParType ParType, TUnitSystem UnitSystem)>;
-// The species concentrations of a composition, each name followed by Suffix.
-using TAddSpeciesEvent =
-    std::function<void(TOutputTarget Target, const std::string& Suffix, const TGasComposition& Composition)>;
-
 class TFormFlyCon : public TModelOptionForm, public IFlightConditions {
  public:
   explicit TFormFlyCon(TModelform* AModel = nullptr);
@@ -75,9 +59,11 @@ class TFormFlyCon : public TModelOptionForm, public IFlightConditions {
   TAmbConditions TempAmbConditions{};
   TAmbConditions OffDesignAmbConditions{};
   double Hummperc = 0, Humvperc = 0, Humrperc = 0;  // humidity of the set handed to the model
-  double Hummpercliq = 0;                           // mass % of liquid water in AmbConditions
-  TAmbConditions AmbConditions{};                   // read by the components
-  TAmbConditions DesignAmbConditions{};
+  double Hummpercliq = 0;                           // mass % of liquid water in AmbConditions()
+  // The conditions of the present calculation (read by the components) and the design set.
+  const TAmbConditions& AmbConditions() const override { return FAmbConditions; }
+  const TAmbConditions& DesignAmbConditions() const override { return FDesignAmbConditions; }
+  TFieldForm* InputForm() override { return this; }
 
   // ---- controls
   TPageControl* PageControl1;
@@ -95,7 +81,7 @@ class TFormFlyCon : public TModelOptionForm, public IFlightConditions {
   TComboBoxFld* UnitsCBoxFld;
 
   // ---- computing the two sets
-  void RefreshDesignCond() { RefreshCond(Design, DesignAmbConditions); }
+  void RefreshDesignCond() { RefreshCond(Design, FDesignAmbConditions); }
   void RefreshOffDesignCond() { RefreshCond(OffDesign, OffDesignAmbConditions); }
 
   // ---- the table
@@ -111,7 +97,7 @@ class TFormFlyCon : public TModelOptionForm, public IFlightConditions {
 
   // ---- units and states
   TUnitSystem FlyConUnitSystem() const;
-  void SetUnits();
+  void SetUnits() override;
   void AfterModelLoad();
   void InitializeControlStates();
   bool ControlActive(const TControlBase& Control) const;
@@ -125,6 +111,10 @@ class TFormFlyCon : public TModelOptionForm, public IFlightConditions {
   void CaseTypeCheck();
   bool BeforeWriteToXmlCheck();
   void TransTabSheetShow();
+  // Deletes the table's data when the case does not use them and the environment option says so
+  // (the model asks first); false when the user cancelled.
+  bool DeleteUnusedTableData(const std::string& LastMsgLine, const std::string& EventDescription,
+                             bool AlwaysEnforceXMLchanged, bool& Aborted);
   // The row editor (a dialog of the program): edits Row and its model type (0 ISA, 1 ISA+,
   // 2 Custom) in the unit system given; true on OK. Without it a row is not edited.
   std::function<bool(TAmbConditions& Row, int& AtmosModelType, const std::string& Caption, TUnitSystem Units)>
@@ -155,9 +145,8 @@ class TFormFlyCon : public TModelOptionForm, public IFlightConditions {
   bool CalcFinally(TCalcMode /*CalcMode*/) override { return true; }
 
   // ---- output and report
-  TAddToOutputEvent OnAddToOutput;
-  TAddSpeciesEvent OnAddSpecieConcentrations;
-  void OutputDataTo(TOutputTarget OutputTarget);
+  // The selected ambient values, through the model's AddToOutput.
+  void OutputDataTo(TOutputTarget OutputTarget) override;
   virtual void FormDataToLines(TStrings& Lines);
 
   // ---- published values by name ("__Mach", "__Zp", "__dTs", "__Vt", "__Vc", "_Ps", "_Ts")
@@ -191,6 +180,8 @@ class TFormFlyCon : public TModelOptionForm, public IFlightConditions {
   TAmbConditions FRow1Amb{};
   int FRow1Type = -1;
   std::vector<std::string> FRow1Texts;
+  TAmbConditions FAmbConditions{};
+  TAmbConditions FDesignAmbConditions{};
   bool FDesignOk = true, FOffDesignOk = true;
   int FUnitsAtOpening = 0;
 };

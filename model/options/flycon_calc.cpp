@@ -91,23 +91,23 @@ bool TFormFlyCon::SetAmbConditions(TCalcMode CalcMode, double AtTime) {
   RefreshDesignCond();
   const bool OffDesignMode = CalcMode >= cmSteadyState;
   const TConditionControls& C = OffDesignMode ? OffDesign : Design;
-  const TAmbConditions& Set = OffDesignMode ? OffDesignAmbConditions : DesignAmbConditions;
+  const TAmbConditions& Set = OffDesignMode ? OffDesignAmbConditions : FDesignAmbConditions;
   // Above 80 km the atmosphere could not be computed (the routine said so): the set still holds
   // the conditions of an earlier altitude, which must not reach the components as if they were
   // those asked for.
   if (!(OffDesignMode ? FOffDesignOk : FDesignOk)) return false;
   if (!CheckConditions(Set, OffDesignMode ? "off-design" : "design")) return false;
-  AmbConditions = Set;
+  FAmbConditions = Set;
   Hummperc = C.HumMassPerc->Value();
   Humvperc = C.HumVolPerc->Value();
   Humrperc = C.HumRelPerc->Value();
-  Hummpercliq = AmbConditions.Composition[gtH2Ol] * 100;
+  Hummpercliq = FAmbConditions.Composition[gtH2Ol] * 100;
   return true;
 }
 
 void TFormFlyCon::ResetToDesign() {
   RefreshDesignCond();
-  OffDesignAmbConditions = DesignAmbConditions;
+  OffDesignAmbConditions = FDesignAmbConditions;
   SetFields(OffDesignAmbConditions, OffDesign.Fields);
   OffDesign.AtmosModelType->SetItemIndex(Design.AtmosModelType->ItemIndex());
   OffDesign.SpeedType->SetItemIndex(Design.SpeedType->ItemIndex());
@@ -160,11 +160,12 @@ bool TFormFlyCon::CalcFinish(TCalcMode /*CalcMode*/) {
 // ---- output and report ----------------------------------------------------------------------------
 
 void TFormFlyCon::OutputDataTo(TOutputTarget OutputTarget) {
-  if (!OnAddToOutput) return;
+  TModelform* M = Model();
+  if (!M) return;
   const TUnitSystem Us = FlyConUnitSystem();
-  const TAmbConditions& A = AmbConditions;
+  const TAmbConditions& A = FAmbConditions;
   const auto Out = [&](TCheckFld* Box, const char* Name, double Value, TParType Kind) {
-    if (Box->Checked()) OnAddToOutput(OutputTarget, Name, Value, Kind, Us);
+    if (Box->Checked()) M->AddToOutput(OutputTarget, Name, Value, Kind, Us);
   };
   Out(Ozp, "Zp", A.Zp, ptZp);
   Out(Odts, "dTsa", A.dTs, ptTemp);
@@ -181,7 +182,15 @@ void TFormFlyCon::OutputDataTo(TOutputTarget OutputTarget) {
   Out(OHumvol, "HumV", Humvperc, ptConcV);
   Out(OHumrel, "Hum.Rel", Humrperc, ptPercent);
   Out(Ompercliquid, "Mliquid", Hummpercliq, ptPercent);
-  if (OGC->Checked() && OnAddSpecieConcentrations) OnAddSpecieConcentrations(OutputTarget, "a", A.Composition);
+  if (!OGC->Checked()) return;
+  // The species of the free stream, each with the suffix "a".
+  if (OutputTarget == otOPreport) {
+    TGasconditions GC{};
+    GC.Composition = A.Composition;
+    M->AddCompositionToOutput(otOPreport, "a", GC, Us);
+  } else {
+    M->AddSpecieConcentrationsToArrays("a", A.Composition, Us);
+  }
 }
 
 void TFormFlyCon::FormDataToLines(TStrings& Lines) {

@@ -187,6 +187,10 @@ void TGenOptions::UpdateCoreOptions(TModelCoreOptions& Options) {
   Options.DPreset = DPresetCheckFld->Checked();
   Options.DPresetConfirm = DPresetConfirmCheckFld->Checked();
   Options.WarnForDeprecatedComps = WarnForDeprecatedCompsCheckFld->Checked();
+  Options.ConfirmGridRowDel = ConfirmGridRowDel->Checked();
+  Options.Output.ConfirmTableRowDel = ConfirmTableRowDel->Checked();
+  Options.Output.ShowStStTableSaveDlg = ShowStStTableSaveDlg->Checked();
+  Options.Output.ShowTransTableSaveDlg = ShowTransTableSaveDlg->Checked();
 }
 
 }  // namespace vyn

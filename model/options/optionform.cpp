@@ -80,6 +80,21 @@ void TModelOptionForm::FormCreate() {
   CoreOptionsChanged();
 }
 
+void TModelOptionForm::FormShow() {
+  CoreOptionsChanged();
+  TFieldForm::FormShow();
+}
+
+void TModelOptionForm::WriteToXML(TXmlNode ParentXmlNode) {
+  CoreOptionsChanged();
+  TFieldForm::WriteToXML(ParentXmlNode);
+}
+
+void TModelOptionForm::WritetoStream(TWriter& Writer) {
+  CoreOptionsChanged();
+  TFieldForm::WritetoStream(Writer);
+}
+
 bool TModelOptionForm::FormClose() {
   const bool Closed = TFieldForm::FormClose();
   CoreOptionsChanged();

@@ -36,6 +36,11 @@ class TModelOptionForm : public TFieldForm, public TWindowClass {
   void CoreOptionsChanged();
 
   void FormCreate() override;
+  // What the model changed in its record since (the output data module writes some of it) comes
+  // into the fields before they are shown or written.
+  void FormShow() override;
+  void WriteToXML(TXmlNode ParentXmlNode) override;
+  void WritetoStream(TWriter& Writer) override;
   bool FormClose() override;
   bool ReadFromXML(TXmlNode ParentXmlNode, bool Warn) override;
   bool ReadfromStream(TReader& Reader, bool Warn) override;

@@ -842,6 +842,43 @@ bool TOutputOptions::SpecieSelected(TGas Specie) const {
 
 // ---- the model's record ---------------------------------------------------------------------------
 
+namespace {
+bool SameColumns(const std::vector<TCalcColumnDef>& A, const std::vector<TCalcColumnDef>& B) {
+  if (A.size() != B.size()) return false;
+  for (std::size_t i = 0; i < A.size(); ++i)
+    if (A[i].Name != B[i].Name || A[i].Expression != B[i].Expression || A[i].Unit != B[i].Unit ||
+        A[i].Format != B[i].Format || A[i].Status != B[i].Status)
+      return false;
+  return true;
+}
+}  // namespace
+
+std::vector<TCalcColumnDef> TOutputOptions::GridCalcColumns() const {
+  std::vector<TCalcColumnDef> Rows;
+  for (int r = CalcColGrid->FixedRows(); r < CalcColGrid->RowCount(); ++r) {
+    TCalcColumnDef D;
+    D.Status = CalcColGrid->Cells(0, r);
+    D.Name = CalcColGrid->Cells(1, r);
+    D.Expression = CalcColGrid->Cells(2, r);
+    D.Unit = CalcColGrid->Cells(3, r);
+    D.Format = CalcColGrid->Cells(4, r);
+    Rows.push_back(std::move(D));
+  }
+  return Rows;
+}
+
+void TOutputOptions::CalcColumnsToGrid(const std::vector<TCalcColumnDef>& Rows) {
+  TNumGrid& G = *CalcColGrid;
+  G.SetRowCount(G.FixedRows() + std::max<int>(1, int(Rows.size())));
+  for (int r = G.FixedRows(); r < G.RowCount(); ++r) {
+    const std::size_t i = std::size_t(r - G.FixedRows());
+    const TCalcColumnDef D = i < Rows.size() ? Rows[i] : TCalcColumnDef{};
+    const std::string* Cells[5] = {&D.Status, &D.Name, &D.Expression, &D.Unit, &D.Format};
+    for (int c = 0; c < 5; ++c)
+      if (G.Cells(c, r) != *Cells[c]) G.SetCells(c, r, *Cells[c]);
+  }
+}
+
 void TOutputOptions::UpdateCoreOptions(TModelCoreOptions& Options) {
   Options.WarnDuplParName = WarnDuplParNameCheckFld->Checked();
   Options.JacobianDebug = JacobianDebug->Checked();
@@ -850,62 +887,67 @@ void TOutputOptions::UpdateCoreOptions(TModelCoreOptions& Options) {
   Options.AutoErrorLogPopup = AutoErrorLogPopup->Checked();
   Options.ReportAutoClear = ReportAutoClear->Checked();
   Options.StStOutput = StStOutput->Checked();
-  Options.CalcColumns.clear();
-  for (int r = 1; r < CalcColGrid->RowCount(); ++r) {
-    const std::string Name = Trim(CalcColGrid->Cells(1, r));
-    if (!Name.empty())
-      Options.CalcColumns.push_back({Name, Trim(CalcColGrid->Cells(3, r)), Trim(CalcColGrid->Cells(4, r))});
+  Options.OutpParamID = OutpParamIDRadioGrpFld->ItemIndex() == 1 ? 1 : 0;
+  // The calculated columns are the grid's rows, numbered alike. The output data module changes
+  // them too (a column added from a table, the status of each): what it changed since they were
+  // last taken from the grid comes into the grid; otherwise the grid's rows go to the model.
+  if (!SameColumns(Options.CalcColumns, FCalcColumnsTaken)) {
+    CalcColumnsToGrid(Options.CalcColumns);
+    FCalcColumnsTaken = Options.CalcColumns;
+  } else if (std::vector<TCalcColumnDef> Rows = GridCalcColumns(); !SameColumns(Rows, FCalcColumnsTaken)) {
+    Options.CalcColumns = Rows;
+    FCalcColumnsTaken = std::move(Rows);
   }
-  TModelCoreOptions::TOutputCore& O = Options.Output;
-  O.DesignOutput = DesignOutput->Checked();
+  TOutputCoreOptions& O = Options.Output;
+  O.Ofg = Ofg->Checked();
+  O.Ord = Ord->Checked();
+  O.Ofn = Ofn->Checked();
+  O.Owf = Owf->Checked();
+  O.Ow = Ow->Checked();
+  O.Oopr = Oopr->Checked();
+  O.Oa0 = Oa0->Checked();
+  O.Oa1 = Oa1->Checked();
+  O.Oatot = Oatot->Checked();
+  O.Otsfc = Otsfc->Checked();
+  O.Oinstalled = Oinstalled->Checked();
+  O.ODspill = ODspill->Checked();
+  O.ODaftbody = ODaftbody->Checked();
+  O.Opwshaft = Opwshaft->Checked();
+  O.Opwshaftsfc = Opwshaftsfc->Checked();
+  O.GC_FAR = GC_FAR->Checked();
+  O.M_or_V = M_or_V->ItemIndex() == 1 ? 1 : 0;
+  for (int g = 0; g < GasCount; ++g) O.SpecieSelected[std::size_t(g)] = SpecieSelected(TGas(g));
   O.DPTableOutConfirm = DPTableOutConfirm->Checked();
+  O.DesignOutput = DesignOutput->Checked();
   O.DtableAuto = DtableAuto->Checked();
-  O.AddBreakAfterInitDesignBeforeStSt = AddBreakAfterInitDesignBeforeStSt->Checked();
   O.InitDPTableOutConfirm = InitDPTableOutConfirm->Checked();
   O.TransTableAuto = TransTableAuto->Checked();
-  O.StartSeriesAdd = StartSeriesAddCheckFld->Checked();
+  O.StartSeriesAddCheckFld = StartSeriesAddCheckFld->Checked();
   O.SSTabOutConfirm = SSTabOutConfirm->Checked();
   O.SStableAuto = SStableAuto->Checked();
   O.StStComment = StStComment->Checked();
   O.StStSeriesComment = StStSeriesComment->Checked();
   O.DesignComment = DesignComment->Checked();
   O.TransientComment = TransientComment->Checked();
-  O.TableClearSaveAsConfirm = TableClearSaveAsConfirmCheckFld->Checked();
-  O.CaseNodeNumberToComment = CaseNodeNumberToCommentCheckFld->Checked();
-  O.UserdefinedTextToComment = UserdefinedTextToCommentCheckFld->Checked();
-  O.UserSpecCommentItem = UserSpecCommentRadioGrpFld->ItemIndex();
-  O.UserSpecComment = UserSpecCommentStringFld->Text();
-  O.ReportAppend = ReportAppend->Checked();
-  O.NoEmptyComps = NoEmptyComps->Checked();
-  O.AutoReport = AutoReport->Checked();
-  O.ConfirmSaveOnexit = ConfirmSaveOnexitCheckFld->Checked();
-  O.StationTable = StationTableCheckFld->Checked();
-  O.CompOutput = CompOutputCheckFld->Checked();
-  O.CalcExpr = CalcExprCheckFld->Checked();
-  O.GlobalPerf = GlobalPerfCheckFld->Checked();
-  O.AmbCond = AmbCondCheckFld->Checked();
-  O.ParamIDFromCompName = OutpParamIDRadioGrpFld->ItemIndex() == 1;
-  O.GC_FAR = GC_FAR->Checked();
-  O.ConcInVolume = M_or_V->ItemIndex() == 1;
-  for (int g = 0; g < GasCount; ++g) O.Species[std::size_t(g)] = SpecieSelected(TGas(g));
-  O.Owf = Owf->Checked();
-  O.Ow = Ow->Checked();
-  O.Oatot = Oatot->Checked();
-  O.Oopr = Oopr->Checked();
-  O.Oa0 = Oa0->Checked();
-  O.Oa1 = Oa1->Checked();
-  O.Otsfc = Otsfc->Checked();
-  O.Ofn = Ofn->Checked();
-  O.Ofg = Ofg->Checked();
-  O.Ord = Ord->Checked();
-  O.Oinstalled = Oinstalled->Checked();
-  O.ODspill = ODspill->Checked();
-  O.ODaftbody = ODaftbody->Checked();
-  O.Opwshaftsfc = Opwshaftsfc->Checked();
-  O.Opwshaft = Opwshaft->Checked();
-  O.DebugOutput = DebugOutput->Checked();
-  O.DebugOutputConfirm = DebugOutputConfirm->Checked();
-  O.ChemEqCalc = ChemEqCalcCheckFld->Checked();
+  O.TableClearSaveAsConfirmCheckFld = TableClearSaveAsConfirmCheckFld->Checked();
+  TModelCoreOptions::TReportCore& R = Options.Report;
+  R.AddBreakAfterInitDesignBeforeStSt = AddBreakAfterInitDesignBeforeStSt->Checked();
+  R.CaseNodeNumberToComment = CaseNodeNumberToCommentCheckFld->Checked();
+  R.UserdefinedTextToComment = UserdefinedTextToCommentCheckFld->Checked();
+  R.UserSpecCommentItem = UserSpecCommentRadioGrpFld->ItemIndex();
+  R.UserSpecComment = UserSpecCommentStringFld->Text();
+  R.ReportAppend = ReportAppend->Checked();
+  R.NoEmptyComps = NoEmptyComps->Checked();
+  R.AutoReport = AutoReport->Checked();
+  R.ConfirmSaveOnexit = ConfirmSaveOnexitCheckFld->Checked();
+  R.StationTable = StationTableCheckFld->Checked();
+  R.CompOutput = CompOutputCheckFld->Checked();
+  R.CalcExpr = CalcExprCheckFld->Checked();
+  R.GlobalPerf = GlobalPerfCheckFld->Checked();
+  R.AmbCond = AmbCondCheckFld->Checked();
+  R.DebugOutput = DebugOutput->Checked();
+  R.DebugOutputConfirm = DebugOutputConfirm->Checked();
+  R.ChemEqCalc = ChemEqCalcCheckFld->Checked();
 }
 
 }  // namespace vyn

@@ -183,6 +183,11 @@ class TOutputOptions : public TModelOptionForm {
   void OptinClick();
   void OzpClick();
   void GetOrSetCheckFieldsStateFromFlAmbCond(bool DoSet);
+  std::vector<TCalcColumnDef> GridCalcColumns() const;
+  void CalcColumnsToGrid(const std::vector<TCalcColumnDef>& Rows);
+  // The calculated columns as last taken from the grid into the model, or from the model into
+  // the grid.
+  std::vector<TCalcColumnDef> FCalcColumnsTaken;
   // The caret of the calculated-column grid's cell editor, for insertions.
   std::size_t FCaret = std::string::npos;
 };

@@ -30,6 +30,13 @@ bool NamesNoFile(const std::string& Name) {
   return Name.empty() || Name.back() == '/' || Name.back() == '\\';
 }
 
+bool SameFile(const std::string& A, const std::string& B) {
+  if (A.empty() || B.empty()) return false;
+  std::error_code Ec1, Ec2;
+  const fs::path PA = fs::weakly_canonical(fs::path(A), Ec1), PB = fs::weakly_canonical(fs::path(B), Ec2);
+  return !Ec1 && !Ec2 && PA == PB;
+}
+
 bool IsBelow(const fs::path& Folder, const fs::path& P) {
   auto F = Folder.begin(), FE = Folder.end();
   auto I = P.begin(), IE = P.end();
@@ -238,12 +245,17 @@ bool TProjectOptions::MoveTableToNamedFile(IOutputTableServices& Tables, TVynOut
     if (Name.empty()) return false;
   }
   std::string Error;
-  const std::string File = TableFileInTablesFolder(MyVynDocTablesPath, Name, Error);
-  bool Ok = !File.empty();
-  if (!Ok)
-    MessageDlg(Error, TMsgDlgType::mtError, mbOK, 0);
-  else
-    Ok = Tables.RenameTable(Kind, File);
+  bool Ok = true;
+  if (!SameFile(FullPathname(MyVynDocTablesPath, Name), Tables.TableFileName(Kind))) {
+    // Moved only into the tables folder; a table already in its named file stays where the
+    // program put it (a temporary table, say).
+    const std::string File = TableFileInTablesFolder(MyVynDocTablesPath, Name, Error);
+    Ok = !File.empty();
+    if (!Ok)
+      MessageDlg(Error, TMsgDlgType::mtError, mbOK, 0);
+    else
+      Ok = Tables.RenameTable(Kind, File);
+  }
   Field->SetText(RelativePathname(MyVynDocTablesPath, Tables.TableFileName(Kind)));
   return Ok;
 }
@@ -280,7 +292,19 @@ void TProjectOptions::UpdateCoreOptions(TModelCoreOptions& Options) {
   Options.ShowNodeIndex = ShowNodeIndexCheckFld->Checked();
   Options.AutoCfgSave = AutoCfgSaveCheckFld->Checked();
   Options.AutoCaseSave = AutoCaseSaveCheckFld->Checked();
-  Options.SaveOutpTables = SaveOutpTablesCheckFld->Checked();
+  Options.Output.SaveOutpTables = SaveOutpTablesCheckFld->Checked();
+  // Defining new result tables writes their names into the model; they show here. Otherwise the
+  // names typed here go to the model.
+  const auto Sync = [](TStringFld* Field, std::string& Record, std::string& Taken) {
+    if (Record != Taken) {
+      Taken = Record;
+      if (Field->Text() != Record) Field->SetText(Record);
+    } else if (Field->Text() != Taken) {
+      Record = Taken = Field->Text();
+    }
+  };
+  Sync(SaveStStOutpTableNameStringFld, Options.Output.SaveStStOutpTableName, FStStNameTaken);
+  Sync(SaveTransOutpTableNameStringFld, Options.Output.SaveTransOutpTableName, FTransNameTaken);
   Options.PropChangesToChilds = PropChangesToChildsCheckFld->Checked();
   Options.ConfirmPropChanges = ConfirmPropChangesCheckFld->Checked();
   Options.WarnInconsistentMapData = WarnInconstentMapDataCheckFld->Checked();

@@ -58,6 +58,9 @@ class TProjectOptions : public TModelOptionForm {
   // Moves the table to the file its name field names (a new unique file when it names none);
   // false after a failure.
   bool MoveTableToNamedFile(IOutputTableServices& Tables, TVynOutputTableType Kind);
+  // The table names as last taken from the fields into the model, or from the model into the
+  // fields.
+  std::string FStStNameTaken, FTransNameTaken;
 };
 
 }  // namespace vyn

@@ -54,7 +54,7 @@ TIteroptions::TIteroptions(TModelform* AModel) : TModelOptionForm("Iteroptions",
 void TIteroptions::OscilCtrlClick() { OscilCtrlMS->SetEnabled(OscilCtrl->Checked()); }
 
 void TIteroptions::FormShow() {
-  TFieldForm::FormShow();
+  TModelOptionForm::FormShow();
   OscilCtrlClick();
 }
 
@@ -114,16 +114,16 @@ void TTransoptions::InitializeControlStates() {
 }
 
 void TTransoptions::FormShow() {
-  TFieldForm::FormShow();
+  TModelOptionForm::FormShow();
   InitializeControlStates();
 }
 
 void TTransoptions::UpdateCoreOptions(TModelCoreOptions& Options) {
   Options.dtdef = dtdef->Value();
   Options.Tmax = Tmax->Value();
-  Options.dtoutput = dtoutput->Value();
+  Options.Output.dtoutput = dtoutput->Value();
   Options.tstartdef = tstartdef->Value();
-  Options.ShowDecreasedTimeSteps = ShowDecreasedTimeSteps->Checked();
+  Options.Output.ShowDecreasedTimeSteps = ShowDecreasedTimeSteps->Checked();
   Options.AlwaysDefStartTime = AlwaysDefStartTimeCheckFld->Checked();
   Options.ShowStartTimeDlg = ShowStartTimeDlgCheckFld->Checked();
   Options.ContinueOnError = ContinueOnError->Checked();

@@ -7,6 +7,7 @@
 #include "kernel/thermo/gasprops.h"
 #include "model/options/flycon.h"
 #include "model/options/genoptions.h"
+#include "model/options/outpopt.h"
 #include "optionsfixture.h"
 #include "tests/common/alloccount.h"
 
@@ -117,7 +118,7 @@ TEST_F(FlyConTest, StandardAtmosphereAtAltitudesOffsetsAndMachNumbers) {
         C.Fields.dTs->SetValue(dTs);
         C.Fields.Mach->SetValue(Mach);
         ASSERT_TRUE(F.SetAmbConditions(cmSteadyState, 0));
-        const TAmbConditions& A = F.AmbConditions;
+        const TAmbConditions& A = F.AmbConditions();
         const double Ts = T + dTs;
         EXPECT_NEAR(A.Ps, P, 1.5e-5 * P);  // the offset changes the temperature only
         EXPECT_NEAR(A.Ts, Ts, 1e-9);
@@ -139,24 +140,24 @@ TEST_F(FlyConTest, EverySpeedGivenGivesTheSameFlight) {
   C.Fields.Zp->SetValue(11000);
   C.Fields.Mach->SetValue(0.8);
   ASSERT_TRUE(F.SetAmbConditions(cmDesign, 0));
-  const TAmbConditions ByMach = F.AmbConditions;
+  const TAmbConditions ByMach = F.AmbConditions();
   EXPECT_NEAR(ByMach.Vt, 0.8 * std::sqrt(Gamma * Rair * 216.65), 0.3);
   for (int Speed : {1, 2}) {
     C.SpeedType->SetItemIndex(Speed);
     C.Fields.Mach->SetValue(0);
     ASSERT_TRUE(F.SetAmbConditions(cmDesign, 0));
-    EXPECT_NEAR(F.AmbConditions.Mach, 0.8, 1e-4) << Speed;
-    EXPECT_NEAR(F.AmbConditions.Vt, ByMach.Vt, 0.03) << Speed;
-    EXPECT_NEAR(F.AmbConditions.Vc, ByMach.Vc, 0.03) << Speed;
+    EXPECT_NEAR(F.AmbConditions().Mach, 0.8, 1e-4) << Speed;
+    EXPECT_NEAR(F.AmbConditions().Vt, ByMach.Vt, 0.03) << Speed;
+    EXPECT_NEAR(F.AmbConditions().Vc, ByMach.Vc, 0.03) << Speed;
     EXPECT_TRUE(Speed == 1 ? C.Fields.Vt->Enabled() && !C.Fields.Mach->Enabled()
                            : C.Fields.Vc->Enabled() && !C.Fields.Vt->Enabled());
   }
   // The design set applies up to the design point, the off-design set from steady state on.
   F.OffDesign.Fields.Zp->SetValue(0);
   ASSERT_TRUE(F.SetAmbConditions(cmSteadyState, 0));
-  EXPECT_NEAR(F.AmbConditions.Ps, 101325, 1e-6);
+  EXPECT_NEAR(F.AmbConditions().Ps, 101325, 1e-6);
   ASSERT_TRUE(F.SetAmbConditions(cmDesSeries, 0));
-  EXPECT_NEAR(F.AmbConditions.Ps, 22632.1, 0.5);
+  EXPECT_NEAR(F.AmbConditions().Ps, 22632.1, 0.5);
 }
 
 TEST_F(FlyConTest, CustomAndDerivedOffsetModels) {
@@ -168,10 +169,10 @@ TEST_F(FlyConTest, CustomAndDerivedOffsetModels) {
   C.Fields.Ps->SetValue(80000);
   C.Fields.Ts->SetValue(250);
   ASSERT_TRUE(F.SetAmbConditions(cmSteadyState, 0));
-  EXPECT_EQ(F.AmbConditions.Zp, 0);
-  EXPECT_EQ(F.AmbConditions.dTs, 0);
-  EXPECT_EQ(F.AmbConditions.Ps, 80000);
-  EXPECT_NEAR(F.AmbConditions.Rho, 80000 / (Rair * 250), 2e-4);
+  EXPECT_EQ(F.AmbConditions().Zp, 0);
+  EXPECT_EQ(F.AmbConditions().dTs, 0);
+  EXPECT_EQ(F.AmbConditions().Ps, 80000);
+  EXPECT_NEAR(F.AmbConditions().Rho, 80000 / (Rair * 250), 2e-4);
 
   // Choosing ISA clears the offset, even while the model type cannot be edited.
   C.AtmosModelType->SetItemIndex(1);
@@ -190,7 +191,7 @@ TEST_F(FlyConTest, HumidAir) {
   // Given by mass: 1 % water.
   C.HumMassPerc->SetValue(1);
   ASSERT_TRUE(F.SetAmbConditions(cmSteadyState, 0));
-  EXPECT_NEAR(F.AmbConditions.Composition[gtH2Og], 0.01, 1e-8);
+  EXPECT_NEAR(F.AmbConditions().Composition[gtH2Og], 0.01, 1e-8);
   EXPECT_NEAR(C.HumVolPerc->Value(), 100 * MoleFraction(0.01), 1e-3);
   EXPECT_NEAR(C.HumRelPerc->Value(), C.HumVolPerc->Value() * 101325 / Psat15C, 0.1);
   EXPECT_NEAR(F.Hummperc, 1, 1e-12);
@@ -204,7 +205,7 @@ TEST_F(FlyConTest, HumidAir) {
   const double x = 0.5 * Psat15C / 101325;
   EXPECT_NEAR(C.HumVolPerc->Value(), 100 * x, 2e-3);
   EXPECT_NEAR(C.HumMassPerc->Value(), 100 * MassFraction(x), 2e-3);
-  EXPECT_NEAR(F.AmbConditions.Composition[gtH2Og], MassFraction(x), 2e-5);
+  EXPECT_NEAR(F.AmbConditions().Composition[gtH2Og], MassFraction(x), 2e-5);
   EXPECT_EQ(C.MassPercLiq->Value(), 0);
   EXPECT_NEAR(F.Humrperc, 50, 1e-9);
 
@@ -221,7 +222,7 @@ TEST_F(FlyConTest, HumidAir) {
   EXPECT_NEAR(C.HumRelPerc->Value(), 100, 1e-6);
   EXPECT_NEAR(C.HumVolPerc->Value(), 100 * Psat15C / 101325, 2e-3);
   EXPECT_GT(C.MassPercLiq->Value(), 0.3);
-  EXPECT_NEAR(F.Hummpercliq, 100 * F.AmbConditions.Composition[gtH2Ol], 1e-12);
+  EXPECT_NEAR(F.Hummpercliq, 100 * F.AmbConditions().Composition[gtH2Ol], 1e-12);
   EXPECT_NEAR(C.HumMassPerc->Value(), 100 * MassFraction(1.5 * Psat15C / 101325), 2e-3);  // total water
 }
 
@@ -236,30 +237,30 @@ TEST_F(FlyConTest, TableInterpolatesInTimeWithoutExtrapolating) {
   } Cases[] = {{0, 0, 0}, {5, 5000, 0.4}, {10, 10000, 0.8}, {15, 10000, 0.7}, {-3, 0, 0}, {25, 10000, 0.6}};
   for (const auto& K : Cases) {
     ASSERT_TRUE(F.SetAmbConditions(cmTransient, K.t)) << K.t;
-    EXPECT_NEAR(F.AmbConditions.Zp, K.Zp, 1e-9) << K.t;
-    EXPECT_NEAR(F.AmbConditions.Mach, K.Mach, 1e-12) << K.t;
+    EXPECT_NEAR(F.AmbConditions().Zp, K.Zp, 1e-9) << K.t;
+    EXPECT_NEAR(F.AmbConditions().Mach, K.Mach, 1e-12) << K.t;
   }
   ASSERT_TRUE(F.SetAmbConditions(cmTransient, 5));
   double T5, P5;
   StdAtm(5000, T5, P5);
-  EXPECT_NEAR(F.AmbConditions.Ps, P5, 0.1);  // the atmosphere at the interpolated altitude
-  EXPECT_NEAR(F.AmbConditions.Vt, 0.4 * std::sqrt(Gamma * Rair * 255.65), 0.1);
+  EXPECT_NEAR(F.AmbConditions().Ps, P5, 0.1);  // the atmosphere at the interpolated altitude
+  EXPECT_NEAR(F.AmbConditions().Vt, 0.4 * std::sqrt(Gamma * Rair * 255.65), 0.1);
 
   // Steady state and design points ignore the table; an inactive table is ignored too.
   F.OffDesign.Fields.Zp->SetValue(3000);
   ASSERT_TRUE(F.SetAmbConditions(cmSteadyState, 5));
-  EXPECT_EQ(F.AmbConditions.Zp, 3000);
+  EXPECT_EQ(F.AmbConditions().Zp, 3000);
   F.TransEnable->SetChecked(false);
   ASSERT_TRUE(F.SetAmbConditions(cmTransient, 5));
-  EXPECT_EQ(F.AmbConditions.Zp, 3000);
+  EXPECT_EQ(F.AmbConditions().Zp, 3000);
 
   // One row: at every time.
   F.TransEnable->SetChecked(true);
   SetTable({{0, 2000, 0, 0, 0, 0.3, "ISA"}});
   for (double t : {0.0, 7.0, 1e6}) {
     ASSERT_TRUE(F.SetAmbConditions(cmStStSeries, t));
-    EXPECT_EQ(F.AmbConditions.Zp, 2000);
-    EXPECT_NEAR(F.AmbConditions.Mach, 0.3, 1e-12);
+    EXPECT_EQ(F.AmbConditions().Zp, 2000);
+    EXPECT_NEAR(F.AmbConditions().Mach, 0.3, 1e-12);
   }
 }
 
@@ -269,24 +270,24 @@ TEST_F(FlyConTest, TableModelTypesAndTheSpeedUsed) {
   SetTable({{0, 0, 0, 101325, 288.15, 0.5, "ISA"}, {10, 0, 0, 80000, 268.15, 0.5, "Custom"}});
   ASSERT_TRUE(F.SetAmbConditions(cmTransient, 5));
   EXPECT_EQ(F.OffDesign.AtmosModelType->ItemIndex(), 2);
-  EXPECT_NEAR(F.AmbConditions.Ps, 90662.5, 1e-6);
-  EXPECT_NEAR(F.AmbConditions.Ts, 278.15, 1e-9);
+  EXPECT_NEAR(F.AmbConditions().Ps, 90662.5, 1e-6);
+  EXPECT_NEAR(F.AmbConditions().Ts, 278.15, 1e-9);
   // Between ISA and ISA+C the offset is interpolated and used.
   SetTable({{0, 5000, 0, 0, 0, 0.5, "ISA"}, {10, 5000, 20, 0, 0, 0.5, "ISA+C"}});
   ASSERT_TRUE(F.SetAmbConditions(cmTransient, 5));
   EXPECT_EQ(F.OffDesign.AtmosModelType->ItemIndex(), 1);
   double T5, P5;
   StdAtm(5000, T5, P5);
-  EXPECT_NEAR(F.AmbConditions.Ts, T5 + 10, 1e-9);
-  EXPECT_NEAR(F.AmbConditions.Ps, P5, 0.1);
+  EXPECT_NEAR(F.AmbConditions().Ts, T5 + 10, 1e-9);
+  EXPECT_NEAR(F.AmbConditions().Ps, P5, 0.1);
   // With the true airspeed given, the table's Vt column counts and Mach is recomputed.
   F.OffDesign.SpeedType->SetItemIndex(1);
   SetTable({{0, 0, 0, 0, 0, 0.9, "ISA"}, {10, 0, 0, 0, 0, 0.9, "ISA"}});
   F.TransGrid->SetDValues(9, 1, 100);
   F.TransGrid->SetDValues(9, 2, 200);
   ASSERT_TRUE(F.SetAmbConditions(cmTransient, 5));
-  EXPECT_NEAR(F.AmbConditions.Vt, 150, 1e-9);
-  EXPECT_NEAR(F.AmbConditions.Mach, 150 / std::sqrt(Gamma * Rair * 288.15), 2e-4);
+  EXPECT_NEAR(F.AmbConditions().Vt, 150, 1e-9);
+  EXPECT_NEAR(F.AmbConditions().Mach, 150 / std::sqrt(Gamma * Rair * 288.15), 2e-4);
 }
 
 TEST_F(FlyConTest, ABreakMarkFiresOnceWhenTheTimeEntersItsSegment) {
@@ -363,9 +364,7 @@ TEST_F(FlyConTest, ATableOfOlderDataGetsTheColumnsItIsComputedWith) {
 }
 
 TEST_F(FlyConTest, UnusedTableDataAreDeletedOnlyWithConsent) {
-  TEnvironmentOptions Env;
-  Env.DeleteUnusedTransientInputs = true;
-  SetEnvironmentOptions(&Env);
+  M.Options.DeleteUnusedTransientInputs = true;
   FocusCase("Transient");
   SetTable({{0, 0, 0, 0, 0, 0, "ISA"}, {10, 1000, 0, 0, 0, 0, "ISA"}, {20, 2000, 0, 0, 0, 0, "ISA"}});
   FocusCase("Steady-State");  // the table is no longer used
@@ -386,7 +385,6 @@ TEST_F(FlyConTest, UnusedTableDataAreDeletedOnlyWithConsent) {
   F.CaseTypeCheck();  // answered OK
   EXPECT_EQ(F.TransGrid->DataRowCount(), 1);
   EXPECT_FALSE(F.TransEnable->Checked());
-  SetEnvironmentOptions(nullptr);
 }
 
 TEST_F(FlyConTest, OkRefusesATableAltitudeOutsideTheOffDesignBounds) {
@@ -407,11 +405,11 @@ TEST_F(FlyConTest, OkRefusesATableAltitudeOutsideTheOffDesignBounds) {
 
 TEST_F(FlyConTest, ANumberMissingFailsTheEvaluationByName) {
   F.Design.Fields.Zp->SetValue(std::nan(""));
-  const TAmbConditions Before = F.AmbConditions;
+  const TAmbConditions Before = F.AmbConditions();
   EXPECT_FALSE(F.SetAmbConditions(cmDesign, 0));
   ASSERT_EQ(Msgs->Messages().size(), 1u);
   EXPECT_NE(Msgs->Messages()[0].Text.find("Zp is not a number"), std::string::npos);
-  EXPECT_EQ(F.AmbConditions.Ps, Before.Ps);
+  EXPECT_EQ(F.AmbConditions().Ps, Before.Ps);
   EXPECT_TRUE(F.SetAmbConditions(cmSteadyState, 0));  // the off-design set is sound
 }
 
@@ -468,11 +466,11 @@ TEST_F(FlyConTest, ResetToDesignCopiesTheDesignSet) {
   EXPECT_TRUE(O.Fields.Vt->Enabled());
   EXPECT_EQ(F.LastBreakRow, -1);
   ASSERT_TRUE(F.SetAmbConditions(cmSteadyState, 0));
-  const TAmbConditions Off = F.AmbConditions;
+  const TAmbConditions Off = F.AmbConditions();
   ASSERT_TRUE(F.SetAmbConditions(cmDesign, 0));
-  EXPECT_EQ(Off.Ps, F.AmbConditions.Ps);
-  EXPECT_EQ(Off.Ts, F.AmbConditions.Ts);
-  EXPECT_EQ(Off.Composition, F.AmbConditions.Composition);
+  EXPECT_EQ(Off.Ps, F.AmbConditions().Ps);
+  EXPECT_EQ(Off.Ts, F.AmbConditions().Ts);
+  EXPECT_EQ(Off.Composition, F.AmbConditions().Composition);
 }
 
 TEST_F(FlyConTest, PublishedInputsByName) {
@@ -537,25 +535,21 @@ TEST_F(FlyConTest, InputsOfferedToCaseControls) {
 // ---- output and report ---------------------------------------------------------------------------
 
 TEST_F(FlyConTest, OutputsInTheirOrderWithTheirNames) {
-  std::vector<std::pair<std::string, double>> Out;
-  F.OnAddToOutput = [&](TOutputTarget, const std::string& Name, double V, TParType, TUnitSystem) {
-    Out.emplace_back(Name, V);
-  };
-  std::string Suffix;
-  F.OnAddSpecieConcentrations = [&](TOutputTarget, const std::string& S, const TGasComposition&) { Suffix = S; };
   F.Design.Fields.Mach->SetValue(0.5);
   ASSERT_TRUE(F.SetAmbConditions(cmDesign, 0));
   for (TCheckFld* C : {F.Ozp, F.Ops, F.Omach, F.Opdyn, F.Ott, F.OHumrel, F.OGC}) C->SetChecked(true);
+  M.OutpOptions->GCoutputlist->SetChecked(gtO2, true);
+  M.OutpOptions->CoreOptionsChanged();
+  M.CalcMode = cmDesign;
+  M.ClearOutputDataArrays();
   F.OutputDataTo(otOutpArrays);
-  ASSERT_EQ(Out.size(), 6u);
-  EXPECT_EQ(Out[0].first, "Zp");
-  EXPECT_EQ(Out[1].first, "Psa");
-  EXPECT_EQ(Out[2].first, "Macha");
-  EXPECT_EQ(Out[3].first, "q");
-  EXPECT_NEAR(Out[3].second, 0.5 * Gamma * 101325 * 0.25, 0.01 * Out[3].second);  // 0.5 gamma Ps M^2
-  EXPECT_EQ(Out[4].first, "Tta");
-  EXPECT_EQ(Out[5].first, "Hum.Rel");
-  EXPECT_EQ(Suffix, "a");
+  EXPECT_EQ(std::vector<std::string>(M.OutputDataNames.begin(), M.OutputDataNames.end()),
+            (std::vector<std::string>{"Zp", "Psa", "Macha", "q", "Tta", "Hum.Rel", "[O2]a"}));
+  ASSERT_EQ(M.OutputDataValues.size(), 7u);
+  // Stored in the model's display units: bar for pressures.
+  EXPECT_NEAR(M.OutputDataValues[1], 1.01325, 1e-9);
+  EXPECT_NEAR(M.OutputDataValues[3], 0.5 * Gamma * 1.01325 * 0.25, 0.01 * M.OutputDataValues[3]);  // q
+  EXPECT_NEAR(M.OutputDataValues[6], 100 * Air[gtO2], 1e-5);
 }
 
 TEST_F(FlyConTest, ReportSectionListsTheTableOnlyWhenItMatters) {

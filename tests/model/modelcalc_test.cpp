@@ -36,9 +36,9 @@ class TPhaseForm : public TTestForm {
   }
   bool CalcEnd(TCalcMode) override { return Step("CalcEnd"); }
   bool CalcModelGlobalParameterSums(TCalcMode) override {
-    Model->FGtotal += Thrust;
-    Model->RDtotal += Drag;
-    Model->Wftotal += Fuel;
+    Model()->FGtotal += Thrust;
+    Model()->RDtotal += Drag;
+    Model()->Wftotal += Fuel;
     return Step("Sums");
   }
   bool CalcAdditionalOutput(TCalcMode, bool) override {
@@ -80,6 +80,42 @@ struct TTwoComps {
     return s;
   }
 };
+
+// Outputs the pressure group of the station at one of its connection points, as a gas path
+// component does for its entry and exit stations.
+class TStationForm : public TTestForm {
+ public:
+  using TTestForm::TTestForm;
+  std::string ClassName() const override { return "TStationForm"; }
+  TLinktype Side = ltNone;
+  int* Outputs = nullptr;
+  void OutputDataTo(TOutputTarget) override {
+    if (CheckLinkForOutput(Side, glpPt)) ++*Outputs;
+  }
+};
+
+TEST(ModelCalc, SharedStationIsOutputOnceInEveryEvaluation) {
+  TModelBuilder B;
+  VyncompformRegistry().RegisterClass<TStationForm>("TStationForm");
+  TVyncomp& Up = B.Add("Up", "TStationForm", {ltOut1});
+  TVyncomp& Down = B.Add("Down", "TStationForm", {ltIn1});
+  B.Link(Up, ltOut1, Down, ltIn1, 3);
+  ASSERT_TRUE(B.M.SetAllModelLinks(false));
+  int Outputs = 0;
+  B.Form<TStationForm>(Up).Side = ltOut1;
+  B.Form<TStationForm>(Down).Side = ltIn1;
+  B.Form<TStationForm>(Up).Outputs = B.Form<TStationForm>(Down).Outputs = &Outputs;
+  B.M.CalcList = {&Up, &Down};
+  // The gathering asks every component for its outputs, as the output data arrays do.
+  B.M.OnGetOutputDataArrays = [&](bool) {
+    for (TVyncomp* C : B.M.CalcList) C->Compform()->OutputDataTo(otOutpArrays);
+  };
+  for (int Evaluation = 1; Evaluation <= 3; ++Evaluation) {
+    Outputs = 0;
+    ASSERT_TRUE(B.M.Calc(cmSteadyState));
+    EXPECT_EQ(Outputs, 1) << "evaluation " << Evaluation;
+  }
+}
 
 TEST(ModelCalc, PhasesInOrderAndGlobalSums) {
   TTwoComps x;

@@ -18,7 +18,7 @@ TModelBuilder::TModelBuilder() {
 
 TVyncomp& TModelBuilder::Add(const std::string& Name, const std::string& FormClass,
                              std::initializer_list<TLinktype> Links, TCompType Type) {
-  auto P = std::make_unique<TVyncomp>();
+  auto P = std::make_unique<TVyncomp>(&M);
   P->SetName(Name);
   P->CompType = Type;
   P->Left = 100 * FCount++;
@@ -31,7 +31,6 @@ TVyncomp& TModelBuilder::Add(const std::string& Name, const std::string& FormCla
     P->Formclassname = FormClass;
     if (!P->CompformCreate()) throw std::logic_error("no form class " + FormClass);
     P->Compform()->SetCompNameText(Name);
-    dynamic_cast<TTestForm&>(*P->Compform()).Model = &M;
   }
   return M.AddComponent(std::move(P));
 }

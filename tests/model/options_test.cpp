@@ -11,7 +11,10 @@
 #include "model/options/passphrasedlg.h"
 #include "model/options/projectoptions.h"
 #include "model/options/runoptions.h"
+#include "model/output/outpdmod.h"
+#include "model/vynctrl.h"
 #include "optionsfixture.h"
+#include "outputfixture.h"
 
 namespace vyn::optionstest {
 namespace {
@@ -93,7 +96,7 @@ TEST(OptionRecord, DefaultsAndEveryKindOfChangeReachTheRecord) {
   EXPECT_EQ(O.dtdef, 0.05);
   EXPECT_EQ(O.Tmax, 1e20);
   EXPECT_TRUE(O.RealGas);
-  EXPECT_TRUE(O.Output.ChemEqCalc);
+  EXPECT_TRUE(O.Report.ChemEqCalc);
   EXPECT_EQ(O.ModelUnitSystem, usSI);
 
   // A value set by code.
@@ -185,10 +188,38 @@ TEST(ControlStates, GeneralOptions) {
   G.DeactivateTransInputsButton->Click();
   EXPECT_EQ(G.TransInputGroup->Caption(), "Steady State Series Input Data");
   EXPECT_EQ(G.TransInputStatusLabel->Caption(), "All Series input DE-activated");
-  M.OnCaseControlActive = [] { return true; };
+}
+
+// A case control that drives nothing.
+class TCaseCtrlStandIn : public TCtrlForm, public ICaseControlForm {
+ public:
+  using TCtrlForm::TCtrlForm;
+  std::string ClassName() const override { return "TCaseCtrlStandIn"; }
+  int ComponentCaseControlIndex(const std::string&) const override { return 0; }
+  bool CaseCtrlParActive(int) const override { return false; }
+  std::string CtrlNumFldName(int) const override { return {}; }
+};
+
+TEST(ControlStates, AnActiveCaseControlHidesTheSeriesInput) {
+  modeltest::TModelBuilder B;
+  VyncompformRegistry().RegisterClass<TCaseCtrlStandIn>("TCaseCtrlStandIn");
+  TCaseCtrlStandIn& Cases = B.Form<TCaseCtrlStandIn>(B.Add("Cases", "TCaseCtrlStandIn", {}, ctNoLink));
+  Cases.ActiveCheckFld().SetChecked(true);
+  TXmlDocument Doc;
+  Doc.LoadFromString("<Project><Case ID=\"1\" Mode=\"Transient\"/></Project>");
+  B.M.SetFocusedXmlNode(Doc.Root().Elements()[0]);
+  TGenOptions& G = *B.M.GenOptions;
   G.InitializeControlStates();
   EXPECT_EQ(G.TransInputGroup->Caption(), "(Hidden) Series Input Data");
   EXPECT_FALSE(G.ActivateTransInputsButton->Enabled());
+  TFormFlyCon& F = *B.M.FlightConditionsForm;
+  F.InitializeControlStates();
+  EXPECT_FALSE(F.TransTabSheet->TabVisible());
+  EXPECT_FALSE(F.TransEnable->Enabled());
+  Cases.ActiveCheckFld().SetChecked(false);
+  F.InitializeControlStates();
+  EXPECT_TRUE(F.TransTabSheet->TabVisible());
+  EXPECT_EQ(F.TransTabSheet->Caption(), "Transient");
 }
 
 TEST(ControlStates, RevertToDefaultResetsOnlyTheVisiblePage) {
@@ -217,36 +248,26 @@ TEST(GeneralOptions, EveryConfigurationKeepsItsOwnReadOnlyLock) {
 }
 
 TEST(GeneralOptions, AChangedUnitSystemAsksTheModelAndCancelKeepsTheDialogOpen) {
+  modeltest::TTableFolders Folders;
+  TScopedHeadlessMessages Msgs;
   TModelform M;
-  struct TTables : IOutputTableServices {
-    bool HasOutputTables() const override { return true; }
-    std::string TableFileName(TVynOutputTableType) const override { return {}; }
-    std::string TableName(TVynOutputTableType) const override { return {}; }
-    bool RenameTable(TVynOutputTableType, const std::string&) override { return true; }
-    bool RenewOutputTables() override { return true; }
-    void RefreshCaptionsAndFormats() override {}
-    bool SelectTableFile(std::string&) override { return false; }
-    bool AddCalcField(const std::string&, const std::string&, const std::string&) override { return true; }
-    void CalculateAllCalcFieldsAllTables() override {}
-    void ResetFieldCombos() override {}
-    std::vector<std::string> OutputParameterNames() const override { return {}; }
-  } Tables;
-  M.OutputTableServices = &Tables;
-  std::vector<std::string> Asked;
-  int Answer = mrCancel;
-  M.OnModelUnitsChanged = [&](const std::string& Back) {
-    Asked.push_back(Back);
-    return Answer;
-  };
   TGenOptions& G = *M.GenOptions;
+  // Without result tables nothing is asked.
   G.FormShow();
   G.UnitSystemRGrpFld->SetItemIndex(1);
-  EXPECT_FALSE(G.CloseWith(mrOk));
-  ASSERT_EQ(Asked.size(), 1u);
-  EXPECT_EQ(Asked[0], "General Options");
-  Answer = mrOk;
   EXPECT_TRUE(G.CloseWith(mrOk));
-  EXPECT_EQ(M.ModelUnitSystem(), usImperial);
+  EXPECT_TRUE(Msgs->Messages().empty());
+  M.DefineModelOutputTables("", "");
+  ASSERT_TRUE(M.OutputTableServices->HasOutputTables());
+  G.FormShow();
+  G.UnitSystemRGrpFld->SetItemIndex(0);
+  Msgs->QueueAnswer(mrCancel);
+  EXPECT_FALSE(G.CloseWith(mrOk));
+  ASSERT_EQ(Msgs->Messages().size(), 1u);
+  EXPECT_NE(Msgs->Messages()[0].Text.find("go back to General Options window"), std::string::npos);
+  Msgs->QueueAnswer(mrIgnore);
+  EXPECT_TRUE(G.CloseWith(mrOk));
+  EXPECT_EQ(M.ModelUnitSystem(), usSI);
 }
 
 // ---- reset to design -----------------------------------------------------------------------------
@@ -549,7 +570,7 @@ TEST(TableFiles, OkMovesTheTablesToTheNamedFilesInTheTablesFolder) {
   Msgs->QueueAnswer(mrNo);
   P.FormShow();
   ASSERT_TRUE(P.CloseWith(mrOk));
-  EXPECT_EQ(T.Renamed, std::vector<std::string>{MyVynDocTablesPath + "Trans0.DB"});
+  EXPECT_TRUE(T.Renamed.empty());  // the transient table is in its named file already
   ASSERT_EQ(Msgs->Messages().size(), 2u);
   EXPECT_NE(Msgs->Messages()[0].Text.find("../../elsewhere.DB"), std::string::npos);
   EXPECT_EQ(Msgs->Messages()[1].Text, "Errors opening output table. Re-create output tables?");
@@ -558,6 +579,7 @@ TEST(TableFiles, OkMovesTheTablesToTheNamedFilesInTheTablesFolder) {
 
   // A rename that fails, answered Yes: new tables, empty names.
   T.RenameOk = false;
+  P.SaveStStOutpTableNameStringFld->SetText("engine/other.DB");
   Msgs->QueueAnswer(mrYes);
   P.FormShow();
   ASSERT_TRUE(P.CloseWith(mrOk));
@@ -565,6 +587,58 @@ TEST(TableFiles, OkMovesTheTablesToTheNamedFilesInTheTablesFolder) {
   EXPECT_EQ(P.SaveStStOutpTableNameStringFld->Text(), "");
   EXPECT_EQ(P.SaveTransOutpTableNameStringFld->Text(), "");
   MyVynDocTablesPath = SavedFolder;
+}
+
+TEST(TableFiles, TheModelsResultTablesMoveWhereTheOptionsNameThem) {
+  modeltest::TTableFolders Folders;
+  TScopedHeadlessMessages Msgs;
+  TModelform M;
+  M.DefineModelOutputTables("", "");
+  const std::string Temp = M.OutputDataModule->StStOutputTable.FileName();
+  ASSERT_TRUE(std::filesystem::exists(Temp));
+  TProjectOptions& P = *M.ProjectOptions;
+  P.FormShow();  // the names the table definition gave the model show
+  EXPECT_EQ(P.SaveStStOutpTableNameStringFld->Text(), Temp);
+  ASSERT_TRUE(P.CloseWith(mrOk));  // tables already in their named files stay
+  EXPECT_TRUE(Msgs->Messages().empty());
+  EXPECT_EQ(M.OutputDataModule->StStOutputTable.FileName(), Temp);
+
+  P.FormShow();
+  P.SaveStStOutpTableNameStringFld->SetText("runs/steady.DB");
+  ASSERT_TRUE(P.CloseWith(mrOk));
+  const std::string Moved = MyVynDocTablesPath + "runs/steady.DB";
+  EXPECT_EQ(std::filesystem::weakly_canonical(M.OutputDataModule->StStOutputTable.FileName()),
+            std::filesystem::weakly_canonical(Moved));
+  EXPECT_TRUE(std::filesystem::exists(Moved));
+  EXPECT_FALSE(std::filesystem::exists(Temp));
+  EXPECT_TRUE(M.OutputDataModule->StStOutputTable.Active());
+  EXPECT_EQ(P.SaveStStOutpTableNameStringFld->Text(), "runs/steady.DB");
+  EXPECT_EQ(M.Options.Output.SaveStStOutpTableName, "runs/steady.DB");
+  EXPECT_TRUE(Msgs->Messages().empty());
+}
+
+TEST(CalculatedColumns, WhatTheOutputModuleAddsShowsInTheOptionsAndIsSaved) {
+  modeltest::TTableFolders Folders;
+  TScopedHeadlessMessages Msgs;
+  TModelform M;
+  M.DefineModelOutputTables("", "");
+  M.OutputDataModule->AddNewCalcField("FN2", "FN*2", "0.0", "kN");
+  TOutputOptions& O = *M.OutpOptions;
+  TXmlDocument Doc;
+  Doc.LoadFromString("<OutpOptions/>");
+  O.WriteToXML(Doc.Root());
+  EXPECT_EQ(O.CalcColGrid->Cells(1, 1), "FN2");
+  EXPECT_EQ(O.CalcColGrid->Cells(2, 1), "FN*2");
+  TModelform Other;
+  ASSERT_TRUE(Other.OutpOptions->ReadFromXML(Doc.Root(), true));
+  ASSERT_EQ(Other.Options.CalcColumns.size(), 1u);
+  EXPECT_EQ(Other.Options.CalcColumns[0].Expression, "FN*2");
+  EXPECT_EQ(Other.Options.CalcColumns[0].Unit, "kN");
+  // A row typed into the grid goes to the model.
+  O.FormShow();
+  O.AddCalcColToGrid("FN3", "FN*3", "", "");
+  ASSERT_EQ(M.Options.CalcColumns.size(), 2u);
+  EXPECT_EQ(M.Options.CalcColumns[1].Name, "FN3");
 }
 
 }  // namespace

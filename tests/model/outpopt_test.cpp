@@ -203,8 +203,8 @@ TEST_F(OutputOptionsTest, SpeciesSelectedForCompositionOutput) {
   O.GCoutputlist->SetChecked(gtNO, true);
   O.GCoutputlist->ClickCheck();
   EXPECT_TRUE(O.SpecieSelected(gtNO));
-  EXPECT_TRUE(B.M.Options.Output.Species[gtNO]);
-  EXPECT_FALSE(B.M.Options.Output.Species[gtCO2]);
+  EXPECT_TRUE(B.M.Options.Output.SpecieSelected[gtNO]);
+  EXPECT_FALSE(B.M.Options.Output.SpecieSelected[gtCO2]);
   EXPECT_EQ(O.GCoutputlist->Items()[gtH2Og], "H2Og");
 }
 
@@ -348,9 +348,12 @@ TEST_F(CalcColumnsTest, ValidColumnsReachTheTablesAndBlankRowsGo) {
   EXPECT_EQ(O.CalcColGrid->Cells(0, 1), "");
   EXPECT_EQ(Tables.Recalculated, 1);
   EXPECT_EQ(Changes, std::vector<TChangetype>{ctInput});
-  ASSERT_EQ(B.M.Options.CalcColumns.size(), 2u);
+  // The model's columns are the grid's rows, numbered alike.
+  ASSERT_EQ(B.M.Options.CalcColumns.size(), 3u);
   EXPECT_EQ(B.M.Options.CalcColumns[1].Name, "SFC");
+  EXPECT_EQ(B.M.Options.CalcColumns[1].Expression, "Wf/FN2");
   EXPECT_EQ(B.M.Options.CalcColumns[0].Unit, "kN");
+  EXPECT_EQ(B.M.Options.CalcColumns[2].Name, "");
 }
 
 TEST_F(CalcColumnsTest, OkChecksTheGridOnlyAfterItWasEntered) {
@@ -367,14 +370,15 @@ TEST_F(CalcColumnsTest, AddingDeletingAndComposing) {
   EXPECT_EQ(O.AddCalcColToGrid("FN2", "FN*2", "0.0", "kN"), 1);
   EXPECT_EQ(O.AddCalcColToGrid("FN3", "FN*3", "", ""), 2);
   EXPECT_EQ(O.CalcColGrid->Cells(3, 1), "kN");
-  EXPECT_EQ(B.M.Options.CalcColumns.size(), 2u);
+  ASSERT_EQ(B.M.Options.CalcColumns.size(), 2u);
   O.DeleteCalcColFromGrid("fn2");
   EXPECT_EQ(O.CalcColGrid->DataRowCount(), 1);
   EXPECT_EQ(O.CalcColGrid->Cells(1, 1), "FN3");
   O.DeleteCalcColFromGrid("FN3");  // the only row is emptied
   EXPECT_EQ(O.CalcColGrid->DataRowCount(), 1);
   EXPECT_EQ(O.CalcColGrid->Cells(1, 1), "");
-  EXPECT_TRUE(B.M.Options.CalcColumns.empty());
+  ASSERT_EQ(B.M.Options.CalcColumns.size(), 1u);
+  EXPECT_EQ(B.M.Options.CalcColumns[0].Name, "");
 
   // Column names go in with "$" for ".", at the caret; operators likewise.
   O.FormShow();
