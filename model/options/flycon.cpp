@@ -85,14 +85,10 @@ TFormFlyCon::TFormFlyCon(TModelform* AModel) : TModelOptionForm("FormFlyCon", AM
   SetHelpContext(21000);
 
   PageControl1 = &Add<TPageControl>(this, "PageControl1");
-  Design.Page = &Add<TTabSheet>(PageControl1, "DesignTSheet");
-  Design.Page->SetCaption("Design conditions");
-  OffDesign.Page = &Add<TTabSheet>(PageControl1, "OffDesignTSheet");
-  OffDesign.Page->SetCaption("Off-design conditions");
-  TransTabSheet = &Add<TTabSheet>(PageControl1, "TransTabSheet");
-  TransTabSheet->SetCaption("Transient table");
-  OutpOptTSheet = &Add<TTabSheet>(PageControl1, "OutpOptTSheet");
-  OutpOptTSheet->SetCaption("Output");
+  Design.Page = AddPage(PageControl1, "DesignTSheet", "Design conditions");
+  OffDesign.Page = AddPage(PageControl1, "OffDesignTSheet", "Off-design conditions");
+  TransTabSheet = AddPage(PageControl1, "TransTabSheet", "Transient table");
+  OutpOptTSheet = AddPage(PageControl1, "OutpOptTSheet", "Output");
   PageControl1->SetActivePage(Design.Page);
   PageControl1->OnChanging = [this](TPageControl*, bool& AllowChange) { PageControl1Changing(AllowChange); };
 
@@ -138,9 +134,7 @@ TFormFlyCon::TFormFlyCon(TModelform* AModel) : TModelOptionForm("FormFlyCon", AM
 
   // ---- the ambient values written to the model output
   const auto Group = [this](TControlBase* Parent, const char* Name, const char* Caption) {
-    TGroupBox& G = Add<TGroupBox>(Parent, Name);
-    G.SetCaption(Caption);
-    return &G;
+    return AddGroup(Parent, Name, Caption);
   };
   TGroupBox* G = Group(OutpOptTSheet, "StaticOutpGroup", "Static conditions data");
   Ozp = &AddCheck(G, "Ozp", "Zp", false);
@@ -176,7 +170,7 @@ TFormFlyCon::TFormFlyCon(TModelform* AModel) : TModelOptionForm("FormFlyCon", AM
   UnitsCBoxFld->SetItemIndex(0);
   UnitsCBoxFld->SetHint("\"As Model\" = Unit system selected in Model Options menu, General, Units");
   UnitsCBoxFld->OnChange = [this](TControlBase*) { SetUnits(); };
-  AddRevertButtons("");
+  AddRevertButtons(rbParent);
 
   FDesignAmbConditions.Composition = Air;
   OffDesignAmbConditions.Composition = Air;
@@ -224,17 +218,9 @@ void TFormFlyCon::SetupTransGridColumns() {
   }
 }
 
-void TFormFlyCon::CustomReadFromXML(TXmlNode Node) {
-  TModelOptionForm::CustomReadFromXML(Node);
-  // Older data (a table without the break column) or a damaged one: the table gets the columns
-  // this form computes with and at least one row.
-  SetupTransGridColumns();
-}
-
-void TFormFlyCon::CustomReadFromStream(TReader& Reader) {
-  TModelOptionForm::CustomReadFromStream(Reader);
-  SetupTransGridColumns();
-}
+// Older data (a table without the break column) or a damaged one: the table gets the columns this
+// form computes with and at least one row.
+void TFormFlyCon::AfterRead() { SetupTransGridColumns(); }
 
 void TFormFlyCon::BuildConditionPage(TConditionControls& C, bool IsDesign) {
   TTabSheet* P = C.Page;

@@ -128,8 +128,7 @@ class TFormFlyCon : public TModelOptionForm, public IFlightConditions {
   void FormShow() override;
   void OKbtnClick() override;
   bool FormClose() override;
-  void CustomReadFromXML(TXmlNode Node) override;
-  void CustomReadFromStream(TReader& Reader) override;
+  void AfterRead() override;
   // A reset table holds one row again, the off-design set.
   void ResetToCreateFormState(bool AlsoIfInvisible) override;
   void ButtonApplyClick();

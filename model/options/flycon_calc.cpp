@@ -201,57 +201,47 @@ void TFormFlyCon::FormDataToLines(TStrings& Lines) {
     Lines.push_back(Title);
     Lines.push_back(Dashes);
   };
-  const auto Value = [&](const char* Caption, const char* ParID, TControlBase* Fld) {
+  const auto Value = [&](const char* Caption, const std::string& ParID, TControlBase* Fld) {
     TEditToLines(Lines, Caption, ParID, *Fld);
   };
   const auto ModelCaption = [](const TRadioGrpFld* G) {
     const int i = G->ItemIndex();
     return i >= 0 && i < int(G->Items().size()) ? G->Items()[std::size_t(i)] : std::string();
   };
-  const auto SpeedGiven = [](const TRadioGrpFld* G, const char* M, const char* Vt, const char* Vc) {
-    return std::string(G->ItemIndex() == 1 ? Vt : G->ItemIndex() == 2 ? Vc : M);
-  };
   Lines.push_back(IDstr());
   Lines.push_back(std::string(80, '='));
   Lines.push_back("Atmosphere model: " + ModelCaption(OffDesign.AtmosModelType));
   Lines.push_back(" ");
-  const TAmbFields& D = Design.Fields;
-  const TAmbFields& O = OffDesign.Fields;
-  Lines.push_back("Design Conditions:");
-  Lines.push_back(Dashes);
-  Value("Pressure Altitude", "Zpdes", D.Zp);
-  Value("Deviation from ISA temperature", "dTsdes", D.dTs);
-  Value("Static Pressure", "Ps0des", D.Ps);
-  Value("Static temperature", "Ts0des", D.Ts);
-  Value("Density", "rho0des", D.Rho);
-  Block("Design Air speed data  (" + SpeedGiven(Design.SpeedType, "Machdes", "Vtdes", "Vcdes") + " was specified):");
-  Value("Mach number", "Machdes", D.Mach);
-  Value("True air speed", "Vtdes", D.Vt);
-  Value("Calibrated air speed", "Vcdes", D.Vc);
-  Block("Design Total free stream conditions:");
-  Value("Total pressure", "Pt0des", D.Pt);
-  Value("Total temperature", "Tt0des", D.Tt);
-  Block("Design Humidity:");
-  Value("Mass percent water", "Hum [m%]", Design.HumMassPerc);
-  Value("Vapour volume percent", "Hum [v%]", Design.HumVolPerc);
-  Value("Relative humidity", "Hum.Res [%]", Design.HumRelPerc);
-  Block("Off-design Conditions:");
-  Value("Pressure Altitude", "Zp", O.Zp);
-  Value("Deviation from ISA temperature", "dTs", O.dTs);
-  Value("Static Pressure", "Ps0", O.Ps);
-  Value("Static temperature", "Ts0", O.Ts);
-  Value("Density", "rho0", O.Rho);
-  Block("Air speed data  (" + SpeedGiven(OffDesign.SpeedType, "Mach", "Vt", "Vc") + " was specified):");
-  Value("Mach number", "Mach", O.Mach);
-  Value("True air speed", "Vt", O.Vt);
-  Value("Calibrated air speed", "Vc", O.Vc);
-  Block("Total free stream conditions:");
-  Value("Total pressure", "Pt0", O.Pt);
-  Value("Total temperature", "Tt0", O.Tt);
-  Block("Humidity:");
-  Value("Mass percent water", "Hum [m%]", OffDesign.HumMassPerc);
-  Value("Vapour volume percent", "Hum [v%]", OffDesign.HumVolPerc);
-  Value("Relative humidity", "Hum.Res [%]", OffDesign.HumRelPerc);
+  // The design set, then the off-design set: the same lines, the design IDs ending in "des".
+  for (const TConditionControls* C : {&Design, &OffDesign}) {
+    const bool IsDesign = C == &Design;
+    const std::string Suffix = IsDesign ? "des" : "", Prefix = IsDesign ? "Design " : "";
+    const auto ID = [&](const char* Name) { return Name + Suffix; };
+    if (IsDesign) {
+      Lines.push_back("Design Conditions:");
+      Lines.push_back(Dashes);
+    } else {
+      Block("Off-design Conditions:");
+    }
+    const TAmbFields& F = C->Fields;
+    Value("Pressure Altitude", ID("Zp"), F.Zp);
+    Value("Deviation from ISA temperature", ID("dTs"), F.dTs);
+    Value("Static Pressure", ID("Ps0"), F.Ps);
+    Value("Static temperature", ID("Ts0"), F.Ts);
+    Value("Density", ID("rho0"), F.Rho);
+    const int Speed = C->SpeedType->ItemIndex();
+    Block(Prefix + "Air speed data  (" + ID(Speed == 1 ? "Vt" : Speed == 2 ? "Vc" : "Mach") + " was specified):");
+    Value("Mach number", ID("Mach"), F.Mach);
+    Value("True air speed", ID("Vt"), F.Vt);
+    Value("Calibrated air speed", ID("Vc"), F.Vc);
+    Block(Prefix + "Total free stream conditions:");
+    Value("Total pressure", ID("Pt0"), F.Pt);
+    Value("Total temperature", ID("Tt0"), F.Tt);
+    Block(Prefix + "Humidity:");
+    Value("Mass percent water", "Hum [m%]", C->HumMassPerc);
+    Value("Vapour volume percent", "Hum [v%]", C->HumVolPerc);
+    Value("Relative humidity", "Hum.Res [%]", C->HumRelPerc);
+  }
   const int Rows = TransGrid->DataRowCount();
   if (Rows > 1 || (Rows == 1 && TransGrid->DValues(2, TransGrid->FixedRows()) > 1e-14)) {
     Block("Flight conditions transient input data:");

@@ -12,22 +12,16 @@ TGenOptions::TGenOptions(TModelform* AModel) : TModelOptionForm("GenOptions", AM
   RevertAllFields = false;
 
   PageControl1 = &Add<TPageControl>(this, "PageControl1");
-  OutputTSheet = &Add<TTabSheet>(PageControl1, "OutputTSheet");
-  OutputTSheet->SetCaption("Output");
-  UnitsTSheet = &Add<TTabSheet>(PageControl1, "UnitsTSheet");
-  UnitsTSheet->SetCaption("Units");
-  InitTSheet = &Add<TTabSheet>(PageControl1, "InitTSheet");
-  InitTSheet->SetCaption("Initialization");
-  CaseMgmtTSheet = &Add<TTabSheet>(PageControl1, "CaseMgmtTSheet");
-  CaseMgmtTSheet->SetCaption("Case Management");
-  InputTSheet = &Add<TTabSheet>(PageControl1, "InputTSheet");
-  InputTSheet->SetCaption("Input");
+  OutputTSheet = AddPage(PageControl1, "OutputTSheet", "Output");
+  UnitsTSheet = AddPage(PageControl1, "UnitsTSheet", "Units");
+  InitTSheet = AddPage(PageControl1, "InitTSheet", "Initialization");
+  CaseMgmtTSheet = AddPage(PageControl1, "CaseMgmtTSheet", "Case Management");
+  InputTSheet = AddPage(PageControl1, "InputTSheet", "Input");
   PageControl1->SetActivePage(OutputTSheet);
 
   ConfirmGridRowDel = &AddCheck(OutputTSheet, "ConfirmGridRowDel", "Confirm Grid Row Delete", false);
   ConfirmTableRowDel = &AddCheck(OutputTSheet, "ConfirmTableRowDel", "Confirm Table Row/Col Delete", false);
-  SaveDlgGroup = &Add<TGroupBox>(OutputTSheet, "SaveDlgGroup");
-  SaveDlgGroup->SetCaption("If changed, show Save Dialog for");
+  SaveDlgGroup = AddGroup(OutputTSheet, "SaveDlgGroup", "If changed, show Save Dialog for");
   ShowStStTableSaveDlg = &AddCheck(SaveDlgGroup, "ShowStStTableSaveDlg", "Steady State Output Table", true);
   ShowTransTableSaveDlg = &AddCheck(SaveDlgGroup, "ShowTransTableSaveDlg", "Transient Output Table", true);
   ShowVynReportEditorSaveDlg = &AddCheck(SaveDlgGroup, "ShowVynReportEditorSaveDlg", "Vyn Report Editor", true);
@@ -37,10 +31,8 @@ TGenOptions::TGenOptions(TModelform* AModel) : TModelOptionForm("GenOptions", AM
   UnitSystemRGrpFld->SetItems({"SI", "Imperial"});
   UnitSystemRGrpFld->SetItemIndex(0);
 
-  DPGroup = &Add<TGroupBox>(InitTSheet, "DPGroup");
-  DPGroup->SetCaption("Design point calculations");
-  DPIterEndGroup = &Add<TGroupBox>(DPGroup, "DPIterEndGroup");
-  DPIterEndGroup->SetCaption("After Design point iteration");
+  DPGroup = AddGroup(InitTSheet, "DPGroup", "Design point calculations");
+  DPIterEndGroup = AddGroup(DPGroup, "DPIterEndGroup", "After Design point iteration");
   DPresetCheckFld =
       &AddCheck(DPIterEndGroup, "DPresetCheckFld", "Reset (change) DP input to DP iteration end result", false);
   DPresetCheckFld->OnClick = [this](TControlBase*) { InitializeControlStates(); };
@@ -50,13 +42,11 @@ TGenOptions::TGenOptions(TModelform* AModel) : TModelOptionForm("GenOptions", AM
       &AddCheck(InitTSheet, "AutoInitODCheckFld", "Automatically initialize for OD calculation", true);
   CalcMapSFsinDPcases =
       &AddCheck(InitTSheet, "CalcMapSFsinDPcases", "Calculate map scaling factors in Design Point cases", false);
-  ODGroup = &Add<TGroupBox>(InitTSheet, "ODGroup");
-  ODGroup->SetCaption("Off-design calculations");
+  ODGroup = AddGroup(InitTSheet, "ODGroup", "Off-design calculations");
   AutoDesReset = &AddCheck(ODGroup, "AutoDesReset",
                            "Auto reset OD input to DP after completion of DP case calculation", true);
   ConfirmDPpriortoDP = &AddCheck(ODGroup, "ConfirmDPpriortoDP", "Confirm DP calculation before OD calculation", false);
-  MiscGroup = &Add<TGroupBox>(InitTSheet, "MiscGroup");
-  MiscGroup->SetCaption("Miscellaneous");
+  MiscGroup = AddGroup(InitTSheet, "MiscGroup", "Miscellaneous");
   ReinitModelCaseTypeChangedCheckFld =
       &AddCheck(MiscGroup, "ReinitModelCaseTypeChangedCheckFld", "Reinitialize model on case type change", true);
   WarnIfNotLinkedCheckFld = &AddCheck(MiscGroup, "WarnIfNotLinkedCheckFld", "Warn for unlinked components", true);
@@ -84,8 +74,7 @@ TGenOptions::TGenOptions(TModelform* AModel) : TModelOptionForm("GenOptions", AM
   ActivateTransInputsButton->OnClick = [this](TControlBase*) { SetTransInputs(true); };
   DeactivateTransInputsButton = &Add<TButton>(TransInputGroup, "DeactivateTransInputsButton");
   DeactivateTransInputsButton->OnClick = [this](TControlBase*) { SetTransInputs(false); };
-  DeteriorationGroup = &Add<TGroupBox>(InputTSheet, "DeteriorationGroup");
-  DeteriorationGroup->SetCaption("Deterioration");
+  DeteriorationGroup = AddGroup(InputTSheet, "DeteriorationGroup", "Deterioration");
   DeteriorationStatusLabel = &Add<TLabel>(DeteriorationGroup, "DeteriorationStatusLabel");
   ActivateDeteriorationButton = &Add<TButton>(DeteriorationGroup, "ActivateDeteriorationButton");
   ActivateDeteriorationButton->SetCaption("Activate in all components");
@@ -97,11 +86,7 @@ TGenOptions::TGenOptions(TModelform* AModel) : TModelOptionForm("GenOptions", AM
   ClearDeteriorationButton->SetCaption("Clear value in all components");
   ClearDeteriorationButton->OnClick = [this](TControlBase*) { ClearDeteriorationValues(); };
 
-  AddRevertButtons("Revert settings visible on this tab sheet to default");
-  RevertAllButton = &Add<TButton>(this, "RevertAllButton");
-  RevertAllButton->SetCaption("Revert All");
-  RevertAllButton->SetHint("Revert all settings in this window to default");
-  RevertAllButton->OnClick = [this](TControlBase*) { RevertAllButtonClick(); };
+  AddRevertButtons(rbDefault | rbAll | rbParent, "Revert settings visible on this tab sheet to default");
   SetPassWordButton = &Add<TButton>(this, "SetPassWordButton");
   SetPassWordButton->SetCaption("&Set");
   SetPassWordButton->SetVisible(false);

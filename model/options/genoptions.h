@@ -33,7 +33,7 @@ class TGenOptions : public TModelOptionForm {
   TLabel *TransInputStatusLabel, *DeteriorationStatusLabel;
   TButton *ActivateTransInputsButton, *DeactivateTransInputsButton;
   TButton *ActivateDeteriorationButton, *DeactivateDeteriorationButton, *ClearDeteriorationButton;
-  TButton *RevertAllButton, *SetPassWordButton;
+  TButton* SetPassWordButton;
 
   void FormCreate() override;
   void FormShow() override;

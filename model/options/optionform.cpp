@@ -7,17 +7,48 @@ namespace vyn {
 TModelOptionForm::TModelOptionForm(std::string AName, TModelform* AModel, TCfgReadComponent CfgPart)
     : TFieldForm(std::move(AName)), FModel(AModel), FCfgPart(CfgPart) {}
 
-void TModelOptionForm::AddRevertButtons(const std::string& RevertHint) {
-  RevertToDefaultButton = &Add<TButton>(this, "RevertToDefaultButton");
-  RevertToDefaultButton->SetCaption("Revert To Default");
-  RevertToDefaultButton->SetHint(RevertHint);
-  RevertToDefaultButton->OnClick = [this](TControlBase*) { RevertToDefaultButtonClick(); };
-  RevertToParentBitBtn = &Add<TButton>(this, "RevertToParentBitBtn");
-  RevertToParentBitBtn->SetHint("Revert to parent case/configuration");
-  RevertToParentBitBtn->OnClick = [this](TControlBase*) { RevertToParentBitBtnClick(); };
-  CopyToParentBitBtn = &Add<TButton>(this, "CopyToParentBitBtn");
-  CopyToParentBitBtn->SetHint("Copy to parent case/configuration");
-  CopyToParentBitBtn->OnClick = [this](TControlBase*) { CopyToParentBitBtnClick(); };
+void TModelOptionForm::AddRevertButtons(unsigned Which, const std::string& RevertHint) {
+  const auto Button = [this](const char* Name, const char* Caption, const std::string& Hint, void (TModelOptionForm::*Click)()) {
+    TButton& B = Add<TButton>(this, Name);
+    B.SetCaption(Caption);
+    B.SetHint(Hint);
+    B.OnClick = [this, Click](TControlBase*) { (this->*Click)(); };
+    return &B;
+  };
+  if (Which & rbDefault)
+    RevertToDefaultButton =
+        Button("RevertToDefaultButton", "Revert To Default", RevertHint, &TModelOptionForm::RevertToDefaultButtonClick);
+  if (Which & rbAll)
+    RevertAllButton = Button("RevertAllButton", "Revert All", "Revert all settings in this window to default",
+                             &TModelOptionForm::RevertAllButtonClick);
+  if (Which & rbParent) {
+    RevertToParentBitBtn = Button("RevertToParentBitBtn", "", "Revert to parent case/configuration",
+                                  &TModelOptionForm::RevertToParentBitBtnClick);
+    CopyToParentBitBtn = Button("CopyToParentBitBtn", "", "Copy to parent case/configuration",
+                                &TModelOptionForm::CopyToParentBitBtnClick);
+  }
+}
+
+TTabSheet* TModelOptionForm::AddPage(TPageControl* Pages, const std::string& AName, const std::string& ACaption) {
+  TTabSheet& S = Add<TTabSheet>(Pages, AName);
+  S.SetCaption(ACaption);
+  return &S;
+}
+
+TGroupBox* TModelOptionForm::AddGroup(TControlBase* AParent, const std::string& AName, const std::string& ACaption) {
+  TGroupBox& G = Add<TGroupBox>(AParent, AName);
+  G.SetCaption(ACaption);
+  return &G;
+}
+
+void TModelOptionForm::CustomReadFromXML(TXmlNode Node) {
+  TFieldForm::CustomReadFromXML(Node);
+  AfterRead();
+}
+
+void TModelOptionForm::CustomReadFromStream(TReader& Reader) {
+  TFieldForm::CustomReadFromStream(Reader);
+  AfterRead();
 }
 
 TCheckFld& TModelOptionForm::AddCheck(TControlBase* AParent, const std::string& AName,

@@ -57,15 +57,25 @@ class TModelOptionForm : public TFieldForm, public TWindowClass {
   void CopyToParentBitBtnClick();
 
   TButton* RevertToDefaultButton = nullptr;
+  TButton* RevertAllButton = nullptr;
   TButton* RevertToParentBitBtn = nullptr;
   TButton* CopyToParentBitBtn = nullptr;
+
+  // Called after every read of the form (project XML or legacy stream).
+  virtual void AfterRead() {}
+  void CustomReadFromXML(TXmlNode Node) override;
+  void CustomReadFromStream(TReader& Reader) override;
 
  protected:
   virtual void UpdateCoreOptions(TModelCoreOptions& /*Options*/) {}
   // Whether "Revert To Default" resets every field (forms without pages) or only the visible ones.
   bool RevertAllFields = true;
-  // Adds the three buttons above (hints as the form asks); called by the descendant's constructor.
-  void AddRevertButtons(const std::string& RevertHint);
+  // The buttons below the pages a form has: "Revert To Default" (with its hint), "Revert All",
+  // and the two parent buttons. Called by the descendant's constructor.
+  enum TRevertButtons : unsigned { rbDefault = 1, rbAll = 2, rbParent = 4 };
+  void AddRevertButtons(unsigned Which, const std::string& RevertHint = {});
+  TTabSheet* AddPage(TPageControl* Pages, const std::string& AName, const std::string& ACaption);
+  TGroupBox* AddGroup(TControlBase* AParent, const std::string& AName, const std::string& ACaption);
   // Creates a check field on AParent.
   TCheckFld& AddCheck(TControlBase* AParent, const std::string& AName, const std::string& ACaption,
                       bool AChecked);

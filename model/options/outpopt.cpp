@@ -54,15 +54,9 @@ TOutputOptions::TOutputOptions(TModelform* AModel) : TModelOptionForm("OutputOpt
   RevertAllFields = false;
 
   PageControl1 = &Add<TPageControl>(this, "PageControl1");
-  const auto Page = [this](TPageControl* Pc, const char* Name, const char* Caption) {
-    TTabSheet& S = Add<TTabSheet>(Pc, Name);
-    S.SetCaption(Caption);
-    return &S;
-  };
+  const auto Page = [this](TPageControl* Pc, const char* Name, const char* Caption) { return AddPage(Pc, Name, Caption); };
   const auto Group = [this](TControlBase* Parent, const char* Name, const char* Caption) {
-    TGroupBox& G = Add<TGroupBox>(Parent, Name);
-    G.SetCaption(Caption);
-    return &G;
+    return AddGroup(Parent, Name, Caption);
   };
   OutpParamTSheet = Page(PageControl1, "OutpParamTSheet", "Output Parameters");
   OutpTablesTSheet = Page(PageControl1, "OutpTablesTSheet", "Output Tables");
@@ -357,11 +351,7 @@ TOutputOptions::TOutputOptions(TModelform* AModel) : TModelOptionForm("OutputOpt
   LogErrorsinTextReport = &AddOut(DebugTSheet, "LogErrorsinTextReport", "Log errors in model text report", true);
   ChemEqCalcCheckFld = &AddOut(DebugTSheet, "ChemEqCalcCheckFld", "Chem. Equilibrium calc. errors ", true);
 
-  AddRevertButtons("Revert settings visible on this tab sheet to default");
-  RevertAllButton = &Add<TButton>(this, "RevertAllButton");
-  RevertAllButton->SetCaption("Revert All");
-  RevertAllButton->SetHint("Revert all settings in this window to default");
-  RevertAllButton->OnClick = [this](TControlBase*) { RevertAllButtonClick(); };
+  AddRevertButtons(rbDefault | rbAll | rbParent, "Revert settings visible on this tab sheet to default");
 }
 
 TOutputOptions::~TOutputOptions() { NumGridNavigator1->SetNumGrid(nullptr); }
@@ -419,15 +409,7 @@ void TOutputOptions::FormShow() {
   RefreshBitBtnClick();
 }
 
-void TOutputOptions::CustomReadFromXML(TXmlNode Node) {
-  TFieldForm::CustomReadFromXML(Node);
-  UpdateParFormats();
-}
-
-void TOutputOptions::CustomReadFromStream(TReader& Reader) {
-  TFieldForm::CustomReadFromStream(Reader);
-  UpdateParFormats();
-}
+void TOutputOptions::AfterRead() { UpdateParFormats(); }
 
 void TOutputOptions::ResetToCreateFormState(bool AlsoIfInvisible) {
   const bool FormatsReset = AlsoIfInvisible || ControlIsVisible(FormatsNumGrid);

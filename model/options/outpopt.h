@@ -112,7 +112,6 @@ class TOutputOptions : public TModelOptionForm {
   // ---- "Debug"
   TCheckFld *DebugOutputConfirm, *DebugOutput, *StatesDebug, *JacobianDebug, *AutoErrorLogPopup,
       *LogErrorsinTextReport, *ChemEqCalcCheckFld;
-  TButton *RevertAllButton;
 
   // Private state of a showing (not saved).
   bool DoSetMapParms = false;
@@ -126,8 +125,8 @@ class TOutputOptions : public TModelOptionForm {
   void FormCreate() override;
   void FormShow() override;
   void OKbtnClick() override;
-  void CustomReadFromXML(TXmlNode Node) override;
-  void CustomReadFromStream(TReader& Reader) override;
+  // The formats read with the options are the program's formats from then on.
+  void AfterRead() override;
   // A reset grid of formats holds the standard formats again (not empty cells).
   void ResetToCreateFormState(bool AlsoIfInvisible) override;
   void InitializeControlStates();

@@ -75,24 +75,18 @@ TProjectOptions::TProjectOptions(TModelform* AModel) : TModelOptionForm("Project
   RevertAllFields = false;
 
   PageControl1 = &Add<TPageControl>(this, "PageControl1");
-  GeneralTSheet = &Add<TTabSheet>(PageControl1, "GeneralTSheet");
-  GeneralTSheet->SetCaption("General");
-  AdvancedTSheet = &Add<TTabSheet>(PageControl1, "AdvancedTSheet");
-  AdvancedTSheet->SetCaption("Advanced");
-  SecurityTSheet = &Add<TTabSheet>(PageControl1, "SecurityTSheet");
-  SecurityTSheet->SetCaption("Security");
+  GeneralTSheet = AddPage(PageControl1, "GeneralTSheet", "General");
+  AdvancedTSheet = AddPage(PageControl1, "AdvancedTSheet", "Advanced");
+  SecurityTSheet = AddPage(PageControl1, "SecurityTSheet", "Security");
   PageControl1->SetActivePage(GeneralTSheet);
 
   const auto Refresh = [this](TControlBase*) { InitializeControlStates(); };
-  TreeViewGroup = &Add<TGroupBox>(GeneralTSheet, "TreeViewGroup");
-  TreeViewGroup->SetCaption("Project tree view");
+  TreeViewGroup = AddGroup(GeneralTSheet, "TreeViewGroup", "Project tree view");
   ShowNodeIndexCheckFld = &AddCheck(TreeViewGroup, "ShowNodeIndexCheckFld", "Show node index", true);
-  AutosaveGroup = &Add<TGroupBox>(GeneralTSheet, "AutosaveGroup");
-  AutosaveGroup->SetCaption("Autosave options");
+  AutosaveGroup = AddGroup(GeneralTSheet, "AutosaveGroup", "Autosave options");
   AutoCfgSaveCheckFld = &AddCheck(AutosaveGroup, "AutoCfgSaveCheckFld", "Autosave configurations upon exit", false);
   AutoCaseSaveCheckFld = &AddCheck(AutosaveGroup, "AutoCaseSaveCheckFld", "Autosave cases upon exit", false);
-  SaveTablesGroup = &Add<TGroupBox>(GeneralTSheet, "SaveTablesGroup");
-  SaveTablesGroup->SetCaption("Save output tables");
+  SaveTablesGroup = AddGroup(GeneralTSheet, "SaveTablesGroup", "Save output tables");
   SaveOutpTablesCheckFld = &AddCheck(SaveTablesGroup, "SaveOutpTablesCheckFld", "Save Output tables", false);
   SaveOutpTablesCheckFld->OnClick = Refresh;
   StStTableNameLabel = &Add<TLabel>(SaveTablesGroup, "StStTableNameLabel");
@@ -109,26 +103,22 @@ TProjectOptions::TProjectOptions(TModelform* AModel) : TModelOptionForm("Project
   TransTableBrowseButton->OnClick = [this](TControlBase*) { BrowseTableButtonClick(ttTransient); };
   StStTableNameLabel->FocusControl = SaveStStOutpTableNameStringFld;
   TransTableNameLabel->FocusControl = SaveTransOutpTableNameStringFld;
-  PropagationGroup = &Add<TGroupBox>(GeneralTSheet, "PropagationGroup");
-  PropagationGroup->SetCaption("Change propagation");
+  PropagationGroup = AddGroup(GeneralTSheet, "PropagationGroup", "Change propagation");
   PropChangesToChildsCheckFld =
       &AddCheck(PropagationGroup, "PropChangesToChildsCheckFld", "Propagate changes to child configs and cases", true);
   PropChangesToChildsCheckFld->OnClick = Refresh;
   ConfirmPropChangesCheckFld = &AddCheck(PropagationGroup, "ConfirmPropChangesCheckFld", "Confirm changes", true);
-  MapDataGroup = &Add<TGroupBox>(GeneralTSheet, "MapDataGroup");
-  MapDataGroup->SetCaption("Map data handling");
+  MapDataGroup = AddGroup(GeneralTSheet, "MapDataGroup", "Map data handling");
   WarnInconstentMapDataCheckFld =
       &AddCheck(MapDataGroup, "WarnInconstentMapDataCheckFld", "Warn on inconsistent map data", true);
-  ProjectNameGroup = &Add<TGroupBox>(GeneralTSheet, "ProjectNameGroup");
-  ProjectNameGroup->SetCaption("Project name");
+  ProjectNameGroup = AddGroup(GeneralTSheet, "ProjectNameGroup", "Project name");
   ProjectNameStringFld = &Add<TStringFld>(ProjectNameGroup, "ProjectNameStringFld");
   ProjectNameStringFld->SetHint("Project name for the tree and for output identification");
 
   AdvancedCheckFld = &AddCheck(AdvancedTSheet, "AdvancedCheckFld",
                                "Show advanced model equation controls options in components", false);
 
-  EncryptionGroup = &Add<TGroupBox>(SecurityTSheet, "EncryptionGroup");
-  EncryptionGroup->SetCaption("Encryption");
+  EncryptionGroup = AddGroup(SecurityTSheet, "EncryptionGroup", "Encryption");
   EncryptOnSaveCheckFld = &AddCheck(EncryptionGroup, "EncryptOnSaveCheckFld", "Encrypt on saving project", false);
   EncryptOnSaveCheckFld->OnClick = Refresh;
   UseDefPassCheckFld = &AddCheck(EncryptionGroup, "UseDefPassCheckFld", "Use default password", false);
@@ -140,8 +130,7 @@ TProjectOptions::TProjectOptions(TModelform* AModel) : TModelOptionForm("Project
   UnSetPassWordButton = &Add<TButton>(EncryptionGroup, "UnSetPassWordButton");
   UnSetPassWordButton->SetCaption("&UnSet");
   UnSetPassWordButton->OnClick = [this](TControlBase*) { UnSetPassWordButtonClick(); };
-  MarkingsGroup = &Add<TGroupBox>(SecurityTSheet, "MarkingsGroup");
-  MarkingsGroup->SetCaption("Security Markings");
+  MarkingsGroup = AddGroup(SecurityTSheet, "MarkingsGroup", "Security Markings");
   const auto AddMarking = [this](const char* Name, const char* Caption) {
     TComboBoxFld& F = Add<TComboBoxFld>(MarkingsGroup, Name);
     F.SetCaption(Caption);
@@ -152,14 +141,7 @@ TProjectOptions::TProjectOptions(TModelform* AModel) : TModelOptionForm("Project
   SecCaveatComboBoxFld = AddMarking("SecCaveatComboBoxFld", "Caveat");
   SecCodewordComboBoxFld = AddMarking("SecCodewordComboBoxFld", "Codeword");
 
-  RevertToDefaultButton = &Add<TButton>(this, "RevertToDefaultButton");
-  RevertToDefaultButton->SetCaption("Revert To Default");
-  RevertToDefaultButton->SetHint("Revert settings visible on this tab sheet to default");
-  RevertToDefaultButton->OnClick = [this](TControlBase*) { RevertToDefaultButtonClick(); };
-  RevertAllButton = &Add<TButton>(this, "RevertAllButton");
-  RevertAllButton->SetCaption("Revert All");
-  RevertAllButton->SetHint("Revert all settings in this window to default");
-  RevertAllButton->OnClick = [this](TControlBase*) { RevertAllButtonClick(); };
+  AddRevertButtons(rbDefault | rbAll, "Revert settings visible on this tab sheet to default");
   InitializeControlStates();
 }
 

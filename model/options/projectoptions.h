@@ -34,7 +34,6 @@ class TProjectOptions : public TModelOptionForm {
   TLabel* PasswordStatusLabel;
   TButton *SetPassWordButton, *UnSetPassWordButton;
   TComboBoxFld *SecClassifComboBoxFld, *SecCaveatComboBoxFld, *SecCodewordComboBoxFld;
-  TButton* RevertAllButton;
 
   // Empty when the classification is blank or holds "<None>"; otherwise the classification, and
   // the caveat and the codeword that are not blank, separated by blanks.

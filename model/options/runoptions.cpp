@@ -48,7 +48,7 @@ TIteroptions::TIteroptions(TModelform* AModel) : TModelOptionForm("Iteroptions",
   HalvedTimestepmaintaintime->SetCustomUnitStr("[s]");
   cfShowProgrBox = &AddCheck(this, "cfShowProgrBox", "Show iteration progress indicator", true);
 
-  AddRevertButtons("Revert iteration settings to default");
+  AddRevertButtons(rbDefault | rbParent, "Revert iteration settings to default");
 }
 
 void TIteroptions::OscilCtrlClick() { OscilCtrlMS->SetEnabled(OscilCtrl->Checked()); }
@@ -104,7 +104,7 @@ TTransoptions::TTransoptions(TModelform* AModel) : TModelOptionForm("Transoption
   ResetStateGroup->SetCaption("Reset state on each step");
   DPstateResetCheckFld = &AddCheck(ResetStateGroup, "DPstateResetCheckFld", "Design point series", false);
 
-  AddRevertButtons(RevertVisibleHint);
+  AddRevertButtons(rbDefault | rbParent, RevertVisibleHint);
   InitializeControlStates();
 }
 
@@ -138,7 +138,7 @@ TThermoDynOptionsForm::TThermoDynOptionsForm(TModelform* AModel)
   SetCaption("Thermodynamic Options");
   SetHelpContext(25045);
   RealGas = &AddCheck(this, "RealGas", "Real gas effects map correction", true);
-  AddRevertButtons(RevertVisibleHint);
+  AddRevertButtons(rbDefault | rbParent, RevertVisibleHint);
 }
 
 void TThermoDynOptionsForm::UpdateCoreOptions(TModelCoreOptions& Options) { Options.RealGas = RealGas->Checked(); }

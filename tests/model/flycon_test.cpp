@@ -562,6 +562,10 @@ TEST_F(FlyConTest, ReportSectionListsTheTableOnlyWhenItMatters) {
   EXPECT_EQ(Lines[6], "Pressure Altitude" + std::string(37, ' ') + "Zpdes = 0");
   auto Has = [&](const std::string& S) { return std::find(Lines.begin(), Lines.end(), S) != Lines.end(); };
   EXPECT_TRUE(Has("Design Air speed data  (Machdes was specified):"));
+  EXPECT_TRUE(Has("Off-design Conditions:"));
+  EXPECT_TRUE(Has("Air speed data  (Mach was specified):"));
+  EXPECT_TRUE(Has("Design Humidity:"));
+  EXPECT_TRUE(Has("Pressure Altitude" + std::string(40, ' ') + "Zp = 0"));
   EXPECT_FALSE(Has("Flight conditions transient input data:"));
   F.TransGrid->SetDValues(2, 1, 5);
   Lines.clear();
