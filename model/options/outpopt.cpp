@@ -912,23 +912,23 @@ void TOutputOptions::UpdateCoreOptions(TModelCoreOptions& Options) {
   O.DesignComment = DesignComment->Checked();
   O.TransientComment = TransientComment->Checked();
   O.TableClearSaveAsConfirmCheckFld = TableClearSaveAsConfirmCheckFld->Checked();
+  Options.AddBreakAfterInitDesignBeforeStSt = AddBreakAfterInitDesignBeforeStSt->Checked();
+  Options.AddCaseNodeToComment = CaseNodeNumberToCommentCheckFld->Checked();
+  Options.AddUserTextToComment = UserdefinedTextToCommentCheckFld->Checked();
+  Options.UserCommentKind = UserSpecCommentRadioGrpFld->ItemIndex() == 1 ? 1 : 0;
+  Options.UserCommentText = UserSpecCommentStringFld->Text();
+  Options.AutoReport = AutoReport->Checked();
+  Options.DebugOutput = DebugOutput->Checked();
+  Options.DebugOutputConfirm = DebugOutputConfirm->Checked();
   TModelCoreOptions::TReportCore& R = Options.Report;
-  R.AddBreakAfterInitDesignBeforeStSt = AddBreakAfterInitDesignBeforeStSt->Checked();
-  R.CaseNodeNumberToComment = CaseNodeNumberToCommentCheckFld->Checked();
-  R.UserdefinedTextToComment = UserdefinedTextToCommentCheckFld->Checked();
-  R.UserSpecCommentItem = UserSpecCommentRadioGrpFld->ItemIndex();
-  R.UserSpecComment = UserSpecCommentStringFld->Text();
   R.ReportAppend = ReportAppend->Checked();
   R.NoEmptyComps = NoEmptyComps->Checked();
-  R.AutoReport = AutoReport->Checked();
   R.ConfirmSaveOnexit = ConfirmSaveOnexitCheckFld->Checked();
   R.StationTable = StationTableCheckFld->Checked();
   R.CompOutput = CompOutputCheckFld->Checked();
   R.CalcExpr = CalcExprCheckFld->Checked();
   R.GlobalPerf = GlobalPerfCheckFld->Checked();
   R.AmbCond = AmbCondCheckFld->Checked();
-  R.DebugOutput = DebugOutput->Checked();
-  R.DebugOutputConfirm = DebugOutputConfirm->Checked();
   R.ChemEqCalc = ChemEqCalcCheckFld->Checked();
 }
 

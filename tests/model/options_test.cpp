@@ -198,6 +198,8 @@ class TCaseCtrlStandIn : public TCtrlForm, public ICaseControlForm {
   int ComponentCaseControlIndex(const std::string&) const override { return 0; }
   bool CaseCtrlParActive(int) const override { return false; }
   std::string CtrlNumFldName(int) const override { return {}; }
+  bool CaseControlActiveCheck() override { return true; }
+  int NpointIntervals() const override { return 0; }
 };
 
 TEST(ControlStates, AnActiveCaseControlHidesTheSeriesInput) {
