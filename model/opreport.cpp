@@ -141,7 +141,7 @@ void TModelform::GenerateOPreport() {
   }
   GlobalComment = CalcModeString();
 
-  if (Options.AmbCond && (!Options.NoEmptyComps || ComponentOutputDataArrayFirst > 0)) {
+  if (Options.Report.AmbCond && (!Options.Report.NoEmptyComps || ComponentOutputDataArrayFirst > 0)) {
     ReportLines.emplace_back();
     ReportLines.push_back(SectionTitle("Ambient/Flight conditions:", 54, GlobalComment));
     ReportLines.push_back(ReportRule('='));
@@ -149,7 +149,7 @@ void TModelform::GenerateOPreport() {
     ReportLines.push_back(ReportRule('='));
   }
 
-  if (Options.GlobalPerf) {
+  if (Options.Report.GlobalPerf) {
     ReportLines.emplace_back();
     ReportLines.push_back(SectionTitle("Global system performance data:", 49, GlobalComment));
     ReportLines.push_back(ReportRule('='));
@@ -162,7 +162,7 @@ void TModelform::GenerateOPreport() {
     ReportLines.push_back(ReportRule('='));
   }
 
-  if (Options.StationTable) {
+  if (Options.Report.StationTable) {
     ReportLines.emplace_back();
     ReportLines.push_back(SectionTitle("Engine station data:", 60, GlobalComment));
     ReportLines.push_back(ReportRule('='));
@@ -170,7 +170,7 @@ void TModelform::GenerateOPreport() {
     ReportLines.push_back(ReportRule('='));
   }
 
-  if (Options.CompOutput) {
+  if (Options.Report.CompOutput) {
     // A component listed twice in the calculation order (a recuperator) is reported once, as it
     // outputs once to the arrays.
     std::vector<const TVyncompform*> Done;
@@ -178,7 +178,7 @@ void TModelform::GenerateOPreport() {
       TVyncompform* F = C->Compform();
       if (!F || std::find(Done.begin(), Done.end(), F) != Done.end()) continue;
       Done.push_back(F);
-      if (Options.NoEmptyComps && !F->OutPutSelected()) continue;
+      if (Options.Report.NoEmptyComps && !F->OutPutSelected()) continue;
       ReportLines.emplace_back();
       ReportLines.push_back(F->IDstr());
       ReportLines.push_back(ReportRule('='));
@@ -193,7 +193,7 @@ void TModelform::GenerateOPreport() {
   const bool AnyCalcColumn =
       std::any_of(Options.CalcColumns.begin(), Options.CalcColumns.end(),
                   [](const TCalcColumnDef& D) { return !TrimView(D.Name).empty(); });
-  if (Options.CalcExpr && AnyCalcColumn) {
+  if (Options.Report.CalcExpr && AnyCalcColumn) {
     ReportLines.emplace_back();
     ReportLines.emplace_back("Calculated expressions");
     ReportLines.push_back(ReportRule('='));

@@ -70,6 +70,8 @@ struct TReportModel {
     M.ProjectFileName = "/home/u/projects/turbojet.mxl";
     M.ReportClock = [] { return EncodeDateTime(2024, 6, 3, 9, 5); };
     M.Options.SecurityMarking = "SECRET";
+    M.Options.Report.CompOutput = true;
+    M.Options.Report.NoEmptyComps = false;
     M.Options.Output.Ofn = true;
     M.Options.Output.GC_FAR = true;
     M.Options.CalcColumns = {{"Ratio", "[-]", "0.000", "TT10/TT2", ""}};
@@ -184,7 +186,7 @@ TEST(OperatingPointReport, RefusedBeforeAnyPointAndAppendedAfterTheFirst) {
 TEST(OperatingPointReport, EmptyPartsAreLeftOut) {
   TReportModel R;
   R.Fly.Outputs = false;
-  R.M.Options.NoEmptyComps = true;
+  R.M.Options.Report.NoEmptyComps = true;
   R.M.Options.CalcColumns = {{"  ", "", "", "1", ""}};
   R.M.Options.SecurityMarking = " ";
   R.Run();
