@@ -72,10 +72,10 @@ bool TModelform::GenerateABCD(TCalcMode OriginalCalcMode) {
   if (!std::isfinite(fdu_ABCD) || fdu_ABCD == 0)
     return Fail("ABCD input step (=" + FloatToStr(fdu_ABCD) +
                 ") must be a finite number other than 0");
-  PowersettComp = O.PowerSettingComp.empty()
-                      ? nullptr
-                      : dynamic_cast<TCtrlForm*>(FindVyncompform(O.PowerSettingComp));
-  if (!PowersettComp)
+  TCtrlForm* const Power = O.PowerSettingComp.empty()
+                               ? nullptr
+                               : dynamic_cast<TCtrlForm*>(FindVyncompform(O.PowerSettingComp));
+  if (!Power)
     return Fail(O.PowerSettingComp.empty()
                     ? std::string("No Power setting component specified (=nil)")
                     : "Power setting component \"" + O.PowerSettingComp +
@@ -83,7 +83,7 @@ bool TModelform::GenerateABCD(TCalcMode OriginalCalcMode) {
   TAmbConditions* Amb = FlightConditions ? FlightConditions->ABCDAmbConditions() : nullptr;
   if (!Amb) return Fail("The model has no flight conditions the linear model (ABCD) can perturb");
   const TAmbConditions& Des = FlightConditions->DesignAmbConditions();
-  TCtrlForm& Ctrl = *PowersettComp;
+  TCtrlForm& Ctrl = *Power;
   const double Ref[NABCDinputs] = {Des.Pt, Des.Tt, Ctrl.Input1valdes};
   const double Nominal[NABCDinputs] = {Amb->Pt, Amb->Tt, Ctrl.Input1val};
   double u0[NABCDinputs];
@@ -130,6 +130,7 @@ bool TModelform::GenerateABCD(TCalcMode OriginalCalcMode) {
       DP_States_and_Errors_Defined && !OD_States_and_Errors_Defined ? stDPstates : stODstates;
   Kept->CalcMode = CalcMode;
   FGeneratingABCD = true;
+  PowersettComp = Power;
   ModelProgressBox.Label3 = "ABCD calc.";
   ModelProgressBox.Label3Visible = true;
   const bool Show = Options.IterOptions.cfShowProgrBox;
@@ -283,6 +284,7 @@ bool TModelform::GenerateABCD(TCalcMode OriginalCalcMode) {
   }
   if (!Back) CalcMode = Kept->CalcMode;
   FGeneratingABCD = false;
+  PowersettComp = nullptr;
   ModelProgressBox.Label3Visible = false;
   ModelProgressBox.Hide();
 

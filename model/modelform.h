@@ -802,7 +802,9 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   // The settings of the last generation (taken from Options.ABCD when it starts).
   int GenerateABCDperturbtype = 0;  // 0 one-sided, otherwise central differences
   double fdxdot_ABCD = 0, fdu_ABCD = 0;
-  TCtrlForm* PowersettComp = nullptr;  // the power-setting control of the last generation
+  // The power-setting control (found by Options.ABCD.PowerSettingComp) while a generation runs;
+  // null otherwise, so that no pointer outlives a component taken off the model.
+  TCtrlForm* PowersettComp = nullptr;
   std::unique_ptr<TABCDModel> ABCD = std::make_unique<TABCDModel>();
   // ==== end of the report and linear state-space model =========================================
 

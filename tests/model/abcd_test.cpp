@@ -218,7 +218,7 @@ TEST(LinearModel, TwoShaftsReproduceTheKnownMatricesWithEitherDifferences) {
     EXPECT_TRUE(L.B.Msgs->Messages().empty());
     ExpectKnownMatrices(*L.M.ABCD, 5);
     EXPECT_EQ(L.M.GenerateABCDperturbtype, Central ? 1 : 0);
-    EXPECT_EQ(L.M.PowersettComp, L.Throttle);
+    EXPECT_EQ(L.M.PowersettComp, nullptr);  // only while a generation runs
     // The model is back at its point, with its own states, errors and factorised Jacobian.
     EXPECT_TRUE(TModelSnapshot(L) == Before);
     EXPECT_FALSE(L.M.ModelProgressBox.Label3Visible);
