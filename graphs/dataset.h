@@ -111,6 +111,25 @@ class TDisableControls {
   TDataSet* FDataSet;
 };
 
+// Takes a dataset back to the row it stood on, when the scope ends (also by an exception): a
+// graph walks the rows to draw or scale and leaves the row position as it found it.
+class TBookmarkScope {
+ public:
+  explicit TBookmarkScope(TDataSet& D) : FD(D), FB(D.GetBookmark()) {}
+  ~TBookmarkScope() {
+    try {
+      FD.GotoBookmark(FB);
+    } catch (...) {  // the row may have gone meanwhile; the walk's own error matters more
+    }
+  }
+  TBookmarkScope(const TBookmarkScope&) = delete;
+  TBookmarkScope& operator=(const TBookmarkScope&) = delete;
+
+ private:
+  TDataSet& FD;
+  TBookmark FB;
+};
+
 class TDataLink;
 
 // Connects a dataset to any number of links (the graphs and views that show it). Neither owns

@@ -110,6 +110,12 @@ std::string TrimNumZeroes(std::string_view S) {
 
 // ---- interpolation and arrays -------------------------------------------------------------------
 
+double Azimuth(double dx, double dy) {
+  if (!std::isfinite(dx) || !std::isfinite(dy))
+    throw std::domain_error("Azimuth: a component of the vector is no finite number");
+  return std::atan2(dy, dx);
+}
+
 double InterpolateLinear(double x, double x1, double y1, double x2, double y2) {
   if (x2 == x1)
     throw EZeroDivide("Linear interpolation between two points with the same abscissa " + FloatToStr(x1));
