@@ -319,7 +319,12 @@ class TDrawingScope {
 }  // namespace
 
 bool TDBGraph::Paint(TCanvas& Canvas) {
-  if (NoInvalidate() || Editing(LinesDataSet()) || Editing(SetsDataSet())) return false;
+  if (NoInvalidate()) return false;
+  return DrawToTheMetaFile(Canvas);
+}
+
+bool TDBGraph::DrawToTheMetaFile(TCanvas& Canvas) {
+  if (Editing(LinesDataSet()) || Editing(SetsDataSet())) return false;
   TDrawingScope Scope(TheCanvas, Canvas, FPrinting, false);
   Canvas.Brush = {FColor, bsSolid};
   Canvas.FillRect(Canvas.ClipRect());

@@ -263,6 +263,10 @@ class TDBGraph {
   // settings row is being edited; otherwise the canvas is filled with Color and the graph drawn
   // on it.
   virtual bool Paint(TCanvas& Canvas);
+  // A picture of the graph at its size, with the screen layout, on any canvas (a vector picture,
+  // an image for the clipboard), whether or not repainting is suppressed: nothing (false) while
+  // the curve list or settings row is being edited.
+  bool DrawToTheMetaFile(TCanvas& Canvas);
   // Printer drawing: the print layout (print size and margins, centred on the page), black
   // pens with BWprint, styled lines limited to the page.
   void PrintGraphOnCanvas(TCanvas& Canvas);
