@@ -71,15 +71,15 @@ bool TDBCONgraph::FillArraysFromDataSource() {
   bool First = true;
   double Px = 0, Py = 0;
   int Row = 0;
-  // One index of the grid: on along the first direction seen, back to 0 when the outer loop
-  // starts a new sweep, and an error when the inner loop turns back.
+  // One index of the grid: on along the first direction seen; when the value turns back, the
+  // inner loop starts its next sweep at 0, and the outer loop is out of order.
   const auto Step = [](double d, int& Dir, int& Index, bool Inner, const char* Axis) {
     if (std::fabs(d) <= 1e-14) return;
     const int Now = d > 1e-14 ? 1 : -1;
     if (Dir == 0 || Dir == Now) {
       Dir = Now;
       ++Index;
-    } else if (!Inner) {
+    } else if (Inner) {
       Index = 0;
     } else {
       throw EGraphError(std::string(Axis) + " data not consistently going up or down");
@@ -98,8 +98,7 @@ bool TDBCONgraph::FillArraysFromDataSource() {
       Py = y;
       First = false;
     }
-    // X is the inner loop unless Y changes first: an X turning back starts a new sweep of X
-    // only in the outer loop.
+    // X is the inner loop unless Y changes first.
     Step(x - Px, XDir, i, !FYchangesfirst, "X");
     Step(y - Py, YDir, j, FYchangesfirst, "Y");
     MaxI = std::max(MaxI, i);
