@@ -86,6 +86,13 @@ void TDBVECGraph::DrawCurves() {
   });
 }
 
+void TDBVECGraph::DrawCurve(int iypar) {
+  const TLineFieldNames N = ParseLineNames(Linenames(iypar));
+  if (N.Count < 5 || !Browsing(PointsDataSet())) return;
+  TheCanvas->Pen = Pen(iypar);
+  DrawArrows(N.Names[0], N.Names[1], N.Names[2], N.Names[3], N.Names[4]);
+}
+
 bool TDBVECGraph::GetMinMax(TAxistype Ax, double& Min, double& Max) {
   Min = 1e30;
   Max = -1e30;

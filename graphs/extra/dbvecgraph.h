@@ -30,11 +30,13 @@ class TDBVECGraph : public TDB3DGraph {
                   const std::string& Psiname, const std::string& Gammaname);
   // An arrow from the pen position by (dxpix, dypix) device pixels, dypix counted upwards: a
   // solid shaft and a head one third of the arrow long, its sides 18 degrees off the shaft,
-  // filled with the brush. Nothing for an arrow shorter than a pixel.
+  // filled with the brush. Nothing for an arrow without length.
   void Arrow(double dxpix, double dypix);
 
  protected:
   bool GetMinMax(TAxistype Ax, double& Min, double& Max) override;
+  // Stacked graphs: the arrows of line-name string iypar in its pen.
+  void DrawCurve(int iypar) override;
   void DrawCurves() override;
   void SetLegcountandItemwidth() override;
   void DrawLegitem() override;
