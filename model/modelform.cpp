@@ -597,13 +597,13 @@ bool TModelform::ResetDeteriorationValues() {
 void TModelform::Moveupincalculationorder1Click(TVyncomp* Sender) {
   if (!Sender || Sender->CompType != ctNoLink) return;
   SendToBack(Sender);
-  if (OnInitModel) OnInitModel(true);
+  InitModel(true);
 }
 
 void TModelform::Movedownincalculationorder1Click(TVyncomp* Sender) {
   if (!Sender || Sender->CompType != ctNoLink) return;
   BringToFront(Sender);
-  if (OnInitModel) OnInitModel(true);
+  InitModel(true);
 }
 
 // ---- look-ups ---------------------------------------------------------------------------------

@@ -157,6 +157,32 @@ struct TModelCoreOptions {
   bool ODInputInDPCases = false;            // "Allow OD input in DP cases"
   bool DeleteUnusedTransientInputs = true;  // "Delete unused series/transient input data"
   // ==== end of the component bases' options ==================================================
+
+  // ---- run drivers and transients ------------------------------------------------------------
+  // General options.
+  bool ConfirmDPpriortoDP = true;       // ask before a run computes the missing design point
+  bool AutoInitOD = false;              // "AutoInitODCheckFld": initialise off-design at every DP
+  // Environment option "Use case management features".
+  bool UseCaseMgmnT = false;
+  // Output options.
+  bool AutoReport = false;              // operating point report after every point
+  bool DebugOutput = false;             // rows of failed points (comment names the failure)
+  bool DebugOutputConfirm = false;      // ... after "Output last error results ?"
+  bool AddBreakAfterInitDesignBeforeStSt = false;
+  // The comment of a table row: node part and user part ("Add case node number/name to
+  // comment", "Add user specified text to comment", "User specified comment": 0 the text below,
+  // 1 date and time).
+  bool AddCaseNodeToComment = false;
+  bool AddUserTextToComment = false;
+  int UserCommentKind = 0;
+  std::string UserCommentText;
+  bool ShowNodeIndex = false;           // project option "Show node index"
+  // Transient options.
+  double Tmax = 1e20;                   // end of a run, s (or point)
+  bool AlwaysDefStartTime = false;      // "Always start at default start point/time"
+  bool ShowStartTimeDlg = false;        // "Show start point/time dialog"
+  bool ResetDesignOnerror = false;      // "Reset state to Design after error"
+  bool DPstateReset = false;            // design-point series: off-design init at every point
 };
 
 // The model's simulation progress box: the base box's bar is the series (or time) progress, and two
@@ -328,10 +354,6 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   // calculated.
   bool ResetODinputtoDP(bool DoConfirm);
   void ResetODinputtoDPactionExecute() { ResetODinputtoDP(true); }
-  // The design point calculation of the run drivers ("Design Point", table output flags).
-  std::function<bool(const std::string& CommentText, bool Do_Output, bool AlwaysErrorOutput,
-                     bool NoConfirmOutput)>
-      OnCalcDesign;
   // ==== end of the component bases' services =================================================
 
   // ---- shafts and bleeds ---------------------------------------------------------------------
@@ -428,6 +450,66 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   // than with the LU factors.
   bool BroydenEnabled() const;
 
+  // ---- run drivers (rundrivers.cpp) ---------------------------------------------------------
+  // A run of the focused case's type; always ends with CalcSimulationFinish.
+  void RunSimulationExecute(bool ShowStartTimeDlg, bool ShowStabilizeDlg, bool DoStabilize,
+                            bool ShowProgrBox);
+  void BeforeRunSimulation();
+  // Prepares and computes the design point (also for case controls and the external interface).
+  bool CalcDesign(const std::string& CommentText, bool Do_Output, bool AlwaysErrorOutput,
+                  bool NoConfirmOutput);
+  bool CalcDesignPoint(const std::string& CommentText, bool Do_Output, bool AlwaysErrorOutput,
+                       bool NoConfirmOutput, bool DoCalcInit);
+  // One evaluation of the off-design formulation at the design state.
+  bool CalcDesign_ODinit_NoDPiter(const std::string& CommentText, bool Do_Output,
+                                  bool AlwaysErrorOutput, bool Do_Calc_Init,
+                                  bool Define_OD_States);
+  // One steady-state point; computes the design point and the off-design initialisation first
+  // when they are missing.
+  bool CalcSteadyState(bool ProgrBox, bool TableOutput);
+  // The design-point series of the first case control; false when it did not run to its end.
+  bool DesignSeriesCalc();
+  bool InitModel(bool Warnings);
+  void ModelInitButtonClick();
+  // The model window's run actions.
+  void RunDesignActionExecute();
+  void RunSimulationActionExecute();
+  void RunStStActionExecute();
+  void RunStStSeriesActionExecute();
+  void RunTransientActionExecute();
+  // The comment of the current point for a table row: CustomString, else OPointComment, with the
+  // node and user parts the output options ask for.
+  std::string OPointCommentString(const std::string& CustomString) const;
+  // The deterioration switches of the components that show a deterioration page: 0 all off, 1
+  // all on, 2 mixed (check); DoSet sets them all to ToValue.
+  int CheckOrSetDeteriorationState(bool DoSet, bool ToValue);
+  // The model window takes no input while a run drives it.
+  bool Enabled() const { return FEnabled; }
+  void SetEnabled(bool Value);
+
+  // ---- transient time stepping (transient.cpp) -----------------------------------------------
+  // A whole steady-state series (cmStStSeries) or transient (cmTransient).
+  void Transient_or_StStSeriesCalc(TCalcMode TheMode, bool StartTimeDlg, bool StabilizeDlg,
+                                   bool Stabilize, bool ProgrBox);
+  bool InitTime(bool StartTimeDlg, bool ProgrBox, TCalcMode AMode);
+  // After an accepted point: the next time, with every shaft, dynamic element and component
+  // stepped. False when the run cannot go on (a step failed: SimError tells).
+  bool IncreaseTime();
+  // Restarts the present step with the smaller step dt_new. False when the user cancelled.
+  bool ResetTimeStep(double dt_new);
+  // Goes back one step (never before TransStartTime), with dt_new as the step when NewTimeStep.
+  bool StepBackTime(bool NewTimeStep, double dt_new);
+  bool TimeOnDiscreteStep(double ATime, double AStep) const;
+  bool InitTransient();
+  // The stepwise transient of the external programming interface: the initialisation, then one
+  // call per time step. Both answer whether they succeeded.
+  bool TransientStepCalcInit(TCalcMode TheMode, bool StabilizeDlg, bool Stabilize, bool ProgrBox,
+                             double TransStepStartTime, double TimeStep);
+  bool TransientStepCalc(TCalcMode TheMode, bool ProgrBox, double TransStepStartTime,
+                         double TimeStep);
+  // Set for one run: the start time dialog is not shown.
+  bool OverrideShowStartDlg = false;
+
   // ---- lists ---------------------------------------------------------------------------------
   std::vector<TVyncomp*> CalcList;   // calculation order; a component may stand in it twice
   std::vector<TVyncomp*> InletList;  // inlets in walking order
@@ -490,8 +572,6 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   std::function<void(bool AlwaysRedefine)> OnEnsureOutputTablesDefined;
   // The convergence monitor resets its grid when states and errors were (re)defined.
   std::function<void()> OnStatesAndErrorsDefined;
-  // Re-initialises the model (after the order of unlinked components was changed).
-  std::function<bool(bool Warnings)> OnInitModel;
   // A change of the model (new links): the window marks the project modified.
   std::function<void(bool Changed, TChangetype Chtype)> OnChangeStatus;
   // Gathers every component's output values into the output data arrays.
@@ -502,13 +582,15 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   std::function<void()> OnShowConvergence;
   // Shows the iteration options form modally; true when closed with OK.
   std::function<bool()> OnEditIterOptions;
-  // Transient step halving: restart the present step with the new step, or go back in time.
-  std::function<void(double NewStep)> OnResetTimeStep;
-  std::function<void(bool Back, double NewStep)> OnStepBackTime;
-  // A component asked for a recalculation: the intermediate point's table row.
-  std::function<void(TCalcMode Mode)> OnWriteIntermediatePoint;
-  // The focused case is a series case (the progress box stays up between points).
-  std::function<bool()> OnSeriesCaseType;
+
+  // ---- what the run drivers ask of the report and the project tree ---------------------------
+  // Each is optional: without it the step is left out.
+  // The operating point report (GenerateOPreport).
+  std::function<void()> OnGenerateOPreport;
+  // The focused project tree node's number ("1.2.1", GetNodeIndex).
+  std::function<std::string()> OnFocusedNodeIndex;
+  // The window follows Enabled().
+  std::function<void(bool Enabled)> OnEnabledChanged;
 
   TVynsimProgrbox ModelProgressBox;
 
@@ -643,6 +725,29 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   void ReportSolverError(const std::string& Msg, int HelpCtx);
   std::string StatesErrorsLine(bool Conv) const;
   void ReportMatrix(const TStateMatrix& M, const char* RowLabel, const char* ColLabel);
+
+  // ---- run drivers and transients
+  // A driver's failed point: whether its row is written (never after a cancel; Always for the
+  // rows batch runs keep, otherwise with "DebugOutput", after the question when it asks).
+  bool FailureRowWanted(bool Always);
+  // Design point and off-design initialisation made up when a run finds them missing;
+  // AppendBreak: a break row after the design row when the output options ask for it.
+  bool EnsureDesignAndODinit(bool AppendBreak);
+  // The time history steps of shafts: a raised error fails the step, named.
+  template <class TOp>
+  bool ShaftTimeStep(const char* What, TOp Op);
+  void TimeDebugLine(const char* What, double From, double To);
+  bool SetTimeProgress();
+  enum class TPassEnd { Next, Repeat, Stop };
+  // One pass of the series or transient loop; Stepwise for the external interface.
+  TPassEnd TransientPass(const std::string& Label, bool ProgrBox, bool Stepwise);
+  void TransientStatus(const std::string& Label, bool Stopped, const char* BeforeTime,
+                       bool Transient);
+  void SetInitialCondition(bool StabilizeDlg, bool Stabilize);
+  void InitTimeProgress(TCalcMode AMode, bool ProgrBox);
+  // A time (or series point) as the status bar and the messages show it.
+  std::string TimeValueText(double Time) const;
+  bool FEnabled = true;
 
   std::vector<std::unique_ptr<TVyncomp>> FModelBox;
   TVynXmlNode FFocusedXmlNode;

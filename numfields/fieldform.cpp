@@ -415,7 +415,12 @@ bool TFieldForm::FormClose() {
   if (FModalResult == mrCancel) {
     ForAllFields(*this, [](INumFld& F) { F.RestoreCopyValue(); });
   } else if (FModalResult == mrOk) {
+    // Every field agrees first; only then does any commit (the memo forgets its copy).
     bool Refused = false;
+    ForAllFields(*this, [&Refused](INumFld& F) {
+      if (!Refused && !F.OkAllowed()) Refused = true;
+    });
+    if (Refused) return false;
     ForAllFields(*this, [&Refused](INumFld& F) {
       if (!Refused && !F.OkChanges()) Refused = true;
     });

@@ -43,9 +43,16 @@ void TNumColTitle::SetAlignment(TAlignment Value) {
   FColumn->Changed();
 }
 
+void TNumColTitle::SetFont(const TFont& Value) {
+  if (FFont == Value) return;
+  FFont = Value;
+  FColumn->FontChanged();
+}
+
 void TNumColTitle::Assign(const TNumColTitle& Source) {
   FAlignment = Source.FAlignment;
   FColor = Source.FColor;
+  FFont = Source.FFont;
   SetCaption(Source.FCaption);
   FColumn->Changed();
 }
@@ -65,6 +72,26 @@ void TNumColumn::ValuesChanged() {
 
 void TNumColumn::TitleChanged() {
   if (FGrid && FIndex >= 0) FGrid->ResetTitles();
+}
+
+void TNumColumn::FontChanged() {
+  if (FGrid && FIndex >= 0) FGrid->ColumnFontChanged();
+}
+
+void TNumColumn::TakeGridFonts() {
+  if (!FGrid) return;
+  FFont = FGrid->Font();
+  FTitle.FFont = FGrid->TitleFont();
+}
+
+void TNumColumn::SetFont(const TFont& Value) {
+  if (FFont == Value) return;
+  FFont = Value;
+  FontChanged();
+}
+
+void TNumColumn::RefreshDefaultFont() {
+  if (FGrid) FFont = FGrid->Font();
 }
 
 void TNumColumn::SetColor(TColor Value) {
@@ -309,10 +336,12 @@ void TNumColumn::Assign(const TNumColumn& Source) {
   FColor = Source.FColor;
   if (Source.FWidth != -1) FWidth = Source.FWidth;
   FAlignment = Source.FAlignment;
+  FFont = Source.FFont;
   FReadOnly = Source.FReadOnly;
   FTitle.FAlignment = Source.FTitle.FAlignment;
   FTitle.FColor = Source.FTitle.FColor;
   FTitle.FCaption = Source.FTitle.FCaption;
+  FTitle.FFont = Source.FTitle.FFont;
   FVisible = Source.FVisible;
   FDecimals = Source.FDecimals;
   FDigits = Source.FDigits;
@@ -349,6 +378,7 @@ TNumColumn& TNumColumns::Insert(int Index) {
   auto C = std::make_unique<TNumColumn>();
   C->FGrid = FGrid;
   if (FGrid) C->FWidth = FGrid->DefaultColWidth();
+  C->TakeGridFonts();
   TNumColumn& R = *C;
   FItems.insert(FItems.begin() + Index, std::move(C));
   Renumber();
@@ -373,6 +403,7 @@ void TNumColumns::SetCount(int NewCount) {
     auto C = std::make_unique<TNumColumn>();
     C->FGrid = FGrid;
     if (FGrid) C->FWidth = FGrid->DefaultColWidth();
+    C->TakeGridFonts();
     FItems.push_back(std::move(C));
   }
   Renumber();

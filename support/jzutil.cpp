@@ -1,4 +1,5 @@
 #include "support/jzutil.h"
+#include "support/progress.h"
 #include "support/strutils.h"
 
 #include <langinfo.h>
@@ -84,6 +85,13 @@ bool TryJz_StrToFloat(std::string_view S, double& Value) {
   return TryStrToFloat(NormaliseNumberText(S), Value, FormatSettings());
 }
 
+bool TryEntryToFloat(std::string_view S, double& Value) {
+  double V = 0;
+  if (!TryJz_StrToFloat(S, V) || !std::isfinite(V)) return false;
+  Value = V;
+  return true;
+}
+
 long double Jz_StrToFloat(std::string_view S) {
   long double V = 0;
   if (!TryJz_StrToFloat(S, V)) throw EConvertError("'" + std::string(S) + "' is not a valid floating point value");
@@ -106,6 +114,43 @@ std::string TrimNumZeroes(std::string_view S) {
   // ".0" or "-.0" is still a zero, not an empty text.
   if (Mantissa.empty() || Mantissa == "-" || Mantissa == "+") Mantissa += '0';
   return Mantissa + std::string(Exponent);
+}
+
+// ---- tables as text -----------------------------------------------------------------------------
+
+std::optional<std::string> GridClipboardText(int ColCount, int RowCount,
+                                             const std::function<std::string(int Col, int Row)>& Cell) {
+  TProgressBox Box;
+  ShowCopyProgress(Box);
+  std::string Out;
+  for (int r = 0; r < RowCount; ++r) {
+    if (Box.AddProgress_or_Exit(90.0 / RowCount)) return std::nullopt;
+    for (int c = 0; c < ColCount; ++c) AppendClipboardCell(Out, Cell(c, r), c == ColCount - 1);
+  }
+  Box.AddProgress_or_Exit(10);
+  return Out;
+}
+
+void ShowCopyProgress(TProgressBox& Box) {
+  Box.Caption = "Copying to clipboard....";
+  Box.ProgressBar.Position = 0;
+  Box.Changed();
+  Box.Show();
+}
+
+void AppendClipboardCell(std::string& Out, std::string_view Cell, bool Last) {
+  // A line break inside a cell (CR LF, or a lone CR or LF as texts from other programs have) would
+  // start a new row.
+  for (std::size_t i = 0; i < Cell.size(); ++i) {
+    const char Ch = Cell[i];
+    if (Ch == '\r' || Ch == '\n') {
+      if (Ch == '\r' && i + 1 < Cell.size() && Cell[i + 1] == '\n') ++i;
+      Out += ' ';
+    } else {
+      Out += Ch;
+    }
+  }
+  Out += Last ? "\r\n" : "\t";
 }
 
 // ---- interpolation and arrays -------------------------------------------------------------------

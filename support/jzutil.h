@@ -6,6 +6,8 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -16,6 +18,8 @@
 #include "support/numtext.h"
 
 namespace vyn {
+
+class TProgressBox;
 
 // Interpolation setting of maps and tables.
 enum class TInterpolationType { itLinear, itQuadratic };
@@ -54,10 +58,27 @@ long double Jz_StrToFloatDef(std::string_view S, long double Default);
 bool TryJz_StrToFloat(std::string_view S, long double& Value);
 // Fails also for a value outside the double range (an underflow reads as zero).
 bool TryJz_StrToFloat(std::string_view S, double& Value);
+// Number text a person puts into a numeric field or cell, by typing, pasting or dropping: blanks
+// around it, '.' or ',' as decimal separator whatever the locale, nothing else (no thousands
+// separator, unit or letter), and a finite value ("NAN" and "INF" are no entry). Every way text
+// enters a number reads it through here, so that one text always gives one value.
+bool TryEntryToFloat(std::string_view S, double& Value);
 
 // S without the trailing zeros of its fraction ("2.000" -> "2", "1.2300E+05" -> "1.23E+05"); text
 // without the program-wide decimal separator is returned unchanged.
 std::string TrimNumZeroes(std::string_view S);
+
+// ---- tables as text -----------------------------------------------------------------------------
+
+// The text of a table of ColCount x RowCount cells as the clipboard takes it: each cell followed by
+// a tab, the last of a row by CR LF; a line break inside a cell becomes one blank. A progress box
+// ("Copying to clipboard....") advances row by row; nothing when the user cancelled it.
+std::optional<std::string> GridClipboardText(int ColCount, int RowCount,
+                                             const std::function<std::string(int Col, int Row)>& Cell);
+// Shows Box as every table copy does: caption "Copying to clipboard....", bar at 0.
+void ShowCopyProgress(TProgressBox& Box);
+// One cell of such a text: Cell with its line breaks as blanks, then a tab, or CR LF when Last.
+void AppendClipboardCell(std::string& Out, std::string_view Cell, bool Last);
 
 // ---- interpolation and arrays -------------------------------------------------------------------
 

@@ -66,6 +66,21 @@ TEST(JzStrToFloat, ParseTableUnderDecimalCommaLocale) {
   CheckParseTable();
 }
 
+// What a person enters: the same strict reading, and only finite values.
+TEST(JzStrToFloat, EntryReaderTakesOnlyFiniteNumbers) {
+  for (const auto& C : ParseTable) {
+    SCOPED_TRACE(std::string("text \"") + C.Text + "\"");
+    double V = -1;
+    EXPECT_EQ(TryEntryToFloat(C.Text, V), C.Expected.has_value());
+    if (C.Expected) {
+      EXPECT_EQ(V, *C.Expected);
+    }
+  }
+  double V = 7;
+  for (const char* T : {"NAN", "INF", "-inf", "1E400"}) EXPECT_FALSE(TryEntryToFloat(T, V)) << T;
+  EXPECT_EQ(V, 7);
+}
+
 TEST(JzStrToFloat, ErrorNamesTheTextAndDoubleRangeIsChecked) {
   try {
     Jz_StrToFloat("12a");
