@@ -38,12 +38,14 @@ void Save(TDBGraph& G, int W, int H, const std::string& Name) {
   ASSERT_TRUE(Image.save(QString::fromStdString(ScreensDir() + "/" + Name)));
 }
 
-struct ScreenGraph {
+// A graph of any kind on points with the given fields, in the font of the pictures.
+template <class TGraph>
+struct Screen {
   TScopedHeadlessMessages Messages;
   TMemDataSet Points;
   TDataSource Source{&Points};
-  TPlainGraph G;
-  explicit ScreenGraph(std::initializer_list<const char*> Fields) {
+  TGraph G;
+  explicit Screen(std::initializer_list<const char*> Fields) {
     for (const char* F : Fields) Points.AddField(F, TFieldType::ftFloat);
     Points.Open();
     G.SetDataSource(&Source);
@@ -56,7 +58,7 @@ struct ScreenGraph {
 
 TEST(Screens, TwoStyledCurvesWithGridAndExponent) {
   if (ScreensDir().empty()) GTEST_SKIP() << "VYN_SCREENS_DIR not set";
-  ScreenGraph S({"N [rpm]", "PR", "Eta"});
+  Screen<TPlainGraph> S({"N [rpm]", "PR", "Eta"});
   for (int i = 0; i <= 60; ++i) {
     const double N = 6000 + 250.0 * i;
     S.Points.AppendRecord({N, 1.5 + 8.0 * std::pow(N / 21000, 2), 0.72 + 0.14 * std::sin(N / 21000 * 2.6)});
@@ -83,7 +85,7 @@ TEST(Screens, TwoStyledCurvesWithGridAndExponent) {
 
 TEST(Screens, ThreeStackedGraphs) {
   if (ScreensDir().empty()) GTEST_SKIP() << "VYN_SCREENS_DIR not set";
-  ScreenGraph S({"Time", "N1", "TT4", "FN"});
+  Screen<TPlainGraph> S({"Time", "N1", "TT4", "FN"});
   for (int i = 0; i <= 100; ++i) {
     const double t = 0.1 * i;
     S.Points.AppendRecord({t, 60 + 35 * (1 - std::exp(-t / 1.5)), 900 + 500 * (1 - std::exp(-t)) + 80 * std::exp(-t) * std::sin(4 * t),
@@ -106,7 +108,7 @@ TEST(Screens, ThreeStackedGraphs) {
 
 TEST(Screens, PolarGrid) {
   if (ScreensDir().empty()) GTEST_SKIP() << "VYN_SCREENS_DIR not set";
-  ScreenGraph S({"X", "Y"});
+  Screen<TPlainGraph> S({"X", "Y"});
   for (int i = 0; i <= 200; ++i) {
     const double a = i * 0.05, r = 0.9 * a;
     S.Points.AppendRecord({r * std::cos(a), r * std::sin(a)});
@@ -150,24 +152,6 @@ TEST(Screens, PickerItems) {
   }
   ASSERT_TRUE(Image.save(QString::fromStdString(ScreensDir() + "/graphs_pickers.png")));
 }
-
-// A graph of any kind on points with the given fields, in the font of the pictures.
-template <class TGraph>
-struct Screen {
-  TScopedHeadlessMessages Messages;
-  TMemDataSet Points;
-  TDataSource Source{&Points};
-  TGraph G;
-  explicit Screen(std::initializer_list<const char*> Fields) {
-    for (const char* F : Fields) Points.AddField(F, TFieldType::ftFloat);
-    Points.Open();
-    G.SetDataSource(&Source);
-    G.SetDateTimeTitle(false);
-    TCanvasFont F;
-    F.Size = 9;
-    G.SetFont(F);
-  }
-};
 
 TEST(Screens, CarpetPlot) {
   if (ScreensDir().empty()) GTEST_SKIP() << "VYN_SCREENS_DIR not set";
