@@ -95,6 +95,10 @@ class TDataSet : public IDataSet {
   bool FChangePending = false;
 };
 
+// A dataset is there and open for browsing (not closed, not being edited): a graph reads or walks
+// only such a dataset.
+inline bool Browsing(const TDataSet* D) { return D && D->State() == TDataSetState::dsBrowse; }
+
 // Disables a dataset's controls for a scope (also when the scope is left by an exception).
 class TDisableControls {
  public:

@@ -360,7 +360,7 @@ void TDBGraph::SetDisplayNamesSingle() {
   const TDataSet* D = PointsDataSet();
   for (int i = 1; i <= 8; ++i) {
     Ydisplayname[i].clear();
-    if (DeriveFldNames(FLinenames[i]) < 2 || !D || D->State() != TDataSetState::dsBrowse) continue;
+    if (DeriveFldNames(FLinenames[i]) < 2 || !Browsing(D)) continue;
     if (D->FieldCount() == 0) {
       Xdisplayname = Xfldname;
       Ydisplayname[i] = Yfldname;

@@ -222,7 +222,7 @@ bool TDBGraph::GetMinMaxofField(const std::string& Fieldname, double& Min, doubl
   Max = -1e300;
   TDataSet* D = PointsDataSet();
   // Moving the rows of a dataset being edited would post or drop the edit.
-  if (!D || D->State() != TDataSetState::dsBrowse) return false;
+  if (!Browsing(D)) return false;
   TDisableControls Quiet(D);
   TBookmarkScope Back(*D);
   const int F = D->FindField(Fieldname);

@@ -26,7 +26,7 @@ void TDBGraph::SetLegcountandItemwidth() {
   LegCount = 0;
   Legitemwidth = 0;
   if (TDataSet* D = LegendRows(LinesDataSet())) {
-    if (D->State() == TDataSetState::dsBrowse) {
+    if (Browsing(D)) {
       TDisableControls Quiet(D);
       TBookmarkScope Back(*D);
       const int F = D->FieldByName("LegString");
@@ -99,7 +99,7 @@ void TDBGraph::DrawLegend() {
     Legitemnr = a;
   };
   if (TDataSet* D = LegendRows(LinesDataSet())) {
-    if (D->State() != TDataSetState::dsBrowse) return;
+    if (!Browsing(D)) return;
     TDisableControls Quiet(D);
     TBookmarkScope Back(*D);
     const int F = D->FieldByName("LegString");

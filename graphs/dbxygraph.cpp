@@ -22,7 +22,6 @@ std::string FirstChar(std::string_view S) {
 void FieldNotFound(const std::string& Name) { ShowMessage("Error: Field \"" + Name + "\" not found !"); }
 void NoFieldNames() { ShowMessage("Error: No field names in properties !"); }
 
-bool Browsing(const TDataSet* D) { return D && D->State() == TDataSetState::dsBrowse; }
 
 }  // namespace
 

@@ -32,7 +32,6 @@ std::size_t TValueGrid::Index(int Col, int Row) const {
 
 namespace {
 
-bool Browsing(const TDataSet* D) { return D && D->State() == TDataSetState::dsBrowse; }
 
 // The label of a level: its value in 4 significant digits, and the legend text.
 std::string LevelText(double Level, const std::string& Text) { return Format("%5.4G", {Level}) + " " + Text; }

@@ -13,7 +13,6 @@ namespace vyn {
 
 namespace {
 
-bool Browsing(const TDataSet* D) { return D && D->State() == TDataSetState::dsBrowse; }
 int RoundInt(double V) { return int(std::nearbyint(V)); }
 constexpr const char* NameFields[5] = {"X", "Y", "Z", "Psi", "Gamma"};
 

@@ -38,6 +38,16 @@ void Save(TDBGraph& G, int W, int H, const std::string& Name) {
   ASSERT_TRUE(Image.save(QString::fromStdString(ScreensDir() + "/" + Name)));
 }
 
+// The same range and ticks on both axes.
+void SameAxes(TDBGraph& G, double Min, double Max, double MTic) {
+  G.SetXmin(Min);
+  G.SetXmax(Max);
+  G.SetXMtic(MTic);
+  G.SetYmin(Min);
+  G.SetYmax(Max);
+  G.SetYMtic(MTic);
+}
+
 // A graph of any kind on points with the given fields, in the font of the pictures.
 template <class TGraph>
 struct Screen {
@@ -115,11 +125,7 @@ TEST(Screens, PolarGrid) {
   }
   TPlainGraph& G = S.G;
   G.SetPen(1, {RGBColor(160, 0, 160), 2, psSolid});
-  for (const bool Y : {false, true}) {
-    (Y ? G.SetYmin(-10) : G.SetXmin(-10));
-    (Y ? G.SetYmax(10) : G.SetXmax(10));
-    (Y ? G.SetYMtic(2) : G.SetXMtic(2));
-  }
+  SameAxes(G, -10, 10, 2);
   G.SetXRepos(true);
   G.SetYRepos(true);
   G.SetXDec(0);
@@ -233,11 +239,7 @@ TEST(Screens, ParaboloidContours) {
                            RGBColor(0, 128, 128), RGBColor(0, 64, 192), RGBColor(64, 0, 160), RGBColor(128, 0, 128)};
   for (int i = 1; i <= 8; ++i) G.SetPen(i, {Colors[i - 1], 2, i % 2 ? psSolid : psDash});
   G.SetLegOption(loAtCurves);
-  for (const bool Y : {false, true}) {
-    (Y ? G.SetYmin(-2) : G.SetXmin(-2));
-    (Y ? G.SetYmax(2) : G.SetXmax(2));
-    (Y ? G.SetYMtic(0.5) : G.SetXMtic(0.5));
-  }
+  SameAxes(G, -2, 2, 0.5);
   G.SetXDec(1);
   G.SetYDec(1);
   G.SetFrame(true);
@@ -264,11 +266,7 @@ TEST(Screens, VectorField) {
   TDBVECGraph& G = S.G;
   G.SetLinesSource(&LinesSource);
   G.SetLinenames(1, "X Y V Psi Gamma");
-  for (const bool Y : {false, true}) {
-    (Y ? G.SetYmin(-1.2) : G.SetXmin(-1.2));
-    (Y ? G.SetYmax(1.2) : G.SetXmax(1.2));
-    (Y ? G.SetYMtic(0.4) : G.SetXMtic(0.4));
-  }
+  SameAxes(G, -1.2, 1.2, 0.4);
   G.SetXDec(1);
   G.SetYDec(1);
   G.SetLegOption(loRight);
