@@ -15,6 +15,7 @@
 #include "kernel/compbase/vyncompform.h"
 #include "kernel/thermo/gasprops.h"
 #include "model/modelform.h"
+#include "model/vynmodelcompf.h"
 #include "support/messages.h"
 
 namespace {
@@ -40,7 +41,7 @@ class TBenchEqForm : public TVyncompform {
   using TVyncompform::TVyncompform;
   std::string ClassName() const override { return "TBenchEqForm"; }
 
-  TModelform* Model = nullptr;
+  TModelform* Model() const { return ModelOf(*this); }
   TGasComposition Gas = CombustionGas();
   double Htarget[NS]{}, Hscale[NS]{}, Root[NS]{};
   int First = 0;
@@ -63,8 +64,8 @@ class TBenchEqForm : public TVyncompform {
   bool DefineStatesAndErrors(TCalcMode) override {
     for (int i = 0; i < NS; ++i) {
       int s = 0, e = 0;
-      Model->AddState(s, "Bench", "x");
-      Model->AddError(e, "Bench", "e");
+      Model()->AddState(s, "Bench", "x");
+      Model()->AddError(e, "Bench", "e");
       if (i == 0) First = s;
     }
     return true;
@@ -81,14 +82,14 @@ class TBenchEqForm : public TVyncompform {
     TVyncompform::Calc(Mode);
     ++Evaluations;
     if (Recording && Recorded < 256) {
-      for (int i = 0; i < NS; ++i) Replay[Recorded][i] = Model->State(First + i);
+      for (int i = 0; i < NS; ++i) Replay[Recorded][i] = Model()->State(First + i);
       ++Recorded;
     }
     for (int i = 0; i < NS; ++i) {
-      const double x = Model->State(First + i);
+      const double x = Model()->State(First + i);
       const int n = (i + 1) % NS;
-      Model->Error(First + i) = (FH(800 * x, Gas) - Htarget[i]) / Hscale[i] +
-                                0.1 * (Model->State(First + n) - Root[n]);
+      Model()->Error(First + i) = (FH(800 * x, Gas) - Htarget[i]) / Hscale[i] +
+                                0.1 * (Model()->State(First + n) - Root[n]);
     }
   }
 };
@@ -99,13 +100,12 @@ struct TBenchModel {
   TBenchEqForm* Eq = nullptr;
   explicit TBenchModel(bool Far) {
     VyncompformRegistry().RegisterClass<TBenchEqForm>("TBenchEqForm");
-    auto P = std::make_unique<TVyncomp>();
+    auto P = std::make_unique<TVyncomp>(&M);
     P->SetName("Bench");
     P->CompType = ctNoLink;
     P->Formclassname = "TBenchEqForm";
     P->CompformCreate();
     Eq = dynamic_cast<TBenchEqForm*>(P->Compform());
-    Eq->Model = &M;
     Eq->Setup(Far);
     M.AddComponent(std::move(P));
     M.Options.WarnIfNotLinked = false;

@@ -39,6 +39,13 @@ void InterpolationIndexFailure() {
   throw Vynexception("Interpolation index out of range!");
 }
 
+double LinearTableValue(const double* A1, const double* V1, int N, double x) {
+  int i = 1;
+  double t = 0.0;
+  if (!LocateInTable(A1, N, x, i, t)) throw Vynexception("Equal neighbouring input values");
+  return InterpolateAtFraction(V1, N, i, t);
+}
+
 namespace {
 
 // y = a*x^2 + b*x + c through three points, evaluated at x (lines through coinciding abscissas
@@ -60,6 +67,7 @@ TMap::TMap(TMaptype Amaptype, IMapOwner* aCompform, const std::vector<std::strin
   // An empty name stays empty, so that "no file name" is still recognised later.
   MapFilename = Trim(aFileName).empty() ? std::string() : FullPathname(Vynpath, aFileName);
   CompForm = aCompform;
+  OwningModelForm = aCompform ? aCompform->MapOwnerModelForm() : nullptr;
   Maptype = Amaptype;
   SF = SFunity;
   SFdeter = SFunity;
@@ -92,6 +100,7 @@ void TMap::ClearMapData() {
   ErrorStr.clear();
   MapFilename.clear();
   MapXmlDoc.reset();
+  FStoredXmlUnread = false;
 }
 
 std::string TMap::SetPathName(const std::string& NewFileName, const std::string& aModelPath,
@@ -182,11 +191,7 @@ bool TMap1in_1out::Out1(double Invalue, const std::string& IDstr, double& O1) {
   try {
     if (InterpolationType == TInterpolationType::itQuadratic && Nrows >= 3)
       return Outquad(Invalue, IDstr, O1);
-    int i = 1;
-    double t = 0.0;
-    if (!LocateInTable(InC1.data(), Nrows, Invalue, i, t))
-      throw Vynexception("Equal neighbouring input values");
-    O1 = InterpolateAtFraction(OutC1.data(), Nrows, i, t);
+    O1 = LinearTableValue(InC1.data(), OutC1.data(), Nrows, Invalue);
     return true;
   } catch (const std::exception&) {
     MapError("Error interpolating in Map " + MapFilename + "\r" + " in " + IDstr, 81208);

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "maps/maptextfile.h"
@@ -83,7 +84,10 @@ using TParnames = std::array<std::string, 5>;
 // Physical kind of each parameter, indexed as TParnames.
 using TParTypes = std::array<TParType, 5>;
 
-// What a map needs of the component form that owns it.
+class TModelform;
+
+// What a map and its map control frame need of the component form that owns them. The component
+// forms live above the maps, so they implement this; the answers without a model are the defaults.
 class IMapOwner {
  public:
   virtual ~IMapOwner() = default;
@@ -91,6 +95,65 @@ class IMapOwner {
   virtual std::string MapOwnerIDstr() const = 0;
   // The project option "Warn on inconsistent map data".
   virtual bool MapOwnerWarnOnInconsistentMapData() const = 0;
+  // The model the component belongs to; null for a component outside a model.
+  virtual TModelform* MapOwnerModelForm() const { return nullptr; }
+  // Folder of the model's project file: the base of relative map file names.
+  virtual std::string MapOwnerProjectFolder() const { return {}; }
+  // The focused project tree node is a case / the reference model or a configuration.
+  virtual bool MapOwnerFocusedNodeIsCase() const { return false; }
+  virtual bool MapOwnerFocusedNodeIsConfig() const { return true; }
+  // The focused case runs off-design (the map design point is then fixed).
+  virtual bool MapOwnerOffDesignSimulation() const { return false; }
+  // The general option "Warn on deleting embedded map".
+  virtual bool MapOwnerWarnOnDeleteEmbeddedMap() const { return true; }
+  // The owning form is shown.
+  virtual bool MapOwnerVisible() const { return false; }
+  // Runs after a map control frame was bound to one of the component's maps
+  // (the component's InitializeMapControls).
+  virtual void MapOwnerInitializeMapControls() {}
+};
+
+class TMap;
+
+// The class reference through which maps are created by class ("class of TMap"): the name files
+// store, a constructor, and the class test of "is" (the class or one derived from it).
+struct TMapClassRef {
+  const char* Name;
+  std::unique_ptr<TMap> (*Create)(TMaptype Amaptype, IMapOwner* aCompform,
+                                  const std::vector<std::string>& Keywords,
+                                  const std::string& aFileName, const std::string& aNameStr);
+  bool (*IsClassOf)(const TMap* AMap);
+};
+using TMapClass = const TMapClassRef*;
+extern const TMapClassRef TMap1in_1outClass, TMap2in_1outClass, TInletMapClass,
+    TCdAfterBodyMapClass, TMap2in_2outClass, TMap2in_3outClass, TTurbCompMapClass,
+    TCompressorMapClass, TTurbineMapClass, TPropellerMapClass;
+// The map class of that name (without regard to case); null when there is none.
+TMapClass FindMapClass(std::string_view Name);
+
+// The program that shows a map file to the user for viewing or editing ("Edit/view data"). The
+// desktop program installs one that opens the editor set for map files and waits for it; without
+// one no editor can be opened.
+class IMapEditorLauncher {
+ public:
+  virtual ~IMapEditorLauncher() = default;
+  // Opens FileName and returns when the user has finished with it; false when no program could
+  // be started.
+  virtual bool OpenAndWait(const std::string& FileName) = 0;
+};
+IMapEditorLauncher& MapEditorLauncher();
+// Installs Launcher (not owned) or, with nullptr, the built-in one that opens nothing.
+void SetMapEditorLauncher(IMapEditorLauncher* Launcher);
+
+// A file dialog as the map routines use it (open and save): the dialog starts in InitialDir with
+// FileName (name part) proposed, and on confirmation leaves the chosen file, with its folder, in
+// FileName. Execute answers false when the user cancelled; without Execute nothing can be chosen.
+struct TMapFileDialog {
+  std::string Title;
+  std::string Filter = "Map files [*.map]|*.map|Text files [*.txt]|*.txt|All files|*.*";
+  std::string InitialDir;
+  std::string FileName;
+  std::function<bool(TMapFileDialog& Dialog)> Execute;
 };
 
 // The map graph's conversions between graph units and screen pixels. Xpixperxu and Ypixperyu are
@@ -142,6 +205,11 @@ inline double InterpolateAtFraction(const double* V1, int N, int i, double t) {
   InterpolationIndexFailure();
 }
 
+// The value of the table V[1..N] over the ascending inputs A[1..N] at x, linear in between and
+// beyond the ends. Raises Vynexception where neighbouring inputs are equal (no fraction exists)
+// and, through InterpolationIndexFailure, for a result that is no finite number.
+double LinearTableValue(const double* A1, const double* V1, int N, double x);
+
 // ---- the map base -----------------------------------------------------------------------------
 
 class TMap {
@@ -165,6 +233,9 @@ class TMap {
   virtual bool WriteToXML(TXmlNode AnXmlNode);
   // The class name project files store ("ClassName" of the element).
   virtual std::string ClassName() const { return "TMap"; }
+  // The header of the "TMap" element: "MapCodeStr", "Description" and "Reynolds".
+  bool OpenMapFromXML_ReadMapHeader_and_ReynoldsIndexData(TXmlNode AnXmlNode);
+  bool WriteXML_MapHeader_and_ReynoldsIndexData(TXmlNode AnXmlNode);
   // Takes Source's embedded document (a copy) and its loaded state, or drops this map's document
   // when Source has none. Tables, factors and names are not copied: the map is loaded from its
   // document later.
@@ -178,6 +249,9 @@ class TMap {
   // local map's document replaces the element's content, anything else removes the element.
   void WriteMapToXml(TXmlNode ParentXmlNode, const std::string& MapXmlName, bool IsLocalMap);
 
+  // The map's values at its design point for the map graph's status bar; empty while the graph
+  // hides the design point marker (DesignPointShapeVisible).
+  virtual std::string ExtraStatusString() { return {}; }
   virtual std::string SFinfoString();
   // Map value -> graph value and back, with the graph's factors SFmg.
   virtual double FScale(int ipar, double Value);
@@ -226,6 +300,14 @@ class TMap {
   // The file this map's text is read from: MapFilename, relative to ModelPath unless absolute.
   std::string MapFilePath() const;
 
+  // Lets the user view or edit the map in the map editor (IMapEditorLauncher): a local map through
+  // a temporary text file, a file map (LoadFromFile) in its file CompMapFileName. Unless
+  // ModelReadOnly, the map is read again when the editor changed the file (a local map only after
+  // the user agreed). ModelReadOnly shows a read-only copy, so nothing can change the model.
+  // Raises std::runtime_error when the file's modification time cannot be determined.
+  void ExportOrEdit(const std::string& CompIDstr, const std::string& CompMapFileName,
+                    bool LoadFromFile, bool ModelReadOnly);
+
   // ---- fields ----
   TMapTextReader F;   // the text file while it is read
   TMapTextWriter Fw;  // the text file while it is written
@@ -267,8 +349,18 @@ class TMap {
   TInterpolationType AboveMaxYExtrapolationType = TInterpolationType::itLinear;
   // The map's own XML document (root "TMap"): present for maps stored in the project.
   std::unique_ptr<TXmlDocument> MapXmlDoc;
+  // The owning model window (not owned; null without a component form or outside a model).
+  TModelform* OwningModelForm = nullptr;
+  // Set by the map graph while it shows the design point marker: the status texts need it.
+  bool DesignPointShapeVisible = false;
 
  protected:
+  // MapXmlDoc holds the map as the project stored it, but reading it failed: saving the project
+  // writes that back unchanged rather than losing it.
+  bool FStoredXmlUnread = false;
+  // " Name=value" pieces of the status texts: Parnames[iname] and FScale(ipar, Value) in general
+  // format with 5 significant digits.
+  std::string StatusValue(int iname, int ipar, double Value);
   [[noreturn]] void ThrowNotReady(const char* What) const;
   // Shows an error box (OK, plus Help when HelpCtx is given) and keeps its text in ErrorStr.
   void MapError(const std::string& Text, int HelpCtx);
@@ -293,6 +385,11 @@ class TMap1in_1out : public TMap {
   bool ReadFromTextFile(const std::string& CompIDstr) override;
   bool WriteToTextFile(const std::string& CompIDstr, const std::string& TmpFileName) override;
   std::string ClassName() const override { return "TMap1in_1out"; }
+  // Header and the "Table" element ("ID" "MapTable").
+  bool ReadFromXML(TXmlNode AnXmlNode) override;
+  bool WriteToXML(TXmlNode AnXmlNode) override;
+  // " Y=output" at In1design.
+  std::string ExtraStatusString() override;
 
   double In1design = 0.0;
   double Outval = 0.0;
@@ -321,6 +418,36 @@ class TMap2in_1out : public TMap {
   virtual bool WriteAllTables();
   void ClearMapData() override;
 
+  // ---- the "TMap" element: header, then the tables of the class
+  bool ReadFromXML(TXmlNode AnXmlNode) override;
+  bool WriteToXML(TXmlNode AnXmlNode) override;
+  // The class's tables. The first "CrossTable" fixes the map's size; every further one must have
+  // it. A table element that is missing leaves its table as it was.
+  virtual bool ReadAllXMLTables(TXmlNode AnXmlNode);
+  virtual bool WriteAllXMLTables(TXmlNode AnXmlNode);
+  // One "CrossTable" element for Vals (reused when one with that "ID" is found below AnXmlNode).
+  bool WriteXMLCrossTable(TXmlNode AnXmlNode, const std::string& Keyword, const TCrossTable& Vals);
+  // The one-row form: AColCount column inputs ValsArg, ARowCount row inputs ValsParam and
+  // AColCount values ValsData (all pointing at element 1).
+  bool WriteXMLCrossTableSpecific(TXmlNode AnXmlNode, const std::string& AKeyword,
+                                  const double* ValsArg, const double* ValsParam,
+                                  const double* ValsData, int AColCount, int ARowCount);
+  // Reads the direct child "CrossTable" with "ID" Keyword into Xin, Yin and Vals; true when there
+  // is none. False, after a message, for a table that does not read or is not of the map's size.
+  bool ReadXMLCrossTable(TXmlNode AnXmlNode, const std::string& Keyword, TCrossTable& Vals);
+  // Parts of a "CrossTable" element CrossTableNode of Xdim columns and Ydim rows.
+  bool ReadXMLColumnArgumentsBlock(TXmlNode CrossTableNode, int Xdim, double* Vals);
+  bool ReadXMLRowArgumentsBlock(TXmlNode CrossTableNode, int Ydim, double* Vals);
+  bool ReadXMLFunctionValuesBlock(TXmlNode CrossTableNode, int Xdim, int Ydim, TCrossTable& Vals);
+  // The values of the one-row form: Xdim x Ydim numbers, of which the first Xdim go to Vals.
+  bool ReadXMLFunctionValuesArray(TXmlNode CrossTableNode, int Xdim, int Ydim, double* Vals);
+  // The size of a "CrossTable" element ("Xdim", "Ydim"; 0 when missing); false, after a message,
+  // when either is no count or more than a table holds.
+  bool XMLCrossTableSize(TXmlNode CrossTableNode, int& Xdim, int& Ydim);
+
+  // "Name=output" at (Xindesign, Yindesign).
+  std::string ExtraStatusString() override;
+
   // Building blocks of the cross-table format, shared by every map with cross tables.
   bool ReadCrossTable(const std::string& Keyword, int crosstablenr, TCrossTable& Vals);
   bool ReadColumnArgumentsBlock(int crosstablenr);
@@ -344,11 +471,20 @@ class TMap2in_1out : public TMap {
   double Yindesign = 0.0;
   double Ctablemin = 0.0;
   double Ctablemax = 0.0;
+  double Jin = 0.0;  // first output at the design point, refreshed by the status text
 
  protected:
   // Locates X in Xin and Y in Yin; raises Vynexception on equal neighbouring inputs.
   void LocateXY(double X, double Y, const std::string& IDstr);
   void InterpolationFailed(const std::string& IDstr);
+  // The one-row blocks of the surge line, the turbine limits and the static propeller table:
+  // the keyword line, the key number 2 + (n + 1)/1000 with the n arguments Args, then one row
+  // block with the argument 1.0 and the n values Vals (both pointing at element 1).
+  bool WritePointBlock(const std::string& Keyword, int n, const double* Args, const double* Vals);
+  // Finds the block and reads its key: n is the point count it announces (-1 when the key gives
+  // none), to be checked before ReadPointBlockValues stores anything.
+  bool ReadPointBlockCount(const std::string& Keyword, int& n);
+  bool ReadPointBlockValues(int n, double* Args, double* Vals);
   // Rows and columns of the block being read, which may differ from the map's when the first
   // table's layout is kept.
   int FBlockRows = 0;
@@ -395,6 +531,9 @@ class TMap2in_2out : public TMap2in_1out {
   std::string ClassName() const override { return "TMap2in_2out"; }
   bool ReadAllTables() override;
   bool WriteAllTables() override;
+  bool ReadAllXMLTables(TXmlNode AnXmlNode) override;
+  bool WriteAllXMLTables(TXmlNode AnXmlNode) override;
+  std::string ExtraStatusString() override;
 
   std::string Keyword2;
   TCrossTable Ctable2;
@@ -412,10 +551,137 @@ class TMap2in_3out : public TMap2in_2out {
   std::string ClassName() const override { return "TMap2in_3out"; }
   bool ReadAllTables() override;
   bool WriteAllTables() override;
+  bool ReadAllXMLTables(TXmlNode AnXmlNode) override;
+  bool WriteAllXMLTables(TXmlNode AnXmlNode) override;
+  std::string ExtraStatusString() override;
 
   std::string Keyword3;
   TCrossTable Ctable3;
   double O3 = 0.0;
+
+ protected:
+  // " N1=a N2=b N3=c" of the three outputs at the design point, each scaled for the graph (FScale
+  // of parameters 3, 4, 5) in general format with 5 significant digits; the outputs are kept in
+  // A, B, C. Empty while the marker is hidden or when the look-up fails.
+  std::string Out3StatusText(const std::string& N1, const std::string& N2, const std::string& N3,
+                             double& A, double& B, double& C);
 };
+
+// ---- turbomachinery maps --------------------------------------------------------------------------
+
+// Beta-line maps of compressors, fans and turbines: columns are the map beta ("Beta", parameter
+// 1), rows the corrected speed ("Nc", 2); Ctable1 holds the corrected flow ("Wc", 3), Ctable2 the
+// efficiency ("Eta", 4), Ctable3 the pressure ratio ("PR", 5). Out3 gives them unscaled.
+class TTurbCompMap : public TMap2in_3out {
+ public:
+  TTurbCompMap(TMaptype Amaptype, IMapOwner* aCompform, const std::vector<std::string>& Keywords,
+               const std::string& aFileName, const std::string& aNameStr,
+               const std::string& Vynpath = {});
+  std::string ClassName() const override { return "TTurbCompMap"; }
+  // The pressure ratio scales about 1 on the graph (the rise PR - 1 scales), so PR = 1 stays 1.
+  double FScale(int ipar, double Value) override;
+  double FUnScale(int ipar, double Value) override;
+  // " Wc=.. ETA=.. PR=.." at the design point.
+  std::string ExtraStatusString() override;
+
+  double Wcmap = 0.0, ETAmap = 0.0, PRmap = 0.0;
+};
+
+// Compressor and fan maps: the surge line, one point per speed line.
+class TCompressorMap : public TTurbCompMap {
+ public:
+  using TTurbCompMap::TTurbCompMap;
+  std::string ClassName() const override { return "TCompressorMap"; }
+  // Text file: the three cross tables, then (with two beta columns or more) the "Surge Line".
+  bool ReadAllTables() override;
+  bool WriteAllTables() override;
+  // XML: the three cross tables, then the "Table" element "SurgeLine".
+  bool ReadAllXMLTables(TXmlNode AnXmlNode) override;
+  bool WriteAllXMLTables(TXmlNode AnXmlNode) override;
+
+  // Map surge margin in percent of the unscaled operating point (AWc, APR): the surge pressure
+  // ratio at AWc on the surge line (its end segments extended) against APR. A single surge point
+  // gives its pressure ratio at every flow; a segment whose ends have the same flow gives the
+  // lower of its two pressure ratios. Raises Vynexception for APR = 0 or a result that is no number.
+  double SurgeMargin(double AWc, double APR) const;
+  // Beta_stall from the surge line and the tables (done after every reading).
+  void CalcBetaStall();
+
+  TColarray Wc_stall;
+  TColarray PR_stall;
+  TColarray Beta_stall;
+};
+
+// Turbine maps: the pressure ratio runs linearly from PRmin_vals at beta 0 to PRmax_vals at beta 1
+// on every speed line; Ctable3 is derived from them after reading.
+class TTurbineMap : public TTurbCompMap {
+ public:
+  using TTurbCompMap::TTurbCompMap;
+  std::string ClassName() const override { return "TTurbineMap"; }
+  // Text file: "Min Pressure" and "Max Pressure" blocks, then the cross tables of Keyword1 and
+  // Keyword2.
+  bool ReadAllTables() override;
+  bool WriteAllTables() override;
+  // XML: the "Table" elements "PRmin" and "PRmax", then the two cross tables.
+  bool ReadAllXMLTables(TXmlNode AnXmlNode) override;
+  bool WriteAllXMLTables(TXmlNode AnXmlNode) override;
+  void CalcPRtable();
+
+  TColarray PRmin_vals;
+  TColarray PRmax_vals;
+};
+
+// ---- propeller map ----------------------------------------------------------------------------------
+
+// Columns are the map beta ("BetaMap"), rows the pitch angle ("PropBeta"); Ctable1 holds the
+// advance ratio J, Ctable2 the efficiency, Ctable3 the power coefficient CPW. The static table
+// gives the thrust over power coefficient ratio at standstill over the power coefficient.
+class TPropellerMap : public TMap2in_3out {
+ public:
+  TPropellerMap(TMaptype Amaptype, IMapOwner* aCompform, const std::vector<std::string>& Keywords,
+                const std::string& aFileName, const std::string& aNameStr,
+                const std::string& Vynpath = {});
+  std::string ClassName() const override { return "TPropellerMap"; }
+  bool ReadAllTables() override;
+  bool WriteAllTables() override;
+  bool ReadAllXMLTables(TXmlNode AnXmlNode) override;
+  bool WriteAllXMLTables(TXmlNode AnXmlNode) override;
+  std::string ExtraStatusString() override;
+
+  // The map beta at which the J row of the pitch angle takes Jin (J falls as beta rises); no
+  // iteration. A map with one beta column answers that column. False, after a message, when the
+  // row rises before Jin is reached or runs flat where Jin lies.
+  bool FindMapBeta_for_given_PropPitchAngle_and_J(double PitchAnglein, double Jin,
+                                                   double& OutputMapBeta);
+  // The inverse look-up, then the outputs there; false (reported) when Out3 fails or does not
+  // give back Jin.
+  bool Out3for_given_PropPitchAngle_and_J(double PitchAnglein, double Jin, const std::string& IDstr,
+                                          double& BetaMapOut, double& Etaout, double& CPWout);
+  // Thrust over power coefficient ratio at standstill for the power coefficient Invalue.
+  bool GetStaticCondOut(double Invalue, const std::string& IDstr, double& O1);
+
+  TColarray Cp_static;
+  TColarray CfCp_static;
+  double Jmap = 0.0, ETAmap = 0.0, CPWmap = 0.0;
+};
+
+// ---- table elements shared by the map classes --------------------------------------------------
+
+// Parses the text of ANode (numbers separated by ";", rows by "&#13;&#10;") into Vals[1..N]
+// (Vals points at element 1). True without ANode. False, after a warning naming AName and
+// ACrossTableID, when the text does not hold exactly N finite numbers.
+bool DataStringToFloatArray(TXmlNode ANode, const std::string& AName, int N,
+                            const std::string& ACrossTableID, double* Vals);
+// The two-column "Table" element: "ID" (unless empty), "Nrows" = n and "Tablevals" with the pairs
+// X[k];Y[k] (X and Y point at element 1).
+void WriteXYTableToXml(TXmlNode Element, const std::string& ID, int n, const double* X,
+                       const double* Y);
+// Reads such an element: Nrows from "Nrows" (at most MaxMapRows), then the pairs. False, after a
+// message naming MapSource, for a count that does not fit or values that do not read.
+bool ReadXYTableFromXml(TXmlNode Element, int& Nrows, double* X, double* Y,
+                        const std::string& MapSource);
+// Target's attributes and child nodes become copies of Source's (which may belong to another
+// document); with CopyName its name too.
+void CopyMapXmlElementContent(TXmlNode Target, const TXmlNode& Source, bool CopyName);
 
 }  // namespace vyn

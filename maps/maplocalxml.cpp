@@ -55,8 +55,10 @@ void TMap::Assign(const TMap& Source) {
     else
       CopyElementContent(MapXmlDoc->New(SourceRoot.Name()), SourceRoot, true);
     MapLoaded = Source.MapLoaded;
+    FStoredXmlUnread = Source.FStoredXmlUnread;
   } else {
     MapXmlDoc.reset();
+    FStoredXmlUnread = false;
   }
 }
 
@@ -72,16 +74,19 @@ void TMap::ReadMapFromXml(TXmlNode ParentXmlNode, const std::string& MapXmlName)
   TXmlNode Root = MapXmlDoc->Root();
   if (Root.IsNull()) Root = MapXmlDoc->New(kMapElement);
   CopyElementContent(Root, Found, true);
-  ReadFromXML(Root);
+  FStoredXmlUnread = !ReadFromXML(Root);
 }
 
 void TMap::SaveMapToLocalModelXml() {
+  // A stored map that could not be read stays as stored until a loaded map replaces it.
+  if (!MapLoaded && FStoredXmlUnread && MapXmlDoc) return;
   if (!MapXmlDoc) MapXmlDoc = std::make_unique<TXmlDocument>(kMapElement);
   TXmlNode Root = MapXmlDoc->Root();
   if (Root.IsNull())
     Root = MapXmlDoc->New(kMapElement);
   else
     Root.Clear();
+  FStoredXmlUnread = false;
   WriteToXML(Root);
 }
 
@@ -95,6 +100,13 @@ void TMap::WriteMapToXml(TXmlNode ParentXmlNode, const std::string& MapXmlName, 
     return;
   }
   if (!MapXmlDoc) return;
+  // A stored map that could not be read (the reader said why) goes back as it was stored: saving
+  // the project must not lose it.
+  if (!MapLoaded && FStoredXmlUnread && !MapXmlDoc->Root().IsNull()) {
+    if (Found.IsNull()) Found = ParentXmlNode.NodeNew(kMapElement);
+    CopyElementContent(Found, MapXmlDoc->Root(), false);
+    return;
+  }
   if (!CheckLoaded("Cannot write map to xml")) {
     if (!Found.IsNull()) Found.Delete();
     return;
@@ -108,6 +120,10 @@ void TMap::WriteMapToXml(TXmlNode ParentXmlNode, const std::string& MapXmlName, 
   Found.SetAttribute("ClassName", ClassName());
   Found.SetAttribute("ID", MapXmlName);
   Found.SetAttribute("NoMSND", "");
+}
+
+void CopyMapXmlElementContent(TXmlNode Target, const TXmlNode& Source, bool CopyName) {
+  CopyElementContent(Target, Source, CopyName);
 }
 
 }  // namespace vyn

@@ -61,7 +61,7 @@ bool ReynoldsValue(std::string& Rest, const std::string& Name, double& Value) {
   Rest.erase(0, Blank == std::string::npos ? Rest.size() : Blank);
   if (Text.empty()) return false;
   double V = 0.0;
-  if (!TryJz_StrToFloat(Text, V)) return false;
+  if (!TryJz_StrToFloat(Text, V) || !std::isfinite(V)) return false;
   Value = V;
   return true;
 }
@@ -189,24 +189,42 @@ bool TMap1in_1out::ReadFromTextFile(const std::string& CompIDstr) {
       F.Close();
       return false;
     }
+    // A row that cannot be read refuses the map: taking the rows before it as the whole table
+    // would give a map that silently lacks the rest.
+    const auto BadRow = [&](int Row, int LineNr, TRowLine How) {
+      MapError("Error reading Map Data Row from file:" + MapFilename + "\r\n" + "row " +
+                   std::to_string(Row) + " (line " + std::to_string(LineNr) + ") " +
+                   (How == TRowLine::NotFinite ? "holds a value that is not a finite number"
+                                               : "does not read as two numbers"),
+               81214);
+      F.Close();
+      return false;
+    };
     // Lines of words (headings, comments) before the first row are skipped line by line; the
     // first line that begins with two numbers is the first row.
     int k = 0;
     std::string Line;
     double a = 0.0, b = 0.0;
     while (!F.Eof()) {
+      const int LineNr = F.LineNr();
       F.ReadLine(Line);
-      if (LineStartsWithTwoNumbers(Line, a, b)) {
+      const TRowLine How = ReadRowLine(Line, a, b);
+      if (How == TRowLine::NotFinite) return BadRow(1, LineNr, How);
+      if (How == TRowLine::Row) {
         k = 1;
         InC1[1] = a;
         OutC1[1] = b;
         break;
       }
     }
-    // Further rows up to the end of the file, an empty or blank line, or a line that is no row.
+    // Further rows up to the end of the file, an empty or blank line, or a line that is no row
+    // (text after the table).
     while (k >= 1 && !F.AtBlankLine()) {
+      const int LineNr = F.LineNr();
       F.ReadLine(Line);
-      if (!LineStartsWithTwoNumbers(Line, a, b)) break;
+      const TRowLine How = ReadRowLine(Line, a, b);
+      if (How == TRowLine::Text) break;
+      if (How != TRowLine::Row) return BadRow(k + 1, LineNr, How);
       if (k == MaxMapRows) {
         MapError("Error reading map file " + MapFilename + "\r" + "more than " +
                      std::to_string(MaxMapRows) + " rows (the most a table can hold)",
@@ -255,6 +273,10 @@ bool TMap2in_1out::ReadFromTextFile(const std::string& CompIDstr) {
     F.Close();
     if (Ok) MapLoaded = Nrows > 0;
     return Ok;
+  } catch (const EMapFileError& E) {
+    MapError("Error opening/reading Map from file:" + MapFilename + "\r\n" + E.what(), 81213);
+    F.Close();
+    return false;
   } catch (const std::exception&) {
     MapError("Error opening/reading Map from file:" + MapFilename, 81213);
     F.Close();
@@ -307,7 +329,8 @@ bool TMap2in_1out::ReadCrossTable(const std::string& Keyword, int crosstablenr,
 bool TMap2in_1out::ReadColumnArgumentsBlock(int crosstablenr) {
   (void)crosstablenr;
   double K = 0.0;
-  if (!F.ReadNumber(K)) throw EMapFileError("cross table key number missing or invalid");
+  if (!F.ReadNumber(K))
+    throw EMapFileError("cross table key number missing or invalid: " + F.LastNumberProblem());
   TableKey = K;
   // K = (rows + 1) + (columns + 1) / 1000. A key far out of range only has to give counts that
   // the checks below refuse.
@@ -376,7 +399,9 @@ bool TMap2in_1out::ReadRow(int Nvals, double* Vals) {
   for (int j = 0; j < Nvals; ++j) {
     double V = 0.0;
     if (!F.ReadNumber(V)) {
-      MapError("Error reading Map Data Row from file:" + MapFilename, 81214);
+      MapError("Error reading Map Data Row from file:" + MapFilename + "\r\n" +
+                   F.LastNumberProblem(),
+               81214);
       F.Close();
       return false;
     }
@@ -395,7 +420,9 @@ bool TMap2in_1out::ReadRow(int Nvals, double* Vals) {
 bool TMap2in_1out::ReadRowBlock(int Nvals, double& ArgValue, double* Vals) {
   double V = 0.0;
   if (!F.ReadNumber(V)) {
-    MapError("Error reading Map Data Row Block from file:" + MapFilename, 81215);
+    MapError("Error reading Map Data Row Block from file:" + MapFilename + "\r\n" +
+                 F.LastNumberProblem(),
+             81215);
     F.Close();
     return false;
   }

@@ -1,6 +1,8 @@
 #include "maps/maptextfile.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <filesystem>
 #include <iterator>
 
@@ -14,9 +16,30 @@ namespace {
 bool IsBlank(char C) { return C == ' ' || C == '\t'; }
 bool IsLineEnd(char C) { return C == '\r' || C == '\n'; }
 
+bool IsDigit(char C) { return C >= '0' && C <= '9'; }
+
+// End of the token starting at Start: the next blank, tab or line end, or a minus sign right after
+// a digit (a negative number written directly after the previous one).
+std::size_t TokenEnd(std::string_view Text, std::size_t Start) {
+  std::size_t P = Start;
+  while (P < Text.size() && !IsBlank(Text[P]) && !IsLineEnd(Text[P])) {
+    if (P > Start && Text[P] == '-' && IsDigit(Text[P - 1])) break;
+    ++P;
+  }
+  return P;
+}
+
 bool TokenToNumber(std::string_view Token, double& Value) {
   if (Token.empty()) return false;
   return TryStrToFloat(Token, Value);
+}
+
+// A digit, or a sign or point followed by a digit (or a sign, point and digit).
+bool BeginsLikeNumber(std::string_view Token) {
+  std::size_t P = 0;
+  if (P < Token.size() && (Token[P] == '+' || Token[P] == '-')) ++P;
+  if (P < Token.size() && Token[P] == '.') ++P;
+  return P < Token.size() && IsDigit(Token[P]);
 }
 
 }  // namespace
@@ -69,10 +92,48 @@ void TMapTextReader::SkipLine() {
 
 bool TMapTextReader::ReadNumber(double& Value) {
   while (FPos < FText.size() && (IsBlank(FText[FPos]) || IsLineEnd(FText[FPos]))) ++FPos;
-  if (FPos >= FText.size()) return false;
-  const std::size_t Start = FPos;
-  while (FPos < FText.size() && !IsBlank(FText[FPos]) && !IsLineEnd(FText[FPos])) ++FPos;
-  return TokenToNumber(std::string_view(FText).substr(Start, FPos - Start), Value);
+  FLastStart = FLastEnd = FPos;
+  if (FPos >= FText.size()) {
+    FLastRead = TLastRead::EndOfFile;
+    return false;
+  }
+  FPos = FLastEnd = TokenEnd(FText, FPos);
+  double V = 0.0;
+  if (!TokenToNumber(std::string_view(FText).substr(FLastStart, FLastEnd - FLastStart), V)) {
+    FLastRead = TLastRead::NoNumber;
+    return false;
+  }
+  if (!std::isfinite(V)) {
+    FLastRead = TLastRead::NotFinite;
+    return false;
+  }
+  FLastRead = TLastRead::Number;
+  Value = V;
+  return true;
+}
+
+std::string TMapTextReader::LastNumberProblem() const {
+  const std::string Token = "\"" + FText.substr(FLastStart, FLastEnd - FLastStart) + "\"";
+  const std::string Line = " in line " + std::to_string(LineNrAt(FLastStart));
+  switch (FLastRead) {
+    case TLastRead::EndOfFile:
+      return "the file ends where a number was expected";
+    case TLastRead::NoNumber:
+      return Token + Line + " is no number";
+    case TLastRead::NotFinite:
+      return Token + Line + " is not a finite number";
+    default:
+      return {};
+  }
+}
+
+int TMapTextReader::LineNrAt(std::size_t Pos) const {
+  int N = 1;
+  const std::size_t End = std::min(Pos, FText.size());
+  for (std::size_t i = 0; i < End; ++i)
+    if (FText[i] == '\n' || (FText[i] == '\r' && (i + 1 >= FText.size() || FText[i + 1] != '\n')))
+      ++N;
+  return N;
 }
 
 bool TMapTextReader::AtBlankLine() const {
@@ -81,18 +142,28 @@ bool TMapTextReader::AtBlankLine() const {
   return P >= FText.size() || IsLineEnd(FText[P]);
 }
 
-bool LineStartsWithTwoNumbers(std::string_view Line, double& First, double& Second) {
+TRowLine ReadRowLine(std::string_view Line, double& First, double& Second) {
   std::size_t P = 0;
   auto NextToken = [&](std::string_view& Token) {
     while (P < Line.size() && IsBlank(Line[P])) ++P;
     const std::size_t Start = P;
-    while (P < Line.size() && !IsBlank(Line[P])) ++P;
+    P = TokenEnd(Line, Start);
     Token = Line.substr(Start, P - Start);
   };
   std::string_view A, B;
   NextToken(A);
   NextToken(B);
-  return TokenToNumber(A, First) && TokenToNumber(B, Second);
+  double a = 0.0, b = 0.0;
+  if (!TokenToNumber(A, a) || !TokenToNumber(B, b))
+    return BeginsLikeNumber(A) ? TRowLine::Unreadable : TRowLine::Text;
+  if (!std::isfinite(a) || !std::isfinite(b)) return TRowLine::NotFinite;
+  First = a;
+  Second = b;
+  return TRowLine::Row;
+}
+
+bool LineStartsWithTwoNumbers(std::string_view Line, double& First, double& Second) {
+  return ReadRowLine(Line, First, Second) == TRowLine::Row;
 }
 
 std::string MapTextToUtf8(std::string_view Bytes) {

@@ -93,13 +93,14 @@ bool TModelform::Calc(TCalcMode Mode) {
       }
     CalcGlobalModelParameters();
     CalcMode = Mode;
+    ClearLinksgioOutputsDoneStatus();
     if (OnGetOutputDataArrays) OnGetOutputDataArrays(false);
     if (!CalcAdditionalPars(Mode, false)) return false;
     for (TVyncomp* C : CalcList)
       if (!GuardedCall(C, "CalcListEnd", seCalcListEnd, true, false, &TVyncompform::CalcListEnd,
                        Mode))
         return false;
-    if (Mode == cmDesign && Options.ModelAutoResetToDesign && OnChangeStatus)
+    if (Mode == cmDesign && ModelAutoResetToDesign() && OnChangeStatus)
       OnChangeStatus(true, ctInput);
   } catch (const std::exception& E) {
     SetSimerror(seModelCalc);
@@ -228,6 +229,10 @@ bool TModelform::CalcSimulationFinish() {
   return true;
 }
 
+void TModelform::ClearLinksgioOutputsDoneStatus() {
+  for (const auto& P : FModelBox) P->ClearLinksgioOutputsDoneStatus();
+}
+
 void TModelform::SaveDeterioration() {
   for (TVyncomp* C : CalcList)
     if (TVyncompform* F = C->Compform()) F->SaveDeterioration();
@@ -251,11 +256,6 @@ void TModelform::WriteOPointString(const std::string& S, bool CRet) {
     OPointText->flush();
   if (!*OPointText) throw Vynexception("Error writing operating point text output");
   OPointText_BOL = CRet;
-}
-
-void TModelform::AddReportHeader(const std::string& Title) {
-  ReportLines.push_back(Title);
-  ReportLines.push_back(std::string(Title.size(), '='));
 }
 
 void TModelform::AddReportSecurityMarkingToLines(std::vector<std::string>& Lines,

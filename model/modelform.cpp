@@ -1,7 +1,15 @@
 #include "model/modelform.h"
 
+#include "model/options/flycon.h"
+#include "model/options/genoptions.h"
+#include "model/options/outpopt.h"
+#include "model/options/projectoptions.h"
+#include "model/options/runoptions.h"
+
 #include <algorithm>
 
+#include "model/output/outpdmod.h"
+#include "model/output/outputgathering.h"
 #include "support/strutils.h"
 #include "numfields/containers.h"
 #include "numfields/numfld.h"
@@ -86,18 +94,25 @@ TWindowClassRegistry& WindowClassRegistry() {
 TModelform::TModelform() {
   ResetDesignState();
   FStatusText.reserve(128);  // the solver's step text is written into this storage
+  InitOutputData();
+  CreateSubForms();
+  InitReportAndABCD();
 }
 
 TModelform::~TModelform() {
+  // The result tables go first: closing them deletes temporary table files.
+  OutputDataModule.reset();
   // Components may still refer to the model's objects while they go.
   CalcList.clear();
   InletList.clear();
   FModelBox.clear();
+  FreeSubForms();
 }
 
 // ---- the model panel --------------------------------------------------------------------------
 
 TVyncomp& TModelform::AddComponent(std::unique_ptr<TVyncomp> AComp) {
+  AComp->SetOwner(this);
   FModelBox.push_back(std::move(AComp));
   return *FModelBox.back();
 }
@@ -112,6 +127,7 @@ std::unique_ptr<TVyncomp> TModelform::RemoveComponent(TVyncomp* AComp) {
   std::unique_ptr<TVyncomp> R = std::move(*It);
   FModelBox.erase(It);
   R->Unlink();
+  R->SetOwner(nullptr);
   // No neighbour may keep pointing at a panel that left the model.
   for (auto& P : FModelBox)
     for (TVyncomp** N : {&P->Cin1, &P->Cin2, &P->Cout1, &P->Cout2, &P->Cctrl, &P->Cctrl2})
@@ -170,6 +186,7 @@ bool TModelform::SetAllModelLinks(bool WarnIfNotLinked) {
 bool TModelform::Check_and_Prepare_Model(TCalcMode Mode, bool Warnings, bool ForceTableRedefine) {
   Ignore255PlusOutputParamWarnings = false;
   Last255PlusOutputParameter.clear();
+  ResetOutputWarnings();
   TryAlllinks();
   ODinit = false;
   if (!PrepareModel(Mode, Warnings)) return false;
@@ -556,12 +573,14 @@ void TModelform::ResetMeasurementsAndConditions() {
 }
 
 bool TModelform::ResetGlobalModelParameters(TCalcMode Mode) {
-  DoGenerateABCD = false;
+  // A run that asks for the linear model asks at every point; a component may also ask during
+  // the evaluation of a point.
+  DoGenerateABCD = Options.ABCD.Generate;
   AdaptiveModelMode = false;
   if (Mode != cmGenerateABCD && FlightConditions &&
       !FlightConditions->SetAmbConditions(Mode, TransTime))
     return false;
-  if (Mode <= cmDesign && Options.ModelAutoResetToDesign && FlightConditions)
+  if (Mode <= cmDesign && ModelAutoResetToDesign() && FlightConditions)
     FlightConditions->ResetToDesign();
   for (auto& S : Shafts) {
     S->Pabsorbed = 0;
@@ -589,13 +608,13 @@ bool TModelform::ResetDeteriorationValues() {
 void TModelform::Moveupincalculationorder1Click(TVyncomp* Sender) {
   if (!Sender || Sender->CompType != ctNoLink) return;
   SendToBack(Sender);
-  if (OnInitModel) OnInitModel(true);
+  InitModel(true);
 }
 
 void TModelform::Movedownincalculationorder1Click(TVyncomp* Sender) {
   if (!Sender || Sender->CompType != ctNoLink) return;
   BringToFront(Sender);
-  if (OnInitModel) OnInitModel(true);
+  InitModel(true);
 }
 
 // ---- look-ups ---------------------------------------------------------------------------------

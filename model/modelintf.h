@@ -7,10 +7,13 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "kernel/thermo/vyntypes.h"
 
 namespace vyn {
+
+class TFieldForm;
 
 // Implemented by the inlet form (TInlet) and so by every inlet-derived form: the calculation order
 // starts its gas path walks from these.
@@ -60,6 +63,66 @@ class IFlightConditions {
   virtual bool CalcStart(TCalcMode /*Mode*/) { return true; }
   virtual bool CalcFinish(TCalcMode /*Mode*/) { return true; }
   virtual bool CalcFinally(TCalcMode /*Mode*/) { return true; }
+  // Its outputs (ambient and flight conditions), first in every gathering of the output arrays.
+  virtual void OutputDataTo(TOutputTarget /*OutputTarget*/) {}
+
+  // ---- what the components read
+  // The conditions of the present evaluation, as SetAmbConditions set them for the mode and
+  // time; every inlet takes its entry conditions from here at every evaluation.
+  virtual const TAmbConditions& AmbConditions() const = 0;
+  // The conditions of the design point.
+  virtual const TAmbConditions& DesignAmbConditions() const = 0;
+  // Shows the condition fields in the model's unit system.
+  virtual void SetUnits() {}
+  // The form holding the condition fields, which component inputs and case controls address
+  // under the name "Ambient Conditions"; null when there is none.
+  virtual TFieldForm* InputForm() { return nullptr; }
+  // True, with the time (or point) of its last row, when the time series of the conditions is
+  // active and enabled with 2 or more rows: a series or transient ends there at the latest.
+  virtual bool TransientInputEndTime(double& /*EndTime*/) const { return false; }
+
+  // ---- operating point report and linear state-space model
+  // The lines of the condition data in the model data report.
+  virtual void FormDataToLines(std::vector<std::string>& /*Lines*/) {}
+  // The present conditions as the linear model perturbs them: it steps their total pressure and
+  // temperature between evaluations in cmGenerateABCD (which does not set the conditions anew)
+  // and puts them back afterwards. Null when the conditions cannot be perturbed.
+  virtual TAmbConditions* ABCDAmbConditions() { return nullptr; }
+};
+
+// Implemented by the model component base form (TVynmodelcompform): told after each result-table
+// row the model wrote.
+class ITableOutputForm {
+ public:
+  virtual ~ITableOutputForm() = default;
+  virtual void PostTableOutput() = 0;
+};
+
+// Implemented by the case control base form (TCaseCtrlForm, a control component): the first case
+// control on the model panel drives input fields of other components while its runs go on.
+class ICaseControlForm {
+ public:
+  virtual ~ICaseControlForm() = default;
+  // The number (1 and up) of the parameter that drives the named component; 0 or less when none
+  // does.
+  virtual int ComponentCaseControlIndex(const std::string& ACompName) const = 0;
+  // Whether parameter Index is switched on.
+  virtual bool CaseCtrlParActive(int Index) const = 0;
+  // The name of the field parameter Index drives.
+  virtual std::string CtrlNumFldName(int Index) const = 0;
+  // Whether the control is active for a run of a series it drives ("Active" checked).
+  virtual bool CaseControlActiveCheck() = 0;
+  // Number of point intervals between two rows of its series input (NpointIntervalsNumFld).
+  virtual int NpointIntervals() const = 0;
+};
+
+// Implemented by the operating envelope scheduler (TOperEnvSchedForm), which writes the series
+// input of one control component.
+class IOperEnvSchedForm {
+ public:
+  virtual ~IOperEnvSchedForm() = default;
+  // The name of the component the scheduler controls (the text of its component box).
+  virtual std::string OperEnvSchedCtrlCompName() const = 0;
 };
 
 }  // namespace vyn

@@ -56,9 +56,28 @@ constexpr const auto& EnumNames(TSteptype) { return TSteptypeNames; }
 constexpr const auto& EnumNames(TStatesType) { return TStatesTypeNames; }
 constexpr const auto& EnumNames(TChangetype) { return TChangetypeNames; }
 
-// The state and error values use the solver's vectors (Dvector: operator() from 1, operator[]
-// the raw storage from 0); the Jacobian its matrix (Dmatrix, row = error, column = state).
-using TStateVector = Dvector;
+// The state and error values are the solver's vectors (Dvector: operator() from 1, operator[] the
+// raw storage from 0) with the index of operator() checked: components reach their states and
+// errors by the numbers AddState / AddError handed them, and a model that registered more than
+// MaxStates (refused by DefineStatesAndErrors, but the counts stay) must not write beyond the
+// table. The matrix routines work on the storage itself. The Jacobian is the solver's matrix
+// (Dmatrix, row = error, column = state).
+struct TStateVector : Dvector {
+  double& operator()(int i) {
+    CheckIndex(i);
+    return v[std::size_t(i - 1)];
+  }
+  double operator()(int i) const {
+    CheckIndex(i);
+    return v[std::size_t(i - 1)];
+  }
+
+ private:
+  static void CheckIndex(int i) {
+    if (i < 1 || i > MaxStates) IndexOutOfRange(i);
+  }
+  [[noreturn]] static void IndexOutOfRange(int i);
+};
 using TStateMatrix = Dmatrix;
 
 // Texts registered with each state or error, numbered from 1 like the values.

@@ -49,7 +49,30 @@ bool HasZeroRow(const TStateMatrix& A, int n) {
   return false;
 }
 
+// A Jacobian entry that is not finite makes the factors meaningless (and a whole row of NaN looks
+// like a zero row to ludcmp's scaling). The row when all of it is not finite (an error that
+// cannot be evaluated near the point), otherwise the first column holding such an entry (a
+// state whose perturbation breaks the model); 0 and 0 when every entry is finite.
+void FindNotFiniteInJacobian(const TStateMatrix& A, int n, int& Row, int& Col) {
+  Row = Col = 0;
+  for (int e = 1; e <= n; ++e) {
+    int Bad = 0;
+    for (int s = 1; s <= n; ++s)
+      if (!std::isfinite(A(e, s))) {
+        ++Bad;
+        if (Col == 0 || s < Col) Col = s;
+      }
+    if (Bad == n && Row == 0) Row = e;
+  }
+  if (Row != 0) Col = 0;
+}
+
 }  // namespace
+
+void TStateVector::IndexOutOfRange(int i) {
+  throw Vynexception("State or error number " + std::to_string(i) +
+                     " outside the model's tables (1 to " + std::to_string(MaxStates) + ")");
+}
 
 // The leading Nstates entries (the rest of the tables is not used).
 void TModelform::CopyStates(TStateVector& To, const TStateVector& From) const {
@@ -119,8 +142,9 @@ bool TModelform::BroydenEnabled() const {
 bool TModelform::Converged() {
   const double A = Options.IterOptions.Acrcy;
   bool Result = true;
+  // Written so that an error that is not a number is not within the accuracy either.
   for (int i = 1; i <= Nstates; ++i)
-    if (std::abs(Error(i)) > A) {
+    if (!(std::abs(Error(i)) <= A)) {
       Result = false;
       break;
     }
@@ -193,10 +217,61 @@ void TModelform::SetIterationStatus() {
   FStatusText.assign(Buf, static_cast<std::size_t>(p - Buf));
 }
 
+// ---- values that are not finite ---------------------------------------------------------------
+
+bool TModelform::StateCountsUsable() {
+  if (Nstates >= 0 && Nstates <= MaxStates && Nerrors == Nstates) return true;
+  SetSimerror(seStateErrordef);
+  const std::string Msg =
+      Nstates != Nerrors
+          ? "Nstates(=" + std::to_string(Nstates) + ") <> Nerrors(=" + std::to_string(Nerrors) +
+                ")\r\nModel configuration inconsistent !"
+          : Format("Number of states (=%d) exceeds maximum (=%d)", {Nstates, MaxStates});
+  ReportSolverError(Msg, 81402);
+  return false;
+}
+
+std::string TModelform::StateName(int i) const {
+  return "state " + std::to_string(i) + " (" + StateDescription(i) + " of " + StateCompID(i) + ")";
+}
+
+std::string TModelform::ErrorName(int i) const {
+  return "error " + std::to_string(i) + " (" + ErrorDescription(i) + " of " + ErrorCompID(i) + ")";
+}
+
+std::string TModelform::NotFiniteStateOrError() const {
+  for (int i = 1; i <= Nstates; ++i)
+    if (!std::isfinite(Error(i)))
+      return "The " + ErrorName(i) + " is not a finite number (" + FloatToStr(Error(i)) + ")";
+  for (int i = 1; i <= Nstates; ++i)
+    if (!std::isfinite(State(i)))
+      return "The " + StateName(i) + " is not a finite number (" + FloatToStr(State(i)) + ")";
+  return {};
+}
+
+bool TModelform::FailNotFinite(const std::string& What, TSimulationError Kind) {
+  Jacinvpresent = false;
+  CalculatingJac = false;
+  JacinvExplicit = false;
+  SetSimerror(Kind);
+  ResetConv(true);
+  ReportSolverError(What + "\r\nState restored to last converged operating point.", 81405);
+  return false;
+}
+
+void TModelform::ReportSolverError(const std::string& Msg, int HelpCtx) {
+  // Logged, and shown when somebody is there to read it; nothing waits in an unattended run.
+  if (Unattended())
+    LogErrorMessage(Msg, HelpCtx, Options.LogErrorsinTextReport);
+  else
+    ModelMessageDlg(Msg, TMsgDlgType::mtError, mbOK | mbHelp, HelpCtx);
+}
+
 // ---- Jacobian ---------------------------------------------------------------------------------
 
 bool TModelform::NewJacobianInv(TCalcMode ACalcMode) {
   const TIteroptionsCore& O = Options.IterOptions;
+  if (!StateCountsUsable()) return false;
   // After a return to the last converged point (a fresh start halfway to the Jacobian limit, new
   // options, a shorter time step) the errors are those stored with that point: the differences
   // need the errors of the present state under the present conditions.
@@ -226,7 +301,18 @@ bool TModelform::NewJacobianInv(TCalcMode ACalcMode) {
     std::copy_n(Jac.row0(e - 1), Nstates, Jacinv.row0(e - 1));
   double d = 1;
   bool Factorised;
-  if (Unattended() && HasZeroRow(Jacinv, Nstates)) {
+  int BadRow = 0, BadCol = 0;
+  FindNotFiniteInJacobian(Jacinv, Nstates, BadRow, BadCol);
+  if (BadRow != 0 || BadCol != 0) {
+    // Counts as singular before the factorisation starts (whose own check would either miss it
+    // or stop at a message box of its own).
+    LogErrorMessage(BadRow != 0 ? "Jacobian row of the " + ErrorName(BadRow) +
+                                      " is not a finite number"
+                                : "Jacobian column of the " + StateName(BadCol) +
+                                      " holds a value that is not a finite number",
+                    0, Options.LogErrorsinTextReport);
+    Factorised = false;
+  } else if (Unattended() && HasZeroRow(Jacinv, Nstates)) {
     // The factorisation would stop at its own message box; nobody is there to close it.
     LogErrorMessage("Singular MATRIX in LUDCMP", 0, Options.LogErrorsinTextReport);
     Factorised = false;
@@ -400,6 +486,11 @@ bool TModelform::RepeatSteps(TCalcMode ACalcMode, bool& StepsConverged) {
       for (int i = 1; i <= Nstates; ++i) Dstate(i) = -SavedError(i);
       lubksb(Jacinv, Nstates, Vind, Dstate);
     }
+    for (int i = 1; i <= Nstates; ++i)
+      if (!std::isfinite(Dstate(i)))
+        return FailNotFinite("The Newton step of the " + StateName(i) +
+                                 " is not a finite number (" + FloatToStr(Dstate(i)) + ")",
+                             seJacInv);
     LimitDeltaState(Dstate, LimDstate);
     for (int i = 1; i <= Nstates; ++i) State(i) = SavedState(i) + LimDstate(i);
 
@@ -417,6 +508,8 @@ bool TModelform::RepeatSteps(TCalcMode ACalcMode, bool& StepsConverged) {
       return false;
     }
 
+    if (const std::string Bad = NotFiniteStateOrError(); !Bad.empty())
+      return FailNotFinite(Bad, seCompCalc);
     bool UserAbort = false;
     StepsConverged = Converged();
     if (StepsConverged || !ConversionProgress(UserAbort)) {
@@ -436,6 +529,7 @@ bool TModelform::RepeatSteps(TCalcMode ACalcMode, bool& StepsConverged) {
 
 bool TModelform::CalcNewState(TCalcMode ACalcMode, bool ShowProgressBox) {
   const TIteroptionsCore& O = Options.IterOptions;
+  if (!StateCountsUsable()) return false;
   const TCalcMode KeptMode = CalcMode;
   ResetConv(true);
   const std::string C = OPointComment;
@@ -450,6 +544,8 @@ bool TModelform::CalcNewState(TCalcMode ACalcMode, bool ShowProgressBox) {
           LogErrorMessage(LastErrorMessage, LastErrorHelpCtx, Options.LogErrorsinTextReport);
         return false;
       }
+      if (const std::string Bad = NotFiniteStateOrError(); !Bad.empty())
+        return FailNotFinite(Bad, seCompCalc);
       if (Converged()) continue;
       if (ACalcMode == cmDesign) DPiterState = dpIterating;
       if (ShowProgressBox)
@@ -484,19 +580,17 @@ bool TModelform::CalcNewState(TCalcMode ACalcMode, bool ShowProgressBox) {
               const double NewStep = Options.dtdef / k;
               ResetConv(false);
               PrevHalving = k;
+              // The Jacobian of the last converged point was made at the start of this step:
+              // redo the step, shorter, with it; otherwise go back a step for a new one. Either
+              // fails (SimError telling why) on a cancel or a shaft that cannot step.
+              bool TimeSet;
               if (dt / 1000 + ConvergedJacobianTime >= TransTime - dt) {
-                // Still in the step that started from the last converged time: redo it.
-                if (OnResetTimeStep)
-                  OnResetTimeStep(NewStep);
-                else
-                  dt = NewStep;
+                TimeSet = ResetTimeStep(NewStep);
               } else {
-                if (OnStepBackTime)
-                  OnStepBackTime(true, NewStep);
-                else
-                  dt = NewStep;
+                TimeSet = StepBackTime(true, NewStep);
                 Jacinvpresent = false;
               }
+              if (!TimeSet) return false;
             } else {
               Jacinvpresent = false;
             }
@@ -542,15 +636,23 @@ bool TModelform::CalcNewState(TCalcMode ACalcMode, bool ShowProgressBox) {
       Ok = true;
       break;
     }
+    // A component asked for the point before its recalculation to be kept as a row (the
+    // series' output time stays where it was).
     if (Options.StStOutput && HiddenRunTableOutput) {
-      if (OnWriteIntermediatePoint) OnWriteIntermediatePoint(ACalcMode);
+      if (ACalcMode == cmSteadyState) {
+        WriteStStTableOutput(false, OPointCommentString(""), cmSteadyState);
+      } else if (ACalcMode == cmStStSeries && AtTransTableOutputPoint()) {
+        const double KeptOutPutTime = PrevOutPutTime;
+        WriteTransTableOutput(OPointComment, cmStStSeries, false);
+        PrevOutPutTime = KeptOutPutTime;
+      }
       HiddenRunTableOutput = false;
     }
   }
 
   const bool EndOk = CalcNewStateEnd(ACalcMode);
   if (!Ok || !EndOk) CalcMode = KeptMode;
-  if (!(OnSeriesCaseType && OnSeriesCaseType())) ModelProgressBox.Hide();
+  if (!SeriesCaseType()) ModelProgressBox.Hide();
   return Ok && EndOk;
 }
 

@@ -26,6 +26,25 @@ inline constexpr TColor clWindowText = 0xFF000008;
 // Text alignment of a control or grid column, in the original's member order.
 enum TAlignment : int { taLeftJustify, taRightJustify, taCenter };
 
+enum TFontStyle : int { fsBold, fsItalic, fsUnderline, fsStrikeOut };
+using TFontStyles = std::uint8_t;  // bit (1u << member) per TFontStyle
+constexpr TFontStyles FontStyleSet(TFontStyle S) { return static_cast<TFontStyles>(1u << S); }
+
+enum TFontPitch : int { fpDefault, fpVariable, fpFixed };
+inline constexpr int DEFAULT_CHARSET = 1;
+
+// A font as the core keeps it; the UI turns it into its own font object. An empty Name or a Size
+// of 0 leaves family or size to the screen's own font (the grids' fonts start that way).
+struct TFont {
+  std::string Name = "Tahoma";
+  int Size = 8;  // points
+  TFontStyles Style = 0;
+  int Pitch = fpDefault;
+  TColor Color = clWindowText;
+  int Charset = DEFAULT_CHARSET;
+  bool operator==(const TFont&) const = default;
+};
+
 using TNotifyEvent = std::function<void(TControlBase* Sender)>;
 
 class TControlBase {

@@ -131,6 +131,7 @@ TNumKeyResult NumEditKeyPress(const TNumKeySettings& S, const TNumEditText& Edit
       break;
   }
   if (S.ExpressionMode) return Typed(Edit, Key);
+  Key = NumEntryChar(Key, S.DecimalSeparator);
 
   const bool isFloat = IsFloatDataType(S.DataType);
   const bool passes = Key == NumKeyBackspace || Key == '+' || Key == '-' || IsDigit(Key) ||

@@ -63,7 +63,13 @@ struct TNumKeyResult {
   TNumEditText Before;
 };
 
-// Decides what happens to one typed character.
+// The character a key types into a number: "." and "," both type the decimal separator, so that
+// the keypad's decimal key types it on any keyboard; every other key types itself.
+constexpr char NumEntryChar(char Key, char DecimalSeparator) {
+  return Key == '.' || Key == ',' ? DecimalSeparator : Key;
+}
+
+// Decides what happens to one typed character (after NumEntryChar).
 TNumKeyResult NumEditKeyPress(const TNumKeySettings& Settings, const TNumEditText& Edit, char Key);
 
 // The text after typing: Before with Key applied when the action is Type, else Before. Like the

@@ -415,7 +415,12 @@ bool TFieldForm::FormClose() {
   if (FModalResult == mrCancel) {
     ForAllFields(*this, [](INumFld& F) { F.RestoreCopyValue(); });
   } else if (FModalResult == mrOk) {
+    // Every field agrees first; only then does any commit (the memo forgets its copy).
     bool Refused = false;
+    ForAllFields(*this, [&Refused](INumFld& F) {
+      if (!Refused && !F.OkAllowed()) Refused = true;
+    });
+    if (Refused) return false;
     ForAllFields(*this, [&Refused](INumFld& F) {
       if (!Refused && !F.OkChanges()) Refused = true;
     });
@@ -432,7 +437,10 @@ bool TFieldForm::CloseWith(TModalResult Result) {
   // keeps the form open, any other answer closes it.
   try {
     TButton* B = Result == mrOk ? OKbtn : Result == mrCancel ? Cancelbtn : nullptr;
-    if (B && B->Visible() && B->Enabled())
+    // A button that is hidden or disabled cannot be pressed: OK stays refused while the form
+    // keeps it disabled (a passphrase not yet confirmed, security markings not yet filled).
+    if (B && !(B->Visible() && B->Enabled())) return false;
+    if (B)
       B->Click();
     else
       FModalResult = Result;

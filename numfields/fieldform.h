@@ -83,6 +83,14 @@ class TFieldForm : public TOwnerControl {
   // The node last handed to CustomReadFromXML / CustomWriteToXML.
   TXmlNode FormXmlRootNode;
 
+  // The client area the form was designed with, in pixels; 0 leaves the size to the window's
+  // layout.
+  int ClientWidth() const { return FClientWidth; }
+  int ClientHeight() const { return FClientHeight; }
+  void SetClientSize(int AWidth, int AHeight) {
+    FClientWidth = AWidth;
+    FClientHeight = AHeight;
+  }
   int HelpContext() const { return FHelpContext; }
   void SetHelpContext(int Value) { FHelpContext = Value; }
   TModalResult ModalResult() const { return FModalResult; }
@@ -147,6 +155,7 @@ class TFieldForm : public TOwnerControl {
   bool ReadOneXmlField(TXmlNode Element, bool Warn, bool& Reported, std::vector<TXmlNode>& Drop);
   void Recover(TReader& Reader);
   int FHelpContext = 0;
+  int FClientWidth = 0, FClientHeight = 0;
   TModalResult FModalResult = mrNone;
   TControlBase* FActiveControl = nullptr;
   bool FShowing = false;

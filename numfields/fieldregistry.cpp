@@ -1,5 +1,6 @@
 #include "numfields/fieldregistry.h"
 
+#include "numfields/fieldform.h"
 #include "numfields/numfld.h"
 #include "numfields/simplefields.h"
 #include "numfields/timeseriesgrid.h"
@@ -20,6 +21,9 @@ TFieldClassRegistry& FieldClassRegistry() {
     R.RegisterClass<TNumFld>("TNumFld");
     R.RegisterClass<TDateTimePickerFld>("TDateTimePickerFld");
     RegisterGridClasses(R);
+    // The form class itself is known by name too; it is no field, so a stored field that names
+    // it is refused as an unknown class.
+    R.RegisterClass<TFieldForm>("TFieldForm");
     return R;
   }();
   return Registry;

@@ -1,4 +1,5 @@
-// The registry of field classes by name.
+// The registry of field classes by name (the form library's class registry: the field form class
+// TFieldForm is registered in it as well).
 //
 // A form's file names the class of every field it stored ("ClassName"); reading turns that name
 // back into a class to compare with the present field, or to create a stand-in that skips the

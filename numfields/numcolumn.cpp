@@ -14,6 +14,13 @@ bool IsIntegerDataType(TDataType T) {
   return T == dtByte || T == dtInteger || T == dtShortint || T == dtSmallInt || T == dtWord;
 }
 
+// Text that reads as a number that is not finite ("nan", "INF", "-inf"). Stored input is finite:
+// such a cell reads as an empty one, so no NaN or infinity reaches a calculation from a table.
+bool NonFiniteNumberText(const std::string& Text) {
+  double d = 0;
+  return TryJz_StrToFloat(TrimBlanks(Text), d) && !std::isfinite(d);
+}
+
 }  // namespace
 
 // ---- TNumColTitle -------------------------------------------------------------------------------
@@ -36,9 +43,16 @@ void TNumColTitle::SetAlignment(TAlignment Value) {
   FColumn->Changed();
 }
 
+void TNumColTitle::SetFont(const TFont& Value) {
+  if (FFont == Value) return;
+  FFont = Value;
+  FColumn->FontChanged();
+}
+
 void TNumColTitle::Assign(const TNumColTitle& Source) {
   FAlignment = Source.FAlignment;
   FColor = Source.FColor;
+  FFont = Source.FFont;
   SetCaption(Source.FCaption);
   FColumn->Changed();
 }
@@ -58,6 +72,26 @@ void TNumColumn::ValuesChanged() {
 
 void TNumColumn::TitleChanged() {
   if (FGrid && FIndex >= 0) FGrid->ResetTitles();
+}
+
+void TNumColumn::FontChanged() {
+  if (FGrid && FIndex >= 0) FGrid->ColumnFontChanged();
+}
+
+void TNumColumn::TakeGridFonts() {
+  if (!FGrid) return;
+  FFont = FGrid->Font();
+  FTitle.FFont = FGrid->TitleFont();
+}
+
+void TNumColumn::SetFont(const TFont& Value) {
+  if (FFont == Value) return;
+  FFont = Value;
+  FontChanged();
+}
+
+void TNumColumn::RefreshDefaultFont() {
+  if (FGrid) FFont = FGrid->Font();
 }
 
 void TNumColumn::SetColor(TColor Value) {
@@ -162,13 +196,14 @@ void TNumColumn::SetUnitSystem(TUnitSystem Value) {
     if (OnUnitSystemChange) OnUnitSystemChange(this);
   } else {
     // Read every data cell in the old units and write it again in the new ones, so the internal
-    // values stay. Empty cells read as 0 whatever the units and stay empty.
+    // values stay. Empty cells read as 0 whatever the units and stay empty (as do cells that hold
+    // a number that is not finite, which read as empty).
     const int First = FGrid->FixedRows(), Last = FGrid->RowCount() - 1;
     std::vector<double> V(std::size_t(Last - First + 1 > 0 ? Last - First + 1 : 0));
     std::vector<bool> Empty(V.size());
     for (int r = First; r <= Last; ++r) {
       const std::string& T = FGrid->Cells(FIndex, r);
-      Empty[std::size_t(r - First)] = TrimBlanks(T).empty();
+      Empty[std::size_t(r - First)] = TrimBlanks(T).empty() || NonFiniteNumberText(T);
       if (!Empty[std::size_t(r - First)]) SetValuefromStr(r, T, true, V[std::size_t(r - First)]);
     }
     FUnitSystem = Value;
@@ -257,9 +292,10 @@ std::string TNumColumn::GetValueString(int ARow, double Value, bool Scale) {
 }
 
 void TNumColumn::SetValuefromStr(int ARow, const std::string& Text, bool Scale, double& Value) {
+  const bool AsEmpty = NonFiniteNumberText(Text);
   if (IsExprCol()) {
     std::string T = TrimBlanks(Text);
-    if (T.empty()) {
+    if (T.empty() || AsEmpty) {
       Value = 0;
     } else {
       double d = 0;
@@ -276,9 +312,11 @@ void TNumColumn::SetValuefromStr(int ARow, const std::string& Text, bool Scale, 
       Value = Scale ? DisplayToInternal(d) : d;
     }
   } else if (Scale) {
-    Value = (StrToPar(Text, FNumericType, FParType, FUnitSystem) - FScaleOffset) * FCustomScale;
+    Value = (StrToPar(AsEmpty ? std::string() : Text, FNumericType, FParType, FUnitSystem) -
+             FScaleOffset) *
+            FCustomScale;
   } else {
-    Value = double(Jz_StrToFloat(Text));
+    Value = AsEmpty ? 0.0 : double(Jz_StrToFloat(Text));
   }
   if (FMax - FMin > 1e-14) {
     if (Value < FMin) Value = FMin;
@@ -298,10 +336,12 @@ void TNumColumn::Assign(const TNumColumn& Source) {
   FColor = Source.FColor;
   if (Source.FWidth != -1) FWidth = Source.FWidth;
   FAlignment = Source.FAlignment;
+  FFont = Source.FFont;
   FReadOnly = Source.FReadOnly;
   FTitle.FAlignment = Source.FTitle.FAlignment;
   FTitle.FColor = Source.FTitle.FColor;
   FTitle.FCaption = Source.FTitle.FCaption;
+  FTitle.FFont = Source.FTitle.FFont;
   FVisible = Source.FVisible;
   FDecimals = Source.FDecimals;
   FDigits = Source.FDigits;
@@ -338,6 +378,7 @@ TNumColumn& TNumColumns::Insert(int Index) {
   auto C = std::make_unique<TNumColumn>();
   C->FGrid = FGrid;
   if (FGrid) C->FWidth = FGrid->DefaultColWidth();
+  C->TakeGridFonts();
   TNumColumn& R = *C;
   FItems.insert(FItems.begin() + Index, std::move(C));
   Renumber();
@@ -362,6 +403,7 @@ void TNumColumns::SetCount(int NewCount) {
     auto C = std::make_unique<TNumColumn>();
     C->FGrid = FGrid;
     if (FGrid) C->FWidth = FGrid->DefaultColWidth();
+    C->TakeGridFonts();
     FItems.push_back(std::move(C));
   }
   Renumber();

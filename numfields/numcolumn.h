@@ -32,7 +32,7 @@ using TSetColNumValueEvent =
     std::function<void(TNumColumn* Sender, int ARow, const std::string& NumText, double& AValue)>;
 using TColumnNotifyEvent = std::function<void(TNumColumn* Sender)>;
 
-// The title of a column. Fonts live with the view; the core keeps what the title says and how.
+// The title of a column: what it says and how it shows.
 class TNumColTitle {
  public:
   explicit TNumColTitle(TNumColumn* AColumn) : FColumn(AColumn) {}
@@ -47,13 +47,19 @@ class TNumColTitle {
   void SetColor(TColor Value);
   TAlignment Alignment() const { return FAlignment; }
   void SetAlignment(TAlignment Value);
-  // Copies alignment, colour and caption.
+  // The grid's TitleFont at first (the column's font for a column without grid).
+  const TFont& Font() const { return FFont; }
+  void SetFont(const TFont& Value);
+  // Copies alignment, colour, caption and font.
   void Assign(const TNumColTitle& Source);
 
  private:
   friend class TNumColumn;
+  friend class TNumColumns;
+  friend class TNumGrid;
   TNumColumn* FColumn;
   std::string FCaption;
+  TFont FFont;
   TColor FColor = 0xFF00000F;  // the grid's fixed-cell colour (button face)
   TAlignment FAlignment = taCenter;
 };
@@ -81,6 +87,11 @@ class TNumColumn {
   void SetWidth(int Value);  // -1 is ignored
   TAlignment Alignment() const { return FAlignment; }
   void SetAlignment(TAlignment Value);
+  // The font of the data cells: the grid's font at first, and again whenever the grid's changes.
+  const TFont& Font() const { return FFont; }
+  void SetFont(const TFont& Value);
+  // The grid's font again, without telling anyone.
+  void RefreshDefaultFont();
   bool ReadOnly() const { return FReadOnly; }
   void SetReadOnly(bool Value);
   bool Visible() const { return FVisible; }
@@ -184,6 +195,10 @@ class TNumColumn {
   // Only the values the grid kept are stale (settings that do not show).
   void ValuesChanged();
   void TitleChanged();
+  // Only the look changed: the grid shows itself again.
+  void FontChanged();
+  // A new column in a grid takes the grid's fonts.
+  void TakeGridFonts();
 
   TNumGrid* FGrid = nullptr;
   int FIndex = -1;
@@ -191,6 +206,7 @@ class TNumColumn {
   TColor FColor = 0;
   int FWidth = 64;
   TAlignment FAlignment = taRightJustify;
+  TFont FFont;
   bool FReadOnly = false;
   bool FVisible = true;
   int FDecimals = 2;

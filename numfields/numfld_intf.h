@@ -32,6 +32,10 @@ class INumFld {
   virtual void RestoreCopyValue() = 0;
   // The user confirmed the dialog: marks ChangedAfterOK when changed; false refuses the OK.
   virtual bool OkChanges() = 0;
+  // Asked of every field before OK commits any: false refuses the OK (a grid with an invalid cell,
+  // with its message), so that an OK that does not go through neither marks a field changed nor
+  // makes one forget the value Cancel puts back.
+  virtual bool OkAllowed() { return true; }
   virtual TColor FontColor() const = 0;
   // The field's part of a legacy stream.
   virtual void ReadfromStream(TReader& Reader) = 0;

@@ -40,7 +40,7 @@ bool IsPasteSeparator(char c) { return c == '\t' || c == '\r' || c == '\n' || c 
 bool NumericCellText(std::string_view Text) {
   const std::string T = TrimBlanks(Text);
   double d = 0;
-  return T.empty() || (TryJz_StrToFloat(T, d) && std::isfinite(d));
+  return T.empty() || TryEntryToFloat(T, d);
 }
 
 }  // namespace
@@ -125,7 +125,28 @@ TNumGrid::TNumGrid(std::string AName) : TFieldBase(std::move(AName)) {
   FLoading = false;
 }
 
-TNumGrid::~TNumGrid() = default;
+TNumGrid::~TNumGrid() {
+  // A navigator may outlive the grid it drives: it must not keep a dangling pointer.
+  for (TNumGridNavigator* N : std::vector<TNumGridNavigator*>(FNavigators)) N->SetNumGrid(nullptr);
+}
+
+void TNumGrid::SetHighLightSelect(bool Value) {
+  if (FHighLightSelect == Value) return;
+  FHighLightSelect = Value;
+  ViewChanged();
+}
+
+void TNumGrid::SetFont(const TFont& Value) {
+  FFont = Value;
+  for (int c = 0; c < FColumns.Count(); ++c) FColumns[c].FFont = Value;
+  ViewChanged();
+}
+
+void TNumGrid::SetTitleFont(const TFont& Value) {
+  FTitleFont = Value;
+  for (int c = 0; c < FColumns.Count(); ++c) FColumns[c].FTitle.FFont = Value;
+  ViewChanged();
+}
 
 void TNumGrid::ColumnsCountChanged(int OldCount) {
   FColCount = FColumns.Count();
@@ -681,7 +702,7 @@ bool TNumGrid::ExitGrid() {
 bool TNumGrid::EditorTextAccepted(int ACol, std::string_view EditedText) const {
   if (ACol < 0 || ACol >= FColCount || FColumns[ACol].IsTextCol()) return true;
   double d = 0;
-  return TryJz_StrToFloat(TrimBlanks(EditedText.substr(0, 40)), d);
+  return TryEntryToFloat(TrimBlanks(EditedText.substr(0, 40)), d);
 }
 
 bool TNumGrid::CanEditShow() const {
@@ -730,7 +751,7 @@ bool TNumGrid::PasteSteps(const std::vector<TPasteStep>& Steps, int StartCol, in
         std::string T = TrimBlanks(S.Text);
         if (!T.empty()) {
           double d = 0;
-          if (!TryJz_StrToFloat(T, d)) {
+          if (!TryEntryToFloat(T, d)) {
             MessageDlg(Format("Error encountered pasting string \"%s\" into grid at col %d, row %d",
                               {S.Text, c, RowCounter}),
                        TMsgDlgType::mtError, mbOK, 0);
@@ -805,23 +826,18 @@ bool TNumGrid::PasteFromClipboard() {
   return PasteText(Text);
 }
 
-std::string TNumGrid::CopyText() const {
-  std::string R;
-  for (int r = 0; r < RowCount(); ++r)
-    for (int c = 0; c < FColCount; ++c) {
-      R += BreaksToBlanks(Cells(c, r));
-      R += c + 1 < FColCount ? "\t" : "\r\n";
-    }
-  return R;
-}
-
 bool TNumGrid::CopyToClipboard() {
   if (FEditorMode) return false;
   FSavedHint = FHint;
   SetHint("Click mouse or type \"e\" to stop");
   bool Result = true;
   try {
-    if (GridClipboard().SetText) GridClipboard().SetText(CopyText());
+    const std::optional<std::string> Text =
+        GridClipboardText(FColCount, RowCount(), [this](int c, int r) { return Cells(c, r); });
+    if (!Text)
+      Result = false;  // cancelled: the clipboard stays as it was
+    else if (GridClipboard().SetText)
+      GridClipboard().SetText(*Text);
   } catch (const std::exception&) {
     MessageDlg("Error copying NumGrid to Clipboard\r\nin " + OwnerName(), TMsgDlgType::mtError, mbOK, 0);
     Result = false;

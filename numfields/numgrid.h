@@ -85,6 +85,8 @@ struct TTextClipboard {
 };
 TTextClipboard& GridClipboard();
 
+class TNumGridNavigator;
+
 class TNumGrid : public TFieldBase {
  public:
   explicit TNumGrid(std::string AName = {});
@@ -152,8 +154,16 @@ class TNumGrid : public TFieldBase {
   void SetColStretchOptions(TColStretchOptions Value) { FColStretchOptions = Value; }
   int TitleLineCount() const { return FTitleLineCount; }
   void SetTitleLineCount(int Value) { FTitleLineCount = Value < 1 ? 1 : Value; }
+  // Selected cells in the highlight colours (the current cell only with goDrawFocusSelected or
+  // goRowSelect); off, every data cell in the grid's colour.
   bool HighLightSelect() const { return FHighLightSelect; }
-  void SetHighLightSelect(bool Value) { FHighLightSelect = Value; }
+  void SetHighLightSelect(bool Value);
+  // The font of the data cells: every column takes it when it changes.
+  const TFont& Font() const { return FFont; }
+  void SetFont(const TFont& Value);
+  // The font of the title cells (bold): every column's title takes it when it changes.
+  const TFont& TitleFont() const { return FTitleFont; }
+  void SetTitleFont(const TFont& Value);
   bool IgnoreColCountRead() const { return FIgnoreColCountRead; }
   void SetIgnoreColCountRead(bool Value) { FIgnoreColCountRead = Value; }
   bool IgnoreRowCountRead() const { return FIgnoreRowCountRead; }
@@ -238,8 +248,9 @@ class TNumGrid : public TFieldBase {
   // Pastes text as the user's paste does (questions through the message service).
   bool PasteText(std::string_view Text);
   bool PasteFromClipboard();
-  // The whole grid as tab- and line-separated text.
-  std::string CopyText() const;
+  // The whole grid onto the clipboard as tab- and line-separated text, under a progress box that
+  // the user may cancel (the clipboard then stays as it was). False while the cell editor is open,
+  // when cancelled or on an error.
   bool CopyToClipboard();
   void AddToLines(std::vector<std::string>& Lines, const std::bitset<256>& ColumnSet, std::string_view Separator,
                   int ColWidth, bool FixedWidth);
@@ -263,6 +274,7 @@ class TNumGrid : public TFieldBase {
   void SetCopyValue() override;
   void RestoreCopyValue() override;
   bool OkChanges() override;
+  bool OkAllowed() override { return CheckAllCells(); }
   bool GetReadOnly() const override { return !(FOptions & goEditing); }
   TVariant GetVariantValue() override { return GetValueText(); }
   std::string GetValueText() override;
@@ -326,6 +338,8 @@ class TNumGrid : public TFieldBase {
  private:
   friend class TNumColumn;
   friend class TNumColumns;
+  friend class TNumGridNavigator;
+  void ColumnFontChanged() { ViewChanged(); }
   void ColumnChanged(int ACol);
   void ColumnValuesChanged(int ACol);
   void InvalidateValues();
@@ -355,6 +369,11 @@ class TNumGrid : public TFieldBase {
   TColStretchOptions FColStretchOptions = 0;
   int FTitleLineCount = 2;
   bool FHighLightSelect = true;
+  // The screen's own font: a form that wants another sets it.
+  TFont FFont{"", 0};
+  TFont FTitleFont{"", 0, FontStyleSet(fsBold)};
+  // Navigators that drive this grid; each forgets it when the grid goes.
+  std::vector<TNumGridNavigator*> FNavigators;
   bool FIgnoreColCountRead = false, FIgnoreRowCountRead = false, FIgnoreColPropsRead = false;
   bool FUpdating = false, FLoading = false, FPasting_or_Copying = false;
   std::string FOwnerName, FOldCelltxt, FSavedHint;

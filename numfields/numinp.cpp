@@ -1,5 +1,6 @@
 #include "numfields/numinp.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -12,6 +13,34 @@ namespace vyn {
 namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+// Thousands separators in their places (groups of three digits in front of the decimal separator)
+// come off; anywhere else they stay, and the text is then no number.
+std::string WithoutGrouping(std::string_view S, char TS, char DS) {
+  if (TS == DS || S.find(TS) == std::string_view::npos) return std::string(S);
+  std::size_t Begin = !S.empty() && (S[0] == '+' || S[0] == '-') ? 1 : 0;
+  const std::size_t End = std::min(S.find(DS), S.size());
+  if (S.substr(End).find(TS) != std::string_view::npos) return std::string(S);
+  std::string R(S.substr(0, Begin));
+  int Digits = 0;  // since the last separator
+  bool First = true;
+  for (std::size_t i = Begin; i < End; ++i) {
+    const char C = S[i];
+    if (C == TS) {
+      if (Digits == 0 || Digits > 3 || (!First && Digits != 3)) return std::string(S);
+      First = false;
+      Digits = 0;
+    } else if (C >= '0' && C <= '9') {
+      ++Digits;
+      R += C;
+    } else {
+      return std::string(S);
+    }
+  }
+  if (Digits != 3) return std::string(S);
+  R += S.substr(End);
+  return R;
+}
 
 struct TChangingGuard {
   bool& Flag;
@@ -31,7 +60,7 @@ TCustomNumInp::TCustomNumInp(std::string AName) : TFieldBase(std::move(AName)) {
 
 bool TCustomNumInp::TextIsPlainNumber() const {
   double V;
-  return TryJz_StrToFloat(Trim(FText), V);
+  return TryEntryToFloat(FText, V);
 }
 
 bool TCustomNumInp::TextShowsValue() {
@@ -114,28 +143,44 @@ bool TCustomNumInp::UpdateValue(bool Exiting) {
   }
 }
 
-bool TCustomNumInp::UpdateValuePlain(bool Exiting) {
-  const char DS = NumInpFormatSettings().DecimalSeparator;
-  const bool Currency = FNumericType == ntCurrency;
+bool TCustomNumInp::ReadPlainText(std::string_view Text, double& V) const {
+  const TFormatSettings& Shown = FormatSettings();  // what the number and currency styles write
+  std::string T = Trim(Text);
   bool Negative = false;
-  std::string Cleaned;
-  for (char c : FText) {
-    if (Currency && (c == '(' || c == '-')) {
-      Negative = true;
-      continue;
+  if (FNumericType == ntCurrency) {
+    // "$1,234.50", "($12.50)" and "-$12.50": the sign and the brackets make the amount negative.
+    if (!Shown.CurrencyString.empty())
+      for (std::size_t p; (p = T.find(Shown.CurrencyString)) != std::string::npos;)
+        T.erase(p, Shown.CurrencyString.size());
+    std::string Kept;
+    for (char c : T) {
+      if (c == '(' || c == '-')
+        Negative = true;
+      else if (c != ')')
+        Kept += c;
     }
-    if (c == '+' || c == '-' || (c >= '0' && c <= '9') || c == DS || (!Currency && (c == 'E' || c == 'e')))
-      Cleaned += c;
+    T = Trim(Kept);
   }
-  Cleaned = Trim(Cleaned);
-  if (!FChanging) SetText(Cleaned);
+  bool Grouped = FNumericType == ntNumber || FNumericType == ntCurrency;
+  if (FNumericType == ntParType) {
+    const std::string& Fmt = FCustomFormat.empty() ? ParFormat(FParType, FUnitSystem) : FCustomFormat;
+    Grouped = Fmt.find(',') != std::string::npos;
+  }
+  if (Grouped) T = WithoutGrouping(T, Shown.ThousandSeparator, NumInpFormatSettings().DecimalSeparator);
+  double D;
+  if (!TryEntryToFloat(T, D)) return false;
+  if (FNumericType == ntParType) D *= ParScale(FParType, FUnitSystem);
+  V = (D - FScaleOffset) * ((Negative ? -1.0 : 1.0) * FCustomScale);
+  return std::isfinite(V);
+}
+
+bool TCustomNumInp::UpdateValuePlain(bool Exiting) {
+  const std::string T = Trim(FText);
   double V;
-  if (!Cleaned.empty()) {
-    // Text that is no number ("1-2", "E5") is refused rather than read as 0.
-    double D;
-    if (!TryJz_StrToFloat(Cleaned, D)) throw EConvertError("'" + Cleaned + "' is not a valid floating point value");
-    if (FNumericType == ntParType) D *= ParScale(FParType, FUnitSystem);
-    V = (D - FScaleOffset) * ((Negative ? -1.0 : 1.0) * FCustomScale);
+  if (!T.empty()) {
+    // Text that is no number ("1-2", "E5", "12.5 kg") is refused rather than read as 0, and the
+    // text stays for the user to mend.
+    if (!ReadPlainText(T, V)) throw EConvertError("'" + T + "' is not a valid floating point value");
   } else if (FAllowEmpty && FClearIsNaN) {
     V = NaN;
   } else {
@@ -164,7 +209,7 @@ bool TCustomNumInp::UpdateValueExpression(bool Exiting) {
   double V;
   bool Reformat = false;
   double Number;
-  if (TryJz_StrToFloat(T, Number)) {
+  if (TryEntryToFloat(T, Number)) {
     V = ConvertDisplayed(Number);
     // The value is taken all the same; IsValid tells the form.
     if (!Valid(V)) IsValid = false;
@@ -177,6 +222,7 @@ bool TCustomNumInp::UpdateValueExpression(bool Exiting) {
       Parser.OnCheckVariable = OnExprCheckVariable;
       Parser.SetExpression(T);
       V = Parser.Value();
+      if (!std::isfinite(V)) throw EMathEvaluationError("Expression " + T + " gives no finite value");
     }
     V = ConvertDisplayed(V);
   } else if (FAllowEmpty && FClearIsNaN) {
@@ -218,6 +264,54 @@ void TCustomNumInp::Clear() {
     SetText("");
   else
     FormatText();
+}
+
+void TCustomNumInp::DoExit() {
+  try {
+    UpdateValue(true);
+  } catch (const EMathParserError& E) {
+    MessageDlg(E.what(), TMsgDlgType::mtError, mbOK, 0);
+    IsValid = false;
+    RequestFocus();
+  }
+}
+
+bool TCustomNumInp::PasteText(std::string_view Pasted, int SelStart, int SelLength) {
+  if (Pasted.empty()) return false;
+  const int Size = int(FText.size());
+  const int Start = std::clamp(SelStart, 0, Size);
+  const int Len = std::clamp(SelLength, 0, Size - Start);
+  std::string T = FText;
+  T.replace(std::size_t(Start), std::size_t(Len), Pasted);
+  if (ExpressionMode()) {
+    SetText(std::move(T));
+    return true;
+  }
+  double V;
+  if (!ReadPlainText(T, V)) {
+    MessageDlg("'" + Trim(T) + "' is no valid numeric input.", TMsgDlgType::mtError, mbOK, 0);
+    return false;
+  }
+  if (!Valid(V)) return false;  // with its message; the old value stays
+  const std::string OldText = FText;
+  const double OldValue = FValue;
+  FValue = V;
+  FormatText();
+  if (FMaxLength > 0 && int(FText.size()) > FMaxLength) {
+    FValue = OldValue;
+    SetText(OldText);
+    TControlBase::SetFontColor(!std::isnan(FValue) && FValue < 0 ? FNegColor : FOldColor);
+    return false;
+  }
+  IsValid = true;
+  ViewChanged();
+  return true;
+}
+
+void TCustomNumInp::SetSize(int AWidth, int AHeight) {
+  FWidth = std::max(0, AWidth);
+  FHeight = std::max(0, AHeight);
+  ViewChanged();
 }
 
 void TCustomNumInp::RequestFocus() {

@@ -36,6 +36,8 @@ struct TNumFldBoundLabel {
   std::string Caption;
   TLabelPosition Position = TLabelPosition::lpLeft;
   int Spacing = 4;
+  // The label's own text alignment: a right-justified caption sits against its edit.
+  TAlignment Alignment = taLeftJustify;
 };
 
 class TCustomNumInp : public TFieldBase {
@@ -85,8 +87,16 @@ class TCustomNumInp : public TFieldBase {
   void SetReadOnly(bool Value) { FReadOnly = Value; }
   bool Focused() const { return FFocused; }
   void DoEnter() { FFocused = true; }
-  // Leaving the edit takes over the text.
-  void DoExit() { UpdateValue(true); }
+  // Leaving the edit takes over the text. A formula that cannot be evaluated is told with the
+  // parser's message and refused like a number out of range (IsValid false, the text stays and the
+  // edit asks for the focus back), so that leaving a field never raises.
+  void DoExit();
+  // Text pasted or dropped into the edit at SelStart, in place of SelLength characters. In
+  // expression mode it goes in as it stands. Otherwise the whole text it makes must be a number
+  // (TryEntryToFloat, with what the display adds) within the bounds and the maximum length: then
+  // the value takes it and the text shows it; else the message says why and text and value stay.
+  // False when the edit is unchanged.
+  bool PasteText(std::string_view Pasted, int SelStart, int SelLength);
   bool Changing() const { return FChanging; }
   bool ExpressionMode() const { return OnExprCheckVariable && !FInhibitExprCheckVar; }
   // Outcome of the last check.
@@ -140,6 +150,11 @@ class TCustomNumInp : public TFieldBase {
   void SetCopyEnabled(bool B) { FCopyEnabled = B; }
   bool CopyVisible() const { return FCopyVisible; }
   void SetCopyVisible(bool B) { FCopyVisible = B; }
+  // The size a form gives the edit in pixels; 0 leaves it to the view (which keeps every edit at
+  // least 85 pixels wide, room for twelve digits).
+  int Width() const { return FWidth; }
+  int Height() const { return FHeight; }
+  void SetSize(int AWidth, int AHeight);
   // The font colour set from outside (navy marks a design-point input). Negative values are
   // shown in NegativeColor, which only the view sees (DisplayFontColor), so that a negative
   // design input is still known as one.
@@ -176,11 +191,17 @@ class TCustomNumInp : public TFieldBase {
   // included), so it holds no expression.
   bool TextShowsValue();
   double ConvertDisplayed(double V) const;
+  // The internal value a plain (non-expression) text gives: the number it shows, read by the
+  // entry reader once the display's own additions are off (thousands separators of the number
+  // styles in their places, a currency sign, the brackets or minus of a negative amount), then
+  // converted. False for text that is no number or gives no finite value.
+  bool ReadPlainText(std::string_view Text, double& V) const;
   bool UpdateValuePlain(bool Exiting);
   bool UpdateValueExpression(bool Exiting);
 
   std::string FText;
   int FMaxLength = 12;
+  int FWidth = 0, FHeight = 0;
   bool FReadOnly = false;
   bool FFocused = false;
   bool FChanging = false;

@@ -4,7 +4,11 @@ namespace vyn {
 
 TNumInpDlgForm::TNumInpDlgForm() : TFieldForm("NumInpDlgForm") {
   SetCaption("Enter Numerical Value");
+  SetClientSize(410, 96);
+  // At the top right, its caption right-aligned to its left.
   NumFld1 = &Add<TNumFld>(this, "NumFld1");
+  NumFld1->SetSize(89, 24);
+  NumFld1->EditLabel().Alignment = taRightJustify;
   NumFld1->SetDecimals(2);
   NumFld1->SetDigits(16);
   NumFld1->SetValidate(true);

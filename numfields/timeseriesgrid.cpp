@@ -203,6 +203,16 @@ void TNumGridNavigator::ApplyHints() {
   ViewChanged();
 }
 
+TNumGridNavigator::~TNumGridNavigator() { SetNumGrid(nullptr); }
+
+void TNumGridNavigator::SetNumGrid(TNumGrid* Value) {
+  if (FNumGrid == Value) return;
+  if (FNumGrid) std::erase(FNumGrid->FNavigators, this);
+  FNumGrid = Value;
+  if (FNumGrid) FNumGrid->FNavigators.push_back(this);
+  ViewChanged();
+}
+
 void TNumGridNavigator::SetHints(std::vector<std::string> Value) {
   FHints = std::move(Value);
   ApplyHints();

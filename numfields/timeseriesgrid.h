@@ -95,11 +95,12 @@ class TNumGridNavigator : public TControlBase {
     ApplyHints();
     Layout();
   }
+  ~TNumGridNavigator() override;
   std::string ClassName() const override { return "TNumGridNavigator"; }
 
   TNumGrid* NumGrid() const { return FNumGrid; }
-  // Not owned; whoever frees the grid first clears it here.
-  void SetNumGrid(TNumGrid* Value) { FNumGrid = Value; }
+  // Not owned. The grid tells its navigators when it goes, and they forget it.
+  void SetNumGrid(TNumGrid* Value);
   TButtonSet VisibleButtons() const { return FVisibleButtons; }
   void SetVisibleButtons(TButtonSet Value);
   const std::vector<std::string>& Hints() const { return FHints; }
@@ -109,6 +110,13 @@ class TNumGridNavigator : public TControlBase {
   bool ConfirmDelete() const { return FConfirmDelete; }
   void SetConfirmDelete(bool Value) { FConfirmDelete = Value; }
   TNumGridBtn FocusedButton() const { return FFocusedButton; }
+  // A tab stop takes the keyboard focus (its keys and focus mark) when a button is pressed; off by
+  // default, so that pressing a button leaves the focus with the grid.
+  bool TabStop() const { return FTabStop; }
+  void SetTabStop(bool Value) {
+    FTabStop = Value;
+    ViewChanged();
+  }
 
   // Size and alignment of the bar; the layout corrects the size.
   int Width() const { return FWidth; }
@@ -142,6 +150,7 @@ class TNumGridNavigator : public TControlBase {
   std::array<std::string, NumGridBtnCount> FButtonHints;
   bool FConfirmDelete = true;
   TNumGridBtn FFocusedButton = ngbFirst;
+  bool FTabStop = false;
   int FWidth = 265, FHeight = 25;
   bool FAligned = false;
   std::array<TNavButtonPlace, NumGridBtnCount> FPlaces{};

@@ -12,6 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-svg-dev libqt6svg6-dev
   libpugixml-dev libcrypto++-dev libsqlite3-dev
+  sqlite3
   locales xvfb
 )
 

@@ -1,5 +1,8 @@
 #include "support/codepage.h"
 
+#include <locale.h>
+#include <wctype.h>
+
 namespace vyn {
 
 namespace {
@@ -27,6 +30,19 @@ void AppendUtf8(std::string& S, char32_t C) {
     S += char(0x80 | ((C >> 6) & 0x3F));
     S += char(0x80 | (C & 0x3F));
   }
+}
+
+bool IsLetterOrDigit(char32_t C) {
+  if (C < 0x80) return (C >= '0' && C <= '9') || (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z');
+  // The C library's UTF-8 table classifies every script; it ships with the C library itself.
+  static const locale_t Utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(nullptr));
+  if (Utf8) return iswalnum_l(static_cast<wint_t>(C), Utf8) != 0;
+  // Without the table: the Latin-1 letters, and outside the blocks of punctuation, symbols and
+  // pictographs every character counts as a letter.
+  if (C < 0x100) return C >= 0xC0 && C != 0xD7 && C != 0xF7;
+  return !(C >= 0x2000 && C <= 0x2BFF) && !(C >= 0x3000 && C <= 0x303F) &&
+         !(C >= 0xFE30 && C <= 0xFE4F) && !(C >= 0xFF00 && C <= 0xFF0F) && C != 0xFFFD &&
+         !(C >= 0x1F000 && C <= 0x1FAFF);
 }
 
 char32_t NextCodePoint(std::string_view S, std::size_t& Pos) {

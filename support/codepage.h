@@ -25,4 +25,9 @@ void AppendUtf8(std::string& S, char32_t C);
 // advances one byte.
 char32_t NextCodePoint(std::string_view S, std::size_t& Pos);
 
+// Whether the character is a letter or a digit of any script (Unicode's classes, as the C
+// library's UTF-8 character table gives them): punctuation, symbols, currency signs, blanks and
+// controls are not.
+bool IsLetterOrDigit(char32_t C);
+
 }  // namespace vyn

@@ -1,4 +1,5 @@
 #include "support/jzutil.h"
+#include "support/progress.h"
 #include "support/strutils.h"
 
 #include <langinfo.h>
@@ -84,6 +85,13 @@ bool TryJz_StrToFloat(std::string_view S, double& Value) {
   return TryStrToFloat(NormaliseNumberText(S), Value, FormatSettings());
 }
 
+bool TryEntryToFloat(std::string_view S, double& Value) {
+  double V = 0;
+  if (!TryJz_StrToFloat(S, V) || !std::isfinite(V)) return false;
+  Value = V;
+  return true;
+}
+
 long double Jz_StrToFloat(std::string_view S) {
   long double V = 0;
   if (!TryJz_StrToFloat(S, V)) throw EConvertError("'" + std::string(S) + "' is not a valid floating point value");
@@ -108,7 +116,50 @@ std::string TrimNumZeroes(std::string_view S) {
   return Mantissa + std::string(Exponent);
 }
 
+// ---- tables as text -----------------------------------------------------------------------------
+
+std::optional<std::string> GridClipboardText(int ColCount, int RowCount,
+                                             const std::function<std::string(int Col, int Row)>& Cell) {
+  TProgressBox Box;
+  ShowCopyProgress(Box);
+  std::string Out;
+  for (int r = 0; r < RowCount; ++r) {
+    if (Box.AddProgress_or_Exit(90.0 / RowCount)) return std::nullopt;
+    for (int c = 0; c < ColCount; ++c) AppendClipboardCell(Out, Cell(c, r), c == ColCount - 1);
+  }
+  Box.AddProgress_or_Exit(10);
+  return Out;
+}
+
+void ShowCopyProgress(TProgressBox& Box) {
+  Box.Caption = "Copying to clipboard....";
+  Box.ProgressBar.Position = 0;
+  Box.Changed();
+  Box.Show();
+}
+
+void AppendClipboardCell(std::string& Out, std::string_view Cell, bool Last) {
+  // A line break inside a cell (CR LF, or a lone CR or LF as texts from other programs have) would
+  // start a new row.
+  for (std::size_t i = 0; i < Cell.size(); ++i) {
+    const char Ch = Cell[i];
+    if (Ch == '\r' || Ch == '\n') {
+      if (Ch == '\r' && i + 1 < Cell.size() && Cell[i + 1] == '\n') ++i;
+      Out += ' ';
+    } else {
+      Out += Ch;
+    }
+  }
+  Out += Last ? "\r\n" : "\t";
+}
+
 // ---- interpolation and arrays -------------------------------------------------------------------
+
+double Azimuth(double dx, double dy) {
+  if (!std::isfinite(dx) || !std::isfinite(dy))
+    throw std::domain_error("Azimuth: a component of the vector is no finite number");
+  return std::atan2(dy, dx);
+}
 
 double InterpolateLinear(double x, double x1, double y1, double x2, double y2) {
   if (x2 == x1)
@@ -193,6 +244,25 @@ std::string FullPathname(std::string_view Dir, std::string_view FileName) {
   if (F.empty()) return D;  // no file: the folder itself, as given
   if (D.empty() || F.front() == '/' || IsFolderPrefix(D, F)) return F;
   return D.back() == '/' ? D + F : D + '/' + F;
+}
+
+// ---- data sets ------------------------------------------------------------------------------------
+
+void FillPicklistFromStringDataField(std::vector<std::string>& Strings, IDataSet& DataSet,
+                                     std::string_view FieldName) {
+  Strings.clear();
+  // The views follow the data set again however the walk ends.
+  struct TControlsOff {
+    IDataSet& D;
+    explicit TControlsOff(IDataSet& A) : D(A) { D.DisableControls(); }
+    ~TControlsOff() { D.EnableControls(); }
+  } ControlsOff(DataSet);
+  for (DataSet.First(); !DataSet.Eof(); DataSet.Next()) {
+    std::string Text = DataSet.FieldText(FieldName);
+    const bool Listed = std::any_of(Strings.begin(), Strings.end(),
+                                    [&](const std::string& S) { return SameText(S, Text); });
+    if (!Listed) Strings.push_back(std::move(Text));
+  }
 }
 
 // ---- version information ------------------------------------------------------------------------

@@ -417,25 +417,6 @@ std::string FloatToRoundTripStr(double Value) {
 
 namespace {
 
-std::size_t Utf8Length(std::string_view S) {
-  std::size_t N = 0;
-  for (unsigned char C : S)
-    if ((C & 0xC0) != 0x80) ++N;
-  return N;
-}
-
-// The first Count code points of S.
-std::string_view Utf8Prefix(std::string_view S, std::size_t Count) {
-  std::size_t N = 0;
-  for (std::size_t i = 0; i < S.size(); ++i) {
-    if ((static_cast<unsigned char>(S[i]) & 0xC0) != 0x80) {
-      if (N == Count) return S.substr(0, i);
-      ++N;
-    }
-  }
-  return S;
-}
-
 std::string UnsignedText(std::uint64_t V, int Base) {
   char Buf[24];
   auto R = std::to_chars(Buf, Buf + sizeof Buf, V, Base);

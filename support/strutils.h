@@ -61,4 +61,24 @@ inline std::string TrimRight(std::string_view S) {
   return std::string(S.substr(0, E));
 }
 
+// Characters (code points) of UTF-8 text.
+constexpr std::size_t Utf8Length(std::string_view S) {
+  std::size_t N = 0;
+  for (unsigned char C : S)
+    if ((C & 0xC0) != 0x80) ++N;
+  return N;
+}
+
+// The first Count characters of UTF-8 text (a character is never split).
+constexpr std::string_view Utf8Prefix(std::string_view S, std::size_t Count) {
+  std::size_t N = 0;
+  for (std::size_t i = 0; i < S.size(); ++i) {
+    if ((static_cast<unsigned char>(S[i]) & 0xC0) != 0x80) {
+      if (N == Count) return S.substr(0, i);
+      ++N;
+    }
+  }
+  return S;
+}
+
 }  // namespace vyn

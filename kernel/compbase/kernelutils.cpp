@@ -116,6 +116,15 @@ std::unique_ptr<TVyncomp> CloneComponent(const TVyncomp& Component, bool CopyChi
   return clone;
 }
 
+// ---- ownership -------------------------------------------------------------------------------
+
+int IndexOfComponent(const TOwnerControl& Owner, const TControlBase* Component) {
+  const auto& Owned = Owner.Components();
+  for (std::size_t i = 0; i < Owned.size(); ++i)
+    if (Owned[i].get() == Component) return static_cast<int>(i);
+  return -1;
+}
+
 // ---- files -----------------------------------------------------------------------------------
 
 std::string GetUniqueFileName(const std::string& Prefix, const std::string& FileName,

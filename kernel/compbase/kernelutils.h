@@ -63,6 +63,12 @@ bool InputControlActiveForCfgAndCase(const TControlBase& Control, bool IncludeTa
 // Hold are its size. The caller gives the clone its owner and place.
 std::unique_ptr<TVyncomp> CloneComponent(const TVyncomp& Component, bool CopyChildren);
 
+// ---- ownership -------------------------------------------------------------------------------
+
+// Position of Component among the controls Owner owns, in creation order; -1 when Owner does not
+// own it (a control only placed in it, or one of another form, included).
+int IndexOfComponent(const TOwnerControl& Owner, const TControlBase* Component);
+
 // ---- files -----------------------------------------------------------------------------------
 
 // The first of Prefix + (file name part of FileName) + N + Extension, N = 0 .. 999, that names no
@@ -79,23 +85,7 @@ std::string ColorToString(TColor Color);
 // A colour name (without case) or a number (decimal, "$"/"0x" hexadecimal, optionally signed).
 bool TryStringToColor(std::string_view S, TColor& Color);
 
-enum TFontStyle : int { fsBold, fsItalic, fsUnderline, fsStrikeOut };
-using TFontStyles = std::uint8_t;  // bit (1u << member) per TFontStyle
-constexpr TFontStyles FontStyleSet(TFontStyle S) { return static_cast<TFontStyles>(1u << S); }
-
-enum TFontPitch : int { fpDefault, fpVariable, fpFixed };
-inline constexpr int DEFAULT_CHARSET = 1;
-
-// A font as the core keeps it; the UI turns it into its own font object.
-struct TFont {
-  std::string Name = "Tahoma";
-  int Size = 8;  // points
-  TFontStyles Style = 0;
-  int Pitch = fpDefault;
-  TColor Color = clWindowText;
-  int Charset = DEFAULT_CHARSET;
-  bool operator==(const TFont&) const = default;
-};
+// TFont and its styles: numfields/controlbase.h.
 
 // "B", "I", "U", "S" for the styles present, in that order.
 std::string FontStylesToString(TFontStyles Styles);

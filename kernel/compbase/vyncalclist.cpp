@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "kernel/compbase/vyncomp.h"
 #include "support/messages.h"
 
 namespace vyn {
@@ -112,6 +113,9 @@ bool TVyncompCalcList::Evaluate(TCalcMode Mode) {
   }
   if (OnDeriveGlobals) OnDeriveGlobals();
 
+  // Every station is output once per pass: the marks of the previous pass go first.
+  for (TVyncompform* f : Forms)
+    if (TVyncomp* Panel = f->Owner()) Panel->ClearLinksgioOutputsDoneStatus();
   // A name met before in the list is output once only.
   std::set<std::string> names;
   for (TVyncompform* f : Forms) {

@@ -79,7 +79,8 @@ class TVyncompCalcList {
   bool CalcNewStateBegin(TCalcMode Mode);
   bool CalcNewStateEnd(TCalcMode Mode);
   // One model evaluation: reset, CalcListBegin, Calc/CalcEnd per component, the sums, the output
-  // values, the additional output (not converged) and CalcListEnd.
+  // values (the station-output marks of the forms' panels cleared first), the additional output
+  // (not converged) and CalcListEnd.
   bool Evaluate(TCalcMode Mode);
   // CalcAdditionalOutput, then CalcAdditionalOutputEnd, then CalcAdditionalParsEnd.
   bool CalcAdditionalPars(TCalcMode Mode, bool Converged);

@@ -297,7 +297,7 @@ TArrowdir TVynLink::ArrowDir() const {
 // ================================================================================================
 // TVyncomp
 
-TVyncomp::TVyncomp() = default;
+TVyncomp::TVyncomp(TVyncompOwner* AOwner) : FOwner(AOwner) {}
 
 TVyncomp::~TVyncomp() {
   // The form goes first: it may still look at its panel while it is destroyed.

@@ -157,11 +157,18 @@ class TVynLink {
   TVyncomp* FParent;
 };
 
+// What holds component panels: the model. A panel made for its model knows it from creation, so
+// its form reaches the model from its very first operation on; the kernel knows no more of it.
+class TVyncompOwner {
+ public:
+  virtual ~TVyncompOwner() = default;
+};
+
 // ---- one component panel ----------------------------------------------------------------------
 class TVyncomp {
  public:
   // 70 x 70 pixels, a model component of priority copNone, no neighbours, no form, no label.
-  TVyncomp();
+  explicit TVyncomp(TVyncompOwner* AOwner = nullptr);
   virtual ~TVyncomp();
   TVyncomp(const TVyncomp&) = delete;
   TVyncomp& operator=(const TVyncomp&) = delete;
@@ -209,6 +216,9 @@ class TVyncomp {
 
   TVyncompform* Compform() const { return FCompform.get(); }
   TVynLabel* CompLab() const { return FCompLab.get(); }
+  // The model holding the panel; null for a palette panel or a copy not yet placed.
+  TVyncompOwner* Owner() const { return FOwner; }
+  void SetOwner(TVyncompOwner* AOwner) { FOwner = AOwner; }
 
   // ---- children, in child order (every walk over the points uses this order)
   TVynLink& AddLink(TLinktype ALtype, int ALeft, int ATop);
@@ -269,6 +279,7 @@ class TVyncomp {
  private:
   std::string FName;
   int FRotAngle = 0;
+  TVyncompOwner* FOwner = nullptr;
   std::unique_ptr<TVyncompform> FCompform;
   std::unique_ptr<TVynLabel> FCompLab;
   std::vector<std::unique_ptr<TVynLink>> FLinks;

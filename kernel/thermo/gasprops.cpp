@@ -103,9 +103,41 @@ const std::array<double, GasCount>& H298() {
   return h;
 }
 
-void NoConvergence(const char* Routine, std::string_view ErrLoc) {
-  MessageDlg(std::string("No convergence in ") + Routine + " iteration in\r\n" + std::string(ErrLoc),
-             TMsgDlgType::mtError, mbOK | mbHelp, 81401);
+// The failure message of an iteration; Reason, when given, says on a line of its own what made
+// the iteration impossible.
+void NoConvergence(const char* Routine, std::string_view ErrLoc, const std::string& Reason = {}) {
+  std::string Text =
+      std::string("No convergence in ") + Routine + " iteration in\r\n" + std::string(ErrLoc);
+  if (!Reason.empty()) Text += "\r\n" + Reason;
+  MessageDlg(Text, TMsgDlgType::mtError, mbOK | mbHelp, 81401);
+}
+
+// The isentropic routines evaluate entropies, which need a positive, finite pressure and
+// temperature. An exhaust to vacuum (pressure 0) or a NaN reaching a state fails the routine with
+// its own message naming the value, instead of an exception the caller does not expect.
+bool UsablePressure(double P, const char* Routine, std::string_view ErrLoc) {
+  if (P > 0 && std::isfinite(P)) return true;
+  NoConvergence(Routine, ErrLoc, "(pressure " + FloatToStr(P) + " Pa)");
+  return false;
+}
+
+bool UsableState(double P, double T, const char* Routine, std::string_view ErrLoc) {
+  if (!UsablePressure(P, Routine, ErrLoc)) return false;
+  if (T > 0 && std::isfinite(T)) return true;
+  NoConvergence(Routine, ErrLoc, "(temperature " + FloatToStr(T) + " K)");
+  return false;
+}
+
+// Runs an isentropic iteration; a gas property error met on the way fails it with the routine's
+// message and the error's text.
+template <class TIteration>
+bool GuardedIteration(const char* Routine, std::string_view ErrLoc, TIteration Iteration) {
+  try {
+    return Iteration();
+  } catch (const Vynexception& E) {
+    NoConvergence(Routine, ErrLoc, E.what());
+    return false;
+  }
 }
 
 // Secant iteration of GetT, GetTfromRH and GetTfromS: start points 2070 K and 150 K, stop on a
@@ -301,9 +333,9 @@ double DynViscosity_Mu(double T, const TGasComposition& Comp) {
       mu[i] = ViscosityPerSpecie(
           T, upper ? GasProperties[i].VisCoefs_above1000 : GasProperties[i].VisCoefs_below1000);
       M[i] = i == gtCxHyOz ? tCxHyOzMolemass : GasProperties[i].Molemass;
-      // Liquid water stays in the sum, with the 1 micropoise of its empty fit, relative to the gas
-      // moles: that is how the program has always mixed it, and results depend on it.
-      if (y[i] > kTiny) idx[count++] = i;
+      // Liquid water is not part of the gas: it takes no part in the mixing rule (with the
+      // 1 micropoise of its empty fit it would pull the mixture's viscosity far down).
+      if (y[i] > kTiny && i != gtH2Ol) idx[count++] = i;
     }
   }
   double sum = 0;
@@ -450,11 +482,17 @@ bool GetTfromRH(double RHvalue, const TGasComposition& Comp, double Tol, double&
 
 bool GetTfromS(double S, double P, const TGasComposition& Comp, double Tol, double& T,
                std::string_view ErrLoc) {
-  return SecantForT([&](double x) { return FS(x, P, Comp) - S; }, S, Tol, T, "GetTfromS", ErrLoc);
+  if (!UsablePressure(P, "GetTfromS", ErrLoc)) return false;
+  return GuardedIteration("GetTfromS", ErrLoc, [&] {
+    return SecantForT([&](double x) { return FS(x, P, Comp) - S; }, S, Tol, T, "GetTfromS",
+                      ErrLoc);
+  });
 }
 
-bool GetTis(double P1, double T1, double P2, const TGasComposition& Comp, double Tol, double& T2,
-            std::string_view ErrLoc) {
+namespace {
+
+bool GetTisIteration(double P1, double T1, double P2, const TGasComposition& Comp, double Tol,
+                     double& T2, std::string_view ErrLoc) {
   const double S1 = FS(T1, P1, Comp);
   double T = T1 * std::pow(P2 / P1, 0.25);
   double dS = 0;
@@ -488,8 +526,8 @@ bool GetTis(double P1, double T1, double P2, const TGasComposition& Comp, double
   return false;
 }
 
-bool GetPis(double P1, double T1, double T2, const TGasComposition& Comp, double Tol, double& P2,
-            std::string_view ErrLoc) {
+bool GetPisIteration(double P1, double T1, double T2, const TGasComposition& Comp, double Tol,
+                     double& P2, std::string_view ErrLoc) {
   const double S1 = FS(T1, P1, Comp);
   const double R = FR(Comp);
   if (!(R > 0)) {  // no gas phase: the pressure does not enter the entropy
@@ -510,6 +548,24 @@ bool GetPis(double P1, double T1, double T2, const TGasComposition& Comp, double
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool GetTis(double P1, double T1, double P2, const TGasComposition& Comp, double Tol, double& T2,
+            std::string_view ErrLoc) {
+  if (!UsableState(P1, T1, "GetTis", ErrLoc) || !UsablePressure(P2, "GetTis", ErrLoc))
+    return false;
+  return GuardedIteration("GetTis", ErrLoc,
+                          [&] { return GetTisIteration(P1, T1, P2, Comp, Tol, T2, ErrLoc); });
+}
+
+bool GetPis(double P1, double T1, double T2, const TGasComposition& Comp, double Tol, double& P2,
+            std::string_view ErrLoc) {
+  if (!UsableState(P1, T1, "GetPis", ErrLoc) || !UsableState(P1, T2, "GetPis", ErrLoc))
+    return false;
+  return GuardedIteration("GetPis", ErrLoc,
+                          [&] { return GetPisIteration(P1, T1, T2, Comp, Tol, P2, ErrLoc); });
 }
 
 }  // namespace vyn

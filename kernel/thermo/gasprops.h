@@ -103,6 +103,9 @@ bool GetT(double H, const TGasComposition& Comp, double Tol, double& T, std::str
 // T with RH(T) = RH.
 bool GetTfromRH(double RHvalue, const TGasComposition& Comp, double Tol, double& T,
                 std::string_view ErrLoc);
+// The isentropic routines below fail (false, with their "No convergence" message and the value on
+// a line of its own) for a pressure or temperature that is not positive and finite: an exhaust to
+// vacuum or a NaN never raises.
 // T with FS(T, P) = S.
 bool GetTfromS(double S, double P, const TGasComposition& Comp, double Tol, double& T,
                std::string_view ErrLoc);

@@ -5,6 +5,8 @@
 
 #include "kernel/compbase/vyncomp.h"
 #include "kernel/thermo/gasprops.h"
+#include "support/codepage.h"
+#include "support/strutils.h"
 
 namespace vyn {
 
@@ -89,6 +91,8 @@ TColor CaseFontColor(TSimulationType SimulationType) {
   }
 }
 
+std::string_view FirstCharacters(std::string_view S, std::size_t N) { return Utf8Prefix(S, N); }
+
 int IndexOfOutputStringArray(const TOutputStringArray& Names, std::string_view Name) {
   for (std::size_t i = 0; i < Names.size(); ++i)
     if (Names[i] == Name) return static_cast<int>(i);
@@ -98,9 +102,10 @@ int IndexOfOutputStringArray(const TOutputStringArray& Names, std::string_view N
 std::string GetAlphaSubstr(std::string_view S) {
   std::string r;
   r.reserve(S.size());
-  for (unsigned char c : S)
-    if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0x80)
-      r.push_back(static_cast<char>(c));
+  for (std::size_t p = 0; p < S.size();) {
+    const std::size_t Start = p;
+    if (IsLetterOrDigit(NextCodePoint(S, p))) r.append(S.substr(Start, p - Start));
+  }
   return r;
 }
 

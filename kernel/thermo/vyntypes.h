@@ -21,6 +21,7 @@
 
 #include "numfields/controlbase.h"  // TColor and the named colours
 #include "numfields/units.h"        // TParType
+#include "kernel/thermo/outputarray.h"
 
 namespace vyn {
 
@@ -148,11 +149,17 @@ constexpr TCfgReadComponentSet CfgReadSet(TCfgReadComponent c) { return 1u << c;
 using TGasioLinkOutputsDoneStatus = std::array<bool, 10>;
 using TArray8 = std::array<double, 8>;
 using Carray9 = std::array<double, 9>;  // one equilibrium-constant fit
-// An output parameter name; at most 40 characters are significant (ToOutputString cuts).
+// An output parameter name, format or unit text; at most 40 characters are kept (ToOutputString
+// cuts, never inside a UTF-8 character).
 using TOutputString = std::string;
-inline TOutputString ToOutputString(std::string_view S) { return std::string(S.substr(0, 40)); }
-using TOutputStringArray = std::vector<TOutputString>;
-using TOutputDoubleArray = std::vector<double>;
+inline constexpr std::size_t MaxOutputStringLength = 40;
+// The first N characters of S (UTF-8; a character is never split).
+std::string_view FirstCharacters(std::string_view S, std::size_t N);
+inline TOutputString ToOutputString(std::string_view S) {
+  return std::string(FirstCharacters(S, MaxOutputStringLength));
+}
+using TOutputStringArray = TOutputArray<TOutputString>;
+using TOutputDoubleArray = TOutputArray<double>;
 using TOutputParTypeArray = std::vector<TParType>;
 using TPvalue = double*;
 using TSetDoubleprocedure = std::function<void(void* Sender, double& D)>;
@@ -329,8 +336,8 @@ int CaseTagID(TSimulationType SimulationType);
 TColor CaseFontColor(TSimulationType SimulationType);
 // Index of the first element equal to Name (case-sensitive, full text); -1 when none.
 int IndexOfOutputStringArray(const TOutputStringArray& Names, std::string_view Name);
-// S without every character that is neither a letter nor a digit. Multi-byte UTF-8 characters are
-// kept whole (taken as letters).
+// S without every character that is neither a letter nor a digit (of any script: "é", "Ω" and
+// "中" stay; "€", "–" and "²" go).
 std::string GetAlphaSubstr(std::string_view S);
 // Quantile of the standard normal distribution by Acklam's rational approximation (relative error
 // below 1.15e-9, no refinement step). std::invalid_argument outside 0 < p < 1.

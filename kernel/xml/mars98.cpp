@@ -51,11 +51,13 @@ void TMars98Encryption::UncheckedSetKey(const byte* UserKey, unsigned int Length
     m_k[j] = T[i + 7];
     j = (j < 33) ? j + 7 : j - 33;
   }
-  // The multiplication keys must not hold ten equal bits in a row.
+  // The multiplication keys must not hold ten equal bits in a row. The fixing pattern is rotated
+  // by the low five bits of the key word three places on (K[i+3]), not of the one before it as
+  // in the published cipher: our stored projects were enciphered with that key setup.
   for (int i = 5; i < 37; i += 2) {
     word32 w = m_k[i] | 3;
     const word32 m = FixMask(w);
-    if (m) w ^= CryptoPP::rotlMod(Sbox[265 + (m_k[i] & 3)], m_k[i - 1] & 31) & m;
+    if (m) w ^= CryptoPP::rotlMod(Sbox[265 + (m_k[i] & 3)], m_k[i + 3] & 31) & m;
     m_k[i] = w;
   }
 }

@@ -2,8 +2,9 @@
 //
 // A protected project is stored as Base64 text of the MARS block cipher in 8-bit cipher feedback,
 // keyed with the SHA-256 digest of a key text. The byte layout is that of the project files the
-// program has always written, so the key schedule is MARS as first published (1998), not the
-// revised one most libraries ship; text goes through Windows-1252 first, as it always did.
+// program has always written, so the key schedule is that of the MARS variant those files use
+// (kernel/xml/mars98.h), not the revised one most libraries ship; text goes through Windows-1252
+// first, as it always did.
 //
 // Two keys are involved:
 //  - the passphrase hand-over key: HashString of a fixed key text. The passphrase dialog hands the

@@ -67,6 +67,7 @@ TFieldFormWindow::TFieldFormWindow(TFieldForm& Form, QWidget* Parent) : QDialog(
   outer->addLayout(buttons);
 
   Bind(Form, this, [this] { setWindowTitle(CaptionText(FForm.Caption())); });
+  KeepDesignedSize();
   FFocusConnection = connect(qApp, &QApplication::focusChanged, this, &TFieldFormWindow::FollowFocus);
 }
 
@@ -119,6 +120,7 @@ void TFieldFormWindow::BuildChildren(const TControlBase& Container, QGridLayout*
       captions[l->FocusControl] = l;
 
   std::vector<QWidget*> captionLabels;
+  bool rightCaptions = false;
   for (TControlBase* c : Container.Children()) {
     if (IsFormButton(FForm, c)) continue;
     if (auto* l = dynamic_cast<TLabel*>(c); l && captions.count(l->FocusControl) && captions[l->FocusControl] == l)
@@ -128,6 +130,7 @@ void TFieldFormWindow::BuildChildren(const TControlBase& Container, QGridLayout*
     if (auto* n = dynamic_cast<TCustomNumInp*>(c)) {
       auto* e = new TNumEdit(*n, Host);
       e->SetPlaceLabels(false);
+      rightCaptions = rightCaptions || n->EditLabel().Alignment == taRightJustify;
       Layout->addWidget(e->CaptionLabel(), row, ColCaption);
       captionLabels.push_back(e->CaptionLabel());
       Layout->addWidget(e, row, ColEdit);
@@ -194,6 +197,12 @@ void TFieldFormWindow::BuildChildren(const TControlBase& Container, QGridLayout*
       continue;
     }
     if (QWidget* w = BuildContainer(*c, Host)) Layout->addWidget(w, row, ColCaption, 1, ColCount);
+  }
+  if (rightCaptions) {
+    // A right-justified caption sits against its edit: the caption column takes the free width,
+    // so that the fields stand at the right.
+    Layout->setColumnStretch(ColCaption, 1);
+    Layout->setColumnStretch(ColCount - 1, 0);
   }
   FGrids.emplace_back(Layout, std::move(captionLabels));
 }
@@ -309,6 +318,14 @@ void TFieldFormWindow::reject() {
   if (FForm.CloseWith(mrCancel)) done(mrCancel);
 }
 
+void TFieldFormWindow::KeepDesignedSize() {
+  // A form designed with a client size keeps it (a dialog border: not resizable), unless its
+  // contents need more room on this screen.
+  if (FForm.ClientWidth() <= 0 || FForm.ClientHeight() <= 0) return;
+  if (layout()) layout()->activate();
+  setFixedSize(QSize(FForm.ClientWidth(), FForm.ClientHeight()).expandedTo(minimumSizeHint()));
+}
+
 void TFieldFormWindow::FocusActiveControl() {
   QWidget* w = WidgetOf(FForm.ActiveControl());
   if (!w || !w->isVisibleTo(this) || !w->isEnabled()) {
@@ -326,6 +343,7 @@ void TFieldFormWindow::showEvent(QShowEvent* Event) {
   QDialog::showEvent(Event);
   if (!Event->spontaneous()) {
     AlignCaptions();
+    KeepDesignedSize();
     FocusActiveControl();
   }
 }

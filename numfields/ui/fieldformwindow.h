@@ -56,6 +56,8 @@ class TFieldFormWindow : public QDialog {
   // Lines up the edits of all containers (pages, group boxes, frames) on one column, as far as
   // the containers' insets allow; runs when the window is shown.
   void AlignCaptions();
+  // Fixes the window at the client size the form was designed with, if it has one.
+  void KeepDesignedSize();
 
  public slots:
   void reject() override;

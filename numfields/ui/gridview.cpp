@@ -8,15 +8,18 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QProxyStyle>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolButton>
 
 #include <map>
 
+#include "numfields/editkeys.h"
 #include "support/jzutil.h"
 #include "support/ui/gridclipboard.h"
 
@@ -40,6 +43,15 @@ Qt::Alignment ToQt(TAlignment A) {
 // The grid's own colours: 0 and system colours leave the style's colour.
 QColor CellColor(TColor C) { return C == 0 ? QColor() : ToQColor(C); }
 
+// The character a key types into a cell: in a numeric column "." and "," both type the decimal
+// separator (the keypad's decimal key on any keyboard).
+char32_t CellEntryKey(const TNumGrid& Grid, int ACol, char32_t Key) {
+  if (ACol < 0 || ACol >= Grid.ColCount()) return Key;
+  const TNumColumn& c = Grid.Columns()[ACol];
+  if (c.IsTextCol() || c.IsExprCol() || (Key != U'.' && Key != U',')) return Key;
+  return char32_t(NumEntryChar(char(Key), FormatSettings().DecimalSeparator));
+}
+
 // The editor of a cell: what the grid lets through reaches it, and its text is the cell's text
 // while typing (as the grid's own editor writes into the cell).
 class TCellEditor : public QLineEdit {
@@ -52,6 +64,36 @@ class TCellEditor : public QLineEdit {
 
  protected:
   void keyPressEvent(QKeyEvent* E) override {
+    RunGuarded([&] { KeyPress(E); });
+  }
+  // The context menu's Paste and a drop are judged as Ctrl+V is.
+  void contextMenuEvent(QContextMenuEvent* E) override {
+    QMenu* menu = createStandardContextMenu();
+    if (QAction* action = StandardPasteAction(menu)) {
+      QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+      connect(action, &QAction::triggered, this, [this] { RunGuarded([this] { Checked([this] { paste(); }); }); });
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->exec(E->globalPos());
+  }
+  void dropEvent(QDropEvent* E) override {
+    RunGuarded([&] { Checked([&] { QLineEdit::dropEvent(E); }); });
+  }
+
+ private:
+  // Runs a paste of the editor; in a column that is not a text column, a text that does not begin
+  // with a number is undone with a beep. The cell follows the editor.
+  void Checked(const std::function<void()>& Paste) {
+    const QString before = text();
+    Paste();
+    if (!FGrid.EditorTextAccepted(FCol, StdStr(text()))) {
+      setText(before);
+      QApplication::beep();
+    }
+    FGrid.SetCells(FCol, FRow, StdStr(text()));
+  }
+
+  void KeyPress(QKeyEvent* E) {
     const QString t = E->text();
     char32_t key = 0;
     if (E->key() == Qt::Key_Backspace) key = 8;
@@ -59,7 +101,7 @@ class TCellEditor : public QLineEdit {
     else if (E->matches(QKeySequence::Paste)) key = 22;
     else if (E->matches(QKeySequence::Copy)) key = 3;
     else if (E->matches(QKeySequence::Cut)) key = 24;
-    else if (t.size() == 1 && t[0].unicode() >= 0x20) key = t[0].unicode();
+    else if (t.size() == 1 && t[0].unicode() >= 0x20) key = CellEntryKey(FGrid, FCol, t[0].unicode());
     if (key == 0) {
       QLineEdit::keyPressEvent(E);
       return;
@@ -67,13 +109,7 @@ class TCellEditor : public QLineEdit {
     if (key == 22 || key == 3) {
       // The open editor pastes and copies itself; a numeric cell takes only a number.
       if (key == 22 && !FGrid.Columns()[FCol].IsTextCol()) {
-        const std::string before = StdStr(text());
-        QLineEdit::keyPressEvent(E);
-        if (!FGrid.EditorTextAccepted(FCol, StdStr(text()))) {
-          setText(QStr(before));
-          QApplication::beep();
-        }
-        FGrid.SetCells(FCol, FRow, StdStr(text()));
+        Checked([&] { QLineEdit::keyPressEvent(E); });
         return;
       }
       QLineEdit::keyPressEvent(E);
@@ -88,14 +124,38 @@ class TCellEditor : public QLineEdit {
       E->ignore();  // the view closes the editor
       return;
     }
+    if (key < 0x80 && t.size() == 1 && char32_t(t[0].unicode()) != key) {
+      // The decimal key typed the number's own separator.
+      insert(QString(QChar(char16_t(key))));
+      FGrid.SetCells(FCol, FRow, StdStr(text()));
+      return;
+    }
     QLineEdit::keyPressEvent(E);
   }
 
- private:
   TNumGrid& FGrid;
   int FCol, FRow;
 };
 
+// The table draws a selected row's panel behind its cells in the highlight colour; here each cell
+// draws its own selection (TCellDelegate), so the row panel never shows one.
+class TGridCellStyle : public QProxyStyle {
+ public:
+  void drawPrimitive(PrimitiveElement Element, const QStyleOption* Option, QPainter* Painter,
+                     const QWidget* Widget) const override {
+    if (Element == PE_PanelItemViewRow)
+      if (const auto* v = qstyleoption_cast<const QStyleOptionViewItem*>(Option)) {
+        QStyleOptionViewItem plain(*v);
+        plain.state &= ~State_Selected;
+        QProxyStyle::drawPrimitive(Element, &plain, Painter, Widget);
+        return;
+      }
+    QProxyStyle::drawPrimitive(Element, Option, Painter, Widget);
+  }
+};
+
+// Opens the cells' editors, and draws selections by the grid's rule: selected cells in the
+// highlight colours only with HighLightSelect, the current cell only when the options say so.
 class TCellDelegate : public QStyledItemDelegate {
  public:
   TCellDelegate(TNumGrid& Grid, QObject* Parent) : QStyledItemDelegate(Parent), FGrid(Grid) {}
@@ -111,6 +171,15 @@ class TCellDelegate : public QStyledItemDelegate {
   }
   void setModelData(QWidget* Editor, QAbstractItemModel* Model, const QModelIndex& Index) const override {
     Model->setData(Index, static_cast<QLineEdit*>(Editor)->text(), Qt::EditRole);
+  }
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* Option, const QModelIndex& Index) const override {
+    QStyledItemDelegate::initStyleOption(Option, Index);
+    if (!(Option->state & QStyle::State_Selected)) return;
+    const bool focused = Option->state & QStyle::State_HasFocus;
+    if (!FGrid.HighLightSelect() || (focused && !(FGrid.Options() & (goDrawFocusSelected | goRowSelect))))
+      Option->state &= ~QStyle::State_Selected;
   }
 
  private:
@@ -161,6 +230,10 @@ QVariant TNumGridModel::data(const QModelIndex& Index, int Role) const {
       if (c.CheckBoxCol() && !fixed) return FGrid.CheckedStatus(col, row) ? Qt::Checked : Qt::Unchecked;
       return {};
     case Qt::TextAlignmentRole: return int(ToQt(c.Alignment()));
+    case Qt::FontRole: return ToQFont(c.Font(), QApplication::font());
+    case Qt::ForegroundRole:
+      if (const QColor ink = ToQColor(c.Font().Color); ink.isValid()) return ink;
+      return {};
     case Qt::BackgroundRole:
       if (fixed) return QApplication::palette().brush(QPalette::Button);
       if (c.CheckBoxCol()) return QColor(224, 224, 224);
@@ -219,6 +292,9 @@ QVariant TNumGridModel::headerData(int Section, Qt::Orientation Orientation, int
     return lines.join('\n');
   }
   if (Role == Qt::TextAlignmentRole) return int(ToQt(c.Title().Alignment()));
+  if (Role == Qt::FontRole) return ToQFont(c.Title().Font(), QApplication::font());
+  if (Role == Qt::ForegroundRole)
+    if (const QColor ink = ToQColor(c.Title().Font().Color); ink.isValid()) return ink;
   if (Role == Qt::BackgroundRole)
     if (const QColor bg = CellColor(c.Title().Color()); bg.isValid()) return bg;
   return {};
@@ -232,15 +308,15 @@ TNumGridView::TNumGridView(TNumGrid& Grid, QWidget* Parent)
   setObjectName(QStr(Grid.Name()));
   setModel(FModel);
   setItemDelegate(new TCellDelegate(Grid, this));
+  auto* cellStyle = new TGridCellStyle;
+  cellStyle->setParent(this);
+  setStyle(cellStyle);
   setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                   QAbstractItemView::AnyKeyPressed);
   setSelectionMode(QAbstractItemView::ContiguousSelection);
   verticalHeader()->setVisible(false);
   verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
   horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-  QFont title = horizontalHeader()->font();
-  title.setBold(true);
-  horizontalHeader()->setFont(title);
   Views()[&Grid] = this;
   // Between pasted cells the window keeps working, so that a click can stop a long paste.
   FGrid.OnPasteProgress = [](TControlBase*) { QCoreApplication::processEvents(); };
@@ -270,7 +346,8 @@ void TNumGridView::Refresh() {
     if (w > 0) setColumnWidth(c, w);
   }
   const int lines = std::max(FGrid.TitleLineCount(), FGrid.FixedRows());
-  horizontalHeader()->setMinimumHeight(lines * (horizontalHeader()->fontMetrics().height() + 2) + 4);
+  const QFontMetrics title(ToQFont(FGrid.TitleFont(), QApplication::font()));
+  horizontalHeader()->setMinimumHeight(lines * (title.height() + 2) + 4);
   FFollowing = false;
   FollowCurrentCell();
   if (FGrid.ColStretchOptions() & csoAutoStretch)
@@ -296,6 +373,10 @@ bool TNumGridView::edit(const QModelIndex& Index, EditTrigger Trigger, QEvent* E
 }
 
 void TNumGridView::keyPressEvent(QKeyEvent* Event) {
+  RunGuarded([&] { KeyPress(Event); });
+}
+
+void TNumGridView::KeyPress(QKeyEvent* Event) {
   using K = TNumGrid::TGridKey;
   const int key = Event->key();
   // A paste lets the window work between cells; keys then only stop it.
@@ -332,7 +413,8 @@ void TNumGridView::keyPressEvent(QKeyEvent* Event) {
   else if (Event->matches(QKeySequence::Cut)) ch = 24;
   else if (key == Qt::Key_Backspace) ch = 8;
   else if (key == Qt::Key_Return || key == Qt::Key_Enter) ch = 13;
-  else if (Event->text().size() == 1 && Event->text()[0].unicode() >= 0x20) ch = Event->text()[0].unicode();
+  else if (Event->text().size() == 1 && Event->text()[0].unicode() >= 0x20)
+    ch = CellEntryKey(FGrid, FGrid.Col(), Event->text()[0].unicode());
   if (ch == 0) {
     QTableView::keyPressEvent(Event);
     return;
@@ -349,6 +431,10 @@ void TNumGridView::keyPressEvent(QKeyEvent* Event) {
 }
 
 void TNumGridView::mousePressEvent(QMouseEvent* Event) {
+  RunGuarded([&] { MousePress(Event); });
+}
+
+void TNumGridView::MousePress(QMouseEvent* Event) {
   if (FGrid.Pasting_or_Copying()) {  // a click stops a running paste or copy
     FGrid.StopPasting();
     return;
@@ -381,7 +467,9 @@ void TNumGridView::focusOutEvent(QFocusEvent* Event) {
   QWidget* now = QApplication::focusWidget();
   if (now && isAncestorOf(now)) return;
   FGrid.SetEditorMode(false);
-  if (!FGrid.ExitGrid()) {
+  bool left = true;
+  RunGuarded([&] { left = FGrid.ExitGrid(); });
+  if (!left) {
     QPointer<TNumGridView> self(this);
     QTimer::singleShot(0, this, [self] {
       if (self) self->setFocus(Qt::OtherFocusReason);
@@ -406,10 +494,12 @@ void TNumGridView::contextMenuEvent(QContextMenuEvent* Event) {
   insert->setEnabled(!FGrid.RowCountFixed());
   del->setEnabled(!FGrid.RowCountFixed());
   QAction* chosen = menu.exec(Event->globalPos());
-  if (chosen == copy) FGrid.CopyToClipboard();
-  else if (chosen == paste) FGrid.PasteFromClipboard();
-  else if (chosen == insert) FGrid.KeyDown(TNumGrid::TGridKey::Insert);
-  else if (chosen == del) FGrid.KeyDown(TNumGrid::TGridKey::Delete);
+  RunGuarded([&] {
+    if (chosen == copy) FGrid.CopyToClipboard();
+    else if (chosen == paste) FGrid.PasteFromClipboard();
+    else if (chosen == insert) FGrid.KeyDown(TNumGrid::TGridKey::Insert);
+    else if (chosen == del) FGrid.KeyDown(TNumGrid::TGridKey::Delete);
+  });
   FModel->Refresh();
   FollowCurrentCell();
 }
@@ -473,49 +563,123 @@ QIcon NavGlyph(TNumGridBtn B, const QColor& Ink) {
   return QIcon(pm);
 }
 
+// A navigator button: a tool button that takes no focus and carries the bar's focus mark.
+class TNavButton : public QToolButton {
+ public:
+  TNavButton(TNumGridNavigatorBar* Bar, TNumGridBtn Index) : QToolButton(Bar), FBar(Bar), FIndex(Index) {
+    setFocusPolicy(Qt::NoFocus);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* Event) override {
+    QToolButton::paintEvent(Event);
+    if (!FBar->ShowsFocusMark(FIndex)) return;
+    QPainter p(this);
+    QRect r = rect().adjusted(3, 3, -4, -4);
+    if (isDown()) r.translate(1, 1);
+    p.setPen(QPen(palette().color(QPalette::ButtonText), 1, Qt::DotLine));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(r);
+  }
+
+ private:
+  TNumGridNavigatorBar* FBar;
+  TNumGridBtn FIndex;
+};
+
 }  // namespace
 
 TNumGridNavigatorBar::TNumGridNavigatorBar(TNumGridNavigator& Navigator, QWidget* Parent)
     : QWidget(Parent), FNavigator(Navigator), FHook(Navigator, [this] { Refresh(); }) {
   setObjectName(QStr(Navigator.Name()));
-  auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(0);
   const QColor ink = palette().color(QPalette::ButtonText);
   for (int i = 0; i < NumGridBtnCount; ++i) {
     const auto b = TNumGridBtn(i);
-    auto* button = new QToolButton(this);
+    auto* button = new TNavButton(this, b);
     button->setObjectName(QString::fromLatin1(NumGridBtnNames[std::size_t(i)]));
     button->setIcon(NavGlyph(b, ink));
-    button->setMinimumSize(24, 22);
-    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     if (b == ngbPrior || b == ngbNext) {
       button->setAutoRepeat(true);
       button->setAutoRepeatDelay(400);
       button->setAutoRepeatInterval(100);
     }
-    connect(button, &QToolButton::clicked, this, [this, b] {
-      FNavigator.Click(b);
-      if (TNumGridView* v = TNumGridView::ViewOf(FNavigator.NumGrid())) {
-        v->GridModel()->Refresh();
-        v->FollowCurrentCell();
-      }
-    });
-    row->addWidget(button);
+    connect(button, &QToolButton::clicked, this, [this, b] { Press(b); });
     FButtons[std::size_t(i)] = button;
   }
-  setMaximumWidth(std::max(265, NumGridBtnCount * 26));
   Refresh();
+}
+
+QSize TNumGridNavigatorBar::sizeHint() const { return {FNavigator.Width(), FNavigator.Height()}; }
+
+bool TNumGridNavigatorBar::ShowsFocusMark(TNumGridBtn Index) const {
+  return hasFocus() && FNavigator.FocusedButton() == Index;
 }
 
 void TNumGridNavigatorBar::Refresh() {
   ApplyControlState(this, FNavigator);
   setToolTip(QString());
+  setFocusPolicy(FNavigator.TabStop() ? Qt::StrongFocus : Qt::NoFocus);
+  if (FNavigator.Aligned()) {
+    setMinimumSize(0, FNavigator.Height());
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  } else {
+    setFixedSize(FNavigator.Width(), FNavigator.Height());
+  }
+  // The places the navigator's layout gives (hidden buttons lie beyond the right edge).
   for (int i = 0; i < NumGridBtnCount; ++i) {
     QToolButton* b = FButtons[std::size_t(i)];
+    const TNavButtonPlace& place = FNavigator.ButtonPlaces()[std::size_t(i)];
     b->setToolTip(QStr(FNavigator.ButtonHint(TNumGridBtn(i))));
-    b->setHidden(!(FNavigator.VisibleButtons() & ButtonSetOf(TNumGridBtn(i))));
+    b->setGeometry(place.Left, place.Top, place.Width, place.Height);
+    b->setHidden(!place.Visible);
+    b->update();
   }
+}
+
+void TNumGridNavigatorBar::resizeEvent(QResizeEvent* Event) {
+  QWidget::resizeEvent(Event);
+  // An aligned bar takes the width it is given; the navigator lays its buttons out in it.
+  if (FNavigator.Aligned() && (width() != FNavigator.Width() || height() != FNavigator.Height()))
+    FNavigator.SetBounds(width(), height());
+}
+
+void TNumGridNavigatorBar::FollowGrid() {
+  if (TNumGridView* v = TNumGridView::ViewOf(FNavigator.NumGrid())) {
+    v->GridModel()->Refresh();
+    v->FollowCurrentCell();
+  }
+}
+
+void TNumGridNavigatorBar::Press(TNumGridBtn Index) {
+  if (FNavigator.TabStop() && !hasFocus()) setFocus(Qt::MouseFocusReason);
+  RunGuarded([&] { FNavigator.Click(Index); });
+  FollowGrid();
+  Refresh();
+}
+
+void TNumGridNavigatorBar::keyPressEvent(QKeyEvent* Event) {
+  using K = TNumGridNavigator::TNavKey;
+  switch (Event->key()) {
+    case Qt::Key_Space:
+      RunGuarded([this] { FNavigator.KeyDown(K::Space); });
+      FollowGrid();
+      break;
+    case Qt::Key_Left: FNavigator.KeyDown(K::Left); break;
+    case Qt::Key_Right: FNavigator.KeyDown(K::Right); break;
+    default: QWidget::keyPressEvent(Event); return;
+  }
+  Refresh();
+}
+
+void TNumGridNavigatorBar::focusInEvent(QFocusEvent* Event) {
+  QWidget::focusInEvent(Event);
+  Refresh();
+}
+
+void TNumGridNavigatorBar::focusOutEvent(QFocusEvent* Event) {
+  QWidget::focusOutEvent(Event);
+  Refresh();
 }
 
 // ---- glue ---------------------------------------------------------------------------------------

@@ -70,14 +70,18 @@ class TNumGridView : public QTableView {
   bool edit(const QModelIndex& Index, EditTrigger Trigger, QEvent* Event) override;
 
  private:
+  void KeyPress(QKeyEvent* Event);
+  void MousePress(QMouseEvent* Event);
   TNumGrid& FGrid;
   TNumGridModel* FModel;
   TViewHook FHook;
   bool FFollowing = false;
 };
 
-// The button bar of a TNumGridNavigator: eleven buttons with their glyphs and hints; prior and next
-// repeat while held (first after 400 ms, then every 100 ms).
+// The button bar of a TNumGridNavigator: eleven buttons with their glyphs and hints, placed as the
+// navigator lays them out; prior and next repeat while held (first after 400 ms, then every
+// 100 ms). As a tab stop it takes the keyboard: Space clicks the focused button, the left and right
+// arrows move its focus mark, drawn as a dotted rectangle 3 pixels inside the button.
 class TNumGridNavigatorBar : public QWidget {
   Q_OBJECT
  public:
@@ -85,8 +89,19 @@ class TNumGridNavigatorBar : public QWidget {
   TNumGridNavigator& Navigator() const { return FNavigator; }
   QToolButton* Button(TNumGridBtn Index) const { return FButtons[std::size_t(Index)]; }
   void Refresh();
+  // The focus mark is on Index: the navigator's focused button while the bar has the focus.
+  bool ShowsFocusMark(TNumGridBtn Index) const;
+  QSize sizeHint() const override;
+
+ protected:
+  void keyPressEvent(QKeyEvent* Event) override;
+  void focusInEvent(QFocusEvent* Event) override;
+  void focusOutEvent(QFocusEvent* Event) override;
+  void resizeEvent(QResizeEvent* Event) override;
 
  private:
+  void Press(TNumGridBtn Index);
+  void FollowGrid();
   TNumGridNavigator& FNavigator;
   std::array<QToolButton*, NumGridBtnCount> FButtons{};
   TViewHook FHook;

@@ -2,9 +2,12 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QTimer>
 
 namespace vyn {
@@ -53,7 +56,7 @@ TNumKeySettings NumKeySettingsOf(const TCustomNumInp& Inp) {
 TNumEdit::TNumEdit(TCustomNumInp& Inp, QWidget* Parent)
     : QLineEdit(Parent), FInp(Inp), FHook(Inp, [this] { Refresh(); }) {
   setObjectName(QStr(Inp.Name()));
-  // About the width of the original edit: twelve digits fit.
+  // About the width of the original edit (twelve digits fit), unless the form sized it.
   setMinimumWidth(85);
   setMaximumWidth(120);
   FInp.OnFocusRequest = [this](TControlBase*) {
@@ -114,6 +117,9 @@ void TNumEdit::UpdateLabels() {
   const bool enabled = FInp.Enabled() || !FInp.CopyEnabled();
   if (FCaptionLabel) {
     FCaptionLabel->setText(CaptionText(FInp.EditLabel().Caption));
+    const TAlignment a = FInp.EditLabel().Alignment;
+    FCaptionLabel->setAlignment((a == taRightJustify ? Qt::AlignRight : a == taCenter ? Qt::AlignHCenter : Qt::AlignLeft) |
+                                Qt::AlignVCenter);
     FCaptionLabel->setEnabled(enabled);
     FCaptionLabel->setHidden(!FInp.EditLabelVisible() || !FCaptionLabel->parentWidget());
   }
@@ -127,6 +133,8 @@ void TNumEdit::UpdateLabels() {
 
 void TNumEdit::Refresh() {
   ApplyControlState(this, FInp);
+  if (FInp.Width() > 0) setFixedWidth(FInp.Width());
+  if (FInp.Height() > 0) setFixedHeight(FInp.Height());
   // The colour shown is the display colour (a negative value shows in NegativeColor); the font
   // colour the form set (navy for a design input) is what it falls back to.
   const QColor shown = ToQColor(FInp.DisplayFontColor(), ToQColor(FInp.FontColor()));
@@ -184,34 +192,64 @@ void TNumEdit::TypeKey(char Key) {
   setCursorPosition(after.SelStart);
 }
 
-void TNumEdit::Paste() {
-  const std::string old = StdStr(text());
-  QString pasted = text();
-  const int start = hasSelectedText() ? selectionStart() : cursorPosition();
-  pasted.replace(start, int(selectedText().size()), QApplication::clipboard()->text());
-  FUndoText = old;
-  try {
-    // Either decimal separator; a value out of range is refused with the message and the old
-    // value stays (the text shows it again).
-    const double v = (StrToPar(StdStr(pasted).c_str(), FInp.NumericType(), FInp.ParType(), FInp.UnitSystem()) -
-                      FInp.ScaleOffset()) *
-                     FInp.CustomScale();
-    FInp.SetValue(v);
-    FInp.FormatText();
-    if (FInp.MaxLength() > 0 && int(FInp.Text().size()) > FInp.MaxLength()) {
-      SetCoreText(old);
-      FInp.UpdateValue(false);
-      QApplication::beep();
-    }
-  } catch (const std::exception&) {
-    SetCoreText(old);
-    QApplication::beep();
+namespace {
+// The UTF-8 offset of a position in a Qt text (the core counts bytes).
+int ByteOffset(const QString& Text, int Pos) { return int(StdStr(Text.left(Pos)).size()); }
+}  // namespace
+
+void TNumEdit::Paste(const QString& Text, int Start, int Length) {
+  const QString now = text();
+  const int from = ByteOffset(now, Start);
+  const int count = ByteOffset(now, Start + Length) - from;
+  const std::string old = FInp.Text();
+  bool taken = false;
+  {
+    TViewHook::TWriteScope w(FHook);
+    taken = FInp.PasteText(StdStr(Text), from, count);
   }
-  setText(QStr(FInp.Text()));
+  if (!taken) QApplication::beep();
+  else FUndoText = old;
   Refresh();
+  if (taken) end(false);
+}
+
+void TNumEdit::PasteClipboard() {
+  Paste(QApplication::clipboard()->text(), hasSelectedText() ? selectionStart() : cursorPosition(),
+        int(selectedText().size()));
+}
+
+void TNumEdit::contextMenuEvent(QContextMenuEvent* Event) {
+  QMenu* menu = createStandardContextMenu();
+  if (QAction* paste = StandardPasteAction(menu)) {
+    QObject::disconnect(paste, &QAction::triggered, nullptr, nullptr);
+    connect(paste, &QAction::triggered, this, [this] { RunGuarded([this] { PasteClipboard(); }); });
+  }
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->exec(Event->globalPos());
+}
+
+void TNumEdit::dropEvent(QDropEvent* Event) {
+  if (isReadOnly() || !Event->mimeData()->hasText()) {
+    Event->ignore();
+    return;
+  }
+  if (Event->source() == this) {
+    // Text moved within the edit is no new text; it is read when the edit is left.
+    QLineEdit::dropEvent(Event);
+    return;
+  }
+  // Dropped text goes in where it was dropped, as an edit takes it, and is then read like a paste.
+  const int at = cursorPositionAt(Event->position().toPoint());
+  Event->acceptProposedAction();
+  const QString dropped = Event->mimeData()->text();
+  RunGuarded([&] { Paste(dropped, at, 0); });
 }
 
 void TNumEdit::keyPressEvent(QKeyEvent* Event) {
+  RunGuarded([&] { KeyPress(Event); });
+}
+
+void TNumEdit::KeyPress(QKeyEvent* Event) {
   if (OnKey) OnKey();
   const int key = Event->key();
   const bool ctrl = Event->modifiers().testFlag(Qt::ControlModifier);
@@ -253,14 +291,18 @@ void TNumEdit::keyPressEvent(QKeyEvent* Event) {
     return;
   }
   if (Event->matches(QKeySequence::Paste)) {
-    Paste();
+    PasteClipboard();
     return;
   }
   if (key == Qt::Key_Backspace) {
     TypeKey(NumKeyBackspace);
     return;
   }
-  const QString t = Event->text();
+  QString t = Event->text();
+  // The keypad's decimal key, where the keyboard gives it no text: the decimal separator.
+  if (t.isEmpty() && Event->modifiers().testFlag(Qt::KeypadModifier) &&
+      (key == Qt::Key_Period || key == Qt::Key_Comma))
+    t = QStringLiteral(".");
   if (!ctrl && t.size() == 1 && t[0].unicode() >= 0x20) {
     const char16_t c = t[0].unicode();
     TypeKey(c < 0x80 ? char(c) : '\x7f');
@@ -287,8 +329,10 @@ void TNumEdit::focusOutEvent(QFocusEvent* Event) {
   const bool leaving = why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason;
   QLineEdit::focusOutEvent(Event);
   if (leaving) {
-    if (OnLeaving) OnLeaving();
-    FInp.DoExit();
+    RunGuarded([this] {
+      if (OnLeaving) OnLeaving();
+      FInp.DoExit();
+    });
     setAlignment(FAlignment);
     Refresh();
   }

@@ -79,10 +79,17 @@ class TNumEdit : public QLineEdit {
   void moveEvent(QMoveEvent* Event) override;
   void resizeEvent(QResizeEvent* Event) override;
   bool event(QEvent* Event) override;
+  // The context menu's Paste and a drop go where Ctrl+V goes.
+  void contextMenuEvent(QContextMenuEvent* Event) override;
+  void dropEvent(QDropEvent* Event) override;
 
  private:
+  void KeyPress(QKeyEvent* Event);
   void TypeKey(char Key);
-  void Paste();
+  // Puts Text in at Start in place of Length characters, as the core's paste rules say (every
+  // route of text into the field but typing comes here).
+  void Paste(const QString& Text, int Start, int Length);
+  void PasteClipboard();
   void SetCoreText(const std::string& Text);
   void UpdateLabels();
 

@@ -1,7 +1,12 @@
 #include "numfields/ui/viewhook.h"
 
+#include <QAction>
+#include <QKeySequence>
+#include <QMenu>
 #include <QPalette>
 #include <QWidget>
+
+#include "support/messages.h"
 
 namespace vyn {
 
@@ -54,6 +59,48 @@ void ApplyControlState(QWidget* Widget, const TControlBase& Control) {
     pal.setColor(QPalette::Inactive, QPalette::ButtonText, want);
     Widget->setPalette(pal);
   }
+}
+
+void RunGuarded(const std::function<void()>& Action) {
+  try {
+    Action();
+  } catch (const std::exception& E) {
+    try {
+      MessageDlg(E.what(), TMsgDlgType::mtError, mbOK, 0);
+    } catch (...) {
+      // The message service itself failed; nothing more can be told.
+    }
+  } catch (...) {
+    try {
+      MessageDlg("Unexpected error", TMsgDlgType::mtError, mbOK, 0);
+    } catch (...) {
+    }
+  }
+}
+
+QAction* StandardPasteAction(QMenu* Menu) {
+  if (!Menu) return nullptr;
+  const QString shortcut = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+  for (QAction* a : Menu->actions()) {
+    if (a->objectName() == QLatin1String("edit-paste")) return a;
+    // Older Qt leaves its actions unnamed; the entry shows the paste shortcut after a tab.
+    if (!shortcut.isEmpty() && a->text().section(QLatin1Char('\t'), 1) == shortcut) {
+      a->setObjectName(QStringLiteral("edit-paste"));
+      return a;
+    }
+  }
+  return nullptr;
+}
+
+QFont ToQFont(const TFont& Font, const QFont& Base) {
+  QFont f = Base;
+  if (!Font.Name.empty()) f.setFamily(QString::fromStdString(Font.Name));
+  if (Font.Size > 0) f.setPointSize(Font.Size);
+  f.setBold(Font.Style & FontStyleSet(fsBold));
+  f.setItalic(Font.Style & FontStyleSet(fsItalic));
+  f.setUnderline(Font.Style & FontStyleSet(fsUnderline));
+  f.setStrikeOut(Font.Style & FontStyleSet(fsStrikeOut));
+  return f;
 }
 
 QString CaptionText(const std::string& Caption) {

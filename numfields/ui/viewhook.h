@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QString>
 
 #include <functional>
@@ -14,6 +15,8 @@
 
 #include "numfields/controlbase.h"
 
+class QAction;
+class QMenu;
 class QWidget;
 
 namespace vyn {
@@ -62,6 +65,15 @@ QColor ToQColor(TColor Color, const QColor& Default = QColor());
 // Shows a control's common state on a widget: visible, enabled, hint and font colour (navy marks
 // a design-point input).
 void ApplyControlState(QWidget* Widget, const TControlBase& Control);
+// Runs what a Qt event handler asks of the core. No exception may pass through Qt: an error the
+// core raises is shown with its message (an error box through the message service) instead.
+void RunGuarded(const std::function<void()>& Action);
+// The Paste entry of an edit's standard context menu (named "edit-paste" as newer Qt names it),
+// or null. Numeric edits send it where Ctrl+V goes.
+QAction* StandardPasteAction(QMenu* Menu);
+// A font of the core on top of Base (the widget's own): an empty name or a size of 0 keeps Base's.
+QFont ToQFont(const TFont& Font, const QFont& Base);
+
 // Texts from the original carry "&" accelerators and CR LF line breaks; Qt wants "&" and "\n".
 QString CaptionText(const std::string& Caption);
 

@@ -19,23 +19,6 @@ namespace vyn {
 
 namespace {
 
-const char* const CopyingCaption = "Copying to clipboard....";
-
-// Cells end with a tab, rows with CR LF; a line break inside a cell (CR LF, or a lone CR or LF as
-// texts from other programs have) would start a new row, so it becomes one blank.
-void AppendCell(std::string& Out, const std::string& Cell, bool Last) {
-  for (std::size_t i = 0; i < Cell.size(); ++i) {
-    const char c = Cell[i];
-    if (c == '\r' || c == '\n') {
-      if (c == '\r' && i + 1 < Cell.size() && Cell[i + 1] == '\n') ++i;
-      Out += ' ';
-    } else {
-      Out += c;
-    }
-  }
-  Out += Last ? "\r\n" : "\t";
-}
-
 // Busy cursor for the length of a copy.
 class TBusyCursor {
  public:
@@ -54,13 +37,6 @@ class TBusyCursor {
  private:
   bool FActive = true;
 };
-
-void StartProgress(TProgressBox& Box) {
-  Box.Caption = CopyingCaption;
-  Box.ProgressBar.Position = 0;
-  Box.Changed();
-  Box.Show();
-}
 
 void PutOnClipboard(const std::string& Text) {
   QGuiApplication::clipboard()->setText(QString::fromStdString(Text));
@@ -83,21 +59,8 @@ std::string TitleLine(const std::string& Title, int Line) {
 
 }  // namespace
 
-std::optional<std::string> GridClipboardText(int ColCount, int RowCount,
-                                             const std::function<std::string(int, int)>& Cell) {
-  TProgressBox box;
-  StartProgress(box);
-  TBusyCursor cursor;
-  std::string out;
-  for (int r = 0; r < RowCount; ++r) {
-    if (box.AddProgress_or_Exit(90.0 / RowCount)) return std::nullopt;
-    for (int c = 0; c < ColCount; ++c) AppendCell(out, Cell(c, r), c == ColCount - 1);
-  }
-  box.AddProgress_or_Exit(10);
-  return out;
-}
-
 bool CopyGridToClipboard(int ColCount, int RowCount, const std::function<std::string(int, int)>& Cell) {
+  TBusyCursor cursor;
   const auto text = GridClipboardText(ColCount, RowCount, Cell);
   if (!text) return false;
   PutOnClipboard(*text);
@@ -132,7 +95,7 @@ bool CopyDBGridToClipboard(QAbstractItemView* Grid, bool UseDisplayText, bool Di
   } enableAgain{owner};
 
   TProgressBox box;
-  StartProgress(box);
+  ShowCopyProgress(box);
   TBusyCursor cursor;
   const int cols = model.columnCount();
   std::string out;
@@ -152,7 +115,7 @@ bool CopyDBGridToClipboard(QAbstractItemView* Grid, bool UseDisplayText, bool Di
   }
   for (int i = 0; i < TitleRows; ++i)
     for (int c = 0; c < cols; ++c)
-      AppendCell(out, TitleLine(ModelText(model.headerData(c, Qt::Horizontal, Qt::DisplayRole)), i),
+      AppendClipboardCell(out, TitleLine(ModelText(model.headerData(c, Qt::Horizontal, Qt::DisplayRole)), i),
                  c == cols - 1);
   if (box.AddProgress_or_Exit(5)) return false;
 
@@ -167,7 +130,7 @@ bool CopyDBGridToClipboard(QAbstractItemView* Grid, bool UseDisplayText, bool Di
       } else {
         text = ModelText(model.data(index, Qt::EditRole));
       }
-      AppendCell(out, std::move(text), c == cols - 1);
+      AppendClipboardCell(out, std::move(text), c == cols - 1);
     }
   };
 

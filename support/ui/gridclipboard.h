@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "support/jzutil.h"
+
 class QAbstractItemModel;
 class QAbstractItemView;
 class QComboBox;
@@ -19,13 +21,8 @@ class QWidget;
 
 namespace vyn {
 
-// The text of a table of ColCount x RowCount cells: each cell followed by a tab, the last of a
-// row by CR LF; line breaks inside a cell become one blank. Advances a progress box as it goes and
-// answers nothing when the user cancelled it.
-std::optional<std::string> GridClipboardText(int ColCount, int RowCount,
-                                             const std::function<std::string(int Col, int Row)>& Cell);
-
-// Puts every cell of a table on the clipboard (see GridClipboardText); false when cancelled.
+// Puts every cell of a table on the clipboard (GridClipboardText of support/jzutil.h, with the busy
+// cursor); false when cancelled.
 bool CopyGridToClipboard(int ColCount, int RowCount,
                          const std::function<std::string(int Col, int Row)>& Cell);
 // The same for a table model; the horizontal header, when the model has one, is the first row

@@ -464,18 +464,55 @@ TEST(Vyncompform, DownstreamPriorities) {
   EXPECT_EQ(p.GetLink(ltOut2)->CalcOrderPriority(), copFirst);
 }
 
+// Outputs the pressure group of one station point per output pass.
+class TStationOutputForm : public TVyncompform {
+ public:
+  using TVyncompform::TVyncompform;
+  std::string ClassName() const override { return "TStationOutputForm"; }
+  TLinktype Side = ltNone;
+  int Outputs = 0;
+  void OutputDataTo(TOutputTarget) override {
+    if (CheckLinkForOutput(Side, glpPt)) ++Outputs;
+  }
+};
+
+// Panel a's exit joined to panel b's entry, both with forms of FormClass: one station.
+void JoinAtStation(TVyncomp& a, TVyncomp& b, const std::string& FormClass) {
+  a.AddLink(ltOut1, 60, 30);
+  b.AddLink(ltIn1, 0, 30);
+  a.Formclassname = b.Formclassname = FormClass;
+  ASSERT_TRUE(a.CompformCreate() && b.CompformCreate());
+  bool changed;
+  a.GetLink(ltOut1)->SetLinked(*b.GetLink(ltIn1), changed);
+  ASSERT_TRUE(a.SetModelLinks(true) && b.SetModelLinks(true));
+}
+
+TEST(Vyncompform, SharedStationIsOutputInEveryEvaluation) {
+  TScopedHeadlessMessages msgs;
+  VyncompformRegistry().RegisterClass<TStationOutputForm>("TStationOutputForm");
+  TVyncomp a, b;
+  JoinAtStation(a, b, "TStationOutputForm");
+  ASSERT_FALSE(::testing::Test::HasFatalFailure());
+  auto& fa = dynamic_cast<TStationOutputForm&>(*a.Compform());
+  auto& fb = dynamic_cast<TStationOutputForm&>(*b.Compform());
+  fa.Side = ltOut1;
+  fb.Side = ltIn1;
+  TVyncompCalcList List;
+  List.Forms = {&fa, &fb};
+  for (int Evaluation = 1; Evaluation <= 3; ++Evaluation) {
+    ASSERT_TRUE(List.Evaluate(cmSteadyState));
+    EXPECT_EQ(fa.Outputs, Evaluation);
+    EXPECT_EQ(fb.Outputs, 0);
+  }
+}
+
 TEST(Vyncompform, StationParametersOutputOnce) {
   TScopedHeadlessMessages msgs;
   TVyncomp a, b;
   a.SetName("A");
   b.SetName("B");
-  a.AddLink(ltOut1, 60, 30);
-  b.AddLink(ltIn1, 0, 30);
-  a.Formclassname = b.Formclassname = "TVyncompform";
-  ASSERT_TRUE(a.CompformCreate() && b.CompformCreate());
-  bool changed;
-  a.GetLink(ltOut1)->SetLinked(*b.GetLink(ltIn1), changed);
-  ASSERT_TRUE(a.SetModelLinks(true) && b.SetModelLinks(true));
+  JoinAtStation(a, b, "TVyncompform");
+  ASSERT_FALSE(::testing::Test::HasFatalFailure());
 
   EXPECT_TRUE(a.Compform()->CheckLinkForOutput(ltOut1, glpPt));
   EXPECT_FALSE(b.Compform()->CheckLinkForOutput(ltIn1, glpPt));
@@ -496,6 +533,7 @@ TEST(Vyncompform, StationParametersOutputOnce) {
   c.Formclassname = "TVyncompform";
   ASSERT_TRUE(c.CompformCreate());
   a.GetLink(ltOut1)->Unlink();
+  bool changed;
   a.GetLink(ltOut1)->SetLinked(*line.Links()[0], changed);
   line.Links()[1]->SetLinked(*c.GetLink(ltIn1), changed);
   ASSERT_TRUE(a.SetModelLinks(true) && c.SetModelLinks(true));

@@ -24,6 +24,22 @@ struct TFormFixture {
   }
 };
 
+TEST(IndexOfComponent, PositionAmongTheOwnedControls) {
+  TFormFixture f;
+  TFrame& Frame = f.Form.Add<TFrame>(&f.Group, "Frame");
+  TNumFld& InFrame = Frame.Add<TNumFld>(&Frame, "InFrame");
+  // The form's buttons come first, in creation order.
+  const int First = IndexOfComponent(f.Form, &f.Group);
+  ASSERT_GE(First, 0);
+  EXPECT_EQ(f.Form.Components()[std::size_t(First)].get(), &f.Group);
+  EXPECT_EQ(IndexOfComponent(f.Form, &f.Field), First + 1);
+  EXPECT_EQ(IndexOfComponent(f.Form, &Frame), First + 2);
+  // Owned by the frame, not by the form; nothing at all.
+  EXPECT_EQ(IndexOfComponent(f.Form, &InFrame), -1);
+  EXPECT_EQ(IndexOfComponent(Frame, &InFrame), 0);
+  EXPECT_EQ(IndexOfComponent(Frame, nullptr), -1);
+}
+
 TEST(InputControlActiveForCfgAndCase, TagTable) {
   enum Where { Cfg, DPCase, ODCase };
   struct Case {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
 
 #include "kernel/thermo/atmosphere.h"
 #include "kernel/thermo/flowfunc.h"
@@ -226,6 +228,49 @@ TEST_F(AtmosphereTest, ConvergentNozzle) {
   EXPECT_LT(M, 1);
   EXPECT_NEAR(W, Rho * V * A, 1e-12);
   EXPECT_TRUE(msgs->Messages().empty());
+}
+
+TEST_F(AtmosphereTest, VacuumAndZeroStatesFailWithTheRoutinesMessage) {
+  // An exhaust to vacuum, a zero end temperature or a NaN: false with the isentropic routine's
+  // own message naming the value, never an exception.
+  const double Tt = 800, Pt = 3e5, Ht = FH(Tt, Air);
+  const double NaN = std::nan("");
+  double Ts, Hs, M, V, W, Rho, Ps, T2, P2;
+  struct TCase {
+    const char* What;
+    std::function<bool()> Call;
+    const char* Routine;
+  };
+  const TCase Cases[] = {
+      {"Expansion to Ps 0",
+       [&] { return Expansion(Ht, Pt, Tt, 0, Air, 1e-8, Ts, Hs, M, V, "Nozzle"); }, "GetTis"},
+      {"ConvDuct to Pamb 0",
+       [&] {
+         return ConvDuct(Ht, Pt, Tt, 0, 0.05, 1, Air, 1e-8, Ps, Ts, Hs, M, V, W, Rho, "Nozzle");
+       },
+       "GetTis"},
+      {"GetTis to P2 0", [&] { return GetTis(Pt, Tt, 0, Air, 1e-8, T2, "Nozzle"); }, "GetTis"},
+      {"GetTis to P2 NaN", [&] { return GetTis(Pt, Tt, NaN, Air, 1e-8, T2, "Nozzle"); }, "GetTis"},
+      {"GetPis to T2 0", [&] { return GetPis(Pt, Tt, 0, Air, 1e-8, P2, "Nozzle"); }, "GetPis"},
+      {"Expansion_to_Ts 0",
+       [&] { return Expansion_to_Ts(Ht, Pt, Tt, 287, 0.05, 0, Air, 1e-8, Ps, Hs, V, W, "Nozzle"); },
+       "GetPis"},
+      {"GetTfromS at P 0", [&] { return GetTfromS(7000, 0, Air, 1e-8, T2, "Nozzle"); },
+       "GetTfromS"},
+  };
+  for (const TCase& c : Cases) {
+    SCOPED_TRACE(c.What);
+    TScopedHeadlessMessages msgs;
+    bool Ok = true;
+    EXPECT_NO_THROW(Ok = c.Call());
+    EXPECT_FALSE(Ok);
+    ASSERT_EQ(msgs->Messages().size(), 1u);
+    const TMessageRecord& m = msgs->Messages()[0];
+    const std::string Head =
+        std::string("No convergence in ") + c.Routine + " iteration in\r\nNozzle\r\n(";
+    EXPECT_EQ(m.Text.rfind(Head, 0), 0u) << m.Text;
+    EXPECT_EQ(m.HelpCtx, 81401);
+  }
 }
 
 TEST_F(AtmosphereTest, CorrectionFactorsOfStandardAir) {

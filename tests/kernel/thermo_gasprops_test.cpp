@@ -98,6 +98,20 @@ TEST_F(GasPropsTest, LiquidWaterAndEmptyCompositions) {
   EXPECT_THROW(FS(300, 0, Air), Vynexception);
 }
 
+TEST_F(GasPropsTest, LiquidWaterTakesNoPartInTheViscosity) {
+  // Air carrying 10 % liquid water by mass: the gas phase is dry air, so its viscosity is that of
+  // air (1.846e-5 Pa s at 300 K, Incropera's air table) and the Reynolds index that of dry air.
+  TGasComposition wet = Air;
+  for (double& v : wet) v *= 0.9;
+  wet[gtH2Ol] = 0.1;
+  EXPECT_NEAR(DynViscosity_Mu(300, wet), 1.846e-5, 0.02 * 1.846e-5);
+  for (double T : {300.0, 900.0, 1500.0})
+    EXPECT_NEAR(DynViscosity_Mu(T, wet), DynViscosity_Mu(T, Air), 1e-12 * DynViscosity_Mu(T, Air))
+        << T;
+  EXPECT_NEAR(ReynoldsNumberIndex(101325, 288.15, wet), ReynoldsNumberIndex(101325, 288.15, Air),
+              1e-9);
+}
+
 TEST_F(GasPropsTest, CompositionConversionsRoundTrip) {
   const TGasComposition y = MoleComposition(Air, 1);
   double s = 0;

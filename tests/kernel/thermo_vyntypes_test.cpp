@@ -38,6 +38,11 @@ TEST(VynTypes, MappingRoutines) {
   EXPECT_EQ(IndexOfOutputStringArray({"W2", "N1"}, "n1"), -1);
   EXPECT_EQ(GetAlphaSubstr("Tt4.5-max_2"), "Tt45max2");
   EXPECT_EQ(GetAlphaSubstr(""), "");
+  // Letters of any script stay; punctuation, symbols and currency signs beyond ASCII go.
+  EXPECT_EQ(GetAlphaSubstr("5\xE2\x82\xAC\xE2\x80\x93x"), "5x");  // 5€–x
+  EXPECT_EQ(GetAlphaSubstr("HP \xE2\x80\x9C" "Comp\xE2\x80\x9D\xC2\xB2 \xC3\xA9\xCE\xA9\xE4\xB8\xAD\xC2\xB7"),
+            "HPComp" "\xC3\xA9\xCE\xA9\xE4\xB8\xAD");  // HP “Comp”² éΩ中·
+  EXPECT_EQ(GetAlphaSubstr("a\xFF\xC3" "b"), "ab");  // broken UTF-8 bytes are no letters
   EXPECT_EQ(ToOutputString(std::string(50, 'x')).size(), 40u);
 }
 

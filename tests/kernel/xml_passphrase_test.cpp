@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <regex>
 #include <string>
 #include <vector>
@@ -40,7 +41,10 @@ std::size_t CharCount(const std::string& S) {
   return n;
 }
 
-// Known answers of MARS as first published (key schedule of 1998).
+// Known answers of the MARS variant our project files are written with (the key-setup fix-up
+// rotates by the low bits of K[i+3]): the self-test vectors of the cipher package the files came
+// from, one per key length 4, 6 and 8 words. The 6-word key needs the fix-up with a rotation that
+// differs from the published cipher's.
 TEST(Mars98, KnownAnswers) {
   struct Case {
     Words Key, Plain, Cipher;
@@ -53,6 +57,9 @@ TEST(Mars98, KnownAnswers) {
       {{0xdeb35132, 0x83c296de, 0x39069e6b, 0x994c2438},
        {0xdeb35132, 0x83c296de, 0x39069e6b, 0x994c2438},
        {0xa91245f9, 0x4e032db4, 0x042279c4, 0x9ba608d7}},
+      {{0xa5391779, 0x1a58048b, 0xa853a993, 0x1d41102c, 0x088658d1, 0x954d8738},
+       {0x2dc46167, 0xd242613e, 0xadbf4fa8, 0x8f1583b3},
+       {0x260334cb, 0x6d587f45, 0xe0d2bd54, 0xbd191c57}},
   };
   for (const Case& c : cases) {
     const auto key = LittleEndianBytes(c.Key);
@@ -167,6 +174,24 @@ TEST(ProjectText, WrongPassphraseIsRecognisedAndGivesNothing) {
   EXPECT_FALSE(TryDecipherProjectText("not base64 at all ###", "open sesame", out));
   EXPECT_FALSE(IsProjectXmlText("just text"));
   EXPECT_TRUE(IsProjectXmlText(project));
+}
+
+TEST(ProjectText, RoundTripForManyRandomPassphrases) {
+  // Every key digest expands differently; a third of them meet the multiplication-key fix-up.
+  // Passphrases of 1 to 40 characters, ASCII and code-page letters mixed.
+  const std::vector<std::string> Alphabet = {"a", "Z", "7", " ", "!", "~", "\xC3\xA9", "\xE2\x82\xAC",
+                                             "\xC3\x9F", "\xC5\xA0", "<", "&", "\""};
+  std::mt19937 Rng(20240517);
+  const std::string Project =
+      "<?xml version=\"1.0\"?>\n<Project><ReferenceModel Name=\"Turbojet\"/></Project>\n";
+  for (int n = 0; n < 300; ++n) {
+    std::string Pass;
+    const int Len = 1 + int(Rng() % 40);
+    for (int i = 0; i < Len; ++i) Pass += Alphabet[Rng() % Alphabet.size()];
+    std::string Out;
+    ASSERT_TRUE(TryDecipherProjectText(EncipherProjectText(Project, Pass), Pass, Out)) << Pass;
+    ASSERT_EQ(Out, Project) << Pass;
+  }
 }
 
 TEST(ProjectText, CharactersBeyondTheCodePageSurviveAsReferences) {

@@ -287,6 +287,86 @@ TEST_F(TTextFormat, OneInputTables) {
   EXPECT_EQ(M->Nrows, 150);
 }
 
+TEST_F(TTextFormat, NumbersWrittenWithoutBlankAndValuesThatAreNotFinite) {
+  // Written in fixed fields, a negative number follows the one before it directly; a minus sign
+  // right after a digit starts a new number (an exponent's sign does not).
+  const char* kHead = "99 Duct loss\r\nReynolds: RNI=0.1 f=1 RNI=1 f=1\r\nWc - dPrel\r\n";
+  bool Ok = false;
+  auto M = Read1(std::string(kHead) + "1.000-0.500\r\n2.000-3.000\r\n" +
+                     " 3.00000000000000E+0000-2.50000000000000E-0001\r\n",
+                 Ok);
+  ASSERT_TRUE(Ok);
+  ASSERT_EQ(M->Nrows, 3);
+  EXPECT_EQ(M->InC1[1], 1.0);
+  EXPECT_EQ(M->OutC1[1], -0.5);
+  EXPECT_EQ(M->OutC1[2], -3.0);
+  EXPECT_EQ(M->InC1[3], 3.0);
+  EXPECT_EQ(M->OutC1[3], -0.25);
+  EXPECT_TRUE(Msgs->Messages().empty());
+
+  // A row that still does not read, or holds a value that is not finite, refuses the map and
+  // names the row and its line (the body starts in line 4).
+  struct Case {
+    const char* Name;
+    std::string Body;
+    std::string Fragment;
+  } Cases[] = {
+      {"run-together positive numbers", "1 2\r\n2.0003.000\r\n5 6\r\n", "row 2 (line 5)"},
+      {"a row with one number", "1 2\r\n3 4\r\n5\r\n", "row 3 (line 6)"},
+      {"nan output", "1 2\r\n3 nan\r\n", "row 2 (line 5) holds a value that is not a finite"},
+      {"INF input in the first row", "Wc dP\r\nINF 2\r\n3 4\r\n", "row 1 (line 5)"},
+  };
+  for (const auto& C : Cases) {
+    Msgs->Clear();
+    M = Read1(kHead + C.Body, Ok);
+    EXPECT_FALSE(Ok) << C.Name;
+    EXPECT_FALSE(M->MapLoaded) << C.Name;
+    ASSERT_EQ(HelpContexts(*Msgs), std::vector<int>{81214}) << C.Name;
+    EXPECT_NE(Msgs->Messages()[0].Text.find(C.Fragment), std::string::npos)
+        << C.Name << ": " << Msgs->Messages()[0].Text;
+  }
+
+  // Cross tables: the same rule for the old layout; "nan" or "inf" anywhere refuses the map with
+  // the line of the value (the key number stands in line 6).
+  std::vector<std::string> L(std::begin(kSmallMap), std::end(kSmallMap));
+  L[7] = "   20.0-2001.0-2002.0 2003.0-2004.0";
+  std::string Text;
+  for (const std::string& l : L) Text += l + "\r\n";
+  Msgs->Clear();
+  auto M2 = Read2(Text, Ok);
+  ASSERT_TRUE(Ok);
+  EXPECT_EQ(M2->Yin[2], 20.0);
+  EXPECT_EQ(M2->Ctable1[2][1], -2001.0);
+  EXPECT_EQ(M2->Ctable1[2][2], -2002.0);
+  EXPECT_EQ(M2->Ctable1[2][3], 2003.0);
+  EXPECT_EQ(M2->Ctable1[2][4], -2004.0);
+  struct Cell {
+    std::size_t Line;  // index into kSmallMap
+    const char* Replacement;
+    int HelpCtx;
+    const char* Fragment;
+  } Cells[] = {
+      {7, "   20.0  2001.0 nan 2003.0 2004.0", 81214, "\"nan\" in line 8 is not a finite number"},
+      {8, "   Inf  3001.0 3002.0 3003.0 3004.0", 81215, "\"Inf\" in line 9 is not a finite"},
+      {5, "    -INF       1.0 2.0 3.0 4.0", 81213, "\"-INF\" in line 6"},
+      {2, "Reynolds: RNI=0.20 f=nan RNI=2.00 f=1.00", 81206, "Invalid Reynolds Index data line"},
+  };
+  for (const Cell& c : Cells) {
+    std::vector<std::string> Bad(std::begin(kSmallMap), std::end(kSmallMap));
+    Bad[c.Line] = c.Replacement;
+    std::string B;
+    for (const std::string& l : Bad) B += l + "\r\n";
+    Msgs->Clear();
+    M2 = Read2(B, Ok);
+    EXPECT_FALSE(Ok) << c.Replacement;
+    EXPECT_FALSE(M2->MapLoaded) << c.Replacement;
+    ASSERT_FALSE(Msgs->Messages().empty()) << c.Replacement;
+    EXPECT_EQ(Msgs->Messages().back().HelpCtx, c.HelpCtx) << c.Replacement;
+    EXPECT_NE(Msgs->Messages().back().Text.find(c.Fragment), std::string::npos)
+        << Msgs->Messages().back().Text;
+  }
+}
+
 // ---- several tables in one file ----
 
 std::string ThreeTables(const std::string& Second) {

@@ -32,8 +32,8 @@ class TEqForm : public TTestForm {
   bool DefineStatesAndErrors(TCalcMode) override {
     for (int i = 0; i < N; ++i) {
       int s = 0, e = 0;
-      Model->AddState(s, CompNameText(), "x" + std::to_string(i + 1));
-      Model->AddError(e, CompNameText(), "e" + std::to_string(i + 1));
+      Model()->AddState(s, CompNameText(), "x" + std::to_string(i + 1));
+      Model()->AddError(e, CompNameText(), "e" + std::to_string(i + 1));
       if (i == 0) FirstState = s, FirstError = e;
     }
     return true;
@@ -44,19 +44,19 @@ class TEqForm : public TTestForm {
     TVyncompform::Calc(Mode);
     ++Evaluations;
     double x[MaxStates], e[MaxStates];
-    for (int i = 0; i < N; ++i) x[i] = Model->State(FirstState + i);
-    if (Model->CalculatingJac) {
+    for (int i = 0; i < N; ++i) x[i] = Model()->State(FirstState + i);
+    if (Model()->CalculatingJac) {
       ++JacobianEvaluations;
-      const double h = Model->SavedState(FirstState) - x[0];
+      const double h = Model()->SavedState(FirstState) - x[0];
       if (h != 0) Perturbations.push_back(h);
     } else {
       for (int i = 0; i < N; ++i)
         LargestStep =
-            std::max(LargestStep, std::abs(x[i] - Model->SavedState(FirstState + i)));
+            std::max(LargestStep, std::abs(x[i] - Model()->SavedState(FirstState + i)));
     }
     if (Accept && !Accept(x)) return false;
     F(x, e);
-    for (int i = 0; i < N; ++i) Model->Error(FirstError + i) = e[i];
+    for (int i = 0; i < N; ++i) Model()->Error(FirstError + i) = e[i];
     return true;
   }
 };

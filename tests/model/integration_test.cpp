@@ -40,7 +40,7 @@ class TGasForm : public TTestForm {
                                    bool& VarIsNull) {
       double V;
       CheckOK = true;
-      VarIsNull = !Model || !Model->GetGlobalConstantValue(Name, V);
+      VarIsNull = !Model() || !Model()->GetGlobalConstantValue(Name, V);
       if (!VarIsNull) Sender->SetVar(Name, V);
     };
     return F;
@@ -60,13 +60,13 @@ class TSourceForm : public TGasForm, public IInletForm {
   int WState = 0;
 
   bool DefineStatesAndErrors(TCalcMode) override {
-    Model->AddState(WState, CompNameText(), "W/Wdes");
+    Model()->AddState(WState, CompNameText(), "W/Wdes");
     return true;
   }
   bool Calc(TCalcMode Mode) override {
     TVyncompform::Calc(Mode);
     Exit.Composition = Air;
-    Exit.W = Model->State(WState) * Wdes.Value();
+    Exit.W = Model()->State(WState) * Wdes.Value();
     Exit.Tt = Tt.Value();
     Exit.Pt = Pt.Value();
     Exit.H = FH(Exit.Tt, Exit.Composition);
@@ -86,8 +86,8 @@ class THeaterForm : public TGasForm {
   int TState = 0, HError = 0;
 
   bool DefineStatesAndErrors(TCalcMode) override {
-    Model->AddState(TState, CompNameText(), "Tt/Tref");
-    Model->AddError(HError, CompNameText(), "energy balance");
+    Model()->AddState(TState, CompNameText(), "Tt/Tref");
+    Model()->AddError(HError, CompNameText(), "energy balance");
     return true;
   }
   bool Calc(TCalcMode Mode) override {
@@ -95,9 +95,9 @@ class THeaterForm : public TGasForm {
     const TGasconditions* In = Entry();
     if (!In) return false;
     Exit = *In;
-    Exit.Tt = Model->State(TState) * Tref;
+    Exit.Tt = Model()->State(TState) * Tref;
     Exit.H = FH(Exit.Tt, Exit.Composition);
-    Model->Error(HError) = (Exit.H - In->H - q.Value()) / 1e5;
+    Model()->Error(HError) = (Exit.H - In->H - q.Value()) / 1e5;
     return true;
   }
 };
@@ -114,7 +114,7 @@ class TNozzleForm : public TGasForm {
   double Mach = 0;
 
   bool DefineStatesAndErrors(TCalcMode) override {
-    Model->AddError(WError, CompNameText(), "nozzle flow");
+    Model()->AddError(WError, CompNameText(), "nozzle flow");
     return true;
   }
   bool Calc(TCalcMode Mode) override {
@@ -125,7 +125,7 @@ class TNozzleForm : public TGasForm {
     if (!ConvDuct(In->H, In->Pt, In->Tt, Pamb.Value(), A.Value(), 1, In->Composition, 1e-9, Ps,
                   Ts, Hs, Mach, V, W, Rho, "Nozzle"))
       return false;
-    Model->Error(WError) = (In->W - W) / In->W;
+    Model()->Error(WError) = (In->W - W) / In->W;
     Exit = *In;
     return true;
   }

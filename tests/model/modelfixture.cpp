@@ -1,5 +1,7 @@
 #include "modelfixture.h"
 
+#include "model/options/genoptions.h"
+
 namespace vyn::modeltest {
 
 void RegisterTestForms() {
@@ -13,12 +15,13 @@ void RegisterTestForms() {
 
 TModelBuilder::TModelBuilder() {
   RegisterTestForms();
-  M.Options.WarnIfNotLinked = false;
+  // Through the general options, which keep the model's option record in step.
+  M.GenOptions->WarnIfNotLinkedCheckFld->SetChecked(false);
 }
 
 TVyncomp& TModelBuilder::Add(const std::string& Name, const std::string& FormClass,
                              std::initializer_list<TLinktype> Links, TCompType Type) {
-  auto P = std::make_unique<TVyncomp>();
+  auto P = std::make_unique<TVyncomp>(&M);
   P->SetName(Name);
   P->CompType = Type;
   P->Left = 100 * FCount++;
@@ -31,7 +34,6 @@ TVyncomp& TModelBuilder::Add(const std::string& Name, const std::string& FormCla
     P->Formclassname = FormClass;
     if (!P->CompformCreate()) throw std::logic_error("no form class " + FormClass);
     P->Compform()->SetCompNameText(Name);
-    dynamic_cast<TTestForm&>(*P->Compform()).Model = &M;
   }
   return M.AddComponent(std::move(P));
 }

@@ -8,6 +8,7 @@
 #include "kernel/compbase/vyncomp.h"
 #include "kernel/compbase/vyncompform.h"
 #include "model/modelform.h"
+#include "model/vynmodelcompf.h"
 #include "support/messages.h"
 
 namespace vyn::modeltest {
@@ -18,7 +19,8 @@ class TTestForm : public TVyncompform {
   using TVyncompform::TVyncompform;
   std::string ClassName() const override { return "TTestForm"; }
 
-  TModelform* Model = nullptr;
+  // The model holding the panel: the panel is made for it (TModelBuilder::Add).
+  TModelform* Model() const { return ModelOf(*this); }
   int StatesToAdd = 0, ErrorsToAdd = 0;
   int DefineCalls = 0, DefineDPCalls = 0, CalcInitCalls = 0, ResetCompCalls = 0,
       CalculationResetCalls = 0, MeasurementCalls = 0;
@@ -41,8 +43,8 @@ class TTestForm : public TVyncompform {
     TVyncompform::CalcInit();
     ++CalcInitCalls;
     for (int nr : BleedNrs)
-      Model->Bleeds.push_back(std::make_unique<TBleed>(this, nr, btWconst, 1, 0, 0));
-    if (!ShaftID.empty()) Model->Shafts.push_back(std::make_unique<TShaft>(0, ShaftID, 1000, 1));
+      Model()->Bleeds.push_back(std::make_unique<TBleed>(this, nr, btWconst, 1, 0, 0));
+    if (!ShaftID.empty()) Model()->Shafts.push_back(std::make_unique<TShaft>(0, ShaftID, 1000, 1));
     return !RefuseInit;
   }
   void ResetComp() override { ++ResetCompCalls; }
@@ -56,8 +58,8 @@ class TTestForm : public TVyncompform {
   bool Register() {
     if (RefuseDefine) return false;
     int n = 0;
-    for (int i = 0; i < StatesToAdd; ++i) Model->AddState(n, CompNameText(), "state " + std::to_string(i));
-    for (int i = 0; i < ErrorsToAdd; ++i) Model->AddError(n, CompNameText(), "error " + std::to_string(i));
+    for (int i = 0; i < StatesToAdd; ++i) Model()->AddState(n, CompNameText(), "state " + std::to_string(i));
+    for (int i = 0; i < ErrorsToAdd; ++i) Model()->AddError(n, CompNameText(), "error " + std::to_string(i));
     return true;
   }
 };
@@ -98,6 +100,18 @@ class TTestConstants : public TTestForm, public IConstantsForm {
     V = Value;
     return true;
   }
+};
+
+// Flight conditions that keep the values a test gives them.
+class TTestFlightConditions : public IFlightConditions {
+ public:
+  TAmbConditions Amb, DesignAmb;
+  bool CalcInit() override { return true; }
+  bool SetAmbConditions(TCalcMode, double) override { return true; }
+  void ResetToDesign() override {}
+  const TAmbConditions& AmbConditions() const override { return Amb; }
+  const TAmbConditions& DesignAmbConditions() const override { return DesignAmb; }
+  TAmbConditions* ABCDAmbConditions() override { return &Amb; }
 };
 
 void RegisterTestForms();

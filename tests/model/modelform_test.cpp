@@ -161,7 +161,7 @@ TEST(CheckAndPrepare, LinksTouchingPointsAndPrepares) {
   Red.AddLink(ltOut1, 65, 30);
   Red.Color = 0x0000FF;
   N.CreateCompLab();
-  B.M.Options.CalcColumns = {{"Ratio", "-", "0.000"}};
+  B.M.Options.CalcColumns = {{"Ratio", "-", "0.000", "", ""}};
   bool Redefined = false;
   B.M.OnEnsureOutputTablesDefined = [&](bool Always) { Redefined = Always; };
   ASSERT_TRUE(B.M.Check_and_Prepare_Model(cmInit, false, true));
@@ -209,6 +209,9 @@ class FakeFlightConditions : public IFlightConditions {
     return AmbOk;
   }
   void ResetToDesign() override { ++Resets; }
+  TAmbConditions Amb, DesignAmb;
+  const TAmbConditions& AmbConditions() const override { return Amb; }
+  const TAmbConditions& DesignAmbConditions() const override { return DesignAmb; }
 };
 
 TEST(ResetGlobalModelParameters, StartOfEveryEvaluation) {
@@ -460,7 +463,8 @@ TEST(Reports, StatesAndErrorsNeedAnInitialisedModel) {
   B.M.ReportLines = {"old", "lines"};
   B.M.ShowStatesandErrors();  // auto clear: the report starts afresh
   ASSERT_FALSE(B.M.ReportLines.empty());
-  EXPECT_EQ(B.M.ReportLines[0], "STATES AND ERRORS INFORMATION");
+  ASSERT_GE(B.M.ReportLines.size(), 2u);
+  EXPECT_EQ(B.M.ReportLines[1], "STATES AND ERRORS INFORMATION");
   EXPECT_EQ(B.Msgs->Messages().size(), 1u);
 }
 

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "eqform.h"
+#include "outputfixture.h"
 
 namespace vyn::modeltest {
 namespace {
@@ -278,6 +279,104 @@ TEST(Solver, UnattendedRunsNeverWaitForAnAnswer) {
   }
 }
 
+TEST(Solver, ValuesThatAreNotFiniteFailThePointUnattended) {
+  // Converged first at one target, then asked for another. Whatever brings a NaN (the errors of a
+  // step, a Jacobian column, the step itself), the point fails without asking anybody and the
+  // model stands at the first converged point again.
+  enum TPoison { None, StepErrors, JacobianColumn, Step };
+  struct TCase {
+    const char* Name;
+    TPoison Poison;
+    TSimulationError Kind;
+    const char* Logged;
+  } Cases[] = {
+      {"NaN errors after a step", StepErrors, seCompCalc,
+       "The error 2 (e2 of Eq) is not a finite number"},
+      {"NaN Jacobian column", JacobianColumn, seJacInv,
+       "Jacobian column of the state 2 (x2 of Eq) holds a value that is not a finite number"},
+      {"NaN step", Step, seJacInv, "The Newton step of the state 1 (x1 of Eq) is not a finite"},
+  };
+  for (const TCase& c : Cases) {
+    SCOPED_TRACE(c.Name);
+    double Target = 1.02;
+    TPoison Poison = None;
+    TModelform* Model = nullptr;
+    TEqModel m(2, [&](const double* x, double* e) {
+      e[0] = 2 * (x[0] - Target) + 0.1 * (x[1] - Target);
+      e[1] = x[1] - Target;
+      if (Poison == StepErrors && !Model->CalculatingJac && Model->istep > 0) e[1] = std::nan("");
+      if (Poison == JacobianColumn && Model->CalculatingJac && x[1] != Model->SavedState(2))
+        e[1] = std::nan("");
+    });
+    Model = &m.M;
+    m.M.Options.ReportAutoClear = false;  // keep every entry of the error log
+    ASSERT_TRUE(m.M.CalcNewState(cmSteadyState, false));
+    const double x0 = m.x(0), x1 = m.x(1);
+    ASSERT_NE(x0, 1.0);
+
+    Target = 1.04;
+    Poison = c.Poison;
+    if (c.Poison == Step) {
+      // A factorisation that gives a NaN step: kept from the last point, used at once.
+      ASSERT_TRUE(m.M.Jacinvpresent);
+      m.M.Jacinv(1, 1) = std::nan("");
+    } else {
+      m.M.Jacinvpresent = false;  // the point starts with a Jacobian of its own
+    }
+    EXPECT_FALSE(m.M.CalcNewState(cmSteadyState, false));
+    EXPECT_TRUE(m.B.Msgs->Messages().empty()) << m.B.Msgs->Messages()[0].Text;
+    EXPECT_EQ(m.M.SimError(), c.Kind);
+    EXPECT_EQ(m.x(0), x0);
+    EXPECT_EQ(m.x(1), x1);
+    EXPECT_EQ(m.M.ConvState(1), x0);
+    EXPECT_EQ(m.M.ConvState(2), x1);
+    EXPECT_FALSE(m.M.Jacinvpresent);
+    std::string Log;
+    for (const std::string& L : m.M.ReportLines) Log += L + "\n";
+    EXPECT_NE(Log.find(c.Logged), std::string::npos) << Log;
+
+    // The model is usable again: the next point converges from there.
+    Poison = None;
+    EXPECT_TRUE(m.M.CalcNewState(cmSteadyState, false));
+    EXPECT_NEAR(m.x(1), 1.04, 0.002);
+  }
+}
+
+TEST(Solver, ErrorsThatAreNotANumberAreNeverConverged) {
+  TEqModel m(1, SquareRoot2);
+  m.M.Error(1) = std::nan("");
+  EXPECT_FALSE(m.M.Converged());
+  m.M.Error(1) = 0.0005;
+  EXPECT_TRUE(m.M.Converged());
+}
+
+TEST(Solver, StateAndErrorNumbersAreChecked) {
+  // More states than the tables hold: refused by the definition, and neither a component nor the
+  // solver gets past the tables with the counts that stay.
+  TModelBuilder B;
+  TVyncomp& C = B.Add("Big", "TTestForm", {}, ctNoLink);
+  B.Form(C).StatesToAdd = B.Form(C).ErrorsToAdd = 60;
+  ASSERT_TRUE(B.M.MakeCalculationCompList(false));
+  EXPECT_FALSE(B.M.DefineStatesAndErrors(cmSteadyState, stODstates));
+  EXPECT_EQ(B.M.Nstates, 60);
+  for (int i : {0, 51, 60, -1}) {
+    EXPECT_THROW(B.M.State(i), Vynexception) << i;
+    EXPECT_THROW(B.M.Error(i) = 1, Vynexception) << i;
+  }
+  const double Before = B.M.Error(10);
+  B.M.Options.ContinueOnError = true;
+  EXPECT_FALSE(B.M.CalcNewState(cmSteadyState, false));
+  EXPECT_EQ(B.M.SimError(), seStateErrordef);
+  EXPECT_EQ(B.M.LastErrorMessage, "Number of states (=60) exceeds maximum (=50)");
+  EXPECT_FALSE(B.M.NewJacobianInv(cmSteadyState));
+  EXPECT_EQ(B.M.Error(10), Before);
+  try {
+    B.M.State(51);
+  } catch (const Vynexception& E) {
+    EXPECT_STREQ(E.what(), "State or error number 51 outside the model's tables (1 to 50)");
+  }
+}
+
 TEST(Solver, OscillationControl) {
   TEqModel m(1, SquareRoot2);
   auto& O = m.M.Options.IterOptions;
@@ -355,12 +454,20 @@ namespace vyn::modeltest {
 namespace {
 
 TEST(Solver, TransientStepHalving) {
+  // Times and steps below follow from the halving rule by hand: the step is the default step
+  // over 2^(Jacobians div 2), halved at Jacobians 2, 4 and 6 of the point.
   struct TCase {
-    double TransTime;  // 0: still in the step from the last converged time; 1: later
-    bool Back;
+    double ConvergedJacobianTime;  // 0.95: made at the start of the present step
+    std::vector<double> Times;     // after each halving
   };
-  for (TCase c : {TCase{0, false}, TCase{1, true}}) {
-    SCOPED_TRACE(c.Back ? "step back" : "reset step");
+  const TCase Cases[] = {
+      // Restarted from 0.95, the start of the step, with the shorter step.
+      {0.95, {0.975, 0.9625, 0.95625}},
+      // Back one (present) step each time, with the new step.
+      {0.5, {0.95, 0.925, 0.9125}},
+  };
+  for (const TCase& c : Cases) {
+    SCOPED_TRACE(c.ConvergedJacobianTime);
     TEqModel m(1, Hopeless);
     auto& O = m.M.Options.IterOptions;
     O.Halvedtjacobians = 2;
@@ -369,15 +476,21 @@ TEST(Solver, TransientStepHalving) {
     m.M.Options.ContinueOnError = true;
     m.M.CalcMode = cmTransient;
     m.M.dt = 0.05;
-    m.M.TransTime = c.TransTime;
-    std::vector<double> Reset, Back;
-    m.M.OnResetTimeStep = [&](double h) { Reset.push_back(h); };
-    m.M.OnStepBackTime = [&](bool, double h) { Back.push_back(h); };
+    m.M.TransTime = 1.0;
+    m.M.TransStartTime = 0;
+    m.M.ConvergedJacobianTime = c.ConvergedJacobianTime;
+    std::vector<double> Times, Steps;
+    m.Eq->Accept = [&](const double*) {
+      if (Steps.empty() || Steps.back() != m.M.dt) {
+        Steps.push_back(m.M.dt);
+        Times.push_back(m.M.TransTime);
+      }
+      return true;
+    };
     EXPECT_FALSE(m.M.CalcNewState(cmTransient, false));
-    // The step is the default step over 2^(Jacobians div 2): halved at Jacobians 2, 4 and 6.
-    const std::vector<double> Expected = {0.025, 0.0125, 0.00625};
-    EXPECT_EQ(c.Back ? Back : Reset, Expected);
-    EXPECT_TRUE((c.Back ? Reset : Back).empty());
+    EXPECT_EQ(Steps, (std::vector<double>{0.05, 0.025, 0.0125, 0.00625}));
+    ASSERT_EQ(Times.size(), 4u);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(Times[i + 1], c.Times[i], 1e-12) << i;
     EXPECT_EQ(m.M.SimError(), seIter);
     // At the halving by restart the factorisation is kept: fewer Jacobians were computed.
     EXPECT_EQ(m.M.ijacobian, 8);
@@ -385,10 +498,11 @@ TEST(Solver, TransientStepHalving) {
 }
 
 TEST(Solver, RecalculationAndPointComment) {
+  TTableFolders Folders;
   TEqModel m(1, SquareRoot2);
+  m.M.EnsureOutputTablesDefined(true);
   m.M.OPointComment = "Take-off";
-  int Recalcs = 0, Written = 0;
-  m.M.OnWriteIntermediatePoint = [&](TCalcMode) { ++Written; };
+  int Recalcs = 0;
   m.Eq->Accept = [&](const double*) {
     // A component replaces the comment in its first calculation; the recalculation pass puts
     // the point's own comment back in front.
@@ -407,8 +521,12 @@ TEST(Solver, RecalculationAndPointComment) {
   };
   ASSERT_TRUE(m.M.CalcNewState(cmSteadyState, false));
   EXPECT_EQ(Recalcs, 1);
-  EXPECT_EQ(Written, 1);
   EXPECT_EQ(m.M.OPointComment, "Take-off Limiter active");
+  // The point before the recalculation is kept as a row, with the comment it had then.
+  TVynTable& T = m.M.OutputDataModule->StStOutputTable;
+  ASSERT_EQ(T.RecordCount(), 1);
+  T.First();
+  EXPECT_EQ(T.AsString(T.FindField("Comment")), "Limiter active");
 }
 
 TEST(Solver, ProgressBoxCaptions) {

@@ -76,7 +76,8 @@ const TKeyCase Cases[] = {
     {"E refused in integer style", General(dtInteger), "12|", 'E', "swallowed"},
     {"separator refused in integer style", General(dtInteger), "12|", '.', "swallowed"},
     {"e becomes E", General(), "12|", 'e', "12E|"},
-    {"comma is no separator here", General(), "1|", ',', "swallowed"},
+    {"comma types the separator", General(), "1|", ',', "1.|"},
+    {"comma is no separator of an integer", General(dtInteger), "1|", ',', "swallowed"},
     {"clipboard keys are the edit's own", General(), "1|", NumKeyCtrlV, "special"},
     // Scientific styles
     {"second separator refused", General(), "1.5|", '.', "refused"},

@@ -180,19 +180,23 @@ TEST_F(ColumnTest, CheckCellRefusesTextThatIsNoNumber) {
 }
 
 TEST_F(ColumnTest, CellsWithoutAFiniteValueReadAsZero) {
-  // Texts the number reader takes (the special values, numbers beyond the range of doubles): the
-  // cell reads as 0, as any cell that does not read, never NaN or infinity, and the checks report
-  // it.
+  // The special values read as an empty cell; numbers beyond the range of doubles do not read
+  // (DValues gives 0, as for any cell that does not read, and names the cell). Never NaN or
+  // infinity, and the checks report every one of them.
   auto G = MakeGrid({{0, 0}});
   G->Columns()[1].SetParType(ptPress);
-  for (const char* Text : {"INF", "-INF", "NAN", "1e400", "-1E999"})
+  const struct {
+    const char* Text;
+    bool Reported;  // by the read itself
+  } Cases[] = {{"INF", false}, {"-INF", false}, {"NAN", false}, {"1e400", true}, {"-1E999", true}};
+  for (const auto& C : Cases)
     for (int Col : {0, 1}) {
-      SCOPED_TRACE(std::string(Text) + " in column " + std::to_string(Col));
-      G->SetCells(Col, 1, Text);
+      SCOPED_TRACE(std::string(C.Text) + " in column " + std::to_string(Col));
+      G->SetCells(Col, 1, C.Text);
       Msgs->Clear();
       EXPECT_EQ(G->DValues(Col, 1), 0.0);
       EXPECT_EQ(G->CValues(Col, 1), 0.0);
-      EXPECT_EQ(LastMessage(), std::string(Text) + " is no valid numeric input.\r\nin Form1");
+      EXPECT_EQ(LastMessage(), C.Reported ? std::string(C.Text) + " is no valid numeric input.\r\nin Form1" : "");
       EXPECT_FALSE(G->CheckCell(Col, 1));
       G->SetCells(Col, 1, "1");
     }

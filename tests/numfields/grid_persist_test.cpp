@@ -1,4 +1,5 @@
 // The grid in project XML and in the legacy stream.
+#include <cmath>
 #include <sstream>
 #include <tuple>
 
@@ -186,6 +187,43 @@ TEST_F(PersistTest, HostileSizesAreRefusedBeforeAnythingIsTaken) {
   auto G = MakeGrid({{1, 2}});
   G->ReadFromXML(Doc.Root());
   EXPECT_EQ(G->RowCount(), 100000);
+}
+
+TEST_F(PersistTest, XmlCellsThatAreNotFiniteReadAsEmpty) {
+  // Stored numeric input is finite: "nan" and "inf" in any case read as an empty cell would (the
+  // column's rule for empty text), in values, sums and interpolation alike; the text stays.
+  auto G = MakeGrid({{0, 0}}, 2);
+  TXmlDocument Doc("INumFld");
+  G->WriteToXML(Doc.Root());
+  TXmlNode Rows = Doc.Root().NodeByName("Rows");
+  Rows.DeleteChildren();
+  Rows.NodeNew("Row0").SetValue(";");
+  const char* Stored[] = {"0;1.5", "1;nan", "2;INF", "3;-Inf", " NaN ;4", "5;2.5"};
+  for (int r = 0; r < 6; ++r) Rows.NodeNew(TNumGrid::RowElementName(r + 1, 7)).SetValue(Stored[r]);
+  Doc.Root().WriteInteger("Rowcount", 7);
+  G->ReadFromXML(Doc.Root());
+  ASSERT_EQ(G->RowCount(), 7);
+  EXPECT_EQ(G->Cells(1, 2), "nan");
+
+  const double Expected[] = {1.5, 0, 0, 0, 4, 2.5};
+  for (int r = 1; r <= 6; ++r) {
+    EXPECT_EQ(G->DValues(1, r), Expected[r - 1]) << "row " << r;
+    EXPECT_TRUE(std::isfinite(G->CValues(1, r))) << "row " << r;
+  }
+  EXPECT_EQ(G->DValues(0, 5), 0);
+  EXPECT_EQ(G->ColSum(1, 1, 6), 8);
+  double v = -1;
+  EXPECT_TRUE(G->GetValueFromCell(1, 2, true, v));
+  EXPECT_EQ(v, 0);
+  // A column with an offset reads empty text as -offset x scale; a non-finite cell does the same.
+  // (The cell check that runs on the column change names the cell as no valid numeric input.)
+  G->Columns()[1].SetScaleOffset(10);
+  EXPECT_EQ(G->DValues(1, 3), -10);
+  EXPECT_EQ(LastMessage().rfind("nan is no valid numeric input.", 0), 0u) << LastMessage();
+  // A unit change keeps such a cell as it stands, like an empty one.
+  G->Columns()[1].SetUnitSystem(usSI);
+  G->Columns()[1].SetUnitSystem(usImperial);
+  EXPECT_EQ(G->Cells(1, 2), "nan");
 }
 
 TEST_F(PersistTest, XmlValueTextOfStoredRows) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 #include "numfields/containers.h"
 #include "numfields/numfld.h"
@@ -138,6 +139,43 @@ TEST(NumInp, EmptyTextNaNAndCurrency) {
   EXPECT_TRUE(C.F.UpdateValue(true));
   EXPECT_EQ(C.F.Value(), -12.5);
   EXPECT_TRUE(Msgs->Messages().empty());
+}
+
+// Leaving the edit reads its text strictly: either decimal separator, the thousands separators
+// and currency signs the style itself shows, and nothing else; other text is refused with the
+// message naming it, and the value stays.
+TEST(NumInp, LeavingReadsTheTextStrictly) {
+  struct TCase {
+    TNumericType Style;
+    const char* Text;
+    std::optional<double> Value;  // none: refused
+  };
+  const TCase Cases[] = {
+      {ntGeneral, "1,5", 1.5},           {ntGeneral, " 2.25 ", 2.25},      {ntGeneral, "1,000.5", std::nullopt},
+      {ntGeneral, "12.5 kg", std::nullopt}, {ntGeneral, "INF", std::nullopt}, {ntGeneral, "1-2", std::nullopt},
+      {ntNumber, "1,234.50", 1234.5},    {ntNumber, "1,5", 1.5},           {ntNumber, "12,34.5", std::nullopt},
+      {ntCurrency, "($1,234.50)", -1234.5}, {ntCurrency, "$12.50", 12.5},  {ntCurrency, "12 apples", std::nullopt},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Text);
+    TScopedHeadlessMessages Msgs;
+    TNumFixture X;
+    X.F.SetNumericType(C.Style);
+    X.F.SetValue(5);
+    X.F.SetText(C.Text);
+    X.F.DoExit();
+    if (C.Value) {
+      EXPECT_TRUE(X.F.IsValid);
+      EXPECT_DOUBLE_EQ(X.F.GetFValue(), *C.Value);
+      EXPECT_TRUE(Msgs->Messages().empty());
+    } else {
+      EXPECT_FALSE(X.F.IsValid);
+      EXPECT_EQ(X.F.GetFValue(), 5);
+      EXPECT_EQ(X.F.Text(), C.Text);  // for the user to mend
+      ASSERT_EQ(Msgs->Messages().size(), 1u);
+      EXPECT_EQ(Msgs->Messages()[0].Text, "'" + std::string(C.Text) + "' is no valid numeric input.");
+    }
+  }
 }
 
 TEST(NumInp, BoundsOrderAndTypeCoupling) {

@@ -448,6 +448,13 @@ TEST(FieldRegistry, NamesResolveWithoutCaseAndKeepTheirSpelling) {
   EXPECT_EQ(R.RegisteredName("tcomboboxfld"), "TComboBoxFld");
   EXPECT_EQ(R.Create("TCOMBOBOXFLD")->ClassName(), "TComboBoxFld");
   EXPECT_FALSE(R.Create("TUnknownFld"));
+  // The field form class is registered too; it is no field.
+  EXPECT_EQ(R.RegisteredName("tfieldform"), "TFieldForm");
+  std::unique_ptr<TControlBase> Form = R.Create("TFieldForm");
+  ASSERT_TRUE(Form);
+  EXPECT_EQ(Form->ClassName(), "TFieldForm");
+  EXPECT_TRUE(Form->IsForm());
+  EXPECT_EQ(Form->AsNumFld(), nullptr);
 }
 
 }  // namespace vyn

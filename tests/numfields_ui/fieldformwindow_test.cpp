@@ -1,10 +1,12 @@
 #include "numfields/ui/fieldformwindow.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -14,9 +16,11 @@
 
 #include "numfields/numinpdlg.h"
 #include "numfields/ui/fieldcontrols.h"
+#include "numfields/ui/gridview.h"
 #include "numfields/ui/numedit.h"
 #include "support/messages.h"
-#include "tests/numfields/sampleform.h"
+#include "tests/numfields_ui/sampleforms.h"
+#include "tests/numfields_ui/userinput.h"
 
 namespace vyn {
 
@@ -59,6 +63,34 @@ void AddHandlers(TSampleForm& F, double& X) {
   };
 }
 
+// The message the expression parser gives for Text with the handlers above.
+std::string ParserMessage(const std::string& Text, double X) {
+  TJzParser p;
+  p.OnCheckVariable = [X](TCustomParser* P, const std::string& Name, bool& Ok, bool&) {
+    if (Name != "X") return;
+    P->SetVar(Name, X);
+    Ok = true;
+  };
+  try {
+    p.SetExpression(Text);
+    p.Value();
+  } catch (const EMathParserError& e) {
+    return e.what();
+  }
+  return {};
+}
+
+// The sample form (with its table) shown through the Qt presenter, messages recorded, with the
+// handlers above; x is the expressions' variable.
+class SampleFormWindow : public ::testing::Test {
+ protected:
+  SampleFormWindow() { AddHandlers(*form, x); }
+  TScopedHeadlessMessages msgs;
+  TQtPresenterScope qt;
+  std::unique_ptr<TSampleTableForm> form = NewForm<TSampleTableForm>();
+  double x = 3;
+};
+
 }  // namespace
 
 TEST(FieldFormWindow, BuildsTheFormInItsOrder) {
@@ -99,12 +131,7 @@ TEST(FieldFormWindow, BuildsTheFormInItsOrder) {
   EXPECT_FALSE(tabs->isTabVisible(1));
 }
 
-TEST(FieldFormWindow, TypingRefusingSwitchingAndCancel) {
-  TScopedHeadlessMessages msgs;
-  TQtPresenterScope qt;
-  auto form = NewForm<TSampleForm>();
-  double x = 3;
-  AddHandlers(*form, x);
+TEST_F(SampleFormWindow, TypingRefusingSwitchingAndCancel) {
 
   WhenShown([&](TFieldFormWindow& w) {
     // Out of range: refused with the standard message, the old value stays.
@@ -154,12 +181,7 @@ TEST(FieldFormWindow, TypingRefusingSwitchingAndCancel) {
   EXPECT_TRUE(form->Frame->Visible());  // the handler ran again on the restore
 }
 
-TEST(FieldFormWindow, OkCommitsAndARefusedTextKeepsTheDialogOpen) {
-  TScopedHeadlessMessages msgs;
-  TQtPresenterScope qt;
-  auto form = NewForm<TSampleForm>();
-  double x = 3;
-  AddHandlers(*form, x);
+TEST_F(SampleFormWindow, OkCommitsAndARefusedTextKeepsTheDialogOpen) {
 
   WhenShown([&](TFieldFormWindow& w) {
     auto* wdes = w.WidgetAs<TNumEdit>(form->Wdes);
@@ -178,6 +200,65 @@ TEST(FieldFormWindow, OkCommitsAndARefusedTextKeepsTheDialogOpen) {
   x = 4;
   EXPECT_DOUBLE_EQ(form->PRdes->Value(), 8);  // the expression is evaluated at every read
   EXPECT_FALSE(form->NameFld->ChangedAfterOK());
+}
+
+// A formula that cannot be evaluated is told with the parser's message; the field keeps its text
+// and the focus, and OK is refused while it stands.
+TEST_F(SampleFormWindow, ABadExpressionIsRefusedWithTheParsersMessage) {
+  WhenShown([&](TFieldFormWindow& w) {
+    auto* pr = w.WidgetAs<TNumEdit>(form->PRdes);
+    auto* name = w.WidgetAs<QLineEdit>(form->NameFld);
+    for (const char* bad : {"2+", "1/0", "Y"}) {
+      SCOPED_TRACE(bad);
+      const std::string expected = ParserMessage(bad, x);
+      ASSERT_FALSE(expected.empty());
+      std::size_t before = msgs->Messages().size();
+      TypeInto(pr, bad);
+      name->setFocus(Qt::TabFocusReason);
+      ASSERT_EQ(msgs->Messages().size(), before + 1);
+      EXPECT_EQ(msgs->Messages().back().Text, expected);
+      QApplication::processEvents();
+      EXPECT_TRUE(pr->hasFocus());
+      EXPECT_EQ(pr->text(), bad);
+      EXPECT_EQ(form->PRdes->Text(), bad);
+
+      before = msgs->Messages().size();
+      QTest::mouseClick(w.OKButton(), Qt::LeftButton);
+      QApplication::processEvents();
+      EXPECT_TRUE(w.isVisible());
+      EXPECT_GT(msgs->Messages().size(), before);
+      EXPECT_TRUE(pr->hasFocus());
+      // OK by Enter in the field: the same.
+      QTest::keyClick(pr, Qt::Key_Return);
+      EXPECT_TRUE(w.isVisible());
+    }
+    TypeInto(pr, "2*X");
+    QTest::mouseClick(w.OKButton(), Qt::LeftButton);
+  });
+  EXPECT_EQ(form->ShowModal(), mrOk);
+  EXPECT_DOUBLE_EQ(form->PRdes->Value(), 6);
+}
+
+// Notes typed before a refused OK are still there for Cancel to put back what they were.
+TEST_F(SampleFormWindow, NotesSurviveARefusedOk) {
+  WhenShown([&](TFieldFormWindow& w) {
+    form->Pages->SetActivePage(form->Options);
+    auto* notes = w.WidgetAs<QPlainTextEdit>(form->NotesFld);
+    ASSERT_NE(notes, nullptr);
+    notes->setFocus(Qt::TabFocusReason);
+    notes->moveCursor(QTextCursor::End);
+    QTest::keyClicks(notes, " and more");
+    EXPECT_EQ(form->NotesFld->Text(), "First line\r\nSecond line and more");
+    form->Series->SetCells(0, 2, "-5");  // times that do not ascend
+    QTest::mouseClick(w.OKButton(), Qt::LeftButton);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(form->NotesFld->Text(), "First line\r\nSecond line and more");
+    QTest::mouseClick(w.CancelButton(), Qt::LeftButton);
+  });
+  EXPECT_EQ(form->ShowModal(), mrCancel);
+  EXPECT_EQ(form->NotesFld->Text(), "First line\r\nSecond line");
+  EXPECT_DOUBLE_EQ(form->Series->DValues(0, 2), 10);
+  EXPECT_FALSE(form->NotesFld->ChangedAfterOK());
 }
 
 TEST(FieldFormWindow, NumInputQueryThroughTheWindow) {
@@ -199,27 +280,114 @@ TEST(FieldFormWindow, NumInputQueryThroughTheWindow) {
   EXPECT_DOUBLE_EQ(v, 7.5);
 }
 
-}  // namespace vyn
+// The numeric input dialog at its designed size: client area 410 x 96, the field 89 x 24 at the
+// top right with its prompt right-aligned to its left.
+TEST(FieldFormWindow, NumInputQueryAtItsDesignedSize) {
+  TScopedHeadlessMessages msgs;
+  TQtPresenterScope qt;
+  WhenShown([&](TFieldFormWindow& w) {
+    EXPECT_EQ(w.size(), QSize(410, 96));
+    auto* e = w.findChild<TNumEdit*>();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->size(), QSize(89, 24));
+    const QRect field(e->mapTo(&w, QPoint(0, 0)), e->size());
+    EXPECT_LE(w.width() - field.right(), 16);  // against the right margin
+    EXPECT_LE(field.top(), 16);                // in the top row
+    QLabel* prompt = e->CaptionLabel();
+    EXPECT_TRUE(prompt->alignment() & Qt::AlignRight);
+    const QRect label(prompt->mapTo(&w, QPoint(0, 0)), prompt->size());
+    EXPECT_LT(label.right(), field.left());
+    EXPECT_GT(label.right(), field.left() - 20);
+    QTest::mouseClick(w.CancelButton(), Qt::LeftButton);
+  });
+  double v = 5;
+  EXPECT_FALSE(NumInputQuery("", "", 0, ntGeneral, 2, 0, 10, v, TFormatSettings()));
+}
 
-namespace vyn {
+// The sample form driven as a person drives it: typing, every way of pasting, OK refused, then
+// Cancel (every value back) and once more with OK (every value taken).
+TEST_F(SampleFormWindow, ThroughEveryRoute) {
+  const double pressScale = ParScale(ptPress, usSI);
 
-// Pictures of the sample form, one per page, for a look at the dialog on a real display; see
-// README.md for the command. Without VYN_SCREENSHOT it is skipped.
-TEST(FieldFormWindow, Screenshot) {
-  const char* path = std::getenv("VYN_SCREENSHOT");
-  if (!path || !*path) GTEST_SKIP() << "VYN_SCREENSHOT not set";
-  auto form = NewForm<TSampleForm>();
-  TFieldFormWindow w(*form);
-  w.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-  const std::string base(path);
-  const auto stem = base.size() > 4 && base.ends_with(".png") ? base.substr(0, base.size() - 4) : base;
-  for (TTabSheet* page : form->Pages->Pages()) {
-    form->Pages->SetActivePage(page);
-    QTest::qWait(50);
-    const QString file = QString::fromStdString(stem + "-" + page->Caption() + ".png");
-    EXPECT_TRUE(w.grab().save(file)) << file.toStdString();
-  }
+  auto edit = [&](TFieldFormWindow& w) {
+    // Typing, Ctrl+V, the context menu and a drop.
+    TypeInto(w.WidgetAs<TNumEdit>(form->Wdes), "20");
+    auto* scale = w.WidgetAs<TNumEdit>(form->FrameScale);
+    scale->setFocus(Qt::TabFocusReason);
+    QApplication::clipboard()->setText("1,5");
+    scale->selectAll();
+    QTest::keyClick(scale, Qt::Key_V, Qt::ControlModifier);
+    auto* pr = w.WidgetAs<TNumEdit>(form->PRdes);
+    pr->setFocus(Qt::TabFocusReason);
+    testing::PasteByMenu(*pr, "7,5");
+    auto* p = w.WidgetAs<TNumEdit>(form->Pdes);
+    p->setFocus(Qt::TabFocusReason);
+    p->selectAll();
+    QTest::keyClick(p, Qt::Key_Backspace);
+    testing::DropText(*p, "2,5");
+    auto* name = w.WidgetAs<QLineEdit>(form->NameFld);
+    name->setFocus(Qt::TabFocusReason);
+    name->selectAll();
+    QTest::keyClicks(name, "LP turbine");
+
+    // The options page: notes and a paste into the table.
+    form->Pages->SetActivePage(form->Options);
+    auto* notes = w.WidgetAs<QPlainTextEdit>(form->NotesFld);
+    notes->setFocus(Qt::TabFocusReason);
+    notes->moveCursor(QTextCursor::End);
+    QTest::keyClicks(notes, " and more");
+    auto* table = w.WidgetAs<TNumGridView>(form->Series);
+    table->setFocus(Qt::TabFocusReason);
+    form->Series->FocusCell(1, 1);
+    table->FollowCurrentCell();
+    QApplication::clipboard()->setText("3,5");
+    msgs->QueueAnswer(mrNo);  // from the selected cell
+    QTest::keyClick(table, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(form->Series->DValues(1, 1), 3.5);
+    form->Pages->SetActivePage(form->General);
+  };
+
+  WhenShown([&](TFieldFormWindow& w) {
+    edit(w);
+    // Every value as typed or pasted.
+    EXPECT_DOUBLE_EQ(form->Wdes->Value(), 20);
+    EXPECT_DOUBLE_EQ(form->FrameScale->Value(), 1.5);
+    EXPECT_DOUBLE_EQ(form->PRdes->Value(), 7.5);
+    EXPECT_DOUBLE_EQ(form->Pdes->Value(), 2.5 * pressScale);
+    // OK refused by a value out of range; the dialog stays with what was typed.
+    const std::size_t before = msgs->Messages().size();
+    TypeInto(w.WidgetAs<TNumEdit>(form->Wdes), "2000");
+    QTest::mouseClick(w.OKButton(), Qt::LeftButton);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_GT(msgs->Messages().size(), before);
+    EXPECT_DOUBLE_EQ(form->FrameScale->Value(), 1.5);
+    QTest::mouseClick(w.CancelButton(), Qt::LeftButton);
+  });
+  EXPECT_EQ(form->ShowModal(), mrCancel);
+  EXPECT_DOUBLE_EQ(form->Wdes->Value(), 10);
+  EXPECT_DOUBLE_EQ(form->FrameScale->Value(), 1);
+  EXPECT_DOUBLE_EQ(form->PRdes->Value(), 5);
+  EXPECT_DOUBLE_EQ(form->Pdes->Value(), 5e5);
+  EXPECT_EQ(form->NameFld->Text(), "HP compressor");
+  EXPECT_EQ(form->NotesFld->Text(), "First line\r\nSecond line");
+  EXPECT_DOUBLE_EQ(form->Series->DValues(1, 1), 1.5);
+
+  WhenShown([&](TFieldFormWindow& w) {
+    edit(w);
+    QTest::mouseClick(w.OKButton(), Qt::LeftButton);
+  });
+  EXPECT_EQ(form->ShowModal(), mrOk);
+  EXPECT_DOUBLE_EQ(form->Wdes->Value(), 20);
+  EXPECT_DOUBLE_EQ(form->FrameScale->Value(), 1.5);
+  EXPECT_DOUBLE_EQ(form->PRdes->Value(), 7.5);
+  EXPECT_DOUBLE_EQ(form->Pdes->Value(), 2.5 * pressScale);
+  EXPECT_EQ(form->NameFld->Text(), "LP turbine");
+  EXPECT_EQ(form->NotesFld->Text(), "First line\r\nSecond line and more");
+  EXPECT_DOUBLE_EQ(form->Series->DValues(1, 1), 3.5);
+  for (TControlBase* f : {static_cast<TControlBase*>(form->Wdes), static_cast<TControlBase*>(form->Pdes),
+                          static_cast<TControlBase*>(form->NotesFld), static_cast<TControlBase*>(form->Series)})
+    EXPECT_TRUE(f->AsNumFld() && dynamic_cast<TFieldBase*>(f)->ChangedAfterOK()) << f->Name();
+  EXPECT_TRUE(msgs->Messages().size() >= 2);
 }
 
 }  // namespace vyn

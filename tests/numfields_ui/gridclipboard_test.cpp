@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
+#include "numfields/ui/gridview.h"
 #include "support/messages.h"
 #include "support/progress.h"
 
@@ -67,6 +70,35 @@ TEST(GridClipboard, CancelLeavesTheClipboardAlone) {
   EXPECT_FALSE(copied);
   EXPECT_EQ(cells, 0);
   EXPECT_EQ(ClipboardText(), "before");
+}
+
+// Ctrl+C in a numeric grid copies under the progress box; a cancel there leaves the clipboard.
+TEST(GridClipboard, NumericGridCopyCanBeCancelled) {
+  TNumGrid g("Table");
+  g.SetLoading(true);
+  g.Columns().SetCount(2);
+  g.SetRowCount(3);
+  g.SetFixedCols(0);
+  g.Columns()[0].Title().SetCaption("A");
+  g.Columns()[1].Title().SetCaption("B");
+  g.SetLoading(false);
+  g.Loaded();
+  g.SetDValues(0, 1, 1.5);
+  TNumGridView v(g);
+  v.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
+  v.setFocus();
+
+  QGuiApplication::clipboard()->setText("before");
+  SetProgressViewFactory([](TProgressBox& B) { return std::make_unique<TCancellingView>(B); });
+  QTest::keyClick(&v, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_FALSE(g.CopyToClipboard());
+  SetProgressViewFactory(nullptr);
+  EXPECT_EQ(ClipboardText(), "before");
+
+  QTest::keyClick(&v, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(ClipboardText(), g.Cells(0, 0) + "\t" + g.Cells(1, 0) + "\r\n" + g.Cells(0, 1) + "\t" + g.Cells(1, 1) +
+                                 "\r\n" + g.Cells(0, 2) + "\t" + g.Cells(1, 2) + "\r\n");
 }
 
 TEST(GridClipboard, DataGridCopyWithBannerTitlesAndSelection) {

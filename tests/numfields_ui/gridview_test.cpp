@@ -2,7 +2,12 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QImage>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -12,6 +17,8 @@
 #include "numfields/ui/fieldformwindow.h"
 #include "numfields/ui/numedit.h"
 #include "support/messages.h"
+#include "tests/numfields_ui/sampleforms.h"
+#include "tests/numfields_ui/userinput.h"
 
 namespace vyn {
 
@@ -32,6 +39,17 @@ void MakeTable(TNumGrid& G) {
   G.SetLoading(false);
   G.Loaded();
 }
+
+// The table with three data rows and a navigator driving it.
+struct TTableWithNavigator {
+  TNumGrid Grid{"Table"};
+  TNumGridNavigator Nav{"Nav"};
+  TTableWithNavigator() {
+    MakeTable(Grid);
+    Grid.SetRowCount(4);
+    Nav.SetNumGrid(&Grid);
+  }
+};
 
 }  // namespace
 
@@ -118,11 +136,9 @@ TEST(GridView, CheckBoxCellsToggleOncePerClickAndBlank) {
 
 TEST(GridView, NavigatorButtonsHintsAndRepeat) {
   TScopedHeadlessMessages msgs;
-  TNumGrid g("Table");
-  MakeTable(g);
-  g.SetRowCount(4);
-  TNumGridNavigator nav("Nav");
-  nav.SetNumGrid(&g);
+  TTableWithNavigator t;
+  TNumGrid& g = t.Grid;
+  TNumGridNavigator& nav = t.Nav;
   nav.SetHints({"", "", "Next point"});
   QWidget w;
   TNumGridView v(g, &w);
@@ -194,37 +210,6 @@ TEST(GridView, TimeSeriesRowTimeAskedInTheNumericDialog) {
 
 namespace vyn {
 
-namespace {
-
-// A schedule form: a time series with its navigator in a group, as the transient forms have.
-class TScheduleForm : public TFieldForm {
- public:
-  TScheduleForm() : TFieldForm("ScheduleForm") {
-    SetCaption("Fuel flow schedule");
-    auto& group = Add<TGroupBox>(this, "GroupSchedule");
-    group.SetCaption("Schedule");
-    Series = &Add<TTimeSeriesGrid>(&group, "SeriesGrid");
-    Series->SetLoading(true);
-    Series->Columns().SetCount(3);
-    Series->Columns()[1].Title().SetCaption("Fuel flow");
-    Series->Columns()[1].SetParType(ptMassflow);
-    Series->Columns()[2].Title().SetCaption("Remark");
-    Series->Columns()[2].SetStringCol(true);
-    Series->SetRowCount(3);
-    Series->SetLoading(false);
-    Series->Loaded();
-    Series->SetDValues(0, 2, 10);
-    Series->SetDValues(1, 1, 1.2);
-    Series->SetDValues(1, 2, 1.5);
-    Nav = &Add<TNumGridNavigator>(&group, "Navigator");
-    Nav->SetNumGrid(Series);
-  }
-  TTimeSeriesGrid* Series;
-  TNumGridNavigator* Nav;
-};
-
-}  // namespace
-
 TEST(GridView, FormWindowShowsGridAndNavigator) {
   TScopedHeadlessMessages msgs;
   auto form = NewForm<TScheduleForm>();
@@ -236,8 +221,8 @@ TEST(GridView, FormWindowShowsGridAndNavigator) {
   EXPECT_EQ(view->model()->headerData(0, Qt::Horizontal).toString(), "Time\n[s]");
   EXPECT_EQ(view->model()->headerData(1, Qt::Horizontal).toString(), "Fuel flow\n[kg/s]");
   bar->Button(ngbLast)->click();
-  EXPECT_EQ(form->Series->Row(), 2);
-  EXPECT_EQ(view->currentIndex().row(), 1);
+  EXPECT_EQ(form->Series->Row(), 3);
+  EXPECT_EQ(view->currentIndex().row(), 2);
 
   // Times that do not ascend: OK is refused and the dialog stays.
   form->SetCopyValues();
@@ -249,14 +234,229 @@ TEST(GridView, FormWindowShowsGridAndNavigator) {
   form->Series->SetCells(0, 2, "10");
   w.PressButton(*form->OKbtn);
   EXPECT_EQ(form->ModalResult(), mrOk);
+}
 
-  if (const char* path = std::getenv("VYN_SCREENSHOT"); path && *path) {
-    w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    std::string stem(path);
-    if (stem.ends_with(".png")) stem.resize(stem.size() - 4);
-    EXPECT_TRUE(w.grab().save(QString::fromStdString(stem + "-Schedule.png")));
+// The bar as a tab stop: the arrows move the focus mark over the visible buttons, Space clicks the
+// marked one, and the mark is a dotted rectangle 3 pixels inside the button's edge.
+TEST(GridView, NavigatorKeysMoveTheFocusMarkAndSpaceClicks) {
+  TScopedHeadlessMessages msgs;
+  TTableWithNavigator t;
+  TNumGrid& g = t.Grid;
+  TNumGridNavigator& nav = t.Nav;
+  nav.SetTabStop(true);
+  nav.SetVisibleButtons(AllNumGridButtons & ~ButtonSetOf(ngbPrior));
+  QWidget w;
+  TNumGridNavigatorBar bar(nav, &w);
+  w.show();
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  bar.setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(bar.hasFocus());
+  EXPECT_EQ(nav.FocusedButton(), ngbFirst);
+  QTest::keyClick(&bar, Qt::Key_Left);  // stops at the first
+  EXPECT_EQ(nav.FocusedButton(), ngbFirst);
+  QTest::keyClick(&bar, Qt::Key_Right);  // over the hidden prior button
+  EXPECT_EQ(nav.FocusedButton(), ngbNext);
+  EXPECT_TRUE(bar.ShowsFocusMark(ngbNext));
+  EXPECT_FALSE(bar.ShowsFocusMark(ngbFirst));
+
+  g.FocusCell(0, 1);
+  QTest::keyClick(&bar, Qt::Key_Space);
+  EXPECT_EQ(g.Row(), 2);
+  for (int i = 0; i < 12; ++i) QTest::keyClick(&bar, Qt::Key_Right);  // stops at the last
+  EXPECT_EQ(nav.FocusedButton(), ngbRefresh);
+
+  // The mark: the only pixels that differ from the unfocused button lie on the rectangle.
+  QToolButton* marked = bar.Button(ngbRefresh);
+  const QImage with = marked->grab().toImage();
+  bar.clearFocus();
+  EXPECT_FALSE(bar.ShowsFocusMark(ngbRefresh));
+  const QImage without = marked->grab().toImage();
+  ASSERT_EQ(with.size(), without.size());
+  const int right = with.width() - 4, bottom = with.height() - 4;
+  int differing = 0, off = 0;
+  for (int y = 0; y < with.height(); ++y)
+    for (int x = 0; x < with.width(); ++x) {
+      if (with.pixel(x, y) == without.pixel(x, y)) continue;
+      ++differing;
+      const bool onFrame = ((x == 3 || x == right) && y >= 3 && y <= bottom) ||
+                           ((y == 3 || y == bottom) && x >= 3 && x <= right);
+      if (!onFrame) ++off;
+    }
+  EXPECT_GT(differing, 8);
+  EXPECT_EQ(off, 0);
+
+  // Pressing a button of a tab stop takes the focus and marks that button.
+  bar.Button(ngbFirst)->click();
+  EXPECT_TRUE(bar.hasFocus());
+  EXPECT_EQ(nav.FocusedButton(), ngbFirst);
+  EXPECT_EQ(g.Row(), 1);
+}
+
+// The buttons stand where the navigator's layout puts them: hiding four of a bar 265 pixels wide
+// leaves seven of 37 pixels and a bar of 259; an aligned bar spreads the pixels left over.
+TEST(GridView, NavigatorButtonsInTheNavigatorsLayout) {
+  TNumGridNavigator nav("Nav");
+  nav.SetBounds(265, 25);
+  TNumGridNavigatorBar bar(nav);
+  nav.SetVisibleButtons(AllNumGridButtons & ~ButtonSetOf(ngbEdit) & ~ButtonSetOf(ngbPost) &
+                        ~ButtonSetOf(ngbCancel) & ~ButtonSetOf(ngbRefresh));
+  EXPECT_EQ(bar.size(), QSize(259, 25));
+  int x = 0;
+  for (int i = 0; i < NumGridBtnCount; ++i) {
+    QToolButton* b = bar.Button(TNumGridBtn(i));
+    if (i >= ngbEdit) {
+      EXPECT_TRUE(b->isHidden()) << i;
+      continue;
+    }
+    EXPECT_FALSE(b->isHidden()) << i;
+    EXPECT_EQ(b->geometry(), QRect(x, 0, 37, 25)) << i;
+    x += 37;
   }
+
+  nav.SetVisibleButtons(AllNumGridButtons);
+  nav.SetAligned(true);
+  bar.resize(300, 25);
+  EXPECT_EQ(nav.Width(), 300);
+  int sum = 0;
+  for (int i = 0; i < NumGridBtnCount; ++i) {
+    const QRect r = bar.Button(TNumGridBtn(i))->geometry();
+    EXPECT_EQ(r.x(), sum) << i;
+    EXPECT_TRUE(r.width() == 27 || r.width() == 28) << i;  // 300 = 11 * 27 + 3
+    sum += r.width();
+  }
+  EXPECT_EQ(sum, 300);
+}
+
+// A navigator whose grid has gone forgets it: its buttons still answer, and nothing reaches the
+// grid that is no more.
+TEST(GridView, NavigatorOutlivesItsGrid) {
+  TScopedHeadlessMessages msgs;
+  TNumGridNavigator nav("Nav");
+  std::vector<TNumGridBtn> clicks;
+  nav.OnClick = [&](TControlBase*, TNumGridBtn B) { clicks.push_back(B); };
+  TNumGridNavigatorBar bar(nav);
+  {
+    auto g = std::make_unique<TNumGrid>("Table");
+    MakeTable(*g);
+    nav.SetNumGrid(g.get());
+    TNumGridView v(*g);
+    bar.Button(ngbAdd)->click();
+    EXPECT_EQ(g->RowCount(), 3);
+  }
+  EXPECT_EQ(nav.NumGrid(), nullptr);
+  bar.Button(ngbNext)->click();
+  bar.Button(ngbDelete)->click();
+  EXPECT_EQ(clicks, (std::vector<TNumGridBtn>{ngbAdd, ngbNext, ngbDelete}));
+  // And a navigator that goes first leaves the grid free of it.
+  TNumGrid g2("Table2");
+  {
+    TNumGridNavigator short_lived("Short");
+    short_lived.SetNumGrid(&g2);
+  }
+  nav.SetNumGrid(&g2);
+  EXPECT_EQ(nav.NumGrid(), &g2);
+}
+
+// Selected cells in highlight colours only with HighLightSelect; the current cell only when the
+// options draw it selected. Title and data cells in the fonts of the grid and its columns.
+TEST(GridView, HighlightAndFonts) {
+  TNumGrid g("Table");
+  MakeTable(g);
+  g.SetRowCount(3);
+  TNumGridView v(g);
+  v.resize(400, 200);
+  v.show();
+  v.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+  v.setFocus();
+  g.FocusCell(0, 1);
+  v.FollowCurrentCell();
+  v.selectionModel()->select(QItemSelection(v.model()->index(0, 0), v.model()->index(1, 0)),
+                             QItemSelectionModel::Select);
+  auto colourAt = [&](int Row) {
+    const QImage shot = v.viewport()->grab().toImage();
+    const QRect r = v.visualRect(v.model()->index(Row, 0));
+    return QColor(shot.pixel(r.left() + 3, r.center().y()));
+  };
+  // The style may shade a focused cell a little: highlighted means within a few steps of it.
+  const QColor highlight = v.palette().color(QPalette::Active, QPalette::Highlight);
+  auto highlighted = [&](int Row) {
+    const QColor c = colourAt(Row);
+    return std::abs(c.red() - highlight.red()) <= 4 && std::abs(c.green() - highlight.green()) <= 4 &&
+           std::abs(c.blue() - highlight.blue()) <= 4;
+  };
+  EXPECT_TRUE(highlighted(1));   // selected
+  EXPECT_FALSE(highlighted(0));  // current and focused
+  g.SetOptions(g.Options() | goDrawFocusSelected);
+  EXPECT_TRUE(highlighted(0));
+  g.SetHighLightSelect(false);
+  EXPECT_FALSE(highlighted(0));
+  EXPECT_FALSE(highlighted(1));
+
+  // Fonts: the title font is bold; a grid font reaches every column, a column may have its own.
+  EXPECT_TRUE(v.model()->headerData(0, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
+  EXPECT_FALSE(v.model()->index(0, 1).data(Qt::FontRole).value<QFont>().bold());
+  TFont big = g.Font();
+  big.Size = 14;
+  g.SetFont(big);
+  EXPECT_EQ(v.model()->index(0, 2).data(Qt::FontRole).value<QFont>().pointSize(), 14);
+  TFont italic = big;
+  italic.Style = FontStyleSet(fsItalic);
+  italic.Color = clRed;
+  g.Columns()[1].SetFont(italic);
+  EXPECT_TRUE(v.model()->index(0, 1).data(Qt::FontRole).value<QFont>().italic());
+  EXPECT_EQ(v.model()->index(0, 1).data(Qt::ForegroundRole).value<QColor>(), QColor(255, 0, 0));
+  EXPECT_FALSE(v.model()->index(0, 2).data(Qt::FontRole).value<QFont>().italic());
+  TFont plainTitle = g.TitleFont();
+  plainTitle.Style = 0;
+  g.SetTitleFont(plainTitle);
+  EXPECT_FALSE(v.model()->headerData(2, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
+  g.Columns()[0].Title().SetFont(big);
+  EXPECT_EQ(v.model()->headerData(0, Qt::Horizontal, Qt::FontRole).value<QFont>().pointSize(), 14);
+}
+
+// Text put into an open cell editor by its context menu or by a drop is judged as Ctrl+V is: a
+// numeric cell takes only a number. A comma typed into a numeric cell is the decimal separator.
+TEST(GridView, CellEditorPasteRoutesAndDecimalKey) {
+  TScopedHeadlessMessages msgs;
+  TNumGrid g("Table");
+  MakeTable(g);
+  TNumGridView v(g);
+  v.show();
+  v.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+  v.setFocus();
+  g.FocusCell(1, 1);
+  v.FollowCurrentCell();
+  QTest::keyClick(&v, Qt::Key_1);
+  auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  ASSERT_NE(editor, nullptr);
+  QTest::keyClicks(editor, ",5");
+  EXPECT_EQ(g.Cells(1, 1), "1.5");
+
+  // The offscreen screen closes the editor when the popup goes (it leaves no window active): each
+  // menu paste opens the editor anew.
+  auto openEditor = [&] {
+    v.setFocus();
+    static_cast<QAbstractItemView&>(v).edit(v.currentIndex());
+    return v.findChild<QLineEdit*>();
+  };
+  testing::PasteByMenu(*editor, "abc");
+  EXPECT_EQ(g.Cells(1, 1), "1.5");
+  editor = openEditor();
+  ASSERT_NE(editor, nullptr);
+  testing::PasteByMenu(*editor, "2,5");
+  EXPECT_DOUBLE_EQ(g.DValues(1, 1), 2.5);
+  editor = openEditor();
+  ASSERT_NE(editor, nullptr);
+  editor->clear();
+  testing::DropText(*editor, "12.5 kg");
+  EXPECT_EQ(editor->text(), "");
+  testing::DropText(*editor, "3.25");
+  EXPECT_EQ(g.Cells(1, 1), "3.25");
+  QTest::keyClick(editor, Qt::Key_Return);
+  EXPECT_DOUBLE_EQ(g.DValues(1, 1), 3.25);
 }
 
 }  // namespace vyn

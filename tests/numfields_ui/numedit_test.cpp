@@ -5,10 +5,14 @@
 #include <QFocusEvent>
 #include <QTest>
 
+#include <functional>
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include "numfields/numfld.h"
 #include "support/messages.h"
+#include "tests/numfields_ui/userinput.h"
 
 namespace vyn {
 
@@ -23,6 +27,15 @@ void Enter(QWidget* W) {
   QApplication::sendEvent(W, &in);
 }
 
+// The three ways a person puts text into an edit besides typing. Each replaces the whole text:
+// paste over a selection, or drop into an empty edit.
+void PasteByKey(QLineEdit& E, const QString& Text) {
+  QApplication::clipboard()->setText(Text);
+  E.selectAll();
+  QTest::keyClick(&E, Qt::Key_V, Qt::ControlModifier);
+}
+void PasteByMenu(QLineEdit& E, const QString& Text) { testing::PasteByMenu(E, Text); }
+void Drop(QLineEdit& E, const QString& Text) { testing::DropText(E, Text); }
 }  // namespace
 
 TEST(NumEdit, TypedTextGoesThroughTheKeyRulesIntoTheCore) {
@@ -42,6 +55,16 @@ TEST(NumEdit, TypedTextGoesThroughTheKeyRulesIntoTheCore) {
   EXPECT_EQ(f.Text(), "1.5E3");
   Leave(&e);
   EXPECT_DOUBLE_EQ(f.Value(), 1500);
+
+  // On a keyboard whose keypad has a decimal comma, that key (and the comma) types the separator.
+  Enter(&e);
+  e.selectAll();
+  QTest::keyClick(&e, Qt::Key_1);
+  QTest::sendKeyEvent(QTest::Click, &e, Qt::Key_Comma, QStringLiteral(","), Qt::KeypadModifier);
+  QTest::keyClicks(&e, "5,");
+  EXPECT_EQ(e.text(), "1.5");
+  Leave(&e);
+  EXPECT_DOUBLE_EQ(f.Value(), 1.5);
   EXPECT_TRUE(msgs->Messages().empty());
 }
 
@@ -166,6 +189,41 @@ TEST(NumEdit, PasteReadsTheNumber) {
   EXPECT_DOUBLE_EQ(f.Value(), 2.5);
   EXPECT_EQ(e.text(), QString::fromStdString(f.Text()));
   ASSERT_EQ(msgs->Messages().size(), 1u);
+}
+
+// Whatever way the text comes in, "1,5" and "1.5" are one and a half, and text that is no number is
+// refused with the message while the old value stays.
+TEST(NumEdit, EveryRouteOfTextIntoTheFieldReadsStrictly) {
+  TScopedHeadlessMessages msgs;
+  const std::vector<std::pair<const char*, std::function<void(QLineEdit&, const QString&)>>> routes = {
+      {"Ctrl+V", PasteByKey}, {"context menu", PasteByMenu}, {"drop", Drop}};
+  const std::vector<std::pair<const char*, std::optional<double>>> texts = {
+      {"1,000.5", std::nullopt}, {"abc", std::nullopt}, {"12.5 kg", std::nullopt}, {"1,5", 1.5}, {"1.5", 1.5}};
+  for (const auto& [route, put] : routes)
+    for (const auto& [text, value] : texts) {
+      SCOPED_TRACE(std::string(route) + " of " + text);
+      TNumFld f("Fld");
+      f.SetBounds(-1e9, 1e9);
+      f.SetValue(5);
+      f.SetAllowEmpty(true);
+      TNumEdit e(f);
+      Enter(&e);
+      const bool drop = std::string(route) == "drop";
+      if (drop) f.Clear();  // dropped text goes in beside what is there: into an empty field
+      const double old = f.Value();
+      const std::size_t before = msgs->Messages().size();
+      put(e, text);
+      Leave(&e);
+      if (value) {
+        EXPECT_EQ(msgs->Messages().size(), before);
+        EXPECT_DOUBLE_EQ(f.Value(), *value);
+      } else {
+        ASSERT_EQ(msgs->Messages().size(), before + 1);
+        EXPECT_NE(msgs->Messages().back().Text.find(text), std::string::npos) << msgs->Messages().back().Text;
+        EXPECT_DOUBLE_EQ(f.Value(), old);
+      }
+      EXPECT_EQ(e.text(), QString::fromStdString(f.Text()));
+    }
 }
 
 }  // namespace vyn

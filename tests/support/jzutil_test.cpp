@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <cstdint>
 #include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace vyn {
@@ -59,6 +64,21 @@ TEST(JzStrToFloat, ParseTableUnderDecimalCommaLocale) {
   TCLocaleAfter Restore;
   if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "locale de_DE.UTF-8 is not installed";
   CheckParseTable();
+}
+
+// What a person enters: the same strict reading, and only finite values.
+TEST(JzStrToFloat, EntryReaderTakesOnlyFiniteNumbers) {
+  for (const auto& C : ParseTable) {
+    SCOPED_TRACE(std::string("text \"") + C.Text + "\"");
+    double V = -1;
+    EXPECT_EQ(TryEntryToFloat(C.Text, V), C.Expected.has_value());
+    if (C.Expected) {
+      EXPECT_EQ(V, *C.Expected);
+    }
+  }
+  double V = 7;
+  for (const char* T : {"NAN", "INF", "-inf", "1E400"}) EXPECT_FALSE(TryEntryToFloat(T, V)) << T;
+  EXPECT_EQ(V, 7);
 }
 
 TEST(JzStrToFloat, ErrorNamesTheTextAndDoubleRangeIsChecked) {
@@ -116,6 +136,22 @@ TEST(InterpolateLinear, LineThroughTwoPoints) {
   EXPECT_DOUBLE_EQ(InterpolateLinear(3, 1, 10, 2, 20), 30);  // extrapolates
   EXPECT_DOUBLE_EQ(InterpolateLinear(0, 2, 20, 1, 10), 0);
   EXPECT_THROW(InterpolateLinear(1, 2, 10, 2, 20), EZeroDivide);
+}
+
+TEST(Azimuth, DirectionFromThePositiveXAxisTowardsPositiveY) {
+  const double Pi = 3.14159265358979323846;
+  struct Case {
+    double dx, dy, Angle;
+  };
+  const Case Cases[] = {{1, 0, 0}, {0, 1, Pi / 2}, {-1, 0, Pi}, {0, -1, -Pi / 2}, {3, 3, Pi / 4}, {-2, -2, -3 * Pi / 4}, {0, 0, 0}};
+  for (const Case& C : Cases) {
+    // Any angle a whole turn away serves: compare the directions.
+    const double a = Azimuth(C.dx, C.dy);
+    EXPECT_NEAR(std::cos(a), std::cos(C.Angle), 1e-15) << C.dx << ", " << C.dy;
+    EXPECT_NEAR(std::sin(a), std::sin(C.Angle), 1e-15) << C.dx << ", " << C.dy;
+  }
+  EXPECT_THROW(Azimuth(std::nan(""), 1), std::domain_error);
+  EXPECT_THROW(Azimuth(1, INFINITY), std::domain_error);
 }
 
 TEST(Parabola, FitAndEveryDegenerateBranch) {
@@ -216,6 +252,54 @@ TEST(Pathnames, FullAndRoundTrip) {
   for (const char* Dir : {"/home/u/proj", "/home/u/proj/"})
     for (const char* File : {"/home/u/proj/maps/fan.map", "/home/u/project/x.map", "/tmp/y"})
       EXPECT_EQ(FullPathname(Dir, RelativePathname(Dir, File)), File) << Dir << " | " << File;
+}
+
+// ---- data sets ------------------------------------------------------------------------------------
+
+// Rows of named text fields in memory; records how the walk treats it.
+class TMemoryDataSet : public IDataSet {
+ public:
+  std::vector<std::vector<std::pair<std::string, std::string>>> Rows;
+  std::size_t Pos = 0;
+  int ControlsOff = 0, MaxControlsOff = 0;
+  std::size_t FailAt = SIZE_MAX;  // reading this record raises
+
+  void First() override { Pos = 0; }
+  void Next() override { ++Pos; }
+  bool Eof() const override { return Pos >= Rows.size(); }
+  std::string FieldText(std::string_view Name) const override {
+    if (Pos == FailAt) throw std::runtime_error("record cannot be read");
+    for (const auto& [N, V] : Rows[Pos])
+      if (N == Name) return V;
+    throw std::out_of_range("no field " + std::string(Name));
+  }
+  void DisableControls() override { MaxControlsOff = std::max(MaxControlsOff, ++ControlsOff); }
+  void EnableControls() override { --ControlsOff; }
+};
+
+TEST(FillPicklistFromStringDataField, DistinctTextsInRecordOrder) {
+  TMemoryDataSet D;
+  for (const char* P : {"SECRET", "Unclassified", "Secret", "", "Confidential", "Unclassified", ""})
+    D.Rows.push_back({{"ID", "1"}, {"Phrase", P}});
+  D.Pos = 4;  // the walk starts at the first record wherever the cursor stands
+  std::vector<std::string> Items = {"stale"};
+  FillPicklistFromStringDataField(Items, D, "Phrase");
+  EXPECT_EQ(Items, (std::vector<std::string>{"SECRET", "Unclassified", "", "Confidential"}));
+  EXPECT_EQ(D.MaxControlsOff, 1);
+  EXPECT_EQ(D.ControlsOff, 0);
+
+  TMemoryDataSet Empty;
+  FillPicklistFromStringDataField(Items, Empty, "Phrase");
+  EXPECT_TRUE(Items.empty());
+
+  // A record that cannot be read: the error passes on, the views follow the data set again.
+  D.FailAt = 2;
+  EXPECT_THROW(FillPicklistFromStringDataField(Items, D, "Phrase"), std::runtime_error);
+  EXPECT_EQ(Items, (std::vector<std::string>{"SECRET", "Unclassified"}));
+  EXPECT_EQ(D.ControlsOff, 0);
+  D.FailAt = SIZE_MAX;
+  EXPECT_THROW(FillPicklistFromStringDataField(Items, D, "Caveat"), std::out_of_range);
+  EXPECT_EQ(D.ControlsOff, 0);
 }
 
 // ---- version information --------------------------------------------------------------------------

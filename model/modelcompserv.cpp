@@ -1,0 +1,206 @@
+// What the model offers its components: queries about the focused case, case-control queries, the
+// output calls, series input no longer used, change propagation, and the model-wide map, unit
+// and design-reset operations.
+#include <stdexcept>
+
+#include "model/modelform.h"
+#include "model/vynctrl.h"
+#include "model/vynmodelcompf.h"
+#include "numfields/timeseriesgrid.h"
+#include "support/messages.h"
+#include "support/numtext.h"
+#include "support/strutils.h"
+
+namespace vyn {
+
+namespace {
+
+// Sets a flag for the lifetime of the object and clears it afterwards, also when an error passes.
+class TFlagSet {
+ public:
+  explicit TFlagSet(bool& Flag) : FFlag(Flag) { FFlag = true; }
+  ~TFlagSet() { FFlag = false; }
+  TFlagSet(const TFlagSet&) = delete;
+  TFlagSet& operator=(const TFlagSet&) = delete;
+
+ private:
+  bool& FFlag;
+};
+
+}  // namespace
+
+// ---- the focused node and its case ----------------------------------------------------------------
+
+bool TModelform::IsCase() const { return FFocusedXmlNode && FFocusedXmlNode.Name() == "Case"; }
+
+bool TModelform::IsConfig() const {
+  return FFocusedXmlNode &&
+         (FFocusedXmlNode.Name() == "Config" || FFocusedXmlNode.Name() == "ReferenceModel");
+}
+
+bool TModelform::IsRefModel() const {
+  return FFocusedXmlNode && FFocusedXmlNode.Name() == "ReferenceModel";
+}
+
+bool TModelform::SeriesCaseType() const {
+  const TCaseType T = GetCaseType();
+  return T == ctpDesSeries || T == ctpStStSeries || T == ctpTransient;
+}
+
+TSimulationType TModelform::SimulationType() const {
+  switch (GetCaseType()) {
+    case ctpNone:
+    case ctpDesign:
+    case ctpDesSeries:
+      return stDP;
+    case ctpSteadyState:
+    case ctpStStSeries:
+    case ctpTransient:
+      return stOD;
+  }
+  throw Vynexception("Illegal case type for determining simulation type");
+}
+
+bool TModelform::NeedODmaps() const {
+  return ODinit || GetCaseType() > ctpDesSeries || Options.CalcMapSFsinDPcases;
+}
+
+bool TModelform::ModelAutoResetToDesign() const {
+  if (EnforceResetODtoDP) return true;
+  // The option first: the case type is read from the project tree only when it matters (this is
+  // asked at every design point evaluation).
+  return Options.ModelAutoResetToDesign && SimulationType() == stDP;
+}
+
+void TModelform::SetChangeStatus(bool Changed, TChangetype ChangeType) {
+  if (OnChangeStatus) OnChangeStatus(Changed, ChangeType);
+}
+
+// ---- case controls ------------------------------------------------------------------------------
+
+ICaseControlForm* TModelform::FirstCaseControl() const {
+  for (const auto& P : FModelBox)
+    if (!P->Deleted)
+      if (auto* C = dynamic_cast<ICaseControlForm*>(P->Compform())) return C;
+  return nullptr;
+}
+
+namespace {
+
+// The "Active" box of a case control (every case control is a control component).
+bool CaseControlChecked(ICaseControlForm* C) {
+  auto* Ctrl = dynamic_cast<TCtrlForm*>(C);
+  return Ctrl && Ctrl->ActiveCheckFld().Checked();
+}
+
+}  // namespace
+
+bool TModelform::CaseControlActive() const { return CaseControlChecked(FirstCaseControl()); }
+
+bool TModelform::ComponentCaseControlled(const std::string& ACompName,
+                                         ICaseControlForm** TheCaseCtrlForm,
+                                         int* TheCaseCtrlParIndex) const {
+  ICaseControlForm* C = FirstCaseControl();
+  if (!C) return false;
+  const int Index = C->ComponentCaseControlIndex(ACompName);
+  if (TheCaseCtrlParIndex) *TheCaseCtrlParIndex = Index;
+  if (Index <= 0) return false;
+  if (TheCaseCtrlForm) *TheCaseCtrlForm = C;
+  return CaseControlChecked(C) && C->CaseCtrlParActive(Index);
+}
+
+bool TModelform::ComponentNumFldCaseControlled(const std::string& ACompName,
+                                               const std::string& AFldName) const {
+  ICaseControlForm* C = nullptr;
+  int Index = 0;
+  return ComponentCaseControlled(ACompName, &C, &Index) &&
+         SameText(AFldName, C->CtrlNumFldName(Index));
+}
+
+bool TModelform::DeleteUnusedTransGridInput(TTimeSeriesGrid& ATransGrid,
+                                            TCheckFld& ATransEnableFld,
+                                            bool AlwaysEnforceXMLchanged,
+                                            const std::string& AnIDstr,
+                                            const std::string& EventDescription,
+                                            const std::string& LastMsgLine, bool& DeleteAborted) {
+  auto MarkChanged = [&] {
+    ATransGrid.SetEnforceXMLchanged(true);
+    SetChangeStatus(true, ctInput);
+  };
+  if (ATransGrid.RowCount() > 2) {
+    // The texts are data: joined, not used as a format.
+    const std::string Question =
+        "There are unused series/transient input data (" +
+        std::to_string(ATransGrid.RowCount() - 1) + " rows) present in " + AnIDstr +
+        ".\r\nWith the \"Delete unused series/transient input data\"\r\nEnvironment option "
+        "active, these must be deleted " +
+        EventDescription + ".\r\n\r\n" + LastMsgLine;
+    if (MessageDlg(Question, TMsgDlgType::mtConfirmation, mbOKCancel, 0) == mrCancel) {
+      DeleteAborted = true;
+      return false;
+    }
+    MarkChanged();
+  }
+  ATransGrid.SetRowCount(2);
+  ATransGrid.InitRow(1);
+  ATransEnableFld.SetChecked(false);
+  if (AlwaysEnforceXMLchanged) MarkChanged();
+  return true;
+}
+
+// ---- output data arrays ---------------------------------------------------------------------------
+
+double TModelform::OutputDataValue(int Index) const {
+  if (Index < 0 || Index >= OutputDataArrayCount())
+    throw Vynexception("No output parameter nr. " + std::to_string(Index));
+  return OutputDataValues[std::size_t(Index)];
+}
+
+// ---- change propagation -------------------------------------------------------------------------
+
+bool TModelform::HasInheritedNodesInChildCfgs(TVynXmlNode CfgNode,
+                                              const std::string& IDPath) const {
+  return OnHasInheritedNodesInChildCfgs && OnHasInheritedNodesInChildCfgs(CfgNode, IDPath);
+}
+
+void TModelform::DeleteInheritedNodesInChildCfgs(TFieldForm* Sender, TVynXmlNode CfgNode,
+                                                 int& LastConfirmAnswer,
+                                                 const std::string& DependingOnNumFld,
+                                                 const std::string& CompID,
+                                                 const std::string& NumFldID,
+                                                 const std::string& IDPath) {
+  if (OnDeleteInheritedNodesInChildCfgs)
+    OnDeleteInheritedNodesInChildCfgs(Sender, CfgNode, LastConfirmAnswer, DependingOnNumFld,
+                                      CompID, NumFldID, IDPath);
+}
+
+// ---- maps, units, reset to design ---------------------------------------------------------------
+
+bool TModelform::InitMaps() {
+  for (const auto& P : FModelBox)
+    if (auto* F = dynamic_cast<TVynmodelcompform*>(P->Compform()))
+      if (!F->InitMaps()) return false;
+  return true;
+}
+
+void TModelform::ResetAllUnits() {
+  if (FlightConditions) FlightConditions->SetUnits();
+  for (const auto& P : FModelBox)
+    if (auto* F = dynamic_cast<TVynmodelcompform*>(P->Compform())) F->SetUnits();
+}
+
+bool TModelform::ResetODinputtoDP(bool DoConfirm) {
+  // Every model component resets its off-design input at this design point, whatever the
+  // general option and the case say (ModelAutoResetToDesign).
+  TFlagSet Enforced(EnforceResetODtoDP);
+  if (DoConfirm &&
+      MessageDlg("Are you sure you want to reset all OD input to DP values?\r\n(Note that all "
+                 "single point OD input will be lost)",
+                 TMsgDlgType::mtConfirmation, mbOKCancel, 0) != mrOk)
+    return false;
+  InitModel(true);
+  ResetModel();
+  return CalcDesign("Design Point", false, false, false);
+}
+
+}  // namespace vyn

@@ -1,0 +1,56 @@
+// The table view's commands that work without a screen: the 80-column text report of a result
+// table, clearing the table, break rows, deleting rows, and the status texts (record and curve
+// counts). The Qt table frame shows a TOutpTableFrame's table and calls these; the programming
+// interface uses GenerateTextReport to hand a table out as text.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "model/output/outpdmod.h"
+#include "support/numtext.h"
+#include "support/progress.h"
+
+namespace vyn {
+
+class TOutpTableFrame {
+ public:
+  TOutpTableFrame(TOutpDmod& AModule, TVynOutputTableType ATableType);
+
+  TOutpDmod* TheOutputDataModule;
+  TVynOutputTableType TableType;
+  // The table shown: the module's transient table for a transient frame, else its steady-state one.
+  TVynTable& Table() const;
+  // The grid's selected rows, in the order they were selected.
+  std::vector<TVynBookmark> SelectedRows;
+  // Status bar: panel 0 the record count, panel 1 the curve information.
+  std::string StatusPanel0 = "no records", StatusPanel1;
+  TProgressBox ProgressBox;
+  // The time printed in a report's title (a test sets a fixed one).
+  std::function<TDateTime()> Clock = [] { return Now(); };
+
+  // The text report into Report (see the .cpp for the layout). False (Report emptied) when the
+  // table is closed or the user cancelled.
+  bool GenerateTextReport(std::vector<std::string>& Report, bool DoShowProgress, bool ShowEditor,
+                          bool WholeTable, bool AskSelection, bool NoHeader);
+  // Empties the table, after the questions the flags ask; false when nothing was emptied.
+  bool ClearTable(bool ConfirmDlg, bool SaveAsDlg);
+  void UpdateStatusBar(bool UpdateCurveInfo);
+  std::string GetCurveInfo();
+  // A break row ("<break>", "<group>" ...) at the end / at the cursor.
+  bool AppendBreak(const std::string& CommentStr);
+  bool InsertBreak(const std::string& CommentStr);
+  // "All": every row whose comment contains "break>" or "<group>"; otherwise every row whose
+  // comment equals BreakStr.
+  void DeleteBreaks(const std::string& BreakStr);
+  // The selected rows, or the current one when none is selected.
+  bool DeleteRows();
+  // Whether row deletions are confirmed: the model's option, always without a model.
+  bool ConfirmDeletes() const;
+
+ private:
+  bool AddBreak(const std::string& CommentStr, bool AtCursor);
+};
+
+}  // namespace vyn

@@ -1,0 +1,29 @@
+// Where result tables and the program's small tables live.
+//
+// The program's start-up sets the path globals (UserAppPath, OutputTableTempPath,
+// MyVynDocTablesPath); where one is not set (the library, tests, tools) the XDG defaults stand
+// in: the application folder is $XDG_DATA_HOME/vyn/ (~/.local/share/vyn/), temporary result
+// tables go to its "dbtemp/" folder, kept tables to ~/Documents/Vyn/tables/. Folders are created
+// on first use, readable by the user only.
+#pragma once
+
+#include <string>
+
+namespace vyn {
+
+std::string UserAppFolder();
+std::string OutputTableTempFolder();
+std::string TablesFolder();
+
+// Creates the folder (and its parents) when missing; false with the reason when that fails.
+bool EnsureFolder(const std::string& Folder, std::string& Error);
+
+// A table file name taken from a project: relative names are taken in the tables folder, and a
+// name that points outside the tables folder keeps only its file name there. Empty for a name
+// that has no file name part.
+std::string ConfineToTablesFolder(const std::string& Name);
+
+// Whether two names denote the same file (canonical paths; links and "." or ".." resolved).
+bool SameFile(const std::string& A, const std::string& B);
+
+}  // namespace vyn

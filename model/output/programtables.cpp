@@ -1,0 +1,80 @@
+#include "model/output/programtables.h"
+
+#include "model/output/outputpaths.h"
+
+namespace vyn {
+
+namespace {
+
+// Opens the table file, creating it with Fields (and the Initial records of field 0) when missing.
+bool OpenOrCreate(TVynTable& Table, const std::string& TableName, const std::string& FileName,
+                  const std::vector<TVynFieldDef>& Fields,
+                  const std::vector<std::string>& Initial, std::string& Error) {
+  Table.SetTableName(TableName);
+  Table.SetFileName(FileName);
+  if (!Table.FileExists()) {
+    if (!EnsureFolder(UserAppFolder(), Error)) return false;
+    // Another program may have created it meanwhile: then it is opened as it is.
+    if (!Table.CreateTable(Fields, Error) && !Table.FileExists()) return false;
+    if (!Table.Open(Error)) return false;
+    if (Table.IsEmpty())
+      for (const std::string& S : Initial) {
+        Table.Append();
+        Table.SetString(0, S);
+        if (!Table.Post(Error)) return false;
+      }
+    Table.First();
+    return true;
+  }
+  return Table.Open(Error);
+}
+
+}  // namespace
+
+std::vector<TVynFieldDef> GraphTemplateFields() {
+  std::vector<TVynFieldDef> F = {{"ID", TVynFieldKind::fkString, 31}};
+  for (const char* N : {"X", "Y1", "Y2", "Y3", "Y4", "Z1", "Z2"})
+    F.push_back({N, TVynFieldKind::fkString, 40});
+  F.push_back({"OneGraph", TVynFieldKind::fkBoolean, 0});
+  F.push_back({"CarpetPlot", TVynFieldKind::fkBoolean, 0});
+  return F;
+}
+
+std::string GraphTemplatesFileName() { return UserAppFolder() + "GRAPHTEMPLATES.DB"; }
+
+bool OpenGraphTemplates(TVynTable& Table, std::string& Error) {
+  return OpenOrCreate(Table, "GraphTemplates", GraphTemplatesFileName(), GraphTemplateFields(), {}, Error);
+}
+
+std::string SecurityPhraseFileName(TSecurityPhraseList List) {
+  switch (List) {
+    case splCaveat: return UserAppFolder() + "CAVEAT.DB";
+    case splCodeword: return UserAppFolder() + "CODEWORD.DB";
+    case splClassification: break;
+  }
+  return UserAppFolder() + "CLASSIFICATION.DB";
+}
+
+bool OpenSecurityPhraseTable(TVynTable& Table, TSecurityPhraseList List, std::string& Error) {
+  static const std::vector<std::string> Classifications = {
+      "<None>", "UNCLASSIFIED", "RESTRICTED", "CONFIDENTIAL", "SECRET", "TOP SECRET"};
+  return OpenOrCreate(Table, "Phrases", SecurityPhraseFileName(List),
+                      {{"Phrase", TVynFieldKind::fkString, 30}},
+                      List == splClassification ? Classifications : std::vector<std::string>{},
+                      Error);
+}
+
+std::vector<std::string> SecurityPhrases(TVynTable& Table) {
+  std::vector<std::string> R;
+  const int F = Table.FindField("Phrase");
+  if (!Table.Active() || F < 0) return R;
+  const int Pos = Table.RecNo();
+  for (int i = 0; i < Table.RecordCount(); ++i) {
+    Table.MoveTo(i);
+    R.push_back(Table.AsString(F));
+  }
+  Table.MoveTo(Pos);
+  return R;
+}
+
+}  // namespace vyn

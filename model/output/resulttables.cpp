@@ -1,0 +1,238 @@
+// The model's side of the result tables: defining both tables from the output arrays and writing
+// one row per converged point or transient output time.
+#include <cmath>
+#include <stdexcept>
+
+#include "model/modelform.h"
+#include "model/modelintf.h"
+#include "model/output/outpdmod.h"
+#include "numfields/units.h"
+#include "support/messages.h"
+#include "support/numtext.h"
+
+namespace vyn {
+
+namespace {
+
+bool AskYes(const std::string& Question) {
+  return MessageDlg(Question, TMsgDlgType::mtConfirmation, mbYesNo, 0) == mrYes;
+}
+
+}  // namespace
+
+void TModelform::ProcessPostTableOutputRoutines() {
+  for (TVyncomp* C : CalcList)
+    if (auto* F = dynamic_cast<ITableOutputForm*>(C->Compform())) F->PostTableOutput();
+}
+
+// Appends the row to the open steady-state table: comment, the outputs, the calculated columns.
+bool TModelform::WriteStStRow(const std::string& Comment, TCalcMode ACalcMode) {
+  TOutpDmod& M = *OutputDataModule;
+  TVynTable& T = M.StStOutputTable;
+  std::string Error;
+  if (!T.Active() && !T.Open(Error)) {
+    ModelMessageDlg("Cannot write the steady-state result row:\r\n" + Error, TMsgDlgType::mtError,
+                    mbOK, 0);
+    return false;
+  }
+  const TOutputCoreOptions& O = Options.Output;
+  std::string Text = Comment;
+  if (Text.empty() && O.DesignComment && CalcMode == cmDesign)
+    Text = "Design Point";
+  else if (Text.empty() && O.StStComment)
+    Text = "Steady State";
+  T.Append();
+  if (const int c = T.FindField("Comment"); c >= 0) T.SetString(c, Text);
+  GetOutputDataArrays(false);
+  for (std::size_t i = 0; i < OutputDataNames.size(); ++i)
+    M.WriteToFloatField(T, OutputDataNames[i], OutputDataFormats[i], OutputDataValues[i]);
+  M.CalculateAllCalcFields(T, true);
+  if (!T.Post(Error)) {
+    ModelMessageDlg("Cannot write the steady-state result row:\r\n" + Error, TMsgDlgType::mtError,
+                    mbOK, 0);
+    return false;
+  }
+  if ((O.SStableAuto && ACalcMode == cmSteadyState) || (O.DtableAuto && ACalcMode == cmDesign))
+    M.ShowTable(ttSteadyState, true);
+  ProcessPostTableOutputRoutines();
+  return true;
+}
+
+void TModelform::WriteStStTableOutput(bool Confirm, const std::string& Comment,
+                                      TCalcMode ACalcMode) {
+  TOutpDmod& M = *OutputDataModule;
+  M.FieldsNotFound.clear();
+  GlobalComment = Comment;
+  bool Write = true;
+  if (Confirm) {
+    const TOutputCoreOptions& O = Options.Output;
+    if (ACalcMode == cmSteadyState) {
+      Write = !O.SSTabOutConfirm || AskYes("Save Steady-State results ?");
+    } else if (ACalcMode == cmDesign) {
+      const TCaseType Ct = GetCaseType();
+      const bool Ask = Ct == ctpDesign ? O.DPTableOutConfirm
+                       : (Ct == ctpNone || Ct == ctpDesSeries) ? true
+                                                               : O.InitDPTableOutConfirm;
+      Write = !Ask || AskYes("Save Design point results ?");
+    } else {
+      Write = false;
+    }
+  }
+  if (Write) WriteStStRow(Comment, ACalcMode);
+  if (!M.CheckOutput(false) && RenewOutputTables(true)) {
+    OutputDataModule->UpdateTablesCaptions_and_Formats(false);
+    WriteStStRow(Comment, ACalcMode);
+  }
+}
+
+bool TModelform::AtTransTableOutputPoint() const {
+  const double Eps = dt / 1000;
+  const double dtoutput = Options.Output.dtoutput;
+  if (PrevOutPutTime + Eps >= TransTime) return false;
+  if (PrevOutPutTime + dtoutput - Eps < TransTime) return true;
+  // On the output grid: within dt/1000 of a whole number of intervals after the start, on either
+  // side (a time summed from steps often lies just below the grid).
+  if (dtoutput > 0) {
+    const double Steps = (TransTime - StartTime) / dtoutput;
+    if (std::abs(Steps - std::round(Steps)) * dtoutput < Eps) return true;
+  }
+  if (!Options.Output.ShowDecreasedTimeSteps) return false;
+  return TransTime < t_newtimestepstart + Options.IterOptions.HalvedTimestepmaintaintime + 1.001 * dt;
+}
+
+bool TModelform::WriteTransTableOutput(const std::string& Comment, TCalcMode OriginalCalcMode,
+                                       bool Force) {
+  TOutpDmod& M = *OutputDataModule;
+  GlobalComment = Comment;
+  M.FieldsNotFound.clear();
+  const bool Transient = OriginalCalcMode >= cmTransient;
+  TVynTable& T = Transient ? M.TransOutputTable : M.StStOutputTable;
+  if (!Force && !AtTransTableOutputPoint()) return true;
+  if (OriginalCalcMode == cmStStSeries && DoGenerateABCD && !(OnGenerateABCD && OnGenerateABCD()))
+    return false;
+  std::string Error;
+  if (!T.Active() && !T.Open(Error)) {
+    ModelMessageDlg("Cannot write the result row:\r\n" + Error, TMsgDlgType::mtError, mbOK, 0);
+    return true;
+  }
+  const TOutputCoreOptions& O = Options.Output;
+  const int CommentField = T.FindField("Comment");
+  T.Last();
+  if (AutoBreakPending || (FirstSeriesPoint && O.StartSeriesAddCheckFld)) {
+    // A break that is already there serves: no second one right after it.
+    if (T.IsEmpty() || CommentField < 0 || !IsBreakComment(T.AsString(CommentField))) {
+      T.Append();
+      if (CommentField >= 0) T.SetString(CommentField, "<auto-break>");
+      if (!T.Post(Error))
+        ModelMessageDlg("Cannot write the break row:\r\n" + Error, TMsgDlgType::mtError, mbOK, 0);
+    }
+    AutoBreakPending = false;
+  }
+  std::string Text = Comment;
+  if (Text.empty()) {
+    if (O.StStSeriesComment && CalcMode == cmStStSeries)
+      Text = "St.St. Series";
+    else if (O.TransientComment && CalcMode == cmTransient)
+      Text = "Transient";
+    else if (O.TransientComment && CalcMode == cmTransInitStSt)
+      Text = "St.St. Stabilized";
+  }
+  T.Append();
+  if (CommentField >= 0) T.SetString(CommentField, Text);
+  GetOutputDataArrays(false);
+  M.WriteToFloatField(T, Transient ? "Time" : "Point", ParFormat(ptTime, ModelUnitSystem()),
+                      TransTime);
+  for (std::size_t i = 0; i < OutputDataNames.size(); ++i)
+    M.WriteToFloatField(T, OutputDataNames[i], OutputDataFormats[i], OutputDataValues[i]);
+  M.CalculateAllCalcFields(T, true);
+  if (!T.Post(Error))
+    ModelMessageDlg("Cannot write the result row:\r\n" + Error, TMsgDlgType::mtError, mbOK, 0);
+  if (!Transient && O.SStableAuto) M.ShowTable(ttSteadyState, FirstSeriesPoint);
+  if (Transient && O.TransTableAuto) M.ShowTable(ttTransient, FirstSeriesPoint);
+  FirstSeriesPoint = false;
+  ProcessPostTableOutputRoutines();
+  PrevOutPutTime = TransTime;
+  return true;
+}
+
+void TModelform::DefineModelOutputTables(const std::string& AStStTableName,
+                                         const std::string& ATransTableName) {
+  TOutpDmod& M = *OutputDataModule;
+  AutoBreakPending = false;
+  M.DefineOutputTables(AStStTableName, ATransTableName);
+  TOutputCoreOptions& O = Options.Output;
+  if (O.SaveOutpTables && (O.SaveStStOutpTableName != M.StStOutputTable.FileName() ||
+                           O.SaveTransOutpTableName != M.TransOutputTable.FileName()))
+    ProjectModified = true;
+  O.SaveStStOutpTableName = M.StStOutputTable.FileName();
+  O.SaveTransOutpTableName = M.TransOutputTable.FileName();
+  GetOutputDataArrays(true);
+  for (std::size_t i = 0; i < OutputDataNames.size(); ++i) {
+    M.TableFormats.push_back(OutputDataFormats[i]);
+    M.ColTitles.push_back(OutputDataNames[i] + "\r\n" + OutputDataUnits[i]);
+    const TVynFieldDef Def{OutputDataNames[i], TVynFieldKind::fkFloat, 0};
+    TOutpDmod::AddFieldDef(M.StStFieldDefs, Def);
+    TOutpDmod::AddFieldDef(M.TransFieldDefs, Def);
+  }
+  try {
+    if (InTableTypes(M.TableTypes, ttSteadyState) || InTableTypes(M.TableTypes, ttGeneric))
+      M.CreateTableFile(M.StStOutputTable);
+    if (InTableTypes(M.TableTypes, ttTransient)) M.CreateTableFile(M.TransOutputTable);
+  } catch (const std::exception& E) {
+    O.SaveStStOutpTableName.clear();
+    O.SaveTransOutpTableName.clear();
+    ProjectModified = true;
+    // One retry with new temporary tables; a second failure ends here instead of trying forever.
+    if (FRedefiningTables) {
+      M.StStOutputTable.SetFileName({});
+      M.TransOutputTable.SetFileName({});
+      ModelMessageDlg(std::string("Could not create the output tables:\r\n") + E.what(),
+                      TMsgDlgType::mtError, mbOK, 0);
+      return;
+    }
+    FRedefiningTables = true;
+    RenewOutputTables(false);
+    FRedefiningTables = false;
+    return;
+  }
+  if (OnResetFieldCombos) OnResetFieldCombos();
+  M.InitTableWrite();
+}
+
+bool TModelform::RenewOutputTables(bool Confirm) {
+  if (Confirm && !AskYes("Define New Tables Now?")) return false;
+  bool CanClose = true;
+  OutputDataModule->CloseOutputTables(CanClose);
+  if (!CanClose) return false;
+  DefineModelOutputTables("", "");
+  return true;
+}
+
+void TModelform::UpdateOutputFieldsSettings() {
+  TOutpDmod& M = *OutputDataModule;
+  AutoBreakPending = false;
+  M.ColTitles.assign(1, "Comment");
+  M.TableFormats.assign(1, "");
+  GetOutputDataArrays(true);
+  for (std::size_t i = 0; i < OutputDataNames.size(); ++i) {
+    M.TableFormats.push_back(OutputDataFormats[i]);
+    M.ColTitles.push_back(OutputDataNames[i] + "\r\n" + OutputDataUnits[i]);
+  }
+  if (OnResetFieldCombos) OnResetFieldCombos();
+  M.InitTableWrite();
+}
+
+int TModelform::ModelUnitsChangedAction(const std::string& GoBackString) {
+  if (!OutputDataModule->TablesDefined()) return mrNone;
+  const int R = MessageDlg(
+      Format("Unit system changed with existing output tables.\r\nTo avoid inconsistent units in "
+             "tables, you are advised to\r\nre-define output tables.\r\n\r\nPress \"Ok\" to "
+             "re-define output tables,\r\npress \"Cancel\" to go back to %s window,\r\npress "
+             "\"Ignore\" to continue the table with different units.",
+             {GoBackString}),
+      TMsgDlgType::mtWarning, mbOK | mbCancel | mbIgnore, 0);
+  if (R == mrOk) RenewOutputTables(false);
+  return R;
+}
+
+}  // namespace vyn

@@ -1,0 +1,941 @@
+#include "model/output/vyntable.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+
+#include "kernel/thermo/vyntypes.h"
+#include "support/numtext.h"
+#include "support/strutils.h"
+
+namespace vyn {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* IdColumn = "#Id";
+constexpr int ChunkSize = 100;  // records moved per transaction when appending tables
+
+// RAII for one prepared statement.
+class TStatement {
+ public:
+  TStatement(sqlite3* Db, const std::string& Sql) {
+    if (sqlite3_prepare_v2(Db, Sql.c_str(), static_cast<int>(Sql.size()) + 1, &FStmt, nullptr) !=
+        SQLITE_OK)
+      FStmt = nullptr;
+  }
+  ~TStatement() { sqlite3_finalize(FStmt); }
+  TStatement(const TStatement&) = delete;
+  TStatement& operator=(const TStatement&) = delete;
+  explicit operator bool() const { return FStmt != nullptr; }
+  sqlite3_stmt* get() const { return FStmt; }
+
+ private:
+  sqlite3_stmt* FStmt = nullptr;
+};
+
+std::string DbError(sqlite3* Db) { return Db ? sqlite3_errmsg(Db) : "cannot open database"; }
+
+bool IsReservedName(std::string_view Name) {
+  return SameText(Name, IdColumn) || SameText(Name, TVynTable::OrderColumn);
+}
+
+// What is wrong with a field name, or empty.
+std::string BadFieldName(std::string_view Name) {
+  if (TrimView(Name).empty()) return "A field name cannot be blank";
+  for (unsigned char C : Name)
+    if (C < ' ') return "Field name \"" + std::string(Name) + "\" holds a control character";
+  if (IsReservedName(Name))
+    return "Field name \"" + std::string(Name) + "\" is reserved for the table's own use";
+  return {};
+}
+
+std::string DeclaredType(const TVynFieldDef& F) {
+  switch (F.Kind) {
+    case TVynFieldKind::fkString: return "TEXT(" + std::to_string(std::max(F.Size, 1)) + ")";
+    case TVynFieldKind::fkBoolean: return "BOOLEAN";
+    case TVynFieldKind::fkFloat: break;
+  }
+  return "REAL";
+}
+
+// The field kind of a declared column type (also of files other tools wrote).
+TVynFieldDef FieldFromDeclaration(std::string Name, std::string_view Type) {
+  TVynFieldDef F{std::move(Name), TVynFieldKind::fkFloat, 0};
+  const std::string T = UpperCase(Type);
+  if (T.find("BOOL") != std::string::npos) {
+    F.Kind = TVynFieldKind::fkBoolean;
+  } else if (T.find("TEXT") != std::string::npos || T.find("CHAR") != std::string::npos ||
+             T.find("CLOB") != std::string::npos) {
+    F.Kind = TVynFieldKind::fkString;
+    F.Size = 255;
+    if (const auto Open = T.find('('); Open != std::string::npos) {
+      const long N = std::strtol(T.c_str() + Open + 1, nullptr, 10);
+      if (N > 0 && N <= 65535) F.Size = static_cast<int>(N);
+    }
+  }
+  return F;
+}
+
+void ConfigureConnection(sqlite3* Db) {
+  // Files come from anywhere: no schema code runs with our rights, and nothing a file holds can
+  // rewrite the schema behind our back.
+  sqlite3_db_config(Db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  sqlite3_db_config(Db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  sqlite3_db_config(Db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+  sqlite3_db_config(Db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+  sqlite3_limit(Db, SQLITE_LIMIT_LENGTH, 1 << 20);
+  sqlite3_limit(Db, SQLITE_LIMIT_SQL_LENGTH, 1 << 20);
+  sqlite3_busy_timeout(Db, 2000);
+  // A result row is one small transaction; waiting for the disk at each of them would make a
+  // transient crawl. With a write-ahead log a commit does not wait for the disk; a crash may lose
+  // the last rows, never the file. The log is folded back into the file when the table closes.
+  sqlite3_exec(Db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr,
+               nullptr);
+}
+
+sqlite3* OpenConnection(const std::string& Path, bool Create, std::string& Error) {
+  sqlite3* Db = nullptr;
+  const int Flags = SQLITE_OPEN_READWRITE | (Create ? SQLITE_OPEN_CREATE : 0) |
+                    SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_EXRESCODE;
+  if (sqlite3_open_v2(Path.c_str(), &Db, Flags, nullptr) != SQLITE_OK) {
+    Error = "Cannot open table file " + Path + ": " + DbError(Db);
+    sqlite3_close(Db);
+    return nullptr;
+  }
+  ConfigureConnection(Db);
+  return Db;
+}
+
+bool ExecOn(sqlite3* Db, const std::string& Sql, std::string& Error) {
+  char* Msg = nullptr;
+  if (sqlite3_exec(Db, Sql.c_str(), nullptr, nullptr, &Msg) == SQLITE_OK) return true;
+  Error = Msg ? Msg : DbError(Db);
+  sqlite3_free(Msg);
+  return false;
+}
+
+// An empty, not yet existing file name in the folder of Path, made by creating the file (so no one
+// else takes it) with the permissions a new file of the user gets.
+std::string NewTemporaryFile(const std::string& Path, std::string& Error) {
+  fs::path Folder = fs::path(Path).parent_path();
+  if (Folder.empty()) Folder = ".";
+  std::string Templ = (Folder / (".vyntable-XXXXXX")).string();
+  const int Fd = ::mkstemp(Templ.data());
+  if (Fd < 0) {
+    Error = "Cannot create a file in " + Folder.string() + ": " + std::strerror(errno);
+    return {};
+  }
+  const mode_t Mask = ::umask(0);
+  ::umask(Mask);
+  ::fchmod(Fd, 0666 & ~Mask);
+  ::close(Fd);
+  return Templ;
+}
+
+// Writes a fresh database with the table at Path (an existing empty file).
+bool InitDatabase(const std::string& Path, const std::string& TableName,
+                  const std::vector<TVynFieldDef>& Fields, std::string& Error) {
+  sqlite3* Db = OpenConnection(Path, true, Error);
+  if (!Db) return false;
+  std::string Sql = "PRAGMA application_id=" + std::to_string(TVynTable::ApplicationId) +
+                    ";BEGIN;CREATE TABLE " + QuoteIdentifier(TableName) + " (" +
+                    QuoteIdentifier(IdColumn) + " INTEGER PRIMARY KEY, " +
+                    QuoteIdentifier(TVynTable::OrderColumn) + " INTEGER NOT NULL";
+  for (const TVynFieldDef& F : Fields)
+    Sql += ", " + QuoteIdentifier(F.Name) + " " + DeclaredType(F);
+  Sql += ");CREATE INDEX " + QuoteIdentifier(TableName + "#Order") + " ON " +
+         QuoteIdentifier(TableName) + " (" + QuoteIdentifier(TVynTable::OrderColumn) + ");COMMIT;";
+  const bool Ok = ExecOn(Db, Sql, Error);
+  if (sqlite3_close(Db) != SQLITE_OK && Ok) {
+    Error = "Cannot close " + Path;
+    return false;
+  }
+  return Ok;
+}
+
+std::string CheckFieldList(const std::vector<TVynFieldDef>& Fields) {
+  if (Fields.size() > static_cast<std::size_t>(TVynTable::MaxFields))
+    return "Maximum table field count of 255 reached";
+  for (std::size_t i = 0; i < Fields.size(); ++i) {
+    if (std::string Bad = BadFieldName(Fields[i].Name); !Bad.empty()) return Bad;
+    for (std::size_t j = 0; j < i; ++j)
+      if (SameText(Fields[i].Name, Fields[j].Name))
+        return "Duplicate field name \"" + Fields[i].Name + "\"";
+  }
+  return {};
+}
+
+void BindValue(sqlite3_stmt* S, int Index, const TVynField& F, const TVynValue& V) {
+  if (V.Null) {
+    sqlite3_bind_null(S, Index);
+    return;
+  }
+  switch (F.Kind) {
+    case TVynFieldKind::fkString:
+      sqlite3_bind_text(S, Index, V.Text.data(), static_cast<int>(V.Text.size()), SQLITE_TRANSIENT);
+      return;
+    case TVynFieldKind::fkBoolean:
+      sqlite3_bind_int(S, Index, V.Number != 0 ? 1 : 0);
+      return;
+    case TVynFieldKind::fkFloat:
+      // A bound NaN would become NULL (empty): NaN is kept as its text.
+      if (std::isnan(V.Number))
+        sqlite3_bind_text(S, Index, "NaN", 3, SQLITE_STATIC);
+      else
+        sqlite3_bind_double(S, Index, V.Number);
+      return;
+  }
+}
+
+TVynValue ColumnValue(sqlite3_stmt* S, int Col, const TVynField& F) {
+  TVynValue V;
+  const int Type = sqlite3_column_type(S, Col);
+  if (Type == SQLITE_NULL) return V;
+  V.Null = false;
+  if (F.Kind == TVynFieldKind::fkString) {
+    const auto* P = reinterpret_cast<const char*>(sqlite3_column_text(S, Col));
+    V.Text.assign(P ? P : "", static_cast<std::size_t>(sqlite3_column_bytes(S, Col)));
+    return V;
+  }
+  if (Type == SQLITE_INTEGER || Type == SQLITE_FLOAT) {
+    V.Number = sqlite3_column_double(S, Col);
+  } else {
+    const auto* P = reinterpret_cast<const char*>(sqlite3_column_text(S, Col));
+    const std::string_view Text(P ? P : "", static_cast<std::size_t>(sqlite3_column_bytes(S, Col)));
+    double D = 0;
+    V.Number = TryStrToFloat(Text, D) ? D : std::numeric_limits<double>::quiet_NaN();
+  }
+  if (F.Kind == TVynFieldKind::fkBoolean) V.Number = V.Number != 0 ? 1 : 0;
+  return V;
+}
+
+const TVynValue NullValue{};
+
+}  // namespace
+
+std::string QuoteIdentifier(std::string_view Name) {
+  std::string R = "\"";
+  for (char C : Name) {
+    R += C;
+    if (C == '"') R += '"';
+  }
+  return R + "\"";
+}
+
+bool OpenTable(TVynTable& Table, const std::string& /*Name*/) {
+  if (Table.Active()) return true;
+  if (!Table.FileExists()) return false;
+  std::string Error;
+  return Table.Open(Error);
+}
+
+TVynTable::TVynTable(std::string TableName) : FTableName(std::move(TableName)) {}
+
+TVynTable::~TVynTable() { Close(); }
+
+void TVynTable::SetTableName(const std::string& Value) {
+  if (Value == FTableName) return;
+  Close();
+  FTableName = Value;
+}
+
+void TVynTable::SetFileName(const std::string& Value) {
+  if (Value == FFileName) return;
+  Close();
+  FFileName = Value;
+}
+
+bool TVynTable::FileExists() const {
+  std::error_code Ec;
+  return !FFileName.empty() && fs::is_regular_file(FFileName, Ec);
+}
+
+bool TVynTable::CreateTable(const std::vector<TVynFieldDef>& Fields, std::string& Error) {
+  if (FFileName.empty()) {
+    Error = "The table has no file name";
+    return false;
+  }
+  if (Error = CheckFieldList(Fields); !Error.empty()) return false;
+  std::error_code Ec;
+  if (fs::exists(fs::symlink_status(FFileName, Ec))) {
+    Error = "Table file " + FFileName + " exists already";
+    return false;
+  }
+  const std::string Tmp = NewTemporaryFile(FFileName, Error);
+  if (Tmp.empty()) return false;
+  bool Ok = InitDatabase(Tmp, FTableName, Fields, Error);
+  // link() does not replace a file that appeared meanwhile: the new table never overwrites one.
+  if (Ok && ::link(Tmp.c_str(), FFileName.c_str()) != 0) {
+    Error = "Cannot create table file " + FFileName + ": " + std::strerror(errno);
+    Ok = false;
+  }
+  ::unlink(Tmp.c_str());
+  return Ok;
+}
+
+bool TVynTable::Open() {
+  std::string Error;
+  return Remember(Open(Error), Error);
+}
+
+bool TVynTable::Open(std::string& Error) {
+  if (Active()) return true;
+  if (!FileExists()) {
+    Error = FFileName.empty() ? "The table has no file name" : "Cannot find table file " + FFileName;
+    return false;
+  }
+  FDb = OpenConnection(FFileName, false, Error);
+  if (!FDb) return false;
+  if (!LoadStructure(Error) || !LoadRows(Error)) {
+    Close();
+    return false;
+  }
+  FState = TVynTableState::dsBrowse;
+  SetPosition(FRows.empty() ? -1 : 0);
+  return true;
+}
+
+void TVynTable::FinalizeStatements() {
+  sqlite3_finalize(FSelectRow);
+  FSelectRow = nullptr;
+}
+
+void TVynTable::Close() {
+  FinalizeStatements();
+  if (FDb) sqlite3_close(FDb);
+  FDb = nullptr;
+  FFields.clear();
+  FRows.clear();
+  FBuffer.clear();
+  FRecNo = -1;
+  FEof = FBof = true;
+  FState = TVynTableState::dsInactive;
+}
+
+bool TVynTable::Exec(const char* Sql, std::string& Error) { return ExecOn(FDb, Sql, Error); }
+
+// INSERT of a record: ?1 the order value, ?2 ... the fields in field order.
+std::string TVynTable::InsertSql() const {
+  std::string Sql = "INSERT INTO " + QuoteIdentifier(FTableName) + " (" + QuoteIdentifier(OrderColumn);
+  std::string Params = "?1";
+  for (std::size_t i = 0; i < FFields.size(); ++i) {
+    Sql += ", " + QuoteIdentifier(FFields[i].Name);
+    Params += ", ?" + std::to_string(i + 2);
+  }
+  return Sql + ") VALUES (" + Params + ")";
+}
+
+std::string TVynTable::SelectList() const {
+  std::string S;
+  for (const TVynField& F : FFields) S += (S.empty() ? "" : ", ") + QuoteIdentifier(F.Name);
+  return S.empty() ? "NULL" : S;
+}
+
+bool TVynTable::LoadStructure(std::string& Error) {
+  const std::string NotOurs = "File " + FFileName + " is not a Vyn table file";
+  {
+    TStatement Id(FDb, "PRAGMA application_id");
+    if (!Id || sqlite3_step(Id.get()) != SQLITE_ROW) {
+      Error = NotOurs + " (" + DbError(FDb) + ")";
+      return false;
+    }
+    if (static_cast<std::uint32_t>(sqlite3_column_int64(Id.get(), 0)) != ApplicationId) {
+      Error = NotOurs;
+      return false;
+    }
+  }
+  {
+    TStatement Kind(FDb, "SELECT type FROM sqlite_schema WHERE name=?1");
+    if (!Kind) {
+      Error = NotOurs + " (" + DbError(FDb) + ")";
+      return false;
+    }
+    sqlite3_bind_text(Kind.get(), 1, FTableName.c_str(), -1, SQLITE_TRANSIENT);
+    const auto* T = sqlite3_step(Kind.get()) == SQLITE_ROW
+                        ? reinterpret_cast<const char*>(sqlite3_column_text(Kind.get(), 0))
+                        : nullptr;
+    if (!T || std::string_view(T) != "table") {
+      Error = NotOurs + " (it holds no table \"" + FTableName + "\")";
+      return false;
+    }
+  }
+  std::vector<TVynField> Old = std::move(FFields);
+  FFields.clear();
+  bool HasId = false, HasOrder = false;
+  TStatement Info(FDb, "SELECT name, type FROM pragma_table_info(?1)");
+  if (!Info) {
+    Error = NotOurs + " (" + DbError(FDb) + ")";
+    return false;
+  }
+  sqlite3_bind_text(Info.get(), 1, FTableName.c_str(), -1, SQLITE_TRANSIENT);
+  int Rc;
+  while ((Rc = sqlite3_step(Info.get())) == SQLITE_ROW) {
+    const auto* N = reinterpret_cast<const char*>(sqlite3_column_text(Info.get(), 0));
+    const auto* T = reinterpret_cast<const char*>(sqlite3_column_text(Info.get(), 1));
+    const std::string Name = N ? N : "";
+    if (Name == IdColumn) {
+      HasId = true;
+      continue;
+    }
+    if (Name == OrderColumn) {
+      HasOrder = true;
+      continue;
+    }
+    TVynField F;
+    static_cast<TVynFieldDef&>(F) = FieldFromDeclaration(Name, T ? T : "");
+    // Display settings survive a restructure.
+    for (const TVynField& O : Old)
+      if (O.Name == F.Name) {
+        F.DisplayFormat = O.DisplayFormat;
+        F.DisplayLabel = O.DisplayLabel;
+        F.Tag = O.Tag;
+      }
+    FFields.push_back(std::move(F));
+  }
+  if (Rc != SQLITE_DONE) {
+    Error = "Cannot read the structure of " + FFileName + ": " + DbError(FDb);
+    return false;
+  }
+  if (!HasId || !HasOrder) {
+    Error = NotOurs + " (the record order columns are missing)";
+    return false;
+  }
+  if (FFields.size() > static_cast<std::size_t>(MaxFields)) {
+    Error = "Table file " + FFileName + " has more than 255 fields";
+    return false;
+  }
+  FinalizeStatements();
+  const std::string Sql = "SELECT " + SelectList() + " FROM " + QuoteIdentifier(FTableName) +
+                          " WHERE " + QuoteIdentifier(IdColumn) + "=?1";
+  if (sqlite3_prepare_v2(FDb, Sql.c_str(), -1, &FSelectRow, nullptr) != SQLITE_OK) {
+    Error = "Cannot read " + FFileName + ": " + DbError(FDb);
+    return false;
+  }
+  return true;
+}
+
+bool TVynTable::LoadRows(std::string& Error) {
+  FRows.clear();
+  TStatement S(FDb, "SELECT " + QuoteIdentifier(IdColumn) + " FROM " + QuoteIdentifier(FTableName) +
+                        " ORDER BY " + QuoteIdentifier(OrderColumn) + ", " +
+                        QuoteIdentifier(IdColumn));
+  if (!S) {
+    Error = "Cannot read " + FFileName + ": " + DbError(FDb);
+    return false;
+  }
+  int Rc;
+  while ((Rc = sqlite3_step(S.get())) == SQLITE_ROW) FRows.push_back(sqlite3_column_int64(S.get(), 0));
+  if (Rc != SQLITE_DONE) {
+    Error = "Cannot read " + FFileName + ": " + DbError(FDb);
+    return false;
+  }
+  return true;
+}
+
+int TVynTable::FindField(std::string_view Name) const {
+  for (std::size_t i = 0; i < FFields.size(); ++i)
+    if (SameText(FFields[i].Name, Name)) return static_cast<int>(i);
+  return -1;
+}
+
+bool TVynTable::AddField(const TVynFieldDef& Def, std::string& Error) {
+  if (!Active()) {
+    Error = "The table is not open";
+    return false;
+  }
+  if (Error = BadFieldName(Def.Name); !Error.empty()) return false;
+  if (FindField(Def.Name) >= 0) {
+    Error = "Field \"" + Def.Name + "\" exists already";
+    return false;
+  }
+  if (FieldCount() >= MaxFields) {
+    Error = "Maximum table field count of 255 reached";
+    return false;
+  }
+  return Restructure("ADD COLUMN " + QuoteIdentifier(Def.Name) + " " + DeclaredType(Def), Error);
+}
+
+// One ALTER TABLE in its own transaction; on failure the file and the structure stay as they were.
+bool TVynTable::Restructure(const std::string& Change, std::string& Error) {
+  Cancel();
+  const int Pos = FRecNo;
+  FinalizeStatements();
+  const std::string Sql = "BEGIN;ALTER TABLE " + QuoteIdentifier(FTableName) + " " + Change + ";COMMIT;";
+  if (!Exec(Sql.c_str(), Error)) {
+    std::string Ignored;
+    Exec("ROLLBACK", Ignored);
+    LoadStructure(Ignored);
+    SetPosition(Pos);
+    return false;
+  }
+  const bool Ok = LoadStructure(Error);
+  SetPosition(Pos);
+  return Ok;
+}
+
+bool TVynTable::DeleteField(std::string_view Name, std::string& Error) {
+  if (!Active()) {
+    Error = "The table is not open";
+    return false;
+  }
+  const int Index = FindField(Name);
+  if (Index < 0) {
+    Error = "Field \"" + std::string(Name) + "\" not found";
+    return false;
+  }
+  return Restructure("DROP COLUMN " + QuoteIdentifier(FFields[static_cast<std::size_t>(Index)].Name),
+                     Error);
+}
+
+// ---- cursor ---------------------------------------------------------------------------------------
+
+void TVynTable::ClearBuffer() { FBuffer.assign(FFields.size(), TVynValue{}); }
+
+void TVynTable::LoadCurrent() {
+  ClearBuffer();
+  if (FRecNo < 0 || FRecNo >= RecordCount() || !FSelectRow) return;
+  sqlite3_reset(FSelectRow);
+  sqlite3_bind_int64(FSelectRow, 1, FRows[static_cast<std::size_t>(FRecNo)]);
+  if (sqlite3_step(FSelectRow) == SQLITE_ROW)
+    for (std::size_t i = 0; i < FFields.size(); ++i)
+      FBuffer[i] = ColumnValue(FSelectRow, static_cast<int>(i), FFields[i]);
+  sqlite3_reset(FSelectRow);
+}
+
+void TVynTable::SetPosition(int Position) {
+  if (!Active()) return;
+  if (FRows.empty()) {
+    FRecNo = -1;
+    FEof = FBof = true;
+    ClearBuffer();
+    return;
+  }
+  FRecNo = std::clamp(Position, 0, RecordCount() - 1);
+  FEof = FBof = false;
+  LoadCurrent();
+}
+
+void TVynTable::First() {
+  Cancel();
+  SetPosition(0);
+  FBof = true;
+}
+
+void TVynTable::Last() {
+  Cancel();
+  SetPosition(RecordCount() - 1);
+  FEof = true;
+}
+
+void TVynTable::Next() {
+  Cancel();
+  if (FRows.empty() || FRecNo >= RecordCount() - 1) {
+    FEof = true;
+    return;
+  }
+  SetPosition(FRecNo + 1);
+}
+
+void TVynTable::Prior() {
+  Cancel();
+  if (FRows.empty() || FRecNo <= 0) {
+    FBof = true;
+    return;
+  }
+  SetPosition(FRecNo - 1);
+}
+
+void TVynTable::MoveTo(int Position) {
+  Cancel();
+  SetPosition(Position);
+}
+
+int TVynTable::MoveBy(int Distance) {
+  const int From = FRecNo;
+  Cancel();
+  if (FRows.empty()) return 0;
+  const long Target = static_cast<long>(FRecNo) + Distance;
+  SetPosition(static_cast<int>(std::clamp<long>(Target, 0, RecordCount() - 1)));
+  if (Target >= RecordCount()) FEof = true;
+  if (Target < 0) FBof = true;
+  return FRecNo - From;
+}
+
+TVynBookmark TVynTable::Bookmark() const {
+  return FRecNo >= 0 && FRecNo < RecordCount() ? FRows[static_cast<std::size_t>(FRecNo)] : -1;
+}
+
+int TVynTable::PositionOf(TVynBookmark B) const {
+  const auto It = std::find(FRows.begin(), FRows.end(), B);
+  return It == FRows.end() ? -1 : static_cast<int>(It - FRows.begin());
+}
+
+bool TVynTable::BookmarkValid(TVynBookmark B) const { return PositionOf(B) >= 0; }
+
+bool TVynTable::GotoBookmark(TVynBookmark B) {
+  const int P = PositionOf(B);
+  if (P < 0) return false;
+  MoveTo(P);
+  return true;
+}
+
+// ---- the current record ---------------------------------------------------------------------------
+
+const TVynValue& TVynTable::Value(int Field) const {
+  if (Field < 0 || static_cast<std::size_t>(Field) >= FBuffer.size()) return NullValue;
+  return FBuffer[static_cast<std::size_t>(Field)];
+}
+
+double TVynTable::AsFloat(int Field) const {
+  const TVynValue& V = Value(Field);
+  if (V.Null) return 0;
+  if (Field >= 0 && Field < FieldCount() && Fields()[Field].Kind == TVynFieldKind::fkString) {
+    double D = 0;
+    return TryStrToFloat(V.Text, D) ? D : 0;
+  }
+  return V.Number;
+}
+
+std::string TVynTable::AsString(int Field) const {
+  const TVynValue& V = Value(Field);
+  if (V.Null) return {};
+  if (Field >= 0 && Field < FieldCount()) {
+    if (Fields()[Field].Kind == TVynFieldKind::fkString) return V.Text;
+    if (Fields()[Field].Kind == TVynFieldKind::fkBoolean) return V.Number != 0 ? "True" : "False";
+  }
+  return FloatToStr(V.Number);
+}
+
+bool TVynTable::AsBoolean(int Field) const {
+  const TVynValue& V = Value(Field);
+  return !V.Null && V.Number != 0;
+}
+
+bool TVynTable::CheckWritable(int Field) const {
+  return (FState == TVynTableState::dsEdit || FState == TVynTableState::dsInsert) && Field >= 0 &&
+         Field < FieldCount();
+}
+
+void TVynTable::SetFloat(int Field, double V) {
+  if (!CheckWritable(Field)) return;
+  TVynValue& B = FBuffer[static_cast<std::size_t>(Field)];
+  B.Null = false;
+  if (FFields[static_cast<std::size_t>(Field)].Kind == TVynFieldKind::fkString)
+    B.Text = FloatToStr(V);
+  else
+    B.Number = V;
+}
+
+void TVynTable::SetString(int Field, std::string_view V) {
+  if (!CheckWritable(Field)) return;
+  const TVynField& F = FFields[static_cast<std::size_t>(Field)];
+  TVynValue& B = FBuffer[static_cast<std::size_t>(Field)];
+  if (F.Kind == TVynFieldKind::fkString) {
+    B.Null = false;
+    B.Text = std::string(FirstCharacters(V, static_cast<std::size_t>(F.Size)));
+    return;
+  }
+  double D = 0;
+  B.Null = !TryStrToFloat(V, D);
+  B.Number = B.Null ? 0 : D;
+}
+
+void TVynTable::SetBoolean(int Field, bool V) {
+  if (!CheckWritable(Field)) return;
+  TVynValue& B = FBuffer[static_cast<std::size_t>(Field)];
+  B.Null = false;
+  B.Number = V ? 1 : 0;
+  B.Text = V ? "True" : "False";
+}
+
+void TVynTable::SetNull(int Field) {
+  if (!CheckWritable(Field)) return;
+  FBuffer[static_cast<std::size_t>(Field)] = TVynValue{};
+}
+
+bool TVynTable::SetFloatByName(std::string_view Name, double V) {
+  const int I = FindField(Name);
+  if (I < 0) return false;
+  SetFloat(I, V);
+  return true;
+}
+
+// ---- changing records -----------------------------------------------------------------------------
+
+void TVynTable::Edit() {
+  if (FState != TVynTableState::dsBrowse || FRecNo < 0) return;
+  FState = TVynTableState::dsEdit;
+}
+
+void TVynTable::Append() {
+  if (!Active()) return;
+  Cancel();
+  FState = TVynTableState::dsInsert;
+  FInsertAt = RecordCount();
+  ClearBuffer();
+}
+
+void TVynTable::Insert() {
+  if (!Active()) return;
+  Cancel();
+  FState = TVynTableState::dsInsert;
+  FInsertAt = FRecNo < 0 ? 0 : FRecNo;
+  ClearBuffer();
+}
+
+void TVynTable::Cancel() {
+  if (FState != TVynTableState::dsEdit && FState != TVynTableState::dsInsert) return;
+  FState = TVynTableState::dsBrowse;
+  LoadCurrent();
+}
+
+bool TVynTable::Post() {
+  std::string Error;
+  return Remember(Post(Error), Error);
+}
+
+bool TVynTable::Post(std::string& Error) {
+  if (FState == TVynTableState::dsBrowse) return true;
+  if (FState == TVynTableState::dsInactive) {
+    Error = "The table is not open";
+    return false;
+  }
+  const std::string T = QuoteIdentifier(FTableName);
+  if (FState == TVynTableState::dsEdit) {
+    std::string Sql = "UPDATE " + T + " SET ";
+    for (std::size_t i = 0; i < FFields.size(); ++i)
+      Sql += (i ? ", " : "") + QuoteIdentifier(FFields[i].Name) + "=?" + std::to_string(i + 1);
+    if (FFields.empty()) Sql += QuoteIdentifier(OrderColumn) + "=" + QuoteIdentifier(OrderColumn);
+    Sql += " WHERE " + QuoteIdentifier(IdColumn) + "=?" + std::to_string(FFields.size() + 1);
+    TStatement S(FDb, Sql);
+    if (!S) {
+      Error = "Cannot write to " + FFileName + ": " + DbError(FDb);
+      return false;
+    }
+    for (std::size_t i = 0; i < FFields.size(); ++i)
+      BindValue(S.get(), static_cast<int>(i + 1), FFields[i], FBuffer[i]);
+    sqlite3_bind_int64(S.get(), static_cast<int>(FFields.size() + 1), Bookmark());
+    if (sqlite3_step(S.get()) != SQLITE_DONE) {
+      Error = "Cannot write to " + FFileName + ": " + DbError(FDb);
+      return false;
+    }
+    FState = TVynTableState::dsBrowse;
+    LoadCurrent();
+    return true;
+  }
+
+  // A new record: its order value, room made for it when it goes before an existing record.
+  const bool AtEnd = FInsertAt >= RecordCount();
+  if (!Exec("BEGIN", Error)) return false;
+  auto Rollback = [&](const std::string& Why) {
+    Error = Why + ": " + DbError(FDb);
+    std::string Ignored;
+    Exec("ROLLBACK", Ignored);
+    return false;
+  };
+  sqlite3_int64 Order = 1;
+  {
+    TStatement O(FDb, AtEnd ? "SELECT COALESCE(MAX(" + QuoteIdentifier(OrderColumn) + "), 0) + 1 FROM " + T
+                            : "SELECT " + QuoteIdentifier(OrderColumn) + " FROM " + T + " WHERE " +
+                                  QuoteIdentifier(IdColumn) + "=?1");
+    if (!O) return Rollback("Cannot write to " + FFileName);
+    if (!AtEnd) sqlite3_bind_int64(O.get(), 1, FRows[static_cast<std::size_t>(FInsertAt)]);
+    if (sqlite3_step(O.get()) != SQLITE_ROW) return Rollback("Cannot write to " + FFileName);
+    Order = sqlite3_column_int64(O.get(), 0);
+  }
+  if (!AtEnd) {
+    TStatement Shift(FDb, "UPDATE " + T + " SET " + QuoteIdentifier(OrderColumn) + "=" +
+                              QuoteIdentifier(OrderColumn) + "+1 WHERE " +
+                              QuoteIdentifier(OrderColumn) + ">=?1");
+    if (!Shift) return Rollback("Cannot write to " + FFileName);
+    sqlite3_bind_int64(Shift.get(), 1, Order);
+    if (sqlite3_step(Shift.get()) != SQLITE_DONE) return Rollback("Cannot write to " + FFileName);
+  }
+  const std::string Sql = InsertSql();
+  {
+    TStatement S(FDb, Sql);
+    if (!S) return Rollback("Cannot write to " + FFileName);
+    sqlite3_bind_int64(S.get(), 1, Order);
+    for (std::size_t i = 0; i < FFields.size(); ++i)
+      BindValue(S.get(), static_cast<int>(i + 2), FFields[i], FBuffer[i]);
+    if (sqlite3_step(S.get()) != SQLITE_DONE) return Rollback("Cannot write to " + FFileName);
+  }
+  if (!Exec("COMMIT", Error)) return Rollback("Cannot write to " + FFileName);
+  const TVynBookmark Id = sqlite3_last_insert_rowid(FDb);
+  const int At = std::clamp(FInsertAt, 0, RecordCount());
+  FRows.insert(FRows.begin() + At, Id);
+  FState = TVynTableState::dsBrowse;
+  SetPosition(At);
+  return true;
+}
+
+bool TVynTable::Delete() {
+  if (FState == TVynTableState::dsInsert) {
+    Cancel();
+    return true;
+  }
+  Cancel();
+  if (FRecNo < 0) return false;
+  const int Pos = FRecNo;
+  if (!DeleteRecords({Bookmark()})) return false;
+  SetPosition(Pos);
+  return true;
+}
+
+bool TVynTable::DeleteRecords(const std::vector<TVynBookmark>& Records) {
+  if (!Active()) return false;
+  Cancel();
+  std::string Error;
+  if (!Exec("BEGIN", Error)) {
+    Fail(Error);
+    return false;
+  }
+  TStatement S(FDb, "DELETE FROM " + QuoteIdentifier(FTableName) + " WHERE " +
+                        QuoteIdentifier(IdColumn) + "=?1");
+  bool Ok = static_cast<bool>(S);
+  for (std::size_t i = 0; Ok && i < Records.size(); ++i) {
+    sqlite3_reset(S.get());
+    sqlite3_bind_int64(S.get(), 1, Records[i]);
+    Ok = sqlite3_step(S.get()) == SQLITE_DONE;
+  }
+  if (!Ok || !Exec("COMMIT", Error)) {
+    Fail("Cannot delete records of " + FFileName + ": " + DbError(FDb));
+    Exec("ROLLBACK", Error);
+    return false;
+  }
+  const int Pos = FRecNo;
+  for (TVynBookmark B : Records) std::erase(FRows, B);
+  SetPosition(Pos);
+  return true;
+}
+
+bool TVynTable::EmptyTable(std::string& Error) {
+  if (!Active()) {
+    Error = "The table is not open";
+    return false;
+  }
+  Cancel();
+  const std::string Sql = "DELETE FROM " + QuoteIdentifier(FTableName);
+  if (!Exec(Sql.c_str(), Error)) return false;
+  FRows.clear();
+  SetPosition(-1);
+  return true;
+}
+
+// ---- whole tables ---------------------------------------------------------------------------------
+
+bool TVynTable::AppendRecordsFrom(TVynTable& Source, const TVynTableProgress& Progress,
+                                  std::string& Error) {
+  return AppendRecordsFrom(Source, Source.FRows, Progress, Error);
+}
+
+bool TVynTable::AppendRecordsFrom(TVynTable& Source, const std::vector<TVynBookmark>& Records,
+                                  const TVynTableProgress& Progress, std::string& Error) {
+  if (!Active() || !Source.Active()) {
+    Error = "The table is not open";
+    return false;
+  }
+  Cancel();
+  Source.Cancel();
+  // Field i of this table takes Source's field Map[i] (-1: stays empty).
+  std::vector<int> Map(FFields.size(), -1);
+  for (std::size_t i = 0; i < FFields.size(); ++i) Map[i] = Source.FindField(FFields[i].Name);
+  const std::vector<TVynBookmark> Todo = Records;  // Records may be Source's own list
+  const std::string T = QuoteIdentifier(FTableName);
+  const std::string Sql = InsertSql();
+  const int SourcePos = Source.FRecNo;
+  bool Ok = true;
+  for (std::size_t Done = 0; Ok && Done < Todo.size(); Done += ChunkSize) {
+    if (!Exec("BEGIN", Error)) return false;
+    sqlite3_int64 Order = 1;
+    {
+      TStatement O(FDb, "SELECT COALESCE(MAX(" + QuoteIdentifier(OrderColumn) + "), 0) + 1 FROM " + T);
+      if (O && sqlite3_step(O.get()) == SQLITE_ROW) Order = sqlite3_column_int64(O.get(), 0);
+    }
+    TStatement S(FDb, Sql);
+    Ok = static_cast<bool>(S);
+    std::vector<TVynBookmark> Added;
+    for (std::size_t k = Done; Ok && k < std::min(Todo.size(), Done + ChunkSize); ++k) {
+      const int P = Source.PositionOf(Todo[k]);
+      if (P < 0) continue;
+      Source.SetPosition(P);
+      sqlite3_reset(S.get());
+      sqlite3_clear_bindings(S.get());
+      sqlite3_bind_int64(S.get(), 1, Order++);
+      for (std::size_t i = 0; i < FFields.size(); ++i) {
+        if (Map[i] < 0) continue;
+        TVynValue V = Source.Value(Map[i]);
+        const TVynField& From = Source.FFields[static_cast<std::size_t>(Map[i])];
+        if (!V.Null && From.Kind == TVynFieldKind::fkString &&
+            FFields[i].Kind != TVynFieldKind::fkString) {
+          double D = 0;
+          V.Null = !TryStrToFloat(V.Text, D);
+          V.Number = D;
+        } else if (!V.Null && From.Kind != TVynFieldKind::fkString &&
+                   FFields[i].Kind == TVynFieldKind::fkString) {
+          V.Text = FloatToStr(V.Number);
+        }
+        if (FFields[i].Kind == TVynFieldKind::fkString)
+          V.Text = std::string(FirstCharacters(V.Text, static_cast<std::size_t>(FFields[i].Size)));
+        BindValue(S.get(), static_cast<int>(i + 2), FFields[i], V);
+      }
+      Ok = sqlite3_step(S.get()) == SQLITE_DONE;
+      if (Ok) Added.push_back(sqlite3_last_insert_rowid(FDb));
+    }
+    if (!Ok || !Exec("COMMIT", Error)) {
+      Error = "Cannot append records to " + FFileName + ": " + DbError(FDb);
+      std::string Ignored;
+      Exec("ROLLBACK", Ignored);
+      Ok = false;
+      break;
+    }
+    FRows.insert(FRows.end(), Added.begin(), Added.end());
+    if (Progress &&
+        Progress(100.0 * static_cast<double>(std::min(Todo.size(), Done + ChunkSize)) /
+                 static_cast<double>(Todo.size()))) {
+      Error = "Cancelled";
+      Ok = false;
+    }
+  }
+  Source.SetPosition(SourcePos);
+  SetPosition(FRecNo < 0 ? 0 : FRecNo);
+  return Ok;
+}
+
+bool TVynTable::CopyToFile(const std::string& AFileName, const std::vector<TVynBookmark>* Records,
+                           const TVynTableProgress& Progress, std::string& Error) {
+  if (!Active()) {
+    Error = "Cannot save an empty table";
+    return false;
+  }
+  const std::string Tmp = NewTemporaryFile(AFileName, Error);
+  if (Tmp.empty()) return false;
+  std::vector<TVynFieldDef> Defs(FFields.begin(), FFields.end());
+  bool Ok = InitDatabase(Tmp, FTableName, Defs, Error);
+  if (Ok) {
+    TVynTable Target(FTableName);
+    Target.FFileName = Tmp;
+    Ok = Target.Open(Error) &&
+         (Records ? Target.AppendRecordsFrom(*this, *Records, Progress, Error)
+                  : Target.AppendRecordsFrom(*this, Progress, Error));
+    Target.Close();
+  }
+  if (Ok && ::rename(Tmp.c_str(), AFileName.c_str()) != 0) {
+    Error = "Cannot write " + AFileName + ": " + std::strerror(errno);
+    Ok = false;
+  }
+  if (!Ok) ::unlink(Tmp.c_str());
+  return Ok;
+}
+
+}  // namespace vyn

@@ -1,0 +1,240 @@
+// The base form of every component that lives in a model: gas path components, controls and the
+// other model components derive from it.
+//
+// It binds the component protocol of TVyncompform to the model that holds the component's panel:
+// the model's unit system (or the component's own, "Units"), which inputs may be edited in the
+// focused configuration or case, propagation of a changed input to child configurations, the
+// design-point input marking (navy), unique names and IDs on OK, the component's map frames, and
+// the entered input kept aside while a case control runs and put back after the run.
+//
+// The form knows its model through its panel, which the model owns; a form on a panel that is not
+// in a model (a palette panel, a copy not yet placed) has no model and leaves the model's services
+// alone.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+#include "kernel/compbase/vyncomp.h"
+#include "kernel/compbase/vyncompform.h"
+#include "kernel/thermo/vyntypes.h"
+#include "model/modelintf.h"
+#include "kernel/xml/vynxmlnode.h"
+#include "model/mapintf.h"
+#include "support/messages.h"
+
+namespace vyn {
+
+class TModelform;
+
+// The model holding the form's panel; null for a form without panel or a panel outside a model.
+TModelform* ModelOf(const TVyncompform& Form);
+
+// A numeric input of a form for case controls: its name (or title) and the field.
+struct TInputNumFldItem {
+  std::string Text;
+  TNumFld* Fld = nullptr;
+};
+using TInputNumFldList = std::vector<TInputNumFldItem>;
+
+// A map of the form with the name of the frame that controls it.
+struct TMapListItem {
+  std::string FrameName;
+  IModelMap* Map = nullptr;
+};
+using TMapList = std::vector<TMapListItem>;
+
+class TVynmodelcompform : public TVyncompform, public ITableOutputForm {
+ public:
+  explicit TVynmodelcompform(TVyncomp* AOwner);
+  std::string ClassName() const override { return "TVynmodelcompform"; }
+
+  // The model window holding the component; null while the panel is in none. Components ask at
+  // every evaluation, so the answer is kept while the panel stays with the same owner.
+  TModelform* OwningModelForm() const {
+    const TVyncompOwner* PanelOwner = Owner() ? Owner()->Owner() : nullptr;
+    if (PanelOwner != FOwnerSeen) {
+      FOwnerSeen = PanelOwner;
+      FOwningModelForm = ModelOf(*this);
+    }
+    return FOwningModelForm;
+  }
+
+  // ---- fields
+  bool DesignPointInputChanged = false;
+  bool IgnoreDeprecatedCompMessage = false;
+  std::string DeprecatedCompString;  // the recommended replacement of a deprecated component
+
+  // ---- controls
+  TCheckFld& NoAutoDesResetCheckFld() const { return *FNoAutoDesResetCheckFld; }
+  TComboBoxFld& CompUnitsCBoxFld() const { return *FCompUnitsCBoxFld; }
+  TLabel& UnitSelectLabel() const { return *FUnitSelectLabel; }
+  TLabel& DeprecatedCompLabel() const { return *FDeprecatedCompLabel; }
+  // Hidden page of fields kept only so that older projects read; its fields are never written.
+  TTabSheet& BackwCompatibleControlsTabSheet() const { return *FBackwCompatibleControlsTabSheet; }
+
+  // ---- new virtual operations, in slot order
+  // A field wrote a value into the project that differs from the stored one: child
+  // configurations and cases holding their own value of it are offered the change.
+  virtual void NumFldXmlWriteValueChanged(TControlBase* Sender, TXmlNode Node);
+  virtual bool UseDesignMaps() { return false; }
+  virtual void BeforeCheckDeleteInheritedNodesInChildCfgs(TControlBase* /*Sender*/,
+                                                          TVynXmlNode /*ACfgNode*/,
+                                                          bool& /*AllowDelete*/,
+                                                          const std::string& /*ANodeCfgIDPath*/) {}
+  virtual void AfterDeleteInheritedNodesInChildCfgs(TControlBase* /*Sender*/) {}
+  virtual void InitializeMapControls() {}
+  // Prepares the component's maps for a run; false stops the run.
+  virtual bool InitMaps() { return true; }
+  // Another component was added to the model.
+  virtual void OtherCompAfterLoad() {}
+  // After every result-table row written.
+  void PostTableOutput() override {}
+  virtual TUnitSystem CompUnitSystem();
+  virtual void SetUnits();
+  // The model's message path: logged, and silent in batch mode (answer 0). Without a model the
+  // message goes to the message service directly.
+  virtual std::uint16_t CompMessageDlg(const std::string& Msg, TMsgDlgType DlgType,
+                                       TMsgDlgButtons Buttons, int HelpCtx);
+  virtual bool ControlActive(const TControlBase& AControl);
+  virtual bool ControlActiveForCfgAndCase(const TControlBase& AControl, bool IncludeTag0);
+  virtual void EnableDisableControlsbyCaseTypeandCfg();
+  virtual int GetInputNumFldList(TInputNumFldList& AStringList, bool EditLabelsInsteadOfNames);
+  virtual void CompCaseTypeCheck() {}
+  virtual void CompCaseTypeChanged(bool AlwaysEnforceXMLchanged, bool& AbortCaseChange);
+  // Asked before the model is written into the focused node; false stops the writing.
+  virtual bool BeforeWriteToXmlCheck() { return true; }
+  virtual TMapList GetMapList();
+
+  // ---- overridden
+  void InitializeControlStates() override;
+  void AfterLoad() override;
+  void AfterModelLoad() override;
+  std::string CompParID() override;
+  bool CalcInit() override;
+  bool CalcStart(TCalcMode CalcMode) override;
+  bool CalcFinish(TCalcMode CalcMode) override;
+  bool CalcFinally(TCalcMode CalcMode) override;
+  bool Calc(TCalcMode Mode) override;
+  void GeneralDataToLines(TStrings& Lines) override;
+  void Assign(const TControlBase& Source) override;
+
+  // ---- operations
+  // The model resets input to design automatically and this component's "No Auto-reset to
+  // design" box is hidden or unchecked. Components call it at the design point.
+  bool AutoResetToDesign() const;
+  // The value of DPfld in the design modes (cmDesign, cmDesSeries), of ODfld in every other mode.
+  static TVariant GetInputFldValue(TCalcMode Mode, INumFld& DPfld, INumFld& ODfld);
+  static double GetInputFldValue(TCalcMode Mode, TNumFld& DPfld, TNumFld& ODfld);
+  // The numeric field NumInpName of the component named CompName ("Ambient Conditions": the
+  // flight conditions); AnInputForm gets the form. Null, after a message, when either is missing.
+  TNumFld* GetNumFldFromModelForm(const std::string& CompName, const std::string& NumInpName,
+                                  TFieldForm*& AnInputForm);
+  std::string GetNumFldTitleFromName(const std::string& CompName, const std::string& NumInpName);
+  // "/Components/TVyncomp:<name>/CompForm/INumFld:<field>": where the field's value is stored in
+  // a configuration.
+  std::string GetNumFldCfgXmlPath(const TControlBase& ANumFld) const;
+  // That node below the focused project-tree node; null without one.
+  TVynXmlNode GetNumFldXmlNode(const TControlBase& ANumFld) const;
+  // Propagation of a field that another field depends on (ADependOnNumFld) to child
+  // configurations; an answer No or No to All clears AllowDelete.
+  void CheckDeleteDependentNumFld(const TControlBase& ACheckNumFld,
+                                  const TControlBase& ADependOnNumFld, TVynXmlNode ACfgNode,
+                                  bool& AllowDelete);
+  // Fills the combo box with the sorted names of the model's components of class T (also of
+  // classes derived from it with AlsoChildClasses).
+  template <class T>
+  void SetComboBoxList_with_CnameList_and_class(TComboBoxFld& AComboBox, bool AlsoChildClasses,
+                                                bool IfSingleItemMakeDefault, bool AddToList,
+                                                bool OmitSelf);
+
+  // Trapezoidal integral of UserFunc over [t_start, t_stop] in seven refinement stages (64
+  // intervals at the end). DivisionRepeatCount is accepted and not used. Raises Vynexception
+  // naming the component when the integral is not a finite number.
+  template <class TFunc>
+  void TrapIntegral(double t_start, double t_stop, int DivisionRepeatCount, TFunc&& UserFunc,
+                    double& IntegralResult) const;
+
+  // Entered input kept aside while a case control drives the component (see CalcInit, CalcStart
+  // and CalcFinally). Fields with Tag2 = 1 take no part.
+  void CopyDesignValuesToRefValues();
+  void CopyValuesToRefValues();
+  void CopyDesignRefValuesToValues();
+  void CopyRefValuesToValues();
+
+  // ---- handlers
+  void FormCreate() override;
+  void FormShow() override;
+  void OKbtnClick() override;
+  bool FormClose() override;
+  void CompUnitsCBoxFldChange();
+  // Unknown names in a field's expression: the model's global constants; anything else is taken
+  // as a variable without value.
+  void NumFldExprCheckVariable(TCustomParser* Sender, const std::string& Sname, bool& CheckOK,
+                               bool& VarIsNull);
+
+ protected:
+  // The map control frames among the form's frames, in form order.
+  std::vector<IMapControlFrame*> MapControlFrames() const;
+  // Every numeric field the form owns (frames' fields included).
+  std::vector<TNumFld*> AllNumFlds() const;
+
+ private:
+  void EnableDisableWinControlbyCaseTypeandCfg(TControlBase& AWinControl, bool Enable);
+  // The copies act while a case control runs, originals are kept and no reset is enforced.
+  bool PreservingEnteredInput() const;
+  bool IsDesignField(const TNumFld& F) const;
+  void MarkInputChanged();
+  [[noreturn]] void TrapIntegralFailure() const;
+  void FillComboBoxWithComponentNames(TComboBoxFld& AComboBox,
+                                      const std::function<bool(const TVyncompform&)>& OfClass,
+                                      bool IfSingleItemMakeDefault, bool AddToList, bool OmitSelf);
+
+  mutable const TVyncompOwner* FOwnerSeen = nullptr;
+  mutable TModelform* FOwningModelForm = nullptr;
+  TCheckFld* FNoAutoDesResetCheckFld;
+  TComboBoxFld* FCompUnitsCBoxFld;
+  TLabel* FUnitSelectLabel;
+  TLabel* FDeprecatedCompLabel;
+  TTabSheet* FBackwCompatibleControlsTabSheet;
+};
+
+// ---- templates ----------------------------------------------------------------------------------
+
+template <class T>
+void TVynmodelcompform::SetComboBoxList_with_CnameList_and_class(TComboBoxFld& AComboBox,
+                                                                 bool AlsoChildClasses,
+                                                                 bool IfSingleItemMakeDefault,
+                                                                 bool AddToList, bool OmitSelf) {
+  FillComboBoxWithComponentNames(
+      AComboBox,
+      [AlsoChildClasses](const TVyncompform& F) {
+        return AlsoChildClasses ? dynamic_cast<const T*>(&F) != nullptr
+                                : typeid(F) == typeid(T);
+      },
+      IfSingleItemMakeDefault, AddToList, OmitSelf);
+}
+
+template <class TFunc>
+void TVynmodelcompform::TrapIntegral(double t_start, double t_stop, int /*DivisionRepeatCount*/,
+                                     TFunc&& UserFunc, double& IntegralResult) const {
+  const double Span = t_stop - t_start;
+  double S = 0.5 * Span * (UserFunc(t_start) + UserFunc(t_stop));
+  int Intervals = 1;  // intervals of the previous stage
+  for (int Stage = 2; Stage <= 7; ++Stage) {
+    const double h = Span / Intervals;
+    double Sum = 0;
+    for (int j = 0; j < Intervals; ++j) Sum += UserFunc(t_start + (j + 0.5) * h);
+    S = 0.5 * (S + Span * Sum / Intervals);
+    Intervals *= 2;
+  }
+  if (!std::isfinite(S)) TrapIntegralFailure();
+  IntegralResult = S;
+}
+
+}  // namespace vyn

@@ -1,0 +1,62 @@
+// A graph's stored settings: the first line is a line-name string, the next ones are the values
+// of the settings row in its field order (as text; missing ones are null). The graph must draw or
+// refuse with a named error, never crash or hang, whatever the values.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "graphs/recordcanvas.h"
+#include "support/messages.h"
+#include "tests/graphs/plaingraph.h"
+
+namespace {
+
+constexpr const char* Fields[] = {
+    "Frame", "Title1", "Title2", "PrX1Marginmm", "PrY1Marginmm", "PrGraphWidthmm", "PrGraphHeightmm",
+    "Xautoscale", "Yautoscale", "Xmin", "Xmax", "XMTic", "XMinpMajtics", "XExp10", "XLMAjtic%", "XFieldw",
+    "XDec", "Xlabel", "Xgridopt", "XRePos", "Xaxispos", "Xdraw", "Ymin", "Ymax", "YMTic", "YMinpMajtics",
+    "YExp10", "YLMAjtic%", "YFieldw", "YDec", "Ylabel", "Ygridopt", "YRePos", "Yaxispos", "Ydraw",
+    "LegOptions", "Legx%", "Legy%", "Leganchor", "LegColors", "LegFrame", "LegTransparant"};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+  using namespace vyn;
+  std::vector<std::string> Lines(1);
+  for (size_t i = 0; i < Size; ++i) {
+    if (Data[i] == '\n')
+      Lines.emplace_back();
+    else
+      Lines.back() += char(Data[i]);
+  }
+  TScopedHeadlessMessages Quiet;
+  TMemDataSet Points, Sets;
+  Points.AddField("X", TFieldType::ftFloat);
+  Points.AddField("Y", TFieldType::ftFloat);
+  Points.Open();
+  for (int i = 0; i < 20; ++i) Points.AppendRecord({double(i), double(i * i % 7)});
+  std::vector<TFieldValue> Row;
+  for (size_t f = 0; f < std::size(Fields); ++f) {
+    Sets.AddField(Fields[f], TFieldType::ftString);
+    if (f + 1 < Lines.size()) Row.push_back(Lines[f + 1]);
+  }
+  Sets.Open();
+  Sets.AppendRecord(Row);
+  TDataSource PointsSource(&Points), SetsSource(&Sets);
+  testing::TPlainGraph G;
+  G.SetDataSource(&PointsSource);
+  G.SetSetsSource(&SetsSource);
+  G.SetLinenames(1, Lines[0]);
+  G.SetWidth(400);
+  G.SetHeight(300);
+  TRecordingCanvas Screen(400, 300), Page(2100, 2970, 254);
+  try {
+    G.Paint(Screen);
+    G.PrintGraphOnCanvas(Page);
+  } catch (const EGraphError&) {
+  } catch (const EDatabaseError&) {
+  }
+  return 0;
+}
