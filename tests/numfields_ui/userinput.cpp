@@ -5,6 +5,7 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -32,9 +33,11 @@ void PasteByMenu(QLineEdit& Edit, const QString& Text) {
   QApplication::sendEvent(&Edit, &ev);
   EXPECT_TRUE(triggered);
   // The offscreen screen gives the activation back to no window when a popup closes; a desktop
-  // gives it back to the window the menu belonged to.
+  // gives it back to the window the menu belonged to. A grid's cell editor closes with the popup
+  // and goes with the deferred deletions: its window is taken before.
+  const QPointer<QWidget> window = Edit.window();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  if (QWidget* window = Edit.window(); window && window->isVisible()) {
+  if (window && window->isVisible()) {
     window->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(window));
   }
