@@ -2,12 +2,17 @@
 // and the check that turns a broken promise of a reader into a finding.
 #pragma once
 
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
+
+#include "support/xmlnode.h"
 
 namespace vyn::fuzz {
 
@@ -38,5 +43,35 @@ class TFuzzInput {
   std::string FText;
   std::size_t FPos = 0;
 };
+
+// Visits the elements from Root on in document order (Root first), at most Most of them, along
+// the parent links: a deep document costs no stack.
+template <class F>
+void ForElements(const TXmlNode& Root, int Most, F&& Visit) {
+  int Count = 0;
+  pugi::xml_node N = Root.Handle();
+  while (N && Count < Most) {
+    if (N.type() == pugi::node_element) {
+      ++Count;
+      Visit(TXmlNode(N));
+    }
+    if (pugi::xml_node C = N.first_child(); C) {
+      N = C;
+      continue;
+    }
+    while (N && N != Root.Handle() && !N.next_sibling()) N = N.parent();
+    if (!N || N == Root.Handle()) break;
+    N = N.next_sibling();
+  }
+}
+
+// A fresh folder for the files a harness writes and reads, on a memory file system where the
+// machine has one (settings files are flushed to disk at every write).
+inline std::string ScratchFolder(const char* Stem) {
+  const char* Base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : "/tmp";
+  std::string Template = std::string(Base) + "/" + Stem + "-XXXXXX";
+  if (!::mkdtemp(Template.data())) std::abort();
+  return Template;
+}
 
 }  // namespace vyn::fuzz

@@ -1,10 +1,7 @@
 // Text map files: any file reads into a one-input, a two-input or a three-output map or is refused
 // with a message, never beyond the map's fixed tables; a map that loaded answers look-ups with
 // finite values or a reported failure, and writes a file that reads back.
-#include <unistd.h>
-
 #include <cmath>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -61,9 +58,7 @@ void Exercise(Make&& MakeMap, const std::string& File, Lookup&& L) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  const char* Base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : "/tmp";
-  std::string Template = std::string(Base) + "/vyn-maptext-fuzz-XXXXXX";
-  Folder = ::mkdtemp(Template.data());
+  Folder = fuzz::ScratchFolder("vyn-maptext-fuzz");
   return 0;
 }
 

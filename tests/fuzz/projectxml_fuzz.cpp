@@ -6,26 +6,6 @@
 
 using namespace vyn;
 
-namespace {
-
-template <class F>
-void ForElements(const TXmlNode& Root, F&& Visit) {
-  int Count = 0;
-  pugi::xml_node N = Root.Handle();
-  while (N && Count++ < 300) {
-    if (N.type() == pugi::node_element) Visit(TVynXmlNode(N));
-    if (pugi::xml_node C = N.first_child(); C) {
-      N = C;
-    } else {
-      while (N && N != Root.Handle() && !N.next_sibling()) N = N.parent();
-      if (!N || N == Root.Handle()) break;
-      N = N.next_sibling();
-    }
-  }
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
   if (Size > 32768) return 0;
   TXmlDocument Doc;
@@ -38,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   const TVynXmlNode DocNode(Doc.DocumentNode());
   const TVynXmlNode Ref = Root.RefModelRoot();
 
-  ForElements(Root, [&](const TVynXmlNode& N) {
+  fuzz::ForElements(Root, 300, [&](const TVynXmlNode N) {
     VYN_FUZZ_CHECK(DocNode.FindNodeByIndexPath(N.GetIndexPath()) == N);
     const std::string Path = N.GetIDPath(Root);
     const TVynXmlNode Found = Root.FindNodebyIDPath(Path, Root);

@@ -2,8 +2,6 @@
 // read without harm. Whatever it holds, nothing imported lands outside the application key, not
 // even after the settings file has been written and read again, and writing a settings file read
 // back changes nothing of it.
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -55,10 +53,7 @@ TJzRegistry AppRegistry() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // The settings live on a memory file system: every write is flushed to disk.
-  const char* Base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : "/tmp";
-  std::string Template = std::string(Base) + "/vyn-settings-fuzz-XXXXXX";
-  Folder = ::mkdtemp(Template.data());
+  Folder = fuzz::ScratchFolder("vyn-settings-fuzz");
   ::setenv("XDG_CONFIG_HOME", (Folder + "/user").c_str(), 1);
   ::setenv("XDG_CONFIG_DIRS", (Folder + "/machine").c_str(), 1);
   return 0;

@@ -6,27 +6,6 @@
 
 using namespace vyn;
 
-namespace {
-
-// Visits the elements of the document in order, up to a bound, without recursion.
-template <class F>
-void ForElements(const TXmlNode& Root, F&& Visit) {
-  int Count = 0;
-  pugi::xml_node N = Root.Handle();
-  while (N && Count++ < 2000) {
-    Visit(TXmlNode(N));
-    if (pugi::xml_node C = N.first_child(); C) {
-      N = C;
-    } else {
-      while (N && N != Root.Handle() && !N.next_sibling()) N = N.parent();
-      if (!N || N == Root.Handle()) break;
-      N = N.next_sibling();
-    }
-  }
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
   if (Size > 65536) return 0;
   const std::string Text(reinterpret_cast<const char*>(Data), Size);
@@ -39,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   }
   const TXmlNode Root = Doc.Root();
   VYN_FUZZ_CHECK(bool(Root));
-  ForElements(Root, [](TXmlNode N) {
+  fuzz::ForElements(Root, 2000, [](TXmlNode N) {
     VYN_FUZZ_CHECK(N.TreeDepth() < MaxXmlDepth);
     (void)N.Kind();
     (void)N.Name();
