@@ -246,14 +246,24 @@ void TEnvOptionsForm::ReadSettingsFromRegistry() {
 }
 
 void TEnvOptionsForm::WriteSettingsToRegistry() {
-  for (const TBoolSetting& S : FBoolSettings) FReg.WriteBool(S.Name, S.Fld->Checked());
-  FReg.WriteString("UserName", UserNamemaskEdit->Text());
-  FReg.WriteString("UserID", UserIDmaskEdit->Text());
-  FReg.WriteInteger("CheckFrequency", UpdateFreqRadioGroup->ItemIndex());
-  FReg.WriteString("AlternateSesDir", AlternativeSessionDirEdit->Text());
-  FReg.WriteString("StdModelPath", StdModelPath->Text());
-  FReg.WriteString("DefProjFileExt", DefProjFileExtComboBoxFld->Text());
-  FReg.WriteInteger("CfgCaseLogOptionIndex", CfgCaseLogOptionsRadioGrp->ItemIndex());
+  // Only what differs from the store is written: every write rewrites the settings file.
+  const auto Bool = [this](const char* Name, bool V) {
+    if (!FReg.ValueExists(Name) || FReg.ReadBool(Name, !V) != V) FReg.WriteBool(Name, V);
+  };
+  const auto Int = [this](const char* Name, int V) {
+    if (!FReg.ValueExists(Name) || FReg.ReadInteger(Name, V + 1) != V) FReg.WriteInteger(Name, V);
+  };
+  const auto Str = [this](const char* Name, const std::string& V) {
+    if (!FReg.ValueExists(Name) || FReg.ReadString(Name, V + "x") != V) FReg.WriteString(Name, V);
+  };
+  for (const TBoolSetting& S : FBoolSettings) Bool(S.Name, S.Fld->Checked());
+  Str("UserName", UserNamemaskEdit->Text());
+  Str("UserID", UserIDmaskEdit->Text());
+  Int("CheckFrequency", UpdateFreqRadioGroup->ItemIndex());
+  Str("AlternateSesDir", AlternativeSessionDirEdit->Text());
+  Str("StdModelPath", StdModelPath->Text());
+  Str("DefProjFileExt", DefProjFileExtComboBoxFld->Text());
+  Int("CfgCaseLogOptionIndex", CfgCaseLogOptionsRadioGrp->ItemIndex());
 }
 
 void TEnvOptionsForm::UpdateEnvironment() {

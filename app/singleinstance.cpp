@@ -15,8 +15,9 @@ namespace vyn {
 
 namespace {
 
-// A folder only its owner may enter, owned by this user, and not a link.
-bool PrivateFolder(const std::string& Folder, std::string& Error) {
+// A folder only its owner may enter, owned by this user, and not a link. Repair: a folder of our
+// own that others may enter is closed to them (only for the folder this program makes).
+bool PrivateFolder(const std::string& Folder, std::string& Error, bool Repair) {
   struct stat St {};
   if (::lstat(Folder.c_str(), &St) != 0) {
     Error = "Cannot reach folder " + Folder + ": " + std::strerror(errno);
@@ -30,7 +31,7 @@ bool PrivateFolder(const std::string& Folder, std::string& Error) {
     Error = "Folder " + Folder + " belongs to another user";
     return false;
   }
-  if ((St.st_mode & 077) != 0 && ::chmod(Folder.c_str(), 0700) != 0) {
+  if ((St.st_mode & 077) != 0 && (!Repair || ::chmod(Folder.c_str(), 0700) != 0)) {
     Error = "Folder " + Folder + " may be entered by other users";
     return false;
   }
@@ -128,7 +129,7 @@ int SendMessage(const std::string& Wnd, std::uint32_t Identifier, const std::str
 bool InstanceSocketFolder(std::string& Folder, std::string& Error) {
   if (const char* R = std::getenv("XDG_RUNTIME_DIR"); R && R[0] == '/') {
     std::string Ignored;
-    if (PrivateFolder(R, Ignored)) {
+    if (PrivateFolder(R, Ignored, false)) {
       Folder = R;
       return true;
     }
@@ -138,7 +139,7 @@ bool InstanceSocketFolder(std::string& Folder, std::string& Error) {
     Error = "Cannot create folder " + Folder + ": " + std::strerror(errno);
     return false;
   }
-  return PrivateFolder(Folder, Error);
+  return PrivateFolder(Folder, Error, true);
 }
 
 std::string InstanceSocketPath(std::string& Error) {

@@ -143,6 +143,7 @@ void TStickyNoteForm::FormCreate() {
   TVynmodelcompform::FormCreate();
   // The numbers of cells are plain counts, not expressions.
   for (TNumFld* N : {XNumFld, YNumFld, StoredButtonNrNumFld}) N->OnExprCheckVariable = nullptr;
+  InitializeControlStates();
 }
 
 void TStickyNoteForm::SetFontControls(const TFont& Font) {
