@@ -38,6 +38,4 @@ TAboutInfo AboutBoxInfo(const TJzRegistry* Reg, bool ForLibrary) {
   return A;
 }
 
-void RegisterAppWindowClasses() { WindowClassRegistry().RegisterClass<TModelNotesForm>("TModelNotesForm"); }
-
 }  // namespace vyn

@@ -42,7 +42,4 @@ TAboutInfo AboutBoxInfo(const TJzRegistry* Reg, bool ForLibrary = false);
 // The splash screen stays at least this long (ms) unless the program asks for another time.
 inline constexpr int SplashMinimumTime = 4000;
 
-// Registers the window classes of this layer (the project notes form) by name.
-void RegisterAppWindowClasses();
-
 }  // namespace vyn

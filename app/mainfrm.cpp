@@ -106,9 +106,11 @@ TMainFrm::TMainFrm() {
   Reg_local_machine.SetAppRootKey(TRegistryHive::rhLocalMachine);
   SetApplicationSettings(&Reg);
   ProgressBox.Caption = "Loading model...";
+  MainFormCaption = ApplicTitle_and_Version;
   FEnvOptions = std::make_unique<TEnvOptionsForm>(Reg, Reg_local_machine);
   SetEnvOptionsForm(FEnvOptions.get());
   FEnvOptions->OnCheckForUpdate = [this] { CheckForUpdateOnDemand(UpdateDownloader, Reg, FileVersion); };
+  InitializeMainFormControlStates();
   if (!GlobalMainFrm) GlobalMainFrm = this;
 }
 
@@ -247,16 +249,15 @@ void TMainFrm::Busy(bool On) {
 
 // ---- actions --------------------------------------------------------------------------------------
 
-TMainFormCaptions TMainFrm::InitializeMainFormControlStates() {
-  TMainFormCaptions C;
+const TMainFormCaptions& TMainFrm::InitializeMainFormControlStates() {
   if (FEnvOptions->UseCaseMgmnTCheckFld->Checked())
-    C = {" &New ", "Create new project", " &Open ", "Open existing model or project", "&New project",
-         "&Open model/project...", MainFormCaption};
+    Captions = {" &New ", "Create new project", " &Open ", "Open existing model or project", "&New project",
+                "&Open model/project...", MainFormCaption};
   else
-    C = {"&New mdl", "Create new model", "&Open mdl", "Open existing model", "&New model", "&Open model...",
-         MainFormCaption};
+    Captions = {"&New mdl", "Create new model", "&Open mdl", "Open existing model", "&New model", "&Open model...",
+                MainFormCaption};
   if (OnCaptionsChanged) OnCaptionsChanged();
-  return C;
+  return Captions;
 }
 
 void TMainFrm::MakeNewProjectDocument(TModelWindow& Window) {
@@ -569,13 +570,12 @@ TModelWindow* TMainFrm::OpenModel(const std::string& Filename, bool DoShow, bool
 // ---- recent files, user, session ------------------------------------------------------------------
 
 void TMainFrm::UpdateClosedModelFilesRegistryList(const std::string& Fname) {
+  // The reopen menus are rebuilt from the list whenever they open.
   UpdateClosedFilesRegistryList(Reg, Fname, ModelFilesListPrefix);
-  if (OnCaptionsChanged) OnCaptionsChanged();
 }
 
 void TMainFrm::UpdateClosedTableFilesRegistryList(const std::string& Fname) {
   UpdateClosedFilesRegistryList(Reg, Fname, TableFilesListPrefix);
-  if (OnCaptionsChanged) OnCaptionsChanged();
 }
 
 std::vector<TReopenMenuItem> TMainFrm::ReopenMenu(const std::string& Prefix) {

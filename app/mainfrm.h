@@ -144,7 +144,9 @@ class TMainFrm {
   TModelWindow* OpenModel(const std::string& Filename, bool DoShow, bool DoShowProgress);
   void OpenTable();
   void OpenEnvOptions();
-  TMainFormCaptions InitializeMainFormControlStates();
+  // Sets Captions by the case management option and tells the view (OnCaptionsChanged).
+  const TMainFormCaptions& InitializeMainFormControlStates();
+  TMainFormCaptions Captions;
   void RevertSampleProjectsActionExecute();
   void CheckForUpdateActionExecute();
 

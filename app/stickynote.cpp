@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/appdialogs.h"
 #include "app/desktopservices.h"
 #include "app/envoptionsform.h"
 #include "kernel/compbase/kernelutils.h"
@@ -320,6 +321,9 @@ std::unique_ptr<TVyncomp> NewStickyNotePanel(TVyncompOwner* Owner) {
   return P;
 }
 
-void RegisterAppClasses() { VyncompformRegistry().RegisterClass<TStickyNoteForm>("TStickyNoteForm"); }
+void RegisterAppClasses() {
+  VyncompformRegistry().RegisterClass<TStickyNoteForm>("TStickyNoteForm");
+  WindowClassRegistry().RegisterClass<TModelNotesForm>("TModelNotesForm");
+}
 
 }  // namespace vyn

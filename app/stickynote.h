@@ -94,7 +94,8 @@ class TStickyNoteForm : public TVynmodelcompform {
 // 9998) and the palette picture; form class "TStickyNoteForm", no calculation-number label.
 std::unique_ptr<TVyncomp> NewStickyNotePanel(TVyncompOwner* Owner = nullptr);
 
-// Registers the component forms of this layer (the sticky note) by name.
+// Registers the classes of this layer by name: the sticky note's form and the project notes
+// window. Call once at start-up, after RegisterModelClasses.
 void RegisterAppClasses();
 
 }  // namespace vyn
