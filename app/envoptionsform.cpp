@@ -63,6 +63,7 @@ TEnvOptionsForm::TEnvOptionsForm(TJzRegistry& Reg, TJzRegistry& MachineReg)
     : TFieldForm("EnvOptionsForm"), FReg(Reg), FMachineReg(MachineReg) {
   SetCaption("Environment options");
   SetHelpContext(20130);
+  SetClientSize(660, 600);
   const auto Refresh = [this](TControlBase*) { InitializeControlStates(); };
   const auto Page = [this](const char* Name, const char* Caption) {
     TTabSheet& S = Add<TTabSheet>(PageControl1, Name);

@@ -33,6 +33,7 @@ TNumFld& CellsField(TStickyNoteForm& F, TControlBase* Parent, const char* Name, 
   N.SetDecimals(0);
   N.SetBounds(1, 100);
   N.SetValue(3);
+  N.SetUnitVisible(false);
   return N;
 }
 
@@ -99,7 +100,10 @@ TStickyNoteForm::TStickyNoteForm(TVyncomp* AOwner) : TVynmodelcompform(AOwner) {
   HeaderRadioGrpFld->SetColumns(4);
   HeaderRadioGrpFld->SetItemIndex(0);
   HeaderRadioGrpFld->OnClick = Refresh;
+  TLabel& CustomLabel = Add<TLabel>(HeaderGroup, "CustomHeaderLabel");
+  CustomLabel.SetCaption("Custom header");
   CustomNoteHedaerStringFld = &Add<TStringFld>(HeaderGroup, "CustomNoteHedaerStringFld");
+  CustomLabel.FocusControl = CustomNoteHedaerStringFld;
   CustomNoteHedaerStringFld->SetText("Custom string...");
   CustomNoteHedaerStringFld->OnChange = Refresh;
 
@@ -119,9 +123,8 @@ TStickyNoteForm::TStickyNoteForm(TVyncomp* AOwner) : TVynmodelcompform(AOwner) {
   for (TControlBase* C : std::initializer_list<TControlBase*>{StoredButtonNrNumFld, StoredFontStringFld, BackGroundColorStringFld})
     C->SetVisible(false);
 
-  // The note text is the base form's remarks page, shown after the format page.
+  // The note text is the base form's remarks page (which the base form shows after the others).
   RemarksTSheet().SetCaption("Note Text");
-  RemarksTSheet().SetParent(&PageControl1());
   Remarks().SetText("Sticky Note");
   Remarks().OnChange = Refresh;
 
@@ -142,6 +145,12 @@ TStickyNoteForm::TStickyNoteForm(TVyncomp* AOwner) : TVynmodelcompform(AOwner) {
 
 void TStickyNoteForm::FormCreate() {
   TVynmodelcompform::FormCreate();
+  // The About page goes last, after the note text.
+  if (AboutTabSheet->TabVisible()) {
+    AboutTabSheet->SetParent(nullptr);
+    AboutTabSheet->SetParent(&PageControl1());
+  }
+  PageControl1().SetActivePage(tsNoteFormat);
   // The numbers of cells are plain counts, not expressions.
   for (TNumFld* N : {XNumFld, YNumFld, StoredButtonNrNumFld}) N->OnExprCheckVariable = nullptr;
   InitializeControlStates();

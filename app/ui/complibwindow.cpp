@@ -45,6 +45,7 @@ TComplibWindow::TComplibWindow(TComplibform& Form, QWidget* Parent) : QDockWidge
   Layout->setContentsMargins(2, 2, 2, 2);
   auto* Scroll = new QScrollArea(Body);
   Scroll->setWidgetResizable(true);
+  Scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Scroll->setBackgroundRole(QPalette::Dark);
   FPanels = new QWidget(Scroll);
   new QHBoxLayout(FPanels);
