@@ -65,6 +65,12 @@ void TMap::Assign(const TMap& Source) {
   }
 }
 
+void TMap::AssignMap(const IModelMap& Source) {
+  const auto* S = dynamic_cast<const TMap*>(&Source);
+  if (!S) throw std::logic_error(ClassName() + ": assigned from a map of another kind");
+  Assign(*S);
+}
+
 void TMap::ReadMapFromXml(TXmlNode ParentXmlNode, const std::string& MapXmlName) {
   TXmlNode Found;
   for (const TXmlNode& Child : ParentXmlNode.Elements())

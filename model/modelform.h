@@ -156,6 +156,11 @@ struct TModelCoreOptions {
   bool CaseInputInConfigs = false;          // "Allow Case input in configurations"
   bool ODInputInDPCases = false;            // "Allow OD input in DP cases"
   bool DeleteUnusedTransientInputs = true;  // "Delete unused series/transient input data"
+  // Read by the gas path components and the maps of all components.
+  bool RealGas = true;                  // thermodynamic options: real gas effects in the
+                                        // correction parameters of station conditions
+  bool WarnInconsistentMapData = true;  // project options: "Warn on inconsistent map data"
+  bool WarnOnDeleteEmbedMap = true;     // general options: "Warn on deleting embedded map"
   // ==== end of the component bases' options ==================================================
 };
 
@@ -332,6 +337,11 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   std::function<bool(const std::string& CommentText, bool Do_Output, bool AlwaysErrorOutput,
                      bool NoConfirmOutput)>
       OnCalcDesign;
+  // The output options' component settings as "Name=True"/"Name=False" lines (Apply Changes);
+  // gas path components set their output boxes from them.
+  std::vector<std::string> CentralOutputOptions;
+  // The project file; its folder is the base of relative map file names (empty: none yet).
+  std::string ProjectFileName;
   // ==== end of the component bases' services =================================================
 
   // ---- shafts and bleeds ---------------------------------------------------------------------
