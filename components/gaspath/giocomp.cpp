@@ -616,8 +616,10 @@ double TGasiocompform::GetMapModPercentage(const TMap* AMap, int SFindex,
 // ---- gas properties of a station ------------------------------------------------------------------
 
 double TGasiocompform::GasioGamma(const TGasconditions& GC) const {
-  if (Composition_is_Empty(GC.Composition)) return 0;
-  return FGm(GC.Ts < 1e-14 ? GC.Tt : GC.Ts, GC.Composition);
+  const double T = GC.Ts < 1e-14 ? GC.Tt : GC.Ts;
+  // A station nothing has reached yet has no gas to speak of.
+  if (Composition_is_Empty(GC.Composition) || T < 1e-14) return 0;
+  return FGm(T, GC.Composition);
 }
 
 double TGasiocompform::GasioRho(const TGasconditions& GC) const {

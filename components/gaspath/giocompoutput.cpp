@@ -49,6 +49,14 @@ constexpr std::array<std::pair<const char*, const char*>, 9> EntryExitBoxes = {{
     {"ORNIRein", "ORNIReout"},
 }};
 
+// Properties of a station's gas; 0 for a station nothing has reached yet (the output names are
+// also gathered before any calculation).
+bool HasGas(const TGasconditions& GC) {
+  return GC.Tt > 0 && !Composition_is_Empty(GC.Composition);
+}
+double StationRH(const TGasconditions& GC) { return HasGas(GC) ? RH(GC.Composition, GC.Tt) : 0; }
+double StationR(const TGasconditions& GC) { return HasGas(GC) ? FR(GC.Composition) : 0; }
+
 TCheckFld* CheckBox(const TVyncompform* Form, const char* Name) {
   return Form ? dynamic_cast<TCheckFld*>(Form->FindComponent(Name)) : nullptr;
 }
@@ -146,7 +154,7 @@ void TGasiocompform::OutputDataTo(TOutputTarget OutPutTarget) {
     if (In) {
       // Relative enthalpy of all four stations, entries first.
       auto RelH = [&](const TStation& St) {
-        Add(Name("RH", St.ID), RH(St.GC.Composition, St.GC.Tt), ptH);
+        Add(Name("RH", St.ID), StationRH(St.GC), ptH);
       };
       Each(Ins, *FORH, glpRH, RelH);
       Each(Outs, *FORH, glpRH, RelH);
@@ -155,7 +163,7 @@ void TGasiocompform::OutputDataTo(TOutputTarget OutPutTarget) {
       Add(Name("Cp", St.ID), St.GC.Cp, ptCpS);
       Add(Name("Gamma", St.ID), GasioGamma(St.GC), ptRatio);
       Add(Name("Rho", St.ID), GasioRho(St.GC), ptRho);
-      Add(Name("R", St.ID), FR(St.GC.Composition), ptCpS);
+      Add(Name("R", St.ID), StationR(St.GC), ptCpS);
       Add(Name("Mu", St.ID), GasioMu(St.GC), ptMu);
     });
     Each(S, In ? *FORNIRein : *FORNIReout, glpRNIRe, [&](const TStation& St) {

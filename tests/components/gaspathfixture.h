@@ -66,6 +66,7 @@ class TTestDuct : public TGasiocompform {
     Out1.Pt = In1.Pt * (1 - dPfraction);
     PR = Out1.Pt / In1.Pt;
     dPt = In1.Pt - Out1.Pt;
+    if (Owner()->Cout2) CopyTotals(Out1, Out2);  // a splitter: both exits alike
     if (HeatSinkFlow1EnabledCheckFld().Checked()) {
       AvgGCFlowtemp = In1;
       CalcQheatsink(Flow1HeatSinkNumGrid(), AvgGCFlowtemp, In1, Out1, Qheatsinkflow1, true);
