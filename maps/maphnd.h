@@ -241,8 +241,9 @@ class TMap : public virtual IModelMap {
   // when Source has none. Tables, factors and names are not copied: the map is loaded from its
   // document later.
   virtual void Assign(const TMap& Source);
-  // The model's view of the same: Source must be a TMap (anything else is a programming error,
-  // std::logic_error).
+  // The model's view of the same, for a form copied with its maps: Source must be a TMap
+  // (anything else is a programming error, std::logic_error); a map taken over as loaded is
+  // loaded from the document it took, so that it can be used before the form is shown.
   void AssignMap(const IModelMap& Source) override;
   // Loads the map from the direct child "TMap" of ParentXmlNode whose "ID" is MapXmlName (names
   // and values without regard to case); nothing changes when there is none.
