@@ -432,6 +432,14 @@ class TGasiocompform : public TVynmodelcompform,
   TRadioGrpFld* FMapInterpolType;
 
   std::vector<std::unique_ptr<THeatSinkTable>> FHeatSinkTables;  // one per table used
+  // The station number texts of the links In1, In2, Out1, Out2 as last made.
+  struct TStationText {
+    double Nr = 0;
+    bool Valid = false;
+    std::string Text;
+  };
+  std::array<TStationText, 4> FStationTexts;
+  const std::string& StationText(TLinktype Link);
   std::string FErrLoc;          // IDstr, made at CalcInit
   std::string FVolDynLoc;       // FErrLoc + " (Vol.dyn.iteration)"
 };

@@ -65,13 +65,26 @@ TCheckFld* CheckBox(const TVyncompform* Form, const char* Name) {
 
 // ---- name parts ---------------------------------------------------------------------------------
 
+const std::string& TGasiocompform::StationText(TLinktype Link) {
+  // The text is made again only when the link's number changed (names are made in every
+  // evaluation).
+  TStationText& S = FStationTexts[static_cast<std::size_t>(Link - ltIn1)];
+  const double Nr = Owner() ? Owner()->LinkStationNr(Link) : -11;
+  if (!S.Valid || S.Nr != Nr) {
+    S.Text = Owner() ? Owner()->LinkStationStr(Link) : std::string();
+    S.Nr = Nr;
+    S.Valid = true;
+  }
+  return S.Text;
+}
+
 void TGasiocompform::Set_Station_and_Par_NumberStrings(TOutputTarget /*OutputTarget*/) {
   const TVyncomp* P = Owner();
   if (FOstatnrs->Checked() && P) {
-    InStatstr1 = P->LinkStationStr(ltIn1);
-    InStatstr2 = P->LinkStationStr(ltIn2);
-    OutStatstr1 = P->LinkStationStr(ltOut1);
-    OutStatstr2 = P->LinkStationStr(ltOut2);
+    InStatstr1.assign(StationText(ltIn1));
+    InStatstr2.assign(StationText(ltIn2));
+    OutStatstr1.assign(StationText(ltOut1));
+    OutStatstr2.assign(StationText(ltOut2));
   } else {
     const std::string Par = CompParID();
     InStatstr1.assign("in1").append(Par);
