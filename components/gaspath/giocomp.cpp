@@ -137,6 +137,8 @@ TGasiocompform::TGasiocompform(TVyncomp* AOwner)
   FKmtl_2 = &NumFld(FHeatSoak2Panel, "Kmtl_2", "Material thermal conductivity", ptNone, 50, 0,
                     Huge);
   for (TNumFld* K : {FKmtl, FKmtl_2}) {
+    // A parameter field without a kind of its own: it follows the unit system with its own unit.
+    K->SetNumericType(ntParType);
     SetConductivityUnits(*K, usSI);
     K->OnUnitSystemChange = [this, K](TControlBase*) { KmtlUnitSystemChange(*K); };
   }

@@ -291,7 +291,8 @@ TEST(HeatSink, ImperialConductivityIsBtuPerInchRankineSecond) {
   EXPECT_NEAR(ImperialHeatCapacityRateScale, 1899.10, 0.01);
   TSourceDuct G;
   TNumFld& K = G.Duct.Kmtl();
-  K.SetUnitSystem(usImperial);
+  G.Duct.CompUnitsCBoxFld().SetItemIndex(2);  // "Imperial" on this component
+  G.Duct.InitializeControlStates();
   EXPECT_EQ(K.CustomUnitStr(), "[Btu/in R s]");
   EXPECT_DOUBLE_EQ(K.Value(), 50);  // stored in SI
   EXPECT_NEAR(K.GetScaledValue(), 50 / ImperialConductivityScale, 1e-12);
