@@ -167,10 +167,10 @@ TGasiocompform::TGasiocompform(TVyncomp* AOwner)
   FFlow2HeatSinkControlComboBox =
       &Add<TComboBoxFld>(FHeatSinkFlow2TSheet, "Flow2HeatSinkControlComboBox");
   for (TNumGrid* G : {FFlow1HeatSinkNumGrid, FFlow2HeatSinkNumGrid}) SetupHeatSinkGrid(*G);
-  for (TComboBoxFld* C : {FFlow1HeatSinkControlComboBox, FFlow2HeatSinkControlComboBox}) {
-    C->SetNoSaveWrite(true);  // a picker, not data
-    C->SetVisible(false);
-  }
+  FFlow1HeatSinkControlComboBox->SetNoSaveWrite(true);  // pickers, not data
+  FFlow2HeatSinkControlComboBox->SetNoSaveWrite(true);
+  BindTablePicker(*FFlow1HeatSinkControlComboBox, *FFlow1HeatSinkNumGrid, 0, {});
+  BindTablePicker(*FFlow2HeatSinkControlComboBox, *FFlow2HeatSinkNumGrid, 0, {});
 
   // ---- Variable Geometry (shown by subclasses)
   FVarGeomTSheet = Page("VarGeomTSheet", "Variable Geometry", false);
@@ -188,8 +188,10 @@ TGasiocompform::TGasiocompform(TVyncomp* AOwner)
   FBleedsGrid = &Add<TNumGrid>(FBleedsTSheet, "BleedsGrid");
   FBleedTypeComboBox = &Add<TComboBoxFld>(FBleedsTSheet, "BleedTypeComboBox");
   FBleedTypeComboBox->SetNoSaveWrite(true);
-  FBleedTypeComboBox->SetVisible(false);
   SetupBleedsGrid();
+  BindTablePicker(*FBleedTypeComboBox, *FBleedsGrid, 1, [this] {
+    if (Showing()) InitializeControlStates();
+  });
 
   // ---- Output
   CreateOutputBoxes();
@@ -467,9 +469,6 @@ bool TGasiocompform::HeatSinkNumGridCellReadOnly(const TNumGrid& Grid, int ACol,
 void TGasiocompform::HeatSinkGridCellChange(TNumGrid& G, int ACol, int ARow) {
   if (ACol < 0 || ACol >= G.ColCount()) return;
   G.Columns()[ACol].SetReadOnly(HeatSinkNumGridCellReadOnly(G, ACol, ARow));
-  TComboBoxFld& Picker = &G == FFlow1HeatSinkNumGrid ? *FFlow1HeatSinkControlComboBox
-                                                     : *FFlow2HeatSinkControlComboBox;
-  Picker.SetVisible(ACol == 0);
 }
 
 // ---- loading and the form's states --------------------------------------------------------------

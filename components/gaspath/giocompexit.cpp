@@ -96,7 +96,11 @@ bool TGasiocompform::CalcFundamentalDp(const TGasconditions& In, TGasconditions&
     Fout = Fin - A * (In.Pt - Out.Pt);
     Out.Mach = In.Mach;
     Out.Ts = In.Ts;
-    // The Mach number steps continue the shared solver's memory as they find it.
+    // A new iteration of the shared solver: points and step count of an earlier user would make
+    // the first secant step run through another function.
+    ResetAFQmem();
+    const TModelform* M = Model();
+    AFQmem.ReportError = !(M && M->Options.ContinueOnError);
     int Clamps = 0;
     for (;;) {
       // Exit static temperature at this Mach number: the static enthalpy H - (M a)^2 / 2.

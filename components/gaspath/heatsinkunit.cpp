@@ -116,19 +116,16 @@ THeatSinkform::THeatSinkform(TVyncomp* AOwner) : TVynmodelcompform(AOwner) {
   FOtherHSHXNumGrid->Columns()[0].SetStringCol(true);
   FOtherHSHXNumGrid->Columns()[3].SetCheckBoxCol(true);
   FOtherHSComboBox = &Add<TComboBoxFld>(FOtherHSTSheet, "OtherHSComboBox");
-  for (TComboBoxFld* C : {FExtHXComboBox, FOtherHSComboBox}) {
-    C->SetNoSaveWrite(true);  // pickers, not data
-    C->SetVisible(false);
-  }
-  for (TNumGrid* G : {FExtHXNumGrid, FOtherHSHXNumGrid}) {
-    TComboBoxFld* Picker = G == FExtHXNumGrid ? FExtHXComboBox : FOtherHSComboBox;
-    G->OnCellChange = [this, G, Picker](TControlBase*, int ACol, int ARow, int, int) {
+  for (TNumGrid* G : {FExtHXNumGrid, FOtherHSHXNumGrid})
+    G->OnCellChange = [this, G](TControlBase*, int ACol, int ARow, int, int) {
       if (ACol < 0 || ACol >= G->ColCount()) return;
       G->Columns()[ACol].SetReadOnly(G == FExtHXNumGrid ? ExtHXNumGridCellReadOnly(ACol, ARow)
                                                         : OtherHSHXNumGridCellReadOnly(ACol, ARow));
-      Picker->SetVisible(ACol == 0);
     };
-  }
+  FExtHXComboBox->SetNoSaveWrite(true);  // pickers, not data
+  FOtherHSComboBox->SetNoSaveWrite(true);
+  BindTablePicker(*FExtHXComboBox, *FExtHXNumGrid, 0, {});
+  BindTablePicker(*FOtherHSComboBox, *FOtherHSHXNumGrid, 0, {});
 
   // ---- output
   auto Out = [this](const char* Name, const char* Caption) {

@@ -76,6 +76,23 @@ double TNusseltExpression::Value(double Pr, double Re) {
   return FParser->CalcValue();
 }
 
+void BindTablePicker(TComboBoxFld& Picker, TNumGrid& Grid, int Col, std::function<void()> After) {
+  Picker.SetVisible(false);
+  auto Previous = std::move(Grid.OnCellChange);
+  Grid.OnCellChange = [&Picker, &Grid, Col, Previous](TControlBase* Sender, int ACol, int ARow,
+                                                      int OldCol, int OldRow) {
+    if (Previous) Previous(Sender, ACol, ARow, OldCol, OldRow);
+    Picker.SetVisible(ACol == Col && !Grid.Columns()[Col].ReadOnly());
+  };
+  Picker.OnChange = [&Picker, &Grid, Col, After](TControlBase*) {
+    const int Row = Grid.Row();
+    if (Row >= Grid.FixedRows() && Row < Grid.RowCount() && Grid.Cells(Col, Row) != Picker.Text())
+      Grid.SetCells(Col, Row, Picker.Text());
+    Picker.SetVisible(false);
+    if (After) After();
+  };
+}
+
 double NonZero(double X, std::string_view What) {
   if (std::abs(X) < 1e-14) throw Vynexception(std::string(What) + " must not be 0");
   return X;

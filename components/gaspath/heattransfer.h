@@ -1,16 +1,20 @@
 // What the gas path components and the heat sinks share of their heat transfer: the Imperial
 // display units of conductivity and heat capacity rate, the compiled Nusselt expressions of the
-// heat sink tables, and the guard that turns a division the data cannot make into a message.
+// heat sink tables, the pickers over their name columns, and the guard that turns a division the
+// data cannot make into a message.
 //
 // Values are held in SI everywhere; the units below only change what a field or column shows.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "numfields/numcolumn.h"
 #include "numfields/numfld.h"
+#include "numfields/numgrid.h"
+#include "numfields/simplefields.h"
 #include "support/parser/jzparser.h"
 
 namespace vyn {
@@ -58,6 +62,11 @@ class TNusseltExpression {
 // and set to Pr and Re; any other name is refused.
 void NusseltCheckVariable(TCustomParser* Sender, const std::string& Sname, double Pr, double Re,
                           bool& CheckOK, bool& VarIsNull);
+
+// A picker (combo box) shown over column Col of a table while a cell of that column is selected:
+// choosing an item writes it into the current cell (when the texts differ) and hides the picker;
+// After (may be empty) runs then. Selecting another column hides it.
+void BindTablePicker(TComboBoxFld& Picker, TNumGrid& Grid, int Col, std::function<void()> After);
 
 // X, or a Vynexception "<What> must not be 0" when |X| < 1e-14: for a divisor the data may leave
 // at zero (the caller's message adds the place).

@@ -166,5 +166,38 @@ TEST(GasPathOutput, ReportLines) {
   EXPECT_EQ(Text.find("flow 2"), std::string::npos);  // one flow: no flow 2 lines
 }
 
+
+TEST(GasPathForm, TablePickersWriteTheChosenItemIntoTheCell) {
+  TChain G;
+  TNumGrid& Sinks = G.Duct.Flow1HeatSinkNumGrid();
+  TComboBoxFld& Picker = G.Duct.Flow1HeatSinkControlComboBox();
+  ASSERT_TRUE(Sinks.ClickCell(0, 1));
+  EXPECT_TRUE(Picker.Visible());
+  Picker.SetItems({"HS1", "HS2"});
+  Picker.SetText("HS2");
+  Picker.Change();
+  EXPECT_EQ(Sinks.Cells(0, 1), "HS2");
+  EXPECT_FALSE(Picker.Visible());
+  // The computed columns are read-only; a named row's inputs are not.
+  ASSERT_TRUE(Sinks.ClickCell(4, 1));
+  EXPECT_TRUE(Sinks.Columns()[4].ReadOnly());
+  ASSERT_TRUE(Sinks.ClickCell(1, 1));
+  EXPECT_FALSE(Sinks.Columns()[1].ReadOnly());
+  EXPECT_FALSE(Picker.Visible());
+  // The bleed type picker, in a configuration (where bleed types may change).
+  TXmlDocument Doc;
+  Doc.LoadFromString("<Project><ReferenceModel><Config ID=\"Cfg\"/></ReferenceModel></Project>");
+  G.M.SetFocusedXmlNode(TVynXmlNode(Doc.Root().NodeByName("ReferenceModel").NodeByName("Config")));
+  G.Duct.InitializeControlStates();
+  TNumGrid& Bleeds = G.Duct.BleedsGrid();
+  ASSERT_TRUE(Bleeds.ClickCell(0, 1));
+  EXPECT_FALSE(G.Duct.BleedTypeComboBox().Visible());
+  ASSERT_TRUE(Bleeds.ClickCell(1, 1));
+  ASSERT_TRUE(G.Duct.BleedTypeComboBox().Visible());
+  G.Duct.BleedTypeComboBox().SetText("Fraction constant");
+  G.Duct.BleedTypeComboBox().Change();
+  EXPECT_EQ(Bleeds.Cells(1, 1), "Fraction constant");
+}
+
 }  // namespace
 }  // namespace vyn::gaspathtest
