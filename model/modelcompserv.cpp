@@ -198,9 +198,9 @@ bool TModelform::ResetODinputtoDP(bool DoConfirm) {
                  "single point OD input will be lost)",
                  TMsgDlgType::mtConfirmation, mbOKCancel, 0) != mrOk)
     return false;
-  if (OnInitModel) OnInitModel(true);
+  InitModel(true);
   ResetModel();
-  return OnCalcDesign && OnCalcDesign("Design Point", false, false, false);
+  return CalcDesign("Design Point", false, false, false);
 }
 
 }  // namespace vyn

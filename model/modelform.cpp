@@ -1,5 +1,11 @@
 #include "model/modelform.h"
 
+#include "model/options/flycon.h"
+#include "model/options/genoptions.h"
+#include "model/options/outpopt.h"
+#include "model/options/projectoptions.h"
+#include "model/options/runoptions.h"
+
 #include <algorithm>
 
 #include "model/output/outpdmod.h"
@@ -89,6 +95,8 @@ TModelform::TModelform() {
   ResetDesignState();
   FStatusText.reserve(128);  // the solver's step text is written into this storage
   InitOutputData();
+  CreateSubForms();
+  InitReportAndABCD();
 }
 
 TModelform::~TModelform() {
@@ -98,6 +106,7 @@ TModelform::~TModelform() {
   CalcList.clear();
   InletList.clear();
   FModelBox.clear();
+  FreeSubForms();
 }
 
 // ---- the model panel --------------------------------------------------------------------------
@@ -564,7 +573,9 @@ void TModelform::ResetMeasurementsAndConditions() {
 }
 
 bool TModelform::ResetGlobalModelParameters(TCalcMode Mode) {
-  DoGenerateABCD = false;
+  // A run that asks for the linear model asks at every point; a component may also ask during
+  // the evaluation of a point.
+  DoGenerateABCD = Options.ABCD.Generate;
   AdaptiveModelMode = false;
   if (Mode != cmGenerateABCD && FlightConditions &&
       !FlightConditions->SetAmbConditions(Mode, TransTime))
@@ -597,13 +608,13 @@ bool TModelform::ResetDeteriorationValues() {
 void TModelform::Moveupincalculationorder1Click(TVyncomp* Sender) {
   if (!Sender || Sender->CompType != ctNoLink) return;
   SendToBack(Sender);
-  if (OnInitModel) OnInitModel(true);
+  InitModel(true);
 }
 
 void TModelform::Movedownincalculationorder1Click(TVyncomp* Sender) {
   if (!Sender || Sender->CompType != ctNoLink) return;
   BringToFront(Sender);
-  if (OnInitModel) OnInitModel(true);
+  InitModel(true);
 }
 
 // ---- look-ups ---------------------------------------------------------------------------------

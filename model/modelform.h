@@ -35,11 +35,13 @@
 #include "support/classregistry.h"
 #include "support/parser/jzparser.h"
 #include "support/messages.h"
+#include "support/numtext.h"
 #include "support/progress.h"
 
 namespace vyn {
 
 class TTimeSeriesGrid;
+class TCtrlForm;
 
 // Window, option and frame classes that can be resolved by name (the model window among them).
 class TWindowClass {
@@ -119,6 +121,21 @@ struct TIteroptionsCore {
   bool cfShowProgrBox = true;       // show the simulation progress box during runs
 };
 
+// ==== operating point report and linear state-space model ======================================
+// How a run asks for the linear state-space model  dx/dt = A x + B u,  y = C x + D u  of its
+// steady-state points (GenerateABCD), and with which perturbations. The states x are the shaft
+// speeds relative to design, the inputs u the ambient total pressure and temperature relative to
+// design and the power setting (Input1 of a control component) relative to its design value; the
+// outputs y are the output data arrays (at most 50 entries).
+struct TABCDOptions {
+  bool Generate = false;            // linearise every steady-state point and series point
+  bool CentralDifferences = false;  // + and - perturbations (else against the unperturbed point)
+  double fdxdot = 0.01;             // imposed rotor acceleration: fraction of design speed per s
+  double fdu = 0.01;                // input step: fraction of the nominal input
+  std::string PowerSettingComp;     // name of the control component giving the power setting
+};
+// ==== end of the linear state-space model options ================================================
+
 // Settings of the option forms that preparation, reset, evaluation and solver read. The option
 // forms keep them in step with their fields.
 struct TModelCoreOptions {
@@ -156,12 +173,67 @@ struct TModelCoreOptions {
   bool CaseInputInConfigs = false;          // "Allow Case input in configurations"
   bool ODInputInDPCases = false;            // "Allow OD input in DP cases"
   bool DeleteUnusedTransientInputs = true;  // "Delete unused series/transient input data"
-  // Read by the gas path components and the maps of all components.
-  bool RealGas = true;                  // thermodynamic options: real gas effects in the
-                                        // correction parameters of station conditions
-  bool WarnInconsistentMapData = true;  // project options: "Warn on inconsistent map data"
   bool WarnOnDeleteEmbedMap = true;     // general options: "Warn on deleting embedded map"
   // ==== end of the component bases' options ==================================================
+
+  // ---- run drivers and transients ------------------------------------------------------------
+  // General options.
+  bool ConfirmDPpriortoDP = true;       // ask before a run computes the missing design point
+  bool AutoInitOD = false;              // "AutoInitODCheckFld": initialise off-design at every DP
+  // Environment option "Use case management features".
+  bool UseCaseMgmnT = false;
+  // Output options.
+  bool AutoReport = false;              // operating point report after every point
+  bool DebugOutput = false;             // rows of failed points (comment names the failure)
+  bool DebugOutputConfirm = false;      // ... after "Output last error results ?"
+  bool AddBreakAfterInitDesignBeforeStSt = false;
+  // The comment of a table row: node part and user part ("Add case node number/name to
+  // comment", "Add user specified text to comment", "User specified comment": 0 the text below,
+  // 1 date and time).
+  bool AddCaseNodeToComment = false;
+  bool AddUserTextToComment = false;
+  int UserCommentKind = 0;
+  std::string UserCommentText;
+  bool ShowNodeIndex = false;           // project option "Show node index"
+  // Transient options.
+  double Tmax = 1e20;                   // end of a run, s (or point)
+  bool AlwaysDefStartTime = false;      // "Always start at default start point/time"
+  bool ShowStartTimeDlg = false;        // "Show start point/time dialog"
+  bool ResetDesignOnerror = false;      // "Reset state to Design after error"
+  bool DPstateReset = false;            // design-point series: off-design init at every point
+
+  // ==== Kept in step by the option forms of model/options (TGenOptions, TTransoptions, ==========
+  // ==== TThermoDynOptionsForm, TOutputOptions, TProjectOptions) ===================================
+  // The forms fill Output, the component bases' and the run drivers' options above too; these are
+  // the rest. The general options' "Auto reset OD input to DP" is ModelAutoResetToDesign above:
+  // read it through TModelform::ModelAutoResetToDesign(), which weighs the case type and
+  // EnforceResetODtoDP.
+  // General options ("GenOptions").
+  bool ReinitModelCaseTypeChanged = true;
+  bool DPreset = false;                 // "Reset (change) DP input to DP iteration end result"
+  bool DPresetConfirm = true;           // "Confirm DP input reset"
+  // Thermodynamic options ("ThermoDynOptions").
+  bool RealGas = true;                  // real gas effects in the map correction parameters
+  // Output options ("OutpOptions"), the operating point report.
+  struct TReportCore {
+    bool ReportAppend = false, NoEmptyComps = true, ConfirmSaveOnexit = true;
+    bool StationTable = true, CompOutput = false, CalcExpr = true, GlobalPerf = true, AmbCond = true;
+    bool ChemEqCalc = true;             // stop on and report chemical-equilibrium errors
+  } Report;
+  // Project options (the project's "Options").
+  bool ConfirmPropChanges = true, WarnInconsistentMapData = true;
+  bool AdvancedCompOptions = false;     // "Show advanced model equation controls options"
+  bool EncryptOnSave = false, UseDefPass = false;
+  bool AutoCfgSave = false, AutoCaseSave = false;
+  std::string ProjectName;
+  // ==== end of the option forms' block ===========================================================
+
+  // ==== operating point report and linear state-space model ==================================
+  // (The sections of the operating point report are Report above; AutoReport says when the run
+  // drivers write one.) Whether and how steady-state points are linearised, read at every
+  // evaluation and generation.
+  TABCDOptions ABCD;
+  // ==== end of the report and linear model options ===========================================
 };
 
 // The model's simulation progress box: the base box's bar is the series (or time) progress, and two
@@ -180,12 +252,42 @@ class TVynsimProgrbox : public TProgressBox {
   bool SetProgress_or_Exit_JacInv(double Pct);
 };
 
+// ==== linear state-space model ===================================================================
+// The matrices of the last linear model (GenerateABCD). Each is stored transposed, the first index
+// on the column side of the mathematical matrix: A_ABCD(j, i) is A(i, j) = d(dx_i/dt)/dx_j. The
+// accessors A(i, j) .. D(i, j) read them in the mathematical orientation. Indices count from 1;
+// entries beyond the dimensions are 0.
+struct TABCDModel {
+  int N_ABCDstates = 0, N_ABCDinputs = 0, N_ABCDoutputs = 0;
+  Dmatrix A_ABCD, B_ABCD, C_ABCD, D_ABCD;
+  Dmatrix Ainv_ABCD;      // inverse of A, measured with imposed accelerations
+  Dmatrix minAinvB_ABCD;  // -A^-1 B: steady-state response of the states to the inputs, measured
+  Dmatrix CAinv_ABCD;     // C A^-1: response of the outputs to imposed accelerations, measured
+  Dmatrix dydu_ABCD;      // steady-state response of the outputs to the inputs, measured
+  Dmatrix Cdxdu_ABCD;     // C (-A^-1 B)
+  double A(int i, int j) const { return A_ABCD(j, i); }
+  double B(int i, int j) const { return B_ABCD(j, i); }
+  double C(int i, int j) const { return C_ABCD(j, i); }
+  double D(int i, int j) const { return D_ABCD(j, i); }
+};
+// ==== end of the linear state-space model ========================================================
+
 // The last values of the calculated output columns, numbered from 1.
 struct TCalcColValues {
   std::array<double, 253> v{};
   double& operator()(int i) { return v[i - 1]; }
   double operator()(int i) const { return v[i - 1]; }
 };
+
+// The option forms and the flight conditions form (model/options), owned by the model.
+class TIteroptions;
+class TTransoptions;
+class TThermoDynOptionsForm;
+class TGenOptions;
+class TOutputOptions;
+class TProjectOptions;
+class TFormFlyCon;
+class IOutputTableServices;
 
 class TModelform : public TWindowClass, public TVyncompOwner {
  public:
@@ -333,15 +435,6 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   // calculated.
   bool ResetODinputtoDP(bool DoConfirm);
   void ResetODinputtoDPactionExecute() { ResetODinputtoDP(true); }
-  // The design point calculation of the run drivers ("Design Point", table output flags).
-  std::function<bool(const std::string& CommentText, bool Do_Output, bool AlwaysErrorOutput,
-                     bool NoConfirmOutput)>
-      OnCalcDesign;
-  // The output options' component settings as "Name=True"/"Name=False" lines (Apply Changes);
-  // gas path components set their output boxes from them.
-  std::vector<std::string> CentralOutputOptions;
-  // The project file; its folder is the base of relative map file names (empty: none yet).
-  std::string ProjectFileName;
   // ==== end of the component bases' services =================================================
 
   // ---- shafts and bleeds ---------------------------------------------------------------------
@@ -402,7 +495,9 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   // ---- the report text (the report editor shows these lines) ----------------------------------
   std::vector<std::string> ReportLines;
   bool ReportEditorVisible = false;
-  void AddReportHeader(const std::string& Title);
+  // Optionally clears the report, then the security marking box, a line with the program title,
+  // the project file and the time, the title and a rule of 80 "=".
+  void AddReportHeader(const std::string& Title, bool ClearFirst = false);
   // The project's security marking boxed between two lines of 80 "-" (nothing when the marking is
   // blank), after an empty line when InsertLF.
   void AddReportSecurityMarkingToLines(std::vector<std::string>& Lines, bool InsertLF) const;
@@ -437,6 +532,66 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   // Whether the solver steps with an explicit inverse Jacobian (Broyden updates enabled) rather
   // than with the LU factors.
   bool BroydenEnabled() const;
+
+  // ---- run drivers (rundrivers.cpp) ---------------------------------------------------------
+  // A run of the focused case's type; always ends with CalcSimulationFinish.
+  void RunSimulationExecute(bool ShowStartTimeDlg, bool ShowStabilizeDlg, bool DoStabilize,
+                            bool ShowProgrBox);
+  void BeforeRunSimulation();
+  // Prepares and computes the design point (also for case controls and the external interface).
+  bool CalcDesign(const std::string& CommentText, bool Do_Output, bool AlwaysErrorOutput,
+                  bool NoConfirmOutput);
+  bool CalcDesignPoint(const std::string& CommentText, bool Do_Output, bool AlwaysErrorOutput,
+                       bool NoConfirmOutput, bool DoCalcInit);
+  // One evaluation of the off-design formulation at the design state.
+  bool CalcDesign_ODinit_NoDPiter(const std::string& CommentText, bool Do_Output,
+                                  bool AlwaysErrorOutput, bool Do_Calc_Init,
+                                  bool Define_OD_States);
+  // One steady-state point; computes the design point and the off-design initialisation first
+  // when they are missing.
+  bool CalcSteadyState(bool ProgrBox, bool TableOutput);
+  // The design-point series of the first case control; false when it did not run to its end.
+  bool DesignSeriesCalc();
+  bool InitModel(bool Warnings);
+  void ModelInitButtonClick();
+  // The model window's run actions.
+  void RunDesignActionExecute();
+  void RunSimulationActionExecute();
+  void RunStStActionExecute();
+  void RunStStSeriesActionExecute();
+  void RunTransientActionExecute();
+  // The comment of the current point for a table row: CustomString, else OPointComment, with the
+  // node and user parts the output options ask for.
+  std::string OPointCommentString(const std::string& CustomString) const;
+  // The deterioration switches of the components that show a deterioration page: 0 all off, 1
+  // all on, 2 mixed (check); DoSet sets them all to ToValue.
+  int CheckOrSetDeteriorationState(bool DoSet, bool ToValue);
+  // The model window takes no input while a run drives it.
+  bool Enabled() const { return FEnabled; }
+  void SetEnabled(bool Value);
+
+  // ---- transient time stepping (transient.cpp) -----------------------------------------------
+  // A whole steady-state series (cmStStSeries) or transient (cmTransient).
+  void Transient_or_StStSeriesCalc(TCalcMode TheMode, bool StartTimeDlg, bool StabilizeDlg,
+                                   bool Stabilize, bool ProgrBox);
+  bool InitTime(bool StartTimeDlg, bool ProgrBox, TCalcMode AMode);
+  // After an accepted point: the next time, with every shaft, dynamic element and component
+  // stepped. False when the run cannot go on (a step failed: SimError tells).
+  bool IncreaseTime();
+  // Restarts the present step with the smaller step dt_new. False when the user cancelled.
+  bool ResetTimeStep(double dt_new);
+  // Goes back one step (never before TransStartTime), with dt_new as the step when NewTimeStep.
+  bool StepBackTime(bool NewTimeStep, double dt_new);
+  bool TimeOnDiscreteStep(double ATime, double AStep) const;
+  bool InitTransient();
+  // The stepwise transient of the external programming interface: the initialisation, then one
+  // call per time step. Both answer whether they succeeded.
+  bool TransientStepCalcInit(TCalcMode TheMode, bool StabilizeDlg, bool Stabilize, bool ProgrBox,
+                             double TransStepStartTime, double TimeStep);
+  bool TransientStepCalc(TCalcMode TheMode, bool ProgrBox, double TransStepStartTime,
+                         double TimeStep);
+  // Set for one run: the start time dialog is not shown.
+  bool OverrideShowStartDlg = false;
 
   // ---- lists ---------------------------------------------------------------------------------
   std::vector<TVyncomp*> CalcList;   // calculation order; a component may stand in it twice
@@ -500,8 +655,6 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   std::function<void(bool AlwaysRedefine)> OnEnsureOutputTablesDefined;
   // The convergence monitor resets its grid when states and errors were (re)defined.
   std::function<void()> OnStatesAndErrorsDefined;
-  // Re-initialises the model (after the order of unlinked components was changed).
-  std::function<bool(bool Warnings)> OnInitModel;
   // A change of the model (new links): the window marks the project modified.
   std::function<void(bool Changed, TChangetype Chtype)> OnChangeStatus;
   // Gathers every component's output values into the output data arrays.
@@ -512,13 +665,15 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   std::function<void()> OnShowConvergence;
   // Shows the iteration options form modally; true when closed with OK.
   std::function<bool()> OnEditIterOptions;
-  // Transient step halving: restart the present step with the new step, or go back in time.
-  std::function<void(double NewStep)> OnResetTimeStep;
-  std::function<void(bool Back, double NewStep)> OnStepBackTime;
-  // A component asked for a recalculation: the intermediate point's table row.
-  std::function<void(TCalcMode Mode)> OnWriteIntermediatePoint;
-  // The focused case is a series case (the progress box stays up between points).
-  std::function<bool()> OnSeriesCaseType;
+
+  // ---- what the run drivers ask of the report and the project tree ---------------------------
+  // Each is optional: without it the step is left out.
+  // The operating point report (GenerateOPreport).
+  std::function<void()> OnGenerateOPreport;
+  // The focused project tree node's number ("1.2.1", GetNodeIndex).
+  std::function<std::string()> OnFocusedNodeIndex;
+  // The window follows Enabled().
+  std::function<void(bool Enabled)> OnEnabledChanged;
 
   TVynsimProgrbox ModelProgressBox;
 
@@ -611,6 +766,49 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   std::function<void(TVynOutputTableType TableType, bool UpdateCaptions)> OnShowTable;
   std::function<void()> OnResetFieldCombos;
 
+  // ==== operating point report and linear state-space model (opreport.cpp, abcd.cpp) ===========
+  // The reports are 80-column text appended to ReportLines (the report editor shows them).
+  std::string ProjectFileName;  // the report header names it, without its folder
+  std::function<TDateTime()> ReportClock = [] { return Now(); };  // time of the report header
+  bool GotoTopWhenReady = false;  // the report started empty: the view goes to its top
+  // The operating point report of the last converged point: ambient conditions, global
+  // performance and rotor speeds, station tables, every component's fields, calculated
+  // expressions. Refused (error 81317) before any point was calculated since the last reset.
+  void GenerateOPreport();
+  // All input data of the model ("Model Data Report"): flight conditions, then every component.
+  void ShowModelDataReport();
+  // Report fields: "%-14s=%15s %-9s"; two fields of 40 characters share a line.
+  void AddStringToOPreport(const std::string& Text);
+  void AddFieldToOPreport(std::string_view Name, std::string_view ValueText,
+                          std::string_view UnitText);
+  // A value in SI shown in the display unit of its kind, or a value shown with its own format.
+  void AddDataToOPreport(std::string_view ANameStr, double AValue, TParType AParType,
+                         TUnitSystem AUnitSystem);
+  void AddDataToOPreport(std::string_view ANameStr, double AValue, std::string_view AFormat,
+                         std::string_view AUnitStr);
+  void AddCompositionToOutputLines(std::string_view CompositionIDstr, const TGasconditions& GConds,
+                                   TUnitSystem AUnitSystem);
+
+  // The linear state-space model of the present converged steady-state point: perturbs the model
+  // (imposed rotor accelerations, input steps), solves it in cmGenerateABCD for each perturbation
+  // and leaves the matrices in ABCD. OriginalCalcMode is cmSteadyState after a steady-state point,
+  // cmStStSeries in a series. Whatever happens, the model is back at the point it was at: its
+  // states and errors, their definition, the factorised Jacobian, the inputs and the imposed
+  // accelerations. False (SimError seABCD, after an error message) when the model could not be
+  // linearised. The run drivers call it after a converged steady-state point when DoGenerateABCD
+  // is set (set from Options.ABCD.Generate at every evaluation; a component may also set it
+  // during the evaluation of a point), through OnGenerateABCD (GenerateABCD(CalcMode)); a series
+  // row calls it through the same hook.
+  bool GenerateABCD(TCalcMode OriginalCalcMode);
+  // The settings of the last generation (taken from Options.ABCD when it starts).
+  int GenerateABCDperturbtype = 0;  // 0 one-sided, otherwise central differences
+  double fdxdot_ABCD = 0, fdu_ABCD = 0;
+  // The power-setting control (found by Options.ABCD.PowerSettingComp) while a generation runs;
+  // null otherwise, so that no pointer outlives a component taken off the model.
+  TCtrlForm* PowersettComp = nullptr;
+  std::unique_ptr<TABCDModel> ABCD = std::make_unique<TABCDModel>();
+  // ==== end of the report and linear state-space model =========================================
+
  private:
   // Output arrays: gathering state that keeps a gathering free of allocations (outputarrays.cpp).
   struct TOutputGathering;
@@ -618,10 +816,70 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   void InitOutputData();
   void ResetOutputWarnings();
   bool FRedefiningTables = false;  // the one retry of a failed table definition is running
+  // ---- operating point report and linear state-space model
+  bool FGeneratingABCD = false;  // a linearisation is running (it does not nest)
+  void InitReportAndABCD();
+  void AddStationTables();
+  // The fields of the output entries First .. Last - 1 as stored (value, format, unit).
+  void AddOutputEntriesToOPreport(int First, int Last);
+  // The fuel-air ratio (when FAR is given and the output options ask for it) and the selected
+  // species of Comp, as entries of the output arrays or as report fields.
+  void AddCompositionEntries(TOutputTarget Target, std::string_view StatStr, const double* FAR,
+                             const TGasComposition& Comp, TUnitSystem AUnitSystem);
+  // ---- end of the report and linear state-space model
   bool AddEntry(std::string_view VName, double StoredValue, std::string_view AFormat,
                 std::string_view AUnit, double AScale, bool Typed);
   double CalcColumnValue(int Row, bool& Invalid);
   bool WriteStStRow(const std::string& Comment, TCalcMode ACalcMode);
+
+ public:
+  // ==== Option forms and flight conditions (model/options, modelsubforms.cpp) ====================
+  // Created with the model (CreateSubForms) and freed with it; FlightConditions above points at
+  // FlightConditionsForm unless someone installs other conditions. Each form keeps Options in step
+  // with its fields.
+  std::unique_ptr<TOutputOptions> OutpOptions;
+  std::unique_ptr<TThermoDynOptionsForm> ThermoDynOptions;
+  std::unique_ptr<TGenOptions> GenOptions;
+  std::unique_ptr<TTransoptions> TransOptions;
+  std::unique_ptr<TIteroptions> IterOptions;
+  std::unique_ptr<TFormFlyCon> FlightConditionsForm;
+  std::unique_ptr<TProjectOptions> ProjectOptions;
+  void CreateSubForms();
+  // Frees them in the order output, thermodynamic, general, transient, iteration options, flight
+  // conditions, project options.
+  void FreeSubForms();
+
+  // The output options' component settings as "Name=True"/"Name=False" (Apply Changes).
+  std::vector<std::string> CentralOutputOptions;
+  // Gives every field of an option form whose XML tag is not 101 and that is not read-only the
+  // handler OnOptionFieldXmlWriteValueChanged (changes then reach child configurations).
+  void SetFldFormNumFldChangedHandler(TFieldForm& AFldForm);
+
+  // Services of the project tree, the output data module, the case controls and the convergence
+  // monitor that the option forms call; unset means "not available" (nothing happens).
+  std::function<void(TCfgReadComponentSet Parts)> OnRevertOptionsSetToParent;
+  std::function<void(TFieldForm& OptionsForm, TCfgReadComponent Part)> OnCopyOptionsSetToParent;
+  std::function<void(TControlBase* Sender, TXmlNode Node)> OnOptionFieldXmlWriteValueChanged;
+  // CheckOrSetTransInputState / CheckOrSetDeteriorationState: with DoSet false 0 none active,
+  // 1 all active, 2 some; with DoSet true sets all to ToValue.
+  std::function<int(bool DoSet, bool ToValue)> OnCheckOrSetTransInputState;
+  std::function<int(bool DoSet, bool ToValue)> OnCheckOrSetDeteriorationState;
+  std::function<void()> OnResetConvergenceGrid;
+  // The window caption follows the project options (file name, four blanks, security marking).
+  std::function<void(const std::string& SecurityMarking)> OnSecurityMarkingChanged;
+  // The output data module as the option forms use it: the model's own OutputDataModule unless
+  // another is installed (not owned).
+  IOutputTableServices* OutputTableServices = nullptr;
+  // The file dialog of the project options' table names (the desktop program installs it);
+  // false when cancelled.
+  std::function<bool(std::string& FileName)> OnSelectTableFile;
+  // The model demands security markings: the project options keep OK disabled until all three
+  // are filled.
+  bool DoEnforceSecureMarkings = false;
+
+ private:
+  std::unique_ptr<IOutputTableServices> FOutputModuleServices;  // over OutputDataModule
+  // ==== end of the option forms' block ===========================================================
 
  private:
   bool InCalcList(const TVyncomp* C) const;
@@ -653,6 +911,29 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   void ReportSolverError(const std::string& Msg, int HelpCtx);
   std::string StatesErrorsLine(bool Conv) const;
   void ReportMatrix(const TStateMatrix& M, const char* RowLabel, const char* ColLabel);
+
+  // ---- run drivers and transients
+  // A driver's failed point: whether its row is written (never after a cancel; Always for the
+  // rows batch runs keep, otherwise with "DebugOutput", after the question when it asks).
+  bool FailureRowWanted(bool Always);
+  // Design point and off-design initialisation made up when a run finds them missing;
+  // AppendBreak: a break row after the design row when the output options ask for it.
+  bool EnsureDesignAndODinit(bool AppendBreak);
+  // The time history steps of shafts: a raised error fails the step, named.
+  template <class TOp>
+  bool ShaftTimeStep(const char* What, TOp Op);
+  void TimeDebugLine(const char* What, double From, double To);
+  bool SetTimeProgress();
+  enum class TPassEnd { Next, Repeat, Stop };
+  // One pass of the series or transient loop; Stepwise for the external interface.
+  TPassEnd TransientPass(const std::string& Label, bool ProgrBox, bool Stepwise);
+  void TransientStatus(const std::string& Label, bool Stopped, const char* BeforeTime,
+                       bool Transient);
+  void SetInitialCondition(bool StabilizeDlg, bool Stabilize);
+  void InitTimeProgress(TCalcMode AMode, bool ProgrBox);
+  // A time (or series point) as the status bar and the messages show it.
+  std::string TimeValueText(double Time) const;
+  bool FEnabled = true;
 
   std::vector<std::unique_ptr<TVyncomp>> FModelBox;
   TVynXmlNode FFocusedXmlNode;

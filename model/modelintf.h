@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "kernel/thermo/vyntypes.h"
 
@@ -76,6 +77,17 @@ class IFlightConditions {
   // The form holding the condition fields, which component inputs and case controls address
   // under the name "Ambient Conditions"; null when there is none.
   virtual TFieldForm* InputForm() { return nullptr; }
+  // True, with the time (or point) of its last row, when the time series of the conditions is
+  // active and enabled with 2 or more rows: a series or transient ends there at the latest.
+  virtual bool TransientInputEndTime(double& /*EndTime*/) const { return false; }
+
+  // ---- operating point report and linear state-space model
+  // The lines of the condition data in the model data report.
+  virtual void FormDataToLines(std::vector<std::string>& /*Lines*/) {}
+  // The present conditions as the linear model perturbs them: it steps their total pressure and
+  // temperature between evaluations in cmGenerateABCD (which does not set the conditions anew)
+  // and puts them back afterwards. Null when the conditions cannot be perturbed.
+  virtual TAmbConditions* ABCDAmbConditions() { return nullptr; }
 };
 
 // Implemented by the model component base form (TVynmodelcompform): told after each result-table
@@ -98,6 +110,10 @@ class ICaseControlForm {
   virtual bool CaseCtrlParActive(int Index) const = 0;
   // The name of the field parameter Index drives.
   virtual std::string CtrlNumFldName(int Index) const = 0;
+  // Whether the control is active for a run of a series it drives ("Active" checked).
+  virtual bool CaseControlActiveCheck() = 0;
+  // Number of point intervals between two rows of its series input (NpointIntervalsNumFld).
+  virtual int NpointIntervals() const = 0;
 };
 
 // Implemented by the operating envelope scheduler (TOperEnvSchedForm), which writes the series

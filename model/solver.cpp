@@ -580,19 +580,17 @@ bool TModelform::CalcNewState(TCalcMode ACalcMode, bool ShowProgressBox) {
               const double NewStep = Options.dtdef / k;
               ResetConv(false);
               PrevHalving = k;
+              // The Jacobian of the last converged point was made at the start of this step:
+              // redo the step, shorter, with it; otherwise go back a step for a new one. Either
+              // fails (SimError telling why) on a cancel or a shaft that cannot step.
+              bool TimeSet;
               if (dt / 1000 + ConvergedJacobianTime >= TransTime - dt) {
-                // Still in the step that started from the last converged time: redo it.
-                if (OnResetTimeStep)
-                  OnResetTimeStep(NewStep);
-                else
-                  dt = NewStep;
+                TimeSet = ResetTimeStep(NewStep);
               } else {
-                if (OnStepBackTime)
-                  OnStepBackTime(true, NewStep);
-                else
-                  dt = NewStep;
+                TimeSet = StepBackTime(true, NewStep);
                 Jacinvpresent = false;
               }
+              if (!TimeSet) return false;
             } else {
               Jacinvpresent = false;
             }
@@ -638,15 +636,23 @@ bool TModelform::CalcNewState(TCalcMode ACalcMode, bool ShowProgressBox) {
       Ok = true;
       break;
     }
+    // A component asked for the point before its recalculation to be kept as a row (the
+    // series' output time stays where it was).
     if (Options.StStOutput && HiddenRunTableOutput) {
-      if (OnWriteIntermediatePoint) OnWriteIntermediatePoint(ACalcMode);
+      if (ACalcMode == cmSteadyState) {
+        WriteStStTableOutput(false, OPointCommentString(""), cmSteadyState);
+      } else if (ACalcMode == cmStStSeries && AtTransTableOutputPoint()) {
+        const double KeptOutPutTime = PrevOutPutTime;
+        WriteTransTableOutput(OPointComment, cmStStSeries, false);
+        PrevOutPutTime = KeptOutPutTime;
+      }
       HiddenRunTableOutput = false;
     }
   }
 
   const bool EndOk = CalcNewStateEnd(ACalcMode);
   if (!Ok || !EndOk) CalcMode = KeptMode;
-  if (!(OnSeriesCaseType && OnSeriesCaseType())) ModelProgressBox.Hide();
+  if (!SeriesCaseType()) ModelProgressBox.Hide();
   return Ok && EndOk;
 }
 

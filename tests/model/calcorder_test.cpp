@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "modelfixture.h"
+#include "outputfixture.h"
 
 namespace vyn::modeltest {
 namespace {
@@ -247,20 +248,19 @@ TEST(CalcOrder, DeletedComponentsStayOut) {
 }
 
 TEST(CalcOrder, MoveUnlinkedComponentToStartOrEnd) {
+  TTableFolders Folders;  // the initialisation defines the result tables
   TModelBuilder B;
   B.Add("U1", "TTestForm", {}, ctNoLink);
   B.Add("U2", "TTestForm", {}, ctNoLink);
   TVyncomp& U3 = B.Add("U3", "TTestForm", {}, ctNoLink);
-  int Inits = 0;
-  B.M.OnInitModel = [&](bool) {
-    ++Inits;
-    return B.M.MakeCalculationCompList(false);
-  };
+  B.Add("Inlet", "TTestInlet", {ltOut1});
+  // Each move initialises the model again, in the new order.
   B.M.Moveupincalculationorder1Click(&U3);
-  EXPECT_EQ(B.Order(), "U3 U1 U2");
+  EXPECT_EQ(B.Order(), "U3 U1 U2 Inlet");
+  EXPECT_EQ(B.M.CalcMode, cmInit);
   B.M.Movedownincalculationorder1Click(&U3);
-  EXPECT_EQ(B.Order(), "U1 U2 U3");
-  EXPECT_EQ(Inits, 2);
+  EXPECT_EQ(B.Order(), "U1 U2 U3 Inlet");
+  EXPECT_EQ(B.Form(U3).CalcInitCalls, 2);
 }
 
 TEST(PrepareModel, ChecksEveryComponentAndRefusesDuplicateStations) {

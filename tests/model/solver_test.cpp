@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "eqform.h"
+#include "outputfixture.h"
 
 namespace vyn::modeltest {
 namespace {
@@ -453,12 +454,20 @@ namespace vyn::modeltest {
 namespace {
 
 TEST(Solver, TransientStepHalving) {
+  // Times and steps below follow from the halving rule by hand: the step is the default step
+  // over 2^(Jacobians div 2), halved at Jacobians 2, 4 and 6 of the point.
   struct TCase {
-    double TransTime;  // 0: still in the step from the last converged time; 1: later
-    bool Back;
+    double ConvergedJacobianTime;  // 0.95: made at the start of the present step
+    std::vector<double> Times;     // after each halving
   };
-  for (TCase c : {TCase{0, false}, TCase{1, true}}) {
-    SCOPED_TRACE(c.Back ? "step back" : "reset step");
+  const TCase Cases[] = {
+      // Restarted from 0.95, the start of the step, with the shorter step.
+      {0.95, {0.975, 0.9625, 0.95625}},
+      // Back one (present) step each time, with the new step.
+      {0.5, {0.95, 0.925, 0.9125}},
+  };
+  for (const TCase& c : Cases) {
+    SCOPED_TRACE(c.ConvergedJacobianTime);
     TEqModel m(1, Hopeless);
     auto& O = m.M.Options.IterOptions;
     O.Halvedtjacobians = 2;
@@ -467,15 +476,21 @@ TEST(Solver, TransientStepHalving) {
     m.M.Options.ContinueOnError = true;
     m.M.CalcMode = cmTransient;
     m.M.dt = 0.05;
-    m.M.TransTime = c.TransTime;
-    std::vector<double> Reset, Back;
-    m.M.OnResetTimeStep = [&](double h) { Reset.push_back(h); };
-    m.M.OnStepBackTime = [&](bool, double h) { Back.push_back(h); };
+    m.M.TransTime = 1.0;
+    m.M.TransStartTime = 0;
+    m.M.ConvergedJacobianTime = c.ConvergedJacobianTime;
+    std::vector<double> Times, Steps;
+    m.Eq->Accept = [&](const double*) {
+      if (Steps.empty() || Steps.back() != m.M.dt) {
+        Steps.push_back(m.M.dt);
+        Times.push_back(m.M.TransTime);
+      }
+      return true;
+    };
     EXPECT_FALSE(m.M.CalcNewState(cmTransient, false));
-    // The step is the default step over 2^(Jacobians div 2): halved at Jacobians 2, 4 and 6.
-    const std::vector<double> Expected = {0.025, 0.0125, 0.00625};
-    EXPECT_EQ(c.Back ? Back : Reset, Expected);
-    EXPECT_TRUE((c.Back ? Reset : Back).empty());
+    EXPECT_EQ(Steps, (std::vector<double>{0.05, 0.025, 0.0125, 0.00625}));
+    ASSERT_EQ(Times.size(), 4u);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(Times[i + 1], c.Times[i], 1e-12) << i;
     EXPECT_EQ(m.M.SimError(), seIter);
     // At the halving by restart the factorisation is kept: fewer Jacobians were computed.
     EXPECT_EQ(m.M.ijacobian, 8);
@@ -483,10 +498,11 @@ TEST(Solver, TransientStepHalving) {
 }
 
 TEST(Solver, RecalculationAndPointComment) {
+  TTableFolders Folders;
   TEqModel m(1, SquareRoot2);
+  m.M.EnsureOutputTablesDefined(true);
   m.M.OPointComment = "Take-off";
-  int Recalcs = 0, Written = 0;
-  m.M.OnWriteIntermediatePoint = [&](TCalcMode) { ++Written; };
+  int Recalcs = 0;
   m.Eq->Accept = [&](const double*) {
     // A component replaces the comment in its first calculation; the recalculation pass puts
     // the point's own comment back in front.
@@ -505,8 +521,12 @@ TEST(Solver, RecalculationAndPointComment) {
   };
   ASSERT_TRUE(m.M.CalcNewState(cmSteadyState, false));
   EXPECT_EQ(Recalcs, 1);
-  EXPECT_EQ(Written, 1);
   EXPECT_EQ(m.M.OPointComment, "Take-off Limiter active");
+  // The point before the recalculation is kept as a row, with the comment it had then.
+  TVynTable& T = m.M.OutputDataModule->StStOutputTable;
+  ASSERT_EQ(T.RecordCount(), 1);
+  T.First();
+  EXPECT_EQ(T.AsString(T.FindField("Comment")), "Limiter active");
 }
 
 TEST(Solver, ProgressBoxCaptions) {

@@ -37,6 +37,8 @@ class TFakeCaseCtrl : public TCtrlForm, public ICaseControlForm {
   int ComponentCaseControlIndex(const std::string& Name) const override { return Name == "Ctrl" ? 1 : 0; }
   bool CaseCtrlParActive(int Index) const override { return Index == 1 && ParActive; }
   std::string CtrlNumFldName(int) const override { return "input1"; }
+  bool CaseControlActiveCheck() override { return ActiveCheckFld().Checked(); }
+  int NpointIntervals() const override { return 1; }
 };
 
 class TFakeMap : public IScheduleMap {

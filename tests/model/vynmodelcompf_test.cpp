@@ -3,6 +3,7 @@
 // dialog, units, propagation of changed input, field look-ups, and the model-wide map, unit and
 // reset operations.
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <stdexcept>
 
@@ -11,6 +12,7 @@
 #include "compbasefixture.h"
 #include "model/vynmodelcompf.h"
 #include "modelfixture.h"
+#include "outputfixture.h"
 #include "numfields/fieldform.h"
 #include "kernel/compbase/kernelutils.h"
 #include "numfields/numfld.h"
@@ -40,6 +42,11 @@ class TBaseForm : public TVynmodelcompform {
   TStringFld* Kind;
   int InitMapsCalls = 0;
   bool MapsOk = true, MapsThrow = false;
+  std::function<void(TCalcMode)> OnCalc;
+  bool Calc(TCalcMode Mode) override {
+    if (OnCalc) OnCalc(Mode);
+    return TVynmodelcompform::Calc(Mode);
+  }
   bool InitMaps() override {
     ++InitMapsCalls;
     if (MapsThrow) throw std::runtime_error("map file gone");
@@ -378,8 +385,7 @@ TEST(ModelComponentBase, NumericFieldLookUpInTheModel) {
       {"HPC", "Wnone", false, "Nr. 0 Component: Ctrl cannot find input field Wnone in Nr. 0 "
                               "Component: HPC"},
       {"HPC", "Kind", false, "Input field Kind not of class TNumFld in Nr. 0 Component: HPC"},
-      {"Ambient Conditions", "Zp", false, "Nr. 0 Component: Ctrl cannot find input form: "
-                                          "Ambient Conditions"},
+      {"Ambient Conditions", "Zp", true, ""},  // the model's flight conditions
   };
   for (const TRow& R : Rows) {
     B.Msgs->Clear();
@@ -449,33 +455,31 @@ TEST(ModelServices, InitMapsAndResetAllUnitsInPanelOrder) {
 }
 
 TEST(ModelServices, ResetODinputToDPEnforcesTheResetForTheDesignPoint) {
+  TTableFolders Folders;
   TBaseModel B;
+  B.Add("Inlet", "TTestInlet", {ltOut1});
   TBaseForm& F = B.AddBase("Duct");
   B.Focus("Steady-State");
   F.NoAutoDesResetCheckFld().SetChecked(true);
-  std::vector<std::string> Calls;
-  B.M.OnInitModel = [&](bool Warnings) {
-    Calls.push_back(std::string("init ") + (Warnings ? "warn" : "quiet"));
-    return true;
-  };
-  B.M.OnCalcDesign = [&](const std::string& Comment, bool DoOutput, bool AlwaysErr, bool NoConfirm) {
+  int DesignCalcs = 0;
+  F.OnCalc = [&](TCalcMode Mode) {
+    if (Mode != cmDesign) return;
+    ++DesignCalcs;
     EXPECT_TRUE(B.M.EnforceResetODtoDP);
     EXPECT_TRUE(B.M.ModelAutoResetToDesign());  // off-design case and option off alike
     EXPECT_FALSE(F.AutoResetToDesign());        // the component's own inhibit still counts
-    EXPECT_FALSE(DoOutput || AlwaysErr || NoConfirm);
-    Calls.push_back(Comment);
-    return true;
   };
   B.Msgs->QueueAnswer(mrCancel);
   EXPECT_FALSE(B.M.ResetODinputtoDP(true));
-  EXPECT_TRUE(Calls.empty());
+  EXPECT_EQ(DesignCalcs, 0);
   EXPECT_EQ(B.Msgs->Messages()[0].Text,
             "Are you sure you want to reset all OD input to DP values?\r\n(Note that all single "
             "point OD input will be lost)");
   B.M.ResetODinputtoDPactionExecute();
-  EXPECT_EQ(Calls, (std::vector<std::string>{"init warn", "Design Point"}));
+  EXPECT_GT(DesignCalcs, 0);
+  EXPECT_EQ(B.M.CalcMode, cmSteadyState);  // the design point was computed
+  EXPECT_TRUE(B.M.OutputDataModule->StStOutputTable.IsEmpty());  // without a row
   EXPECT_FALSE(B.M.EnforceResetODtoDP);
-  EXPECT_EQ(B.M.StatusText(), "Reset / Not initialized");
 }
 
 TEST(ModelServices, CaseQueries) {

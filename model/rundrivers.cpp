@@ -1,0 +1,423 @@
+// The run drivers: the design point (with the design-point iteration of the components' design
+// targets), the off-design initialisation at the design point, a single steady-state point, the
+// design-point series and the run of the focused case's type. The series and transient loop is
+// in transient.cpp.
+//
+// Every driver keeps the model window disabled while it runs and ends with the closing phase
+// CalcFinally, whichever way it leaves. A steady-state run makes up what is missing first: the
+// design point, then the off-design initialisation.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "kernel/thermo/parameter.h"
+#include "model/modelform.h"
+#include "model/output/outpdmod.h"
+#include "model/output/outptableframe.h"
+#include "model/runguard.h"
+#include "model/vynctrl.h"
+#include "support/messages.h"
+#include "support/numtext.h"
+
+namespace vyn {
+
+namespace {
+
+std::string CounterText(int isteps, int ibroydens, int ijacobians) {
+  return std::to_string(isteps) + " steps;  " + std::to_string(ibroydens) + " Broyden;  " +
+         std::to_string(ijacobians) + " Jac.Inv.";
+}
+
+}  // namespace
+
+// ---- small services ---------------------------------------------------------------------------
+
+void TModelform::SetEnabled(bool Value) {
+  if (FEnabled == Value) return;
+  FEnabled = Value;
+  if (OnEnabledChanged) OnEnabledChanged(Value);
+}
+
+std::string TModelform::TimeValueText(double Time) const {
+  double T = Time;
+  return TParameter("Time", T, ptTime, ModelUnitSystem()).ValueString();
+}
+
+int TModelform::CheckOrSetDeteriorationState(bool DoSet, bool ToValue) {
+  int Count = 0, Equal = 0;
+  for (const auto& P : FModelBox) {
+    TVyncompform* F = P->Compform();
+    if (!F || P->Deleted || !F->DeteriorationTSheet().TabVisible()) continue;
+    if (DoSet) F->Deteriorated().SetChecked(ToValue);
+    ++Count;
+    if (F->Deteriorated().Checked() == ToValue) ++Equal;
+  }
+  if (DoSet || Equal == Count) return ToValue ? 1 : 0;
+  if (Equal == 0) return ToValue ? 0 : 1;
+  return 2;
+}
+
+std::string TModelform::OPointCommentString(const std::string& CustomString) const {
+  const std::string& Base = CustomString.empty() ? OPointComment : CustomString;
+  if (!Options.AddCaseNodeToComment && !Options.AddUserTextToComment) return Base;
+  std::string Node, User;
+  if (Options.AddCaseNodeToComment) {
+    if (Options.ShowNodeIndex)
+      Node = OnFocusedNodeIndex ? OnFocusedNodeIndex() : std::string();
+    else if (FFocusedXmlNode)
+      Node = FFocusedXmlNode.AttributeByName("ID");
+  }
+  if (Options.AddUserTextToComment) {
+    if (Options.UserCommentKind == 0)
+      User = Options.UserCommentText;
+    else if (Options.UserCommentKind == 1)
+      User = FormatDateTime("yyyy-mm-dd hh:nn:ss", Now());
+  }
+  const auto Join = [](const std::string& A, const std::string& B) {
+    return A.empty() ? B : B.empty() ? A : A + " - " + B;
+  };
+  return Join(Node, Join(Base, User));
+}
+
+// ---- failed points ----------------------------------------------------------------------------
+
+bool TModelform::FailureRowWanted(bool Always) {
+  // A run the user cancelled has no failure to show.
+  if (SimError() == seAbort) return false;
+  if (Always) return true;
+  if (!Options.DebugOutput) return false;
+  return !Options.DebugOutputConfirm ||
+         MessageDlg("Output last error results ?", TMsgDlgType::mtConfirmation, mbYes | mbNo, 0) ==
+             mrYes;
+}
+
+// ---- the run of a case ------------------------------------------------------------------------
+
+void TModelform::BeforeRunSimulation() {
+  Simulating = true;
+  ModelProgressBox.Init();
+  for (const auto& P : FModelBox)
+    if (TVyncompform* F = P->Compform()) F->BeforeRunSimulation();
+}
+
+void TModelform::RunSimulationExecute(bool ShowStartTimeDlg, bool ShowStabilizeDlg,
+                                      bool DoStabilize, bool ShowProgrBox) {
+  const TCaseType CaseType = GetCaseType();
+  if (CaseType == ctpNone) {
+    MessageDlg("Please select Case type first!", TMsgDlgType::mtError, mbOK, 0);
+    return;
+  }
+  BeforeRunSimulation();
+  ODinit = false;
+  TAtRunEnd End([this] {
+    CalcSimulationFinish();
+    ModelProgressBox.Hide();
+  });
+  switch (const TCalcMode Mode = GetCalcModeFromCaseType(CaseType)) {
+    case cmDesign:
+      CalcDesign("Design Point", true, false, false);
+      break;
+    case cmDesSeries:
+      DesignSeriesCalc();
+      break;
+    case cmSteadyState:
+      CalcSteadyState(ShowProgrBox, true);
+      break;
+    case cmStStSeries:
+    case cmTransient:
+      Transient_or_StStSeriesCalc(Mode, ShowStartTimeDlg, ShowStabilizeDlg, DoStabilize,
+                                  ShowProgrBox);
+      break;
+    default:
+      break;
+  }
+}
+
+void TModelform::RunDesignActionExecute() { CalcDesign("Design Point", true, false, false); }
+
+void TModelform::RunSimulationActionExecute() {
+  RunSimulationExecute(Options.ShowStartTimeDlg, true, false,
+                       Options.IterOptions.cfShowProgrBox);
+}
+
+void TModelform::RunStStActionExecute() {
+  CalcSteadyState(Options.IterOptions.cfShowProgrBox, true);
+}
+
+void TModelform::RunStStSeriesActionExecute() {
+  Transient_or_StStSeriesCalc(cmStStSeries, Options.ShowStartTimeDlg, true, false,
+                              Options.IterOptions.cfShowProgrBox);
+}
+
+void TModelform::RunTransientActionExecute() {
+  Transient_or_StStSeriesCalc(cmTransient, Options.ShowStartTimeDlg, true, false,
+                              Options.IterOptions.cfShowProgrBox);
+}
+
+// ---- initialisation ---------------------------------------------------------------------------
+
+bool TModelform::InitModel(bool Warnings) {
+  GetOutputDataArrayNamesForOutputList();
+  if (!Check_and_Prepare_Model(cmInit, Warnings, false) || !CalcStart(cmInit)) return false;
+  ClearLinksgioOutputsDoneStatus();
+  GetOutputDataArrays(true);
+  return CalcInit() && ResetGlobalModelParameters(cmInit);
+}
+
+void TModelform::ModelInitButtonClick() {
+  Simulating = false;
+  if (!InitModel(true)) return;
+  // With case management the states and errors of the case can then be shown: the design-point
+  // set, or the off-design set when there is none.
+  if (Options.UseCaseMgmnT && IsCase()) {
+    DefineStatesAndErrors(cmInit, stDPstates);
+    NstatesDP = Nstates;
+    if (NstatesDP == 0) DefineStatesAndErrors(cmInit, stODstates);
+  }
+}
+
+// ---- design point -----------------------------------------------------------------------------
+
+bool TModelform::CalcDesign(const std::string& CommentText, bool Do_Output,
+                            bool AlwaysErrorOutput, bool NoConfirmOutput) {
+  const bool WasEnabled = Enabled();
+  SetEnabled(false);
+  TAtRunEnd Enable([&] { SetEnabled(WasEnabled); });
+  if (!Check_and_Prepare_Model(cmDesign, true, false)) return false;
+  TAtRunEnd Finally([this] { CalcFinally(cmDesign); });
+  if (!CalcStart(cmDesign)) return false;
+  return CalcDesignPoint(CommentText, Do_Output, AlwaysErrorOutput, NoConfirmOutput, true);
+}
+
+bool TModelform::CalcDesignPoint(const std::string& CommentText, bool Do_Output,
+                                 bool AlwaysErrorOutput, bool NoConfirmOutput, bool DoCalcInit) {
+  ResetConv(true);
+  Jacinvpresent = false;
+  UpdateModelProgressBox();
+  OPointComment.clear();
+  if (!CalcNewStateStart(cmDesign)) return false;
+  if (DoCalcInit && !CalcInit()) return false;
+
+  DPiterState = dpInit;
+  if (!DefineStatesAndErrors(DoCalcInit ? cmInit : cmDesign, stDPstates)) return false;
+  NstatesDP = Nstates;
+  const bool DesignIteration = Nstates > 0;
+  const bool SeriesCase = GetCaseType() == ctpDesSeries;
+  std::string IterationStatus;
+  if (DesignIteration) {
+    DPiterState = dpFirstIterCalc;
+    if (Options.StatesDebug || Options.JacobianDebug) InitIterDebugOutput(cmDesign, true);
+    if (!CalcNewState(cmDesign, true)) {
+      // A batch run keeps the failed design point in its table; otherwise only with debug output.
+      if (FailureRowWanted(Do_Output && Options.ContinueOnError)) {
+        const std::string Comment = "Design Point - " + std::string(SimErrorStr[SimError()]);
+        CalcAdditionalPars(cmDesign, false);
+        if (SeriesCase) {
+          if (!WriteTransTableOutput(Comment, cmDesSeries, true)) {
+            DPiterState = dpInit;
+            return false;
+          }
+        } else {
+          WriteStStTableOutput(false, Comment, cmDesign);
+        }
+      }
+      DPiterState = dpInit;
+      return false;
+    }
+    IterationStatus = "Design point found after: " + CounterText(istep, ibroyden, ijacobian);
+    SetStatus(IterationStatus);
+  }
+  DPiterState = dpDPfound;
+
+  // The off-design formulation evaluated once at the design state (defining the off-design
+  // states for an off-design case).
+  const bool NeedODinit = !DesignIteration || Options.DPstateReset ||
+                          !OD_States_and_Errors_Defined || (DoCalcInit && Options.AutoInitOD);
+  if (NeedODinit && !CalcDesign_ODinit_NoDPiter(CommentText, Do_Output, AlwaysErrorOutput, false,
+                                                SimulationType() == stOD))
+    return false;
+  NstatesDP = 0;
+  if (Options.StatesDebug || Options.JacobianDebug) InitIterDebugOutput(cmSteadyState, true);
+
+  CalcAdditionalPars(cmDesign, true);
+  SetStatus(DesignIteration ? IterationStatus : CommentText);
+
+  if (Do_Output) {
+    OutputDataModule->InitTableWrite();
+    if (Options.Output.DesignOutput) {
+      std::string Comment = OPointComment;
+      if (Comment.empty())
+        Comment = SimError() != seNone
+                      ? CommentText + " - " + std::string(SimErrorStr[SimError()])
+                      : CommentText;
+      Comment = OPointCommentString(Comment);
+      if (SeriesCase) {
+        // A new table that still misses fields would be renewed for ever: twice is enough.
+        for (int Renewals = 0;; ++Renewals) {
+          if (!WriteTransTableOutput(Comment, cmDesSeries, true)) return false;
+          if (OutputDataModule->CheckOutput(true)) break;
+          if (Renewals == 2 || !RenewOutputTables(true)) return false;
+        }
+      } else {
+        WriteStStTableOutput(!NoConfirmOutput, Comment, cmDesign);
+      }
+    }
+    if (Options.AutoReport && OnGenerateOPreport) OnGenerateOPreport();
+  }
+
+  if (!CalcFinish(cmDesign)) return false;
+  CalcMode = cmSteadyState;
+  return true;
+}
+
+bool TModelform::CalcDesign_ODinit_NoDPiter(const std::string& CommentText, bool Do_Output,
+                                            bool AlwaysErrorOutput, bool Do_Calc_Init,
+                                            bool Define_OD_States) {
+  NstatesDP = 0;
+  ODinit = Define_OD_States;
+  TAtRunEnd ODinitEnd([this] { ODinit = false; });
+  if (Do_Calc_Init && !CalcInit()) return false;
+  if (Define_OD_States && !DefineStatesAndErrors(cmDesign, stODstates)) return false;
+
+  ResetDesign();
+  DetailLevel = dlHigh;
+  if (Calc(cmDesign)) return true;
+
+  const std::string Failure(SimErrorStr[SimError()]);
+  if (Do_Output && AlwaysErrorOutput) {
+    if (FailureRowWanted(true)) {
+      OPointComment = "Invalid Des.Pnt. - " + CommentText + " " + Failure;
+      WriteStStTableOutput(false, OPointCommentString(""), cmDesign);
+    }
+  } else if (CalcMode > cmCheck && OutputDataModule->TablesDefined() &&
+             FailureRowWanted(false)) {
+    CalcAdditionalPars(cmDesign, false);
+    if (Do_Output) WriteStStTableOutput(false, "Design Point - " + Failure, cmDesign);
+  }
+  return false;
+}
+
+// ---- steady state -----------------------------------------------------------------------------
+
+bool TModelform::EnsureDesignAndODinit(bool AppendBreak) {
+  if (CalcMode < cmDesign) {
+    const TCalcMode Reached = CalcMode;
+    if (Options.ConfirmDPpriortoDP &&
+        MessageDlg("No design point calculated yet!\r\nCalculate design point first?",
+                   TMsgDlgType::mtConfirmation, mbOK | mbCancel, 0) != mrOk)
+      return false;
+    if (!CalcDesign("Design Point", true, false, false)) {
+      CalcMode = Reached;
+      return false;
+    }
+    if (AppendBreak && Options.AddBreakAfterInitDesignBeforeStSt && !AutoBreakPending)
+      TOutpTableFrame(*OutputDataModule, ttSteadyState).AppendBreak("<break>");
+  }
+  // Off-design points iterate the off-design states: a design point computed for a design case
+  // (or with no case focused) left the design-point states registered.
+  if (CalcMode < cmSteadyState || !OD_States_and_Errors_Defined) {
+    if (MessageDlg("No DP initialized for OD calculation yet!\r\nCalculate initial DP point first?",
+                   TMsgDlgType::mtConfirmation, mbOK | mbCancel, 0) != mrOk)
+      return false;
+    if (!CalcDesign_ODinit_NoDPiter("Design Point", true, false, true, true)) return false;
+  }
+  return true;
+}
+
+bool TModelform::CalcSteadyState(bool ProgrBox, bool TableOutput) {
+  const bool WasEnabled = Enabled();
+  SetEnabled(false);
+  TAtRunEnd End([&] {
+    CalcFinally(cmSteadyState);
+    ModelProgressBox.Hide();
+    SetEnabled(WasEnabled);
+  });
+  if (!EnsureDesignAndODinit(true)) return false;
+  if (!Check_and_Prepare_Model(cmSteadyState, true, false) || !CalcStart(cmSteadyState))
+    return false;
+
+  Jacinvpresent = false;
+  UpdateModelProgressBox();
+  OPointComment.clear();
+  if (!CalcNewStateStart(cmSteadyState)) return false;
+  if (CheckOrSetDeteriorationState(false, false) > 0) OPointComment = "Deteriorated ";
+
+  if (!CalcNewState(cmSteadyState, ProgrBox)) {
+    const std::string Comment = "St.St.Point - " + std::string(SimErrorStr[SimError()]);
+    if (FailureRowWanted(false)) {
+      CalcAdditionalPars(cmSteadyState, false);
+      WriteStStTableOutput(false, Comment, cmSteadyState);
+    }
+    return false;
+  }
+  SetStatus("Steady State after: " + CounterText(istep, ibroyden, ijacobian));
+  if (DoGenerateABCD && OnGenerateABCD && !OnGenerateABCD()) return false;
+  if (TableOutput && Options.StStOutput)
+    WriteStStTableOutput(true, OPointCommentString(""), cmSteadyState);
+  if (Options.AutoReport && OnGenerateOPreport) OnGenerateOPreport();
+  return CalcFinish(cmSteadyState);
+}
+
+// ---- design-point series ----------------------------------------------------------------------
+
+bool TModelform::DesignSeriesCalc() {
+  const bool WasEnabled = Enabled();
+  SetEnabled(false);
+  OutputDataModule->InitTableWrite();
+  const double KeptStart = Options.tstartdef;
+  TAtRunEnd Restore([&] {
+    Options.tstartdef = KeptStart;
+    SetEnabled(WasEnabled);
+  });
+  if (!Check_and_Prepare_Model(cmDesign, true, false)) return false;
+  TAtRunEnd Finally([this] {
+    ModelProgressBox.Hide();
+    CalcFinally(cmDesign);
+  });
+  if (!CalcStart(cmDesign)) return false;
+
+  ICaseControlForm* Ctrl = FirstCaseControl();
+  const auto* CtrlForm = dynamic_cast<const TCtrlForm*>(Ctrl);
+  if (!Ctrl || !CtrlForm) {
+    MessageDlg(
+        "No design point series component found!\r\nPlease add a DP series/loop component.\r\n"
+        "\r\nCalculation aborted...",
+        TMsgDlgType::mtInformation, mbOK, 0);
+    return false;
+  }
+  if (!Ctrl->CaseControlActiveCheck()) {
+    MessageDlg(
+        "Must have active Case control input\r\nfor \"Design series\" case type.\r\n\r\n"
+        "Change case type to \"Design\" for single point calculation.",
+        TMsgDlgType::mtInformation, mbOK, 0);
+    return false;
+  }
+
+  CalcMode = cmDesSeries;
+  UpdateModelProgressBox();
+  ModelProgressBox.SetProgress_or_Exit(0);
+  ModelProgressBox.Show();
+  const int n = std::max(Ctrl->NpointIntervals(), 1);
+  const int LastRow = CtrlForm->TransGrid().RowCount() - 1;
+  // Row 1 is the first point; every further row adds n points, the last of them on the row.
+  for (int r = 1; r <= LastRow; ++r) {
+    for (int j = r == 1 ? n : 1; j <= n; ++j) {
+      const double p = r == 1 ? 1.0 : (r - 1) + double(j) / n;
+      Options.tstartdef = p;
+      TransTime = p;  // the case control reads its input at this "time"
+      const bool Ok = CalcDesignPoint("DP Sweep " + FloatToStr(p), std::abs(p - r) < 1e-14, false,
+                                      true, r == 1);
+      if (!Ok && p < LastRow &&
+          MessageDlg("Design point calculation failed or aborted!\r\nContinue calculation of "
+                     "series?",
+                     TMsgDlgType::mtConfirmation, mbOK | mbAbort, 0) == mrAbort)
+        return false;
+      CalcMode = cmDesSeries;
+      if (ModelProgressBox.SetProgress_or_Exit(double(Round(p / LastRow * 100)))) return false;
+      UpdateModelProgressBox();
+    }
+  }
+  return true;
+}
+
+}  // namespace vyn

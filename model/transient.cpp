@@ -1,0 +1,398 @@
+// Steady-state series and transients: one loop over a time variable. In a transient it is the
+// simulated time in seconds; in a steady-state series it is the series point that case controls
+// and input schedules read as "time". Every step converges the model (the solver shortens the time
+// step when convergence is hard), writes a row when the time is an output time, and advances the
+// time with the history of every shaft, dynamic element and component.
+//
+// The step is the default step except after convergence trouble, when it is the default step over
+// a power of 2 until the reduced step has been kept for the maintain time and the time is back on
+// the grid of the default step. The same passes are offered step by step to the external
+// programming interface (TransientStepCalcInit, TransientStepCalc).
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "model/modelform.h"
+#include "model/output/outpdmod.h"
+#include "model/runguard.h"
+#include "model/vynctrl.h"
+#include "numfields/numinpdlg.h"
+#include "support/messages.h"
+#include "support/numtext.h"
+
+namespace vyn {
+
+namespace {
+
+constexpr double NoEnd = 1e19;  // a run end beyond this means no input series limits the run
+constexpr double LongAgo = -1e12;
+
+void RunSetupError(const std::string& Text, int HelpCtx) {
+  MessageDlg(Text, TMsgDlgType::mtError, mbOK | mbHelp, HelpCtx);
+}
+
+// A start time and step the loop can go from; false after naming what is wrong.
+bool TimesUsable(double Start, double Step, const char* StepName) {
+  if (!std::isfinite(Start)) {
+    RunSetupError("Start time/point is not a number (" + FloatToStr(Start) + ")", 0);
+    return false;
+  }
+  if (!(Step > 0) || !std::isfinite(Step)) {
+    RunSetupError(std::string(StepName) + " must be a positive number (" + FloatToStr(Step) + ")",
+                  0);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+// ---- the time and its history -----------------------------------------------------------------
+
+void TModelform::TimeDebugLine(const char* What, double From, double To) {
+  if (!Options.StatesDebug && !Options.JacobianDebug) return;
+  ReportLines.push_back(std::string(What) + " from " + FormatFloat("#0.000###", From) + " to " +
+                        FormatFloat("#0.000###", To));
+}
+
+bool TModelform::SetTimeProgress() {
+  const double Span = TransEnd - TransStartTime;
+  const double Pct =
+      std::abs(Span) > 1e-14 ? std::abs((TransTime - TransStartTime) / Span) * 100 : 0;
+  return ModelProgressBox.SetProgress_or_Exit(std::isfinite(Pct) ? Pct : 0);
+}
+
+template <class TOp>
+bool TModelform::ShaftTimeStep(const char* What, TOp Op) {
+  for (const auto& S : Shafts) {
+    try {
+      Op(*S);
+    } catch (const std::exception& E) {
+      SetSimerror(seCompCalc);
+      ModelMessageDlg(std::string(E.what()) + " exception in " + What + " of shaft " + S->ID,
+                      TMsgDlgType::mtError, mbOK | mbHelp, CalcExceptionHelpContext);
+      return false;
+    }
+  }
+  return true;
+}
+
+bool TModelform::TimeOnDiscreteStep(double ATime, double AStep) const {
+  if (!(AStep > 0)) return false;
+  const double Steps = ATime / AStep;
+  return std::abs(double(Round(Steps)) - Steps) <= dt / 1000;
+}
+
+bool TModelform::IncreaseTime() {
+  // Back to the default step once the reduced one was kept long enough and the time is on the
+  // default step's grid again.
+  if (Options.IterOptions.HalvedTimestepmaintaintime + t_newtimestepstart + dt / 1000 <
+          TransTime &&
+      TimeOnDiscreteStep(TransTime - TransStartTime, Options.dtdef))
+    dt = Options.dtdef;
+  const double From = TransTime;
+  TransTime += dt;
+  TimeDebugLine("Time increased", From, TransTime);
+  // A cancel here is seen by the solver at the next point.
+  SetTimeProgress();
+  UpdateModelProgressBox();
+
+  if (!ShaftTimeStep("StepTime", [this](TShaft& S) { S.StepTime(dt); })) return false;
+  for (const auto& T : TransFunctions) T->StepTime();
+  // A component that cannot take the step ends the run: the next point would start from a
+  // history that was not moved on.
+  for (const auto& P : FModelBox) {
+    TVyncompform* F = P->Compform();
+    if (!F || P->Deleted) continue;
+    std::string Text;
+    try {
+      if (F->StepTime(dt)) continue;
+      Text = "Could not step to time " + TimeValueText(TransTime) + " in\r\n" + P->CompIDstr();
+    } catch (const std::exception& E) {
+      Text = std::string(E.what()) + " exception in StepTime method of\r\n" + P->CompIDstr();
+    }
+    SetSimerror(seCompCalc);
+    ModelMessageDlg(Text, TMsgDlgType::mtError, mbOK | mbHelp, CalcExceptionHelpContext);
+    return false;
+  }
+  return true;
+}
+
+bool TModelform::ResetTimeStep(double dt_new) {
+  t_newtimestepstart = TransTime - dt;
+  const double From = TransTime;
+  TransTime = t_newtimestepstart + dt_new;
+  TimeDebugLine("Time decreased", From, TransTime);
+  dt = dt_new;
+  const bool Cancelled = SetTimeProgress();
+  // A free power shaft's Euler step is taken again with the shorter step.
+  if (!ShaftTimeStep("ResetTime", [dt_new](TShaft& S) { S.ResetTime(dt_new); })) return false;
+  if (Cancelled) SetSimerror(seAbort);
+  return !Cancelled;
+}
+
+bool TModelform::StepBackTime(bool NewTimeStep, double dt_new) {
+  const double From = TransTime;
+  TransTime = std::max(TransTime - dt, TransStartTime);
+  TimeDebugLine("Time decreased", From, TransTime);
+  if (NewTimeStep) {
+    dt = dt_new;
+    t_newtimestepstart = TransTime;
+  }
+  for (const auto& S : Shafts) S->StepBackTime();
+  for (const auto& T : TransFunctions) T->StepBackTime();
+  const bool Cancelled = SetTimeProgress();
+  if (Cancelled) SetSimerror(seAbort);
+  return !Cancelled;
+}
+
+bool TModelform::InitTransient() {
+  RunTimeCaseControlActive = false;
+  for (TVyncomp* C : CalcList)
+    if (TVyncompform* F = C->Compform(); F && !F->InitTransient()) {
+      SetSimerror(seInit);
+      return false;
+    }
+  return true;
+}
+
+// ---- the start of a run -----------------------------------------------------------------------
+
+void TModelform::InitTimeProgress(TCalcMode AMode, bool ProgrBox) {
+  TVynsimProgrbox& B = ModelProgressBox;
+  B.Label1 = AMode == cmStStSeries ? "St.St.Series Points" : "Transient Time";
+  UpdateModelProgressBox();
+  B.ProgressBar.Position = 0;
+  B.DoublePosition = 0;
+  B.ProgressBar_Steps.Position = B.ProgressBar_JacInv.Position = 100;
+  B.DoublePosition_Steps = B.DoublePosition_JacInv = 100;
+  if (ProgrBox)
+    B.Show();
+  else
+    B.Init();
+}
+
+bool TModelform::InitTime(bool StartTimeDlg, bool ProgrBox, TCalcMode AMode) {
+  const std::string Run = AMode == cmTransient ? "Transient" : "Steady State Series";
+  const std::string Word = AMode == cmTransient ? "time" : "point";
+  if (Options.AlwaysDefStartTime) TransTime = Options.tstartdef;
+  if (StartTimeDlg && !OverrideShowStartDlg) {
+    double Start = TransTime;
+    if (!NumInputQuery("Vyn  " + Run + " calculation", "Set start " + Word + ": ", 0, ntFixed, 5,
+                       0, 1e16, Start, FormatSettings()))
+      return false;
+    TransTime = Start;
+  }
+  OverrideShowStartDlg = false;
+
+  // The run ends where the first active input series ends.
+  TransEnd = Options.Tmax;
+  double End = 0;
+  if (FlightConditions && FlightConditions->TransientInputEndTime(End))
+    TransEnd = std::min(TransEnd, End);
+  for (const auto& P : FModelBox) {
+    const auto* C = dynamic_cast<const TCtrlForm*>(P->Compform());
+    if (C && !P->Deleted && C->ActiveCheckFld().Checked() && C->TransEnable().Checked() &&
+        C->TransEnable().Enabled() && C->TransGrid().RowCount() > 2)
+      TransEnd = std::min(TransEnd, C->TransGrid().EndTime());
+  }
+  if (std::isnan(TransEnd)) {
+    RunSetupError("End time/point is not a number", 0);
+    return false;
+  }
+  if (TransEnd > NoEnd) {
+    RunSetupError("No activated input time series with 2 or more time steps specified", 81315);
+    return false;
+  }
+  if (!TimesUsable(TransTime, Options.dtdef, "Default time step")) return false;
+  StartTime = TransTime;
+  if (TransEnd - 1e-14 < StartTime) {
+    RunSetupError("Start " + Word + " (=" + TimeValueText(StartTime) + ") exceeds end " + Word +
+                      " " + TimeValueText(TransEnd),
+                  81316);
+    return false;
+  }
+
+  PrevOutPutTime = -1e20;
+  dt = Options.dtdef;
+  JacobianTime = ConvergedJacobianTime = t_newtimestepstart = LongAgo;
+  InitTimeProgress(AMode, ProgrBox);
+  SetEnabled(false);
+  return true;
+}
+
+void TModelform::SetInitialCondition(bool StabilizeDlg, bool Stabilize) {
+  bool Stabilized = Stabilize;
+  if (StabilizeDlg)
+    Stabilized = MessageDlg("Stabilize to steady-state at start time= " +
+                                TimeValueText(StartTime) + " ?",
+                            TMsgDlgType::mtConfirmation, mbYes | mbNo, 0) == mrYes;
+  if (Stabilized) CalcMode = cmTransInitStSt;
+  if (Options.StatesDebug || Options.JacobianDebug)
+    ReportLines.push_back("Transient start, Time = " + FormatFloat("#0.000###", TransTime) +
+                          ", initial condition: " +
+                          (Stabilized ? "Steady State Stabilized" : "Transient"));
+}
+
+// ---- the loop ---------------------------------------------------------------------------------
+
+TModelform::TPassEnd TModelform::TransientPass(const std::string& Label, bool ProgrBox,
+                                               bool Stepwise) {
+  UpdateModelProgressBox();
+  OPointComment.clear();
+  if (!CalcNewStateStart(CalcMode)) return TPassEnd::Stop;
+  if (CheckOrSetDeteriorationState(false, false) > 0) OPointComment = "Deteriorated ";
+
+  bool Ok = CalcNewState(CalcMode, ProgrBox);
+  // Batch runs go on after a failed point (its row tells), unless the user cancelled.
+  if (!Ok && Options.ContinueOnError && SimError() != seAbort) Ok = true;
+
+  if (Ok) {
+    if (SimError() != seNone) OPointComment += " " + std::string(SimErrorStr[SimError()]);
+    isteptr += istep;
+    ibroydentr += ibroyden;
+    ijacobiantr += ijacobian;
+    if (!WriteTransTableOutput(OPointCommentString(""), CalcMode, false)) return TPassEnd::Stop;
+    bool Stop;
+    const bool Accepted = OutputDataModule->CheckOutput(true);
+    if (!Accepted) RenewOutputTables(true);
+    if (Stepwise)
+      Stop = !(IncreaseTime() && Accepted);
+    else
+      Stop = !Accepted || !IncreaseTime();
+    if (CalcMode == cmTransInitStSt) {
+      // The stabilised start: the components take it up as the start of the transient (the
+      // external interface does that itself).
+      if (!Stepwise && !Stop && !InitTransient()) Stop = true;
+      CalcMode = cmTransient;
+    }
+    if (SimError() != seNone && Options.ResetDesignOnerror) ResetDesignState();
+    return Stop ? TPassEnd::Stop : TPassEnd::Next;
+  }
+
+  if (SimError() == seIter || SimError() == seJacInv || SimError() == seBroyden) {
+    // Nobody to answer: no (the same point would fail again and again).
+    const bool Again =
+        !Unattended() &&
+        MessageDlg("Attempt continued calculation with model reset and new Jacobian ?",
+                   TMsgDlgType::mtConfirmation, mbYes | mbNo, 0) == mrYes;
+    if (Again) return Stepwise ? TPassEnd::Stop : TPassEnd::Repeat;
+    if (FailureRowWanted(false)) {
+      const std::string Comment = Label + " - " + std::string(SimErrorStr[SimError()]);
+      CalcAdditionalPars(CalcMode, false);
+      WriteTransTableOutput(Comment, CalcMode, true);
+    }
+  }
+  return TPassEnd::Stop;
+}
+
+void TModelform::TransientStatus(const std::string& Label, bool Stopped, const char* BeforeTime,
+                                 bool Transient) {
+  std::string S = Label + (Stopped ? "stopped after: " : "completed in: ") +
+                  std::to_string(isteptr) + " steps  " + std::to_string(ibroydentr) +
+                  " Broyden  " + std::to_string(ijacobiantr) + " Jac.Inv." + BeforeTime;
+  if (Transient)
+    S += "Time:" + TimeValueText(TransTime) + " sec";
+  else
+    S += "Point:" + TimeValueText(TransTime);
+  SetStatus(std::move(S));
+}
+
+void TModelform::Transient_or_StStSeriesCalc(TCalcMode TheMode, bool StartTimeDlg,
+                                             bool StabilizeDlg, bool Stabilize, bool ProgrBox) {
+  const bool Transient = TheMode == cmTransient;
+  const bool WasEnabled = Enabled();
+  if (!EnsureDesignAndODinit(!Transient)) return;
+  if (!Check_and_Prepare_Model(TheMode, true, false) || !CalcStart(TheMode)) return;
+
+  bool Ended = false;
+  const auto EndRun = [&] {
+    if (Ended) return;
+    Ended = true;
+    ModelProgressBox.Hide();
+    CalcFinally(TheMode);
+    SetEnabled(WasEnabled);
+  };
+  TAtRunEnd End(EndRun);
+  const TCalcMode Reached = CalcMode;
+  CalcMode = TheMode;
+  if (!InitTime(StartTimeDlg, ProgrBox, TheMode)) {
+    CalcFinish(TheMode);
+    return;
+  }
+  // A transient that continues a transient keeps the start of the first.
+  if (Reached != cmTransient) TransStartTime = StartTime;
+  if (Transient) SetInitialCondition(StabilizeDlg, Stabilize);
+
+  ijacobiantr = ibroydentr = isteptr = 0;
+  const std::string Label = Transient ? "Transient " : "St.St. Series ";
+  bool Stop = false;
+  // Up to the first point at or beyond the end: with the end at 0.98 and a step of 0.05 the
+  // last point is 1.0.
+  while (!Stop && TransEnd + dt - 1e-14 >= TransTime && Options.Tmax + dt - 1e-14 >= TransTime)
+    Stop = TransientPass(Label, ProgrBox, false) == TPassEnd::Stop;
+
+  TransientStatus(Label, Stop, " ", Transient);
+  CalcFinish(TheMode);
+  EndRun();
+  if (Options.AutoReport && OnGenerateOPreport) OnGenerateOPreport();
+}
+
+// ---- step by step, for the external programming interface -------------------------------------
+
+bool TModelform::TransientStepCalcInit(TCalcMode TheMode, bool StabilizeDlg, bool Stabilize,
+                                       bool ProgrBox, double TransStepStartTime,
+                                       double TimeStep) {
+  // The steady state the transient starts from (with the design point before it) first; the
+  // initialisation then goes on, so that the steps that follow are steps in time.
+  if ((CalcMode < cmDesign || !OD_States_and_Errors_Defined) &&
+      !CalcSteadyState(Options.IterOptions.cfShowProgrBox, true))
+    return false;
+  if (!Check_and_Prepare_Model(TheMode, true, false) || !CalcStart(TheMode)) return false;
+  if (!TimesUsable(TransStepStartTime, TimeStep, "Time step")) return false;
+
+  Options.Output.dtoutput = TimeStep;
+  Options.tstartdef = TransStepStartTime;
+  Options.dtdef = TimeStep;
+  Options.Output.ShowDecreasedTimeSteps = false;
+  TransEnd = Options.Tmax;
+  TransTime = StartTime = TransStepStartTime;
+  if (TransStepStartTime > Options.Tmax - 1e-14) {
+    RunSetupError("Start time (=" + TimeValueText(StartTime) + ") exceeds end time " +
+                      TimeValueText(TransEnd),
+                  81316);
+    return false;
+  }
+
+  PrevOutPutTime = -1e20;
+  dt = TimeStep;
+  JacobianTime = ConvergedJacobianTime = t_newtimestepstart = LongAgo;
+  InitTimeProgress(cmTransient, ProgrBox);
+  // Disabled until the next step ends.
+  SetEnabled(false);
+  const TCalcMode Reached = CalcMode;
+  CalcMode = TheMode;
+  if (Reached != cmTransient) TransStartTime = StartTime;
+  SetInitialCondition(StabilizeDlg, Stabilize);
+  ijacobiantr = ibroydentr = isteptr = 0;
+  return true;
+}
+
+bool TModelform::TransientStepCalc(TCalcMode TheMode, bool ProgrBox, double TransStepStartTime,
+                                   double TimeStep) {
+  TAtRunEnd End([&] {
+    ModelProgressBox.Hide();
+    CalcFinally(TheMode);
+    SetEnabled(true);
+  });
+  if (!TimesUsable(TransStepStartTime, TimeStep, "Time step")) return false;
+  dt = TimeStep;
+  TransTime = TransStepStartTime;
+  const bool Stepped = TransientPass("Transient ", ProgrBox, true) == TPassEnd::Next;
+  TransientStatus("Transient ", !Stepped, "  ", true);
+  const bool Finished = CalcFinish(TheMode);
+  if (Finished && Options.AutoReport && OnGenerateOPreport) OnGenerateOPreport();
+  return Stepped && Finished;
+}
+
+}  // namespace vyn

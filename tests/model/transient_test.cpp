@@ -1,0 +1,324 @@
+// Series and transient runs on the one-shaft test model: where a run ends, the time history of
+// the lag and the free shaft against independent solutions, step halving and the return to the
+// default step, output times, the stepwise form of the programming interface, and the failures
+// that end a run.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "eqform.h"
+#include "model/vynctrl.h"
+#include "runfixture.h"
+
+namespace vyn::modeltest {
+namespace {
+
+// The samples of the transient itself (the stabilised start included).
+std::vector<TSample> TransientSamples(const std::vector<TSample>& All) {
+  std::vector<TSample> s;
+  for (const TSample& x : All)
+    if (x.Mode == cmTransient || x.Mode == cmTransInitStSt) s.push_back(x);
+  return s;
+}
+
+void ExpectTimes(const std::vector<double>& Times, const std::vector<double>& Expected) {
+  std::string Got;
+  for (double t : Times) Got += std::to_string(t) + " ";
+  ASSERT_EQ(Times.size(), Expected.size()) << Got;
+  for (std::size_t i = 0; i < Times.size(); ++i) EXPECT_NEAR(Times[i], Expected[i], 1e-9) << i;
+}
+
+std::vector<double> Grid(double From, double Step, int Count) {
+  std::vector<double> t;
+  for (int i = 0; i < Count; ++i) t.push_back(From + i * Step);
+  return t;
+}
+
+void RunTransient(TRunModel& m) {
+  m.M.Transient_or_StStSeriesCalc(cmTransient, false, false, true, false);
+}
+
+TEST(Transient, RunEndsAtTheFirstPointAtOrBeyondTheEnd) {
+  struct TCase {
+    double Tmax, SeriesEnd;  // SeriesEnd 0: no input series
+  };
+  // The end at 0.98 with a step of 0.05: the last point is 1.0; an end at 1.0 computes no point
+  // one step beyond it.
+  for (TCase c : {TCase{0.98, 0}, TCase{1.0, 0}, TCase{1e20, 0.98}}) {
+    SCOPED_TRACE(c.Tmax);
+    TRunModel m;
+    m.FocusCase("TR");
+    m.M.Options.Output.dtoutput = 0.05;
+    m.M.Options.Tmax = c.Tmax;
+    if (c.SeriesEnd > 0) {
+      // A control component's active time table, its last row at SeriesEnd.
+      TCtrlForm& Ctrl = m.B.Form<TCtrlForm>(m.B.Add("Ctrl", "TCtrlForm", {}, ctNoLink));
+      Ctrl.TransGrid().SetRowCount(3);
+      Ctrl.TransGrid().SetDValues(0, 1, 0);
+      Ctrl.TransGrid().SetDValues(0, 2, c.SeriesEnd);
+      Ctrl.TransEnable().SetChecked(true);
+    }
+    RunTransient(m);
+    ExpectTimes(m.RowTimes(true), Grid(0, 0.05, 21));
+    EXPECT_EQ(m.Rotor->InitTransientCalls, 1);
+    EXPECT_EQ(m.M.StatusText().rfind("Transient completed in: ", 0), 0u) << m.M.StatusText();
+    EXPECT_EQ(m.M.SimError(), seNone);
+    EXPECT_TRUE(m.M.Enabled());
+  }
+}
+
+TEST(Transient, RunsRefusedBeforeTheFirstStep) {
+  struct TCase {
+    double Tmax, Start, dtdef;
+    std::string Message;
+    int HelpCtx;
+  };
+  const TCase Cases[] = {
+      {1e20, 0, 0.05, "No activated input time series with 2 or more time steps specified",
+       81315},
+      {1.0, 2, 0.05, "Start time (=2.000) exceeds end time 1.000", 81316},
+      {1.0, 0, 0, "Default time step must be a positive number (0)", 0},
+  };
+  for (const TCase& c : Cases) {
+    SCOPED_TRACE(c.Message);
+    TRunModel m;
+    m.FocusCase("TR");
+    m.M.Options.Tmax = c.Tmax;
+    m.M.Options.tstartdef = c.Start;
+    m.M.Options.AlwaysDefStartTime = true;
+    m.M.Options.dtdef = c.dtdef;
+    RunTransient(m);
+    EXPECT_TRUE(m.RowTimes(true).empty());
+    const TMessageRecord& Last = m.B.Msgs->Messages().back();
+    EXPECT_EQ(Last.Text, c.Message);
+    EXPECT_EQ(Last.HelpCtx, c.HelpCtx);
+    EXPECT_TRUE(m.M.Enabled());
+  }
+}
+
+// The lag's time levels see a step of its input at t = 0 as an input rising linearly over the
+// first step (all they hold of it is 0 at t = 0 and 1 at t = dt). The exact response of
+// tau y' + y = u to that input is, for t >= dt, y = 1 - (tau/dt) (exp(dt/tau) - 1) exp(-t/tau),
+// which becomes the step response 1 - exp(-t/tau) as dt goes to 0.
+double LagReference(double t, double tau, double dt) {
+  return t < dt / 2 ? 0.0 : 1 - tau / dt * std::expm1(dt / tau) * std::exp(-t / tau);
+}
+
+void ExpectLagStepResponse(const std::vector<TSample>& Samples, double tau, double dt) {
+  for (const TSample& s : Samples)
+    EXPECT_NEAR(s.Value, LagReference(s.Time, tau, dt), 1e-12) << s.Time;
+}
+
+TEST(Transient, LagAndFreeShaftFollowTheirStepResponses) {
+  constexpr double tau = 0.5, dt = 0.05, N0 = 10000, N1 = 12000;
+  TRunModel m;
+  m.FocusCase("TR");
+  m.M.Options.Tmax = 1.0;
+  m.Lag->Tau = tau;
+  m.Lag->Input = [](double t) { return t > 1e-9 ? 1.0 : 0.0; };
+  m.Rotor->Ncmd = [](double t) { return t > 1e-9 ? N1 : N0; };
+  RunTransient(m);
+
+  const std::vector<TSample> Lag = TransientSamples(m.Lag->Samples);
+  ASSERT_EQ(Lag.size(), 21u);
+  ExpectLagStepResponse(Lag, tau, dt);
+
+  // The free shaft: explicit Euler on N' = K (Ncmd - N) / (I 2 pi / 60), each step with the
+  // torque of the point it starts from; the stabilised start accelerates nothing. By hand:
+  // N(t_n) = N1 - (N1 - N0) (1 - K dt / (I 2 pi / 60))^(n - 1) for n >= 1, N(0) = N0.
+  const double r = 1 - m.Rotor->K * dt / (m.Rotor->Inertia * 2 * std::numbers::pi / 60);
+  const std::vector<TSample> Speed = TransientSamples(m.Rotor->Samples);
+  ASSERT_EQ(Speed.size(), 21u);
+  for (const TSample& s : Speed) {
+    const int n = int(std::lround(s.Time / dt));
+    const double Expected = n == 0 ? N0 : N1 - (N1 - N0) * std::pow(r, n - 1);
+    EXPECT_NEAR(s.Value, Expected, 1e-9 * N1) << s.Time;
+  }
+}
+
+TEST(Transient, HardPointHalvesThenQuartersTheStepThatLaterReturnsToTheDefault) {
+  // From t = 0.5 to 0.55 a point has no reachable root unless the step is at most a quarter of
+  // the default; from 0.45 it needs a Jacobian of its own. By the halving rule (10 Jacobians per
+  // halving) the point at 0.5 is redone from 0.45 as 0.475 with half the step, then from 0.475
+  // as 0.4875 with a quarter; the default step is back at the first time on its grid after
+  // 0.475 + 0.1.
+  TRunModel m;
+  m.FocusCase("TR");
+  m.M.Options.Tmax = 0.7;
+  m.M.Options.IterOptions.Fnstepmax = 100;
+  VyncompformRegistry().RegisterClass<TEqForm>("TEqForm");
+  TEqForm& Eq = m.B.Form<TEqForm>(m.B.Add("Eq", "TEqForm", {}, ctNoLink));
+  TModelform& M = m.M;
+  Eq.F = [&M](const double* x, double* e) {
+    const double t = M.TransTime;
+    if (t > 0.5 - 1e-9 && t < 0.55 - 1e-9 && M.dt > M.Options.dtdef / 4 + 1e-12)
+      e[0] = 1 + 0.001 * x[0];
+    else if (t > 0.45 - 1e-9 && t < 0.5 - 1e-9)
+      e[0] = x[0] - 1.01;
+    else
+      e[0] = x[0] - 1;
+  };
+  RunTransient(m);
+
+  std::vector<double> Expected = Grid(0, 0.05, 10);  // up to 0.45
+  for (double t : {0.475, 0.4875}) Expected.push_back(t);
+  for (double t : Grid(0.5, 0.0125, 9)) Expected.push_back(t);  // up to 0.6
+  for (double t : {0.65, 0.7}) Expected.push_back(t);
+  std::vector<double> Times;
+  for (const TSample& s : TransientSamples(m.Lag->Samples)) Times.push_back(s.Time);
+  ExpectTimes(Times, Expected);
+  EXPECT_EQ(m.M.SimError(), seNone);
+}
+
+TEST(Transient, TimeHistoryOfShaftsLagsAndComponents) {
+  TRunModel m;
+  ASSERT_TRUE(m.M.InitModel(true));
+  TModelform& M = m.M;
+  TShaft& S = *m.Rotor->Shaft;
+  TTransferfunction& L = *M.TransFunctions.at(0);
+  M.TransStartTime = 0;
+  M.Options.dtdef = 0.05;
+
+  // After a decrease at 1.0, kept for 0.1 s: the default step returns at the first time on the
+  // 0.05 grid after 1.1.
+  M.TransTime = M.t_newtimestepstart = 1.0;
+  M.dt = 0.0125;
+  S.SetTQaccFP(100);
+  std::vector<double> Times;
+  while (M.TransTime < 1.25 - 1e-9) {
+    L.F += 1;  // the lag's value of the point
+    const double N = S.Nt, F = L.F;
+    ASSERT_TRUE(M.IncreaseTime());
+    Times.push_back(M.TransTime);
+    // The shaft integrates its accelerating torque over the new step; the lag's history moves.
+    EXPECT_NEAR(S.Nt - N, 100 / (S.Iinert * 2 * std::numbers::pi / 60) * M.dt, 1e-9);
+    EXPECT_EQ(L.Fprev, F);
+  }
+  std::vector<double> Expected = Grid(1.0125, 0.0125, 12);  // up to 1.15
+  for (double t : {1.2, 1.25}) Expected.push_back(t);
+  ExpectTimes(Times, Expected);
+  EXPECT_EQ(m.Rotor->Steps, 14);
+
+  // Back one step: the history with it, never before the start of the transient.
+  const double N = S.Ntprev, F = L.Fprev;
+  ASSERT_TRUE(M.StepBackTime(false, 0));
+  EXPECT_NEAR(M.TransTime, 1.2, 1e-12);
+  EXPECT_EQ(S.Nt, N);
+  EXPECT_EQ(L.F, F);
+  M.TransStartTime = 1.19;
+  ASSERT_TRUE(M.StepBackTime(true, 0.025));
+  EXPECT_EQ(M.TransTime, 1.19);
+  EXPECT_EQ(M.dt, 0.025);
+  EXPECT_EQ(M.t_newtimestepstart, 1.19);
+}
+
+TEST(Transient, SteadyStateSeries) {
+  TRunModel m;
+  m.FocusCase("SSS");
+  m.M.Options.Tmax = 3;
+  m.M.Options.dtdef = 1;
+  m.M.Options.Output.dtoutput = 1;
+  m.Lag->Input = [](double Point) { return 0.1 * Point; };
+  m.M.Transient_or_StStSeriesCalc(cmStStSeries, false, true, false, false);
+  // The series' rows go to the steady-state table, after the design point's.
+  const std::vector<double> Rows = m.RowTimes(false);
+  ASSERT_EQ(Rows.size(), 5u);
+  ExpectTimes({Rows.begin() + 1, Rows.end()}, {0, 1, 2, 3});
+  // Every point a steady state: the lag passes its input.
+  int Points = 0;
+  for (const TSample& s : m.Lag->Samples)
+    if (s.Mode == cmStStSeries) {
+      EXPECT_NEAR(s.Value, 0.1 * s.Time, 1e-12);
+      ++Points;
+    }
+  EXPECT_EQ(Points, 4);
+  EXPECT_EQ(m.M.StatusText().rfind("St.St. Series completed in: ", 0), 0u);
+  for (const TMessageRecord& R : m.B.Msgs->Messages())
+    EXPECT_EQ(R.Text.find("Stabilize"), std::string::npos);
+}
+
+TEST(Transient, StepwiseTransientOfTheProgrammingInterface) {
+  constexpr double tau = 0.5, dt = 0.05;
+  TRunModel m;
+  m.FocusCase("TR");
+  m.Lag->Tau = tau;
+  m.Lag->Input = [](double t) { return t > 1e-9 ? 1.0 : 0.0; };
+  // A fresh model: the design point and the steady state first, then the transient starts.
+  ASSERT_TRUE(m.M.TransientStepCalcInit(cmTransient, false, true, false, 0, dt));
+  EXPECT_EQ(m.M.CalcMode, cmTransInitStSt);
+  EXPECT_FALSE(m.M.Enabled());
+  for (int n = 0; n <= 10; ++n) {
+    ASSERT_TRUE(m.M.TransientStepCalc(cmTransient, false, n * dt, dt)) << n;
+    EXPECT_TRUE(m.M.Enabled());
+  }
+  EXPECT_EQ(m.M.CalcMode, cmTransient);
+  EXPECT_EQ(m.Rotor->InitTransientCalls, 0);  // left to the caller
+  ExpectTimes(m.RowTimes(true), Grid(0, dt, 11));
+  const std::vector<TSample> Lag = TransientSamples(m.Lag->Samples);
+  ASSERT_EQ(Lag.size(), 11u);
+  ExpectLagStepResponse(Lag, tau, dt);
+  EXPECT_EQ(m.M.StatusText().rfind("Transient completed in: ", 0), 0u);
+}
+
+TEST(Transient, AStepTheModelCannotTakeEndsTheRun) {
+  struct TCase {
+    bool RefuseStep;
+    TSimulationError Kind;
+  };
+  for (TCase c : {TCase{true, seCompCalc}, TCase{false, seInit}}) {
+    SCOPED_TRACE(c.RefuseStep ? "StepTime" : "InitTransient");
+    TRunModel m;
+    m.FocusCase("TR");
+    m.M.Options.Tmax = 1;
+    m.Rotor->RefuseStep = c.RefuseStep;
+    m.Rotor->RefuseInitTransient = !c.RefuseStep;
+    RunTransient(m);
+    ExpectTimes(m.RowTimes(true), {0});
+    EXPECT_EQ(m.M.SimError(), c.Kind);
+    EXPECT_EQ(m.M.StatusText().rfind("Transient stopped after: ", 0), 0u) << m.M.StatusText();
+    if (c.RefuseStep) {
+      EXPECT_EQ(m.B.Msgs->Messages().back().Text, "Could not step to time 0.050 in\r\n" +
+                                                        m.Rotor->IDstr());
+    }
+  }
+}
+
+TEST(Transient, FailedPointEndsAnUnattendedRun) {
+  // Nobody is asked whether to go on (the same point would fail again); the failed point's row
+  // is written with debug output, never after a cancel.
+  for (bool Cancel : {false, true}) {
+    SCOPED_TRACE(Cancel ? "cancelled" : "failed");
+    TRunModel m;
+    m.FocusCase("TR");
+    m.M.Options.Tmax = 1;
+    m.M.Options.Output.dtoutput = 0.05;
+    m.M.Options.DebugOutput = true;
+    m.M.Options.IterOptions.Njacmax = 4;
+    VyncompformRegistry().RegisterClass<TEqForm>("TEqForm");
+    TEqForm& Eq = m.B.Form<TEqForm>(m.B.Add("Eq", "TEqForm", {}, ctNoLink));
+    TModelform& M = m.M;
+    Eq.F = [&M](const double* x, double* e) {
+      e[0] = M.TransTime > 0.1 - 1e-9 ? 1 + 0.001 * x[0] : x[0] - 1;
+    };
+    if (Cancel)
+      M.ModelProgressBox.OnProcessMessages = [&M] {
+        if (M.TransTime > 0.1 - 1e-9 && M.ijacobian >= 2) M.ModelProgressBox.CancelBtnClick();
+      };
+    M.Transient_or_StStSeriesCalc(cmTransient, false, false, true, true);
+    if (Cancel) {
+      ExpectTimes(m.RowTimes(true), {0, 0.05});
+    } else {
+      ExpectTimes(m.RowTimes(true), {0, 0.05, 0.1});
+      EXPECT_EQ(m.RowComments(true).back(), "Transient  - Iter.Error");
+    }
+    EXPECT_EQ(M.SimError(), Cancel ? seAbort : seIter);
+    for (const TMessageRecord& R : m.B.Msgs->Messages())
+      EXPECT_EQ(R.Text.find("Attempt continued calculation"), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace vyn::modeltest
