@@ -233,64 +233,79 @@ TGasiocompform::~TGasiocompform() {
 }
 
 void TGasiocompform::CreateOutputBoxes() {
-  auto Check = [this](TControlBase* Parent, const char* Name, const char* Caption) {
-    return &AddCheck(*this, Parent, Name, Caption);
+  FOstatnrs = &AddCheck(*this, &Onamesgbox(), "Ostatnrs", "Station nrs.", true);
+  struct TBox {
+    TCheckFld* TGasiocompform::*Field;
+    const char* Name;
+    const char* Caption;
   };
-  auto Group = [this](const char* Name, const char* Caption) {
-    return AddGroup(*this, &OutpTSheet(), Name, Caption);
+  struct TGroup {
+    const char* Name;
+    const char* Caption;
+    std::vector<TBox> Boxes;
   };
-  FOstatnrs = Check(&Onamesgbox(), "Ostatnrs", "Station nrs.");
-  FOstatnrs->SetChecked(true);
-  TGroupBox* P = Group("OPgbox", "Pressure");
-  FOptin = Check(P, "Optin", "Total In");
-  FOptout = Check(P, "Optout", "Total Out");
-  FOpsin = Check(P, "Opsin", "Static In");
-  FOpsout = Check(P, "Opsout", "Static Out");
-  FOpr = Check(P, "Opr", "Total PR");
-  FOdp = Check(P, "Odp", "Delta Ptotal");
-  TGroupBox* T = Group("OTgbox", "Temperature");
-  FOttin = Check(T, "Ottin", "Total In");
-  FOttout = Check(T, "Ottout", "Total Out");
-  FOtsin = Check(T, "Otsin", "Static In");
-  FOtsout = Check(T, "Otsout", "Static Out");
-  FOdt = Check(T, "Odt", "Delta Ttotal");
-  FOtr = Check(T, "Otr", "Total TR");
-  TGroupBox* W = Group("OWgbox", "Flows");
-  FOwin = Check(W, "Owin", "In");
-  FOwout = Check(W, "Owout", "Out");
-  FOwcin = Check(W, "Owcin", "Corrected in");
-  FOmach = Check(W, "Omach", "Mach");
-  FOv = Check(W, "Ov", "Velocity");
-  FOa = Check(W, "Oa", "Cross Areas");
-  TGroupBox* HS = Group("OHSgbox", "H, S");
-  FOHSin = Check(HS, "OHSin", "In");
-  FOHSout = Check(HS, "OHSout", "Out");
-  FOdhds = Check(HS, "Odhds", "dH,dS");
-  FORH = Check(HS, "ORH", "RH");
-  TGroupBox* E = Group("OEffectsgbox", "Effects data");
-  FOvoldyn = Check(E, "Ovoldyn", "Gas Vol. dyn.");
-  FOHeatX = Check(E, "OHeatX", "Heat soakage");
-  FOheatsink = Check(E, "Oheatsink", "Heat sink");
-  FOdeterioration = Check(E, "Odeterioration", "Deterioration");
-  TGroupBox* GC = Group("OGCgbox", "Gas comp.");
-  FOGCin = Check(GC, "OGCin", "In");
-  FOGCout = Check(GC, "OGCout", "Out");
-  TGroupBox* Cp = Group("OCpGmRhoRgbox", "Cp,Gamma,Rho,R,Mu");
-  FOCpGmRhoRin = Check(Cp, "OCpGmRhoRin", "In");
-  FOCpGmRhoRout = Check(Cp, "OCpGmRhoRout", "Out");
-  TGroupBox* Re = Group("ORNIRegbox", "RNI, Re");
-  FORNIRein = Check(Re, "ORNIRein", "In");
-  FORNIReout = Check(Re, "ORNIReout", "Out");
-  TGroupBox* B = Group("OBleedsgbox", "Bleeds");
-  FOwbleed = Check(B, "Owbleed", "W flow");
-  FOwfrac = Check(B, "Owfrac", "W fraction");
-  FOtbleed = Check(B, "Otbleed", "T");
-  FOhbleed = Check(B, "Ohbleed", "H");
-  FOpbleed = Check(B, "Opbleed", "P");
-  TGroupBox* M = Group("OMapgbox", "Map");
-  FOmapscalefact = Check(M, "Omapscalefact", "Scale factors");
-  FOmappars = Check(M, "Omappars", "Oper.curve pars");
-  FOunscaledmappars = Check(M, "Ounscaledmappars", "Unscaled");
+  using G = TGasiocompform;
+  const TGroup Groups[] = {
+      {"OPgbox",
+       "Pressure",
+       {{&G::FOptin, "Optin", "Total In"},
+        {&G::FOptout, "Optout", "Total Out"},
+        {&G::FOpsin, "Opsin", "Static In"},
+        {&G::FOpsout, "Opsout", "Static Out"},
+        {&G::FOpr, "Opr", "Total PR"},
+        {&G::FOdp, "Odp", "Delta Ptotal"}}},
+      {"OTgbox",
+       "Temperature",
+       {{&G::FOttin, "Ottin", "Total In"},
+        {&G::FOttout, "Ottout", "Total Out"},
+        {&G::FOtsin, "Otsin", "Static In"},
+        {&G::FOtsout, "Otsout", "Static Out"},
+        {&G::FOdt, "Odt", "Delta Ttotal"},
+        {&G::FOtr, "Otr", "Total TR"}}},
+      {"OWgbox",
+       "Flows",
+       {{&G::FOwin, "Owin", "In"},
+        {&G::FOwout, "Owout", "Out"},
+        {&G::FOwcin, "Owcin", "Corrected in"},
+        {&G::FOmach, "Omach", "Mach"},
+        {&G::FOv, "Ov", "Velocity"},
+        {&G::FOa, "Oa", "Cross Areas"}}},
+      {"OHSgbox",
+       "H, S",
+       {{&G::FOHSin, "OHSin", "In"},
+        {&G::FOHSout, "OHSout", "Out"},
+        {&G::FOdhds, "Odhds", "dH,dS"},
+        {&G::FORH, "ORH", "RH"}}},
+      {"OEffectsgbox",
+       "Effects data",
+       {{&G::FOvoldyn, "Ovoldyn", "Gas Vol. dyn."},
+        {&G::FOHeatX, "OHeatX", "Heat soakage"},
+        {&G::FOheatsink, "Oheatsink", "Heat sink"},
+        {&G::FOdeterioration, "Odeterioration", "Deterioration"}}},
+      {"OGCgbox", "Gas comp.", {{&G::FOGCin, "OGCin", "In"}, {&G::FOGCout, "OGCout", "Out"}}},
+      {"OCpGmRhoRgbox",
+       "Cp,Gamma,Rho,R,Mu",
+       {{&G::FOCpGmRhoRin, "OCpGmRhoRin", "In"}, {&G::FOCpGmRhoRout, "OCpGmRhoRout", "Out"}}},
+      {"ORNIRegbox",
+       "RNI, Re",
+       {{&G::FORNIRein, "ORNIRein", "In"}, {&G::FORNIReout, "ORNIReout", "Out"}}},
+      {"OBleedsgbox",
+       "Bleeds",
+       {{&G::FOwbleed, "Owbleed", "W flow"},
+        {&G::FOwfrac, "Owfrac", "W fraction"},
+        {&G::FOtbleed, "Otbleed", "T"},
+        {&G::FOhbleed, "Ohbleed", "H"},
+        {&G::FOpbleed, "Opbleed", "P"}}},
+      {"OMapgbox",
+       "Map",
+       {{&G::FOmapscalefact, "Omapscalefact", "Scale factors"},
+        {&G::FOmappars, "Omappars", "Oper.curve pars"},
+        {&G::FOunscaledmappars, "Ounscaledmappars", "Unscaled"}}},
+  };
+  for (const TGroup& Group : Groups) {
+    TGroupBox* Box = AddGroup(*this, &OutpTSheet(), Group.Name, Group.Caption);
+    for (const TBox& B : Group.Boxes) this->*B.Field = &AddCheck(*this, Box, B.Name, B.Caption);
+  }
   for (TCheckFld* C : {FOmappars, FOunscaledmappars})
     C->OnClick = [this](TControlBase*) { OmapparsClick(); };
 }
