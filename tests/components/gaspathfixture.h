@@ -16,6 +16,7 @@
 #include "model/modelform.h"
 #include "model/modelintf.h"
 #include "support/messages.h"
+#include "tests/common/panelbuilder.h"
 
 namespace vyn::gaspathtest {
 
@@ -99,29 +100,11 @@ struct TGasPathModel {
 
   TVyncomp& Add(const std::string& Name, const std::string& FormClass,
                 std::initializer_list<TLinktype> Links, TCompType Type = ctModelComp) {
-    auto P = std::make_unique<TVyncomp>(&M);
-    P->SetName(Name);
-    P->CompType = Type;
-    P->Left = 100 * Count++;
-    int y = 0;
-    for (TLinktype Lt : Links) {
-      P->AddLink(Lt, 0, y);
-      y += 12;
-    }
-    P->Formclassname = FormClass;
-    if (!P->CompformCreate()) throw std::logic_error("no form class " + FormClass);
-    P->Compform()->SetCompNameText(Name);
-    return M.AddComponent(std::move(P));
+    return test::AddPanel(M, Name, FormClass, Links, Type, 100 * Count++);
   }
   // Joins two connection points; both take the station number.
   void Link(TVyncomp& A, TLinktype La, TVyncomp& B, TLinktype Lb, double Station = -1) {
-    TVynLink* a = A.GetLink(La);
-    TVynLink* b = B.GetLink(Lb);
-    if (!a || !b) throw std::logic_error("no such link on " + A.Name() + " or " + B.Name());
-    a->SetStation(Station);
-    b->SetStation(Station);
-    bool Changed = false;
-    a->SetLinked(*b, Changed);
+    test::LinkPanels(A, La, B, Lb, Station);
   }
   template <class T>
   static T& Form(TVyncomp& C) {

@@ -10,6 +10,7 @@
 #include "maps/mapowner.h"
 #include "model/modelform.h"
 #include "model/vynctrl.h"
+#include "tests/common/panelbuilder.h"
 
 namespace vyn::test {
 namespace {
@@ -24,14 +25,8 @@ struct TControlModel {
     Ctrl = &Add("Sched");
   }
   TCtrlForm& Add(const std::string& Name) {
-    auto P = std::make_unique<TVyncomp>(&M);
-    P->SetName(Name);
-    P->CompType = ctNoLink;
-    P->Left = 100 * int(M.ModelBox().size());
-    P->Formclassname = "TCtrlForm";
-    EXPECT_TRUE(P->CompformCreate());
-    P->Compform()->SetCompNameText(Name);
-    return dynamic_cast<TCtrlForm&>(*M.AddComponent(std::move(P)).Compform());
+    TVyncomp& P = AddPanel(M, Name, "TCtrlForm", {}, ctNoLink, 100 * int(M.ModelBox().size()));
+    return dynamic_cast<TCtrlForm&>(*P.Compform());
   }
   // The model's outputs N1 and W2 (the map's inputs).
   void Outputs(double N1, double W2) {
