@@ -88,6 +88,32 @@ TEST(GasPathHeatSoak, NoFilmCoefficientNoHeat) {
   EXPECT_EQ(G.Duct.Qhsoak, 0);
 }
 
+TEST(GasPathHeatSoak, SoakedHeatWarmsTheExitInTransientsOnly) {
+  TSoak G;
+  G.M.Options.IterOptions.Acrcy = 1e-6;
+  G.Soak(cmDesign, 10, 300);
+  TTestDuct& D = G.Duct;
+  TGasconditions In, Out;
+  In.W = Out.W = 10;
+  In.Tt = Out.Tt = 300;
+  In.Composition = Out.Composition = Air;
+  In.H = Out.H = FH(300, Air);
+  auto Effect = [&](TCalcMode Mode, double Tgas) {
+    return D.CalcHeatSoakageEffect(Mode, D.HeatSoakTFnr, 10, Tgas, 1, 0.78, 0.02, 470, 0.01, 50,
+                                   In, Out, In, D.Wgashtdes, D.Cpgasavgdes, D.Thsoak, D.Qhsoak,
+                                   D.Tauhsoak, D.Uhsoak, D.FChsoak);
+  };
+  ASSERT_TRUE(Effect(cmSteadyState, 400));  // the metal takes the gas temperature: no heat
+  EXPECT_EQ(Out.Tt, 300);
+  EXPECT_EQ(Out.H, FH(300, Air));
+  // The gas cools suddenly: the metal, still at 400 K, heats it.
+  G.M.dt = 0.1;
+  ASSERT_TRUE(Effect(cmTransient, 300));
+  EXPECT_GT(D.Qhsoak, 0);
+  EXPECT_NEAR(Out.H, FH(300, Air) + D.Qhsoak / 10, 1e-9);
+  EXPECT_NEAR(Out.Tt, 300 + D.Qhsoak / (10 * FCp(300, Air)), 1e-3);  // within 1000 Acrcy
+}
+
 // ---- volume dynamics ------------------------------------------------------------------------------
 
 // A volume at the pressure P (its state, relative to 2 bar) drained through a restriction that
