@@ -96,6 +96,9 @@ struct TGasPathModel {
     R.RegisterClass<TTestSource>("TTestSource");
     R.RegisterClass<TTestDuct>("TTestDuct");
     M.Options.WarnIfNotLinked = false;
+    // No result tables: these models are evaluated, not run (and table files in the shared
+    // temporary folder would meet those of test executables running alongside).
+    M.OnEnsureOutputTablesDefined = nullptr;
   }
 
   TVyncomp& Add(const std::string& Name, const std::string& FormClass,
