@@ -19,7 +19,9 @@
 #include "app/ui/instancereceiver.h"
 #include "app/ui/mainwindow.h"
 #include "app/ui/smalldialogs.h"
+#include "components/gaspath/registration.h"
 #include "kernel/thermo/vyntypes.h"
+#include "maps/mapowner.h"
 #include "model/modelform.h"
 #include "numfields/ui/viewhook.h"
 #include "support/jzutil.h"
@@ -66,6 +68,8 @@ int main(int argc, char** argv) {
   }
   InitKernel();
   RegisterModelClasses();
+  RegisterMapClasses();
+  RegisterGasPathClasses();
   RegisterAppClasses();
   InstallDesktopUserInteraction();
   const bool Hide = HideMainWindowSwitch(Params);
