@@ -5,14 +5,19 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <cstring>
 #include <string>
 
 #include "app/appfolders.h"
+#include "support/registry.h"
 #include "kernel/thermo/vyntypes.h"
 #include "numfields/fieldform.h"
 #include "support/messages.h"
@@ -71,6 +76,27 @@ class TScopedHome {
   }
   std::map<std::string, std::pair<std::string, bool>> Saved;
 };
+
+// A settings store on the application key, as the program opens it.
+inline void OnApplicationKey(TJzRegistry& Reg) {
+  Reg.SetCompany("Ynd");
+  Reg.SetApplicName("Vyn");
+  Reg.SetVersion("11");
+}
+
+// A raw Unix-domain socket of the test's own at Path: listening (Listen) or connected; -1 when that
+// failed.
+inline int RawSocketAt(const std::string& Path, bool Listen) {
+  const int Fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un A{};
+  A.sun_family = AF_UNIX;
+  std::strncpy(A.sun_path, Path.c_str(), sizeof A.sun_path - 1);
+  const auto* Addr = reinterpret_cast<const sockaddr*>(&A);
+  const bool Ok = Listen ? ::bind(Fd, Addr, sizeof A) == 0 && ::listen(Fd, 8) == 0 : ::connect(Fd, Addr, sizeof A) == 0;
+  if (Ok) return Fd;
+  ::close(Fd);
+  return -1;
+}
 
 // Whether any message so far contains Text.
 inline bool Said(THeadlessMessageService& M, const std::string& Text) {

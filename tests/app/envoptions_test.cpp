@@ -17,9 +17,7 @@ class EnvOptions : public ::testing::Test {
  protected:
   EnvOptions() {
     for (TJzRegistry* R : {&Reg, &Machine}) {
-      R->SetCompany("Ynd");
-      R->SetApplicName("Vyn");
-      R->SetVersion("11");
+      apptest::OnApplicationKey(*R);
     }
     Machine.SetAppRootKey(TRegistryHive::rhLocalMachine);
   }

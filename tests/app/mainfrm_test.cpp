@@ -32,9 +32,7 @@ class MainFrm : public ::testing::Test {
   // Settings stored before the program starts (a running program stores its own at the end).
   void StoreSettings(const std::vector<std::string>& Checked) {
     TJzRegistry Reg;
-    Reg.SetCompany("Ynd");
-    Reg.SetApplicName("Vyn");
-    Reg.SetVersion("11");
+    apptest::OnApplicationKey(Reg);
     for (const std::string& Name : Checked) Reg.WriteBool(Name, true);
   }
   TScopedHome Home;

@@ -111,12 +111,8 @@ TEST(SingleInstance, NoAnswerMeansAStartOfItsOwn) {
   std::string Error;
   const std::string Path = InstanceSocketPath(Error);
   // Something listens but never answers.
-  const int Fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-  sockaddr_un A{};
-  A.sun_family = AF_UNIX;
-  std::strcpy(A.sun_path, Path.c_str());
-  ASSERT_EQ(::bind(Fd, reinterpret_cast<sockaddr*>(&A), sizeof A), 0);
-  ASSERT_EQ(::listen(Fd, 4), 0);
+  const int Fd = apptest::RawSocketAt(Path, true);
+  ASSERT_GE(Fd, 0);
   const auto Start = std::chrono::steady_clock::now();
   EXPECT_TRUE(HandOverToRunningInstance({"/abs/y.mxl"}, 300ms));
   EXPECT_LT(std::chrono::steady_clock::now() - Start, 5s);
@@ -146,11 +142,7 @@ TEST(SingleInstance, ReceiverRefusesBadMessagesAndForeignFiles) {
   TInstanceReceiver R;
   ASSERT_TRUE(R.Listen(Error)) << Error;
   const auto Send = [&Path](const std::string& Packet) {
-    const int Fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un A{};
-    A.sun_family = AF_UNIX;
-    std::strcpy(A.sun_path, Path.c_str());
-    ::connect(Fd, reinterpret_cast<sockaddr*>(&A), sizeof A);
+    const int Fd = apptest::RawSocketAt(Path, false);
     ::send(Fd, Packet.data(), Packet.size(), MSG_NOSIGNAL);
     return Fd;
   };
@@ -190,11 +182,8 @@ TEST(SingleInstance, PeerOfAnotherUserIsRefused) {
     std::string Packet;
     for (std::uint32_t V : {CopyDataIdentifier, std::uint32_t(Block.size())}) Packet.append(reinterpret_cast<const char*>(&V), 4);
     Packet += Block;
-    const int Fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un A{};
-    A.sun_family = AF_UNIX;
-    std::strcpy(A.sun_path, R.Path().c_str());
-    if (::connect(Fd, reinterpret_cast<sockaddr*>(&A), sizeof A) != 0) ::_exit(3);
+    const int Fd = apptest::RawSocketAt(R.Path(), false);
+    if (Fd < 0) ::_exit(3);
     ::send(Fd, Packet.data(), Packet.size(), MSG_NOSIGNAL);
     char Answer[4];
     ::_exit(::recv(Fd, Answer, 4, 0) > 0 ? 4 : 0);

@@ -83,9 +83,7 @@ TEST(StickyNote, SizesAndText) {
 TEST(StickyNote, HeaderOptions) {
   TScopedHome Home;
   TJzRegistry Reg, Machine;
-  Reg.SetCompany("Ynd");
-  Reg.SetApplicName("Vyn");
-  Reg.SetVersion("11");
+  apptest::OnApplicationKey(Reg);
   Machine.SetAppRootKey(TRegistryHive::rhLocalMachine);
   TEnvOptionsForm Env(Reg, Machine);
   SetEnvOptionsForm(&Env);

@@ -77,9 +77,7 @@ class TFakeDownloader : public IUpdateDownloader {
 class UpdateCheckRun : public ::testing::Test {
  protected:
   UpdateCheckRun() {
-    Reg.SetCompany("Ynd");
-    Reg.SetApplicName("Vyn");
-    Reg.SetVersion("11");
+    apptest::OnApplicationKey(Reg);
   }
   int Run(const std::string& Current) {
     TUpdateCheckForm Form;

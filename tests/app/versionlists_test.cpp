@@ -42,9 +42,7 @@ TEST(VersionCompare, Table) {
 class RecentFiles : public ::testing::Test {
  protected:
   RecentFiles() {
-    Reg.SetCompany("Ynd");
-    Reg.SetApplicName("Vyn");
-    Reg.SetVersion("11");
+    apptest::OnApplicationKey(Reg);
   }
   void Fill(int Count) {
     for (int i = 0; i < Count; ++i) Reg.WriteString("File_" + std::to_string(i), "/p/f" + std::to_string(i));

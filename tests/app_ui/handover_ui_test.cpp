@@ -82,20 +82,14 @@ TEST(HandOver, NoAnswerStartsAProgramOfItsOwn) {
   TScopedHome Home;
   {
     TJzRegistry Reg;
-    Reg.SetCompany("Ynd");
-    Reg.SetApplicName("Vyn");
-    Reg.SetVersion("11");
+    apptest::OnApplicationKey(Reg);
     Reg.WriteBool("WriteSessionData", true);
   }
   // Something holds the socket and hangs up on every connection without an answer.
   std::string Error;
   const std::string Path = InstanceSocketPath(Error);
-  const int Fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-  sockaddr_un Addr{};
-  Addr.sun_family = AF_UNIX;
-  std::strcpy(Addr.sun_path, Path.c_str());
-  ASSERT_EQ(::bind(Fd, reinterpret_cast<sockaddr*>(&Addr), sizeof Addr), 0);
-  ASSERT_EQ(::listen(Fd, 8), 0);
+  const int Fd = apptest::RawSocketAt(Path, true);
+  ASSERT_GE(Fd, 0);
   std::thread Hangup([Fd] {
     for (int C; (C = ::accept(Fd, nullptr, nullptr)) >= 0;) ::close(C);
   });

@@ -1,5 +1,5 @@
 #include "tests/app_ui/qtenv.h"
 
 namespace {
-const auto* const QtEnv = ::testing::AddGlobalTestEnvironment(new vyn::testing::TQtEnvironment);
+const auto* const QtEnv = ::testing::AddGlobalTestEnvironment(new vyn::testing::TAppQtEnvironment);
 }

@@ -1,41 +1,26 @@
-// One application object for all tests of this executable, offscreen unless a platform is asked
-// for; the classes of the model and of this layer known by name; messages and dialogs answered
-// headlessly by each test's home (tests/app/appfixture.h).
+// The application object of the Qt tests (tests/numfields_ui/qtenv.h), with the classes of the
+// model and of this layer known by name and the Qt faces installed (the note preview draws
+// through them); each test's home (tests/app/appfixture.h) puts headless messages and dialogs in
+// front of them.
 #pragma once
-
-#include <QApplication>
-
-#include <cstdlib>
-#include <string>
-
-#include <gtest/gtest.h>
 
 #include "app/stickynote.h"
 #include "app/ui/desktopui.h"
 #include "kernel/thermo/vyntypes.h"
 #include "model/modelform.h"
+#include "tests/numfields_ui/qtenv.h"
 
 namespace vyn::testing {
 
-class TQtEnvironment : public ::testing::Environment {
+class TAppQtEnvironment : public TQtEnvironment {
  public:
   void SetUp() override {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char arg0[] = "test_app_ui";
-    static char* argv[] = {arg0, nullptr};
-    FApp = new QApplication(argc, argv);
+    TQtEnvironment::SetUp();
     InitKernel();
     RegisterModelClasses();
     RegisterAppClasses();
-    // The Qt faces are installed for the drawings (note preview); each test's home puts headless
-    // messages and dialogs in front of them.
     InstallDesktopUserInteraction();
   }
-  void TearDown() override { delete FApp; }
-
- private:
-  QApplication* FApp = nullptr;
 };
 
 }  // namespace vyn::testing

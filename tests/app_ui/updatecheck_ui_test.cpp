@@ -51,9 +51,7 @@ class TTestWebServer : public QTcpServer {
 class UpdateCheckOverNetwork : public ::testing::Test {
  protected:
   UpdateCheckOverNetwork() {
-    Reg.SetCompany("Ynd");
-    Reg.SetApplicName("Vyn");
-    Reg.SetVersion("11");
+    apptest::OnApplicationKey(Reg);
     EXPECT_TRUE(Server.listen(QHostAddress::LocalHost));
     Base = "http://127.0.0.1:" + std::to_string(Server.serverPort());
     Server.Files["/notes.txt"] = "Vyn 11.1\nFaster transients.";
