@@ -63,7 +63,15 @@ void TPlainModelWindow::Refresh() {
   ProjectTree->resizeColumnToContents(0);
 }
 
+namespace {
+// A closed project goes to the front of the recent files (the model window does so on closing).
+void RememberFile(TMainFrm& Main, const TModelWindow& W) {
+  if (W.ProjectFileName != "Untitled" && !W.ProjectFileName.empty()) Main.UpdateClosedModelFilesRegistryList(W.ProjectFileName);
+}
+}  // namespace
+
 void TPlainModelWindow::CloseByMain() {
+  RememberFile(FMain, FWindow);
   FClosingByMain = true;
   close();
   deleteLater();
@@ -79,7 +87,7 @@ void TPlainModelWindow::closeEvent(QCloseEvent* Event) {
     return;
   }
   Event->accept();
-  FMain.CloseModelWindow(&FWindow);  // the main window drops this view
+  FMain.CloseModelWindow(&FWindow);  // the main window drops this view (CloseByMain)
 }
 
 TTableWindowView::TTableWindowView(TMainFrm& Main, TTableWindow& Window, QWidget* Parent)

@@ -75,6 +75,7 @@ TEST_F(MainWindow, ModelWindowClosedByItself) {
   EXPECT_EQ(Main.ModelWindows().size(), 1u);
   EXPECT_TRUE(View->close());  // Yes
   EXPECT_TRUE(Main.ModelWindows().empty());
+  EXPECT_EQ(Main.Reg.ReadString("File_0", ""), File);  // a closed project is a recent one
 }
 
 TEST_F(MainWindow, EnforcedMarkingsAndCancelFreeTheNewWindow) {
