@@ -153,6 +153,16 @@ vyn_bool CopyOutputTexts(const char* Export, char** Texts, int32_t Size,
   });
 }
 
+// The number of parameter rows of one of the interface component's grids.
+vyn_bool GridRowCount(const char* Export, int32_t* Size, TNumGrid& (I::*Grid)()) {
+  return ApiCall(Export, vyn_bool(0), [&](TApiLibrary& Lib) -> vyn_bool {
+    IApiInterfaceForm* C = Lib.FindApiInterfaceComp();
+    if (!C || !ArgumentGiven(Export, Size, "size")) return 0;
+    *Size = ParameterRows((C->*Grid)());
+    return 1;
+  });
+}
+
 // The steady-state output table's text report, as the desktop program writes it (whole table,
 // title and date lines); false after the table's own message when it has no data.
 bool StStTableReport(TModelform& M, std::vector<std::string>& Lines) {
@@ -199,23 +209,11 @@ VYN_API vyn_bool GetInputControlParameterByIndex(int32_t Row, char* Name, double
 }
 
 VYN_API vyn_bool GetInputControlParameterArraySize(int32_t* Size) {
-  const char* Export = "GetInputControlParameterArraySize";
-  return ApiCall(Export, vyn_bool(0), [&](TApiLibrary& Lib) -> vyn_bool {
-    IApiInterfaceForm* C = Lib.FindApiInterfaceComp();
-    if (!C || !ArgumentGiven(Export, Size, "size")) return 0;
-    *Size = ParameterRows(C->InputControlGrid());
-    return 1;
-  });
+  return GridRowCount("GetInputControlParameterArraySize", Size, &I::InputControlGrid);
 }
 
 VYN_API vyn_bool GetOutputDataParameterArraySize(int32_t* Size) {
-  const char* Export = "GetOutputDataParameterArraySize";
-  return ApiCall(Export, vyn_bool(0), [&](TApiLibrary& Lib) -> vyn_bool {
-    IApiInterfaceForm* C = Lib.FindApiInterfaceComp();
-    if (!C || !ArgumentGiven(Export, Size, "size")) return 0;
-    *Size = ParameterRows(C->OutputControlGrid());
-    return 1;
-  });
+  return GridRowCount("GetOutputDataParameterArraySize", Size, &I::OutputControlGrid);
 }
 
 VYN_API vyn_bool GetOutputDataParameterValueByIndex(int32_t Row, double* Value, vyn_bool Scaled) {
