@@ -150,10 +150,10 @@ bool TApiLibrary::Release() {
   const TLibState Was = GState;
   GState = TLibState::NotStarted;
   if (Was != TLibState::Running) return true;
-  TApiLibrary* Lib = GLibrary;
+  std::unique_ptr<TApiLibrary> Lib(GLibrary);
   GLibrary = nullptr;
   try {
-    delete Lib;
+    Lib->CloseModel(true);
     return true;
   } catch (...) {
     LogError("Failed to free the forms!");

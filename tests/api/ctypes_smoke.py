@@ -2,16 +2,17 @@
 
 Runs the lag test model (input u, outputs y_lag, u_lag, ...) through a transient with u = 1 and
 checks y against the lag's exact solution."""
-import ctypes as C, math, os, shutil, sys
+import ctypes as C, math, os, shutil, sys, tempfile
 
+folder = tempfile.TemporaryDirectory()  # the run saves: it works on a copy
+os.environ["XDG_RUNTIME_DIR"] = folder.name  # no desktop program listens there
 lib = C.CDLL(sys.argv[1])
 for name in ("LoadModelAnsi ModelLoaded ConfigureModel CalculateDesignPoint CalculateSteadyStatePoint "
              "GetInputControlParameterArraySize GetOutputDataParameterArraySize InitTransient "
              "RunTransientStep SetInputControlArray GetOutputDataArray GetStStTableSize GetStStTable "
              "SaveModel CloseModel FreeAll").split():
     getattr(lib, name).restype = C.c_uint8  # one-byte booleans
-model = os.path.join(os.environ["XDG_RUNTIME_DIR"], "lag.vyntest")
-os.makedirs(os.path.dirname(model), mode=0o700, exist_ok=True)
+model = os.path.join(folder.name, "lag.vyntest")
 shutil.copy(sys.argv[2], model)
 
 

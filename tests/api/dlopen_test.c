@@ -9,11 +9,12 @@
  *                                        point, steady state, InitTransient, ten rounds of
  *                                        set/step/get, the steady-state table as text, save, close
  *
- * XDG_RUNTIME_DIR and VYN_API_LOG must name a folder and a file of the test's own.
+ * The runtime folder (where the desktop program would listen) is a fresh one in /tmp, short
+ * enough for a socket path wherever the build is; the library's message log goes there too and is
+ * shown when a check fails.
  */
 #define _GNU_SOURCE
 #include <dlfcn.h>
-#include <errno.h>
 #include <link.h>
 #include <math.h>
 #include <stdio.h>
@@ -235,18 +236,19 @@ static void Run(const char* Model, int SaveFails) {
 }
 
 int main(int argc, char** argv) {
-  const char* Runtime = getenv("XDG_RUNTIME_DIR");
+  char Runtime[] = "/tmp/vyn-api-XXXXXX";
+  char Remove[64], Log[64];
   int Program = -1;
-  if (argc < 2 || !Runtime || !getenv("VYN_API_LOG")) {
-    fprintf(stderr, "usage: XDG_RUNTIME_DIR=... VYN_API_LOG=... %s LIBRARY [MODEL [--save-fails]]\n",
-            argv[0]);
+  if (argc < 2) {
+    fprintf(stderr, "usage: %s LIBRARY [MODEL [--save-fails]]\n", argv[0]);
     return 2;
   }
   unsetenv("DISPLAY");
   unsetenv("WAYLAND_DISPLAY");
-  if (mkdir(Runtime, 0700) != 0 && errno != EEXIST) return 2;
-  chmod(Runtime, 0700);
-  unlink(getenv("VYN_API_LOG"));
+  if (!mkdtemp(Runtime)) return 2; /* mode 0700 */
+  setenv("XDG_RUNTIME_DIR", Runtime, 1);
+  snprintf(Log, sizeof Log, "%s/vyn_api.log", Runtime);
+  setenv("VYN_API_LOG", Log, 1);
 
   if (argc == 2) Program = ListenAsProgram();
   Lib = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
@@ -267,6 +269,13 @@ int main(int argc, char** argv) {
   dl_iterate_phdr(FindQt, NULL);
   CHECK(!QtFound);
   CHECK(dlclose(Lib) == 0);
+  if (Failures) {
+    char Show[80];
+    snprintf(Show, sizeof Show, "cat '%s' >&2", Log);
+    if (system(Show) != 0) fprintf(stderr, "no message log\n");
+  }
+  snprintf(Remove, sizeof Remove, "rm -rf '%s'", Runtime);
+  if (system(Remove) != 0) fprintf(stderr, "%s failed\n", Remove);
   if (Failures) fprintf(stderr, "%d check(s) failed\n", Failures);
   return Failures ? 1 : 0;
 }
