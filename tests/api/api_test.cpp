@@ -236,6 +236,7 @@ TEST_F(Api, StepwiseTransientFollowsTheExactLag) {
   TBlock In(nIn), Out(nOut + 1);
   In[0] = 1;
   In[1] = 0.7;  // the inactive row takes its value too
+  Log.clear();
   for (int k = 0; k < 10; ++k) {
     const double t = k * dt;
     ASSERT_EQ(SetInputControlArray(In.Values), 1);
@@ -249,6 +250,7 @@ TEST_F(Api, StepwiseTransientFollowsTheExactLag) {
     EXPECT_EQ(Out[4], -123) << "beyond the rows the block is left alone";
     EXPECT_NEAR(M->TransTime, t + dt, 1e-12);
   }
+  EXPECT_TRUE(Log.empty()) << "empty value cells read as 0 without a word";
   double Scaled = 0, Plain = 0;
   ASSERT_EQ(GetOutputDataParameterValueByIndex(1, &Plain, 0), 1);
   ASSERT_EQ(GetOutputDataParameterValueByIndex(1, &Scaled, 1), 1);
