@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "components/gaspath/registration.h"
 #include "kernel/compbase/singleinstance.h"
 #include "kernel/thermo/vyntypes.h"
+#include "maps/mapowner.h"
 #include "model/options/genoptions.h"
 #include "support/numtext.h"
 
@@ -165,7 +167,10 @@ TApiLibrary::TApiLibrary() {
   InitKernel();
   // What the desktop program's start-up sets and the reports print.
   if (ApplicTitle_and_Version.empty()) ApplicTitle_and_Version = ProgramTitle;
+  // The classes a project names, of every layer the library holds.
   RegisterModelClasses();
+  RegisterMapClasses();
+  RegisterGasPathClasses();
   SetMessageService(&FMessages);
   SetFormPresenter(&FForms);
 }
