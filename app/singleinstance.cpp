@@ -15,29 +15,6 @@ namespace vyn {
 
 namespace {
 
-// A folder only its owner may enter, owned by this user, and not a link. Repair: a folder of our
-// own that others may enter is closed to them (only for the folder this program makes).
-bool PrivateFolder(const std::string& Folder, std::string& Error, bool Repair) {
-  struct stat St {};
-  if (::lstat(Folder.c_str(), &St) != 0) {
-    Error = "Cannot reach folder " + Folder + ": " + std::strerror(errno);
-    return false;
-  }
-  if (!S_ISDIR(St.st_mode)) {
-    Error = Folder + " is no folder";
-    return false;
-  }
-  if (St.st_uid != ::getuid()) {
-    Error = "Folder " + Folder + " belongs to another user";
-    return false;
-  }
-  if ((St.st_mode & 077) != 0 && (!Repair || ::chmod(Folder.c_str(), 0700) != 0)) {
-    Error = "Folder " + Folder + " may be entered by other users";
-    return false;
-  }
-  return true;
-}
-
 void SetTimeouts(int Fd, std::chrono::milliseconds Timeout) {
   timeval Tv{};
   Tv.tv_sec = static_cast<time_t>(Timeout.count() / 1000);
@@ -51,7 +28,7 @@ bool PeerIsThisUser(int Fd, unsigned& PeerUid) {
   socklen_t Len = sizeof Cred;
   if (::getsockopt(Fd, SOL_SOCKET, SO_PEERCRED, &Cred, &Len) != 0) return false;
   PeerUid = Cred.uid;
-  return Cred.uid == ::getuid();
+  return Cred.uid == ::geteuid();
 }
 
 bool MakeAddress(const std::string& Path, sockaddr_un& Addr) {
@@ -62,18 +39,15 @@ bool MakeAddress(const std::string& Path, sockaddr_un& Addr) {
   return true;
 }
 
-// A connected socket to Path whose listener is this user, or -1.
-int ConnectTo(const std::string& Path) {
+// Whether anything accepts connections at Path (a socket that is not stale).
+bool SomeoneListens(const std::string& Path) {
   sockaddr_un Addr;
-  if (!MakeAddress(Path, Addr)) return -1;
+  if (!MakeAddress(Path, Addr)) return false;
   const int Fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (Fd < 0) return -1;
-  unsigned Uid = 0;
-  if (::connect(Fd, reinterpret_cast<const sockaddr*>(&Addr), sizeof Addr) != 0 || !PeerIsThisUser(Fd, Uid)) {
-    ::close(Fd);
-    return -1;
-  }
-  return Fd;
+  if (Fd < 0) return false;
+  const bool Yes = ::connect(Fd, reinterpret_cast<const sockaddr*>(&Addr), sizeof Addr) == 0;
+  ::close(Fd);
+  return Yes;
 }
 
 bool WriteAll(int Fd, const void* Data, std::size_t Size) {
@@ -108,10 +82,9 @@ std::uint32_t GetU32(const unsigned char* P) {
   return std::uint32_t(P[0]) | std::uint32_t(P[1]) << 8 | std::uint32_t(P[2]) << 16 | std::uint32_t(P[3]) << 24;
 }
 
-// Sends one message and answers the receiver's answer; -1 when there is none in time.
-int SendMessage(const std::string& Wnd, std::uint32_t Identifier, const std::string& Data,
-                std::chrono::milliseconds Timeout) {
-  const int Fd = ConnectTo(Wnd);
+// Sends one message to the running program and answers its answer; -1 when there is none in time.
+int SendMessage(std::uint32_t Identifier, const std::string& Data, std::chrono::milliseconds Timeout) {
+  const int Fd = ConnectToRunningInstance();
   if (Fd < 0) return -1;
   SetTimeouts(Fd, Timeout);
   std::string Packet;
@@ -125,35 +98,6 @@ int SendMessage(const std::string& Wnd, std::uint32_t Identifier, const std::str
 }
 
 }  // namespace
-
-bool InstanceSocketFolder(std::string& Folder, std::string& Error) {
-  if (const char* R = std::getenv("XDG_RUNTIME_DIR"); R && R[0] == '/') {
-    std::string Ignored;
-    if (PrivateFolder(R, Ignored, false)) {
-      Folder = R;
-      return true;
-    }
-  }
-  Folder = "/tmp/vyn-" + std::to_string(::getuid());
-  if (::mkdir(Folder.c_str(), 0700) != 0 && errno != EEXIST) {
-    Error = "Cannot create folder " + Folder + ": " + std::strerror(errno);
-    return false;
-  }
-  return PrivateFolder(Folder, Error, true);
-}
-
-std::string InstanceSocketPath(std::string& Error) {
-  std::string Folder;
-  if (!InstanceSocketFolder(Folder, Error)) return {};
-  if (Folder.back() != '/') Folder += '/';
-  const std::string Path = Folder + MainWindowClassName;
-  sockaddr_un Addr;
-  if (!MakeAddress(Path, Addr)) {
-    Error = "Socket name too long: " + Path;
-    return {};
-  }
-  return Path;
-}
 
 std::string CopyDataBlock(const std::vector<std::string>& Params) {
   std::string Block;
@@ -194,29 +138,16 @@ std::vector<std::string> AbsoluteParams(const std::vector<std::string>& Params) 
   return R;
 }
 
-std::string FindDuplicateMainWdw() {
-  std::string Error;
-  const std::string Path = InstanceSocketPath(Error);
-  if (Path.empty()) return {};
-  const int Fd = ConnectTo(Path);
-  if (Fd < 0) return {};
-  ::close(Fd);
-  return Path;
-}
-
-bool SwitchToPrevInst(const std::string& Wnd, const std::vector<std::string>& Params,
-                      std::chrono::milliseconds Timeout) {
-  if (Wnd.empty()) return false;
+bool SwitchToPrevInst(const std::vector<std::string>& Params, std::chrono::milliseconds Timeout) {
   const std::vector<std::string> Absolute = AbsoluteParams(Params);
-  if (!Absolute.empty() && SendMessage(Wnd, CopyDataIdentifier, CopyDataBlock(Absolute), Timeout) != 1) return false;
-  SendMessage(Wnd, EnsureRestoredMessage, {}, Timeout);
+  if (!Absolute.empty() && SendMessage(CopyDataIdentifier, CopyDataBlock(Absolute), Timeout) != 1) return false;
+  SendMessage(EnsureRestoredMessage, {}, Timeout);
   return true;
 }
 
 bool HandOverToRunningInstance(const std::vector<std::string>& Params, std::chrono::milliseconds Timeout) {
-  const std::string Wnd = FindDuplicateMainWdw();
-  if (Wnd.empty()) return true;
-  return !SwitchToPrevInst(Wnd, Params, Timeout);
+  if (!FindDuplicateMainWdw()) return true;
+  return !SwitchToPrevInst(Params, Timeout);
 }
 
 // ---- the receiving side -------------------------------------------------------------------------
@@ -231,8 +162,8 @@ TInstanceReceiver::~TInstanceReceiver() {
 
 bool TInstanceReceiver::Listen(std::string& Error, const std::string& Path) {
   if (FFd >= 0) return true;
-  FPath = Path.empty() ? InstanceSocketPath(Error) : Path;
-  if (FPath.empty()) return false;
+  if (Path.empty() && !PrepareSingleInstanceFolder(Error)) return false;
+  FPath = Path.empty() ? SingleInstanceSocketPath() : Path;
   sockaddr_un Addr;
   if (!MakeAddress(FPath, Addr)) {
     Error = "Socket name too long: " + FPath;
@@ -244,8 +175,7 @@ bool TInstanceReceiver::Listen(std::string& Error, const std::string& Path) {
       Error = FPath + " exists and is no socket";
       return false;
     }
-    if (const int Fd = ConnectTo(FPath); Fd >= 0) {
-      ::close(Fd);
+    if (SomeoneListens(FPath)) {
       Error = "Another desktop program answers on " + FPath;
       return false;
     }

@@ -1,15 +1,11 @@
-// One desktop program per user: the probe, the hand-over of a second start's command line and the
-// receiving side, over a local (Unix-domain) socket.
+// The hand-over of a second start of the desktop program to the running one, and the running
+// program's receiving side, over the program's single-instance socket.
 //
-// The running desktop program listens on the socket "Ynd.Vyn.Program" in a folder of the user's
-// own: $XDG_RUNTIME_DIR when it belongs to the user and no one else may enter it, otherwise
-// /tmp/vyn-<uid>, created with mode 0700 and refused when someone else owns it or may enter it.
-// Both ends check the other's user (SO_PEERCRED): a peer of another user is never answered and
-// never believed.
-//
-// No Qt and no window is needed: the probe and the sender run before the application object
-// exists (the desktop program's start), and the library asks the same probe whether the desktop
-// program runs (DesktopProgramRunning).
+// Where the socket is and whom to believe is kernel/compbase/singleinstance.h: one socket
+// "Ynd.Vyn.Program" in a folder of the user's own ($XDG_RUNTIME_DIR, else /tmp/vyn-<uid>, mode
+// 0700, owner checked), and only peers of the same user (SO_PEERCRED) on either end. The probe
+// there (FindDuplicateMainWdw) is what the library asks too. No Qt and no window is needed here:
+// the sender runs before the application object exists.
 //
 // Messages. A connection carries one message and its answer; integers are 32-bit little-endian:
 //   identifier, byte count n, n bytes of data  ->  answer (1 = taken over)
@@ -26,18 +22,13 @@
 #include <string>
 #include <vector>
 
+#include "kernel/compbase/singleinstance.h"
+
 namespace vyn {
 
-inline constexpr const char* MainWindowClassName = "Ynd.Vyn.Program";
 inline constexpr std::uint32_t CopyDataIdentifier = 0xDE1F1DABu;
 inline constexpr std::uint32_t EnsureRestoredMessage = 1025;  // the restore message (WM_USER + 1)
 inline constexpr std::uint32_t MaxHandOverBytes = 1u << 20;
-
-// The folder of the socket, created (0700) when missing. False with the reason when there is no
-// folder of the user's own to be had.
-bool InstanceSocketFolder(std::string& Folder, std::string& Error);
-// The socket's full name; empty (with the reason) when InstanceSocketFolder fails.
-std::string InstanceSocketPath(std::string& Error);
 
 // The data block of a command line: each parameter NUL-ended, then one more NUL.
 std::string CopyDataBlock(const std::vector<std::string>& Params);
@@ -47,17 +38,10 @@ bool ParseCopyDataBlock(const std::string& Block, std::vector<std::string>& Para
 // (lexically normalised), empty ones left out.
 std::vector<std::string> AbsoluteParams(const std::vector<std::string>& Params);
 
-// The running desktop program: the socket it answers on, or empty when none runs (nothing
-// listens, or the listener is not the user's own).
-std::string FindDuplicateMainWdw();
-// Whether the desktop program runs for this user (what the shared library asks at loading).
-inline bool DesktopProgramRunning() { return !FindDuplicateMainWdw().empty(); }
-
-// Hands Params over to the program listening on Wnd and asks it to come forward. With
-// parameters, true only when the receiver answered 1 within Timeout; without parameters nothing
-// is handed over and the hand-over counts as done. The restore message follows a successful
-// hand-over.
-bool SwitchToPrevInst(const std::string& Wnd, const std::vector<std::string>& Params,
+// Hands Params over to the running program and asks it to come forward. With parameters, true
+// only when the receiver answered 1 within Timeout; without parameters nothing is handed over and
+// the hand-over counts as done. The restore message follows a successful hand-over.
+bool SwitchToPrevInst(const std::vector<std::string>& Params,
                       std::chrono::milliseconds Timeout = std::chrono::milliseconds(5000));
 
 // The start's question: true when this start must go on (no program runs, or it did not take the
@@ -81,9 +65,9 @@ class TInstanceReceiver {
   TInstanceReceiver(const TInstanceReceiver&) = delete;
   TInstanceReceiver& operator=(const TInstanceReceiver&) = delete;
 
-  // Starts listening on InstanceSocketPath (or on Path when given). A stale socket left by a
-  // program that ended is replaced; false with the reason when another program answers there or
-  // the socket cannot be made.
+  // Starts listening on the program's socket (or on Path when given: tests). A stale socket left
+  // by a program that ended is replaced; false with the reason when another program answers
+  // there, the folder is not the user's own, or the socket cannot be made.
   bool Listen(std::string& Error, const std::string& Path = {});
   bool Listening() const { return FFd >= 0; }
   int Fd() const { return FFd; }

@@ -42,21 +42,29 @@ std::vector<TInstanceMessage> ReceiveMessages(TInstanceReceiver& R, std::size_t 
   return Got;
 }
 
-TEST(SingleInstance, SocketFolderIsTheUsersOwn) {
+TEST(SingleInstance, SocketInAFolderOfTheUsersOwn) {
   TScopedHome Home;
-  std::string Folder, Error;
-  ASSERT_TRUE(InstanceSocketFolder(Folder, Error)) << Error;
-  EXPECT_EQ(Folder, (Home.Dir / "run").string());
-  EXPECT_EQ(InstanceSocketPath(Error), (Home.Dir / "run" / "Ynd.Vyn.Program").string());
-  // A runtime folder others may enter is not used (and not changed): the private one in /tmp is.
-  ::chmod((Home.Dir / "run").c_str(), 0755);
-  ASSERT_TRUE(InstanceSocketFolder(Folder, Error)) << Error;
-  EXPECT_EQ(Folder, "/tmp/vyn-" + std::to_string(::getuid()));
+  const fs::path Run = Home.Dir / "run";
+  EXPECT_EQ(SingleInstanceSocketPath(), (Run / "Ynd.Vyn.Program").string());
+  std::string Error;
+  {
+    TInstanceReceiver R;
+    ASSERT_TRUE(R.Listen(Error)) << Error;
+    EXPECT_EQ(R.Path(), SingleInstanceSocketPath());
+    EXPECT_TRUE(FindDuplicateMainWdw());
+  }
+  EXPECT_FALSE(fs::exists(Run / "Ynd.Vyn.Program"));  // the program removes its socket at the end
+  // A runtime folder others may enter is not trusted (and not changed): no socket is made there,
+  // and a socket found there is not believed.
+  TInstanceReceiver Before;
+  ASSERT_TRUE(Before.Listen(Error)) << Error;
+  ::chmod(Run.c_str(), 0755);
+  EXPECT_FALSE(FindDuplicateMainWdw());
+  TInstanceReceiver R;
+  EXPECT_FALSE(R.Listen(Error));
+  EXPECT_NE(Error.find(Run.string()), std::string::npos) << Error;
   struct stat St {};
-  ASSERT_EQ(::stat(Folder.c_str(), &St), 0);
-  EXPECT_EQ(St.st_mode & 0777, 0700u);
-  EXPECT_EQ(St.st_uid, ::getuid());
-  ASSERT_EQ(::stat((Home.Dir / "run").c_str(), &St), 0);
+  ASSERT_EQ(::stat(Run.c_str(), &St), 0);
   EXPECT_EQ(St.st_mode & 0777, 0755u);
 }
 
@@ -76,13 +84,12 @@ TEST(SingleInstance, DataBlock) {
 
 TEST(SingleInstance, SecondStartHandsItsCommandLineOver) {
   TScopedHome Home;
-  EXPECT_TRUE(FindDuplicateMainWdw().empty());
+  EXPECT_FALSE(FindDuplicateMainWdw());
   EXPECT_TRUE(HandOverToRunningInstance({"x.mxl"}));  // nobody runs: this start goes on
   TInstanceReceiver R;
   std::string Error;
   ASSERT_TRUE(R.Listen(Error)) << Error;
-  EXPECT_EQ(FindDuplicateMainWdw(), R.Path());
-  EXPECT_TRUE(DesktopProgramRunning());
+  EXPECT_TRUE(FindDuplicateMainWdw());
   ReceiveMessages(R, 2);  // the two probes: nothing to hand back
 
   bool GoOn = true;
@@ -109,7 +116,7 @@ TEST(SingleInstance, SecondStartHandsItsCommandLineOver) {
 TEST(SingleInstance, NoAnswerMeansAStartOfItsOwn) {
   TScopedHome Home;
   std::string Error;
-  const std::string Path = InstanceSocketPath(Error);
+  const std::string Path = SingleInstanceSocketPath();
   // Something listens but never answers.
   const int Fd = apptest::RawSocketAt(Path, true);
   ASSERT_GE(Fd, 0);
@@ -122,15 +129,15 @@ TEST(SingleInstance, NoAnswerMeansAStartOfItsOwn) {
   EXPECT_NE(Error.find("Another desktop program"), std::string::npos);
   ::close(Fd);
   // Now the socket is stale (nobody accepts): the next program replaces it.
-  EXPECT_TRUE(FindDuplicateMainWdw().empty());
+  EXPECT_FALSE(FindDuplicateMainWdw());
   ASSERT_TRUE(R.Listen(Error)) << Error;
-  EXPECT_EQ(FindDuplicateMainWdw(), Path);
+  EXPECT_TRUE(FindDuplicateMainWdw());
 }
 
 TEST(SingleInstance, ReceiverRefusesBadMessagesAndForeignFiles) {
   TScopedHome Home;
   std::string Error;
-  const std::string Path = InstanceSocketPath(Error);
+  const std::string Path = SingleInstanceSocketPath();
   {
     std::ofstream(Path) << "not a socket";
     TInstanceReceiver R;

@@ -86,8 +86,7 @@ TEST(HandOver, NoAnswerStartsAProgramOfItsOwn) {
     Reg.WriteBool("WriteSessionData", true);
   }
   // Something holds the socket and hangs up on every connection without an answer.
-  std::string Error;
-  const std::string Path = InstanceSocketPath(Error);
+  const std::string Path = SingleInstanceSocketPath();
   const int Fd = apptest::RawSocketAt(Path, true);
   ASSERT_GE(Fd, 0);
   std::thread Hangup([Fd] {
