@@ -59,7 +59,9 @@ for r in "${READERS[@]}"; do
   log="$SCRATCH/$r.log"
   echo "== $r: ${SECONDS_EACH}s"
   set +e
-  "$exe" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+  # An input may take a while: the largest table a file may hold takes tens of seconds under the
+  # sanitizers. Only what hangs takes longer than a minute.
+  "$exe" -max_total_time="$SECONDS_EACH" -timeout=60 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$FINDINGS/${r}-" "$corpus" >"$log" 2>&1
   rc=$?
   set -e
