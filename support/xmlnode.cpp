@@ -651,6 +651,20 @@ void TXmlDocument::LoadFromString(std::string_view Text) {
     FDoc.reset();
     throw EXmlError("XML error: the document has no root element");
   }
+  // pugixml reads on past the root element; a well-formed document has one root element and at
+  // most one declaration, at its very start (the one that named its encoding).
+  int Elements = 0;
+  for (pugi::xml_node C = FDoc.first_child(); C; C = C.next_sibling()) {
+    Elements += C.type() == pugi::node_element;
+    if (C.type() == pugi::node_declaration && C != FDoc.first_child()) {
+      FDoc.reset();
+      throw EXmlError("XML error: an XML declaration stands elsewhere than at the start of the document");
+    }
+  }
+  if (Elements > 1) {
+    FDoc.reset();
+    throw EXmlError("XML error: the document has more than one root element");
+  }
   if (ElementDepth(FDoc, MaxXmlDepth) > MaxXmlDepth) {
     FDoc.reset();
     throw EXmlError("XML error: elements are nested more than " + std::to_string(MaxXmlDepth) +

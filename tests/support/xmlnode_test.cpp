@@ -242,6 +242,12 @@ TEST(XmlDocument, ErrorsNameTheProblemAndFilesAreReplacedWhole) {
   }
   EXPECT_FALSE(Doc.Root());
   EXPECT_THROW(Doc.LoadFromString(""), EXmlError);
+  // What the parser would read on past the root element.
+  for (const char* Text : {"<R/><S/>", "<?xml version=\"1.0\"?><R/><?xml version=\"1.0\" encoding=\"latin1\"?>",
+                           "<!-- note --><?xml version=\"1.0\"?><R/>"}) {
+    EXPECT_THROW(Doc.LoadFromString(Text), EXmlError) << Text;
+    EXPECT_FALSE(Doc.Root());
+  }
 
   const auto Dir = std::filesystem::temp_directory_path() / ("vyn_xml_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
   std::filesystem::create_directories(Dir);
