@@ -1,5 +1,11 @@
 #include "model/modelform.h"
 
+#include "model/options/flycon.h"
+#include "model/options/genoptions.h"
+#include "model/options/outpopt.h"
+#include "model/options/projectoptions.h"
+#include "model/options/runoptions.h"
+
 #include <algorithm>
 
 #include "model/output/outpdmod.h"
@@ -89,6 +95,7 @@ TModelform::TModelform() {
   ResetDesignState();
   FStatusText.reserve(128);  // the solver's step text is written into this storage
   InitOutputData();
+  CreateSubForms();
 }
 
 TModelform::~TModelform() {
@@ -98,6 +105,7 @@ TModelform::~TModelform() {
   CalcList.clear();
   InletList.clear();
   FModelBox.clear();
+  FreeSubForms();
 }
 
 // ---- the model panel --------------------------------------------------------------------------

@@ -183,6 +183,32 @@ struct TModelCoreOptions {
   bool ShowStartTimeDlg = false;        // "Show start point/time dialog"
   bool ResetDesignOnerror = false;      // "Reset state to Design after error"
   bool DPstateReset = false;            // design-point series: off-design init at every point
+
+  // ==== Kept in step by the option forms of model/options (TGenOptions, TTransoptions, ==========
+  // ==== TThermoDynOptionsForm, TOutputOptions, TProjectOptions) ===================================
+  // The forms fill Output, the component bases' and the run drivers' options above too; these are
+  // the rest. The general options' "Auto reset OD input to DP" is ModelAutoResetToDesign above:
+  // read it through TModelform::ModelAutoResetToDesign(), which weighs the case type and
+  // EnforceResetODtoDP.
+  // General options ("GenOptions").
+  bool ReinitModelCaseTypeChanged = true;
+  bool DPreset = false;                 // "Reset (change) DP input to DP iteration end result"
+  bool DPresetConfirm = true;           // "Confirm DP input reset"
+  // Thermodynamic options ("ThermoDynOptions").
+  bool RealGas = true;                  // real gas effects in the map correction parameters
+  // Output options ("OutpOptions"), the operating point report.
+  struct TReportCore {
+    bool ReportAppend = false, NoEmptyComps = true, ConfirmSaveOnexit = true;
+    bool StationTable = true, CompOutput = false, CalcExpr = true, GlobalPerf = true, AmbCond = true;
+    bool ChemEqCalc = true;             // stop on and report chemical-equilibrium errors
+  } Report;
+  // Project options (the project's "Options").
+  bool ConfirmPropChanges = true, WarnInconsistentMapData = true;
+  bool AdvancedCompOptions = false;     // "Show advanced model equation controls options"
+  bool EncryptOnSave = false, UseDefPass = false;
+  bool AutoCfgSave = false, AutoCaseSave = false;
+  std::string ProjectName;
+  // ==== end of the option forms' block ===========================================================
 };
 
 // The model's simulation progress box: the base box's bar is the series (or time) progress, and two
@@ -214,6 +240,16 @@ struct TCalcColValues {
   double& operator()(int i) { return v[i - 1]; }
   double operator()(int i) const { return v[i - 1]; }
 };
+
+// The option forms and the flight conditions form (model/options), owned by the model.
+class TIteroptions;
+class TTransoptions;
+class TThermoDynOptionsForm;
+class TGenOptions;
+class TOutputOptions;
+class TProjectOptions;
+class TFormFlyCon;
+class IOutputTableServices;
 
 class TModelform : public TWindowClass, public TVyncompOwner {
  public:
@@ -894,6 +930,55 @@ class TModelform : public TWindowClass, public TVyncompOwner {
                 std::string_view AUnit, double AScale, bool Typed);
   double CalcColumnValue(int Row, bool& Invalid);
   bool WriteStStRow(const std::string& Comment, TCalcMode ACalcMode);
+
+ public:
+  // ==== Option forms and flight conditions (model/options, modelsubforms.cpp) ====================
+  // Created with the model (CreateSubForms) and freed with it; FlightConditions above points at
+  // FlightConditionsForm unless someone installs other conditions. Each form keeps Options in step
+  // with its fields.
+  std::unique_ptr<TOutputOptions> OutpOptions;
+  std::unique_ptr<TThermoDynOptionsForm> ThermoDynOptions;
+  std::unique_ptr<TGenOptions> GenOptions;
+  std::unique_ptr<TTransoptions> TransOptions;
+  std::unique_ptr<TIteroptions> IterOptions;
+  std::unique_ptr<TFormFlyCon> FlightConditionsForm;
+  std::unique_ptr<TProjectOptions> ProjectOptions;
+  void CreateSubForms();
+  // Frees them in the order output, thermodynamic, general, transient, iteration options, flight
+  // conditions, project options.
+  void FreeSubForms();
+
+  // The output options' component settings as "Name=True"/"Name=False" (Apply Changes).
+  std::vector<std::string> CentralOutputOptions;
+  // Gives every field of an option form whose XML tag is not 101 and that is not read-only the
+  // handler OnOptionFieldXmlWriteValueChanged (changes then reach child configurations).
+  void SetFldFormNumFldChangedHandler(TFieldForm& AFldForm);
+
+  // Services of the project tree, the output data module, the case controls and the convergence
+  // monitor that the option forms call; unset means "not available" (nothing happens).
+  std::function<void(TCfgReadComponentSet Parts)> OnRevertOptionsSetToParent;
+  std::function<void(TFieldForm& OptionsForm, TCfgReadComponent Part)> OnCopyOptionsSetToParent;
+  std::function<void(TControlBase* Sender, TXmlNode Node)> OnOptionFieldXmlWriteValueChanged;
+  // CheckOrSetTransInputState / CheckOrSetDeteriorationState: with DoSet false 0 none active,
+  // 1 all active, 2 some; with DoSet true sets all to ToValue.
+  std::function<int(bool DoSet, bool ToValue)> OnCheckOrSetTransInputState;
+  std::function<int(bool DoSet, bool ToValue)> OnCheckOrSetDeteriorationState;
+  std::function<void()> OnResetConvergenceGrid;
+  // The window caption follows the project options (file name, four blanks, security marking).
+  std::function<void(const std::string& SecurityMarking)> OnSecurityMarkingChanged;
+  // The output data module as the option forms use it: the model's own OutputDataModule unless
+  // another is installed (not owned).
+  IOutputTableServices* OutputTableServices = nullptr;
+  // The file dialog of the project options' table names (the desktop program installs it);
+  // false when cancelled.
+  std::function<bool(std::string& FileName)> OnSelectTableFile;
+  // The model demands security markings: the project options keep OK disabled until all three
+  // are filled.
+  bool DoEnforceSecureMarkings = false;
+
+ private:
+  std::unique_ptr<IOutputTableServices> FOutputModuleServices;  // over OutputDataModule
+  // ==== end of the option forms' block ===========================================================
 
  private:
   bool InCalcList(const TVyncomp* C) const;

@@ -3,6 +3,8 @@
 // Static libraries drop objects that only register themselves, so every layer has an explicit
 // registration call that the program, the library and the tests make at start-up.
 #include "model/modelform.h"
+#include "model/options/flycon.h"
+#include "model/options/runoptions.h"
 #include "model/vynctrl.h"
 
 namespace vyn {
@@ -41,6 +43,9 @@ std::vector<std::string_view> MissingClassRegistrations() {
 void RegisterModelClasses() {
   WindowClassRegistry().RegisterClass<TModelform>("TModelform");
   VyncompformRegistry().RegisterClass<TCtrlForm>("TCtrlForm");
+  WindowClassRegistry().RegisterClass<TFormFlyCon>("TFormFlyCon");
+  WindowClassRegistry().RegisterClass<TIteroptions>("TIteroptions");
+  WindowClassRegistry().RegisterClass<TTransoptions>("TTransoptions");
 }
 
 }  // namespace vyn

@@ -433,7 +433,10 @@ bool TFieldForm::FormClose() {
 bool TFieldForm::CloseWith(TModalResult Result) {
   FModalResult = mrNone;
   TButton* B = Result == mrOk ? OKbtn : Result == mrCancel ? Cancelbtn : nullptr;
-  if (B && B->Visible() && B->Enabled())
+  // A button that is hidden or disabled cannot be pressed: OK stays refused while the form keeps
+  // it disabled (a passphrase not yet confirmed, security markings not yet filled).
+  if (B && !(B->Visible() && B->Enabled())) return false;
+  if (B)
     B->Click();
   else
     FModalResult = Result;

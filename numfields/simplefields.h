@@ -95,6 +95,12 @@ class TStringFld : public TFieldBase {
   void SetText(std::string Value);
   bool ReadOnly() const { return FReadOnly; }
   void SetReadOnly(bool Value) { FReadOnly = Value; }
+  // Not 0: the edit shows this character for every character of the text (passphrases).
+  char PasswordChar() const { return FPasswordChar; }
+  void SetPasswordChar(char Value) {
+    FPasswordChar = Value;
+    ViewChanged();
+  }
 
   bool HasChanged() override { return FText != FCopyValue; }
   void SetCopyValue() override { FCopyValue = FText; }
@@ -118,6 +124,7 @@ class TStringFld : public TFieldBase {
  private:
   std::string FText, FCopyValue, FFormCreateValue;
   bool FReadOnly = false;
+  char FPasswordChar = 0;
 };
 
 // ---- lines of text ----------------------------------------------------------------------------

@@ -23,6 +23,7 @@ TStringFldEdit::TStringFldEdit(TStringFld& Field, QWidget* Parent)
 void TStringFldEdit::Refresh() {
   ApplyControlState(this, FField);
   setReadOnly(FField.ReadOnly());
+  setEchoMode(FField.PasswordChar() ? QLineEdit::Password : QLineEdit::Normal);
   if (!FHook.Writing() && StdStr(text()) != FField.Text()) setText(QStr(FField.Text()));
 }
 

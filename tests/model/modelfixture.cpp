@@ -1,5 +1,7 @@
 #include "modelfixture.h"
 
+#include "model/options/genoptions.h"
+
 namespace vyn::modeltest {
 
 void RegisterTestForms() {
@@ -13,7 +15,8 @@ void RegisterTestForms() {
 
 TModelBuilder::TModelBuilder() {
   RegisterTestForms();
-  M.Options.WarnIfNotLinked = false;
+  // Through the general options, which keep the model's option record in step.
+  M.GenOptions->WarnIfNotLinkedCheckFld->SetChecked(false);
 }
 
 TVyncomp& TModelBuilder::Add(const std::string& Name, const std::string& FormClass,

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "model/options/genoptions.h"
 #include "model/vynctrl.h"
 #include "runfixture.h"
 
@@ -26,6 +27,7 @@ TEST(RunDrivers, SteadyStateOnAFreshModelComputesTheDesignPointFirst) {
     SCOPED_TRACE(WithDesignStates ? "design-point states" : "no design-point states");
     TRunModel m(WithDesignStates);
     m.FocusCase("SS");
+    m.M.GenOptions->ConfirmDPpriortoDP->SetChecked(true);  // off by default
     m.Lag->Input = [](double) { return 0.2; };
     ASSERT_TRUE(m.M.CalcSteadyState(false, true));
 

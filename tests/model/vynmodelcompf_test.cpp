@@ -385,8 +385,7 @@ TEST(ModelComponentBase, NumericFieldLookUpInTheModel) {
       {"HPC", "Wnone", false, "Nr. 0 Component: Ctrl cannot find input field Wnone in Nr. 0 "
                               "Component: HPC"},
       {"HPC", "Kind", false, "Input field Kind not of class TNumFld in Nr. 0 Component: HPC"},
-      {"Ambient Conditions", "Zp", false, "Nr. 0 Component: Ctrl cannot find input form: "
-                                          "Ambient Conditions"},
+      {"Ambient Conditions", "Zp", true, ""},  // the model's flight conditions
   };
   for (const TRow& R : Rows) {
     B.Msgs->Clear();

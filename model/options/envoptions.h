@@ -1,0 +1,35 @@
+// The program-wide environment options that the model's option forms and flight conditions read.
+//
+// The desktop program's environment options form owns these values and installs them here; the
+// library and the tests run with the defaults below, which are the form's own defaults.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vyn {
+
+struct TEnvironmentOptions {
+  // "Allow Case input in configurations", "Allow OD input in DP cases" and "Delete unused
+  // series/transient input data" are kept per model (TModelCoreOptions), where the components
+  // read them too.
+  bool UseCaseMgmnT = true;                 // "Use case management features"
+  bool PD_CalcMapSFsinDPcases = false;      // default of "Calculate map scaling factors in DP cases"
+  bool WarnUpgrade = true;                  // warn when older data are upgraded while reading
+  // The phrases of the security-marking tables (classification, caveat, codeword), in table order.
+  std::vector<std::string> SecClassifPhrases, SecCaveatPhrases, SecCodewordPhrases;
+};
+
+class TJzRegistry;
+
+// The options in force: the installed ones, else the defaults.
+const TEnvironmentOptions& EnvironmentOptions();
+// Installs Options (not owned; it must outlive its use) or, with nullptr, the defaults.
+void SetEnvironmentOptions(const TEnvironmentOptions* Options);
+
+// The application's settings store as the option forms use it (the default passphrase); null
+// until the program installs its store (not owned).
+TJzRegistry* ApplicationSettings();
+void SetApplicationSettings(TJzRegistry* Settings);
+
+}  // namespace vyn

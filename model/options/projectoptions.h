@@ -1,0 +1,65 @@
+// The project options, saved once per project (the root's "Options"): project tree, autosave,
+// the files the result tables are kept in, change propagation, encryption and security markings.
+#pragma once
+
+#include "model/options/optionform.h"
+#include "model/options/outputservices.h"
+
+namespace vyn {
+
+// The file a table name of the project options stands for: a relative name is taken in the tables
+// folder. Empty, with the reason in Error, when the name leads out of the tables folder (an
+// absolute path elsewhere, "..", a link that points elsewhere): result tables are only ever kept
+// there.
+std::string TableFileInTablesFolder(const std::string& TablesFolder, const std::string& Name, std::string& Error);
+
+class TProjectOptions : public TModelOptionForm {
+ public:
+  explicit TProjectOptions(TModelform* AModel = nullptr);
+  std::string ClassName() const override { return "TProjectOptions"; }
+  std::string IDstr() const override { return Caption(); }
+
+  TPageControl* PageControl1;
+  TTabSheet *GeneralTSheet, *AdvancedTSheet, *SecurityTSheet;
+  TGroupBox *TreeViewGroup, *AutosaveGroup, *SaveTablesGroup, *PropagationGroup, *MapDataGroup, *ProjectNameGroup;
+  TCheckFld *ShowNodeIndexCheckFld, *AutoCfgSaveCheckFld, *AutoCaseSaveCheckFld, *SaveOutpTablesCheckFld;
+  TLabel *StStTableNameLabel, *TransTableNameLabel;
+  TStringFld *SaveStStOutpTableNameStringFld, *SaveTransOutpTableNameStringFld;
+  TButton *StStTableBrowseButton, *TransTableBrowseButton;
+  TCheckFld *PropChangesToChildsCheckFld, *ConfirmPropChangesCheckFld, *WarnInconstentMapDataCheckFld;
+  TStringFld* ProjectNameStringFld;
+  TCheckFld* AdvancedCheckFld;
+  TGroupBox *EncryptionGroup, *MarkingsGroup;
+  TCheckFld *EncryptOnSaveCheckFld, *UseDefPassCheckFld;
+  TLabel* PasswordStatusLabel;
+  TButton *SetPassWordButton, *UnSetPassWordButton;
+  TComboBoxFld *SecClassifComboBoxFld, *SecCaveatComboBoxFld, *SecCodewordComboBoxFld;
+
+  // Empty when the classification is blank or holds "<None>"; otherwise the classification, and
+  // the caveat and the codeword that are not blank, separated by blanks.
+  std::string SecurityMarkingString() const;
+
+  void FormShow() override;
+  void InitializeControlStates();
+  void OKbtnClick() override;
+  bool FormClose() override;
+  void SetPassWordButtonClick();
+  void UnSetPassWordButtonClick();
+  void BrowseTableButtonClick(TVynOutputTableType Kind);
+
+ protected:
+  void UpdateCoreOptions(TModelCoreOptions& Options) override;
+
+ private:
+  TStringFld* TableNameField(TVynOutputTableType Kind) const {
+    return Kind == ttTransient ? SaveTransOutpTableNameStringFld : SaveStStOutpTableNameStringFld;
+  }
+  // Moves the table to the file its name field names (a new unique file when it names none);
+  // false after a failure.
+  bool MoveTableToNamedFile(IOutputTableServices& Tables, TVynOutputTableType Kind);
+  // The table names as last taken from the fields into the model, or from the model into the
+  // fields.
+  std::string FStStNameTaken, FTransNameTaken;
+};
+
+}  // namespace vyn

@@ -1,0 +1,47 @@
+// The model's option sets and flight conditions read from project XML ("Options" children and
+// "AmbConditions"), then used: the conditions of a few calculations, the report section, the
+// calculated columns and the parameter formats.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "model/modelform.h"
+#include "model/options/flycon.h"
+#include "model/options/genoptions.h"
+#include "model/options/outpopt.h"
+#include "model/options/projectoptions.h"
+#include "model/options/runoptions.h"
+#include "support/messages.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
+  using namespace vyn;
+  static TScopedHeadlessMessages Messages;
+  TXmlDocument Doc;
+  try {
+    Doc.LoadFromString(std::string(reinterpret_cast<const char*>(Data), Size));
+  } catch (const std::exception&) {
+    return 0;
+  }
+  TXmlNode Root = Doc.Root();
+  if (!Root) return 0;
+  TModelform M;
+  const std::pair<const char*, TFieldForm*> Sets[] = {
+      {"GenOptions", M.GenOptions.get()},       {"IterOptions", M.IterOptions.get()},
+      {"ThermoDynOptions", M.ThermoDynOptions.get()}, {"TransOptions", M.TransOptions.get()},
+      {"OutpOptions", M.OutpOptions.get()},     {"AmbConditions", M.FlightConditionsForm.get()},
+      {"Options", M.ProjectOptions.get()}};
+  for (const auto& [Name, Form] : Sets)
+    if (TXmlNode N = Root.NodeByName(Name)) Form->ReadFromXML(N, false);
+  TFormFlyCon& F = *M.FlightConditionsForm;
+  F.AfterModelLoad();
+  F.TransEnable->SetEnabled(true);
+  for (TCalcMode Mode : {cmDesign, cmSteadyState, cmTransient})
+    for (double t : {0.0, 0.5, 1e3}) F.SetAmbConditions(Mode, t);
+  F.ResetToDesign();
+  TStrings Lines;
+  F.FormDataToLines(Lines);
+  M.OutpOptions->UpdateParFormats();
+  M.OutpOptions->ValidateCalcColGrid();
+  SetStdFormats();
+  return 0;
+}
