@@ -96,6 +96,13 @@ TModelform::TModelform() {
   FStatusText.reserve(128);  // the solver's step text is written into this storage
   InitOutputData();
   CreateSubForms();
+  // The general options show and set the switches of the whole model.
+  OnCheckOrSetTransInputState = [this](bool DoSet, bool ToValue) {
+    return CheckOrSetTransInputState(DoSet, ToValue);
+  };
+  OnCheckOrSetDeteriorationState = [this](bool DoSet, bool ToValue) {
+    return CheckOrSetDeteriorationState(DoSet, ToValue);
+  };
 }
 
 TModelform::~TModelform() {
@@ -123,6 +130,8 @@ std::unique_ptr<TVyncomp> TModelform::RemoveComponent(TVyncomp* AComp) {
   std::erase(CalcList, AComp);
   std::erase(InletList, AComp);
   std::erase_if(CNameList, [&](const TCompNameItem& I) { return I.Form == AComp->Compform(); });
+  // A bleed names the form that created it.
+  std::erase_if(Bleeds, [&](const std::unique_ptr<TBleed>& B) { return B->Comp == AComp->Compform(); });
   std::unique_ptr<TVyncomp> R = std::move(*It);
   FModelBox.erase(It);
   R->Unlink();

@@ -466,6 +466,17 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   // components inherited from a parent (unless an inherited control may be hidden); with
   // DeleteInChilds the children's own versions go too, after a question.
   bool DeleteComp(TVyncomp* Comp, bool AllowHideInheritedCtrl, bool DeleteInChilds);
+
+ private:
+  // Shafts, bleeds, dynamic elements, lists and states of the last run go (before components go).
+  void ForgetRunState();
+  // No node's model: every component goes.
+  void EmptyModel();
+  // A project of another program version: its reference model is stored again in this version's
+  // form, once.
+  void UpdateRefModelVersion(TVynXmlNode RefModel, bool IsTarget);
+
+ public:
   // ==== end of the project tree's block =========================================================
 
   // ---- preparation ---------------------------------------------------------------------------
@@ -823,8 +834,6 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   // Each is optional: without it the step is left out.
   // The operating point report (GenerateOPreport).
   std::function<void()> OnGenerateOPreport;
-  // The focused project tree node's number ("1.2.1", GetNodeIndex).
-  std::function<std::string()> OnFocusedNodeIndex;
   // The window follows Enabled().
   std::function<void(bool Enabled)> OnEnabledChanged;
 

@@ -12,6 +12,11 @@
 
 #include "kernel/compbase/kernelutils.h"
 #include "model/modelform.h"
+#include "model/options/envoptions.h"
+#include "model/options/flycon.h"
+#include "model/options/genoptions.h"
+#include "model/options/outpopt.h"
+#include "model/options/runoptions.h"
 #include "model/project/complib.h"
 #include "model/vynmodelcompf.h"
 #include "numfields/fieldform.h"
@@ -117,7 +122,7 @@ void Restack(TModelform& M) {
   for (TVyncomp* P : Stack) M.SendToBack(P);
 }
 
-bool WarnUpgrade() { return true; }
+bool WarnUpgrade() { return EnvironmentOptions().WarnUpgrade; }
 
 }  // namespace
 
@@ -126,7 +131,17 @@ bool WarnUpgrade() { return true; }
 TFieldForm* TModelform::CfgReadComponentForm(TCfgReadComponent Part) const {
   switch (Part) {
     case crcAmbConditions:
-      return FlightConditions ? FlightConditions->InputForm() : nullptr;
+      return FlightConditionsForm.get();
+    case crcGenOptions:
+      return GenOptions.get();
+    case crcIterOptions:
+      return IterOptions.get();
+    case crcThermoDynOptions:
+      return ThermoDynOptions.get();
+    case crcTransOptions:
+      return TransOptions.get();
+    case crcOutpOptions:
+      return OutpOptions.get();
     case crcStStGraphSets:
       return StStGraphSetsForm;
     case crcTransGraphSets:
@@ -147,7 +162,7 @@ std::string TModelform::CheckCfgNodeContent(const TXmlNode& CfgNode) {
     std::string Problem = ComponentProblem(El, Type);
     // Components are found by name, line links exactly and the others without case: two
     // elements of one name would both be read into the same panel.
-    const std::string ID = TrimText(El.AttributeByName("ID"));
+    const std::string ID = Trim(El.AttributeByName("ID"));
     if (Problem.empty() && !ID.empty() &&
         !Seen.insert(Type == ctLineLink ? "L" + ID : "C" + UpperCase(ID)).second)
       Problem = "Component \"" + ID + "\" is stored twice.";
@@ -229,7 +244,7 @@ void TModelform::WriteVyncompToXml(TVynXmlNode ComponentsNode, TVyncomp& Vyncomp
 }
 
 void TModelform::RemoveDeletedVyncomponentsFromXml(TVynXmlNode CfgNode) {
-  const TXmlNode Comps = CfgNode ? CfgNode.NodeByName("Components") : TXmlNode();
+  TXmlNode Comps = CfgNode ? CfgNode.NodeByName("Components") : TXmlNode();
   if (!Comps) return;
   for (TXmlNode C : Comps.Elements())
     if (!VyncompFromCfgNode(C)) Comps.NodeRemove(C);
@@ -303,9 +318,7 @@ bool TModelform::ReadConfigurationFromXml(TVynXmlNode ConfigNode, bool ReadingFr
         ReadFldFormFromXML(ConfigNode, *F, "AmbConditions", Warn);
     // The lock belongs to the node that stores it: a child of a locked node is not locked.
     if (!ReadingFromParentNode && InSet(crcGenOptions))
-      if (TFieldForm* Gen = CfgReadComponentForm(crcGenOptions))
-        if (auto* Lock = dynamic_cast<TCheckFld*>(Gen->FindComponent("ReadOnlyCheckFld")))
-          Lock->SetChecked(false);
+      if (GenOptions) GenOptions->ReadOnlyCheckFld->SetChecked(false);
 
     if (const TXmlNode Options = ConfigNode.NodeByName("Options")) {
       for (TCfgReadComponent Part : OptionSets) {
@@ -437,6 +450,7 @@ bool TModelform::ReadConfigurationFromXml(TVynXmlNode ConfigNode, bool ReadingFr
     if (!ReadingFromParentNode) {
       for (const auto& P : FModelBox)
         if (auto* F = dynamic_cast<TVynmodelcompform*>(P->Compform())) F->AfterModelLoad();
+      if (FlightConditionsForm) FlightConditionsForm->AfterModelLoad();
       CheckCaseConfig();
     }
     if (VersionUpdated) SetChangeStatus(true, ctVersion);

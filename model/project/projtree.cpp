@@ -8,6 +8,8 @@
 #include <charconv>
 
 #include "model/modelform.h"
+#include "model/options/genoptions.h"
+#include "model/runguard.h"
 #include "numfields/fieldform.h"
 #include "support/messages.h"
 #include "support/strutils.h"
@@ -35,7 +37,7 @@ bool HasChildWithID(const TXmlNode& Parent, std::string_view ElementName, std::s
 
 // A name typed for a node: blanks become underscores. Empty when only blanks were typed.
 std::string TypedNodeName(const std::string& Answer) {
-  std::string S = TrimText(Answer);
+  std::string S = Trim(Answer);
   std::replace(S.begin(), S.end(), ' ', '_');
   return S;
 }
@@ -150,10 +152,7 @@ bool TModelform::CfgXMLReadOnly(const TXmlNode& AnCfgXmlNode) {
 
 bool TModelform::FocusedCfgReadOnly() const {
   if (!FocusedCfgXMLReadOnly()) return false;
-  const TFieldForm* Gen = CfgReadComponentForm(crcGenOptions);
-  const auto* Lock = Gen ? dynamic_cast<const TCheckFld*>(Gen->FindComponent("ReadOnlyCheckFld"))
-                         : nullptr;
-  return Lock && Lock->Checked();
+  return GenOptions && GenOptions->ReadOnlyCheckFld->Checked();
 }
 
 std::string TModelform::ConfigName() const {
@@ -228,11 +227,7 @@ bool TModelform::AddConfig_or_Case(bool NewNodeIsCase, bool UniqueID) {
     return false;
   bool Added = false;
   {
-    struct TGuard {
-      bool& Flag;
-      ~TGuard() { Flag = false; }
-    } Guard{InsertingConfig_or_Case};
-    InsertingConfig_or_Case = true;
+    TFlagSet Inserting(InsertingConfig_or_Case);
     Added = AddNewNode(std::string(NewNodeIsCase ? NameCase : NameConfig), Parent, TVynXmlNode(),
                        NewNodeIsCase, UniqueID);
   }
@@ -272,7 +267,7 @@ void TModelform::InsertChildCaseBeforeChildrenActionExecute() {
 }
 
 bool TModelform::DeleteConfigExecute() {
-  const TVynXmlNode Node = FFocusedXmlNode;
+  TVynXmlNode Node = FFocusedXmlNode;
   // The reference model holds the whole model and the root the whole project: only
   // configurations and cases are deleted.
   if (!IsConfigOrCase(Node)) return false;
@@ -283,11 +278,7 @@ bool TModelform::DeleteConfigExecute() {
   const TVynXmlNode Parent(Node.Parent());
   const bool LoadedGoes = LastLoadedXmlNode && InSubtree(LastLoadedXmlNode, Node);
   {
-    struct TGuard {
-      bool& Flag;
-      ~TGuard() { Flag = false; }
-    } Guard{DeletingNode};
-    DeletingNode = true;
+    TFlagSet Deleting(DeletingNode);
     Node.Delete();
   }
   FFocusedXmlNode = Parent;
@@ -303,7 +294,7 @@ bool TModelform::DeleteConfigExecute() {
 }
 
 void TModelform::RenameConfCaseActionExecute() {
-  const TVynXmlNode Node = FFocusedXmlNode;
+  TVynXmlNode Node = FFocusedXmlNode;
   if (!Node) return;
   std::string Answer = Node.AttributeByName("ID");
   if (!InputQuery("Save Configuration as", "Enter name", Answer)) return;
@@ -341,7 +332,7 @@ void TModelform::Case2ConfigActionExecute() {
 }
 
 void TModelform::MoveNodeInParent(bool Up) {
-  const TVynXmlNode Node = FFocusedXmlNode;
+  TVynXmlNode Node = FFocusedXmlNode;
   if (!Node || !Node.Parent()) return;
   const TXmlNode Parent = Node.Parent();
   CheckConfigSave(Node);  // its answer does not stop the move
@@ -366,9 +357,8 @@ void TModelform::MoveNodeInParent(bool Up) {
 }
 
 void TModelform::ReadOnlyActionExecute(bool Checked) {
-  TFieldForm* Gen = CfgReadComponentForm(crcGenOptions);
-  auto* Lock = Gen ? dynamic_cast<TCheckFld*>(Gen->FindComponent("ReadOnlyCheckFld")) : nullptr;
-  if (!Lock) return;
+  if (!GenOptions) return;
+  TCheckFld* Lock = GenOptions->ReadOnlyCheckFld;
   Lock->SetChecked(Checked);
   const TCfgType Kind = GetFocusedXmlNodeType();
   if (Kind != ctCfgRefModel && Kind != ctCfgConfig && Kind != ctCfgCase) return;
