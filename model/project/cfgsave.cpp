@@ -14,6 +14,20 @@ bool IsModelNode(TCfgType Kind) {
   return Kind == ctCfgRefModel || Kind == ctCfgConfig || Kind == ctCfgCase;
 }
 
+// An element below Node that is never pruned ("NoMND", the read-only lock of every node): Node is
+// then taken apart instead of being dropped whole for being equal to its ancestor's copy.
+bool HoldsKeptElement(const TXmlNode& Node) {
+  if (Node.HasAttribute("NoMND") || Node.HasAttribute("NoMSND")) return false;
+  std::vector<TXmlNode> Pending = Node.Elements();
+  while (!Pending.empty()) {
+    const TXmlNode N = Pending.back();
+    Pending.pop_back();
+    if (N.HasAttribute("NoMND")) return true;
+    for (const TXmlNode& C : N.Elements()) Pending.push_back(C);
+  }
+  return false;
+}
+
 std::string FileNameWithoutPathAndExt(const std::string& FileName) {
   std::string Name = FileName.substr(FileName.find_last_of("/\\") + 1);
   if (const std::size_t Dot = Name.rfind('.'); Dot != std::string::npos && Dot > 0)
@@ -64,7 +78,7 @@ void TModelform::DeleteNodesMatchingInAncestorCfgs(TVynXmlNode Node) {
       c = Next;
       continue;
     }
-    if (NodesEqual(C, A)) {
+    if (NodesEqual(C, A) && !HoldsKeptElement(C)) {
       if (!C.HasAttribute("NoMND")) Node.NodeRemove(C);
     } else {
       const bool HadChildren = C.HasChildElements();

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "kernel/compbase/kernelutils.h"
+#include "model/modelform.h"
+
 namespace vyn {
 
 std::unique_ptr<TVyncomp> NewLineLinkPanel() {
@@ -56,6 +59,43 @@ void TComponentPalette::SetLineLinkPanel(std::unique_ptr<TVyncomp> Panel) {
 void TComponentPalette::Clear() {
   FPanels.clear();
   FLineLink = NewLineLinkPanel();
+}
+
+TVyncomp& PlacePaletteComponent(TModelform& Model, std::string_view FormClassName,
+                                const std::string& Name, int Left, int Top) {
+  const TVyncomp* Template = ComponentPalette().FindPanel(FormClassName);
+  if (!Template)
+    throw std::invalid_argument("No palette panel of class " + std::string(FormClassName));
+  std::unique_ptr<TVyncomp> P = CloneComponent(*Template, true);
+  P->SetOwner(&Model);  // the form reaches its model from its creation on
+  P->Left = Left;
+  P->Top = Top;
+  if (!P->CompformCreate())
+    throw std::invalid_argument("No form of class " + std::string(FormClassName));
+  P->Compform()->SetCompNameText(Name);
+  P->Modelcopy = true;
+  TVyncomp& Placed = Model.AddComponent(std::move(P));
+  Placed.CreateCompLab();
+  Placed.CreateStationLabs();
+  return Placed;
+}
+
+TVyncomp& PlaceLineLink(TModelform& Model, const std::string& Name, int Left, int Top, int Width,
+                        int Height) {
+  std::unique_ptr<TVyncomp> P = CloneComponent(ComponentPalette().LineLinkPanel(), true);
+  P->SetName(Name);
+  P->Left = Left;
+  P->Top = Top;
+  P->Width = P->Wold = Width;
+  P->Height = P->Hold = Height;
+  const auto& Links = P->Links();
+  if (Links.size() == 2) {
+    const bool Vertical = Width < Height;
+    Links[1]->Left = Vertical ? 0 : Width - Links[1]->Width;
+    Links[1]->Top = Vertical ? Height - Links[1]->Height : 0;
+  }
+  P->Modelcopy = true;
+  return Model.AddComponent(std::move(P));
 }
 
 TComponentPalette& ComponentPalette() {

@@ -58,4 +58,15 @@ TComponentPalette& ComponentPalette();
 // The built-in line link: 50 x 10 pixels, a line point at each end.
 std::unique_ptr<TVyncomp> NewLineLinkPanel();
 
+class TModelform;
+
+// Puts a copy of the palette panel of that form class on the model's panel at Left, Top, with
+// its form created and named Name. Raises std::invalid_argument when the palette has no such
+// panel or its form cannot be made.
+TVyncomp& PlacePaletteComponent(TModelform& Model, std::string_view FormClassName,
+                                const std::string& Name, int Left, int Top);
+// Puts a line link of that size on the model's panel, with its connection points at its ends.
+TVyncomp& PlaceLineLink(TModelform& Model, const std::string& Name, int Left, int Top, int Width,
+                        int Height);
+
 }  // namespace vyn

@@ -187,6 +187,11 @@ bool TModelform::ReloadModelFromNode(TVynXmlNode Node, int Column, bool AlwaysRe
 
 bool TModelform::CheckConfigSave(TVynXmlNode ANode) {
   if (!ANode || !Modified) return true;
+  // No node's model is loaded (a load failed): there is nothing that could be saved.
+  if (!LastLoadedXmlNode) {
+    Modified = false;
+    return true;
+  }
   if (ANode.Name() == "Options" && IsCfgNode(ANode)) return true;
   const TCfgType Kind = GetXmlNodeType(ANode);
   const std::string Title = CfgTypeName(Kind) + " " +

@@ -95,7 +95,7 @@ bool TModelform::IsCfgNode(const TXmlNode& Node) {
   if (GetXmlNodeType(Node) != ctCfgNone) return true;
   if (!ElementNamed(Node, "Options")) return false;
   const TXmlNode Parent = Node.Parent();
-  return Parent && Parent.IsElement() && !Parent.Parent();
+  return Parent && Parent.IsElement() && !Parent.Parent().IsElement();
 }
 
 int TModelform::CfgSubNodeCount(const TXmlNode& Node) {
@@ -117,7 +117,7 @@ std::string TModelform::GetNodeIndex(const TXmlNode& Node) {
   if (!Node) return {};
   const TXmlNode Parent = Node.Parent();
   if (!Parent || !Parent.IsElement()) return {};  // the root element
-  if (ElementNamed(Node, "Options") && !Parent.Parent()) return {};
+  if (ElementNamed(Node, "Options") && !Parent.Parent().IsElement()) return {};
   if (ElementNamed(Node, NameRefModel)) return "1";
   int Position = 0;
   for (const TXmlNode& C : Parent.Elements()) {
