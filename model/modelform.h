@@ -418,8 +418,9 @@ class TModelform : public TWindowClass, public TVyncompOwner {
                        TProgressBox* AProgressBox = nullptr);
   // Loads the model of Node (full load: empty set and ACompID). True when the model of the node
   // is loaded whole; false when nothing was loaded (reload inhibited, already loaded), when the
-  // user cancelled (Aborted) or the node could not be read (LastLoadError; the model is then
-  // emptied, so no half-read model is run or saved into a node).
+  // user cancelled (Aborted: what was read stays, but LastLoadedXmlNode is null, so it is never
+  // saved into a node) or the node could not be read (LastLoadError; the model is then emptied,
+  // so no half-read model is run or saved into a node).
   bool LoadModelDataFromTreeNode(TVynXmlNode Node, bool& Aborted,
                                  TProgressBox* AProgressBox = nullptr,
                                  bool AlwaysReloadFromRefModel = false,

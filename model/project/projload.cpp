@@ -110,7 +110,12 @@ bool TModelform::LoadModelDataFromTreeNode(TVynXmlNode Node, bool& Aborted,
     if (!IsModelNode(GetXmlNodeType(N))) continue;
     const bool Target = i + 1 == Chain.size();
     if (!ReadConfigurationFromXml(N, !Target, Aborted, AProgressBox, CfgReadCompsSet, ACompID)) {
-      if (Aborted) return false;  // cancelled: what was read stays, unlinked
+      if (Aborted) {
+        // Cancelled: what was read stays to be looked at, unlinked, but it is no node's model
+        // and so is never saved over one.
+        LastLoadedXmlNode = TVynXmlNode();
+        return false;
+      }
       const std::string Reason = LastLoadError;
       EmptyModel();
       LastLoadError = Reason;

@@ -124,19 +124,6 @@ TEST(Project, ChildrenStoreOnlyTheirDifferences) {
 namespace vyn::modeltest {
 namespace {
 
-// A message service with somebody to ask: scripted answers, no default assumed for them.
-class TAttendedMessages : public THeadlessMessageService {
- public:
-  bool Unattended() const override { return false; }
-};
-
-struct TAttended {
-  TAttendedMessages Service;
-  IMessageService* Previous = &MessageService();
-  TAttended() { SetMessageService(&Service); }
-  ~TAttended() { SetMessageService(Previous); }
-};
-
 int MessagesContaining(const THeadlessMessageService& S, const std::string& Part) {
   int n = 0;
   for (const TMessageRecord& R : S.Messages()) n += R.Text.find(Part) != std::string::npos;
@@ -333,6 +320,23 @@ TEST(Project, ReloadsAndPartialReads) {
   // The root never takes the focus.
   EXPECT_FALSE(M.SelectXmlNode(TVynXmlNode(M.ProjectXmlDoc.Root())));
   EXPECT_EQ(M.GetFocusedXmlNode(), Options);
+}
+
+TEST(Project, CancelledLoadIsNoNodesModel) {
+  TLoaded L;
+  TModelform& M = L.P.M;
+  TProgressBox Box;
+  Box.ExitLoop = true;  // the user pressed Cancel
+  bool Aborted = false;
+  EXPECT_FALSE(M.LoadModelDataFromTreeNode(L.P.Find("Case", "SS"), Aborted, &Box));
+  EXPECT_TRUE(Aborted);
+  EXPECT_FALSE(M.LastLoadedXmlNode);
+  EXPECT_FALSE(M.ModelBox().empty());
+  M.SetFocusedXmlNode(L.P.Find("Case", "SS"));
+  const std::string Doc = M.ProjectXmlDoc.SaveToString();
+  M.SetChangeStatus(true, ctInput);
+  EXPECT_FALSE(M.SaveCfg());
+  EXPECT_EQ(M.ProjectXmlDoc.SaveToString(), Doc);
 }
 
 TEST(Project, OtherVersionRewritesTheReferenceModelOnce) {

@@ -67,6 +67,23 @@ inline void RegisterProjectPalette() {
   RegisterPjClass("TPjCaseComp", ctNoLink, {}, ctCfgCase);
 }
 
+// A message service with somebody to ask: questions that are never asked unattended are asked,
+// and answered from the script (else with the default button).
+class TAttendedMessages : public THeadlessMessageService {
+ public:
+  bool Unattended() const override { return false; }
+};
+
+// Installs one for its lifetime.
+struct TAttended {
+  TAttendedMessages Service;
+  IMessageService* Previous = &MessageService();
+  TAttended() { SetMessageService(&Service); }
+  ~TAttended() { SetMessageService(Previous); }
+  TAttended(const TAttended&) = delete;
+  TAttended& operator=(const TAttended&) = delete;
+};
+
 struct TProjectModel {
   TScopedHeadlessMessages Msgs;
   TModelform M;
