@@ -1,9 +1,15 @@
 // Projects: the fixture project written through the tree operations loads headless into a new
 // model, every node shows the reference model with the differences stored on its way applied,
 // children store only their differences, and malformed projects are refused whole.
+#include <unistd.h>
+
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
+#include "model/options/flycon.h"
 #include "model/options/projectoptions.h"
+#include "model/project/exampleproject.h"
 #include "model/options/runoptions.h"
 #include "projectfixture.h"
 
@@ -397,6 +403,54 @@ TEST(Project, RenamedComponentIsRenamedInEveryDescendant) {
   B.Select(B.Find("Case", "SS_sub"));
   EXPECT_EQ(B.Form("Tube").Value->Value(), 6);
   EXPECT_EQ(B.Form("Tube").Wdes->Value(), 20);
+}
+
+}  // namespace
+}  // namespace vyn::modeltest
+
+namespace vyn::modeltest {
+namespace {
+
+TEST(ExampleProject, WrittenThroughTheProjectCodeItLoadsAndRuns) {
+  namespace fs = std::filesystem;
+  const fs::path Folder = fs::temp_directory_path() / ("vyn_example_" + std::to_string(::getpid()));
+  fs::create_directories(Folder);
+  const std::string File = (Folder / "engine.xml").string();
+  TProjectModel P;  // the test palette
+  TExampleProject E;
+  E.ProjectName = "Engine";
+  E.Components = {{"TPjInlet", "Inlet", 0, 0, "", {{ltOut1, 2}}},
+                  {"TPjDuct", "Duct", 0, 0, "Inlet", {{ltIn1, 2}, {ltOut1, 3}}},
+                  {"TPjNozzle", "Nozzle", 0, 0, "Duct", {{ltIn1, 3}}}};
+  E.Values = {{"Duct", "Wdes", 12}, {"Ambient Conditions", "Zpdes", 1000}};
+  E.Cases = {{"DP", ctpDesign, {}}, {"SS", ctpSteadyState, {{"Duct", "Value", 3}}}};
+
+  TExampleProject Unknown = E;
+  Unknown.Components.push_back({"TPjTurbine", "Turbine", 0, 200, "", {}});
+  EXPECT_EQ(MissingExampleClasses(Unknown), std::vector<std::string>{"TPjTurbine"});
+  {
+    TModelform M;
+    EXPECT_NE(WriteExampleProject(M, Unknown, File).find("TPjTurbine"), std::string::npos);
+    EXPECT_FALSE(fs::exists(File));
+  }
+  {
+    TModelform M;
+    ASSERT_EQ(WriteExampleProject(M, E, File), "");
+  }
+  for (const char* Case : {"DP", "SS"}) {
+    TModelform M;
+    M.Options.WarnIfNotLinked = false;
+    EXPECT_EQ(RunExampleCase(M, File, Case), "") << Case;
+    EXPECT_EQ(TProjectModel::Form(M, "Duct").Wdes->Value(), 12);
+    EXPECT_EQ(TProjectModel::Form(M, "Duct").Value->Value(), Case == std::string("SS") ? 3 : 0);
+    EXPECT_EQ(TProjectModel::Form(M, "Duct").Owner()->Cin1, TProjectModel::Form(M, "Inlet").Owner());
+    EXPECT_EQ(TProjectModel::Form(M, "Duct").Owner()->Cout1, TProjectModel::Form(M, "Nozzle").Owner());
+    EXPECT_TRUE(M.ComponentsOverlapCheck(false));
+    const auto* Zp = dynamic_cast<TNumFld*>(M.FlightConditionsForm->FindNumFld("Zpdes"));
+    ASSERT_NE(Zp, nullptr);
+    EXPECT_EQ(Zp->Value(), 1000);
+  }
+  fs::remove_all(Folder);
 }
 
 }  // namespace
