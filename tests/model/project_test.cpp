@@ -446,7 +446,7 @@ TEST(ExampleProject, WrittenThroughTheProjectCodeItLoadsAndRuns) {
     EXPECT_EQ(TProjectModel::Form(M, "Duct").Owner()->Cin1, TProjectModel::Form(M, "Inlet").Owner());
     EXPECT_EQ(TProjectModel::Form(M, "Duct").Owner()->Cout1, TProjectModel::Form(M, "Nozzle").Owner());
     EXPECT_TRUE(M.ComponentsOverlapCheck(false));
-    const auto* Zp = dynamic_cast<TNumFld*>(M.FlightConditionsForm->FindNumFld("Zpdes"));
+    auto* Zp = dynamic_cast<TNumFld*>(M.FlightConditionsForm->FindNumFld("Zpdes"));
     ASSERT_NE(Zp, nullptr);
     EXPECT_EQ(Zp->Value(), 1000);
   }
