@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "components/gaspath/registration.h"
+#include "maps/mapowner.h"
 #include "model/modelform.h"
 #include "model/project/exampleproject.h"
 #include "support/messages.h"
@@ -60,6 +62,8 @@ int main(int argc, char** argv) {
   InitKernel();
   // Every layer that holds component classes registers them (and their palette panels) here.
   RegisterModelClasses();
+  RegisterMapClasses();
+  RegisterGasPathClasses();
   TScopedHeadlessMessages Quiet;
   int Result = 0;
   for (const TExample& E : Examples) {

@@ -95,6 +95,10 @@ class TDataSet : public IDataSet {
   bool FChangePending = false;
 };
 
+// A dataset is there and open for browsing (not closed, not being edited): a graph reads or walks
+// only such a dataset.
+inline bool Browsing(const TDataSet* D) { return D && D->State() == TDataSetState::dsBrowse; }
+
 // Disables a dataset's controls for a scope (also when the scope is left by an exception).
 class TDisableControls {
  public:
@@ -109,6 +113,25 @@ class TDisableControls {
 
  private:
   TDataSet* FDataSet;
+};
+
+// Takes a dataset back to the row it stood on, when the scope ends (also by an exception): a
+// graph walks the rows to draw or scale and leaves the row position as it found it.
+class TBookmarkScope {
+ public:
+  explicit TBookmarkScope(TDataSet& D) : FD(D), FB(D.GetBookmark()) {}
+  ~TBookmarkScope() {
+    try {
+      FD.GotoBookmark(FB);
+    } catch (...) {  // the row may have gone meanwhile; the walk's own error matters more
+    }
+  }
+  TBookmarkScope(const TBookmarkScope&) = delete;
+  TBookmarkScope& operator=(const TBookmarkScope&) = delete;
+
+ private:
+  TDataSet& FD;
+  TBookmark FB;
 };
 
 class TDataLink;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 
+#include "support/numtext.h"
 #include "support/strutils.h"
 
 namespace vyn {
@@ -152,10 +153,10 @@ int TDBGraph::Nr_of_Curves() const {
 
 namespace {
 
-// Reads the settings row, naming the field in every complaint.
+// Reads the settings row (or a row of the curve list), naming the field in every complaint.
 class TSettingsRow {
  public:
-  explicit TSettingsRow(TDataSet& D) : FD(D) {}
+  explicit TSettingsRow(TDataSet& D, const char* What = "Graph settings") : FD(D), FWhat(What) {}
   bool Bool(const std::string& F) { return FD.AsBoolean(FD.FieldByName(F)); }
   std::string Str(const std::string& F) { return FD.AsString(FD.FieldByName(F)); }
   double Float(const std::string& F) {
@@ -184,51 +185,37 @@ class TSettingsRow {
   }
 
  private:
-  static std::string Where(const std::string& F) { return "Graph settings: field \"" + F + "\" "; }
+  std::string Where(const std::string& F) const { return std::string(FWhat) + ": field \"" + F + "\" "; }
   TDataSet& FD;
+  const char* FWhat;
 };
-
-// The settings of one axis, as the row names them: the axis letter and a fixed suffix.
-struct TAxisSettings {
-  bool& AutoScale;
-  bool& Autoscaled;
-  double& Min;
-  double& Max;
-  double& MTic;
-  int& Minpmajtics;
-  int& Exp10;
-  double& LMAjtic;
-  int& Fieldw;
-  int& Dec;
-  std::string& Label;
-  TDBGraph::TGridOption& Gridopt;
-  bool& Repos;
-  double& Axispos;
-  bool& Draw;
-};
-
-void ReadAxisSettings(TSettingsRow& R, const std::string& P, TAxisSettings A) {
-  const auto F = [&P](const char* Suffix) { return P + Suffix; };
-  // An autoscaled axis keeps its range, ticks and exponent.
-  if (!A.Autoscaled || !A.AutoScale) {
-    A.Min = R.Float(F("min"));
-    A.Max = R.Float(F("max"));
-    A.MTic = R.Float(F("MTic"));
-    A.Minpmajtics = R.Int(F("MinpMajtics"));
-    A.Exp10 = R.Int(F("Exp10"));
-    A.Autoscaled = false;
-  }
-  A.LMAjtic = R.Float(F("LMAjtic%"));
-  A.Fieldw = R.Int(F("Fieldw"));
-  A.Dec = R.Int(F("Dec"));
-  A.Label = R.Str(F("label"));
-  A.Gridopt = TDBGraph::TGridOption(R.Ordinal(F("gridopt"), TDBGraph::goPolarMajMin, "grid option"));
-  A.Repos = R.Bool(F("RePos"));
-  A.Axispos = R.Float(F("axispos"));
-  A.Draw = R.Bool(F("draw"));
-}
 
 }  // namespace
+
+void TDBGraph::ReadAxisSettings(TDataSet& Row, const std::string& P, TAxistype Onto, bool KeepAutoscaledRange) {
+  TSettingsRow R(Row);
+  const auto F = [&P](const char* Suffix) { return P + Suffix; };
+  const bool X = Onto == atXaxis;
+  bool& AutoScale = X ? FXautoScale : FYautoScale;
+  bool& Autoscaled = X ? XAutoscaled : YAutoscaled;
+  if (!KeepAutoscaledRange) AutoScale = R.Bool(F("autoscale"));
+  if (!KeepAutoscaledRange || !Autoscaled || !AutoScale) {
+    (X ? FXmin : FYmin) = R.Float(F("min"));
+    (X ? FXmax : FYmax) = R.Float(F("max"));
+    (X ? FXMtic : FYMtic) = R.Float(F("MTic"));
+    (X ? FXminpmajtics : FYminpmajtics) = R.Int(F("MinpMajtics"));
+    (X ? FXExp10 : FYExp10) = R.Int(F("Exp10"));
+    Autoscaled = false;
+  }
+  (X ? FXLMAjtic : FYLMAjtic) = R.Float(F("LMAjtic%"));
+  (X ? FXFieldw : FYFieldw) = R.Int(F("Fieldw"));
+  (X ? FXDec : FYDec) = R.Int(F("Dec"));
+  (X ? FXlabel : FYlabel) = R.Str(F("label"));
+  (X ? FXGridopt : FYGridopt) = TGridOption(R.Ordinal(F("gridopt"), goPolarMajMin, "grid option"));
+  (X ? FXRepos : FYRepos) = R.Bool(F("RePos"));
+  (X ? FXAxispos : FYAxispos) = R.Float(F("axispos"));
+  (X ? FXDraw : FYDraw) = R.Bool(F("draw"));
+}
 
 void TDBGraph::ReadSettingsfromTable() {
   TDataSet* D = SetsDataSet();
@@ -243,11 +230,8 @@ void TDBGraph::ReadSettingsfromTable() {
   FPrintmmHeight = R.Hundredths("PrGraphHeightmm");
   FXautoScale = R.Bool("Xautoscale");
   FYautoScale = R.Bool("Yautoscale");
-  // An autoscaled axis keeps its range, ticks and exponent.
-  ReadAxisSettings(R, "X", {FXautoScale, XAutoscaled, FXmin, FXmax, FXMtic, FXminpmajtics, FXExp10, FXLMAjtic,
-                             FXFieldw, FXDec, FXlabel, FXGridopt, FXRepos, FXAxispos, FXDraw});
-  ReadAxisSettings(R, "Y", {FYautoScale, YAutoscaled, FYmin, FYmax, FYMtic, FYminpmajtics, FYExp10, FYLMAjtic,
-                             FYFieldw, FYDec, FYlabel, FYGridopt, FYRepos, FYAxispos, FYDraw});
+  ReadAxisSettings(*D, "X", atXaxis, true);
+  ReadAxisSettings(*D, "Y", atYaxis, true);
   FLegOption = TLegOption(R.Ordinal("LegOptions", loBelow, "legend option"));
   FLegx = R.Float("Legx%");
   FLegy = R.Float("Legy%");
@@ -264,6 +248,17 @@ void TDBGraph::SetCanvasPen(int Pnr) {
   TCanvas& C = *TheCanvas;
   C.Pen = FPens[i];
   if (FPrinting && BWprint) C.Pen.Color = clBlack;
+}
+
+void TDBGraph::CurveStyleFromRow(TDataSet& Lines) {
+  TSettingsRow R(Lines, "Curve list");
+  const double Width = R.Float("Width");
+  // A pen wider than a sheet of paper is a damaged row, not a line.
+  if (Width < 0 || Width > 100) throw EGraphError("Curve list: field \"Width\" holds " + FloatToStr(Width) + " mm, no line width");
+  const TPenStyle Style = TPenStyle(R.Ordinal("Style", psInsideFrame, "pen style"));
+  const int Color = R.Int("Color");
+  Line_Style(Width, Style);
+  TheCanvas->Pen.Color = GetForegroundColor(Color);
 }
 
 double TDBGraph::FontScaleFactor() {
@@ -324,7 +319,12 @@ class TDrawingScope {
 }  // namespace
 
 bool TDBGraph::Paint(TCanvas& Canvas) {
-  if (NoInvalidate() || Editing(LinesDataSet()) || Editing(SetsDataSet())) return false;
+  if (NoInvalidate()) return false;
+  return DrawToTheMetaFile(Canvas);
+}
+
+bool TDBGraph::DrawToTheMetaFile(TCanvas& Canvas) {
+  if (Editing(LinesDataSet()) || Editing(SetsDataSet())) return false;
   TDrawingScope Scope(TheCanvas, Canvas, FPrinting, false);
   Canvas.Brush = {FColor, bsSolid};
   Canvas.FillRect(Canvas.ClipRect());
@@ -360,7 +360,7 @@ void TDBGraph::SetDisplayNamesSingle() {
   const TDataSet* D = PointsDataSet();
   for (int i = 1; i <= 8; ++i) {
     Ydisplayname[i].clear();
-    if (DeriveFldNames(FLinenames[i]) < 2 || !D || D->State() != TDataSetState::dsBrowse) continue;
+    if (DeriveFldNames(FLinenames[i]) < 2 || !Browsing(D)) continue;
     if (D->FieldCount() == 0) {
       Xdisplayname = Xfldname;
       Ydisplayname[i] = Yfldname;

@@ -16,6 +16,11 @@
 //
 // A property writer stores a changed value and asks the host to repaint (OnInvalidate) unless
 // repainting is suppressed (NoInvalidate, laying out the plot area, printing).
+//
+// Around the drawing the graph offers its legend (laid out with the plot area, drawn after the
+// curves) and the zoom gesture: the host widget passes the mouse in device pixels (MouseDown,
+// MouseMove, MouseUp) and shows the band between SelectOrigin and SelectMovePt while it is
+// dragged. Printing and picture export are the Qt face's (graphs/ui/graphexport.h).
 #pragma once
 
 #include <array>
@@ -241,11 +246,27 @@ class TDBGraph {
   // Called after the curves, before the legend.
   std::function<void()> DrawExtra;
 
+  // ---- zoom gesture: mouse points in device pixels of the last screen drawing ----
+  // A drag to the right and downwards over more than Xminzoomperc and Yminzoomperc percent of the
+  // plot zooms into the box; a click, a smaller drag or a drag to another side unzooms. Ignored
+  // before the first drawing, while printing, with AllowZoom off and for stacked graphs.
+  void MouseDown(int X, int Y);
+  void MouseMove(int X, int Y, bool LeftButton);
+  void MouseUp(int X, int Y);
+  // A band is being dragged: the host draws it from SelectOrigin to SelectMovePt.
+  bool ZoomingHasStarted() const { return FZoomingHasStarted; }
+  TPoint SelectOrigin() const { return FSelectOrigin; }
+  TPoint SelectMovePt() const { return FSelectMovePt; }
+
   // ---- drawing ----
   // Screen drawing: nothing (false) while repainting is suppressed or while the curve list or
   // settings row is being edited; otherwise the canvas is filled with Color and the graph drawn
   // on it.
   virtual bool Paint(TCanvas& Canvas);
+  // A picture of the graph at its size, with the screen layout, on any canvas (a vector picture,
+  // an image for the clipboard), whether or not repainting is suppressed: nothing (false) while
+  // the curve list or settings row is being edited.
+  bool DrawToTheMetaFile(TCanvas& Canvas);
   // Printer drawing: the print layout (print size and margins, centred on the page), black
   // pens with BWprint, styled lines limited to the page.
   void PrintGraphOnCanvas(TCanvas& Canvas);
@@ -265,6 +286,10 @@ class TDBGraph {
   void ScaleFont(double Scale);
   // True unless OnDataRowValidate rejects the points dataset's current row.
   bool DataRowAccept(TDataSet& DataSet);
+  // The pen of the curve list's current row: width "Width" (mm), style "Style" (pen style
+  // ordinal) and colour index "Color". A missing field fails as the dataset reports it; a style
+  // or width that is no pen raises EGraphError naming the field.
+  void CurveStyleFromRow(TDataSet& Lines);
 
   // ---- axes and layout ----
   void SetMargins();
@@ -330,17 +355,36 @@ class TDBGraph {
   double Xminzoom = 0, Xmaxzoom = 0, Yminzoom = 0, Ymaxzoom = 0;
   TDashState Dash;  // the pattern of the styled line under way
 
+  // ---- legend layout, and the item being drawn ----
+  int LegCount = 0;       // items
+  int Legitemwidth = 0;   // widest text and margins
+  int Legitemheight = 0;  // text height of "H"
+  int Legcols = 0, Legrows = 0;
+  int LegWidth = 0, LegHeight = 0;
+  TRect Legrect;          // the legend box
+  int Legitemx = 0, Legitemy = 0;  // top-left anchor of the item being drawn
+  int Legitemnr = 0;      // its number; the curve's number for the legend texts Leg1 .. Leg8
+  std::string LegS;       // its text
+
  protected:
   virtual bool GetMinMax(TAxistype Ax, double& Min, double& Max) = 0;
   virtual void DrawCurve(int iypar) = 0;
   virtual void DrawCurves() = 0;
-  // Legend: laid out by SetMargins, drawn after the curves. The base has no legend of its own.
-  virtual void SetLegcountandItemwidth() {}
-  virtual void SetLegitemheight() {}
-  virtual void DefineLegendSize() {}
-  virtual void DefineLegendRect() {}
-  virtual void DrawLegend() {}
+  // Legend: laid out by SetMargins, drawn after the curves. The items are the rows of the curve
+  // list when it has a field "LegString", else the legend texts Leg1 .. Leg8 that are set.
+  virtual void SetLegcountandItemwidth();
+  virtual void SetLegitemheight();
+  void DefineLegendSize();
+  void DefineLegendRect();
+  virtual void DrawLegend();
+  // One item at Legitemx, Legitemy with text LegS; the pen is set.
   virtual void DrawLegitem() = 0;
+
+  // Reads one axis's settings from the settings row: the fields Prefix + "min", "max", "MTic",
+  // ... go to the X or Y axis (Onto). KeepAutoscaledRange: an axis scaled from the data keeps its
+  // range, ticks and exponent (the graph's own axes); otherwise the field Prefix + "autoscale" is
+  // read too and the range always (another axis of the data shown on this one).
+  void ReadAxisSettings(TDataSet& Row, const std::string& Prefix, TAxistype Onto, bool KeepAutoscaledRange);
 
   TDataSet* PointsDataSet() const { return FPointsLink.DataSet(); }
   TDataSet* LinesDataSet() const { return FLinesLink.DataSet(); }
@@ -348,9 +392,8 @@ class TDBGraph {
 
   std::string Xlab, Ylab;
   std::string Xfldname, Yfldname, Zfldname, Psifldname, Gammafldname;
-  bool Unzoomed = false, ZoomingHasStarted = false;
+  bool Unzoomed = false;
   double FXmin_nozoom = 0, FXmax_nozoom = 100, FYmin_nozoom = 0, FYmax_nozoom = 100;
-  int LegWidth = 0, LegHeight = 0;
 
   // Stores a changed value and repaints.
   template <class T>
@@ -393,6 +436,8 @@ class TDBGraph {
   bool FAutoScaleFont = false;
   int FPrintmmXMargin = -1, FPrintmmYMargin = -1, FPrintmmWidth = 0, FPrintmmHeight = 0;
   bool FNoInvalidate = false, FSettingMargins = false, FPrinting = false;
+  bool FZoomingHasStarted = false;
+  TPoint FSelectOrigin, FSelectMovePt;
   TColor FColor = 0xFF000005;  // the window colour
   TCanvasFont FFont;
   int FWidth = 165, FHeight = 165;

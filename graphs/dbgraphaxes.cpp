@@ -28,24 +28,6 @@ class TFlagScope {
   bool& FFlag;
 };
 
-// Takes a dataset back to its row, also when the scope is left by an exception.
-class TBookmarkScope {
- public:
-  explicit TBookmarkScope(TDataSet& D) : FD(D), FB(D.GetBookmark()) {}
-  ~TBookmarkScope() {
-    try {
-      FD.GotoBookmark(FB);
-    } catch (...) {  // the row may have gone meanwhile; the scan's own error matters more
-    }
-  }
-  TBookmarkScope(const TBookmarkScope&) = delete;
-  TBookmarkScope& operator=(const TBookmarkScope&) = delete;
-
- private:
-  TDataSet& FD;
-  TBookmark FB;
-};
-
 // Six lines through the origin, 30 degrees apart: the spokes of a polar grid of radius R.
 void DrawRadialLines(TDBGraph& G, double R) {
   G.Line_Style(0.2, psSolid);
@@ -240,7 +222,7 @@ bool TDBGraph::GetMinMaxofField(const std::string& Fieldname, double& Min, doubl
   Max = -1e300;
   TDataSet* D = PointsDataSet();
   // Moving the rows of a dataset being edited would post or drop the edit.
-  if (!D || D->State() != TDataSetState::dsBrowse) return false;
+  if (!Browsing(D)) return false;
   TDisableControls Quiet(D);
   TBookmarkScope Back(*D);
   const int F = D->FindField(Fieldname);

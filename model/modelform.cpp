@@ -96,6 +96,7 @@ TModelform::TModelform() {
   FStatusText.reserve(128);  // the solver's step text is written into this storage
   InitOutputData();
   CreateSubForms();
+  InitReportAndABCD();
   // The general options show and set the switches of the whole model.
   OnCheckOrSetTransInputState = [this](bool DoSet, bool ToValue) {
     return CheckOrSetTransInputState(DoSet, ToValue);
@@ -581,7 +582,9 @@ void TModelform::ResetMeasurementsAndConditions() {
 }
 
 bool TModelform::ResetGlobalModelParameters(TCalcMode Mode) {
-  DoGenerateABCD = false;
+  // A run that asks for the linear model asks at every point; a component may also ask during
+  // the evaluation of a point.
+  DoGenerateABCD = Options.ABCD.Generate;
   AdaptiveModelMode = false;
   if (Mode != cmGenerateABCD && FlightConditions &&
       !FlightConditions->SetAmbConditions(Mode, TransTime))

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "kernel/thermo/vyntypes.h"
 
@@ -79,6 +80,14 @@ class IFlightConditions {
   // True, with the time (or point) of its last row, when the time series of the conditions is
   // active and enabled with 2 or more rows: a series or transient ends there at the latest.
   virtual bool TransientInputEndTime(double& /*EndTime*/) const { return false; }
+
+  // ---- operating point report and linear state-space model
+  // The lines of the condition data in the model data report.
+  virtual void FormDataToLines(std::vector<std::string>& /*Lines*/) {}
+  // The present conditions as the linear model perturbs them: it steps their total pressure and
+  // temperature between evaluations in cmGenerateABCD (which does not set the conditions anew)
+  // and puts them back afterwards. Null when the conditions cannot be perturbed.
+  virtual TAmbConditions* ABCDAmbConditions() { return nullptr; }
 };
 
 // Implemented by the model component base form (TVynmodelcompform): told after each result-table

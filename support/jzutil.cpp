@@ -157,6 +157,12 @@ void AppendClipboardCell(std::string& Out, std::string_view Cell, bool Last) {
 
 // ---- interpolation and arrays -------------------------------------------------------------------
 
+double Azimuth(double dx, double dy) {
+  if (!std::isfinite(dx) || !std::isfinite(dy))
+    throw std::domain_error("Azimuth: a component of the vector is no finite number");
+  return std::atan2(dy, dx);
+}
+
 double InterpolateLinear(double x, double x1, double y1, double x2, double y2) {
   if (x2 == x1)
     throw EZeroDivide("Linear interpolation between two points with the same abscissa " + FloatToStr(x1));

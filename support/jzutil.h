@@ -82,6 +82,11 @@ void AppendClipboardCell(std::string& Out, std::string_view Cell, bool Last);
 
 // ---- interpolation and arrays -------------------------------------------------------------------
 
+// The direction of the vector (dx, dy) in radians, counted from the positive x direction towards
+// the positive y direction: 0 for (1, 0), pi/2 for (0, 1), pi for (-1, 0), -pi/2 for (0, -1); 0
+// for the zero vector. Raises std::domain_error for a component that is no finite number.
+double Azimuth(double dx, double dy);
+
 // y1 + (x - x1) * (y2 - y1) / (x2 - x1); raises EZeroDivide when x1 equals x2.
 double InterpolateLinear(double x, double x1, double y1, double x2, double y2);
 

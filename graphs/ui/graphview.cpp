@@ -1,9 +1,11 @@
 #include "graphs/ui/graphview.h"
 
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
 
+#include "graphs/ui/graphexport.h"
 #include "graphs/ui/qtcanvas.h"
 
 namespace vyn {
@@ -74,6 +76,39 @@ void TDBGraphView::paintEvent(QPaintEvent*) {
   }
   QPainter P(this);
   P.drawImage(0, 0, FPicture);
+  if (FGraph.ZoomingHasStarted()) {
+    // The zoom band being dragged, dotted grey over the drawing.
+    const TPoint A = FGraph.SelectOrigin(), B = FGraph.SelectMovePt();
+    P.setPen(QPen(Qt::gray, 1, Qt::DotLine));
+    P.setBrush(Qt::NoBrush);
+    P.drawRect(QRect(QPoint(A.X, A.Y), QPoint(B.X, B.Y)).normalized());
+  }
 }
+
+void TDBGraphView::mousePressEvent(QMouseEvent* Event) {
+  if (OnMouseDown) OnMouseDown(Event);
+  const QPoint P = Event->position().toPoint();
+  FGraph.MouseDown(P.x(), P.y());
+}
+
+void TDBGraphView::mouseMoveEvent(QMouseEvent* Event) {
+  if (OnMouseMove) OnMouseMove(Event);
+  const QPoint P = Event->position().toPoint();
+  const TPoint Before = FGraph.SelectMovePt();
+  FGraph.MouseMove(P.x(), P.y(), Event->buttons() & Qt::LeftButton);
+  if (FGraph.ZoomingHasStarted() && !(FGraph.SelectMovePt() == Before)) update();
+}
+
+void TDBGraphView::mouseReleaseEvent(QMouseEvent* Event) {
+  if (OnMouseUp) OnMouseUp(Event);
+  const QPoint P = Event->position().toPoint();
+  const bool Band = FGraph.ZoomingHasStarted();
+  FGraph.MouseUp(P.x(), P.y());
+  if (Band) update();  // the band goes, also when the graph does not repaint itself
+}
+
+void TDBGraphView::SaveBitmapToFile(const std::string& Fname) const { vyn::SaveBitmapToFile(FPicture, Fname); }
+
+void TDBGraphView::CopyBitmapToClipBoard() const { vyn::CopyBitmapToClipBoard(FPicture); }
 
 }  // namespace vyn

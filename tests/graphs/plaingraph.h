@@ -44,7 +44,7 @@ class TPlainGraph : public TDBGraph {
     CurvesDrawn.push_back(iypar);
     if (DeriveFldNames(Linenames(iypar)) < 2) return;
     TDataSet* D = PointsDataSet();
-    if (!D || D->State() != TDataSetState::dsBrowse) return;
+    if (!Browsing(D)) return;
     const int X = D->FieldByName(Xfldname), Y = D->FieldByName(Yfldname);
     SetCanvasPen(MultiGraph() ? 1 : iypar);
     TDisableControls Quiet(D);

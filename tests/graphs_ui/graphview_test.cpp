@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QTest>
 
+#include "graphs/dbxygraph.h"
 #include "graphs/ui/graphview.h"
 #include "graphs/ui/qtcanvas.h"
 #include "support/messages.h"
@@ -122,6 +123,94 @@ TEST_F(GraphViewTest, AxesFittedFromCodeMeasureTheirLabels) {
   G.AutoXorYAxis(atXaxis, 0, 1000);
   EXPECT_TRUE(G.XAutoscaled);
   EXPECT_DOUBLE_EQ(G.Xmax(), 1000);
+}
+
+// ---- zoom -----------------------------------------------------------------------------------------
+
+struct ZoomTest : ::testing::Test {
+  TScopedHeadlessMessages Messages;
+  TMemDataSet Points;
+  TDataSource Source{&Points};
+  TDBXYGraph G;
+  std::unique_ptr<TDBGraphView> View;
+
+  void SetUp() override {
+    Points.AddField("X", TFieldType::ftFloat);
+    Points.AddField("Y", TFieldType::ftFloat);
+    Points.Open();
+    for (int i = 0; i <= 10; ++i) Points.AppendRecord({10.0 * i, 10.0 * i});
+    G.SetDataSource(&Source);
+    G.SetDateTimeTitle(false);
+    View = std::make_unique<TDBGraphView>(G);
+    View->resize(600, 400);
+    View->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(View.get()));
+    QTRY_VERIFY(G.MarginsSet);
+  }
+  // A point of the plot, in percent of its width and height from its top-left corner.
+  QPoint At(double px, double py) const {
+    return {G.Xdpix1 + int(px / 100 * G.GraphWidth), G.Ydpix2 + int(py / 100 * G.GraphHeight)};
+  }
+  void Drag(QPoint From, QPoint To) {
+    QTest::mousePress(View.get(), Qt::LeftButton, {}, From);
+    QTest::mouseMove(View.get(), To);
+    QTest::mouseRelease(View.get(), Qt::LeftButton, {}, To);
+    View->repaint();  // the next drawing takes the zoom box or the ranges before zooming
+  }
+  void ExpectRanges(double X0, double X1, double Y0, double Y1) {
+    EXPECT_DOUBLE_EQ(G.Xmin(), X0);
+    EXPECT_DOUBLE_EQ(G.Xmax(), X1);
+    EXPECT_DOUBLE_EQ(G.Ymin(), Y0);
+    EXPECT_DOUBLE_EQ(G.Ymax(), Y1);
+  }
+};
+
+TEST_F(ZoomTest, ADragTowardsTheLowerRightZoomsAClickOrAnotherDragUnzooms) {
+  // Over 5 % of the plot in both directions: the box's corners become the ranges.
+  QPoint From = At(10, 10), To = At(17, 16);
+  double X0 = G.FUX(From.x()), X1 = G.FUX(To.x()), Y0 = G.FUY(To.y()), Y1 = G.FUY(From.y());
+  QTest::mousePress(View.get(), Qt::LeftButton, {}, From);
+  QTest::mouseMove(View.get(), To);
+  EXPECT_TRUE(G.ZoomingHasStarted());  // the band, shown by the widget
+  EXPECT_EQ(G.SelectMovePt(), (TPoint{To.x(), To.y()}));
+  const QImage Band = View->grab().toImage();
+  int Grey = 0;
+  for (int x = From.x(); x <= To.x(); ++x) Grey += Band.pixelColor(x, From.y()) == QColor(Qt::gray);
+  EXPECT_GT(Grey, 2);
+  QTest::mouseRelease(View.get(), Qt::LeftButton, {}, To);
+  View->repaint();
+  EXPECT_TRUE(G.Zooming);
+  ExpectRanges(X0, X1, Y0, Y1);
+  // A second zoom converts its box with the ranges zoomed into.
+  From = At(20, 30);
+  To = At(60, 70);
+  X0 = G.FUX(From.x()), X1 = G.FUX(To.x()), Y0 = G.FUY(To.y()), Y1 = G.FUY(From.y());
+  Drag(From, To);
+  ExpectRanges(X0, X1, Y0, Y1);
+  EXPECT_LT(G.Xmax() - G.Xmin(), 5);
+  // A drag to the upper left, a click, or a box of 4 % give the ranges before zooming back.
+  for (const auto& [A, B] : {std::pair{At(60, 60), At(20, 20)}, std::pair{At(50, 50), At(50, 50)},
+                             std::pair{At(10, 10), At(14, 14)}}) {
+    Drag(At(10, 10), At(30, 30));  // zoomed in again first
+    ASSERT_TRUE(G.Zooming);
+    Drag(A, B);
+    EXPECT_FALSE(G.Zooming);
+    ExpectRanges(0, 100, 0, 100);
+  }
+}
+
+TEST_F(ZoomTest, StackedGraphsNeverZoom) {
+  Points.Close();
+  Points.AddField("Z", TFieldType::ftFloat);
+  Points.Open();
+  G.SetLinenames(2, "X Z");
+  G.SetMultiGraph(true);
+  View->repaint();
+  ASSERT_EQ(G.Ngraphs, 2);
+  Drag(At(10, 10), At(50, 50));
+  EXPECT_FALSE(G.Zooming);
+  EXPECT_FALSE(G.ZoomingHasStarted());
+  ExpectRanges(0, 100, 0, 100);
 }
 
 }  // namespace

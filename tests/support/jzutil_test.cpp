@@ -138,6 +138,22 @@ TEST(InterpolateLinear, LineThroughTwoPoints) {
   EXPECT_THROW(InterpolateLinear(1, 2, 10, 2, 20), EZeroDivide);
 }
 
+TEST(Azimuth, DirectionFromThePositiveXAxisTowardsPositiveY) {
+  const double Pi = 3.14159265358979323846;
+  struct Case {
+    double dx, dy, Angle;
+  };
+  const Case Cases[] = {{1, 0, 0}, {0, 1, Pi / 2}, {-1, 0, Pi}, {0, -1, -Pi / 2}, {3, 3, Pi / 4}, {-2, -2, -3 * Pi / 4}, {0, 0, 0}};
+  for (const Case& C : Cases) {
+    // Any angle a whole turn away serves: compare the directions.
+    const double a = Azimuth(C.dx, C.dy);
+    EXPECT_NEAR(std::cos(a), std::cos(C.Angle), 1e-15) << C.dx << ", " << C.dy;
+    EXPECT_NEAR(std::sin(a), std::sin(C.Angle), 1e-15) << C.dx << ", " << C.dy;
+  }
+  EXPECT_THROW(Azimuth(std::nan(""), 1), std::domain_error);
+  EXPECT_THROW(Azimuth(1, INFINITY), std::domain_error);
+}
+
 TEST(Parabola, FitAndEveryDegenerateBranch) {
   double A = 9, B = 9, C = 9;
   EXPECT_TRUE(parabola(0, 0, 1, 1, 2, 4, A, B, C));
