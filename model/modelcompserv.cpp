@@ -4,10 +4,10 @@
 #include <stdexcept>
 
 #include "model/modelform.h"
-#include "model/runguard.h"
 #include "model/vynctrl.h"
 #include "model/vynmodelcompf.h"
 #include "numfields/timeseriesgrid.h"
+#include "support/flagscope.h"
 #include "support/messages.h"
 #include "support/numtext.h"
 #include "support/strutils.h"

@@ -1,6 +1,5 @@
 // The closing steps of a run: whichever way a run driver leaves (a refused step, a raised error),
-// the model window is enabled again and the run's closing phase is broadcast. And the model's
-// guard flags (loading, inserting a node, ...), set for a scope and cleared on every exit.
+// the model window is enabled again and the run's closing phase is broadcast.
 #pragma once
 
 #include <exception>
@@ -29,18 +28,6 @@ class TAtRunEnd {
 
  private:
   TStep FStep;
-};
-
-// Sets a flag for the lifetime of the object and clears it afterwards, also when an error passes.
-class TFlagSet {
- public:
-  explicit TFlagSet(bool& Flag) : FFlag(Flag) { FFlag = true; }
-  ~TFlagSet() { FFlag = false; }
-  TFlagSet(const TFlagSet&) = delete;
-  TFlagSet& operator=(const TFlagSet&) = delete;
-
- private:
-  bool& FFlag;
 };
 
 }  // namespace vyn

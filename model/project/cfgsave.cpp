@@ -1,6 +1,7 @@
 // Saving the loaded model into its node, keeping only what differs from the ancestors, and a new
 // project document from the model.
 #include "model/modelform.h"
+#include "model/project/cfgwalk.h"
 #include "model/options/projectoptions.h"
 #include "support/jzutil.h"
 #include "support/messages.h"
@@ -95,19 +96,11 @@ void TModelform::RenameInheritedNodesInChildCfgs(TVynXmlNode ACfgNode,
                                                  const std::string& ANodeCfgIDPath,
                                                  const std::string& NewName) {
   if (!ACfgNode) return;
-  std::vector<TXmlNode> Pending{ACfgNode};
-  while (!Pending.empty()) {
-    const TXmlNode N = Pending.back();
-    Pending.pop_back();
-    for (const TXmlNode& C : N.Elements()) {
-      const TCfgType Kind = GetXmlNodeType(C);
-      if (Kind != ctCfgConfig && Kind != ctCfgCase) continue;
-      const TVynXmlNode Child(C);
-      if (TVynXmlNode Found = Child.FindNodebyIDPath(ANodeCfgIDPath, Child))
-        Found.SetAttribute("ID", NewName);
-      Pending.push_back(C);
-    }
-  }
+  ForEachCfgNodeBelow(ACfgNode, [&](const TVynXmlNode& Child) {
+    if (TVynXmlNode Found = Child.FindNodebyIDPath(ANodeCfgIDPath, Child))
+      Found.SetAttribute("ID", NewName);
+    return true;
+  });
 }
 
 void TModelform::SaveProjectToNewXML() {

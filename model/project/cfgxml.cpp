@@ -17,6 +17,7 @@
 #include "model/options/genoptions.h"
 #include "model/options/outpopt.h"
 #include "model/options/runoptions.h"
+#include "model/project/cfgwalk.h"
 #include "model/project/complib.h"
 #include "model/vynmodelcompf.h"
 #include "numfields/fieldform.h"
@@ -178,18 +179,13 @@ std::string TModelform::CheckProjectDocument(const TXmlNode& Root) {
   if (Root.Name() != "Project")
     return "The file is no project: its root element is \"" + Root.Name() + "\", not \"Project\".";
   bool HasRefModel = false;
-  std::vector<TXmlNode> Pending{Root};
-  while (!Pending.empty()) {
-    const TXmlNode N = Pending.back();
-    Pending.pop_back();
-    for (const TXmlNode& C : N.Elements()) {
-      const TCfgType Kind = GetXmlNodeType(C);
-      if (Kind != ctCfgRefModel && Kind != ctCfgConfig && Kind != ctCfgCase) continue;
-      if (Kind == ctCfgRefModel && N == Root) HasRefModel = true;
-      if (std::string Problem = CheckCfgNodeContent(C); !Problem.empty()) return Problem;
-      Pending.push_back(C);
-    }
-  }
+  std::string Problem;
+  ForEachCfgNodeBelow(Root, [&](const TVynXmlNode& N) {
+    if (GetXmlNodeType(N) == ctCfgRefModel && N.Parent() == Root) HasRefModel = true;
+    Problem = CheckCfgNodeContent(N);
+    return Problem.empty();
+  });
+  if (!Problem.empty()) return Problem;
   if (!HasRefModel) return "The project has no \"ReferenceModel\" element.";
   return {};
 }

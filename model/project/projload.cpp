@@ -10,12 +10,12 @@
 #include <sstream>
 
 #include "model/modelform.h"
-#include "model/runguard.h"
 #include "model/options/envoptions.h"
 #include "model/options/projectoptions.h"
 #include "model/output/outpdmod.h"
 #include "model/vynmodelcompf.h"
 #include "support/jzutil.h"
+#include "support/flagscope.h"
 #include "support/messages.h"
 #include "support/strutils.h"
 

@@ -9,8 +9,8 @@
 
 #include "model/modelform.h"
 #include "model/options/genoptions.h"
-#include "model/runguard.h"
 #include "numfields/fieldform.h"
+#include "support/flagscope.h"
 #include "support/messages.h"
 #include "support/strutils.h"
 
