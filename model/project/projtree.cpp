@@ -346,12 +346,16 @@ void TModelform::MoveNodeInParent(bool Up) {
       break;
     }
   if (!Other) return;
-  pugi::xml_node P = Parent.Handle(), A = Node.Handle(), B = Other.Handle();
-  if (Up) {
-    P.insert_move_before(A, B);
-  } else {
-    P.insert_move_after(A, B);
-  }
+  // The two exchange places; data children between them stay where they are.
+  pugi::xml_node P = Parent.Handle();
+  pugi::xml_node First = Up ? Other.Handle() : Node.Handle();
+  pugi::xml_node Second = Up ? Node.Handle() : Other.Handle();
+  const pugi::xml_node AfterSecond = Second.next_sibling();
+  P.insert_move_before(Second, First);
+  if (AfterSecond)
+    P.insert_move_before(First, AfterSecond);
+  else
+    P.append_move(First);
   RegenerateXmlTree();
   ProjectModified = true;
 }

@@ -100,13 +100,13 @@ TEST(ProjectTree, InsertDeleteRenameMoveConvert) {
   const TVynXmlNode A = T.AddNode("A");
   T.AddNode("A1", "Design");
   T.Select(Ref);
-  const TVynXmlNode B = T.AddNode("B");
-  T.Select(Ref);
-  // Data children between configurations are skipped by moves.
+  // Data children between configurations are skipped by moves and stay in place.
   Ref.NodeNew("Remark");
+  const TVynXmlNode B = T.AddNode("B");
   T.Select(A);
   M.MoveDownActionExecute();
   EXPECT_EQ(T.ChildIDs(Ref), (TTree::V{"B", "A"}));
+  EXPECT_EQ(Ref.Elements()[Ref.ElementCount() - 2].Name(), "Remark");  // exchanged around it
   M.MoveDownActionExecute();  // last among the nodes: nothing happens
   EXPECT_EQ(T.ChildIDs(Ref), (TTree::V{"B", "A"}));
   M.MoveUpActionExecute();
