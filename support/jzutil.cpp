@@ -6,8 +6,6 @@
 #include <locale.h>
 
 #include <algorithm>
-#include <array>
-#include <charconv>
 #include <cctype>
 #include <cmath>
 #include <filesystem>
@@ -290,26 +288,5 @@ std::string GetFileInfo(std::string_view FileName, TFileInfo Info) {
 }
 
 std::string ProgramFileVersion() { return VYN_VERSION; }
-
-int VersionCompare(std::string_view Ver1, std::string_view Ver2) {
-  if (Ver1 == Ver2) return 0;
-  const auto Numbers = [](std::string_view V) {
-    if (V.starts_with("Vyn ")) V.remove_prefix(4);
-    std::array<long long, 4> N{};
-    for (long long& Part : N) {
-      const std::size_t Dot = V.find('.');
-      const std::string_view Text = TrimView(V.substr(0, Dot));
-      const auto [End, Ec] = std::from_chars(Text.data(), Text.data() + Text.size(), Part);
-      if (Ec != std::errc() || End != Text.data() + Text.size()) Part = 0;
-      if (Dot == std::string_view::npos) break;
-      V.remove_prefix(Dot + 1);
-    }
-    return N;
-  };
-  const auto A = Numbers(Ver1), B = Numbers(Ver2);
-  for (std::size_t i = 0; i < A.size(); ++i)
-    if (A[i] != B[i]) return A[i] < B[i] ? -1 : 1;
-  return 0;
-}
 
 }  // namespace vyn

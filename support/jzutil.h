@@ -134,9 +134,5 @@ std::string GetFileInfo(std::string_view FileName, TFileInfo Info);
 // The file version of the running program ("11.0.0"), also inside another program that loaded
 // the library.
 std::string ProgramFileVersion();
-// Compares two version texts such as "Vyn 10.1.2.3" and "11.0" number by number (a leading
-// "Vyn " is ignored, missing or unreadable numbers count as 0): -1 when Ver1 is older, 0 when
-// they are equal, 1 when Ver1 is newer.
-int VersionCompare(std::string_view Ver1, std::string_view Ver2);
 
 }  // namespace vyn

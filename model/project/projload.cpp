@@ -18,6 +18,7 @@
 #include "support/flagscope.h"
 #include "support/messages.h"
 #include "support/strutils.h"
+#include "support/versioncompare.h"
 
 namespace vyn {
 
@@ -133,6 +134,7 @@ bool TModelform::LoadModelDataFromTreeNode(TVynXmlNode Node, bool& Aborted,
 
 void TModelform::UpdateRefModelVersion(TVynXmlNode RefModel, bool IsTarget) {
   const std::string Version = ProgramFileVersion();
+  // A version text that cannot be read (none stored) counts as another version.
   if (VersionCompare(ProjectFileVynversion, Version) == 0) return;
   if (!FModelBox.empty()) {
     const std::string Line = "Updated to Vyn version " + Version;

@@ -7,7 +7,6 @@
 #include "model/options/genoptions.h"
 #include "model/vynctrl.h"
 #include "projectfixture.h"
-#include "support/jzutil.h"
 
 namespace vyn::modeltest {
 namespace {
@@ -300,7 +299,7 @@ TEST(ProjectTree, DeletingComponents) {
   EXPECT_FALSE(Cfg.FindNodebyIDPath("/Components/TVyncomp:Ctrl", Cfg));
 }
 
-TEST(ProjectTree, WriteVetoAndVersionCompare) {
+TEST(ProjectTree, WriteVeto) {
   TTree T;
   T.AddNode("Cfg");
   T.Form("Nozzle").VetoWrite = true;
@@ -310,14 +309,6 @@ TEST(ProjectTree, WriteVetoAndVersionCompare) {
   T.Form("Nozzle").VetoWrite = false;
   EXPECT_TRUE(T.M.SaveCfg());
   EXPECT_FALSE(T.M.Modified);
-
-  const struct {
-    const char *A, *B;
-    int Expected;
-  } Versions[] = {{"Vyn 10.1.2.3", "Vyn 10.1.2.3", 0}, {"Vyn 10.1", "10.1.0.0", 0},
-                  {"Vyn 9.9.9.9", "10", -1},           {"11.0.0", "Vyn 10.2.0.1", 1},
-                  {"", "0.0.0.1", -1},                  {"Vyn 7.x", "7", 0}};
-  for (const auto& V : Versions) EXPECT_EQ(VersionCompare(V.A, V.B), V.Expected) << V.A << " " << V.B;
 }
 
 TEST(ComponentPalette, StandardPanelsComeFirst) {
