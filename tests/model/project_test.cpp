@@ -130,12 +130,6 @@ TEST(Project, ChildrenStoreOnlyTheirDifferences) {
 namespace vyn::modeltest {
 namespace {
 
-int MessagesContaining(const THeadlessMessageService& S, const std::string& Part) {
-  int n = 0;
-  for (const TMessageRecord& R : S.Messages()) n += R.Text.find(Part) != std::string::npos;
-  return n;
-}
-
 std::string Replaced(std::string S, const std::string& From, const std::string& To) {
   const std::size_t i = S.find(From);
   if (i == std::string::npos) throw std::logic_error("fixture text lacks " + From);

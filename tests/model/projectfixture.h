@@ -67,6 +67,13 @@ inline void RegisterProjectPalette() {
   RegisterPjClass("TPjCaseComp", ctNoLink, {}, ctCfgCase);
 }
 
+// How many messages shown so far hold Part.
+inline int MessagesContaining(const THeadlessMessageService& S, const std::string& Part) {
+  int n = 0;
+  for (const TMessageRecord& R : S.Messages()) n += R.Text.find(Part) != std::string::npos;
+  return n;
+}
+
 // A message service with somebody to ask: questions that are never asked unattended are asked,
 // and answered from the script (else with the default button).
 class TAttendedMessages : public THeadlessMessageService {

@@ -11,12 +11,6 @@
 namespace vyn::modeltest {
 namespace {
 
-int Count(const THeadlessMessageService& S, const std::string& Part) {
-  int n = 0;
-  for (const TMessageRecord& R : S.Messages()) n += R.Text.find(Part) != std::string::npos;
-  return n;
-}
-
 // The engine as reference model of a new project, focused.
 struct TTree : TProjectModel {
   TTree() {
@@ -67,7 +61,7 @@ TEST(ProjectTree, AddingNodes) {
   T.Select(Cfg);
   T.Msgs->QueueInput(true, "   ");
   ASSERT_TRUE(M.AddCaseExecute());  // the default answer after the refusal: the proposal
-  EXPECT_EQ(Count(*T.Msgs, "Invalid Node ID"), 1);
+  EXPECT_EQ(MessagesContaining(*T.Msgs, "Invalid Node ID"), 1);
   EXPECT_EQ(M.GetFocusedXmlNode().AttributeByName("ID"), "Case_3");
   EXPECT_EQ(M.GetFocusedXmlNode().AttributeByName("Mode"), "Select case...");
   // Cancelling the name adds nothing.
@@ -138,7 +132,7 @@ TEST(ProjectTree, InsertDeleteRenameMoveConvert) {
   const TVynXmlNode Deep = M.GetFocusedXmlNode();
   T.Msgs->Clear();
   M.Case2ConfigActionExecute();
-  EXPECT_EQ(Count(*T.Msgs, "No 'Configuration'-type parent node found!"), 1);
+  EXPECT_EQ(MessagesContaining(*T.Msgs, "No 'Configuration'-type parent node found!"), 1);
   EXPECT_EQ(Deep.Name(), "Case");
   T.Select(A1);
   T.Msgs->QueueInput(true, "AsConfig");
@@ -260,7 +254,7 @@ TEST(ProjectTree, CaseComponentsInConfigurations) {
   Service.QueueAnswer(mrNo);
   M.CheckCaseConfig();
   EXPECT_NE(M.FindVyncompform("Load"), nullptr);
-  EXPECT_EQ(Count(Service, "Case component Nr."), 1);
+  EXPECT_EQ(MessagesContaining(Service, "Case component Nr."), 1);
   Service.QueueAnswer(mrYes);
   M.CheckCaseConfig();
   EXPECT_EQ(M.FindVyncompform("Load"), nullptr);
@@ -278,11 +272,11 @@ TEST(ProjectTree, DeletingComponents) {
   // Inherited from the reference model: refused in the configuration.
   T.Msgs->Clear();
   EXPECT_FALSE(M.DeleteComp(T.Form("Duct").Owner(), true, true));
-  EXPECT_EQ(Count(*T.Msgs, "Cannot delete gas path components inherited"), 1);
+  EXPECT_EQ(MessagesContaining(*T.Msgs, "Cannot delete gas path components inherited"), 1);
   // A linked component in a case: refused.
   T.AddNode("Case", "Design");
   EXPECT_FALSE(M.DeleteComp(T.Form("Duct").Owner(), true, true));
-  EXPECT_EQ(Count(*T.Msgs, "Cannot delete Configuration or Linked components from Case."), 1);
+  EXPECT_EQ(MessagesContaining(*T.Msgs, "Cannot delete Configuration or Linked components from Case."), 1);
   // In the reference model, with a child's own version: deleted after the question, in the
   // child too; unattended it is not deleted at all.
   T.Select(Cfg);
