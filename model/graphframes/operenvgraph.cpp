@@ -134,13 +134,19 @@ void TOperEnvGraphFrame::DrawLimitLines() {
         break;
       }
   }
-  // The maximum limit curve: 101 altitudes stepping down by a tenth of the increment, then the first
-  // altitude.
-  if (std::isfinite(Incr))
+  // The maximum limit curve: 101 altitudes from there towards the first altitude, a tenth of the
+  // increment apart, then the first altitude. The curve never runs past the first altitude, and
+  // where ten increments do not reach it the steps widen so that the whole envelope is covered.
+  if (std::isfinite(Incr) && Incr != 0) {
+    const double Span = Pfirst - Alt;
+    double Step = std::fabs(Incr) / 10 * (Span < 0 ? -1 : 1);
+    if (std::fabs(100 * Step) < std::fabs(Span)) Step = Span / 100;
     for (int k = 0; k <= 100; ++k) {
-      const double A = Alt - k * Incr / 10;
+      const double A = Alt + k * Step;
+      if (Span < 0 ? A < Pfirst : A > Pfirst) break;
       Graph.User_line_to(Limits(A).Vvaluemax_env, A);
     }
+  }
   Graph.User_line_to(Limits(Pfirst).Vvaluemax_env, Pfirst);
 }
 
