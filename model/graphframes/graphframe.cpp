@@ -341,8 +341,10 @@ void TGraphFrame::GraphDataRowValidate(TDataSet& ADataSet, bool& Accept) {
 }
 
 void TGraphFrame::NamesChanged() {
-  GetGraphSettings_from_Graph();
-  SetGraph_from_GraphSettings();
+  Guarded([this] {
+    GetGraphSettings_from_Graph();
+    SetGraph_from_GraphSettings();
+  });
   if (AutorefreshOn()) Graph.Invalidate();
   if (OwningModelForm) OwningModelForm->SetChangeStatus(true, ctInput);
 }

@@ -109,7 +109,6 @@ TGraphSetsForm::TGraphSetsForm(std::string AName, TModelform* AModel, TCfgReadCo
     YAxis(i) = BuildAxisGroup(AxesTSheet, "Y" + std::to_string(i), "Y" + std::to_string(i) + "-axis");
   ParameterLabel = &Add<TLabel>(AxesTSheet, "ParameterLabel");
   ParameterLabel->SetCaption("Parameter");
-  ParameterLabel->SetVisible(false);  // the name fields carry their own captions here
 
   // ---- Line styles
   LineStylesNumGrid = &Add<TNumGrid>(LineStylesTSheet, "LineStylesNumGrid");

@@ -11,10 +11,13 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 #include "numfields/numfld.h"
 #include "numfields/ui/fieldcontrols.h"
 #include "numfields/ui/gridview.h"
 #include "numfields/ui/numedit.h"
+#include "support/strutils.h"
 
 namespace vyn {
 
@@ -37,6 +40,17 @@ bool IsBoxField(const TControlBase& C) {
   return dynamic_cast<const TMemoFld*>(&C) || dynamic_cast<const TCheckListBoxFld*>(&C);
 }
 
+struct TCustomWidgetKey {
+  std::string FormClass, Control;  // upper case
+  bool operator<(const TCustomWidgetKey& O) const {
+    return std::tie(FormClass, Control) < std::tie(O.FormClass, O.Control);
+  }
+};
+std::map<TCustomWidgetKey, TCustomWidgetFactory>& CustomWidgets() {
+  static std::map<TCustomWidgetKey, TCustomWidgetFactory> Factories;
+  return Factories;
+}
+
 QGridLayout* NewGrid(QWidget* Host) {
   auto* g = new QGridLayout(Host);
   g->setColumnStretch(ColCount - 1, 1);
@@ -45,6 +59,19 @@ QGridLayout* NewGrid(QWidget* Host) {
 }
 
 }  // namespace
+
+void TFieldFormWindow::RegisterCustomWidget(const std::string& FormClass, const std::string& ControlName,
+                                            TCustomWidgetFactory Factory) {
+  CustomWidgets()[{UpperCase(FormClass), UpperCase(ControlName)}] = std::move(Factory);
+}
+
+QWidget* TFieldFormWindow::BuildCustomWidget(TControlBase& Control, QWidget* Host) {
+  const auto It = CustomWidgets().find({UpperCase(FForm.ClassName()), UpperCase(Control.Name())});
+  if (It == CustomWidgets().end()) return nullptr;
+  QWidget* W = It->second(*this, FForm, Control, Host);
+  if (W) Bind(Control, W, [W, &Control] { ApplyControlState(W, Control); });
+  return W;
+}
 
 TFieldFormWindow::TFieldFormWindow(TFieldForm& Form, QWidget* Parent) : QDialog(Parent), FForm(Form) {
   setObjectName(QStr(Form.Name()));
@@ -123,6 +150,10 @@ void TFieldFormWindow::BuildChildren(const TControlBase& Container, QGridLayout*
     if (auto* l = dynamic_cast<TLabel*>(c); l && captions.count(l->FocusControl) && captions[l->FocusControl] == l)
       continue;
     const int row = Layout->rowCount();
+    if (QWidget* w = BuildCustomWidget(*c, Host)) {
+      Layout->addWidget(w, row, ColCaption, 1, ColCount);
+      continue;
+    }
 
     if (auto* n = dynamic_cast<TCustomNumInp*>(c)) {
       auto* e = new TNumEdit(*n, Host);
@@ -252,7 +283,10 @@ QWidget* TFieldFormWindow::BuildPageControl(TPageControl& Pages, QWidget* Host) 
     auto* page = new QWidget;
     page->setObjectName(QStr(sheet->Name()));
     auto* grid = NewGrid(page);
-    BuildChildren(*sheet, grid, page);
+    if (QWidget* w = BuildCustomWidget(*sheet, page))
+      grid->addWidget(w, 0, ColCaption, 1, ColCount);
+    else
+      BuildChildren(*sheet, grid, page);
     grid->setRowStretch(grid->rowCount(), 1);
     const int index = tabs->addTab(page, CaptionText(sheet->Caption()));
     Bind(*sheet, page, [tabs, index, sheet] {
