@@ -146,6 +146,7 @@ TGraphSetsForm::TGraphSetsForm(std::string AName, TModelform* AModel, TCfgReadCo
   ZLabel.SetCaption(std::string("Legend parameter (\"Z\") to identify multiple curves") + CRLF +
                     "(select None to deactivate legend)");
   Zname = &Add<TComboBoxFld>(LegendTSheet, "Zname");
+  ZLabel.FocusControl = Zname;
   Zname->SetItems({"None"});
   Zname->SetText("None");
   AutoLegendParListRefreshCheckFld = &AddCheck(LegendTSheet, "AutoLegendParListRefreshCheckFld", "Auto-refresh", true);
@@ -177,6 +178,7 @@ TGraphSetsForm::TGraphSetsForm(std::string AName, TModelform* AModel, TCfgReadCo
   Z2Label.SetCaption(std::string("Carpet parameter (\"Z2\")") + CRLF + "(select None to " + CRLF +
                      "deactivate legend)");
   Z2name = &Add<TComboBoxFld>(CarpetTSheet, "Z2name");
+  Z2Label.FocusControl = Z2name;
   Z2name->SetItems({"None"});
   Z2name->SetText("None");
   AutoCarpetParListRefreshCheckFld = &AddCheck(CarpetTSheet, "AutoCarpetParListRefreshCheckFld", "Auto-refresh", true);
@@ -228,17 +230,6 @@ TGraphSetsForm::TGraphSetsForm(std::string AName, TModelform* AModel, TCfgReadCo
 
   AddRevertButtons(rbDefault | rbAll | rbParent, "Revert options visible on this tab sheet to default");
   RevertAllButton->SetHint("Revert all options in this window to default");
-  OKbtn = &Add<TButton>(this, "OKbtn");
-  OKbtn->SetCaption("OK");
-  OKbtn->SetModalResult(mrOk);
-  OKbtn->Default = true;
-  Cancelbtn = &Add<TButton>(this, "Cancelbtn");
-  Cancelbtn->SetCaption("Cancel");
-  Cancelbtn->SetModalResult(mrCancel);
-  Cancelbtn->Cancel = true;
-  HelpBtn = &Add<TButton>(this, "HelpBtn");
-  HelpBtn->SetCaption("&Help");
-  HelpBtn->OnClick = [this](TControlBase*) { HelpBtnClick(); };
 }
 
 TGraphSetsForm::TAxisFields TGraphSetsForm::BuildAxisGroup(TControlBase* Page, const std::string& P,

@@ -223,7 +223,7 @@ TXYGraphFrameWidget::TXYGraphFrameWidget(TXYGraphFrame& Frame, QWidget* Parent)
     XYBar->addWidget(ToolLabel(YLabels[i - 1], "", XYBar));
     Add(XYBar, new TComboBoxFldCombo(Frame.Yname(i), XYBar));
   }
-  ToolbarArea()->insertWidget(0, ZBar);
+  ToolbarArea()->addWidget(ZBar);
   ToolbarArea()->addWidget(XYBar);
 
   // Delete and Backspace take a Y, Z or Z2 selector back to "None".

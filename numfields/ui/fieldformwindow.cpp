@@ -62,7 +62,11 @@ QGridLayout* NewGrid(QWidget* Host) {
 
 void TFieldFormWindow::RegisterCustomWidget(const std::string& FormClass, const std::string& ControlName,
                                             TCustomWidgetFactory Factory) {
-  CustomWidgets()[{UpperCase(FormClass), UpperCase(ControlName)}] = std::move(Factory);
+  const TCustomWidgetKey Key{UpperCase(FormClass), UpperCase(ControlName)};
+  if (Factory)
+    CustomWidgets()[Key] = std::move(Factory);
+  else
+    CustomWidgets().erase(Key);
 }
 
 QWidget* TFieldFormWindow::BuildCustomWidget(TControlBase& Control, QWidget* Host) {

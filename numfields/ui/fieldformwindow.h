@@ -47,7 +47,8 @@ class TFieldFormWindow : public QDialog {
   Q_OBJECT
  public:
   // Every window of a form of class FormClass shows the control named ControlName (letter case
-  // ignored) with the factory's widget. Registered once, at start-up.
+  // ignored) with the factory's widget. Registered once, at start-up; an empty factory takes the
+  // registration back.
   static void RegisterCustomWidget(const std::string& FormClass, const std::string& ControlName,
                                    TCustomWidgetFactory Factory);
 
