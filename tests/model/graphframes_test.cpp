@@ -604,6 +604,54 @@ TEST_F(TTemplateFixture, UnattendedADuplicateEndsInsteadOfAskingForever) {
   EXPECT_EQ(Templates().RecordCount(), 1);
 }
 
+TEST(GraphSettings, LegendAndCarpetListsOfferTheFieldsThatSuitThem) {
+  modeltest::TOutputModel Out;
+  TVynTable T;
+  T.SetFileName(Out.Folders.File("series.DB"));
+  std::string Error;
+  ASSERT_TRUE(T.CreateTable({{"Point", TVynFieldKind::fkFloat},
+                             {"Comment", TVynFieldKind::fkString, 100},
+                             {"Mach", TVynFieldKind::fkFloat},
+                             {"N1", TVynFieldKind::fkFloat},
+                             {"FN", TVynFieldKind::fkFloat}},
+                            Error));
+  ASSERT_TRUE(T.Open(Error));
+  int Point = 0;
+  for (double Mach : {0.0, 0.5}) {
+    for (double N1 : {80.0, 90.0, 100.0}) {
+      T.Append();
+      T.SetFloat(0, ++Point);
+      T.SetString(1, "St.St. Series");
+      T.SetFloat(2, Mach);
+      T.SetFloat(3, N1);
+      T.SetFloat(4, 300 * N1 * (1 - 0.4 * Mach) + 7 * Point);
+      ASSERT_TRUE(T.Post());
+    }
+    T.Append();
+    T.SetString(1, "<break>");
+    ASSERT_TRUE(T.Post());
+  }
+  TDataSource Source(&T);
+  // In a window of its own no field carries a mark: only "None" unless all fields are asked for.
+  TXYGraphFrame Lone;
+  Lone.InitializeGraphFrame(nullptr);
+  ASSERT_TRUE(Lone.ShowGraphForm(&Source, "", "Plot", "", "", ttSteadyState, true));
+  EXPECT_EQ(Lone.GraphSetsForm->Zname->Items(), std::vector<std::string>{"None"});
+  Lone.GraphSetsForm->LegendAllFields->SetChecked(true);
+  Lone.GraphSetsForm->RefreshFieldLists(Lone.GraphSetsForm->Zname, nullptr);
+  EXPECT_EQ(Lone.GraphSetsForm->Zname->Items(),
+            (std::vector<std::string>{"Comment", "FN", "Mach", "N1", "None", "Point"}));
+  Lone.FinalizeGraphFrame();
+  // A model's graph: the legend offers what is constant along each curve, the carpet what repeats
+  // from curve to curve.
+  TXYGraphFrame F("StStGraphFrame");
+  F.InitializeGraphFrame(&Out.B.M, *Out.B.M.StStGraphSets);
+  ASSERT_TRUE(F.ShowGraphForm(&Source, "", "Plot", "", "", ttSteadyState, true));
+  EXPECT_EQ(F.GraphSetsForm->Zname->Items(), (std::vector<std::string>{"Mach", "None"}));
+  EXPECT_EQ(F.GraphSetsForm->Z2name->Items(), (std::vector<std::string>{"N1", "None"}));
+  F.FinalizeGraphFrame();
+}
+
 // ---- the settings the model keeps ------------------------------------------------------------------------------
 
 TEST(ModelGraphSets, SavedAndReadWithoutAWindowAndTheFrameDrawsWithThem) {
