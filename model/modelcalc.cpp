@@ -258,11 +258,6 @@ void TModelform::WriteOPointString(const std::string& S, bool CRet) {
   OPointText_BOL = CRet;
 }
 
-void TModelform::AddReportHeader(const std::string& Title) {
-  ReportLines.push_back(Title);
-  ReportLines.push_back(std::string(Title.size(), '='));
-}
-
 void TModelform::AddReportSecurityMarkingToLines(std::vector<std::string>& Lines,
                                                  bool InsertLF) const {
   const std::string& S = Options.SecurityMarking;

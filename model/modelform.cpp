@@ -98,6 +98,7 @@ TModelform::TModelform() {
   FStatusText.reserve(128);  // the solver's step text is written into this storage
   InitOutputData();
   CreateSubForms();
+  InitReportAndABCD();
 }
 
 TModelform::~TModelform() {
@@ -574,7 +575,9 @@ void TModelform::ResetMeasurementsAndConditions() {
 }
 
 bool TModelform::ResetGlobalModelParameters(TCalcMode Mode) {
-  DoGenerateABCD = false;
+  // A run that asks for the linear model asks at every point; a component may also ask during
+  // the evaluation of a point.
+  DoGenerateABCD = Options.ABCD.Generate;
   AdaptiveModelMode = false;
   if (Mode != cmGenerateABCD && FlightConditions &&
       !FlightConditions->SetAmbConditions(Mode, TransTime))

@@ -35,11 +35,13 @@
 #include "support/classregistry.h"
 #include "support/parser/jzparser.h"
 #include "support/messages.h"
+#include "support/numtext.h"
 #include "support/progress.h"
 
 namespace vyn {
 
 class TTimeSeriesGrid;
+class TCtrlForm;
 
 // Window, option and frame classes that can be resolved by name (the model window among them).
 class TWindowClass {
@@ -119,6 +121,21 @@ struct TIteroptionsCore {
   bool cfShowProgrBox = true;       // show the simulation progress box during runs
 };
 
+// ==== operating point report and linear state-space model ======================================
+// How a run asks for the linear state-space model  dx/dt = A x + B u,  y = C x + D u  of its
+// steady-state points (GenerateABCD), and with which perturbations. The states x are the shaft
+// speeds relative to design, the inputs u the ambient total pressure and temperature relative to
+// design and the power setting (Input1 of a control component) relative to its design value; the
+// outputs y are the output data arrays (at most 50 entries).
+struct TABCDOptions {
+  bool Generate = false;            // linearise every steady-state point and series point
+  bool CentralDifferences = false;  // + and - perturbations (else against the unperturbed point)
+  double fdxdot = 0.01;             // imposed rotor acceleration: fraction of design speed per s
+  double fdu = 0.01;                // input step: fraction of the nominal input
+  std::string PowerSettingComp;     // name of the control component giving the power setting
+};
+// ==== end of the linear state-space model options ================================================
+
 // Settings of the option forms that preparation, reset, evaluation and solver read. The option
 // forms keep them in step with their fields.
 struct TModelCoreOptions {
@@ -148,6 +165,7 @@ struct TModelCoreOptions {
   bool PreserveOrgInputData = true;     // general options: "Set controlled values back to
                                         // original after simulation run"
   bool WarnForDeprecatedComps = true;   // general options
+  bool WarnOnDeleteEmbedMap = true;     // general options: "Warn on deleting embedded map"
   bool CalcMapSFsinDPcases = false;     // general options: map scaling in design point cases
   bool ConfirmGridRowDel = false;       // general options: "Confirm Grid Row Delete"
   bool PropChangesToChilds = true;      // project options: "Propagate changes to child configs
@@ -209,6 +227,13 @@ struct TModelCoreOptions {
   bool AutoCfgSave = false, AutoCaseSave = false;
   std::string ProjectName;
   // ==== end of the option forms' block ===========================================================
+
+  // ==== operating point report and linear state-space model ==================================
+  // (The sections of the operating point report are Report above; AutoReport says when the run
+  // drivers write one.) Whether and how steady-state points are linearised, read at every
+  // evaluation and generation.
+  TABCDOptions ABCD;
+  // ==== end of the report and linear model options ===========================================
 };
 
 // The model's simulation progress box: the base box's bar is the series (or time) progress, and two
@@ -226,6 +251,26 @@ class TVynsimProgrbox : public TProgressBox {
   bool SetProgress_or_Exit_Steps(double Pct);
   bool SetProgress_or_Exit_JacInv(double Pct);
 };
+
+// ==== linear state-space model ===================================================================
+// The matrices of the last linear model (GenerateABCD). Each is stored transposed, the first index
+// on the column side of the mathematical matrix: A_ABCD(j, i) is A(i, j) = d(dx_i/dt)/dx_j. The
+// accessors A(i, j) .. D(i, j) read them in the mathematical orientation. Indices count from 1;
+// entries beyond the dimensions are 0.
+struct TABCDModel {
+  int N_ABCDstates = 0, N_ABCDinputs = 0, N_ABCDoutputs = 0;
+  Dmatrix A_ABCD, B_ABCD, C_ABCD, D_ABCD;
+  Dmatrix Ainv_ABCD;      // inverse of A, measured with imposed accelerations
+  Dmatrix minAinvB_ABCD;  // -A^-1 B: steady-state response of the states to the inputs, measured
+  Dmatrix CAinv_ABCD;     // C A^-1: response of the outputs to imposed accelerations, measured
+  Dmatrix dydu_ABCD;      // steady-state response of the outputs to the inputs, measured
+  Dmatrix Cdxdu_ABCD;     // C (-A^-1 B)
+  double A(int i, int j) const { return A_ABCD(j, i); }
+  double B(int i, int j) const { return B_ABCD(j, i); }
+  double C(int i, int j) const { return C_ABCD(j, i); }
+  double D(int i, int j) const { return D_ABCD(j, i); }
+};
+// ==== end of the linear state-space model ========================================================
 
 // The last values of the calculated output columns, numbered from 1.
 struct TCalcColValues {
@@ -451,7 +496,9 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   // ---- the report text (the report editor shows these lines) ----------------------------------
   std::vector<std::string> ReportLines;
   bool ReportEditorVisible = false;
-  void AddReportHeader(const std::string& Title);
+  // Optionally clears the report, then the security marking box, a line with the program title,
+  // the project file and the time, the title and a rule of 80 "=".
+  void AddReportHeader(const std::string& Title, bool ClearFirst = false);
   // The project's security marking boxed between two lines of 80 "-" (nothing when the marking is
   // blank), after an empty line when InsertLF.
   void AddReportSecurityMarkingToLines(std::vector<std::string>& Lines, bool InsertLF) const;
@@ -720,6 +767,49 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   std::function<void(TVynOutputTableType TableType, bool UpdateCaptions)> OnShowTable;
   std::function<void()> OnResetFieldCombos;
 
+  // ==== operating point report and linear state-space model (opreport.cpp, abcd.cpp) ===========
+  // The reports are 80-column text appended to ReportLines (the report editor shows them).
+  std::string ProjectFileName;  // the report header names it, without its folder
+  std::function<TDateTime()> ReportClock = [] { return Now(); };  // time of the report header
+  bool GotoTopWhenReady = false;  // the report started empty: the view goes to its top
+  // The operating point report of the last converged point: ambient conditions, global
+  // performance and rotor speeds, station tables, every component's fields, calculated
+  // expressions. Refused (error 81317) before any point was calculated since the last reset.
+  void GenerateOPreport();
+  // All input data of the model ("Model Data Report"): flight conditions, then every component.
+  void ShowModelDataReport();
+  // Report fields: "%-14s=%15s %-9s"; two fields of 40 characters share a line.
+  void AddStringToOPreport(const std::string& Text);
+  void AddFieldToOPreport(std::string_view Name, std::string_view ValueText,
+                          std::string_view UnitText);
+  // A value in SI shown in the display unit of its kind, or a value shown with its own format.
+  void AddDataToOPreport(std::string_view ANameStr, double AValue, TParType AParType,
+                         TUnitSystem AUnitSystem);
+  void AddDataToOPreport(std::string_view ANameStr, double AValue, std::string_view AFormat,
+                         std::string_view AUnitStr);
+  void AddCompositionToOutputLines(std::string_view CompositionIDstr, const TGasconditions& GConds,
+                                   TUnitSystem AUnitSystem);
+
+  // The linear state-space model of the present converged steady-state point: perturbs the model
+  // (imposed rotor accelerations, input steps), solves it in cmGenerateABCD for each perturbation
+  // and leaves the matrices in ABCD. OriginalCalcMode is cmSteadyState after a steady-state point,
+  // cmStStSeries in a series. Whatever happens, the model is back at the point it was at: its
+  // states and errors, their definition, the factorised Jacobian, the inputs and the imposed
+  // accelerations. False (SimError seABCD, after an error message) when the model could not be
+  // linearised. The run drivers call it after a converged steady-state point when DoGenerateABCD
+  // is set (set from Options.ABCD.Generate at every evaluation; a component may also set it
+  // during the evaluation of a point), through OnGenerateABCD (GenerateABCD(CalcMode)); a series
+  // row calls it through the same hook.
+  bool GenerateABCD(TCalcMode OriginalCalcMode);
+  // The settings of the last generation (taken from Options.ABCD when it starts).
+  int GenerateABCDperturbtype = 0;  // 0 one-sided, otherwise central differences
+  double fdxdot_ABCD = 0, fdu_ABCD = 0;
+  // The power-setting control (found by Options.ABCD.PowerSettingComp) while a generation runs;
+  // null otherwise, so that no pointer outlives a component taken off the model.
+  TCtrlForm* PowersettComp = nullptr;
+  std::unique_ptr<TABCDModel> ABCD = std::make_unique<TABCDModel>();
+  // ==== end of the report and linear state-space model =========================================
+
  private:
   // Output arrays: gathering state that keeps a gathering free of allocations (outputarrays.cpp).
   struct TOutputGathering;
@@ -727,6 +817,17 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   void InitOutputData();
   void ResetOutputWarnings();
   bool FRedefiningTables = false;  // the one retry of a failed table definition is running
+  // ---- operating point report and linear state-space model
+  bool FGeneratingABCD = false;  // a linearisation is running (it does not nest)
+  void InitReportAndABCD();
+  void AddStationTables();
+  // The fields of the output entries First .. Last - 1 as stored (value, format, unit).
+  void AddOutputEntriesToOPreport(int First, int Last);
+  // The fuel-air ratio (when FAR is given and the output options ask for it) and the selected
+  // species of Comp, as entries of the output arrays or as report fields.
+  void AddCompositionEntries(TOutputTarget Target, std::string_view StatStr, const double* FAR,
+                             const TGasComposition& Comp, TUnitSystem AUnitSystem);
+  // ---- end of the report and linear state-space model
   bool AddEntry(std::string_view VName, double StoredValue, std::string_view AFormat,
                 std::string_view AUnit, double AScale, bool Typed);
   double CalcColumnValue(int Row, bool& Invalid);

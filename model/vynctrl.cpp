@@ -241,6 +241,7 @@ bool TCtrlForm::CalcNewStateStart(TCalcMode CalcMode) {
 bool TCtrlForm::CalcListBegin(TCalcMode Mode) {
   if (!TVynmodelcompform::CalcListBegin(Mode)) return false;
   SetInput1(Mode);
+  if (Mode == cmGenerateABCD) Input1valstst += dInput1_ABCD;
   // The model's report of this failure names the component.
   if (!std::isfinite(Input1valstst))
     throw Vynexception("Control input " + Input1_Name + " is not a number (" +

@@ -43,6 +43,9 @@ class TCtrlForm : public TVynmodelcompform {
   double Input1val = 0;                // actual input: the command after the lag
   double Input1valstst = 0;            // commanded input of the present point
   double Input1valdes = 0;             // design value
+  // Added to the commanded input while the linear state-space model is generated (the power
+  // setting step of GenerateABCD); 0 otherwise.
+  double dInput1_ABCD = 0;
   int Input1FirstOrderFnr = -1;        // index of the lag in the model's TransFunctions
   int iSFxin = 1, iSFyin = 2, iSFout = 3;
   double RandomValueForNewStateCalc = 0;  // uniform in (0, 1), drawn once per operating point
@@ -185,9 +188,9 @@ class TCtrlForm : public TVynmodelcompform {
   void TableInputComboBoxChange() { SetTableTitle(); }
 
  private:
-  double GetSF(int Index) const { return FMap ? FMap->SF(Index) : 1.0; }
+  double GetSF(int Index) const { return FMap ? FMap->ScaleFactor(Index) : 1.0; }
   void SetSF(int Index, double Value) {
-    if (FMap) FMap->SetSF(Index, Value);
+    if (FMap) FMap->SetScaleFactor(Index, Value);
   }
   void SetTableTitle();
   // Design or off-design input of input 1 for the mode.

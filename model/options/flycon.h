@@ -64,6 +64,9 @@ class TFormFlyCon : public TModelOptionForm, public IFlightConditions {
   const TAmbConditions& AmbConditions() const override { return FAmbConditions; }
   const TAmbConditions& DesignAmbConditions() const override { return FDesignAmbConditions; }
   TFieldForm* InputForm() override { return this; }
+  // The linear state-space model steps the total pressure and temperature of the present
+  // conditions (SetAmbConditions is not asked in cmGenerateABCD) and puts them back.
+  TAmbConditions* ABCDAmbConditions() override { return &FAmbConditions; }
 
   // ---- controls
   TPageControl* PageControl1;
@@ -146,7 +149,7 @@ class TFormFlyCon : public TModelOptionForm, public IFlightConditions {
   // ---- output and report
   // The selected ambient values, through the model's AddToOutput.
   void OutputDataTo(TOutputTarget OutputTarget) override;
-  virtual void FormDataToLines(TStrings& Lines);
+  void FormDataToLines(TStrings& Lines) override;
 
   // ---- published values by name ("__Mach", "__Zp", "__dTs", "__Vt", "__Vc", "_Ps", "_Ts")
   virtual void GetProperties_into_ComboBox(TComboBoxFld& ComboBox, const std::string& PropKeyStr);

@@ -202,24 +202,35 @@ std::string_view Compose(std::array<char, 160>& Buffer, std::string_view A, std:
 
 void TModelform::AddCompositionDataToArrays(std::string_view StatStr, const TGasconditions& GC,
                                             TUnitSystem AUnitSystem) {
-  if (Options.Output.GC_FAR)
-    AddToOutputDataArrays(Compose(FGathering->NameBuffer, "FAR", StatStr), GC.FARat, ptRatio,
-                          AUnitSystem);
-  AddSpecieConcentrationsToArrays(StatStr, GC.Composition, AUnitSystem);
+  AddCompositionEntries(otOutpArrays, StatStr, &GC.FARat, GC.Composition, AUnitSystem);
 }
 
 void TModelform::AddSpecieConcentrationsToArrays(std::string_view StatStr, const TGasComposition& GC,
                                                  TUnitSystem AUnitSystem) {
+  AddCompositionEntries(otOutpArrays, StatStr, nullptr, GC, AUnitSystem);
+}
+
+void TModelform::AddCompositionEntries(TOutputTarget Target, std::string_view StatStr,
+                                       const double* FAR, const TGasComposition& Comp,
+                                       TUnitSystem AUnitSystem) {
+  const auto Add = [&](std::string_view Name, double Value, TParType Kind) {
+    if (Target == otOPreport)
+      AddDataToOPreport(Name, Value, Kind, AUnitSystem);
+    else
+      AddToOutputDataArrays(Name, Value, Kind, AUnitSystem);
+  };
+  if (FAR && Options.Output.GC_FAR)
+    Add(Compose(FGathering->NameBuffer, "FAR", StatStr), *FAR, ptRatio);
   const bool ByVolume = Options.Output.M_or_V == 1;
   const bool Known = CalcMode >= cmDesign;
-  TGasComposition Fractions = GC;
-  if (Known && ByVolume) Fractions = VolumeComposition(GC);
+  TGasComposition Fractions = Comp;
+  if (Known && ByVolume) Fractions = VolumeComposition(Comp);
   for (int s = 0; s < GasCount; ++s) {
     if (!Options.Output.SpecieSelected[static_cast<std::size_t>(s)]) continue;
     const std::string_view Name =
         Compose(FGathering->NameBuffer, "[", GasNames[static_cast<std::size_t>(s)], "]", StatStr);
     const double V = Known ? Fractions[static_cast<std::size_t>(s)] * 100 : 0;
-    AddToOutputDataArrays(Name, V, ByVolume ? ptConcV : ptConcM, AUnitSystem);
+    Add(Name, V, ByVolume ? ptConcV : ptConcM);
   }
 }
 

@@ -46,9 +46,15 @@ struct TCustomWidgetKey {
     return std::tie(FormClass, Control) < std::tie(O.FormClass, O.Control);
   }
 };
+// Widgets for one named control of a form class.
 std::map<TCustomWidgetKey, TCustomWidgetFactory>& CustomWidgets() {
   static std::map<TCustomWidgetKey, TCustomWidgetFactory> Factories;
   return Factories;
+}
+// Widgets for every control of a class.
+std::map<std::string, TControlWidgetFactory>& ControlWidgetFactories() {
+  static std::map<std::string, TControlWidgetFactory> F;
+  return F;
 }
 
 QGridLayout* NewGrid(QWidget* Host) {
@@ -60,6 +66,10 @@ QGridLayout* NewGrid(QWidget* Host) {
 
 }  // namespace
 
+void RegisterControlWidget(const std::string& ClassName, TControlWidgetFactory Factory) {
+  ControlWidgetFactories()[ClassName] = std::move(Factory);
+}
+
 void TFieldFormWindow::RegisterCustomWidget(const std::string& FormClass, const std::string& ControlName,
                                             TCustomWidgetFactory Factory) {
   const TCustomWidgetKey Key{UpperCase(FormClass), UpperCase(ControlName)};
@@ -70,10 +80,18 @@ void TFieldFormWindow::RegisterCustomWidget(const std::string& FormClass, const 
 }
 
 QWidget* TFieldFormWindow::BuildCustomWidget(TControlBase& Control, QWidget* Host) {
-  const auto It = CustomWidgets().find({UpperCase(FForm.ClassName()), UpperCase(Control.Name())});
-  if (It == CustomWidgets().end()) return nullptr;
-  QWidget* W = It->second(*this, FForm, Control, Host);
-  if (W) Bind(Control, W, [W, &Control] { ApplyControlState(W, Control); });
+  // A widget for this very control first, then one for its class.
+  QWidget* W = nullptr;
+  if (const auto It = CustomWidgets().find({UpperCase(FForm.ClassName()), UpperCase(Control.Name())});
+      It != CustomWidgets().end())
+    W = It->second(*this, FForm, Control, Host);
+  else if (const auto F = ControlWidgetFactories().find(Control.ClassName()); F != ControlWidgetFactories().end())
+    W = F->second(Control, Host);
+  if (W)
+    Bind(Control, W, [W, &Control] {
+      ApplyControlState(W, Control);
+      W->update();
+    });
   return W;
 }
 

@@ -207,12 +207,12 @@ TEST(ModelCalc, BatchModeLogsInsteadOfShowing) {
   EXPECT_FALSE(x.B.M.Calc(cmSteadyState));
   EXPECT_TRUE(x.B.Msgs->Messages().empty());
   const auto& R = x.B.M.ReportLines;
-  ASSERT_GE(R.size(), 5u);
-  EXPECT_EQ(R[0], "ERROR LOG");
-  EXPECT_EQ(R[2].rfind("Comp.Calc Error at Steady state point ", 0), 0u) << R[2];
-  EXPECT_NE(R[2].find("12.5"), std::string::npos) << R[2];
-  EXPECT_EQ(R[3], "Surge margin below zero");
-  EXPECT_EQ(R[4], "Help context nr.:81407");
+  ASSERT_GE(R.size(), 6u);
+  EXPECT_EQ(R[1], "ERROR LOG");  // below the report header line
+  EXPECT_EQ(R[3].rfind("Comp.Calc Error at Steady state point ", 0), 0u) << R[3];
+  EXPECT_NE(R[3].find("12.5"), std::string::npos) << R[3];
+  EXPECT_EQ(R[4], "Surge margin below zero");
+  EXPECT_EQ(R[5], "Help context nr.:81407");
   EXPECT_TRUE(x.B.M.ReportEditorVisible);
   // The answer of a suppressed dialog is 0.
   EXPECT_EQ(x.B.M.ModelMessageDlg("x", TMsgDlgType::mtError, mbOK, 0), 0);
@@ -294,13 +294,14 @@ TEST(ModelCalc, StatesAndErrorsReport) {
   M.CalcList.push_back(M.CalcList.front());  // a component listed twice is reported once
   M.StatesErrorInfoOutput(cmSteadyState, true);
   const std::vector<std::string> Expected = {
-      "STATES AND ERRORS INFORMATION", std::string(29, '='),
+      "STATES AND ERRORS INFORMATION", std::string(80, '='),
       "Index indicates index in global Model State/Error arrays",
       "Indexes \"0\" or \"-1\" indicate unused state or error", "A OD", "C OD"};
-  EXPECT_EQ(M.ReportLines, Expected);
+  ASSERT_EQ(M.ReportLines.size(), Expected.size() + 1);  // after the report header line
+  EXPECT_EQ(std::vector<std::string>(M.ReportLines.begin() + 1, M.ReportLines.end()), Expected);
   M.NstatesDP = 2;
   M.InitIterDebugOutput(cmDesign, true);
-  EXPECT_EQ(M.ReportLines[4], "A DP");
+  EXPECT_EQ(M.ReportLines[5], "A DP");
   EXPECT_EQ(M.GlobalComment, M.CalcModeString());
   EXPECT_TRUE(M.ReportEditorVisible);
 }

@@ -102,6 +102,18 @@ class TTestConstants : public TTestForm, public IConstantsForm {
   }
 };
 
+// Flight conditions that keep the values a test gives them.
+class TTestFlightConditions : public IFlightConditions {
+ public:
+  TAmbConditions Amb, DesignAmb;
+  bool CalcInit() override { return true; }
+  bool SetAmbConditions(TCalcMode, double) override { return true; }
+  void ResetToDesign() override {}
+  const TAmbConditions& AmbConditions() const override { return Amb; }
+  const TAmbConditions& DesignAmbConditions() const override { return DesignAmb; }
+  TAmbConditions* ABCDAmbConditions() override { return &Amb; }
+};
+
 void RegisterTestForms();
 
 // Builds a model panel by panel; panels are placed side by side so none overlap.

@@ -463,7 +463,8 @@ TEST(Reports, StatesAndErrorsNeedAnInitialisedModel) {
   B.M.ReportLines = {"old", "lines"};
   B.M.ShowStatesandErrors();  // auto clear: the report starts afresh
   ASSERT_FALSE(B.M.ReportLines.empty());
-  EXPECT_EQ(B.M.ReportLines[0], "STATES AND ERRORS INFORMATION");
+  ASSERT_GE(B.M.ReportLines.size(), 2u);
+  EXPECT_EQ(B.M.ReportLines[1], "STATES AND ERRORS INFORMATION");
   EXPECT_EQ(B.Msgs->Messages().size(), 1u);
 }
 

@@ -1,0 +1,300 @@
+// The linear state-space model of a converged steady-state point,
+//
+//   dx/dt = A x + B u,   y = C x + D u,
+//
+// with the states x the shaft speeds relative to design (in the order of Shafts), the inputs u the
+// ambient total pressure and temperature relative to design and the power setting (Input1 of a
+// control component) relative to its design value, and the outputs y the output data arrays.
+//
+// Nothing is integrated in time. The model is solved in cmGenerateABCD, where every shaft's
+// acceleration term takes its imposed Ndot_ABCD instead of the time derivative: an imposed
+// acceleration of one shaft (the others held at zero) gives a new equilibrium whose states and
+// outputs are the columns of A^-1 and C A^-1; a step of one input gives -A^-1 B and the
+// steady-state response dy/du. A, B, C and D follow from these. Differences are one-sided (against
+// the unperturbed point) or central (+ and - perturbation). Every perturbed solution starts from
+// the unperturbed one.
+//
+// A run asks for it with Options.ABCD (Generate, the step sizes, the power-setting control by
+// name); see TABCDOptions.
+#include <cmath>
+#include <exception>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "model/modelform.h"
+#include "model/vynctrl.h"
+#include "support/messages.h"
+#include "support/numtext.h"
+
+namespace vyn {
+
+namespace {
+
+constexpr int MaxABCDoutputs = MatrixDim;
+constexpr int NABCDinputs = 3;
+const char* const InputNames[NABCDinputs] = {"ambient total pressure", "ambient total temperature",
+                                             "power setting"};
+
+// What the generation changes and gives back, whether it succeeds or not.
+struct TKeptSolver {
+  TStateVector State, Error, ConvState, ConvError, SavedState, SavedError;
+  TStateMatrix Jac, Jacinv, JacinvT;
+  Ivector Vind;
+  bool Jacinvpresent = false, JacinvExplicit = false;
+  TStatesType StatesType = stODstates;
+  TCalcMode CalcMode = cmNone;
+};
+
+}  // namespace
+
+bool TModelform::GenerateABCD(TCalcMode OriginalCalcMode) {
+  const auto Fail = [this](const std::string& Msg) {
+    SetSimerror(seABCD);
+    ModelMessageDlg(Msg, TMsgDlgType::mtError, mbOK, 0);
+    return false;
+  };
+  const auto Cause = [this] { return "\r\nMessage/Cause: " + std::string(SimErrorStr[SimError()]); };
+
+  // ---- refusals that leave the model untouched
+  if (FGeneratingABCD) return Fail("The linear model (ABCD) is being generated already");
+  if (OriginalCalcMode != cmSteadyState && OriginalCalcMode != cmStStSeries)
+    return Fail("The linear model (ABCD) is generated at a steady-state point only");
+  const TABCDOptions& O = Options.ABCD;
+  GenerateABCDperturbtype = O.CentralDifferences ? 1 : 0;
+  fdxdot_ABCD = O.fdxdot;
+  fdu_ABCD = O.fdu;
+  // Steps of 0 would divide by zero below.
+  if (!std::isfinite(fdxdot_ABCD) || fdxdot_ABCD == 0)
+    return Fail("ABCD rotor acceleration step (=" + FloatToStr(fdxdot_ABCD) +
+                ") must be a finite number other than 0");
+  if (!std::isfinite(fdu_ABCD) || fdu_ABCD == 0)
+    return Fail("ABCD input step (=" + FloatToStr(fdu_ABCD) +
+                ") must be a finite number other than 0");
+  TCtrlForm* const Power = O.PowerSettingComp.empty()
+                               ? nullptr
+                               : dynamic_cast<TCtrlForm*>(FindVyncompform(O.PowerSettingComp));
+  if (!Power)
+    return Fail(O.PowerSettingComp.empty()
+                    ? std::string("No Power setting component specified (=nil)")
+                    : "Power setting component \"" + O.PowerSettingComp +
+                          "\" is no control component of the model");
+  TAmbConditions* Amb = FlightConditions ? FlightConditions->ABCDAmbConditions() : nullptr;
+  if (!Amb) return Fail("The model has no flight conditions the linear model (ABCD) can perturb");
+  const TAmbConditions& Des = FlightConditions->DesignAmbConditions();
+  TCtrlForm& Ctrl = *Power;
+  const double Ref[NABCDinputs] = {Des.Pt, Des.Tt, Ctrl.Input1valdes};
+  const double Nominal[NABCDinputs] = {Amb->Pt, Amb->Tt, Ctrl.Input1val};
+  double u0[NABCDinputs];
+  for (int q = 0; q < NABCDinputs; ++q) {
+    u0[q] = Ref[q] != 0 ? Nominal[q] / Ref[q] : 0;
+    // A nominal input of 0 gives an input step of 0.
+    if (!std::isfinite(u0[q]) || u0[q] == 0)
+      return Fail("Nominal ABCD input " + std::to_string(q + 1) + " (" + InputNames[q] + " " +
+                  FloatToStr(Nominal[q]) + " / design " + FloatToStr(Ref[q]) +
+                  ") must be a finite number other than 0");
+  }
+  const int ns = static_cast<int>(Shafts.size());
+  if (ns > MatrixDim)
+    return Fail(Format("Number of ABCD model states (=%d) exceeds maximum (=%d)", {ns, MatrixDim}));
+  for (const auto& S : Shafts)
+    if (!std::isfinite(S->Ntdes) || std::abs(S->Ntdes) < 1e-14)
+      return Fail("Shaft \"" + S->ID + "\" has no design speed for the linear model (ABCD)");
+
+  // ---- from here on the model is changed: everything below is given back
+  auto Kept = std::make_unique<TKeptSolver>();
+  // The solver's tables into Kept, or (Back) from Kept into the model.
+  const auto Transfer = [&](bool Back) {
+    const auto Copy = [Back](auto& InModel, auto& InKept) {
+      if (Back)
+        InModel = InKept;
+      else
+        InKept = InModel;
+    };
+    Copy(State, Kept->State);
+    Copy(Error, Kept->Error);
+    Copy(ConvState, Kept->ConvState);
+    Copy(ConvError, Kept->ConvError);
+    Copy(SavedState, Kept->SavedState);
+    Copy(SavedError, Kept->SavedError);
+    Copy(Jac, Kept->Jac);
+    Copy(Jacinv, Kept->Jacinv);
+    Copy(JacinvT, Kept->JacinvT);
+    Copy(Vind, Kept->Vind);
+    Copy(Jacinvpresent, Kept->Jacinvpresent);
+    Copy(JacinvExplicit, Kept->JacinvExplicit);
+  };
+  Transfer(false);
+  Kept->StatesType =
+      DP_States_and_Errors_Defined && !OD_States_and_Errors_Defined ? stDPstates : stODstates;
+  Kept->CalcMode = CalcMode;
+  FGeneratingABCD = true;
+  PowersettComp = Power;
+  ModelProgressBox.Label3 = "ABCD calc.";
+  ModelProgressBox.Label3Visible = true;
+  const bool Show = Options.IterOptions.cfShowProgrBox;
+
+  const auto SetInputs = [&](int q, double du) {  // q from 1; 0 puts all back to nominal
+    Amb->Pt = Nominal[0];
+    Amb->Tt = Nominal[1];
+    Ctrl.dInput1_ABCD = 0;
+    if (q == 1) Amb->Pt = Nominal[0] + du * Ref[0];
+    if (q == 2) Amb->Tt = Nominal[1] + du * Ref[1];
+    if (q == 3) Ctrl.dInput1_ABCD = du * Ref[2];
+  };
+  const auto SetAccelerations = [&](int q, double xdot) {  // q from 1; 0 none
+    for (int i = 1; i <= ns; ++i) {
+      TShaft& S = *Shafts[std::size_t(i - 1)];
+      S.Ndot_ABCD = i == q ? xdot * S.Ntdes : 0;
+    }
+  };
+
+  auto New = std::make_unique<TABCDModel>();
+  bool Ok = false;
+  try {
+    Ok = [&]() -> bool {
+      // The Jacobian's last evaluation leaves the components at a perturbed state: one more
+      // evaluation at the solution, so that the unperturbed speeds and outputs are its own.
+      if (!DefineStatesAndErrors(cmGenerateABCD, stODstates) || !SetStateFromComponentData() ||
+          !CalcNewState(cmGenerateABCD, Show) || !NewJacobianInv(cmGenerateABCD) ||
+          !Calc(cmGenerateABCD))
+        return Fail("Cannot find the operating point for ABCD" + Cause());
+      TStateVector S0 = State;
+
+      // The speeds and outputs of the present solution; false after a message naming what is
+      // not a finite number.
+      int ny = 0;
+      const auto Measure = [&](std::vector<double>& xs, std::vector<double>& ys) -> bool {
+        GetOutputDataArrays(false);
+        if (OutputDataArrayCount() != ny)
+          return Fail(Format("Number of ABCD model outputs changed from %d to %d",
+                             {ny, OutputDataArrayCount()}));
+        xs.resize(std::size_t(ns));
+        ys.resize(std::size_t(ny));
+        for (int i = 0; i < ns; ++i) {
+          const TShaft& S = *Shafts[std::size_t(i)];
+          xs[std::size_t(i)] = S.Nt / S.Ntdes;
+          if (!std::isfinite(xs[std::size_t(i)]))
+            return Fail("ABCD state " + std::to_string(i + 1) + " (speed of shaft \"" + S.ID +
+                        "\") is not a finite number");
+        }
+        for (int k = 0; k < ny; ++k) {
+          ys[std::size_t(k)] = OutputDataValues[std::size_t(k)];
+          if (!std::isfinite(ys[std::size_t(k)]))
+            return Fail("ABCD output " + std::to_string(k + 1) + " (" +
+                        OutputDataNames[std::size_t(k)] + ") is not a finite number");
+        }
+        return true;
+      };
+      const auto Solve = [&](const std::string& What) {
+        SetState(S0);
+        if (CalcNewState(cmGenerateABCD, Show)) return true;
+        return Fail("Cannot find delta state for ABCD for " + What + Cause());
+      };
+
+      GetOutputDataArrays(false);
+      ny = OutputDataArrayCount();
+      if (ny > MaxABCDoutputs)
+        return Fail(Format("Number of ABCD model outputs (=%d) exceeds maximum (=%d)",
+                           {ny, MaxABCDoutputs}));
+      std::vector<double> x0, y0, xp, yp, xm, ym;
+      if (!Measure(x0, y0)) return false;
+      New->N_ABCDstates = ns;
+      New->N_ABCDoutputs = ny;
+      const bool Central = GenerateABCDperturbtype != 0;
+
+      // Column q of a response: the solution with the perturbation Apply(+1) against the one with
+      // Apply(-1) (central differences) or the unperturbed one, Step being the size of
+      // Apply(+1). Dx gets the states' response, Dy the outputs'.
+      const auto Column = [&](int q, const auto& Apply, double Step, const std::string& What,
+                              Dmatrix& Dx, Dmatrix& Dy) -> bool {
+        Apply(1.0);
+        if (!Solve(What) || !Measure(xp, yp)) return false;
+        double d = Step;
+        if (Central) {
+          Apply(-1.0);
+          d = 2 * Step;
+          if (!Solve(What + " 2") || !Measure(xm, ym)) return false;
+        } else {
+          xm = x0;
+          ym = y0;
+        }
+        for (int i = 1; i <= ns; ++i)
+          Dx(q, i) = (xp[std::size_t(i - 1)] - xm[std::size_t(i - 1)]) / d;
+        for (int k = 1; k <= ny; ++k)
+          Dy(q, k) = (yp[std::size_t(k - 1)] - ym[std::size_t(k - 1)]) / d;
+        return true;
+      };
+
+      // Inverse of A and C A^-1, one column per imposed acceleration.
+      for (int q = 1; q <= ns; ++q)
+        if (!Column(q, [&](double Sign) { SetAccelerations(q, Sign * fdxdot_ABCD); },
+                    fdxdot_ABCD, "Ainv", New->Ainv_ABCD, New->CAinv_ABCD))
+          return false;
+      SetAccelerations(0, 0);
+      New->A_ABCD = New->Ainv_ABCD;
+      if (!MatrixInversion(New->A_ABCD, ns)) return Fail("Cannot Invert Ainv_ABCD matrix to A_ABCD");
+
+      // -A^-1 B and dy/du, one column per input step.
+      New->N_ABCDinputs = NABCDinputs;
+      for (int q = 1; q <= NABCDinputs; ++q) {
+        const double du = u0[q - 1] * fdu_ABCD;
+        if (!Column(q, [&](double Sign) { SetInputs(q, Sign * du); }, du, "AinvB",
+                    New->minAinvB_ABCD, New->dydu_ABCD))
+          return false;
+      }
+      SetInputs(0, 0);
+
+      // B = -A (-A^-1 B), C = (C A^-1) A, D = dy/du - C (-A^-1 B); the matrices are stored
+      // transposed, which the product routine expects.
+      const int nu = NABCDinputs;
+      New->B_ABCD = MultiplyMatrices(New->A_ABCD, New->minAinvB_ABCD, -1, ns, ns, nu);
+      New->C_ABCD = MultiplyMatrices(New->CAinv_ABCD, New->A_ABCD, 1, ns, ny, ns);
+      New->Cdxdu_ABCD = MultiplyMatrices(New->C_ABCD, New->minAinvB_ABCD, 1, ns, ny, nu);
+      for (int j = 1; j <= nu; ++j)
+        for (int i = 1; i <= ny; ++i)
+          New->D_ABCD(j, i) = New->dydu_ABCD(j, i) - New->Cdxdu_ABCD(j, i);
+      // A nearly singular A^-1 can overflow.
+      for (const auto& [Name, M, Cols, Rows] :
+           {std::tuple{"A", &New->A_ABCD, ns, ns}, std::tuple{"B", &New->B_ABCD, nu, ns},
+            std::tuple{"C", &New->C_ABCD, ns, ny}, std::tuple{"D", &New->D_ABCD, nu, ny}})
+        for (int j = 1; j <= Cols; ++j)
+          for (int i = 1; i <= Rows; ++i)
+            if (!std::isfinite((*M)(j, i)))
+              return Fail(std::string("ABCD matrix ") + Name + "(" + std::to_string(i) + ", " +
+                          std::to_string(j) + ") is not a finite number");
+      return true;
+    }();
+  } catch (const std::exception& E) {
+    Ok = Fail(std::string(E.what()) + " exception in GenerateABCD");
+  }
+
+  // ---- back to the point the model was at: no imposed accelerations, nominal inputs, the
+  // states and errors of the run with their values and factorised Jacobian, solved again so that
+  // every component holds that point once more.
+  SetAccelerations(0, 0);
+  SetInputs(0, 0);
+  bool Back = DefineStatesAndErrors(OriginalCalcMode, Kept->StatesType);
+  Transfer(true);
+  try {
+    Back = Back && CalcNewState(OriginalCalcMode, Show);
+  } catch (const std::exception&) {
+    Back = false;
+  }
+  if (!Back) CalcMode = Kept->CalcMode;
+  FGeneratingABCD = false;
+  PowersettComp = nullptr;
+  ModelProgressBox.Label3Visible = false;
+  ModelProgressBox.Hide();
+
+  if (Ok && !Back) Ok = Fail("Cannot Reset state for ABCD at end" + Cause());
+  if (!Ok) {
+    SetSimerror(seABCD);  // the solution at the end has cleared it
+    return false;
+  }
+  ABCD = std::move(New);
+  return true;
+}
+
+}  // namespace vyn
