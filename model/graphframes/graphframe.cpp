@@ -256,17 +256,9 @@ void TGraphFrame::SetGraph_from_GraphSettings() {
   Graph.SetXminpmajtics(Rounded(S.XAxis.minmaj));
   Graph.SetXGridopt(TDBGraph::TGridOption(std::clamp(S.Xgridopt->ItemIndex(), 0, 2)));
   Graph.SetXDec(Rounded(S.XAxis.dec));
-  TGraphSetsForm::TAxisFields& Y = S.YAxis(1);
-  Graph.SetYautoScale(Y.autosc->Checked());
-  Graph.SetYmin(Finite(Y.min));
-  Graph.SetYmax(Finite(Y.max));
-  Graph.SetYMtic(Finite(Y.maj));
-  Graph.SetYExp10(Rounded(Y.exp));
-  Graph.SetYminpmajtics(Rounded(Y.minmaj));
-  Graph.SetYDec(Rounded(Y.dec));
+  YAxisToGraph(S.YAxis(1), false);
   Graph.SetYGridopt(TDBGraph::TGridOption(std::clamp(S.Ygridopt->ItemIndex(), 0, 2)));
-  const bool Quiet = Graph.NoInvalidate();
-  Graph.SetNoInvalidate(true);
+  TQuietGraph Quiet(Graph);
   Graph.SetZleghor(Finite(S.Xoff_legpar));
   Graph.SetZlegver(Finite(S.Yoff_legpar));
   Graph.SetZlabhor(Finite(S.Xoff_leglab));
@@ -279,7 +271,17 @@ void TGraphFrame::SetGraph_from_GraphSettings() {
   Graph.SetLabelGroupRepeat(S.LabelGroupRepeatCheckFld->Checked());
   Graph.SetZlegtrimzeroes(S.ZremoveTrailingZerosCheckFld->Checked());
   Graph.SetZ2legtrimzeroes(S.Z2removeTrailingZerosCheckFld->Checked());
-  Graph.SetNoInvalidate(Quiet);
+}
+
+void TGraphFrame::YAxisToGraph(TGraphSetsForm::TAxisFields& Y, bool WithLabel) {
+  Graph.SetYautoScale(Y.autosc->Checked());
+  Graph.SetYmin(Finite(Y.min));
+  Graph.SetYmax(Finite(Y.max));
+  Graph.SetYMtic(Finite(Y.maj));
+  Graph.SetYExp10(Rounded(Y.exp));
+  Graph.SetYminpmajtics(Rounded(Y.minmaj));
+  if (WithLabel) Graph.SetYlabel(Y.lbl->Text());
+  Graph.SetYDec(Rounded(Y.dec));
 }
 
 void TGraphFrame::GraphBeforeGraph(int igraph) {
@@ -288,17 +290,7 @@ void TGraphFrame::GraphBeforeGraph(int igraph) {
   Graph.SetNoInvalidate(true);
   Graph.SetXlabel(S.XAxis.lbl->Text());
   Graph.SetXDec(Rounded(S.XAxis.dec));
-  if (igraph >= 1 && igraph <= 4) {
-    TGraphSetsForm::TAxisFields& Y = S.YAxis(igraph);
-    Graph.SetYautoScale(Y.autosc->Checked());
-    Graph.SetYmin(Finite(Y.min));
-    Graph.SetYmax(Finite(Y.max));
-    Graph.SetYMtic(Finite(Y.maj));
-    Graph.SetYExp10(Rounded(Y.exp));
-    Graph.SetYminpmajtics(Rounded(Y.minmaj));
-    Graph.SetYlabel(Y.lbl->Text());
-    Graph.SetYDec(Rounded(Y.dec));
-  }
+  if (igraph >= 1 && igraph <= 4) YAxisToGraph(S.YAxis(igraph), true);
   Graph.SetNoInvalidate(false);
 }
 
@@ -308,24 +300,20 @@ void TGraphFrame::GetScaleSettings_from_Graph() {
   if (!GraphSetsForm) return;
   TGraphSetsForm& S = *GraphSetsForm;
   TFromGraph Scope(S);
-  S.XAxis.min->SetValue(Graph.Xmin());
-  S.XAxis.max->SetValue(Graph.Xmax());
-  S.XAxis.maj->SetValue(Graph.XMtic());
-  S.XAxis.minmaj->SetValue(Graph.Xminpmajtics());
-  S.XAxis.exp->SetValue(Graph.XExp10());
-  S.XAxis.dec->SetValue(Graph.XDec());
-  S.XAxis.lbl->SetText(Graph.Xlabel());
-  const int i = Graph.i_ypar;
-  if (i >= 1 && i <= 4) {
-    TGraphSetsForm::TAxisFields& Y = S.YAxis(i);
-    Y.min->SetValue(Graph.Ymin());
-    Y.max->SetValue(Graph.Ymax());
-    Y.maj->SetValue(Graph.YMtic());
-    Y.minmaj->SetValue(Graph.Yminpmajtics());
-    Y.exp->SetValue(Graph.YExp10());
-    Y.lbl->SetText(Graph.Ylabel());
-    Y.dec->SetValue(Graph.YDec());
-  }
+  const auto Back = [](TGraphSetsForm::TAxisFields& A, double Min, double Max, double MTic, int MinPMaj, int Exp,
+                       int Dec, const std::string& Label) {
+    A.min->SetValue(Min);
+    A.max->SetValue(Max);
+    A.maj->SetValue(MTic);
+    A.minmaj->SetValue(MinPMaj);
+    A.exp->SetValue(Exp);
+    A.dec->SetValue(Dec);
+    A.lbl->SetText(Label);
+  };
+  const TDBGraph& G = Graph;
+  Back(S.XAxis, G.Xmin(), G.Xmax(), G.XMtic(), G.Xminpmajtics(), G.XExp10(), G.XDec(), G.Xlabel());
+  if (const int i = G.i_ypar; i >= 1 && i <= 4)
+    Back(S.YAxis(i), G.Ymin(), G.Ymax(), G.YMtic(), G.Yminpmajtics(), G.YExp10(), G.YDec(), G.Ylabel());
 }
 
 void TGraphFrame::GetGraphSettings_from_Graph() { GetScaleSettings_from_Graph(); }

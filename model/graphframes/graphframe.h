@@ -27,6 +27,20 @@ namespace vyn {
 
 class TModelform;
 
+// Repainting off while a handler changes graph properties inside a drawing (or in a run of
+// settings), back to what it was when the scope ends.
+class TQuietGraph {
+ public:
+  explicit TQuietGraph(TDBGraph& G) : FG(G), FOld(G.NoInvalidate()) { G.SetNoInvalidate(true); }
+  ~TQuietGraph() { FG.SetNoInvalidate(FOld); }
+  TQuietGraph(const TQuietGraph&) = delete;
+  TQuietGraph& operator=(const TQuietGraph&) = delete;
+
+ private:
+  TDBGraph& FG;
+  bool FOld;
+};
+
 // A command of a frame, as data: the Qt frame shows it as a toolbar or menu item.
 class TGraphAction {
  public:
@@ -139,6 +153,8 @@ class TGraphFrame : public TFrame {
 
  private:
   void BindSettings(TModelform* AOwningModelForm, TGraphSetsForm& Sets);
+  // The scale settings of a Y group into the graph's Y axis (with its label when asked).
+  void YAxisToGraph(TGraphSetsForm::TAxisFields& Y, bool WithLabel);
   std::unique_ptr<TGraphSetsForm> FOwnGraphSets;
   // Follows the data shown: with automatic refresh on, a changed table repaints the graph.
   TDataLink FDataLink;

@@ -154,15 +154,13 @@ TGraphSetsForm::TGraphSetsForm(std::string AName, TModelform* AModel, TCfgReadCo
   LegendAllFields->OnClick = [this](TControlBase*) {
     if (Showing()) RefreshFieldLists(Zname, nullptr);
   };
-  TGroupBox* G = AddGroup(LegendTSheet, "LegValuesOffsetGroup", "Offsets legend values");
-  Xoff_legpar = &AddOffset(G, "Xoff_legpar", "X");
-  Yoff_legpar = &AddOffset(G, "Yoff_legpar", "Y");
-  G = AddGroup(LegendTSheet, "LegLabelOffsetGroup", "Offsets legend label");
-  Xoff_leglab = &AddOffset(G, "Xoff_leglab", "X");
-  Yoff_leglab = &AddOffset(G, "Yoff_leglab", "Y");
-  G = AddGroup(LegendTSheet, "LegPosGroup", "Legend position at curve no (0=none)");
-  ZlegposFld = &AddPosition(G, "ZlegposFld", "Values", 1);
-  ZlabposFld = &AddPosition(G, "ZlabposFld", "Label", 2);
+  const TLabelPlacement Leg = AddLabelPlacement(LegendTSheet, "Leg", "leg", "Z");
+  Xoff_legpar = Leg.XoffPar;
+  Yoff_legpar = Leg.YoffPar;
+  Xoff_leglab = Leg.XoffLab;
+  Yoff_leglab = Leg.YoffLab;
+  ZlegposFld = Leg.LegPos;
+  ZlabposFld = Leg.LabPos;
   ZremoveTrailingZerosCheckFld =
       &AddCheck(LegendTSheet, "ZremoveTrailingZerosCheckFld", "Remove legend value trailing zeroes", true);
   RefreshLegendFieldsButton = &Add<TButton>(LegendTSheet, "RefreshLegendFieldsButton");
@@ -187,15 +185,13 @@ TGraphSetsForm::TGraphSetsForm(std::string AName, TModelform* AModel, TCfgReadCo
   CarpetAllFields->OnClick = [this](TControlBase*) {
     if (Showing()) RefreshFieldLists(nullptr, Z2name);
   };
-  G = AddGroup(CarpetTSheet, "CarpetValuesOffsetGroup", "Offsets legend values");
-  Xoff_carpetpar = &AddOffset(G, "Xoff_carpetpar", "X");
-  Yoff_carpetpar = &AddOffset(G, "Yoff_carpetpar", "Y");
-  G = AddGroup(CarpetTSheet, "CarpetLabelOffsetGroup", "Offsets legend label");
-  Xoff_carpetlab = &AddOffset(G, "Xoff_carpetlab", "X");
-  Yoff_carpetlab = &AddOffset(G, "Yoff_carpetlab", "Y");
-  G = AddGroup(CarpetTSheet, "CarpetPosGroup", "Legend position at curve no (0=none)");
-  Z2legposFld = &AddPosition(G, "Z2legposFld", "Values", 1);
-  Z2labposFld = &AddPosition(G, "Z2labposFld", "Label", 2);
+  const TLabelPlacement Carpet = AddLabelPlacement(CarpetTSheet, "Carpet", "carpet", "Z2");
+  Xoff_carpetpar = Carpet.XoffPar;
+  Yoff_carpetpar = Carpet.YoffPar;
+  Xoff_carpetlab = Carpet.XoffLab;
+  Yoff_carpetlab = Carpet.YoffLab;
+  Z2legposFld = Carpet.LegPos;
+  Z2labposFld = Carpet.LabPos;
   CarpetLinesNextColorCheckFld = &AddCheck(CarpetTSheet, "CarpetLinesNextColorCheckFld", "Carpet lines in next color", false);
   Z2removeTrailingZerosCheckFld =
       &AddCheck(CarpetTSheet, "Z2removeTrailingZerosCheckFld", "Remove legend value trailing zeroes", true);
@@ -262,6 +258,21 @@ TGraphSetsForm::TAxisFields TGraphSetsForm::BuildAxisGroup(TControlBase* Page, c
   for (TNumFld* F : {A.min, A.max, A.maj, A.minmaj, A.exp, A.dec})
     F->OnChange = [this, Index](TControlBase*) { AxisChange(Index == 0 ? XAxis : YAxes[Index - 1]); };
   return A;
+}
+
+TGraphSetsForm::TLabelPlacement TGraphSetsForm::AddLabelPlacement(TControlBase* Page, const std::string& Group,
+                                                                  const std::string& Kind, const std::string& Z) {
+  TLabelPlacement P;
+  TGroupBox* G = AddGroup(Page, Group + "ValuesOffsetGroup", "Offsets legend values");
+  P.XoffPar = &AddOffset(G, "Xoff_" + Kind + "par", "X");
+  P.YoffPar = &AddOffset(G, "Yoff_" + Kind + "par", "Y");
+  G = AddGroup(Page, Group + "LabelOffsetGroup", "Offsets legend label");
+  P.XoffLab = &AddOffset(G, "Xoff_" + Kind + "lab", "X");
+  P.YoffLab = &AddOffset(G, "Yoff_" + Kind + "lab", "Y");
+  G = AddGroup(Page, Group + "PosGroup", "Legend position at curve no (0=none)");
+  P.LegPos = &AddPosition(G, Z + "legposFld", "Values", 1);
+  P.LabPos = &AddPosition(G, Z + "labposFld", "Label", 2);
+  return P;
 }
 
 TNumFld& TGraphSetsForm::AddOffset(TControlBase* AParent, const std::string& AName, const std::string& ACaption) {

@@ -150,6 +150,12 @@ class TGraphSetsForm : public TModelOptionForm {
  private:
   TAxisFields BuildAxisGroup(TControlBase* Page, const std::string& Prefix, const std::string& Caption);
   void AxisChange(TAxisFields& Axis);
+  // The label offsets and positions of the legend ("leg", "Z") or carpet ("carpet", "Z2") page.
+  struct TLabelPlacement {
+    TNumFld *XoffPar, *YoffPar, *XoffLab, *YoffLab, *LegPos, *LabPos;
+  };
+  TLabelPlacement AddLabelPlacement(TControlBase* Page, const std::string& Group, const std::string& Kind,
+                                    const std::string& Z);
   TNumFld& AddOffset(TControlBase* AParent, const std::string& AName, const std::string& ACaption);
   TNumFld& AddPosition(TControlBase* AParent, const std::string& AName, const std::string& ACaption, double AValue);
   void StyleCell(int ACol, double Value);

@@ -12,17 +12,6 @@ namespace vyn {
 namespace {
 
 // Repainting off while a handler changes graph properties inside a drawing.
-class TQuietGraph {
- public:
-  explicit TQuietGraph(TDBGraph& G) : FG(G), FOld(G.NoInvalidate()) { G.SetNoInvalidate(true); }
-  ~TQuietGraph() { FG.SetNoInvalidate(FOld); }
-  TQuietGraph(const TQuietGraph&) = delete;
-  TQuietGraph& operator=(const TQuietGraph&) = delete;
-
- private:
-  TDBGraph& FG;
-  bool FOld;
-};
 
 // The frame's settings form goes with the showing, also when showing fails.
 template <class TShow>
@@ -98,6 +87,14 @@ void TNumGridGraphFrame::GraphBeforePaint() {
   std::string X = NumGrid ? OneLineTitle(*NumGrid, 0) : std::string();
   if (Trim(X).empty()) X = "X";
   for (int i = 1; i <= 8; ++i) Graph.SetLinenames(i, i <= n ? "\"" + X + "\" Y" : std::string());
+}
+
+void TNumGridGraphFrame::PaintFixedGraphs(std::initializer_list<const char*> Names) {
+  TQuietGraph Quiet(Graph);
+  Graph.SetDataSource(nullptr);
+  Graph.SetTitle(2, Vyncompform ? Vyncompform->IDstr() : std::string());
+  auto It = Names.begin();
+  for (int i = 1; i <= 8; ++i) Graph.SetLinenames(i, It != Names.end() ? *It++ : "");
 }
 
 void TNumGridGraphFrame::AutoScaleOver(TAxistype Axis, std::initializer_list<std::pair<TNumGrid*, int>> Columns) {
@@ -179,15 +176,7 @@ void TGovScheduleGraphFrame::ShowGovSchedulesinGraph(TVyncompform* AVyncompform,
   ShowAndFinalize(*this, HostForm, [this] { InitializeGraphFrame(nullptr); });
 }
 
-void TGovScheduleGraphFrame::GraphBeforePaint() {
-  TQuietGraph Quiet(Graph);
-  Graph.SetDataSource(nullptr);
-  Graph.SetTitle(2, Vyncompform ? Vyncompform->IDstr() : std::string());
-  Graph.SetLinenames(1, "PLA Ndem");
-  Graph.SetLinenames(2, "N Wf/Pb[kg/s/Pa]");
-  Graph.SetLinenames(3, "N Gain");
-  for (int i = 4; i <= 8; ++i) Graph.SetLinenames(i, "");
-}
+void TGovScheduleGraphFrame::GraphBeforePaint() { PaintFixedGraphs({"PLA Ndem", "N Wf/Pb[kg/s/Pa]", "N Gain"}); }
 
 void TGovScheduleGraphFrame::GraphBeforeGraph(int igraph) {
   // The graph frame's own steps do not run here: the three graphs take their labels and scales
@@ -253,14 +242,7 @@ void TPTGovScheduleGraphFrame::GraphSetsFormCreated() {
   GraphSetsForm->YAxis(4).Group->SetVisible(false);
 }
 
-void TPTGovScheduleGraphFrame::GraphBeforePaint() {
-  TQuietGraph Quiet(Graph);
-  Graph.SetDataSource(nullptr);
-  Graph.SetTitle(2, Vyncompform ? Vyncompform->IDstr() : std::string());
-  Graph.SetLinenames(1, "Ndem Wf/Pb[kg/s/Pa]");
-  Graph.SetLinenames(2, "N Gain");
-  for (int i = 3; i <= 8; ++i) Graph.SetLinenames(i, "");
-}
+void TPTGovScheduleGraphFrame::GraphBeforePaint() { PaintFixedGraphs({"Ndem Wf/Pb[kg/s/Pa]", "N Gain"}); }
 
 void TPTGovScheduleGraphFrame::GraphBeforeGraph(int igraph) {
   TNumGridGraphFrame::GraphBeforeGraph(igraph);

@@ -55,6 +55,9 @@ class TNumGridGraphFrame : public TGraphFrame {
   // Scales an axis over the columns of grids (one range over all of them); nothing for grids
   // without data rows.
   void AutoScaleOver(TAxistype Axis, std::initializer_list<std::pair<TNumGrid*, int>> Columns);
+  // Before painting the graphs of fixed grids: no data source, the component's name as the second
+  // title, and one graph per name given (the names only make the graph draw it).
+  void PaintFixedGraphs(std::initializer_list<const char*> Names);
 };
 
 class TGovScheduleGraphFrame : public TNumGridGraphFrame {

@@ -11,18 +11,6 @@ namespace vyn {
 
 namespace {
 
-class TQuietGraph {
- public:
-  explicit TQuietGraph(TDBGraph& G) : FG(G), FOld(G.NoInvalidate()) { G.SetNoInvalidate(true); }
-  ~TQuietGraph() { FG.SetNoInvalidate(FOld); }
-  TQuietGraph(const TQuietGraph&) = delete;
-  TQuietGraph& operator=(const TQuietGraph&) = delete;
-
- private:
-  TDBGraph& FG;
-  bool FOld;
-};
-
 // Steps of the limit curves: at most this many, whatever the increment.
 constexpr double MaxLimitSteps = 100000;
 

@@ -213,8 +213,7 @@ void TXYGraphFrame::SetGraph_from_GraphSettings() {
   TGraphFrame::SetGraph_from_GraphSettings();
   if (!GraphSetsForm) return;
   TGraphSetsForm& S = *GraphSetsForm;
-  const bool Quiet = Graph.NoInvalidate();
-  Graph.SetNoInvalidate(true);
+  TQuietGraph Quiet(Graph);
   SetItemIndices(S.XAxis.name->Text(), S.YAxis(1).name->Text(), S.YAxis(2).name->Text(), S.YAxis(3).name->Text(),
                  S.YAxis(4).name->Text(), S.Zname->Text(), S.Z2name->Text());
   CarpetAction.SetChecked(S.CarpetLinesCBox->Checked());
@@ -246,8 +245,8 @@ void TXYGraphFrame::SetGraph_from_GraphSettings() {
   Graph.SetCarpetCrossLinesNextColor(S.CarpetLinesNextColorCheckFld->Checked());
   Graph.SetCarpet(CarpetAction.Checked());
   Graph.SetMultiGraph(!AllCurvesInSingleGraphAction.Checked());
-  // Back to what automatic refresh asks (the settings step alone does not switch repainting on).
-  Graph.SetNoInvalidate(Quiet);
+  // Quiet ends: back to what automatic refresh asks (the settings step alone does not switch
+  // repainting on).
 }
 
 void TXYGraphFrame::GetGraphSettings_from_Graph() {
@@ -295,13 +294,11 @@ void TXYGraphFrame::AllCurvesInSingleGraphExecute() {
 // ---- drawing events -----------------------------------------------------------------------------------
 
 void TXYGraphFrame::GraphBeforePaint() {
-  const bool Quiet = Graph.NoInvalidate();
-  Graph.SetNoInvalidate(true);
+  TQuietGraph Quiet(Graph);
   if (Graph.MultiGraph())
     Graph.SetLegOption(loNone);
   else
     Graph.SetLegOption(Graph.Nr_of_Curves() >= 2 ? loBelow : loNone);
-  Graph.SetNoInvalidate(Quiet);
 }
 
 void TXYGraphFrame::GraphAfterPaint() { ShowZoomHint = Graph.Ngraphs < 2; }
@@ -309,8 +306,7 @@ void TXYGraphFrame::GraphAfterPaint() { ShowZoomHint = Graph.Ngraphs < 2; }
 void TXYGraphFrame::GraphAfterSetDisplayNames(int /*igraph*/) {
   if (!GraphSetsForm) return;
   TGraphSetsForm& S = *GraphSetsForm;
-  const bool Quiet = Graph.NoInvalidate();
-  Graph.SetNoInvalidate(true);
+  TQuietGraph Quiet(Graph);
   if (!S.XAxis.lbl->Text().empty()) Graph.Xdisplayname = S.XAxis.lbl->Text();
   for (int i = 1; i <= 4; ++i) {
     if (Yname(i).Text() == None)
@@ -319,7 +315,6 @@ void TXYGraphFrame::GraphAfterSetDisplayNames(int /*igraph*/) {
       Graph.Ydisplayname[i] = S.YAxis(i).lbl->Text();
     Graph.SetLeg(i, Graph.Ydisplayname[i]);
   }
-  Graph.SetNoInvalidate(Quiet);
 }
 
 void TXYGraphFrame::GraphDrawSymbol(TDataSet& ADataSet, std::string& SymbolString) {
