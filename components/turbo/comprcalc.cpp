@@ -67,6 +67,10 @@ bool TComprform::Calc(TCalcMode Mode) {
   } else {
     ETA = Map->SFeff(iSFeta) * Map->ReynoldsFactor(In1.RNIrel) * ETAmap;
   }
+  // (A scale factor written by a control or the programming interface may be anything.)
+  CheckFiniteResult(PR, "Scaled pressure ratio");
+  CheckFiniteResult(Wcompc, "Scaled corrected flow");
+  CheckFiniteResult(ETA, "Isentropic efficiency");
 
   // 13.-14. Surge margin, the flow handed to bleeds of type "map".
   if (!CalcSurgeMargin()) return false;
@@ -105,7 +109,6 @@ bool TComprform::Calc(TCalcMode Mode) {
   dH = Out1.H - In1.H;
   TR = Divide(Out1.Tt, In1.Tt, "Entry total temperature");
   TQshaft = TorqueAt(dHWadiab);
-  CheckFiniteResult(ETA, "Isentropic efficiency");
   CheckFiniteResult(dHWadiab, "Compressor power");
   CheckFiniteResult(Werror, "Mass flow error");
   AbsorbShaftPower(dHWadiab);
