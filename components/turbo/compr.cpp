@@ -71,6 +71,11 @@ TComprform::TComprform(TVyncomp* AOwner) : TTurbcompform(AOwner) {
 
 TCompressorMap& TComprform::CompressorMap() const { return static_cast<TCompressorMap&>(*Map); }
 
+void TComprform::FormShow() {
+  TTurbcompform::FormShow();
+  FormActivate();
+}
+
 void TComprform::FormActivate() {
   const TModelform* M = Model();
   BleedsGrid().SetConfirmDelete(M && M->Options.ConfirmGridRowDel);

@@ -74,6 +74,7 @@ class TComprform : public TTurbcompform {
   double GetdPRperc() const { return GetMapModPercentage(Map.get(), iSFpr, *FdPRperc); }
 
   // ---- handlers
+  void FormShow() override;
   void FormActivate();
 
  private:

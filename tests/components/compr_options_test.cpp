@@ -129,6 +129,31 @@ TEST(CompressorOptions, HeatIntoTheCompression) {
   EXPECT_NEAR(Balance(), 0, 1e-3);
 }
 
+// In a transient the exit volume stores gas while the pressure rises: what leaves is less than
+// what the compressor delivers by about V / (gamma R T) dP/dt (isentropic filling).
+TEST(CompressorOptions, VolumeDynamicsStoreGasInTransients) {
+  TComprModel G;
+  G.C.NoWErrEq().SetChecked(true);
+  G.C.MapOptionsRadioGrpFld().SetItemIndex(1);
+  G.C.Betamapdes().SetValue(0.5);
+  G.C.Voldyn().SetChecked(true);
+  G.C.Volume().SetValue(0.2);
+  ASSERT_TRUE(G.Design() && G.SteadyState()) << G.M.LastErrorMessage;
+  EXPECT_EQ(G.C.Mdot, 0);
+  EXPECT_NEAR(G.C.Out1.W, G.C.Wcomp, 1e-9);
+  const double Pin0 = G.C.In1.Pt, Pout0 = G.C.Out1.Pt;
+  G.M.dt = 0.05;
+  G.Src.Pt *= 1.05;
+  ASSERT_TRUE(G.M.Calc(cmTransient)) << G.M.LastErrorMessage;
+  const TComprform& C = G.C;
+  const double dPdt = ((C.In1.Pt + C.Out1.Pt) - (Pin0 + Pout0)) / 2 / 0.05;
+  const double T = (C.In1.Tt + C.Out1.Tt) / 2;
+  const double Expected = 0.2 / (1.4 * 287.05 * T) * dPdt;
+  EXPECT_GT(C.Mdot, 0.7 * Expected);
+  EXPECT_LT(C.Mdot, 1.3 * Expected);
+  EXPECT_NEAR(C.Out1.W, C.Winvoldyn - C.Mdot, 1e-6);
+}
+
 // Liquid water in the entry passes beside the gas the map is scaled to: at the design point the
 // exit carries the entry flow, and the flow error is zero.
 TEST(CompressorOptions, LiquidWaterAtTheEntryKeepsTheMassFlow) {
