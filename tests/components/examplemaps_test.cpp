@@ -40,9 +40,10 @@ TEST(ExampleMaps, CommittedFilesAreTheGeneratorsOutput) {
     EXPECT_EQ(FileText(Dir / M.FileName), FileText(ExampleMapPath(M.FileName)))
         << M.FileName << " differs from the generator's output: run vyn_mapgen examples/maps";
   }
-  for (const fs::directory_entry& E : fs::directory_iterator(ExampleMapPath("")))
-    if (E.path().extension() == ".map")
-      EXPECT_TRUE(Made.count(E.path().filename().string())) << E.path() << " was not generated";
+  for (const fs::directory_entry& E : fs::directory_iterator(ExampleMapPath(""))) {
+    if (E.path().extension() != ".map") continue;
+    EXPECT_TRUE(Made.count(E.path().filename().string())) << E.path() << " was not generated";
+  }
   fs::remove_all(Dir);
   examples::TCompressorMapSpec Bad = examples::ExampleCompressorSpec();
   Bad.Speeds = {1.0, 0.9};
