@@ -151,33 +151,48 @@ void TTurbcompform::SetupVarGeomGrid() {
 }
 
 void TTurbcompform::CreateOutputBoxes() {
-  auto Group = [this](const char* Name, const char* Caption) {
-    TGroupBox& G = Add<TGroupBox>(&OutpTSheet(), Name);
-    G.SetCaption(Caption);
-    return &G;
+  using T = TTurbcompform;
+  struct TBox {
+    TCheckFld* T::*Field;
+    const char* Name;
+    const char* Caption;
   };
-  auto Box = [this](TControlBase* Parent, const char* Name, const char* Caption) {
-    TCheckFld& C = Add<TCheckFld>(Parent, Name);
-    C.SetCaption(Caption);
-    return &C;
+  struct TGroup {
+    const char* Name;  // null: the gas path base's map group
+    const char* Caption;
+    std::vector<TBox> Boxes;
   };
-  FOCompPerfGbox = Group("OCompPerfGbox", "Component performance");
-  FOncperc = Box(FOCompPerfGbox, "Oncperc", "Nc [%]");
-  FOdhw = Box(FOCompPerfGbox, "Odhw", "Power");
-  FOeta = Box(FOCompPerfGbox, "Oeta", "ETAis");
-  FOtq = Box(FOCompPerfGbox, "Otq", "Torque");
-  FOetapoly = Box(FOCompPerfGbox, "Oetapoly", "ETApoly");
-  FOWerr = Box(FOCompPerfGbox, "OWerr", "Werror");
-  FOncomprpm = Box(FOCompPerfGbox, "Oncomprpm", "N [rpm]");
-  FOncompperc = Box(FOCompPerfGbox, "Oncompperc", "N [%]");
-  FOgearratio = Box(FOCompPerfGbox, "Ogearratio", "Gear ratio");
-  FOVarGeomGbox = Group("OVarGeomGbox", "Variable Geometry");
-  FOIGVangleCheckFld = Box(FOVarGeomGbox, "OIGVangleCheckFld", "Angle");
-  // The map beta goes with the gas path base's map outputs.
-  FObetamap = Box(Omapscalefact().Parent(), "Obetamap", "Map Beta");
-  FOShaftGbox = Group("OShaftGbox", "Shaft");
-  FOnrpm = Box(FOShaftGbox, "Onrpm", "N [rpm]");
-  FOnperc = Box(FOShaftGbox, "Onperc", "N [%]");
+  const TGroup Groups[] = {
+      {"OCompPerfGbox",
+       "Component performance",
+       {{&T::FOncperc, "Oncperc", "Nc [%]"},
+        {&T::FOdhw, "Odhw", "Power"},
+        {&T::FOeta, "Oeta", "ETAis"},
+        {&T::FOtq, "Otq", "Torque"},
+        {&T::FOetapoly, "Oetapoly", "ETApoly"},
+        {&T::FOWerr, "OWerr", "Werror"},
+        {&T::FOncomprpm, "Oncomprpm", "N [rpm]"},
+        {&T::FOncompperc, "Oncompperc", "N [%]"},
+        {&T::FOgearratio, "Ogearratio", "Gear ratio"}}},
+      {"OVarGeomGbox", "Variable Geometry", {{&T::FOIGVangleCheckFld, "OIGVangleCheckFld", "Angle"}}},
+      {nullptr, "Map", {{&T::FObetamap, "Obetamap", "Map Beta"}}},
+      {"OShaftGbox",
+       "Shaft",
+       {{&T::FOnrpm, "Onrpm", "N [rpm]"}, {&T::FOnperc, "Onperc", "N [%]"}}},
+  };
+  for (const TGroup& G : Groups) {
+    TControlBase* Parent = Omapscalefact().Parent();
+    if (G.Name) {
+      TGroupBox& Box = Add<TGroupBox>(&OutpTSheet(), G.Name);
+      Box.SetCaption(G.Caption);
+      Parent = &Box;
+    }
+    for (const TBox& B : G.Boxes) {
+      TCheckFld& C = Add<TCheckFld>(Parent, B.Name);
+      C.SetCaption(B.Caption);
+      this->*B.Field = &C;
+    }
+  }
 }
 
 // ---- handlers -----------------------------------------------------------------------------------

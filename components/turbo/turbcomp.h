@@ -261,7 +261,6 @@ class TTurbcompform : public TGasiocompform, public IComponentOutputOptions {
   TCheckFld* FVarGeomExternalControl;
   TGroupBox* FVarGeomExtCtrlGbox;
   TNumFld* FVGcontrolnr;
-  TGroupBox *FOCompPerfGbox, *FOVarGeomGbox, *FOShaftGbox;
   TCheckFld *FOncperc, *FOdhw, *FOeta, *FOtq, *FOetapoly, *FOWerr, *FOncomprpm, *FOncompperc,
       *FOgearratio, *FOIGVangleCheckFld, *FObetamap, *FOnrpm, *FOnperc;
 };
