@@ -72,8 +72,10 @@ bool TTurbcompform::CalcListBegin(TCalcMode Mode) {
   if (!TGasiocompform::CalcListBegin(Mode)) return false;
   if (Mode == cmDesign) {
     if (AutoResetToDesign()) {
-      FNuserspec->SetValue(FNdes->Value());
-      FGearRatioNumFld->SetValue(FDesGearRatioNumFld->Value());
+      // (Written only when they differ: a field re-formats its text on every write.)
+      if (FNuserspec->Value() != FNdes->Value()) FNuserspec->SetValue(FNdes->Value());
+      if (FGearRatioNumFld->Value() != FDesGearRatioNumFld->Value())
+        FGearRatioNumFld->SetValue(FDesGearRatioNumFld->Value());
     }
     GearRatio = FDesGearRatioNumFld->Value();
   } else {
