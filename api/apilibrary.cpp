@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "components/gaspath/registration.h"
+#include "components/turbo/turbcompregistration.h"
 #include "kernel/compbase/singleinstance.h"
 #include "kernel/thermo/vyntypes.h"
 #include "maps/mapowner.h"
@@ -171,6 +172,7 @@ TApiLibrary::TApiLibrary() {
   RegisterModelClasses();
   RegisterMapClasses();
   RegisterGasPathClasses();
+  RegisterTurbomachineryClasses();
   SetMessageService(&FMessages);
   SetFormPresenter(&FForms);
 }

@@ -20,6 +20,7 @@
 #include "app/ui/mainwindow.h"
 #include "app/ui/smalldialogs.h"
 #include "components/gaspath/registration.h"
+#include "components/turbo/turbcompregistration.h"
 #include "kernel/thermo/vyntypes.h"
 #include "maps/mapowner.h"
 #include "model/modelform.h"
@@ -70,6 +71,7 @@ int main(int argc, char** argv) {
   RegisterModelClasses();
   RegisterMapClasses();
   RegisterGasPathClasses();
+  RegisterTurbomachineryClasses();
   RegisterAppClasses();
   InstallDesktopUserInteraction();
   const bool Hide = HideMainWindowSwitch(Params);
