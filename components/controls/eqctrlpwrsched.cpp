@@ -86,6 +86,7 @@ TGenPwrCtrlSchedForm::TGenPwrCtrlSchedForm(TVyncomp* AOwner) : TSchedEqCtrlForm(
   FSchedMapsNumGrid->SetFixedCols(0);
   FSchedMapsNumGrid->SetColCount(2);
   FSchedMapsNumGrid->SetRowCount(2);
+  FSchedMapsNumGrid->SetReadColTitlesFromStream(true);  // the mode names are the user's
   FSchedMapsNumGrid->SetHint(
       "Right mouse button for the mode menu (edit, add or delete a mode);\r\nnavigation buttons "
       "add or delete power code rows.\r\nPower code must be either ascending or descending!");
@@ -674,6 +675,8 @@ void TGenPwrCtrlSchedForm::DeleteModeClick() {
   }
   FFrame->Map = nullptr;
   FCurrentMap = nullptr;
+  for (int k = c; k + 1 < G.ColCount(); ++k)
+    G.Columns()[k].Title().SetCaption(G.Columns()[k + 1].Title().Caption());
   G.MoveColumn(c, G.ColCount() - 1);
   G.SetColCount(G.ColCount() - 1);
   RefillModeLists();

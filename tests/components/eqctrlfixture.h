@@ -93,6 +93,7 @@ class TTestInputCtrl : public TCtrlForm, public IInputControlForm, public IFuelC
     FStateOpt->SetItems({"User specified", "Free state"});
     FStateOpt->SetItemIndex(0);
     Input1().SetBounds(-1e9, 1e9);
+    ModelOpt().SetItems({"Fuel flow", "Turbine entry temperature", "Fuel-air ratio"});
   }
   std::string ClassName() const override { return "TTestInputCtrl"; }
   bool CreateStateForOtherControl = false;
