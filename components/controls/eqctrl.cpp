@@ -31,6 +31,14 @@ void LimitTextLength(TStringFld& Fld, std::size_t MaxChars) {
   };
 }
 
+void FillPropertyComboBox(TVyncompform& Comp, TComboBoxFld& Box, const std::string& Key) {
+  TStrings Items;
+  Comp.GetPropertyList(Items, Key);
+  const std::string Kept = Box.Text();
+  Box.SetItems(std::move(Items));
+  Box.SetText(Kept);
+}
+
 TEqCtrlForm::TEqCtrlForm(TVyncomp* AOwner) : TCtrlForm(AOwner) {
   SetCaption("Error Equation control form");
 

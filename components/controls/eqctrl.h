@@ -27,6 +27,10 @@ class TEqCtrlForm;
 // back when it changes. A handler the field had runs after the cut.
 void LimitTextLength(TStringFld& Fld, std::size_t MaxChars);
 
+// Fills Box with the published floating-point properties of Comp whose names begin with Key ("_"
+// off design, "__" design) and keeps the text it shows.
+void FillPropertyComboBox(TVyncompform& Comp, TComboBoxFld& Box, const std::string& Key);
+
 // The procedure that fills an equation control's error: an object and a member procedure of its
 // class (a method reference). Reset to the control's own CalcEquationError at every point start; a
 // limiter may point it to its own procedure for the rest of the point. Calling it allocates nothing.

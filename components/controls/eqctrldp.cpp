@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "components/controls/eqctrl.h"
 #include "kernel/compbase/kernelutils.h"
 #include "model/modelform.h"
 #include "support/numtext.h"
@@ -266,7 +267,7 @@ bool TDPEqCtrlForm::CalcFinally(TCalcMode CalcMode) {
   TModelform* M = OwningModelForm();
   if (!M) return Ok;
   bool Restore = !M->Options.DPreset;
-  if (M->Options.DPreset && M->Options.DPresetConfirm && !M->Unattended())
+  if (M->Options.DPreset && M->Options.DPresetConfirm && !M->Options.ContinueOnError)
     Restore = MessageDlg("Accept new DP as Reference Point (RP)?", TMsgDlgType::mtConfirmation,
                          mbOK | mbCancel, 0) == mrCancel;
   if (!Restore) return Ok;
@@ -389,8 +390,8 @@ void TDPEqCtrlForm::SetInput1desCaption() {
 
 void TDPEqCtrlForm::FillSchedCompPropComboBoxes() {
   ResolveComponents();
-  if (StatePropComp) StatePropComp->GetProperties_into_ComboBox(*FStateCompPropSelectComboBoxFld, "__");
-  if (SchedPropComp) SchedPropComp->GetProperties_into_ComboBox(*FSchedCompPropSelectComboBoxFld, "__");
+  if (StatePropComp) FillPropertyComboBox(*StatePropComp, *FStateCompPropSelectComboBoxFld, "__");
+  if (SchedPropComp) FillPropertyComboBox(*SchedPropComp, *FSchedCompPropSelectComboBoxFld, "__");
   if (const TModelform* M = OwningModelForm()) {
     std::vector<std::string> Insert = FSchedParSelectComboBoxFld->Items();
     Insert.push_back("TABLEOUT");

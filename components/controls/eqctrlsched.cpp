@@ -345,8 +345,8 @@ void TSchedEqCtrlForm::InitializeControlStates() {
     if (Showing()) {
       ResolveSchedComp();
       if (SchedComp) {
-        SchedComp->GetProperties_into_ComboBox(*FSchedCompPropSelectComboBoxFld, "_");
-        SchedComp->GetProperties_into_ComboBox(*FSchedCompDesPropSelectComboBoxFld, "__");
+        FillPropertyComboBox(*SchedComp, *FSchedCompPropSelectComboBoxFld, "_");
+        FillPropertyComboBox(*SchedComp, *FSchedCompDesPropSelectComboBoxFld, "__");
       }
     }
   }
