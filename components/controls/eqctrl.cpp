@@ -85,8 +85,27 @@ TEqCtrlForm::TEqCtrlForm(TVyncomp* AOwner) : TCtrlForm(AOwner) {
 // ---- values ----------------------------------------------------------------------------------------
 
 bool TEqCtrlForm::ScheduleValueSet(double& Value) const {
-  Value = FScheduleValue->Value();
+  // Drivers write values, not text: the stored value is read without looking at the text.
+  Value = FScheduleValue->GetFValue();
   return !std::isnan(Value);
+}
+
+double TEqCtrlForm::Input1Value() { return FInput1ShowPending ? FInput1Shown : Input1().Value(); }
+
+void TEqCtrlForm::FlushInput1() {
+  if (!FInput1ShowPending) return;
+  FInput1ShowPending = false;
+  Input1().SetValue(FInput1Shown);
+}
+
+bool TEqCtrlForm::CalcNewStateEnd(TCalcMode CalcMode) {
+  FlushInput1();
+  return TCtrlForm::CalcNewStateEnd(CalcMode);
+}
+
+bool TEqCtrlForm::CalcFinally(TCalcMode CalcMode) {
+  FlushInput1();
+  return TCtrlForm::CalcFinally(CalcMode);
 }
 
 double TEqCtrlForm::NormalisedError(double m, double d, double Ref) {
@@ -108,7 +127,7 @@ void TEqCtrlForm::ReportOncePerRun(unsigned Kind, const std::string& Msg, int He
 }
 
 void TEqCtrlForm::CalcEquationError(TEqCtrlForm* /*Sender*/, double& E) {
-  E = NormalisedError(GetModelValue(), Input1().Value(), Input1valdes);
+  E = NormalisedError(GetModelValue(), Input1Value(), Input1valdes);
 }
 
 void TEqCtrlForm::CalcDummyError() {
@@ -125,7 +144,7 @@ void TEqCtrlForm::CalcDummyError() {
                               "states (%d) in %s",
                               {k, M->Nstates, IDstr()}));
   }
-  Input1().SetValue(GetModelValue());  // the form shows the actual model value
+  ShowInInput1(GetModelValue());  // the form shows the actual model value
 }
 
 void TEqCtrlForm::SetScheduleValueCaption() {
@@ -202,8 +221,10 @@ void TEqCtrlForm::SetOffDesignInput(TCalcMode Mode, int Col, double& Value, doub
   TCtrlForm::SetOffDesignInput(Mode, Col, Value, DesValue, NumFld);
   if (Active() && Mode > cmDesign) {
     double Driven = 0;
-    Input1val = ScheduleValueSet(Driven) ? Driven : Input1().Value();
+    Input1val = ScheduleValueSet(Driven) ? Driven : Input1Value();
     Input1valstst = Input1val;
+  } else if (FInput1ShowPending && &NumFld == &Input1()) {
+    Value = FInput1Shown;  // what the field shows by now
   }
 }
 

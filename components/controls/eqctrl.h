@@ -76,6 +76,8 @@ class TEqCtrlForm : public TCtrlForm {
   bool CalcStart(TCalcMode CalcMode) override;
   bool CalcNewStateStart(TCalcMode CalcMode) override;
   bool CalcListEnd(TCalcMode Mode) override;
+  bool CalcNewStateEnd(TCalcMode CalcMode) override;
+  bool CalcFinally(TCalcMode CalcMode) override;
   void GeneralDataToLines(TStrings& Lines) override;
   void StateErrorInfoToLines(TStrings& Lines) override;
   bool ControlActive(const TControlBase& AControl) override;
@@ -97,6 +99,15 @@ class TEqCtrlForm : public TCtrlForm {
  protected:
   // The normalised error (m - d) / Ref, or m - d for |Ref| <= 1e-15.
   static double NormalisedError(double m, double d, double Ref);
+  // Input1 shows Value (the actual model value): kept here during the point and written into the
+  // field when the point ends, since formatting the field's text at every evaluation would
+  // allocate. Input1Value reads it back as the field's value.
+  void ShowInInput1(double Value) {
+    FInput1Shown = Value;
+    FInput1ShowPending = true;
+  }
+  double Input1Value();
+  void FlushInput1();
   // Report lines of the 1-D table (when its page shows and it has more than one data row) and of
   // the 2-D map (when its page shows and both map inputs are chosen).
   void TableAndMapDataToLines(TStrings& Lines);
@@ -117,6 +128,8 @@ class TEqCtrlForm : public TCtrlForm {
   TCheckFld* FNoErrorCheckFld;
   TNumFld* FScheduleValue;
   unsigned FReportedThisRun = 0;
+  double FInput1Shown = 0;
+  bool FInput1ShowPending = false;
 };
 
 }  // namespace vyn

@@ -126,7 +126,7 @@ void TSchedEqCtrlForm::CalcEquationError(TEqCtrlForm* /*Sender*/, double& E) {
   if (!GetScheduleParValue(Actual))
     throw Vynexception(Format("Invalid scheduled value (%g)", {Actual}) + " of " +
                        FSchedParSelectComboBoxFld->Text() + " in " + IDstr());
-  Input1().SetValue(Actual);
+  ShowInInput1(Actual);
   E = NormalisedError(GetModelValue(), Actual, Input1valdes);
 }
 

@@ -104,6 +104,7 @@ TEST(EquationControlBase, ErrorDefinitionAndWhatEachEvaluationWrites) {
     if (C.ierror > 0) {
       EXPECT_NEAR(b.M.Error(C.ierror), R.Error, 1e-15);
     }
+    ASSERT_TRUE(C.CalcNewStateEnd(R.Mode));  // the form shows what the point ended with
     EXPECT_EQ(C.Input1().Value(), R.ShowsModel ? 5.0 : 3.0);
     EXPECT_EQ(b.Told("exceeds the number of states"), R.DeactivateState > 3);
     if (R.Mode == cmDesign) {

@@ -32,6 +32,7 @@ class TFreeStateForm : public TVynmodelcompform {
   using TVynmodelcompform::TVynmodelcompform;
   std::string ClassName() const override { return "TFreeStateForm"; }
   double Udes = 2, A = 3, B = 1;
+  std::string OutName = "Y";
   bool StateOffDesign = true;
   int S = -1;
   double U = 2;
@@ -50,7 +51,7 @@ class TFreeStateForm : public TVynmodelcompform {
     return true;
   }
   void OutputDataTo(TOutputTarget T) override {
-    OwningModelForm()->AddToOutput(T, "Y", A * U + B, ptNone, usSI);
+    OwningModelForm()->AddToOutput(T, OutName, A * U + B, ptNone, usSI);
   }
 };
 
