@@ -15,7 +15,6 @@ namespace vyn {
 
 namespace {
 
-constexpr double Huge = 1.7e308;
 constexpr const char* CellMapName = "Power Schedule Map";
 constexpr const char* CellMapKeyword = "Schedule";
 constexpr double OrderTolerance = 1e-14;  // neighbouring power codes must differ by more
@@ -296,9 +295,11 @@ bool TGenPwrCtrlSchedForm::InitMaps() {
   FModes = 0;
   if (!Active()) return true;
   TNumGrid& G = *FSchedMapsNumGrid;
-  FModes = std::max(ModeColumnCount(), 0);
+  const int Modes = std::max(ModeColumnCount(), 0);
+  std::vector<double> Codes;
+  std::vector<TCell> Cells;
   for (int r = G.FixedRows(); r < G.RowCount(); ++r) {
-    FPowerCodes.push_back(G.DValues(0, r));
+    Codes.push_back(G.DValues(0, r));
     for (int c = FirstSchedColIndex; c < G.ColCount(); ++c) {
       TCell Cell;
       const std::string& Text = G.Cells(c, r);
@@ -313,14 +314,20 @@ bool TGenPwrCtrlSchedForm::InitMaps() {
           return false;
         }
       }
-      FCells.push_back(Cell);
+      Cells.push_back(Cell);
     }
   }
+  // The schedule is taken only when it is complete and in order: a look-up never meets half of
+  // one.
+  FPowerCodes = std::move(Codes);
   if (!PowerCodeOrderOK()) {
+    FPowerCodes.clear();
     CompMessageDlg("Power code column not ascending or descending\r\nin " + IDstr(),
                    TMsgDlgType::mtError, mbOK, 0);
     return false;
   }
+  FCells = std::move(Cells);
+  FModes = Modes;
   SelectCellMap(std::max(G.Col(), FirstSchedColIndex), std::max(G.Row(), G.FixedRows()));
   return true;
 }

@@ -1,0 +1,72 @@
+// Fuzz harness of the equation controls' project data: a component element read into the power
+// control (fields, schedule table, "TMapGrid" maps), the constants table (its rows then evaluated:
+// names and expressions are the project's text) and the other equation control forms, each
+// written again afterwards.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "components/controls/constexprform.h"
+#include "components/controls/eqctrlpwrsched.h"
+#include "components/controls/eqctrlregistration.h"
+#include "model/modelform.h"
+#include "support/messages.h"
+
+namespace {
+
+// Answers like the headless service but keeps nothing, so millions of runs do not pile up.
+class TQuietMessages : public vyn::IMessageService {
+ public:
+  int MessageDlg(const std::string&, vyn::TMsgDlgType, vyn::TMsgDlgButtons Buttons, int) override {
+    return vyn::DefaultButtonResult(Buttons);
+  }
+  bool InputQuery(const std::string&, const std::string&, std::string&) override { return false; }
+  bool Unattended() const override { return true; }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+  static TQuietMessages Quiet;
+  static const bool Registered = [] {
+    vyn::RegisterModelClasses();
+    vyn::RegisterEquationControlClasses();
+    return true;
+  }();
+  (void)Registered;
+  vyn::SetMessageService(&Quiet);
+  vyn::TXmlDocument Doc;
+  try {
+    Doc.LoadFromString(std::string_view(reinterpret_cast<const char*>(Data), Size));
+  } catch (const std::exception&) {
+    return 0;
+  }
+  const vyn::TXmlNode Root = Doc.Root();
+  if (Root.IsNull()) return 0;
+  vyn::TModelform Model;
+  for (const char* Class : {"TGenPwrCtrlSchedForm", "TConstExprForm", "TSchedEqCtrlForm",
+                            "TLimitSchedEqCtrlForm", "TDPEqCtrlForm", "TAddOutpValForm",
+                            "TTransferFunctionForm"}) {
+    auto Panel = std::make_unique<vyn::TVyncomp>(&Model);
+    Panel->Formclassname = Class;
+    if (!Panel->CompformCreate()) continue;
+    vyn::TVyncompform& F = *Panel->Compform();
+    try {
+      if (!F.ReadFromXML(Root, false)) continue;
+      F.AfterLoad();
+      if (auto* C = dynamic_cast<vyn::TConstExprForm*>(&F)) C->CalculateValues();
+      if (auto* P = dynamic_cast<vyn::TGenPwrCtrlSchedForm*>(&F)) {
+        (void)P->InitMaps();
+        double V = 0;
+        (void)P->GetSchedValuefromMapGrid(vyn::cmSteadyState, V);
+      }
+    } catch (const std::exception&) {
+      // A failed evaluation of the project's expressions is raised to the caller by design.
+    }
+    vyn::TXmlDocument Out("CompForm");
+    F.WriteToXML(Out.Root());
+  }
+  return 0;
+}
