@@ -20,6 +20,8 @@ TEST(EquationControlAllocations, EvaluationAndNewtonStepsAllocateNothing) {
   auto& Expr = m.Add<TSchedEqCtrlForm>("Expr", "TEqSchedForm");
   Expr.SchedParSelectComboBoxFld().SetText("Y");
   Expr.ExpressionFld().SetText("T4/200+Y2/10");
+  Expr.Oinput1().SetChecked(true);  // "Expression Result" among the outputs
+  Expr.Oinput1cmd().SetChecked(true);
   auto& Table = m.Add<TSchedEqCtrlForm>("Table", "TTable1DSchedForm");
   Table.SchedParSelectComboBoxFld().SetText("Y2");
   Table.TableInputComboBox().SetText("T4");
