@@ -165,6 +165,7 @@ struct TModelCoreOptions {
   bool PreserveOrgInputData = true;     // general options: "Set controlled values back to
                                         // original after simulation run"
   bool WarnForDeprecatedComps = true;   // general options
+  bool WarnOnDeleteEmbedMap = true;     // general options: "Warn on deleting embedded map"
   bool CalcMapSFsinDPcases = false;     // general options: map scaling in design point cases
   bool ConfirmGridRowDel = false;       // general options: "Confirm Grid Row Delete"
   bool PropChangesToChilds = true;      // project options: "Propagate changes to child configs

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 
 #include "components/controls/eqctrlintf.h"
 #include "maps/mapgrid.h"
@@ -130,7 +129,7 @@ TGenPwrCtrlSchedForm::TGenPwrCtrlSchedForm(TVyncomp* AOwner) : TSchedEqCtrlForm(
     FFrame = &Add<TMapControlFrame>(&MapTabSheet(), FindComponent("CtrlMapControlFrame")
                                                          ? "PwrCtrlMapControlFrame"
                                                          : "CtrlMapControlFrame");
-  FFrame->OwningModelCompForm = this;
+  FFrame->OwningModelCompForm = MapOwner();
   FFrame->MapIDstring = "Pwr ctrl map";
   FFrame->MapControlGroupBox().SetCaption(
       "Map control    (open map for selected power code and mode)");
@@ -178,34 +177,6 @@ void TGenPwrCtrlSchedForm::FormCreate() {
   ExpressionFld().SetText("MAPOUT");
 }
 
-// ---- IMapOwner ---------------------------------------------------------------------------------------
-
-bool TGenPwrCtrlSchedForm::MapOwnerWarnOnInconsistentMapData() const {
-  const TModelform* M = OwningModelForm();
-  return !M || M->Options.WarnInconsistentMapData;
-}
-
-std::string TGenPwrCtrlSchedForm::MapOwnerProjectFolder() const {
-  const TModelform* M = OwningModelForm();
-  if (!M || M->ProjectFileName.empty()) return {};
-  return std::filesystem::path(M->ProjectFileName).parent_path().string();
-}
-
-bool TGenPwrCtrlSchedForm::MapOwnerFocusedNodeIsCase() const {
-  const TModelform* M = OwningModelForm();
-  return M && M->IsCase();
-}
-
-bool TGenPwrCtrlSchedForm::MapOwnerFocusedNodeIsConfig() const {
-  const TModelform* M = OwningModelForm();
-  return !M || M->IsConfig();
-}
-
-bool TGenPwrCtrlSchedForm::MapOwnerOffDesignSimulation() const {
-  const TModelform* M = OwningModelForm();
-  return M && M->SimulationType() == stOD;
-}
-
 // ---- cell maps ---------------------------------------------------------------------------------------
 
 TMap2in_1out* TGenPwrCtrlSchedForm::CellMap(int ACol, int ARow, bool Load, bool& LoadFailed) {
@@ -215,7 +186,7 @@ TMap2in_1out* TGenPwrCtrlSchedForm::CellMap(int ACol, int ARow, bool Load, bool&
   if (!M || !Load) return M;
   const bool Local = FFrame->MapLocalRadioBtnFld().Checked();
   // A local map reads from the document the grid gave it; a file map is read again.
-  LoadFailed = !((!Local || M->MapLoaded || FFrame->LoadMap(false)) && FFrame->InitMap(this, M));
+  LoadFailed = !((!Local || M->MapLoaded || FFrame->LoadMap(false)) && FFrame->InitMap(MapOwner(), M));
   return M;
 }
 
@@ -230,7 +201,7 @@ void TGenPwrCtrlSchedForm::SelectCellMap(int ACol, int ARow) {
     FFrame->Map = FCurrentMap;
     TParnames Fn{MapXinComboBoxFld().Text(), MapYinComboBoxFld().Text(), FMapOutComboBoxFld->Text(),
                  "", ""};
-    FFrame->InitializeMapControlFrame(this, FCurrentMap, Fn, Fn, "Pwr ctrl map",
+    FFrame->InitializeMapControlFrame(MapOwner(), FCurrentMap, Fn, Fn, "Pwr ctrl map",
                                       {ptNone, ptNone, ptNone, ptNone, ptNone}, nullptr, nullptr,
                                       false, !FCurrentMap->MapLoaded);
   }
@@ -509,7 +480,7 @@ void TGenPwrCtrlSchedForm::CustomWriteToXML(TXmlNode ParentXmlNode) {
 void TGenPwrCtrlSchedForm::CustomReadFromXML(TXmlNode ParentXmlNode) {
   TVynmodelcompform::CustomReadFromXML(ParentXmlNode);
   if (FFrame->MapLocalRadioBtnFld().Checked())
-    ReadMapGridFromXml(ParentXmlNode, MapGridXmlDoc, *FSchedMapsNumGrid, this, {CellMapKeyword},
+    ReadMapGridFromXml(ParentXmlNode, MapGridXmlDoc, *FSchedMapsNumGrid, MapOwner(), {CellMapKeyword},
                        TMaptype::mtGen2in1out, &TMap2in_1outClass, CellMapName);
 }
 

@@ -28,7 +28,7 @@ namespace vyn {
 
 class TXmlDocument;
 
-class TGenPwrCtrlSchedForm : public TSchedEqCtrlForm, public IMapOwner {
+class TGenPwrCtrlSchedForm : public TSchedEqCtrlForm {
  public:
   explicit TGenPwrCtrlSchedForm(TVyncomp* AOwner);
   ~TGenPwrCtrlSchedForm() override;
@@ -107,16 +107,6 @@ class TGenPwrCtrlSchedForm : public TSchedEqCtrlForm, public IMapOwner {
   void CtrlMapControlFrameNoMapScalingCheckFldClick();
   void SFschedChange();
 
-  // ---- IMapOwner
-  std::string MapOwnerIDstr() const override { return IDstr(); }
-  bool MapOwnerWarnOnInconsistentMapData() const override;
-  TModelform* MapOwnerModelForm() const override { return OwningModelForm(); }
-  std::string MapOwnerProjectFolder() const override;
-  bool MapOwnerFocusedNodeIsCase() const override;
-  bool MapOwnerFocusedNodeIsConfig() const override;
-  bool MapOwnerOffDesignSimulation() const override;
-  bool MapOwnerVisible() const override { return Showing(); }
-
  private:
   // A cell of the schedule as an evaluation reads it.
   struct TCell {
@@ -136,6 +126,8 @@ class TGenPwrCtrlSchedForm : public TSchedEqCtrlForm, public IMapOwner {
   bool PowerCodeOrderOK();
   void RefillModeLists();
   void BuildRunTexts();
+  // The owner the cell maps and the frame ask (the frame keeps it on this form's behalf).
+  IMapOwner* MapOwner() { return FFrame->MapOwnerFor(*this); }
 
   TNumGrid* FSchedMapsNumGrid;
   TNumGridNavigator* FNavigator;

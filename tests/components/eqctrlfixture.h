@@ -12,6 +12,7 @@
 
 #include "components/controls/eqctrlintf.h"
 #include "components/controls/eqctrlregistration.h"
+#include "maps/mapowner.h"
 #include "model/modelform.h"
 #include "model/shaftbleed.h"
 #include "model/vynctrl.h"
@@ -171,6 +172,7 @@ class TToyEngineForm : public TVynmodelcompform {
 
 inline void RegisterEqTestClasses() {
   RegisterModelClasses();
+  RegisterMapClasses();  // the control components get their schedule maps and frames
   RegisterEquationControlClasses();
   TVyncompformRegistry& R = VyncompformRegistry();
   R.RegisterClass<TFreeStateForm>("TFreeStateForm");
