@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "components/controls/eqctrlregistration.h"
 #include "components/gaspath/registration.h"
 #include "kernel/compbase/singleinstance.h"
 #include "kernel/thermo/vyntypes.h"
@@ -171,6 +172,7 @@ TApiLibrary::TApiLibrary() {
   RegisterModelClasses();
   RegisterMapClasses();
   RegisterGasPathClasses();
+  RegisterEquationControlClasses();
   SetMessageService(&FMessages);
   SetFormPresenter(&FForms);
 }

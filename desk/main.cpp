@@ -19,6 +19,7 @@
 #include "app/ui/instancereceiver.h"
 #include "app/ui/mainwindow.h"
 #include "app/ui/smalldialogs.h"
+#include "components/controls/eqctrlregistration.h"
 #include "components/gaspath/registration.h"
 #include "kernel/thermo/vyntypes.h"
 #include "maps/mapowner.h"
@@ -70,6 +71,7 @@ int main(int argc, char** argv) {
   RegisterModelClasses();
   RegisterMapClasses();
   RegisterGasPathClasses();
+  RegisterEquationControlClasses();
   RegisterAppClasses();
   InstallDesktopUserInteraction();
   const bool Hide = HideMainWindowSwitch(Params);
