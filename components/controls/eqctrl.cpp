@@ -31,6 +31,19 @@ void LimitTextLength(TStringFld& Fld, std::size_t MaxChars) {
   };
 }
 
+void StateErrorHeaderToLines(TStrings& Lines, const std::string& IDstr) {
+  Lines.push_back("");
+  Lines.push_back(IDstr);
+  Lines.push_back(ReportRule('-'));
+  Lines.push_back("Name     Index    Description");
+}
+
+void AddOutputNamed(TModelform& M, TOutputTarget Target, std::string& Name, std::string_view Stem,
+                    std::string_view Suffix, double Value, TParType Kind, TUnitSystem Units) {
+  Name.assign(Stem).append(Suffix);
+  M.AddToOutput(Target, Name, Value, Kind, Units);
+}
+
 void FillPropertyComboBox(TVyncompform& Comp, TComboBoxFld& Box, const std::string& Key) {
   TStrings Items;
   Comp.GetPropertyList(Items, Key);
@@ -290,10 +303,7 @@ void TEqCtrlForm::GeneralDataToLines(TStrings& Lines) {
 void TEqCtrlForm::StateErrorInfoToLines(TStrings& Lines) {
   TCtrlForm::StateErrorInfoToLines(Lines);
   if (ierror <= 0) return;
-  Lines.push_back("");
-  Lines.push_back(IDstr());
-  Lines.push_back(ReportRule('-'));
-  Lines.push_back("Name     Index    Description");
+  StateErrorHeaderToLines(Lines, IDstr());
   InsertStateInfoToLines(Lines);
   Lines.push_back(
       Format("Error 1  %5d    %-s", {ierror, Input1_Name + " - desired " + Input1_Name}));

@@ -16,16 +16,27 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "model/vynctrl.h"
 
 namespace vyn {
 
 class TEqCtrlForm;
+class TModelform;
 
 // Keeps the text of Fld within MaxChars characters (UTF-8): a longer text, typed or read, is cut
 // back when it changes. A handler the field had runs after the cut.
 void LimitTextLength(TStringFld& Fld, std::size_t MaxChars);
+
+// The head of a control's block in the state/error report: an empty line, the component's ID
+// string, a rule and the column titles.
+void StateErrorHeaderToLines(TStrings& Lines, const std::string& IDstr);
+
+// Adds the output Stem + Suffix with its value. The name is made in Name, which the caller keeps:
+// the gathering of every evaluation then reuses its storage.
+void AddOutputNamed(TModelform& M, TOutputTarget Target, std::string& Name, std::string_view Stem,
+                    std::string_view Suffix, double Value, TParType Kind, TUnitSystem Units);
 
 // Fills Box with the published floating-point properties of Comp whose names begin with Key ("_"
 // off design, "__" design) and keeps the text it shows.

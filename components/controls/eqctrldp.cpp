@@ -286,14 +286,12 @@ void TDPEqCtrlForm::OutputDataTo(TOutputTarget OutPutTarget) {
   TModelform* M = OwningModelForm();
   if (!M) return;
   const std::string Suffix = CompParID();
-  if (Oinput1().Checked()) {
-    FStateValName.assign("StateVal").append(Suffix);
-    M->AddToOutput(OutPutTarget, FStateValName, Input1val, ptNone, CompUnitSystem());
-  }
-  if (FOschedval->Checked()) {
-    FSchedValName.assign("SchedVal").append(Suffix);
-    M->AddToOutput(OutPutTarget, FSchedValName, ExprResult, ptNone, CompUnitSystem());
-  }
+  if (Oinput1().Checked())
+    AddOutputNamed(*M, OutPutTarget, FStateValName, "StateVal", Suffix, Input1val, ptNone,
+                   CompUnitSystem());
+  if (FOschedval->Checked())
+    AddOutputNamed(*M, OutPutTarget, FSchedValName, "SchedVal", Suffix, ExprResult, ptNone,
+                   CompUnitSystem());
 }
 
 bool TDPEqCtrlForm::CheckComponent(TCalcMode Mode) {
@@ -341,10 +339,7 @@ bool TDPEqCtrlForm::ValidateInputData() {
 void TDPEqCtrlForm::StateErrorDPInfoToLines(TStrings& Lines) {
   TCtrlForm::StateErrorDPInfoToLines(Lines);
   if (ierror <= 0) return;
-  Lines.push_back("");
-  Lines.push_back(IDstr());
-  Lines.push_back(ReportRule('-'));
-  Lines.push_back("Name     Index    Description");
+  StateErrorHeaderToLines(Lines, IDstr());
   if (StatePropComp)
     Lines.push_back(Format("StateDP  %5d    %-s",
                            {istate, StatePropComp->IDstr() + " " +

@@ -278,22 +278,17 @@ void TLimitSchedEqCtrlForm::OutputDataTo(TOutputTarget OutPutTarget) {
   TModelform* M = OwningModelForm();
   if (!M) return;
   const std::string Suffix = CompParID();
-  if (Oinput1().Checked()) {
-    FPsetInpValName.assign("PsetInpVal").append(Suffix);
-    M->AddToOutput(OutPutTarget, FPsetInpValName, PsetInputValue, ptNone, CompUnitSystem());
-  }
-  if (FOlimval->Checked()) {
-    FLimValName.assign("LimVal").append(Suffix);
-    M->AddToOutput(OutPutTarget, FLimValName, LimValue, ptNone, CompUnitSystem());
-  }
+  if (Oinput1().Checked())
+    AddOutputNamed(*M, OutPutTarget, FPsetInpValName, "PsetInpVal", Suffix, PsetInputValue, ptNone,
+                   CompUnitSystem());
+  if (FOlimval->Checked())
+    AddOutputNamed(*M, OutPutTarget, FLimValName, "LimVal", Suffix, LimValue, ptNone,
+                   CompUnitSystem());
 }
 
 void TLimitSchedEqCtrlForm::StateErrorInfoToLines(TStrings& Lines) {
   if (ierror <= 0) return;
-  Lines.push_back("");
-  Lines.push_back(IDstr());
-  Lines.push_back(ReportRule('-'));
-  Lines.push_back("Name     Index    Description");
+  StateErrorHeaderToLines(Lines, IDstr());
   InsertStateInfoToLines(Lines);
   Lines.push_back(
       Format("Error 1  %5d    %-s", {ierror, Input1_Name + " - desired " + Input1_Name}));

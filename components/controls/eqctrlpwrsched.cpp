@@ -455,17 +455,12 @@ void TGenPwrCtrlSchedForm::OutputDataTo(TOutputTarget OutPutTarget) {
   TModelform* M = OwningModelForm();
   if (!M) return;
   const std::string Suffix = CompParID();
-  // Names kept in members: the gathering of every evaluation then reuses their storage.
-  if (FOmapsched->Checked()) {
-    FSchedvalmapName.assign("Schedvalmap").append(Suffix);
-    M->AddToOutput(OutPutTarget, FSchedvalmapName, SchedMapValue, Input1().ParType(),
-                   CompUnitSystem());
-  }
-  if (FOscaledSchedValue->Checked()) {
-    FSchedvalName.assign("Schedval").append(Suffix);
-    M->AddToOutput(OutPutTarget, FSchedvalName, SFschedval * SchedMapValue, Input1().ParType(),
-                   CompUnitSystem());
-  }
+  if (FOmapsched->Checked())
+    AddOutputNamed(*M, OutPutTarget, FSchedvalmapName, "Schedvalmap", Suffix, SchedMapValue,
+                   Input1().ParType(), CompUnitSystem());
+  if (FOscaledSchedValue->Checked())
+    AddOutputNamed(*M, OutPutTarget, FSchedvalName, "Schedval", Suffix, SFschedval * SchedMapValue,
+                   Input1().ParType(), CompUnitSystem());
 }
 
 // ---- persistence -------------------------------------------------------------------------------------

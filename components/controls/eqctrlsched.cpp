@@ -268,10 +268,7 @@ void TSchedEqCtrlForm::InsertStateInfoToLines(TStrings& Lines) {
 void TSchedEqCtrlForm::StateErrorDPInfoToLines(TStrings& Lines) {
   TEqCtrlForm::StateErrorDPInfoToLines(Lines);
   if (ierror <= 0) return;
-  Lines.push_back("");
-  Lines.push_back(IDstr());
-  Lines.push_back(ReportRule('-'));
-  Lines.push_back("Name     Index    Description");
+  StateErrorHeaderToLines(Lines, IDstr());
   if (SchedComp) {
     const std::string What = SchedComp->IDstr() + " " + FSchedCompDesPropSelectComboBoxFld->Text();
     Lines.push_back(Format("StateDP  %5d    %-s", {istate, What}));
@@ -396,27 +393,28 @@ TEqSchedForm::TEqSchedForm(TVyncomp* AOwner) : TSchedEqCtrlForm(AOwner) {
   MapTabSheet().SetTabVisible(false);
 }
 
+void TSchedEqCtrlForm::ScheduleBySingleSource(const char* Expression, TTabSheet& Source,
+                                              TTabSheet& Unused, const char* PageCaption) {
+  ExpressionGroupBox().SetCaption("Scheduled parameter");
+  ExpressionGroupBox().SetVisible(false);
+  ExpressionFld().SetText(Expression);
+  Unused.SetTabVisible(false);
+  Source.SetCaption(PageCaption);
+}
+
 TMapSchedForm::TMapSchedForm(TVyncomp* AOwner) : TSchedEqCtrlForm(AOwner) {
   SetCaption("Map schedule");
   SetCompNameText("Map Schedule");
   SetHelpContext(124000);
-  ExpressionGroupBox().SetCaption("Scheduled parameter");
-  ExpressionGroupBox().SetVisible(false);
-  ExpressionFld().SetText("MAPOUT");
-  TableTabSheet().SetTabVisible(false);
-  MapTabSheet().SetCaption("Map");
+  ScheduleBySingleSource("MAPOUT", MapTabSheet(), TableTabSheet(), "Map");
 }
 
 TTable1DSchedForm::TTable1DSchedForm(TVyncomp* AOwner) : TSchedEqCtrlForm(AOwner) {
   SetCaption("1-D Lookup table schedule");
   SetCompNameText("TableSchedule");
   SetHelpContext(123000);
-  ExpressionGroupBox().SetCaption("Scheduled parameter");
-  ExpressionGroupBox().SetVisible(false);
+  ScheduleBySingleSource("TABLEOUT", TableTabSheet(), MapTabSheet(), "Table");
   OutputParNameComboBox().SetCustomIDstring("Select parameter");
-  ExpressionFld().SetText("TABLEOUT");
-  MapTabSheet().SetTabVisible(false);
-  TableTabSheet().SetCaption("Table");
 }
 
 }  // namespace vyn

@@ -83,6 +83,10 @@ class TSchedEqCtrlForm : public TEqCtrlForm {
  protected:
   // SchedComp and its two property accessors, by the names on the form (property mode only).
   void ResolveSchedComp();
+  // The form of a variant scheduled by one source alone: the expression names it and is hidden,
+  // the other source's page is hidden.
+  void ScheduleBySingleSource(const char* Expression, TTabSheet& Source, TTabSheet& Unused,
+                              const char* PageCaption);
 
  private:
   // The off-design property text and its state: written from the state or the schedule.

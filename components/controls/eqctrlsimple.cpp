@@ -10,6 +10,27 @@ namespace vyn {
 namespace {
 constexpr const char* Deprecated = "the generic equation schedule components.";
 constexpr int ShaftHelpContext = 86102;
+
+// The form of a control whose desired value is Input1 itself: no design input (the reference is
+// the model value at the design point), the series table over time; the speed and thrust
+// controls may not be switched by a case ("Active" tag 4) and show the command output.
+void SetDesiredValueForm(TEqCtrlForm& F, const char* Caption, const char* Unit, int Decimals,
+                         TParType Kind, bool Switchable, const char* Output,
+                         const char* CommandOutput) {
+  F.Design().SetTabVisible(false);
+  F.Input1().SetVisible(true);
+  F.Input1().EditLabel().Caption = Caption;
+  F.Input1().SetCustomUnitStr(Unit);
+  F.Input1().SetDecimals(Decimals);
+  F.Input1().SetParType(Kind);
+  F.TransGrid().Columns()[0].Title().SetCaption("Time");
+  if (!Switchable) return;
+  F.ActiveCheckFld().SetTag(4);
+  F.ActiveCheckFld().SetVisible(true);
+  F.Oinput1().SetCaption(Output);
+  F.Oinput1cmd().SetCaption(CommandOutput);
+  F.Oinput1cmd().SetVisible(true);
+}
 }  // namespace
 
 // ---- rotor speed -------------------------------------------------------------------------------------
@@ -18,13 +39,9 @@ TRotorSpeedCtrlForm::TRotorSpeedCtrlForm(TVyncomp* AOwner) : TEqCtrlForm(AOwner)
   SetCaption("Rotor Speed Control");
   SetCompNameText("RotorSpeedCtrl");
   SetHelpContext(119000);
-  Design().SetTabVisible(false);
-  Input1().SetVisible(true);
-  Input1().EditLabel().Caption = "N";
-  Input1().SetCustomUnitStr("");
-  Input1().SetDecimals(0);
+  SetDesiredValueForm(*this, "N", "", 0, ptNrpm, true, "Rotor speed N",
+                      "Commanded N (no 1st order lag)");
   Input1().SetBounds(-1e9, 1e9);
-  Input1().SetParType(ptNrpm);
   FShaftID = &Add<TStringFld>(&General(), "ShaftID");
   FShaftID->SetCaption("shaft nr./suffix");
   LimitTextLength(*FShaftID, 3);
@@ -32,12 +49,6 @@ TRotorSpeedCtrlForm::TRotorSpeedCtrlForm(TVyncomp* AOwner) : TEqCtrlForm(AOwner)
   ModelOpt().SetItems({"RPM                (N)", "%                     (N%)",
                        "% corrected     (Nc%)"});
   ModelOpt().SetItemIndex(0);
-  ActiveCheckFld().SetTag(4);
-  ActiveCheckFld().SetVisible(true);
-  Oinput1().SetCaption("Rotor speed N");
-  Oinput1cmd().SetCaption("Commanded N (no 1st order lag)");
-  Oinput1cmd().SetVisible(true);
-  TransGrid().Columns()[0].Title().SetCaption("Time");
 }
 
 void TRotorSpeedCtrlForm::FormCreate() {
@@ -105,18 +116,8 @@ TThrustCtrlForm::TThrustCtrlForm(TVyncomp* AOwner) : TEqCtrlForm(AOwner) {
   SetCaption("Thrust Control");
   SetCompNameText("Thrust Control");
   SetHelpContext(120000);
-  Design().SetTabVisible(false);
-  Input1().SetVisible(true);
-  Input1().EditLabel().Caption = "FN";
-  Input1().SetCustomUnitStr("");
-  Input1().SetDecimals(3);
-  Input1().SetParType(ptForce);
-  ActiveCheckFld().SetTag(4);
-  ActiveCheckFld().SetVisible(true);
-  Oinput1().SetCaption("Thrust");
-  Oinput1cmd().SetCaption("Commanded thrust (no 1st order lag)");
-  Oinput1cmd().SetVisible(true);
-  TransGrid().Columns()[0].Title().SetCaption("Time");
+  SetDesiredValueForm(*this, "FN", "", 3, ptForce, true, "Thrust",
+                      "Commanded thrust (no 1st order lag)");
 }
 
 void TThrustCtrlForm::FormCreate() {
@@ -137,17 +138,11 @@ TEPRCtrlForm::TEPRCtrlForm(TVyncomp* AOwner) : TEqCtrlForm(AOwner) {
   SetCompNameText("EPR Control");
   ID().SetText("EPRctrl");
   SetHelpContext(318000);
-  Design().SetTabVisible(false);
-  Input1().SetVisible(true);
-  Input1().EditLabel().Caption = "EPR";
-  Input1().SetCustomUnitStr("[-]");
-  Input1().SetDecimals(4);
-  Input1().SetParType(ptRatio);
+  SetDesiredValueForm(*this, "EPR", "[-]", 4, ptRatio, false, "", "");
   FFractionLabel = &Add<TLabel>(&General(), "FractionLabel");
   FFractionLabel->SetCaption("=");
   FPexhaustComboBox = &Add<TComboBoxFld>(&General(), "PexhaustComboBox");
   FPinletComboBox = &Add<TComboBoxFld>(&General(), "PinletComboBox");
-  TransGrid().Columns()[0].Title().SetCaption("Time");
 }
 
 void TEPRCtrlForm::FormCreate() {

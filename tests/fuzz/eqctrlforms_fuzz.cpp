@@ -13,20 +13,9 @@
 #include "components/controls/eqctrlregistration.h"
 #include "model/modelform.h"
 #include "support/messages.h"
+#include "tests/fuzz/quietmessages.h"
 
-namespace {
-
-// Answers like the headless service but keeps nothing, so millions of runs do not pile up.
-class TQuietMessages : public vyn::IMessageService {
- public:
-  int MessageDlg(const std::string&, vyn::TMsgDlgType, vyn::TMsgDlgButtons Buttons, int) override {
-    return vyn::DefaultButtonResult(Buttons);
-  }
-  bool InputQuery(const std::string&, const std::string&, std::string&) override { return false; }
-  bool Unattended() const override { return true; }
-};
-
-}  // namespace
+using vyn::fuzz::TQuietMessages;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   static TQuietMessages Quiet;

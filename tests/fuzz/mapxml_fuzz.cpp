@@ -8,18 +8,11 @@
 #include "maps/mapgrid.h"
 #include "maps/maphnd.h"
 #include "support/messages.h"
+#include "tests/fuzz/quietmessages.h"
 
 namespace {
 
-// Answers like the headless service but keeps nothing, so millions of runs do not pile up.
-class TQuietMessages : public vyn::IMessageService {
- public:
-  int MessageDlg(const std::string&, vyn::TMsgDlgType, vyn::TMsgDlgButtons Buttons, int) override {
-    return vyn::DefaultButtonResult(Buttons);
-  }
-  bool InputQuery(const std::string&, const std::string&, std::string&) override { return false; }
-  bool Unattended() const override { return true; }
-};
+using vyn::fuzz::TQuietMessages;
 
 struct TQuietOwner : vyn::IMapOwner {
   std::string MapOwnerIDstr() const override { return "Fuzz"; }
