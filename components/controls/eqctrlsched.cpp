@@ -284,7 +284,7 @@ void TSchedEqCtrlForm::GeneralDataToLines(TStrings& Lines) {
     if (C->Visible()) Lines.push_back(C->Caption() + (C->Checked() ? ": Checked" : ": Un-checked"));
   if (DeactivateState().Visible())
     Lines.push_back(DeactivateState().EditLabel().Caption + ": " +
-                    std::to_string(DeactivateState().AsInteger()));
+                    Format("%d", {DeactivateState().AsInteger()}));
   if (FSchedParGroupBox->Visible()) {
     if (PropertyMode()) {
       Lines.push_back("Scheduled component property: " + FSchedCompSelectComboBoxFld->Text());
