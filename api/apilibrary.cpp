@@ -5,6 +5,7 @@
 
 #include "components/controls/eqctrlregistration.h"
 #include "components/gaspath/registration.h"
+#include "components/turbo/turbcompregistration.h"
 #include "kernel/compbase/singleinstance.h"
 #include "kernel/thermo/vyntypes.h"
 #include "maps/mapowner.h"
@@ -172,6 +173,7 @@ TApiLibrary::TApiLibrary() {
   RegisterModelClasses();
   RegisterMapClasses();
   RegisterGasPathClasses();
+  RegisterTurbomachineryClasses();
   RegisterEquationControlClasses();
   SetMessageService(&FMessages);
   SetFormPresenter(&FForms);

@@ -21,6 +21,7 @@
 #include "app/ui/smalldialogs.h"
 #include "components/controls/eqctrlregistration.h"
 #include "components/gaspath/registration.h"
+#include "components/turbo/turbcompregistration.h"
 #include "kernel/thermo/vyntypes.h"
 #include "maps/mapowner.h"
 #include "model/modelform.h"
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
   RegisterModelClasses();
   RegisterMapClasses();
   RegisterGasPathClasses();
+  RegisterTurbomachineryClasses();
   RegisterEquationControlClasses();
   RegisterAppClasses();
   InstallDesktopUserInteraction();
