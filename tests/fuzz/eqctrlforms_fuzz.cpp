@@ -13,7 +13,7 @@
 #include "components/controls/eqctrlregistration.h"
 #include "model/modelform.h"
 #include "support/messages.h"
-#include "tests/fuzz/quietmessages.h"
+#include "tests/fuzz/fuzzsupport.h"
 
 using vyn::fuzz::TQuietMessages;
 
@@ -27,13 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   (void)Registered;
   vyn::SetMessageService(&Quiet);
   vyn::TXmlDocument Doc;
-  try {
-    Doc.LoadFromString(std::string_view(reinterpret_cast<const char*>(Data), Size));
-  } catch (const std::exception&) {
-    return 0;
-  }
+  if (!vyn::fuzz::LoadXmlInput(Data, Size, Doc)) return 0;
   const vyn::TXmlNode Root = Doc.Root();
-  if (Root.IsNull()) return 0;
   vyn::TModelform Model;
   for (const char* Class : {"TGenPwrCtrlSchedForm", "TConstExprForm", "TSchedEqCtrlForm",
                             "TLimitSchedEqCtrlForm", "TDPEqCtrlForm", "TAddOutpValForm",

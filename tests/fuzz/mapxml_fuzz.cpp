@@ -8,7 +8,7 @@
 #include "maps/mapgrid.h"
 #include "maps/maphnd.h"
 #include "support/messages.h"
-#include "tests/fuzz/quietmessages.h"
+#include "tests/fuzz/fuzzsupport.h"
 
 namespace {
 
@@ -52,13 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   static TQuietMessages Quiet;
   vyn::SetMessageService(&Quiet);
   vyn::TXmlDocument Doc;
-  try {
-    Doc.LoadFromString(std::string_view(reinterpret_cast<const char*>(Data), Size));
-  } catch (const std::exception&) {
-    return 0;
-  }
+  if (!vyn::fuzz::LoadXmlInput(Data, Size, Doc)) return 0;
   const vyn::TXmlNode Root = Doc.Root();
-  if (Root.IsNull()) return 0;
   TQuietOwner Owner;
   const std::vector<std::string> Keys{"Mass Flow", "Efficiency", "Pressure Ratio"};
   for (vyn::TMapClass Class :
