@@ -1,6 +1,7 @@
 #include "app/allclasses.h"
 
 #include "app/stickynote.h"
+#include "components/controls/eqctrlregistration.h"
 #include "components/gaspath/registration.h"
 #include "components/turbo/turbcompregistration.h"
 #include "maps/mapowner.h"
@@ -13,6 +14,7 @@ void RegisterAllClasses() {
   RegisterMapClasses();
   RegisterGasPathClasses();
   RegisterTurbomachineryClasses();
+  RegisterEquationControlClasses();
   RegisterAppClasses();
 }
 
