@@ -10,8 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "components/gaspath/registration.h"
-#include "maps/mapowner.h"
+#include "app/allclasses.h"
 #include "model/modelform.h"
 #include "model/project/exampleproject.h"
 #include "support/messages.h"
@@ -60,10 +59,8 @@ const TExample Examples[] = {{"turbojet.xml", Turbojet, "DP"}};
 int main(int argc, char** argv) {
   const std::string Folder = argc > 1 ? std::string(argv[1]) + "/" : std::string();
   InitKernel();
-  // Every layer that holds component classes registers them (and their palette panels) here.
-  RegisterModelClasses();
-  RegisterMapClasses();
-  RegisterGasPathClasses();
+  // Every class a project may name, as the program and the library register them.
+  RegisterAllClasses();
   TScopedHeadlessMessages Quiet;
   int Result = 0;
   for (const TExample& E : Examples) {
