@@ -50,9 +50,10 @@ TVynXmlNode CaseNode(const TModelform& Model, const std::string& CaseID) {
 std::vector<std::string> MissingExampleClasses(const TExampleProject& Project) {
   std::vector<std::string> Missing;
   for (const TExampleComponent& C : Project.Components)
-    if (!VyncompformRegistry().IsRegistered(C.FormClassName) ||
-        !ComponentPalette().FindPanel(C.FormClassName))
+    if (!VyncompformRegistry().IsRegistered(C.FormClassName))
       Missing.push_back(C.FormClassName);
+    else if (!ComponentPalette().FindPanel(C.FormClassName))
+      Missing.push_back(C.FormClassName + " (no palette panel)");
   return Missing;
 }
 

@@ -57,8 +57,8 @@ struct TExampleProject {
   std::vector<TExampleCase> Cases;
 };
 
-// The form classes of the project that cannot be placed yet: not registered, or without a panel
-// on the component palette.
+// The form classes of the project that cannot be placed yet: not registered, or registered
+// without a panel on the component palette (named with " (no palette panel)").
 std::vector<std::string> MissingExampleClasses(const TExampleProject& Project);
 
 // Builds the project in Model (a new, empty model) and writes it to FileName. Empty when done;
