@@ -107,7 +107,7 @@ struct TBurnerModel : TBurnerClasses, TGasPathModel {
     Comb.Tfuel().SetValue(298.15);
   }
   TFuelCtrlForm& AddFuelControl() {
-    TVyncomp& P = Add("FuelCtrl", "TFuelCtrlForm", {ltCtrlout}, ctNoGpLink);
+    TVyncomp& P = Add("FuelCtrl", "TFuelCtrlForm", {ltCtrlout});
     Link(P, ltCtrlout, CombPanel, ltCtrlin);
     Ctrl = &Form<TFuelCtrlForm>(P);
     return *Ctrl;
@@ -130,10 +130,11 @@ struct TBurnerModel : TBurnerClasses, TGasPathModel {
     M.DPiterState = Ok ? dpDPfound : dpInit;
     return Ok;
   }
-  // An off-design point with the off-design states and errors, from the present states.
+  // An off-design point with the off-design states and errors, starting from the design states.
   bool OffDesign() {
-    return M.DefineStatesAndErrors(cmSteadyState, stODstates) &&
-           M.CalcNewState(cmSteadyState, false);
+    if (!M.DefineStatesAndErrors(cmSteadyState, stODstates)) return false;
+    M.ResetDesignState();
+    return M.CalcNewState(cmSteadyState, false);
   }
 };
 
