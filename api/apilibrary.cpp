@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "components/controls/fuelctrlregistration.h"
 #include "components/gaspath/registration.h"
+#include "components/turbo/combustorregistration.h"
 #include "kernel/compbase/singleinstance.h"
 #include "kernel/thermo/vyntypes.h"
 #include "maps/mapowner.h"
@@ -171,6 +173,8 @@ TApiLibrary::TApiLibrary() {
   RegisterModelClasses();
   RegisterMapClasses();
   RegisterGasPathClasses();
+  RegisterCombustorClasses();
+  RegisterFuelControlClasses();
   SetMessageService(&FMessages);
   SetFormPresenter(&FForms);
 }

@@ -19,7 +19,9 @@
 #include "app/ui/instancereceiver.h"
 #include "app/ui/mainwindow.h"
 #include "app/ui/smalldialogs.h"
+#include "components/controls/fuelctrlregistration.h"
 #include "components/gaspath/registration.h"
+#include "components/turbo/combustorregistration.h"
 #include "kernel/thermo/vyntypes.h"
 #include "maps/mapowner.h"
 #include "model/modelform.h"
@@ -70,6 +72,8 @@ int main(int argc, char** argv) {
   RegisterModelClasses();
   RegisterMapClasses();
   RegisterGasPathClasses();
+  RegisterCombustorClasses();
+  RegisterFuelControlClasses();
   RegisterAppClasses();
   InstallDesktopUserInteraction();
   const bool Hide = HideMainWindowSwitch(Params);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "combustorfixture.h"
 #include "kernel/thermo/fuel.h"
@@ -326,6 +327,45 @@ TEST(Combustor, PressureLossGrowsWithTheSquareOfTheCorrectedFlow) {
   G.Src.W *= 1.1;  // same entry state, 10 % more corrected flow
   ASSERT_TRUE(G.M.Calc(cmSteadyState));
   EXPECT_NEAR(G.Comb.dPtrelaerodyn, 1.21 * 0.04, 1e-12);
+}
+
+// A 2 x 2 efficiency map over temperature rise and entry Delta, 0.98 everywhere.
+void LoadEfficiencyMap(TCombustor& C) {
+  auto& M = static_cast<TMap2in_1out&>(*C.Map);
+  M.Ncols = 2;
+  M.Nrows = 2;
+  M.Xin[1] = 0;
+  M.Xin[2] = 2000;
+  M.Yin[1] = 0;
+  M.Yin[2] = 50;
+  for (int r = 1; r <= 2; ++r)
+    for (int c = 1; c <= 2; ++c) M.Ctable1[r][c] = 0.98;
+  M.MapLoaded = true;
+  C.Map1ControlFrame().MapLocalRadioBtnFld().SetChecked(true);  // held in the project
+}
+
+TEST(Combustor, EfficiencyMapScaledAtDesignAndAFailedReadStopsThePoint) {
+  TBurnerModel G;
+  G.M.Options.CalcMapSFsinDPcases = true;  // the map is read at the design point
+  G.Comb.ModelOpt().SetItemIndex(1);
+  G.Comb.ETAdes().SetValue(0.99);
+  LoadEfficiencyMap(G.Comb);
+  ASSERT_TRUE(G.Design());
+  EXPECT_DOUBLE_EQ(G.Comb.ETA, 0.99);
+  EXPECT_DOUBLE_EQ(G.Comb.Map->SF[G.Comb.iSFeta], 0.99 / 0.98);
+  const double Tt = G.Comb.Out1.Tt;
+  ASSERT_TRUE(G.M.Calc(cmSteadyState));
+  EXPECT_DOUBLE_EQ(G.Comb.ETA, 0.99);
+  EXPECT_NEAR(G.Comb.Out1.Tt, Tt, 1e-4);
+
+  // A map that gives no number: the point fails rather than burning with the last efficiency.
+  static_cast<TMap2in_1out&>(*G.Comb.Map).Ctable1[1][1] = std::numeric_limits<double>::infinity();
+  G.Msgs->Clear();
+  EXPECT_FALSE(G.M.Calc(cmSteadyState));
+  bool Named = false;
+  for (const auto& Msg : G.Msgs->Messages())
+    Named = Named || Msg.Text.find("Error interpolating in Map") != std::string::npos;
+  EXPECT_TRUE(Named);
 }
 
 }  // namespace
