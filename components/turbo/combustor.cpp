@@ -8,6 +8,7 @@
 #include "kernel/thermo/species.h"
 #include "model/modelform.h"
 #include "support/numtext.h"
+#include "support/strutils.h"
 
 namespace vyn {
 
@@ -300,15 +301,14 @@ void TCombustor::CreateFuelTab(TFuelTab& T, bool Design) {
   T.CxHyOzy = NumFld(T.CxHyOzGroup, "CxHyOzy" + s, "y", ptCount, 1, 0, 10000);
   T.CxHyOzz = NumFld(T.CxHyOzGroup, "CxHyOzz" + s, "z", ptCount, 0, 0, 10000);
   T.HformCxHyOz = NumFld(T.CxHyOzGroup, "HformCxHyOz" + s, "H formation", ptEnergy, 0, -1e30, 1e30);
-  T.HformCxHyOz->SetCustomUnitStr("[kJ/mole]");
-  // The unit label names the amount of substance in every unit system.
+  // The unit label names the amount of substance in every unit system ("[kJ/mole]").
   T.HformCxHyOz->OnUnitSystemChange = [F = T.HformCxHyOz](TControlBase*) {
-    std::string U = F->EditUnitLabel().Caption;
-    if (U.find("/mole") == std::string::npos) {
+    std::string U = Trim(ParUnitStr(ptEnergy, F->UnitSystem()));
+    if (U.find("/mole") == std::string::npos)
       if (const std::size_t p = U.rfind(']'); p != std::string::npos) U.insert(p, "/mole");
-      F->SetCustomUnitStr(U);
-    }
+    F->SetCustomUnitStr(U);
   };
+  T.HformCxHyOz->OnUnitSystemChange(T.HformCxHyOz);
   T.CpavgCxHyOz = NumFld(T.CxHyOzGroup, "CpavgCxHyOz" + s, "Avg. Cp", ptCpS, 2000, 0, Huge);
 }
 
