@@ -17,13 +17,14 @@
 
 #include <string>
 
+#include "components/controls/eqctrlintf.h"
 #include "components/controls/inpctrl.h"
 #include "components/turbo/combustor.h"
 #include "components/turbo/combustorintf.h"
 
 namespace vyn {
 
-class TGenFuelCtrlForm : public TInpCtrlForm, public IGenFuelCtrlForm {
+class TGenFuelCtrlForm : public TInpCtrlForm, public IGenFuelCtrlForm, public IFuelControlForm {
  public:
   explicit TGenFuelCtrlForm(TVyncomp* AOwner);
   std::string ClassName() const override { return "TGenFuelCtrlForm"; }
@@ -43,6 +44,7 @@ class TGenFuelCtrlForm : public TInpCtrlForm, public IGenFuelCtrlForm {
   double GetWf_ctrl() const override { return Wf_ctrl; }
   double GetTtexit_ctrl() const override { return Ttexit_ctrl; }
   double GetFARexit_ctrl() const override { return FARexit_ctrl; }
+  bool GetSOTdemand(double& /*SOT*/) override { return false; }
 
   // ---- overridden
   void InitializeControlStates() override;
@@ -63,7 +65,7 @@ class TGenFuelCtrlForm : public TInpCtrlForm, public IGenFuelCtrlForm {
   TNumFld* FTauWf;
 };
 
-class TFuelCtrlForm : public TGenFuelCtrlForm, public IFuelCtrlForm {
+class TFuelCtrlForm : public TGenFuelCtrlForm {
  public:
   explicit TFuelCtrlForm(TVyncomp* AOwner);
   std::string ClassName() const override { return "TFuelCtrlForm"; }
@@ -72,7 +74,10 @@ class TFuelCtrlForm : public TGenFuelCtrlForm, public IFuelCtrlForm {
 
   // The SOT option: input 1 is the SOT demand, the fuel flow a solver state.
   bool SOTOption() const { return ModelOpt().ItemIndex() == cpstSOT; }
-  double GetSOTdemand() override { return Input1().Value(); }
+  bool GetSOTdemand(double& SOT) override {
+    SOT = Input1().Value();
+    return true;
+  }
 
   // ---- overridden
   void InitializeControlStates() override;

@@ -17,11 +17,12 @@
 #include <cmath>
 #include <string>
 
+#include "components/controls/eqctrlintf.h"
 #include "model/vynctrl.h"
 
 namespace vyn {
 
-class TInpCtrlForm : public TCtrlForm {
+class TInpCtrlForm : public TCtrlForm, public IInputControlForm {
  public:
   explicit TInpCtrlForm(TVyncomp* AOwner);
   std::string ClassName() const override { return "TInpCtrlForm"; }
@@ -38,7 +39,7 @@ class TInpCtrlForm : public TCtrlForm {
   bool CreateStateForOtherControl = false, CreateState2ForOtherControl = false;
 
   // ---- controls
-  TRadioGrpFld& InputStateOpt() const { return *FInputStateOpt; }
+  TRadioGrpFld& InputStateOpt() const override { return *FInputStateOpt; }
   TCheckFld& AlwaysCreateStateVar() const { return *FAlwaysCreateStateVar; }
   TRadioGrpFld& Input2StateOpt() const { return *FInput2StateOpt; }
   TCheckFld& AlwaysCreateStateVar2() const { return *FAlwaysCreateStateVar2; }
@@ -49,8 +50,8 @@ class TInpCtrlForm : public TCtrlForm {
   TCheckFld& Oinput2cmd() const { return *FOinput2cmd; }
 
   // ---- what other controls ask of an input control
-  int Input1StateIndex() const { return istate1; }
-  void SetCreateStateForOtherControl(bool Value) { CreateStateForOtherControl = Value; }
+  int Input1StateIndex() const override { return istate1; }
+  void SetCreateStateForOtherControl(bool Value) override { CreateStateForOtherControl = Value; }
 
   // The state of input value v with design value d, and back.
   static double StateOfInput(double v, double d, double Small = 1e-15) {

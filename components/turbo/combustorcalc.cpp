@@ -431,14 +431,10 @@ bool TCombustor::CalcListEnd(TCalcMode Mode) {
   TModelform* M = Model();
   if (!M) return true;
   double SOTreq = SOT_des;
-  if (Mode != cmDesign) {
-    auto* Ctrl = dynamic_cast<IFuelCtrlForm*>(FFuelCtrl);
-    if (!Ctrl) {
-      CompMessageDlg("Cannot find FuelCtrlForm for OD Wf input\r\nin " + ErrLoc(),
-                     TMsgDlgType::mtError, mbOK, 0);
-      return false;
-    }
-    SOTreq = Ctrl->GetSOTdemand();
+  if (Mode != cmDesign && !(FFuelCtrl && FFuelCtrl->GetSOTdemand(SOTreq))) {
+    CompMessageDlg("Cannot find FuelCtrlForm for OD Wf input\r\nin " + ErrLoc(),
+                   TMsgDlgType::mtError, mbOK, 0);
+    return false;
   }
   if (std::abs(SOT_des) <= Tiny) {
     CompMessageDlg("Design SOT must be above zero for the SOT specification in\r\n" + ErrLoc(),

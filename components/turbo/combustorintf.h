@@ -20,14 +20,10 @@ class IGenFuelCtrlForm {
   virtual double GetWf_ctrl() const = 0;      // kg/s
   virtual double GetTtexit_ctrl() const = 0;  // K
   virtual double GetFARexit_ctrl() const = 0;
-};
-
-// Implemented by the manual fuel control (TFuelCtrlForm): off design, the stator outlet temperature
-// its Input1 field demands (a series table or case value placed in that field included).
-class IFuelCtrlForm {
- public:
-  virtual ~IFuelCtrlForm() = default;
-  virtual double GetSOTdemand() = 0;  // K
+  // The stator outlet temperature demanded off design, K: the manual fuel control's Input1 field
+  // (a series table or case value placed in that field included). False for a fuel control that
+  // has no SOT demand.
+  virtual bool GetSOTdemand(double& SOT) = 0;
 };
 
 // Implemented by the turbine (TTurbin): the conditions behind its stator (nozzle guide vanes), whose
