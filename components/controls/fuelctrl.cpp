@@ -58,6 +58,11 @@ void TGenFuelCtrlForm::ResetComp() {
   BindCombustor();
 }
 
+bool TGenFuelCtrlForm::CalcInit() {
+  BindCombustor();  // the control link may have changed since the model was reset
+  return TInpCtrlForm::CalcInit();
+}
+
 void TGenFuelCtrlForm::InitializeControlStates() {
   TInpCtrlForm::InitializeControlStates();
   if (ModelOpt().Visible()) {

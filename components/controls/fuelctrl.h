@@ -49,6 +49,7 @@ class TGenFuelCtrlForm : public TInpCtrlForm, public IGenFuelCtrlForm, public IF
   // ---- overridden
   void InitializeControlStates() override;
   void ResetComp() override;
+  bool CalcInit() override;
   bool Calc(TCalcMode Mode) override;
   bool CalcEnd(TCalcMode Mode) override;
   bool CalcListEnd(TCalcMode Mode) override;

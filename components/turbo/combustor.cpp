@@ -37,13 +37,7 @@ TCombustor::TCombustor(TVyncomp* AOwner) : TGasiocompform(AOwner) {
   auto NumFld = [this](TControlBase* Parent, const char* Name, const char* Caption,
                        TParType Kind, double Default, double Min, double Max,
                        int Tag) -> TNumFld& {
-    TNumFld& F = Add<TNumFld>(Parent, Name);
-    F.EditLabel().Caption = Caption;
-    F.SetBounds(Min, Max);
-    if (Kind != ptNone) F.SetParType(Kind);
-    F.SetValue(Default);
-    F.SetTag(Tag);
-    return F;
+    return NewNumFld(Parent, Name, Caption, Kind, Default, Min, Max, Tag);
   };
   auto Check = [this](TControlBase* Parent, const char* Name, const char* Caption) -> TCheckFld& {
     TCheckFld& C = Add<TCheckFld>(Parent, Name);
@@ -52,11 +46,7 @@ TCombustor::TCombustor(TVyncomp* AOwner) : TGasiocompform(AOwner) {
   };
   auto Radio = [this](TControlBase* Parent, const char* Name, const char* Caption,
                       std::vector<std::string> Items) -> TRadioGrpFld& {
-    TRadioGrpFld& R = Add<TRadioGrpFld>(Parent, Name);
-    R.SetCaption(Caption);
-    R.SetItems(std::move(Items));
-    R.SetItemIndex(0);
-    return R;
+    return NewRadio(Parent, Name, Caption, std::move(Items), 0);
   };
   auto Page = [this](const char* Name, const char* Caption) {
     TTabSheet& P = Add<TTabSheet>(&PageControl1(), Name);
@@ -221,6 +211,31 @@ TCombustor::TCombustor(TVyncomp* AOwner) : TGasiocompform(AOwner) {
   iSFdP = 2;
 }
 
+TNumFld& TCombustor::NewNumFld(TControlBase* Parent, const std::string& Name,
+                               const char* Caption, TParType Kind, double Default, double Min,
+                               double Max, int Tag) {
+  TNumFld& F = Add<TNumFld>(Parent, Name);
+  F.EditLabel().Caption = Caption;
+  F.SetBounds(Min, Max);
+  if (Kind != ptNone) F.SetParType(Kind);
+  F.SetValue(Default);
+  F.SetTag(Tag);
+  return F;
+}
+
+TRadioGrpFld& TCombustor::NewRadio(TControlBase* Parent, const std::string& Name,
+                                   const char* Caption, std::vector<std::string> Items, int Tag) {
+  TRadioGrpFld& R = Add<TRadioGrpFld>(Parent, Name);
+  R.SetCaption(Caption);
+  R.SetItems(std::move(Items));
+  R.SetItemIndex(0);
+  R.SetTag(Tag);
+  R.OnClick = [this](TControlBase*) {
+    if (Showing()) InitializeControlStates();
+  };
+  return R;
+}
+
 TCombustor::~TCombustor() {
   // The maps go before the form's controls, their frames among them.
   MapDp.reset();
@@ -234,14 +249,8 @@ void TCombustor::CreateFuelTab(TFuelTab& T, bool Design) {
   const int Tag = Design ? TagDPCaseInput : TagODCaseInput;
   auto N = [&](const std::string& Name) { return Design ? Name + "des" : Name; };
   auto NumFld = [&](TControlBase* Parent, const std::string& Name, const char* Caption,
-                    TParType Kind, double Default, double Min, double Max) -> TNumFld* {
-    TNumFld& F = Add<TNumFld>(Parent, Name);
-    F.EditLabel().Caption = Caption;
-    F.SetBounds(Min, Max);
-    if (Kind != ptNone) F.SetParType(Kind);
-    F.SetValue(Default);
-    F.SetTag(Tag);
-    return &F;
+                    TParType Kind, double Default, double Min, double Max) {
+    return &NewNumFld(Parent, Name, Caption, Kind, Default, Min, Max, Tag);
   };
   T.Sheet = &Add<TTabSheet>(&PageControl1(), Design ? "DesFuelTSheet" : "FuelTSheet");
   T.Sheet->SetCaption(Design ? "Design Fuel" : "Fuel");
@@ -314,23 +323,12 @@ void TCombustor::CreateFuelTab(TFuelTab& T, bool Design) {
 
 void TCombustor::CreatePumpFields(TPumpFields& P, TControlBase* Parent, bool Design) {
   auto N = [Design](const char* Name) { return std::string(Name) + (Design ? "des" : ""); };
-  P.FuelCompressiontype = &Add<TRadioGrpFld>(Parent, N("FuelCompressiontype"));
-  P.FuelCompressiontype->SetCaption("Fuel compression power calculation");
-  P.FuelCompressiontype->SetItems(
-      {"Incompressible (liquid) fuel flow", "Compressible with user specified ETAis"});
-  P.FuelCompressiontype->SetItemIndex(0);
-  P.FuelCompressiontype->SetTag(TagPumpInput);
-  P.FuelCompressiontype->OnClick = [this](TControlBase*) {
-    if (Showing()) InitializeControlStates();
-  };
+  P.FuelCompressiontype = &NewRadio(
+      Parent, N("FuelCompressiontype"), "Fuel compression power calculation",
+      {"Incompressible (liquid) fuel flow", "Compressible with user specified ETAis"},
+      TagPumpInput);
   auto NumFld = [&](const std::string& Name, const char* Caption, TParType Kind, double Default) {
-    TNumFld& F = Add<TNumFld>(Parent, Name);
-    F.EditLabel().Caption = Caption;
-    F.SetBounds(0, Huge);
-    if (Kind != ptNone) F.SetParType(Kind);
-    F.SetValue(Default);
-    F.SetTag(TagPumpInput);
-    return &F;
+    return &NewNumFld(Parent, Name, Caption, Kind, Default, 0, Huge, TagPumpInput);
   };
   P.Ptpumpin = NumFld(N("Ptpumpin"), "Total entry pressure", ptPress, 101325);
   // A liquid fuel of 800 kg/m3: the density in kilograms per cubic metre. Projects store their own
@@ -362,28 +360,12 @@ void TCombustor::CreateWaterInjFields(TWaterInjFields& W, TControlBase* Parent, 
   };
   W.Group = &Add<TGroupBox>(Parent, N("DesWaterInjGroupBox", "WaterInjGroupBox"));
   W.Group->SetCaption(Design ? "Design point" : "Off-design");
-  auto Radio = [&](const std::string& Name, const char* Caption, std::vector<std::string> Items) {
-    TRadioGrpFld& R = Add<TRadioGrpFld>(W.Group, Name);
-    R.SetCaption(Caption);
-    R.SetItems(std::move(Items));
-    R.SetItemIndex(0);
-    R.SetTag(Tag);
-    R.OnClick = [this](TControlBase*) {
-      if (Showing()) InitializeControlStates();
-    };
-    return &R;
-  };
-  W.Spectype = Radio(N("DesWaterInjSpectype", "WaterInjSpectype"), "Flow specification",
-                     {"Mass % of fuel flow", "Mass flow"});
-  W.Phase = Radio(N("DesWaterInjPhase", "WaterInjPhase"), "Phase", {"Liquid", "Gas (steam)"});
+  W.Spectype = &NewRadio(W.Group, N("DesWaterInjSpectype", "WaterInjSpectype"),
+                         "Flow specification", {"Mass % of fuel flow", "Mass flow"}, Tag);
+  W.Phase = &NewRadio(W.Group, N("DesWaterInjPhase", "WaterInjPhase"), "Phase",
+                      {"Liquid", "Gas (steam)"}, Tag);
   auto NumFld = [&](const std::string& Name, const char* Caption, TParType Kind, double Default) {
-    TNumFld& F = Add<TNumFld>(W.Group, Name);
-    F.EditLabel().Caption = Caption;
-    F.SetBounds(0, Huge);
-    F.SetParType(Kind);
-    F.SetValue(Default);
-    F.SetTag(Tag);
-    return &F;
+    return &NewNumFld(W.Group, Name, Caption, Kind, Default, 0, Huge, Tag);
   };
   W.Temp = NumFld(N("DesWaterTemp", "WaterTemp"), "Water/Steam Temperature", ptTemp, 288.15);
   W.Flow = NumFld(N("DesWaterInjkgs", "WaterInjkgs"), "Water/Steam flow", ptMassflow, 0);
@@ -475,17 +457,23 @@ void TCombustor::FuelCBoxChangeOf(TFuelTab& T) {
   InitializeControlStates();
 }
 
-void TCombustor::CopyDesignBitBtnClick() {
+void TCombustor::CopyComposedDesignFuel() {
+  // Cells are written only where they differ: the design point copies at every evaluation.
   for (int r = 0; r < FDesFuel.CompGrid->RowCount(); ++r)
-    FFuel.CompGrid->SetCells(1, r, FDesFuel.CompGrid->Cells(1, r));
+    if (FFuel.CompGrid->Cells(1, r) != FDesFuel.CompGrid->Cells(1, r))
+      FFuel.CompGrid->SetCells(1, r, FDesFuel.CompGrid->Cells(1, r));
   FFuel.SpecTypeRGroup->SetItemIndex(FDesFuel.SpecTypeRGroup->ItemIndex());
-  SpecTypeClickOf(FFuel);
   for (auto [From, To] : {std::pair{FDesFuel.CxHyOzx, FFuel.CxHyOzx},
                           {FDesFuel.CxHyOzy, FFuel.CxHyOzy},
                           {FDesFuel.CxHyOzz, FFuel.CxHyOzz},
                           {FDesFuel.HformCxHyOz, FFuel.HformCxHyOz},
                           {FDesFuel.CpavgCxHyOz, FFuel.CpavgCxHyOz}})
     To->SetValue(From->Value());
+}
+
+void TCombustor::CopyDesignBitBtnClick() {
+  CopyComposedDesignFuel();
+  SpecTypeClickOf(FFuel);
   CompGridCellChangeOf(FFuel, 1);
 }
 

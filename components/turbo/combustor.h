@@ -361,6 +361,11 @@ class TCombustor : public TGasiocompform {
   IGenFuelCtrlForm* FuelControl() const { return FFuelCtrl; }
 
  private:
+  TNumFld& NewNumFld(TControlBase* Parent, const std::string& Name, const char* Caption,
+                     TParType Kind, double Default, double Min, double Max, int Tag);
+  // A radio group on item 0 whose click re-initialises the control states.
+  TRadioGrpFld& NewRadio(TControlBase* Parent, const std::string& Name, const char* Caption,
+                         std::vector<std::string> Items, int Tag);
   void CreateFuelTab(TFuelTab& T, bool Design);
   void CreatePumpFields(TPumpFields& P, TControlBase* Parent, bool Design);
   void CreateWaterInjFields(TWaterInjFields& W, TControlBase* Parent, bool Design);
@@ -379,6 +384,10 @@ class TCombustor : public TGasiocompform {
   bool ReadFuelTab(const TFuelTab& T, double& Cp_ref, double& Tref, double& Cp_pump);
   // The design inputs copied to their off-design twins (automatic reset to design).
   void CopyDesignInputsToOffDesign();
+  // The composed design fuel (grid, mass/volume choice, CxHyOz) copied to the off-design tab.
+  void CopyComposedDesignFuel();
+  // The error (and at the design point the state) of the SOT option; false without the turbine.
+  bool DefineSOTEquations(bool WithState);
   // Fuel flow from an exit temperature (TIT option).
   bool CalcTemperatureSpecified(TCalcMode Mode);
   // Start estimate of the fuel flow for the exit temperature Ttarget.

@@ -93,13 +93,14 @@ ITurbinForm* TurbineDownstream(const TVyncomp* P) {
 
 }  // namespace
 
-bool TCombustor::DefineStatesAndErrorsDP(TCalcMode Mode) {
+bool TCombustor::DefineSOTEquations(bool WithState) {
   iSOTerror = -1;
   iSOTstate = -1;
-  if (!TGasiocompform::DefineStatesAndErrorsDP(Mode)) return false;
   if (DesSpecType() != cpstSOT) return true;
   SOTturbin = TurbineDownstream(Owner());
   if (!SOTturbin) {
+    // Off design too: without the turbine the fuel control's SOT state would have no error to
+    // balance, so the run stops here with the reason.
     CompMessageDlg("Cannot use SOT specification option,\r\nno Turbine component next to "
                    "combustor found.\r\nin " + ErrLoc(),
                    TMsgDlgType::mtError, mbOK, 0);
@@ -108,28 +109,17 @@ bool TCombustor::DefineStatesAndErrorsDP(TCalcMode Mode) {
   TModelform* M = Model();
   if (!M) return false;
   M->AddError(iSOTerror, ShortIDstr(), "SOT-SOT req");
-  M->AddState(iSOTstate, ShortIDstr(), "SOT");
+  // Off design the fuel control carries the fuel flow state.
+  if (WithState) M->AddState(iSOTstate, ShortIDstr(), "SOT");
   return true;
 }
 
+bool TCombustor::DefineStatesAndErrorsDP(TCalcMode Mode) {
+  return TGasiocompform::DefineStatesAndErrorsDP(Mode) && DefineSOTEquations(true);
+}
+
 bool TCombustor::DefineStatesAndErrors(TCalcMode Mode) {
-  iSOTerror = -1;
-  iSOTstate = -1;
-  if (!TGasiocompform::DefineStatesAndErrors(Mode)) return false;
-  if (DesSpecType() != cpstSOT) return true;
-  SOTturbin = TurbineDownstream(Owner());
-  if (!SOTturbin) {
-    // Without the turbine the fuel control's SOT state would have no error to balance: the
-    // states and errors could not match, so the run stops here with the reason.
-    CompMessageDlg("Cannot use SOT specification option,\r\nno Turbine component next to "
-                   "combustor found.\r\nin " + ErrLoc(),
-                   TMsgDlgType::mtError, mbOK, 0);
-    return false;
-  }
-  TModelform* M = Model();
-  if (!M) return false;
-  M->AddError(iSOTerror, ShortIDstr(), "SOT-SOT req");
-  return true;
+  return TGasiocompform::DefineStatesAndErrors(Mode) && DefineSOTEquations(false);
 }
 
 // ---- the heat input -------------------------------------------------------------------------------
@@ -161,16 +151,7 @@ void TCombustor::CopyDesignInputsToOffDesign() {
   FETAuser->SetValue(FETAdes->Value());
   FFuel.FuelCBox->SetItemIndex(FDesFuel.FuelCBox->ItemIndex());
   if (FDesFuel.FuelCBox->ItemIndex() == ftUserSpec) {
-    FFuel.SpecTypeRGroup->SetItemIndex(FDesFuel.SpecTypeRGroup->ItemIndex());
-    for (auto [From, To] : {std::pair{FDesFuel.CxHyOzx, FFuel.CxHyOzx},
-                            {FDesFuel.CxHyOzy, FFuel.CxHyOzy},
-                            {FDesFuel.CxHyOzz, FFuel.CxHyOzz},
-                            {FDesFuel.HformCxHyOz, FFuel.HformCxHyOz},
-                            {FDesFuel.CpavgCxHyOz, FFuel.CpavgCxHyOz}})
-      To->SetValue(From->Value());
-    for (int r = 0; r < FDesFuel.CompGrid->RowCount(); ++r)
-      if (FFuel.CompGrid->Cells(1, r) != FDesFuel.CompGrid->Cells(1, r))
-        FFuel.CompGrid->SetCells(1, r, FDesFuel.CompGrid->Cells(1, r));
+    CopyComposedDesignFuel();
   } else {
     for (auto [From, To] : {std::pair{FDesFuel.LHV, FFuel.LHV},
                             {FDesFuel.HCrat, FFuel.HCrat},

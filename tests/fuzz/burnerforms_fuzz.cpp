@@ -15,6 +15,7 @@
 #include "kernel/thermo/gasprops.h"
 #include "model/modelform.h"
 #include "support/messages.h"
+#include "tests/fuzz/fuzzsupport.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ void Join(TVyncomp& A, TLinktype La, TVyncomp& B, TLinktype Lb) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
-  static TScopedHeadlessMessages Messages;
+  static fuzz::TQuietMessages Quiet;
   static const bool Registered = [] {
     InitKernel();
     RegisterModelClasses();
@@ -71,15 +72,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     return true;
   }();
   (void)Registered;
-  Messages->Clear();
+  SetMessageService(&Quiet);
   TXmlDocument Doc;
-  try {
-    Doc.LoadFromString(std::string(reinterpret_cast<const char*>(Data), Size));
-  } catch (const std::exception&) {
-    return 0;
-  }
-  TXmlNode Root = Doc.Root();
-  if (!Root) return 0;
+  if (!fuzz::LoadXmlInput(Data, Size, Doc)) return 0;
+  const TXmlNode Root = Doc.Root();
 
   TModelform M;
   M.Options.WarnIfNotLinked = false;
