@@ -69,11 +69,13 @@ void TGenFuelCtrlForm::InitializeControlStates() {
     const int k = ModelOpt().ItemIndex();
     if (k >= 0 && k < 4) {
       Input1().EditLabel().Caption = OptionMeanings[k].Caption;
+      Input1().SetCustomUnitStr("");  // the unit of the kind
       Input1().SetParType(OptionMeanings[k].Kind);
       TNumColumn& Col = TransGrid().Columns()[1];
       Col.SetParType(OptionMeanings[k].Kind);
       Col.Title().SetCaption(OptionMeanings[k].Caption);
       Input1des().EditLabel().Caption = Input1().EditLabel().Caption;
+      Input1des().SetCustomUnitStr("");
       Input1des().SetParType(Input1().ParType());
     }
   }
@@ -146,8 +148,8 @@ TFuelCtrlForm::TFuelCtrlForm(TVyncomp* AOwner) : TGenFuelCtrlForm(AOwner) {
   ModelOpt().SetVisible(true);
   ModelOpt().SetHint("Only with \"Fuel flow\" the input can be set as a free state");
   Input1().SetDecimals(4);
+  Input1().SetCustomUnitStr("");  // the unit of the option's kind, "[kg/s]" at first
   Input1().SetParType(ptMassflow);
-  Input1().SetCustomUnitStr("[kg/s]");
   Design().SetTabVisible(false);
   Input1des().SetVisible(false);
   TNumColumn& Time = TransGrid().Columns()[0];

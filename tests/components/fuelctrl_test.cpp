@@ -12,15 +12,20 @@ namespace {
 struct TOptionCase {
   TCombustorPerfoSpecType Option;
   double OffDesignInput;
+  const char* Unit;
 };
 
 TEST(FuelControl, PublishesItsInputOffDesignAndTakesTheDesignValueBack) {
-  const TOptionCase Cases[] = {{cpstWf, 0.3}, {cpstTIT, 1500}, {cpstFAR, 0.015}};
+  const TOptionCase Cases[] = {
+      {cpstWf, 0.3, "[kg/s]"}, {cpstTIT, 1500, "[K]"}, {cpstFAR, 0.015, "[-]"}};
   for (const TOptionCase& O : Cases) {
     TBurnerModel G;
     TFuelCtrlForm& F = G.AddFuelControl();
+    EXPECT_EQ(F.Input1().EditUnitLabel().Caption, "[kg/s]");
     G.M.Options.ModelAutoResetToDesign = true;
     F.ModelOpt().SetItemIndex(O.Option);
+    F.InitializeControlStates();
+    EXPECT_EQ(F.Input1().EditUnitLabel().Caption, O.Unit);
     F.Input1().SetValue(123);  // reset to the design result at the design point
     ASSERT_TRUE(G.Design()) << EnumName(O.Option);
     const TCombustor& C = G.Comb;
