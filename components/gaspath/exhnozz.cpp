@@ -472,7 +472,14 @@ bool TExhNozzleForm::CalcExpansionInNozzle(TCalcMode Mode) {
   }
   const bool Ok = Out1.A < Athroat + 1e-14 ? ExpandConvergent(R) : ExpandConDi(R, Tol);
   if (!Ok) return false;
-  if (Design) CalcDesignAreas_and_Scalefactors();
+  if (!Design) return true;
+  // A pressure ratio of exactly 1 moves nothing: no area passes the entry flow.
+  if (!(Out1.Wgas > 1e-14))
+    return Failed(Format("No flow through the nozzle at the design point exhaust pressure "
+                         "ratio(=%s) in %s",
+                         {ParToStr(ptPR, CompUnitSystem(), "", true, PR), ErrLoc()}),
+                  DesignPRHelpContext);
+  CalcDesignAreas_and_Scalefactors();
   return true;
 }
 
