@@ -79,6 +79,32 @@ TEST(InletDuctNozzle, DesignPointAndOffDesignSteadyStates) {
   }
 }
 
+TEST(InletDuctNozzle, OutputNamesOfInletAndNozzle) {
+  // The inlet's entry is its own station number, the nozzle's throat and exit its station texts.
+  TInletDuctNozzle E;
+  for (TCheckFld* Box : {&E.Inlet.Ottin(), &E.Inlet.Omach(), &E.Inlet.Ord(), &E.Inlet.OA0(),
+                         &E.Nozzle.Ottout(), &E.Nozzle.OFg(), &E.Nozzle.Othroat(),
+                         &E.Nozzle.OWerr()})
+    Box->SetChecked(true);
+  for (TCheckFld* Box : {&E.Duct.Opsout(), &E.Duct.Otsout(), &E.Duct.Oa()}) Box->SetChecked(false);
+  ASSERT_TRUE(E.Design());
+  E.M.ClearOutputDataArrays();
+  E.Inlet.OutputDataTo(otOutpArrays);
+  E.Nozzle.OutputDataTo(otOutpArrays);
+  const std::vector<std::string> Names(E.M.OutputDataNames.begin(), E.M.OutputDataNames.end());
+  EXPECT_EQ(Names, (std::vector<std::string>{
+                       "TT1",  "Mach2", "Mach1", "RD_i", "A0_i",  // inlet
+                       "TT9",  "TS9",   "PS9",   "A9",   "TT8",  "TS8", "HS8", "PT8", "PS8",
+                       "M8",   "V8",    "A8",    "Athr_rel_e",  "Aratio_e", "FG_e",
+                       "Werror_e"}));
+  // The exit counts as linked only while the nozzle gathers its outputs.
+  EXPECT_EQ(E.NozzlePanel.Cout1, nullptr);
+  const int FG = E.M.OutputDataArrayIndex("FG_e");
+  ASSERT_GE(FG, 0);
+  // (Stored in the display unit.)
+  EXPECT_TRUE(Near(E.M.OutputDataValue(FG) * E.M.OutputDataScales[FG], E.Nozzle.Fg, 1e-12));
+}
+
 TEST(InletDuctNozzle, OffDesignEvaluationAllocatesNothing) {
   TInletDuctNozzle E;
   for (TCheckFld* Box : {&E.Inlet.Ottout(), &E.Inlet.Optout(), &E.Duct.Ottout(), &E.Duct.Opr(),
