@@ -80,6 +80,35 @@ TEST(Duct, RelativeLossByOption) {
   std::filesystem::remove_all(Dir, Ec);
 }
 
+TEST(Duct, LocalLossMapIsKeptInTheProject) {
+  std::filesystem::path Dir =
+      std::filesystem::temp_directory_path() / ("vyn_ductmap_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(Dir);
+  std::ofstream(Dir / "loss.map", std::ios::binary) << LossMapText;
+  TDuctModel G;
+  G.M.ProjectFileName = (Dir / "project.mxl").string();
+  G.Duct.DpOptions1().SetItemIndex(2);
+  TMapControlFrame& Frame = G.Duct.PressLossMapFlow1ControlFrame();
+  Frame.SetMapFileNameText("loss.map");
+  ASSERT_TRUE(G.Duct.InitMaps());
+  G.Duct.MapDp1->SaveMapToLocalModelXml();
+  Frame.MapLocalRadioBtnFld().SetChecked(true);
+  TXmlDocument Doc("CompForm");
+  G.Duct.WriteToXML(Doc.Root());
+  TXmlNode Element = Doc.Root().NodeByName("TMap");
+  ASSERT_FALSE(Element.IsNull());
+  EXPECT_EQ(Element.AttributeByName("ID"), "MapDpLoss1");
+
+  std::filesystem::remove_all(Dir);  // the copy reads the project only
+  auto& Copy = G.Form<TDuctForm>(G.Add("Copy", "TDuctForm", {ltIn1, ltOut1}));
+  ASSERT_TRUE(Copy.ReadFromXML(Doc.Root(), false));
+  EXPECT_EQ(Copy.DpOptions1().ItemIndex(), 2);
+  ASSERT_TRUE(Copy.InitMaps());
+  double dp = 0;
+  ASSERT_TRUE(Copy.MapDp1->Out1(20, "Copy", dp));
+  EXPECT_DOUBLE_EQ(dp, 0.04);
+}
+
 TEST(Duct, HeatInputAndZeroFlow) {
   TDuctModel G;
   G.Duct.QindesFld().SetValue(500e3);  // W
