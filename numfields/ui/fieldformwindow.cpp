@@ -37,6 +37,11 @@ bool IsBoxField(const TControlBase& C) {
   return dynamic_cast<const TMemoFld*>(&C) || dynamic_cast<const TCheckListBoxFld*>(&C);
 }
 
+std::map<std::string, TControlWidgetFactory>& ControlWidgetFactories() {
+  static std::map<std::string, TControlWidgetFactory> F;
+  return F;
+}
+
 QGridLayout* NewGrid(QWidget* Host) {
   auto* g = new QGridLayout(Host);
   g->setColumnStretch(ColCount - 1, 1);
@@ -45,6 +50,10 @@ QGridLayout* NewGrid(QWidget* Host) {
 }
 
 }  // namespace
+
+void RegisterControlWidget(const std::string& ClassName, TControlWidgetFactory Factory) {
+  ControlWidgetFactories()[ClassName] = std::move(Factory);
+}
 
 TFieldFormWindow::TFieldFormWindow(TFieldForm& Form, QWidget* Parent) : QDialog(Parent), FForm(Form) {
   setObjectName(QStr(Form.Name()));
@@ -191,6 +200,16 @@ void TFieldFormWindow::BuildChildren(const TControlBase& Container, QGridLayout*
     if (QWidget* g = CreateGridControl(*c, Host)) {
       Layout->addWidget(g, row, ColCaption, 1, ColCount);
       Bind(*c, g, nullptr);
+      continue;
+    }
+    if (auto f = ControlWidgetFactories().find(c->ClassName()); f != ControlWidgetFactories().end()) {
+      if (QWidget* w = f->second(*c, Host)) {
+        Layout->addWidget(w, row, ColCaption, 1, ColCount);
+        Bind(*c, w, [w, c] {
+          ApplyControlState(w, *c);
+          w->update();
+        });
+      }
       continue;
     }
     if (QWidget* w = BuildContainer(*c, Host)) Layout->addWidget(w, row, ColCaption, 1, ColCount);

@@ -15,7 +15,9 @@
 #include <QDialog>
 #include <QPointer>
 
+#include <functional>
 #include <map>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -102,5 +104,12 @@ class TQtFormPresenter : public IFormPresenter {
 
 // Installs a TQtFormPresenter for the rest of the run.
 void InstallQtFormPresenter();
+
+// A widget for a control class of another layer that has its own drawing (a preview, a chart):
+// the layer that owns the class registers how to make it. The window places the widget on a row
+// of its own, shows the control's common state on it and repaints it whenever the control reports
+// a change; the widget draws from the control.
+using TControlWidgetFactory = std::function<QWidget*(TControlBase& Control, QWidget* Parent)>;
+void RegisterControlWidget(const std::string& ClassName, TControlWidgetFactory Factory);
 
 }  // namespace vyn
