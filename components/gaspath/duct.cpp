@@ -1,9 +1,10 @@
 // The duct: one flow with a total pressure loss, heat input and bleed in-flows from other
 // components' bleeds.
+#include "components/gaspath/duct.h"
+
 #include <bitset>
 #include <cmath>
 
-#include "components/gaspath/duct.h"
 #include "kernel/thermo/gasprops.h"
 #include "model/modelform.h"
 #include "support/strutils.h"
@@ -65,15 +66,16 @@ TDuctForm::TDuctForm(TVyncomp* AOwner) : TGasioductform(AOwner) {
   Omapscalefact().SetVisible(false);
 }
 
-// ---- bleed in-flows ---------------------------------------------------------------------------------
+// ---- bleed in-flows
+// ---------------------------------------------------------------------------------
 
 bool TDuctForm::CheckBleedinflows() {
   TModelform* M = Model();
   if (!M) return true;
   for (const TInflow& F : FInflows)
-    if (!M->CheckBleedflow(F.BleedNr, F.Fraction,
-                           IDstr() + "\r" + "in calc. of bleed in-flow nr. " +
-                               FBleedinFlowGrid->Cells(0, F.Row)))
+    if (!M->CheckBleedflow(
+            F.BleedNr, F.Fraction,
+            IDstr() + "\r" + "in calc. of bleed in-flow nr. " + FBleedinFlowGrid->Cells(0, F.Row)))
       return false;
   return true;
 }
@@ -111,17 +113,17 @@ bool TDuctForm::Calc(TCalcMode Mode) {
       if (!B || !(B->BleedFlowConditions.W > 1e-14)) continue;
       const TGasconditions& Bleed = B->BleedFlowConditions;
       Wbleedin = F.Fraction * Bleed.W;
-      OverallInFlowGasComposition = MixGasComposition(OverallInFlowGasComposition,
-                                                      Bleed.Composition, Wbleedintot, Wbleedin);
+      OverallInFlowGasComposition =
+          MixGasComposition(OverallInFlowGasComposition, Bleed.Composition, Wbleedintot, Wbleedin);
       Wbleedintot += Wbleedin;
       WHbleedintot += Wbleedin * Bleed.H;
     }
 
   if (!CalcFlow(Mode, 1, HeatSoakTFnr, VoldynTFnr1, VoldynTFnr2, HeatX().Checked(),
-                CalcDp1Fund().Checked(), Voldyn().Checked(), DpOptions1().ItemIndex(),
-                MapDp1.get(), A1().Value(), Volume().Value(), Q1, AGmtl().Value(), FCds().Value(),
-                Mmtl().Value(), CPmtl().Value(), Lmtl().Value(), Kmtl().Value(), Wbleedintot,
-                WHbleedintot, Dprel1().Value(), dprel1des().Value(), WcDp1mapdes().Value(),
+                CalcDp1Fund().Checked(), Voldyn().Checked(), DpOptions1().ItemIndex(), MapDp1.get(),
+                A1().Value(), Volume().Value(), Q1, AGmtl().Value(), FCds().Value(), Mmtl().Value(),
+                CPmtl().Value(), Lmtl().Value(), Kmtl().Value(), Wbleedintot, WHbleedintot,
+                Dprel1().Value(), dprel1des().Value(), WcDp1mapdes().Value(),
                 OverallInFlowGasComposition, In1, Out1, In1des, Thsoak, Qhsoak, Tauhsoak, Uhsoak,
                 FChsoak, MapDp1->SF[iSFdp], MapDp1->SF[iSFwc], dPtrelaerodyn1, Mdot))
     return false;
@@ -143,15 +145,12 @@ bool TDuctForm::CalcStaticExitProps(TCalcMode AMode) {
 
 void TDuctForm::OutputDataTo(TOutputTarget Target) {
   TGasioductform::OutputDataTo(Target);
-  TModelform* M = Model();
-  if (!M) return;
   const std::string Par = CompParID();
-  const TUnitSystem Us = CompUnitSystem();
   TOutName Name;
   if (FOwbleedintot->Checked())
-    M->AddToOutput(Target, Name("Wbleedintot", Par), Wbleedintot, ptMassflow, Us);
-  if (Omappars().Checked()) M->AddToOutput(Target, Name("dPtrel", Par), 1 - PR, ptRatio, Us);
-  if (FOqin->Checked()) M->AddToOutput(Target, Name("Qin", Par), Q1, ptQ, Us);
+    AddOutput(Target, Name("Wbleedintot", Par), Wbleedintot, ptMassflow);
+  if (Omappars().Checked()) AddOutput(Target, Name("dPtrel", Par), 1 - PR, ptRatio);
+  if (FOqin->Checked()) AddOutput(Target, Name("Qin", Par), Q1, ptQ);
 }
 
 void TDuctForm::GeneralDataToLines(TStrings& Lines) {
@@ -176,7 +175,8 @@ void TDuctForm::FormDataToLines(TStrings& Lines) {
   for (const std::string& L : Table) Lines.push_back("   " + L);
 }
 
-// ---- published values ------------------------------------------------------------------------------
+// ---- published values
+// ------------------------------------------------------------------------------
 
 const TPublishedProperties* TDuctForm::PublishedProperties() const {
   static const TPublishedProperties Props = [this] {
@@ -189,19 +189,9 @@ const TPublishedProperties* TDuctForm::PublishedProperties() const {
       else
         P.AddOrdinal(Item.Name, Item.Kind, Item.TypeName);
     }
-    auto Self = [](const TVyncompform& F) -> const TDuctForm& {
-      return static_cast<const TDuctForm&>(F);
-    };
-    auto Mut = [](TVyncompform& F) -> TDuctForm& { return static_cast<TDuctForm&>(F); };
-    P.AddFloat(
-        "_Qin", [=](const TVyncompform& F) { return Self(F).FQinFld->Value(); },
-        [=](TVyncompform& F, double V) { Mut(F).FQinFld->SetValue(V); });
-    P.AddFloat(
-        "_Aout", [=](const TVyncompform& F) { return Self(F).FODexitareaFld->Value(); },
-        [=](TVyncompform& F, double V) { Mut(F).FODexitareaFld->SetValue(V); });
-    P.AddFloat(
-        "__HeatFluxdes", [=](const TVyncompform& F) { return Self(F).FQindesFld->Value(); },
-        [=](TVyncompform& F, double V) { Mut(F).FQindesFld->SetValue_inside_MinMax(V); });
+    AddNumFldProperty(P, "_Qin", &TDuctForm::FQinFld, false);
+    AddNumFldProperty(P, "_Aout", &TDuctForm::FODexitareaFld, false);
+    AddNumFldProperty(P, "__HeatFluxdes", &TDuctForm::FQindesFld, true);
     return P;
   }();
   return &Props;

@@ -36,7 +36,7 @@ class TGasioductform : public TGasiocompform {
   std::string ClassName() const override { return "TGasioductform"; }
 
   // ---- fields
-  std::unique_ptr<TMap1in_1out> MapDp1, MapDp2;  // the loss maps of flow 1 and 2
+  std::unique_ptr<TMap1in_1out> MapDp1, MapDp2;   // the loss maps of flow 1 and 2
   int iSFdp = 2;                                  // the loss scale factor of a loss map
   double dPtrelaerodyn1 = 0, dPtrelaerodyn2 = 0;  // relative losses at the present point
   TGasComposition OverallInFlowGasComposition{};  // the mixture of all bleed in-flows
@@ -57,8 +57,12 @@ class TGasioductform : public TGasiocompform {
   TNumFld& A2() const { return *FA2; }
   TNumFld& WcDp1mapdes() const { return *FWcDp1mapdes; }
   TNumFld& WcDp2Mapdes() const { return *FWcDp2Mapdes; }
-  TMapControlFrame& PressLossMapFlow1ControlFrame() const { return *FPressLossMapFlow1ControlFrame; }
-  TMapControlFrame& PressLossMapFlow2ControlFrame() const { return *FPressLossMapFlow2ControlFrame; }
+  TMapControlFrame& PressLossMapFlow1ControlFrame() const {
+    return *FPressLossMapFlow1ControlFrame;
+  }
+  TMapControlFrame& PressLossMapFlow2ControlFrame() const {
+    return *FPressLossMapFlow2ControlFrame;
+  }
   TLabel& Dp1NoteLabel() const { return *FDp1NoteLabel; }
   TLabel& Dp2NoteLabel() const { return *FDp2NoteLabel; }
   TStringFld& Dp1MapFilenameFld() const { return *FDp1MapFilenameFld; }
@@ -69,8 +73,7 @@ class TGasioductform : public TGasiocompform {
   // False after the map's message.
   bool CalcDp(TCalcMode aMode, TGasconditions& Incond, TGasconditions& Outcond,
               TGasconditions& Inconddes, double& SFdP, double& SFwcdpmap, double& dPtrelaerodyn,
-              int DpOptions, TMap1in_1out* MapDp, double dprel, double dpreldes,
-              double wcdpmapdes);
+              int DpOptions, TMap1in_1out* MapDp, double dprel, double dpreldes, double wcdpmapdes);
   // One flow from Incond to Outcond (see the top of the file). Flownr (1 or 2) picks the flow's
   // heat sink table, heat soakage references and temperature ratio; the transfer function numbers
   // are the flow's heat soakage lag and volume dynamics derivatives; AGmtl .. Kmtl its heat soak

@@ -25,34 +25,20 @@ constexpr const char* DpOptionTexts1[3] = {"Specified design rel. pressure loss 
                                            "Specified off-design rel. press. loss",
                                            "Pressure loss map"};
 constexpr const char* DpOptionTexts2[3] = {"Specified design rel. pressure loss only",
-                                           "Specified off-design press. loss",
-                                           "Pressure loss map"};
-
-TStaticSpecOption StaticOptionOf(const TComboBoxFld& Box) {
-  const int i = Box.ItemIndex();
-  return i >= ssoArea && i <= ssoVelocity ? static_cast<TStaticSpecOption>(i) : ssoArea;
-}
+                                           "Specified off-design press. loss", "Pressure loss map"};
 
 }  // namespace
 
-// ---- the form -------------------------------------------------------------------------------------
+// ---- the form
+// -------------------------------------------------------------------------------------
 
 TGasioductform::TGasioductform(TVyncomp* AOwner) : TGasiocompform(AOwner) {
   SetCaption("Pressure loss duct");
-  auto NumFld = [this](TControlBase* Parent, const char* Name, const char* Caption,
-                       TParType Kind, double Default, double Min, double Max) -> TNumFld& {
-    TNumFld& F = Add<TNumFld>(Parent, Name);
-    F.EditLabel().Caption = Caption;
-    F.SetBounds(Min, Max);
-    if (Kind != ptNone) F.SetParType(Kind);
-    F.SetValue(Default);
-    return F;
-  };
 
   FDprelGbox = &Add<TGroupBox>(&Design(), "DprelGbox");
   FDprelGbox->SetCaption("Rel. total pressure loss");
-  Fdprel1des = &NumFld(FDprelGbox, "dprel1des", "Flow 1", ptRatio, 0, 0, 1);
-  Fdprel2des = &NumFld(FDprelGbox, "dprel2des", "Flow 2", ptRatio, 0, 0, 1);
+  Fdprel1des = &AddNumFld(FDprelGbox, "dprel1des", "Flow 1", ptRatio, 0, 0, 1);
+  Fdprel2des = &AddNumFld(FDprelGbox, "dprel2des", "Flow 2", ptRatio, 0, 0, 1);
 
   struct TFlowControls {
     TTabSheet** Sheet;
@@ -76,13 +62,13 @@ TGasioductform::TGasioductform(TVyncomp* AOwner) : TGasiocompform(AOwner) {
   };
   const TFlowControls Flows[2] = {
       {&FFlowDp1TSheet, "FlowDp1TSheet", "Flow 1 press. loss", &FDpOptions1, "DpOptions1",
-       DpOptionTexts1, &FDprel1, "Dprel1", &FCalcDp1Fund, "CalcDp1Fund", &FA1, "A1",
-       &FWcDp1mapdes, "WcDp1mapdes", &FPressLossMapFlow1ControlFrame,
-       "PressLossMapFlow1ControlFrame", &FDp1NoteLabel, "Dp1NoteLabel"},
+       DpOptionTexts1, &FDprel1, "Dprel1", &FCalcDp1Fund, "CalcDp1Fund", &FA1, "A1", &FWcDp1mapdes,
+       "WcDp1mapdes", &FPressLossMapFlow1ControlFrame, "PressLossMapFlow1ControlFrame",
+       &FDp1NoteLabel, "Dp1NoteLabel"},
       {&FFlowDp2TSheet, "FlowDp2TSheet", "Flow 2 press. loss", &FDpOptions2, "DpOptions2",
-       DpOptionTexts2, &FDprel2, "Dprel2", &FCalcDp2Fund, "CalcDp2Fund", &FA2, "A2",
-       &FWcDp2Mapdes, "WcDp2Mapdes", &FPressLossMapFlow2ControlFrame,
-       "PressLossMapFlow2ControlFrame", &FDp2NoteLabel, "Dp2NoteLabel"}};
+       DpOptionTexts2, &FDprel2, "Dprel2", &FCalcDp2Fund, "CalcDp2Fund", &FA2, "A2", &FWcDp2Mapdes,
+       "WcDp2Mapdes", &FPressLossMapFlow2ControlFrame, "PressLossMapFlow2ControlFrame",
+       &FDp2NoteLabel, "Dp2NoteLabel"}};
   for (const TFlowControls& F : Flows) {
     TTabSheet& Sheet = Add<TTabSheet>(&PageControl1(), F.SheetName);
     Sheet.SetCaption(F.Caption);
@@ -96,7 +82,7 @@ TGasioductform::TGasioductform(TVyncomp* AOwner) : TGasiocompform(AOwner) {
       if (Showing()) InitializeControlStates();
     };
     *F.Options = &Options;
-    *F.Dprel = &NumFld(&Sheet, F.DprelName, "", ptRatio, 0, 0, 1);
+    *F.Dprel = &AddNumFld(&Sheet, F.DprelName, "", ptRatio, 0, 0, 1);
     (*F.Dprel)->SetTag(22);
     TCheckFld& Fund = Add<TCheckFld>(&Sheet, F.FundName);
     Fund.SetCaption("Calculate Fundamental Pressure Loss");
@@ -104,10 +90,10 @@ TGasioductform::TGasioductform(TVyncomp* AOwner) : TGasiocompform(AOwner) {
       if (Showing()) InitializeControlStates();
     };
     *F.Fund = &Fund;
-    *F.Area = &NumFld(&Sheet, F.AreaName, "Flow cross area", ptArea, 0, 0, Huge);
+    *F.Area = &AddNumFld(&Sheet, F.AreaName, "Flow cross area", ptArea, 0, 0, Huge);
     (*F.Area)->SetTag(4);
-    *F.WcMapDes =
-        &NumFld(&Sheet, F.WcMapDesName, "map design corrected mass flow", ptMassflow, 0, 0, Huge);
+    *F.WcMapDes = &AddNumFld(&Sheet, F.WcMapDesName, "map design corrected mass flow", ptMassflow,
+                             0, 0, Huge);
     TMapControlFrame& Frame = Add<TMapControlFrame>(&Sheet, F.FrameName);
     Frame.HelpContext = LossMapHelpContext;
     Frame.NoMapScalingCheckFld().SetVisible(false);
@@ -127,12 +113,11 @@ TGasioductform::TGasioductform(TVyncomp* AOwner) : TGasiocompform(AOwner) {
     const char* FileName;
     TMapControlFrame* Frame;
   };
-  const TOldMap OldMaps[2] = {{&FDp1MapFilenameFld, "Dp1MapFilenameFld", &FDp1MapLocalRadioBtn,
-                               "Dp1MapLocalRadioBtn", &FDp1MapFileRadioBtn, "Dp1MapFileRadioBtn",
-                               FPressLossMapFlow1ControlFrame},
-                              {&FDp2MapFilenameFld, "Dp2MapFilenameFld", &FDp2MapLocalRadioBtn,
-                               "Dp2MapLocalRadioBtn", &FDp2MapFileRadioBtn, "Dp2MapFileRadioBtn",
-                               FPressLossMapFlow2ControlFrame}};
+  const TOldMap OldMaps[2] = {
+      {&FDp1MapFilenameFld, "Dp1MapFilenameFld", &FDp1MapLocalRadioBtn, "Dp1MapLocalRadioBtn",
+       &FDp1MapFileRadioBtn, "Dp1MapFileRadioBtn", FPressLossMapFlow1ControlFrame},
+      {&FDp2MapFilenameFld, "Dp2MapFilenameFld", &FDp2MapLocalRadioBtn, "Dp2MapLocalRadioBtn",
+       &FDp2MapFileRadioBtn, "Dp2MapFileRadioBtn", FPressLossMapFlow2ControlFrame}};
   for (const TOldMap& O : OldMaps) {
     TGroupBox& Box = Add<TGroupBox>(&Old, std::string(O.FldName) + "Gbox");
     TStringFld& Name = Add<TStringFld>(&Box, O.FldName);
@@ -152,9 +137,9 @@ TGasioductform::TGasioductform(TVyncomp* AOwner) : TGasiocompform(AOwner) {
   iSFwc = 1;
   iSFdp = 2;
   auto MakeMap = [this](TMapControlFrame& Frame) {
-    auto M = std::make_unique<TMap1in_1out>(TMaptype::mtXY, this,
-                                            std::vector<std::string>{"Wc - dPrel"},
-                                            Frame.MapFileNameFld().Text(), "Vyn Pressure Loss Map");
+    auto M =
+        std::make_unique<TMap1in_1out>(TMaptype::mtXY, this, std::vector<std::string>{"Wc - dPrel"},
+                                       Frame.MapFileNameFld().Text(), "Vyn Pressure Loss Map");
     Frame.Map = M.get();
     return M;
   };
@@ -168,12 +153,13 @@ TGasioductform::~TGasioductform() {
   MapDp2.reset();
 }
 
-// ---- the loss of one flow ---------------------------------------------------------------------------
+// ---- the loss of one flow
+// ---------------------------------------------------------------------------
 
 bool TGasioductform::CalcDp(TCalcMode aMode, TGasconditions& Incond, TGasconditions& Outcond,
                             TGasconditions& Inconddes, double& SFdP, double& SFwcdpmap,
-                            double& dPtrelaerodyn, int DpOptions, TMap1in_1out* MapDp,
-                            double dprel, double dpreldes, double wcdpmapdes) {
+                            double& dPtrelaerodyn, int DpOptions, TMap1in_1out* MapDp, double dprel,
+                            double dpreldes, double wcdpmapdes) {
   const bool Design = aMode == cmDesign;
   switch (DpOptions) {
     case 0: {
@@ -230,17 +216,20 @@ bool TGasioductform::BleedsToCompute() const {
   return Rows > 1 || (Rows == 1 && GetBleedType(Trim(G.Cells(1, G.FixedRows()))) != btNone);
 }
 
-// ---- one flow path ----------------------------------------------------------------------------------
+// ---- one flow path
+// ----------------------------------------------------------------------------------
 
-bool TGasioductform::CalcFlow(
-    TCalcMode aMode, int Flownr, int HsTFnr, int VoldTFnr1, int VoldTFnr2, bool CalcHeatSoakage,
-    bool CalcDpfund, bool CalcVdyn, int DpOptions, TMap1in_1out* MapDp, double Afundploss,
-    double Vol, double Qhx, double AGmtl, double FCds, double Mmtl, double Cpmtl, double Lmtl,
-    double Kmtl, double Wbleedintot, double WHbleedintot, double dprel, double dpreldes,
-    double wcdpmapdes, const TGasComposition& AOverallInFlowGasComposition,
-    TGasconditions& Incond, TGasconditions& Outcond, TGasconditions& Inconddes, double& Thsink,
-    double& Qhsink, double& Tauhs, double& Uhs, double& FChs, double& SFdP, double& SFwcdpmap,
-    double& dPtrelaerodyn, double& AnMdot) {
+bool TGasioductform::CalcFlow(TCalcMode aMode, int Flownr, int HsTFnr, int VoldTFnr1, int VoldTFnr2,
+                              bool CalcHeatSoakage, bool CalcDpfund, bool CalcVdyn, int DpOptions,
+                              TMap1in_1out* MapDp, double Afundploss, double Vol, double Qhx,
+                              double AGmtl, double FCds, double Mmtl, double Cpmtl, double Lmtl,
+                              double Kmtl, double Wbleedintot, double WHbleedintot, double dprel,
+                              double dpreldes, double wcdpmapdes,
+                              const TGasComposition& AOverallInFlowGasComposition,
+                              TGasconditions& Incond, TGasconditions& Outcond,
+                              TGasconditions& Inconddes, double& Thsink, double& Qhsink,
+                              double& Tauhs, double& Uhs, double& FChs, double& SFdP,
+                              double& SFwcdpmap, double& dPtrelaerodyn, double& AnMdot) {
   TModelform* M = Model();
   const double Tol = Acrcy();
   const bool Flow2 = Flownr == 2;
@@ -249,15 +238,15 @@ bool TGasioductform::CalcFlow(
   const double Aout = Outcond.A;
   Outcond = Incond;
   Outcond.A = Aout;
-  if (!CalcDp(aMode, Incond, Outcond, Inconddes, SFdP, SFwcdpmap, dPtrelaerodyn, DpOptions,
-              MapDp, dprel, dpreldes, wcdpmapdes))
+  if (!CalcDp(aMode, Incond, Outcond, Inconddes, SFdP, SFwcdpmap, dPtrelaerodyn, DpOptions, MapDp,
+              dprel, dpreldes, wcdpmapdes))
     return false;
 
   // 3. Bleed in-flows mix with the entry flow.
   Outcond.W = Incond.W + Wbleedintot;
   if (Wbleedintot > 1e-14)
-    Outcond.Composition = MixGasComposition(AOverallInFlowGasComposition, Incond.Composition,
-                                            Wbleedintot, Incond.W);
+    Outcond.Composition =
+        MixGasComposition(AOverallInFlowGasComposition, Incond.Composition, Wbleedintot, Incond.W);
 
   // 4. The energy balance; a flow that is practically zero keeps the entry state.
   if (Outcond.W > 1e-14 && Outcond.W > Tol * std::abs(Inconddes.W)) {
@@ -287,9 +276,9 @@ bool TGasioductform::CalcFlow(
       WHout -= WHbleed;
     }
     if (!(Outcond.W > 1e-14)) {
-      CompMessageDlg(Format("Bleeds take all the flow (exit flow %g kg/s) in\r\n", {Outcond.W}) +
-                         ErrLoc(),
-                     TMsgDlgType::mtError, mbOK, 0);
+      CompMessageDlg(
+          Format("Bleeds take all the flow (exit flow %g kg/s) in\r\n", {Outcond.W}) + ErrLoc(),
+          TMsgDlgType::mtError, mbOK, 0);
       return false;
     }
     Outcond.H = WHout / Outcond.W;
@@ -318,8 +307,8 @@ bool TGasioductform::CalcFlow(
     std::string ErrStr;
     int ErrCode = 0;
     const bool Batch = M && M->Options.ContinueOnError;
-    if (!SetEquilibriumConditions(ErrLoc(), aMode, Tol, StaticOptionOf(ExitStaticOptionCBoxFld()),
-                                  Aexit1().Value(), Outcond, !Batch, ErrStr, ErrCode)) {
+    if (!SetEquilibriumConditions(ErrLoc(), aMode, Tol, ExitStaticOption(), Aexit1().Value(),
+                                  Outcond, !Batch, ErrStr, ErrCode)) {
       if (M) M->LogErrorMessage(ErrStr, ErrCode, M->Options.Report.ChemEqCalc);
       return false;
     }
@@ -395,7 +384,8 @@ bool TGasioductform::Calc(TCalcMode Mode) {
   return true;
 }
 
-// ---- maps -------------------------------------------------------------------------------------------
+// ---- maps
+// -------------------------------------------------------------------------------------------
 
 bool TGasioductform::InitMaps() {
   if (!TGasiocompform::InitMaps()) return false;
@@ -429,10 +419,9 @@ void TGasioductform::InitializeControlStates() {
     TNumFld* Area;
     TLabel* Note;
     TMapControlFrame* Frame;
-  } Flows[2] = {{FDpOptions1, FDprel1, FCalcDp1Fund, FA1, FDp1NoteLabel,
-                 FPressLossMapFlow1ControlFrame},
-                {FDpOptions2, FDprel2, FCalcDp2Fund, FA2, FDp2NoteLabel,
-                 FPressLossMapFlow2ControlFrame}};
+  } Flows[2] = {
+      {FDpOptions1, FDprel1, FCalcDp1Fund, FA1, FDp1NoteLabel, FPressLossMapFlow1ControlFrame},
+      {FDpOptions2, FDprel2, FCalcDp2Fund, FA2, FDp2NoteLabel, FPressLossMapFlow2ControlFrame}};
   for (const auto& F : Flows) {
     const int k = F.Options->ItemIndex();
     F.Dprel->SetEnabled(k == 1 && ControlActiveForCfgAndCase(*F.Dprel, true));
@@ -465,10 +454,10 @@ void TGasioductform::FormShow() {
     const std::string& Ratio;
     TNumFld* WcMapDes;
     TRadioGrpFld* Options;
-  } Flows[2] = {{FPressLossMapFlow1ControlFrame, MapDp1.get(), "Ploss1 map", InStatstr1,
-                 RatioStr1, FWcDp1mapdes, FDpOptions1},
-                {FPressLossMapFlow2ControlFrame, MapDp2.get(), "Ploss2 map", InStatstr2,
-                 RatioStr2, FWcDp2Mapdes, FDpOptions2}};
+  } Flows[2] = {{FPressLossMapFlow1ControlFrame, MapDp1.get(), "Ploss1 map", InStatstr1, RatioStr1,
+                 FWcDp1mapdes, FDpOptions1},
+                {FPressLossMapFlow2ControlFrame, MapDp2.get(), "Ploss2 map", InStatstr2, RatioStr2,
+                 FWcDp2Mapdes, FDpOptions2}};
   for (const auto& F : Flows)
     F.Frame->InitializeMapControlFrame(
         this, F.Map, TParnames{"WC" + F.InStation, "dPtrelaero" + F.Ratio + Par, "", "", ""},
@@ -500,8 +489,10 @@ void TGasioductform::CustomWriteToXML(TXmlNode ParentXmlNode) {
 
 void TGasioductform::CustomReadFromXML(TXmlNode ParentXmlNode) {
   TGasiocompform::CustomReadFromXML(ParentXmlNode);
-  if (FPressLossMapFlow1ControlFrame->MapLocal()) MapDp1->ReadMapFromXml(ParentXmlNode, "MapDpLoss1");
-  if (FPressLossMapFlow2ControlFrame->MapLocal()) MapDp2->ReadMapFromXml(ParentXmlNode, "MapDpLoss2");
+  if (FPressLossMapFlow1ControlFrame->MapLocal())
+    MapDp1->ReadMapFromXml(ParentXmlNode, "MapDpLoss1");
+  if (FPressLossMapFlow2ControlFrame->MapLocal())
+    MapDp2->ReadMapFromXml(ParentXmlNode, "MapDpLoss2");
 }
 
 // ---- outputs and report lines -------------------------------------------------------------------
@@ -509,23 +500,19 @@ void TGasioductform::CustomReadFromXML(TXmlNode ParentXmlNode) {
 void TGasioductform::OutputDataTo(TOutputTarget Target) {
   SetMapCurveOutput();
   TGasiocompform::OutputDataTo(Target);
-  TModelform* M = Model();
-  if (!M || !Omappars().Checked()) return;
+  if (!Omappars().Checked()) return;
   TOutName Name;
-  const TUnitSystem Us = CompUnitSystem();
-  M->AddToOutput(Target, Name("dPtrelaero", RatioStr1), dPtrelaerodyn1, ptRatio, Us);
+  AddOutput(Target, Name("dPtrelaero", RatioStr1), dPtrelaerodyn1, ptRatio);
   if (UseSecondInOutPars())
-    M->AddToOutput(Target, Name("dPtrelaero", RatioStr2), dPtrelaerodyn2, ptRatio, Us);
+    AddOutput(Target, Name("dPtrelaero", RatioStr2), dPtrelaerodyn2, ptRatio);
 }
 
 void TGasioductform::DesignDataToLines(TStrings& Lines) {
   TGasiocompform::DesignDataToLines(Lines);
   if (FFlowDp1TSheet->TabVisible())
-    TEditToLines(Lines, "Flow 1 rel. tot. pressure loss at design point", "dprel1des",
-                 *Fdprel1des);
+    TEditToLines(Lines, "Flow 1 rel. tot. pressure loss at design point", "dprel1des", *Fdprel1des);
   if (FFlowDp2TSheet->TabVisible())
-    TEditToLines(Lines, "Flow 2 rel. tot. pressure loss at design point", "dprel2des",
-                 *Fdprel2des);
+    TEditToLines(Lines, "Flow 2 rel. tot. pressure loss at design point", "dprel2des", *Fdprel2des);
 }
 
 void TGasioductform::MapDataToLines(TStrings& Lines) {
@@ -587,30 +574,19 @@ void TGasioductform::FormDataToLines(TStrings& Lines) {
   }
 }
 
-// ---- published values ------------------------------------------------------------------------------
+// ---- published values
+// ------------------------------------------------------------------------------
 
 const TPublishedProperties* TGasioductform::PublishedProperties() const {
   static const TPublishedProperties Props = [this] {
     TPublishedProperties P = TPublishedProperties::Inherit(TGasiocompform::PublishedProperties());
-    auto Self = [](const TVyncompform& F) -> const TGasioductform& {
-      return static_cast<const TGasioductform&>(F);
-    };
-    auto Mut = [](TVyncompform& F) -> TGasioductform& { return static_cast<TGasioductform&>(F); };
-    P.AddFloat(
-        "_dPrel", [=](const TVyncompform& F) { return Self(F).FDprel1->Value(); },
-        [=](TVyncompform& F, double V) { Mut(F).FDprel1->SetValue_inside_MinMax(V); });
-    P.AddFloat(
-        "__dPreldes", [=](const TVyncompform& F) { return Self(F).Fdprel1des->Value(); },
-        [=](TVyncompform& F, double V) { Mut(F).Fdprel1des->SetValue_inside_MinMax(V); });
-    P.AddFloat(
-        "_SFdp", [=](const TVyncompform& F) { return Self(F).MapDp1->SF[Self(F).iSFdp]; },
-        [=](TVyncompform& F, double V) { Mut(F).MapDp1->SF[Mut(F).iSFdp] = V; });
-    P.AddFloat(
-        "_SFdp2", [=](const TVyncompform& F) { return Self(F).MapDp2->SF[Self(F).iSFdp]; },
-        [=](TVyncompform& F, double V) { Mut(F).MapDp2->SF[Mut(F).iSFdp] = V; });
-    P.AddFloat(
-        "_SFwc2", [=](const TVyncompform& F) { return Self(F).MapDp2->SF[Self(F).iSFwc]; },
-        [=](TVyncompform& F, double V) { Mut(F).MapDp2->SF[Mut(F).iSFwc] = V; });
+    AddNumFldProperty(P, "_dPrel", &TGasioductform::FDprel1, true);
+    AddNumFldProperty(P, "__dPreldes", &TGasioductform::Fdprel1des, true);
+    auto Map1 = [](const TGasioductform& F) -> TMap& { return *F.MapDp1; };
+    auto Map2 = [](const TGasioductform& F) -> TMap& { return *F.MapDp2; };
+    AddScaleFactorProperty<TGasioductform>(P, "_SFdp", Map1, &TGasioductform::iSFdp);
+    AddScaleFactorProperty<TGasioductform>(P, "_SFdp2", Map2, &TGasioductform::iSFdp);
+    AddScaleFactorProperty<TGasioductform>(P, "_SFwc2", Map2, &TGasioductform::iSFwc);
     return P;
   }();
   return &Props;

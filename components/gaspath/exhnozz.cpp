@@ -25,22 +25,14 @@ constexpr int SonicIterationPasses = 26;
 
 }  // namespace
 
-// ---- the form -------------------------------------------------------------------------------------
+// ---- the form
+// -------------------------------------------------------------------------------------
 
 TExhNozzleForm::TExhNozzleForm(TVyncomp* AOwner) : TGasiocompform(AOwner) {
   SetCaption("Exhaust nozzle");
   SetCompNameText("Exhaust nozzle");
   ID().SetText("e");
   SetHelpContext(41500);
-  auto NumFld = [this](TControlBase* Parent, const char* Name, const char* Caption,
-                       TParType Kind, double Default, double Min, double Max) -> TNumFld& {
-    TNumFld& F = Add<TNumFld>(Parent, Name);
-    F.EditLabel().Caption = Caption;
-    F.SetBounds(Min, Max);
-    F.SetParType(Kind);
-    F.SetValue(Default);
-    return F;
-  };
   auto Check = [this](TControlBase* Parent, const char* Name, const char* Caption) {
     TCheckFld& C = Add<TCheckFld>(Parent, Name);
     C.SetCaption(Caption);
@@ -59,8 +51,9 @@ TExhNozzleForm::TExhNozzleForm(TVyncomp* AOwner) : TGasiocompform(AOwner) {
   FNozzleCtrlLabel = &Add<TLabel>(&General(), "NozzleCtrlLabel");
   FNozzleCtrlLabel->SetCaption("Use Nozzle control component !");
   FSeparateODCVCXCheckFld = Check(&General(), "SeparateODCVCXCheckFld", "Separate OD CV and CX");
-  FCvjet_OD = &NumFld(&General(), "Cvjet_OD", "Velocity coefficient CV", ptRatio, 1, 0.01, 10);
-  FCxInpFld_OD = &NumFld(&General(), "CxInpFld_OD", "Thrust coefficient CX", ptRatio, 1, 0.01, 10);
+  FCvjet_OD = &AddNumFld(&General(), "Cvjet_OD", "Velocity coefficient CV", ptRatio, 1, 0.01, 10);
+  FCxInpFld_OD =
+      &AddNumFld(&General(), "CxInpFld_OD", "Thrust coefficient CX", ptRatio, 1, 0.01, 10);
   for (TNumFld* F : {FCvjet_OD, FCxInpFld_OD}) F->SetTag(22);
   FNoWErrEq = Check(&General(), "NoWErrEq", "Disable Massflow \r\nError Equation");
   FNoWErrEq->SetTag(4);
@@ -80,26 +73,26 @@ TExhNozzleForm::TExhNozzleForm(TVyncomp* AOwner) : TGasiocompform(AOwner) {
   FAdespecoption->OnClick = [this](TControlBase*) {
     if (Showing()) InitializeControlStates();
   };
-  FAthrgeomdesNumFld = &NumFld(&Design(), "AthrgeomdesNumFld", "A geom", ptArea, 0, 0, Huge);
-  FCDthrdesNumFld = &NumFld(&Design(), "CDthrdesNumFld", "CD", ptRatio, 1, 0.01, 10);
+  FAthrgeomdesNumFld = &AddNumFld(&Design(), "AthrgeomdesNumFld", "A geom", ptArea, 0, 0, Huge);
+  FCDthrdesNumFld = &AddNumFld(&Design(), "CDthrdesNumFld", "CD", ptRatio, 1, 0.01, 10);
   FCDthrdesNumFld->SetCustomIDstring("CD throat");
   FConDiNozzle = Check(&Design(), "ConDiNozzle", "Convergent-Divergent nozzle");
   FExitGbox = &Add<TGroupBox>(&Design(), "ExitGbox");
   FExitGbox->SetCaption("Exit");
-  FAratiodes = &NumFld(FExitGbox, "Aratiodes", "Con-Di area ratio", ptRatio, 1.2, 0.01, 1000);
-  FCDexitdesNumFld = &NumFld(FExitGbox, "CDexitdesNumFld", "CD", ptRatio, 1, 0.01, 10);
+  FAratiodes = &AddNumFld(FExitGbox, "Aratiodes", "Con-Di area ratio", ptRatio, 1.2, 0.01, 1000);
+  FCDexitdesNumFld = &AddNumFld(FExitGbox, "CDexitdesNumFld", "CD", ptRatio, 1, 0.01, 10);
   FCDexitdesNumFld->SetCustomIDstring("CD exit");
-  FIdealCompleteExpansionCheckFld = Check(FExitGbox, "IdealCompleteExpansionCheckFld",
-                                          "Ideal con-di nozzle complete expansion");
-  FCvjet = &NumFld(&Design(), "Cvjet", "Velocity coefficient CV", ptRatio, 1, 0.01, 10);
-  FCXInpFld = &NumFld(&Design(), "CXInpFld", "Thrust coefficient CX", ptRatio, 1, 0.01, 10);
+  FIdealCompleteExpansionCheckFld =
+      Check(FExitGbox, "IdealCompleteExpansionCheckFld", "Ideal con-di nozzle complete expansion");
+  FCvjet = &AddNumFld(&Design(), "Cvjet", "Velocity coefficient CV", ptRatio, 1, 0.01, 10);
+  FCXInpFld = &AddNumFld(&Design(), "CXInpFld", "Thrust coefficient CX", ptRatio, 1, 0.01, 10);
   FUpdateDPinputBitBtn = &Add<TButton>(&Design(), "UpdateDPinputBitBtn");
   FUpdateDPinputBitBtn->SetCaption("Update to DP");
   FUpdateDPinputBitBtn->OnClick = [this](TControlBase*) { UpdateDPinputBitBtnClick(); };
 
   TGroupBox& Prop = Add<TGroupBox>(&OutpTSheet(), "OPropulsiongbox");
   Prop.SetCaption("Propulsion");
-  const std::pair<TCheckFld* TExhNozzleForm::*, std::pair<const char*, const char*>> Boxes[] = {
+  const std::pair<TCheckFld * TExhNozzleForm::*, std::pair<const char*, const char*>> Boxes[] = {
       {&TExhNozzleForm::FOFg, {"OFg", "FG"}},
       {&TExhNozzleForm::FOShock, {"OShock", "Shock data"}},
       {&TExhNozzleForm::FOthroat, {"Othroat", "Throat data"}},
@@ -167,7 +160,8 @@ void TExhNozzleForm::GetInputConditionsFromLinkedComponents(TCalcMode Mode) {
   GetExhInputConditions(Mode);
 }
 
-// ---- areas ----------------------------------------------------------------------------------------
+// ---- areas
+// ----------------------------------------------------------------------------------------
 
 void TExhNozzleForm::CalcA_or_CDthroatgeomdes() {
   if (GeometricAreas()) {
@@ -242,7 +236,8 @@ void TExhNozzleForm::CalcFloatingNozzleAreas(TCalcMode Mode) {
   CalcNozzleAreas(Mode);
 }
 
-// ---- the expansion ----------------------------------------------------------------------------------
+// ---- the expansion
+// ----------------------------------------------------------------------------------
 
 bool TExhNozzleForm::Failed(const std::string& Text, int HelpCtx) {
   CompMessageDlg(Text, TMsgDlgType::mtError, HelpCtx ? mbOK | mbHelp : mbOK, HelpCtx);
@@ -265,8 +260,8 @@ bool TExhNozzleForm::ExpandConvergent(double /*R*/) {
     // An exit smaller than the throat: the throat passes the exit flow subsonically.
     Throat = Out1;
     Throat.A = Athroat;
-    return GetStatic(Throat.W, Throat.Pt, Throat.Tt, Throat.A, Throat.Composition, Tol,
-                     Throat.Ps, Throat.Ts, Throat.Mach, Throat.V, ErrLoc());
+    return GetStatic(Throat.W, Throat.Pt, Throat.Tt, Throat.A, Throat.Composition, Tol, Throat.Ps,
+                     Throat.Ts, Throat.Mach, Throat.V, ErrLoc());
   }
   Throat = Out1;
   return true;
@@ -302,8 +297,8 @@ bool TExhNozzleForm::SupersonicExit(double R, double Tol) {
   AFQmem.ReportError = !(M && M->Options.ContinueOnError);
   do {
     Tsshock1 = Tsshock;
-    if (!Expansion_to_Ts(In1.H, In1.Pt, In1.Tt, R, Out1.A, Tsshock1, In1.Composition, Tol,
-                         Psshock, Hsshock, Vshock, Wshock, ErrLoc()))
+    if (!Expansion_to_Ts(In1.H, In1.Pt, In1.Tt, R, Out1.A, Tsshock1, In1.Composition, Tol, Psshock,
+                         Hsshock, Vshock, Wshock, ErrLoc()))
       return false;
     Err = (Throat.Wgas - Wshock) / Throat.Wgas;
     dir = std::sqrt(Throat.Wgas / Wshock);
@@ -358,8 +353,7 @@ bool TExhNozzleForm::ShockAtOrInsideExit(double R, double Tol) {
     Out1.Ts += dHs / FCp(Out1.Ts, In1.Composition);
     if (std::abs(dHs) < 0.01 * Tol * Scale) return true;
   }
-  return Failed("No convergence in Con-Di nozzle in\rafter shock/exit Ts iteration in " +
-                    ErrLoc(),
+  return Failed("No convergence in Con-Di nozzle in\rafter shock/exit Ts iteration in " + ErrLoc(),
                 IterationHelpContext);
 }
 
@@ -445,9 +439,8 @@ bool TExhNozzleForm::CalcExpansionInNozzle(TCalcMode Mode) {
   if (Design && GeometricAreas() && !(FAthrgeomdesNumFld->Value() > 0))
     return Failed("Geometric throat area (A geom) must be larger than 0 in " + ErrLoc(), 0);
   if (!(Pe > 0) || !std::isfinite(Pe))
-    return Failed(Format("Exhaust back pressure (=%g Pa) must be larger than 0 in ", {Pe}) +
-                      ErrLoc(),
-                  0);
+    return Failed(
+        Format("Exhaust back pressure (=%g Pa) must be larger than 0 in ", {Pe}) + ErrLoc(), 0);
   CalcNozzleAreas(Mode);
   Out1.Ps = Pe;
   PR = In1.Pt / Pe;
@@ -464,8 +457,8 @@ bool TExhNozzleForm::CalcExpansionInNozzle(TCalcMode Mode) {
     Out1.Ts = Out1.Tt;
     Throat.Ts = Throat.Tt;
     Throat.Ps = Out1.Ps;
-    if (!Expansion(In1.H, In1.Pt, In1.Tt, Pe, In1.Composition, Tol, Throat.Ts, Hsexit,
-                   Throat.Mach, Throat.V, ErrLoc()))
+    if (!Expansion(In1.H, In1.Pt, In1.Tt, Pe, In1.Composition, Tol, Throat.Ts, Hsexit, Throat.Mach,
+                   Throat.V, ErrLoc()))
       return false;
     Throat.W = Throat.A * Throat.V * Throat.Ps / (R * Throat.Ts);
     return true;
@@ -566,8 +559,10 @@ bool TExhNozzleForm::CalcEnd(TCalcMode Mode) {
     }
   }
   // What goes into the model's totals must be a number.
-  for (const auto& [Name, Value] : {std::pair<const char*, double>{"FG", Fg}, {"A9", Out1.A},
-                                    {"W9", Out1.W}, {"Werror", Werror}})
+  for (const auto& [Name, Value] : {std::pair<const char*, double>{"FG", Fg},
+                                    {"A9", Out1.A},
+                                    {"W9", Out1.W},
+                                    {"Werror", Werror}})
     if (!std::isfinite(Value))
       return Failed(std::string(Name) + " is not a number in\r\n" + ErrLoc(), 0);
   if (M) {
@@ -585,11 +580,12 @@ bool TExhNozzleForm::CalcAdditionalOutput(TCalcMode Mode, bool Converged) {
   FNw = Fg - Out1.W * V0;
   Ppropw = FNw * V0;
   // The jet brought to rest after its propulsive work.
-  return GetT(V0 * V0 / 2 + (Out1.W * Out1.H - Ppropw) / Out1.W, Out1.Composition, Acrcy(),
-              Tsfinal, FTsfinalLoc);
+  return GetT(V0 * V0 / 2 + (Out1.W * Out1.H - Ppropw) / Out1.W, Out1.Composition, Acrcy(), Tsfinal,
+              FTsfinalLoc);
 }
 
-// ---- links, names and outputs -----------------------------------------------------------------------
+// ---- links, names and outputs
+// -----------------------------------------------------------------------
 
 bool TExhNozzleForm::HasLink(TLinktype LinkType) {
   // The jet is the nozzle's exit station, though nothing is linked to it.
@@ -631,15 +627,12 @@ void TExhNozzleForm::OutputDataTo(TOutputTarget Target) {
   } Restore{P, P ? P->Cout1 : nullptr};
   if (P) P->Cout1 = P;
   TGasiocompform::OutputDataTo(Target);
-  TModelform* M = Model();
-  if (!M) return;
-  const TUnitSystem Us = CompUnitSystem();
   const std::string Par = CompParID();
   const std::string& Thr = Interstatstr1;
   const std::string& Exit = OutStatstr1;
   TOutName Name;
   auto Add = [&](std::string_view N, double Value, TParType Kind) {
-    M->AddToOutput(Target, N, Value, Kind, Us);
+    AddOutput(Target, N, Value, Kind);
   };
   if (FOthroat->Checked()) {
     Add(Name("TT", Thr), Throat.Tt, ptTemp);
@@ -676,7 +669,8 @@ void TExhNozzleForm::OutputDataTo(TOutputTarget Target) {
   if (FOWerr->Checked()) Add(Name("Werror", Par), Werror, ptRatio);
 }
 
-// ---- report lines ---------------------------------------------------------------------------------
+// ---- report lines
+// ---------------------------------------------------------------------------------
 
 void TExhNozzleForm::GeneralDataToLines(TStrings& Lines) {
   TGasiocompform::GeneralDataToLines(Lines);
@@ -715,7 +709,8 @@ void TExhNozzleForm::StateErrorInfoToLines(TStrings& Lines) {
   Lines.push_back(ReportRule('-'));
 }
 
-// ---- the form's states, persistence and handlers ----------------------------------------------------
+// ---- the form's states, persistence and handlers
+// ----------------------------------------------------
 
 void TExhNozzleForm::InitializeControlStates() {
   TGasiocompform::InitializeControlStates();
@@ -768,9 +763,10 @@ void TExhNozzleForm::WriteToXML(TXmlNode Node) {
   TGasiocompform::WriteToXML(Node);
 }
 
-void TExhNozzleForm::BeforeCheckDeleteInheritedNodesInChildCfgs(
-    TControlBase* Sender, TVynXmlNode ACfgNode, bool& AllowDelete,
-    const std::string& ANodeCfgIDPath) {
+void TExhNozzleForm::BeforeCheckDeleteInheritedNodesInChildCfgs(TControlBase* Sender,
+                                                                TVynXmlNode ACfgNode,
+                                                                bool& AllowDelete,
+                                                                const std::string& ANodeCfgIDPath) {
   TGasiocompform::BeforeCheckDeleteInheritedNodesInChildCfgs(Sender, ACfgNode, AllowDelete,
                                                              ANodeCfgIDPath);
   const TModelform* M = Model();
@@ -781,7 +777,8 @@ void TExhNozzleForm::BeforeCheckDeleteInheritedNodesInChildCfgs(
                              *FAdespecoption, ACfgNode, AllowDelete);
 }
 
-// ---- published values ------------------------------------------------------------------------------
+// ---- published values
+// ------------------------------------------------------------------------------
 
 const TPublishedProperties* TExhNozzleForm::PublishedProperties() const {
   static const TPublishedProperties Props = [this] {
@@ -789,7 +786,7 @@ const TPublishedProperties* TExhNozzleForm::PublishedProperties() const {
     P.AddFloat("_CDthroat", &TExhNozzleForm::CD_thr);
     P.AddFloat("_CDexit", &TExhNozzleForm::CD_exit);
     // Input fields: writes stay within the field's bounds.
-    const std::pair<const char*, TNumFld* TExhNozzleForm::*> Fields[] = {
+    const std::pair<const char*, TNumFld * TExhNozzleForm::*> Fields[] = {
         {"_CX", &TExhNozzleForm::FCXInpFld},
         {"_CV", &TExhNozzleForm::FCvjet_OD},
         {"__CV", &TExhNozzleForm::FCvjet},
@@ -798,15 +795,7 @@ const TPublishedProperties* TExhNozzleForm::PublishedProperties() const {
         {"__CDexit", &TExhNozzleForm::FCDexitdesNumFld},
         {"__Ath", &TExhNozzleForm::FAthrgeomdesNumFld},
         {"__ConDiRatio", &TExhNozzleForm::FAratiodes}};
-    for (const auto& [Name, Field] : Fields)
-      P.AddFloat(
-          Name,
-          [Field](const TVyncompform& F) {
-            return (static_cast<const TExhNozzleForm&>(F).*Field)->Value();
-          },
-          [Field](TVyncompform& F, double V) {
-            (static_cast<TExhNozzleForm&>(F).*Field)->SetValue_inside_MinMax(V);
-          });
+    for (const auto& [Name, Field] : Fields) AddNumFldProperty(P, Name, Field, true);
     return P;
   }();
   return &Props;

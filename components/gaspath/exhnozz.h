@@ -57,28 +57,28 @@ class TExhNozzleForm : public TGasiocompform {
   std::string ClassName() const override { return "TExhNozzleForm"; }
 
   // ---- calculated values
-  double Pe = 0;                     // Pa, back pressure
-  double Athroatrel = 1;             // throat area relative to design
+  double Pe = 0;                               // Pa, back pressure
+  double Athroatrel = 1;                       // throat area relative to design
   double Acondiratio = 1, Acondiratiodes = 1;  // exit/throat area ratio, now and at design
   double Athroatdes = 0, Athroat = 0;          // m2, effective throat area (design, now)
   double Athroatgeom = 0, Aexitgeom = 0;       // m2, geometric areas
   double Athrgeomdes = 0, Aexitgeomdes = 0;
   double CD_thr = 1, CD_thrdes = 1, CD_exit = 1, CD_exitdes = 1;  // discharge coefficients
-  double CV = 1, CX = 1;             // velocity and thrust coefficients in use
-  double Fg = 0;                     // N, gross thrust
-  double FNw = 0;                    // N, net thrust of this nozzle
-  double Ppropw = 0;                 // W, propulsive power
-  double Tsfinal = 0;                // K, static temperature of the jet at rest
-  double Werror = 0;                 // relative mass flow error
-  double Hsexit = 0, Rhoexit = 0;    // exit static enthalpy J/kg, density kg/m3
+  double CV = 1, CX = 1;           // velocity and thrust coefficients in use
+  double Fg = 0;                   // N, gross thrust
+  double FNw = 0;                  // N, net thrust of this nozzle
+  double Ppropw = 0;               // W, propulsive power
+  double Tsfinal = 0;              // K, static temperature of the jet at rest
+  double Werror = 0;               // relative mass flow error
+  double Hsexit = 0, Rhoexit = 0;  // exit static enthalpy J/kg, density kg/m3
   double Tsthroat1 = 0, Tsthroatcrit = 0, Tsthroatmax = 0, Hsthroat = 0, Hsthroatcrit = 0,
          Cthroat = 0, Wthroatcrit = 0;
   double Tsshock = 0, Tsshock1 = 0, Psshock = 0, Hsshock = 0, Vshock = 0, Wshock = 0, Mshock = 0,
          Rhoshock = 0, Gam1 = 0, Psexit1 = 0;
-  TGasconditions Throat;             // the throat station
-  TVynLink* ControlLink = nullptr;   // the panel's control-in link
-  std::string Interstatstr1;         // the throat station text
-  int ierror1 = 0;                   // the solver error "Win-Wout"
+  TGasconditions Throat;            // the throat station
+  TVynLink* ControlLink = nullptr;  // the panel's control-in link
+  std::string Interstatstr1;        // the throat station text
+  int ierror1 = 0;                  // the solver error "Win-Wout"
 
   // ---- controls
   TRadioGrpFld& Adespecoption() const { return *FAdespecoption; }

@@ -38,13 +38,14 @@ TPresExhNozzleForm::TPresExhNozzleForm(TVyncomp* AOwner) : TExhNozzleForm(AOwner
   FUpd2AmbBitBtn->OnClick = [this](TControlBase*) { UpdateDPinputBitBtnClick(); };
 
   // A fixed convergent nozzle with CX 1 unless the parent's hidden inputs say otherwise.
-  for (TControlBase* C : {static_cast<TControlBase*>(&ModelOpt()), static_cast<TControlBase*>(&ConDiNozzle()),
-                          static_cast<TControlBase*>(&ExitGbox()),
-                          static_cast<TControlBase*>(&IdealCompleteExpansionCheckFld()),
-                          static_cast<TControlBase*>(&CXInpFld()),
-                          static_cast<TControlBase*>(&CxInpFld_OD()),
-                          static_cast<TControlBase*>(&SeparateODCVCXCheckFld())})
-    C->SetVisible(false);
+  TControlBase* const Hidden[] = {&ModelOpt(),
+                                  &ConDiNozzle(),
+                                  &ExitGbox(),
+                                  &IdealCompleteExpansionCheckFld(),
+                                  &CXInpFld(),
+                                  &CxInpFld_OD(),
+                                  &SeparateODCVCXCheckFld()};
+  for (TControlBase* C : Hidden) C->SetVisible(false);
   SeparateODCVCXCheckFld().SetChecked(true);
 }
 
@@ -100,7 +101,8 @@ void TPresExhNozzleForm::UpdateDPinputBitBtnClick() {
   TExhNozzleForm::UpdateDPinputBitBtnClick();
   TModelform* M = Model();
   if (M && M->FlightConditionsForm) M->FlightConditionsForm->RefreshDesignCond();
-  if (M && M->FlightConditions) FPeDesNumFld->SetValue(M->FlightConditions->DesignAmbConditions().Ps);
+  if (M && M->FlightConditions)
+    FPeDesNumFld->SetValue(M->FlightConditions->DesignAmbConditions().Ps);
 }
 
 }  // namespace vyn

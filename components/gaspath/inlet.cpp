@@ -27,11 +27,6 @@ constexpr double AlmostOne = 0.99999999999999;
 constexpr const char* MachDisabledHint =
     "Mach disabled by \"Oper.curve pars\" output option of the inlet!";
 
-TStaticSpecOption StaticOptionOf(const TComboBoxFld& Box) {
-  const int i = Box.ItemIndex();
-  return i >= ssoArea && i <= ssoVelocity ? static_cast<TStaticSpecOption>(i) : ssoArea;
-}
-
 // A value of Option's kind into the field of GC that the option names.
 void PutStaticSpec(TGasconditions& GC, TStaticSpecOption Option, double Value) {
   (Option == ssoMach ? GC.Mach : Option == ssoVelocity ? GC.V : GC.A) = Value;
@@ -48,29 +43,21 @@ void SetFlowsFromWc(TGasconditions& GC) {
 
 }  // namespace
 
-// ---- the form -------------------------------------------------------------------------------------
+// ---- the form
+// -------------------------------------------------------------------------------------
 
 TInlet::TInlet(TVyncomp* AOwner) : TGasiocompform(AOwner) {
   SetCaption("Inlet");
   SetCompNameText("Inlet");
   ID().SetText("i");
   SetHelpContext(41100);
-  auto NumFld = [this](TControlBase* Parent, const char* Name, const char* Caption,
-                       TParType Kind, double Default, double Min, double Max) -> TNumFld& {
-    TNumFld& F = Add<TNumFld>(Parent, Name);
-    F.EditLabel().Caption = Caption;
-    F.SetBounds(Min, Max);
-    if (Kind != ptNone) F.SetParType(Kind);
-    F.SetValue(Default);
-    return F;
-  };
 
-  ModelOpt().SetItems({"MIL-E-5008B standard", "User specified PR",
-                       "User specified PR design only", "RR map"});
+  ModelOpt().SetItems(
+      {"MIL-E-5008B standard", "User specified PR", "User specified PR design only", "RR map"});
   ModelOpt().SetItemIndex(0);
-  FRRuser = &NumFld(&General(), "RRuser", "PR or Ram recovery", ptRatio, 1, 0, 1);
+  FRRuser = &AddNumFld(&General(), "RRuser", "PR or Ram recovery", ptRatio, 1, 0, 1);
   FRRuser->SetTag(22);
-  FInletNr = &NumFld(&General(), "InletNr", "Inlet nr.", ptNone, 1, 1, 1000);
+  FInletNr = &AddNumFld(&General(), "InletNr", "Inlet nr.", ptNone, 1, 1, 1000);
   FInletNr->SetDataType(dtInteger);
   FInletNr->SetDecimals(0);
   FInletNr->SetTag(4);
@@ -78,12 +65,12 @@ TInlet::TInlet(TVyncomp* AOwner) : TGasiocompform(AOwner) {
   FInletEntryStationNumber->SetCustomIDstring("Inlet entry station number");
   FInletEntryStationNumber->SetText("1");
 
-  FWdes = &NumFld(&Design(), "Wdes", "Design mass flow", ptMassflow, 19.9, 0, Huge);
-  FRRdes = &NumFld(&Design(), "RRdes", "Pressure ratio", ptRatio, 1, 0, 1);
+  FWdes = &AddNumFld(&Design(), "Wdes", "Design mass flow", ptMassflow, 19.9, 0, Huge);
+  FRRdes = &AddNumFld(&Design(), "RRdes", "Pressure ratio", ptRatio, 1, 0, 1);
   FRRdes->SetHint(
       "Total-to-total inlet pressure ratio, for aero engines:\r\nDesign ram recovery factor");
   ExitStaticGroupBox().SetCaption("Static conditions");
-  FAinletfront = &NumFld(&ExitStaticGroupBox(), "Ainletfront", "Ain", ptArea, 0, 0, Huge);
+  FAinletfront = &AddNumFld(&ExitStaticGroupBox(), "Ainletfront", "Ain", ptArea, 0, 0, Huge);
   FAinletfront->SetTag(0);
   TGroupBox& Amb = Add<TGroupBox>(&Design(), "AmbientGbox");
   Amb.SetCaption("Ambient conditions");
@@ -98,7 +85,7 @@ TInlet::TInlet(TVyncomp* AOwner) : TGasiocompform(AOwner) {
               {&TInlet::FMach0des, "Mach0des", "Mach", ptRatio},
               {&TInlet::FMILStdRR, "MILStdRR", "MIL-E-5008B standard RR", ptRatio}};
   for (const auto& I : Info) {
-    TNumFld& F = NumFld(&Amb, I.Name, I.Caption, I.Kind, 0, -Huge, Huge);
+    TNumFld& F = AddNumFld(&Amb, I.Name, I.Caption, I.Kind, 0, -Huge, Huge);
     F.SetReadOnly(true);
     F.SetNoSaveWrite(true);  // shown for information only
     this->*I.Field = &F;
@@ -107,10 +94,10 @@ TInlet::TInlet(TVyncomp* AOwner) : TGasiocompform(AOwner) {
   FSetPRdesToMILstdButton->SetCaption("Set to MIL Std RR");
   FSetPRdesToMILstdButton->OnClick = [this](TControlBase*) { SetPRdesToMILstdButtonClick(); };
 
-  FWcmapdes = &NumFld(&MapTSheet(), "Wcmapdes", "map design corrected exit mass flow",
-                      ptMassflow, 0, 0, Huge);
-  FMinmapdes = &NumFld(&MapTSheet(), "Minmapdes", "map design free stream (flight) Mach number",
-                       ptRatio, 0, 0, Huge);
+  FWcmapdes = &AddNumFld(&MapTSheet(), "Wcmapdes", "map design corrected exit mass flow",
+                         ptMassflow, 0, 0, Huge);
+  FMinmapdes = &AddNumFld(&MapTSheet(), "Minmapdes", "map design free stream (flight) Mach number",
+                          ptRatio, 0, 0, Huge);
   for (TNumFld* F : {FWcmapdes, FMinmapdes}) {
     F->SetTag(11);
     F->SetFontColor(clNavy);  // design-point input outside the Design page
@@ -132,10 +119,9 @@ TInlet::TInlet(TVyncomp* AOwner) : TGasiocompform(AOwner) {
   Owcin().SetCaption("Corrected");
   Owcin().SetHint("Set Wc in and out");
 
-  Map = std::make_unique<TInletMap>(TMaptype::mtInlet, this,
-                                    std::vector<std::string>{"Ram Recovery Factor"},
-                                    Map1ControlFrame().MapFileNameFld().Text(),
-                                    "Vyn Inlet Ram Recovery Map");
+  Map = std::make_unique<TInletMap>(
+      TMaptype::mtInlet, this, std::vector<std::string>{"Ram Recovery Factor"},
+      Map1ControlFrame().MapFileNameFld().Text(), "Vyn Inlet Ram Recovery Map");
   Map1ControlFrame().Map = Map.get();
   iSFmach = 1;
   iSFwc = 2;
@@ -148,7 +134,8 @@ TInlet::TInlet(TVyncomp* AOwner) : TGasiocompform(AOwner) {
 
 int TInlet::InletNumber() const { return static_cast<int>(std::lround(FInletNr->Value())); }
 
-// ---- the free stream ------------------------------------------------------------------------------
+// ---- the free stream
+// ------------------------------------------------------------------------------
 
 const TAmbConditions* TInlet::FreeStream() const {
   const TModelform* M = Model();
@@ -226,8 +213,7 @@ bool TInlet::CalcRR(TCalcMode Mode) {
       if (Design) {
         const double WcMapDes = FWcmapdes->Value();
         if (WcMapDes < 1e-14)
-          return Failed("Map design corrected exit mass flow must be larger than 0 in " +
-                            IDstr(),
+          return Failed("Map design corrected exit mass flow must be larger than 0 in " + IDstr(),
                         InletFailureHelpContext);
         SF[iSFwc] = Out1.Wc / WcMapDes;
         const double MachMapDes = FMinmapdes->Value();
@@ -308,7 +294,7 @@ bool TInlet::Calc(TCalcMode Mode) {
       In1des = In1;
       In1des.RNIrel = 1;
       Outdes = In1des;
-      PutStaticSpec(Outdes, StaticOptionOf(ExitStaticOptionCBoxFld()), Aexit1().Value());
+      PutStaticSpec(Outdes, ExitStaticOption(), Aexit1().Value());
       if (!CalcExitTotalPressure(Mode, Outdes.Pt))
         return Failed("Failed to calculate the inlet exit pressure of " + IDstr(),
                       InletFailureHelpContext);
@@ -352,8 +338,8 @@ bool TInlet::Calc(TCalcMode Mode) {
     Wcompc = In1.Wc;
 
     const TAmbConditions* Amb = FreeStream();
-    FreeStreamArea = Amb && Amb->Vt > 1e-14 && Amb->Rho > 1e-14 ? Out1.W / (Amb->Rho * Amb->Vt)
-                                                                 : NoCaptureArea;
+    FreeStreamArea =
+        Amb && Amb->Vt > 1e-14 && Amb->Rho > 1e-14 ? Out1.W / (Amb->Rho * Amb->Vt) : NoCaptureArea;
     return true;
   } catch (const std::exception& E) {
     return Failed("Error in calculation of " + IDstr() + "\r\n" + E.what(),
@@ -363,7 +349,7 @@ bool TInlet::Calc(TCalcMode Mode) {
 
 bool TInlet::CalcInletEntryStaticProps(TCalcMode Mode, bool CheckMach) {
   if (Mode == cmDesign) {
-    const TStaticSpecOption Option = StaticOptionOf(ExitStaticOptionCBoxFld());
+    const TStaticSpecOption Option = ExitStaticOption();
     PutStaticSpec(In1, Option, FAinletfront->Value());
     return GetStaticfromOption(In1, Option, Acrcy(), ErrLoc(), CheckMach);
   }
@@ -389,7 +375,8 @@ bool TInlet::CalcEnd(TCalcMode Mode) {
   return true;
 }
 
-// ---- links and names ------------------------------------------------------------------------------
+// ---- links and names
+// ------------------------------------------------------------------------------
 
 bool TInlet::HasLink(TLinktype LinkType) {
   // The free stream is the inlet's entry, drawn or not.
@@ -422,13 +409,10 @@ void TInlet::SetDescrLabelCaption() {
 
 void TInlet::OutputDataTo(TOutputTarget Target) {
   TGasiocompform::OutputDataTo(Target);
-  TModelform* M = Model();
-  if (!M) return;
-  const TUnitSystem Us = CompUnitSystem();
   const std::string Par = CompParID();
   TOutName Name;
   auto Add = [&](std::string_view N, double Value, TParType Kind) {
-    M->AddToOutput(Target, N, Value, Kind, Us);
+    AddOutput(Target, N, Value, Kind);
   };
   if (Omach().Checked()) Add(Name("Mach", StationParID_In1), In1.Mach, ptRatio);
   if (Ov().Checked()) Add(Name("V", StationParID_In1), In1.V, ptVelocity);
@@ -443,7 +427,8 @@ void TInlet::OutputDataTo(TOutputTarget Target) {
   if (FOCaptureRatio->Checked()) Add(Name("CR", Par), CaptureRatio, ptRatio);
 }
 
-// ---- output choices shared with the flight conditions and the exit's component --------------------
+// ---- output choices shared with the flight conditions and the exit's component
+// --------------------
 
 void TInlet::GetOutputOptionsFromLinkedComponents() {
   TGasiocompform::GetOutputOptionsFromLinkedComponents();
@@ -524,7 +509,7 @@ void TInlet::DesignDataToLines(TStrings& Lines) {
   TGasiocompform::DesignDataToLines(Lines);
   if (FAinletfront->Enabled()) {
     const std::string Unit = ParUnitStr(ptArea, CompUnitSystem());
-    switch (StaticOptionOf(ExitStaticOptionCBoxFld())) {
+    switch (ExitStaticOption()) {
       case ssoMach:
         TEditToLines(Lines, "inlet front Mach number", "Minlet front ", *FAinletfront);
         TEditToLines(Lines, "inlet exit Mach number", "Minlet exit ", Aexit1());
@@ -572,7 +557,7 @@ void TInlet::InitializeControlStates() {
   };
   static const TLabels ByOption[3] = {
       {ptArea, "A in", "A out"}, {ptRatio, "Mach in", "Mach out"}, {ptVelocity, "V in", "V out"}};
-  const TLabels& L = ByOption[StaticOptionOf(ExitStaticOptionCBoxFld())];
+  const TLabels& L = ByOption[ExitStaticOption()];
   FAinletfront->SetParType(L.Kind);
   FAinletfront->EditLabel().Caption = L.In;
   Aexit1().EditLabel().Caption = L.Out;
@@ -642,30 +627,19 @@ void TInlet::OKbtnClick() {
 
 void TInlet::SetPRdesToMILstdButtonClick() { FRRdes->SetValue(FMILStdRR->Value()); }
 
-// ---- published values ------------------------------------------------------------------------------
+// ---- published values
+// ------------------------------------------------------------------------------
 
 const TPublishedProperties* TInlet::PublishedProperties() const {
   static const TPublishedProperties Props = [this] {
     TPublishedProperties P = TPublishedProperties::Inherit(TGasiocompform::PublishedProperties());
-    auto Self = [](const TVyncompform& F) -> const TInlet& {
-      return static_cast<const TInlet&>(F);
-    };
-    auto Mut = [](TVyncompform& F) -> TInlet& { return static_cast<TInlet&>(F); };
-    P.AddFloat(
-        "_RR", [=](const TVyncompform& F) { return Self(F).FRRuser->Value(); },
-        [=](TVyncompform& F, double V) { Mut(F).FRRuser->SetValue(V); });
-    P.AddFloat(
-        "_SFRR", [=](const TVyncompform& F) { return Self(F).Map->SF[Self(F).iSFRR]; },
-        [=](TVyncompform& F, double V) { Mut(F).Map->SF[Mut(F).iSFRR] = V; });
-    P.AddFloat(
-        "_SFmach", [=](const TVyncompform& F) { return Self(F).Map->SF[Self(F).iSFmach]; },
-        [=](TVyncompform& F, double V) { Mut(F).Map->SF[Mut(F).iSFmach] = V; });
-    const std::pair<const char*, TNumFld* TInlet::*> Design[] = {
-        {"__Wdes", &TInlet::FWdes}, {"__PRdes", &TInlet::FRRdes}, {"__Aindes", &TInlet::FAinletfront}};
-    for (const auto& [Name, Field] : Design)
-      P.AddFloat(
-          Name, [=](const TVyncompform& F) { return (Self(F).*Field)->Value(); },
-          [=](TVyncompform& F, double V) { (Mut(F).*Field)->SetValue_inside_MinMax(V); });
+    AddNumFldProperty(P, "_RR", &TInlet::FRRuser, false);
+    auto MapOf = [](const TInlet& F) -> TMap& { return *F.Map; };
+    AddScaleFactorProperty<TInlet>(P, "_SFRR", MapOf, &TInlet::iSFRR);
+    AddScaleFactorProperty<TInlet>(P, "_SFmach", MapOf, &TInlet::iSFmach);
+    AddNumFldProperty(P, "__Wdes", &TInlet::FWdes, true);
+    AddNumFldProperty(P, "__PRdes", &TInlet::FRRdes, true);
+    AddNumFldProperty(P, "__Aindes", &TInlet::FAinletfront, true);
     return P;
   }();
   return &Props;

@@ -37,18 +37,18 @@ class TInlet : public TGasiocompform, public IInletForm {
   std::string ClassName() const override { return "TInlet"; }
 
   // ---- fields
-  int istate1 = 0;      // the solver state: exit corrected flow / its design value
-  double RR = 1;        // present pressure ratio
+  int istate1 = 0;             // the solver state: exit corrected flow / its design value
+  double RR = 1;               // present pressure ratio
   int iSFmach = 1, iSFRR = 3;  // the map's Mach number and loss scale factors (iSFwc = 2)
   TGasconditions Outdes;       // the design exit
   double FreeStreamArea = 0;   // m2, A0
   double CaptureRatio = 0;
-  double Macha = 0;            // flight Mach number
-  double Vta = 0;              // m/s, flight true air speed
-  double RD = 0;               // N, ram drag
-  double dPreldes = 0;         // design relative loss of option 2
-  double Minmap = 0;           // flight Mach number at map scale
-  std::string TempAmbientHint;      // the flight conditions' hint while the inlet overrides it
+  double Macha = 0;             // flight Mach number
+  double Vta = 0;               // m/s, flight true air speed
+  double RD = 0;                // N, ram drag
+  double dPreldes = 0;          // design relative loss of option 2
+  double Minmap = 0;            // flight Mach number at map scale
+  std::string TempAmbientHint;  // the flight conditions' hint while the inlet overrides it
   bool TempAmbientShowHint = false;
 
   // ---- controls

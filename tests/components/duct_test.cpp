@@ -1,11 +1,11 @@
 // The duct: relative pressure loss by its three options, heat input and zero flow, bleeds taken
 // and bleed in-flows (mass and energy kept), the fundamental loss's missing area, and an exit
 // temperature that never settles.
-#include <filesystem>
-#include <fstream>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
+#include <filesystem>
+#include <fstream>
 
 #include "enginefixture.h"
 #include "nearref.h"
@@ -53,9 +53,9 @@ TEST(Duct, RelativeLossByOption) {
     double OffDesignLoss;  // relative to the design loss 0.04
   };
   const TCase Cases[] = {
-      {0, 1.44},        // with the square of the corrected flow
-      {1, 0.03 / 0.04}, // the off-design value
-      {2, 1.2},         // the linear map, scaled through the design point
+      {0, 1.44},         // with the square of the corrected flow
+      {1, 0.03 / 0.04},  // the off-design value
+      {2, 1.2},          // the linear map, scaled through the design point
   };
   for (const TCase& c : Cases) {
     SCOPED_TRACE(c.Option);
@@ -145,8 +145,7 @@ TEST(Duct, BleedTakenAndBleedInFlowKeepMassAndEnergy) {
   EXPECT_TRUE(Near(G.Duct.Out1.W, 9, 1e-12));
   // Duct 1: W_in H_in + Q = W_out H_out + W_bleed H_bleed.
   EXPECT_TRUE(Near(10 * G.Duct.In1.H + 200e3,
-                   9 * G.Duct.Out1.H + B->BleedFlowConditions.W * B->BleedFlowConditions.H,
-                   1e-12));
+                   9 * G.Duct.Out1.H + B->BleedFlowConditions.W * B->BleedFlowConditions.H, 1e-12));
   // Duct 2: the flows mix again.
   EXPECT_TRUE(Near(D2.Wbleedintot, 1, 1e-12));
   EXPECT_TRUE(Near(D2.Out1.W, 10, 1e-12));
@@ -181,11 +180,12 @@ TEST(Duct, ExitTemperatureThatNeverSettlesFailsThePoint) {
   TNumGrid& Grid = G.Duct.Flow1HeatSinkNumGrid();
   Grid.SetCells(0, 1, "HS");
   Grid.SetCells(7, 1, "1e7");  // Nusselt number
-  for (auto [Col, Value] : {std::pair{1, 1000.0}, {2, 0.1}, {3, 0.3}, {5, 0.03}, {9, 1e-3},
-                            {10, 1e3}})
+  for (auto [Col, Value] :
+       {std::pair{1, 1000.0}, {2, 0.1}, {3, 0.3}, {5, 0.03}, {9, 1e-3}, {10, 1e3}})
     Grid.SetDValues(Col, 1, Value);
   EXPECT_FALSE(G.DesignPoint());
-  EXPECT_TRUE(Said(*G.Msgs, "No convergence in CalcFlow Ttout iteration in")) << G.Msgs->Messages().back().Text;
+  EXPECT_TRUE(Said(*G.Msgs, "No convergence in CalcFlow Ttout iteration in"))
+      << G.Msgs->Messages().back().Text;
 }
 
 }  // namespace

@@ -82,9 +82,9 @@ TEST(InletDuctNozzle, DesignPointAndOffDesignSteadyStates) {
 TEST(InletDuctNozzle, OutputNamesOfInletAndNozzle) {
   // The inlet's entry is its own station number, the nozzle's throat and exit its station texts.
   TInletDuctNozzle E;
-  for (TCheckFld* Box : {&E.Inlet.Ottin(), &E.Inlet.Omach(), &E.Inlet.Ord(), &E.Inlet.OA0(),
-                         &E.Nozzle.Ottout(), &E.Nozzle.OFg(), &E.Nozzle.Othroat(),
-                         &E.Nozzle.OWerr()})
+  for (TCheckFld* Box :
+       {&E.Inlet.Ottin(), &E.Inlet.Omach(), &E.Inlet.Ord(), &E.Inlet.OA0(), &E.Nozzle.Ottout(),
+        &E.Nozzle.OFg(), &E.Nozzle.Othroat(), &E.Nozzle.OWerr()})
     Box->SetChecked(true);
   for (TCheckFld* Box : {&E.Duct.Opsout(), &E.Duct.Otsout(), &E.Duct.Oa()}) Box->SetChecked(false);
   ASSERT_TRUE(E.Design());
@@ -92,17 +92,45 @@ TEST(InletDuctNozzle, OutputNamesOfInletAndNozzle) {
   E.Inlet.OutputDataTo(otOutpArrays);
   E.Nozzle.OutputDataTo(otOutpArrays);
   const std::vector<std::string> Names(E.M.OutputDataNames.begin(), E.M.OutputDataNames.end());
-  EXPECT_EQ(Names, (std::vector<std::string>{
-                       "TT1",  "Mach2", "Mach1", "RD_i", "A0_i",  // inlet
-                       "TT9",  "TS9",   "PS9",   "A9",   "TT8",  "TS8", "HS8", "PT8", "PS8",
-                       "M8",   "V8",    "A8",    "Athr_rel_e",  "Aratio_e", "FG_e",
-                       "Werror_e"}));
+  EXPECT_EQ(Names,
+            (std::vector<std::string>{
+                "TT1", "Mach2", "Mach1", "RD_i", "A0_i",  // inlet
+                "TT9", "TS9",   "PS9",   "A9",   "TT8",        "TS8",      "HS8",  "PT8",
+                "PS8", "M8",    "V8",    "A8",   "Athr_rel_e", "Aratio_e", "FG_e", "Werror_e"}));
   // The exit counts as linked only while the nozzle gathers its outputs.
   EXPECT_EQ(E.NozzlePanel.Cout1, nullptr);
   const int FG = E.M.OutputDataArrayIndex("FG_e");
   ASSERT_GE(FG, 0);
   // (Stored in the display unit.)
   EXPECT_TRUE(Near(E.M.OutputDataValue(FG) * E.M.OutputDataScales[FG], E.Nozzle.Fg, 1e-12));
+}
+
+TEST(InletDuctNozzle, PublishedValuesByName) {
+  TInletDuctNozzle E;
+  struct TCase {
+    TGasiocompform* Form;
+    const char* Name;
+    double Set;
+    TNumFld* Field;  // the field the name reaches
+    double Expected;
+  };
+  const TCase Cases[] = {
+      {&E.Inlet, "RR", 0.97, &E.Inlet.RRuser(), 0.97},
+      {&E.Inlet, "PRdes", 1.2, &E.Inlet.RRdes(), 1},  // kept within the field's bounds
+      {&E.Inlet, "Wdes", 80, &E.Inlet.Wdes(), 80},
+      {&E.Duct, "dPrel", 0.05, &E.Duct.Dprel1(), 0.05},
+      {&E.Duct, "dPreldes", -0.1, &E.Duct.dprel1des(), 0},
+      {&E.Duct, "Aout", 0.3, &E.Duct.ODexitareaFld(), 0.3},         // the off-design exit area
+      {&E.Nozzle, "CX", 0.98, &E.Nozzle.CXInpFld(), 0.98},          // the design field
+      {&E.Nozzle, "CV", 0.99, &E.Nozzle.Cvjet_OD(), 0.99},          // the off-design field
+      {&E.Nozzle, "_ConDiRatio", 1.5, &E.Nozzle.Aratiodes(), 1.5},  // "__ConDiRatio"
+  };
+  for (const TCase& c : Cases) {
+    SCOPED_TRACE(c.Name);
+    c.Form->SetPropertyValue(c.Name, c.Set);
+    EXPECT_EQ(c.Field->Value(), c.Expected);
+    EXPECT_EQ(c.Form->GetPropertyValue(c.Name), c.Expected);
+  }
 }
 
 TEST(InletDuctNozzle, OffDesignEvaluationAllocatesNothing) {

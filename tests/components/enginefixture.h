@@ -13,6 +13,7 @@
 #include "gaspathfixture.h"
 #include "model/options/flycon.h"
 #include "support/xmlnode.h"
+#include "tests/model/modelfixture.h"
 
 namespace vyn::gaspathtest {
 
@@ -52,14 +53,8 @@ inline double NormalShockPsRatio(double M) { return (2 * Gamma * M * M - Gamma +
 
 // Flight conditions as the test gives them: standard air at Ps and Ts moving at Mach; the totals
 // of an ideal gas of gamma 1.4.
-class TFixedFlightConditions : public IFlightConditions {
+class TFixedFlightConditions : public modeltest::TTestFlightConditions {
  public:
-  TAmbConditions Amb, DesignAmb;
-  bool CalcInit() override { return true; }
-  bool SetAmbConditions(TCalcMode, double) override { return true; }
-  void ResetToDesign() override {}
-  const TAmbConditions& AmbConditions() const override { return Amb; }
-  const TAmbConditions& DesignAmbConditions() const override { return DesignAmb; }
   void Set(double Ps, double Ts, double Mach) {
     Amb.Ps = Ps;
     Amb.Ts = Ts;

@@ -1,11 +1,11 @@
 // The inlet: the MIL-E-5008B standard ram recovery, the ram recovery by each model option at the
 // design point and off design, the ram recovery map with its scaling, the front statics, ram drag
 // and capture area, and the inlet of a given gas composition.
-#include <filesystem>
-#include <fstream>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
+#include <filesystem>
+#include <fstream>
 
 #include "enginefixture.h"
 #include "kernel/thermo/gasprops.h"
@@ -165,8 +165,8 @@ TEST(CustomCompositionInlet, CompositionGridsAndTheEntryGas) {
   const int N2 = 1 + gtN2, O2 = 1 + gtO2, Ar = 1 + gtAr, CO2 = 1 + gtCO2;
   // At creation: standard air, the last species (N2) the rest to 100 %.
   EXPECT_TRUE(Near(Des.DValues(1, O2), Air[gtO2] * 100, 1e-4));
-  EXPECT_NEAR(Des.DValues(1, N2), 100 - Des.DValues(1, O2) - Des.DValues(1, Ar) -
-                                      Des.DValues(1, CO2), 1e-9);
+  EXPECT_NEAR(Des.DValues(1, N2),
+              100 - Des.DValues(1, O2) - Des.DValues(1, Ar) - Des.DValues(1, CO2), 1e-9);
   // 21 % oxygen and 79 % nitrogen by volume: editing a row other than the last adjusts it.
   Des.SetDValues(1, CO2, 0);
   C.CompGridCellChanged(Des, CO2);

@@ -45,9 +45,7 @@ struct TNozzleModel : TGasPathModel {
     Fc.Amb.Ps = Pe;
     return M.Calc(cmSteadyState);
   }
-  double ThroatFlowFunction() const {
-    return Noz.Throat.W * std::sqrt(Tt) / (Noz.Athroat * Pt);
-  }
+  double ThroatFlowFunction() const { return Noz.Throat.W * std::sqrt(Tt) / (Noz.Athroat * Pt); }
 };
 
 TEST(ExhaustNozzle, ConvergentChokedAndUnchokedAgainstIsentropicFlow) {
@@ -84,7 +82,7 @@ TEST(ExhaustNozzle, ConDiNozzleRegimesAsTheBackPressureRises) {
   TNozzleModel G;
   G.Noz.ConDiNozzle().SetChecked(true);
   G.Noz.Aratiodes().SetValue(1.2);
-  ASSERT_TRUE(G.DesignPoint(0.3e5));  // PR 10: under-expanded supersonic exit
+  ASSERT_TRUE(G.DesignPoint(0.3e5));                    // PR 10: under-expanded supersonic exit
   const double Me = ideal::MachOfAreaRatio(1.2, true);  // 1.534 of the tables
   const double Pe_exit = Pt / ideal::PtPs(Me);          // 0.259 Pt
   const double Pe_shock = Pe_exit * ideal::NormalShockPsRatio(Me);  // behind a shock at the exit
@@ -243,9 +241,12 @@ TEST(BackPressureNozzle, BackPressureByModeAndOptions) {
     double Pe;
   };
   const TCase Cases[] = {
-      {cmDesign, false, false, 1.2e5},     {cmDesSeries, false, false, 1.2e5},
-      {cmSteadyState, true, false, 0.9e5}, {cmDesign, true, false, 0.9e5},  // disabled: ambient
-      {cmInit, false, false, 1.4e5},       {cmSteadyState, false, false, 1.4e5},
+      {cmDesign, false, false, 1.2e5},
+      {cmDesSeries, false, false, 1.2e5},
+      {cmSteadyState, true, false, 0.9e5},
+      {cmDesign, true, false, 0.9e5},  // disabled: ambient
+      {cmInit, false, false, 1.4e5},
+      {cmSteadyState, false, false, 1.4e5},
       {cmTransient, false, false, 1.4e5},
       {cmTransient, false, true, 1.4e5},  // no control on the link: the last back pressure
   };
