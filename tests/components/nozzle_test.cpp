@@ -135,6 +135,17 @@ TEST(ExhaustNozzle, ConDiNozzleRegimesAsTheBackPressureRises) {
   }
 }
 
+TEST(ExhaustNozzle, ConDiNozzleWithAnEntryEnthalpyOfZero) {
+  // The total enthalpy counts from the formation enthalpies and passes 0 near 300 K for air: the
+  // throat iteration's tolerance must not be relative to it alone.
+  TNozzleModel G;
+  ASSERT_TRUE(GetT(0, Air, 1e-12, G.Src.Tt, "test"));
+  G.Noz.ConDiNozzle().SetChecked(true);
+  ASSERT_TRUE(G.DesignPoint(0.3e5)) << G.Msgs->Messages().back().Text;
+  EXPECT_LT(std::abs(G.Noz.In1.H), 1e-3);
+  EXPECT_TRUE(Near(G.Noz.Out1.Mach, ideal::MachOfAreaRatio(1.2, true), Tol));
+}
+
 TEST(ExhaustNozzle, IdealCompleteExpansionSizesTheExitForEveryPoint) {
   TNozzleModel G;
   G.Noz.ConDiNozzle().SetChecked(true);
