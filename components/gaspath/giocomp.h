@@ -38,29 +38,12 @@
 #include "model/vynmodelcompf.h"
 #include "numfields/numgrid.h"
 #include "components/gaspath/heattransfer.h"
+#include "components/gaspath/outname.h"
 
 namespace vyn {
 
 class THeatSinkform;
 class TTransferfunction;
-
-// An output name "<A><B><C>" composed in a buffer of its own, so that the gatherings of every
-// evaluation make no strings. Output names are cut to 40 characters by the arrays; the buffer
-// holds any name the parts make. The view is valid until the next call.
-class TOutName {
- public:
-  std::string_view operator()(std::string_view A, std::string_view B = {},
-                              std::string_view C = {}) {
-    std::size_t N = 0;
-    for (std::string_view Part : {A, B, C})
-      for (char Ch : Part)
-        if (N < FBuf.size()) FBuf[N++] = Ch;
-    return std::string_view(FBuf.data(), N);
-  }
-
- private:
-  std::array<char, 160> FBuf{};
-};
 
 class TGasiocompform : public TVynmodelcompform,
                        public TModelCompMapOwner,

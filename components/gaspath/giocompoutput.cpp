@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "components/gaspath/giocomp.h"
+#include "components/gaspath/outname.h"
 #include "kernel/thermo/flowfunc.h"
 #include "kernel/thermo/gasprops.h"
 #include "model/modelform.h"

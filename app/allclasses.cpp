@@ -1,0 +1,19 @@
+#include "app/allclasses.h"
+
+#include "app/stickynote.h"
+#include "components/gaspath/registration.h"
+#include "components/turbo/turbcompregistration.h"
+#include "maps/mapowner.h"
+#include "model/modelform.h"
+
+namespace vyn {
+
+void RegisterAllClasses() {
+  RegisterModelClasses();
+  RegisterMapClasses();
+  RegisterGasPathClasses();
+  RegisterTurbomachineryClasses();
+  RegisterAppClasses();
+}
+
+}  // namespace vyn
