@@ -252,24 +252,12 @@ bool TGasioductform::CalcFlow(TCalcMode aMode, int Flownr, int HsTFnr, int VoldT
   if (Outcond.W > 1e-14 && Outcond.W > Tol * std::abs(Inconddes.W)) {
     double WHout = Incond.H * Incond.W + WHbleedintot + Qhx;
     if (BleedsToCompute()) {
-      Wtotbleed = Weffbleed = WHbleed = WRHbleed = dWHbleed = 0;
-      TBleedSums Sums;
       const double dHbleed = Qhx / Outcond.W;
       const double dPtbleed = Outcond.Pt - Incond.Pt;
       // The bleeds leave at the entry pressure, with the share of the duct's changes their
       // position takes.
       Outcond.Pt = Incond.Pt;
-      for (const TBleedRow& R : FBleedRows) {
-        TBleed* B = BleedOfRow(R);
-        if (!B) continue;
-        if (!B->CalcBleed(aMode, Outcond, Tol, Wbleedcommand, dHbleed, dPtbleed, -1, Sums))
-          return false;
-      }
-      Wtotbleed = Sums.Wtot;
-      Weffbleed = Sums.Weff;
-      WHbleed = Sums.WH;
-      WRHbleed = Sums.WRH;
-      dWHbleed = Sums.dWH;
+      if (!CalcBleeds(aMode, Outcond, dHbleed, dPtbleed, -1)) return false;
       Outcond.Pt = Incond.Pt + dPtbleed;
       Outcond.W -= Wtotbleed;
       Outcond.Wgas -= Wtotbleed;

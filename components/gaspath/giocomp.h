@@ -378,6 +378,11 @@ class TGasiocompform : public TVynmodelcompform,
   };
   std::vector<TBleedRow> FBleedRows;
   TBleed* BleedOfRow(const TBleedRow& R) const;
+  // The component's bleeds taken from the flow FlowIn, with the component's specific enthalpy
+  // rise dH and pressure rise dP (and polytropic efficiency; 1e-14 or less: none) at their
+  // positions: sets the five bleed sums (Wtotbleed .. dWHbleed). False after a bleed's message.
+  bool CalcBleeds(TCalcMode Mode, const TGasconditions& FlowIn, double dH, double dP,
+                  double EtaPolytropic);
 
  private:
   void CreateOutputBoxes();
