@@ -213,7 +213,9 @@ class TNumGrid : public TFieldBase {
   virtual void InsertRow(int atrow);
   void ClearRow(int ARow);
   void DeleteARow(int ARow);
+  // A column inserted before ACol, or column ACol deleted; the cells go with their columns.
   void InsertCol(int ACol);
+  void DeleteCol(int ACol);
   void MoveRow(int FromIndex, int ToIndex);
   void MoveColumn(int FromIndex, int ToIndex);
   void ResetTitles();
@@ -338,6 +340,10 @@ class TNumGrid : public TFieldBase {
   void ColumnValuesChanged(int ACol);
   void InvalidateValues();
   void ColumnsCountChanged(int OldCount);
+  void ColumnInsertedOrDeleted(int ACol, bool Inserted);
+  // After columns were added, inserted or removed: the new ones (FirstNew .. EndNew - 1) are
+  // initialised, titles and views follow.
+  void ColumnsMoved(int FirstNew, int EndNew);
   void RowsAdded(int From);
   // The kept values of a plain numeric column, read on first use.
   const double* ColumnValues(int ACol);

@@ -1,0 +1,10 @@
+#include "components/controls/casectrl.h"
+
+namespace vyn {
+
+void RegisterCaseControlClasses() {
+  TVyncompformRegistry& R = VyncompformRegistry();
+  R.RegisterClass<TCaseCtrlForm>("TCaseCtrlForm");
+}
+
+}  // namespace vyn
