@@ -290,6 +290,23 @@ class TNumGrid : public TFieldBase {
   bool Loading() const { return FLoading; }
   void Loaded();
 
+  // ---- cells chosen from a list
+  // A cell whose text is picked from a list the form keeps (a drop-down over the cell): the form
+  // answers OnGetCellChoices with the entries, the present text and whether other text may be
+  // typed, and takes the pick in OnCellChoice. A view shows a drop-down for such a cell instead of
+  // its text editor.
+  struct TCellChoices {
+    std::vector<std::string> Items;
+    std::string Text;
+    bool Editable = false;
+  };
+  std::function<bool(int ACol, int ARow, TCellChoices& Choices)> OnGetCellChoices;
+  std::function<void(int ACol, int ARow, const std::string& Text)> OnCellChoice;
+  // True, with the entries, when the cell is chosen from a list.
+  bool CellChoices(int ACol, int ARow, TCellChoices& Choices) const {
+    return OnGetCellChoices && OnGetCellChoices(ACol, ARow, Choices);
+  }
+
   // ---- events
   TCellChangeEvent OnCellChange;
   TCellTxtChangeEvent OnCellTxtChange;

@@ -649,6 +649,7 @@ void TCaseCtrlForm::FormCreate() {
   InputChanged = false;
   UpdateTransGridColumns();
   TransGrid().SetDValues(0, 1, 1);
+  GetGeneralOptions();  // the model's, so that a Run before the first show keeps them
 }
 
 void TCaseCtrlForm::FormShow() {
