@@ -1,5 +1,8 @@
 #include "components/controls/casectrl.h"
+#include "components/controls/casectrlloop.h"
 #include "components/controls/casectrlmanual.h"
+#include "components/controls/casectrlmontecarlo.h"
+#include "components/controls/casectrlswitch.h"
 
 namespace vyn {
 
@@ -7,6 +10,9 @@ void RegisterCaseControlClasses() {
   TVyncompformRegistry& R = VyncompformRegistry();
   R.RegisterClass<TCaseCtrlForm>("TCaseCtrlForm");
   R.RegisterClass<TManualCaseCtrlForm>("TManualCaseCtrlForm");
+  R.RegisterClass<TMonteCarloSeriesCaseCtrlForm>("TMonteCarloSeriesCaseCtrlForm");
+  R.RegisterClass<TLoopCaseCtrlForm>("TLoopCaseCtrlForm");
+  R.RegisterClass<TSwitchCtrlForm>("TSwitchCtrlForm");
 }
 
 }  // namespace vyn

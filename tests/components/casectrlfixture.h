@@ -18,7 +18,8 @@ struct TDrivenPoint {
 };
 
 // A model component with two off-design inputs X (0 .. 1) and Y and a design input Xdes. Its one
-// off-design state s is solved for s = 1 + X + Y; it notes the inputs and the flight altitude at
+// off-design state s is solved for s = 1 + (X + Y) / 100 (the solver moves a state a few per cent a
+// step); it notes the inputs and the flight altitude at
 // every evaluation and at every converged point.
 class TDrivenForm : public TVynmodelcompform {
  public:
@@ -45,7 +46,7 @@ class TDrivenForm : public TVynmodelcompform {
 
   bool DefineStatesAndErrors(TCalcMode) override {
     OwningModelForm()->AddState(S, CompNameText(), "s");
-    OwningModelForm()->AddError(E, CompNameText(), "s - (1 + X + Y)");
+    OwningModelForm()->AddError(E, CompNameText(), "s - (1 + (X + Y) / 100)");
     return true;
   }
   bool DefineStatesAndErrorsDP(TCalcMode) override {
@@ -57,7 +58,7 @@ class TDrivenForm : public TVynmodelcompform {
     TModelform& M = *OwningModelForm();
     Evaluations.push_back({M.TransTime, X->Value(), Y->Value(), M.FlightConditions->AmbConditions().Zp});
     if (Mode <= cmDesSeries) DesignInputs.push_back(Xdes->Value());
-    if (S > 0) M.Error(E) = M.State(S) - (1 + X->Value() + Y->Value());
+    if (S > 0) M.Error(E) = M.State(S) - (1 + (X->Value() + Y->Value()) / 100);
     return true;
   }
   bool CalcAdditionalOutput(TCalcMode Mode, bool Converged) override {
