@@ -3,6 +3,7 @@
 #include "components/controls/casectrlmanual.h"
 #include "components/controls/casectrlmontecarlo.h"
 #include "components/controls/casectrlswitch.h"
+#include "components/controls/operenvsched.h"
 
 namespace vyn {
 
@@ -13,6 +14,7 @@ void RegisterCaseControlClasses() {
   R.RegisterClass<TMonteCarloSeriesCaseCtrlForm>("TMonteCarloSeriesCaseCtrlForm");
   R.RegisterClass<TLoopCaseCtrlForm>("TLoopCaseCtrlForm");
   R.RegisterClass<TSwitchCtrlForm>("TSwitchCtrlForm");
+  R.RegisterClass<TOperEnvSchedForm>("TOperEnvSchedForm");
 }
 
 }  // namespace vyn
