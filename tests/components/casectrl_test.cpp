@@ -9,6 +9,7 @@
 #include "components/controls/casectrlmanual.h"
 #include "model/options/genoptions.h"
 #include "model/options/runoptions.h"
+#include "tests/common/alloccount.h"
 
 namespace vyn::modeltest {
 namespace {
@@ -270,6 +271,37 @@ TEST(ManualCaseCtrl, SeriesAndSinglePointEditing) {
   G.InsertRow(4);
   C.CloseWith(mrOk);
   EXPECT_EQ(C.CaseCtrlParCount(), 2);
+}
+
+}  // namespace
+}  // namespace vyn::modeltest
+
+namespace vyn::modeltest {
+namespace {
+
+TEST(CaseCtrl, EvaluationsAllocateNothing) {
+  // Fields and values are taken once per point: an evaluation compares and writes numbers.
+  TManualModel m("TManualCaseCtrlForm");
+  m.FocusCase("SS");
+  ASSERT_TRUE(m.Ctrl->SetCaseCtrlPar(1, "Driven", "Xin", true));
+  ASSERT_TRUE(m.Ctrl->SetCaseCtrlPar(2, AmbientConditionsName, "Zp", true));
+  m.Ctrl->InputControlGrid().SetCells(3, 1, "0.3");
+  m.Ctrl->InputControlGrid().SetCells(3, 2, "2000");
+  ASSERT_TRUE(m.M.CalcSteadyState(false, true));
+  m.Driven->Evaluations.reserve(1000);
+  TModelform& M = m.M;
+  ASSERT_TRUE(M.Check_and_Prepare_Model(cmSteadyState, true, false));
+  ASSERT_TRUE(M.CalcStart(cmSteadyState));
+  ASSERT_TRUE(M.CalcNewStateStart(cmSteadyState));
+  ASSERT_TRUE(M.Calc(cmSteadyState));
+  test::TAllocationCount c;
+  const bool Ok = M.Calc(cmSteadyState);
+  const long n = c.Count();
+  EXPECT_TRUE(Ok);
+  EXPECT_EQ(n, 0);
+  EXPECT_EQ(m.Driven->Evaluations.back().X, 0.3);
+  EXPECT_EQ(m.Driven->Evaluations.back().Zp, 2000);
+  M.CalcFinally(cmSteadyState);
 }
 
 }  // namespace

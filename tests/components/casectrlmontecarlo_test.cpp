@@ -99,7 +99,7 @@ TEST(MonteCarloCaseCtrl, PointCounts) {
 TEST(MonteCarloCaseCtrl, RunsOnlyInSeriesCases) {
   TMonteCarloModel m("TMonteCarloSeriesCaseCtrlForm");
   SetDraw(*m.Ctrl, 1, "Yin", 3, 1);
-  m.Ctrl->NrOfSimulations().SetValue(20);
+  m.Ctrl->NrOfSimulations().SetValue(1000);
   m.Ctrl->Seed = 1;
   m.Ctrl->GenerateSeriesButtonClick();
   for (const char* Case : {"SS", "TR"}) {
@@ -108,13 +108,15 @@ TEST(MonteCarloCaseCtrl, RunsOnlyInSeriesCases) {
   }
   EXPECT_EQ(m.Told("The Monte Carlo Series component can only be used for series calculation!"), 2);
 
-  // A steady-state series: one converged row per point, each at its drawn value.
+  // A steady-state series: one converged row per point, each at its drawn value, and none
+  // beyond the last.
   m.FocusCase("SSS");
   m.Ctrl->SetTransOrStStOptions();
   m.RunSeries();
-  EXPECT_EQ(m.SeriesRowTimes().size(), 20u);
-  ASSERT_EQ(m.Driven->Points.size(), 20u);
-  for (int p = 1; p <= 20; ++p)
+  EXPECT_EQ(m.SeriesRowTimes().size(), 1000u);
+  ASSERT_EQ(m.Driven->Points.size(), 1000u);
+  EXPECT_EQ(m.Driven->Points.back().Time, 1000);
+  for (int p = 1; p <= 1000; ++p)
     EXPECT_NEAR(m.Driven->Points[std::size_t(p - 1)].Y, m.Ctrl->TransGrid().DValues(2, p), 1e-12);
 }
 
