@@ -291,10 +291,10 @@ class TNumGrid : public TFieldBase {
   void Loaded();
 
   // ---- cells chosen from a list
-  // A cell whose text is picked from a list the form keeps (a drop-down over the cell): the form
-  // answers OnGetCellChoices with the entries, the present text and whether other text may be
-  // typed, and takes the pick in OnCellChoice. A view shows a drop-down for such a cell instead of
-  // its text editor.
+  // The cells of a choice column (TNumColumn::ChoiceCol) are picked from a list the form keeps (a
+  // drop-down over the cell): when a cell's editor opens the form answers OnGetCellChoices with the
+  // entries, the present text and whether other text may be typed, and takes the pick in
+  // OnCellChoice. A view shows a drop-down for such a cell instead of its text editor.
   struct TCellChoices {
     std::vector<std::string> Items;
     std::string Text;
@@ -304,7 +304,11 @@ class TNumGrid : public TFieldBase {
   std::function<void(int ACol, int ARow, const std::string& Text)> OnCellChoice;
   // True, with the entries, when the cell is chosen from a list.
   bool CellChoices(int ACol, int ARow, TCellChoices& Choices) const {
-    return OnGetCellChoices && OnGetCellChoices(ACol, ARow, Choices);
+    return IsChoiceCell(ACol, ARow) && OnGetCellChoices(ACol, ARow, Choices);
+  }
+  bool IsChoiceCell(int ACol, int ARow) const {
+    return OnGetCellChoices && ACol >= 0 && ACol < FColCount && ARow >= FFixedRows && ARow < RowCount() &&
+           FColumns[ACol].ChoiceCol();
   }
 
   // ---- events

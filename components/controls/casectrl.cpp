@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "kernel/compbase/kernelutils.h"
 #include "model/modelform.h"
@@ -38,6 +39,14 @@ bool FieldUsable(TFieldForm& Form, TNumFld& Fld) {
 }
 
 }  // namespace
+
+double FieldValueNow(TNumFld& Field) {
+  try {
+    return Field.GetUpdatedValue();
+  } catch (const std::exception&) {
+    return std::numeric_limits<double>::quiet_NaN();
+  }
+}
 
 void ResetValueListGrid(TNumGrid& Grid, double Start, double End, double Incr) {
   const int First = Grid.FixedRows();

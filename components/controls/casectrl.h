@@ -37,6 +37,10 @@ inline constexpr const char* AmbientConditionsName = "Ambient Conditions";
 // is. Values are internal (SI) values; the grid shows them in its column's unit.
 void ResetValueListGrid(TNumGrid& Grid, double Start, double End, double Incr);
 
+// The value a numeric field's text stands for now, also while it is being typed (the field takes
+// its text over only when it is left); NaN for text that is no number (yet).
+double FieldValueNow(TNumFld& Field);
+
 class TCaseCtrlForm : public TCtrlForm, public ICaseControlForm {
  public:
   explicit TCaseCtrlForm(TVyncomp* AOwner);

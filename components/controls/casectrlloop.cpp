@@ -318,7 +318,7 @@ void TLoopCaseCtrlForm::InpParComboBoxFldChange(int k) {
 
 void TLoopCaseCtrlForm::LoopSpeedButtonClick(int k) {
   const TLoop& L = Loop(k);
-  ResetLoopPointsNumGrid(*L.Grid, L.Start->Value(), L.End->Value(), L.Incr->Value());
+  ResetLoopPointsNumGrid(*L.Grid, FieldValueNow(*L.Start), FieldValueNow(*L.End), FieldValueNow(*L.Incr));
   InputChanged = true;
 }
 

@@ -41,6 +41,10 @@ TManualCaseCtrlForm::TManualCaseCtrlForm(TVyncomp* AOwner) : TCaseCtrlForm(AOwne
     G.Columns()[c].SetStringCol(true);
     G.Columns()[c].SetReadOnly(true);
   }
+  G.Columns()[icComponent].SetChoiceCol(true);
+  G.Columns()[icParameter].SetChoiceCol(true);
+  const int Widths[7] = {40, 140, 180, 90, 90, 70, 50};
+  for (int c = 0; c < 7; ++c) G.SetColWidths(c, Widths[c]);
   G.Columns()[icInputName].SetVisible(false);
   G.Columns()[icActive].SetCheckBoxCol(true);
   G.Columns()[icActive].SetDefaultStr("false");

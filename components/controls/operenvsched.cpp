@@ -65,7 +65,17 @@ TOperEnvSchedForm::TOperEnvSchedForm(TVyncomp* AOwner) : TVynmodelcompform(AOwne
           "settings (atmosphere model and speed type)");
   General().SetCaption("Flight/Ambient conditions");
   Design().SetCaption("Power/Control settings");
+  // The power settings are series input of every case, not design-point input.
+  Design().SetTag(General().Tag());
   OutpTSheet().SetTabVisible(false);
+
+  FOperEncSchedCtrlCompCBoxFld = &Add<TComboBoxFld>(&Design(), "OperEncSchedCtrlCompCBoxFld");
+  FOperEncSchedCtrlCompCBoxFld->SetCustomIDstring("Control component name");
+  TLabel& CompLabel = Add<TLabel>(&Design(), "OperEncSchedCtrlCompLabel");
+  CompLabel.SetCaption("Control component name");
+  CompLabel.FocusControl = FOperEncSchedCtrlCompCBoxFld;
+  FOperEncSchedCtrlCompCBoxFld->SetStyle(TComboBoxStyle::csDropDownList);
+  FOperEncSchedCtrlCompCBoxFld->OnChange = [this](TControlBase*) { OperEncSchedCtrlCompCBoxFldChange(); };
 
   struct TListSpec {
     TControlBase* Page;
@@ -125,10 +135,6 @@ TOperEnvSchedForm::TOperEnvSchedForm(TVyncomp* AOwner) : TVynmodelcompform(AOwne
     L.Grid->OnCellTxtChange = [this](TControlBase*, int, int, const std::string&) { PNumGridCellTxtChange(); };
   }
 
-  FOperEncSchedCtrlCompCBoxFld = &Add<TComboBoxFld>(&Design(), "OperEncSchedCtrlCompCBoxFld");
-  FOperEncSchedCtrlCompCBoxFld->SetCustomIDstring("Control component name");
-  FOperEncSchedCtrlCompCBoxFld->SetStyle(TComboBoxStyle::csDropDownList);
-  FOperEncSchedCtrlCompCBoxFld->OnChange = [this](TControlBase*) { OperEncSchedCtrlCompCBoxFldChange(); };
 
   FLimitsGbox = &Add<TGroupBox>(&General(), "LimitsGbox");
   FLimitsGbox->SetCaption("Limits");
@@ -239,7 +245,7 @@ void TOperEnvSchedForm::ResetEnvPointList(TNumGrid& Grid, double Start, double E
 void TOperEnvSchedForm::EnvSpeedButtonClick(TListKind Kind) {
   EnvelopeApplied = false;
   const TEnvList& L = FLists[Kind];
-  ResetEnvPointList(*L.Grid, L.Start->Value(), L.End->Value(), L.Incr->Value());
+  ResetEnvPointList(*L.Grid, FieldValueNow(*L.Start), FieldValueNow(*L.End), FieldValueNow(*L.Incr));
 }
 
 bool TOperEnvSchedForm::GotoNextDiscreteIncrementorLimitPointvalue(TNumGrid& Grid, double& CurVal,
@@ -271,7 +277,6 @@ void TOperEnvSchedForm::SetListCaptionsAndKinds() {
     const TEnvList& L = FLists[Kind];
     L.Box->SetCaption(Caption.empty() ? std::string() : Caption + " " + UnitText);
     for (TNumFld* N : {L.Start, L.End, L.Incr}) {
-      N->EditLabel().Caption = Caption;
       if (Source) {
         N->SetParType(Source->ParType());
         N->SetUnitSystem(Source->UnitSystem());
@@ -628,6 +633,13 @@ bool TOperEnvSchedForm::ApplyEnvelope() {
 
 // ---- control states and handlers --------------------------------------------------------------------
 
+bool TOperEnvSchedForm::ControlActiveForCfgAndCase(const TControlBase& AControl, bool IncludeTag0) {
+  // The power settings page holds series input of the case, not design-point input.
+  for (const TControlBase* P = &AControl; P; P = P->Parent())
+    if (P == &Design()) return true;
+  return TVynmodelcompform::ControlActiveForCfgAndCase(AControl, IncludeTag0);
+}
+
 void TOperEnvSchedForm::InitializeControlStates() {
   TVynmodelcompform::InitializeControlStates();
   if (Showing()) {
@@ -693,6 +705,9 @@ void TOperEnvSchedForm::StartPointNrNumFldChange() {
 void TOperEnvSchedForm::FormCreate() {
   DoNotRefreshLists = false;
   TVynmodelcompform::FormCreate();
+  // The component base marks the fields of the Design page as design-point input.
+  const TEnvList& L = FLists[lkCtrl];
+  for (TNumFld* F : {L.Start, L.End, L.Incr}) F->SetFontColor(clWindowText);
   if (TModelform* M = OwningModelForm()) {
     ParTolerance = M->Options.IterOptions.Acrcy;
     // The flight conditions warn when their atmosphere model or speed type changes under a

@@ -122,6 +122,7 @@ class TOperEnvSchedForm : public TVynmodelcompform, public IOperEnvSchedForm {
 
   // ---- overridden
   void InitializeControlStates() override;
+  bool ControlActiveForCfgAndCase(const TControlBase& AControl, bool IncludeTag0) override;
 
   // ---- handlers
   void FormCreate() override;
