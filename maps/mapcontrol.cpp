@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <stdexcept>
 #include <system_error>
 
+#include "maps/mapowner.h"
 #include "model/modelform.h"
 #include "numfields/fieldform.h"
 #include "numfields/numfld.h"
@@ -115,6 +117,8 @@ TMapControlFrame::TMapControlFrame(std::string AName) : TFrame(std::move(AName))
   FNoScaling->OnClick = [this](TControlBase*) { NoMapScalingCheckFldClick(); };
 }
 
+TMapControlFrame::~TMapControlFrame() = default;
+
 std::string TMapControlFrame::OwnerIDstr() const {
   return OwningModelCompForm ? OwningModelCompForm->MapOwnerIDstr() : std::string();
 }
@@ -186,6 +190,49 @@ bool TMapControlFrame::InitMap(IMapOwner* AnOwner, TMap* AMap) {
   Map->InterpolationType = FInterp->ItemIndex() == 1 ? TInterpolationType::itQuadratic
                                                      : TInterpolationType::itLinear;
   return Map->MapLoaded;
+}
+
+// ---- as the model's component bases see the frame -------------------------------------------------
+
+IMapOwner* TMapControlFrame::MapOwnerFor(TVynmodelcompform& AForm) {
+  if (auto* Own = dynamic_cast<IMapOwner*>(&AForm)) return Own;
+  if (!FFormOwner) FFormOwner = std::make_unique<TModelCompMapOwner>(AForm);
+  return FFormOwner.get();
+}
+
+bool TMapControlFrame::MapLocal() const { return FLocalBtn->Checked(); }
+
+namespace {
+
+// The map class behind a model map. Every map of the model is one of the map layer's; anything
+// else is a programming error.
+TMap* MapOf(IModelMap* AMap) {
+  if (!AMap) return nullptr;
+  auto* M = dynamic_cast<TMap*>(AMap);
+  if (!M) throw std::logic_error("map control frame bound to a map that is no TMap");
+  return M;
+}
+
+}  // namespace
+
+void TMapControlFrame::InitializeMapControlFrame(TVynmodelcompform& AnOwner, IModelMap* AMap,
+                                                 const TMapFrameBinding& Binding,
+                                                 bool DoLoadMap) {
+  InitializeMapControlFrame(MapOwnerFor(AnOwner), MapOf(AMap), Binding.FieldNames,
+                            Binding.ParNames, Binding.MapIDstring, Binding.ParTypes,
+                            Binding.DPxNumFld, Binding.DPyNumFld, Binding.ConfigOnly, DoLoadMap);
+}
+
+bool TMapControlFrame::InitMap(TVynmodelcompform& AnOwner, IModelMap* AMap) {
+  return InitMap(MapOwnerFor(AnOwner), MapOf(AMap));
+}
+
+void TMapControlFrame::SetMapFileNameText(const std::string& AFileName) {
+  FFileName->SetText(AFileName);
+}
+
+void TMapControlFrame::SetQuadraticInterpolation(bool Quadratic) {
+  FInterp->SetItemIndex(Quadratic ? 1 : 0);
 }
 
 bool TMapControlFrame::SaveMapDataToModel() {

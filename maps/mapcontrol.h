@@ -15,6 +15,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "maps/maphnd.h"
@@ -37,9 +38,14 @@ bool BrowseMapFile(TMap* AMap, std::string& AFileName, TMapFileDialog& ADialog,
 bool BrowseMap(TMap* AMap, TStringFld& AFileNameFld, TMapFileDialog& ADialog,
                const std::string& ACompIDstr, const std::string& AMapIDstring);
 
-class TMapControlFrame : public TFrame {
+class TModelCompMapOwner;
+
+// The frame is the model's map control frame (IMapControlFrame): the model component base finds
+// it among a form's frames and drives it through that interface with the form as owner.
+class TMapControlFrame : public TFrame, public IMapControlFrame {
  public:
   explicit TMapControlFrame(std::string AName = "MapControlFrame1");
+  ~TMapControlFrame() override;
   std::string ClassName() const override { return "TMapControlFrame"; }
 
   // ---- controls, in the order the frame shows them (all inside MapControlGroupBox)
@@ -91,8 +97,22 @@ class TMapControlFrame : public TFrame {
   // scaling" reach the map; a local map must be loaded. True when the map is loaded.
   bool InitMap(IMapOwner* AnOwner, TMap* AMap);
   // The owning form's OK / Cancel; false refuses (while the map is open in the editor).
-  bool SaveMapDataToModel();
+  bool SaveMapDataToModel() override;
   bool RevertMapDataFromModel();
+
+  // ---- the same as the model's component bases call them (IMapControlFrame): the form is the
+  // owner, the map one of the map layer's
+  std::string MapFrameName() const override { return Name(); }
+  IModelMap* FrameMap() const override { return Map; }
+  bool MapLocal() const override;
+  void InitializeMapControlFrame(TVynmodelcompform& AnOwner, IModelMap* AMap,
+                                 const TMapFrameBinding& Binding, bool DoLoadMap) override;
+  bool InitMap(TVynmodelcompform& AnOwner, IModelMap* AMap) override;
+  void SetMapFileNameText(const std::string& AFileName) override;
+  void SetQuadraticInterpolation(bool Quadratic) override;
+  // The map owner that answers for AForm: the form itself when it is one (the gas path base),
+  // else an owner this frame keeps on the form's behalf.
+  IMapOwner* MapOwnerFor(TVynmodelcompform& AForm);
   // Reads the map from its source (the map's own XML document, or the file).
   bool LoadMap(bool ReportLoadFailure);
   void ClearMap();
@@ -101,11 +121,11 @@ class TMapControlFrame : public TFrame {
   void UpdateMapPath();
   // The absolute path of the map file, "" without a name or owner.
   std::string GetFullPathName() const;
-  std::string SetMapPathName();
+  std::string SetMapPathName() override;
   bool MapControlCfgTypeEnabled() const;
   void EnableDisableMapControl(bool DoEnable);
-  void SetInterpolationOptionEnabled(bool DoEnable);
-  void SetNoScalingOptionEnabled(bool DoEnable);
+  void SetInterpolationOptionEnabled(bool DoEnable) override;
+  void SetNoScalingOptionEnabled(bool DoEnable) override;
   // Folder of the project file of the owner's model.
   std::string ProjectFolder() const;
 
@@ -150,6 +170,7 @@ class TMapControlFrame : public TFrame {
   TButton* FRevertItem;
   TButton* FHelpItem;
   bool FUpdating = false;
+  std::unique_ptr<TModelCompMapOwner> FFormOwner;  // see MapOwnerFor
 };
 
 }  // namespace vyn

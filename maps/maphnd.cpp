@@ -88,6 +88,18 @@ TMap::TMap(TMaptype Amaptype, IMapOwner* aCompform, const std::vector<std::strin
 
 TMap::~TMap() = default;
 
+double TMap::ScaleFactor(int Index) const {
+  if (Index < 1 || Index > TScalefactors::Size)
+    throw std::out_of_range("map scale factor " + std::to_string(Index) + " of " + NameStr);
+  return SF[Index];
+}
+
+void TMap::SetScaleFactor(int Index, double Value) {
+  if (Index < 1 || Index > TScalefactors::Size)
+    throw std::out_of_range("map scale factor " + std::to_string(Index) + " of " + NameStr);
+  SF[Index] = Value;
+}
+
 std::string TMap::KeywordAt(const std::vector<std::string>& Keywords, std::size_t i) {
   return i < Keywords.size() ? Keywords[i] : std::string();
 }

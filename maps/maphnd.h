@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "maps/maptextfile.h"
+#include "model/mapintf.h"
 #include "numfields/units.h"
 #include "support/jzutil.h"
 #include "support/xmlnode.h"
@@ -212,13 +213,13 @@ double LinearTableValue(const double* A1, const double* V1, int N, double x);
 
 // ---- the map base -----------------------------------------------------------------------------
 
-class TMap {
+class TMap : public virtual IModelMap {
  public:
   // Keywords: the table names the map's file holds, in reading order (one per output table).
   // aFileName is taken relative to Vynpath (the program folder) unless it is absolute.
   TMap(TMaptype Amaptype, IMapOwner* aCompform, const std::vector<std::string>& Keywords,
        const std::string& aFileName, const std::string& aNameStr, const std::string& Vynpath = {});
-  virtual ~TMap();
+  ~TMap() override;
   TMap(const TMap&) = delete;
   TMap& operator=(const TMap&) = delete;
 
@@ -240,14 +241,22 @@ class TMap {
   // when Source has none. Tables, factors and names are not copied: the map is loaded from its
   // document later.
   virtual void Assign(const TMap& Source);
+  // The model's view of the same, for a form copied with its maps: Source must be a TMap
+  // (anything else is a programming error, std::logic_error); a map taken over as loaded is
+  // loaded from the document it took, so that it can be used before the form is shown.
+  void AssignMap(const IModelMap& Source) override;
   // Loads the map from the direct child "TMap" of ParentXmlNode whose "ID" is MapXmlName (names
   // and values without regard to case); nothing changes when there is none.
-  void ReadMapFromXml(TXmlNode ParentXmlNode, const std::string& MapXmlName);
+  void ReadMapFromXml(TXmlNode ParentXmlNode, const std::string& MapXmlName) override;
   // Writes the map into its own document (created when missing).
   void SaveMapToLocalModelXml();
   // Keeps the element "TMap" with "ID" MapXmlName below ParentXmlNode in step with the map: a
   // local map's document replaces the element's content, anything else removes the element.
-  void WriteMapToXml(TXmlNode ParentXmlNode, const std::string& MapXmlName, bool IsLocalMap);
+  void WriteMapToXml(TXmlNode ParentXmlNode, const std::string& MapXmlName,
+                     bool IsLocalMap) override;
+  // SF[Index] for the model's component bases (Index 1..5; anything else is std::out_of_range).
+  double ScaleFactor(int Index) const override;
+  void SetScaleFactor(int Index, double Value) override;
 
   // The map's values at its design point for the map graph's status bar; empty while the graph
   // hides the design point marker (DesignPointShapeVisible).

@@ -65,6 +65,16 @@ void TMap::Assign(const TMap& Source) {
   }
 }
 
+void TMap::AssignMap(const IModelMap& Source) {
+  const auto* S = dynamic_cast<const TMap*>(&Source);
+  if (!S) throw std::logic_error(ClassName() + ": assigned from a map of another kind");
+  Assign(*S);
+  // A component copied with its form uses the map at once (the next run prepares it without
+  // showing the form): a map taken over as loaded is loaded from the document it took.
+  if (MapLoaded && MapXmlDoc && !MapXmlDoc->Root().IsNull())
+    MapLoaded = ReadFromXML(MapXmlDoc->Root());
+}
+
 void TMap::ReadMapFromXml(TXmlNode ParentXmlNode, const std::string& MapXmlName) {
   TXmlNode Found;
   for (const TXmlNode& Child : ParentXmlNode.Elements())

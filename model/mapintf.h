@@ -1,11 +1,12 @@
 // Maps and map control frames as the model's component forms see them.
 //
-// The map classes and the map control frame live in the map layer, above the model. The model
-// component base and the control component base reach them only through these interfaces: a map
-// control frame on a form is a frame that also implements IMapControlFrame (the base finds it
-// among the form's frames), and a control component gets its schedule map and the frame that
-// controls it from the maker the map layer installs at start-up (ScheduleMapMaker). Without that
-// maker a control has no schedule map: its scale factors read 1 and "MAPOUT" cannot be used.
+// The map classes and the map control frame live in the map layer, above the model, and implement
+// these interfaces themselves: every map class (TMap) is an IModelMap, the control components'
+// schedule map an IScheduleMap, and the map control frame (TMapControlFrame) an IMapControlFrame
+// that the model component base finds among the form's frames. A control component gets its
+// schedule map and the frame that controls it from the maker the map layer installs at start-up
+// (RegisterMapClasses installs ScheduleMapMaker). Without that maker a control has no schedule
+// map: its scale factors read 1 and "MAPOUT" cannot be used.
 #pragma once
 
 #include <array>
@@ -22,28 +23,30 @@ class TControlBase;
 class TNumFld;
 class TVynmodelcompform;
 
-// A component map.
+// A component map (every map class of the map layer is one). What the model's component bases do
+// with a map, whatever its class: copy it, keep it in the project, reach its scale factors.
 class IModelMap {
  public:
   virtual ~IModelMap() = default;
   // Takes over Source's stored map data (Source is a map of the same class).
   virtual void AssignMap(const IModelMap& Source) = 0;
-};
-
-// The two-input, one-output schedule map of a control component.
-class IScheduleMap : public IModelMap {
- public:
-  // The output at column input X and row input Y; false after a reported interpolation failure.
-  virtual bool Out1(double X, double Y, const std::string& IDstr, double& O1) = 0;
-  // Scale factor Index (1..5) of the map's factor set SF.
-  virtual double SF(int Index) const = 0;
-  virtual void SetSF(int Index, double Value) = 0;
   // Keeps the child "TMap" with ID MapXmlName of ParentXmlNode in step with the map: written for
   // a map stored in the project (IsLocalMap), removed otherwise.
   virtual void WriteMapToXml(TXmlNode ParentXmlNode, const std::string& MapXmlName,
                              bool IsLocalMap) = 0;
   // Loads the map from that child; nothing changes when there is none.
   virtual void ReadMapFromXml(TXmlNode ParentXmlNode, const std::string& MapXmlName) = 0;
+  // Scale factor Index (1..5) of the map's factor set SF.
+  virtual double ScaleFactor(int Index) const = 0;
+  virtual void SetScaleFactor(int Index, double Value) = 0;
+};
+
+// The two-input, one-output schedule map of a control component. A map class is a model map
+// once, however many of these interfaces it implements (virtual base).
+class IScheduleMap : public virtual IModelMap {
+ public:
+  // The output at column input X and row input Y; false after a reported interpolation failure.
+  virtual bool Out1(double X, double Y, const std::string& IDstr, double& O1) = 0;
 };
 
 // What a form tells its map control frame when it binds the frame to a map: per map parameter

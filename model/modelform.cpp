@@ -1,5 +1,7 @@
 #include "model/modelform.h"
 
+#include "model/graphframes/graphsetsform.h"
+
 #include "model/options/flycon.h"
 #include "model/options/genoptions.h"
 #include "model/options/outpopt.h"

@@ -165,6 +165,7 @@ struct TModelCoreOptions {
   bool PreserveOrgInputData = true;     // general options: "Set controlled values back to
                                         // original after simulation run"
   bool WarnForDeprecatedComps = true;   // general options
+  bool WarnOnDeleteEmbedMap = true;     // general options: "Warn on deleting embedded map"
   bool CalcMapSFsinDPcases = false;     // general options: map scaling in design point cases
   bool ConfirmGridRowDel = false;       // general options: "Confirm Grid Row Delete"
   bool PropChangesToChilds = true;      // project options: "Propagate changes to child configs
@@ -287,6 +288,7 @@ class TOutputOptions;
 class TProjectOptions;
 class TFormFlyCon;
 class IOutputTableServices;
+class TGraphSetsForm;
 
 class TModelform : public TWindowClass, public TVyncompOwner {
  public:
@@ -882,6 +884,14 @@ class TModelform : public TWindowClass, public TVyncompOwner {
  private:
   std::unique_ptr<IOutputTableServices> FOutputModuleServices;  // over OutputDataModule
   // ==== end of the option forms' block ===========================================================
+
+ public:
+  // ==== Graph settings of the result graphs (model/graphframes) =================================
+  // The settings of the steady-state and transient graph frames, saved with every configuration and
+  // case as "StStGraphSets" and "TransGraphSets". Created with the option forms (CreateSubForms),
+  // so a model loaded and saved without a window keeps them; the graph frames bind to them.
+  std::unique_ptr<TGraphSetsForm> StStGraphSets, TransGraphSets;
+  // ==== end of the graph settings' block =========================================================
 
  private:
   bool InCalcList(const TVyncomp* C) const;

@@ -14,6 +14,7 @@
 namespace vyn {
 
 class TFieldForm;
+class TNumGrid;
 
 // Implemented by the inlet form (TInlet) and so by every inlet-derived form: the calculation order
 // starts its gas path walks from these.
@@ -123,6 +124,27 @@ class IOperEnvSchedForm {
   virtual ~IOperEnvSchedForm() = default;
   // The name of the component the scheduler controls (the text of its component box).
   virtual std::string OperEnvSchedCtrlCompName() const = 0;
+};
+
+// Implemented by the API interface component (TAPIInterfaceCompForm): the external programming
+// interface writes input values into its input grid and reads output values from its output grid.
+// Row r (from 1) of either grid is element r - 1 of the interface's arrays; values travel as the
+// cells' text, read and written through the value column. After every converged point or time
+// step the component writes the value of each enabled output row into its value cell and empties
+// the value cell of every other row.
+class IApiInterfaceForm {
+ public:
+  virtual ~IApiInterfaceForm() = default;
+  virtual TNumGrid& InputControlGrid() = 0;
+  virtual TNumGrid& OutputControlGrid() = 0;
+
+  // Input grid: component name (or "Ambient Conditions"), title of the input field, value (in
+  // the unit of the unit column), unit text, active check box ("TRUE").
+  static constexpr int InCompCol = 1, InParCol = 2, InValueCol = 3, InUnitCol = 5,
+                       InActiveCol = 6;
+  // Output grid: enabled check box, output parameter name, value, unit text, scale factor.
+  static constexpr int OutEnabledCol = 1, OutNameCol = 2, OutValueCol = 3, OutUnitCol = 4,
+                       OutScaleCol = 5;
 };
 
 }  // namespace vyn

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "model/modelform.h"
+#include "model/graphframes/graphsetsform.h"
 #include "model/options/flycon.h"
 #include "model/options/genoptions.h"
 #include "model/options/outpopt.h"
@@ -87,9 +88,12 @@ void TModelform::CreateSubForms() {
   FlightConditionsForm = NewForm<TFormFlyCon>(this);
   ProjectOptions = NewForm<TProjectOptions>(this);
   FlightConditions = FlightConditionsForm.get();
+  StStGraphSets = NewForm<TGraphSetsForm>("StStGraphSets", this, crcStStGraphSets, true);
+  TransGraphSets = NewForm<TGraphSetsForm>("TransGraphSets", this, crcTransGraphSets, true);
   for (TFieldForm* F : std::initializer_list<TFieldForm*>{OutpOptions.get(), ThermoDynOptions.get(), GenOptions.get(),
                                                           TransOptions.get(), IterOptions.get(),
-                                                          FlightConditionsForm.get()})
+                                                          FlightConditionsForm.get(), StStGraphSets.get(),
+                                                          TransGraphSets.get()})
     SetFldFormNumFldChangedHandler(*F);
   if (!OnEditIterOptions) OnEditIterOptions = [this] { return IterOptions->ShowModal() == mrOk; };
   if (!OnCheckOrSetTransInputState)
@@ -109,6 +113,8 @@ void TModelform::FreeSubForms() {
   IterOptions.reset();
   FlightConditionsForm.reset();
   ProjectOptions.reset();
+  StStGraphSets.reset();
+  TransGraphSets.reset();
   if (OutputTableServices == FOutputModuleServices.get()) OutputTableServices = nullptr;
   FOutputModuleServices.reset();
 }

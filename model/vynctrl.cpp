@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "kernel/compbase/kernelutils.h"
+#include "model/graphframes/exprframe.h"
 #include "model/modelform.h"
 #include "support/numtext.h"
 #include "support/random.h"
@@ -380,12 +381,7 @@ bool TCtrlForm::TableOutValue(double& Value) {
                    0);
     return false;
   }
-  if (FTableInterpolType->ItemIndex() == 1)
-    return FTableNumGrid->GetQuadInterpVal(0, 1, coAutoDetermine, X, Value);
-  int Row2 = 0;
-  double Fraction = 0;
-  return FTableNumGrid->GetInterpPars(0, coAutoDetermine, X, Row2, Fraction) &&
-         FTableNumGrid->GetInterpVal(1, Row2, Fraction, Value);
+  return OneDTableLookup(*FTableNumGrid, FTableInterpolType->ItemIndex() == 1, coAutoDetermine, X, Value);
 }
 
 bool TCtrlForm::MapOutValue(double& Value) {
@@ -474,14 +470,10 @@ double TCtrlForm::GetExpressionResultValue() {
 }
 
 void TCtrlForm::InsertIntoExpression(const std::string& S) {
-  std::string Part = S;
-  std::replace(Part.begin(), Part.end(), '.', '$');
-  std::string Text = FExpressionFld->Text();
-  std::size_t At = ExpressionSelStart < 0 ? Text.size() : std::size_t(ExpressionSelStart);
-  At = std::min(At, Text.size());
-  Text.insert(At, Part);
-  FExpressionFld->SetText(std::move(Text));
-  ExpressionSelStart = static_cast<int>(At + Part.size());
+  std::size_t Caret = ExpressionSelStart < 0 ? std::string::npos : std::size_t(ExpressionSelStart);
+  const std::string Text = InsertIntoExpressionText(FExpressionFld->Text(), Caret, S);
+  FExpressionFld->SetText(Text);
+  ExpressionSelStart = static_cast<int>(Caret);
 }
 
 // ---- case type, activity and control states --------------------------------------------------------

@@ -188,9 +188,9 @@ class TCtrlForm : public TVynmodelcompform {
   void TableInputComboBoxChange() { SetTableTitle(); }
 
  private:
-  double GetSF(int Index) const { return FMap ? FMap->SF(Index) : 1.0; }
+  double GetSF(int Index) const { return FMap ? FMap->ScaleFactor(Index) : 1.0; }
   void SetSF(int Index, double Value) {
-    if (FMap) FMap->SetSF(Index, Value);
+    if (FMap) FMap->SetScaleFactor(Index, Value);
   }
   void SetTableTitle();
   // Design or off-design input of input 1 for the mode.

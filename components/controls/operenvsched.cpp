@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <tuple>
 
 #include "components/controls/casectrl.h"
@@ -52,10 +53,6 @@ std::vector<double> TOperEnvSchedForm::TEnvList::Values() const {
   return V;
 }
 
-std::function<void(TOperEnvSchedForm&)>& TOperEnvSchedForm::OperEnvGraphShower() {
-  static std::function<void(TOperEnvSchedForm&)> Shower;
-  return Shower;
-}
 
 TOperEnvSchedForm::TOperEnvSchedForm(TVyncomp* AOwner) : TVynmodelcompform(AOwner) {
   SetCaption("Operating envelope scheduler");
@@ -218,7 +215,7 @@ TFormFlyCon* TOperEnvSchedForm::FlightConditionsForm() const {
   return M ? M->FlightConditionsForm.get() : nullptr;
 }
 
-int TOperEnvSchedForm::AtmosModel() const {
+int TOperEnvSchedForm::AtmosModelType() const {
   const TFormFlyCon* FC = FlightConditionsForm();
   return FC ? std::max(FC->OffDesign.AtmosModelType->ItemIndex(), 0) : 0;
 }
@@ -228,7 +225,7 @@ int TOperEnvSchedForm::SpeedType() const {
   return FC ? std::max(FC->OffDesign.SpeedType->ItemIndex(), 0) : 0;
 }
 
-TOperEnvSchedForm::TLimitType TOperEnvSchedForm::LimitType() const {
+IOperEnvSchedule::TLimitType TOperEnvSchedForm::LimitType() const {
   return FVcLimitsRBtnFld->Checked() ? ltVcLimits : FqlimitsRBtnFld->Checked() ? ltQLimits : ltNoLimits;
 }
 
@@ -381,7 +378,7 @@ bool TOperEnvSchedForm::SolveVmaxIntersection(const std::vector<double>& P, doub
                mbOK, 0);
     return false;
   }
-  Zp_Vmaxlimit_intersect = x;
+  FZp_Vmaxlimit_intersect = x;
   return true;
 }
 
@@ -479,7 +476,7 @@ bool TOperEnvSchedForm::ApplyEnvelope() {
   }
 
   // 6. Where the maximum limit reaches the last speed of the list.
-  Zp_Vmaxlimit_intersect = NoIntersection;
+  FZp_Vmaxlimit_intersect = NoIntersection;
   // Every generation starts from the same limits, whatever was determined before (the graph's
   // drawing included).
   Limits = TEnvSpeedLimits{};
@@ -505,7 +502,7 @@ bool TOperEnvSchedForm::ApplyEnvelope() {
   for (;;) {
     const bool atMin = std::abs(Pvalue - Zpmin0) < tol;
     const bool onList = std::any_of(P.begin(), P.end(), [&](double p) { return std::abs(p - Pvalue) < tol; });
-    const bool atIntersect = std::abs(Pvalue - Zp_Vmaxlimit_intersect) < tol;
+    const bool atIntersect = std::abs(Pvalue - FZp_Vmaxlimit_intersect) < tol;
     if (AM == 2)
       OperEnvAmbConditions.Ps = Pvalue;
     else
@@ -529,7 +526,7 @@ bool TOperEnvSchedForm::ApplyEnvelope() {
       if (Limited) {
         if (OnLimits) {
           Vvalueuntilend = Limits.Vvaluemax_env;
-        } else if (Pvalue < Zp_Vmaxlimit_intersect) {
+        } else if (Pvalue < FZp_Vmaxlimit_intersect) {
           int Row2 = 0;
           double Fraction = 0;
           if (VNumGrid().GetInterpPars(0, true, Limits.Vvaluemax_env + tol, Row2, Fraction))
@@ -594,8 +591,8 @@ bool TOperEnvSchedForm::ApplyEnvelope() {
         Zpmin0 > Pvalue + 1e-14) {
       Pvalue = Zpmin0;
     } else if (OnLimits && Limited && AM != 2 && Next && !atIntersect &&
-               StrictlyBetween(Zp_Vmaxlimit_intersect, P[j], P[j + 1]) && Zp_Vmaxlimit_intersect > Pvalue + 1e-14) {
-      Pvalue = Zp_Vmaxlimit_intersect;
+               StrictlyBetween(FZp_Vmaxlimit_intersect, P[j], P[j + 1]) && FZp_Vmaxlimit_intersect > Pvalue + 1e-14) {
+      Pvalue = FZp_Vmaxlimit_intersect;
     } else {
       ++j;
       if (j >= P.size()) break;
@@ -629,6 +626,60 @@ bool TOperEnvSchedForm::ApplyEnvelope() {
                     {pointnr - Start, Start, Tables}),
              TMsgDlgType::mtInformation, mbOK, 0);
   return true;
+}
+
+// ---- what the envelope graph reads ------------------------------------------------------------------
+
+TOperEnvSchedForm::~TOperEnvSchedForm() = default;
+
+double TOperEnvSchedForm::ToDisplay(TListKind Kind, double SI) const {
+  const TNumColumn& C = FLists[Kind].Grid->Columns()[0];
+  return (C.ScaleOffset() + SI / C.CustomScale()) / C.DisplayFactor();
+}
+
+double TOperEnvSchedForm::FromDisplay(TListKind Kind, double Shown) const {
+  return FLists[Kind].Grid->Columns()[0].DisplayToInternal(Shown);
+}
+
+std::vector<double> TOperEnvSchedForm::DisplayList(TListKind Kind) const {
+  std::vector<double> V = List(Kind).Values();
+  for (double& X : V) X = ToDisplay(Kind, X);
+  return V;
+}
+
+double TOperEnvSchedForm::PIncrement() const {
+  // An increment converts by the scale alone (no offset).
+  const TNumColumn& C = FLists[lkP].Grid->Columns()[0];
+  return FLists[lkP].Incr->Value() / C.CustomScale() / C.DisplayFactor();
+}
+
+double TOperEnvSchedForm::Zpqmin0() const { return ToDisplay(lkP, FZpqmin0->Value()); }
+
+double TOperEnvSchedForm::Zp_Vmaxlimit_intersect() const {
+  return FZp_Vmaxlimit_intersect <= NoIntersection ? NoIntersection : ToDisplay(lkP, FZp_Vmaxlimit_intersect);
+}
+
+TEnvelopeSpeedLimits TOperEnvSchedForm::DetermineVlimits(const TAmbConditions& Conditions, double Altitude) const {
+  // On copies: the graph's drawing leaves the scheduler's own state alone.
+  TAmbConditions C = Conditions;
+  const double SI = FromDisplay(lkP, Altitude);
+  (AtmosModel() == 2 ? C.Ps : C.Zp) = SI;
+  TEnvSpeedLimits L = Limits;
+  auto& Self = const_cast<TOperEnvSchedForm&>(*this);  // reading its fields changes nothing
+  if (!Self.DetermineVlimits(C, SI, L)) return {};
+  return {ToDisplay(lkV, L.Vvaluemin_env), ToDisplay(lkV, L.Vvaluemax_env)};
+}
+
+TNumGrid& TOperEnvSchedForm::FlightConditionsTable() const { return *FlightConditionsForm()->TransGrid; }
+
+TAmbConditions TOperEnvSchedForm::DesignAmbConditions() const {
+  const TFormFlyCon* FC = FlightConditionsForm();
+  return FC ? FC->DesignAmbConditions() : TAmbConditions{};
+}
+
+std::string TOperEnvSchedForm::ModelCaption() const {
+  const TModelform* M = OwningModelForm();
+  return M ? std::filesystem::path(M->ProjectFileName).filename().string() : std::string();
 }
 
 // ---- control states and handlers --------------------------------------------------------------------
@@ -708,6 +759,7 @@ void TOperEnvSchedForm::FormCreate() {
   // The component base marks the fields of the Design page as design-point input.
   const TEnvList& L = FLists[lkCtrl];
   for (TNumFld* F : {L.Start, L.End, L.Incr}) F->SetFontColor(clWindowText);
+  OperEnvGraphForm = std::make_unique<TOperEnvGraphForm>(*this, OwningModelForm());
   if (TModelform* M = OwningModelForm()) {
     ParTolerance = M->Options.IterOptions.Acrcy;
     // The flight conditions warn when their atmosphere model or speed type changes under a
@@ -736,7 +788,7 @@ void TOperEnvSchedForm::TransGraphBtnClick() {
   const bool Ready = EnvelopeApplied ||
                      MessageDlg("Apply envelope?", TMsgDlgType::mtConfirmation, mbYes | mbNo, 0) != mrYes ||
                      ApplyEnvelope();
-  if (Ready && OperEnvGraphShower()) OperEnvGraphShower()(*this);
+  if (Ready && OperEnvGraphForm) OperEnvGraphForm->ShowModal();
 }
 
 }  // namespace vyn

@@ -7,15 +7,17 @@
 // exactly on those limits. The scheduler takes no part in the calculation itself.
 //
 // The speed limits at an altitude (DetermineVlimits) are worked out into a TEnvSpeedLimits record
-// the caller owns: the generation keeps its own, and the envelope graph draws the limit lines with
-// another, so drawing never changes what a later generation writes.
+// the caller owns: the generation keeps its own, and the envelope graph (which reads the scheduler
+// through IOperEnvSchedule) draws the limit lines on copies, so drawing never changes what a later
+// generation writes. The graph gets its values in the units the lists show.
 #pragma once
 
-#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "kernel/thermo/vyntypes.h"
+#include "model/graphframes/operenvgraph.h"
 #include "model/modelintf.h"
 #include "model/vynmodelcompf.h"
 #include "numfields/numgrid.h"
@@ -34,9 +36,10 @@ struct TEnvSpeedLimits {
   double Vvaluestart = 0, Vvalueend = 0;        // first and last list speed to use
 };
 
-class TOperEnvSchedForm : public TVynmodelcompform, public IOperEnvSchedForm {
+class TOperEnvSchedForm : public TVynmodelcompform, public IOperEnvSchedForm, public IOperEnvSchedule {
  public:
   explicit TOperEnvSchedForm(TVyncomp* AOwner);
+  ~TOperEnvSchedForm() override;
   std::string ClassName() const override { return "TOperEnvSchedForm"; }
 
   // One of the four value lists: altitude (or static pressure), temperature, speed, power.
@@ -49,7 +52,6 @@ class TOperEnvSchedForm : public TVynmodelcompform, public IOperEnvSchedForm {
     std::vector<double> Values() const;
   };
   enum TListKind { lkP, lkT, lkV, lkCtrl };
-  enum TLimitType { ltNoLimits, ltVcLimits, ltQLimits };
 
   // ---- controls
   const TEnvList& List(TListKind Kind) const { return FLists[Kind]; }
@@ -72,7 +74,7 @@ class TOperEnvSchedForm : public TVynmodelcompform, public IOperEnvSchedForm {
   TRadioBtnFld& qlimitsRBtnFld() const { return *FqlimitsRBtnFld; }
   TNumFld& q_or_VcminFld() const { return *Fq_or_VcminFld; }
   TNumFld& q_or_VcmaxFld() const { return *Fq_or_VcmaxFld; }
-  TNumFld& Zpqmin0() const { return *FZpqmin0; }
+  TNumFld& Zpqmin0Fld() const { return *FZpqmin0; }
   TCheckFld& OutpOnLimitsCheckFld() const { return *FOutpOnLimitsCheckFld; }
   TTabSheet& OptionsTabSheet() const { return *FOptionsTabSheet; }
   TCheckFld& AutoCfgTransOptionsCheckFld() const { return *FAutoCfgTransOptionsCheckFld; }
@@ -94,12 +96,14 @@ class TOperEnvSchedForm : public TVynmodelcompform, public IOperEnvSchedForm {
   double Pvalue = 0, Tvalue = 0, Vvalue = 0;     // the present list values
   TEnvSpeedLimits Limits;                        // the generation's speed limits
   double Vvalueuntilend = 0;                     // the speed up to which points are made
-  double Zp_Vmaxlimit_intersect = -1e12;         // the maximum limit reaches the last speed
+  // The altitude (SI) where the maximum limit reaches the last speed; -1e12 when none.
+  double FZp_Vmaxlimit_intersect = -1e12;
+  // The envelope graph's window, owned.
+  std::unique_ptr<TOperEnvGraphForm> OperEnvGraphForm;
 
   // ---- operations
   // A limit type is chosen, the speed list is active and holds two values or more.
   bool LimitsActive() const;
-  TLimitType LimitType() const;
   // The speed limits at the altitude of Conditions (completed on the way), for the list altitude
   // AtPvalue (which the minimum limit's lower altitude is compared with), into L. False when the
   // atmosphere cannot be computed there.
@@ -116,9 +120,26 @@ class TOperEnvSchedForm : public TVynmodelcompform, public IOperEnvSchedForm {
   bool ApplyEnvelope();
   std::string OperEnvSchedCtrlCompName() const override { return FOperEncSchedCtrlCompCBoxFld->Text(); }
 
-  // Shows the envelope graph (installed by the graph's window); the graph button does nothing
-  // without it.
-  static std::function<void(TOperEnvSchedForm&)>& OperEnvGraphShower();
+  // ---- IOperEnvSchedule (the envelope graph; altitudes and speeds in the lists' display units)
+  std::string PGroupCaption() const override { return FLists[lkP].Box->Caption(); }
+  std::string VGroupCaption() const override { return FLists[lkV].Box->Caption(); }
+  std::vector<double> PList() const override { return DisplayList(lkP); }
+  std::vector<double> VList() const override { return DisplayList(lkV); }
+  double PIncrement() const override;
+  bool PActive() const override { return EnvPactive().Checked(); }
+  bool TActive() const override { return EnvTactive().Checked(); }
+  bool VActive() const override { return EnvVactive().Checked(); }
+  bool CtrlActive() const override { return EnvCtrlActive().Checked(); }
+  int CtrlCount() const override { return CtrlNumGrid().DataRowCount(); }
+  TLimitType LimitType() const override;
+  double Zpqmin0() const override;
+  double Zp_Vmaxlimit_intersect() const override;
+  TEnvelopeSpeedLimits DetermineVlimits(const TAmbConditions& Conditions, double Altitude) const override;
+  TNumGrid& FlightConditionsTable() const override;
+  int AtmosModelType() const override;
+  int SpeedType() const override;
+  TAmbConditions DesignAmbConditions() const override;
+  std::string ModelCaption() const override;
 
   // ---- overridden
   void InitializeControlStates() override;
@@ -148,8 +169,11 @@ class TOperEnvSchedForm : public TVynmodelcompform, public IOperEnvSchedForm {
   // The altitude where the maximum limit reaches the last speed of the list; false after the
   // message when the iteration fails.
   bool SolveVmaxIntersection(const std::vector<double>& P, double Vlast);
-  int AtmosModel() const;
-  int SpeedType() const;
+  int AtmosModel() const { return AtmosModelType(); }
+  // A list in its display unit, and one value between SI and a list's display unit.
+  std::vector<double> DisplayList(TListKind Kind) const;
+  double ToDisplay(TListKind Kind, double SI) const;
+  double FromDisplay(TListKind Kind, double Shown) const;
 
   TEnvList FLists[4];
   TComboBoxFld* FOperEncSchedCtrlCompCBoxFld = nullptr;

@@ -172,6 +172,7 @@ void TGenOptions::UpdateCoreOptions(TModelCoreOptions& Options) {
   Options.DPreset = DPresetCheckFld->Checked();
   Options.DPresetConfirm = DPresetConfirmCheckFld->Checked();
   Options.WarnForDeprecatedComps = WarnForDeprecatedCompsCheckFld->Checked();
+  Options.WarnOnDeleteEmbedMap = WarnOnDeleteEmbedMapCheckFld->Checked();
   Options.ConfirmGridRowDel = ConfirmGridRowDel->Checked();
   Options.Output.ConfirmTableRowDel = ConfirmTableRowDel->Checked();
   Options.Output.ShowStStTableSaveDlg = ShowStStTableSaveDlg->Checked();

@@ -1,6 +1,7 @@
 #include "model/output/outpdmod.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -140,7 +141,21 @@ bool TOutpDmod::DefineOutputTables(const std::string& AStStTableName,
 void TOutpDmod::CreateTableFile(TVynTable& T) {
   if (T.FileName().empty() || T.FileExists()) return;
   std::string Error;
-  if (!T.CreateTable(FieldDefsOf(T), Error)) throw std::runtime_error(Error);
+  // A temporary table's name was free when it was chosen, but another program using the same
+  // folder may create that file first: then the next free name serves.
+  for (int Attempt = 0;; ++Attempt) {
+    if (T.CreateTable(FieldDefsOf(T), Error)) return;
+    std::error_code Ec;
+    const fs::path Taken(T.FileName());
+    if (Attempt >= 20 || !InTempFolder(T.FileName()) || !fs::exists(Taken, Ec))
+      throw std::runtime_error(Error);
+    std::string Base = Taken.stem().string();
+    while (!Base.empty() && std::isdigit(static_cast<unsigned char>(Base.back()))) Base.pop_back();
+    const std::string File =
+        GetUniqueFileName(OutputTableTempFolder(), Base, ".DB", "Vyn Output table");
+    if (File.empty()) throw std::runtime_error(Error);
+    T.SetFileName(File);
+  }
 }
 
 bool TOutpDmod::TablesDefined() const {

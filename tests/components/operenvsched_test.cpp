@@ -151,11 +151,11 @@ TEST(OperEnvSched, CalibratedAirspeedLimits) {
 
   ASSERT_TRUE(m.S.ApplyEnvelope());
   // Mach 0.9 needs 200 m/s calibrated where Ps = 38605 Pa: pressure altitude 7435 m.
-  EXPECT_NEAR(m.S.Zp_Vmaxlimit_intersect, 7435, 2);
+  EXPECT_NEAR(m.S.Zp_Vmaxlimit_intersect(), 7435, 2);
   std::vector<double> At5000, AtIntersect;
   for (const auto& R : m.FCRows()) {
     if (std::abs(R.Zp - 5000) < 1e-6) At5000.push_back(R.Mach);
-    if (std::abs(R.Zp - m.S.Zp_Vmaxlimit_intersect) < 1) AtIntersect.push_back(R.Mach);
+    if (std::abs(R.Zp - m.S.Zp_Vmaxlimit_intersect()) < 1) AtIntersect.push_back(R.Mach);
   }
   // At 5000 m from limit to limit, with the list's speeds between.
   ASSERT_EQ(At5000.size(), 7u);
@@ -180,7 +180,16 @@ TEST(OperEnvSched, PointsDoNotDependOnLimitsWorkedOutBefore) {
     Cond.Zp = Zp;
     m.S.Pvalue = Zp;
     ASSERT_TRUE(m.S.DetermineVlimits(Cond));
+    // The graph's own question, as it draws the limit lines: the Mach of 200 m/s calibrated.
+    const IOperEnvSchedule& Graph = m.S;
+    EXPECT_NEAR(Graph.DetermineVlimits(Graph.DesignAmbConditions(), 5000).Vvaluemax_env, 0.7796, 1e-4);
   }
+  // The graph button shows the graph of the generated envelope.
+  THeadlessGraphHostPresenter Shown;
+  SetGraphHostPresenter(&Shown);
+  m.S.TransGraphBtn().Click();
+  SetGraphHostPresenter(nullptr);
+  EXPECT_EQ(Shown.Shown().size(), 1u);
   ASSERT_TRUE(m.S.ApplyEnvelope());
   const auto Second = m.FCRows();
   ASSERT_EQ(Second.size(), First.size());

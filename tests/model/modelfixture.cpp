@@ -1,6 +1,7 @@
 #include "modelfixture.h"
 
 #include "model/options/genoptions.h"
+#include "tests/common/panelbuilder.h"
 
 namespace vyn::modeltest {
 
@@ -21,31 +22,11 @@ TModelBuilder::TModelBuilder() {
 
 TVyncomp& TModelBuilder::Add(const std::string& Name, const std::string& FormClass,
                              std::initializer_list<TLinktype> Links, TCompType Type) {
-  auto P = std::make_unique<TVyncomp>(&M);
-  P->SetName(Name);
-  P->CompType = Type;
-  P->Left = 100 * FCount++;
-  int y = 0;
-  for (TLinktype Lt : Links) {
-    P->AddLink(Lt, 0, y);
-    y += 12;
-  }
-  if (Type != ctLineLink) {
-    P->Formclassname = FormClass;
-    if (!P->CompformCreate()) throw std::logic_error("no form class " + FormClass);
-    P->Compform()->SetCompNameText(Name);
-  }
-  return M.AddComponent(std::move(P));
+  return test::AddPanel(M, Name, FormClass, Links, Type, 100 * FCount++);
 }
 
 void TModelBuilder::Link(TVyncomp& A, TLinktype La, TVyncomp& B, TLinktype Lb, double Station) {
-  TVynLink* a = A.GetLink(La);
-  TVynLink* b = B.GetLink(Lb);
-  if (!a || !b) throw std::logic_error("no such link on " + A.Name() + " or " + B.Name());
-  a->SetStation(Station);
-  b->SetStation(Station);
-  bool Changed = false;
-  a->SetLinked(*b, Changed);
+  test::LinkPanels(A, La, B, Lb, Station);
 }
 
 std::string TModelBuilder::Order() const {

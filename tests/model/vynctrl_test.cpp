@@ -52,8 +52,8 @@ class TFakeMap : public IScheduleMap {
     O1 = 100 * X + Y;
     return true;
   }
-  double SF(int Index) const override { return SFs[Index - 1]; }
-  void SetSF(int Index, double Value) override { SFs[Index - 1] = Value; }
+  double ScaleFactor(int Index) const override { return SFs[Index - 1]; }
+  void SetScaleFactor(int Index, double Value) override { SFs[Index - 1] = Value; }
   void WriteMapToXml(TXmlNode, const std::string& Name, bool IsLocal) override {
     Stored.push_back("write " + Name + (IsLocal ? " local" : " file"));
   }

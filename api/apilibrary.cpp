@@ -1,0 +1,233 @@
+#include "api/apilibrary.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "components/gaspath/registration.h"
+#include "components/controls/casectrl.h"
+#include "components/turbo/turbcompregistration.h"
+#include "kernel/compbase/singleinstance.h"
+#include "kernel/thermo/vyntypes.h"
+#include "maps/mapowner.h"
+#include "model/options/genoptions.h"
+#include "support/numtext.h"
+
+namespace vyn::api {
+
+const char* const ProgramName = "Vyn gas turbine performance simulator";
+const char* const ProgramVersion = VYN_VERSION;
+const char* const ProgramTitle = "VYN " VYN_VERSION_MAJOR;
+
+// ---- the message log ------------------------------------------------------------------------------
+
+namespace {
+
+// The text on one line: every run of CR and LF becomes one blank.
+std::string OneLine(std::string_view Text) {
+  std::string S;
+  S.reserve(Text.size());
+  bool InBreak = false;
+  for (char C : Text) {
+    const bool Break = C == '\r' || C == '\n';
+    if (Break && !InBreak) S += ' ';
+    if (!Break) S += C;
+    InBreak = Break;
+  }
+  return S;
+}
+
+const char* KindText(TMsgDlgType Kind) {
+  switch (Kind) {
+    case TMsgDlgType::mtWarning: return "Warning";
+    case TMsgDlgType::mtError: return "Error";
+    case TMsgDlgType::mtInformation: return "Information";
+    case TMsgDlgType::mtConfirmation: return "Confirmation";
+    case TMsgDlgType::mtCustom: break;
+  }
+  return "Message";
+}
+
+}  // namespace
+
+void TApiLog::Write(std::string_view Kind, std::string_view Text) {
+  const std::string Line = "[" + FormatDateTime("yyyy-mm-dd hh:nn:ss", Now()) + "] " +
+                           std::string(Kind) + ": " + OneLine(Text);
+  if (OnLine) {
+    OnLine(Line);
+    return;
+  }
+  // Opened for every line, so the log is complete whenever the host stops and may be moved away
+  // between calls.
+  const char* Name = std::getenv("VYN_API_LOG");
+  std::FILE* F = Name && *Name ? std::fopen(Name, "a") : nullptr;
+  std::FILE* Out = F ? F : stderr;
+  std::fprintf(Out, "%s\n", Line.c_str());
+  std::fflush(Out);
+  if (F) std::fclose(F);
+}
+
+TApiLog& ApiLog() {
+  static TApiLog Log;
+  return Log;
+}
+
+int TApiMessageService::MessageDlg(const std::string& Text, TMsgDlgType Kind,
+                                   TMsgDlgButtons Buttons, int /*HelpCtx*/) {
+  ApiLog().Write(KindText(Kind), Text);
+  return DefaultButtonResult(Buttons);
+}
+
+bool TApiMessageService::InputQuery(const std::string& Caption, const std::string& Prompt,
+                                    std::string& Value) {
+  ApiLog().Write("Question", Caption + ": " + Prompt + " (answered with \"" + Value + "\")");
+  return true;
+}
+
+TModalResult TApiFormPresenter::ShowModal(TFieldForm& Form) {
+  LogNoWindow("", "the window \"" + Form.Caption() + "\" (answered with Cancel)");
+  Form.CloseWith(mrCancel);
+  return mrCancel;
+}
+
+void TApiFormPresenter::ShowHelp(int HelpContext) {
+  LogNoWindow("", "the help (context " + std::to_string(HelpContext) + ")");
+}
+
+void LogNoWindow(const char* Export, std::string_view What) {
+  std::string Text = *Export ? std::string(Export) + ": " : std::string();
+  ApiLog().Write("Information", Text + "the library cannot show " + std::string(What) +
+                                    ": it has no display");
+}
+
+void LogError(const std::string& Text) { MessageDlg(Text, TMsgDlgType::mtError, mbOK, 0); }
+
+void LogRefused(const char* Export) noexcept {
+  try {
+    ApiLog().Write("Error", std::string(Export) + " not carried out. " + RefusalText);
+  } catch (...) {
+  }
+}
+
+void LogException(const char* Export, const char* What) noexcept {
+  try {
+    ApiLog().Write("Error", "Exception in API function " + std::string(Export) + "! " + What);
+  } catch (...) {
+  }
+}
+
+// ---- start and release ----------------------------------------------------------------------------
+
+namespace {
+
+// Plain values only: the load-time probe may run before any other static initialisation of the
+// library.
+bool GProbedAtLoad = false;
+bool GProgramRanAtLoad = false;
+
+enum class TLibState { NotStarted, Running, Refused };
+TLibState GState = TLibState::NotStarted;
+TApiLibrary* GLibrary = nullptr;
+
+}  // namespace
+
+void TApiLibrary::ProbeAtLoad() {
+  GProgramRanAtLoad = FindDuplicateMainWdw();
+  GProbedAtLoad = true;
+}
+
+TApiLibrary* TApiLibrary::Started() {
+  if (GState == TLibState::Running) return GLibrary;
+  if (GState == TLibState::Refused) return nullptr;
+  const bool ProgramRuns = GProbedAtLoad ? GProgramRanAtLoad : FindDuplicateMainWdw();
+  GProbedAtLoad = false;  // a start after FreeAll asks again
+  if (ProgramRuns) {
+    GState = TLibState::Refused;
+    ApiLog().Write("Error", RefusalText);
+    return nullptr;
+  }
+  GLibrary = new TApiLibrary();
+  GState = TLibState::Running;
+  return GLibrary;
+}
+
+bool TApiLibrary::Release() {
+  const TLibState Was = GState;
+  GState = TLibState::NotStarted;
+  if (Was != TLibState::Running) return true;
+  std::unique_ptr<TApiLibrary> Lib(GLibrary);
+  GLibrary = nullptr;
+  try {
+    Lib->CloseModel(true);
+    return true;
+  } catch (...) {
+    LogError("Failed to free the forms!");
+    return false;
+  }
+}
+
+TApiLibrary::TApiLibrary() {
+  InitKernel();
+  // What the desktop program's start-up sets and the reports print.
+  if (ApplicTitle_and_Version.empty()) ApplicTitle_and_Version = ProgramTitle;
+  // The classes a project names, of every layer the library holds.
+  RegisterModelClasses();
+  RegisterMapClasses();
+  RegisterGasPathClasses();
+  RegisterTurbomachineryClasses();
+  RegisterCaseControlClasses();
+  SetMessageService(&FMessages);
+  SetFormPresenter(&FForms);
+}
+
+TApiLibrary::~TApiLibrary() {
+  if (FModel) CloseModel(true);
+  SetFormPresenter(nullptr);
+  SetMessageService(nullptr);
+}
+
+// ---- the model ------------------------------------------------------------------------------------
+
+bool TApiLibrary::ModelLoaded(bool ShowInfo, bool ShowError) const {
+  const bool Loaded = FModel != nullptr;
+  if (ShowInfo)
+    MessageDlg(Loaded ? "A Model is loaded" : NoModelText, TMsgDlgType::mtInformation, mbOK, 0);
+  else if (!Loaded && ShowError)
+    LogError(NoModelText);
+  return Loaded;
+}
+
+TModelform* TApiLibrary::ModelOrError() const {
+  return ModelLoaded(false, true) ? FModel.get() : nullptr;
+}
+
+IApiInterfaceForm* TApiLibrary::FindApiInterfaceComp() const {
+  TModelform* M = ModelOrError();
+  if (!M) return nullptr;
+  if (IApiInterfaceForm* C = M->Find1stComponentbyClass<IApiInterfaceForm>()) return C;
+  LogError(NoApiCompText);
+  return nullptr;
+}
+
+bool TApiLibrary::CloseModel(bool NoSaveDialog) {
+  if (!FModel) return false;
+  std::shared_ptr<TModelform> M = std::move(FModel);
+  try {
+    M->GenOptions->NoMdlSaveDlgCheckFld->SetChecked(NoSaveDialog);
+    if (M->Modified || M->ProjectModified)
+      ApiLog().Write("Information", "The model was closed with changes that were not saved");
+    M.reset();
+  } catch (...) {
+    LogError("Failed to close the model! \r\nby Exception handler");
+  }
+  return true;
+}
+
+void TApiLibrary::LoadModel(const std::string& FileName, bool DoShowProgress) {
+  try {
+    CloseModel(true);
+  } catch (...) {  // a model that cannot be closed does not keep the next one out
+  }
+  FModel = ModelFileServices().Open ? ModelFileServices().Open(FileName, DoShowProgress) : nullptr;
+}
+
+}  // namespace vyn::api

@@ -1,0 +1,160 @@
+// The frame of libvyn.so's exported functions: the library-wide state, its start and release, the
+// message log, the model-loaded test and the look-up of the model's API interface component.
+// Every export (the plain family and the ARP4868 family) runs inside ApiCall, which starts the
+// library when needed and keeps every raised error on this side of the C boundary.
+//
+// Start: the first export called after the library was loaded (or after FreeAll) starts it. A
+// start first asks the single-instance identity whether the desktop program of this user runs
+// (the answer taken when the library was loaded, for the first start). When it runs, the library
+// refuses: the refusal is logged and every export answers its failure value and touches nothing
+// until FreeAll or unloading. Otherwise the kernel constants are set up, the classes registered,
+// and the library's message service and form presenter installed.
+//
+// Messages: the library has no display. Every message the core would show in a box goes to the
+// message log (standard error, or the file named by VYN_API_LOG), one line each, and is answered
+// with the dialog's default button; every form the core would show modally is logged and answered
+// with Cancel.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "model/modelform.h"
+#include "model/modelintf.h"
+#include "numfields/fieldform.h"
+#include "support/messages.h"
+
+namespace vyn::api {
+
+// ---- opening and saving models --------------------------------------------------------------------
+
+// What opens and saves the library's models: the project reader and writer of the model layer;
+// a test may install others. Open reports why a file cannot be opened through the message service
+// and answers null; Save reports why a save failed, keeps the previous file and answers false.
+struct TModelFileServices {
+  std::function<std::shared_ptr<TModelform>(const std::string& FileName, bool DoShowProgress)>
+      Open;
+  std::function<bool(TModelform& Model)> Save;
+};
+TModelFileServices& ModelFileServices();
+// Puts the project reader and writer back.
+void ResetModelFileServices();
+
+// ---- the message log ------------------------------------------------------------------------------
+
+// One line per message: "[yyyy-mm-dd hh:nn:ss] Kind: text", line breaks inside the text turned
+// into blanks. Written to the file VYN_API_LOG names (appended), else to standard error, flushed
+// line by line. A test may take the lines instead.
+class TApiLog {
+ public:
+  void Write(std::string_view Kind, std::string_view Text);
+  std::function<void(const std::string& Line)> OnLine;
+};
+TApiLog& ApiLog();
+
+// The message service of the library: logs, answers with the default button, never waits.
+class TApiMessageService : public IMessageService {
+ public:
+  int MessageDlg(const std::string& Text, TMsgDlgType Kind, TMsgDlgButtons Buttons,
+                 int HelpCtx) override;
+  bool InputQuery(const std::string& Caption, const std::string& Prompt,
+                  std::string& Value) override;
+  bool Unattended() const override { return true; }
+};
+
+// Forms the core would show modally: logged, answered with Cancel.
+class TApiFormPresenter : public IFormPresenter {
+ public:
+  TModalResult ShowModal(TFieldForm& Form) override;
+  void ShowHelp(int HelpContext) override;
+};
+
+// Logs that the export cannot show its window (the library has no display).
+void LogNoWindow(const char* Export, std::string_view What);
+// Logs an error message as the desktop program would show it in an error box.
+void LogError(const std::string& Text);
+
+// ---- the library-wide state -----------------------------------------------------------------------
+
+// The program's name and version as the about box shows them, and its title ("VYN 11").
+extern const char* const ProgramName;
+extern const char* const ProgramVersion;
+extern const char* const ProgramTitle;
+
+inline constexpr const char* RefusalText =
+    "Vyn API cannot be used while Vyn.exe is running!\r\nPlease close Vyn.exe before using the "
+    "Vyn API!";
+inline constexpr const char* NoModelText = "No Model loaded";
+inline constexpr const char* NoApiCompText =
+    "API Input Ctrl Component not found in model!\n\rPlease check your model.";
+
+class TApiLibrary {
+ public:
+  // The library, started when it is not; null when it refused to start.
+  static TApiLibrary* Started();
+  // Releases everything (FreeAll); nothing when the library is not started. False when freeing
+  // raised an error ("Failed to free the forms!" logged).
+  static bool Release();
+  // Called once when the shared library is loaded: remembers whether the desktop program runs.
+  static void ProbeAtLoad();
+
+  ~TApiLibrary();
+  TApiLibrary(const TApiLibrary&) = delete;
+  TApiLibrary& operator=(const TApiLibrary&) = delete;
+
+  // The current model; null when none is loaded.
+  TModelform* Model() const { return FModel.get(); }
+  // The model test of the exports: ShowInfo logs "A Model is loaded" / "No Model loaded" as an
+  // information, otherwise ShowError logs "No Model loaded" as an error when there is none.
+  bool ModelLoaded(bool ShowInfo, bool ShowError) const;
+  // The model or null, after logging "No Model loaded" (the "with box" test).
+  TModelform* ModelOrError() const;
+  // The first API interface component on the model panel; null after logging "No Model loaded"
+  // or the component's absence.
+  IApiInterfaceForm* FindApiInterfaceComp() const;
+
+  // Closes the current model (first the quiet test): the general option "No model save dialogs"
+  // takes NoSaveDialog, changes that were not saved are dropped (logged). An error raised while
+  // closing is logged as "Failed to close the model! \r\nby Exception handler". False without a
+  // model.
+  bool CloseModel(bool NoSaveDialog);
+  // Closes the current model and opens FileName; the opened model (or none) becomes current.
+  void LoadModel(const std::string& FileName, bool DoShowProgress);
+
+ private:
+  TApiLibrary();
+  std::shared_ptr<TModelform> FModel;
+  TApiMessageService FMessages;
+  TApiFormPresenter FForms;
+};
+
+// Runs an export's body with the started library and answers its result; answers Fail when the
+// library refused to start (logged) or when the body raised an error (logged with the export's
+// name).
+template <class R, class TBody>
+R ApiCall(const char* Export, R Fail, TBody&& Body) noexcept;
+
+// Implementation details of ApiCall.
+void LogRefused(const char* Export) noexcept;
+void LogException(const char* Export, const char* What) noexcept;
+
+template <class R, class TBody>
+R ApiCall(const char* Export, R Fail, TBody&& Body) noexcept {
+  try {
+    TApiLibrary* Lib = TApiLibrary::Started();
+    if (!Lib) {
+      LogRefused(Export);
+      return Fail;
+    }
+    return Body(*Lib);
+  } catch (const std::exception& E) {
+    LogException(Export, E.what());
+  } catch (...) {
+    LogException(Export, "unknown error");
+  }
+  return Fail;
+}
+
+}  // namespace vyn::api

@@ -1,0 +1,107 @@
+#include "app/appfolders.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "kernel/thermo/vyntypes.h"
+#include "model/output/outputpaths.h"
+#include "support/strutils.h"
+
+namespace vyn {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string WithSlash(std::string P) {
+  if (!P.empty() && P.back() != '/') P += '/';
+  return P;
+}
+
+std::string Home() {
+  if (const char* H = std::getenv("HOME"); H && *H) return H;
+  if (const passwd* Pw = ::getpwuid(::getuid()); Pw && Pw->pw_dir) return Pw->pw_dir;
+  return ".";
+}
+
+void CreateFolder(const std::string& Folder, bool Private) {
+  std::error_code Ec;
+  if (Private) {
+    std::string Ignored;
+    EnsureFolder(Folder, Ignored);
+    return;
+  }
+  fs::create_directories(Folder, Ec);
+}
+
+}  // namespace
+
+std::string CollapseDoubledSlashes(std::string_view Path) {
+  std::string R;
+  R.reserve(Path.size());
+  std::size_t i = 0;
+  if (Path.starts_with("//")) {
+    R = "//";
+    i = 2;
+    while (i < Path.size() && Path[i] == '/') ++i;
+  }
+  for (; i < Path.size(); ++i)
+    if (!(Path[i] == '/' && !R.empty() && R.back() == '/')) R += Path[i];
+  return R;
+}
+
+std::string ProgramFolder() {
+  std::error_code Ec;
+  const fs::path Exe = fs::read_symlink("/proc/self/exe", Ec);
+  if (Ec) return WithSlash(fs::current_path(Ec).string());
+  return WithSlash(Exe.parent_path().string());
+}
+
+std::string DefaultUserAppFolder() {
+  // The layer that keeps the result tables knows the default; the globals are not set yet.
+  const std::string Saved = UserAppPath;
+  UserAppPath.clear();
+  std::string R = UserAppFolder();
+  UserAppPath = Saved;
+  return CollapseDoubledSlashes(R);
+}
+
+std::string UserDocumentsFolder() {
+  if (const char* D = std::getenv("XDG_DOCUMENTS_DIR"); D && D[0] == '/')
+    return CollapseDoubledSlashes(WithSlash(D));
+  return CollapseDoubledSlashes(WithSlash(Home()) + "Documents/");
+}
+
+void InitApplicationFolders(const std::string& AProgramFolder) {
+  Vynpath = CollapseDoubledSlashes(WithSlash(AProgramFolder.empty() ? ProgramFolder() : AProgramFolder));
+  DefaultMdlPath = Vynpath + "examples/";
+  UserAppPath = DefaultUserAppFolder();
+  AppTempPath = UserAppPath + "temp/";
+  OutputTableTempPath = UserAppPath + "dbtemp/";
+  MyVynDocPath = UserDocumentsFolder() + ApplicationTitle + "/";
+  MyVynDocTablesPath = MyVynDocPath + "tables/";
+  MyVynDocProjectsPath = MyVynDocPath + "projects/";
+  ApplicTitle_and_Version = UpperCase(ApplicationTitle) + " " + ProductVersionText;
+  TempDockingLayoutXmlFile = AppTempPath + "TempModeldockingscheme.xml";
+  StdProjectDockingLayoutXmlFile = Vynpath + "StdModeldockingscheme.xml";
+  MainDockingLayoutXmlFile = UserAppPath + "MainDockingScheme.xml";
+  for (const std::string* F : {&UserAppPath, &AppTempPath, &OutputTableTempPath}) CreateFolder(*F, true);
+  for (const std::string* F : {&MyVynDocPath, &MyVynDocTablesPath, &MyVynDocProjectsPath}) CreateFolder(*F, false);
+}
+
+std::vector<std::string> SampleProjectFiles() {
+  std::vector<std::string> R;
+  std::error_code Ec;
+  for (fs::directory_iterator It(DefaultMdlPath, Ec), End; !Ec && It != End; It.increment(Ec)) {
+    const std::string Ext = UpperCase(It->path().extension().string());
+    if ((Ext == ".MXL" || Ext == ".XML") && It->is_regular_file(Ec)) R.push_back(It->path().string());
+  }
+  std::sort(R.begin(), R.end());
+  return R;
+}
+
+}  // namespace vyn

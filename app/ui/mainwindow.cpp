@@ -1,0 +1,419 @@
+#include "app/ui/mainwindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTimer>
+#include <QToolBar>
+
+#include <filesystem>
+
+#include "app/appdialogs.h"
+#include "app/desktopservices.h"
+#include "app/ui/complibwindow.h"
+#include "app/ui/modelwindows.h"
+#include "app/ui/smalldialogs.h"
+#include "kernel/thermo/vyntypes.h"
+#include "numfields/ui/viewhook.h"
+#include "support/xmlnode.h"
+
+namespace vyn {
+
+QString QtFileFilter(const std::string& Filter, int Index, QString* Selected) {
+  const QStringList Parts = QStr(Filter).split('|');
+  QStringList Entries;
+  for (int i = 0; i + 1 < Parts.size(); i += 2) {
+    QString Patterns = Parts[i + 1];
+    Patterns.replace(';', ' ');
+    QString Description = Parts[i];
+    // "Vyn Project file [*.mxl]" reads "Vyn Project file (*.mxl)" in Qt's dialogs.
+    const int Bracket = Description.indexOf(" [");
+    if (Bracket >= 0) Description.truncate(Bracket);
+    Entries << Description + " (" + Patterns + ")";
+  }
+  if (Selected && Index >= 1 && Index <= Entries.size()) *Selected = Entries[Index - 1];
+  return Entries.join(";;");
+}
+
+TMainWindow::TMainWindow(TMainFrm& Main, std::vector<std::string> Params, QWidget* Parent)
+    : QMainWindow(Parent), FMain(Main), FParams(std::move(Params)), FDownloader(this) {
+  setObjectName("MainFrm");
+  FMain.UpdateDownloader = &FDownloader;
+  setDockNestingEnabled(true);
+  auto* Site = new QLabel(this);  // the docking site: the palettes dock around it
+  Site->setObjectName("CompLibDockingSite");
+  Site->setBackgroundRole(QPalette::Dark);
+  Site->setAutoFillBackground(true);
+  setCentralWidget(Site);
+  CreateActions();
+  CreateMenus();
+  WireCore();
+  ApplyCaptions();
+  // A wide, low window at the top of the screen, against its right edge.
+  resize(1024, 321);
+  if (QScreen* S = QGuiApplication::primaryScreen()) {
+    const QRect A = S->availableGeometry();
+    move(A.right() + 1 - frameGeometry().width(), A.top());
+    FMain.DesktopWidth = A.width();
+    FMain.DesktopHeight = A.height();
+  }
+}
+
+TMainWindow::~TMainWindow() {
+  // The core outlives this view: its events must not reach a window that is gone.
+  for (auto* E : {&FMain.OnModelWindowOpened, &FMain.OnModelWindowClosing, &FMain.OnShowModelWindow})
+    *E = nullptr;
+  FMain.OnTableWindowOpened = nullptr;
+  FMain.OnTableWindowClosing = nullptr;
+  FMain.OnSelectOpenFile = nullptr;
+  FMain.OnBusy = nullptr;
+  FMain.OnCaptionsChanged = nullptr;
+  FMain.OnEnsureRestored = nullptr;
+  FMain.OnFindAndLoadCustomLibs = nullptr;
+  FMain.OnRestoreDockingLayout = nullptr;
+  FMain.OnSaveDockingLayout = nullptr;
+  FMain.OnMoveToTrash = nullptr;
+  FMain.EnvOptions().OnSelectFolder = nullptr;
+  if (FMain.UpdateDownloader == &FDownloader) FMain.UpdateDownloader = nullptr;
+  if (FBusy) QApplication::restoreOverrideCursor();
+}
+
+QAction* TMainWindow::Action(const char* Name, const QString& Caption, const QString& Hint, std::function<void()> Run) {
+  auto* A = new QAction(Caption, this);
+  A->setObjectName(Name);
+  A->setToolTip(Hint.isEmpty() ? QString(Caption).remove('&') : Hint);
+  A->setStatusTip(Hint);
+  connect(A, &QAction::triggered, this, [Run = std::move(Run)] { RunGuarded(Run); });
+  return A;
+}
+
+void TMainWindow::CreateActions() {
+  mfNewModelAction = Action("mfNewModelAction", tr("&New model..."), tr("Create new model"), [this] { FMain.NewModel(); });
+  mfOpenModelAction = Action("mfOpenModelAction", tr("&Open model..."), tr("Open existing model"), [this] { FMain.OpenAModel(); });
+  mfExitAction = Action("mfExitAction", tr("E&xit"), tr("Exit Vyn"), [this] { close(); });
+  mfWindowsListAction = Action("mfWindowsListAction", tr("&Window List..."), tr("Display list of all windows"),
+                               [this] { ShowWindowList(); });
+  mfLibraryListAction = Action("mfLibraryListAction", tr("&Library List..."), tr("Display list of all library windows"),
+                               [this] { ShowLibraryList(); });
+  mfShowAllLibsAction = Action("mfShowAllLibsAction", tr("Show &all libraries"), tr("Make all libary windows visible"), [this] {
+    for (QDockWidget* D : findChildren<QDockWidget*>()) D->show();
+  });
+  mfHideAllLibsAction = Action("mfHideAllLibsAction", tr("&Hide all libraries"), {}, [this] {
+    for (QDockWidget* D : findChildren<QDockWidget*>()) D->hide();
+  });
+  mfStdWindowLayoutAction = Action("mfStdWindowLayoutAction", tr("&Std. Window Layout"),
+                                   tr("Revert to standard window layout"), [this] { SetStdWindowLayout(); });
+  mfOpenTableAction = Action("mfOpenTableAction", tr("&Open Table..."), tr("Open existing Vyn output table"),
+                             [this] { FMain.OpenTable(); });
+  mfEnvOptionsAction = Action("mfEnvOptionsAction", tr("Environment &Options..."), tr("Vyn environment options"),
+                              [this] { FMain.OpenEnvOptions(); });
+  mfOpenSessionFileAction = Action("mfOpenSessionFileAction", tr("Open &Session File..."), {},
+                                   [this] { ShellOpen(FMain.SessionFileName); });
+  mfHelpContentsAction = Action("mfHelpContentsAction", tr("&Contents"), tr("Open help contents"), [] {
+    const std::string Help = Vynpath + "help/index.html";
+    if (!std::filesystem::exists(Help) || !ShellOpen(Help))
+      MessageDlg("The help of Vyn is not installed.", TMsgDlgType::mtInformation, mbOK, 0);
+  });
+  const auto Page = [this](const char* Setting) {
+    return [this, Setting] { ShellOpen(FMain.Reg.ReadString(Setting, "")); };
+  };
+  mfVynForumAction = Action("mfVynForumAction", tr("Vyn &Forum"), tr("Go to Vyn user forum"), Page(ForumAddressSetting));
+  mfVynHomePageAction = Action("mfVynHomePageAction", tr("Vyn &Home Page"), tr("Open Vyn home page"), Page(HomePageAddressSetting));
+  mfAboutVynAction = Action("mfAboutVynAction", tr("&About..."), tr("General information on Vyn and version nr."),
+                            [this] { ShowAbout(); });
+  RevertSampleProjectsAction = Action("RevertSampleProjectsAction", tr("Revert sample projects"), {},
+                                      [this] { FMain.RevertSampleProjectsActionExecute(); });
+  CheckForUpdateAction = Action("CheckForUpdateAction", tr("Check for &update"), {},
+                                [this] { FMain.CheckForUpdateActionExecute(); });
+  StretchMainFormAction = Action("StretchMainFormTBItem", tr("Default Window Position"), {}, [this] { StretchMainForm(); });
+  StretchMainFormAction->setShortcut(QKeySequence("Ctrl+Alt+W"));
+  StretchMainFormAction->setVisible(false);
+  addAction(StretchMainFormAction);  // the short cut works while the item is hidden
+}
+
+void TMainWindow::CreateMenus() {
+  QMenu* File = menuBar()->addMenu(tr("&File"));
+  File->addAction(mfNewModelAction);
+  File->addAction(mfOpenModelAction);
+  mfReOpenModelTBSubmenuItem = File->addMenu(tr("&Reopen"));
+  mfReOpenModelTBSubmenuItem->setObjectName("mfReOpenModelTBSubmenuItem");
+  connect(mfReOpenModelTBSubmenuItem, &QMenu::aboutToShow, this,
+          [this] { UpdateReopenmenu(mfReOpenModelTBSubmenuItem, ModelFilesListPrefix); });
+  File->addSeparator();
+  File->addAction(RevertSampleProjectsAction);
+  File->addSeparator();
+  File->addAction(mfExitAction);
+
+  QMenu* View = menuBar()->addMenu(tr("&View"));
+  View->addAction(mfWindowsListAction);
+  View->addAction(mfLibraryListAction);
+  View->addAction(mfShowAllLibsAction);
+  View->addAction(mfHideAllLibsAction);
+  View->addSeparator();
+  View->addAction(mfStdWindowLayoutAction);
+  View->addSeparator();
+  View->addAction(StretchMainFormAction);
+
+  QMenu* Tables = menuBar()->addMenu(tr("T&ables"));
+  Tables->addAction(mfOpenTableAction);
+  mfReopenTablesTBItem = Tables->addMenu(tr("&Reopen"));
+  mfReopenTablesTBItem->setObjectName("mfReopenTablesTBItem");
+  mfReopenTablesTBItem->setToolTip(tr("Reopen table"));
+  connect(mfReopenTablesTBItem, &QMenu::aboutToShow, this,
+          [this] { UpdateReopenmenu(mfReopenTablesTBItem, TableFilesListPrefix); });
+
+  QMenu* Tools = menuBar()->addMenu(tr("&Tools"));
+  Tools->addAction(mfEnvOptionsAction);
+  Tools->addSeparator();
+  QAction* ShowSession = Tools->addAction(tr("&Show Session File..."));
+  ShowSession->setObjectName("mfOpenSessionFileTBItem");
+  connect(ShowSession, &QAction::triggered, mfOpenSessionFileAction, &QAction::trigger);
+  connect(mfOpenSessionFileAction, &QAction::changed, ShowSession,
+          [this, ShowSession] { ShowSession->setEnabled(mfOpenSessionFileAction->isEnabled()); });
+
+  QMenu* Help = menuBar()->addMenu(tr("&Help"));
+  Help->addAction(mfHelpContentsAction);
+  Help->addSeparator();
+  Help->addAction(mfVynForumAction);
+  Help->addAction(mfVynHomePageAction);
+  Help->addSeparator();
+  Help->addAction(mfAboutVynAction);
+  Help->addAction(CheckForUpdateAction);
+
+  mfShortcutTBToolbar = addToolBar(tr("Short cuts"));
+  mfShortcutTBToolbar->setObjectName("mfShortcutTBToolbar");
+  mfShortcutTBToolbar->setMovable(false);
+  mfShortcutTBToolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  mfShortcutTBToolbar->addAction(mfNewModelAction);
+  mfShortcutTBToolbar->addAction(mfOpenModelAction);
+  mfShortcutTBToolbar->addSeparator();
+  QAction* Table = mfShortcutTBToolbar->addAction(tr("Table"), mfOpenTableAction, &QAction::trigger);
+  Table->setObjectName("mfTablesBtnTBItem");
+  QAction* Windows = mfShortcutTBToolbar->addAction(tr("Windows"), mfWindowsListAction, &QAction::trigger);
+  Windows->setObjectName("mfWindowsListBtnTBItem");
+  QAction* Options = mfShortcutTBToolbar->addAction(tr("Options"), mfEnvOptionsAction, &QAction::trigger);
+  Options->setObjectName("mfEnvOptionsBtnTBItem");
+  mfShortcutTBToolbar->addSeparator();
+  QAction* HelpBtn = mfShortcutTBToolbar->addAction(tr("Help"), mfHelpContentsAction, &QAction::trigger);
+  HelpBtn->setObjectName("mfHelpBtnTBItem");
+}
+
+void TMainWindow::WireCore() {
+  FMain.OnModelWindowOpened = [this](TModelWindow& W) {
+    QWidget* View = ModelWindowFactory ? ModelWindowFactory(FMain, W, this) : new TPlainModelWindow(FMain, W, this);
+    FModelViews[&W] = View;
+    if (W.Visible && View) View->show();
+  };
+  FMain.OnModelWindowClosing = [this](TModelWindow& W) {
+    auto It = FModelViews.find(&W);
+    if (It == FModelViews.end()) return;
+    QPointer<QWidget> View = It->second;
+    FModelViews.erase(It);
+    if (auto* Plain = qobject_cast<TPlainModelWindow*>(View.data()))
+      Plain->CloseByMain();
+    else if (View)
+      View->deleteLater();
+  };
+  FMain.OnShowModelWindow = [this](TModelWindow& W) {
+    if (QWidget* View = ViewOf(W)) {
+      View->show();
+      View->raise();
+    }
+  };
+  FMain.OnTableWindowOpened = [this](TTableWindow& T) {
+    auto* View = new TTableWindowView(FMain, T, this);
+    FTableViews[&T] = View;
+    View->show();
+  };
+  FMain.OnTableWindowClosing = [this](TTableWindow& T) {
+    auto It = FTableViews.find(&T);
+    if (It == FTableViews.end()) return;
+    if (auto* View = qobject_cast<TTableWindowView*>(It->second.data())) View->CloseByMain();
+    FTableViews.erase(It);
+  };
+  FMain.OnSelectOpenFile = [this](const TFileDialogProperties& D, std::string& FileName) {
+    QString Selected;
+    const QString Filter = QtFileFilter(D.Filter, D.FilterIndex, &Selected);
+    const QString Name = QFileDialog::getOpenFileName(this, QStr(D.Title), QStr(D.InitialDir), Filter, &Selected);
+    FileName = Name.toStdString();
+    return !Name.isEmpty();
+  };
+  FMain.OnBusy = [this](bool Busy) {
+    if (Busy == FBusy) return;
+    FBusy = Busy;
+    if (Busy)
+      QApplication::setOverrideCursor(Qt::BusyCursor);
+    else
+      QApplication::restoreOverrideCursor();
+    setEnabled(!Busy);
+  };
+  FMain.OnCaptionsChanged = [this] { ApplyCaptions(); };
+  FMain.OnEnsureRestored = [this] { EnsureRestored(); };
+  FMain.OnFindAndLoadCustomLibs = [this] {
+    for (const auto& P : FMain.Palettes) DockPalette(*P);
+  };
+  FMain.OnRestoreDockingLayout = [this] { RestoreLayout(); };
+  FMain.OnSaveDockingLayout = [this] { SaveLayout(); };
+  FMain.OnMoveToTrash = [](const std::string& Folder) {
+    QString Ignored = QStr(Folder);
+    return QFile::moveToTrash(QStr(Folder), &Ignored);
+  };
+  FMain.EnvOptions().OnSelectFolder = [this](const std::string& Caption, std::string& Folder) {
+    const QString Chosen = QFileDialog::getExistingDirectory(this, QStr(Caption), QStr(Folder));
+    if (Chosen.isEmpty()) return false;
+    Folder = Chosen.toStdString();
+    return true;
+  };
+}
+
+QWidget* TMainWindow::ViewOf(const TModelWindow& Window) const {
+  auto It = FModelViews.find(&Window);
+  return It == FModelViews.end() ? nullptr : It->second.data();
+}
+
+QWidget* TMainWindow::ViewOf(const TTableWindow& Window) const {
+  auto It = FTableViews.find(&Window);
+  return It == FTableViews.end() ? nullptr : It->second.data();
+}
+
+void TMainWindow::ApplyCaptions() {
+  const TMainFormCaptions& C = FMain.Captions;
+  setWindowTitle(QStr(C.WindowCaption.empty() ? FMain.MainFormCaption : C.WindowCaption));
+  mfNewModelAction->setText(QStr(C.NewMenu));
+  mfNewModelAction->setToolTip(QStr(C.NewHint));
+  mfOpenModelAction->setText(QStr(C.OpenMenu));
+  mfOpenModelAction->setToolTip(QStr(C.OpenHint));
+  // The tool bar shows the short captions.
+  if (QWidget* B = mfShortcutTBToolbar->widgetForAction(mfNewModelAction)) B->setProperty("text", QStr(C.NewButton));
+  if (QWidget* B = mfShortcutTBToolbar->widgetForAction(mfOpenModelAction)) B->setProperty("text", QStr(C.OpenButton));
+  mfOpenSessionFileAction->setEnabled(!FMain.SessionFileName.empty());
+  const auto HasAddress = [this](const char* Setting) { return !FMain.Reg.ReadString(Setting, "").empty(); };
+  mfVynForumAction->setEnabled(HasAddress(ForumAddressSetting));
+  mfVynHomePageAction->setEnabled(HasAddress(HomePageAddressSetting));
+}
+
+void TMainWindow::UpdateReopenmenu(QMenu* Menu, const std::string& Prefix) {
+  Menu->clear();
+  for (const TReopenMenuItem& Item : FMain.ReopenMenu(Prefix)) {
+    QAction* A = Menu->addAction(QStr(Item.Caption));  // "&&" shows "&", as in the list's captions
+    A->setEnabled(Item.Enabled);
+    A->setShortcut(QKeySequence(QStr(Item.ShortCut)));
+    const std::string Caption = Item.Caption;
+    const bool Tables = Prefix == TableFilesListPrefix;
+    connect(A, &QAction::triggered, this, [this, Caption, Tables] {
+      RunGuarded([&] { Tables ? FMain.ReopenTableClick(Caption) : FMain.ReopenFileClick(Caption); });
+    });
+  }
+}
+
+TComplibWindow* TMainWindow::DockPalette(TComplibform& Palette) {
+  for (TComplibWindow* W : findChildren<TComplibWindow*>())
+    if (&W->Form() == &Palette) return W;
+  auto* W = new TComplibWindow(Palette, this);
+  addDockWidget(Qt::TopDockWidgetArea, W);
+  return W;
+}
+
+void TMainWindow::SetStdWindowLayout() {
+  QDockWidget* Previous = nullptr;
+  for (TComplibWindow* W : findChildren<TComplibWindow*>()) {
+    W->setFloating(false);
+    addDockWidget(Qt::TopDockWidgetArea, W);
+    if (Previous) tabifyDockWidget(Previous, W);
+    W->setVisible(W->Form().Visible);
+    Previous = W;
+  }
+}
+
+void TMainWindow::StretchMainForm() {
+  QScreen* S = screen() ? screen() : QGuiApplication::primaryScreen();
+  if (!S) return;
+  const QRect A = S->availableGeometry();
+  setGeometry(A.left(), A.top(), A.width(), height());
+}
+
+void TMainWindow::EnsureRestored() {
+  if (isMinimized()) showNormal();
+  if (!isVisible()) show();
+  raise();
+  activateWindow();
+}
+
+void TMainWindow::ShowWindowList() {
+  TWListForm Dlg(this);
+  if (Dlg.exec() == QDialog::Accepted) Dlg.SelectForm();
+}
+
+void TMainWindow::ShowLibraryList() {
+  TDockWindowListForm Dlg(*this, this);
+  if (Dlg.exec() == QDialog::Accepted) Dlg.ShowSelected();
+}
+
+void TMainWindow::ShowAbout() {
+  TAboutBox Box(AboutBoxInfo(&FMain.Reg), this);
+  Box.exec();
+}
+
+void TMainWindow::RestoreLayout() {
+  if (MainDockingLayoutXmlFile.empty() || !std::filesystem::exists(MainDockingLayoutXmlFile)) {
+    SetStdWindowLayout();
+    return;
+  }
+  TXmlDocument Doc;
+  Doc.LoadFromFile(MainDockingLayoutXmlFile);
+  const QByteArray State = QByteArray::fromBase64(QByteArray::fromStdString(Doc.Root().ReadString("State", "")));
+  if (!restoreState(State)) SetStdWindowLayout();
+}
+
+void TMainWindow::SaveLayout() {
+  if (MainDockingLayoutXmlFile.empty()) return;
+  try {
+    TXmlDocument Doc("MainDockingScheme");
+    Doc.Root().WriteString("State", saveState().toBase64().toStdString());
+    Doc.SaveToFile(MainDockingLayoutXmlFile);
+  } catch (const std::exception&) {
+    // The layout is a convenience: a folder that cannot be written keeps the last one.
+  }
+}
+
+void TMainWindow::RunStartSequence() {
+  if (FStarted) return;
+  FStarted = true;
+  if (!FMain.FormShow(FParams)) {
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    return;
+  }
+  ApplyCaptions();
+}
+
+void TMainWindow::showEvent(QShowEvent* Event) {
+  QMainWindow::showEvent(Event);
+  // The start sequence runs once the window is on the screen (it may ask the user at once).
+  if (!FStarted) QTimer::singleShot(0, this, [this] { RunStartSequence(); });
+}
+
+void TMainWindow::changeEvent(QEvent* Event) {
+  QMainWindow::changeEvent(Event);
+  if (Event->type() == QEvent::ActivationChange && isActiveWindow()) FMain.FormActivate();
+}
+
+void TMainWindow::closeEvent(QCloseEvent* Event) {
+  bool Close = false;
+  RunGuarded([&] { Close = FMain.FormCloseQuery(); });
+  if (!Close) {
+    Event->ignore();
+    return;
+  }
+  if (QScreen* S = screen()) FMain.MainFormMonitor = int(QGuiApplication::screens().indexOf(S));
+  FMain.FormClose();
+  while (!FMain.TableWindows().empty()) FMain.CloseTableWindow(FMain.TableWindows().back().get());
+  Event->accept();
+}
+
+}  // namespace vyn

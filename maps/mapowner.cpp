@@ -1,0 +1,77 @@
+#include "maps/mapowner.h"
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "maps/mapcontrol.h"
+#include "model/modelform.h"
+
+namespace vyn {
+
+std::string TModelCompMapOwner::MapOwnerIDstr() const { return FMapOwnerForm.IDstr(); }
+
+bool TModelCompMapOwner::MapOwnerWarnOnInconsistentMapData() const {
+  const TModelform* M = FMapOwnerForm.OwningModelForm();
+  return !M || M->Options.WarnInconsistentMapData;
+}
+
+TModelform* TModelCompMapOwner::MapOwnerModelForm() const {
+  return FMapOwnerForm.OwningModelForm();
+}
+
+std::string TModelCompMapOwner::MapOwnerProjectFolder() const {
+  const TModelform* M = FMapOwnerForm.OwningModelForm();
+  if (!M || M->ProjectFileName.empty()) return {};
+  std::string Folder = std::filesystem::path(M->ProjectFileName).parent_path().string();
+  // Map file names are joined to the folder as they stand.
+  if (!Folder.empty() && Folder.back() != '/') Folder += '/';
+  return Folder;
+}
+
+bool TModelCompMapOwner::MapOwnerFocusedNodeIsCase() const {
+  const TModelform* M = FMapOwnerForm.OwningModelForm();
+  return M && M->IsCase();
+}
+
+bool TModelCompMapOwner::MapOwnerFocusedNodeIsConfig() const {
+  const TModelform* M = FMapOwnerForm.OwningModelForm();
+  return !M || M->IsConfig();
+}
+
+bool TModelCompMapOwner::MapOwnerOffDesignSimulation() const {
+  const TModelform* M = FMapOwnerForm.OwningModelForm();
+  return M && M->SimulationType() == stOD;
+}
+
+bool TModelCompMapOwner::MapOwnerWarnOnDeleteEmbeddedMap() const {
+  const TModelform* M = FMapOwnerForm.OwningModelForm();
+  return !M || M->Options.WarnOnDeleteEmbedMap;
+}
+
+bool TModelCompMapOwner::MapOwnerVisible() const { return FMapOwnerForm.Showing(); }
+
+void TModelCompMapOwner::MapOwnerInitializeMapControls() {
+  FMapOwnerForm.InitializeMapControls();
+}
+
+void RegisterMapClasses() {
+  ScheduleMapMaker() = [](TVynmodelcompform& Owner, TControlBase& Parent) {
+    auto Made = std::make_unique<TMapControlFrame>("CtrlMapControlFrame");
+    TMapControlFrame& Frame = *Made;
+    Owner.Insert(std::move(Made), &Parent);
+    TScheduleMapParts Parts;
+    Parts.Frame = &Frame;
+    auto Map = std::make_unique<TScheduleMap>(TMaptype::mtGen2in1out, Frame.MapOwnerFor(Owner),
+                                              std::vector<std::string>{"Schedule"},
+                                              Frame.MapFileNameFld().Text(),
+                                              "Generic Schedule Map");
+    // Bound from the start, so that copies of the form and the model's map list reach it before
+    // the form was ever shown.
+    Frame.Map = Map.get();
+    Parts.Map = std::move(Map);
+    return Parts;
+  };
+}
+
+}  // namespace vyn

@@ -1,0 +1,281 @@
+/*
+ * Drives libvyn.so as a host program does: loaded by file name with dlopen, functions bound by
+ * name, no display, no Qt.
+ *
+ *   test_api_dlopen LIBRARY              the frame: exports, the single-instance refusal, calls
+ *                                        without a model, releasing twice
+ *   test_api_dlopen LIBRARY MODEL [--save-fails]
+ *                                        a whole run: load a copy of MODEL, configure, design
+ *                                        point, steady state, InitTransient, ten rounds of
+ *                                        set/step/get, the steady-state table as text, save, close
+ *
+ * The runtime folder (where the desktop program would listen) is a fresh one in /tmp, short
+ * enough for a socket path wherever the build is; the library's message log goes there too and is
+ * shown when a check fails.
+ */
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <link.h>
+#include <math.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include "api/vyn_api.h"
+
+static int Failures = 0;
+
+#define CHECK(Cond)                                                      \
+  do {                                                                   \
+    if (!(Cond)) {                                                       \
+      fprintf(stderr, "%s:%d: failed: %s\n", __FILE__, __LINE__, #Cond); \
+      ++Failures;                                                        \
+    }                                                                    \
+  } while (0)
+
+static void* Lib;
+
+static void* Bind(const char* Name) {
+  void* F = dlsym(Lib, Name);
+  if (!F) {
+    fprintf(stderr, "export %s missing: %s\n", Name, dlerror());
+    exit(2);
+  }
+  return F;
+}
+#define BIND(Name) VYN_API_FN(Name) p##Name = (VYN_API_FN(Name))Bind(#Name)
+
+static const char* const Exports[] = {
+    "ModelLoaded", "FreeAll", "About", "ProgramInfo", "LoadModel", "LoadModelAnsi", "CloseModel",
+    "SaveModel", "ShowHideModel", "ShowConvergenceMonitor", "EditTransControl", "EditIterControl",
+    "ConfigureModel", "InitializeModel", "ResetODinputtoDP", "CalculateDesignPoint",
+    "CalculateSteadyStatePoint", "RunModel", "SetTransientTimes", "InitTransient",
+    "RunTransientStep", "SetInputControlParameterByIndex", "GetInputControlParameterByIndex",
+    "GetInputControlParameterArraySize", "GetOutputDataParameterArraySize",
+    "GetOutputDataParameterValueByIndex", "SetInputControlArray", "GetOutputDataArray",
+    "GetInputDataListSize", "GetOutputDataListSize", "GetInputDataList", "GetOutputDataList",
+    "GetOutputValuesArraySize", "GetOutputValues", "GetOutputScales", "GetOutputNames",
+    "GetOutputUnits", "GetOutputFormats", "GetStStTableSize", "GetStStTable"};
+
+static int QtFound = 0;
+static int FindQt(struct dl_phdr_info* Info, size_t Size, void* Data) {
+  (void)Size;
+  (void)Data;
+  if (Info->dlpi_name && strstr(Info->dlpi_name, "libQt")) QtFound = 1;
+  return 0;
+}
+
+static int LogHas(const char* Text) {
+  FILE* F = fopen(getenv("VYN_API_LOG"), "r");
+  char Line[4096];
+  int Found = 0;
+  if (!F) return 0;
+  while (!Found && fgets(Line, sizeof Line, F)) Found = strstr(Line, Text) != NULL;
+  fclose(F);
+  return Found;
+}
+
+/* A socket listening where the desktop program listens. */
+static int ListenAsProgram(void) {
+  struct sockaddr_un Addr;
+  int Fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  memset(&Addr, 0, sizeof Addr);
+  Addr.sun_family = AF_UNIX;
+  snprintf(Addr.sun_path, sizeof Addr.sun_path, "%s/Ynd.Vyn.Program", getenv("XDG_RUNTIME_DIR"));
+  unlink(Addr.sun_path);
+  if (bind(Fd, (struct sockaddr*)&Addr, sizeof Addr) != 0 || listen(Fd, 4) != 0) {
+    perror("listen");
+    exit(2);
+  }
+  return Fd;
+}
+
+static void Frame(void) {
+  BIND(ModelLoaded);
+  BIND(FreeAll);
+  BIND(ProgramInfo);
+  BIND(LoadModelAnsi);
+  BIND(CloseModel);
+  BIND(SaveModel);
+  BIND(InitTransient);
+  BIND(GetOutputValuesArraySize);
+  BIND(GetStStTableSize);
+  BIND(GetOutputDataArray);
+  BIND(ShowHideModel);
+  char Name[VYN_API_INFO_TEXT_MAX + 1], Version[VYN_API_INFO_TEXT_MAX + 1];
+  int32_t n = -7, Len = -7;
+  size_t k;
+
+  for (k = 0; k < sizeof Exports / sizeof Exports[0]; ++k) Bind(Exports[k]);
+  /* The core inside stays hidden. */
+  CHECK(dlsym(Lib, "_ZN3vyn10InitKernelEv") == NULL);
+
+  /* Loaded while the desktop program ran: every function refuses, touching nothing. */
+  CHECK(pProgramInfo(Name, Version) == 0);
+  CHECK(pLoadModelAnsi("/nonexistent/model.xml", 0, 0) == 0);
+  CHECK(LogHas("Vyn API cannot be used while Vyn.exe is running!"));
+  /* Released and started again once the program has ended. */
+  CHECK(pFreeAll() == 1);
+  CHECK(pProgramInfo(Name, Version) == 1);
+  CHECK(strlen(Name) > 0 && strlen(Version) > 0);
+
+  /* Without a model. */
+  CHECK(pModelLoaded(0, 0) == 0);
+  CHECK(pCloseModel(0) == 0);
+  CHECK(pSaveModel(0) == 0);
+  CHECK(pShowHideModel(0) == 0);
+  CHECK(pInitTransient(0, 0, 0, 0.0, 0.2) == 0);
+  CHECK(pGetOutputValuesArraySize(&n) == 0 && n == -7);
+  CHECK(pGetStStTableSize(&n, &Len) == 0 && n == 0 && Len == 0);
+  {
+    double* Out = vyn_array_new(3);
+    CHECK(pGetOutputDataArray(Out) == 0);
+    vyn_array_free(Out);
+  }
+  CHECK(LogHas("No Model loaded"));
+  /* A file that cannot be opened: the call succeeds, no model is loaded. */
+  CHECK(pLoadModelAnsi("/nonexistent/model.xml", 0, 0) == 1);
+  CHECK(pModelLoaded(0, 0) == 0);
+  CHECK(LogHas("/nonexistent/model.xml"));
+
+  CHECK(pFreeAll() == 1);
+  CHECK(pFreeAll() == 1);
+}
+
+/* FileName widened to UTF-16 (the test paths are ASCII). */
+static void Widen(const char* FileName, uint16_t* Wide, size_t Size) {
+  size_t i;
+  for (i = 0; FileName[i] && i + 1 < Size; ++i) Wide[i] = (uint16_t)(unsigned char)FileName[i];
+  Wide[i] = 0;
+}
+
+static void Run(const char* Model, int SaveFails) {
+  BIND(ModelLoaded);
+  BIND(FreeAll);
+  BIND(LoadModel);
+  BIND(ConfigureModel);
+  BIND(CalculateDesignPoint);
+  BIND(CalculateSteadyStatePoint);
+  BIND(InitTransient);
+  BIND(RunTransientStep);
+  BIND(GetInputControlParameterArraySize);
+  BIND(GetOutputDataParameterArraySize);
+  BIND(GetInputControlParameterByIndex);
+  BIND(SetInputControlArray);
+  BIND(GetOutputDataArray);
+  BIND(GetStStTableSize);
+  BIND(GetStStTable);
+  BIND(SaveModel);
+  BIND(CloseModel);
+  char Copy[1024], Command[2300];
+  uint16_t Wide[1024];
+  int32_t nIn = -1, nOut = -1, nLines = 0, LineLen = 0, i, j, Round;
+  double *In, *Out;
+  char InputName[VYN_API_INPUT_NAME_MAX + 1];
+
+  /* The run saves: it works on a copy. */
+  snprintf(Copy, sizeof Copy, "%s/%s", getenv("XDG_RUNTIME_DIR"), strrchr(Model, '/') + 1);
+  snprintf(Command, sizeof Command, "cp '%s' '%s'", Model, Copy);
+  if (system(Command) != 0) exit(2);
+  Widen(Copy, Wide, sizeof Wide / sizeof Wide[0]);
+
+  CHECK(pLoadModel(Wide, 0) == 1);
+  CHECK(pModelLoaded(0, 1) == 1);
+  CHECK(pConfigureModel() == 1);
+  CHECK(pCalculateDesignPoint(1, 1, 1) == 1);
+  CHECK(pCalculateSteadyStatePoint(0, 1) == 1);
+  CHECK(pGetInputControlParameterArraySize(&nIn) == 1 && nIn >= 1);
+  CHECK(pGetOutputDataParameterArraySize(&nOut) == 1 && nOut >= 1);
+  if (nIn < 1 || nOut < 1) return;
+  CHECK(pInitTransient(0, 0, 0, 0.0, 0.1) == 1);
+
+  In = vyn_array_new(nIn);
+  Out = vyn_array_new(nOut);
+  for (i = 0; i < nIn; ++i) CHECK(pGetInputControlParameterByIndex(i + 1, InputName, &In[i]) == 1);
+  for (Round = 0; Round < 10; ++Round) {
+    if (Round == 5) /* a step of every input */
+      for (i = 0; i < nIn; ++i) In[i] = In[i] != 0 ? In[i] * 1.05 : 0.5;
+    CHECK(pSetInputControlArray(In) == 1);
+    CHECK(pRunTransientStep(0, 0.1 * Round, 0.1) == 1);
+    CHECK(pGetOutputDataArray(Out) == 1);
+    printf("t = %.1f:", 0.1 * Round);
+    for (j = 0; j < nOut; ++j) {
+      CHECK(isfinite(Out[j]));
+      printf(" %.10g", Out[j]);
+    }
+    printf("\n");
+  }
+  /* The blocks are the caller's: header untouched. */
+  CHECK(vyn_array_header_of(In)->RefCount == -1 && vyn_array_header_of(In)->Length == nIn);
+  CHECK(vyn_array_header_of(Out)->RefCount == -1 && vyn_array_header_of(Out)->Length == nOut);
+  vyn_array_free(In);
+  vyn_array_free(Out);
+
+  CHECK(pGetStStTableSize(&nLines, &LineLen) == 1 && nLines >= 5 && LineLen > 1);
+  if (nLines > 0 && LineLen > 0) {
+    char** Lines = (char**)calloc((size_t)nLines, sizeof(char*));
+    for (i = 0; i < nLines; ++i) Lines[i] = (char*)malloc((size_t)LineLen);
+    CHECK(pGetStStTable(Lines, nLines, LineLen) == 1);
+    for (i = 0; i < nLines; ++i) {
+      CHECK(strlen(Lines[i]) < (size_t)LineLen);
+      printf("%s\n", Lines[i]);
+      free(Lines[i]);
+    }
+    free(Lines);
+  }
+
+  CHECK(pSaveModel(0) == (SaveFails ? 0 : 1));
+  CHECK(pCloseModel(1) == 1);
+  CHECK(pModelLoaded(0, 0) == 0);
+  CHECK(pFreeAll() == 1);
+  CHECK(pFreeAll() == 1);
+}
+
+int main(int argc, char** argv) {
+  char Runtime[] = "/tmp/vyn-api-XXXXXX";
+  char Remove[64], Log[64];
+  int Program = -1;
+  if (argc < 2) {
+    fprintf(stderr, "usage: %s LIBRARY [MODEL [--save-fails]]\n", argv[0]);
+    return 2;
+  }
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  if (!mkdtemp(Runtime)) return 2; /* mode 0700 */
+  setenv("XDG_RUNTIME_DIR", Runtime, 1);
+  snprintf(Log, sizeof Log, "%s/vyn_api.log", Runtime);
+  setenv("VYN_API_LOG", Log, 1);
+
+  if (argc == 2) Program = ListenAsProgram();
+  Lib = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
+  if (!Lib) {
+    fprintf(stderr, "%s\n", dlerror());
+    return 2;
+  }
+  if (Program >= 0) {
+    char Path[200];
+    close(Program);
+    snprintf(Path, sizeof Path, "%s/Ynd.Vyn.Program", Runtime);
+    unlink(Path);
+    Frame();
+  } else {
+    Run(argv[2], argc > 3 && strcmp(argv[3], "--save-fails") == 0);
+  }
+
+  dl_iterate_phdr(FindQt, NULL);
+  CHECK(!QtFound);
+  CHECK(dlclose(Lib) == 0);
+  if (Failures) {
+    char Show[80];
+    snprintf(Show, sizeof Show, "cat '%s' >&2", Log);
+    if (system(Show) != 0) fprintf(stderr, "no message log\n");
+  }
+  snprintf(Remove, sizeof Remove, "rm -rf '%s'", Runtime);
+  if (system(Remove) != 0) fprintf(stderr, "%s failed\n", Remove);
+  if (Failures) fprintf(stderr, "%d check(s) failed\n", Failures);
+  return Failures ? 1 : 0;
+}

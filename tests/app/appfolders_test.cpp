@@ -1,0 +1,61 @@
+// The application folders: where they are, that they exist, and the sample projects beside the
+// program.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "app/appfolders.h"
+#include "tests/app/appfixture.h"
+
+namespace vyn {
+namespace {
+
+using apptest::TScopedHome;
+
+TEST(AppFolders, CollapseDoubledSlashes) {
+  const std::pair<const char*, const char*> Cases[] = {
+      {"/home/u//.local/share//vyn/", "/home/u/.local/share/vyn/"},
+      {"//server/share//vyn/", "//server/share/vyn/"},  // a network path keeps its start
+      {"///x", "//x"},
+      {"a//b", "a/b"},
+      {"", ""}};
+  for (const auto& [In, Out] : Cases) EXPECT_EQ(CollapseDoubledSlashes(In), Out) << In;
+}
+
+TEST(AppFolders, FoldersOfTheUser) {
+  TScopedHome Home;
+  ::setenv("XDG_DATA_HOME", (Home.Dir.string() + "/data//").c_str(), 1);  // a trailing slash
+  InitApplicationFolders((Home.Dir / "prog").string() + "/");
+  const std::string D = Home.Dir.string();
+  EXPECT_EQ(Vynpath, D + "/prog/");
+  EXPECT_EQ(DefaultMdlPath, D + "/prog/examples/");
+  EXPECT_EQ(UserAppPath, D + "/data/vyn/");
+  EXPECT_EQ(AppTempPath, D + "/data/vyn/temp/");
+  EXPECT_EQ(OutputTableTempPath, D + "/data/vyn/dbtemp/");
+  EXPECT_EQ(MyVynDocPath, D + "/Documents/Vyn/");
+  EXPECT_EQ(MyVynDocProjectsPath, D + "/Documents/Vyn/projects/");
+  EXPECT_EQ(MyVynDocTablesPath, D + "/Documents/Vyn/tables/");
+  EXPECT_EQ(ApplicTitle_and_Version, "VYN 11");
+  EXPECT_EQ(MainDockingLayoutXmlFile, D + "/data/vyn/MainDockingScheme.xml");
+  EXPECT_EQ(TempDockingLayoutXmlFile, D + "/data/vyn/temp/TempModeldockingscheme.xml");
+  EXPECT_EQ(StdProjectDockingLayoutXmlFile, D + "/prog/StdModeldockingscheme.xml");
+  struct stat St {};
+  for (const std::string* F : {&UserAppPath, &AppTempPath, &OutputTableTempPath}) {
+    ASSERT_EQ(::stat(F->c_str(), &St), 0) << *F;
+    EXPECT_EQ(St.st_mode & 0777, 0700u) << *F;  // the user's own
+  }
+  EXPECT_EQ(::stat(MyVynDocProjectsPath.c_str(), &St), 0);
+}
+
+TEST(AppFolders, SampleProjects) {
+  TScopedHome Home;
+  EXPECT_TRUE(SampleProjectFiles().empty());
+  Home.Write("prog/examples/turbojet.mxl", "x");
+  Home.Write("prog/examples/Afterburner.XML", "x");
+  Home.Write("prog/examples/map.txt", "x");
+  Home.Write("prog/examples/maps/fan.mxl", "x");
+  EXPECT_EQ(SampleProjectFiles(),
+            (std::vector<std::string>{DefaultMdlPath + "Afterburner.XML", DefaultMdlPath + "turbojet.mxl"}));
+}
+
+}  // namespace
+}  // namespace vyn

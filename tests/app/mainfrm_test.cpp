@@ -1,0 +1,322 @@
+// The main window's core: the start sequence, opening projects (plain and enciphered) and what
+// goes wrong on the way, closing with several model windows, new models with enforced security
+// markings, the command line and files handed over by a second start.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/mainfrm.h"
+#include "app/userid.h"
+#include "kernel/xml/passphrase.h"
+#include "model/options/passphrasedlg.h"
+#include "model/options/projectoptions.h"
+#include "tests/app/appfixture.h"
+
+namespace vyn {
+namespace {
+
+namespace fs = std::filesystem;
+using apptest::Said;
+using apptest::TScopedHome;
+
+// Project text whose last selected node (index path .1.5.0) is the configuration "c1".
+const char* ProjectText =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<Project ID=\"p\"><Vynversion>10.2.0.0</Vynversion><Options/><LayoutStyle>Blue</LayoutStyle>"
+    "<Docking><Site name=\"d\"/></Docking>"
+    "<ProjectTreeView><LastNodeIndexPath>.1.5.0</LastNodeIndexPath></ProjectTreeView>"
+    "<ReferenceModel ID=\"Ref\"><Config ID=\"c1\"/></ReferenceModel></Project>\n";
+
+class MainFrm : public ::testing::Test {
+ protected:
+  // Settings stored before the program starts (a running program stores its own at the end).
+  void StoreSettings(const std::vector<std::string>& Checked) {
+    TJzRegistry Reg;
+    apptest::OnApplicationKey(Reg);
+    for (const std::string& Name : Checked) Reg.WriteBool(Name, true);
+  }
+  TScopedHome Home;
+};
+
+TEST_F(MainFrm, CancelledUserIDEndsTheProgramWithoutSessionLine) {
+  StoreSettings({"ConfirmUserID", "WriteSessionData"});
+  TMainFrm M;
+  Home.Presenter.QueueAnswer(mrCancel);
+  EXPECT_FALSE(M.FormShow({}));
+  EXPECT_TRUE(M.Terminated);
+  EXPECT_TRUE(M.SessionFileName.empty());
+  EXPECT_FALSE(fs::exists(UserAppPath + "Vynsession.txt"));
+  EXPECT_EQ(Home.Presenter.Shown(), std::vector<std::string>{"Vyn User ID "});
+}
+
+TEST_F(MainFrm, ConfirmedUserIDStartsTheSessionLog) {
+  StoreSettings({"ConfirmUserID", "WriteSessionData"});
+  TMainFrm M;
+  M.FileVersion = "11.0.0";
+  int Shown = 0;
+  Home.Presenter.OnShow = [&Shown](TFieldForm& F) {
+    auto& D = dynamic_cast<TUserIDdlgform&>(F);
+    D.UserNamemaskEdit->SetText("Jane Doe");
+    D.UserIDmaskEdit->SetText(++Shown == 1 ? "  " : "J01");  // a blank ID is asked again
+  };
+  struct TAttended : THeadlessMessageService {
+    bool Unattended() const override { return false; }
+  } Person;
+  SetMessageService(&Person);
+  EXPECT_TRUE(M.FormShow({}));
+  SetMessageService(&*Home.Messages);
+  EXPECT_EQ(Shown, 2);
+  EXPECT_TRUE(Said(Person, "Empty User Name or ID not allowed"));
+  EXPECT_EQ(M.Reg.ReadString("UserID", ""), "J01");
+  EXPECT_EQ(VynUserIDstr, "Jane Doe J01");
+  ASSERT_EQ(M.SessionFileName, UserAppPath + "Vynsession.txt");
+  const std::string Log = apptest::ReadFile(M.SessionFileName);
+  EXPECT_NE(Log.find(", Jane Doe J01 - Vyn (11.0.0) session started\n"), std::string::npos) << Log;
+  M.FormClose();
+  EXPECT_NE(apptest::ReadFile(M.SessionFileName).find("Vyn session stopped"), std::string::npos);
+}
+
+TEST_F(MainFrm, OpensAProject) {
+  TMainFrm M;
+  const std::string File = Home.Write("p/x.mxl", ProjectText);
+  TModelWindow* W = M.OpenModel(File, true, true);
+  ASSERT_NE(W, nullptr) << (Home.Messages->Messages().empty() ? "" : Home.Messages->Messages()[0].Text);
+  EXPECT_TRUE(Home.Messages->Messages().empty());
+  EXPECT_EQ(M.ModelWindows().size(), 1u);
+  EXPECT_EQ(W->ProjectFileName, File);
+  EXPECT_EQ(W->Caption, File);
+  EXPECT_EQ(W->ProjectFileVynversion, "10.2.0.0");
+  EXPECT_EQ(W->LayoutStyle, "Blue");
+  EXPECT_EQ(W->DockingLayoutXml, "<Docking><Site name=\"d\"/></Docking>");
+  EXPECT_EQ(W->FocusedNodeIndexPath, ".1.5.0");  // the node selected when it was saved
+  EXPECT_EQ(W->Model().GetFocusedXmlNode().AttributeByName("ID"), "c1");
+  EXPECT_TRUE(W->Visible && W->Enabled && !W->Model().Loading);
+  EXPECT_FALSE(M.ProgressBox.Visible());
+
+  // Without case management the reference model is opened.
+  M.EnvOptions().UseCaseMgmnTCheckFld->SetChecked(false);
+  TModelWindow* W2 = M.OpenModel(File, false, false);
+  ASSERT_NE(W2, nullptr);
+  EXPECT_EQ(W2->Model().GetFocusedXmlNode().Name(), "ReferenceModel");
+  EXPECT_FALSE(W2->Visible);
+}
+
+TEST_F(MainFrm, UnreadableFilesGiveAnErrorAndNoWindow) {
+  TMainFrm M;
+  fs::create_directories(Home.Dir / "folder.mxl");
+  struct TCase {
+    std::string File, Said;
+  };
+  const TCase Cases[] = {
+      {(Home.Dir / "missing.mxl").string(), "the file does not exist"},
+      {(Home.Dir / "folder.mxl").string(), "it is no file"},
+      {Home.Write("empty.mxl", ""), "the file is empty"},
+      {Home.Write("text.mdl", "just some text\n"), "it is no Vyn project file"},
+      {Home.Write("broken.mxl", "<?xml version=\"1.0\"?>\n<Project><ReferenceModel></Project>"),
+       "Exception loading project from file"},
+      {Home.Write("noref.mxl", "<?xml version=\"1.0\"?>\n<Project><Options/></Project>"), "no reference model"},
+  };
+  for (const TCase& C : Cases) {
+    Home.Messages->Clear();
+    EXPECT_EQ(M.OpenModel(C.File, true, true), nullptr) << C.File;
+    ASSERT_EQ(Home.Messages->Messages().size(), 1u) << C.File;
+    const TMessageRecord& R = Home.Messages->Messages()[0];
+    EXPECT_EQ(R.Kind, TMsgDlgType::mtError);
+    EXPECT_NE(R.Text.find(C.File), std::string::npos) << R.Text;
+    EXPECT_NE(R.Text.find(C.Said), std::string::npos) << R.Text;
+  }
+  EXPECT_TRUE(M.ModelWindows().empty());
+  EXPECT_FALSE(M.ProgressBox.Visible());
+}
+
+TEST_F(MainFrm, CancelInTheProgressBoxLeavesNoWindow) {
+  TMainFrm M;
+  const std::string File = Home.Write("x.mxl", ProjectText);
+  M.ProgressBox.OnProcessMessages = [&M] { M.ProgressBox.CancelBtnClick(); };
+  EXPECT_EQ(M.OpenModel(File, true, true), nullptr);
+  EXPECT_TRUE(M.ModelWindows().empty());
+  EXPECT_TRUE(Home.Messages->Messages().empty());
+}
+
+TEST_F(MainFrm, EncipheredProject) {
+  TMainFrm M;
+  const std::string Envelope = "<?xml version=\"1.0\"?>\n<Project ID=\"encrypted\"><Vynversion>11.0.0</Vynversion>"
+                               "<EncryptedProject>" + EncipherProjectText(ProjectText, "s3cret") +
+                               "</EncryptedProject></Project>";
+  const std::string File = Home.Write("enc.mxl", Envelope);
+  const auto Type = [this](const std::string& Passphrase) {
+    Home.Presenter.OnShow = [Passphrase](TFieldForm& F) {
+      auto& D = dynamic_cast<TProjectPassphraseDialogForm&>(F);
+      EXPECT_EQ(D.Caption(), "Enter passphrase to decrypt project file");
+      EXPECT_FALSE(D.boxConfirmPassphrase->Visible());
+      D.boxPassphrase->SetText(Passphrase);
+    };
+  };
+  Type("wrong");
+  EXPECT_EQ(M.OpenModel(File, true, true), nullptr);
+  EXPECT_TRUE(Said(*Home.Messages, "Decryption failed!\r\n\r\nPassword might be incorrect."));
+  Home.Messages->Clear();
+  Home.Presenter.QueueAnswer(mrCancel);
+  EXPECT_EQ(M.OpenModel(File, true, true), nullptr);
+  EXPECT_TRUE(Home.Messages->Messages().empty());
+  Type("s3cret");
+  TModelWindow* W = M.OpenModel(File, true, true);
+  ASSERT_NE(W, nullptr);
+  EXPECT_EQ(W->ProjectFileVynversion, "10.2.0.0");  // read from the deciphered project
+  EXPECT_EQ(W->Model().GetFocusedXmlNode().AttributeByName("ID"), "c1");
+  EXPECT_EQ(M.ModelWindows().size(), 1u);
+  // Nothing of the passphrase is kept in the settings.
+  EXPECT_EQ(apptest::ReadFile(TJzRegistry::UserSettingsFile()).find("s3cret"), std::string::npos);
+}
+
+TEST_F(MainFrm, DesktopClamp) {
+  struct TCase {
+    int Left, Top, Width, Height, ExpLeft, ExpTop;
+  };
+  const TCase Cases[] = {{100, 100, 800, 600, 100, 100},
+                         {1500, 700, 800, 600, 1120, 480},
+                         {50, 50, 2500, 1200, 0, 0}};
+  for (const TCase& C : Cases) {
+    TModelWindow W;
+    W.Left = C.Left, W.Top = C.Top, W.Width = C.Width, W.Height = C.Height;
+    W.ClampToDesktop(1920, 1080);
+    EXPECT_EQ(W.Left, C.ExpLeft);
+    EXPECT_EQ(W.Top, C.ExpTop);
+  }
+}
+
+TEST_F(MainFrm, ClosingAsksEveryWindowAndStopsAtTheFirstRefusal) {
+  TMainFrm M;
+  const std::string File = Home.Write("x.mxl", ProjectText);
+  TModelWindow* A = M.OpenModel(File, true, false);
+  TModelWindow* B = M.OpenModel(File, true, false);
+  ASSERT_TRUE(A && B);
+  std::vector<TModelWindow*> Asked;
+  const auto Answer = [&Asked](bool Yes) {
+    return [&Asked, Yes](TModelWindow& W) {
+      Asked.push_back(&W);
+      return Yes;
+    };
+  };
+  // The first refuses: the second is still asked, nothing is closed, the main window stays.
+  A->OnCloseQuery = Answer(false);
+  B->OnCloseQuery = Answer(true);
+  EXPECT_FALSE(M.FormCloseQuery());
+  EXPECT_EQ(Asked, (std::vector<TModelWindow*>{A, B}));
+  EXPECT_EQ(M.ModelWindows().size(), 2u);
+  // The first agrees, the second refuses: only the first goes.
+  Asked.clear();
+  A->OnCloseQuery = Answer(true);
+  B->OnCloseQuery = Answer(false);
+  EXPECT_FALSE(M.FormCloseQuery());
+  ASSERT_EQ(M.ModelWindows().size(), 1u);
+  EXPECT_EQ(M.ModelWindows()[0].get(), B);
+  // Without a window's own question a changed model asks before it is closed unsaved.
+  B->OnCloseQuery = nullptr;
+  B->Model().Modified = true;
+  Home.Messages->QueueAnswer(mrNo);
+  EXPECT_FALSE(M.FormCloseQuery());
+  EXPECT_TRUE(Said(*Home.Messages, "has been changed"));
+  EXPECT_TRUE(M.FormCloseQuery());  // Yes (the default)
+  EXPECT_TRUE(M.ModelWindows().empty());
+}
+
+TEST_F(MainFrm, NewModelWithEnforcedSecurityMarkings) {
+  TMainFrm M;
+  TModelWindow* Plain = M.NewModel();
+  ASSERT_NE(Plain, nullptr);
+  EXPECT_EQ(Plain->Caption, "Untitled");
+  EXPECT_EQ(Plain->Model().GetFocusedXmlNode().Name(), "ReferenceModel");
+  EXPECT_TRUE(Home.Presenter.Shown().empty());
+
+  M.EnvOptions().EnfSecMarkSettingCheckBox->SetChecked(true);
+  Home.Presenter.QueueAnswer(mrCancel);
+  EXPECT_EQ(M.NewModel(), nullptr);
+  EXPECT_EQ(M.ModelWindows().size(), 1u);  // the new window is freed again
+  EXPECT_EQ(Home.Presenter.Shown().back(), "Project Options");
+
+  Home.Presenter.OnShow = [](TFieldForm& F) {
+    auto& P = dynamic_cast<TProjectOptions&>(F);
+    for (TComboBoxFld* C : {P.SecClassifComboBoxFld, P.SecCaveatComboBoxFld, P.SecCodewordComboBoxFld}) {
+      C->SetText(C == P.SecClassifComboBoxFld ? "SECRET" : "X");
+      C->Change();
+    }
+  };
+  TModelWindow* Marked = M.NewModel();
+  ASSERT_NE(Marked, nullptr);
+  EXPECT_TRUE(Marked->Model().ProjectModified);
+  EXPECT_EQ(Marked->Caption, "Untitled    SECRET X X");
+  EXPECT_EQ(M.ModelWindows().size(), 2u);
+}
+
+TEST_F(MainFrm, CommandLine) {
+  struct TCase {
+    std::vector<std::string> Params;
+    std::string Joined;
+    bool ModelFile, Hide;
+  };
+  const TCase Cases[] = {
+      {{"/d/my", "project.mxl"}, "/d/my project.mxl", true, false},  // a name with blanks, unquoted
+      {{"-h", "a.XML"}, "-h a.XML", true, true},
+      {{"a.mxl", "-h"}, "a.mxl -h", false, true},  // joined, it ends in "-h": nothing to open
+      {{"-H"}, "-H", false, false},                // only "-h" exactly hides the window
+      {{"m.MDL"}, "m.MDL", true, false},
+      {{"notes.txt"}, "notes.txt", false, false},
+  };
+  for (const TCase& C : Cases) {
+    EXPECT_EQ(JoinCommandLine(C.Params), C.Joined);
+    EXPECT_EQ(IsModelFileName(C.Joined), C.ModelFile) << C.Joined;
+    EXPECT_EQ(HideMainWindowSwitch(C.Params), C.Hide) << C.Joined;
+  }
+  TMainFrm M;
+  const std::string File = Home.Write("my project.mxl", ProjectText);
+  M.ProcessCommandLine({(Home.Dir / "my").string(), "project.mxl"});
+  ASSERT_NE(M.ParamProjectForm, nullptr);
+  EXPECT_EQ(M.ParamProjectForm->ProjectFileName, File);
+  int Shown = 0;
+  M.OnShowModelWindow = [&Shown](TModelWindow&) { ++Shown; };
+  M.FormActivate();
+  M.FormActivate();
+  EXPECT_EQ(Shown, 1);  // shown once, at the first activation
+  M.ProcessCommandLine({File, "-h"});
+  EXPECT_EQ(M.ModelWindows().size(), 1u);
+}
+
+TEST_F(MainFrm, HandedOverFilesOpenInOrderWhenTheyAreFiles) {
+  TMainFrm M;
+  const std::string A = Home.Write("a.mxl", ProjectText), B = Home.Write("b.txt", ProjectText);
+  fs::create_directories(Home.Dir / "dir.mxl");
+  int Restored = 0;
+  M.OnEnsureRestored = [&Restored] { ++Restored; };
+  TInstanceMessage Msg;
+  Msg.Identifier = CopyDataIdentifier;
+  Msg.Params = {fs::current_path().string() + "/-h", A, (Home.Dir / "dir.mxl").string(), "/dev/null",
+                (Home.Dir / "gone.mxl").string(), B};
+  M.WMCopyData(Msg);
+  ASSERT_EQ(M.ModelWindows().size(), 2u);  // whatever the extension, only existing regular files
+  EXPECT_EQ(M.ModelWindows()[0]->ProjectFileName, A);
+  EXPECT_EQ(M.ModelWindows()[1]->ProjectFileName, B);
+  EXPECT_TRUE(Home.Messages->Messages().empty());
+  EXPECT_EQ(Restored, 0);
+  M.WMCopyData({EnsureRestoredMessage, {}});
+  EXPECT_EQ(Restored, 1);
+}
+
+TEST_F(MainFrm, ReopenMenus) {
+  TMainFrm M;
+  const std::string A = Home.Write("R&D.mxl", ProjectText);
+  M.UpdateClosedModelFilesRegistryList((Home.Dir / "gone.mxl").string());
+  M.UpdateClosedModelFilesRegistryList(A);
+  std::vector<TReopenMenuItem> Items = M.ReopenMenu(ModelFilesListPrefix);
+  ASSERT_EQ(Items.size(), 2u);
+  M.ReopenFileClick(Items[0].Caption);
+  ASSERT_EQ(M.ModelWindows().size(), 1u);
+  EXPECT_EQ(M.ModelWindows()[0]->ProjectFileName, A);
+  M.ReopenFileClick(Items[1].Caption);
+  EXPECT_TRUE(Said(*Home.Messages, "Cannot find model file " + (Home.Dir / "gone.mxl").string()));
+  M.EnvOptions().RemoveInvalidFilesCheckFld->SetChecked(true);
+  EXPECT_EQ(M.ReopenMenu(ModelFilesListPrefix).size(), 1u);
+}
+
+}  // namespace
+}  // namespace vyn
