@@ -40,6 +40,34 @@ bool FieldUsable(TFieldForm& Form, TNumFld& Fld) {
 
 }  // namespace
 
+std::string TitleOnOneLine(std::string Title) {
+  std::replace(Title.begin(), Title.end(), '\r', ' ');
+  std::replace(Title.begin(), Title.end(), '\n', ' ');
+  return Title;
+}
+
+TNumFld& AddCountField(TOwnerControl& Owner, TControlBase* Parent, const std::string& Name,
+                       const std::string& Caption, double Min, double Value) {
+  TNumFld& F = Owner.Add<TNumFld>(Parent, Name);
+  F.EditLabel().Caption = Caption;
+  F.SetDataType(dtInteger);
+  F.SetDecimals(0);
+  F.SetBounds(Min, 100000);
+  F.SetValue(Value);
+  return F;
+}
+
+TNumGrid& AddValueListGrid(TOwnerControl& Owner, TControlBase* Parent, const std::string& Name) {
+  TNumGrid& G = Owner.Add<TNumGrid>(Parent, Name);
+  G.SetColCount(1);
+  G.SetFixedCols(0);
+  G.SetFixedRows(0);
+  G.SetRowCount(1);
+  G.SetHint("List with datapoints. Click Refresh button to\r\nregenerate from start, end and "
+            "increment.\r\nEdit the list afterwards if required.");
+  return G;
+}
+
 double FieldValueNow(TNumFld& Field) {
   try {
     return Field.GetUpdatedValue();
@@ -131,12 +159,7 @@ TCaseCtrlForm::TCaseCtrlForm(TVyncomp* AOwner) : TCtrlForm(AOwner) {
     AutoCfgStStSeriesOptionsCheckFldClick();
   };
   auto Count = [this](const char* Name, const char* Caption, double Min, double Value) {
-    TNumFld& F = Add<TNumFld>(FSeriesOptionsGroupBox, Name);
-    F.EditLabel().Caption = Caption;
-    F.SetDataType(dtInteger);
-    F.SetDecimals(0);
-    F.SetBounds(Min, 100000);
-    F.SetValue(Value);
+    TNumFld& F = AddCountField(*this, FSeriesOptionsGroupBox, Name, Caption, Min, Value);
     F.OnChange = [this](TControlBase*) { NpointIntervalsNumFldChange(); };
     return &F;
   };

@@ -37,6 +37,16 @@ inline constexpr const char* AmbientConditionsName = "Ambient Conditions";
 // is. Values are internal (SI) values; the grid shows them in its column's unit.
 void ResetValueListGrid(TNumGrid& Grid, double Start, double End, double Incr);
 
+// A field title as a grid cell or a list shows it: line breaks become blanks.
+std::string TitleOnOneLine(std::string Title);
+
+// The pieces the case controls and the envelope scheduler build their forms from: a whole-number
+// field (0 decimals, at most 100000), and the one-column list of values below start, end and
+// increment (no title row, editable).
+TNumFld& AddCountField(TOwnerControl& Owner, TControlBase* Parent, const std::string& Name,
+                       const std::string& Caption, double Min, double Value);
+TNumGrid& AddValueListGrid(TOwnerControl& Owner, TControlBase* Parent, const std::string& Name);
+
 // The value a numeric field's text stands for now, also while it is being typed (the field takes
 // its text over only when it is left); NaN for text that is no number (yet).
 double FieldValueNow(TNumFld& Field);

@@ -14,17 +14,8 @@ namespace vyn {
 namespace {
 
 constexpr double Huge = 1.7e300;
-constexpr const char* ListHint =
-    "List with datapoints. Click Refresh button to\r\nregenerate from start, end and "
-    "increment.\r\nEdit the list afterwards if required.";
 // The copy buttons: from, to.
 constexpr int CopyPairs[6][2] = {{1, 2}, {2, 1}, {2, 3}, {3, 2}, {1, 3}, {3, 1}};
-
-std::string OneLine(std::string S) {
-  std::replace(S.begin(), S.end(), '\r', ' ');
-  std::replace(S.begin(), S.end(), '\n', ' ');
-  return S;
-}
 
 }  // namespace
 
@@ -63,12 +54,7 @@ TLoopCaseCtrlForm::TLoopCaseCtrlForm(TVyncomp* AOwner) : TCaseCtrlForm(AOwner) {
     L.Incr = Value("Incr", "Incr");
     L.RefVal = &Add<TLabel>(L.Box, "RefVal" + n + "StaticText");
     L.RefVal->SetCaption("0.0000E+00");
-    L.Grid = &Add<TNumGrid>(L.Box, "Loop" + n + "NumGrid");
-    L.Grid->SetColCount(1);
-    L.Grid->SetFixedCols(0);
-    L.Grid->SetFixedRows(0);
-    L.Grid->SetRowCount(1);
-    L.Grid->SetHint(ListHint);
+    L.Grid = &AddValueListGrid(*this, L.Box, "Loop" + n + "NumGrid");
     L.Refresh = &Add<TButton>(L.Box, "Loop" + n + "SpeedButton");
     L.Refresh->SetCaption("Refresh");
     L.Refresh->SetHint("Regenerate (refresh) list from start, end and increment.");
@@ -198,7 +184,7 @@ void TLoopCaseCtrlForm::UpdateCtrlInputLinks() {
 }
 
 std::string TLoopCaseCtrlForm::InpParComboBoxItemText(int k, const std::string& FldName) {
-  return OneLine(GetNumFldTitleFromName(CtrlCompName(k), FldName));
+  return TitleOnOneLine(GetNumFldTitleFromName(CtrlCompName(k), FldName));
 }
 
 bool TLoopCaseCtrlForm::InpParComboBoxShowsInvalid(int k) {

@@ -11,17 +11,6 @@
 
 namespace vyn {
 
-namespace {
-
-// A field title as the grid shows it: line breaks become blanks.
-std::string OneLine(std::string S) {
-  std::replace(S.begin(), S.end(), '\r', ' ');
-  std::replace(S.begin(), S.end(), '\n', ' ');
-  return S;
-}
-
-}  // namespace
-
 TManualCaseCtrlForm::TManualCaseCtrlForm(TVyncomp* AOwner) : TCaseCtrlForm(AOwner) {
   SetCaption("Manual Case Control");
   SetCompNameText("Manual case control");
@@ -150,7 +139,7 @@ bool TManualCaseCtrlForm::CaseControlParValidForSimulation(int i, bool WarnDisab
   const bool BaseValid = TCaseCtrlForm::CaseControlParValidForSimulation(i, WarnDisabled, NumFld);
   if (!NumFld) return false;
   // The component's fields may have changed since the row was chosen.
-  const bool Valid = BaseValid && OneLine(NumFld->GetIDstring()) == FInputControlGrid->Cells(icParameter, i);
+  const bool Valid = BaseValid && TitleOnOneLine(NumFld->GetIDstring()) == FInputControlGrid->Cells(icParameter, i);
   if (WarnDisabled && !Valid)
     MessageDlg(Format("Input '%s' of component '%s' \r\nin case control '%s' is invalid!\r\n"
                       "Re-select input parameter.",
@@ -168,7 +157,7 @@ bool TManualCaseCtrlForm::SetCaseCtrlPar(int i, const std::string& ACompName,
   G.SetCells(icInputName, i, AFldName);
   TFieldForm* Form = nullptr;
   const TNumFld* F = GetNumFldFromModelForm(ACompName, AFldName, Form, false);
-  G.SetCells(icParameter, i, F ? OneLine(F->GetIDstring()) : std::string());
+  G.SetCells(icParameter, i, F ? TitleOnOneLine(F->GetIDstring()) : std::string());
   G.SetCheckedStatus(icActive, i, Active);
   InputChanged = true;
   return F && ReSetCaseCtrlValuesFromModelNumFld(i);

@@ -19,9 +19,6 @@ namespace vyn {
 namespace {
 
 constexpr int FlyConBreakCol = 12;
-constexpr const char* ListHint =
-    "List with datapoints. Click Refresh button to\r\nregenerate from start, end and "
-    "increment.\r\nEdit the list afterwards if required.";
 constexpr double NoIntersection = -1e12;
 
 // A grid that holds its rows for the generation and is refreshed and checked once it is done.
@@ -121,12 +118,7 @@ TOperEnvSchedForm::TOperEnvSchedForm(TVyncomp* AOwner) : TVynmodelcompform(AOwne
       EnvSpeedButtonClick(Kind);
       DoNotRefreshLists = Kept;
     };
-    L.Grid = &Add<TNumGrid>(L.Box, S.Grid);
-    L.Grid->SetColCount(1);
-    L.Grid->SetFixedCols(0);
-    L.Grid->SetFixedRows(0);
-    L.Grid->SetRowCount(1);
-    L.Grid->SetHint(ListHint);
+    L.Grid = &AddValueListGrid(*this, L.Box, S.Grid);
     L.Grid->Columns()[0].SetParType(S.Kind);
     L.Grid->Columns()[0].SetDecimals(S.Decimals);
     L.Grid->OnCellTxtChange = [this](TControlBase*, int, int, const std::string&) { PNumGridCellTxtChange(); };
@@ -177,13 +169,7 @@ TOperEnvSchedForm::TOperEnvSchedForm(TVyncomp* AOwner) : TVynmodelcompform(AOwne
       "All other component transient inputs are switched off so that they do not interfere;\r\n"
       "the envelope must be re-applied for this option to take effect");
   auto Count = [this](const char* Name, const char* Caption, double Min, double Value) {
-    TNumFld& F = Add<TNumFld>(FOptionsTabSheet, Name);
-    F.EditLabel().Caption = Caption;
-    F.SetDataType(dtInteger);
-    F.SetDecimals(0);
-    F.SetBounds(Min, 100000);
-    F.SetValue(Value);
-    return &F;
+    return &AddCountField(*this, FOptionsTabSheet, Name, Caption, Min, Value);
   };
   FNpointIntervalsNumFld = Count("NpointIntervalsNumFld", "Nr. of extra iteration intervals", 1, 1);
   FNpointIntervalsNumFld->OnChange = [this](TControlBase*) { EnvChanged(); };
