@@ -99,13 +99,6 @@ TModelform::TModelform() {
   InitOutputData();
   CreateSubForms();
   InitReportAndABCD();
-  // The general options show and set the switches of the whole model.
-  OnCheckOrSetTransInputState = [this](bool DoSet, bool ToValue) {
-    return CheckOrSetTransInputState(DoSet, ToValue);
-  };
-  OnCheckOrSetDeteriorationState = [this](bool DoSet, bool ToValue) {
-    return CheckOrSetDeteriorationState(DoSet, ToValue);
-  };
 }
 
 TModelform::~TModelform() {

@@ -340,10 +340,6 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   std::string ConfCaseNotesMemo;
   std::vector<std::string> LogMemo;
   std::string ModelDescriptionEdit;
-  // The settings forms of the steady-state and transient graph frames ("StStGraphSets",
-  // "TransGraphSets"); null while the model has none (their elements are then left alone).
-  TFieldForm* StStGraphSetsForm = nullptr;
-  TFieldForm* TransGraphSetsForm = nullptr;
   // The window caption (session log lines name it).
   std::string Caption;
   // What the program around the model is told or asked (each optional):
@@ -501,7 +497,6 @@ class TModelform : public TWindowClass, public TVyncompOwner {
 
   // ---- case and configuration checks
   bool IsConfigComponent(const TVyncomp& Vyncomp) const;
-  int CheckOrSetTransInputState(bool DoSet, bool ToValue);
   void CaseTypeCheck();
   void CaseTypeChanged(bool AlwaysEnforceXMLchanged, bool& AbortCaseChange);
   // True (after a warning) when the node is locked.

@@ -1,5 +1,5 @@
 // Checks of the model against the rules of the project tree: what may be written into the focused
-// node, case components in configurations, the case type, and the switches of transient input.
+// node, case components in configurations, the case type.
 #include "model/modelform.h"
 #include "model/options/flycon.h"
 #include "model/options/genoptions.h"
@@ -9,33 +9,9 @@
 
 namespace vyn {
 
-namespace {
-
-// The switch states the check functions answer: 0 none, 1 all, 2 some.
-int SwitchState(const std::vector<TCheckFld*>& Switches, bool DoSet, bool ToValue) {
-  int Equal = 0;
-  for (TCheckFld* S : Switches) {
-    if (DoSet) S->SetChecked(ToValue);
-    if (S->Checked() == ToValue) ++Equal;
-  }
-  if (DoSet || Equal == static_cast<int>(Switches.size())) return ToValue ? 1 : 0;
-  if (Equal == 0) return ToValue ? 0 : 1;
-  return 2;
-}
-
-}  // namespace
-
 bool TModelform::IsConfigComponent(const TVyncomp& Vyncomp) const {
   const TCfgType T = Vyncomp.ModelConfigType;
   return T == ctCfgProject || T == ctCfgRefModel || T == ctCfgConfig;
-}
-
-int TModelform::CheckOrSetTransInputState(bool DoSet, bool ToValue) {
-  std::vector<TCheckFld*> Switches;
-  if (FlightConditionsForm) Switches.push_back(FlightConditionsForm->TransEnable);
-  for (const auto& P : FModelBox)
-    if (auto* C = dynamic_cast<TCtrlForm*>(P->Compform())) Switches.push_back(&C->TransEnable());
-  return SwitchState(Switches, DoSet, ToValue);
 }
 
 void TModelform::CaseTypeCheck() {

@@ -12,6 +12,7 @@
 
 #include "kernel/compbase/kernelutils.h"
 #include "model/modelform.h"
+#include "model/graphframes/graphsetsform.h"
 #include "model/options/envoptions.h"
 #include "model/options/flycon.h"
 #include "model/options/genoptions.h"
@@ -144,9 +145,9 @@ TFieldForm* TModelform::CfgReadComponentForm(TCfgReadComponent Part) const {
     case crcOutpOptions:
       return OutpOptions.get();
     case crcStStGraphSets:
-      return StStGraphSetsForm;
+      return StStGraphSets.get();
     case crcTransGraphSets:
-      return TransGraphSetsForm;
+      return TransGraphSets.get();
     default:
       return nullptr;
   }
