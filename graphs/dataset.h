@@ -33,6 +33,9 @@ class EDatabaseError : public std::runtime_error {
 
 enum class TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
 
+// The kind of a field's values.
+enum class TFieldType { ftString, ftInteger, ftFloat, ftBoolean };
+
 using TBookmark = std::int64_t;
 
 class TDataSet : public IDataSet {
@@ -63,6 +66,12 @@ class TDataSet : public IDataSet {
   virtual std::string FieldName(int Field) const = 0;
   // The caption of a field's column; the field name unless the table gives another.
   virtual std::string DisplayName(int Field) const { return FieldName(Field); }
+  virtual TFieldType FieldType(int Field) const = 0;
+  // Integer and floating-point fields (what an axis can plot).
+  bool IsNumericField(int Field) const {
+    const TFieldType T = FieldType(Field);
+    return T == TFieldType::ftInteger || T == TFieldType::ftFloat;
+  }
   // The index of the field named Name (letter case ignored), -1 when there is none.
   virtual int FindField(std::string_view Name) const;
   // As FindField, but a missing field raises EDatabaseError naming it.
@@ -184,8 +193,6 @@ class TDataLink {
 
 // ---- rows in memory ------------------------------------------------------------------------------
 
-enum class TFieldType { ftString, ftInteger, ftFloat, ftBoolean };
-
 // A value of a row: null (monostate), a number, an integer, a Boolean or a text.
 using TFieldValue = std::variant<std::monostate, double, std::int64_t, bool, std::string>;
 
@@ -213,7 +220,7 @@ class TMemDataSet : public TDataSet {
   void Cancel();
 
   int RecNo() const { return FRow; }  // 0-based current row
-  TFieldType FieldType(int Field) const { return FFields.at(std::size_t(Field)).Type; }
+  TFieldType FieldType(int Field) const override { return FFields.at(std::size_t(Field)).Type; }
 
   TDataSetState State() const override { return FState; }
   int RecordCount() const override { return int(FRows.size()); }

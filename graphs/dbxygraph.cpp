@@ -316,7 +316,8 @@ void TDBXYGraph::DrawCurveWithFields(const std::string& Xname, const std::string
         if (FCarpet && ReadBreak() == tbtGroup) S.n = 0;
         do D->Next();
         while (!D->Eof() && D->IsNull(fx));
-        if (D->Eof()) return;  // nothing after the last break: the drawing ends here
+        // Nothing after the last break: the group ends here, with its legend text and carpet.
+        if (D->Eof()) break;
         const bool Accepted = S.Accepted();
         ++S.n;
         S.k = 1;

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "model/modelform.h"
+#include "model/graphframes/graphsetsform.h"
 #include "model/options/flycon.h"
 #include "model/options/genoptions.h"
 #include "model/options/outpopt.h"
@@ -87,11 +88,20 @@ void TModelform::CreateSubForms() {
   FlightConditionsForm = NewForm<TFormFlyCon>(this);
   ProjectOptions = NewForm<TProjectOptions>(this);
   FlightConditions = FlightConditionsForm.get();
+  StStGraphSets = NewForm<TGraphSetsForm>("StStGraphSets", this, crcStStGraphSets, true);
+  TransGraphSets = NewForm<TGraphSetsForm>("TransGraphSets", this, crcTransGraphSets, true);
   for (TFieldForm* F : std::initializer_list<TFieldForm*>{OutpOptions.get(), ThermoDynOptions.get(), GenOptions.get(),
                                                           TransOptions.get(), IterOptions.get(),
-                                                          FlightConditionsForm.get()})
+                                                          FlightConditionsForm.get(), StStGraphSets.get(),
+                                                          TransGraphSets.get()})
     SetFldFormNumFldChangedHandler(*F);
   if (!OnEditIterOptions) OnEditIterOptions = [this] { return IterOptions->ShowModal() == mrOk; };
+  if (!OnCheckOrSetTransInputState)
+    OnCheckOrSetTransInputState = [this](bool DoSet, bool ToValue) { return CheckOrSetTransInputState(DoSet, ToValue); };
+  if (!OnCheckOrSetDeteriorationState)
+    OnCheckOrSetDeteriorationState = [this](bool DoSet, bool ToValue) {
+      return CheckOrSetDeteriorationState(DoSet, ToValue);
+    };
 }
 
 void TModelform::FreeSubForms() {
@@ -103,6 +113,8 @@ void TModelform::FreeSubForms() {
   IterOptions.reset();
   FlightConditionsForm.reset();
   ProjectOptions.reset();
+  StStGraphSets.reset();
+  TransGraphSets.reset();
   if (OutputTableServices == FOutputModuleServices.get()) OutputTableServices = nullptr;
   FOutputModuleServices.reset();
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "kernel/compbase/kernelutils.h"
+#include "model/graphframes/exprframe.h"
 #include "model/modelform.h"
 #include "support/numtext.h"
 #include "support/random.h"
@@ -266,13 +267,18 @@ void TCtrlForm::OutputDataTo(TOutputTarget OutPutTarget) {
   TVynmodelcompform::OutputDataTo(OutPutTarget);
   TModelform* M = OwningModelForm();
   if (!M) return;
+  // The names go into the members the evaluation uses as well: the gathering at every evaluation
+  // then reuses their storage instead of making new texts.
   const std::string Suffix = CompParID();
-  if (FOinput1->Checked())
-    M->AddToOutput(OutPutTarget, Input1_Name + Suffix, Input1val, FInput1->ParType(),
+  if (FOinput1->Checked()) {
+    FOutName1.assign(Input1_Name).append(Suffix);
+    M->AddToOutput(OutPutTarget, FOutName1, Input1val, FInput1->ParType(), CompUnitSystem());
+  }
+  if (FOinput1cmd->Checked()) {
+    FOutName1cmd.assign(Input1_Name).append("cmd").append(Suffix);
+    M->AddToOutput(OutPutTarget, FOutName1cmd, Input1valstst, FInput1->ParType(),
                    CompUnitSystem());
-  if (FOinput1cmd->Checked())
-    M->AddToOutput(OutPutTarget, Input1_Name + "cmd" + Suffix, Input1valstst, FInput1->ParType(),
-                   CompUnitSystem());
+  }
 }
 
 bool TCtrlForm::CheckComponent(TCalcMode Mode) {
@@ -380,12 +386,7 @@ bool TCtrlForm::TableOutValue(double& Value) {
                    0);
     return false;
   }
-  if (FTableInterpolType->ItemIndex() == 1)
-    return FTableNumGrid->GetQuadInterpVal(0, 1, coAutoDetermine, X, Value);
-  int Row2 = 0;
-  double Fraction = 0;
-  return FTableNumGrid->GetInterpPars(0, coAutoDetermine, X, Row2, Fraction) &&
-         FTableNumGrid->GetInterpVal(1, Row2, Fraction, Value);
+  return OneDTableLookup(*FTableNumGrid, FTableInterpolType->ItemIndex() == 1, coAutoDetermine, X, Value);
 }
 
 bool TCtrlForm::MapOutValue(double& Value) {
@@ -474,14 +475,10 @@ double TCtrlForm::GetExpressionResultValue() {
 }
 
 void TCtrlForm::InsertIntoExpression(const std::string& S) {
-  std::string Part = S;
-  std::replace(Part.begin(), Part.end(), '.', '$');
-  std::string Text = FExpressionFld->Text();
-  std::size_t At = ExpressionSelStart < 0 ? Text.size() : std::size_t(ExpressionSelStart);
-  At = std::min(At, Text.size());
-  Text.insert(At, Part);
-  FExpressionFld->SetText(std::move(Text));
-  ExpressionSelStart = static_cast<int>(At + Part.size());
+  std::size_t Caret = ExpressionSelStart < 0 ? std::string::npos : std::size_t(ExpressionSelStart);
+  const std::string Text = InsertIntoExpressionText(FExpressionFld->Text(), Caret, S);
+  FExpressionFld->SetText(Text);
+  ExpressionSelStart = static_cast<int>(Caret);
 }
 
 // ---- case type, activity and control states --------------------------------------------------------

@@ -53,9 +53,8 @@ void TTimeSeriesGrid::SizeChanged() {
 void TTimeSeriesGrid::InitRow(int ARow) {
   TNumGrid::InitRow(ARow);
   if (ARow <= 1 || ARow >= RowCount() || ColCount() < 1) return;
-  // Rows are initialised one after the other while the table grows (a stored series of thousands
-  // of rows): the neighbouring times are read cell by cell, not through the column's kept values,
-  // which each new time drops.
+  // The neighbours' times one cell at a time: every new row changes the column, and reading it
+  // whole again for each of many rows added at once would cost the square of their number.
   const double p = CellValue(0, ARow - 1);
   double t = p + 1;
   const bool Last = ARow == RowCount() - 1;

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "components/gaspath/giocomp.h"
+#include "components/gaspath/outname.h"
 #include "kernel/thermo/flowfunc.h"
 #include "kernel/thermo/gasprops.h"
 #include "model/modelform.h"
@@ -19,22 +20,6 @@
 namespace vyn {
 
 namespace {
-
-// Output names are cut to 40 characters by the arrays; the buffer holds any name the parts make.
-class TOutName {
- public:
-  std::string_view operator()(std::string_view A, std::string_view B = {},
-                              std::string_view C = {}) {
-    std::size_t N = 0;
-    for (std::string_view Part : {A, B, C})
-      for (char Ch : Part)
-        if (N < FBuf.size()) FBuf[N++] = Ch;
-    return std::string_view(FBuf.data(), N);
-  }
-
- private:
-  std::array<char, 160> FBuf{};
-};
 
 // The entry-side output boxes and their exit-side twins, which linked components keep in step.
 constexpr std::array<std::pair<const char*, const char*>, 9> EntryExitBoxes = {{
@@ -282,6 +267,11 @@ void TGasiocompform::OutputDataTo(TOutputTarget OutPutTarget) {
     Add(Name("SFeta", RatioStr1), Map->SF[iSFeta], ptRatio);
   }
   if (FOunscaledmappars->Checked()) OutputUnscaledMapParsTo(OutPutTarget);
+}
+
+void TGasiocompform::AddOutput(TOutputTarget Target, std::string_view Name, double Value,
+                               TParType Kind) {
+  if (TModelform* M = Model()) M->AddToOutput(Target, Name, Value, Kind, CompUnitSystem());
 }
 
 void TGasiocompform::OutputUnscaledMapParsTo(TOutputTarget OutPutTarget) {

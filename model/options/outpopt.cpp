@@ -5,6 +5,8 @@
 
 #include "model/options/flycon.h"
 #include "model/options/outputservices.h"
+#include "model/output/outputpaths.h"
+#include "model/output/programtables.h"
 #include "support/jzutil.h"
 #include "support/strutils.h"
 
@@ -66,6 +68,7 @@ TOutputOptions::TOutputOptions(TModelform* AModel) : TModelOptionForm("OutputOpt
   GasCompTSheet = Page(PageControl1, "GasCompTSheet", "Gas Composition");
   CalcExprTSheet = Page(PageControl1, "CalcExprTSheet", "Calculated Expressions");
   DebugTSheet = Page(PageControl1, "DebugTSheet", "Debug");
+  GraphTemplTSheet = Page(PageControl1, "GraphTemplTSheet", "Graph Templates");
   PageControl1->SetActivePage(OutpParamTSheet);
 
   // ---- output parameters of the components
@@ -351,6 +354,13 @@ TOutputOptions::TOutputOptions(TModelform* AModel) : TModelOptionForm("OutputOpt
   LogErrorsinTextReport = &AddOut(DebugTSheet, "LogErrorsinTextReport", "Log errors in model text report", true);
   ChemEqCalcCheckFld = &AddOut(DebugTSheet, "ChemEqCalcCheckFld", "Chem. Equilibrium calc. errors ", true);
 
+  // ---- graph templates
+  GraphTemplGrid = &Add<TPanel>(GraphTemplTSheet, "GraphTemplGrid");
+  GraphTemplAppendButton = &Add<TButton>(GraphTemplTSheet, "GraphTemplAppendButton");
+  GraphTemplAppendButton->SetCaption("A");
+  GraphTemplAppendButton->SetHint("Append");
+  GraphTemplAppendButton->OnClick = [this](TControlBase*) { GraphTemplAppendButtonClick(); };
+
   AddRevertButtons(rbDefault | rbAll | rbParent, "Revert settings visible on this tab sheet to default");
 }
 
@@ -388,6 +398,19 @@ void TOutputOptions::FormCreate() {
   CalcColGrid->Columns()[1].SetWidth(CalcColGrid->Columns()[1].Width());
   CalcColGrid->Columns()[8].SetVisible(false);
   InitializeControlStates();
+  std::string Error;
+  if (!OpenGraphTemplates(GraphTemplTable, Error))
+    MessageDlg("Cannot open graph template table from " + UserAppFolder() + "\r\n" + Error,
+               TMsgDlgType::mtError, mbOK, 0);
+}
+
+void TOutputOptions::GraphTemplAppendButtonClick() {
+  if (!GraphTemplTable.Active()) return;
+  GraphTemplTable.Append();
+  if (!GraphTemplTable.Post()) {
+    GraphTemplTable.Cancel();
+    MessageDlg(GraphTemplTable.LastError(), TMsgDlgType::mtError, mbOK, 0);
+  }
 }
 
 void TOutputOptions::FormShow() {

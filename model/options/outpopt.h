@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "model/options/optionform.h"
+#include "model/output/vyntable.h"
 #include "numfields/numgrid.h"
 #include "numfields/timeseriesgrid.h"
 
@@ -112,6 +113,14 @@ class TOutputOptions : public TModelOptionForm {
   // ---- "Debug"
   TCheckFld *DebugOutputConfirm, *DebugOutput, *StatesDebug, *JacobianDebug, *AutoErrorLogPopup,
       *LogErrorsinTextReport, *ChemEqCalcCheckFld;
+  // ---- "Graph Templates": the templates of the XY graph frames, one table all models share
+  // ("GRAPHTEMPLATES.DB" in the application folder), opened when the form is created.
+  TTabSheet* GraphTemplTSheet;
+  TPanel* GraphTemplGrid;  // the table's rows (the Qt face shows and edits them)
+  TButton* GraphTemplAppendButton;
+  TVynTable GraphTemplTable{"GraphTemplates"};
+  // "A": appends an empty template to be filled in.
+  void GraphTemplAppendButtonClick();
 
   // Private state of a showing (not saved).
   bool DoSetMapParms = false;

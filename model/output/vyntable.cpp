@@ -302,6 +302,7 @@ bool TVynTable::Open(std::string& Error) {
   }
   FState = TVynTableState::dsBrowse;
   SetPosition(FRows.empty() ? -1 : 0);
+  DataChanged();
   return true;
 }
 
@@ -319,7 +320,9 @@ void TVynTable::Close() {
   FBuffer.clear();
   FRecNo = -1;
   FEof = FBof = true;
+  const bool WasOpen = FState != TVynTableState::dsInactive;
   FState = TVynTableState::dsInactive;
+  if (WasOpen) DataChanged();
 }
 
 bool TVynTable::Exec(const char* Sql, std::string& Error) { return ExecOn(FDb, Sql, Error); }
@@ -442,6 +445,24 @@ bool TVynTable::LoadRows(std::string& Error) {
   return true;
 }
 
+std::string TVynTable::FieldName(int Index) const {
+  return Index >= 0 && Index < FieldCount() ? Field(Index).Name : std::string();
+}
+
+std::string TVynTable::DisplayName(int Index) const {
+  return Index >= 0 && Index < FieldCount() ? Field(Index).Label() : std::string();
+}
+
+TFieldType TVynTable::FieldType(int Index) const {
+  if (Index < 0 || Index >= FieldCount()) return TFieldType::ftString;
+  switch (Field(Index).Kind) {
+    case TVynFieldKind::fkFloat: return TFieldType::ftFloat;
+    case TVynFieldKind::fkBoolean: return TFieldType::ftBoolean;
+    case TVynFieldKind::fkString: break;
+  }
+  return TFieldType::ftString;
+}
+
 int TVynTable::FindField(std::string_view Name) const {
   for (std::size_t i = 0; i < FFields.size(); ++i)
     if (SameText(FFields[i].Name, Name)) return static_cast<int>(i);
@@ -480,6 +501,7 @@ bool TVynTable::Restructure(const std::string& Change, std::string& Error) {
   }
   const bool Ok = LoadStructure(Error);
   SetPosition(Pos);
+  DataChanged();
   return Ok;
 }
 
@@ -582,11 +604,8 @@ int TVynTable::PositionOf(TVynBookmark B) const {
 
 bool TVynTable::BookmarkValid(TVynBookmark B) const { return PositionOf(B) >= 0; }
 
-bool TVynTable::GotoBookmark(TVynBookmark B) {
-  const int P = PositionOf(B);
-  if (P < 0) return false;
-  MoveTo(P);
-  return true;
+void TVynTable::GotoBookmark(TVynBookmark B) {
+  if (const int P = PositionOf(B); P >= 0) MoveTo(P);
 }
 
 // ---- the current record ---------------------------------------------------------------------------
@@ -604,6 +623,12 @@ double TVynTable::AsFloat(int Field) const {
     return TryStrToFloat(V.Text, D) ? D : 0;
   }
   return V.Number;
+}
+
+std::int64_t TVynTable::AsInteger(int Field) const {
+  const double V = AsFloat(Field);
+  if (!std::isfinite(V) || std::fabs(V) > 9e18) return 0;
+  return static_cast<std::int64_t>(std::llround(V));
 }
 
 std::string TVynTable::AsString(int Field) const {
@@ -675,6 +700,7 @@ bool TVynTable::SetFloatByName(std::string_view Name, double V) {
 void TVynTable::Edit() {
   if (FState != TVynTableState::dsBrowse || FRecNo < 0) return;
   FState = TVynTableState::dsEdit;
+  DataChanged();
 }
 
 void TVynTable::Append() {
@@ -683,6 +709,7 @@ void TVynTable::Append() {
   FState = TVynTableState::dsInsert;
   FInsertAt = RecordCount();
   ClearBuffer();
+  DataChanged();
 }
 
 void TVynTable::Insert() {
@@ -691,12 +718,14 @@ void TVynTable::Insert() {
   FState = TVynTableState::dsInsert;
   FInsertAt = FRecNo < 0 ? 0 : FRecNo;
   ClearBuffer();
+  DataChanged();
 }
 
 void TVynTable::Cancel() {
   if (FState != TVynTableState::dsEdit && FState != TVynTableState::dsInsert) return;
   FState = TVynTableState::dsBrowse;
   LoadCurrent();
+  DataChanged();
 }
 
 bool TVynTable::Post() {
@@ -731,6 +760,7 @@ bool TVynTable::Post(std::string& Error) {
     }
     FState = TVynTableState::dsBrowse;
     LoadCurrent();
+    DataChanged();
     return true;
   }
 
@@ -776,6 +806,7 @@ bool TVynTable::Post(std::string& Error) {
   FRows.insert(FRows.begin() + At, Id);
   FState = TVynTableState::dsBrowse;
   SetPosition(At);
+  DataChanged();
   return true;
 }
 
@@ -816,6 +847,7 @@ bool TVynTable::DeleteRecords(const std::vector<TVynBookmark>& Records) {
   const int Pos = FRecNo;
   for (TVynBookmark B : Records) std::erase(FRows, B);
   SetPosition(Pos);
+  DataChanged();
   return true;
 }
 
@@ -829,6 +861,7 @@ bool TVynTable::EmptyTable(std::string& Error) {
   if (!Exec(Sql.c_str(), Error)) return false;
   FRows.clear();
   SetPosition(-1);
+  DataChanged();
   return true;
 }
 
@@ -909,6 +942,7 @@ bool TVynTable::AppendRecordsFrom(TVynTable& Source, const std::vector<TVynBookm
   }
   Source.SetPosition(SourcePos);
   SetPosition(FRecNo < 0 ? 0 : FRecNo);
+  DataChanged();
   return Ok;
 }
 

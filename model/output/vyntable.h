@@ -27,6 +27,11 @@
 // (RecNo), a current-record buffer that Edit/Append/Insert change and Post writes, bookmarks (the
 // record's stable id) and whole-table operations (empty, delete a set of records, append another
 // table's records by field name, copy to a new file).
+//
+// The cursor is also the dataset the graphs draw (TDataSet): a graph bound to a table through a
+// data source walks the same cursor as the table view and is told of every change of the table's
+// content or state (opening, closing, posting, deleting, restructuring); moving the cursor is no
+// change.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +39,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "graphs/dataset.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -65,18 +72,18 @@ struct TVynValue {
   std::string Text;   // text fields
 };
 
-enum class TVynTableState { dsInactive, dsBrowse, dsEdit, dsInsert };
+using TVynTableState = TDataSetState;
 
 using TVynBookmark = std::int64_t;  // a record's id; stays valid while the record exists
 
 // Reports the share done (0..100) of a long operation; answering true cancels it.
 using TVynTableProgress = std::function<bool(double Percent)>;
 
-class TVynTable {
+class TVynTable : public TDataSet {
  public:
   // TableName is the SQL name of the table inside the file ("Results" for result tables).
   explicit TVynTable(std::string TableName = "Results");
-  ~TVynTable();
+  ~TVynTable() override;
   TVynTable(const TVynTable&) = delete;
   TVynTable& operator=(const TVynTable&) = delete;
 
@@ -100,48 +107,56 @@ class TVynTable {
   bool Open();
   void Close();
   bool Active() const { return FDb != nullptr; }
-  TVynTableState State() const { return FState; }
+  TVynTableState State() const override { return FState; }
   // The last error of an operation that answers false.
   const std::string& LastError() const { return FLastError; }
 
   // ---- fields ----------------------------------------------------------------------------------
-  int FieldCount() const { return static_cast<int>(FFields.size()); }
+  int FieldCount() const override { return static_cast<int>(FFields.size()); }
+  std::string FieldName(int Index) const override;
+  // The display label of the field (the name unless the views gave it another).
+  std::string DisplayName(int Index) const override;
+  // Float fields are ftFloat, text fields ftString, Boolean fields ftBoolean.
+  TFieldType FieldType(int Index) const override;
   TVynField& Field(int Index) { return FFields[static_cast<std::size_t>(Index)]; }
   const TVynField& Field(int Index) const { return FFields[static_cast<std::size_t>(Index)]; }
   const std::vector<TVynField>& Fields() const { return FFields; }
   // The field's index, names compared without regard to case (as SQL does); -1 when none.
-  int FindField(std::string_view Name) const;
+  int FindField(std::string_view Name) const override;
   // Restructuring of an open table, each in one transaction: on failure the file is as before and
   // the reason is in Error. Existing data are kept.
   bool AddField(const TVynFieldDef& Def, std::string& Error);
   bool DeleteField(std::string_view Name, std::string& Error);
 
   // ---- the cursor ------------------------------------------------------------------------------
-  int RecordCount() const { return static_cast<int>(FRows.size()); }
+  int RecordCount() const override { return static_cast<int>(FRows.size()); }
   bool IsEmpty() const { return FRows.empty(); }
   // The current record's position from 0; -1 in an empty table.
   int RecNo() const { return FRecNo; }
-  void First();
+  void First() override;
   void Last();
-  void Next();   // past the last record: Eof
+  void Next() override;  // past the last record: Eof
   void Prior();  // before the first: Bof
   void MoveTo(int Position);
   // Moves by Distance records; returns how far it moved.
   int MoveBy(int Distance);
-  bool Eof() const { return FEof; }
+  bool Eof() const override { return FEof; }
   bool Bof() const { return FBof; }
   TVynBookmark Bookmark() const;
   bool BookmarkValid(TVynBookmark B) const;
-  bool GotoBookmark(TVynBookmark B);
+  // Goes to the record; a bookmark of a record that is gone leaves the cursor where it is.
+  void GotoBookmark(TVynBookmark B) override;
+  TVynBookmark GetBookmark() const override { return Bookmark(); }
   // Positions of the records, by bookmark; -1 for one that is gone.
   int PositionOf(TVynBookmark B) const;
 
   // ---- the current record ------------------------------------------------------------------------
   const TVynValue& Value(int Field) const;
-  bool IsNull(int Field) const { return Value(Field).Null; }
-  double AsFloat(int Field) const;      // empty: 0
-  std::string AsString(int Field) const;  // text, or the number as text
-  bool AsBoolean(int Field) const;
+  bool IsNull(int Field) const override { return Value(Field).Null; }
+  double AsFloat(int Field) const override;      // empty: 0
+  std::int64_t AsInteger(int Field) const override;  // the number rounded; 0 when it is none
+  std::string AsString(int Field) const override;  // text, or the number as text
+  bool AsBoolean(int Field) const override;
   // Writing needs Edit, Append or Insert first.
   void SetFloat(int Field, double V);
   void SetString(int Field, std::string_view V);

@@ -11,10 +11,13 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 #include "numfields/numfld.h"
 #include "numfields/ui/fieldcontrols.h"
 #include "numfields/ui/gridview.h"
 #include "numfields/ui/numedit.h"
+#include "support/strutils.h"
 
 namespace vyn {
 
@@ -37,6 +40,18 @@ bool IsBoxField(const TControlBase& C) {
   return dynamic_cast<const TMemoFld*>(&C) || dynamic_cast<const TCheckListBoxFld*>(&C);
 }
 
+struct TCustomWidgetKey {
+  std::string FormClass, Control;  // upper case
+  bool operator<(const TCustomWidgetKey& O) const {
+    return std::tie(FormClass, Control) < std::tie(O.FormClass, O.Control);
+  }
+};
+// Widgets for one named control of a form class.
+std::map<TCustomWidgetKey, TCustomWidgetFactory>& CustomWidgets() {
+  static std::map<TCustomWidgetKey, TCustomWidgetFactory> Factories;
+  return Factories;
+}
+// Widgets for every control of a class.
 std::map<std::string, TControlWidgetFactory>& ControlWidgetFactories() {
   static std::map<std::string, TControlWidgetFactory> F;
   return F;
@@ -53,6 +68,31 @@ QGridLayout* NewGrid(QWidget* Host) {
 
 void RegisterControlWidget(const std::string& ClassName, TControlWidgetFactory Factory) {
   ControlWidgetFactories()[ClassName] = std::move(Factory);
+}
+
+void TFieldFormWindow::RegisterCustomWidget(const std::string& FormClass, const std::string& ControlName,
+                                            TCustomWidgetFactory Factory) {
+  const TCustomWidgetKey Key{UpperCase(FormClass), UpperCase(ControlName)};
+  if (Factory)
+    CustomWidgets()[Key] = std::move(Factory);
+  else
+    CustomWidgets().erase(Key);
+}
+
+QWidget* TFieldFormWindow::BuildCustomWidget(TControlBase& Control, QWidget* Host) {
+  // A widget for this very control first, then one for its class.
+  QWidget* W = nullptr;
+  if (const auto It = CustomWidgets().find({UpperCase(FForm.ClassName()), UpperCase(Control.Name())});
+      It != CustomWidgets().end())
+    W = It->second(*this, FForm, Control, Host);
+  else if (const auto F = ControlWidgetFactories().find(Control.ClassName()); F != ControlWidgetFactories().end())
+    W = F->second(Control, Host);
+  if (W)
+    Bind(Control, W, [W, &Control] {
+      ApplyControlState(W, Control);
+      W->update();
+    });
+  return W;
 }
 
 TFieldFormWindow::TFieldFormWindow(TFieldForm& Form, QWidget* Parent) : QDialog(Parent), FForm(Form) {
@@ -135,6 +175,10 @@ void TFieldFormWindow::BuildChildren(const TControlBase& Container, QGridLayout*
     if (auto* l = dynamic_cast<TLabel*>(c); l && captions.count(l->FocusControl) && captions[l->FocusControl] == l)
       continue;
     const int row = Layout->rowCount();
+    if (QWidget* w = BuildCustomWidget(*c, Host)) {
+      Layout->addWidget(w, row, ColCaption, 1, ColCount);
+      continue;
+    }
 
     if (auto* n = dynamic_cast<TCustomNumInp*>(c)) {
       auto* e = new TNumEdit(*n, Host);
@@ -205,16 +249,6 @@ void TFieldFormWindow::BuildChildren(const TControlBase& Container, QGridLayout*
       Bind(*c, g, nullptr);
       continue;
     }
-    if (auto f = ControlWidgetFactories().find(c->ClassName()); f != ControlWidgetFactories().end()) {
-      if (QWidget* w = f->second(*c, Host)) {
-        Layout->addWidget(w, row, ColCaption, 1, ColCount);
-        Bind(*c, w, [w, c] {
-          ApplyControlState(w, *c);
-          w->update();
-        });
-      }
-      continue;
-    }
     if (QWidget* w = BuildContainer(*c, Host)) Layout->addWidget(w, row, ColCaption, 1, ColCount);
   }
   if (rightCaptions) {
@@ -274,7 +308,10 @@ QWidget* TFieldFormWindow::BuildPageControl(TPageControl& Pages, QWidget* Host) 
     auto* page = new QWidget;
     page->setObjectName(QStr(sheet->Name()));
     auto* grid = NewGrid(page);
-    BuildChildren(*sheet, grid, page);
+    if (QWidget* w = BuildCustomWidget(*sheet, page))
+      grid->addWidget(w, 0, ColCaption, 1, ColCount);
+    else
+      BuildChildren(*sheet, grid, page);
     grid->setRowStretch(grid->rowCount(), 1);
     const int index = tabs->addTab(page, CaptionText(sheet->Caption()));
     Bind(*sheet, page, [tabs, index, sheet] {

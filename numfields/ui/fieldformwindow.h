@@ -8,6 +8,11 @@
 // Cancel, Help through CloseWith and the button handlers); the window only closes when the form
 // agrees.
 //
+// A control that needs more than a row of the grid (a drawn list, a table of fields) gets a
+// hand-written widget: RegisterCustomWidget names the form class and the control (any control, a
+// page too), and the window places what the factory makes where it would have shown the control,
+// following the control's visible and enabled state. Everything else of the form stays generic.
+//
 // TQtFormPresenter makes every TFieldForm::ShowModal (NumInputQuery, the time edit of a series
 // grid, the option forms, component forms) open such a window.
 #pragma once
@@ -33,9 +38,21 @@ namespace vyn {
 
 class TNumEdit;
 
+class TFieldFormWindow;
+
+// Makes the widget of Control (a control of Form, shown in Window) as a child of Parent.
+using TCustomWidgetFactory =
+    std::function<QWidget*(TFieldFormWindow& Window, TFieldForm& Form, TControlBase& Control, QWidget* Parent)>;
+
 class TFieldFormWindow : public QDialog {
   Q_OBJECT
  public:
+  // Every window of a form of class FormClass shows the control named ControlName (letter case
+  // ignored) with the factory's widget. Registered once, at start-up; an empty factory takes the
+  // registration back.
+  static void RegisterCustomWidget(const std::string& FormClass, const std::string& ControlName,
+                                   TCustomWidgetFactory Factory);
+
   explicit TFieldFormWindow(TFieldForm& Form, QWidget* Parent = nullptr);
   ~TFieldFormWindow() override;
 
@@ -75,6 +92,8 @@ class TFieldFormWindow : public QDialog {
   QWidget* BuildPageControl(TPageControl& Pages, QWidget* Host);
   QPushButton* BuildButton(TButton& Button, QWidget* Host);
   void Bind(TControlBase& Control, QWidget* Widget, std::function<void()> Refresh);
+  // The registered widget of Control, or null.
+  QWidget* BuildCustomWidget(TControlBase& Control, QWidget* Host);
   void FollowFocus(QWidget* Old, QWidget* Now);
   TControlBase* ControlOf(QWidget* Widget) const;
 

@@ -1,10 +1,12 @@
 // The model's option sets and flight conditions read from project XML ("Options" children and
 // "AmbConditions"), then used: the conditions of a few calculations, the report section, the
-// calculated columns and the parameter formats.
+// calculated columns, the parameter formats, and the graph settings drawn by a graph frame.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "graphs/recordcanvas.h"
+#include "model/graphframes/xygraphframe.h"
 #include "model/modelform.h"
 #include "model/options/flycon.h"
 #include "model/options/genoptions.h"
@@ -29,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
       {"GenOptions", M.GenOptions.get()},       {"IterOptions", M.IterOptions.get()},
       {"ThermoDynOptions", M.ThermoDynOptions.get()}, {"TransOptions", M.TransOptions.get()},
       {"OutpOptions", M.OutpOptions.get()},     {"AmbConditions", M.FlightConditionsForm.get()},
-      {"Options", M.ProjectOptions.get()}};
+      {"Options", M.ProjectOptions.get()},      {"StStGraphSets", M.StStGraphSets.get()},
+      {"TransGraphSets", M.TransGraphSets.get()}};
   for (const auto& [Name, Form] : Sets)
     if (TXmlNode N = Root.NodeByName(Name)) Form->ReadFromXML(N, false);
   TFormFlyCon& F = *M.FlightConditionsForm;
@@ -43,5 +46,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   M.OutpOptions->UpdateParFormats();
   M.OutpOptions->ValidateCalcColGrid();
   SetStdFormats();
+  // The graph settings into a graph and drawn: a setting a graph cannot use is refused by name.
+  TXYGraphFrame Frame("StStGraphFrame");
+  try {
+    Frame.InitializeGraphFrame(&M, *M.StStGraphSets);
+    TRecordingCanvas C;
+    Frame.Graph.DrawToTheMetaFile(C);
+  } catch (const EGraphError&) {
+  }
+  Frame.FinalizeGraphFrame();
   return 0;
 }

@@ -252,6 +252,12 @@ TEST_F(CarpetTest, CurvesCrossLinesAndLabels) {
   At("Z2", {P(1, 2).X + 8, P(1, 2).Y - 8});
 }
 
+TEST_F(CarpetTest, ABreakRowAtTheEndKeepsTheCrossLines) {
+  Points.AppendRecord({Null, Null, Null, Null});
+  G.Paint(C);
+  EXPECT_EQ(LinesIn(Red).size(), 9u + 8u);
+}
+
 TEST_F(XYGraphTest, AGroupTakesTheNextPenAndRepeatsLabelsOnlyWhenAsked) {
   Fields({"X", "Y", "Z", "Z2", "Comment"});
   const std::string None;

@@ -131,6 +131,29 @@ TEST(FieldFormWindow, BuildsTheFormInItsOrder) {
   EXPECT_FALSE(tabs->isTabVisible(1));
 }
 
+TEST(FieldFormWindow, ANamedControlShowsAsTheRegisteredWidget) {
+  TFieldFormWindow::RegisterCustomWidget("TFieldForm", "groupschedule",
+                                         [](TFieldFormWindow&, TFieldForm&, TControlBase&, QWidget* Parent) {
+                                           return static_cast<QWidget*>(new QLabel("drawn by hand", Parent));
+                                         });
+  auto form = NewForm<TScheduleForm>();
+  {
+    TFieldFormWindow w(*form);
+    TControlBase* group = form->FindComponent("GroupSchedule");
+    auto* label = w.WidgetAs<QLabel>(group);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), "drawn by hand");
+    EXPECT_EQ(w.WidgetOf(form->Series), nullptr);  // the control's children are the widget's business
+    w.show();
+    EXPECT_TRUE(label->isVisible());
+    group->SetVisible(false);
+    EXPECT_FALSE(label->isVisible());
+  }
+  TFieldFormWindow::RegisterCustomWidget("TFieldForm", "GroupSchedule", nullptr);
+  TFieldFormWindow plain(*form);
+  EXPECT_NE(plain.WidgetOf(form->Series), nullptr);
+}
+
 TEST_F(SampleFormWindow, TypingRefusingSwitchingAndCancel) {
 
   WhenShown([&](TFieldFormWindow& w) {

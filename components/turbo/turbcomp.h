@@ -1,0 +1,268 @@
+// The base form of every gas path component on a rotor shaft: compressor, fan, turbine,
+// propeller and lift fan.
+//
+// It adds to the gas path base what they all share, and does no thermodynamics of its own:
+//   shaft        the component names a shaft by a short identifier ("ShaftID"); components naming
+//                the same identifier share one TShaft of the model (InitShaft, at CalcInit);
+//   speed        the rotor speed option (ModelOpt): 0 a solver state of the shaft, 1 user
+//                specified (Nuserspec), 2 taken from the shaft, set earlier in the calculation
+//                order; the gear ratio is impeller speed / shaft speed;
+//   map          the map design point (Betamapdes, Ncmapdes) and the scale factor indices
+//                (iSFnc 2, iSFwc 3, iSFeta 4, iSFpr 5); the descendant reads its map through the
+//                virtual ReadMap and sets the scale factors at the design point;
+//   geometry     a vane/blade angle from a schedule over Nc [%] or PR, or from a variable geometry
+//                control, acting on map flow, pressure ratio and efficiency (SetVariableGeom);
+//   deterioration  delta corrected flow and efficiency as map deterioration factors;
+//   results      speeds, corrected speeds, power, torque, efficiencies, map outputs, flow error,
+//                with their output parameters, measurements and report lines.
+//
+// A descendant's Calc, after this Calc (the gas path base's: entry conditions), typically:
+//   N = RotorSpeedByOption(); SetShaftSpeed(N)       the speed option
+//   design: N = Ndes; Ncmap = Ncmapdes; SF[iSFnc] = DesignSFnc(Ncmapdes) (or 1 without maps)
+//   off-design: Ncmap = MapSpeed(SF[iSFnc])
+//   CalcSpeedParameters(Mode)                          Nc, Ncdes, Ncperc, Nperc
+//   ReadMap(...)                                       Wcmap, ETAmap, PRmap
+//   design: scale factors from the design point; off-design: map loaded and scaled
+//   SetDeterioration(Mode); SetVariableGeom(Mode)      before the map outputs are scaled
+//   the thermodynamic step, ExitEquilibrium(Out1), bleeds, CalcHeatEffects(Mode, In1), volume
+//   dynamics, then the shaft: AbsorbShaftPower(P) (compressor, fan) or its own bookkeeping.
+//
+// Divisions by a speed, a gear ratio or a correction factor are guarded: a zero divisor is
+// reported as a Vynexception naming the quantity and the component (the model shows it as the
+// component's calculation error); torque at standstill is 0.
+//
+// Units: SI (rpm for rotor speeds, W, N m, kg/s).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "components/gaspath/giocomp.h"
+#include "model/options/outpopt.h"
+
+namespace vyn {
+
+class TVynLink;
+
+// A published property bound to a numeric field of the form class TForm: read as the field's
+// value, written inside the field's limits.
+template <class TForm>
+void AddFieldProperty(TPublishedProperties& P, std::string Name,
+                      TNumFld& (TForm::*Field)() const) {
+  P.AddFloat(
+      std::move(Name),
+      [Field](const TVyncompform& F) { return (static_cast<const TForm&>(F).*Field)().Value(); },
+      [Field](TVyncompform& F, double V) {
+        (static_cast<TForm&>(F).*Field)().SetValue_inside_MinMax(V);
+      });
+}
+
+class TTurbcompform : public TGasiocompform, public IComponentOutputOptions {
+ public:
+  explicit TTurbcompform(TVyncomp* AOwner);
+  std::string ClassName() const override { return "TTurbcompform"; }
+
+  // ---- calculation fields (the speed, power and efficiency results serve every descendant)
+  int istateN = 0;          // solver state of the rotor speed (the shaft's); <= 0: none
+  double Etamapdes = 0;     // map efficiency at the design point
+  double N = 0;             // rpm, rotor speed (impeller side of the gear)
+  double Nperc = 0;         // %, Npercdes N / Ndes
+  double Nc = 0;            // rpm, N / entry RotorspeedCorrectionFactor
+  double Ncdes = 0;         // Nc at the design point
+  double Ncperc = 0;        // %, Nc / Ncdes
+  double Ncmap = 0;         // map corrected speed, N / (SF[iSFnc] x RotorspeedCorrectionFactor)
+  double ETAmap = 0, PRmap = 0;  // unscaled map outputs (the flow is the base's Wcmap)
+  double ETA = 0;           // isentropic efficiency
+  double ETApoly = 0;       // polytropic efficiency
+  double Omega = 0;         // rad/s (the lift fan sets it)
+  double dHWadiab = 0;      // W, shaft power absorbed (compressor, fan) or delivered (turbine)
+  double dHWadiab_des = 0;  // W, at the design point
+  double Werror = 0;        // relative mass flow error
+  int iSFnc = 2, iSFpr = 5;
+  TVynLink* ControlLink = nullptr;  // the control input, shown for external vane angle control
+  TShaft* Shaft = nullptr;         // the model's (never freed here); null before CalcInit
+  double InputVar = 0;      // input of the variable geometry schedule
+  double Betamap = 0;       // map beta of the pass
+  double GearRatio = 1;     // impeller speed / shaft speed of the pass
+  double TQshaft = 0;       // N m
+  double VaneAngle = 0;     // degrees, vane/blade angle deviation
+
+  // ---- controls
+  // General
+  TStringFld& ShaftID() const { return *FShaftID; }
+  TNumFld& Nuserspec() const { return *FNuserspec; }
+  TNumFld& GearRatioNumFld() const { return *FGearRatioNumFld; }
+  // Design
+  TNumFld& Ndes() const { return *FNdes; }
+  TNumFld& Npercdes() const { return *FNpercdes; }
+  TNumFld& DesGearRatioNumFld() const { return *FDesGearRatioNumFld; }
+  TNumFld& ETAdes() const { return *FETAdes; }
+  TCheckFld& PolytropicCheckFld() const { return *FPolytropicCheckFld; }
+  TCheckFld& NoWErrEq() const { return *FNoWErrEq; }
+  TNumFld& Dtip() const { return *FDtip; }
+  // Map
+  TNumFld& Betamapdes() const { return *FBetamapdes; }
+  TNumFld& Ncmapdes() const { return *FNcmapdes; }
+  TCheckFld& NoNegativeMapEtaCheckFld() const { return *FNoNegativeMapEtaCheckFld; }
+  // Deterioration (dWcperc is the gas path base's)
+  TNumFld& dETAperc() const { return *FdETAperc; }
+  // Variable Geometry
+  TRadioGrpFld& SchedParamRadioGrp() const { return *FSchedParamRadioGrp; }
+  TNumFld& VGetaeffect() const { return *FVGetaeffect; }
+  TNumFld& VGwceffect() const { return *FVGwceffect; }
+  TNumFld& VGpreffect() const { return *FVGpreffect; }
+  TCheckFld& VarGeomExternalControl() const { return *FVarGeomExternalControl; }
+  TGroupBox& VarGeomExtCtrlGbox() const { return *FVarGeomExtCtrlGbox; }
+  TNumFld& VGcontrolnr() const { return *FVGcontrolnr; }
+  // Output
+  TCheckFld& Oncperc() const { return *FOncperc; }
+  TCheckFld& Odhw() const { return *FOdhw; }
+  TCheckFld& Oeta() const { return *FOeta; }
+  TCheckFld& Otq() const { return *FOtq; }
+  TCheckFld& Oetapoly() const { return *FOetapoly; }
+  TCheckFld& OWerr() const { return *FOWerr; }
+  TCheckFld& Oncomprpm() const { return *FOncomprpm; }
+  TCheckFld& Oncompperc() const { return *FOncompperc; }
+  TCheckFld& Ogearratio() const { return *FOgearratio; }
+  TCheckFld& OIGVangleCheckFld() const { return *FOIGVangleCheckFld; }
+  TCheckFld& Obetamap() const { return *FObetamap; }
+  TCheckFld& Onrpm() const { return *FOnrpm; }
+  TCheckFld& Onperc() const { return *FOnperc; }
+
+  // ---- new virtual operations, in slot order
+  virtual std::string ShaftIDstr() { return FShaftID->Text(); }
+  // Binds the component to its shaft (created when no component named it yet); false after the
+  // message when the identifier is empty.
+  virtual bool InitShaft();
+  // The map's corrected flow, efficiency and pressure ratio at map beta Beta and map corrected
+  // speed ANc; false here (no map at this level).
+  virtual bool ReadMap(TCalcMode Mode, double Beta, double ANc, double& Wc, double& Eta,
+                       double& APR);
+
+  // ---- overridden
+  void InitializeControlStates() override;
+  void SetDeterioration(TCalcMode CalcMode) override;
+  void SaveDeterioration() override;
+  bool CalcInit() override;
+  bool DefineStatesAndErrors(TCalcMode Mode) override;
+  bool DefineStatesAndErrorsDP(TCalcMode Mode) override;
+  bool Calc(TCalcMode Mode) override;
+  bool CalcListBegin(TCalcMode Mode) override;
+  void OutputDataTo(TOutputTarget OutPutTarget) override;
+  void GeneralDataToLines(TStrings& Lines) override;
+  void DesignDataToLines(TStrings& Lines) override;
+  void DeteriorationDataToLines(TStrings& Lines) override;
+  bool CheckComponent(TCalcMode Mode) override;
+  void AddMeasurementsAndConditions() override;
+  void InitializeMapControls() override;
+  void SetMapCurveOutput() override;
+  void ReSetMapCurveOutput() override;
+  void SetOutputOptionsFromList(bool DoSetMapParms) override;
+  void GetInputConditionsFromLinkedComponents(TCalcMode Mode) override;
+  void OutputUnscaledMapParsTo(TOutputTarget OutPutTarget) override;
+  void VarGeometryDataToLines(TStrings& Lines) override;
+  void MapDataToLines(TStrings& Lines) override;
+  bool UseStdMap() override { return MapOption() < 2; }
+  bool PropActive(const std::string& PropName) override;
+  const TPublishedProperties* PublishedProperties() const override;
+  // The output options of the model (IComponentOutputOptions): the shaft speed boxes are kept
+  // only for the first component of each shaft in ShaftIDList, which then lists the shaft.
+  void GetOutputOptionsFromLinkedComponents() override;
+  void SetINOutputOptionsInLinkedComps() override;
+  void SetOutputOptionsFromList(const std::vector<std::string>& List, bool DoSetMapParms,
+                                std::vector<std::string>& ShaftIDList) override;
+  bool IsTurbomachinery() const override { return true; }
+
+  // ---- variable geometry and map scale factors
+  // The vane angle for the schedule input AInputVar: from the control with external control on
+  // (GetInputConditionsFromLinkedComponents set it), else interpolated in the schedule; false
+  // when the interpolation fails.
+  bool GetVaneAngle(double AInputVar, double& Angle);
+  // The map's variable geometry factors SFvg for the pass (all 1 at the design point or without a
+  // schedule); false when the schedule cannot be read.
+  bool SetVariableGeom(TCalcMode CalcMode);
+  double GetSFnc() const;
+  void SetSFnc(double Value);
+  double GetSFpr() const;
+  void SetSFpr(double Value);
+  // The deterioration deltas in percent as the model sees them (GetMapModPercentage).
+  double GetdWcperc() const { return GetMapModPercentage(Map.get(), iSFwc, dWcperc()); }
+  double GetdETAperc() const { return GetMapModPercentage(Map.get(), iSFeta, *FdETAperc); }
+
+  // ---- steps of the descendants' Calc
+  // The item of the speed option and of the map option ("Map", "Operating Line", "No Map").
+  int SpeedOption() const { return ModelOpt().ItemIndex(); }
+  int MapOption() const { return MapOptionsRadioGrpFld().ItemIndex(); }
+  // The model needs off-design maps (false outside a model).
+  bool NeedODmaps() const;
+  // N by the speed option: 0 Ndes x state (Ndes without a state), 1 Nuserspec, otherwise the
+  // shaft speed x GearRatio.
+  double RotorSpeedByOption();
+  // Shaft speed := AN / GearRatio.
+  void SetShaftSpeed(double AN);
+  // Ndes / (ANcmapdes x entry RotorspeedCorrectionFactor): SF[iSFnc] at the design point.
+  double DesignSFnc(double ANcmapdes);
+  // N / (ASFnc x entry RotorspeedCorrectionFactor).
+  double MapSpeed(double ASFnc);
+  // Nc, Ncdes (design point), Ncperc, Nperc from N and the entry.
+  void CalcSpeedParameters(TCalcMode Mode);
+  // Torque of the shaft power P at N; 0 at standstill.
+  double TorqueAt(double P) const;
+  // The shaft after an absorbing component: power added, speed percentages, and (first in the
+  // pass) the corrected speed percentage and correction temperature.
+  void AbsorbShaftPower(double P);
+  // Chemical equilibrium of an exit station at its enthalpy; a failure is logged by the model
+  // with the component's warning text and help context, and gives false.
+  bool ExitEquilibrium(TCalcMode Mode, TGasconditions& GC);
+  // Heat soakage (flow 1) and the flow-1 heat sinks on the pass from Entry to Out1: Thsoak,
+  // Qhsoak, Qtotal, AvgGCFlowtemp, Qheatsinkflow1; then, when heat soakage acts (transients) or
+  // a heat sink is on, CorrectWorkForHeat(Qtotal). False when a step fails.
+  bool CalcHeatEffects(TCalcMode Mode, TGasconditions& Entry);
+  // The descendant's correction of its exit state and work for the heat Q (W) into the gas.
+  virtual bool CorrectWorkForHeat(double /*Q*/) { return true; }
+  // Num / Den; a Vynexception "<What> is zero in <component>" for |Den| < 1e-14.
+  double Divide(double Num, double Den, const char* What);
+  // A Vynexception "<What> is not a number in <component>" unless Value is finite.
+  void CheckFiniteResult(double Value, const char* What);
+
+  // ---- handlers
+  void FormCreate() override;
+  void FormShow() override;
+  void ApplyVarGeomScheduleClick();
+  void VarGeomExternalControlClick();
+  void SchedParamRadioGrpClick();
+  void DeterioratedClick();
+
+ protected:
+  // The model's state Index (1 when the model or the index is missing).
+  double StateValue(int Index) const;
+  // The model's error Index := Value (nothing for an index <= 0).
+  void SetError(int Index, double Value);
+  // Adds Value under Name + Suffix with the component's unit system.
+  void AddOutput(TOutputTarget Target, std::string_view Name, std::string_view Suffix,
+                 double Value, TParType Kind);
+
+ private:
+  void CreateOutputBoxes();
+  void SetupVarGeomGrid();
+  void RefreshStatesIfShown();
+
+  TStringFld* FShaftID;
+  TLabel* FShaftIDLabel;
+  TNumFld *FNuserspec, *FGearRatioNumFld;
+  TNumFld *FNdes, *FNpercdes, *FDesGearRatioNumFld, *FETAdes;
+  TCheckFld *FPolytropicCheckFld, *FNoWErrEq;
+  TNumFld* FDtip;
+  TNumFld *FBetamapdes, *FNcmapdes;
+  TCheckFld* FNoNegativeMapEtaCheckFld;
+  TNumFld* FdETAperc;
+  TRadioGrpFld* FSchedParamRadioGrp;
+  TNumFld *FVGetaeffect, *FVGwceffect, *FVGpreffect;
+  TCheckFld* FVarGeomExternalControl;
+  TGroupBox* FVarGeomExtCtrlGbox;
+  TNumFld* FVGcontrolnr;
+  TCheckFld *FOncperc, *FOdhw, *FOeta, *FOtq, *FOetapoly, *FOWerr, *FOncomprpm, *FOncompperc,
+      *FOgearratio, *FOIGVangleCheckFld, *FObetamap, *FOnrpm, *FOnperc;
+};
+
+}  // namespace vyn

@@ -1,0 +1,259 @@
+// The turbomachinery base in a run: the shaft binding, the speed state, the gear ratio of the
+// pass, variable geometry and deterioration factors, and the calculation steps the compressor,
+// fan and turbine share.
+#include <cmath>
+#include <numbers>
+
+#include "components/turbo/turbcomp.h"
+#include "kernel/thermo/equilibrium.h"
+#include "kernel/thermo/gasprops.h"
+#include "model/modelform.h"
+#include "model/vynctrl.h"
+#include "support/strutils.h"
+
+namespace vyn {
+
+namespace {
+
+constexpr int NoShaftIDHelpContext = 85606;
+constexpr double RpmToRadPerS = std::numbers::pi / 30;
+
+}  // namespace
+
+// ---- shaft --------------------------------------------------------------------------------------
+
+bool TTurbcompform::InitShaft() {
+  const std::string ID = Trim(ShaftIDstr());
+  TModelform* M = Model();
+  Shaft = M ? M->GetShaftbyID(ID) : nullptr;
+  if (Shaft) {
+    // The first component on the shaft gave it its design speed.
+    if (Shaft->Ntdes < -1e-14) Shaft->SetDesignSpeed(FNdes->Value());
+    return true;
+  }
+  if (ID.empty()) {
+    CompMessageDlg("No shaft nr. or suffix specified in \r" + IDstr(), TMsgDlgType::mtError,
+                   mbOK | mbHelp, NoShaftIDHelpContext);
+    return false;
+  }
+  if (!M) return true;  // a form outside a model has no shaft to share
+  M->Shafts.push_back(std::make_unique<TShaft>(0, ID, FNdes->Value(), 0));
+  Shaft = M->Shafts.back().get();
+  return true;
+}
+
+bool TTurbcompform::CalcInit() {
+  if (!TGasiocompform::CalcInit()) return false;
+  ControlLink = Owner() ? Owner()->GetLink(ltCtrlin) : nullptr;
+  return InitShaft();
+}
+
+bool TTurbcompform::DefineStatesAndErrors(TCalcMode Mode) {
+  if (!TGasiocompform::DefineStatesAndErrors(Mode)) return false;
+  istateN = Shaft ? Shaft->istate : 0;
+  return true;
+}
+
+bool TTurbcompform::DefineStatesAndErrorsDP(TCalcMode Mode) {
+  if (!TGasiocompform::DefineStatesAndErrorsDP(Mode)) return false;
+  // The design point fixes the speed: an index left from an off-design definition would read
+  // another component's design-point state.
+  istateN = 0;
+  return true;
+}
+
+bool TTurbcompform::Calc(TCalcMode Mode) {
+  if (!TGasiocompform::Calc(Mode)) return false;
+  if (!Shaft) throw Vynexception("No shaft bound (run not initialised) in " + ErrLoc());
+  return true;
+}
+
+bool TTurbcompform::CalcListBegin(TCalcMode Mode) {
+  if (!TGasiocompform::CalcListBegin(Mode)) return false;
+  if (Mode == cmDesign) {
+    if (AutoResetToDesign()) {
+      // (Written only when they differ: a field re-formats its text on every write.)
+      if (FNuserspec->Value() != FNdes->Value()) FNuserspec->SetValue(FNdes->Value());
+      if (FGearRatioNumFld->Value() != FDesGearRatioNumFld->Value())
+        FGearRatioNumFld->SetValue(FDesGearRatioNumFld->Value());
+    }
+    GearRatio = FDesGearRatioNumFld->Value();
+  } else {
+    GearRatio = FGearRatioNumFld->Value();
+  }
+  return true;
+}
+
+bool TTurbcompform::ReadMap(TCalcMode /*Mode*/, double /*Beta*/, double /*ANc*/, double& /*Wc*/,
+                            double& /*Eta*/, double& /*APR*/) {
+  return false;
+}
+
+// ---- speeds ---------------------------------------------------------------------------------------
+
+double TTurbcompform::RotorSpeedByOption() {
+  switch (SpeedOption()) {
+    case 0:
+      return istateN > 0 ? FNdes->Value() * StateValue(istateN) : FNdes->Value();
+    case 1:
+      return FNuserspec->Value();
+    default:
+      return Shaft->Nt * GearRatio;
+  }
+}
+
+void TTurbcompform::SetShaftSpeed(double AN) { Shaft->Nt = Divide(AN, GearRatio, "Gear ratio"); }
+
+double TTurbcompform::DesignSFnc(double ANcmapdes) {
+  return Divide(Divide(FNdes->Value(), ANcmapdes, "Map design rotor speed"),
+                In1.RotorspeedCorrectionFactor, "Entry rotor speed correction factor");
+}
+
+double TTurbcompform::MapSpeed(double ASFnc) {
+  return Divide(Divide(N, ASFnc, "Map rotor speed scale factor"), In1.RotorspeedCorrectionFactor,
+                "Entry rotor speed correction factor");
+}
+
+void TTurbcompform::CalcSpeedParameters(TCalcMode Mode) {
+  Nc = Divide(N, In1.RotorspeedCorrectionFactor, "Entry rotor speed correction factor");
+  if (Mode == cmDesign) Ncdes = Nc;
+  Ncperc = 100 * Divide(Nc, Ncdes, "Design corrected rotor speed");
+  Nperc = FNpercdes->Value() * Divide(N, FNdes->Value(), "Design rotor speed");
+}
+
+double TTurbcompform::TorqueAt(double P) const { return N < 1e-14 ? 0 : P / (N * RpmToRadPerS); }
+
+void TTurbcompform::AbsorbShaftPower(double P) {
+  Shaft->Pabsorbed += P;
+  Shaft->Nperc = Divide(Nperc, GearRatio, "Gear ratio");
+  if (Shaft->Speed_is_Set) return;
+  Shaft->Ncperc = Ncperc / GearRatio;
+  Shaft->Tcorr = In1.Tt;
+  Shaft->Speed_is_Set = true;
+}
+
+bool TTurbcompform::NeedODmaps() const {
+  const TModelform* M = Model();
+  return M && M->NeedODmaps();
+}
+
+// ---- exit state and heat ----------------------------------------------------------------------------
+
+bool TTurbcompform::ExitEquilibrium(TCalcMode Mode, TGasconditions& GC) {
+  TModelform* M = Model();
+  std::string ErrStr;
+  int ErrCode = 0;
+  // The exit statics follow in CalcEnd (by the exit area); here only the composition and
+  // temperature at the exit enthalpy.
+  if (SetEquilibriumConditions(ErrLoc(), Mode, Acrcy(), ssoNone, 0, GC,
+                               !(M && M->Options.ContinueOnError), ErrStr, ErrCode))
+    return true;
+  ErrorWarningText = ErrStr;
+  ErrorWarningHelpContext = ErrCode;
+  if (M) M->LogErrorMessage(ErrStr, ErrCode, M->Options.Report.ChemEqCalc);
+  return false;
+}
+
+bool TTurbcompform::CalcHeatEffects(TCalcMode Mode, TGasconditions& Entry) {
+  Thsoak = (Entry.Tt + Out1.Tt) / 2;
+  Qhsoak = 0;
+  Qtotal = 0;
+  AvgGCFlowtemp = AvgGasCondition(Entry, Out1);
+  const bool Soak = HeatX().Checked();
+  if (Soak) {
+    if (!CalcHeatSoakageEffect(Mode, HeatSoakTFnr, AvgGCFlowtemp.W, AvgGCFlowtemp.Tt,
+                               AGmtl().Value(), FCds().Value(), Mmtl().Value(), CPmtl().Value(),
+                               Lmtl().Value(), Kmtl().Value(), Entry, Out1, AvgGCFlowtemp,
+                               Wgashtdes, Cpgasavgdes, Thsoak, Qhsoak, Tauhsoak, Uhsoak, FChsoak))
+      return false;
+    // Outside transients the metal is in equilibrium with the gas.
+    if (Mode == cmTransient) Qtotal += Qhsoak;
+  }
+  const bool Sink = HeatSinkFlow1EnabledCheckFld().Checked();
+  if (Sink) {
+    CalcQheatsink(Flow1HeatSinkNumGrid(), AvgGCFlowtemp, Entry, Out1, Qheatsinkflow1, true);
+    Qtotal += Qheatsinkflow1;
+  }
+  if ((Soak && Mode == cmTransient) || Sink) return CorrectWorkForHeat(Qtotal);
+  return true;
+}
+
+// ---- variable geometry and deterioration ----------------------------------------------------------
+
+bool TTurbcompform::GetVaneAngle(double AInputVar, double& Angle) {
+  if (FVarGeomExternalControl->Checked()) return true;
+  TNumGrid& G = VarGeomGrid();
+  int Row2 = 0;
+  double Fraction = 0;
+  return G.GetInterpPars(0, true, AInputVar, Row2, Fraction) &&
+         G.GetInterpVal(1, Row2, Fraction, Angle);
+}
+
+bool TTurbcompform::SetVariableGeom(TCalcMode CalcMode) {
+  if (!ApplyVarGeomSchedule().Checked() || CalcMode <= cmDesign) {
+    VaneAngle = 0;
+    if (Map) Map->SFvg = SFunity;
+    return true;
+  }
+  // A pressure ratio schedule reads the ratio of the previous pass: the descendant computes the
+  // new one from the factors set here.
+  InputVar = FSchedParamRadioGrp->ItemIndex() == 0 ? Ncperc : PR;
+  if (!GetVaneAngle(InputVar, VaneAngle)) return false;
+  CheckFiniteResult(VaneAngle, "Vane angle");
+  if (!Map) return true;
+  Map->SFvg[iSFpr] = 1 + FVGpreffect->Value() * VaneAngle / 100;
+  Map->SFvg[iSFwc] = 1 + FVGwceffect->Value() * VaneAngle / 100;
+  // Either sign of the angle costs efficiency when the effect is negative.
+  Map->SFvg[iSFeta] = 1 + FVGetaeffect->Value() * VaneAngle * VaneAngle / 100;
+  return true;
+}
+
+void TTurbcompform::SetDeterioration(TCalcMode CalcMode) {
+  TGasiocompform::SetDeterioration(CalcMode);
+  if (!Map) return;
+  const TModelform* M = Model();
+  if (M && M->AdaptiveModelMode) return;  // the model adapts the factors itself
+  Map->SFdeter = SFunity;
+  if (!Deteriorated().Checked() || CalcMode <= cmDesign) return;
+  Map->SFdeter[iSFwc] = 1 + dWcperc().Value() / 100;
+  Map->SFdeter[iSFeta] = 1 + FdETAperc->Value() / 100;
+}
+
+void TTurbcompform::SaveDeterioration() {
+  TGasiocompform::SaveDeterioration();
+  if (!Map) return;
+  dWcperc().SetValue((Map->SFdeter[iSFwc] - 1) * 100);
+  FdETAperc->SetValue((Map->SFdeter[iSFeta] - 1) * 100);
+}
+
+void TTurbcompform::GetInputConditionsFromLinkedComponents(TCalcMode Mode) {
+  TGasiocompform::GetInputConditionsFromLinkedComponents(Mode);
+  if (!FVarGeomExternalControl->Checked() || !ControlLink || !ControlLink->Visible) return;
+  const TVyncomp* P = Owner();
+  TVyncompform* Linked = P && P->Cctrl ? P->Cctrl->Compform() : nullptr;
+  if (auto* Ctrl = dynamic_cast<TCtrlForm*>(Linked)) VaneAngle = Ctrl->Input1().Value();
+}
+
+// ---- guards and the model's vectors -------------------------------------------------------------
+
+double TTurbcompform::Divide(double Num, double Den, const char* What) {
+  if (!std::isfinite(Den)) throw Vynexception(std::string(What) + " is not a number in " + ErrLoc());
+  if (std::abs(Den) < 1e-14) throw Vynexception(std::string(What) + " is zero in " + ErrLoc());
+  return Num / Den;
+}
+
+void TTurbcompform::CheckFiniteResult(double Value, const char* What) {
+  if (!std::isfinite(Value))
+    throw Vynexception(std::string(What) + " is not a number in " + ErrLoc());
+}
+
+double TTurbcompform::StateValue(int Index) const {
+  const TModelform* M = Model();
+  return M && Index >= 1 ? M->State(Index) : 1.0;
+}
+
+void TTurbcompform::SetError(int Index, double Value) {
+  if (TModelform* M = Model(); M && Index >= 1) M->Error(Index) = Value;
+}
+
+}  // namespace vyn

@@ -1,0 +1,14 @@
+#include "components/turbo/turbcompregistration.h"
+
+#include "components/turbo/compr.h"
+#include "components/turbo/turbcomp.h"
+
+namespace vyn {
+
+void RegisterTurbomachineryClasses() {
+  TVyncompformRegistry& R = VyncompformRegistry();
+  R.RegisterClass<TTurbcompform>("TTurbcompform");
+  R.RegisterClass<TComprform>("TComprform");
+}
+
+}  // namespace vyn

@@ -1,0 +1,184 @@
+#include "examples/mapgen/examplemaps.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "maps/maphnd.h"
+#include "support/messages.h"
+
+namespace vyn::examples {
+
+namespace {
+
+// (g - 1)/g of air: the exponent of the isentropic temperature ratio over the pressure ratio.
+constexpr double IsentropicExponent = 0.2857;
+
+void CheckGrid(const std::vector<double>& Speeds, int BetaLines, const std::string& Title) {
+  if (Speeds.size() < 2 || static_cast<int>(Speeds.size()) > MaxMapRows)
+    throw std::invalid_argument(Title + ": 2 to " + std::to_string(MaxMapRows) + " speed lines");
+  if (BetaLines < 2 || BetaLines > MaxMapCols)
+    throw std::invalid_argument(Title + ": 2 to " + std::to_string(MaxMapCols) + " beta lines");
+  for (std::size_t i = 1; i < Speeds.size(); ++i)
+    if (!(Speeds[i] > Speeds[i - 1]) || !(Speeds[i - 1] > 0))
+      throw std::invalid_argument(Title + ": speeds must be positive and ascending");
+}
+
+double BetaOf(int Column, int BetaLines) {
+  return static_cast<double>(Column - 1) / (BetaLines - 1);
+}
+
+// Rows, columns and header of a beta-line map.
+void FillGrid(const std::string& Title, const std::vector<double>& Speeds, int BetaLines,
+              const TReynoldsData& Re, TTurbCompMap& Map) {
+  Map.ClearMapData();
+  Map.MapCodeStr = "99 ";
+  Map.Description = Title;
+  Map.RNI[1] = Re.RNI1;
+  Map.f_RNI[1] = Re.f1;
+  Map.RNI[2] = Re.RNI2;
+  Map.f_RNI[2] = Re.f2;
+  Map.Nrows = static_cast<int>(Speeds.size());
+  Map.Ncols = BetaLines;
+  for (int c = 1; c <= BetaLines; ++c) Map.Xin[c] = BetaOf(c, BetaLines);
+  for (int r = 1; r <= Map.Nrows; ++r) Map.Yin[r] = Speeds[static_cast<std::size_t>(r - 1)];
+}
+
+template <class TMapClass>
+bool WriteMap(TMapClass& Map, const std::string& Path, std::string& Error) {
+  TScopedHeadlessMessages Msgs;  // the writer reports through the message service
+  if (Map.WriteToTextFile("map generator", Path)) return true;
+  Error = "cannot write " + Path;
+  for (const TMessageRecord& R : Msgs->Messages()) Error += ": " + R.Text;
+  return false;
+}
+
+}  // namespace
+
+// ---- compressor ---------------------------------------------------------------------------------
+
+double CompressorSurgeFlow(const TCompressorMapSpec& S, double n) {
+  return S.Ws1 * std::pow(n, S.FlowExponent);
+}
+
+double CompressorSurgePR(const TCompressorMapSpec& S, double n) {
+  return 1 + (S.PRs1 - 1) * std::pow(n, S.PRExponent);
+}
+
+TMapPoint CompressorMapPoint(const TCompressorMapSpec& S, double n, double Beta) {
+  const double Ws = CompressorSurgeFlow(S, n);
+  const double PRs = CompressorSurgePR(S, n);
+  const double Wch = Ws * (1 + S.ChokeFlowMargin + S.ChokeFlowMarginSlope * (1 - n));
+  const double PRch = 1 + S.ChokePRFraction * (PRs - 1);
+  const double xi = 1 - Beta;
+  TMapPoint P;
+  P.Wc = Ws + xi * (Wch - Ws);
+  P.PR = PRs - (PRs - PRch) * xi * xi;
+  const double dn = n - S.NcEtaPeak, dxi = xi - S.XiEtaPeak;
+  P.Eta = std::max(S.EtaMin,
+                   S.EtaPeak - S.EtaSpeedCurvature * dn * dn - S.EtaLineCurvature * dxi * dxi);
+  return P;
+}
+
+void FillCompressorMap(const TCompressorMapSpec& S, TCompressorMap& Map) {
+  CheckGrid(S.Speeds, S.BetaLines, S.Title);
+  FillGrid(S.Title, S.Speeds, S.BetaLines, S.Reynolds, Map);
+  for (int r = 1; r <= Map.Nrows; ++r) {
+    const double n = Map.Yin[r];
+    for (int c = 1; c <= Map.Ncols; ++c) {
+      const TMapPoint P = CompressorMapPoint(S, n, Map.Xin[c]);
+      Map.Ctable1[r][c] = P.Wc;
+      Map.Ctable2[r][c] = P.Eta;
+      Map.Ctable3[r][c] = P.PR;
+    }
+    Map.Wc_stall[r] = CompressorSurgeFlow(S, n);
+    Map.PR_stall[r] = CompressorSurgePR(S, n);
+  }
+  Map.CalcBetaStall();
+  Map.MapLoaded = true;
+}
+
+TCompressorMapSpec ExampleCompressorSpec() {
+  TCompressorMapSpec S;
+  S.Title = "Example core compressor (synthetic map, Vyn map generator)";
+  S.Speeds = {0.5, 0.6, 0.7, 0.8, 0.85, 0.9, 0.95, 1.0, 1.05, 1.1};
+  return S;
+}
+
+// ---- turbine ------------------------------------------------------------------------------------
+
+double TurbinePRmin(const TTurbineMapSpec& S, double n) { return S.PRmin0 + S.PRmin1 * n; }
+
+double TurbinePRmax(const TTurbineMapSpec& S, double n) { return S.PRmax0 + S.PRmax1 * n; }
+
+TMapPoint TurbineMapPoint(const TTurbineMapSpec& S, double n, double Beta) {
+  TMapPoint P;
+  P.PR = TurbinePRmin(S, n) + Beta * (TurbinePRmax(S, n) - TurbinePRmin(S, n));
+  P.Wc = S.Wch1 * (1 + S.ChokeSpeedSlope * (1 - n)) *
+         std::sqrt(1 - std::pow(P.PR, -S.FlowExponent));
+  const double nopt = std::sqrt((1 - std::pow(P.PR, -IsentropicExponent)) /
+                                (1 - std::pow(S.PRopt, -IsentropicExponent)));
+  const double dn = n / nopt - 1, dpr = std::log(P.PR / S.PRopt);
+  P.Eta = std::max(S.EtaMin,
+                   S.EtaPeak - S.EtaSpeedCurvature * dn * dn - S.EtaPRCurvature * dpr * dpr);
+  return P;
+}
+
+void FillTurbineMap(const TTurbineMapSpec& S, TTurbineMap& Map) {
+  CheckGrid(S.Speeds, S.BetaLines, S.Title);
+  for (double n : S.Speeds)
+    if (!(TurbinePRmin(S, n) > 1) || !(TurbinePRmax(S, n) > TurbinePRmin(S, n)))
+      throw std::invalid_argument(S.Title + ": pressure ratio limits must satisfy 1 < min < max");
+  FillGrid(S.Title, S.Speeds, S.BetaLines, S.Reynolds, Map);
+  for (int r = 1; r <= Map.Nrows; ++r) {
+    const double n = Map.Yin[r];
+    Map.PRmin_vals[r] = TurbinePRmin(S, n);
+    Map.PRmax_vals[r] = TurbinePRmax(S, n);
+    for (int c = 1; c <= Map.Ncols; ++c) {
+      const TMapPoint P = TurbineMapPoint(S, n, Map.Xin[c]);
+      Map.Ctable1[r][c] = P.Wc;
+      Map.Ctable2[r][c] = P.Eta;
+    }
+  }
+  Map.CalcPRtable();
+  Map.MapLoaded = true;
+}
+
+TTurbineMapSpec ExampleTurbineSpec() {
+  TTurbineMapSpec S;
+  S.Title = "Example turbine (synthetic map, Vyn map generator)";
+  S.Speeds = {0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 1.0, 1.1, 1.2};
+  return S;
+}
+
+// ---- the example maps ---------------------------------------------------------------------------
+
+const std::vector<TExampleMap>& ExampleMaps() {
+  static const std::vector<TExampleMap> Maps = {
+      {"compressor.map", "core compressor of the example turbojet, turboshaft and turboprop",
+       [](const std::string& Path, std::string& Error) {
+         TCompressorMap Map(TMaptype::mtCompressor, nullptr,
+                            {"Mass Flow", "Efficiency", "Pressure Ratio"}, "", "Compressor Map");
+         FillCompressorMap(ExampleCompressorSpec(), Map);
+         return WriteMap(Map, Path, Error);
+       }},
+      {"turbine.map", "gas generator and power turbines of the example engines",
+       [](const std::string& Path, std::string& Error) {
+         TTurbineMap Map(TMaptype::mtTurbine, nullptr, {"Mass Flow", "Efficiency", ""}, "",
+                         "Turbine Map");
+         FillTurbineMap(ExampleTurbineSpec(), Map);
+         return WriteMap(Map, Path, Error);
+       }},
+  };
+  return Maps;
+}
+
+bool WriteExampleMaps(const std::string& Folder, std::string& Error) {
+  std::string Base = Folder;
+  if (!Base.empty() && Base.back() != '/') Base += '/';
+  for (const TExampleMap& M : ExampleMaps())
+    if (!M.Write(Base + M.FileName, Error)) return false;
+  return true;
+}
+
+}  // namespace vyn::examples

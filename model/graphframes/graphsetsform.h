@@ -1,0 +1,165 @@
+// The options dialog of a graph frame ("Graph options"): titles, grid lines, the scales of the X
+// axis and of up to four Y axes, the pens and markers of the eight curves, the legend ("Z") and
+// carpet ("Z2") parameters with the placement of their labels, label repetition over groups, the
+// security marking that replaces the first title, automatic refresh, single-graph mode and whether
+// rows of failed calculations are plotted.
+//
+// It holds the settings only. The graph frame copies them into its graph before drawing and the
+// scales the graph computed back after drawing (model/graphframes/graphframe.h), so the dialog
+// always shows what is drawn. The model owns the settings of its steady-state and transient graphs
+// ("StStGraphSets", "TransGraphSets": saved with every configuration and case); every other frame
+// (a table window, the grid graphs) makes its own. The graph font is no part of the form: the
+// application's settings store keeps it for every graph.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "graphs/canvas.h"
+#include "model/graphframes/graphservices.h"
+#include "model/options/optionform.h"
+#include "numfields/numgrid.h"
+
+namespace vyn {
+
+class TGraphFrame;
+
+// The list of the eight line styles on the "Line styles" page: column 0 the curve number, column 1
+// a sample of the line with its marker. Its data are the rows of the style grid; the list keeps the
+// selected row. A view draws it (LineStylesDrawCell) and tells it the row the user selects.
+class TLineStylesList : public TControlBase {
+ public:
+  using TControlBase::TControlBase;
+  std::string ClassName() const override { return "TDrawGrid"; }
+  int Row() const { return FRow; }  // 0-based
+  void SetRow(int Value);
+  // The styles changed: the view repaints.
+  void Changed() { ViewChanged(); }
+
+ private:
+  int FRow = 0;
+};
+
+// The default pen of each curve 1..8: colour number (0x00BBGGRR), width [mm], pen style ordinal.
+struct TDefaultLineStyle {
+  TColor Color;
+  int Width;
+  TPenStyle Style;
+};
+extern const std::array<TDefaultLineStyle, 8> DefaultLineStyles;
+
+class TGraphSetsForm : public TModelOptionForm {
+ public:
+  // AModel: the model whose graphs the form serves (none for a table window of its own and the
+  // grid graphs). CfgPart: the option set it is saved as ("StStGraphSets" or "TransGraphSets"),
+  // which the parent buttons work on. InResultModule: the form belongs to the model's result
+  // tables, which follow the project's security marking (its own "Security" page is hidden).
+  TGraphSetsForm(std::string AName, TModelform* AModel, TCfgReadComponent CfgPart, bool InResultModule);
+  std::string ClassName() const override { return "TGraphSetsForm"; }
+  // The caption; the frame sets it to its own caption + "   Graph Options" before showing.
+  std::string IDstr() const override { return Caption(); }
+
+  // The frame that shows its graph with these settings (the last one bound), or none.
+  TGraphFrame* OwnerFrame = nullptr;
+
+  // ---- page "General"
+  TPageControl* PageControl1;
+  TTabSheet *GeneralTSheet, *AxesTSheet, *LineStylesTSheet, *LegendTSheet, *CarpetTSheet, *GroupsTSheet,
+      *SecurityTSheet;
+  TGroupBox *TitlesGroup, *GridlinesGroup, *FontGroup;
+  TStringFld *Title3, *Title4;
+  TRadioGrpFld *Xgridopt, *Ygridopt;
+  TCheckFld *Autorefresh, *AllCurvesInSingleGraphCheckFld, *PlotInvalidRowsCheckFld;
+  TButton* FontButton;
+  TMemoFld* FontMemo;
+  // The font of the font dialog (the frame puts the graph's font here before showing and takes it
+  // back on OK), and whether the sample memo scrolls (fonts of 14 points and more).
+  TCanvasFont FontDialogFont;
+  bool FontMemoScrollBar = false;
+
+  // ---- page "Axes": X and Y1..Y4, the same nine fields each (Xautosc, Xmin, ... Xname).
+  struct TAxisFields {
+    TGroupBox* Group = nullptr;
+    TCheckFld* autosc = nullptr;
+    TNumFld *min = nullptr, *max = nullptr, *maj = nullptr, *minmaj = nullptr, *exp = nullptr, *dec = nullptr;
+    TStringFld* lbl = nullptr;
+    TComboBoxFld* name = nullptr;
+  };
+  TAxisFields XAxis;
+  std::array<TAxisFields, 4> YAxes;
+  TAxisFields& YAxis(int i) { return YAxes.at(std::size_t(i - 1)); }  // 1..4
+  TLabel* ParameterLabel;  // the title "Parameter" above the name fields
+
+  // ---- page "Line styles"
+  TNumGrid* LineStylesNumGrid;  // hidden; rows 1..8: "Color nr.", "Width [mm]", "Style nr.", "Symbol"
+  TLineStylesList* LineStylesDrawGrid;
+  TButton* ColorButton;
+  TStringFld* Symbol;
+  TCheckFld* NumberCurves;
+  // What the style and width pickers and the colour button show for the selected row.
+  int EditorStyle = 0, EditorWidth = 2;
+  TColor EditorColor = 0;
+
+  // ---- page "Legend"
+  TComboBoxFld* Zname;
+  TCheckFld *AutoLegendParListRefreshCheckFld, *LegendAllFields;
+  TNumFld *Xoff_legpar, *Yoff_legpar, *Xoff_leglab, *Yoff_leglab, *ZlegposFld, *ZlabposFld;
+  TCheckFld* ZremoveTrailingZerosCheckFld;
+  TButton* RefreshLegendFieldsButton;
+  // ---- page "Carpet"
+  TComboBoxFld* Z2name;
+  TCheckFld *AutoCarpetParListRefreshCheckFld, *CarpetLinesCBox, *CarpetAllFields;
+  TNumFld *Xoff_carpetpar, *Yoff_carpetpar, *Xoff_carpetlab, *Yoff_carpetlab, *Z2legposFld, *Z2labposFld;
+  TCheckFld *CarpetLinesNextColorCheckFld, *Z2removeTrailingZerosCheckFld;
+  TButton* RefreshCarpetFieldsButton;
+  // ---- page "Groups"
+  TCheckFld *LegGroupRepeatCheckFld, *LabelGroupRepeatCheckFld;
+  // ---- page "Security"
+  TComboBoxFld *SecClassifComboBoxFld, *SecCaveatComboBoxFld, *SecCodewordComboBoxFld;
+
+  // ---- operations
+  void FormCreate() override;
+  void FormShow() override;
+  // The field form's reset, then the default line styles (whatever page is shown).
+  void ResetToCreateFormState(bool AlsoIfInvisible) override;
+  void SetDefaultLinesStyles();
+  void SetControls(int ARow);  // 1..8
+  void Initialize();
+  void FontButtonClick();
+  // Refills the legend list, the carpet list or both (a null argument is left alone).
+  void RefreshFieldLists(TComboBoxFld* LegList, TComboBoxFld* CarpetList);
+  std::string SecurityMarkingString() const;
+  void CopySecurityMarkingsFromProjectOptions();
+  void SecClassifComboBoxFldChange();
+
+  // ---- the style list and its editors
+  void LineStylesDrawGridSelectCell(int ARow);  // 0-based row of the list
+  void LineStyleComboBox1Change(int Style);
+  void LineWidthComboBox1Change(int Width);
+  void ColorButtonClick();
+  void SymbolChange();
+  // One cell of a style list drawn from a style grid of this layout (other forms with a style list
+  // use it too). Selected: the row is the list's selected one.
+  static void LineStylesDrawCell(TCanvas& Canvas, TNumGrid& Styles, int ACol, int ARow, const TRect& Rect,
+                                 bool Selected);
+
+  // The axis fields are being written from the graph (not typed): "Autoscale" stays.
+  bool WritingFromGraph = false;
+
+ private:
+  TAxisFields BuildAxisGroup(TControlBase* Page, const std::string& Prefix, const std::string& Caption);
+  void AxisChange(TAxisFields& Axis);
+  // The label offsets and positions of the legend ("leg", "Z") or carpet ("carpet", "Z2") page.
+  struct TLabelPlacement {
+    TNumFld *XoffPar, *YoffPar, *XoffLab, *YoffLab, *LegPos, *LabPos;
+  };
+  TLabelPlacement AddLabelPlacement(TControlBase* Page, const std::string& Group, const std::string& Kind,
+                                    const std::string& Z);
+  TNumFld& AddOffset(TControlBase* AParent, const std::string& AName, const std::string& ACaption);
+  TNumFld& AddPosition(TControlBase* AParent, const std::string& AName, const std::string& ACaption, double AValue);
+  void StyleCell(int ACol, double Value);
+  bool FInResultModule;
+};
+
+}  // namespace vyn

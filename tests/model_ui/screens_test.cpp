@@ -1,0 +1,228 @@
+// Pictures of the graph frames for a reviewer, written into $VYN_SCREENS_DIR by
+// scripts/screens.sh (skipped without it): a carpet of a turbojet steady-state series, a
+// transient in four stacked graphs, the governor and power-turbine governor schedules, an
+// operating envelope with calibrated airspeed limits and grouped point labels, and the pages of the
+// graph options dialog.
+//
+// The turbojet's results come from a table this file fills (the engine components are built
+// elsewhere): thrust and fuel consumption over spool speed and flight Mach number, shaped like a
+// single-spool turbojet's.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTest>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "graphs/ui/graphview.h"
+#include "model/graphframes/numgridgraphframe.h"
+#include "model/graphframes/operenvgraph.h"
+#include "model/graphframes/xygraphframe.h"
+#include "model/ui/graphframeui.h"
+#include "model/ui/graphframewidget.h"
+#include "numfields/ui/fieldformwindow.h"
+#include "support/messages.h"
+#include "tests/model/envelopefake.h"
+#include "tests/model_ui/uifixture.h"
+
+namespace vyn {
+namespace {
+
+QString ScreensDir() {
+  const char* Dir = std::getenv("VYN_SCREENS_DIR");
+  return Dir && *Dir ? QString::fromLocal8Bit(Dir) : QString();
+}
+
+void Save(QWidget& W, const QString& Name) {
+  const QString File = QDir(ScreensDir()).filePath(Name + ".png");
+  EXPECT_TRUE(W.grab().save(File)) << File.toStdString();
+}
+
+// Shows a frame's widget, draws it and saves the picture.
+void Picture(TGraphFrame& Frame, const QString& Name, QSize Size = {980, 700}) {
+  std::unique_ptr<TGraphFrameWidget> W(CreateGraphFrameWidget(Frame));
+  W->setWindowTitle(QStr(Frame.Caption()));
+  W->resize(Size);
+  W->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(W.get()));
+  Frame.RefreshGraph();
+  QTest::qWait(30);
+  EXPECT_EQ(W->View()->LastError(), "");
+  Save(*W, Name);
+}
+
+TCanvasFont PictureFont() {
+  TCanvasFont F;
+  F.Size = 9;
+  return F;
+}
+
+TEST(Screens, TurbojetCarpet) {
+  if (ScreensDir().isEmpty()) GTEST_SKIP() << "VYN_SCREENS_DIR not set";
+  TScopedHeadlessMessages Msgs;
+  uitest::TTable Table({"N1 [%]", "Mach", "FN [kN]", "SFC [g/kNs]", "TT4 [K]"});
+  int Point = 0;
+  for (double Mach : {0.0, 0.3, 0.6, 0.9}) {
+    for (double N : {80.0, 85.0, 90.0, 95.0, 100.0}) {
+      // Gross thrust grows with spool speed, ram drag with flight speed; fuel per thrust rises with
+      // both flight speed and the distance from the design speed.
+      const double n = N / 100;
+      const double FN = 38.0 * std::pow(n, 3.2) * (1 + 0.45 * Mach * Mach) - 14.0 * Mach * n;
+      const double SFC = 24.0 + 14.0 * Mach + 30.0 * (1 - n) * (1 - n) + 6.0 * Mach * (1 - n);
+      const double TT4 = 1050 + 330 * std::pow(n, 4) + 40 * Mach;
+      Table.Row(++Point, "St.St. Series", {N, Mach, FN, SFC, TT4});
+    }
+    Table.Break("<auto-break>");
+  }
+  TXYGraphFrame F("StStGraphFrame");
+  F.InitializeGraphFrame(nullptr);
+  F.Graph.SetFont(PictureFont());
+  F.Graph.SetDateTimeTitle(false);
+  TGraphSetsForm& S = *F.GraphSetsForm;
+  S.Title4->SetText("Turbojet at sea level: net thrust against fuel consumption");
+  S.XAxis.name->SetText("SFC [g/kNs]");
+  S.YAxis(1).name->SetText("FN [kN]");
+  S.Zname->SetText("Mach");
+  S.Z2name->SetText("N1 [%]");
+  S.CarpetLinesCBox->SetChecked(true);
+  S.AllCurvesInSingleGraphCheckFld->SetChecked(true);
+  S.CarpetLinesNextColorCheckFld->SetChecked(true);
+  // Labels beside the curves: Mach values below the first point, names clear of the values.
+  S.Xoff_legpar->SetValue(1.5);
+  S.Yoff_legpar->SetValue(2);
+  S.Xoff_leglab->SetValue(-12);
+  S.Yoff_leglab->SetValue(6);
+  S.Z2legposFld->SetValue(4);  // spool speeds along the Mach 0.9 curve
+  S.Xoff_carpetpar->SetValue(2);
+  S.Yoff_carpetpar->SetValue(-1.5);
+  S.Xoff_carpetlab->SetValue(3);
+  S.Yoff_carpetlab->SetValue(-7);
+  S.XAxis.autosc->SetChecked(false);
+  S.XAxis.min->SetValue(22);
+  S.XAxis.max->SetValue(42);
+  S.XAxis.maj->SetValue(2);
+  ASSERT_TRUE(F.ShowGraphForm(&Table.Source, "", "Steady-State performance plot", "Carpet: Mach and spool speed",
+                              "turbojet.vyn", ttSteadyState, true));
+  Picture(F, "graph-turbojet-carpet");
+  F.FinalizeGraphFrame();
+}
+
+TEST(Screens, TransientInFourGraphs) {
+  if (ScreensDir().isEmpty()) GTEST_SKIP() << "VYN_SCREENS_DIR not set";
+  TScopedHeadlessMessages Msgs;
+  uitest::TTable Table({"N1 [%]", "FN [kN]", "TT4 [K]", "Wf [kg/s]"}, "Time");
+  for (int i = 0; i <= 100; ++i) {
+    // A fuel step at 1 s, the spool following with a 1.2 s time constant.
+    const double t = 0.05 * i;
+    const double Step = t < 1 ? 0 : 1 - std::exp(-(t - 1) / 1.2);
+    const double Wf = t < 1 ? 0.35 : 0.55 - 0.12 * std::exp(-(t - 1) / 0.4);
+    const double N = 82 + 14 * Step;
+    Table.Row(t, "Transient", {N, 18 + 17 * Step, 1080 + (t < 1 ? 0 : 260 * std::exp(-(t - 1) / 0.8) + 90 * Step), Wf});
+  }
+  TXYGraphFrame F("TransGraphFrame");
+  F.InitializeGraphFrame(nullptr);
+  F.Graph.SetFont(PictureFont());
+  F.Graph.SetDateTimeTitle(false);
+  TGraphSetsForm& S = *F.GraphSetsForm;
+  S.XAxis.name->SetText("Time");
+  const char* const Y[4] = {"N1 [%]", "FN [kN]", "TT4 [K]", "Wf [kg/s]"};
+  for (int i = 1; i <= 4; ++i) S.YAxis(i).name->SetText(Y[i - 1]);
+  ASSERT_TRUE(F.ShowGraphForm(&Table.Source, "", "Transient response plot", "Acceleration after a fuel step",
+                              "turbojet.vyn", ttTransient, true));
+  Picture(F, "graph-transient-four-graphs", {980, 900});
+  F.FinalizeGraphFrame();
+}
+
+TEST(Screens, GovernorSchedules) {
+  if (ScreensDir().isEmpty()) GTEST_SKIP() << "VYN_SCREENS_DIR not set";
+  TScopedHeadlessMessages Msgs;
+  auto Ndem = modeltest::Grid({"PLA\r\n[deg]", "Ndem\r\n[%]"}, {{20, 60}, {40, 72}, {60, 84}, {80, 95}, {100, 100}});
+  auto Gov = modeltest::Grid({"N\r\n[%]", "P gain", "Wf/Pb ref", "I gain", "D gain"},
+                             {{60, 2e-7, 1.2e-7, 1.5e-7, 0.2e-7},
+                              {80, 2.5e-7, 2.0e-7, 1.8e-7, 0.3e-7},
+                              {100, 3e-7, 3.1e-7, 2.2e-7, 0.4e-7}},
+                             {}, {"", "[kg/s/Pa/%]", "[kg/s/Pa]"});
+  auto AD = modeltest::Grid({"N\r\n[%]", "Wf/Pb min", "Wf/Pb max"},
+                            {{50, 0.6e-7, 2.0e-7}, {70, 0.9e-7, 3.0e-7}, {90, 1.3e-7, 4.2e-7}, {105, 1.6e-7, 4.6e-7}});
+  TGovScheduleGraphFrame F;
+  F.NumGrid = Ndem.get();
+  F.GovGrid = Gov.get();
+  F.AccelDecelGrid = AD.get();
+  F.InitializeGraphFrame(nullptr);
+  F.Graph.SetFont(PictureFont());
+  F.Graph.SetDateTimeTitle(false);
+  F.Graph.SetTitle(1, "Gas generator governor");
+  F.SetCaption("GovScheduleGraphForm");
+  Picture(F, "graph-governor-schedules", {900, 950});
+  F.FinalizeGraphFrame();
+
+  auto PT = modeltest::Grid({"Ndem PT\r\n[%]", "P gain", "Wf/Pb\r\n[kg/s/Pa]", "I gain", "D gain"},
+                            {{70, 1.0, 1.5e-7, 0.4, 0.05}, {85, 1.3, 2.2e-7, 0.6, 0.07}, {100, 1.8, 3.0e-7, 0.9, 0.1}},
+                            {}, {"", "[-]"});
+  TPTGovScheduleGraphFrame P;
+  P.NumGrid = PT.get();
+  P.InitializeGraphFrame(nullptr);
+  P.Graph.SetFont(PictureFont());
+  P.Graph.SetDateTimeTitle(false);
+  P.Graph.SetTitle(1, "Power turbine governor");
+  P.SetGraph_from_GraphSettings();
+  Picture(P, "graph-pt-governor-schedules", {900, 750});
+  P.FinalizeGraphFrame();
+}
+
+TEST(Screens, OperatingEnvelope) {
+  if (ScreensDir().isEmpty()) GTEST_SKIP() << "VYN_SCREENS_DIR not set";
+  TScopedHeadlessMessages Msgs;
+  InitKernel();  // the air data of the standard atmosphere
+  modeltest::TFakeSchedule S;
+  // Points as the scheduler lays them out: at each altitude the listed speeds between the limits
+  // and the limits themselves, three power settings at each.
+  std::vector<std::array<double, 3>> Points;
+  int Nr = 0;
+  for (double Zp : S.PList()) {
+    const TEnvelopeSpeedLimits L = S.DetermineVlimits({}, Zp);
+    std::vector<double> Speeds = {L.Vvaluemin_env};
+    for (double V : S.VList())
+      if (V > L.Vvaluemin_env + 1e-3 && V < L.Vvaluemax_env - 1e-3) Speeds.push_back(V);
+    Speeds.push_back(L.Vvaluemax_env);
+    for (double V : Speeds)
+      for (int k = 0; k < 3; ++k) Points.push_back({double(Nr++), Zp, V});
+  }
+  S.Points(Points);
+  TOperEnvGraphForm Form(S, nullptr);
+  TOperEnvGraphFrame& F = Form.OperEnvGraphFrame;
+  F.Graph.SetFont(PictureFont());
+  F.Graph.SetDateTimeTitle(false);
+  F.SetCaption(Form.Caption);
+  Picture(F, "graph-operating-envelope", {900, 700});
+}
+
+TEST(Screens, GraphOptionsPages) {
+  if (ScreensDir().isEmpty()) GTEST_SKIP() << "VYN_SCREENS_DIR not set";
+  TScopedHeadlessMessages Msgs;
+  RegisterGraphSettingsWidgets();
+  TXYGraphFrame F;
+  F.InitializeGraphFrame(nullptr);
+  TGraphSetsForm& S = *F.GraphSetsForm;
+  S.SetCaption("Steady-State performance plot   Graph Options");
+  S.LineStylesNumGrid->SetCells(3, 2, "+");
+  S.LineStylesDrawGridSelectCell(1);
+  S.Zname->SetItems({"Mach", "None", "Zp"});
+  S.Zname->SetText("Mach");
+  {
+    TFieldFormWindow W(S);  // goes before the settings form does
+    W.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&W));
+    for (TTabSheet* Page : S.PageControl1->Pages()) {
+      if (!Page->TabVisible()) continue;
+      S.PageControl1->SetActivePage(Page);
+      QTest::qWait(30);
+      Save(W, "graph-options-" + QStr(Page->Caption()).replace(' ', '-'));
+    }
+  }
+  F.FinalizeGraphFrame();
+}
+
+}  // namespace
+}  // namespace vyn
