@@ -2,7 +2,9 @@
 
 #include "app/stickynote.h"
 #include "components/controls/eqctrlregistration.h"
+#include "components/controls/fuelctrlregistration.h"
 #include "components/gaspath/registration.h"
+#include "components/turbo/combustorregistration.h"
 #include "components/turbo/turbcompregistration.h"
 #include "maps/mapowner.h"
 #include "model/modelform.h"
@@ -14,7 +16,9 @@ void RegisterAllClasses() {
   RegisterMapClasses();
   RegisterGasPathClasses();
   RegisterTurbomachineryClasses();
+  RegisterCombustorClasses();
   RegisterEquationControlClasses();
+  RegisterFuelControlClasses();
   RegisterAppClasses();
 }
 

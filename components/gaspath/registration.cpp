@@ -1,7 +1,10 @@
 #include "components/gaspath/registration.h"
 
+#include "components/gaspath/duct.h"
+#include "components/gaspath/exhnozz.h"
 #include "components/gaspath/giocomp.h"
 #include "components/gaspath/heatsinkunit.h"
+#include "components/gaspath/inlet.h"
 
 namespace vyn {
 
@@ -9,6 +12,12 @@ void RegisterGasPathClasses() {
   TVyncompformRegistry& R = VyncompformRegistry();
   R.RegisterClass<TGasiocompform>("TGasiocompform");
   R.RegisterClass<THeatSinkform>("THeatSinkform");
+  R.RegisterClass<TInlet>("TInlet");
+  R.RegisterClass<TCustomCompositionInlet>("TCustomCompositionInlet");
+  R.RegisterClass<TGasioductform>("TGasioductform");
+  R.RegisterClass<TDuctForm>("TDuctForm");
+  R.RegisterClass<TExhNozzleForm>("TExhNozzleForm");
+  R.RegisterClass<TPresExhNozzleForm>("TPresExhNozzleForm");
 }
 
 }  // namespace vyn

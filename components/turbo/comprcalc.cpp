@@ -150,17 +150,7 @@ bool TComprform::CalcSurgeMargin() {
 }
 
 bool TComprform::BleedStep(TCalcMode Mode) {
-  TBleedSums Sums;
-  for (const TBleedRow& R : FBleedRows) {
-    TBleed* B = BleedOfRow(R);
-    if (B && !B->CalcBleed(Mode, In1, Acrcy(), Wbleedcommand, dH, dPt, ETApoly, Sums))
-      return false;
-  }
-  Wtotbleed = Sums.Wtot;
-  Weffbleed = Sums.Weff;
-  WHbleed = Sums.WH;
-  WRHbleed = Sums.WRH;
-  dWHbleed = Sums.dWH;
+  if (!CalcBleeds(Mode, In1, dH, dPt, ETApoly)) return false;
   dHWadiab -= dWHbleed;
   Out1.W -= Wtotbleed;
   Out1.Wgas -= Wtotbleed;
