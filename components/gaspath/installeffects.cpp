@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-#include "components/gaspath/giocomp.h"
+#include "components/gaspath/exhnozz.h"
+#include "components/gaspath/inlet.h"
 #include "kernel/thermo/atmosphere.h"
 #include "model/modelform.h"
 #include "model/options/flycon.h"
@@ -222,7 +223,7 @@ bool TInstallEffectsForm::CalcAftBodyDrag() {
       const TModelform* M = OwningModelForm();
       // Only an exhaust nozzle has the exit whose pressure ratio the afterbody sees.
       const auto* Nozzle =
-          M ? dynamic_cast<const TGasiocompform*>(M->FindVyncompform(Name, this)) : nullptr;
+          M ? dynamic_cast<const TExhNozzleForm*>(M->FindVyncompform(Name, this)) : nullptr;
       if (!Nozzle) return Failed(Format("Cannot find exhaust component: %s", {std::string(Name)}));
       const double Ps0 = M->FlightConditions ? M->FlightConditions->AmbConditions().Ps : 0;
       if (!(Ps0 > 1e-14)) return Failed("No ambient static pressure for the NPR in " + IDstr());
@@ -378,7 +379,7 @@ void TInstallEffectsForm::InitializeControlStates() {
   FExhaustNPRComboBoxFld->SetEnabled(Aft && FNPRparamRadioBtnFld1->Checked());
   FExhaustNPROutpParamComboBoxFld->SetEnabled(Aft && FNPRparamRadioBtnFld2->Checked());
   InitializeMapControls();
-  SetComboBoxList_with_CnameList_and_class<TGasiocompform>(*FExhaustNPRComboBoxFld, true, false,
+  SetComboBoxList_with_CnameList_and_class<TExhNozzleForm>(*FExhaustNPRComboBoxFld, true, false,
                                                            false, true);
 }
 
@@ -415,8 +416,8 @@ void TInstallEffectsForm::OKbtnClick() {
       bool AnyArea = false;
       if (const TModelform* M = OwningModelForm())
         for (const auto& P : M->ModelBox())
-          if (const auto* I = dynamic_cast<const IInletForm*>(P->Compform()))
-            AnyArea = AnyArea || I->InletFrontArea() > 1e-14;
+          if (const auto* I = dynamic_cast<const TInlet*>(P->Compform()))
+            AnyArea = AnyArea || I->Ainletfront().Value() > 1e-14 || I->In1.A > 1e-14;
       if (!AnyArea)
         MessageDlg(
             "Intake entry (highlight) area cannot be zero in inlet(s)!\r\n\r\nPlease be sure to "
