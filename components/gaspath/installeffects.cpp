@@ -176,7 +176,7 @@ bool TInstallEffectsForm::NamedOutputValue(const TComboBoxFld& Box, int& Index,
     return Failed("Output parameter \"" + std::string(Name) + "\" not found in " + IDstr());
   // The arrays hold display values; the drags are formed in SI.
   Value = M->OutputDataValue(Index) * M->OutputDataScales[std::size_t(Index)];
-  if (!std::isfinite(Value))
+  if (std::isnan(Value))
     return Failed("Output parameter \"" + std::string(Name) + "\" is no number in " + IDstr());
   return true;
 }
