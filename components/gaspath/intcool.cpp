@@ -283,7 +283,9 @@ bool TIntCoolForm::CalcAdditionalOutput(TCalcMode Mode, bool Converged) {
     TFlagScope Linked(FCoolantStationsLinked, WaterCoolant());
     Result = THeatExchangerform::CalcAdditionalOutput(Mode, Converged);
   }
-  CalcQdes();
+  // The design specification's fields follow the present entries after each converged point
+  // (not in every evaluation: writing fields is no work for the solver's hot path).
+  if (Converged) CalcQdes();
   return Result;
 }
 
