@@ -146,6 +146,9 @@ class THeatExchangerform : public TGasioductform {
  protected:
   // The component on the entry link of flow 1 / 2 was calculated in this evaluation.
   bool FeederCalculated(TLinktype Link) const;
+  // The design heat flux is fixed on this call: a stream's feeding component is not calculated
+  // yet (so the flow met first is known).
+  virtual bool DesignHeatFluxDue() const;
   // The model's state / error Nr (1 and up); nothing without a model.
   double StateValue(int Nr) const;
   void SetError(int Nr, double Value);

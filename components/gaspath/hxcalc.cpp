@@ -125,14 +125,14 @@ bool THeatExchangerform::CalcNewStateStart(TCalcMode Mode) {
   return true;
 }
 
+bool THeatExchangerform::DesignHeatFluxDue() const {
+  const TVyncomp* P = Owner();
+  return !FeederCalculated(ltIn1) || !P || !P->Cin2 || !FeederCalculated(ltIn2);
+}
+
 bool THeatExchangerform::Calc(TCalcMode Mode) {
   if (!TGasioductform::Calc(Mode)) return false;
-  const TVyncomp* P = Owner();
-  // The design heat flux is fixed by the flow met first: on the call that finds a stream whose
-  // feeding component has not been calculated yet.
-  if (Mode == cmDesign &&
-      (!FeederCalculated(ltIn1) || !P || !P->Cin2 || !FeederCalculated(ltIn2)) && !CalcQdes())
-    return false;
+  if (Mode == cmDesign && DesignHeatFluxDue() && !CalcQdes()) return false;
   Qstate1 = Mode == cmDesign || istate1 < 1
                 ? -Qdescalc
                 : -Qdescalc - (StateValue(istate1) - 1) * HeatFluxScale(Qdesinit, 0, 0);

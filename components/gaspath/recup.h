@@ -73,6 +73,9 @@ class THXForm : public THeatExchangerform, public ITwoStreamHXForm {
   void CustomEffGridColumns0UnitSystemChange();
 
  private:
+  // On the call that computes the first stream of the evaluation: also when both feeding
+  // components were calculated before the recuperator's first place in the order.
+  bool DesignHeatFluxDue() const override { return !Out1Defined && !Out2Defined; }
   // The effectiveness model uses the exchanger volume (the default relation, or the custom table
   // over W/Vol).
   bool UsesVolume() const;

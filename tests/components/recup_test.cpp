@@ -217,6 +217,25 @@ TEST(Recuperator, DefaultRelationFollowsTheTechnologyLines) {
   EXPECT_TRUE(Said(*G.Msgs, "Heat exchanger volume\r\ncannot be"));
 }
 
+TEST(Recuperator, DesignHeatFluxWhenBothStreamsArriveTogether) {
+  // One source feeds both streams (its second exit: half the flow, 50 K hotter), so both are
+  // there at the recuperator's first place in the calculation order.
+  THXModel G;
+  TVyncomp& SrcPanel = G.Add("Source", "TTestSource", {ltOut1, ltOut2});
+  TVyncomp& RecupPanel = G.Add("Recup", "THXForm", {ltIn1, ltIn2, ltOut1, ltOut2});
+  G.Join(SrcPanel, ltOut1, RecupPanel, ltIn1, 3);
+  G.Join(SrcPanel, ltOut2, RecupPanel, ltIn2, 6);
+  RecupPanel.GetLink(ltOut1)->SetStation(31);
+  RecupPanel.GetLink(ltOut2)->SetStation(7);
+  auto& R = G.Form<THXForm>(RecupPanel);
+  R.Qdes().SetValue(-1e5);
+  ASSERT_TRUE(G.Design()) << G.LastMessage();
+  EXPECT_EQ(R.Qdescalc, -1e5);
+  const double Qmax = 5 * (FH(350, Air) - FH(300, Air));  // flow 2 is the smaller rate
+  EXPECT_TRUE(Near(R.EffDes, 1e5 / Qmax, 1e-9));
+  EXPECT_TRUE(Near(G.Form<TTestSource>(SrcPanel).W * (R.Out1.H - R.In1.H), 1e5, 1e-9));
+}
+
 TEST(Recuperator, DynamicRecuperatorClassLoadsByName) {
   TRecupModel G;  // the gas path registration, as the library makes it
   EXPECT_TRUE(VyncompformRegistry().IsRegistered("THXrecupDynForm"));
