@@ -1,0 +1,136 @@
+// A recuperator, an intercooler and installation effects read from project XML (the children
+// "Recup", "IntCool" and "InstallEffects" of the document element), then used: one design point
+// and one off-design evaluation of a model where two sources feed the recuperator and a third the
+// intercooler, and their reports. Whatever the fields hold, the evaluations end with a result or a
+// failure, never with a heat flux or temperature that is not a number.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "components/gaspath/installeffects.h"
+#include "components/gaspath/intcool.h"
+#include "components/gaspath/recup.h"
+#include "components/gaspath/registration.h"
+#include "kernel/thermo/gasprops.h"
+#include "model/modelform.h"
+#include "support/messages.h"
+#include "tests/fuzz/fuzzsupport.h"
+
+namespace {
+
+using namespace vyn;
+
+// Air of fixed totals at its exit.
+class TFuzzSource : public TGasiocompform, public IInletForm {
+ public:
+  using TGasiocompform::TGasiocompform;
+  std::string ClassName() const override { return "TFuzzSource"; }
+  int InletNumber() const override { return 1; }
+  double W = 10, Tt = 400, Pt = 3e5;
+  bool Calc(TCalcMode Mode) override {
+    if (!TGasiocompform::Calc(Mode)) return false;
+    Out1.W = W;
+    Out1.Tt = Tt;
+    Out1.Pt = Pt;
+    Out1.Composition = Air;
+    Out1.H = FH(Out1.Tt, Out1.Composition);
+    return true;
+  }
+};
+
+TVyncomp& Panel(TModelform& M, const char* Name, const char* Class,
+                std::initializer_list<TLinktype> Links, int Left, TCompType Type = ctModelComp) {
+  auto P = std::make_unique<TVyncomp>(&M);
+  P->SetName(Name);
+  P->CompType = Type;
+  P->Left = Left;
+  int y = 0;
+  for (TLinktype L : Links) {
+    P->AddLink(L, 0, y);
+    y += 12;
+  }
+  P->Formclassname = Class;
+  P->CompformCreate();
+  return M.AddComponent(std::move(P));
+}
+
+void Join(TVyncomp& A, TLinktype La, TVyncomp& B, TLinktype Lb, double Station) {
+  bool Changed = false;
+  A.GetLink(La)->SetStation(Station);
+  B.GetLink(Lb)->SetStation(Station);
+  A.GetLink(La)->SetLinked(*B.GetLink(Lb), Changed);
+}
+
+bool Finite(const THeatExchangerform& F) {
+  return std::isfinite(F.Q1) && std::isfinite(F.Q2) && std::isfinite(F.Out1.Tt) &&
+         std::isfinite(F.Out2.Tt);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
+  static fuzz::TQuietMessages Quiet;
+  static const bool Registered = [] {
+    InitKernel();
+    RegisterModelClasses();
+    RegisterMapClasses();
+    RegisterGasPathClasses();
+    VyncompformRegistry().RegisterClass<TFuzzSource>("TFuzzSource");
+    return true;
+  }();
+  (void)Registered;
+  SetMessageService(&Quiet);
+  TXmlDocument Doc;
+  if (!fuzz::LoadXmlInput(Data, Size, Doc)) return 0;
+  const TXmlNode Root = Doc.Root();
+
+  TModelform M;
+  M.Options.WarnIfNotLinked = false;
+  M.Options.ContinueOnError = true;
+  M.OnEnsureOutputTablesDefined = nullptr;
+  TVyncomp& Cold = Panel(M, "Cold", "TFuzzSource", {ltOut1}, 0);
+  TVyncomp& Hot = Panel(M, "Hot", "TFuzzSource", {ltOut1}, 100);
+  TVyncomp& Rec = Panel(M, "Recup", "THXForm", {ltIn1, ltIn2, ltOut1, ltOut2}, 200);
+  TVyncomp& Gas = Panel(M, "Gas", "TFuzzSource", {ltOut1}, 300);
+  TVyncomp& IC = Panel(M, "IC", "TIntCoolForm", {ltIn1, ltOut1}, 400);
+  TVyncomp& IE = Panel(M, "IE", "TInstallEffectsForm", {}, 500, ctNoLink);
+  Join(Cold, ltOut1, Rec, ltIn1, 3);
+  Join(Hot, ltOut1, Rec, ltIn2, 6);
+  Join(Gas, ltOut1, IC, ltIn1, 12);
+  Rec.GetLink(ltOut1)->SetStation(31);
+  Rec.GetLink(ltOut2)->SetStation(7);
+  IC.GetLink(ltOut1)->SetStation(13);
+  dynamic_cast<TFuzzSource&>(*Hot.Compform()).Tt = 800;
+  dynamic_cast<TFuzzSource&>(*Hot.Compform()).Pt = 1.1e5;
+  auto& R = dynamic_cast<THXForm&>(*Rec.Compform());
+  auto& I = dynamic_cast<TIntCoolForm&>(*IC.Compform());
+  auto& E = dynamic_cast<TInstallEffectsForm&>(*IE.Compform());
+  if (TXmlNode N = Root.NodeByName("Recup")) R.ReadFromXML(N, false);
+  if (TXmlNode N = Root.NodeByName("IntCool")) I.ReadFromXML(N, false);
+  if (TXmlNode N = Root.NodeByName("InstallEffects")) E.ReadFromXML(N, false);
+  for (TVyncompform* F : {static_cast<TVyncompform*>(&R), static_cast<TVyncompform*>(&I),
+                          static_cast<TVyncompform*>(&E)})
+    F->AfterLoad();
+
+  try {
+    if (M.PrepareModel(cmDesign, false) && M.CalcInit() &&
+        M.DefineStatesAndErrors(cmDesign, stDPstates) && M.Calc(cmDesign)) {
+      if (!Finite(R) || !Finite(I)) __builtin_trap();
+      if (M.DefineStatesAndErrors(cmSteadyState, stODstates) && M.Calc(cmSteadyState) &&
+          (!Finite(R) || !Finite(I) || !std::isfinite(M.TotalDSpill) ||
+           !std::isfinite(M.TotalDAftbody)))
+        __builtin_trap();
+    }
+  } catch (const Vynexception&) {
+    // A calculation failure with its message: an acceptable end.
+  }
+  TStrings Lines;
+  for (TVyncompform* F : {static_cast<TVyncompform*>(&R), static_cast<TVyncompform*>(&I),
+                          static_cast<TVyncompform*>(&E)}) {
+    F->GeneralDataToLines(Lines);
+    F->DesignDataToLines(Lines);
+    F->FormDataToLines(Lines);
+  }
+  return 0;
+}
