@@ -97,6 +97,7 @@ struct TIntCoolModel : THXModel {
     Src.Pt = 3e5;
     IC.WdesCoolantFld().SetValue(2);
     IC.TindesCoolantFld().SetValue(300);
+    M.Options.IterOptions.Acrcy = 1e-9;
   }
   // The design point as one evaluation (the intercooler has no states).
   bool DesignPoint() {

@@ -61,6 +61,30 @@ TEST(Intercooler, OffDesignHeatFluxFromTheEffectivenessAndZeroCoolantFlow) {
   EXPECT_TRUE(Near(G.IC.Out1.Tt, G.IC.In1.Tt, 1e-5));
 }
 
+TEST(Intercooler, DesignByEffectivenessAndWithoutGasFlow) {
+  // The effectiveness given: no design heat flux iterated, the first pass (the gas) reads no
+  // change, and the heat flux is eps x Qmax.
+  TIntCoolModel G;
+  G.IC.CoolantTypeRGrpFld().SetItemIndex(1);
+  G.IC.CpcoolantFld().SetValue(4000);
+  G.IC.QdesspecRGrpFld().SetItemIndex(3);
+  G.IC.EffdesNumFld().SetValue(0.5);
+  ASSERT_TRUE(G.DesignPoint()) << G.LastMessage();
+  EXPECT_EQ(G.IC.Qdescalc, 0);
+  EXPECT_NEAR(G.IC.dTflow1des().Value(), 0, 1e-6);
+  EXPECT_NEAR(G.IC.Texit1des().Value(), 400, 1e-6);
+  EXPECT_TRUE(Near(G.IC.Q2, 0.5 * 2 * 4000 * 100, 1e-12));  // the coolant's rate is the smaller
+  // No gas: the design heat flux changes nothing, so the first pass leaves at its entry
+  // temperature; the design point itself is refused, naming the zero flow.
+  TIntCoolModel Z;
+  Z.Src.W = 0;
+  Z.IC.Qdes().SetValue(80e3);
+  EXPECT_FALSE(Z.DesignPoint());
+  EXPECT_TRUE(Said(*Z.Msgs, "Heat exchanger design point W and W*Cp cannot be 0"));
+  EXPECT_EQ(Z.IC.dTflow1des().Value(), 0);
+  EXPECT_EQ(Z.IC.Texit1des().Value(), 400);
+}
+
 // A stand-in of the intercooler control: commands the coolant flow and temperature.
 class TTestICControl : public TVynmodelcompform, public IIntercoolerControl {
  public:
