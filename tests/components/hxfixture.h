@@ -1,11 +1,13 @@
-// Models of the heat exchanger tests: a recuperator between two sources of air (flow 1 the colder
-// one, as compressor delivery air; flow 2 the hotter one, as turbine exhaust) and an intercooler
-// behind a source, run through the model's run drivers as a steady-state case.
+// Models of the heat exchanger tests and benchmarks, run through the model's run drivers as a
+// steady-state case: a recuperator between two sources of air (flow 1 the colder one, as
+// compressor delivery air; flow 2 the hotter one, as turbine exhaust), an intercooler behind a
+// source, and a recuperator in a loop with a combustor.
 #pragma once
 
 #include <cmath>
 #include <string>
 
+#include "combustorfixture.h"
 #include "components/gaspath/intcool.h"
 #include "components/gaspath/recup.h"
 #include "gaspathfixture.h"
@@ -104,6 +106,55 @@ struct TIntCoolModel : THXModel {
     if (!Prepare(cmDesign)) return false;
     M.ResetDesignState();
     return M.Calc(cmDesign);
+  }
+};
+
+using combustortest::EnthalpyFlux;
+using combustortest::FuelFormationEnthalpy;
+
+// Air (20 kg/s, 700 K, 15 bar) preheated by the recuperator's flow 1, burnt (Avtur, a manual fuel
+// control), and cooled again in its flow 2 on the way to an exhaust duct.
+struct TRecupLoop : combustortest::TBurnerClasses, THXModel {
+  TVyncomp& SrcPanel = Add("Source", "TTestSource", {ltOut1});
+  TVyncomp& RecupPanel = Add("Recup", "THXForm", {ltIn1, ltIn2, ltOut1, ltOut2});
+  TVyncomp& CombPanel = Add("Burner", "TCombustor", {ltIn1, ltOut1, ltCtrlin});
+  TVyncomp& CtrlPanel = Add("FuelCtrl", "TFuelCtrlForm", {ltCtrlout});
+  TVyncomp& ExhPanel = Add("Exhaust", "TTestDuct", {ltIn1, ltOut1});
+  TTestSource& Src = Form<TTestSource>(SrcPanel);
+  THXForm& Recup = Form<THXForm>(RecupPanel);
+  TCombustor& Comb = Form<TCombustor>(CombPanel);
+  TFuelCtrlForm& Ctrl = Form<TFuelCtrlForm>(CtrlPanel);
+  TRecupLoop() {
+    Join(SrcPanel, ltOut1, RecupPanel, ltIn1, 3);
+    Join(RecupPanel, ltOut1, CombPanel, ltIn1, 31);
+    Join(CombPanel, ltOut1, RecupPanel, ltIn2, 4);
+    Join(CtrlPanel, ltCtrlout, CombPanel, ltCtrlin, -1);
+    Join(RecupPanel, ltOut2, ExhPanel, ltIn1, 5);
+    ExhPanel.GetLink(ltOut1)->SetStation(6);
+    M.Options.IterOptions.Acrcy = 1e-9;
+    Src.W = 20;
+    Src.Tt = 700;
+    Src.Pt = 15e5;
+    Comb.DesFuelCBox().SetItemIndex(ftAvtur);
+    Comb.DesFuelCBoxChange();
+    Comb.FuelCBox().SetItemIndex(ftAvtur);
+    Comb.FuelCBoxChange();
+    Comb.ETAdes().SetValue(1);
+    Comb.ETAuser().SetValue(1);
+    Comb.Wfdes().SetValue(0.2);
+    Comb.Tfueldes().SetValue(298.15);
+    Comb.Tfuel().SetValue(298.15);
+    Recup.QdesspecRGrpFld().SetItemIndex(3);
+    Recup.EffdesNumFld().SetValue(0.5);
+    Recup.Qdes().SetValue(-5e6);
+    Recup.dprel1des().SetValue(0.02);
+    Recup.dprel2des().SetValue(0.03);
+  }
+  // What the air and the fuel bring, less what leaves with the exhaust (W).
+  double Imbalance() const {
+    const double Hfuel = FuelFormationEnthalpy(1.9167, FuelDataArray[ftAvtur].LHV);
+    return EnthalpyFlux(Src.W, Src.Tt, Air) + Comb.Wf * Hfuel -
+           EnthalpyFlux(Recup.Out2.W, Recup.Out2.Tt, Recup.Out2.Composition);
   }
 };
 
