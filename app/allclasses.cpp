@@ -1,6 +1,7 @@
 #include "app/allclasses.h"
 
 #include "app/stickynote.h"
+#include "components/controls/casectrl.h"
 #include "components/controls/eqctrlregistration.h"
 #include "components/controls/fuelctrlregistration.h"
 #include "components/gaspath/registration.h"
@@ -19,6 +20,7 @@ void RegisterAllClasses() {
   RegisterCombustorClasses();
   RegisterEquationControlClasses();
   RegisterFuelControlClasses();
+  RegisterCaseControlClasses();
   RegisterAppClasses();
 }
 
