@@ -156,6 +156,11 @@ class THeatExchangerform : public TGasioductform {
   static double HeatFluxScale(double Q, double W1, double W2);
   // A failure: the message (help context HelpCtx) and false.
   bool HXFailed(const std::string& Text, int HelpCtx);
+  // EffDes from the design heat flux and the largest one; false after a message when there is no
+  // flow to take or give heat.
+  bool EffdesFromDesignHeatFlux();
+  // False after a message when the design effectiveness is above 1.
+  bool DesignEffectivenessAtMostOne();
   // The design heat flux specification (QdesspecRGrpFld).
   int DesignSpec() const { return FQdesspecRGrpFld->ItemIndex(); }
   // The unit of the map design fields in a unit system (the intercooler shows one more digit).

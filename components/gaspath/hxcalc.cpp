@@ -212,7 +212,7 @@ bool THeatExchangerform::CalcQdes() {
 
 // ---- effectiveness ---------------------------------------------------------------------------------
 
-bool THeatExchangerform::CalcEffdes() {
+bool THeatExchangerform::EffdesFromDesignHeatFlux() {
   if (WCpmin < 1e-14)
     return HXFailed("Heat exchanger design point W and W*Cp cannot be 0 in\r\n" + IDstr(), 0);
   if (std::abs(Qhxmaxstst) < 1e-14)
@@ -220,15 +220,10 @@ bool THeatExchangerform::CalcEffdes() {
         "Heat exchanger design point max Q (~WCpmin*(In1.Tt-In2.Tt) cannot be 0 in\r\n" + IDstr(),
         0);
   EffDes = Qdescalc / Qhxmaxstst;
-  const TModelform* M = Model();
-  const bool Iterating =
-      M && (M->DPiterState == dpFirstIterCalc || M->DPiterState == dpIterating);
-  if (DesignSpec() == 3 && Iterating && iEffdeserror >= 1) {
-    const double Spec = FEffdesNumFld->Value();
-    SetError(iEffdeserror, Spec < 1e-14 ? EffDes - Spec : (EffDes - Spec) / Spec);
-    return true;
-  }
-  FEffdesNumFld->SetValue(EffDes);
+  return true;
+}
+
+bool THeatExchangerform::DesignEffectivenessAtMostOne() {
   if (EffDes > 1.00000000000001)
     return HXFailed(
         "Conflicting data for design heat flux Q, effectiveness and/or coolant W and Cp,\r\n"
@@ -238,6 +233,20 @@ bool THeatExchangerform::CalcEffdes() {
             IDstr(),
         0);
   return true;
+}
+
+bool THeatExchangerform::CalcEffdes() {
+  if (!EffdesFromDesignHeatFlux()) return false;
+  const TModelform* M = Model();
+  const bool Iterating =
+      M && (M->DPiterState == dpFirstIterCalc || M->DPiterState == dpIterating);
+  if (DesignSpec() == 3 && Iterating && iEffdeserror >= 1) {
+    const double Spec = FEffdesNumFld->Value();
+    SetError(iEffdeserror, Spec < 1e-14 ? EffDes - Spec : (EffDes - Spec) / Spec);
+    return true;
+  }
+  FEffdesNumFld->SetValue(EffDes);
+  return DesignEffectivenessAtMostOne();
 }
 
 bool THeatExchangerform::Calc_Effectiveness(TCalcMode Mode) {

@@ -175,23 +175,9 @@ bool TIntCoolForm::CalcEffdes() {
     EffDes = EffdesNumFld().Value();
     return true;
   }
-  if (WCpmin < 1e-14)
-    return HXFailed("Heat exchanger design point W and W*Cp cannot be 0 in\r\n" + IDstr(), 0);
-  if (std::abs(Qhxmaxstst) < 1e-14)
-    return HXFailed(
-        "Heat exchanger design point max Q (~WCpmin*(In1.Tt-In2.Tt) cannot be 0 in\r\n" + IDstr(),
-        0);
-  EffDes = Qdescalc / Qhxmaxstst;
+  if (!EffdesFromDesignHeatFlux()) return false;
   EffdesNumFld().SetValue(EffDes);
-  if (EffDes > 1.00000000000001)
-    return HXFailed(
-        "Conflicting data for design heat flux Q, effectiveness and/or coolant W and Cp,\r\n"
-        "hot entry temperature (i.e. turbine entry temperature (TIT)/fuel flow)\r\n"
-        "(Eff cannot be >1; reduce Q or increase design coolant Cp and W, or fuel flow/TIT) "
-        "in\r\n" +
-            IDstr(),
-        0);
-  return true;
+  return DesignEffectivenessAtMostOne();
 }
 
 bool TIntCoolForm::CoolantExit() {
