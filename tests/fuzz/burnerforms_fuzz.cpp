@@ -15,48 +15,15 @@
 #include "kernel/thermo/gasprops.h"
 #include "model/modelform.h"
 #include "support/messages.h"
+#include "tests/fuzz/fuzzmodel.h"
 #include "tests/fuzz/fuzzsupport.h"
 
 namespace {
 
 using namespace vyn;
-
-// Air at combustor entry conditions.
-class TFuzzSource : public TGasiocompform, public IInletForm {
- public:
-  using TGasiocompform::TGasiocompform;
-  std::string ClassName() const override { return "TFuzzSource"; }
-  int InletNumber() const override { return 1; }
-  bool Calc(TCalcMode Mode) override {
-    if (!TGasiocompform::Calc(Mode)) return false;
-    Out1.W = 20;
-    Out1.Tt = 700;
-    Out1.Pt = 15e5;
-    Out1.Composition = Air;
-    Out1.H = FH(Out1.Tt, Out1.Composition);
-    return true;
-  }
-};
-
-TVyncomp& Panel(TModelform& M, const char* Name, const char* Class,
-                std::initializer_list<TLinktype> Links, int Left) {
-  auto P = std::make_unique<TVyncomp>(&M);
-  P->SetName(Name);
-  P->Left = Left;
-  int y = 0;
-  for (TLinktype L : Links) {
-    P->AddLink(L, 0, y);
-    y += 12;
-  }
-  P->Formclassname = Class;
-  P->CompformCreate();
-  return M.AddComponent(std::move(P));
-}
-
-void Join(TVyncomp& A, TLinktype La, TVyncomp& B, TLinktype Lb) {
-  bool Changed = false;
-  A.GetLink(La)->SetLinked(*B.GetLink(Lb), Changed);
-}
+using fuzz::Join;
+using fuzz::Panel;
+using fuzz::TFuzzSource;
 
 }  // namespace
 
@@ -78,9 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   const TXmlNode Root = Doc.Root();
 
   TModelform M;
-  M.Options.WarnIfNotLinked = false;
-  M.Options.ContinueOnError = true;
-  M.OnEnsureOutputTablesDefined = nullptr;
+  fuzz::QuietModel(M);
   TVyncomp& Src = Panel(M, "Source", "TFuzzSource", {ltOut1}, 0);
   TVyncomp& Comb = Panel(M, "Burner", "TCombustor", {ltIn1, ltOut1, ltCtrlin}, 100);
   TVyncomp& Ctrl = Panel(M, "FuelCtrl", "TFuelCtrlForm", {ltCtrlout}, 200);
@@ -93,17 +58,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   C.AfterLoad();
   F.AfterLoad();
 
-  try {
-    if (M.PrepareModel(cmDesign, false) && M.CalcInit() &&
-        M.DefineStatesAndErrors(cmDesign, stDPstates) && M.Calc(cmDesign)) {
-      if (!std::isfinite(C.Out1.Tt) || !std::isfinite(C.Wf)) __builtin_trap();
-      if (M.DefineStatesAndErrors(cmSteadyState, stODstates) && M.Calc(cmSteadyState) &&
-          (!std::isfinite(C.Out1.Tt) || !std::isfinite(C.Out1.W)))
-        __builtin_trap();
-    }
-  } catch (const Vynexception&) {
-    // A calculation failure with its message: an acceptable end.
-  }
+  // Air at combustor entry conditions (the source's own).
+  fuzz::RunDesignAndOffDesign(
+      M, [&] { return std::isfinite(C.Out1.Tt) && std::isfinite(C.Wf); },
+      [&] { return std::isfinite(C.Out1.Tt) && std::isfinite(C.Out1.W); });
   TStrings Lines;
   C.GeneralDataToLines(Lines);
   C.DesignDataToLines(Lines);

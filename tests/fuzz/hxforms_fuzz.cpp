@@ -15,52 +15,15 @@
 #include "kernel/thermo/gasprops.h"
 #include "model/modelform.h"
 #include "support/messages.h"
+#include "tests/fuzz/fuzzmodel.h"
 #include "tests/fuzz/fuzzsupport.h"
 
 namespace {
 
 using namespace vyn;
-
-// Air of fixed totals at its exit.
-class TFuzzSource : public TGasiocompform, public IInletForm {
- public:
-  using TGasiocompform::TGasiocompform;
-  std::string ClassName() const override { return "TFuzzSource"; }
-  int InletNumber() const override { return 1; }
-  double W = 10, Tt = 400, Pt = 3e5;
-  bool Calc(TCalcMode Mode) override {
-    if (!TGasiocompform::Calc(Mode)) return false;
-    Out1.W = W;
-    Out1.Tt = Tt;
-    Out1.Pt = Pt;
-    Out1.Composition = Air;
-    Out1.H = FH(Out1.Tt, Out1.Composition);
-    return true;
-  }
-};
-
-TVyncomp& Panel(TModelform& M, const char* Name, const char* Class,
-                std::initializer_list<TLinktype> Links, int Left, TCompType Type = ctModelComp) {
-  auto P = std::make_unique<TVyncomp>(&M);
-  P->SetName(Name);
-  P->CompType = Type;
-  P->Left = Left;
-  int y = 0;
-  for (TLinktype L : Links) {
-    P->AddLink(L, 0, y);
-    y += 12;
-  }
-  P->Formclassname = Class;
-  P->CompformCreate();
-  return M.AddComponent(std::move(P));
-}
-
-void Join(TVyncomp& A, TLinktype La, TVyncomp& B, TLinktype Lb, double Station) {
-  bool Changed = false;
-  A.GetLink(La)->SetStation(Station);
-  B.GetLink(Lb)->SetStation(Station);
-  A.GetLink(La)->SetLinked(*B.GetLink(Lb), Changed);
-}
+using fuzz::Join;
+using fuzz::Panel;
+using fuzz::TFuzzSource;
 
 bool Finite(const THeatExchangerform& F) {
   return std::isfinite(F.Q1) && std::isfinite(F.Q2) && std::isfinite(F.Out1.Tt) &&
@@ -86,9 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   const TXmlNode Root = Doc.Root();
 
   TModelform M;
-  M.Options.WarnIfNotLinked = false;
-  M.Options.ContinueOnError = true;
-  M.OnEnsureOutputTablesDefined = nullptr;
+  fuzz::QuietModel(M);
   TVyncomp& Cold = Panel(M, "Cold", "TFuzzSource", {ltOut1}, 0);
   TVyncomp& Hot = Panel(M, "Hot", "TFuzzSource", {ltOut1}, 100);
   TVyncomp& Rec = Panel(M, "Recup", "THXForm", {ltIn1, ltIn2, ltOut1, ltOut2}, 200);
@@ -98,6 +59,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   Join(Cold, ltOut1, Rec, ltIn1, 3);
   Join(Hot, ltOut1, Rec, ltIn2, 6);
   Join(Gas, ltOut1, IC, ltIn1, 12);
+  for (TVyncomp* P : {&Cold, &Gas}) {
+    dynamic_cast<TFuzzSource&>(*P->Compform()).W = 10;
+    dynamic_cast<TFuzzSource&>(*P->Compform()).Tt = 400;
+    dynamic_cast<TFuzzSource&>(*P->Compform()).Pt = 3e5;
+  }
+  dynamic_cast<TFuzzSource&>(*Hot.Compform()).W = 10;
   Rec.GetLink(ltOut1)->SetStation(31);
   Rec.GetLink(ltOut2)->SetStation(7);
   IC.GetLink(ltOut1)->SetStation(13);
@@ -113,18 +80,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
                           static_cast<TVyncompform*>(&E)})
     F->AfterLoad();
 
-  try {
-    if (M.PrepareModel(cmDesign, false) && M.CalcInit() &&
-        M.DefineStatesAndErrors(cmDesign, stDPstates) && M.Calc(cmDesign)) {
-      if (!Finite(R) || !Finite(I)) __builtin_trap();
-      if (M.DefineStatesAndErrors(cmSteadyState, stODstates) && M.Calc(cmSteadyState) &&
-          (!Finite(R) || !Finite(I) || !std::isfinite(M.TotalDSpill) ||
-           !std::isfinite(M.TotalDAftbody)))
-        __builtin_trap();
-    }
-  } catch (const Vynexception&) {
-    // A calculation failure with its message: an acceptable end.
-  }
+  fuzz::RunDesignAndOffDesign(
+      M, [&] { return Finite(R) && Finite(I); },
+      [&] {
+        return Finite(R) && Finite(I) && std::isfinite(M.TotalDSpill) &&
+               std::isfinite(M.TotalDAftbody);
+      });
   TStrings Lines;
   for (TVyncompform* F : {static_cast<TVyncompform*>(&R), static_cast<TVyncompform*>(&I),
                           static_cast<TVyncompform*>(&E)}) {

@@ -1,0 +1,86 @@
+// What the fuzz harnesses of gas path components share: a source of air at fixed totals, panels
+// placed and joined in a model that neither warns nor stops on errors, and one design point with
+// one off-design evaluation whose results are checked for numbers that are not ones.
+#pragma once
+
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+
+#include "components/gaspath/giocomp.h"
+#include "kernel/thermo/gasprops.h"
+#include "model/modelform.h"
+
+namespace vyn::fuzz {
+
+// Air of fixed totals at its exit (registered as "TFuzzSource").
+class TFuzzSource : public TGasiocompform, public IInletForm {
+ public:
+  using TGasiocompform::TGasiocompform;
+  std::string ClassName() const override { return "TFuzzSource"; }
+  int InletNumber() const override { return 1; }
+  double W = 20, Tt = 700, Pt = 15e5;
+  bool Calc(TCalcMode Mode) override {
+    if (!TGasiocompform::Calc(Mode)) return false;
+    Out1.W = W;
+    Out1.Tt = Tt;
+    Out1.Pt = Pt;
+    Out1.Composition = Air;
+    Out1.H = FH(Out1.Tt, Out1.Composition);
+    return true;
+  }
+};
+
+// A model that runs whatever the components hold: no link warnings, no stop on errors, no tables.
+inline void QuietModel(TModelform& M) {
+  M.Options.WarnIfNotLinked = false;
+  M.Options.ContinueOnError = true;
+  M.OnEnsureOutputTablesDefined = nullptr;
+}
+
+inline TVyncomp& Panel(TModelform& M, const char* Name, const char* Class,
+                       std::initializer_list<TLinktype> Links, int Left,
+                       TCompType Type = ctModelComp) {
+  auto P = std::make_unique<TVyncomp>(&M);
+  P->SetName(Name);
+  P->CompType = Type;
+  P->Left = Left;
+  int y = 0;
+  for (TLinktype L : Links) {
+    P->AddLink(L, 0, y);
+    y += 12;
+  }
+  P->Formclassname = Class;
+  P->CompformCreate();
+  return M.AddComponent(std::move(P));
+}
+
+// Links two connection points; a Station above 0 numbers both.
+inline void Join(TVyncomp& A, TLinktype La, TVyncomp& B, TLinktype Lb, double Station = 0) {
+  if (Station > 0) {
+    A.GetLink(La)->SetStation(Station);
+    B.GetLink(Lb)->SetStation(Station);
+  }
+  bool Changed = false;
+  A.GetLink(La)->SetLinked(*B.GetLink(Lb), Changed);
+}
+
+// A design point, then one off-design evaluation. DesignFinite and OffDesignFinite tell whether
+// the results after each are numbers; a converged evaluation with a result that is not one traps.
+// A failure with its message is an acceptable end.
+inline void RunDesignAndOffDesign(TModelform& M, const std::function<bool()>& DesignFinite,
+                                  const std::function<bool()>& OffDesignFinite) {
+  try {
+    if (M.PrepareModel(cmDesign, false) && M.CalcInit() &&
+        M.DefineStatesAndErrors(cmDesign, stDPstates) && M.Calc(cmDesign)) {
+      if (!DesignFinite()) __builtin_trap();
+      if (M.DefineStatesAndErrors(cmSteadyState, stODstates) && M.Calc(cmSteadyState) &&
+          !OffDesignFinite())
+        __builtin_trap();
+    }
+  } catch (const Vynexception&) {
+  }
+}
+
+}  // namespace vyn::fuzz
