@@ -28,20 +28,14 @@ using fuzz::TFuzzSource;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
-  static fuzz::TQuietMessages Quiet;
-  static const bool Registered = [] {
-    InitKernel();
-    RegisterModelClasses();
+  // The components' classes beside the model's.
+  const auto Register = [] {
     RegisterGasPathClasses();
     RegisterCombustorClasses();
     RegisterFuelControlClasses();
-    VyncompformRegistry().RegisterClass<TFuzzSource>("TFuzzSource");
-    return true;
-  }();
-  (void)Registered;
-  SetMessageService(&Quiet);
+  };
   TXmlDocument Doc;
-  if (!fuzz::LoadXmlInput(Data, Size, Doc)) return 0;
+  if (!fuzz::StartRun(Data, Size, Register, Doc)) return 0;
   const TXmlNode Root = Doc.Root();
 
   TModelform M;

@@ -3,6 +3,8 @@
 // one off-design evaluation whose results are checked for numbers that are not ones.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -11,6 +13,8 @@
 #include "components/gaspath/giocomp.h"
 #include "kernel/thermo/gasprops.h"
 #include "model/modelform.h"
+#include "support/messages.h"
+#include "tests/fuzz/fuzzsupport.h"
 
 namespace vyn::fuzz {
 
@@ -31,6 +35,23 @@ class TFuzzSource : public TGasiocompform, public IInletForm {
     return true;
   }
 };
+
+// The start of every run: the kernel and the classes (the model's, those Register adds, and the
+// air source) on the first, the quiet message service, and the input as an XML document (false:
+// nothing to try).
+inline bool StartRun(const uint8_t* Data, size_t Size, void (*Register)(), TXmlDocument& Doc) {
+  static TQuietMessages Quiet;
+  static const bool Registered = [Register] {
+    InitKernel();
+    RegisterModelClasses();
+    Register();
+    VyncompformRegistry().RegisterClass<TFuzzSource>("TFuzzSource");
+    return true;
+  }();
+  (void)Registered;
+  SetMessageService(&Quiet);
+  return LoadXmlInput(Data, Size, Doc);
+}
 
 // A model that runs whatever the components hold: no link warnings, no stop on errors, no tables.
 inline void QuietModel(TModelform& M) {
