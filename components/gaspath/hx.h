@@ -161,6 +161,8 @@ class THeatExchangerform : public TGasioductform {
   bool EffdesFromDesignHeatFlux();
   // False after a message when the design effectiveness is above 1.
   bool DesignEffectivenessAtMostOne();
+  // Changes of total temperature, pressure and enthalpy, and the pressure ratios, of both streams.
+  void SetStreamDifferences();
   // The design heat flux specification (QdesspecRGrpFld).
   int DesignSpec() const { return FQdesspecRGrpFld->ItemIndex(); }
   // The unit of the map design fields in a unit system (the intercooler shows one more digit).

@@ -212,6 +212,17 @@ bool THeatExchangerform::CalcQdes() {
 
 // ---- effectiveness ---------------------------------------------------------------------------------
 
+void THeatExchangerform::SetStreamDifferences() {
+  dTt = Out1.Tt - In1.Tt;
+  dPt = Out1.Pt - In1.Pt;
+  dH = Out1.H - In1.H;
+  dTt2 = Out2.Tt - In2.Tt;
+  dPt2 = Out2.Pt - In2.Pt;
+  dH2 = Out2.H - In2.H;
+  PR = Out1.Pt / In1.Pt;
+  PR2 = Out2.Pt / In2.Pt;
+}
+
 bool THeatExchangerform::EffdesFromDesignHeatFlux() {
   if (WCpmin < 1e-14)
     return HXFailed("Heat exchanger design point W and W*Cp cannot be 0 in\r\n" + IDstr(), 0);

@@ -235,14 +235,7 @@ bool TIntCoolForm::Calc(TCalcMode Mode) {
     return HXFailed("No convergence in Intercooler end temperature iteration\r\n" + IDstr(),
                     IterationHelpContext);
 
-  dTt = Out1.Tt - In1.Tt;
-  dPt = Out1.Pt - In1.Pt;
-  dH = Out1.H - In1.H;
-  dTt2 = Out2.Tt - In2.Tt;
-  dPt2 = Out2.Pt - In2.Pt;
-  dH2 = Out2.H - In2.H;
-  PR = Out1.Pt / In1.Pt;
-  PR2 = Out2.Pt / In2.Pt;
+  SetStreamDifferences();
   return true;
 }
 

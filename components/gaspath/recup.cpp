@@ -281,14 +281,7 @@ bool THXForm::Calc(TCalcMode Mode) {
     }
   }
 
-  dTt = Out1.Tt - In1.Tt;
-  dPt = Out1.Pt - In1.Pt;
-  dH = Out1.H - In1.H;
-  dTt2 = Out2.Tt - In2.Tt;
-  dPt2 = Out2.Pt - In2.Pt;
-  dH2 = Out2.H - In2.H;
-  PR = Out1.Pt / In1.Pt;
-  PR2 = Out2.Pt / In2.Pt;
+  SetStreamDifferences();
   TR = Out1.Tt / In1.Tt;
   TR2 = Out2.Tt / In2.Tt;
   return true;
