@@ -21,9 +21,9 @@
 namespace {
 
 using namespace vyn;
-using fuzz::Join;
-using fuzz::Panel;
 using fuzz::TFuzzSource;
+using test::AddPanel;
+using test::LinkPanels;
 
 }  // namespace
 
@@ -40,11 +40,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
 
   TModelform M;
   fuzz::QuietModel(M);
-  TVyncomp& Src = Panel(M, "Source", "TFuzzSource", {ltOut1}, 0);
-  TVyncomp& Comb = Panel(M, "Burner", "TCombustor", {ltIn1, ltOut1, ltCtrlin}, 100);
-  TVyncomp& Ctrl = Panel(M, "FuelCtrl", "TFuelCtrlForm", {ltCtrlout}, 200);
-  Join(Src, ltOut1, Comb, ltIn1);
-  Join(Ctrl, ltCtrlout, Comb, ltCtrlin);
+  TVyncomp& Src = AddPanel(M, "Source", "TFuzzSource", {ltOut1}, ctModelComp, 0);
+  TVyncomp& Comb = AddPanel(M, "Burner", "TCombustor", {ltIn1, ltOut1, ltCtrlin}, ctModelComp, 100);
+  TVyncomp& Ctrl = AddPanel(M, "FuelCtrl", "TFuelCtrlForm", {ltCtrlout}, ctModelComp, 200);
+  LinkPanels(Src, ltOut1, Comb, ltIn1, 3);
+  LinkPanels(Ctrl, ltCtrlout, Comb, ltCtrlin, 0);
   auto& C = dynamic_cast<TCombustor&>(*Comb.Compform());
   auto& F = dynamic_cast<TFuelCtrlForm&>(*Ctrl.Compform());
   if (TXmlNode N = Root.NodeByName("Combustor")) C.ReadFromXML(N, false);

@@ -1,19 +1,18 @@
 // What the fuzz harnesses of gas path components share: a source of air at fixed totals, panels
-// placed and joined in a model that neither warns nor stops on errors, and one design point with
+// placed in a model that neither warns nor stops on errors, and one design point with
 // one off-design evaluation whose results are checked for numbers that are not ones.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <initializer_list>
-#include <memory>
 #include <string>
 
 #include "components/gaspath/giocomp.h"
 #include "kernel/thermo/gasprops.h"
 #include "model/modelform.h"
 #include "support/messages.h"
+#include "tests/common/panelbuilder.h"
 #include "tests/fuzz/fuzzsupport.h"
 
 namespace vyn::fuzz {
@@ -58,33 +57,6 @@ inline void QuietModel(TModelform& M) {
   M.Options.WarnIfNotLinked = false;
   M.Options.ContinueOnError = true;
   M.OnEnsureOutputTablesDefined = nullptr;
-}
-
-inline TVyncomp& Panel(TModelform& M, const char* Name, const char* Class,
-                       std::initializer_list<TLinktype> Links, int Left,
-                       TCompType Type = ctModelComp) {
-  auto P = std::make_unique<TVyncomp>(&M);
-  P->SetName(Name);
-  P->CompType = Type;
-  P->Left = Left;
-  int y = 0;
-  for (TLinktype L : Links) {
-    P->AddLink(L, 0, y);
-    y += 12;
-  }
-  P->Formclassname = Class;
-  P->CompformCreate();
-  return M.AddComponent(std::move(P));
-}
-
-// Links two connection points; a Station above 0 numbers both.
-inline void Join(TVyncomp& A, TLinktype La, TVyncomp& B, TLinktype Lb, double Station = 0) {
-  if (Station > 0) {
-    A.GetLink(La)->SetStation(Station);
-    B.GetLink(Lb)->SetStation(Station);
-  }
-  bool Changed = false;
-  A.GetLink(La)->SetLinked(*B.GetLink(Lb), Changed);
 }
 
 // A design point, then one off-design evaluation. DesignFinite and OffDesignFinite tell whether

@@ -21,9 +21,9 @@
 namespace {
 
 using namespace vyn;
-using fuzz::Join;
-using fuzz::Panel;
 using fuzz::TFuzzSource;
+using test::AddPanel;
+using test::LinkPanels;
 
 bool Finite(const THeatExchangerform& F) {
   return std::isfinite(F.Q1) && std::isfinite(F.Q2) && std::isfinite(F.Out1.Tt) &&
@@ -44,15 +44,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
 
   TModelform M;
   fuzz::QuietModel(M);
-  TVyncomp& Cold = Panel(M, "Cold", "TFuzzSource", {ltOut1}, 0);
-  TVyncomp& Hot = Panel(M, "Hot", "TFuzzSource", {ltOut1}, 100);
-  TVyncomp& Rec = Panel(M, "Recup", "THXForm", {ltIn1, ltIn2, ltOut1, ltOut2}, 200);
-  TVyncomp& Gas = Panel(M, "Gas", "TFuzzSource", {ltOut1}, 300);
-  TVyncomp& IC = Panel(M, "IC", "TIntCoolForm", {ltIn1, ltOut1}, 400);
-  TVyncomp& IE = Panel(M, "IE", "TInstallEffectsForm", {}, 500, ctNoLink);
-  Join(Cold, ltOut1, Rec, ltIn1, 3);
-  Join(Hot, ltOut1, Rec, ltIn2, 6);
-  Join(Gas, ltOut1, IC, ltIn1, 12);
+  TVyncomp& Cold = AddPanel(M, "Cold", "TFuzzSource", {ltOut1}, ctModelComp, 0);
+  TVyncomp& Hot = AddPanel(M, "Hot", "TFuzzSource", {ltOut1}, ctModelComp, 100);
+  TVyncomp& Rec = AddPanel(M, "Recup", "THXForm", {ltIn1, ltIn2, ltOut1, ltOut2}, ctModelComp, 200);
+  TVyncomp& Gas = AddPanel(M, "Gas", "TFuzzSource", {ltOut1}, ctModelComp, 300);
+  TVyncomp& IC = AddPanel(M, "IC", "TIntCoolForm", {ltIn1, ltOut1}, ctModelComp, 400);
+  TVyncomp& IE = AddPanel(M, "IE", "TInstallEffectsForm", {}, ctNoLink, 500);
+  LinkPanels(Cold, ltOut1, Rec, ltIn1, 3);
+  LinkPanels(Hot, ltOut1, Rec, ltIn2, 6);
+  LinkPanels(Gas, ltOut1, IC, ltIn1, 12);
   for (TVyncomp* P : {&Cold, &Gas}) {
     dynamic_cast<TFuzzSource&>(*P->Compform()).W = 10;
     dynamic_cast<TFuzzSource&>(*P->Compform()).Tt = 400;
