@@ -4,6 +4,7 @@
 #include "components/controls/casectrl.h"
 #include "components/controls/eqctrlregistration.h"
 #include "components/controls/fuelctrlregistration.h"
+#include "components/controls/inpctrlregistration.h"
 #include "components/gaspath/registration.h"
 #include "components/turbo/combustorregistration.h"
 #include "components/turbo/turbcompregistration.h"
@@ -20,6 +21,7 @@ void RegisterAllClasses() {
   RegisterCombustorClasses();
   RegisterEquationControlClasses();
   RegisterFuelControlClasses();
+  RegisterInputControlClasses();
   RegisterCaseControlClasses();
   RegisterAppClasses();
 }
