@@ -302,11 +302,6 @@ double TGovctrlForm::Divide(double Num, double Den, const char* What) const {
   return Num / Den;
 }
 
-void TGovctrlForm::CheckFinite(double Value, const char* What) const {
-  if (!std::isfinite(Value))
-    throw Vynexception(std::string(What) + " is not a number in " + IDstr());
-}
-
 TBleed* TGovctrlForm::PbBleed() {
   TModelform* M = OwningModelForm();
   const int Nr = static_cast<int>(std::lround(FPbbleednr->Value()));

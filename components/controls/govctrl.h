@@ -149,8 +149,6 @@ class TGovctrlForm : public TGenFuelCtrlForm {
   double FullTrimState() const;
   // Num / Den, raising a message that names What when Den is (nearly) zero or not a number.
   double Divide(double Num, double Den, const char* What) const;
-  // Raises a message naming What when Value is not a finite number.
-  void CheckFinite(double Value, const char* What) const;
   // Outputs one Wf/Pb quantity in the table units of the component.
   void AddWfPbOutput(TOutputTarget Target, std::string_view Name, double Value, TWfPbKind Kind);
   // The Pb bleed for this evaluation; null after the message.

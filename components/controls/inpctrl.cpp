@@ -317,6 +317,11 @@ bool TInpCtrlForm::SeriesRowAtModelTime(bool& Failed) {
   return !Failed;
 }
 
+void TInpCtrlForm::CheckFinite(double Value, const char* What) const {
+  if (!std::isfinite(Value))
+    throw Vynexception(std::string(What) + " is not a number in " + IDstr());
+}
+
 void TInpCtrlForm::ThrowNotInitialised(const char* What) const {
   throw Vynexception(std::string(What) + " not initialised (run not started) in " + IDstr());
 }

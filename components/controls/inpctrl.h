@@ -108,6 +108,8 @@ class TInpCtrlForm : public TCtrlForm, public IInputControlForm {
   // the message: "" or "PT ") and gives null.
   TShaft* FindShaftOrTell(const std::string& ID, const std::string& Kind, int HelpCtx,
                           int BlankHelpCtx, bool WithHelp = true);
+  // Raises, naming What and the component, when Value is NaN or infinite.
+  void CheckFinite(double Value, const char* What) const;
   // A block of the state report: an empty line, the component, a rule, the header, one line per
   // entry ("State 1  <index>    <description>"), a rule.
   struct TStateLine {

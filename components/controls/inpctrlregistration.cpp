@@ -1,5 +1,6 @@
 #include "components/controls/inpctrlregistration.h"
 
+#include "components/controls/bldctrl.h"
 #include "components/controls/loadctrl.h"
 
 namespace vyn {
@@ -7,6 +8,8 @@ namespace vyn {
 void RegisterInputControlClasses() {
   TVyncompformRegistry& R = VyncompformRegistry();
   R.RegisterClass<TLoadCtrlForm>("TLoadCtrlForm");
+  R.RegisterClass<TBldCtrlForm>("TBldCtrlForm");
+  R.RegisterClass<TBldSchedForm>("TBldSchedForm");
 }
 
 }  // namespace vyn

@@ -115,6 +115,14 @@ class TStubTurbine : public TTestDuct {
   }
 };
 
+// A message was given that contains Part (with that help context, unless it is negative).
+inline bool Told(const THeadlessMessageService& Msgs, const std::string& Part, int HelpCtx = -1) {
+  for (const TMessageRecord& R : Msgs.Messages())
+    if (R.Text.find(Part) != std::string::npos && (HelpCtx < 0 || R.HelpCtx == HelpCtx))
+      return true;
+  return false;
+}
+
 struct TGovClasses {
   TGovClasses() {
     RegisterInputControlClasses();
@@ -203,13 +211,7 @@ struct TGovernedShaft : TBurnerClasses, TGovClasses, TGasPathModel {
   double Nperc(const std::string& ID = "1") const {
     return M.GetShaftbyID(ID)->Nperc;
   }
-  // A message was given that contains Part (with that help context, unless it is negative).
-  bool Told(const std::string& Part, int HelpCtx = -1) {
-    for (const TMessageRecord& R : Msgs->Messages())
-      if (R.Text.find(Part) != std::string::npos && (HelpCtx < 0 || R.HelpCtx == HelpCtx))
-        return true;
-    return false;
-  }
+  bool Told(const std::string& Part, int HelpCtx = -1) { return govtest::Told(*Msgs, Part, HelpCtx); }
   double Output(const std::string& Name) const {
     const int i = M.OutputDataArrayIndex(Name);
     return i < 0 ? std::nan("") : M.OutputDataValue(i);
