@@ -317,6 +317,14 @@ bool TInpCtrlForm::SeriesRowAtModelTime(bool& Failed) {
   return !Failed;
 }
 
+void TInpCtrlForm::AddCtrlOutput(TOutputTarget Target, const TCheckFld& Box,
+                                 std::string_view Name, double Value, TParType Kind) {
+  TModelform* M = OwningModelForm();
+  if (!M || !Box.Checked()) return;
+  TOutName OutName;
+  M->AddToOutput(Target, OutName(Name, CompParID()), Value, Kind, CompUnitSystem());
+}
+
 void TInpCtrlForm::CheckFinite(double Value, const char* What) const {
   if (!std::isfinite(Value))
     throw Vynexception(std::string(What) + " is not a number in " + IDstr());

@@ -18,6 +18,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "components/controls/eqctrlintf.h"
 #include "model/modelform.h"
@@ -108,6 +109,9 @@ class TInpCtrlForm : public TCtrlForm, public IInputControlForm {
   // the message: "" or "PT ") and gives null.
   TShaft* FindShaftOrTell(const std::string& ID, const std::string& Kind, int HelpCtx,
                           int BlankHelpCtx, bool WithHelp = true);
+  // Adds the output Name + the component's parameter suffix when Box is checked.
+  void AddCtrlOutput(TOutputTarget Target, const TCheckFld& Box, std::string_view Name,
+                     double Value, TParType Kind);
   // Raises, naming What and the component, when Value is NaN or infinite.
   void CheckFinite(double Value, const char* What) const;
   // A block of the state report: an empty line, the component, a rule, the header, one line per

@@ -2,6 +2,7 @@
 
 #include "components/controls/bldctrl.h"
 #include "components/controls/loadctrl.h"
+#include "components/controls/nozzlectrl.h"
 
 namespace vyn {
 
@@ -10,6 +11,9 @@ void RegisterInputControlClasses() {
   R.RegisterClass<TLoadCtrlForm>("TLoadCtrlForm");
   R.RegisterClass<TBldCtrlForm>("TBldCtrlForm");
   R.RegisterClass<TBldSchedForm>("TBldSchedForm");
+  R.RegisterClass<TNozzleCtrlForm>("TNozzleCtrlForm");
+  R.RegisterClass<TVENCtrlForm>("TVENCtrlForm");
+  R.RegisterClass<TSTOVLCENCtrlForm>("TSTOVLCENCtrlForm");
 }
 
 }  // namespace vyn
