@@ -108,5 +108,200 @@ TEST(Propeller, NoSurplusAndStandstill) {
   }
 }
 
+// ---- the map types ------------------------------------------------------------------------------
+
+namespace ex = examples;
+
+// The example map's values at pitch angle 40 degrees (a row of the map) and map J: J runs
+// linearly along the row, so its map beta is known exactly.
+ex::TPropellerPoint MapAt40(double Jmap) {
+  const ex::TPropellerMapSpec S = ex::ExamplePropellerSpec();
+  const double Beta = 1 - Jmap / (S.JFraction * ex::PropellerZeroThrustJ(40));
+  return ex::PropellerMapPoint(S, 40, Beta);
+}
+
+// Design at Mach 0.3, sea level, on the map's pitch angle 40 and beta 0.3; CPW 0.2, efficiency 0.82.
+struct TMapPropeller : TPropellerModel {
+  explicit TMapPropeller(TPropellerType Type = ptyMapFixedPitch) {
+    UseMap(Type);
+    SetFlight(101325, 288.15, 0.3);
+    Prop.Betamapdes().SetValue(0.3);
+    Prop.Ncmapdes().SetValue(40);
+    Prop.PropPitchAngledes().SetValue(40);
+    Prop.PropPitchAngle().SetValue(40);
+    Prop.CPWdes().SetValue(0.2);
+    Prop.ETAdes().SetValue(0.82);
+  }
+  double Pdes() const { return 0.2 * PowerUnit(Prop.In1Rho); }
+};
+
+// The design point scales the map's point onto the design values; the power is CPW rho n^3 D^5
+// and the thrust eta P / V0 (the definition of the propulsive efficiency).
+TEST(Propeller, MapDesignPointScalesTheMap) {
+  TMapPropeller G;
+  ASSERT_TRUE(G.Design()) << G.Said();
+  const TPropellerForm& P = G.Prop;
+  const double V0 = G.Flight.Amb.Vt;
+  EXPECT_TRUE(Near(P.J, V0 / (n * D), 1e-12));
+  EXPECT_EQ(P.Jdes().Value(), P.J);
+  const ex::TPropellerPoint Mp = MapAt40(P.Jmapdes);
+  EXPECT_NEAR(P.Jmapdes, 0.95 * ex::PropellerZeroThrustJ(40) * 0.7, 1e-5);
+  const TMap& Map = *P.Map;
+  EXPECT_TRUE(Map.MapScaled);
+  EXPECT_TRUE(Near(Map.SF[P.iSFj], P.J / P.Jmapdes, 1e-12));
+  EXPECT_TRUE(Near(Map.SF[P.iSFcpw], 0.2 / Mp.CPW, 1e-4));
+  EXPECT_TRUE(Near(Map.SF[P.iSFeta], 0.82 / Mp.Eta, 1e-4));
+  EXPECT_EQ(Map.SF[P.iSFppangle], 1);
+  EXPECT_NEAR(P.Betamap, 0.3, 1e-9);
+  EXPECT_NEAR(P.CPW, 0.2, 1e-12);
+  EXPECT_NEAR(P.ETA, 0.82, 1e-12);
+  EXPECT_TRUE(Near(P.dHWadiab, G.Pdes(), 1e-12));
+  EXPECT_TRUE(Near(P.FNprop, 0.82 * P.dHWadiab / V0, 1e-12));
+  EXPECT_TRUE(Near(P.Shaft->Pabsorbed, P.dHWadiab - G.Src.P, 1e-12));
+  // The static table is scaled so that it gives the design static thrust coefficient.
+  EXPECT_TRUE(Near(P.SF_CToverCPW * P.CToverCPWmapdes, 0.2 / 0.2, 1e-12));
+}
+
+// Off design the source's speed balances its power with the propeller's: the propeller's CPW and
+// efficiency at the converged J are the map formulas' at the map J, scaled.
+TEST(Propeller, MapOffDesignFollowsTheMapFormulas) {
+  TMapPropeller G;
+  G.Src.FreeSpeed = true;
+  ASSERT_TRUE(G.Design()) << G.Said();
+  const double SFj = G.Prop.Map->SF[G.Prop.iSFj], SFcpw = G.Prop.Map->SF[G.Prop.iSFcpw],
+               SFeta = G.Prop.Map->SF[G.Prop.iSFeta];
+  G.Src.Pref = G.Pdes();
+  G.Src.P = 0.7 * G.Pdes();
+  G.SetOffDesignFlight(101325, 288.15, 0.25);
+  ASSERT_TRUE(G.SteadyState()) << G.Said();
+  const TPropellerForm& P = G.Prop;
+  EXPECT_TRUE(Near(P.dHWadiab, G.Src.P, 1e-6));
+  EXPECT_TRUE(Near(P.J, G.Flight.Amb.Vt / (P.N / 60 * D), 1e-12));
+  EXPECT_TRUE(Near(P.Jmap, P.J / SFj, 1e-12));
+  const ex::TPropellerPoint Mp = MapAt40(P.Jmap);
+  EXPECT_TRUE(Near(P.CPW, SFcpw * Mp.CPW, 2e-3));
+  EXPECT_TRUE(Near(P.ETA, SFeta * Mp.Eta, 2e-3));
+  EXPECT_TRUE(Near(P.FNprop, P.ETA * P.dHWadiab / G.Flight.Amb.Vt, 1e-12));
+  EXPECT_LT(P.N, 1500);  // less power at a lower flight speed: the propeller turns slower
+  EXPECT_GT(P.N, 1000);
+}
+
+// Below the threshold J the thrust blends from the static thrust (J = 0) to the map thrust, and
+// the efficiency from 0; above it the thrust is eta P / V0 and no static part is left.
+TEST(Propeller, StaticThrustBlendBelowTheThresholdJ) {
+  TMapPropeller G;
+  ASSERT_TRUE(G.Design()) << G.Said();
+  const double Jthr = G.Prop.Jthreshold().Value();
+  const double Speed = std::sqrt(1.4 * 287.05287 * 288.15);
+  struct TCase {
+    double J;
+    bool Static;
+  };
+  for (TCase c : {TCase{0, true}, TCase{0.5 * Jthr, true}, TCase{1.5 * Jthr, false}}) {
+    SCOPED_TRACE(c.J);
+    G.SetOffDesignFlight(101325, 288.15, c.J * n * D / Speed);
+    ASSERT_TRUE(G.SteadyState()) << G.Said();
+    const TPropellerForm& P = G.Prop;
+    EXPECT_NEAR(P.J, c.J, 1e-3);
+    EXPECT_EQ(P.Jcorr, std::max(P.J, Jthr));
+    if (c.J == 0) {
+      EXPECT_EQ(P.ETA, 0);
+      EXPECT_EQ(P.FNprop, P.FNprop_static);
+    }
+    if (c.Static) {
+      EXPECT_TRUE(Near(P.FNprop_static, P.CToverCPW * P.dHWadiab / (D * n), 1e-12));
+    } else {
+      EXPECT_EQ(P.FNprop_static, 0);
+      EXPECT_TRUE(Near(P.FNprop, P.ETA * P.dHWadiab / G.Flight.Amb.Vt, 1e-12));
+    }
+  }
+}
+
+// The flight Mach number costs a (Ma - Ma_crit)^2 of efficiency above Ma_crit, nothing at or
+// below it.
+TEST(Propeller, MachNumberEffectOnEfficiency) {
+  struct TCase {
+    double MachCrit, Eta;
+  } Cases[] = {{0.2, 0.82 - 0.5 * 0.01}, {0.3, 0.82}, {0.4, 0.82}};
+  for (const TCase& c : Cases) {
+    SCOPED_TRACE(c.MachCrit);
+    TMapPropeller G;
+    G.Prop.Etacorr_Machcrit().SetValue(c.MachCrit);
+    G.Prop.Etacorr_a().SetValue(0.5);
+    ASSERT_TRUE(G.Design()) << G.Said();
+    EXPECT_NEAR(G.Prop.ETA, c.Eta, 1e-12);
+    EXPECT_TRUE(Near(G.Prop.FNprop, c.Eta * G.Prop.dHWadiab / G.Flight.Amb.Vt, 1e-12));
+  }
+}
+
+// ---- shaft, pitch control and published values ---------------------------------------------------
+
+// The driving component's design speed stays the shaft's whichever of the two made the shaft; the
+// propeller's enters through the gear ratio only.
+TEST(Propeller, ShaftDesignSpeedComesFromTheDrivingComponent) {
+  for (bool SourceFirst : {false, true}) {
+    SCOPED_TRACE(SourceFirst);
+    TPropellerModel G;
+    G.Src.Ndes().SetValue(15000);
+    G.Src.P = 1e5;
+    if (SourceFirst) std::swap(G.PropPanel.Left, G.Src.Owner()->Left);  // panel order: source first
+    ASSERT_TRUE(G.Design()) << G.Said();
+    EXPECT_EQ(G.Prop.Shaft->Ntdes, 15000);
+    EXPECT_DOUBLE_EQ(G.Prop.DesGearRatioNumFld().Value(), 0.1);
+    EXPECT_EQ(G.Prop.N, 1500);
+  }
+}
+
+// A stand-in for the pitch control: it commands the angle it is given.
+class TTestPitchCtrl : public TCtrlForm, public IPropPitchCtrlForm {
+ public:
+  using TCtrlForm::TCtrlForm;
+  std::string ClassName() const override { return "TTestPitchCtrl"; }
+  double Angle = 0;
+  double PropPitchAngleCommand() const override { return Angle; }
+};
+
+// "Map / pitch control" runs at the angle of the control on its control input, which its pitch
+// field shows after the point; "Map / fixed pitch" keeps its own field.
+TEST(Propeller, PitchAngleFromThePitchControl) {
+  VyncompformRegistry().RegisterClass<TTestPitchCtrl>("TTestPitchCtrl");
+  for (TPropellerType Type : {ptyMapPitchControl, ptyMapFixedPitch}) {
+    SCOPED_TRACE(Type);
+    TMapPropeller G(Type);
+    TVyncomp& CtrlPanel = G.Add("Pitch", "TTestPitchCtrl", {ltCtrlout});
+    G.Join(CtrlPanel, ltCtrlout, G.PropPanel, ltCtrlin, -1);
+    G.Form<TTestPitchCtrl>(CtrlPanel).Angle = 42;
+    G.Prop.InitializeControlStates();  // (the form's handlers do this when it is shown)
+    ASSERT_TRUE(G.Design()) << G.Said();
+    ASSERT_TRUE(G.SteadyState()) << G.Said();
+    const double Expected = Type == ptyMapPitchControl ? 42 : 40;
+    EXPECT_EQ(G.Prop.PitchAngle, Expected);
+    EXPECT_EQ(G.Prop.PropPitchAnglemap, Expected);  // scale factor 1
+    EXPECT_EQ(G.Prop.PropPitchAngle().Value(), Expected);
+    EXPECT_EQ(G.PropPanel.GetLink(ltCtrlin)->Visible, Type == ptyMapPitchControl);
+  }
+}
+
+// Case controls and the programming interface reach the design values and the scale factors by
+// name.
+TEST(Propeller, PublishedValues) {
+  TMapPropeller G;
+  TPropellerForm& Pr = G.Prop;
+  Pr.SetPropertyValue("Ndes", 1700);
+  Pr.SetPropertyValue("CPWdes", 0.25);
+  Pr.SetPropertyValue("ETAdes", 1.5);  // clamped into the field's range
+  Pr.SetPropertyValue("SFj", 1.1);
+  Pr.SetPropertyValue("SFcpw", 1.2);
+  Pr.SetPropertyValue("SFppa", 1.3);
+  EXPECT_EQ(Pr.Ndes().Value(), 1700);
+  EXPECT_EQ(Pr.CPWdes().Value(), 0.25);
+  EXPECT_EQ(Pr.ETAdes().Value(), 1);
+  EXPECT_EQ(Pr.Map->SF[3], 1.1);
+  EXPECT_EQ(Pr.Map->SF[5], 1.2);
+  EXPECT_EQ(Pr.Map->SF[2], 1.3);
+  EXPECT_EQ(Pr.GetPropertyValue("SFj"), 1.1);
+  EXPECT_EQ(Pr.GetPropertyValue("CPWdes"), 0.25);
+}
+
 }  // namespace
 }  // namespace vyn::turbotest

@@ -90,10 +90,13 @@ struct TPropellerModel : TTurboModel, TShaftTestClasses {
     Src.Nset = 1500;
     SetFlight(101325, 288.15, 0);
   }
+  // Design and off-design conditions alike.
   void SetFlight(double Ps, double Ts, double Mach) {
     Flight.Set(Ps, Ts, Mach);
     Flight.DesignAmb = Flight.Amb;
   }
+  // Off-design conditions only.
+  void SetOffDesignFlight(double Ps, double Ts, double Mach) { Flight.Set(Ps, Ts, Mach); }
   // The propeller map of examples/maps.
   void UseMap(TPropellerType Type) {
     Prop.PropTypeRGFld().SetItemIndex(Type);
