@@ -2,6 +2,7 @@
 
 #include "app/stickynote.h"
 #include "components/controls/casectrl.h"
+#include "components/controls/clutch.h"
 #include "components/controls/eqctrlregistration.h"
 #include "components/controls/fuelctrlregistration.h"
 #include "components/gaspath/registration.h"
@@ -21,6 +22,7 @@ void RegisterAllClasses() {
   RegisterEquationControlClasses();
   RegisterFuelControlClasses();
   RegisterCaseControlClasses();
+  RegisterClutchClasses();
   RegisterAppClasses();
 }
 

@@ -163,15 +163,7 @@ void TPropellerForm::InitializeControlStates() {
            FPropPitchAngle, FPropPitchAngledes, FJthreshold, FCPWdes, FJdes, FJhintLabel, FCTstdes})
     C->SetVisible(UsesMap);
   // The control input takes the pitch control; the base has set it for its vane angle control.
-  if (TVyncomp* P = Owner()) {
-    ControlLink = P->GetLink(ltCtrlin);
-    const bool Shown = Type == ptyMapPitchControl;
-    if (ControlLink && ControlLink->Visible != Shown) {
-      ControlLink->Visible = Shown;
-      TModelform* M = Model();
-      if (M && !M->Loading) M->TryAlllinks();
-    }
-  }
+  SetControlLinkVisible(Type == ptyMapPitchControl);
 }
 
 // ---- published properties -----------------------------------------------------------------------

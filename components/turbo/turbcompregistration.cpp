@@ -1,6 +1,7 @@
 #include "components/turbo/turbcompregistration.h"
 
 #include "components/turbo/compr.h"
+#include "components/turbo/liftfan.h"
 #include "components/turbo/propeller.h"
 #include "components/turbo/turbcomp.h"
 
@@ -11,6 +12,7 @@ void RegisterTurbomachineryClasses() {
   R.RegisterClass<TTurbcompform>("TTurbcompform");
   R.RegisterClass<TComprform>("TComprform");
   R.RegisterClass<TPropellerForm>("TPropellerForm");
+  R.RegisterClass<TSTOVLLiftFanform>("TSTOVLLiftFanform");
 }
 
 }  // namespace vyn
