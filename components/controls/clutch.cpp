@@ -99,6 +99,7 @@ TSTOVLClutchForm::TSTOVLClutchForm(TVyncomp* AOwner) : TInpCtrlForm(AOwner) {
 
 void TSTOVLClutchForm::FormCreate() {
   TInpCtrlForm::FormCreate();
+  ModelOpt().SetVisible(false);
   Input1_Name = "Engagement";
   Input2_Name = "TQstaticmax";
 }

@@ -25,11 +25,6 @@ TSTOVLLiftFanform::TSTOVLLiftFanform(TVyncomp* AOwner) : TComprform(AOwner) {
   SetCompNameText("Lift fan");
   ID().SetText("lf");
 
-  // The clutch fixes the speed (locked) or the shaft integrates it (slipping).
-  ModelOpt().SetItemIndex(SpeedFromShaft);
-  ModelOpt().SetVisible(false);
-  MapOptionsRadioGrpFld().SetItemIndex(0);
-  MapOptionsRadioGrpFld().SetVisible(false);
   NoWErrEq().SetChecked(false);
   NoWErrEq().SetVisible(false);
   VarGeomExternalControl().SetChecked(false);
@@ -67,6 +62,15 @@ TSTOVLLiftFanform::TSTOVLLiftFanform(TVyncomp* AOwner) : TComprform(AOwner) {
 }
 
 // ---- form -----------------------------------------------------------------------------------------
+
+void TSTOVLLiftFanform::FormCreate() {
+  TComprform::FormCreate();
+  // The clutch fixes the speed (locked) or the shaft integrates it (slipping); always a map.
+  ModelOpt().SetItemIndex(SpeedFromShaft);
+  ModelOpt().SetVisible(false);
+  MapOptionsRadioGrpFld().SetItemIndex(0);
+  MapOptionsRadioGrpFld().SetVisible(false);
+}
 
 void TSTOVLLiftFanform::InitializeControlStates() {
   TComprform::InitializeControlStates();

@@ -57,6 +57,7 @@ class TSTOVLLiftFanform : public TComprform {
   void DesignDataToLines(TStrings& Lines) override;
 
   // ---- handlers
+  void FormCreate() override;
   void FormShow() override;
   void FormActivate();
   void TransTabSheetEnter();

@@ -86,7 +86,8 @@ struct TLiftModel : TTurboModel, TLiftTestClasses {
   // input when the form is shown).
   void Drive(TVyncomp& LoadPanel) {
     LoadPanel.Compform()->InitializeControlStates();
-    Join(ClutchPanel, ltCtrlout, LoadPanel, ltCtrlin, -1);
+    // (The load's control point moves onto the clutch's: the load keeps its place in the gas path.)
+    TGasPathModel::Join(ClutchPanel, ltCtrlout, LoadPanel, ltCtrlin, -1);
   }
   bool Design() { return M.CalcDesign("Design Point", false, false, true); }
   bool SteadyState() { return M.CalcSteadyState(false, false); }
@@ -105,6 +106,39 @@ struct TClutchModel : TLiftModel {
     Load.ShaftID().SetText("2");
     Load.Ndes().SetValue(1500);
     Drive(LoadPanel);
+  }
+};
+
+
+// Air at sea level into a lift fan on shaft "2" (the example compressor map, pressure ratio 1.3,
+// 3000 rpm), driven through the clutch from the engine shaft at 3000 rpm (or, without the clutch
+// linked, with its control input open).
+struct TLiftFanModel : TLiftModel {
+  TVyncomp& FanPanel = Add("LiftFan", "TSTOVLLiftFanform", {ltIn1, ltOut1, ltCtrlin});
+  TSTOVLLiftFanform& Fan = Form<TSTOVLLiftFanform>(FanPanel);
+  explicit TLiftFanModel(bool WithClutch = true) {
+    auto& Air = Form<TTestSource>(AirPanel);
+    Air.Tt = 288.15;
+    Air.Pt = 101325;
+    Air.W = 20;
+    AirPanel.Left = 2000;  // the fan goes beside it, clear of the other panels
+    Join(AirPanel, ltOut1, FanPanel, ltIn1, 2);
+    FanPanel.GetLink(ltOut1)->SetStation(3);
+    Fan.ShaftID().SetText("2");
+    Fan.Ndes().SetValue(3000);
+    Fan.PRdes().SetValue(1.3);
+    Fan.Map1ControlFrame().SetMapFileNameText(ExampleMapPath("compressor.map"));
+    Fan.Betamapdes().SetValue(0.5);
+    Src.Ndes().SetValue(3000);
+    Src.Nset = 3000;
+    Clutch.Input2des().SetValue(5000);
+    Clutch.Input2().SetValue(5000);
+    Clutch.TQdynamicmaxdes().SetValue(4000);
+    Clutch.TQdynamicmax().SetValue(4000);
+    if (WithClutch)
+      Drive(FanPanel);
+    else
+      FanPanel.Compform()->InitializeControlStates();
   }
 };
 
