@@ -121,15 +121,6 @@ void TMRCombustor::SetCell(int Col, int Zone, double Value) {
   FReactorGrid->SetDValues(Col, Zone + 1, Value);
 }
 
-bool TMRCombustor::Failed(const std::string& Text, int HelpCtx) {
-  ErrorWarningText = Text;
-  ErrorWarningHelpContext = HelpCtx;
-  const TModelform* M = Model();
-  if (!(M && M->Options.ContinueOnError))
-    CompMessageDlg(Text, TMsgDlgType::mtError, mbOK | mbHelp, HelpCtx);
-  return false;
-}
-
 // ---- outputs and report lines ---------------------------------------------------------------------
 
 void TMRCombustor::OutputDataTo(TOutputTarget OutPutTarget) {

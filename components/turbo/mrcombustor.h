@@ -118,7 +118,6 @@ class TMRCombustor : public TCombustor {
   void RenumberReactorGrid();
 
  private:
-  bool Failed(const std::string& Text, int HelpCtx);
   // Equivalence ratio of Wfuel kg/s of the fuel in Wox kg/s of oxidant composition Ox.
   double EquivalenceRatio(const TGasComposition& Ox, double Wfuel, double Wox);
   double Cell(int Col, int Zone) const;

@@ -144,12 +144,12 @@ bool TMRCombustor::FindExitEmissions(TEmission Emission, const TGasComposition& 
     const int Code = FSolver.doAFQUIR(e, Residual, 0, Accuracy,
                                       FSolver.iter == 0 ? 0.95 : Residual, SolverIterations,
                                       IDstr(), enew);
-    if (Code == 3) return Failed(FSolver.ErrorStr + "\r\n" + IDstr(), NoConvergenceHelpContext);
+    if (Code == 3) return ReactorFailure(FSolver.ErrorStr + "\r\n" + IDstr(), NoConvergenceHelpContext);
     if (Code == 2) break;
     e = std::max(enew, 0.0);
     if (Steps > 6 && e < 1e-15) break;
   }
-  if (!std::isfinite(e)) return Failed("Exit emission is not a number in\r\n" + IDstr(), 0);
+  if (!std::isfinite(e)) return ReactorFailure("Exit emission is not a number in\r\n" + IDstr(), 0);
   Emissionout = e;
   dEmissiondtout = EmissionFormationRate(Emission, Gascomp, Ps, Ts, e);
   return true;
@@ -219,7 +219,7 @@ bool TMRCombustor::FPromptNO(const TGasconditions& Flowin, const TGasconditions&
   if (n < 1e-15 || PhiEqRatio <= 0.6 || PhiEqRatio >= 1.65) return true;
   double NOst = 0;
   if (!StoichNOEquilibrium(Flowin, Oxidin, Waterin, Fuelin, A, NOst))
-    return Failed("No convergence in stoichiometric equilibrium NO", NoConvergenceHelpContext);
+    return ReactorFailure("No convergence in stoichiometric equilibrium NO", NoConvergenceHelpContext);
   const double f = PhiEqRatio;
   PromptNO = std::sqrt(P / 1e5) * n *
              std::abs(0.72706908078726 * std::pow(f, 5) - 3.86935072432971 * std::pow(f, 4) +
@@ -250,7 +250,7 @@ bool TMRCombustor::StoichNOEquilibrium(const TGasconditions& Flowin, const TGasc
     const double r = ChemicalEqRatio(Reactants, HCratio, OCratio) - 1;
     double Wnew = Wfs;
     const int Code = AFQUIR(Wfs, r, 0, Acrcy(), r, SolverIterations, "", Wnew);
-    if (Code == 3) return Failed("No convergence in Afquir IterFuelFlow", NoConvergenceHelpContext);
+    if (Code == 3) return ReactorFailure("No convergence in Afquir IterFuelFlow", NoConvergenceHelpContext);
     if (Code == 2) break;
     Wfs = Wnew < 0 ? 1e-15 : Wnew;
   }
@@ -272,7 +272,7 @@ bool TMRCombustor::StoichNOEquilibrium(const TGasconditions& Flowin, const TGasc
       T = Tn;
     }
     if (!Settled)
-      return Failed("Reactor exit temp. estimation iteration not converging in\r\n" + IDstr(),
+      return ReactorFailure("Reactor exit temp. estimation iteration not converging in\r\n" + IDstr(),
                     NoConvergenceHelpContext);
   }
   // Equilibrium at the stoichiometric mixture, the temperature from the energy balance.
@@ -338,7 +338,7 @@ bool TMRCombustor::EquilibriumMultiReactor(
   for (int k = 0; k < GasCount; ++k) M += x[std::size_t(k)] * SpeciesMolemass(TGas(k));
   const double rho = Flowout.Ps / (FR(Flowout.Composition) * Flowout.Ts);
   if (!(M > 0) || !(rho > 0) || !std::isfinite(rho))
-    return Failed("Zone " + std::to_string(IntersectionNr) + " density is not a number in\r\n" +
+    return ReactorFailure("Zone " + std::to_string(IntersectionNr) + " density is not a number in\r\n" +
                       IDstr(),
                   NoConvergenceHelpContext);
   R.molew_div_rho = M / rho;
@@ -437,7 +437,7 @@ bool TMRCombustor::SingleReactorLoop(TCalcMode Mode) {
 
 bool TMRCombustor::MultiReactorLoop(TCalcMode Mode) {
   const int n = Zones();
-  if (n < 1) return Failed("No reactor zones in " + IDstr(), 0);
+  if (n < 1) return ReactorFailure("No reactor zones in " + IDstr(), 0);
   TGasconditions Flowin = In1;
   Flowin.W = 0;
   TGasconditions Oxidin = In1;
@@ -510,7 +510,7 @@ bool TMRCombustor::MultiReactorLoop(TCalcMode Mode) {
   const double C = 4.0 / 3 * Pi * std::pow(In.Rsoot, 3) * SootDensity * In.Nsoot * Rhoexit;
   SmokeNrExit = 372761991989.351 * C * C + 8393954.78459032 * C;
   if (!std::isfinite(Rhoexit) || !std::isfinite(SmokeNrExit) || !std::isfinite(NOexit))
-    return Failed("Exit emissions are not a number in\r\n" + IDstr(), 0);
+    return ReactorFailure("Exit emissions are not a number in\r\n" + IDstr(), 0);
   return true;
 }
 
