@@ -2,6 +2,7 @@
 
 #include "app/stickynote.h"
 #include "components/controls/casectrl.h"
+#include "components/controls/clutch.h"
 #include "components/controls/eqctrlregistration.h"
 #include "components/controls/fuelctrlregistration.h"
 #include "components/controls/inpctrlregistration.h"
@@ -23,6 +24,7 @@ void RegisterAllClasses() {
   RegisterFuelControlClasses();
   RegisterInputControlClasses();
   RegisterCaseControlClasses();
+  RegisterClutchClasses();
   RegisterAppClasses();
 }
 
