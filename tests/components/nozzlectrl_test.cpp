@@ -79,8 +79,11 @@ TEST(VariableNozzleControl, ConstantRateRampStopsInsideTheFreePlay) {
     EXPECT_DOUBLE_EQ(C.ENPdem, 60);
     const double Step = C.ENP - Prev;
     // The rate starts from rest within the first step, then the ramp is exact.
-    if (n == 1) EXPECT_NEAR(Step, 0.5 * 10 * dt, 1e-12);
-    else if (C.ENPratemax > 0) EXPECT_NEAR(Step, 10 * dt, 1e-12) << n;
+    if (n == 1) {
+      EXPECT_NEAR(Step, 0.5 * 10 * dt, 1e-12);
+    } else if (C.ENPratemax > 0) {
+      EXPECT_NEAR(Step, 10 * dt, 1e-12) << n;
+    }
     if (C.ENPratemax > 0) ++Moving;
     Prev = C.ENP;
     // The area follows the position through the table.
