@@ -6,6 +6,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "components/controls/inpctrlregistration.h"
+#include "components/controls/simplectrl.h"
 #include "components/gaspath/pvessel.h"
 #include "components/gaspath/rotduct.h"
 #include "components/gaspath/stovl.h"
@@ -15,16 +17,6 @@
 
 namespace vyn::gaspathtest {
 namespace {
-
-// A stand-in of the pressure/temperature control.
-class TTestPTControl : public TVynmodelcompform, public IPressTempControl {
- public:
-  using TVynmodelcompform::TVynmodelcompform;
-  std::string ClassName() const override { return "TTestPTControl"; }
-  double P = 4e5, T = 350;
-  double PressTempCtrlInput1() const override { return P; }
-  double PressTempCtrlInput2() const override { return T; }
-};
 
 struct TVesselModel : TGasPathModel {
   TFixedFlightConditions Flight;
@@ -42,8 +34,9 @@ struct TVesselModel : TGasPathModel {
 
 TEST(PressureVessel, DeliversItsStagnantStateFromInputsOrControl) {
   TVesselModel G;
-  VyncompformRegistry().RegisterClass<TTestPTControl>("TTestPTControl");
-  TVyncomp& CtrlPanel = G.Add("PTctrl", "TTestPTControl", {ltCtrlout});
+  RegisterInputControlClasses();
+  TVyncomp& CtrlPanel = G.Add("PTctrl", "TPressTempctrlForm", {ltCtrlout});
+  auto& Ctrl = G.Form<TPressTempctrlForm>(CtrlPanel);
   G.Link(CtrlPanel, ltCtrlout, G.VesselPanel, ltCtrlin, -1);
   G.Vessel.ModelOpt().SetItemIndex(1);  // the control's pressure and temperature off design
   ASSERT_TRUE(G.Prepare(cmDesign));
@@ -55,6 +48,8 @@ TEST(PressureVessel, DeliversItsStagnantStateFromInputsOrControl) {
   EXPECT_EQ(G.Vessel.Out1.Mach, 0);
   EXPECT_EQ(G.Vessel.Out1.W, 5);
   EXPECT_TRUE(Near(G.Vessel.Out1.H, FH(400, Air), 1e-12));
+  Ctrl.Input1().SetValue(4e5);
+  Ctrl.Input2().SetValue(350);
   ASSERT_TRUE(G.M.Calc(cmSteadyState));
   EXPECT_EQ(G.Vessel.Out1.Pt, 4e5);
   EXPECT_EQ(G.Vessel.Out1.Tt, 350);

@@ -4,6 +4,9 @@
 // Imperial units of the heat capacity rate and conductivity fields of the heat exchangers.
 #include <gtest/gtest.h>
 
+#include "components/controls/inpctrlregistration.h"
+#include "components/controls/simplectrl.h"
+
 #include "hxfixture.h"
 #include "nearref.h"
 
@@ -85,24 +88,22 @@ TEST(Intercooler, DesignByEffectivenessAndWithoutGasFlow) {
   EXPECT_EQ(Z.IC.Texit1des().Value(), 400);
 }
 
-// A stand-in of the intercooler control: commands the coolant flow and temperature.
-class TTestICControl : public TVynmodelcompform, public IIntercoolerControl {
- public:
-  using TVynmodelcompform::TVynmodelcompform;
-  std::string ClassName() const override { return "TTestICControl"; }
-  double W = 1.5, T = 320;
-  double ICCtrlInput1() const override { return W; }
-  double ICCtrlInput2() const override { return T; }
-};
-
 TEST(Intercooler, CoolantFromAnIntercoolerControl) {
   TIntCoolModel G;
-  VyncompformRegistry().RegisterClass<TTestICControl>("TTestICControl");
-  TVyncomp& CtrlPanel = G.Add("ICctrl", "TTestICControl", {ltCtrlout});
+  RegisterInputControlClasses();
+  TVyncomp& CtrlPanel = G.Add("ICctrl", "TICCtrlForm", {ltCtrlout});
+  auto& Ctrl = G.Form<TICCtrlForm>(CtrlPanel);
   G.Join(CtrlPanel, ltCtrlout, G.ICPanel, ltCtrlin, -1);
   G.IC.IntCoolerExternalControl().SetChecked(true);
   G.IC.Qdes().SetValue(80e3);
+  G.M.EnforceResetODtoDP = true;
   ASSERT_TRUE(G.DesignPoint()) << G.LastMessage();
+  // The design point runs on the intercooler's design coolant, which the control takes over.
+  EXPECT_EQ(G.IC.In2.W, 2);
+  EXPECT_EQ(Ctrl.Input1().Value(), 2);
+  EXPECT_EQ(Ctrl.Input2().Value(), 300);
+  Ctrl.Input1().SetValue(1.5);
+  Ctrl.Input2().SetValue(320);
   ASSERT_TRUE(G.M.Calc(cmSteadyState)) << G.LastMessage();
   EXPECT_EQ(G.IC.WCoolantFld().Value(), 1.5);
   EXPECT_EQ(G.IC.In2.W, 1.5);
