@@ -21,7 +21,7 @@
 namespace {
 
 using namespace vyn;
-using fuzz::TFuzzSource;
+using fuzz::TTestSource;
 using test::AddPanel;
 using test::LinkPanels;
 
@@ -40,7 +40,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
 
   TModelform M;
   fuzz::QuietModel(M);
-  TVyncomp& Src = AddPanel(M, "Source", "TFuzzSource", {ltOut1}, ctModelComp, 0);
+  TVyncomp& Src = AddPanel(M, "Source", "TTestSource", {ltOut1}, ctModelComp, 0);
+  auto& S = dynamic_cast<TTestSource&>(*Src.Compform());
+  S.W = 20;
+  S.Tt = 700;
+  S.Pt = 15e5;
   TVyncomp& Comb = AddPanel(M, "Burner", "TCombustor", {ltIn1, ltOut1, ltCtrlin}, ctModelComp, 100);
   TVyncomp& Ctrl = AddPanel(M, "FuelCtrl", "TFuelCtrlForm", {ltCtrlout}, ctModelComp, 200);
   LinkPanels(Src, ltOut1, Comb, ltIn1, 3);
@@ -52,7 +56,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   C.AfterLoad();
   F.AfterLoad();
 
-  // Air at combustor entry conditions (the source's own).
   fuzz::RunDesignAndOffDesign(
       M, [&] { return std::isfinite(C.Out1.Tt) && std::isfinite(C.Wf); },
       [&] { return std::isfinite(C.Out1.Tt) && std::isfinite(C.Out1.W); });

@@ -1,6 +1,6 @@
-// What the fuzz harnesses of gas path components share: a source of air at fixed totals, panels
-// placed in a model that neither warns nor stops on errors, and one design point with
-// one off-design evaluation whose results are checked for numbers that are not ones.
+// What the fuzz harnesses of gas path components share: the start of a run, a source of air at
+// fixed totals, a model that neither warns nor stops on errors, and one design point with one
+// off-design evaluation whose results are checked for numbers that are not ones.
 #pragma once
 
 #include <cstddef>
@@ -8,32 +8,16 @@
 #include <functional>
 #include <string>
 
-#include "components/gaspath/giocomp.h"
-#include "kernel/thermo/gasprops.h"
 #include "model/modelform.h"
 #include "support/messages.h"
 #include "tests/common/panelbuilder.h"
+#include "tests/components/gaspathfixture.h"
 #include "tests/fuzz/fuzzsupport.h"
 
 namespace vyn::fuzz {
 
-// Air of fixed totals at its exit (registered as "TFuzzSource").
-class TFuzzSource : public TGasiocompform, public IInletForm {
- public:
-  using TGasiocompform::TGasiocompform;
-  std::string ClassName() const override { return "TFuzzSource"; }
-  int InletNumber() const override { return 1; }
-  double W = 20, Tt = 700, Pt = 15e5;
-  bool Calc(TCalcMode Mode) override {
-    if (!TGasiocompform::Calc(Mode)) return false;
-    Out1.W = W;
-    Out1.Tt = Tt;
-    Out1.Pt = Pt;
-    Out1.Composition = Air;
-    Out1.H = FH(Out1.Tt, Out1.Composition);
-    return true;
-  }
-};
+// The air source is the gas path tests' TTestSource (registered under that name).
+using gaspathtest::TTestSource;
 
 // The start of every run: the kernel and the classes (the model's, those Register adds, and the
 // air source) on the first, the quiet message service, and the input as an XML document (false:
@@ -44,7 +28,7 @@ inline bool StartRun(const uint8_t* Data, size_t Size, void (*Register)(), TXmlD
     InitKernel();
     RegisterModelClasses();
     Register();
-    VyncompformRegistry().RegisterClass<TFuzzSource>("TFuzzSource");
+    VyncompformRegistry().RegisterClass<TTestSource>("TTestSource");
     return true;
   }();
   (void)Registered;

@@ -21,7 +21,7 @@
 namespace {
 
 using namespace vyn;
-using fuzz::TFuzzSource;
+using fuzz::TTestSource;
 using test::AddPanel;
 using test::LinkPanels;
 
@@ -44,26 +44,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
 
   TModelform M;
   fuzz::QuietModel(M);
-  TVyncomp& Cold = AddPanel(M, "Cold", "TFuzzSource", {ltOut1}, ctModelComp, 0);
-  TVyncomp& Hot = AddPanel(M, "Hot", "TFuzzSource", {ltOut1}, ctModelComp, 100);
+  TVyncomp& Cold = AddPanel(M, "Cold", "TTestSource", {ltOut1}, ctModelComp, 0);
+  TVyncomp& Hot = AddPanel(M, "Hot", "TTestSource", {ltOut1}, ctModelComp, 100);
   TVyncomp& Rec = AddPanel(M, "Recup", "THXForm", {ltIn1, ltIn2, ltOut1, ltOut2}, ctModelComp, 200);
-  TVyncomp& Gas = AddPanel(M, "Gas", "TFuzzSource", {ltOut1}, ctModelComp, 300);
+  TVyncomp& Gas = AddPanel(M, "Gas", "TTestSource", {ltOut1}, ctModelComp, 300);
   TVyncomp& IC = AddPanel(M, "IC", "TIntCoolForm", {ltIn1, ltOut1}, ctModelComp, 400);
   TVyncomp& IE = AddPanel(M, "IE", "TInstallEffectsForm", {}, ctNoLink, 500);
   LinkPanels(Cold, ltOut1, Rec, ltIn1, 3);
   LinkPanels(Hot, ltOut1, Rec, ltIn2, 6);
   LinkPanels(Gas, ltOut1, IC, ltIn1, 12);
   for (TVyncomp* P : {&Cold, &Gas}) {
-    dynamic_cast<TFuzzSource&>(*P->Compform()).W = 10;
-    dynamic_cast<TFuzzSource&>(*P->Compform()).Tt = 400;
-    dynamic_cast<TFuzzSource&>(*P->Compform()).Pt = 3e5;
+    dynamic_cast<TTestSource&>(*P->Compform()).Tt = 400;
+    dynamic_cast<TTestSource&>(*P->Compform()).Pt = 3e5;
   }
-  dynamic_cast<TFuzzSource&>(*Hot.Compform()).W = 10;
   Rec.GetLink(ltOut1)->SetStation(31);
   Rec.GetLink(ltOut2)->SetStation(7);
   IC.GetLink(ltOut1)->SetStation(13);
-  dynamic_cast<TFuzzSource&>(*Hot.Compform()).Tt = 800;
-  dynamic_cast<TFuzzSource&>(*Hot.Compform()).Pt = 1.1e5;
+  dynamic_cast<TTestSource&>(*Hot.Compform()).Tt = 800;
+  dynamic_cast<TTestSource&>(*Hot.Compform()).Pt = 1.1e5;
   auto& R = dynamic_cast<THXForm&>(*Rec.Compform());
   auto& I = dynamic_cast<TIntCoolForm&>(*IC.Compform());
   auto& E = dynamic_cast<TInstallEffectsForm&>(*IE.Compform());
