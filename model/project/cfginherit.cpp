@@ -366,7 +366,7 @@ void TModelform::MoveComponentToChildConfigsCases(TVyncomp& Comp) {
     if (TVynXmlNode Own = VyncomponentXmlNode(Child, Comp)) {
       Own.MergeDataFromByID(E);
     } else {
-      Child.NodeFindOrCreate("Components").NodeAppendCopy(E);
+      TVynXmlNode(Child).NodeFindOrCreate("Components").NodeAppendCopy(E);
       AddLogLineToXml(Child, MemoLogLineString("Changed by Move component " + Comp.ShortIDstr() +
                                                " from this " +
                                                CfgTypeName(GetXmlNodeType(Child)) +

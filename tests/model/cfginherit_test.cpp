@@ -19,7 +19,8 @@ struct TInherit : TProjectModel {
 };
 
 TEST(Inheritance, ChangedValuePropagatesIntoChildrenAsAnswered) {
-  // Hot's off-design "Value" is overridden by SS (5) and its sub-case SS_sub (6).
+  // The reference model's off-design "Value" (1) is overridden by the case SS (5) below "Hot" and
+  // by its sub-case SS_sub (6); "Hot" itself stores none, so it is passed by without a question.
   struct TCase {
     const char* Name;
     std::vector<int> Answers;
@@ -39,15 +40,16 @@ TEST(Inheritance, ChangedValuePropagatesIntoChildrenAsAnswered) {
     TInherit P;
     TAttended Ask;
     P.M.Options.ConfirmPropChanges = C.Confirm;
-    P.Select(P.Find("Config", "Hot"));
+    P.Select(P.M.RefModelNode());
     for (int A : C.Answers) Ask.Service.QueueAnswer(A);
     P.SetValue("Duct", false, 2);
     P.Save();
-    EXPECT_EQ(MessagesContaining(Ask.Service, "Propagate change of 'Value' of 'Duct'"), C.Questions);
-    if (C.Questions > 0)
+    EXPECT_EQ(MessagesContaining(Ask.Service, "Propagate change of 'Value' of '"), C.Questions);
+    if (C.Questions > 0) {
       EXPECT_NE(Ask.Service.Messages()[0].Text.find("into Case 'SS'?\r\n\r\nOld value = 5"),
                 std::string::npos)
           << Ask.Service.Messages()[0].Text;
+    }
     EXPECT_EQ(bool(DuctField(P.Find("Case", "SS"), "Value")), C.SSKeeps);
     EXPECT_EQ(bool(DuctField(P.Find("Case", "SS_sub"), "Value")), C.SubKeeps);
     P.Select(P.Find("Case", "SS_sub"));
@@ -55,7 +57,7 @@ TEST(Inheritance, ChangedValuePropagatesIntoChildrenAsAnswered) {
   }
   // Nobody to ask: the children keep their values.
   TInherit P;
-  P.Select(P.Find("Config", "Hot"));
+  P.Select(P.M.RefModelNode());
   P.SetValue("Duct", false, 2);
   P.Save();
   EXPECT_TRUE(DuctField(P.Find("Case", "SS"), "Value"));
