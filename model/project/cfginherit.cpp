@@ -49,6 +49,14 @@ std::string KindAndID(const TXmlNode& Node) {
   return CfgTypeName(TModelform::GetXmlNodeType(Node)) + " " + Node.AttributeByName("ID");
 }
 
+// False, after the error, when no tree node is focused.
+bool NodeFocused(const TXmlNode& Node) {
+  if (!Node)
+    MessageDlg("No tree node focused!\r\nCannot copy, aborting copy...", TMsgDlgType::mtError,
+               mbOK, 0);
+  return bool(Node);
+}
+
 const char* OtherChildsQuestion(const char* What) {
   if (std::string_view(What) == "options")
     return "Parent has other childs that will be affected through inheritance after these "
@@ -160,11 +168,7 @@ void TModelform::RevertChangesActionExecute() {
 
 void TModelform::RevertToParentActionExecute() {
   TVynXmlNode Node = FFocusedXmlNode;
-  if (!Node) {
-    MessageDlg("No tree node focused!\r\nCannot copy, aborting copy...", TMsgDlgType::mtError,
-               mbOK, 0);
-    return;
-  }
+  if (!NodeFocused(Node)) return;
   const TVynXmlNode Parent(Node.Parent());
   if (!IsModelNodeKind(GetXmlNodeType(Parent)) || !IsConfigOrCase(Node)) {
     if (OnRegenerateDetailXmlTree) OnRegenerateDetailXmlTree();
@@ -219,11 +223,7 @@ void TModelform::RevertToParentActionExecute() {
 
 void TModelform::CopyToParentActionExecute() {
   TVynXmlNode Node = FFocusedXmlNode;
-  if (!Node) {
-    MessageDlg("No tree node focused!\r\nCannot copy, aborting copy...", TMsgDlgType::mtError,
-               mbOK, 0);
-    return;
-  }
+  if (!NodeFocused(Node)) return;
   TVynXmlNode Parent(Node.Parent());
   if (!IsModelNodeKind(GetXmlNodeType(Parent)) || CheckReadOnlyCfg(Parent)) return;
   if (!CheckConfigSave(Node)) return;
