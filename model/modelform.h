@@ -483,6 +483,67 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   // False, after a warning naming it, while a component's form is shown.
   bool CheckAllCompFormsClosed() const;
 
+  // ---- saving the project file (projsave.cpp)
+  // The whole document goes to ProjectFileName: plain UTF-8 XML, or, with the project option
+  // "Encrypt on save", the envelope of kernel/xml/projenvelope.h around it enciphered under a
+  // passphrase. The file is replaced through a temporary file in its folder, so a save that fails
+  // or is cut short leaves the previous file as it was; an abandoned save (a question or dialog
+  // cancelled) writes nothing. Every save and abandoned save is a session log line.
+  bool SaveProject(bool DoSaveAs);
+  bool SaveProjectActionExecute() { return SaveProject(false); }
+  bool SaveProjectAsActionExecute() { return SaveProject(true); }
+  // Brings the root data up to date before the file is written; false when the focused node's
+  // changes could not be settled (the save question was cancelled).
+  bool SaveProjectDataToXML();
+  // Saves the loaded model into the focused node, or under a new name as a new case beside it.
+  bool SaveCfgAs1Click();
+  void SetModelFormCaption(const std::string& FileName);
+  // The clock of "WriteDateTime" (tests fix it).
+  std::function<TDateTime()> ProjectClock = [] { return Now(); };
+  // What the view keeps of the window: the docking layout style, the widths of the project
+  // tree's columns ("200;80") and, unset or empty when there is none, the docking layout as XML
+  // text (root element "Docking"), copied into the project as its "Docking" element.
+  std::string LayoutStyle = "Default";
+  std::string ProjectTreeColWidths;
+  std::function<std::string()> OnGetDockingLayoutXml;
+  // The save dialog: FileName holds the proposal (without extension) on entry and the choice on
+  // exit; false when cancelled. Unset: cancelled.
+  std::function<bool(std::string& FileName)> OnSelectSaveFile;
+  // Why the last save failed; empty after a save that wrote the file.
+  std::string LastSaveError;
+
+  // ---- inheritance between configurations and cases (cfginherit.cpp)
+  void RevertChangesActionExecute();
+  // Drops the focused node's own data so that it inherits everything from its parent. Its child
+  // configurations and cases are kept unless the user, asked, wants them cleared too.
+  void RevertToParentActionExecute();
+  void CopyToParentActionExecute();
+  void ResetAllCfgCaseSettingsActionExecute();
+  void RevertOptionsSetToParent(TCfgReadComponentSet CfgOptionSet);
+  void CopyOptionsSetToParent(TFieldForm& OptionsForm, TCfgReadComponent CfgOptions);
+  // The component operations act on the one component selected on the panel.
+  void RevertComponentToParent(TVyncomp& Comp);
+  void CopyComponentToParent(TVyncomp& Comp);
+  void MoveComponentToChildConfigsCases(TVyncomp& Comp);
+  // The value-written-and-changed event of the option forms' fields.
+  void OptionFormNumFldXmlWriteValueChanged(TControlBase* Sender, TXmlNode Node);
+
+  // ---- node clipboard and detail tree (nodeclip.cpp)
+  // The copied configuration or case: a deep copy kept in a document of its own, the element it
+  // was copied from and that element's parent; empty when nothing is copied.
+  TXmlDocument CopyOfXmlNode;
+  TVynXmlNode CopySelfNode, CopyParentNode;
+  bool CopyNodeActionExecute();
+  bool PasteNodeActionExecute();
+  void RefreshDetailsActionExecute();
+  // The detail tree shows what the focused node stores itself: stored fields that are inputs of
+  // their forms, maps, components, ambient conditions and option sets.
+  bool IsDetailSubNode(const TXmlNode& Node) const;
+  int DetailSubNodeCount(const TXmlNode& Node) const;
+  TVynXmlNode DetailNodeByIndex(const TXmlNode& Node, int Index) const;
+  // The field a stored "INumFld" element belongs to; null when its form or field is not found.
+  INumFld* DetailXmlTreeNumFldByXmlNode(const TXmlNode& Node) const;
+
   // ---- logs
   std::string MemoLogLineString(const std::string& InfoString) const;
   void AddLogLine(const std::string& InfoString);
@@ -1254,6 +1315,10 @@ T* TModelform::Find1stComponentbyClass() const {
 }
 
 // ---- project tree (model/project) ------------------------------------------------------------
+// A node that holds a model: the reference model, a configuration or a case.
+inline bool IsModelNodeKind(TCfgType Kind) {
+  return Kind == ctCfgRefModel || Kind == ctCfgConfig || Kind == ctCfgCase;
+}
 // A name based on BaseID that no direct child of Parent named ElementName carries as "ID": the
 // digits at the end of BaseID count up ("Case_1" taken gives "Case_2", "Run" taken "Run1").
 std::string GetUniqueSubNodeID(const TXmlNode& Parent, std::string_view ElementName,
