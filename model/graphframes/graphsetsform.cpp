@@ -139,6 +139,7 @@ TGraphSetsForm::TGraphSetsForm(std::string AName, TModelform* AModel, TCfgReadCo
   Symbol->SetHint(std::string("Enter symbol to be drawn at data point.") + CRLF +
                   "Enter '#' for drawing the Point number (Point field).");
   Symbol->OnChange = [this](TControlBase*) { SymbolChange(); };
+  LineStyles = {this, LineStylesNumGrid, LineStylesDrawGrid, Symbol, ColorButton};
   NumberCurves = &AddCheck(LineStylesTSheet, "NumberCurves", "Number Curves", false);
 
   // ---- Legend
@@ -347,66 +348,64 @@ void TGraphSetsForm::AxisChange(TAxisFields& Axis) {
 
 // ---- line styles -----------------------------------------------------------------------------------------
 
-void TGraphSetsForm::SetDefaultLinesStyles() {
-  TNumGrid& G = *LineStylesNumGrid;
+void TLineStylesEditing::SetDefaults() {
   for (int r = 1; r <= 8; ++r) {
     const TDefaultLineStyle& S = DefaultLineStyles[std::size_t(r - 1)];
-    G.SetCValues(ColColor, r, double(S.Color));
-    G.SetCValues(ColWidth, r, S.Width);
-    G.SetCValues(ColStyle, r, int(S.Style));
-    G.SetCells(ColSymbol, r, "");
+    Grid->SetCValues(ColColor, r, double(S.Color));
+    Grid->SetCValues(ColWidth, r, S.Width);
+    Grid->SetCValues(ColStyle, r, int(S.Style));
+    Grid->SetCells(ColSymbol, r, "");
   }
   SetControls(1);
-  LineStylesDrawGrid->Changed();
+  List->Changed();
 }
 
-void TGraphSetsForm::SetControls(int ARow) {
+void TLineStylesEditing::SetControls(int ARow) {
   ARow = std::clamp(ARow, 1, 8);
-  TNumGrid& G = *LineStylesNumGrid;
-  EditorStyle = std::clamp(Rounded(G.CValues(ColStyle, ARow), 0), 0, int(psClear));
-  EditorWidth = Rounded(G.CValues(ColWidth, ARow), 2);
-  EditorColor = TColor(Rounded(G.CValues(ColColor, ARow), 0)) & 0xFFFFFF;
-  ColorButton->SetFontColor(EditorColor);
-  Symbol->SetFontColor(EditorColor);
-  Symbol->SetText(G.Cells(ColSymbol, ARow));
-  LineStylesDrawGrid->Changed();
+  Style = std::clamp(Rounded(Grid->CValues(ColStyle, ARow), 0), 0, int(psClear));
+  Width = Rounded(Grid->CValues(ColWidth, ARow), 2);
+  Color = TColor(Rounded(Grid->CValues(ColColor, ARow), 0)) & 0xFFFFFF;
+  ColorButton->SetFontColor(Color);
+  Symbol->SetFontColor(Color);
+  Symbol->SetText(Grid->Cells(ColSymbol, ARow));
+  List->Changed();
 }
 
-void TGraphSetsForm::LineStylesDrawGridSelectCell(int ARow) {
-  LineStylesDrawGrid->SetRow(ARow);
-  SetControls(LineStylesDrawGrid->Row() + 1);
+void TLineStylesEditing::SelectCell(int ARow) {
+  List->SetRow(ARow);
+  SetControls(List->Row() + 1);
 }
 
-void TGraphSetsForm::StyleCell(int ACol, double Value) {
-  LineStylesNumGrid->SetCValues(ACol, LineStylesDrawGrid->Row() + 1, Value);
-  LineStylesDrawGrid->Changed();
+void TLineStylesEditing::Cell(int ACol, double Value) {
+  Grid->SetCValues(ACol, List->Row() + 1, Value);
+  List->Changed();
 }
 
-void TGraphSetsForm::LineStyleComboBox1Change(int Style) {
-  EditorStyle = Style & 0x7F;
-  StyleCell(ColStyle, EditorStyle);
+void TLineStylesEditing::StyleChange(int AStyle) {
+  Style = AStyle & 0x7F;
+  Cell(ColStyle, Style);
 }
 
-void TGraphSetsForm::LineWidthComboBox1Change(int Width) {
-  EditorWidth = Width;
-  StyleCell(ColWidth, Width);
+void TLineStylesEditing::WidthChange(int AWidth) {
+  Width = AWidth;
+  Cell(ColWidth, AWidth);
 }
 
-void TGraphSetsForm::ColorButtonClick() {
-  TColor C = EditorColor;
+void TLineStylesEditing::ColorClick() {
+  TColor C = Color;
   const bool Ok = GraphFrameServices().ExecuteColorDialog && GraphFrameServices().ExecuteColorDialog(C);
   if (Ok) {
-    EditorColor = C & 0xFFFFFF;
-    StyleCell(ColColor, double(EditorColor));
+    Color = C & 0xFFFFFF;
+    Cell(ColColor, double(Color));
   }
-  ColorButton->SetFontColor(EditorColor);
-  Symbol->SetFontColor(EditorColor);
-  LineStylesDrawGrid->Changed();
+  ColorButton->SetFontColor(Color);
+  Symbol->SetFontColor(Color);
+  List->Changed();
 }
 
-void TGraphSetsForm::SymbolChange() {
+void TLineStylesEditing::SymbolChange() {
   // Only what the user types: SetControls writes the field too.
-  if (ActiveControl() != Symbol) return;
+  if (!Form || Form->ActiveControl() != Symbol) return;
   const std::string& T = Symbol->Text();
   std::string First;
   if (!T.empty()) {
@@ -416,9 +415,17 @@ void TGraphSetsForm::SymbolChange() {
   }
   // One character at most.
   if (First != T) Symbol->SetText(First);
-  LineStylesNumGrid->SetCells(ColSymbol, LineStylesDrawGrid->Row() + 1, First);
-  LineStylesDrawGrid->Changed();
+  Grid->SetCells(ColSymbol, List->Row() + 1, First);
+  List->Changed();
 }
+
+void TGraphSetsForm::SetDefaultLinesStyles() { LineStyles.SetDefaults(); }
+void TGraphSetsForm::SetControls(int ARow) { LineStyles.SetControls(ARow); }
+void TGraphSetsForm::LineStylesDrawGridSelectCell(int ARow) { LineStyles.SelectCell(ARow); }
+void TGraphSetsForm::LineStyleComboBox1Change(int Style) { LineStyles.StyleChange(Style); }
+void TGraphSetsForm::LineWidthComboBox1Change(int Width) { LineStyles.WidthChange(Width); }
+void TGraphSetsForm::ColorButtonClick() { LineStyles.ColorClick(); }
+void TGraphSetsForm::SymbolChange() { LineStyles.SymbolChange(); }
 
 void TGraphSetsForm::LineStylesDrawCell(TCanvas& Canvas, TNumGrid& Styles, int ACol, int ARow, const TRect& Rect,
                                         bool Selected) {
