@@ -111,35 +111,11 @@ TGraphSetsForm::TGraphSetsForm(std::string AName, TModelform* AModel, TCfgReadCo
   ParameterLabel->SetCaption("Parameter");
 
   // ---- Line styles
-  LineStylesNumGrid = &Add<TNumGrid>(LineStylesTSheet, "LineStylesNumGrid");
-  LineStylesNumGrid->SetLoading(true);
-  LineStylesNumGrid->SetFixedCols(0);
-  LineStylesNumGrid->SetColCount(4);
-  LineStylesNumGrid->SetRowCount(9);
-  const char* const StyleTitles[4] = {"Color nr.", "Width [mm]", "Style nr.", "Symbol"};
-  for (int c = 0; c < 4; ++c) {
-    TNumColumn& Col = LineStylesNumGrid->Columns()[c];
-    if (c == ColSymbol) {
-      Col.SetStringCol(true);
-    } else {
-      Col.SetNumericType(ntGeneral);
-      Col.SetCustomFormat("###0.000");
-    }
-    Col.Title().SetCaption(StyleTitles[c]);
-  }
-  LineStylesNumGrid->SetLoading(false);
-  LineStylesNumGrid->Loaded();
-  LineStylesNumGrid->SetVisible(false);
-  LineStylesDrawGrid = &Add<TLineStylesList>(LineStylesTSheet, "LineStylesDrawGrid");
-  ColorButton = &Add<TButton>(LineStylesTSheet, "ColorButton");
-  ColorButton->SetCaption("&Select Color");
-  ColorButton->OnClick = [this](TControlBase*) { ColorButtonClick(); };
-  Symbol = &Add<TStringFld>(LineStylesTSheet, "Symbol");
-  Symbol->SetCaption("Marker Symbol");
-  Symbol->SetHint(std::string("Enter symbol to be drawn at data point.") + CRLF +
-                  "Enter '#' for drawing the Point number (Point field).");
-  Symbol->OnChange = [this](TControlBase*) { SymbolChange(); };
-  LineStyles = {this, LineStylesNumGrid, LineStylesDrawGrid, Symbol, ColorButton};
+  AddLineStylesControls(LineStylesTSheet, "", LineStyles);
+  LineStylesNumGrid = LineStyles.Grid;
+  LineStylesDrawGrid = LineStyles.List;
+  ColorButton = LineStyles.ColorButton;
+  Symbol = LineStyles.Symbol;
   NumberCurves = &AddCheck(LineStylesTSheet, "NumberCurves", "Number Curves", false);
 
   // ---- Legend
@@ -227,6 +203,46 @@ TGraphSetsForm::TGraphSetsForm(std::string AName, TModelform* AModel, TCfgReadCo
 
   AddRevertButtons(rbDefault | rbAll | rbParent, "Revert options visible on this tab sheet to default");
   RevertAllButton->SetHint("Revert all options in this window to default");
+}
+
+void TGraphSetsForm::AddLineStylesControls(TControlBase* Page, const std::string& Suffix,
+                                           TLineStylesEditing& Editing) {
+  TNumGrid& Grid = Add<TNumGrid>(Page, "LineStylesNumGrid" + Suffix);
+  Grid.SetLoading(true);
+  Grid.SetFixedCols(0);
+  Grid.SetColCount(4);
+  Grid.SetRowCount(9);
+  const char* const StyleTitles[4] = {"Color nr.", "Width [mm]", "Style nr.", "Symbol"};
+  for (int c = 0; c < 4; ++c) {
+    TNumColumn& Col = Grid.Columns()[c];
+    if (c == ColSymbol) {
+      Col.SetStringCol(true);
+    } else {
+      Col.SetNumericType(ntGeneral);
+      Col.SetCustomFormat("###0.000");
+    }
+    Col.Title().SetCaption(StyleTitles[c]);
+  }
+  Grid.SetLoading(false);
+  Grid.Loaded();
+  Grid.SetVisible(false);
+  TLineStylesList& List = Add<TLineStylesList>(Page, "LineStylesDrawGrid" + Suffix);
+  TButton& Color = Add<TButton>(Page, "ColorButton" + Suffix);
+  Color.SetCaption("&Select Color");
+  Color.OnClick = [&Editing](TControlBase*) { Editing.ColorClick(); };
+  TStringFld& Marker = Add<TStringFld>(Page, "Symbol" + Suffix);
+  Marker.SetCaption("Marker Symbol");
+  Marker.SetHint(std::string("Enter symbol to be drawn at data point.") + CRLF +
+                 "Enter '#' for drawing the Point number (Point field).");
+  Marker.OnChange = [&Editing](TControlBase*) { Editing.SymbolChange(); };
+  Editing = {this, &Grid, &List, &Marker, &Color};
+}
+
+void TLineStylesEditing::CopyStyles(TNumGrid& From, TNumGrid& To) {
+  for (int r = 1; r <= 8 && r < From.RowCount() && r < To.RowCount(); ++r) {
+    for (int c : {ColColor, ColWidth, ColStyle}) To.SetCValues(c, r, From.CValues(c, r));
+    To.SetCells(ColSymbol, r, From.Cells(ColSymbol, r));
+  }
 }
 
 TGraphSetsForm::TAxisFields TGraphSetsForm::BuildAxisGroup(TControlBase* Page, const std::string& P,

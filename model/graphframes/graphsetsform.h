@@ -67,6 +67,8 @@ struct TLineStylesEditing {
   void SymbolChange();
   // The grid's eight lines back to the default styles.
   void SetDefaults();
+  // The eight lines of one style grid into another of the same layout.
+  static void CopyStyles(TNumGrid& From, TNumGrid& To);
 
  private:
   void Cell(int ACol, double Value);
@@ -177,6 +179,12 @@ class TGraphSetsForm : public TModelOptionForm {
 
   // The axis fields are being written from the graph (not typed): "Autoscale" stays.
   bool WritingFromGraph = false;
+
+ protected:
+  // The controls of one style list on Page: the hidden style grid, the sample list, the colour
+  // button and the marker symbol field ("LineStylesNumGrid", "LineStylesDrawGrid", "ColorButton",
+  // "Symbol", each followed by Suffix), edited through Editing.
+  void AddLineStylesControls(TControlBase* Page, const std::string& Suffix, TLineStylesEditing& Editing);
 
  private:
   TAxisFields BuildAxisGroup(TControlBase* Page, const std::string& Prefix, const std::string& Caption);
