@@ -164,6 +164,8 @@ class TMapGraphFrame : public TGraphFrame {
   // ---- action handlers
   void StdMapExecute();
   void YParameterExecute(TGraphAction& Item);
+  // Opening the "Y parameter" submenu: its third item only for maps with a third choice.
+  void YparameterClick();
   void ToggleExecute();
   void ScaleToModelExecute();
   void PointsExecute();
@@ -177,18 +179,24 @@ class TMapGraphFrame : public TGraphFrame {
   bool ScaleToModelAllowed(bool ODmaps) const;
   void RefreshAfterMenuAction();
   // Draws the operating points of one result table; false when a field is missing.
-  bool DrawTablePoints(TDataSet* Table, TGraphSetsForm* Styles);
+  bool DrawTablePoints(TDataSource* Source, TGraphSetsForm* Styles);
   void FieldsOfMap(std::string& Xfield, std::string& Yfield) const;
+  // The sources over the model's steady-state and transient result tables.
+  void BindResultTables();
+  // The unit system of the map's component (the model's without one).
+  TUnitSystem ComponentUnitSystem() const;
+  bool OnMarker(int X, int Y) const;
   // Messages raised while the map draws itself: each is shown once, not again on the next
   // drawing that raises it too (a drawing runs again whenever the window is uncovered).
   class TDrawingMessages;
   friend class TDrawingMessages;
-  std::set<std::string> FShownMessages, FLastShownMessages;
+  std::set<std::string> FLastMessages;
 
   std::unique_ptr<TMapGraphSetsForm> FSets;
-  std::unique_ptr<TDataSource> FPointsSource;
+  std::unique_ptr<TDataSource> FStStSource, FTransSource;
   bool FMoveEnabled = true;
   bool FDragging = false;
+  int FDragDX = 0, FDragDY = 0;  // the mouse inside the marker while dragging
 };
 
 // The map's graph window ("Map Graph"), made and owned by the map.

@@ -129,7 +129,7 @@ void TMap2in_3out::DrawPlaneMap(TMapGraphFrame& G, const TPlaneStyle& S,
     Y = S.PRonX ? FScale(3, Ctable1[r][c]) : FScale(5, Ctable3[r][c]);
   };
   for (int c = 1; c <= Ncols; ++c) {
-    double X, Y;
+    double X = 0.0, Y = 0.0;
     for (int r = 1; r <= Nrows; ++r) {
       Point(r, c, X, Y);
       if (r == 1)
