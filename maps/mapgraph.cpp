@@ -242,6 +242,7 @@ void TMapGraphFrame::FrameActivate() {
         SetTurboMapMenu();
         break;
       case TMaptype::mtCombustor:
+      case TMaptype::mtGen2in1out:  // the generic two-input map: its contour map
       case TMaptype::mtSpillCoeffs:
       case TMaptype::mtAftBodyCoeffs:
       case TMaptype::mtMaxRHEff:
