@@ -48,6 +48,7 @@ void TMap::ShowGraph() {
   TMapGraphForm& F = GraphForm();
   F.MapGraphFrame.TheMap = this;
   F.MapGraphFrame.OwningModelForm = OwningModelForm;
+  F.Caption = F.MapGraphFrame.MapCaption();
   F.ShowModal();
 }
 

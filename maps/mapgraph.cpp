@@ -202,6 +202,8 @@ void TMapGraphFrame::GraphSetsFormCreated() {
   C.min->SetValue(0.6);
   C.max->SetValue(0.95);
   C.maj->SetValue(0.05);
+  // Levels of efficiency read to two decimals.
+  C.dec->SetValue(2);
   C.minmaj->SetVisible(false);
   C.exp->SetVisible(false);
   for (int i : {3, 4}) S.YAxis(i).Group->SetVisible(false);
@@ -213,16 +215,27 @@ bool TMapGraphFrame::ScaleToModelAllowed(bool ODmaps) const {
   return OwningModelForm && OwningModelForm->CalcMode >= cmDesign && (!ODmaps || OwningModelForm->NeedODmaps());
 }
 
+std::string TMapGraphFrame::MapTitle() const {
+  if (!TheMap) return {};
+  std::string Title = TheMap->Description;
+  if (Trim(Title).empty() && !TheMap->Embedded) Title = FileNamePart(TheMap->MapFilename);
+  return Title;
+}
+
+std::string TMapGraphFrame::MapCaption() const {
+  if (!TheMap) return "Map Graph";
+  const std::string Title = MapTitle();
+  std::string Cap = TheMap->NameStr;
+  if (!Trim(Title).empty()) Cap += ":   " + Title;
+  if (TheMap->Embedded) Cap += " (local embedded)";
+  return Cap;
+}
+
 void TMapGraphFrame::FrameActivate() {
   TGraphFrame::FrameActivate();
   if (TheMap) {
-    std::string Title = TheMap->Description;
-    if (Trim(Title).empty() && !TheMap->Embedded) Title = FileNamePart(TheMap->MapFilename);
-    Graph.SetTitle(1, Title);
-    std::string Cap = TheMap->NameStr;
-    if (!Trim(Title).empty()) Cap += ":   " + Title;
-    if (TheMap->Embedded) Cap += " (local embedded)";
-    SetCaption(Cap);
+    Graph.SetTitle(1, MapTitle());
+    SetCaption(MapCaption());
   }
   ScaleToModel.SetEnabled(ScaleToModelAllowed(false));
   if (!ScaleToModel.Enabled()) ScaleToModel.SetChecked(false);

@@ -98,6 +98,10 @@ class TMapGraphFrame : public TGraphFrame {
   // ---- life
   void InitializeGraphFrame(TModelform* AOwningModelForm) override;
   void FrameActivate() override;
+  // The graph's first title (the map's description, else the file name of a file map) and the
+  // window caption (the map's name, ":   " and the title, " (local embedded)" for a local map).
+  std::string MapTitle() const;
+  std::string MapCaption() const;
   // The settings dialog (the frame's own).
   TMapGraphSetsForm* Sets() const { return FSets.get(); }
 

@@ -659,6 +659,9 @@ class TMap2in_3out : public TMap2in_2out {
   bool PlaneCalc(TMapGraphFrame& G, double Beta, double Y, bool PRonX);
   // The design point under a drop at pixel (X, Y) of the plane; false outside the map.
   bool PlaneDrop(TMapGraphFrame& G, int X, int Y, bool PRonX);
+  // Moves (B, N) from the cell look-up's estimate to where the map's interpolation draws the graph
+  // point (x, y) within a tenth of a pixel, inside the table.
+  void RefinePlaneDrop(double x, double y, const TMapGraphPixels& P, bool PRonX, double& B, double& N);
   // Labels and ranges of the plane's axes.
   void PlaneAxes(TMapGraphFrame& G, const std::string& Out1Name, const std::string& Out3Name,
                  bool PRonX);

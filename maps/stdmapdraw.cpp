@@ -7,9 +7,11 @@
 // are what the components read from the map; the beta lines and the surge line join the table
 // values themselves. Values go through the map's display scaling (FScale), so one drawing shows
 // the map as it is or scaled to the model's design point.
+#include <algorithm>
 #include <cmath>
 
 #include "maps/mapgraph.h"
+#include "support/messages.h"
 #include "support/numtext.h"
 
 namespace vyn {
@@ -47,11 +49,55 @@ bool TMap2in_3out::PlaneCalc(TMapGraphFrame& G, double Beta, double Y, bool PRon
 bool TMap2in_3out::PlaneDrop(TMapGraphFrame& G, int X, int Y, bool PRonX) {
   const double x = G.Graph.FUX(X), y = G.Graph.FUY(Y);
   const TMapGraphPixels P = G.Pixels();
-  if (PRonX)
-    return GetXinYin_from_graph_with_Ctable_vals_on_axes(FUnScale(5, x), FUnScale(3, y), Ctable3,
-                                                          Ctable1, Xindesign, Yindesign, P);
-  return GetXinYin_from_graph_with_Ctable_vals_on_axes(FUnScale(3, x), FUnScale(5, y), Ctable1,
-                                                        Ctable3, Xindesign, Yindesign, P);
+  double B = 0.0, N = 0.0;
+  const bool Found =
+      PRonX ? GetXinYin_from_graph_with_Ctable_vals_on_axes(FUnScale(5, x), FUnScale(3, y), Ctable3,
+                                                           Ctable1, B, N, P)
+            : GetXinYin_from_graph_with_Ctable_vals_on_axes(FUnScale(3, x), FUnScale(5, y), Ctable1,
+                                                           Ctable3, B, N, P);
+  if (!Found) return false;
+  RefinePlaneDrop(x, y, P, PRonX, B, N);
+  Xindesign = B;
+  Yindesign = N;
+  return true;
+}
+
+void TMap2in_3out::RefinePlaneDrop(double x, double y, const TMapGraphPixels& P, bool PRonX,
+                                   double& B, double& N) {
+  // The cell look-up weighs the distances to the cell's sides, which is exact only for a
+  // parallelogram: a few Newton steps on the map's own interpolation put the design point on
+  // the dropped pixel. Inside the table only; a step that does not help keeps the look-up's point.
+  if (Ncols < 2 || Nrows < 2 || P.Xpixperxu == 0 || P.Ypixperyu == 0) return;
+  const double Bmin = Xin[1], Bmax = Xin[Ncols], Nmin = Yin[1], Nmax = Yin[Nrows];
+  // A point the map cannot give only ends the refinement; the look-up's point stands.
+  TScopedHeadlessMessages Quiet;
+  double Xo, Yo;
+  // The miss in pixels at (b, n); false where the map gives no point.
+  const auto Miss = [&](double b, double n, double& dx, double& dy) {
+    double Xg, Yg;
+    if (!PlanePoint(b, n, "", PRonX, Xo, Yo, Xg, Yg)) return false;
+    dx = (Xg - x) * P.Xpixperxu;
+    dy = (Yg - y) * P.Ypixperyu;
+    return std::isfinite(dx) && std::isfinite(dy);
+  };
+  double dx, dy;
+  if (!Miss(B, N, dx, dy)) return;
+  const double hb = 1e-6 * (Bmax - Bmin), hn = 1e-6 * (Nmax - Nmin);
+  for (int Step = 0; Step < 10 && dx * dx + dy * dy > 0.01; ++Step) {
+    double bx, by, nx, ny;
+    if (!Miss(B + hb, N, bx, by) || !Miss(B, N + hn, nx, ny)) return;
+    const double J11 = (bx - dx) / hb, J21 = (by - dy) / hb, J12 = (nx - dx) / hn, J22 = (ny - dy) / hn;
+    const double Det = J11 * J22 - J12 * J21;
+    if (!std::isfinite(Det) || Det == 0) return;
+    const double Bn = std::clamp(B - (J22 * dx - J12 * dy) / Det, Bmin, Bmax);
+    const double Nn = std::clamp(N - (J11 * dy - J21 * dx) / Det, Nmin, Nmax);
+    double ex, ey;
+    if (!Miss(Bn, Nn, ex, ey) || ex * ex + ey * ey >= dx * dx + dy * dy) return;
+    B = Bn;
+    N = Nn;
+    dx = ex;
+    dy = ey;
+  }
 }
 
 void TMap2in_3out::PlaneAxes(TMapGraphFrame& G, const std::string& Out1Name,

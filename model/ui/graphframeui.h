@@ -35,6 +35,10 @@ QWidget* NewLineStylesEditor(TLineStylesEditing& Editing, QWidget* Parent);
 
 // A widget for any frame: the XY frame's with its selectors, the others the plain one.
 TGraphFrameWidget* CreateGraphFrameWidget(TGraphFrame& Frame, QWidget* Parent = nullptr);
+// A maker of the widget of frames the layers above define; it answers null for frames not its own.
+// CreateGraphFrameWidget asks the makers first.
+using TGraphFrameWidgetMaker = std::function<TGraphFrameWidget*(TGraphFrame& Frame, QWidget* Parent)>;
+void RegisterGraphFrameWidgetMaker(TGraphFrameWidgetMaker Maker);
 
 // Shows a graph window as a modal dialog holding the frame's widget.
 class TQtGraphHostPresenter : public IGraphHostPresenter {
