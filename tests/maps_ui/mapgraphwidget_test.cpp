@@ -189,6 +189,38 @@ TEST(Screens, TurbineMap) {
   EXPECT_TRUE(Msgs->Messages().empty());
 }
 
+TEST(Screens, PropellerMap) {
+  if (ScreensDir().isEmpty()) GTEST_SKIP() << "VYN_SCREENS_DIR not set";
+  TScopedHeadlessMessages Msgs;
+  TPropellerMap M(TMaptype::mtPropeller, nullptr, {"Advance Ratio", "Efficiency", "Power Coefficient"}, "",
+                  "Propeller map");
+  // Pitch-angle lines of a synthetic propeller: the advance ratio falls along each line with the
+  // map beta, the power coefficient rises, the efficiency peaks in the middle.
+  std::vector<double> Beta, Pitch;
+  for (int c = 0; c <= 10; ++c) Beta.push_back(0.1 * c);
+  for (int r = 0; r <= 6; ++r) Pitch.push_back(15.0 + 5.0 * r);
+  FillGrid(M, Beta, Pitch, [](double b, double p) { return p / 20 * (1.5 - b); });
+  for (int r = 1; r <= M.Nrows; ++r)
+    for (int c = 1; c <= M.Ncols; ++c) {
+      const double b = M.Xin[c], p = M.Yin[r];
+      M.Ctable2[r][c] = 0.86 - 0.8 * (b - 0.55) * (b - 0.55) - 0.0002 * (p - 30) * (p - 30);
+      M.Ctable3[r][c] = 0.005 * p * (1 + b);
+    }
+  M.Description = "Synthetic propeller";
+  M.Xindesign = 0.5;
+  M.Yindesign = 30;
+  TShownMapGraph G(M, {980, 700});
+  G.Frame.DrawBetalines.SetChecked(true);
+  G.Frame.DrawBetaValues.SetChecked(true);
+  auto& Levels = G.Frame.Sets()->Contours();
+  Levels.autosc->SetChecked(false);
+  Levels.min->SetValue(0.5);
+  Levels.max->SetValue(0.85);
+  G.Redraw();
+  Save(*G.W, "map_propeller");
+  EXPECT_TRUE(Msgs->Messages().empty());
+}
+
 TEST(Screens, TwoInputContourMap) {
   if (ScreensDir().isEmpty()) GTEST_SKIP() << "VYN_SCREENS_DIR not set";
   TScopedHeadlessMessages Msgs;
@@ -197,6 +229,7 @@ TEST(Screens, TwoInputContourMap) {
   FillGrid(M, {100, 300, 500, 700, 900, 1100}, {0.2, 0.4, 0.6, 0.8, 1.0},
            [](double dT, double Delta) { return 1 - 0.25 * std::exp(-dT / 300) * (1.2 - Delta); });
   M.Description = "Combustion efficiency";
+  M.Parnames = {"dT", "Delta", "ETA combustion", "", ""};
   M.Xindesign = 700;
   M.Yindesign = 0.8;
   TShownMapGraph G(M, {980, 700});
