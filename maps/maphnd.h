@@ -715,8 +715,12 @@ class TTurbCompMap : public TMap2in_3out {
   // of the output chosen in the "Y parameter" menu over beta, one per speed line
   void SetGraphAxisProperties(TMapGraphFrame& G) override;
   void DrawMap(TMapGraphFrame& G) override;
+  bool ResetDesignPointFromScreen(TMapGraphFrame& G, int X, int Y) override;
+  bool Calc_XYgraph_in_std_map(TMapGraphFrame& G, double Xmapin, double Ymapin) override;
   // The efficiency symbol beside the first efficiency contour label.
   void DrawCurveParameterName(TMapGraphFrame& G) override;
+  // The standard map has the pressure ratio on X and the flow on Y (turbines), else the other way.
+  virtual bool PRonX() const { return false; }
 
   double Wcmap = 0.0, ETAmap = 0.0, PRmap = 0.0;
 };
@@ -741,9 +745,6 @@ class TCompressorMap : public TTurbCompMap {
   // Beta_stall from the surge line and the tables (done after every reading).
   void CalcBetaStall();
 
-  void SetGraphAxisProperties(TMapGraphFrame& G) override;
-  bool ResetDesignPointFromScreen(TMapGraphFrame& G, int X, int Y) override;
-  bool Calc_XYgraph_in_std_map(TMapGraphFrame& G, double Xmapin, double Ymapin) override;
   // The boundary runs along the surge line rather than the last beta column.
   void MakeClipArray(TMapGraphFrame& G) override;
   // Speed lines up to the surge line, beta lines, the surge line and the marker.
@@ -752,7 +753,6 @@ class TCompressorMap : public TTurbCompMap {
   TColarray Wc_stall;
   TColarray PR_stall;
   TColarray Beta_stall;
-
 };
 
 // Turbine maps: the pressure ratio runs linearly from PRmin_vals at beta 0 to PRmax_vals at beta 1
@@ -770,15 +770,12 @@ class TTurbineMap : public TTurbCompMap {
   bool WriteAllXMLTables(TXmlNode AnXmlNode) override;
   void CalcPRtable();
 
-  void SetGraphAxisProperties(TMapGraphFrame& G) override;
-  bool ResetDesignPointFromScreen(TMapGraphFrame& G, int X, int Y) override;
-  bool Calc_XYgraph_in_std_map(TMapGraphFrame& G, double Xmapin, double Ymapin) override;
+  bool PRonX() const override { return true; }
   // Speed lines in the PR-Wc plane, beta lines and the marker.
   void DrawStandardMap(TMapGraphFrame& G) override;
 
   TColarray PRmin_vals;
   TColarray PRmax_vals;
-
 };
 
 // ---- propeller map ----------------------------------------------------------------------------------

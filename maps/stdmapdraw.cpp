@@ -234,31 +234,23 @@ void TMap2in_3out::DrawEtaSymbol(TMapGraphFrame& G) {
 // ---- turbomachinery ------------------------------------------------------------------------------
 
 void TTurbCompMap::SetGraphAxisProperties(TMapGraphFrame& G) {
-  if (G.StdMap.Checked()) {
-    TMap2in_3out::SetGraphAxisProperties(G);
-    return;
-  }
-  BetaLineCurveAxes(G, "Beta", "Nc", {"Wc " + G.ScaledMassFlowUnit(), "Eta", "PR"});
+  if (G.StdMap.Checked())
+    PlaneAxes(G, "Wc " + G.ScaledMassFlowUnit(), "PR", PRonX());
+  else
+    BetaLineCurveAxes(G, "Beta", "Nc", {"Wc " + G.ScaledMassFlowUnit(), "Eta", "PR"});
+}
+
+bool TTurbCompMap::ResetDesignPointFromScreen(TMapGraphFrame& G, int X, int Y) {
+  return G.StdMap.Checked() && PlaneDrop(G, X, Y, PRonX());
+}
+
+bool TTurbCompMap::Calc_XYgraph_in_std_map(TMapGraphFrame& G, double Xmapin, double Ymapin) {
+  return PlaneCalc(G, Xmapin, Ymapin, PRonX());
 }
 
 void TTurbCompMap::DrawMap(TMapGraphFrame& G) { DrawBetaLineView(G); }
 
 void TTurbCompMap::DrawCurveParameterName(TMapGraphFrame& G) { DrawEtaSymbol(G); }
-
-void TCompressorMap::SetGraphAxisProperties(TMapGraphFrame& G) {
-  if (G.StdMap.Checked())
-    PlaneAxes(G, "Wc " + G.ScaledMassFlowUnit(), "PR", false);
-  else
-    TTurbCompMap::SetGraphAxisProperties(G);
-}
-
-bool TCompressorMap::ResetDesignPointFromScreen(TMapGraphFrame& G, int X, int Y) {
-  return G.StdMap.Checked() && PlaneDrop(G, X, Y, false);
-}
-
-bool TCompressorMap::Calc_XYgraph_in_std_map(TMapGraphFrame& G, double Xmapin, double Ymapin) {
-  return PlaneCalc(G, Xmapin, Ymapin, false);
-}
 
 void TCompressorMap::MakeClipArray(TMapGraphFrame& G) {
   iclip = 0;
@@ -292,21 +284,6 @@ void TCompressorMap::DrawStandardMap(TMapGraphFrame& G) {
     for (int r = 2; r <= Nrows; ++r) G.Graph.User_line_to(FScale(3, Wc_stall[r]), FScale(5, PR_stall[r]));
   }
   PlaceMarker(G);
-}
-
-void TTurbineMap::SetGraphAxisProperties(TMapGraphFrame& G) {
-  if (G.StdMap.Checked())
-    PlaneAxes(G, "Wc " + G.ScaledMassFlowUnit(), "PR", true);
-  else
-    TTurbCompMap::SetGraphAxisProperties(G);
-}
-
-bool TTurbineMap::ResetDesignPointFromScreen(TMapGraphFrame& G, int X, int Y) {
-  return G.StdMap.Checked() && PlaneDrop(G, X, Y, true);
-}
-
-bool TTurbineMap::Calc_XYgraph_in_std_map(TMapGraphFrame& G, double Xmapin, double Ymapin) {
-  return PlaneCalc(G, Xmapin, Ymapin, true);
 }
 
 void TTurbineMap::DrawStandardMap(TMapGraphFrame& G) {

@@ -262,8 +262,7 @@ TEST_F(TMapGraphTest, ScaledAndUnscaledLabels) {
 }
 
 TEST_F(TMapGraphTest, FailedSegmentIsSkippedWithTheMessage) {
-  TCompressorMap M(TMaptype::mtCompressor, nullptr, {"Mass Flow", "Efficiency", "Pressure Ratio"}, "", "Compressor");
-  FillCompressorMap(M);
+  TSynCompressorMap M;
   M.MapFilename = "syn.map";
   Show(M);
   F.DrawLimits.SetChecked(false);
@@ -289,10 +288,7 @@ TEST_F(TMapGraphTest, FailedSegmentIsSkippedWithTheMessage) {
 // ---- the marker and the menus --------------------------------------------------------------------------
 
 TEST_F(TMapGraphTest, DroppedMarkerMovesTheDesignPointToThatPixel) {
-  TCompressorMap M(TMaptype::mtCompressor, nullptr, {"Mass Flow", "Efficiency", "Pressure Ratio"}, "", "Compressor");
-  FillCompressorMap(M);
-  M.Xindesign = 0.5;
-  M.Yindesign = 0.8;
+  TSynCompressorMap M;
   Show(M);
   Draw();
   const auto Drag = [&](int ToX, int ToY) {
@@ -325,10 +321,7 @@ TEST_F(TMapGraphTest, DroppedMarkerMovesTheDesignPointToThatPixel) {
 }
 
 TEST_F(TMapGraphTest, HintSwitchesAtTenMarkerWidths) {
-  TCompressorMap M(TMaptype::mtCompressor, nullptr, {"Mass Flow", "Efficiency", "Pressure Ratio"}, "", "Compressor");
-  FillCompressorMap(M);
-  M.Xindesign = 0.5;
-  M.Yindesign = 0.8;
+  TSynCompressorMap M;
   Show(M);
   Draw();
   const int R = 10 * F.DesignpointShape.Width;

@@ -24,10 +24,10 @@
 namespace vyn {
 namespace {
 
-using test::FillCompressorMap;
 using test::FillGrid;
 using test::SynPR;
 using test::SynWc;
+using test::TSynCompressorMap;
 
 // The frame of a map graph window and its widget, shown and drawn.
 struct TShownMapGraph {
@@ -51,6 +51,10 @@ struct TShownMapGraph {
     EXPECT_EQ(W->View()->LastError(), "");
   }
   // The marker's centre pixel, where the frame takes the design point from.
+  void BetaLines() {
+    Frame.DrawBetalines.SetChecked(true);
+    Frame.DrawBetaValues.SetChecked(true);
+  }
   QPoint MarkerCentre() const {
     const auto& S = Frame.DesignpointShape;
     return {S.Left + S.Width / 2, S.Top + S.Height / 2};
@@ -67,17 +71,9 @@ struct TShownMapGraph {
   }
 };
 
-struct TSynCompressor : TCompressorMap {
-  TSynCompressor() : TCompressorMap(TMaptype::mtCompressor, nullptr, {"Mass Flow", "Efficiency", "Pressure Ratio"}, "", "Compressor") {
-    FillCompressorMap(*this);
-    Xindesign = 0.5;
-    Yindesign = 0.8;
-  }
-};
-
 TEST(MapGraphWindow, DraggedMarkerMovesTheDesignPointToThePixel) {
   TScopedHeadlessMessages Msgs;
-  TSynCompressor M;
+  TSynCompressorMap M;
   TShownMapGraph G(M);
   ASSERT_TRUE(G.W->Marker()->isVisible());
   EXPECT_NE(G.W->StatusLabel()->text().indexOf("Map Design point: Beta=0.5"), -1);
@@ -109,7 +105,7 @@ TEST(MapGraphWindow, DraggedMarkerMovesTheDesignPointToThePixel) {
 
 TEST(MapGraphWindow, HintAndMenuEnabling) {
   TScopedHeadlessMessages Msgs;
-  TSynCompressor M;
+  TSynCompressorMap M;
   TShownMapGraph G(M);
   QWidget* V = G.W->View();
   const QPoint Corner = G.W->Marker()->geometry().topLeft();
@@ -157,8 +153,7 @@ TEST(Screens, CompressorMap) {
   M.Xindesign = 0.5;
   M.Yindesign = 1.0;
   TShownMapGraph G(M, {980, 700});
-  G.Frame.DrawBetalines.SetChecked(true);
-  G.Frame.DrawBetaValues.SetChecked(true);
+  G.BetaLines();
   G.Frame.Sets()->Contours().autosc->SetChecked(false);
   G.Redraw();
   Save(*G.W, "map_compressor");
@@ -182,8 +177,7 @@ TEST(Screens, TurbineMap) {
   M.Xindesign = 0.5;
   M.Yindesign = 1.0;
   TShownMapGraph G(M, {980, 700});
-  G.Frame.DrawBetalines.SetChecked(true);
-  G.Frame.DrawBetaValues.SetChecked(true);
+  G.BetaLines();
   G.Redraw();
   Save(*G.W, "map_turbine");
   EXPECT_TRUE(Msgs->Messages().empty());
@@ -210,8 +204,7 @@ TEST(Screens, PropellerMap) {
   M.Xindesign = 0.5;
   M.Yindesign = 30;
   TShownMapGraph G(M, {980, 700});
-  G.Frame.DrawBetalines.SetChecked(true);
-  G.Frame.DrawBetaValues.SetChecked(true);
+  G.BetaLines();
   auto& Levels = G.Frame.Sets()->Contours();
   Levels.autosc->SetChecked(false);
   Levels.min->SetValue(0.5);
