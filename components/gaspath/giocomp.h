@@ -43,6 +43,19 @@ namespace vyn {
 class THeatSinkform;
 class TTransferfunction;
 
+// A published property bound to a numeric field of the form class TForm: read as the field's
+// value, written inside the field's limits.
+template <class TForm>
+void AddFieldProperty(TPublishedProperties& P, std::string Name,
+                      TNumFld& (TForm::*Field)() const) {
+  P.AddFloat(
+      std::move(Name),
+      [Field](const TVyncompform& F) { return (static_cast<const TForm&>(F).*Field)().Value(); },
+      [Field](TVyncompform& F, double V) {
+        (static_cast<TForm&>(F).*Field)().SetValue_inside_MinMax(V);
+      });
+}
+
 class TGasiocompform : public TVynmodelcompform,
                        public TModelCompMapOwner,
                        public IGasPathForm {
@@ -319,6 +332,11 @@ class TGasiocompform : public TVynmodelcompform,
   double Acrcy() const;
   // The component's identification for messages, made once per run.
   const std::string& ErrLoc();
+  // Num / Den; a Vynexception "<What> is zero in <component>" for |Den| < 1e-14 (and "... is not
+  // a number ..." for a Den that is not finite).
+  double Divide(double Num, double Den, const char* What);
+  // A Vynexception "<What> is not a number in <component>" unless Value is finite.
+  void CheckFiniteResult(double Value, const char* What);
   // A cell of a heat sink table is read-only (the view draws those blue; selecting a column
   // applies the rule to it).
   bool HeatSinkNumGridCellReadOnly(const TNumGrid& Grid, int ACol, int ARow) const;
@@ -338,6 +356,8 @@ class TGasiocompform : public TVynmodelcompform,
   void BleedsGridNewRow(int ARow);
 
  protected:
+  // False after a message naming the station and quantity when an exit value is not a number.
+  bool CheckFinite(const TGasconditions& GC, const char* Station);
   // The model the component is in; null outside one.
   TModelform* Model() const { return OwningModelForm(); }
   // The heat sink tables as read at the start of a run (and written back, with the computed
@@ -375,7 +395,6 @@ class TGasiocompform : public TVynmodelcompform,
   void SetupHeatSinkGrid(TNumGrid& G);
   void HeatSinkGridCellChange(TNumGrid& G, int ACol, int ARow);
   void SetupBleedsGrid();
-  bool CheckFinite(const TGasconditions& GC, const char* Station);
   void GetEntry(TVyncomp* Neighbour, TLinktype OtherSide, TGasconditions& Entry,
                 TGasconditions& EntryDes, TCalcMode Mode);
   template <class TAdd>

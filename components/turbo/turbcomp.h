@@ -44,19 +44,6 @@ namespace vyn {
 
 class TVynLink;
 
-// A published property bound to a numeric field of the form class TForm: read as the field's
-// value, written inside the field's limits.
-template <class TForm>
-void AddFieldProperty(TPublishedProperties& P, std::string Name,
-                      TNumFld& (TForm::*Field)() const) {
-  P.AddFloat(
-      std::move(Name),
-      [Field](const TVyncompform& F) { return (static_cast<const TForm&>(F).*Field)().Value(); },
-      [Field](TVyncompform& F, double V) {
-        (static_cast<TForm&>(F).*Field)().SetValue_inside_MinMax(V);
-      });
-}
-
 class TTurbcompform : public TGasiocompform, public IComponentOutputOptions {
  public:
   explicit TTurbcompform(TVyncomp* AOwner);
@@ -220,10 +207,6 @@ class TTurbcompform : public TGasiocompform, public IComponentOutputOptions {
   bool CalcHeatEffects(TCalcMode Mode, TGasconditions& Entry);
   // The descendant's correction of its exit state and work for the heat Q (W) into the gas.
   virtual bool CorrectWorkForHeat(double /*Q*/) { return true; }
-  // Num / Den; a Vynexception "<What> is zero in <component>" for |Den| < 1e-14.
-  double Divide(double Num, double Den, const char* What);
-  // A Vynexception "<What> is not a number in <component>" unless Value is finite.
-  void CheckFiniteResult(double Value, const char* What);
 
   // ---- handlers
   void FormCreate() override;

@@ -234,18 +234,7 @@ void TTurbcompform::GetInputConditionsFromLinkedComponents(TCalcMode Mode) {
   if (auto* Ctrl = dynamic_cast<TCtrlForm*>(Linked)) VaneAngle = Ctrl->Input1().Value();
 }
 
-// ---- guards and the model's vectors -------------------------------------------------------------
-
-double TTurbcompform::Divide(double Num, double Den, const char* What) {
-  if (!std::isfinite(Den)) throw Vynexception(std::string(What) + " is not a number in " + ErrLoc());
-  if (std::abs(Den) < 1e-14) throw Vynexception(std::string(What) + " is zero in " + ErrLoc());
-  return Num / Den;
-}
-
-void TTurbcompform::CheckFiniteResult(double Value, const char* What) {
-  if (!std::isfinite(Value))
-    throw Vynexception(std::string(What) + " is not a number in " + ErrLoc());
-}
+// ---- the model's vectors ----------------------------------------------------------------------------
 
 double TTurbcompform::StateValue(int Index) const {
   const TModelform* M = Model();
