@@ -104,12 +104,23 @@ void TSplitter::SetExitAreaCaptions() {
 
 bool TSplitter::CalcInit() {
   if (!TGasiocompform::CalcInit()) return false;
-  // The valve control is looked up once: the evaluations only read its field.
+  FValveControlPanel = nullptr;  // looked up again in the run's first pass
   FValveControl = nullptr;
-  const TVyncomp* P = Owner();
-  if (TVyncompform* C = P && P->Cctrl ? P->Cctrl->Compform() : nullptr)
-    if (C->ClassName() == ValveControlClass) FValveControl = dynamic_cast<TCtrlForm*>(C);
   return true;
+}
+
+TCtrlForm* TSplitter::ValveControl() {
+  // The control's class is looked up when a run starts or the link leads to another panel, not
+  // in every pass.
+  const TVyncomp* P = Owner();
+  TVyncomp* Linked = P ? P->Cctrl : nullptr;
+  if (Linked != FValveControlPanel) {
+    FValveControlPanel = Linked;
+    FValveControl = nullptr;
+    if (TVyncompform* C = Linked ? Linked->Compform() : nullptr)
+      if (C->ClassName() == ValveControlClass) FValveControl = dynamic_cast<TCtrlForm*>(C);
+  }
+  return FValveControl;
 }
 
 bool TSplitter::DefineStatesAndErrors(TCalcMode Mode) {
@@ -136,9 +147,10 @@ bool TSplitter::SetStateFromData() {
 
 void TSplitter::GetInputConditionsFromLinkedComponents(TCalcMode Mode) {
   TGasiocompform::GetInputConditionsFromLinkedComponents(Mode);
-  if (ModelOpt().ItemIndex() != 2 || !FValveControl) return;
+  TCtrlForm* Valve = ModelOpt().ItemIndex() == 2 ? ValveControl() : nullptr;
+  if (!Valve) return;
   // (Written only when it changed: a field re-formats its text on every write.)
-  const double Commanded = FValveControl->Input1().Value();
+  const double Commanded = Valve->Input1().Value();
   if (FSFr->Value() != Commanded) FSFr->SetValue(Commanded);
 }
 

@@ -53,8 +53,12 @@ class TSplitter : public TGasiocompform {
 
  private:
   TNumFld *FSFrdes, *FSFr;
+  // The valve control on the control input; null when the link leads to none.
+  TCtrlForm* ValveControl();
+
   TCheckFld* FOSR;
-  TCtrlForm* FValveControl = nullptr;  // the valve control on the control input, found at CalcInit
+  TVyncomp* FValveControlPanel = nullptr;
+  TCtrlForm* FValveControl = nullptr;
 };
 
 }  // namespace vyn
