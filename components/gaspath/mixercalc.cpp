@@ -181,8 +181,12 @@ bool TMixer::MomentumBalance(TCalcMode Mode) {
     Wout1 = Divide(Out1.Ps, R * Out1.Ts, "Exit static temperature") * Atot * Out1.Mach * Cout;
   };
   do {
-    // The static temperature at this Mach number: the static enthalpy is H - (M a)^2 / 2.
-    Out1.Ts = (In1.Ts + In2.Ts) / 2;
+    // The static temperature at this Mach number: the static enthalpy is H - (M a)^2 / 2. The
+    // iteration starts from the ideal-gas value at the mixed total temperature: it halves its
+    // error per pass, and from the mean of the entry statics (a hot core beside a cold bypass)
+    // it would need more passes than it has.
+    const double g = FGm(Out1.Tt, Out1.Composition);
+    Out1.Ts = Out1.Tt / (1 + (g - 1) / 2 * Out1.Mach * Out1.Mach);
     bool Converged = false;
     for (int Pass = 1; Pass <= 25 && !Converged; ++Pass) {
       Cout = FCs(Out1.Ts, Out1.Composition);
