@@ -207,6 +207,24 @@ class TTurbcompform : public TGasiocompform, public IComponentOutputOptions {
   bool CalcHeatEffects(TCalcMode Mode, TGasconditions& Entry);
   // The descendant's correction of its exit state and work for the heat Q (W) into the gas.
   virtual bool CorrectWorkForHeat(double /*Q*/) { return true; }
+  // The speed state of the shaft, defined by its first component in the calculation order: a
+  // state "rotor speed" with the free-state speed option, none (index -1) with the others.
+  void DefineSpeedState();
+  // The bleeds of the bleed grid taken from Entry, whose flow rises by dH and dPt in the
+  // component (EtaPoly the polytropic efficiency of that rise): Wtotbleed, Weffbleed, WHbleed,
+  // WRHbleed and dWHbleed. False when a bleed fails.
+  bool CalcBleeds(TCalcMode Mode, const TGasconditions& Entry, double AdH, double AdPt,
+                  double EtaPoly);
+  // Design-point scaling of one map (or map side) AMap. With MapRead the map's outputs at its
+  // design point become the map design values and SF[PR], SF[Wc] scale them to the design
+  // pressure ratio APRdes and corrected flow AWcdes (SF[Eta] follows from the compression);
+  // without, the design values stand in for the map's (factors 1, map not scaled).
+  void ScaleMapAtDesign(TMap& AMap, bool MapRead, double APRdes, double AWcdes, double AETAdes,
+                        double& AWcmap, double& AETAmap, double& APRmap, double& AWcmapdes,
+                        double& AEtamapdes, double& APRmapdes);
+  // The surge margin of the scaled compressor map AMap at the map point (AWcmap, APRmap), %:
+  // both pressure rises scale with SFeff[PR].
+  double ScaledSurgeMargin(const TMap& AMap, double AWcmap, double APRmap);
 
   // ---- handlers
   void FormCreate() override;

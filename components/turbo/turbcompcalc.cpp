@@ -7,6 +7,7 @@
 #include "components/turbo/turbcomp.h"
 #include "kernel/thermo/equilibrium.h"
 #include "kernel/thermo/gasprops.h"
+#include "maps/maphnd.h"
 #include "model/modelform.h"
 #include "model/vynctrl.h"
 #include "support/strutils.h"
@@ -176,6 +177,65 @@ bool TTurbcompform::CalcHeatEffects(TCalcMode Mode, TGasconditions& Entry) {
   }
   if ((Soak && Mode == cmTransient) || Sink) return CorrectWorkForHeat(Qtotal);
   return true;
+}
+
+// ---- states, bleeds, map scaling ---------------------------------------------------------------------
+
+void TTurbcompform::DefineSpeedState() {
+  TModelform* M = Model();
+  if (!M || !Shaft || Shaft->istate != 0) return;
+  if (SpeedOption() == 0) {
+    M->AddState(istateN, ShortIDstr(), "rotor speed");
+    Shaft->istate = istateN;
+  } else {
+    istateN = -1;
+    Shaft->istate = -1;
+  }
+}
+
+bool TTurbcompform::CalcBleeds(TCalcMode Mode, const TGasconditions& Entry, double AdH, double AdPt,
+                               double EtaPoly) {
+  TBleedSums Sums;
+  for (const TBleedRow& R : FBleedRows) {
+    TBleed* B = BleedOfRow(R);
+    if (B && !B->CalcBleed(Mode, Entry, Acrcy(), Wbleedcommand, AdH, AdPt, EtaPoly, Sums))
+      return false;
+  }
+  Wtotbleed = Sums.Wtot;
+  Weffbleed = Sums.Weff;
+  WHbleed = Sums.WH;
+  WRHbleed = Sums.WRH;
+  dWHbleed = Sums.dWH;
+  return true;
+}
+
+void TTurbcompform::ScaleMapAtDesign(TMap& AMap, bool MapRead, double APRdes, double AWcdes,
+                                     double AETAdes, double& AWcmap, double& AETAmap,
+                                     double& APRmap, double& AWcmapdes, double& AEtamapdes,
+                                     double& APRmapdes) {
+  if (!MapRead) {
+    APRmap = APRdes;
+    AWcmap = AWcdes;
+    AETAmap = AETAdes;
+  }
+  APRmapdes = APRmap;
+  AWcmapdes = AWcmap;
+  AEtamapdes = AETAmap;
+  if (!MapRead) {
+    AMap.SF[iSFpr] = 1;
+    AMap.SF[iSFwc] = 1;
+    AMap.MapScaled = false;
+    return;
+  }
+  AMap.SF[iSFpr] = Divide(APRdes - 1, APRmapdes - 1, "Map design pressure ratio - 1");
+  AMap.SF[iSFwc] = Divide(AWcdes, AWcmapdes, "Map design corrected flow");
+  AMap.MapScaled = true;
+}
+
+double TTurbcompform::ScaledSurgeMargin(const TMap& AMap, double AWcmap, double APRmap) {
+  const double SMmap = static_cast<const TCompressorMap&>(AMap).SurgeMargin(AWcmap, APRmap);
+  return SMmap * APRmap /
+         (Divide(1, AMap.SFeff(iSFpr), "Pressure ratio scale factor") + APRmap - 1);
 }
 
 // ---- variable geometry and deterioration ----------------------------------------------------------
