@@ -96,7 +96,7 @@ TStaticSpecOption TMixer::EntryKind() const {
   return i == 1 ? ssoMach : i == 2 ? ssoVelocity : ssoArea;
 }
 
-// ---- the form's states ----------------------------------------------------------------------------
+// ---- the form's states --------------------------------------------------------------------------
 
 void TMixer::InitializeControlStates() {
   TGasiocompform::InitializeControlStates();
@@ -168,7 +168,7 @@ void TMixer::UpdateDPinputBitBtnClick() {
   if (Option() != 1) FAintot->SetValue(Aintotvaluedes);
 }
 
-// ---- states and errors ------------------------------------------------------------------------------
+// ---- states and errors --------------------------------------------------------------------------
 
 bool TMixer::DefineStatesAndErrors(TCalcMode Mode) {
   if (!TGasiocompform::DefineStatesAndErrors(Mode)) return false;
@@ -185,7 +185,7 @@ bool TMixer::DefineStatesAndErrorsDP(TCalcMode Mode) {
   return true;
 }
 
-// ---- after a point: entry pressure conflicts -----------------------------------------------------
+// ---- after a point: entry pressure conflicts ----------------------------------------------------
 
 bool TMixer::CalcNewStateEnd(TCalcMode CalcMode) {
   if (!TGasiocompform::CalcNewStateEnd(CalcMode)) return false;
@@ -209,17 +209,17 @@ void TMixer::ReportConflict(bool DuctEntry, double Ps, double Pt) {
   const TUnitSystem Us = CompUnitSystem();
   const std::string Unit = ParUnitStr(ptPress, Us);
   auto Pressure = [&](double P) { return ParToStr(ptPress, Us, "", true, P) + " " + Unit; };
-  const std::uint16_t Answer = CompMessageDlg(
-      std::string("Entry pressure conflict: Ps ") + High + " entry (" + Pressure(Ps) + ")\r" +
-          "larger than Pt " + Low + " entry (" + Pressure(Pt) + ")\r" +
-          "(would cause reverse " + Low + " flow !)" + "\r" + "in " + IDstr() + ".\r" +
-          "Press \"Ignore\" to further ignore this\r" +
-          "and clear the \"Report mixer pressure conflicts\" option.",
-      TMsgDlgType::mtWarning, mbOK | mbIgnore | mbHelp, 85801);
+  const std::uint16_t Answer =
+      CompMessageDlg(std::string("Entry pressure conflict: Ps ") + High + " entry (" +
+                         Pressure(Ps) + ")\r" + "larger than Pt " + Low + " entry (" +
+                         Pressure(Pt) + ")\r" + "(would cause reverse " + Low + " flow !)" + "\r" +
+                         "in " + IDstr() + ".\r" + "Press \"Ignore\" to further ignore this\r" +
+                         "and clear the \"Report mixer pressure conflicts\" option.",
+                     TMsgDlgType::mtWarning, mbOK | mbIgnore | mbHelp, 85801);
   if (Answer == mrIgnore) FReportPconflict->SetChecked(false);
 }
 
-// ---- additional output, outputs, report lines ------------------------------------------------------
+// ---- additional output, outputs, report lines ---------------------------------------------------
 
 bool TMixer::CalcAdditionalOutput(TCalcMode Mode, bool Converged) {
   if (!TGasiocompform::CalcAdditionalOutput(Mode, Converged)) return false;

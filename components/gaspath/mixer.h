@@ -43,7 +43,7 @@ class TMixer : public TGasiocompform {
   double Atot = 0, Atotdes = 0;  // m2, mixing area now and at design
   double Aintotvaluedes = 0;     // the exit's area, Mach number or velocity at design (by kind)
   double Mout1 = 0, Cout = 0, Hsout = 0, Tsouth = 0, Gmouts = 0;  // exit iteration values
-  int ierror1 = 0;               // the "Ps ratio" error; 0 when not registered
+  int ierror1 = 0;  // the "Ps ratio" error; 0 when not registered
 
   // ---- controls
   TComboBoxFld& EntryStaticOptionCBoxFld() const { return *FEntryStaticOptionCBoxFld; }

@@ -47,8 +47,8 @@ bool TMixer::SetAreas_and_Conditions(TCalcMode Mode) {
   const TModelform* M = Model();
   AFQmem.ReportError = !(M && M->Options.ContinueOnError);
   auto Static = [&](TGasconditions& GC) {
-    return GetStatic(GC.Wgas, GC.Pt, GC.Tt, GC.A, GC.Composition, Tol, GC.Ps, GC.Ts, GC.Mach,
-                     GC.V, ErrLoc());
+    return GetStatic(GC.Wgas, GC.Pt, GC.Tt, GC.A, GC.Composition, Tol, GC.Ps, GC.Ts, GC.Mach, GC.V,
+                     ErrLoc());
   };
   if (Mode == cmDesign) {
     const int k = Option();
@@ -119,17 +119,17 @@ bool TMixer::Calc(TCalcMode Mode) {
   if (k <= 3) {
     if (!SetAreas_and_Conditions(Mode)) return false;
     if (In1.A < 1e-12 || In2.A < 1e-12) {
-      CompMessageDlg("Mixer entry area (or the area its entry parameter gives) is zero in\r\n" +
-                         ErrLoc(),
-                     TMsgDlgType::mtError, mbOK, 0);
+      CompMessageDlg(
+          "Mixer entry area (or the area its entry parameter gives) is zero in\r\n" + ErrLoc(),
+          TMsgDlgType::mtError, mbOK, 0);
       return false;
     }
     for (TGasconditions* GC : {&In1, &In2})
       if (!GetStatic(GC->Wgas, GC->Pt, GC->Tt, GC->A, GC->Composition, Tol, GC->Ps, GC->Ts,
                      GC->Mach, GC->V, ErrLoc()))
         return false;
-    Perror = Divide(Divide(In1.Ps, In2.Ps, "Core entry static pressure") - Psratiodes,
-                    Psratiodes, "Design static pressure ratio");
+    Perror = Divide(Divide(In1.Ps, In2.Ps, "Core entry static pressure") - Psratiodes, Psratiodes,
+                    "Design static pressure ratio");
     if (M && ierror1 > 0) M->Error(ierror1) = Perror;
   }
 
@@ -197,8 +197,8 @@ bool TMixer::MomentumBalance(TCalcMode Mode) {
       Converged = std::abs(Out1.Ts - Tsouth) / Out1.Ts < 0.01 * Tol;
     }
     if (!Converged) {
-      CompMessageDlg("No convergence in Ts iteration in mixer\r" + ErrLoc(),
-                     TMsgDlgType::mtError, mbOK | mbHelp, IterationHelpContext);
+      CompMessageDlg("No convergence in Ts iteration in mixer\r" + ErrLoc(), TMsgDlgType::mtError,
+                     mbOK | mbHelp, IterationHelpContext);
       return false;
     }
     ExitAtMach();

@@ -65,7 +65,7 @@ TSplitter::TSplitter(TVyncomp* AOwner) : TGasiocompform(AOwner) {
   FOSR->SetChecked(true);
 }
 
-// ---- the form's states ----------------------------------------------------------------------------
+// ---- the form's states --------------------------------------------------------------------------
 
 void TSplitter::InitializeControlStates() {
   TGasiocompform::InitializeControlStates();
@@ -100,7 +100,7 @@ void TSplitter::SetExitAreaCaptions() {
   Aexit2().SetParType(C.Kind);
 }
 
-// ---- the calculation --------------------------------------------------------------------------------
+// ---- the calculation ----------------------------------------------------------------------------
 
 bool TSplitter::CalcInit() {
   if (!TGasiocompform::CalcInit()) return false;
@@ -186,7 +186,7 @@ bool TSplitter::Calc(TCalcMode Mode) {
   return true;
 }
 
-// ---- outputs and report lines -----------------------------------------------------------------
+// ---- outputs and report lines -------------------------------------------------------------------
 
 void TSplitter::OutputDataTo(TOutputTarget OutPutTarget) {
   TGasiocompform::OutputDataTo(OutPutTarget);

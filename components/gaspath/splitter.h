@@ -28,8 +28,8 @@ class TSplitter : public TGasiocompform {
   std::string ClassName() const override { return "TSplitter"; }
 
   // ---- calculated fields
-  double SFrcalc = 0;   // the split fraction in use
-  int istateSFr = -1;   // solver state of the fraction; -1 when it is not free
+  double SFrcalc = 0;  // the split fraction in use
+  int istateSFr = -1;  // solver state of the fraction; -1 when it is not free
 
   // ---- controls
   TNumFld& SFrdes() const { return *FSFrdes; }

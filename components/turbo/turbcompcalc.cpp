@@ -193,8 +193,8 @@ void TTurbcompform::DefineSpeedState() {
   }
 }
 
-bool TTurbcompform::CalcBleeds(TCalcMode Mode, const TGasconditions& Entry, double AdH, double AdPt,
-                               double EtaPoly) {
+bool TTurbcompform::CalcBleeds(TCalcMode Mode, const TGasconditions& Entry, double AdH,
+                               double AdPt, double EtaPoly) {
   TBleedSums Sums;
   for (const TBleedRow& R : FBleedRows) {
     TBleed* B = BleedOfRow(R);

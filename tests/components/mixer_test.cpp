@@ -73,7 +73,8 @@ TEST(Mixer, ConservesMassEnergyAndMomentum) {
   EXPECT_NEAR(X.In2.Ps, E2.Ps, 1e-5 * E2.Ps);
   EXPECT_NEAR(X.Fin1, E1.F, 1e-5 * E1.F);
   EXPECT_NEAR(X.Fin2, E2.F, 1e-5 * E2.F);
-  const TMixRefState Ex = TMixReference::Exit(90, (60 * H1 + 30 * H2) / 90, E1.F + E2.F, 0.75, Mixed);
+  const TMixRefState Ex =
+      TMixReference::Exit(90, (60 * H1 + 30 * H2) / 90, E1.F + E2.F, 0.75, Mixed);
   EXPECT_NEAR(X.Atot, 0.75, 1e-15);
   EXPECT_NEAR(X.Out1.Ts, Ex.Ts, 0.01);
   EXPECT_NEAR(X.Out1.Ps, Ex.Ps, 1e-5 * Ex.Ps);
@@ -171,8 +172,7 @@ TEST(Mixer, JoiningTwoFlows) {
   EXPECT_EQ(G.X.ierror1, 0);
   const TMixer& X = G.X;
   EXPECT_NEAR(X.Out1.Pt, (60 * Duct.Pt + 30 * Core.Pt) / 90, 1e-9);
-  EXPECT_NEAR(X.Out1.W * X.Out1.H, 60 * FH(Duct.Tt, Duct.Comp) + 30 * FH(Core.Tt, Core.Comp),
-              1e-6);
+  EXPECT_NEAR(X.Out1.W * X.Out1.H, 60 * FH(Duct.Tt, Duct.Comp) + 30 * FH(Core.Tt, Core.Comp), 1e-6);
   TStrings Lines;
   G.X.GeneralDataToLines(Lines);
   EXPECT_EQ(Lines.back(), "Join 2 flows, no state, mass average Pt exit");
@@ -261,17 +261,22 @@ TEST(Mixer, EntryPressureConflicts) {
 TEST(Mixer, OutputsAndStateList) {
   TMixModel G;
   G.X.NoPErrEq().SetChecked(true);
-  for (TCheckFld* C : {&G.X.Oa(), &G.X.Omach(), &G.X.Ov(), &G.X.Oprs(), &G.X.Oprt(),
-                       &G.X.Ofreact(), &G.X.OPerr()})
+  for (TCheckFld* C :
+       {&G.X.Oa(), &G.X.Omach(), &G.X.Ov(), &G.X.Oprs(), &G.X.Oprt(), &G.X.Ofreact(), &G.X.OPerr()})
     C->SetChecked(true);
   G.M.OnGetOutputDataArrays = [&](bool) { G.M.GetOutputDataArrays(false); };
   ASSERT_TRUE(G.Design()) << G.LastMessage();
   const TMixer& X = G.X;
   // (Values as shown: forces in kN.)
-  const std::pair<const char*, double> Expected[] = {
-      {"Amtot_m", 0.75},          {"Amduct_m", 0.5},          {"Amcore_m", 0.25},
-      {"Mach_mduct_m", X.In1.Mach}, {"V_mcore_m", X.In2.V},   {"PRs_d/c_m", X.In1.Ps / X.In2.Ps},
-      {"PRt_c/d_m", Core.Pt / Duct.Pt}, {"Fout_m", (X.Fin1 + X.Fin2) / 1000}, {"Perror_m", 0}};
+  const std::pair<const char*, double> Expected[] = {{"Amtot_m", 0.75},
+                                                     {"Amduct_m", 0.5},
+                                                     {"Amcore_m", 0.25},
+                                                     {"Mach_mduct_m", X.In1.Mach},
+                                                     {"V_mcore_m", X.In2.V},
+                                                     {"PRs_d/c_m", X.In1.Ps / X.In2.Ps},
+                                                     {"PRt_c/d_m", Core.Pt / Duct.Pt},
+                                                     {"Fout_m", (X.Fin1 + X.Fin2) / 1000},
+                                                     {"Perror_m", 0}};
   for (const auto& [Name, Value] : Expected) {
     const int i = G.M.OutputDataArrayIndex(Name);
     ASSERT_GE(i, 0) << Name;

@@ -27,8 +27,7 @@ class TMixReference {
   }
 
   // Statics of W at (Tt, Pt) through A on the subsonic branch.
-  static TMixRefState Statics(double W, double Pt, double Tt, double A,
-                              const TGasComposition& C) {
+  static TMixRefState Statics(double W, double Pt, double Tt, double A, const TGasComposition& C) {
     const double H = FH(Tt, C), R = FR(C);
     auto Ps = [&](double Ts) { return Pt * std::exp((FS(Ts, Pt, C) - FS(Tt, Pt, C)) / R); };
     auto V = [&](double Ts) { return std::sqrt(2 * (H - FH(Ts, C))); };
