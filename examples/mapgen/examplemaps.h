@@ -31,8 +31,12 @@
 //                       the best point;
 //                       eta = eta_pk - A (n/n_opt - 1)^2 - B ln(PR/PRopt)^2, at least eta_min.
 //
-// New kinds (the fan's core and duct maps: compressor maps with their own spec; the propeller map)
-// are added as a spec with a fill routine and one entry in ExampleMaps().
+// The fan's core (hub) and duct (tip) side maps are compressor maps with specs of their own: low
+// pressure ratios (about 1.55 and 1.7 half-way along the design speed line), flatter speed lines
+// and an efficiency island nearer the design speed.
+//
+// New kinds (the propeller map) are added as a spec with a fill routine and one entry in
+// ExampleMaps().
 #pragma once
 
 #include <functional>
@@ -101,6 +105,8 @@ void FillTurbineMap(const TTurbineMapSpec& S, TTurbineMap& Map);
 
 // The maps of the examples.
 TCompressorMapSpec ExampleCompressorSpec();  // core compressor, design speed line PR about 7
+TCompressorMapSpec ExampleFanCoreSpec();     // fan, core (hub) side
+TCompressorMapSpec ExampleFanDuctSpec();     // fan, duct (tip) side
 TTurbineMapSpec ExampleTurbineSpec();        // gas generator / power turbine
 
 // One map file of examples/maps: its name, what it serves, and how it is written to a path.
