@@ -1,6 +1,7 @@
 #include "components/turbo/turbcompregistration.h"
 
 #include "components/turbo/compr.h"
+#include "components/turbo/fan.h"
 #include "components/turbo/turbcomp.h"
 
 namespace vyn {
@@ -9,6 +10,7 @@ void RegisterTurbomachineryClasses() {
   TVyncompformRegistry& R = VyncompformRegistry();
   R.RegisterClass<TTurbcompform>("TTurbcompform");
   R.RegisterClass<TComprform>("TComprform");
+  R.RegisterClass<TFan>("TFan");
 }
 
 }  // namespace vyn

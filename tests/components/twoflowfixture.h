@@ -8,6 +8,7 @@
 
 #include "components/gaspath/mixer.h"
 #include "components/gaspath/splitter.h"
+#include "components/turbo/fan.h"
 #include "kernel/thermo/gasprops.h"
 #include "turbofixture.h"
 
@@ -83,6 +84,24 @@ struct TTwoFlowModel : TTurboModel {
     b.Left = X - B.Left;
     b.Top = Y - B.Top;
     Link(A, La, B, Lb, Station);
+  }
+  // A fan on shaft "1" with the example core and duct maps, both at design beta 0.5 on their
+  // design speed lines; bypass ratio 5, pressure ratios 1.55 (core) and 1.7 (duct), isentropic
+  // efficiencies 0.88 and 0.9; a user specified speed (no speed state).
+  TFan& AddFan(const std::string& Name) {
+    auto& F = Form<TFan>(Add(Name, "TFan", {ltIn1, ltOut1, ltOut2, ltCtrlin}));
+    F.ShaftID().SetText("1");
+    F.Map1ControlFrame().SetMapFileNameText(ExampleMapPath("fancore.map"));
+    F.DuctMapControlFrame().SetMapFileNameText(ExampleMapPath("fanduct.map"));
+    F.Betamapdes().SetValue(0.5);
+    F.Betamapdesduct().SetValue(0.5);
+    F.BPRdes().SetValue(5);
+    F.PRdescore().SetValue(1.55);
+    F.PRdesduct().SetValue(1.7);
+    F.ETAdes().SetValue(0.88);
+    F.ETAdesduct().SetValue(0.9);
+    F.ModelOpt().SetItemIndex(1);
+    return F;
   }
   bool Design() { return M.CalcDesign("Design Point", false, false, true); }
   bool SteadyState() { return M.CalcSteadyState(false, false); }
