@@ -287,6 +287,38 @@ TEST(Fan, HeatSoakageInATransient) {
               F.dHWadiab + F.Qhsoak, 1e-6 * F.dHWadiab);
 }
 
+// In a transient the exit volume stores gas while the pressure rises: what leaves is less than what
+// the maps deliver, shared by the bypass ratio, and the energy stored changes both exits'
+// enthalpy alike, leaving their difference as the compression made it. On this cold day the
+// exits leave near 298 K, where the enthalpy counted with the formation enthalpy of air passes 0:
+// changing the exits by ratios of such enthalpies would pull them apart.
+TEST(Fan, VolumeDynamicsInATransient) {
+  struct TResult {
+    double H1, H2, Mdot, W1, W2, Wcomp, BPR, Houtmean, Houtmeanx;
+  };
+  auto Run = [](bool Voldyn) {
+    TFanModel G;
+    G.Src.S1.Tt = 256;
+    G.F.Voldyn().SetChecked(Voldyn);
+    G.F.Volume().SetValue(2);
+    EXPECT_TRUE(G.Design() && G.SteadyState()) << G.LastMessage();
+    EXPECT_EQ(G.F.Mdot, 0);
+    EXPECT_NEAR(G.F.Ttoutmean, 298.15, 5);
+    G.M.dt = 0.05;
+    G.Src.S1.Pt *= 1.05;
+    EXPECT_TRUE(G.M.Calc(cmTransient)) << G.LastMessage();
+    const TFan& F = G.F;
+    return TResult{F.Out1.H, F.Out2.H, F.Mdot, F.Out1.W, F.Out2.W, F.Wcomp, F.BPR, F.Houtmean,
+                   F.Houtmeanx};
+  };
+  const TResult Plain = Run(false), Stored = Run(true);
+  EXPECT_GT(Stored.Mdot, 0);
+  EXPECT_NEAR(Stored.W1 + Stored.W2, Stored.Wcomp - Stored.Mdot, 1e-9);
+  EXPECT_NEAR(Stored.W2 / Stored.W1, Stored.BPR, 1e-9);
+  EXPECT_NEAR(Stored.H1 - Stored.H2, Plain.H1 - Plain.H2, 1e-6);
+  EXPECT_NEAR(Stored.H1 - Plain.H1, Stored.Houtmean - Stored.Houtmeanx, 1e-6);
+}
+
 TEST(Fan, LocalDuctMapIsKeptInTheProject) {
   TFanModel G;
   ASSERT_TRUE(G.F.InitMaps());
