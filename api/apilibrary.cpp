@@ -3,11 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "components/gaspath/registration.h"
-#include "components/turbo/turbcompregistration.h"
+#include "app/allclasses.h"
 #include "kernel/compbase/singleinstance.h"
 #include "kernel/thermo/vyntypes.h"
-#include "maps/mapowner.h"
 #include "model/options/genoptions.h"
 #include "support/numtext.h"
 
@@ -169,10 +167,7 @@ TApiLibrary::TApiLibrary() {
   // What the desktop program's start-up sets and the reports print.
   if (ApplicTitle_and_Version.empty()) ApplicTitle_and_Version = ProgramTitle;
   // The classes a project names, of every layer the library holds.
-  RegisterModelClasses();
-  RegisterMapClasses();
-  RegisterGasPathClasses();
-  RegisterTurbomachineryClasses();
+  RegisterAllClasses();
   SetMessageService(&FMessages);
   SetFormPresenter(&FForms);
 }

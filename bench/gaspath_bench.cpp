@@ -1,8 +1,9 @@
 // The gas path base per model evaluation: entries from the linked components, exit statics, heat
-// sink transfer and the gathering of the station outputs; and the fundamental pressure loss.
+// sink transfer and the gathering of the station outputs; the fundamental pressure loss; and an
+// off-design point of the smallest engine (inlet, duct, nozzle) through the run driver.
 #include <benchmark/benchmark.h>
 
-#include "tests/components/gaspathfixture.h"
+#include "tests/components/enginefixture.h"
 
 namespace vyn {
 namespace {
@@ -64,6 +65,23 @@ void BM_CalcFundamentalDp(benchmark::State& St) {
   }
 }
 BENCHMARK(BM_CalcFundamentalDp);
+
+// One off-design steady state of inlet -> duct -> choked nozzle through the run driver
+// (preparation, the solver from the last point, the closing phases), the flight Mach number
+// alternating between 1.5 and 1.6 at 6 km so that every point is solved anew.
+void BM_InletDuctNozzleOffDesignPoint(benchmark::State& St) {
+  gaspathtest::TInletDuctNozzle E;
+  if (!E.Design()) St.SkipWithError("design point failed");
+  bool Faster = false;
+  for (auto _ : St) {
+    Faster = !Faster;
+    if (!E.SteadyState(6000, Faster ? 1.6 : 1.5)) {
+      St.SkipWithError("steady state failed");
+      break;
+    }
+  }
+}
+BENCHMARK(BM_InletDuctNozzleOffDesignPoint);
 
 }  // namespace
 }  // namespace vyn

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/allclasses.h"
 #include "app/appfolders.h"
 #include "app/mainfrm.h"
 #include "app/singleinstance.h"
@@ -19,11 +20,9 @@
 #include "app/ui/instancereceiver.h"
 #include "app/ui/mainwindow.h"
 #include "app/ui/smalldialogs.h"
-#include "components/gaspath/registration.h"
-#include "components/turbo/turbcompregistration.h"
 #include "kernel/thermo/vyntypes.h"
-#include "maps/mapowner.h"
 #include "model/modelform.h"
+#include "model/ui/graphframeui.h"
 #include "numfields/ui/viewhook.h"
 #include "support/jzutil.h"
 
@@ -68,12 +67,9 @@ int main(int argc, char** argv) {
     QApplication::setFont(F);
   }
   InitKernel();
-  RegisterModelClasses();
-  RegisterMapClasses();
-  RegisterGasPathClasses();
-  RegisterTurbomachineryClasses();
-  RegisterAppClasses();
+  RegisterAllClasses();
   InstallDesktopUserInteraction();
+  InstallGraphFrameUi();
   const bool Hide = HideMainWindowSwitch(Params);
 
   TSplashForm Splash(SplashTime());

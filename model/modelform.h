@@ -567,6 +567,9 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   // The deterioration switches of the components that show a deterioration page: 0 all off, 1
   // all on, 2 mixed (check); DoSet sets them all to ToValue.
   int CheckOrSetDeteriorationState(bool DoSet, bool ToValue);
+  // The same for the series/transient input switches (TransEnable) of the flight conditions and
+  // of every control component on the panel.
+  int CheckOrSetTransInputState(bool DoSet, bool ToValue);
   // The model window takes no input while a run drives it.
   bool Enabled() const { return FEnabled; }
   void SetEnabled(bool Value);

@@ -96,6 +96,12 @@ void TModelform::CreateSubForms() {
                                                           TransGraphSets.get()})
     SetFldFormNumFldChangedHandler(*F);
   if (!OnEditIterOptions) OnEditIterOptions = [this] { return IterOptions->ShowModal() == mrOk; };
+  if (!OnCheckOrSetTransInputState)
+    OnCheckOrSetTransInputState = [this](bool DoSet, bool ToValue) { return CheckOrSetTransInputState(DoSet, ToValue); };
+  if (!OnCheckOrSetDeteriorationState)
+    OnCheckOrSetDeteriorationState = [this](bool DoSet, bool ToValue) {
+      return CheckOrSetDeteriorationState(DoSet, ToValue);
+    };
 }
 
 void TModelform::FreeSubForms() {

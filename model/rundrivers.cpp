@@ -12,6 +12,7 @@
 
 #include "kernel/thermo/parameter.h"
 #include "model/modelform.h"
+#include "model/options/flycon.h"
 #include "model/output/outpdmod.h"
 #include "model/output/outptableframe.h"
 #include "model/runguard.h"
@@ -43,18 +44,40 @@ std::string TModelform::TimeValueText(double Time) const {
   return TParameter("Time", T, ptTime, ModelUnitSystem()).ValueString();
 }
 
-int TModelform::CheckOrSetDeteriorationState(bool DoSet, bool ToValue) {
-  int Count = 0, Equal = 0;
-  for (const auto& P : FModelBox) {
-    TVyncompform* F = P->Compform();
-    if (!F || P->Deleted || !F->DeteriorationTSheet().TabVisible()) continue;
-    if (DoSet) F->Deteriorated().SetChecked(ToValue);
-    ++Count;
-    if (F->Deteriorated().Checked() == ToValue) ++Equal;
+namespace {
+
+// Sets every switch to ToValue (DoSet: answers ToValue as 1 or 0), or tells whether all are equal
+// to ToValue (ToValue), none is (the opposite) or only some are (2).
+int CheckOrSetSwitches(const std::vector<TCheckFld*>& Switches, bool DoSet, bool ToValue) {
+  int Equal = 0;
+  for (TCheckFld* S : Switches) {
+    if (DoSet) S->SetChecked(ToValue);
+    if (S->Checked() == ToValue) ++Equal;
   }
-  if (DoSet || Equal == Count) return ToValue ? 1 : 0;
+  if (DoSet || Equal == int(Switches.size())) return ToValue ? 1 : 0;
   if (Equal == 0) return ToValue ? 0 : 1;
   return 2;
+}
+
+}  // namespace
+
+int TModelform::CheckOrSetDeteriorationState(bool DoSet, bool ToValue) {
+  std::vector<TCheckFld*> Switches;
+  for (const auto& P : FModelBox) {
+    TVyncompform* F = P->Compform();
+    if (F && !P->Deleted && F->DeteriorationTSheet().TabVisible())
+      Switches.push_back(&F->Deteriorated());
+  }
+  return CheckOrSetSwitches(Switches, DoSet, ToValue);
+}
+
+int TModelform::CheckOrSetTransInputState(bool DoSet, bool ToValue) {
+  std::vector<TCheckFld*> Switches;
+  if (FlightConditionsForm) Switches.push_back(FlightConditionsForm->TransEnable);
+  for (const auto& P : FModelBox)
+    if (auto* C = dynamic_cast<TCtrlForm*>(P->Compform()); C && !P->Deleted)
+      Switches.push_back(&C->TransEnable());
+  return CheckOrSetSwitches(Switches, DoSet, ToValue);
 }
 
 std::string TModelform::OPointCommentString(const std::string& CustomString) const {

@@ -328,8 +328,12 @@ void TModelform::Transient_or_StStSeriesCalc(TCalcMode TheMode, bool StartTimeDl
   const std::string Label = Transient ? "Transient " : "St.St. Series ";
   bool Stop = false;
   // Up to the first point at or beyond the end: with the end at 0.98 and a step of 0.05 the
-  // last point is 1.0.
-  while (!Stop && TransEnd + dt - 1e-14 >= TransTime && Options.Tmax + dt - 1e-14 >= TransTime)
+  // last point is 1.0. The margin grows with the end, so that a series of 1000 points stops at
+  // point 1000 (an absolute 1e-14 is lost in the rounding of 1001).
+  const auto Before = [&](double End) {
+    return End + dt - 1e-14 * std::max(1.0, std::abs(End)) >= TransTime;
+  };
+  while (!Stop && Before(TransEnd) && Before(Options.Tmax))
     Stop = TransientPass(Label, ProgrBox, false) == TPassEnd::Stop;
 
   TransientStatus(Label, Stop, " ", Transient);

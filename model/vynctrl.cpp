@@ -267,13 +267,18 @@ void TCtrlForm::OutputDataTo(TOutputTarget OutPutTarget) {
   TVynmodelcompform::OutputDataTo(OutPutTarget);
   TModelform* M = OwningModelForm();
   if (!M) return;
+  // The names go into the members the evaluation uses as well: the gathering at every evaluation
+  // then reuses their storage instead of making new texts.
   const std::string Suffix = CompParID();
-  if (FOinput1->Checked())
-    M->AddToOutput(OutPutTarget, Input1_Name + Suffix, Input1val, FInput1->ParType(),
+  if (FOinput1->Checked()) {
+    FOutName1.assign(Input1_Name).append(Suffix);
+    M->AddToOutput(OutPutTarget, FOutName1, Input1val, FInput1->ParType(), CompUnitSystem());
+  }
+  if (FOinput1cmd->Checked()) {
+    FOutName1cmd.assign(Input1_Name).append("cmd").append(Suffix);
+    M->AddToOutput(OutPutTarget, FOutName1cmd, Input1valstst, FInput1->ParType(),
                    CompUnitSystem());
-  if (FOinput1cmd->Checked())
-    M->AddToOutput(OutPutTarget, Input1_Name + "cmd" + Suffix, Input1valstst, FInput1->ParType(),
-                   CompUnitSystem());
+  }
 }
 
 bool TCtrlForm::CheckComponent(TCalcMode Mode) {

@@ -173,7 +173,8 @@ class TCtrlForm : public TVynmodelcompform {
 
   // ---- handlers
   void FormShow() override;
-  void FormActivate();
+  // The form is activated (shown or brought to front); descendants seed their tables here.
+  virtual void FormActivate();
   void OKbtnClick() override;
   void MapFileNameFldAfterRead();
   void MapInterpolTypeAfterRead();

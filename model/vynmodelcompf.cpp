@@ -538,34 +538,40 @@ void TVynmodelcompform::CheckDeleteDependentNumFld(const TControlBase& ACheckNum
 
 // ---- look-ups in the model --------------------------------------------------------------------------
 
+TFieldForm* TVynmodelcompform::GetInputFormFromModel(const std::string& CompName,
+                                                     std::string* Label) const {
+  TModelform* M = OwningModelForm();
+  if (!M) return nullptr;
+  if (CompName == "Ambient Conditions") {
+    if (Label) *Label = "Ambient/Flight conditions";
+    return M->FlightConditions ? M->FlightConditions->InputForm() : nullptr;
+  }
+  TVyncompform* F = M->FindVyncompform(CompName);
+  if (F && Label) *Label = F->IDstr();
+  return F;
+}
+
 TNumFld* TVynmodelcompform::GetNumFldFromModelForm(const std::string& CompName,
                                                    const std::string& NumInpName,
-                                                   TFieldForm*& AnInputForm) {
+                                                   TFieldForm*& AnInputForm, bool ReportMissing) {
   AnInputForm = nullptr;
   if (TrimView(CompName).empty() || TrimView(NumInpName).empty()) return nullptr;
-  TModelform* M = OwningModelForm();
   std::string Label;
-  if (CompName == "Ambient Conditions") {
-    AnInputForm = M && M->FlightConditions ? M->FlightConditions->InputForm() : nullptr;
-    Label = "Ambient/Flight conditions";
-  } else if (M) {
-    if (TVyncompform* F = M->FindVyncompform(CompName)) {
-      AnInputForm = F;
-      Label = F->IDstr();
-    }
-  }
+  AnInputForm = GetInputFormFromModel(CompName, &Label);
   if (!AnInputForm) {
-    MessageDlg(IDstr() + " cannot find input form: " + CompName, TMsgDlgType::mtError, mbOK, 0);
+    if (ReportMissing)
+      MessageDlg(IDstr() + " cannot find input form: " + CompName, TMsgDlgType::mtError, mbOK, 0);
     return nullptr;
   }
   TControlBase* C = AnInputForm->FindNumFld(NumInpName);
   if (!C) {
-    MessageDlg(IDstr() + " cannot find input field " + NumInpName + " in " + Label,
-               TMsgDlgType::mtError, mbOK, 0);
+    if (ReportMissing)
+      MessageDlg(IDstr() + " cannot find input field " + NumInpName + " in " + Label,
+                 TMsgDlgType::mtError, mbOK, 0);
     return nullptr;
   }
   auto* N = dynamic_cast<TNumFld*>(C);
-  if (!N)
+  if (!N && ReportMissing)
     MessageDlg("Input field " + NumInpName + " not of class TNumFld in " + Label,
                TMsgDlgType::mtError, mbOK, 0);
   return N;

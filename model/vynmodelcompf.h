@@ -131,10 +131,15 @@ class TVynmodelcompform : public TVyncompform, public ITableOutputForm {
   // The value of DPfld in the design modes (cmDesign, cmDesSeries), of ODfld in every other mode.
   static TVariant GetInputFldValue(TCalcMode Mode, INumFld& DPfld, INumFld& ODfld);
   static double GetInputFldValue(TCalcMode Mode, TNumFld& DPfld, TNumFld& ODfld);
+  // The form a component name stands for in the inputs other components drive: the model's
+  // flight conditions under "Ambient Conditions", else the component form of that name. Null when
+  // there is none; Label gets the name messages use for it.
+  TFieldForm* GetInputFormFromModel(const std::string& CompName, std::string* Label = nullptr) const;
   // The numeric field NumInpName of the component named CompName ("Ambient Conditions": the
-  // flight conditions); AnInputForm gets the form. Null, after a message, when either is missing.
+  // flight conditions); AnInputForm gets the form. Null when either is missing (after a message
+  // with ReportMissing; empty names give null silently).
   TNumFld* GetNumFldFromModelForm(const std::string& CompName, const std::string& NumInpName,
-                                  TFieldForm*& AnInputForm);
+                                  TFieldForm*& AnInputForm, bool ReportMissing = true);
   std::string GetNumFldTitleFromName(const std::string& CompName, const std::string& NumInpName);
   // "/Components/TVyncomp:<name>/CompForm/INumFld:<field>": where the field's value is stored in
   // a configuration.

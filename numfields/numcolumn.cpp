@@ -374,7 +374,6 @@ TNumColumn& TNumColumns::Add() { return Insert(Count()); }
 TNumColumn& TNumColumns::Insert(int Index) {
   if (Index < 0) Index = 0;
   if (Index > Count()) Index = Count();
-  int Old = Count();
   auto C = std::make_unique<TNumColumn>();
   C->FGrid = FGrid;
   if (FGrid) C->FWidth = FGrid->DefaultColWidth();
@@ -382,16 +381,15 @@ TNumColumn& TNumColumns::Insert(int Index) {
   TNumColumn& R = *C;
   FItems.insert(FItems.begin() + Index, std::move(C));
   Renumber();
-  if (FGrid) FGrid->ColumnsCountChanged(Old);
+  if (FGrid) FGrid->ColumnInsertedOrDeleted(Index, true);
   return R;
 }
 
 void TNumColumns::Delete(int Index) {
   if (Index < 0 || Index >= Count()) return;
-  int Old = Count();
   FItems.erase(FItems.begin() + Index);
   Renumber();
-  if (FGrid) FGrid->ColumnsCountChanged(Old);
+  if (FGrid) FGrid->ColumnInsertedOrDeleted(Index, false);
 }
 
 void TNumColumns::SetCount(int NewCount) {

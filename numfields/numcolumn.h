@@ -134,6 +134,10 @@ class TNumColumn {
   void SetStringCol(bool Value);
   // Sets the flag without initialising the cells (reading a stored table).
   void SetStringColDirect(bool Value) { FStringCol = Value; ValuesChanged(); }
+  // The cells are chosen from a list the grid's form offers (TNumGrid::OnGetCellChoices), also
+  // in a read-only column.
+  bool ChoiceCol() const { return FChoiceCol; }
+  void SetChoiceCol(bool Value) { FChoiceCol = Value; }
   bool CheckBoxCol() const { return FCheckBoxCol; }
   void SetCheckBoxCol(bool Value);  // also makes the column a text column
   const std::string& DefaultStr() const { return FDefaultStr; }
@@ -219,6 +223,7 @@ class TNumColumn {
   double FCustomScale = 1.0, FScaleOffset = 0.0;
   std::string FCustomFormat, FCustomUnitStr, FDefaultStr;
   bool FStringCol = false, FCheckBoxCol = false, FValidate = true, FTrimZeroes = false, FAutoReformat = true;
+  bool FChoiceCol = false;
   int FTag = 0;
   bool FUnitSystemSet = false;
 };

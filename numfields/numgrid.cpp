@@ -152,11 +152,33 @@ void TNumGrid::ColumnsCountChanged(int OldCount) {
   FColCount = FColumns.Count();
   for (auto& R : FCells) R.resize(std::size_t(FColCount));
   for (auto& R : FObjects) R.resize(std::size_t(FColCount), nullptr);
+  ColumnsMoved(OldCount, FColCount);
+}
+
+void TNumGrid::ColumnInsertedOrDeleted(int ACol, bool Inserted) {
+  // The cells go with their columns: those right of ACol move one place.
+  const std::size_t At = std::size_t(ACol);
+  for (auto& R : FCells)
+    if (Inserted)
+      R.insert(R.begin() + std::ptrdiff_t(std::min(At, R.size())), std::string());
+    else if (At < R.size())
+      R.erase(R.begin() + std::ptrdiff_t(At));
+  for (auto& R : FObjects)
+    if (Inserted)
+      R.insert(R.begin() + std::ptrdiff_t(std::min(At, R.size())), nullptr);
+    else if (At < R.size())
+      R.erase(R.begin() + std::ptrdiff_t(At));
+  FColCount = FColumns.Count();
+  if (Inserted) ColumnsMoved(ACol, ACol + 1);
+  else ColumnsMoved(FColCount, FColCount);
+}
+
+void TNumGrid::ColumnsMoved(int FirstNew, int EndNew) {
   FValues.assign(std::size_t(FColCount), {});
   if (FFixedCols > FColCount) FFixedCols = FColCount;
   bool WasSizing = FSizing;
   FSizing = true;
-  for (int c = OldCount; c < FColCount; ++c) InitCol(c);
+  for (int c = FirstNew; c < EndNew; ++c) InitCol(c);
   FSizing = WasSizing;
   if (FCol >= FColCount) FCol = FColCount > 0 ? FColCount - 1 : 0;
   ResetTitles();
@@ -545,6 +567,8 @@ void TNumGrid::DeleteARow(int ARow) {
 }
 
 void TNumGrid::InsertCol(int ACol) { FColumns.Insert(ACol); }
+
+void TNumGrid::DeleteCol(int ACol) { FColumns.Delete(ACol); }
 
 void TNumGrid::MoveRow(int FromIndex, int ToIndex) {
   if (FromIndex == ToIndex || FromIndex < 0 || ToIndex < 0 || FromIndex >= RowCount() || ToIndex >= RowCount())

@@ -213,7 +213,9 @@ class TNumGrid : public TFieldBase {
   virtual void InsertRow(int atrow);
   void ClearRow(int ARow);
   void DeleteARow(int ARow);
+  // A column inserted before ACol, or column ACol deleted; the cells go with their columns.
   void InsertCol(int ACol);
+  void DeleteCol(int ACol);
   void MoveRow(int FromIndex, int ToIndex);
   void MoveColumn(int FromIndex, int ToIndex);
   void ResetTitles();
@@ -288,6 +290,27 @@ class TNumGrid : public TFieldBase {
   bool Loading() const { return FLoading; }
   void Loaded();
 
+  // ---- cells chosen from a list
+  // The cells of a choice column (TNumColumn::ChoiceCol) are picked from a list the form keeps (a
+  // drop-down over the cell): when a cell's editor opens the form answers OnGetCellChoices with the
+  // entries, the present text and whether other text may be typed, and takes the pick in
+  // OnCellChoice. A view shows a drop-down for such a cell instead of its text editor.
+  struct TCellChoices {
+    std::vector<std::string> Items;
+    std::string Text;
+    bool Editable = false;
+  };
+  std::function<bool(int ACol, int ARow, TCellChoices& Choices)> OnGetCellChoices;
+  std::function<void(int ACol, int ARow, const std::string& Text)> OnCellChoice;
+  // True, with the entries, when the cell is chosen from a list.
+  bool CellChoices(int ACol, int ARow, TCellChoices& Choices) const {
+    return IsChoiceCell(ACol, ARow) && OnGetCellChoices(ACol, ARow, Choices);
+  }
+  bool IsChoiceCell(int ACol, int ARow) const {
+    return OnGetCellChoices && ACol >= 0 && ACol < FColCount && ARow >= FFixedRows && ARow < RowCount() &&
+           FColumns[ACol].ChoiceCol();
+  }
+
   // ---- events
   TCellChangeEvent OnCellChange;
   TCellTxtChangeEvent OnCellTxtChange;
@@ -338,6 +361,10 @@ class TNumGrid : public TFieldBase {
   void ColumnValuesChanged(int ACol);
   void InvalidateValues();
   void ColumnsCountChanged(int OldCount);
+  void ColumnInsertedOrDeleted(int ACol, bool Inserted);
+  // After columns were added, inserted or removed: the new ones (FirstNew .. EndNew - 1) are
+  // initialised, titles and views follow.
+  void ColumnsMoved(int FirstNew, int EndNew);
   void RowsAdded(int From);
   // The kept values of a plain numeric column, read on first use.
   const double* ColumnValues(int ACol);

@@ -53,13 +53,19 @@ void TTimeSeriesGrid::SizeChanged() {
 void TTimeSeriesGrid::InitRow(int ARow) {
   TNumGrid::InitRow(ARow);
   if (ARow <= 1 || ARow >= RowCount() || ColCount() < 1) return;
-  const double p = DValues(0, ARow - 1);
+  // The neighbours' times one cell at a time: every new row changes the column, and reading it
+  // whole again for each of many rows added at once would cost the square of their number.
+  const auto Time = [this](int r) {
+    double v = 0;
+    return GetValueFromCell(0, r, true, v) ? v : 0.0;
+  };
+  const double p = Time(ARow - 1);
   double t = p + 1;
   const bool Last = ARow == RowCount() - 1;
   if (!Last && !TrimBlanks(Cells(0, ARow + 1)).empty())
-    t = (p + DValues(0, ARow + 1)) / 2;
+    t = (p + Time(ARow + 1)) / 2;
   else if (Last && RowCount() > 3)
-    t = p + (p - DValues(0, ARow - 2));  // go on with the last step
+    t = p + (p - Time(ARow - 2));  // go on with the last step
   SetDValues(0, ARow, t);
   for (int c = 1; c < ColCount(); ++c) SetCells(c, ARow, Cells(c, ARow - 1));
 }

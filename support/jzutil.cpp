@@ -77,13 +77,25 @@ bool IsFolderPrefix(const std::string& Dir, const std::string& FileName) {
 
 // ---- number text --------------------------------------------------------------------------------
 
-bool TryJz_StrToFloat(std::string_view S, long double& Value) {
-  return TryStrToFloat(NormaliseNumberText(S), Value, FormatSettings());
+// Text written with the program-wide separator is read as it stands (no copy: numeric fields are
+// read at every model evaluation); other text after NormaliseNumberText.
+template <typename T>
+bool TryJzFloat(std::string_view S, T& Value) {
+  const TFormatSettings& Global = FormatSettings();
+  long double Probe = 0;
+  if (TryStrToFloat(S, Probe, Global)) return TryStrToFloat(S, Value, Global);
+  // Only a text with another decimal separator can read otherwise (an expression, an empty text:
+  // no number, and nothing to copy).
+  const char User = UserLocaleDecimalSeparator();
+  if (S.find_first_of(",.") == std::string_view::npos &&
+      (User == 0 || S.find(User) == std::string_view::npos))
+    return false;
+  return TryStrToFloat(NormaliseNumberText(S), Value, Global);
 }
 
-bool TryJz_StrToFloat(std::string_view S, double& Value) {
-  return TryStrToFloat(NormaliseNumberText(S), Value, FormatSettings());
-}
+bool TryJz_StrToFloat(std::string_view S, long double& Value) { return TryJzFloat(S, Value); }
+
+bool TryJz_StrToFloat(std::string_view S, double& Value) { return TryJzFloat(S, Value); }
 
 bool TryEntryToFloat(std::string_view S, double& Value) {
   double V = 0;

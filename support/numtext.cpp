@@ -824,7 +824,13 @@ TNumberText NormaliseNumber(std::string_view S, char DecimalSeparator, std::stri
 
 template <typename T>
 bool TryParse(std::string_view S, T& Value, char DecimalSeparator) {
-  std::string Text;
+  // Numeric fields are read at every model evaluation: the normalised text goes into a buffer of
+  // the thread that is kept, so reading a number allocates nothing once the buffer holds it.
+  thread_local std::string Text = [] {
+    std::string B;
+    B.reserve(64);
+    return B;
+  }();
   switch (NormaliseNumber(S, DecimalSeparator, Text)) {
     case TNumberText::Invalid:
       return false;

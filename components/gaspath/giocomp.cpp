@@ -47,15 +47,6 @@ TGroupBox* AddGroup(TOwnerControl& Form, TControlBase* Parent, const char* Name,
 TGasiocompform::TGasiocompform(TVyncomp* AOwner)
     : TVynmodelcompform(AOwner), TModelCompMapOwner(static_cast<TVynmodelcompform&>(*this)) {
   SetCaption("Gas path component");
-  auto NumFld = [this](TControlBase* Parent, const char* Name, const char* Caption,
-                       TParType Kind, double Default, double Min, double Max) -> TNumFld& {
-    TNumFld& F = Add<TNumFld>(Parent, Name);
-    F.EditLabel().Caption = Caption;
-    F.SetBounds(Min, Max);
-    if (Kind != ptNone) F.SetParType(Kind);
-    F.SetValue(Default);
-    return F;
-  };
   auto Check = [this](TControlBase* Parent, const char* Name, const char* Caption) -> TCheckFld& {
     return AddCheck(*this, Parent, Name, Caption);
   };
@@ -73,8 +64,8 @@ TGasiocompform::TGasiocompform(TVyncomp* AOwner)
   FExitStaticGroupBox = Group(&Design(), "ExitStaticGroupBox", "Exit static conditions");
   FExitStaticGroupBox->SetHint(
       "If larger than 0, exit station velocity and static properties will be calculated.");
-  FAexit1 = &NumFld(FExitStaticGroupBox, "Aexit1", "Aexit", ptArea, 0, 0, Huge);
-  FAexit2 = &NumFld(FExitStaticGroupBox, "Aexit2", "Aexit 2", ptArea, 0, 0, Huge);
+  FAexit1 = &AddNumFld(FExitStaticGroupBox, "Aexit1", "Aexit", ptArea, 0, 0, Huge);
+  FAexit2 = &AddNumFld(FExitStaticGroupBox, "Aexit2", "Aexit 2", ptArea, 0, 0, Huge);
   FAexit2->SetVisible(false);
   FExitStaticOptionCBoxFld = &Add<TComboBoxFld>(FExitStaticGroupBox, "ExitStaticOptionCBoxFld");
   FExitStaticOptionCBoxFld->SetCustomIDstring("Specify");
@@ -95,7 +86,7 @@ TGasiocompform::TGasiocompform(TVyncomp* AOwner)
 
   // ---- Deterioration (the base's page): the map modifiers
   FMapModGbox = Group(&DeteriorationTSheet(), "MapModGbox", "Map modifiers");
-  FdWcperc = &NumFld(FMapModGbox, "dWcperc", "Delta corrected flow", ptNone, 0, -100, 1000);
+  FdWcperc = &AddNumFld(FMapModGbox, "dWcperc", "Delta corrected flow", ptNone, 0, -100, 1000);
   FdWcperc->SetCustomUnitStr("[%]");
   Deteriorated().OnClick = [this](TControlBase*) {
     if (Showing()) InitializeControlStates();
@@ -104,10 +95,10 @@ TGasiocompform::TGasiocompform(TVyncomp* AOwner)
   // ---- Vol.dynamics
   FVoldynTSheet = Page("VoldynTSheet", "Vol.dynamics");
   FVoldyn = &Check(FVoldynTSheet, "Voldyn", "Calculate volume dynamics during transient");
-  FVolume = &NumFld(FVoldynTSheet, "Volume", "Effective volume", ptVolume, 0, 0, Huge);
+  FVolume = &AddNumFld(FVoldynTSheet, "Volume", "Effective volume", ptVolume, 0, 0, Huge);
   FVoldyn2Gbox = Group(FVoldynTSheet, "Voldyn2Gbox", "Volumne dynamics flow 2");
   FVoldyn2 = &Check(FVoldyn2Gbox, "Voldyn2", "Calculate volume dynamics during transient in flow 2");
-  FVolume2 = &NumFld(FVoldyn2Gbox, "Volume2", "Effective volume", ptVolume, 0, 0, Huge);
+  FVolume2 = &AddNumFld(FVoldyn2Gbox, "Volume2", "Effective volume", ptVolume, 0, 0, Huge);
   for (TCheckFld* C : {FVoldyn, FVoldyn2})
     C->OnClick = [this](TControlBase*) {
       if (Showing()) InitializeControlStates();
@@ -117,24 +108,24 @@ TGasiocompform::TGasiocompform(TVyncomp* AOwner)
   FHeatSoakTSheet = Page("HeatSoakTSheet", "Heat soak");
   FHeatX = &Check(FHeatSoakTSheet, "HeatX", "Flow 1");
   FHeatSoakGbox = Group(FHeatSoakTSheet, "HeatSoakGbox", "Heat transfer constants");
-  FAGmtl = &NumFld(FHeatSoakGbox, "AGmtl", "Effective contact surface", ptArea, 1, 0, Huge);
-  FFCds = &NumFld(FHeatSoakGbox, "FCds", "Film coefficient at design point", ptNone, 0.78, 0, Huge);
-  FMmtl = &NumFld(FHeatSoakGbox, "Mmtl", "Effective mass", ptMass, 1, 0, Huge);
-  FCPmtl = &NumFld(FHeatSoakGbox, "CPmtl", "Specific heat of the material", ptCpS, 470, 0, Huge);
-  FLmtl = &NumFld(FHeatSoakGbox, "Lmtl", "Effective length of heat flow transport", ptLength,
+  FAGmtl = &AddNumFld(FHeatSoakGbox, "AGmtl", "Effective contact surface", ptArea, 1, 0, Huge);
+  FFCds = &AddNumFld(FHeatSoakGbox, "FCds", "Film coefficient at design point", ptNone, 0.78, 0, Huge);
+  FMmtl = &AddNumFld(FHeatSoakGbox, "Mmtl", "Effective mass", ptMass, 1, 0, Huge);
+  FCPmtl = &AddNumFld(FHeatSoakGbox, "CPmtl", "Specific heat of the material", ptCpS, 470, 0, Huge);
+  FLmtl = &AddNumFld(FHeatSoakGbox, "Lmtl", "Effective length of heat flow transport", ptLength,
                   0.01, 0, Huge);
-  FKmtl = &NumFld(FHeatSoakGbox, "Kmtl", "Material thermal conductivity", ptNone, 50, 0, Huge);
+  FKmtl = &AddNumFld(FHeatSoakGbox, "Kmtl", "Material thermal conductivity", ptNone, 50, 0, Huge);
   FHeatSoak2Panel = &Add<TPanel>(FHeatSoakTSheet, "HeatSoak2Panel");
   FHeatX_2 = &Check(FHeatSoak2Panel, "HeatX_2", "Flow 2");
-  FAGmtl_2 = &NumFld(FHeatSoak2Panel, "AGmtl_2", "Effective contact surface", ptArea, 1, 0, Huge);
-  FFCds_2 = &NumFld(FHeatSoak2Panel, "FCds_2", "Film coefficient at design point", ptNone, 0.78,
+  FAGmtl_2 = &AddNumFld(FHeatSoak2Panel, "AGmtl_2", "Effective contact surface", ptArea, 1, 0, Huge);
+  FFCds_2 = &AddNumFld(FHeatSoak2Panel, "FCds_2", "Film coefficient at design point", ptNone, 0.78,
                     0, Huge);
-  FMmtl_2 = &NumFld(FHeatSoak2Panel, "Mmtl_2", "Effective mass", ptMass, 1, 0, Huge);
-  FCpmtl_2 = &NumFld(FHeatSoak2Panel, "Cpmtl_2", "Specific heat of the material", ptCpS, 470, 0,
+  FMmtl_2 = &AddNumFld(FHeatSoak2Panel, "Mmtl_2", "Effective mass", ptMass, 1, 0, Huge);
+  FCpmtl_2 = &AddNumFld(FHeatSoak2Panel, "Cpmtl_2", "Specific heat of the material", ptCpS, 470, 0,
                      Huge);
-  FLmtl_2 = &NumFld(FHeatSoak2Panel, "Lmtl_2", "Effective length of heat flow transport",
+  FLmtl_2 = &AddNumFld(FHeatSoak2Panel, "Lmtl_2", "Effective length of heat flow transport",
                     ptLength, 0.01, 0, Huge);
-  FKmtl_2 = &NumFld(FHeatSoak2Panel, "Kmtl_2", "Material thermal conductivity", ptNone, 50, 0,
+  FKmtl_2 = &AddNumFld(FHeatSoak2Panel, "Kmtl_2", "Material thermal conductivity", ptNone, 50, 0,
                     Huge);
   for (TNumFld* K : {FKmtl, FKmtl_2}) {
     // A parameter field without a kind of its own: it follows the unit system with its own unit.
@@ -225,6 +216,16 @@ TGasiocompform::TGasiocompform(TVyncomp* AOwner)
                                                  bool& CheckOK, bool& VarIsNull) {
     HeatSinkNusseltParserCheckVariable(Sender, Sname, CheckOK, VarIsNull);
   };
+}
+
+TNumFld& TGasiocompform::AddNumFld(TControlBase* Parent, const char* Name, const char* Caption,
+                                   TParType Kind, double Default, double Min, double Max) {
+  TNumFld& F = Add<TNumFld>(Parent, Name);
+  F.EditLabel().Caption = Caption;
+  F.SetBounds(Min, Max);
+  if (Kind != ptNone) F.SetParType(Kind);
+  F.SetValue(Default);
+  return F;
 }
 
 TGasiocompform::~TGasiocompform() {

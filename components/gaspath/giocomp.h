@@ -26,6 +26,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "kernel/thermo/vyntypes.h"
@@ -37,6 +38,7 @@
 #include "model/vynmodelcompf.h"
 #include "numfields/numgrid.h"
 #include "components/gaspath/heattransfer.h"
+#include "components/gaspath/outname.h"
 
 namespace vyn {
 
@@ -360,6 +362,13 @@ class TGasiocompform : public TVynmodelcompform,
   bool CheckFinite(const TGasconditions& GC, const char* Station);
   // The model the component is in; null outside one.
   TModelform* Model() const { return OwningModelForm(); }
+  // A numeric field of the form in Parent: caption, kind (ptNone: none), value, bounds.
+  TNumFld& AddNumFld(TControlBase* Parent, const char* Name, const char* Caption, TParType Kind,
+                     double Default, double Min, double Max);
+  // Adds one output value (SI) in the component's unit system; nothing outside a model.
+  void AddOutput(TOutputTarget Target, std::string_view Name, double Value, TParType Kind);
+  // The exit static option ("Area", "Mach", "Velocity").
+  TStaticSpecOption ExitStaticOption() const;
   // The heat sink tables as read at the start of a run (and written back, with the computed
   // columns, after every converged point).
   struct THeatSinkRow {
@@ -389,6 +398,11 @@ class TGasiocompform : public TVynmodelcompform,
   };
   std::vector<TBleedRow> FBleedRows;
   TBleed* BleedOfRow(const TBleedRow& R) const;
+  // The component's bleeds taken from the flow FlowIn, with the component's specific enthalpy
+  // rise dH and pressure rise dP (and polytropic efficiency; 1e-14 or less: none) at their
+  // positions: sets the five bleed sums (Wtotbleed .. dWHbleed). False after a bleed's message.
+  bool CalcBleeds(TCalcMode Mode, const TGasconditions& FlowIn, double dH, double dP,
+                  double EtaPolytropic);
 
  private:
   void CreateOutputBoxes();
@@ -462,5 +476,41 @@ class TGasiocompform : public TVynmodelcompform,
   std::string FErrLoc;          // IDstr, made at CalcInit
   std::string FVolDynLoc;       // FErrLoc + " (Vol.dyn.iteration)"
 };
+
+// ---- published values of the gas path components ------------------------------------------------
+
+// A property backed by the numeric field Field of the form class TForm: reads its value and
+// writes it, with Clamp kept within the field's bounds.
+template <class TForm>
+void AddNumFldProperty(TPublishedProperties& P, std::string Name, TNumFld* TForm::*Field,
+                       bool Clamp) {
+  P.AddFloat(
+      std::move(Name),
+      [Field](const TVyncompform& F) { return (static_cast<const TForm&>(F).*Field)->Value(); },
+      [Field, Clamp](TVyncompform& F, double V) {
+        TNumFld& Fld = *(static_cast<TForm&>(F).*Field);
+        if (Clamp)
+          Fld.SetValue_inside_MinMax(V);
+        else
+          Fld.SetValue(V);
+      });
+}
+
+// A property backed by the scale factor Index of the map MapOf gives of the form class TForm
+// (named explicitly: Index may be a member of a base class).
+template <class TForm, class TMapOf>
+void AddScaleFactorProperty(TPublishedProperties& P, std::string Name, TMapOf MapOf,
+                            std::type_identity_t<int TForm::*> Index) {
+  P.AddFloat(
+      std::move(Name),
+      [MapOf, Index](const TVyncompform& F) {
+        const TForm& Form = static_cast<const TForm&>(F);
+        return MapOf(Form).SF[Form.*Index];
+      },
+      [MapOf, Index](TVyncompform& F, double V) {
+        const TForm& Form = static_cast<const TForm&>(F);
+        MapOf(Form).SF[Form.*Index] = V;
+      });
+}
 
 }  // namespace vyn

@@ -75,6 +75,22 @@ TBleed* TGasiocompform::BleedOfRow(const TBleedRow& R) const {
   return B && B->Comp == this ? B : nullptr;
 }
 
+bool TGasiocompform::CalcBleeds(TCalcMode Mode, const TGasconditions& FlowIn, double dH,
+                                double dP, double EtaPolytropic) {
+  TBleedSums Sums;
+  for (const TBleedRow& R : FBleedRows) {
+    TBleed* B = BleedOfRow(R);
+    if (B && !B->CalcBleed(Mode, FlowIn, Acrcy(), Wbleedcommand, dH, dP, EtaPolytropic, Sums))
+      return false;
+  }
+  Wtotbleed = Sums.Wtot;
+  Weffbleed = Sums.Weff;
+  WHbleed = Sums.WH;
+  WRHbleed = Sums.WRH;
+  dWHbleed = Sums.dWH;
+  return true;
+}
+
 // ---- heat soakage -------------------------------------------------------------------------------
 
 double TGasiocompform::HXFilmCoefficient(double FCdes, double CpRatio, double WRatio) {

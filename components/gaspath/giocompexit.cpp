@@ -23,6 +23,10 @@ TStaticSpecOption OptionOf(const TComboBoxFld& Box) {
 
 }  // namespace
 
+TStaticSpecOption TGasiocompform::ExitStaticOption() const {
+  return OptionOf(*FExitStaticOptionCBoxFld);
+}
+
 void TGasiocompform::SetExitAreaCaptions() {
   struct TCaptions {
     TParType Kind;

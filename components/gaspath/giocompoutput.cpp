@@ -269,6 +269,11 @@ void TGasiocompform::OutputDataTo(TOutputTarget OutPutTarget) {
   if (FOunscaledmappars->Checked()) OutputUnscaledMapParsTo(OutPutTarget);
 }
 
+void TGasiocompform::AddOutput(TOutputTarget Target, std::string_view Name, double Value,
+                               TParType Kind) {
+  if (TModelform* M = Model()) M->AddToOutput(Target, Name, Value, Kind, CompUnitSystem());
+}
+
 void TGasiocompform::OutputUnscaledMapParsTo(TOutputTarget OutPutTarget) {
   TModelform* M = Model();
   if (!M) return;

@@ -210,11 +210,6 @@ class TTurbcompform : public TGasiocompform, public IComponentOutputOptions {
   // The speed state of the shaft, defined by its first component in the calculation order: a
   // state "rotor speed" with the free-state speed option, none (index -1) with the others.
   void DefineSpeedState();
-  // The bleeds of the bleed grid taken from Entry, whose flow rises by dH and dPt in the
-  // component (EtaPoly the polytropic efficiency of that rise): Wtotbleed, Weffbleed, WHbleed,
-  // WRHbleed and dWHbleed. False when a bleed fails.
-  bool CalcBleeds(TCalcMode Mode, const TGasconditions& Entry, double AdH, double AdPt,
-                  double EtaPoly);
   // Design-point scaling of one map (or map side) AMap. With MapRead the map's outputs at its
   // design point become the map design values and SF[PR], SF[Wc] scale them to the design
   // pressure ratio APRdes and corrected flow AWcdes (SF[Eta] follows from the compression);

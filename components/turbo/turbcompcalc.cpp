@@ -193,22 +193,6 @@ void TTurbcompform::DefineSpeedState() {
   }
 }
 
-bool TTurbcompform::CalcBleeds(TCalcMode Mode, const TGasconditions& Entry, double AdH,
-                               double AdPt, double EtaPoly) {
-  TBleedSums Sums;
-  for (const TBleedRow& R : FBleedRows) {
-    TBleed* B = BleedOfRow(R);
-    if (B && !B->CalcBleed(Mode, Entry, Acrcy(), Wbleedcommand, AdH, AdPt, EtaPoly, Sums))
-      return false;
-  }
-  Wtotbleed = Sums.Wtot;
-  Weffbleed = Sums.Weff;
-  WHbleed = Sums.WH;
-  WRHbleed = Sums.WRH;
-  dWHbleed = Sums.dWH;
-  return true;
-}
-
 void TTurbcompform::ScaleMapAtDesign(TMap& AMap, bool MapRead, double APRdes, double AWcdes,
                                      double AETAdes, double& AWcmap, double& AETAmap,
                                      double& APRmap, double& AWcmapdes, double& AEtamapdes,

@@ -145,6 +145,9 @@ class TFormFlyCon : public TModelOptionForm, public IFlightConditions {
   bool CalcStart(TCalcMode CalcMode) override;
   bool CalcFinish(TCalcMode CalcMode) override;
   bool CalcFinally(TCalcMode /*CalcMode*/) override { return true; }
+  // The conditions' table, switched on with two rows or more, ends a series or transient at its
+  // last row at the latest.
+  bool TransientInputEndTime(double& EndTime) const override;
 
   // ---- output and report
   // The selected ambient values, through the model's AddToOutput.

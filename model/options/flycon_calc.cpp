@@ -105,6 +105,12 @@ bool TFormFlyCon::SetAmbConditions(TCalcMode CalcMode, double AtTime) {
   return true;
 }
 
+bool TFormFlyCon::TransientInputEndTime(double& EndTime) const {
+  if (!TransEnable->Checked() || !TransEnable->Enabled() || TransGrid->RowCount() <= 2) return false;
+  EndTime = TransGrid->EndTime();
+  return true;
+}
+
 void TFormFlyCon::ResetToDesign() {
   RefreshDesignCond();
   OffDesignAmbConditions = FDesignAmbConditions;

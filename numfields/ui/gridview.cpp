@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -160,20 +161,45 @@ class TCellDelegate : public QStyledItemDelegate {
  public:
   TCellDelegate(TNumGrid& Grid, QObject* Parent) : QStyledItemDelegate(Parent), FGrid(Grid) {}
   QWidget* createEditor(QWidget* Parent, const QStyleOptionViewItem&, const QModelIndex& Index) const override {
-    auto* e = new TCellEditor(FGrid, Index.column(), Index.row() + FGrid.FixedRows(), Parent);
+    const int col = Index.column(), row = Index.row() + FGrid.FixedRows();
+    TNumGrid::TCellChoices choices;
+    if (FGrid.CellChoices(col, row, choices)) return ChoiceEditor(choices, col, row, Parent);
+    auto* e = new TCellEditor(FGrid, col, row, Parent);
     e->setAlignment(ToQt(FGrid.Columns()[Index.column()].Alignment()));
     const TNumColumn& c = FGrid.Columns()[Index.column()];
     if (c.IsTextCol() && c.Max() > 0) e->setMaxLength(int(std::lround(c.Max())));
     return e;
   }
   void setEditorData(QWidget* Editor, const QModelIndex& Index) const override {
-    static_cast<QLineEdit*>(Editor)->setText(Index.data(Qt::EditRole).toString());
+    if (auto* line = qobject_cast<QLineEdit*>(Editor)) line->setText(Index.data(Qt::EditRole).toString());
   }
   void setModelData(QWidget* Editor, QAbstractItemModel* Model, const QModelIndex& Index) const override {
+    // A choice went to the form when it was made (the form fills the row from it).
+    if (qobject_cast<QComboBox*>(Editor)) return;
     Model->setData(Index, static_cast<QLineEdit*>(Editor)->text(), Qt::EditRole);
   }
 
  protected:
+  // The drop-down of a choice cell: the form's entries, its present text selected; a pick goes to
+  // the form, which writes the row, and the editor closes.
+  QWidget* ChoiceEditor(const TNumGrid::TCellChoices& Choices, int ACol, int ARow, QWidget* Parent) const {
+    auto* box = new QComboBox(Parent);
+    box->setObjectName("CellChoices");
+    box->setEditable(Choices.Editable);
+    for (const std::string& item : Choices.Items) box->addItem(QStr(item));
+    box->setCurrentIndex(box->findText(QStr(Choices.Text)));
+    if (Choices.Editable) box->setEditText(QStr(Choices.Text));
+    auto* self = const_cast<TCellDelegate*>(this);
+    const auto pick = [this, self, box, ACol, ARow](const QString& Text) {
+      RunGuarded([&] {
+        if (FGrid.OnCellChoice) FGrid.OnCellChoice(ACol, ARow, StdStr(Text));
+      });
+      emit self->closeEditor(box, QAbstractItemDelegate::NoHint);
+    };
+    connect(box, &QComboBox::textActivated, box, pick);
+    return box;
+  }
+
   void initStyleOption(QStyleOptionViewItem* Option, const QModelIndex& Index) const override {
     QStyledItemDelegate::initStyleOption(Option, Index);
     if (!(Option->state & QStyle::State_Selected)) return;
@@ -270,6 +296,7 @@ Qt::ItemFlags TNumGridModel::flags(const QModelIndex& Index) const {
   const bool colFormatLocked =
       col < int(FGrid.ColFormats().size()) && FGrid.ColFormats()[std::size_t(col)].find('!') != std::string::npos;
   // Check boxes are toggled by the grid itself (click and blank), never by the item view.
+  if (FGrid.IsChoiceCell(col, GridRow(Index.row()))) return f | Qt::ItemIsEditable;
   if (c.ReadOnly() || colFormatLocked || c.CheckBoxCol()) return f;
   if (FGrid.Options() & goEditing) f |= Qt::ItemIsEditable;
   return f;
@@ -365,7 +392,7 @@ void TNumGridView::FollowCurrentCell() {
 bool TNumGridView::edit(const QModelIndex& Index, EditTrigger Trigger, QEvent* Event) {
   if (Trigger != QAbstractItemView::AllEditTriggers && Index.isValid()) {
     if (Index.column() != FGrid.Col() || FModel->GridRow(Index.row()) != FGrid.Row()) return false;
-    if (!FGrid.CanEditShow()) return false;
+    if (!FGrid.CanEditShow() && !FGrid.IsChoiceCell(FGrid.Col(), FGrid.Row())) return false;
   }
   const bool opened = QTableView::edit(Index, Trigger, Event);
   if (opened) FGrid.SetEditorMode(true);
@@ -452,6 +479,8 @@ void TNumGridView::MousePress(QMouseEvent* Event) {
   }
   QTableView::mousePressEvent(Event);
   FollowCurrentCell();
+  // A press on a cell chosen from a list opens its drop-down at once.
+  if (FGrid.IsChoiceCell(FGrid.Col(), FGrid.Row()) && currentIndex() == at) edit(at, AllEditTriggers, nullptr);
 }
 
 void TNumGridView::focusInEvent(QFocusEvent* Event) {

@@ -109,6 +109,15 @@ struct TGasPathModel {
   void Link(TVyncomp& A, TLinktype La, TVyncomp& B, TLinktype Lb, double Station = -1) {
     test::LinkPanels(A, La, B, Lb, Station);
   }
+  // The same with B's point moved onto A's: the run drivers join the points of the panel anew by
+  // where they lie, and keep this link.
+  void Join(TVyncomp& A, TLinktype La, TVyncomp& B, TLinktype Lb, double Station = -1) {
+    TVynLink& a = *A.GetLink(La);
+    TVynLink& b = *B.GetLink(Lb);
+    b.Left = A.Left + a.Left - B.Left;
+    b.Top = A.Top + a.Top - B.Top;
+    Link(A, La, B, Lb, Station);
+  }
   template <class T>
   static T& Form(TVyncomp& C) {
     return dynamic_cast<T&>(*C.Compform());

@@ -8,18 +8,11 @@
 #include "maps/mapgrid.h"
 #include "maps/maphnd.h"
 #include "support/messages.h"
+#include "tests/fuzz/fuzzsupport.h"
 
 namespace {
 
-// Answers like the headless service but keeps nothing, so millions of runs do not pile up.
-class TQuietMessages : public vyn::IMessageService {
- public:
-  int MessageDlg(const std::string&, vyn::TMsgDlgType, vyn::TMsgDlgButtons Buttons, int) override {
-    return vyn::DefaultButtonResult(Buttons);
-  }
-  bool InputQuery(const std::string&, const std::string&, std::string&) override { return false; }
-  bool Unattended() const override { return true; }
-};
+using vyn::fuzz::TQuietMessages;
 
 struct TQuietOwner : vyn::IMapOwner {
   std::string MapOwnerIDstr() const override { return "Fuzz"; }
@@ -59,13 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   static TQuietMessages Quiet;
   vyn::SetMessageService(&Quiet);
   vyn::TXmlDocument Doc;
-  try {
-    Doc.LoadFromString(std::string_view(reinterpret_cast<const char*>(Data), Size));
-  } catch (const std::exception&) {
-    return 0;
-  }
+  if (!vyn::fuzz::LoadXmlInput(Data, Size, Doc)) return 0;
   const vyn::TXmlNode Root = Doc.Root();
-  if (Root.IsNull()) return 0;
   TQuietOwner Owner;
   const std::vector<std::string> Keys{"Mass Flow", "Efficiency", "Pressure Ratio"};
   for (vyn::TMapClass Class :

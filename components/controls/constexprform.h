@@ -1,0 +1,80 @@
+// The constants and expressions component: a table of named constants, each defined by an
+// expression of numbers, the parser's functions and the constants of the rows above it.
+//
+// Numeric input fields of every component may name the constants in their expressions: the model
+// asks its constants components in panel order and the first that knows the name answers
+// (GetConstValue). Constants marked "Output" are output parameters of every point. A constant is
+// passed on as its Value cell reads back, so it carries the precision of the text shown there
+// (five significant digits with an empty Format). Names are compared without regard to case.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "model/modelintf.h"
+#include "model/vynmodelcompf.h"
+#include "numfields/timeseriesgrid.h"
+#include "support/parser/jzparser.h"
+
+namespace vyn {
+
+class TConstExprForm : public TVynmodelcompform, public IConstantsForm {
+ public:
+  // Columns of ConstExprNumGrid.
+  enum TCol : int { colStatus, colName, colExpression, colFormat, colValue, colUnit, colOutput };
+  static constexpr int ColCount = 7;
+
+  explicit TConstExprForm(TVyncomp* AOwner);
+  std::string ClassName() const override { return "TConstExprForm"; }
+
+  TJzParser ConstExprParser;
+  int CurrentConstExprRow = 0;
+
+  TNumGrid& ConstExprNumGrid() const { return *FConstExprNumGrid; }
+  TNumGridNavigator& ConstExprNumGridNavigator() const { return *FNavigator; }
+  TButton& RefreshBtn() const { return *FRefreshBtn; }
+
+  // The first row from the top whose name equals ConstName (without regard to case) is evaluated
+  // and gives its value; false when no row has that name.
+  bool GetConstValue(const std::string& ConstName, double& ConstValue) override;
+  // Evaluates one data row: status, then the Value cell in the row's format. A row that does not
+  // compile is "invalid" and shows 0; a failure of the arithmetic is raised.
+  void CalculateRowValue(int Row);
+  // Every data row from the top.
+  void CalculateValues();
+  // The Value cell of a row read back as a number (0 when it is none).
+  double RowValue(int Row) const;
+
+  void OutputDataTo(TOutputTarget OutPutTarget) override;
+  bool CalcNewStateStart(TCalcMode CalcMode) override;
+  bool CalcFinally(TCalcMode CalcMode) override;
+
+  // ---- handlers
+  void FormCreate() override;
+  void ConstExprParserCheckVariable(TCustomParser* Sender, const std::string& Sname,
+                                    bool& CheckOK, bool& VarIsNull);
+  void ConstExprParserParserError(TCustomParser* Sender, const std::exception& E);
+  void ConstExprNumGridNewRow(int ARow);
+  void Copytoclipboard1Click() { FConstExprNumGrid->CopyToClipboard(); }
+  // The colour of a Status cell as the grid draws it: red for a row whose status is not "OK"
+  // (unless selected), blue otherwise and for the title.
+  TColor StatusCellColor(int ARow, bool Selected) const;
+
+ private:
+  // The rows as an evaluation's output gathering reads them: evaluated once at the start of a
+  // point (nothing in a running model can change them), so that the gathering of every Newton
+  // step neither parses nor formats.
+  struct TOutputRow {
+    std::string Name, Format, Unit;
+    double Value = 0;
+  };
+  void CacheOutputRows();
+  std::vector<TOutputRow> FOutputRows;
+  bool FOutputRowsCached = false;
+
+  TNumGrid* FConstExprNumGrid;
+  TNumGridNavigator* FNavigator;
+  TButton* FRefreshBtn;
+};
+
+}  // namespace vyn

@@ -1,0 +1,226 @@
+// The combustor's fuel: the definition read from the fuel tab of the mode, the properties the heat
+// release needs (composition, atom ratios, formation and reactant enthalpies, lower heating value
+// at 298.15 K, stoichiometric fuel-air ratios), and the fuel pump that raises the fuel from its
+// tank pressure to the injection pressure.
+#include <cmath>
+
+#include "components/turbo/combustor.h"
+#include "kernel/thermo/fuel.h"
+#include "kernel/thermo/gasprops.h"
+#include "model/modelform.h"
+#include "support/numtext.h"
+
+namespace vyn {
+
+namespace {
+
+constexpr double Tiny = 1e-14;
+constexpr int PremixerHelpContext = 81401;
+constexpr int FuelDefinitionHelpContext = 85506;
+
+// Molar mass of a molecule CxHyOz, kg/kmol.
+double CxHyOzMoleculeMass(double x, double y, double z) {
+  return 12.010914 * x + 1.0079832 * y + 15.9994 * z;
+}
+
+}  // namespace
+
+const TCombustor::TFuelTab& TCombustor::FuelTabOf(TCalcMode Mode) const {
+  return DesignMode(Mode) ? FDesFuel : FFuel;
+}
+
+const TCombustor::TPumpFields& TCombustor::PumpOf(TCalcMode Mode) const {
+  return DesignMode(Mode) ? FDesPump : FPump;
+}
+
+const TCombustor::TWaterInjFields& TCombustor::WaterInjOf(TCalcMode Mode) const {
+  return DesignMode(Mode) ? FDesWaterInj : FWaterInj;
+}
+
+bool TCombustor::ReadFuelTab(const TFuelTab& T, double& Cp_ref, double& Tref, double& Cp_pump) {
+  const int k = T.FuelCBox->ItemIndex();
+  if (k < 0 || k >= FuelTypeCount) {
+    CompMessageDlg("No fuel selected in " + ErrLoc(), TMsgDlgType::mtError, mbOK,
+                   FuelDefinitionHelpContext);
+    return false;
+  }
+  FuelTypeIndex = static_cast<TFuelType>(k);
+  StdFuel = k < FuelTypeCount - 1;
+  HCratio = T.HCrat->Value();
+  OCratio = T.OCrat->Value();
+  Hvuser = T.LHV->Value();
+  FuelTemptank = T.Tfuel->Value();
+  Cp_ref = T.Cpfuelref->Value();
+  Tref = T.Trefhvcp->Value();
+  CpavgCxHyOzuser = T.CpavgCxHyOz->Value();
+  for (int i = 0; i < GasCount; ++i) FuelComposition[std::size_t(i)] = T.CompGrid->DValues(1, i + 1) / 100;
+
+  if (IsLiquidFuel(FuelTypeIndex)) {
+    const TFuelProps& Row = FuelDataArray[std::size_t(k)];
+    FuelComposition = CxHyOz;
+    FuelGasProps = JetAliquid;
+    FuelGasProps.Molemass = Row.AvgMoleMass;
+    FuelGasProps.Hformation = FormEnthFromHeatValue(Row.HC_ratio, Row.OC_ratio, Row.LHV);
+  } else if (FuelTypeIndex == ftNatGas) {
+    FuelComposition = CH4;
+    FuelGasProps = GasProperties[gtCH4];
+  } else if (FuelTypeIndex == ftHydrogen) {
+    FuelComposition = H2;
+    FuelGasProps = GasProperties[gtH2];
+    HCratio = 1e30;
+    OCratio = 0;
+  } else if (T.SpecTypeRGroup->ItemIndex() == 1) {
+    // Volume percentages: the fuel species weighs what its formula CxHyOz says.
+    FuelComposition = MassComposition(
+        FuelComposition,
+        CxHyOzMoleculeMass(T.CxHyOzx->Value(), T.CxHyOzy->Value(), T.CxHyOzz->Value()));
+  }
+
+  if (FuelTypeIndex == ftUserSpec) {
+    Cp_CxHyOz = CpavgCxHyOzuser;
+    Cp_pump = FCp(FuelTemptank, FuelComposition);
+  } else {
+    Cp_CxHyOz = FuelDataArray[std::size_t(k)].Cp_mixed;
+    Cp_pump = Cp_ref;
+    SetCxHyOzMolemass(FuelGasProps.Molemass);
+  }
+  return true;
+}
+
+TCombustor* TCombustor::GetPremixerCompForm() {
+  TVyncomp* P = Owner();
+  for (int Step = 0; P; ++Step) {
+    if (Step >= 1000) {
+      CompMessageDlg("Cannot find Fuel mixer component for getting premixed fuel type\r\n" +
+                         ErrLoc(),
+                     TMsgDlgType::mtError, mbOK, 0);
+      return nullptr;
+    }
+    TVyncompform* F = P->Compform();
+    // A heat exchanger is entered through its second stream when it has one.
+    const bool HX = F && dynamic_cast<ITwoStreamHXForm*>(F) != nullptr;
+    TVyncomp* Up = HX && P->Cin2 ? P->Cin2 : P->Cin1;
+    if (Up && Up->Compform() && dynamic_cast<IFuelMixDuctForm*>(Up->Compform()))
+      return dynamic_cast<TCombustor*>(Up->Compform());
+    P = Up;
+  }
+  return nullptr;
+}
+
+bool TCombustor::CalcFuelProperties(TCalcMode Mode) {
+  if (Wf < 0) Wf = 0;
+  const TFuelTab* Tab = &FuelTabOf(Mode);
+  if (std::abs(Wf) < Tiny && FZeroWfPremixCombusCheckFld->Checked()) {
+    TCombustor* Premixer = GetPremixerCompForm();
+    if (!Premixer) {
+      CompMessageDlg("Premixer not found for premix combustor\r" + ErrLoc(), TMsgDlgType::mtError,
+                     mbOK, PremixerHelpContext);
+      return false;
+    }
+    Tab = &Premixer->FuelTabOf(Mode);
+  }
+  double Cp_ref = 0, Tref = 0, Cp_pump = 0;
+  if (!ReadFuelTab(*Tab, Cp_ref, Tref, Cp_pump)) return false;
+  if (!CalcFuelCompression(Mode, Cp_pump)) return false;
+
+  if (FuelTypeIndex == ftUserSpec) {
+    const double xCxHyOz = FuelComposition[gtCxHyOz];
+    const double x = Tab->CxHyOzx->Value();
+    FuelReactantEnthalpyPerKg =
+        RH(FuelComposition, Fueltempin) + xCxHyOz * CpavgCxHyOzuser * (Fueltempin - 298.15);
+    HCratio = FHCRatio(FuelComposition, Tab->CxHyOzy->Value() / x);
+    OCratio = FOCRatio(FuelComposition, Tab->CxHyOzz->Value() / x);
+    const double M = 12.010914 + 1.0079832 * HCratio + 15.9994 * OCratio;
+    FuelFormationEnthalpyPerKg = FormationEnthalpy(FuelComposition);
+    if (xCxHyOz > 1e-15) FuelFormationEnthalpyPerKg += xCxHyOz * Tab->HformCxHyOz->Value() / (M * x) * 1000;
+    double Molemass = M * xCxHyOz;
+    for (int i = 0; i < GasCount; ++i)
+      if (i != gtCxHyOz) Molemass += FuelComposition[std::size_t(i)] * GasProperties[std::size_t(i)].Molemass;
+    FuelGasProps = GasProperties[gtCxHyOz];
+    FuelGasProps.Molemass = Molemass;
+  } else if (!StdFuelFormationandReactantEnthalpy(Cp_ref, HCratio, OCratio, Tref, Fueltempin,
+                                                  Hvuser, FuelGasProps, FuelTypeIndex,
+                                                  FuelFormationEnthalpyPerKg,
+                                                  FuelReactantEnthalpyPerKg, Hv29815)) {
+    return false;
+  }
+  Hfuelin = FuelFormationEnthalpyPerKg + FuelReactantEnthalpyPerKg;
+  Hfueltank = PumpOf(Mode).Fueltempincrease->Checked() ? Hfuelin - FuelCompressionWorkPerKg
+                                                       : Hfuelin;
+
+  FARstoich = StoichFuelOxidGasMassRatio(HCratio, OCratio, FuelComposition, Air[gtO2]);
+  // A fuel that takes no oxygen (or gives it) releases no heat by burning: every fuel-air ratio
+  // relative to stoichiometric would divide by zero or change sign.
+  if (!(FARstoich > 1e-15)) {
+    CompMessageDlg("Fuel without combustible content (stoichiometric fuel-air ratio " +
+                       FloatToStr(FARstoich) + ") in\r\n" + ErrLoc(),
+                   TMsgDlgType::mtError, mbOK, FuelDefinitionHelpContext);
+    return false;
+  }
+  FuelOxidMassRatioStoich =
+      StoichFuelOxidGasMassRatio(HCratio, OCratio, FuelComposition, In1.Composition[gtO2]);
+  Wfstoich = In1.Wgas * FuelOxidMassRatioStoich;
+
+  if (FuelTypeIndex == ftUserSpec) {
+    TGasComposition P{};
+    if (!ProdfromReact(FARstoich, 1, HCratio, OCratio, FuelComposition, Air, P)) return false;
+    Hv29815 = (FormationEnthalpy(Air) + FARstoich * FuelFormationEnthalpyPerKg -
+               FormationEnthalpy(P) * (FARstoich + 1)) /
+              FARstoich;
+  }
+  return true;
+}
+
+// ---- fuel pump ------------------------------------------------------------------------------------
+
+bool TCombustor::CalcFuelCompression(TCalcMode Mode, double Cp_fuel_fc) {
+  const TPumpFields& P = PumpOf(Mode);
+  int Option = P.FuelCompressiontype->ItemIndex();
+  TGasComposition Medium = FuelComposition;
+  if (FuelTypeIndex == ftNatGas)
+    Medium = CH4;
+  else if (FuelTypeIndex == ftHydrogen)
+    Medium = H2;
+  else if (IsLiquidFuel(FuelTypeIndex))
+    Option = 0;  // a liquid is pumped, not compressed
+  const double Pinj = (In1.Ps > Tiny ? In1.Ps : In1.Pt) + P.OverPressure->Value();
+  const double Ppump = P.Ptpumpin->Value();
+  double Tout = FuelTemptank;
+  if (Option == 0) {
+    Rhof = P.Rhofuel->Value();
+    if (!(Rhof > Tiny)) {
+      CompMessageDlg("Fuel density must be above zero (=" + FloatToStr(Rhof) + ") in\r\n" +
+                         ErrLoc(),
+                     TMsgDlgType::mtError, mbOK, FuelDefinitionHelpContext);
+      return false;
+    }
+    FuelCompressionWorkPerKg = (Pinj - Ppump) / Rhof;
+    if (P.Fueltempincrease->Checked()) {
+      if (!(Cp_fuel_fc > Tiny)) {
+        CompMessageDlg("Fuel Cp must be above zero for the pump temperature rise in\r\n" +
+                           ErrLoc(),
+                       TMsgDlgType::mtError, mbOK, FuelDefinitionHelpContext);
+        return false;
+      }
+      Tout = FuelCompressionWorkPerKg / Cp_fuel_fc + FuelTemptank;
+    }
+  } else {
+    const double ETAis = P.ETAis->Value();
+    if (!(ETAis > Tiny)) {
+      CompMessageDlg("Fuel compressor ETAis must be above zero in\r\n" + ErrLoc(),
+                     TMsgDlgType::mtError, mbOK, FuelDefinitionHelpContext);
+      return false;
+    }
+    const double H1 = FH(FuelTemptank, Medium);
+    double Tis = FuelTemptank;
+    if (!GetTis(Ppump, FuelTemptank, Pinj, Medium, Acrcy(), Tis, ErrLoc())) return false;
+    const double H2 = H1 + (FH(Tis, Medium) - H1) / ETAis;
+    if (!GetT(H2, Medium, Acrcy(), Tout, ErrLoc())) return false;
+    Rhof = Ppump / (FR(Medium) * FuelTemptank);
+    FuelCompressionWorkPerKg = H2 - H1;
+  }
+  Fueltempin = P.Fueltempincrease->Checked() ? Tout : FuelTemptank;
+  return true;
+}
+
+}  // namespace vyn

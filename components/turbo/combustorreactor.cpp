@@ -1,0 +1,249 @@
+// The combustor's heat release: one well-stirred reactor. The fuel burns in the entry gas as far as
+// its oxygen allows; the exit total temperature is where the sensible enthalpy of the equilibrium
+// products equals that of the reactants plus the heat of reaction scaled by the combustion
+// efficiency:
+//   Hr + eta (Hf,reactants - Hf,products Wout) = RH(products, Tt) Wout
+// with Hr the sensible and Hf the formation enthalpies (kernel: RH, FormationEnthalpy, and the
+// fuel's own values from the fuel definition). The temperature is solved with the shared
+// one-dimensional solver, starting from a Newton estimate on the complete-combustion products.
+#include <algorithm>
+#include <cmath>
+
+#include "components/turbo/combustor.h"
+#include "kernel/numerics/afquir.h"
+#include "kernel/thermo/equilibrium.h"
+#include "kernel/thermo/flowfunc.h"
+#include "kernel/thermo/fuel.h"
+#include "kernel/thermo/gasprops.h"
+#include "model/modelform.h"
+#include "support/messages.h"
+
+namespace vyn {
+
+namespace {
+
+constexpr double Tiny = 1e-14;
+constexpr int NoConvergenceHelpContext = 81401;
+constexpr int RichOxidantHelpContext = 85505;
+constexpr int SolverIterations = 40;
+// The temperature solver fails after its 40 iterations when the equilibrium succeeds; a reactor
+// whose equilibrium keeps failing (and falling back to complete combustion) ends here.
+constexpr int MaxReactorPasses = 2 * SolverIterations;
+constexpr double TstartNewton = 2000;  // K
+
+double RelativeTo(double A, double B) { return std::abs(B) <= Tiny ? 0 : A / B; }
+
+}  // namespace
+
+bool TCombustor::SingleReactorLoop(TCalcMode Mode) {
+  TGasconditions Flowin = CombustionIn;
+  Flowin.W = 0;
+  TGasconditions Oxidin = CombustionIn;
+  TGasconditions Fuelin{};
+  Fuelin.Composition = FuelComposition;
+  Fuelin.Tt = FFuel.Tfuel->Value();
+  Fuelin.W = Wf;
+  TGasconditions Waterin{};
+  Waterin.Composition = WaterInjComposition;
+  Waterin.Tt = Twaterinj;
+  Waterin.W = 0;  // the water is in CombustionIn already
+  const auto Option = static_cast<TStaticSpecOption>(ExitStaticOptionCBoxFld().ItemIndex());
+  if (!EquilibriumSingleReactor(Mode, Option, Aexit1().Value(), 0, Flowin, Fuelin, Oxidin,
+                                Waterin, Out1, CombustionInDes, FGasCompbyVol))
+    return false;
+  const double R = FR(Out1.Composition);
+  Rhoexit = R * Out1.Ts > Tiny ? Out1.Ps / (R * Out1.Ts) : 0;
+  return true;
+}
+
+bool TCombustor::ReactorFailure(const std::string& Text, int HelpCtx) {
+  ErrorWarningText = Text;
+  ErrorWarningHelpContext = HelpCtx;
+  const TModelform* M = Model();
+  if (!(M && M->Options.ContinueOnError))
+    CompMessageDlg(Text, TMsgDlgType::mtError, mbOK | mbHelp, HelpCtx);
+  return false;
+}
+
+bool TCombustor::EquilibriumSingleReactor(TCalcMode Mode, TStaticSpecOption StaticSpecOption,
+                                          double StaticSpecValue, int /*IntersectionNr*/,
+                                          TGasconditions& Flowin, TGasconditions& Fuelin,
+                                          TGasconditions& Oxidin, TGasconditions& Waterin,
+                                          TGasconditions& Flowout, TGasconditions& Flowindes,
+                                          TGasComposition& GasCompbyVol) {
+  const TModelform* M = Model();
+  const bool Batch = M && M->Options.ContinueOnError;
+  const double Tol = Acrcy();
+
+  // 1-2. The reactants: the non-fuel streams mixed, then with all the fuel.
+  const double Wmix = Flowin.W + Oxidin.W + Waterin.W;
+  if (std::abs(Wmix) <= Tiny)
+    return ReactorFailure("No gas flow into the equilibrium reactor of\r\n" + ErrLoc(),
+                          NoConvergenceHelpContext);
+  TGasComposition Mix{};
+  for (int i = 0; i < GasCount; ++i) {
+    const auto k = std::size_t(i);
+    Mix[k] = (Flowin.W * Flowin.Composition[k] + Oxidin.W * Oxidin.Composition[k] +
+              Waterin.W * Waterin.Composition[k]) /
+             Wmix;
+  }
+  InMixGasComp = MixGasComposition(Mix, Fuelin.Composition, Wmix, Fuelin.W);
+
+  // 3-4. Oxygen limits the fuel that burns.
+  const double Wb = std::min(Oxidin.W * FuelOxidMassRatioStoich, Wf);
+  Fuelin.W = Wb;
+  InMixGasComp_for_Combustion = MixGasComposition(Mix, Fuelin.Composition, Wmix, Wb);
+  if (Wf <= Tiny) {
+    Wfburnt = Wf_unburnt = Eta_unburnt = 0;
+  } else {
+    Wfburnt = Wb;
+    Wf_unburnt = std::max(Wf - Wb, 0.0);
+    Eta_unburnt = Wb / Wf;
+  }
+
+  // 5.
+  if (!CheckComposition(Fuelin.Composition, "procedure Combusn (FuelIn)") ||
+      !CheckComposition(InMixGasComp, "procedure Combusn (InMix)"))
+    return false;
+
+  // 6. Complete combustion and a Newton start on the temperature.
+  double Hr = 0, Hf = 0;
+  const bool Premixed = std::abs(Wf) < Tiny && FZeroWfPremixCombusCheckFld->Checked();
+  if (ProdfromReact(Wb, Wmix, HCratio, OCratio, Fuelin.Composition, Mix, Flowout.Composition)) {
+    Flowout.W = Wmix + Wb;
+    Hr = RH(Flowin.Composition, Flowin.Tt) * Flowin.W + RH(Oxidin.Composition, Oxidin.Tt) * Oxidin.W +
+         RH(Waterin.Composition, Waterin.Tt) * Waterin.W + FuelReactantEnthalpyPerKg * Wb;
+    Hf = FormationEnthalpy(Flowin.Composition) * Flowin.W + FuelFormationEnthalpyPerKg * Wb +
+         FormationEnthalpy(Oxidin.Composition) * Oxidin.W +
+         FormationEnthalpy(Waterin.Composition) * Waterin.W;
+    const double Ha = Hr + Hf - FormationEnthalpy(Flowout.Composition) * Flowout.W;
+    Flowout.Tt = TstartNewton;
+    if (!Premixed) {
+      double T = TstartNewton, dT = 0;
+      int Steps = 0;
+      do {
+        dT = (Ha - RH(Flowout.Composition, T) * Flowout.W) /
+             (FCp(T, Flowout.Composition) * Flowout.W);
+        T += dT;
+        ++Steps;
+      } while (std::abs(dT) >= 10 && Steps < 17);
+      if (std::abs(dT) < 10 && Steps <= 16 && std::isfinite(T)) Flowout.Tt = T;
+    }
+  } else {
+    Flowout.Tt = TstartNewton;
+  }
+
+  // 7. The temperature iteration over the equilibrium products.
+  ResetAFQmem();
+  AFQmem.ReportError = false;  // the reactor reports its own failure, once
+  bool ShowEquilibrium = !Batch;
+  const TStaticSpecOption Statics = StaticSpecOption;
+  const bool MachOrVelocity = Statics == ssoMach || Statics == ssoVelocity;
+  auto Equilibrium = [&](double T, double P) {
+    std::string ErrStr;
+    int ErrCode = 0;
+    const bool Ok = CombEquilibrium(T, P, HCratio, OCratio, InMixGasComp_for_Combustion, Tol,
+                                    GasCompbyVol, Flowout.Composition, ShowEquilibrium, ErrStr,
+                                    ErrCode);
+    if (!Ok) {
+      ErrorWarningText = ErrStr;
+      ErrorWarningHelpContext = ErrCode;
+      ShowEquilibrium = false;  // shown once per reactor run
+    }
+    return Ok;
+  };
+  // Complete combustion of the burnt mixture alone, for a pass whose equilibrium failed.
+  auto Fallback = [&]() {
+    TGasComposition P{};
+    if (!ProdfromReact(1, 0, HCratio, OCratio, InMixGasComp_for_Combustion, Air, P)) return false;
+    Flowout.Composition = P;
+    GasCompbyVol = MoleComposition(P, FuelMolemass(HCratio, OCratio));
+    return true;
+  };
+
+  for (int Pass = 1;; ++Pass) {
+    if (Pass > MaxReactorPasses)
+      return ReactorFailure("No convergence in Equilibrium Reactor\r\nin " + ErrLoc(),
+                            NoConvergenceHelpContext);
+    bool EquilibriumOk = false;
+    if (Pass == 1) {
+      if (!Equilibrium(Flowout.Tt, Flowout.Pt)) Fallback();
+    } else {
+      if (MachOrVelocity) Flowout.Pt = (1 - Fdpreldes->Value()) * Flowin.Pt;
+      if (!CalcStaticProps(Mode, Statics, StaticSpecValue, Tol, ErrLoc(), Flowout)) return false;
+      // Without statics (no area) the totals stand in for them.
+      const double Ts = Flowout.Ts > Tiny ? Flowout.Ts : Flowout.Tt;
+      const double Ps = Flowout.Ps > Tiny ? Flowout.Ps : Flowout.Pt;
+      EquilibriumOk = Equilibrium(Ts, Ps);
+      if (!EquilibriumOk && !Fallback())
+        return ReactorFailure("No convergence in Equilibrium Reactor\r\nin " + ErrLoc(),
+                              NoConvergenceHelpContext);
+    }
+
+    // Efficiency at the present exit state.
+    switch (ModelOpt().ItemIndex()) {
+      case 1:
+        if (!CalcETAfromMap(Mode, Flowout.Tt - Flowin.Tt, Flowin)) return false;
+        break;
+      case 2:
+        if (!CalcETAAB(Mode, RelativeTo(Flowout.FARat, FARstoich), RelativeTo(Flowin.Pt, Flowindes.Pt),
+                       RelativeTo(Flowin.Mach, Flowindes.Mach), ETA))
+          return false;
+        break;
+      default:
+        break;
+    }
+
+    const double Q = (Hf - FormationEnthalpy(Flowout.Composition) * Flowout.W) * ETA;
+    const double Ha = Hr + Q;
+    const double Hs = RH(Flowout.Composition, Flowout.Tt) * Flowout.W;
+    // Relative to the available enthalpy; a reactor at 298.15 K without heat release has none.
+    const double Scale = std::abs(Ha) > 1 ? std::abs(Ha) : std::max(std::abs(Hs), 1.0);
+    const double r = (Ha - Hs) / Scale;
+    double Tnew = Flowout.Tt;
+    AFQcode = AFQUIR(Flowout.Tt, r, 0, 0.1 * Tol, AFQmem.iter == 0 ? 0.95 : r, SolverIterations,
+                     FReactorLoc, Tnew);
+    if (In1.Tt > 1000 && Tnew < In1.Tt) Tnew = In1.Tt;
+    if (Tnew > 6000) Tnew = 5000;
+    if (!std::isfinite(Tnew))
+      return ReactorFailure("Exit temperature is not a number in\r\n" + ErrLoc(),
+                            NoConvergenceHelpContext);
+    Flowout.Tt = Tnew;
+    Flowout.FARat = FARout(Oxidin, Wb);
+
+    if (AFQcode == 3)  // the solver will not step again, whatever the equilibrium does
+      return ReactorFailure(AFQmem.ErrorStr, NoConvergenceHelpContext);
+    if (AFQcode == 2 && EquilibriumOk) {
+      Flowout.H = FH(Flowout.Tt, Flowout.Composition);
+      return true;
+    }
+  }
+}
+
+bool TCombustor::StoichFuelFlow(const TGasComposition& FuelComp, const TGasComposition& OxidComp,
+                                double aHCratio, double aOCratio,
+                                double& StoichFuelFlowPerKgOxid) {
+  ResetAFQmem();
+  if (ChemicalEqRatio(OxidComp, 0, 0) > 1) {
+    CompMessageDlg("Warning: Equivalence ratio of combustion oxidant higher than one",
+                   TMsgDlgType::mtWarning, mbOK | mbHelp, RichOxidantHelpContext);
+    return false;
+  }
+  double g = 0.05;
+  for (;;) {
+    TGasComposition Mixture{};
+    for (int i = 0; i < GasCount; ++i)
+      Mixture[std::size_t(i)] = (OxidComp[std::size_t(i)] + g * FuelComp[std::size_t(i)]) / (g + 1);
+    const double Residual = ChemicalEqRatio(Mixture, aHCratio, aOCratio) - 1;
+    double gnew = g;
+    const int Code = AFQUIR(g, Residual, 0, Acrcy(), Residual, SolverIterations, ErrLoc(), gnew);
+    if (Code == 2) {
+      StoichFuelFlowPerKgOxid = g;
+      return true;
+    }
+    if (Code == 3) return false;
+    g = gnew <= 0 ? 1e-14 : gnew;
+  }
+}
+
+}  // namespace vyn

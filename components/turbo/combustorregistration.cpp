@@ -1,0 +1,9 @@
+#include "components/turbo/combustorregistration.h"
+
+#include "components/turbo/combustor.h"
+
+namespace vyn {
+
+void RegisterCombustorClasses() { VyncompformRegistry().RegisterClass<TCombustor>("TCombustor"); }
+
+}  // namespace vyn

@@ -1,0 +1,372 @@
+// The combustor: its energy balance both ways (fuel flow given, exit temperature given) against an
+// adiabatic balance of the kernel's enthalpies, conservation of the atoms, stoichiometric fuel-air
+// ratios worked out by hand, over-fuelling, the fuel pump, water and steam injection, and the
+// failures it reports instead of computing on.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "combustorfixture.h"
+#include "kernel/thermo/fuel.h"
+#include "model/shaftbleed.h"
+#include "support/xmlnode.h"
+
+namespace vyn::combustortest {
+namespace {
+
+struct TFuelCase {
+  TFuelType Fuel;
+  double HC;  // H/C of the fuel's formula; < 0 for hydrogen
+  double Wf;  // kg/s, lean
+};
+
+// Formation enthalpy of a table fuel at 298.15 K, J/kg, from its heating value by hand.
+double HandFuelEnthalpy(const TFuelCase& F) {
+  const double LHV = FuelDataArray[F.Fuel].LHV;
+  return F.HC < 0 ? HydrogenFormationEnthalpy(LHV) : FuelFormationEnthalpy(F.HC, LHV);
+}
+
+const TFuelCase Fuels[] = {
+    {ftAvtur, 1.9167, 0.4}, {ftNatGas, 4, 0.35}, {ftHydrogen, -1, 0.15}};
+
+// Moles of carbon and of hydrogen atoms per second in a flow of W kg/s of the composition.
+struct TAtomFlows {
+  double C, H;
+};
+TAtomFlows AtomFlows(const TGasComposition& X, double W) {
+  auto n = [&](TGas s) { return W * X[s] / GasProperties[s].Molemass; };
+  return {n(gtCO2) + n(gtCO) + n(gtCH4),
+          2 * n(gtH2Og) + 2 * n(gtH2Ol) + 2 * n(gtH2) + n(gtH) + n(gtOH) + 4 * n(gtCH4)};
+}
+
+TEST(Combustor, FuelFlowGivenClosesTheAdiabaticBalanceAndKeepsTheAtoms) {
+  for (const TFuelCase& F : Fuels) {
+    TBurnerModel G;
+    G.SelectFuel(F.Fuel);
+    G.Comb.Wfdes().SetValue(F.Wf);
+    ASSERT_TRUE(G.Design()) << EnumName(F.Fuel);
+    const TCombustor& C = G.Comb;
+    EXPECT_EQ(C.Wf, F.Wf);
+    EXPECT_DOUBLE_EQ(C.Out1.W, G.Src.W + F.Wf);
+    EXPECT_DOUBLE_EQ(C.Out1.FARat, F.Wf / G.Src.W);
+    EXPECT_DOUBLE_EQ(C.Out1.Pt, 0.96 * G.Src.Pt);  // the design loss of 4 %
+    EXPECT_GT(C.Out1.Tt, 1200) << EnumName(F.Fuel);
+    EXPECT_LT(C.Out1.Tt, 2000);
+    // Adiabatic: what flows in leaves, to well within the heat released.
+    const double Q = F.Wf * FuelDataArray[F.Fuel].LHV;
+    EXPECT_NEAR(EnthalpyIn(C, HandFuelEnthalpy(F)), EnthalpyOut(C), 2e-6 * Q) << EnumName(F.Fuel);
+    // The fuel's carbon and hydrogen leave in the products (the air brings its own CO2).
+    const TAtomFlows Out = AtomFlows(C.Out1.Composition, C.Out1.W);
+    const TAtomFlows AirIn = AtomFlows(Air, G.Src.W);
+    const double Mfuel = F.Fuel == ftNatGas ? GasProperties[gtCH4].Molemass
+                         : F.HC < 0             ? MH2
+                                                : FuelMolemassPerC(F.HC);
+    const double nFuel = F.Wf / Mfuel;
+    EXPECT_NEAR(Out.C - AirIn.C, F.HC < 0 ? 0 : nFuel, 1e-6 * nFuel);
+    EXPECT_NEAR(Out.H, F.HC < 0 ? 2 * nFuel : F.HC * nFuel, 1e-6 * nFuel);
+  }
+}
+
+TEST(Combustor, ExitTemperatureGivenFindsTheFuelFlowOfTheSameBalance) {
+  for (const TFuelCase& F : Fuels) {
+    TBurnerModel Forward;
+    Forward.SelectFuel(F.Fuel);
+    Forward.Comb.Wfdes().SetValue(F.Wf);
+    ASSERT_TRUE(Forward.Design());
+    const double Tt = Forward.Comb.Out1.Tt;
+
+    TBurnerModel G;
+    G.SelectFuel(F.Fuel);
+    G.Comb.DesSpecOpt().SetItemIndex(cpstTIT);
+    G.Comb.Texitdes().SetValue(Tt);
+    ASSERT_TRUE(G.Design()) << EnumName(F.Fuel);
+    const TCombustor& C = G.Comb;
+    EXPECT_EQ(C.Specoption, cpstTIT);
+    EXPECT_EQ(C.Out1.Tt, Tt);
+    EXPECT_NEAR(C.Wf, F.Wf, 1e-5 * F.Wf) << EnumName(F.Fuel);
+    EXPECT_NEAR(EnthalpyIn(C, HandFuelEnthalpy(F)), EnthalpyOut(C),
+                2e-6 * F.Wf * FuelDataArray[F.Fuel].LHV);
+    EXPECT_EQ(C.Wf_des, C.Wf);
+    EXPECT_EQ(C.Ttexit_des, Tt);
+  }
+}
+
+TEST(Combustor, ExitTemperatureAtOrBelowTheEntryBurnsNothing) {
+  TBurnerModel G;
+  G.Comb.DesSpecOpt().SetItemIndex(cpstTIT);
+  G.Comb.Texitdes().SetValue(650);
+  ASSERT_TRUE(G.Design());
+  EXPECT_EQ(G.Comb.Wf, 0);
+  EXPECT_EQ(G.Comb.dTcombus, 0);
+  // Only the air's own equilibrium moves it.
+  EXPECT_NEAR(G.Comb.Out1.Tt, G.Src.Tt, 0.01);
+  EXPECT_DOUBLE_EQ(G.Comb.Out1.W, G.Src.W);
+}
+
+TEST(Combustor, StoichiometricFuelAirRatiosAsWorkedOutByHand) {
+  // Methane takes 2 O2 per CH4: 0.2314151/31.9988 / (2/16.04276) = 0.0580 in this air.
+  const double Methane = Air[gtO2] / MO2 / (2 / GasProperties[gtCH4].Molemass);
+  ASSERT_NEAR(Methane, 0.0580, 5e-5);
+  const std::pair<TFuelType, double> Cases[] = {
+      {ftNatGas, Methane},
+      {ftAvtur, StoichFARofCH(1.9167)},  // Jet A/A1: CH1.9167
+      {ftDiesel, StoichFARofCH(1.85)},
+      {ftHydrogen, Air[gtO2] / MO2 / (0.5 / MH2)}};
+  for (const auto& [Fuel, Expected] : Cases) {
+    TBurnerModel G;
+    G.SelectFuel(Fuel);
+    ASSERT_TRUE(G.Design()) << EnumName(Fuel);
+    EXPECT_NEAR(G.Comb.FARstoich, Expected, 1e-9 * Expected) << EnumName(Fuel);
+    // The entry is standard air: the entry gas's ratio is the same, and so its flow.
+    EXPECT_NEAR(G.Comb.FuelOxidMassRatioStoich, Expected, 1e-9 * Expected);
+    EXPECT_NEAR(G.Comb.Wfstoich, G.Src.W * Expected, 1e-9 * G.Src.W);
+  }
+}
+
+TEST(Combustor, OverFuellingBurnsTheOxygenAndNoMore) {
+  TBurnerModel G;
+  const double Wstoich = G.Src.W * StoichFARofCH(1.9167);
+  double Tt[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    G.Comb.Wfdes().SetValue((1.3 + 0.4 * i) * Wstoich);
+    ASSERT_TRUE(G.Design());
+    const TCombustor& C = G.Comb;
+    EXPECT_NEAR(C.Wfburnt, Wstoich, 1e-9 * Wstoich);
+    EXPECT_NEAR(C.Wf_unburnt, C.Wf - Wstoich, 1e-9 * Wstoich);
+    EXPECT_NEAR(C.Eta_unburnt, Wstoich / C.Wf, 1e-12);
+    Tt[i] = C.Out1.Tt;
+    G.M.OPointComment.clear();
+    ASSERT_TRUE(G.Comb.CalcNewStateEnd(cmDesign));
+    EXPECT_EQ(G.M.OPointComment, "Over-fuelling! ");
+  }
+  // More fuel: the same fuel burns, the exit temperature stays.
+  EXPECT_NEAR(Tt[1], Tt[0], 1e-6);
+  EXPECT_GT(Tt[0], 2200);
+}
+
+TEST(Combustor, ExitTemperatureBeyondTheOxygenIsLimitedToTheRichestReachable) {
+  TBurnerModel Rich;
+  Rich.Comb.Wfdes().SetValue(2 * Rich.Src.W * StoichFARofCH(1.9167));
+  ASSERT_TRUE(Rich.Design());
+  const double Tmax = Rich.Comb.Out1.Tt;
+
+  TBurnerModel G;
+  G.Comb.DesSpecOpt().SetItemIndex(cpstTIT);
+  G.Comb.Texitdes().SetValue(Tmax + 300);
+  ASSERT_TRUE(G.Design()) << G.M.LastErrorMessage;
+  EXPECT_NEAR(G.Comb.Out1.Tt, Tmax, 1e-3);
+  EXPECT_NEAR(G.Comb.Wf, G.Comb.Wfburnt, 1e-12);
+  EXPECT_EQ(G.Comb.Wf_unburnt, 0);
+  ASSERT_TRUE(G.Comb.CalcNewStateEnd(cmDesign));
+  EXPECT_EQ(G.M.OPointComment, "Ttexit limited! ");
+}
+
+TEST(Combustor, FuelPumpPowerGoesToItsShaft) {
+  TBurnerModel G;
+  TCombustor& C = G.Comb;
+  // A new combustor pumps a liquid of 800 kg/m3.
+  EXPECT_EQ(C.Rhofueldes().Value(), 800);
+  EXPECT_EQ(C.Rhofuel().Value(), 800);
+  C.Fuelpumppowerdes().SetChecked(true);
+  C.Fueltempincreasedes().SetChecked(true);
+  C.OverPressuredesNumFld().SetValue(5e5);
+  C.ShaftID().SetText("1");
+  ASSERT_TRUE(G.Prepare(cmDesign));
+  G.M.Shafts.push_back(std::make_unique<TShaft>(0, "1", 10000, 1));
+  ASSERT_TRUE(G.M.Calc(cmDesign));
+  // Incompressible: from the pump entry to the burner pressure (the source has no statics, so its
+  // total pressure) and the overpressure, W = Wf dP / rho.
+  const double dP = G.Src.Pt + 5e5 - 101325;
+  const double Expected = 0.4 * dP / 800;
+  EXPECT_NEAR(C.FuelCompressionPower, Expected, 1e-9 * Expected);
+  EXPECT_NEAR(G.M.Shafts[0]->Pabsorbed, Expected, 1e-9 * Expected);
+  // The work heats the fuel: dT = w / Cp at the reference.
+  EXPECT_NEAR(C.Fueltempin - C.FuelTemptank, dP / 800 / C.Cpfuelrefdes().Value(), 1e-9);
+
+  // A shaft that is not there stops the calculation with its name.
+  for (const char* ID : {"7", " "}) {
+    C.ShaftID().SetText(ID);
+    C.FuelPumpShaft = nullptr;
+    G.Msgs->Clear();
+    EXPECT_FALSE(G.M.Calc(cmDesign));
+    ASSERT_FALSE(G.Msgs->Messages().empty());
+    EXPECT_NE(G.Msgs->Messages()[0].Text.find(*ID == '7' ? "Fuel pump shaft 7 does not exist in"
+                                                         : "Fuel pump shaft nr./suffix empty in"),
+              std::string::npos)
+        << G.Msgs->Messages()[0].Text;
+  }
+}
+
+TEST(Combustor, StoredFuelDensityIsKeptAsStored) {
+  TBurnerModel G;
+  G.Comb.Rhofuel().SetValue(0.8);  // as older projects hold it
+  TXmlDocument Doc;
+  G.Comb.WriteToXML(Doc.New("CompForm"));
+  TBurnerModel Fresh;
+  ASSERT_TRUE(Fresh.Comb.ReadFromXML(Doc.Root(), false));
+  EXPECT_EQ(Fresh.Comb.Rhofuel().Value(), 0.8);
+  EXPECT_EQ(Fresh.Comb.Rhofueldes().Value(), 800);
+}
+
+struct TWaterCase {
+  int Phase;  // 0 liquid, 1 steam
+  double Twater;
+};
+
+TEST(Combustor, WaterAndSteamInjectionEnterTheBalance) {
+  double TtDry = 0;
+  {
+    TBurnerModel Dry;
+    ASSERT_TRUE(Dry.Design());
+    TtDry = Dry.Comb.Out1.Tt;
+  }
+  const TWaterCase Cases[] = {{0, 288.15}, {1, 500}};
+  const double Ww = 0.5;
+  double TtWet[2] = {};
+  for (const TWaterCase& W : Cases) {
+    TBurnerModel G;
+    G.Comb.DesWaterInjSpectype().SetItemIndex(1);  // mass flow
+    G.Comb.DesWaterInjkgs().SetValue(Ww);
+    G.Comb.DesWaterInjPhase().SetItemIndex(W.Phase);
+    G.Comb.DesWaterTemp().SetValue(W.Twater);
+    ASSERT_TRUE(G.Design()) << W.Phase;
+    const TCombustor& C = G.Comb;
+    EXPECT_EQ(C.Wwaterinj, Ww);
+    EXPECT_NEAR(C.ProcWaterInj, Ww / 0.4 * 100, 1e-9);
+    EXPECT_DOUBLE_EQ(C.Out1.W, G.Src.W + Ww + C.Wf);
+    const TGasComposition& Water = W.Phase == 0 ? Waterliquid : Watervapour;
+    EXPECT_NEAR(EnthalpyIn(C, HandFuelEnthalpy(Fuels[0]), Ww, Water, W.Twater), EnthalpyOut(C),
+                2e-6 * 0.4 * FuelDataArray[ftAvtur].LHV);
+    TtWet[W.Phase] = C.Out1.Tt;
+  }
+  // Water takes heat; liquid water its heat of evaporation besides.
+  EXPECT_LT(TtWet[1], TtDry - 20);
+  EXPECT_LT(TtWet[0], TtWet[1] - 40);
+}
+
+TEST(Combustor, WaterShareFollowsTheFuelFlowOfAFuelAirRatio) {
+  TBurnerModel G;
+  G.Comb.DesSpecOpt().SetItemIndex(cpstFAR);
+  G.Comb.FARdes().SetValue(0.02);
+  G.Comb.DesWaterInjPerc().SetValue(50);
+  ASSERT_TRUE(G.Design());
+  EXPECT_DOUBLE_EQ(G.Comb.Wf, 0.02 * G.Src.W);
+  EXPECT_DOUBLE_EQ(G.Comb.Wwaterinj, 0.5 * G.Comb.Wf);  // in the same evaluation
+  EXPECT_DOUBLE_EQ(G.Comb.Out1.FARat, 0.02);
+}
+
+TEST(Combustor, FuelAirRatioBelowTheEntryRatioBurnsNothing) {
+  TBurnerModel G;
+  G.Src.Comp = MixGasComposition(Air, CxHyOz, 1, 0);  // air
+  G.Comb.DesSpecOpt().SetItemIndex(cpstFAR);
+  G.Comb.FARdes().SetValue(0);
+  ASSERT_TRUE(G.Design());
+  EXPECT_EQ(G.Comb.Wf, 0);
+  EXPECT_NEAR(G.Comb.Out1.Tt, G.Src.Tt, 1e-3);
+}
+
+TEST(Combustor, VolumePercentagesWeighTheFuelSpeciesByItsFormula) {
+  TBurnerModel G;
+  G.SelectFuel(ftUserSpec);
+  TNumGrid& Grid = G.Comb.DesFuelCompGrid();
+  for (int r = 1; r <= GasCount; ++r) Grid.SetDValues(1, r, 0);
+  Grid.SetDValues(1, gtCH4 + 1, 50);
+  Grid.SetDValues(1, gtCxHyOz + 1, 50);  // propane written as C3H8
+  G.Comb.DesSpecTypeRGroup().SetItemIndex(1);
+  G.Comb.CxHyOzxdes().SetValue(3);
+  G.Comb.CxHyOzydes().SetValue(8);
+  G.Comb.Wfdes().SetValue(0.3);
+  ASSERT_TRUE(G.Design()) << G.M.LastErrorMessage;
+  const double MCH4 = GasProperties[gtCH4].Molemass, MC3H8 = 3 * MC + 8 * MH;
+  EXPECT_NEAR(G.Comb.FuelComposition[gtCxHyOz], MC3H8 / (MCH4 + MC3H8), 1e-9);
+  EXPECT_NEAR(G.Comb.FuelComposition[gtCH4], MCH4 / (MCH4 + MC3H8), 1e-9);
+}
+
+TEST(Combustor, FuelWithoutCombustibleContentIsRefused) {
+  TBurnerModel G;
+  G.SelectFuel(ftUserSpec);
+  TNumGrid& Grid = G.Comb.DesFuelCompGrid();
+  for (int r = 1; r <= GasCount; ++r) Grid.SetDValues(1, r, r == gtN2 + 1 ? 100 : 0);
+  EXPECT_FALSE(G.Design());
+  ASSERT_FALSE(G.Msgs->Messages().empty());
+  EXPECT_NE(G.Msgs->Messages()[0].Text.find("Fuel without combustible content"),
+            std::string::npos);
+  EXPECT_NE(G.Msgs->Messages()[0].Text.find("Burner"), std::string::npos);
+}
+
+TEST(Combustor, SOTOptionWithoutTurbineBehindStopsBothDefinitions) {
+  TBurnerModel G;
+  G.Comb.DesSpecOpt().SetItemIndex(cpstSOT);
+  G.Comb.SOTdes().SetValue(1300);
+  G.TurbPanel.Cin1 = nullptr;
+  G.CombPanel.Cout1 = nullptr;  // nothing behind the combustor
+  EXPECT_FALSE(G.Comb.DefineStatesAndErrorsDP(cmDesign));
+  EXPECT_FALSE(G.Comb.DefineStatesAndErrors(cmSteadyState));
+  ASSERT_EQ(G.Msgs->Messages().size(), 2u);
+  for (const auto& Msg : G.Msgs->Messages())
+    EXPECT_NE(Msg.Text.find("no Turbine component next to combustor found"), std::string::npos);
+}
+
+TEST(Combustor, SOTDesignFindsTheFuelFlowOfTheStatorOutletTemperature) {
+  TBurnerModel G;
+  G.Comb.DesSpecOpt().SetItemIndex(cpstSOT);
+  G.Comb.SOTdes().SetValue(1300);
+  G.Comb.Wfdes().SetValue(0.3);  // the start
+  ASSERT_TRUE(G.DesignIteration()) << G.M.LastErrorMessage;
+  EXPECT_EQ(G.M.Nstates, 1);
+  EXPECT_NEAR(G.Turb.NGVexit.Tt, 1300, 1300 * 1e-6);
+  EXPECT_NEAR(G.Comb.Out1.Tt, 1400, 1400 * 1e-6);
+  EXPECT_EQ(G.Comb.SOT_des, 1300);
+}
+
+TEST(Combustor, PressureLossGrowsWithTheSquareOfTheCorrectedFlow) {
+  TBurnerModel G;
+  ASSERT_TRUE(G.Design());
+  EXPECT_EQ(G.Comb.dPtrelaerodyn, 0.04);
+  G.Src.W *= 1.1;  // same entry state, 10 % more corrected flow
+  ASSERT_TRUE(G.M.Calc(cmSteadyState));
+  EXPECT_NEAR(G.Comb.dPtrelaerodyn, 1.21 * 0.04, 1e-12);
+}
+
+// A 2 x 2 efficiency map over temperature rise and entry Delta, 0.98 everywhere.
+void LoadEfficiencyMap(TCombustor& C) {
+  auto& M = static_cast<TMap2in_1out&>(*C.Map);
+  M.Ncols = 2;
+  M.Nrows = 2;
+  M.Xin[1] = 0;
+  M.Xin[2] = 2000;
+  M.Yin[1] = 0;
+  M.Yin[2] = 50;
+  for (int r = 1; r <= 2; ++r)
+    for (int c = 1; c <= 2; ++c) M.Ctable1[r][c] = 0.98;
+  M.MapLoaded = true;
+  C.Map1ControlFrame().MapLocalRadioBtnFld().SetChecked(true);  // held in the project
+}
+
+TEST(Combustor, EfficiencyMapScaledAtDesignAndAFailedReadStopsThePoint) {
+  TBurnerModel G;
+  G.M.Options.CalcMapSFsinDPcases = true;  // the map is read at the design point
+  G.Comb.ModelOpt().SetItemIndex(1);
+  G.Comb.ETAdes().SetValue(0.99);
+  LoadEfficiencyMap(G.Comb);
+  ASSERT_TRUE(G.Design());
+  EXPECT_DOUBLE_EQ(G.Comb.ETA, 0.99);
+  EXPECT_DOUBLE_EQ(G.Comb.Map->SF[G.Comb.iSFeta], 0.99 / 0.98);
+  const double Tt = G.Comb.Out1.Tt;
+  ASSERT_TRUE(G.M.Calc(cmSteadyState));
+  EXPECT_DOUBLE_EQ(G.Comb.ETA, 0.99);
+  EXPECT_NEAR(G.Comb.Out1.Tt, Tt, 1e-4);
+
+  // A map that gives no number: the point fails rather than burning with the last efficiency.
+  static_cast<TMap2in_1out&>(*G.Comb.Map).Ctable1[1][1] = std::numeric_limits<double>::infinity();
+  G.Msgs->Clear();
+  EXPECT_FALSE(G.M.Calc(cmSteadyState));
+  bool Named = false;
+  for (const auto& Msg : G.Msgs->Messages())
+    Named = Named || Msg.Text.find("Error interpolating in Map") != std::string::npos;
+  EXPECT_TRUE(Named);
+}
+
+}  // namespace
+}  // namespace vyn::combustortest

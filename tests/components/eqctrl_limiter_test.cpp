@@ -1,0 +1,178 @@
+// The limiter on the toy engine (T4 = 300 + 1000 Wf, thrust 10000 sqrt(Wf)): limits of T4 and of
+// the thrust met by freeing the fuel control's input, or by overriding a schedule.
+#include "components/controls/eqctrllimiter.h"
+#include "components/controls/eqctrlsched.h"
+#include "eqctrlfixture.h"
+
+namespace vyn::eqtest {
+namespace {
+
+struct TLimModel : TEqCtrlModel {
+  TTestInputCtrl* Fuel;
+  TLimModel() { Fuel = &AddFuelControlAndEngine(1.0); }
+  TLimitSchedEqCtrlForm& AddLimiter(const std::string& Name, const std::string& Par,
+                                    const std::string& Limit, bool Maximum = true,
+                                    const std::string& Pset = "FuelCtrl") {
+    auto& L = Add<TLimitSchedEqCtrlForm>(Name, "TLimitSchedEqCtrlForm");
+    L.LimitparComboBoxFld().SetText(Par);
+    L.ExpressionFld().SetText(Limit);
+    L.ModelOpt().SetItemIndex(Maximum ? 0 : 1);
+    L.PowerSetCompCBoxFld().SetText(Pset);
+    L.Oinput1().SetChecked(true);
+    L.Olimval().SetChecked(true);
+    return L;
+  }
+};
+
+TEST(Limiter, HoldsItsLimitByFreeingTheInputControlAndGivesTheControlBack) {
+  struct TRow {
+    const char* What;
+    bool Maximum;
+    double Wf;        // user fuel flow
+    double Expected;  // fuel flow of the point
+    bool Acts;
+  } Rows[] = {
+      {"maximum exceeded", true, 1.5, 1.2, true},
+      {"maximum not reached", true, 1.1, 1.1, false},
+      {"minimum exceeded", false, 1.1, 1.2, true},
+  };
+  for (const TRow& R : Rows) {
+    SCOPED_TRACE(R.What);
+    TLimModel m;
+    auto& L = m.AddLimiter("Limiter", "T4", "1500", R.Maximum);
+    ASSERT_TRUE(m.Design());
+    EXPECT_EQ(m.M.Nstates, 1);  // the fuel control's input, asked for by the limiter
+    EXPECT_EQ(L.ierror, 1);
+    EXPECT_EQ(L.LimitValuedes, 1300);
+    EXPECT_EQ(L.LimParDesValLabel().Caption(), "Design value =     1300");
+    m.Fuel->Input1().SetValue(R.Wf);
+    ASSERT_TRUE(m.SteadyState());
+    EXPECT_NEAR(m.Engine->Wf, R.Expected, 1e-7);
+    EXPECT_NEAR(L.PsetInputValue, R.Acts ? R.Expected : 0, 1e-7);
+    m.M.GetOutputDataArrays(false);  // as a table row gathers them
+    EXPECT_EQ(m.Output("LimVal_lim"), 1500);  // named with the component's ID
+    EXPECT_NEAR(m.Output("PsetInpVal_lim"), R.Acts ? R.Expected : 0, 1e-7);
+    EXPECT_EQ(m.M.OPointComment.find("Limiter") != std::string::npos, R.Acts);
+    // After the point the input control stands as the user left it.
+    EXPECT_EQ(m.Fuel->InputStateOpt().ItemIndex(), 0);
+    EXPECT_EQ(m.Fuel->Input1().Value(), R.Wf);
+  }
+}
+
+TEST(Limiter, NormalisationAndTheAccuracyThreshold) {
+  TLimModel m;
+  auto& L = m.AddLimiter("Limiter", "T4", "1500");
+  ASSERT_TRUE(m.Design());
+  struct TRow {
+    double Norm;   // Input1des; NaN: empty
+    double Desvalue;
+    double E;      // at T4 1300
+  } Rows[] = {{std::nan(""), 1300, -200.0 / 1300}, {100, 1300, -2}, {std::nan(""), 0, -200}};
+  for (const TRow& R : Rows) {
+    if (std::isnan(R.Norm))
+      L.Input1des().Clear();
+    else
+      L.Input1des().SetValue(R.Norm);
+    L.LimitValuedes = R.Desvalue;
+    double E = 0;
+    L.CalcLimitEquationError(&L, E);
+    EXPECT_DOUBLE_EQ(E, R.E);
+  }
+  // Exceeded by less than the solver accuracy after normalisation: not acted upon.
+  L.Input1des().Clear();
+  L.LimitValuedes = 1300;
+  m.M.Options.IterOptions.Acrcy = 1e-3;
+  m.Fuel->Input1().SetValue(1.2005);  // T4 1500.5: E = 0.5/1300
+  ASSERT_TRUE(m.SteadyState());
+  EXPECT_NEAR(m.Engine->Wf, 1.2005, 1e-12);
+  EXPECT_EQ(L.PsetInputValue, 0);
+}
+
+TEST(Limiter, InputControlIsGivenBackAfterAFailingPoint) {
+  TLimModel m;
+  m.AddLimiter("Limiter", "T4", "2500", false);
+  ASSERT_TRUE(m.Design());
+  m.Fuel->Input1().SetValue(1.5);
+  m.M.Options.IterOptions.Fnstepmax = 2;  // the recalculation to the minimum runs out of steps
+  EXPECT_FALSE(m.M.CalcSteadyState(false, false));
+  EXPECT_EQ(m.Fuel->InputStateOpt().ItemIndex(), 0);
+  EXPECT_EQ(m.Fuel->Input1().Value(), 1.5);
+}
+
+// Two limiters on one input control share one error; each exceeded limit takes the equation in
+// turn until neither is exceeded.
+TEST(Limiter, TwoLimitersShareOneError) {
+  TLimModel m;
+  auto& A = m.AddLimiter("LimitT4", "T4", "1500");
+  auto& B = m.AddLimiter("LimitThrust", "Thrust", "11500");
+  ASSERT_TRUE(m.Design());
+  EXPECT_EQ(m.M.Nerrors, 1);
+  EXPECT_EQ(A.ierror, 1);
+  EXPECT_EQ(B.ierror, -1);
+  EXPECT_EQ(B.LimitCtrlwithError, &A);
+  TStrings Lines;
+  A.StateErrorInfoToLines(Lines);
+  ASSERT_GE(Lines.size(), 8u);
+  EXPECT_EQ(Lines[5], "Remark: Note that only a single Limiter adds an error and other subsequent");
+  Lines.clear();
+  B.StateErrorInfoToLines(Lines);
+  EXPECT_TRUE(Lines.empty());
+
+  m.Fuel->Input1().SetValue(1.5);  // T4 1800 and thrust 12247: both exceeded
+  ASSERT_TRUE(m.SteadyState());
+  EXPECT_NEAR(m.Engine->Wf, 1.2, 1e-7);  // T4 is the stricter limit
+  EXPECT_LT(m.Engine->FN, 11500);
+  m.Fuel->Input1().SetValue(1.3);  // T4 1600, thrust 11402: only T4
+  ASSERT_TRUE(m.SteadyState());
+  EXPECT_NEAR(m.Engine->Wf, 1.2, 1e-7);
+  m.Fuel->Input1().SetValue(1.1);
+  ASSERT_TRUE(m.SteadyState());
+  EXPECT_NEAR(m.Engine->Wf, 1.1, 1e-12);
+}
+
+// A schedule as power setting: the limit replaces its equation for the point that exceeds it,
+// and the next point starts with the schedule's own equation again.
+TEST(Limiter, OverridesAScheduleForOnePoint) {
+  TLimModel m;
+  m.Fuel->InputStateOpt().SetItemIndex(1);
+  auto& S = m.Add<TSchedEqCtrlForm>("Schedule", "TEqSchedForm");
+  S.SchedParSelectComboBoxFld().SetText("T4");
+  S.ExpressionFld().SetText("1800");
+  auto& L = m.AddLimiter("Limiter", "T4", "1500", true, "Schedule");
+  ASSERT_TRUE(m.Design());
+  EXPECT_EQ(L.ierror, -1);  // the schedule's equation is the one
+  EXPECT_FALSE(L.TryAddErrorVariable);
+  ASSERT_TRUE(m.SteadyState());
+  EXPECT_NEAR(m.Engine->T4, 1500, 1e-6);
+  S.ExpressionFld().SetText("1400");
+  ASSERT_TRUE(m.SteadyState());
+  EXPECT_NEAR(m.Engine->T4, 1400, 1e-6);
+}
+
+TEST(Limiter, PowerSettingThatIsNotThereStopsTheRun) {
+  TLimModel m;
+  m.AddLimiter("Limiter", "T4", "1500", true, "NoSuchControl");
+  EXPECT_FALSE(m.M.CalcDesign("Design Point", false, false, true));
+  EXPECT_TRUE(m.Told("Power setting component not found or specified in"));
+}
+
+// A limit parameter that is no output: no design value, no test, and the run goes on.
+TEST(Limiter, UnknownLimitParameterIsNotTested) {
+  TLimModel m;
+  auto& L = m.AddLimiter("Limiter", "NoSuchOutput", "1500");
+  ASSERT_TRUE(m.Design());
+  EXPECT_EQ(L.LimParIndex, -1);
+  m.Fuel->Input1().SetValue(1.5);
+  ASSERT_TRUE(m.SteadyState());
+  EXPECT_NEAR(m.Engine->Wf, 1.5, 1e-12);
+}
+
+// The example turbojet, once its components exist.
+TEST(Limiter, TurbojetHoldsTt4) {
+  GTEST_SKIP() << "waits for examples/turbojet and its gas path, combustor and fuel control: a "
+                  "limiter holds Tt4 at its maximum by freeing the fuel flow and gives the fuel "
+                  "control back, also after a failing point";
+}
+
+}  // namespace
+}  // namespace vyn::eqtest

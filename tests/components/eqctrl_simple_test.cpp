@@ -1,0 +1,108 @@
+// The rotor speed, thrust and pressure-ratio controls on the toy engine: a fuel flow run and the
+// control set to its result give back the same fuel flow with the fuel control as free state.
+#include "components/controls/eqctrlsimple.h"
+#include "eqctrlfixture.h"
+
+namespace vyn::eqtest {
+namespace {
+
+// Fuel control "Free state" and the control set to the value a fuel-flow run gave: the solver
+// finds that fuel flow again.
+TEST(SpeedAndThrustControls, RoundTripGivesBackTheFuelFlowOfAFuelFlowRun) {
+  struct TRow {
+    const char* Class;
+    int Unit;  // rotor speed: 0 rpm, 1 %
+  } Rows[] = {{"TThrustCtrlForm", 0}, {"TRotorSpeedCtrlForm", 0}, {"TRotorSpeedCtrlForm", 1}};
+  for (const TRow& R : Rows) {
+    SCOPED_TRACE(std::string(R.Class) + " unit " + std::to_string(R.Unit));
+    TEqCtrlModel m;
+    TTestInputCtrl& Fuel = m.AddFuelControlAndEngine(1.0);
+    auto& Ctrl = m.Add<TEqCtrlForm>("Ctrl", R.Class);
+    if (auto* S = dynamic_cast<TRotorSpeedCtrlForm*>(&Ctrl)) {
+      S->ShaftID().SetText("1");
+      S->ModelOpt().SetItemIndex(R.Unit);
+    }
+    Ctrl.ActiveCheckFld().SetChecked(false);
+    ASSERT_TRUE(m.Design());
+    Fuel.Input1().SetValue(1.44);
+    ASSERT_TRUE(m.SteadyState());
+    // FN = Kf sqrt(Wf), N = Ndes sqrt(Wf / Wfdes).
+    ASSERT_NEAR(m.M.FNtotal, 1.2 * TToyEngineForm::Kf, 1e-9);
+    Ctrl.ActiveCheckFld().SetChecked(true);
+    const double Reached = Ctrl.GetModelValue();
+    // Thrust 12000 N, speed 1.2 x 10000 rpm or 120 %.
+    EXPECT_NEAR(Reached, R.Unit == 1 ? 120 : 12000, 1e-9);
+
+    Fuel.InputStateOpt().SetItemIndex(1);
+    Fuel.Input1().SetValue(1.0);
+    Ctrl.Input1().SetValue(Reached);
+    ASSERT_TRUE(m.Design());  // the off-design set now holds the fuel state and the equation
+    EXPECT_EQ(m.M.Nstates, 1);
+    EXPECT_EQ(Ctrl.Input1valdes, R.Unit == 1 ? 100 : 10000);  // the design-point value
+    ASSERT_TRUE(m.SteadyState());
+    EXPECT_NEAR(Fuel.Input1val, 1.44, 1e-6);
+    EXPECT_NEAR(Fuel.Input1().Value(), 1.44, 1e-6);  // the fuel control shows what it was given
+  }
+}
+
+TEST(SpeedAndThrustControls, ModelValuesAndTheirFailures) {
+  TEqCtrlModel m;
+  TTestInputCtrl& Fuel = m.AddFuelControlAndEngine(1.0);
+  auto& Speed = m.Add<TRotorSpeedCtrlForm>("Speed", "TRotorSpeedCtrlForm");
+  auto& Epr = m.Add<TEPRCtrlForm>("Epr", "TEPRCtrlForm");
+  auto& Thrust = m.Add<TThrustCtrlForm>("Thrust", "TThrustCtrlForm");
+  for (TEqCtrlForm* C : {static_cast<TEqCtrlForm*>(&Speed), static_cast<TEqCtrlForm*>(&Epr),
+                         static_cast<TEqCtrlForm*>(&Thrust)}) {
+    C->ActiveCheckFld().SetChecked(false);
+    EXPECT_EQ(C->DeprecatedCompString, "the generic equation schedule components.");
+  }
+  Fuel.Input1des().SetValue(0);  // no thrust at the design point
+  ASSERT_TRUE(m.Design());
+
+  // Inactive, the rotor speed control reads 0.
+  EXPECT_EQ(Speed.GetModelValue(), 0);
+  Speed.ActiveCheckFld().SetChecked(true);
+  struct TShaftRow {
+    const char* ID;
+    const char* Message;
+  } Shafts[] = {{"9", "Shaft 9 in "}, {" ", "No shaft nr. or suffix specified in \r"}};
+  for (const TShaftRow& R : Shafts) {
+    Speed.ShaftID().SetText(R.ID);
+    ASSERT_TRUE(Speed.CalcStart(cmSteadyState));
+    EXPECT_EQ(Speed.GetModelValue(), 0);
+    EXPECT_TRUE(m.Told(R.Message)) << R.ID;
+    EXPECT_EQ(m.B.Msgs->Messages().back().HelpCtx, 86102);
+  }
+  Speed.ShaftID().SetText("1234");
+  EXPECT_EQ(Speed.ShaftID().Text(), "123");  // at most three characters
+
+  // EPR = exhaust / inlet; an inlet of 0 or an unknown parameter gives 1.
+  Epr.PexhaustComboBox().SetText("T4");
+  Epr.PinletComboBox().SetText("WfEng");
+  EXPECT_EQ(Epr.GetModelValue(), 1);  // WfEng is 0 at this design point
+  Fuel.Input1().SetValue(0.5);
+  ASSERT_TRUE(m.SteadyState());
+  EXPECT_DOUBLE_EQ(Epr.GetModelValue(), (300 + 1000 * 0.5) / 0.5);
+  Epr.PinletComboBox().SetText("NoSuchOutput");
+  ASSERT_TRUE(Epr.CalcNewStateStart(cmSteadyState));
+  EXPECT_EQ(Epr.GetModelValue(), 1);
+
+  // A design thrust of 0: the error is the plain difference in N.
+  EXPECT_EQ(Thrust.Input1valdes, 0);
+  Thrust.Input1().SetValue(5000);
+  double E = 0;
+  Thrust.CalcEquationError(&Thrust, E);
+  EXPECT_NEAR(E, TToyEngineForm::Kf * std::sqrt(0.5) - 5000, 1e-9);
+}
+
+// The same round trip on the example turbojet, once its components exist.
+TEST(SpeedAndThrustControls, TurbojetRoundTrip) {
+  GTEST_SKIP() << "waits for examples/turbojet and the gas path, turbomachinery and fuel control "
+                  "components: a thrust (and a rotor speed) control set to the result of a fuel "
+                  "flow run, fuel control \"Free state\", gives back that fuel flow within 1e-6; "
+                  "the turboprop holds its power turbine speed with TPropCtrlForm \"Free state\" "
+                  "and a rotor speed control";
+}
+
+}  // namespace
+}  // namespace vyn::eqtest

@@ -1,0 +1,56 @@
+// Fuzz harness of the equation controls' project data: a component element read into the power
+// control (fields, schedule table, "TMapGrid" maps), the constants table (its rows then evaluated:
+// names and expressions are the project's text) and the other equation control forms, each
+// written again afterwards.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "components/controls/constexprform.h"
+#include "components/controls/eqctrlpwrsched.h"
+#include "components/controls/eqctrlregistration.h"
+#include "model/modelform.h"
+#include "support/messages.h"
+#include "tests/fuzz/fuzzsupport.h"
+
+using vyn::fuzz::TQuietMessages;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+  static TQuietMessages Quiet;
+  static const bool Registered = [] {
+    vyn::RegisterModelClasses();
+    vyn::RegisterEquationControlClasses();
+    return true;
+  }();
+  (void)Registered;
+  vyn::SetMessageService(&Quiet);
+  vyn::TXmlDocument Doc;
+  if (!vyn::fuzz::LoadXmlInput(Data, Size, Doc)) return 0;
+  const vyn::TXmlNode Root = Doc.Root();
+  vyn::TModelform Model;
+  for (const char* Class : {"TGenPwrCtrlSchedForm", "TConstExprForm", "TSchedEqCtrlForm",
+                            "TLimitSchedEqCtrlForm", "TDPEqCtrlForm", "TAddOutpValForm",
+                            "TTransferFunctionForm"}) {
+    auto Panel = std::make_unique<vyn::TVyncomp>(&Model);
+    Panel->Formclassname = Class;
+    if (!Panel->CompformCreate()) continue;
+    vyn::TVyncompform& F = *Panel->Compform();
+    try {
+      if (!F.ReadFromXML(Root, false)) continue;
+      F.AfterLoad();
+      if (auto* C = dynamic_cast<vyn::TConstExprForm*>(&F)) C->CalculateValues();
+      if (auto* P = dynamic_cast<vyn::TGenPwrCtrlSchedForm*>(&F)) {
+        (void)P->InitMaps();
+        double V = 0;
+        (void)P->GetSchedValuefromMapGrid(vyn::cmSteadyState, V);
+      }
+    } catch (const std::exception&) {
+      // A failed evaluation of the project's expressions is raised to the caller by design.
+    }
+    vyn::TXmlDocument Out("CompForm");
+    F.WriteToXML(Out.Root());
+  }
+  return 0;
+}
