@@ -311,6 +311,11 @@ class TGasiocompform : public TVynmodelcompform,
   // Ps, Ts, V and Mach of GC for a flow through area A (GC.A is not set); false after a message
   // (ErrorText + the component) for A < 1e-12 or when the kernel fails.
   bool SetStaticConditions(TGasconditions& GC, double A, const std::string& ErrorText);
+  // Chemical equilibrium of an exit station at its enthalpy, and its statics by Option (none by
+  // default: CalcEnd finds them by the exit area); a failure is logged by the model with the
+  // component's warning text and help context, and gives false.
+  bool ExitEquilibrium(TCalcMode Mode, TGasconditions& GC, TStaticSpecOption Option = ssoNone,
+                       double Value = 0);
   // The Rayleigh loss of heat addition in a duct of cross area A: Out.Pt, Ps, Ts, Mach and V from
   // In (Ps, Ts, Mach, Pt) and Out (W, H, Tt, Composition, Pt after the ordinary loss).
   bool CalcFundamentalDp(const TGasconditions& In, TGasconditions& Out, double A);

@@ -6,7 +6,6 @@
 
 #include "components/gaspath/mixer.h"
 #include "kernel/numerics/afquir.h"
-#include "kernel/thermo/equilibrium.h"
 #include "kernel/thermo/flowfunc.h"
 #include "kernel/thermo/gasprops.h"
 #include "model/modelform.h"
@@ -152,15 +151,7 @@ bool TMixer::Calc(TCalcMode Mode) {
   CheckFiniteResult(Out1.Pt, "Exit total pressure");
 
   // The exit at equilibrium, its statics in the mixing area.
-  std::string ErrStr;
-  int ErrCode = 0;
-  if (SetEquilibriumConditions(ErrLoc(), Mode, Tol, ssoArea, Atot, Out1,
-                               !(M && M->Options.ContinueOnError), ErrStr, ErrCode))
-    return true;
-  ErrorWarningText = ErrStr;
-  ErrorWarningHelpContext = ErrCode;
-  if (M) M->LogErrorMessage(ErrStr, ErrCode, M->Options.Report.ChemEqCalc);
-  return false;
+  return ExitEquilibrium(Mode, Out1, ssoArea, Atot);
 }
 
 bool TMixer::MomentumBalance(TCalcMode Mode) {

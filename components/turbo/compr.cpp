@@ -111,7 +111,7 @@ bool TComprform::SetStateFromData() {
   if (!TTurbcompform::SetStateFromData()) return false;
   TModelform* M = Model();
   if (!M) return true;
-  if (istateN > 0) M->State(istateN) = Divide(N, Ndes().Value(), "Design rotor speed");
+  SpeedStateFromData();
   if (MapOption() == 0 && istateBeta > 0)
     M->State(istateBeta) = Divide(Betamap, Betamapdes().Value(), "Map design Beta value");
   return true;

@@ -30,11 +30,8 @@ bool TComprform::Calc(TCalcMode Mode) {
   const bool Design = Mode == cmDesign;
 
   // 3.-5. Rotor speed, map speed, corrected speeds.
-  N = RotorSpeedByOption();
-  if (SpeedOption() <= 1) SetShaftSpeed(N);
+  SetRotorSpeed(Mode);
   if (Design) {
-    N = Ndes().Value();
-    SetShaftSpeed(N);
     Ncmap = Ncmapdes().Value();
     Map->SF[iSFnc] = NeedODmaps() ? DesignSFnc(Ncmap) : 1;
   } else {

@@ -266,7 +266,7 @@ bool TFan::SetStateFromData() {
   if (!TTurbcompform::SetStateFromData()) return false;
   TModelform* M = Model();
   if (!M) return true;
-  if (istateN > 0) M->State(istateN) = Divide(N, Ndes().Value(), "Design rotor speed");
+  SpeedStateFromData();
   if (MapOption() == 0 && istateBetacore > 0)
     M->State(istateBetacore) = Divide(Betamapcore, Betamapdes().Value(), "Core map design Beta");
   if (DuctMapOption() == 0 && istateBetaduct > 0)

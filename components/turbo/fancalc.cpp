@@ -42,11 +42,8 @@ bool TFan::Calc(TCalcMode Mode) {
   // 2.-3. Entry conditions, rotor speed, map speeds.
   if (!TTurbcompform::Calc(Mode)) return false;
   const bool Design = Mode == cmDesign;
-  N = RotorSpeedByOption();
-  if (SpeedOption() <= 1) SetShaftSpeed(N);
+  SetRotorSpeed(Mode);
   if (Design) {
-    N = Ndes().Value();
-    SetShaftSpeed(N);
     Ncmapcore = Ncmapdes().Value();
     Ncmapduct = FNcmapdesduct->Value();
     Map->SF[iSFnc] = NeedODmaps() ? DesignSFnc(Ncmapcore) : 1;

@@ -187,6 +187,11 @@ class TTurbcompform : public TGasiocompform, public IComponentOutputOptions {
   double RotorSpeedByOption();
   // Shaft speed := AN / GearRatio.
   void SetShaftSpeed(double AN);
+  // N of the pass and the shaft speed from it: Ndes at the design point, else by the speed
+  // option (the shaft keeps its speed where the component takes it from there).
+  void SetRotorSpeed(TCalcMode Mode);
+  // The speed state from N, when the component owns it.
+  void SpeedStateFromData();
   // Ndes / (ANcmapdes x entry RotorspeedCorrectionFactor): SF[iSFnc] at the design point.
   double DesignSFnc(double ANcmapdes);
   // N / (ASFnc x entry RotorspeedCorrectionFactor).
@@ -198,9 +203,6 @@ class TTurbcompform : public TGasiocompform, public IComponentOutputOptions {
   // The shaft after an absorbing component: power added, speed percentages, and (first in the
   // pass) the corrected speed percentage and correction temperature.
   void AbsorbShaftPower(double P);
-  // Chemical equilibrium of an exit station at its enthalpy; a failure is logged by the model
-  // with the component's warning text and help context, and gives false.
-  bool ExitEquilibrium(TCalcMode Mode, TGasconditions& GC);
   // Heat soakage (flow 1) and the flow-1 heat sinks on the pass from Entry to Out1: Thsoak,
   // Qhsoak, Qtotal, AvgGCFlowtemp, Qheatsinkflow1; then, when heat soakage acts (transients) or
   // a heat sink is on, CorrectWorkForHeat(Qtotal). False when a step fails.

@@ -5,7 +5,6 @@
 #include <numbers>
 
 #include "components/turbo/turbcomp.h"
-#include "kernel/thermo/equilibrium.h"
 #include "kernel/thermo/gasprops.h"
 #include "maps/maphnd.h"
 #include "model/modelform.h"
@@ -105,6 +104,21 @@ double TTurbcompform::RotorSpeedByOption() {
 
 void TTurbcompform::SetShaftSpeed(double AN) { Shaft->Nt = Divide(AN, GearRatio, "Gear ratio"); }
 
+void TTurbcompform::SetRotorSpeed(TCalcMode Mode) {
+  if (Mode == cmDesign) {
+    N = FNdes->Value();
+    SetShaftSpeed(N);
+    return;
+  }
+  N = RotorSpeedByOption();
+  if (SpeedOption() <= 1) SetShaftSpeed(N);
+}
+
+void TTurbcompform::SpeedStateFromData() {
+  TModelform* M = Model();
+  if (M && istateN > 0) M->State(istateN) = Divide(N, FNdes->Value(), "Design rotor speed");
+}
+
 double TTurbcompform::DesignSFnc(double ANcmapdes) {
   return Divide(Divide(FNdes->Value(), ANcmapdes, "Map design rotor speed"),
                 In1.RotorspeedCorrectionFactor, "Entry rotor speed correction factor");
@@ -139,21 +153,6 @@ bool TTurbcompform::NeedODmaps() const {
 }
 
 // ---- exit state and heat ----------------------------------------------------------------------------
-
-bool TTurbcompform::ExitEquilibrium(TCalcMode Mode, TGasconditions& GC) {
-  TModelform* M = Model();
-  std::string ErrStr;
-  int ErrCode = 0;
-  // The exit statics follow in CalcEnd (by the exit area); here only the composition and
-  // temperature at the exit enthalpy.
-  if (SetEquilibriumConditions(ErrLoc(), Mode, Acrcy(), ssoNone, 0, GC,
-                               !(M && M->Options.ContinueOnError), ErrStr, ErrCode))
-    return true;
-  ErrorWarningText = ErrStr;
-  ErrorWarningHelpContext = ErrCode;
-  if (M) M->LogErrorMessage(ErrStr, ErrCode, M->Options.Report.ChemEqCalc);
-  return false;
-}
 
 bool TTurbcompform::CalcHeatEffects(TCalcMode Mode, TGasconditions& Entry) {
   Thsoak = (Entry.Tt + Out1.Tt) / 2;
