@@ -230,7 +230,6 @@ bool TGasioductform::CalcFlow(TCalcMode aMode, int Flownr, int HsTFnr, int VoldT
                               TGasconditions& Inconddes, double& Thsink, double& Qhsink,
                               double& Tauhs, double& Uhs, double& FChs, double& SFdP,
                               double& SFwcdpmap, double& dPtrelaerodyn, double& AnMdot) {
-  TModelform* M = Model();
   const double Tol = Acrcy();
   const bool Flow2 = Flownr == 2;
 

@@ -244,8 +244,9 @@ TEST(Fan, StatesAndErrorsByOption) {
   }
 }
 
-// A fan without a duct map runs its design point only; a gearbox efficiency of 0 is refused.
-TEST(Fan, NoMapAndGearboxGuards) {
+// A fan without a duct map runs its design point only; a gearbox efficiency of 0 is refused; a
+// standing rotor has no torque (not an infinite one).
+TEST(Fan, NoMapGearboxAndStandingRotorGuards) {
   {
     TFanModel G;
     G.F.DuctMapOptionsRadioGrpFld().SetItemIndex(2);
@@ -254,6 +255,12 @@ TEST(Fan, NoMapAndGearboxGuards) {
     EXPECT_FALSE(G.SteadyState());
     EXPECT_EQ(G.LastMessage().rfind("\"No map\" option selected! Running model", 0), 0u)
         << G.LastMessage();
+  }
+  {
+    TFanModel G;
+    ASSERT_TRUE(G.Design()) << G.LastMessage();
+    G.F.N = 0;
+    EXPECT_EQ(G.F.TorqueAt(G.F.dHWadiab), 0);
   }
   TFanModel G;
   G.F.ETAgearbox().SetValue(0);
