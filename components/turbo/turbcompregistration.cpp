@@ -2,6 +2,7 @@
 
 #include "components/turbo/compr.h"
 #include "components/turbo/turbcomp.h"
+#include "components/turbo/turbine.h"
 
 namespace vyn {
 
@@ -9,6 +10,8 @@ void RegisterTurbomachineryClasses() {
   TVyncompformRegistry& R = VyncompformRegistry();
   R.RegisterClass<TTurbcompform>("TTurbcompform");
   R.RegisterClass<TComprform>("TComprform");
+  R.RegisterClass<TTurbin>("TTurbin");
+  R.RegisterClass<TTurbineStageForm>("TTurbineStageForm");
 }
 
 }  // namespace vyn

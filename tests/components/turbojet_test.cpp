@@ -1,20 +1,135 @@
-// A Monte Carlo series on a whole engine: 1000 steady-state points of the sample turbojet with a
-// drawn ambient temperature offset all converge.
+// The sample turbojet as a whole engine: the design point and an off-design steady-state series
+// down a fuel flow line on the example maps, checked against the conservation of mass, energy and
+// shaft power; and a Monte Carlo series of 1000 steady-state points with a drawn ambient
+// temperature offset.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "combustorfixture.h"
+#include "gaspathfixture.h"
+#include "nearref.h"
 #include "tests/model/outputfixture.h"
 #include "turbojetexample.h"
+
+namespace vyn::turbojet {
+namespace {
+
+using combustortest::FuelFormationEnthalpy;
+using gaspathtest::Near;
+
+// The turbojet on a model of its own, its project focused on the steady-state case.
+struct TTurbojetModel : gaspathtest::TGasPathModel {
+  modeltest::TProjectTree Tree;
+  TTurbojet E = BuildTurbojet(M);
+  TTurbojetModel() {
+    M.SetFocusedXmlNode(Tree.Case("Steady-State"));
+    M.Options.IterOptions.Acrcy = 1e-7;
+    // The fuel enters at the reference temperature of its heating value.
+    E.Combustor->Tfueldes().SetValue(298.15);
+    E.Combustor->Tfuel().SetValue(298.15);
+  }
+  std::string LastMessage() {
+    return Msgs->Messages().empty() ? std::string() : Msgs->Messages().back().Text;
+  }
+  bool Design() { return M.CalcDesign("Design Point", false, false, true); }
+  bool SteadyState(double Wf) {
+    E.FuelCtrl->Input1().SetValue(Wf);
+    return M.CalcSteadyState(false, false);
+  }
+};
+
+// Enthalpy flux of a station, W, on the species table's formation enthalpies at 298.15 K (the
+// convention the burner's heat balance uses): the station's enthalpy less that of its own
+// composition at 298.15 K, plus the composition's formation enthalpy.
+double EnthalpyFlux(const TGasconditions& G) {
+  return G.W * (G.H - FH(298.15, G.Composition) + FormationEnthalpy(G.Composition));
+}
+
+// Mass, energy and shaft power of the whole engine at a converged point. Energy: the air entering
+// the compressor and the fuel (Jet A at 298.15 K: its formation enthalpy from its heating value
+// and H/C ratio) leave as the gas entering the nozzle and the spool's mechanical loss.
+void ExpectBalancesClosed(const TTurbojet& E, double Tol) {
+  const TGasconditions& In = E.Compressor->In1;
+  const TGasconditions& Out = E.Nozzle->In1;
+  const double Wf = E.Combustor->Wf;
+  EXPECT_TRUE(Near(Out.W, In.W + Wf, Tol)) << "mass";
+  const double Qfuel = Wf * FuelFormationEnthalpy(1.9167, 43031000);
+  const double MechLoss = (1 - E.Turbine->ETAm().Value()) * E.Turbine->dHWadiab;
+  const double Heat = Wf * 43031000;
+  EXPECT_NEAR(EnthalpyFlux(In) + Qfuel, EnthalpyFlux(Out) + MechLoss, Tol * Heat) << "energy";
+  // The compressor's power is the enthalpy it adds; the spool passes the turbine's less the
+  // mechanical loss to it.
+  const TComprform& C = *E.Compressor;
+  EXPECT_TRUE(Near(C.dHWadiab, C.Out1.W * (C.Out1.H - C.In1.H), 1e-9)) << "compressor power";
+  EXPECT_TRUE(Near(E.Turbine->ETAm().Value() * E.Turbine->dHWadiab, C.dHWadiab, Tol))
+      << "shaft power";
+}
+
+TEST(Turbojet, DesignPointClosesMassEnergyAndShaftPower) {
+  TTurbojetModel J;
+  ASSERT_TRUE(J.Design()) << J.LastMessage();
+  const TTurbojet& E = J.E;
+  using D = TTurbojetDesign;
+  EXPECT_TRUE(Near(E.Compressor->Out1.Pt / E.Compressor->In1.Pt, D::PRc, 1e-12));
+  EXPECT_TRUE(Near(E.Combustor->Wf, D::Wf, 1e-12));
+  EXPECT_TRUE(Near(E.Turbine->In1.Pt, E.Compressor->Out1.Pt * (1 - D::dPrelBurner), 1e-9));
+  ExpectBalancesClosed(E, 1e-6);
+  // The design pressure ratio found is the expansion's.
+  EXPECT_TRUE(Near(E.Turbine->PR, E.Turbine->In1.Pt / E.Turbine->Out1.Pt, 1e-12));
+  EXPECT_GT(E.Turbine->PR, 2);
+  EXPECT_NEAR(E.Turbine->ETA, D::ETAt, 1e-9);
+  // The off-design states and errors are defined: inlet flow, rotor speed, two map betas against
+  // two map flows, the power balance and the nozzle flow.
+  EXPECT_EQ(J.M.Nstates, 4);
+  EXPECT_EQ(J.M.Nerrors, 4);
+}
+
+TEST(Turbojet, SteadyStatesDownAFuelFlowLine) {
+  TTurbojetModel J;
+  ASSERT_TRUE(J.Design()) << J.LastMessage();
+  const TTurbojet& E = J.E;
+  double Nprev = E.Compressor->N, Tt4prev = E.Turbine->In1.Tt, FGprev = J.M.FGtotal,
+         PRprev = E.Compressor->PR;
+  for (double Frac : {1.0, 0.95, 0.9, 0.85, 0.8, 0.75, 0.7, 0.65, 0.6}) {
+    const double Wf = Frac * TTurbojetDesign::Wf;
+    SCOPED_TRACE(Wf);
+    ASSERT_TRUE(J.SteadyState(Wf)) << J.LastMessage();
+    for (int i = 1; i <= J.M.Nerrors; ++i) EXPECT_LT(std::abs(J.M.Error(i)), 1e-7);
+    EXPECT_TRUE(Near(E.Combustor->Wf, Wf, 1e-12));
+    ExpectBalancesClosed(E, 1e-6);
+    if (Frac == 1.0) {
+      // The design point again.
+      EXPECT_TRUE(Near(E.Compressor->N, TTurbojetDesign::Ndes, 1e-5));
+      EXPECT_TRUE(Near(E.Compressor->PR, TTurbojetDesign::PRc, 1e-5));
+    } else {
+      // Less fuel: slower, cooler, a lower pressure ratio and less thrust.
+      EXPECT_LT(E.Compressor->N, Nprev);
+      EXPECT_LT(E.Turbine->In1.Tt, Tt4prev);
+      EXPECT_LT(E.Compressor->PR, PRprev);
+      EXPECT_LT(J.M.FGtotal, FGprev);
+    }
+    Nprev = E.Compressor->N;
+    Tt4prev = E.Turbine->In1.Tt;
+    FGprev = J.M.FGtotal;
+    PRprev = E.Compressor->PR;
+  }
+}
+
+}  // namespace
+}  // namespace vyn::turbojet
 
 namespace vyn::modeltest {
 namespace {
 
+// A Monte Carlo series on a whole engine: 1000 steady-state points of the sample turbojet with a
+// drawn ambient temperature offset all converge.
 TEST(CaseCtrlTurbojet, MonteCarloSeriesOf1000Points) {
   TTableFolders Folders;
   TModelBuilder B;
+  TTurbojetExample Example;
   std::string Why;
-  if (!LoadTurbojetExample(B.M, Why)) GTEST_SKIP() << Why;
+  if (!LoadTurbojetExample(B.M, Example, Why)) GTEST_SKIP() << Why;
   TMonteCarloSeriesCaseCtrlForm& C = AddTemperatureMonteCarlo(B);
   ASSERT_EQ(C.TransGrid().RowCount(), 1001);
   B.M.Transient_or_StStSeriesCalc(cmStStSeries, false, false, false, false);
