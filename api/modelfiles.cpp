@@ -1,8 +1,9 @@
 // The library's project reader and writer.
 //
-// The model opens and saves project files through the model layer's project reader and writer;
-// this build has neither yet, so opening and saving say so by name and fail (nothing is written,
-// a previous file stays as it was).
+// The model opens project files through the model layer's project reader, which reports a file it
+// cannot use through the message service (the library's log) and loads nothing halfway. The
+// writer is not there yet: saving says so by name and fails (nothing is written, a previous file
+// stays as it was).
 #include <filesystem>
 
 #include "api/apilibrary.h"
@@ -13,12 +14,13 @@ namespace {
 
 std::shared_ptr<TModelform> OpenProjectFile(const std::string& FileName, bool /*DoShowProgress*/) {
   std::error_code Ec;
-  if (!std::filesystem::is_regular_file(FileName, Ec))
+  if (!std::filesystem::is_regular_file(FileName, Ec)) {
     LogError("Cannot open the model: file \"" + FileName + "\" not found");
-  else
-    LogError("Cannot open the model \"" + FileName +
-             "\": this build of the library has no project reader");
-  return nullptr;
+    return nullptr;
+  }
+  auto Model = std::make_shared<TModelform>();
+  if (!Model->OpenProjectFile(FileName)) return nullptr;
+  return Model;
 }
 
 bool SaveProjectFile(TModelform& /*Model*/) {

@@ -5,7 +5,7 @@
 
 #include "app/envoptionsform.h"
 #include "app/desktopservices.h"
-#include "app/versioncompare.h"
+#include "support/versioncompare.h"
 #include "support/registry.h"
 #include "support/strutils.h"
 #include "support/xmlnode.h"

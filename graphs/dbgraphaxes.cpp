@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "graphs/dbgraph.h"
+#include "support/flagscope.h"
 #include "support/messages.h"
 #include "support/numtext.h"
 
@@ -15,18 +16,6 @@ namespace {
 int RoundInt(double V) { return int(std::nearbyint(V)); }
 
 bool IsPolar(TDBGraph::TGridOption G) { return G == TDBGraph::goPolarMaj || G == TDBGraph::goPolarMajMin; }
-
-// Suppresses repainting for a scope, also when it is left by an exception.
-class TFlagScope {
- public:
-  explicit TFlagScope(bool& Flag) : FFlag(Flag) { FFlag = true; }
-  ~TFlagScope() { FFlag = false; }
-  TFlagScope(const TFlagScope&) = delete;
-  TFlagScope& operator=(const TFlagScope&) = delete;
-
- private:
-  bool& FFlag;
-};
 
 // Six lines through the origin, 30 degrees apart: the spokes of a polar grid of radius R.
 void DrawRadialLines(TDBGraph& G, double R) {
@@ -53,7 +42,7 @@ void DrawExp10(TDBGraph& G, double X, double Y, double Hor, double VerX10, doubl
 // ---- layout ------------------------------------------------------------------------------------------
 
 void TDBGraph::SetMargins() {
-  TFlagScope Suppress(FSettingMargins);
+  TFlagSet Suppress(FSettingMargins);  // no repainting meanwhile
   ScaleFont(1);
   TCanvas& C = *TheCanvas;
   const int w = C.TextWidth("2"), h = C.TextHeight("2");

@@ -115,7 +115,7 @@ class TMapControlFrame : public TFrame, public IMapControlFrame {
   IMapOwner* MapOwnerFor(TVynmodelcompform& AForm);
   // Reads the map from its source (the map's own XML document, or the file).
   bool LoadMap(bool ReportLoadFailure);
-  void ClearMap();
+  void ClearMap() override;
   bool OpenMapFile();
   void UpdateControlStates();
   void UpdateMapPath();

@@ -88,6 +88,9 @@ class IMapControlFrame {
   // Settings an older project kept in fields of the form itself.
   virtual void SetMapFileNameText(const std::string& AFileName) = 0;
   virtual void SetQuadraticInterpolation(bool Quadratic) = 0;
+  // Empties the frame before its form is read from a project again: no map file name, the
+  // "<no map loaded>" title and no map data.
+  virtual void ClearMap() {}
 };
 
 // A control component's schedule map with its frame. The frame is a control of the form (made by

@@ -7,27 +7,12 @@
 #include "model/vynctrl.h"
 #include "model/vynmodelcompf.h"
 #include "numfields/timeseriesgrid.h"
+#include "support/flagscope.h"
 #include "support/messages.h"
 #include "support/numtext.h"
 #include "support/strutils.h"
 
 namespace vyn {
-
-namespace {
-
-// Sets a flag for the lifetime of the object and clears it afterwards, also when an error passes.
-class TFlagSet {
- public:
-  explicit TFlagSet(bool& Flag) : FFlag(Flag) { FFlag = true; }
-  ~TFlagSet() { FFlag = false; }
-  TFlagSet(const TFlagSet&) = delete;
-  TFlagSet& operator=(const TFlagSet&) = delete;
-
- private:
-  bool& FFlag;
-};
-
-}  // namespace
 
 // ---- the focused node and its case ----------------------------------------------------------------
 
@@ -73,6 +58,9 @@ bool TModelform::ModelAutoResetToDesign() const {
 }
 
 void TModelform::SetChangeStatus(bool Changed, TChangetype ChangeType) {
+  // An upgrade of stored data changes the project, not what the user entered for the node.
+  Modified = Changed && ChangeType != ctVersion;
+  ProjectModified = Changed;
   if (OnChangeStatus) OnChangeStatus(Changed, ChangeType);
 }
 

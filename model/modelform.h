@@ -252,6 +252,13 @@ class TVynsimProgrbox : public TProgressBox {
   bool SetProgress_or_Exit_JacInv(double Pct);
 };
 
+// A project or one of its nodes that cannot be read: malformed content, or a form that cannot
+// read its data. The message names what is wrong and where.
+class EProjectError : public Vynexception {
+ public:
+  using Vynexception::Vynexception;
+};
+
 // ==== linear state-space model ===================================================================
 // The matrices of the last linear model (GenerateABCD). Each is stored transposed, the first index
 // on the column side of the mathematical matrix: A_ABCD(j, i) is A(i, j) = d(dx_i/dt)/dx_j. The
@@ -312,7 +319,206 @@ class TModelform : public TWindowClass, public TVyncompOwner {
 
   // ---- project tree: the node whose model is shown (the tree view selects it) ---------------
   TVynXmlNode GetFocusedXmlNode() const { return FFocusedXmlNode; }
+  // Only moves the focus (no save, no load); SelectXmlNode is what the tree view calls.
   void SetFocusedXmlNode(TVynXmlNode ANode) { FFocusedXmlNode = ANode; }
+
+  // ==== Project tree, configuration XML and loading (model/project) ============================
+  // The project document: the root "Project" with the project options ("Options") and the
+  // reference model, whose configurations and cases store only what differs from their parents.
+  // The model shows the model of one node, LastLoadedXmlNode: the reference model with every
+  // difference stored on the way down to the node applied in order. The tree view only selects
+  // (SelectXmlNode); saving or dropping the loaded node's changes and the reload are done here.
+  TXmlDocument ProjectXmlDoc;  // its file: ProjectFileName
+  std::string ProjectFileVynversion;  // program version that wrote the open project
+  TVynXmlNode LastLoadedXmlNode;      // null when no node's model is loaded
+  bool InsertingConfig_or_Case = false, DeletingNode = false, InhibitModelReload = false;
+  bool VersionUpdated = false;  // the last read upgraded form data of an older version
+  // Why the last load or project open failed (also shown as an error box); empty after success.
+  std::string LastLoadError;
+  // The texts of the loaded node: its notes (CR LF line breaks), its log (newest line first) and
+  // its one-line description.
+  std::string ConfCaseNotesMemo;
+  std::vector<std::string> LogMemo;
+  std::string ModelDescriptionEdit;
+  // The window caption (session log lines name it).
+  std::string Caption;
+  // What the program around the model is told or asked (each optional):
+  // a line for the session log file,
+  std::function<void(const std::string& Event)> OnSessionEvent;
+  // the tree view rebuilds itself from the document (after structural changes),
+  std::function<void()> OnRegenerateXmlTree;
+  // the detail tree rebuilds itself,
+  std::function<void()> OnRegenerateDetailXmlTree;
+  // the window refreshes the enabling of its actions,
+  std::function<void()> OnInitializeControlStates;
+  // the tree view starts editing the case type of that node (a new case asks for its type),
+  std::function<void(TVynXmlNode Node)> OnEditCaseType;
+  // the text of an enciphered project ("EncryptedProject") is deciphered; false refuses.
+  std::function<bool(const std::string& CipherText, std::string& PlainText)> OnDecryptProject;
+
+  // ---- tree queries (element names are compared exactly)
+  static TCfgType GetXmlNodeType(const TXmlNode& Node);
+  // A member of the project tree: the root, the reference model, configurations, cases and the
+  // project options node (the root's "Options").
+  static bool IsCfgNode(const TXmlNode& Node);
+  static int CfgSubNodeCount(const TXmlNode& Node);
+  static TVynXmlNode CfgNodeByIndex(const TXmlNode& Node, int Index);
+  // "1" for the reference model, "1.2.1" for the first case of its second configuration; empty
+  // for the root and the project options node.
+  static std::string GetNodeIndex(const TXmlNode& Node);
+  // Pre-order from FromNode (itself first) over the tree members: the first named Aname whose
+  // attribute AnAttr (when given) equals AnAttrval.
+  static TVynXmlNode FindXmlTreeNode(const TXmlNode& FromNode, std::string_view Aname,
+                                     std::string_view AnAttr, std::string_view AnAttrval);
+  // The node's general options lock it ("ReadOnlyCheckFld" stored as true).
+  static bool CfgXMLReadOnly(const TXmlNode& AnCfgXmlNode);
+  TCfgType GetFocusedXmlNodeType() const { return GetXmlNodeType(FFocusedXmlNode); }
+  bool FocusedCfgXMLReadOnly() const { return CfgXMLReadOnly(FFocusedXmlNode); }
+  // Locked in the document and in the loaded general options.
+  bool FocusedCfgReadOnly() const;
+  std::string ConfigName() const;
+  std::string CaseName() const;
+  std::string CaseIDforOutput() const;
+  TVynXmlNode RefModelNode() const;
+
+  // ---- node operations (on the focused node)
+  void RegenerateXmlTree();
+  // Appends a Name element to ParentNode (a deep copy of CopySource when given), names it
+  // (asking with AskName) and focuses it; false, nothing added, when the name question is
+  // cancelled.
+  bool AddNewNode(const std::string& Name, TVynXmlNode ParentNode, TVynXmlNode CopySource,
+                  bool SetMode, bool AskName);
+  bool AddConfig_or_Case(bool NewNodeIsCase, bool UniqueID);
+  bool AddConfigExecute() { return AddConfig_or_Case(false, true); }
+  bool AddCaseExecute() { return AddConfig_or_Case(true, true); }
+  void InsertXMLnodeBetweenMeAndChilds(TCfgType ACfgType);
+  void InsertChildConfigBeforeChildrenActionExecute();
+  void InsertChildCaseBeforeChildrenActionExecute();
+  bool DeleteConfigExecute();
+  void RenameConfCaseActionExecute();
+  void Case2ConfigActionExecute();
+  void MoveNodeInParent(bool Up);
+  void MoveUpActionExecute() { MoveNodeInParent(true); }
+  void MoveDownActionExecute() { MoveNodeInParent(false); }
+  // The "Readonly" action with its new checked state.
+  void ReadOnlyActionExecute(bool Checked);
+  // What the tree's in-place editors write: a new name (blanks become underscores, made unique
+  // among the siblings of the same element name) and a new case type text.
+  void EditNodeID(TVynXmlNode Node, const std::string& NewID);
+  void EditCaseType(TVynXmlNode Node, const std::string& ModeText);
+
+  // ---- configuration XML
+  int Nr_of_TVyncomps() const { return static_cast<int>(FModelBox.size()); }
+  void WriteModelDataToXmlNode(TVynXmlNode ModelDataXmlNode);
+  void WriteVyncompToXml(TVynXmlNode ComponentsNode, TVyncomp& Vyncomp,
+                         bool WriteLocation_and_Size);
+  // Reads one node over what the model holds. ReadingFromParentNode while an ancestor of the
+  // node being loaded is read; CfgReadCompsSet restricts the read to those data sets (empty:
+  // everything), AReadCompID to that one component. False when the node cannot be read
+  // (LastLoadError says why) or the progress box was cancelled (Aborted).
+  bool ReadConfigurationFromXml(TVynXmlNode ConfigNode, bool ReadingFromParentNode,
+                                bool& Aborted, TProgressBox* ProgressBox,
+                                TCfgReadComponentSet CfgReadCompsSet,
+                                const std::string& AReadCompID);
+  // Reads the form from ActiveNode's child NodeName; false when there is none. A form that
+  // cannot read its data raises EProjectError.
+  bool ReadFldFormFromXML(TXmlNode ActiveNode, TFieldForm& AFldForm, std::string_view NodeName,
+                          bool Warn);
+  TVyncomp* VyncompFromCfgNode(const TXmlNode& VyncompXmlNode) const;
+  static const TVyncomp* GetVyncompFromCompLib(std::string_view AFormClassName);
+  // The form of a data set of the node ("AmbConditions", "GenOptions", ...); null when the model
+  // has none.
+  TFieldForm* CfgReadComponentForm(TCfgReadComponent Part) const;
+  // What makes a node unreadable, checked before anything of it is read: component elements
+  // without "ID" or of an unknown kind, two components of one ID, positions, sizes and station
+  // numbers that are no (finite) numbers. Empty when the node is fine; otherwise the problem with
+  // the path of the element.
+  static std::string CheckCfgNodeContent(const TXmlNode& CfgNode);
+  // The same for a whole project document (root, reference model, every configuration and case).
+  static std::string CheckProjectDocument(const TXmlNode& Root);
+
+  // ---- saving the loaded model into its node
+  bool SaveCfg();
+  static bool NodesEqual(const TXmlNode& Node1, const TXmlNode& Node2);
+  // Removes from Node what its nearest ancestor holding the same element already holds.
+  void DeleteNodesMatchingInAncestorCfgs(TVynXmlNode Node);
+  void RenameInheritedNodesInChildCfgs(TVynXmlNode ACfgNode, const std::string& ANodeCfgIDPath,
+                                       const std::string& NewName);
+  // A new project document from the model (a new project or a converted legacy model).
+  void SaveProjectToNewXML();
+  void SaveReferenceModelToNewXml();
+  void WriteProjectOptionsToXML();
+
+  // ---- loading
+  // Opens a project: the file is read into a document of its own and checked whole before it
+  // replaces ProjectXmlDoc, so a malformed or unreadable file changes nothing. Then the project
+  // options are read and the reference model (or, with case management, the node the project was
+  // saved on) is selected and loaded. False, with LastLoadError, when that fails.
+  bool OpenProjectFile(const std::string& FileName, TProgressBox* AProgressBox = nullptr);
+  bool OpenProjectText(std::string_view Text, const std::string& FileName = "Untitled",
+                       TProgressBox* AProgressBox = nullptr);
+  // Loads the model of Node (full load: empty set and ACompID). True when the model of the node
+  // is loaded whole; false when nothing was loaded (reload inhibited, already loaded), when the
+  // user cancelled (Aborted: what was read stays, but LastLoadedXmlNode is null, so it is never
+  // saved into a node) or the node could not be read (LastLoadError; the model is then emptied,
+  // so no half-read model is run or saved into a node).
+  bool LoadModelDataFromTreeNode(TVynXmlNode Node, bool& Aborted,
+                                 TProgressBox* AProgressBox = nullptr,
+                                 bool AlwaysReloadFromRefModel = false,
+                                 TCfgReadComponentSet CfgReadCompsSet = 0,
+                                 const std::string& ACompID = {});
+  bool ReloadModelFromNode(TVynXmlNode Node, int Column, bool AlwaysReloadFromRefModel,
+                           TCfgReadComponentSet CfgReadCompsSet, const std::string& ACompID);
+  void ModelLoadInit(const std::string& ACompID);
+  // True when the focus may leave ANode: nothing to save, saved, or the changes dropped on
+  // request. A save that fails keeps the changes (Modified stays set), says so and answers false.
+  bool CheckConfigSave(TVynXmlNode ANode);
+  bool SaveNodeChangesExecute();
+  // The tree view's focus change: refused for the root and while a component form is open;
+  // otherwise the old node's changes are offered for saving and the new node is loaded.
+  bool SelectXmlNode(TVynXmlNode NewNode, int Column = 0);
+  TVynXmlNode VyncomponentXmlNode(const TXmlNode& CfgNode, const TVyncomp& Vyncomp) const;
+  void RemoveDeletedVyncomponentsFromXml(TVynXmlNode CfgNode);
+  // False, after a warning naming it, while a component's form is shown.
+  bool CheckAllCompFormsClosed() const;
+
+  // ---- logs
+  std::string MemoLogLineString(const std::string& InfoString) const;
+  void AddLogLine(const std::string& InfoString);
+  void AddLogLineToXml(TVynXmlNode CfcCaseXmlNode, const std::string& LogLineStr);
+  static void WriteCfgCaseLogToXml(TVynXmlNode AnXmlNode, const std::string& ALogText);
+  void AddSessionLogFileLine(TVynXmlNode AnXmlNode, const std::string& ALineString);
+  // The log as the memo holds it: every line ended by CR LF.
+  std::string LogMemoText() const;
+  void SetLogMemoText(const std::string& Text);
+  // Leaving the description box and the notes memo (Changed: the text was edited).
+  void ModelDescriptionEditExit(bool Changed);
+  void ConfCaseNotesMemoExit(bool Changed);
+
+  // ---- case and configuration checks
+  bool IsConfigComponent(const TVyncomp& Vyncomp) const;
+  void CaseTypeCheck();
+  void CaseTypeChanged(bool AlwaysEnforceXMLchanged, bool& AbortCaseChange);
+  // True (after a warning) when the node is locked.
+  bool CheckReadOnlyCfg(const TXmlNode& AnCfgXmlNode) const;
+  bool BeforeWriteCaseorCfgToXmlNodeCheck();
+  void CheckCaseConfig();
+  // Deletes one panel: refused for configuration and linked components in a case and for
+  // components inherited from a parent (unless an inherited control may be hidden); with
+  // DeleteInChilds the children's own versions go too, after a question.
+  bool DeleteComp(TVyncomp* Comp, bool AllowHideInheritedCtrl, bool DeleteInChilds);
+
+ private:
+  // Shafts, bleeds, dynamic elements, lists and states of the last run go (before components go).
+  void ForgetRunState();
+  // No node's model: every component goes.
+  void EmptyModel();
+  // A project of another program version: its reference model is stored again in this version's
+  // form, once.
+  void UpdateRefModelVersion(TVynXmlNode RefModel, bool IsTarget);
+
+ public:
+  // ==== end of the project tree's block =========================================================
 
   // ---- preparation ---------------------------------------------------------------------------
   bool Check_and_Prepare_Model(TCalcMode Mode, bool Warnings, bool ForceTableRedefine);
@@ -674,8 +880,6 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   // Each is optional: without it the step is left out.
   // The operating point report (GenerateOPreport).
   std::function<void()> OnGenerateOPreport;
-  // The focused project tree node's number ("1.2.1", GetNodeIndex).
-  std::function<std::string()> OnFocusedNodeIndex;
   // The window follows Enabled().
   std::function<void(bool Enabled)> OnEnabledChanged;
 
@@ -772,7 +976,9 @@ class TModelform : public TWindowClass, public TVyncompOwner {
 
   // ==== operating point report and linear state-space model (opreport.cpp, abcd.cpp) ===========
   // The reports are 80-column text appended to ReportLines (the report editor shows them).
-  std::string ProjectFileName;  // the report header names it, without its folder
+  // The project file ("Untitled" until the project is saved or opened); the report header names
+  // it without its folder.
+  std::string ProjectFileName = "Untitled";
   std::function<TDateTime()> ReportClock = [] { return Now(); };  // time of the report header
   bool GotoTopWhenReady = false;  // the report started empty: the view goes to its top
   // The operating point report of the last converged point: ambient conditions, global
@@ -977,6 +1183,12 @@ T* TModelform::Find1stComponentbyClass() const {
       if (T* F = dynamic_cast<T*>(P->Compform())) return F;
   return nullptr;
 }
+
+// ---- project tree (model/project) ------------------------------------------------------------
+// A name based on BaseID that no direct child of Parent named ElementName carries as "ID": the
+// digits at the end of BaseID count up ("Case_1" taken gives "Case_2", "Run" taken "Run1").
+std::string GetUniqueSubNodeID(const TXmlNode& Parent, std::string_view ElementName,
+                               const std::string& BaseID);
 
 // Registers the window, option, frame and component form classes of the model layer (call once
 // at start-up, before any project is read; further layers register theirs in the same way).

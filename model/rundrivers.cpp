@@ -86,7 +86,7 @@ std::string TModelform::OPointCommentString(const std::string& CustomString) con
   std::string Node, User;
   if (Options.AddCaseNodeToComment) {
     if (Options.ShowNodeIndex)
-      Node = OnFocusedNodeIndex ? OnFocusedNodeIndex() : std::string();
+      Node = GetNodeIndex(FFocusedXmlNode);
     else if (FFocusedXmlNode)
       Node = FFocusedXmlNode.AttributeByName("ID");
   }

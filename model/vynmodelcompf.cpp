@@ -88,6 +88,10 @@ std::vector<TNumFld*> TVynmodelcompform::AllNumFlds() const {
   return R;
 }
 
+void TVynmodelcompform::ClearMaps() {
+  for (IMapControlFrame* F : MapControlFrames()) F->ClearMap();
+}
+
 std::vector<IMapControlFrame*> TVynmodelcompform::MapControlFrames() const {
   std::vector<IMapControlFrame*> R;
   for (TFrame* F : Frames())

@@ -165,6 +165,9 @@ class TVynmodelcompform : public TVyncompform, public ITableOutputForm {
   void TrapIntegral(double t_start, double t_stop, int DivisionRepeatCount, TFunc&& UserFunc,
                     double& IntegralResult) const;
 
+  // Empties every map control frame of the form, so that the maps are read afresh with the form.
+  void ClearMaps();
+
   // Entered input kept aside while a case control drives the component (see CalcInit, CalcStart
   // and CalcFinally). Fields with Tag2 = 1 take no part.
   void CopyDesignValuesToRefValues();

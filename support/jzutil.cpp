@@ -299,4 +299,6 @@ std::string GetFileInfo(std::string_view FileName, TFileInfo Info) {
   }
 }
 
+std::string ProgramFileVersion() { return VYN_VERSION; }
+
 }  // namespace vyn

@@ -131,5 +131,8 @@ void FillPicklistFromStringDataField(std::vector<std::string>& Strings, IDataSet
 // The version string Info of the file: this program's own file reports the version, company and
 // product it was built with; any other file, and any key without a value, gives "".
 std::string GetFileInfo(std::string_view FileName, TFileInfo Info);
+// The file version of the running program ("11.0.0"), also inside another program that loaded
+// the library.
+std::string ProgramFileVersion();
 
 }  // namespace vyn

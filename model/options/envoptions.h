@@ -16,6 +16,7 @@ struct TEnvironmentOptions {
   bool UseCaseMgmnT = true;                 // "Use case management features"
   bool PD_CalcMapSFsinDPcases = false;      // default of "Calculate map scaling factors in DP cases"
   bool WarnUpgrade = true;                  // warn when older data are upgraded while reading
+  std::string UserNameIDstring;             // user name + " " + user ID, in log lines
   // The phrases of the security-marking tables (classification, caveat, codeword), in table order.
   std::vector<std::string> SecClassifPhrases, SecCaveatPhrases, SecCodewordPhrases;
 };

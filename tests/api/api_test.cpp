@@ -183,13 +183,13 @@ TEST_F(Api, LoadingClosesTheModelBeforeAndAnUnreadableFileLeavesNone) {
   EXPECT_EQ(LoadModelAnsi(nullptr, 0, 0), 1);
   EXPECT_EQ(ModelLoaded(0, 0), 0);
 
-  // Without the project reader the library says so by name.
+  // The project reader refuses a file that is no project, by name, and loads nothing.
   api::ResetModelFileServices();
   Log.clear();
   const std::string File = ModelFile("project.xml", 0);
   EXPECT_EQ(LoadModelAnsi(File.c_str(), 0, 0), 1);
   EXPECT_EQ(ModelLoaded(0, 0), 0);
-  EXPECT_TRUE(Logged("\"" + File + "\": this build of the library has no project reader"));
+  EXPECT_TRUE(Logged("Cannot open project " + File));
 }
 
 TEST_F(Api, ConfigureModelSetsTheOptionsOfUnattendedUse) {

@@ -5,7 +5,7 @@
 
 #include "app/recentfiles.h"
 #include "app/sessionlog.h"
-#include "app/versioncompare.h"
+#include "support/versioncompare.h"
 #include "support/registry.h"
 #include "tests/app/appfixture.h"
 

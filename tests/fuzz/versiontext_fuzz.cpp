@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/updatecheck.h"
-#include "app/versioncompare.h"
+#include "support/versioncompare.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   using namespace vyn;

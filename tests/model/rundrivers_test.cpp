@@ -170,7 +170,6 @@ TEST(RunDrivers, PointCommentString) {
   m.FocusCase("SS");
   m.M.OPointComment = "Take-off";
   m.M.Options.UserCommentText = "note";
-  m.M.OnFocusedNodeIndex = [] { return std::string("1.1.3"); };
   for (const TCase& c : Cases) {
     m.M.Options.AddCaseNodeToComment = c.Node;
     m.M.Options.AddUserTextToComment = c.User;

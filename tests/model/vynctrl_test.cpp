@@ -65,8 +65,9 @@ class TFakeMapFrame : public TFrame, public IMapControlFrame {
   using TFrame::TFrame;
   IModelMap* Bound = nullptr;
   bool Local = false, InitOk = true, SaveOk = true;
-  int InitMapCalls = 0;
+  int InitMapCalls = 0, ClearMapCalls = 0;
   TMapFrameBinding Binding;
+  void ClearMap() override { ++ClearMapCalls; }
   std::string MapFrameName() const override { return Name(); }
   IModelMap* FrameMap() const override { return Bound; }
   bool MapLocal() const override { return Local; }
@@ -412,6 +413,13 @@ TEST(ControlBase, ScheduleMapScaleFactorsAndProjectStorage) {
   // OK stores the frame's data; a refusal keeps the dialog open.
   Frame.SaveOk = false;
   EXPECT_FALSE(C.CloseWith(mrOk));
+  // Before a node is read the maps are emptied: of one component, or of all.
+  B.M.ModelLoadInit("Reader");
+  EXPECT_EQ(Frame.ClearMapCalls, 0);
+  B.M.ModelLoadInit("Ctrl");
+  EXPECT_EQ(Frame.ClearMapCalls, 1);
+  B.M.ModelLoadInit("");
+  EXPECT_EQ(Frame.ClearMapCalls, 2);
 }
 
 TEST(ControlBase, DeactivatedControlDisablesItsGeneralControlsAndMarksItsPanel) {

@@ -1,4 +1,4 @@
-#include "app/versioncompare.h"
+#include "support/versioncompare.h"
 
 #include <charconv>
 

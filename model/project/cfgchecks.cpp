@@ -1,0 +1,128 @@
+// Checks of the model against the rules of the project tree: what may be written into the focused
+// node, case components in configurations, the case type.
+#include "model/modelform.h"
+#include "model/options/flycon.h"
+#include "model/options/genoptions.h"
+#include "model/vynctrl.h"
+#include "model/vynmodelcompf.h"
+#include "support/messages.h"
+
+namespace vyn {
+
+bool TModelform::IsConfigComponent(const TVyncomp& Vyncomp) const {
+  const TCfgType T = Vyncomp.ModelConfigType;
+  return T == ctCfgProject || T == ctCfgRefModel || T == ctCfgConfig;
+}
+
+void TModelform::CaseTypeCheck() {
+  if (FlightConditionsForm) FlightConditionsForm->CaseTypeCheck();
+  for (const auto& P : FModelBox)
+    if (!P->Deleted)
+      if (auto* F = dynamic_cast<TVynmodelcompform*>(P->Compform())) F->CompCaseTypeCheck();
+}
+
+void TModelform::CaseTypeChanged(bool AlwaysEnforceXMLchanged, bool& AbortCaseChange) {
+  if (Options.ReinitModelCaseTypeChanged) ModelInitButtonClick();
+  if (FlightConditionsForm) {
+    FlightConditionsForm->CaseTypeChanged(AlwaysEnforceXMLchanged, AbortCaseChange);
+    if (AbortCaseChange) return;
+  }
+  for (const auto& P : FModelBox)
+    if (!P->Deleted)
+      if (auto* F = dynamic_cast<TVynmodelcompform*>(P->Compform())) {
+        F->CompCaseTypeChanged(AlwaysEnforceXMLchanged, AbortCaseChange);
+        if (AbortCaseChange) return;
+      }
+  ProjectModified = true;
+}
+
+bool TModelform::CheckReadOnlyCfg(const TXmlNode& AnCfgXmlNode) const {
+  if (!CfgXMLReadOnly(AnCfgXmlNode)) return false;
+  MessageDlg("Cannot save, target configuration or case is set to Read-only (see Node menu or "
+             "General options)",
+             TMsgDlgType::mtWarning, mbOK, 0);
+  return true;
+}
+
+bool TModelform::BeforeWriteCaseorCfgToXmlNodeCheck() {
+  if (FocusedCfgReadOnly()) return false;
+  if (FlightConditionsForm && !FlightConditionsForm->BeforeWriteToXmlCheck()) return false;
+  for (const auto& P : FModelBox)
+    if (!P->Deleted)
+      if (auto* F = dynamic_cast<TVynmodelcompform*>(P->Compform()))
+        if (!F->BeforeWriteToXmlCheck()) return false;
+  return true;
+}
+
+void TModelform::CheckCaseConfig() {
+  const TCfgType Kind = GetFocusedXmlNodeType();
+  const bool InConfig = Kind == ctCfgRefModel || Kind == ctCfgConfig;
+  // Removing a component is asked, never assumed: an unattended write keeps it.
+  if (InConfig && !Options.CaseInputInConfigs && !Unattended()) {
+    for (std::size_t i = 0; i < FModelBox.size();) {
+      TVyncomp* P = FModelBox[i].get();
+      if (P->ModelConfigType == ctCfgCase &&
+          MessageDlg("Case component " + P->CompIDstr() +
+                         " found in selected Configuration\r\nwith \"Allow Case input in "
+                         "configurations\" Environment option not set\r\n\r\nThis component "
+                         "should be removed for consistency.\r\nRemove case component " +
+                         P->CompIDstr() + " now?",
+                     TMsgDlgType::mtConfirmation, mbYesNo, 0) == mrYes &&
+          DeleteComp(P, false, true)) {
+        SetChangeStatus(true, ctModel);
+        continue;  // the same index holds the next component now
+      }
+      ++i;
+    }
+  }
+  if (GetCaseType() != ctpNone) CaseTypeCheck();
+}
+
+bool TModelform::DeleteComp(TVyncomp* Comp, bool AllowHideInheritedCtrl, bool DeleteInChilds) {
+  if (!Comp) return false;
+  if (IsCase() && (IsConfigComponent(*Comp) || Comp->CompType == ctModelComp ||
+                   Comp->CompType == ctLineLink || Comp->CompType == ctNoGpLink)) {
+    MessageDlg("Cannot delete Configuration or Linked components from Case.\r\n\r\n(" +
+                   Comp->MessageIDstr() + ")",
+               TMsgDlgType::mtInformation, mbOK, 0);
+    return false;
+  }
+  if (CompHasParentVyncomponent(*Comp)) {
+    if (AllowHideInheritedCtrl && dynamic_cast<TCtrlForm*>(Comp->Compform())) {
+      // It stays in the inherited data; this node only hides it.
+      Comp->Deleted = true;
+      Comp->Visible = false;
+      Comp->Left = Comp->Top = -100;
+      return true;
+    }
+    MessageDlg("Cannot delete gas path components inherited from parent Case or Config.\r\n\r\n(" +
+                   Comp->MessageIDstr() + ")",
+               TMsgDlgType::mtInformation, mbOK, 0);
+    return false;
+  }
+  const std::string ID = Comp->ShortIDstr();
+  std::vector<TXmlNode> ChildVersions;
+  if (FFocusedXmlNode)
+    for (const TXmlNode& C : FFocusedXmlNode.Elements())
+      if (GetXmlNodeType(C) == ctCfgConfig || GetXmlNodeType(C) == ctCfgCase) {
+        std::vector<TXmlNode> Found;
+        TVynXmlNode(C).FindNodes_by_Name_and_AttributeValue("TVyncomp", "ID", ID, Found);
+        ChildVersions.insert(ChildVersions.end(), Found.begin(), Found.end());
+      }
+  if (!ChildVersions.empty() && DeleteInChilds) {
+    // What cannot be undone is never done on a default answer.
+    if (Unattended()) return false;
+    if (MessageDlg(Comp->MessageIDstr() +
+                       " has adapted child versions in sub-cases/configs.\r\nAre you sure you "
+                       "want to delete this component and all descendent derivatives?\r\nThis "
+                       "deletion cannot be undone.",
+                   TMsgDlgType::mtConfirmation, mbOKCancel, 0) != mrOk)
+      return false;
+    for (TXmlNode& El : ChildVersions) El.Delete();
+    ProjectModified = true;
+  }
+  RemoveComponent(Comp);
+  return true;
+}
+
+}  // namespace vyn

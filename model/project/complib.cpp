@@ -1,0 +1,106 @@
+#include "model/project/complib.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "kernel/compbase/kernelutils.h"
+#include "model/modelform.h"
+
+namespace vyn {
+
+std::unique_ptr<TVyncomp> NewLineLinkPanel() {
+  auto P = std::make_unique<TVyncomp>();
+  P->CompType = ctLineLink;
+  P->Width = 50;
+  P->Height = 10;
+  P->Wold = P->Width;
+  P->Hold = P->Height;
+  P->AddLink(ltLine, 0, 0);
+  P->AddLink(ltLine, 40, 0);
+  return P;
+}
+
+TComponentPalette::TComponentPalette() : FLineLink(NewLineLinkPanel()) {}
+
+TComponentPalette::~TComponentPalette() = default;
+
+const TVyncomp& TComponentPalette::AddPanel(std::unique_ptr<TVyncomp> Panel,
+                                            std::string_view Library) {
+  if (!Panel || Panel->Formclassname.empty())
+    throw std::invalid_argument("A palette panel needs a form class name");
+  for (TItem& I : FPanels)
+    if (I.Library == Library && I.Panel->Formclassname == Panel->Formclassname) {
+      I.Panel = std::move(Panel);
+      return *I.Panel;
+    }
+  // The standard palette is searched first: its panels stay ahead of every library's.
+  auto Pos = FPanels.end();
+  if (Library.empty())
+    Pos = std::find_if(FPanels.begin(), FPanels.end(),
+                       [](const TItem& I) { return !I.Library.empty(); });
+  Pos = FPanels.insert(Pos, TItem{std::string(Library), std::move(Panel)});
+  return *Pos->Panel;
+}
+
+void TComponentPalette::RemoveLibrary(std::string_view Library) {
+  std::erase_if(FPanels, [&](const TItem& I) { return I.Library == Library; });
+}
+
+const TVyncomp* TComponentPalette::FindPanel(std::string_view FormClassName) const {
+  for (const TItem& I : FPanels)
+    if (I.Panel->Formclassname == FormClassName) return I.Panel.get();
+  return nullptr;
+}
+
+void TComponentPalette::SetLineLinkPanel(std::unique_ptr<TVyncomp> Panel) {
+  FLineLink = Panel ? std::move(Panel) : NewLineLinkPanel();
+}
+
+void TComponentPalette::Clear() {
+  FPanels.clear();
+  FLineLink = NewLineLinkPanel();
+}
+
+TVyncomp& PlacePaletteComponent(TModelform& Model, std::string_view FormClassName,
+                                const std::string& Name, int Left, int Top) {
+  const TVyncomp* Template = ComponentPalette().FindPanel(FormClassName);
+  if (!Template)
+    throw std::invalid_argument("No palette panel of class " + std::string(FormClassName));
+  std::unique_ptr<TVyncomp> P = CloneComponent(*Template, true);
+  P->SetOwner(&Model);  // the form reaches its model from its creation on
+  P->Left = Left;
+  P->Top = Top;
+  if (!P->CompformCreate())
+    throw std::invalid_argument("No form of class " + std::string(FormClassName));
+  P->Compform()->SetCompNameText(Name);
+  P->Modelcopy = true;
+  TVyncomp& Placed = Model.AddComponent(std::move(P));
+  Placed.CreateCompLab();
+  Placed.CreateStationLabs();
+  return Placed;
+}
+
+TVyncomp& PlaceLineLink(TModelform& Model, const std::string& Name, int Left, int Top, int Width,
+                        int Height) {
+  std::unique_ptr<TVyncomp> P = CloneComponent(ComponentPalette().LineLinkPanel(), true);
+  P->SetName(Name);
+  P->Left = Left;
+  P->Top = Top;
+  P->Width = P->Wold = Width;
+  P->Height = P->Hold = Height;
+  const auto& Links = P->Links();
+  if (Links.size() == 2) {
+    const bool Vertical = Width < Height;
+    Links[1]->Left = Vertical ? 0 : Width - Links[1]->Width;
+    Links[1]->Top = Vertical ? Height - Links[1]->Height : 0;
+  }
+  P->Modelcopy = true;
+  return Model.AddComponent(std::move(P));
+}
+
+TComponentPalette& ComponentPalette() {
+  static TComponentPalette Palette;
+  return Palette;
+}
+
+}  // namespace vyn

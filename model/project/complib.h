@@ -1,0 +1,72 @@
+// The component palettes as the model sees them: the panels new components are copied from.
+//
+// A project stores a component by its form class name, its place, its form data and the station
+// numbers of its connection points; the panel itself (its size, the places and kinds of its
+// connection points, its pictures and published settings) comes from the palette panel of that
+// form class. So a model can only read components whose palette panel is known. The program fills
+// this catalogue at start-up, the standard palette first and every custom component library after
+// it; a library that is unloaded takes its panels away again.
+//
+// Line links are drawn connections: their palette panel is a thin panel with a connection point at
+// each end, built in unless one is installed.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kernel/compbase/vyncomp.h"
+
+namespace vyn {
+
+class TComponentPalette {
+ public:
+  TComponentPalette();
+  ~TComponentPalette();
+  TComponentPalette(const TComponentPalette&) = delete;
+  TComponentPalette& operator=(const TComponentPalette&) = delete;
+
+  // Adds a palette panel (a panel without owner, with its connection points and its form class
+  // name). Library names the custom component library it belongs to; empty for the standard
+  // palette. A second panel of the same form class in the same library replaces the first.
+  const TVyncomp& AddPanel(std::unique_ptr<TVyncomp> Panel, std::string_view Library = {});
+  // Takes away every panel of that custom library.
+  void RemoveLibrary(std::string_view Library);
+  // The panel of that form class (exact spelling, as projects store it): the standard palette's
+  // first, then the custom libraries' in the order they were added; null when none has it.
+  const TVyncomp* FindPanel(std::string_view FormClassName) const;
+  // The palette panel line links are copied from.
+  const TVyncomp& LineLinkPanel() const { return *FLineLink; }
+  void SetLineLinkPanel(std::unique_ptr<TVyncomp> Panel);
+  std::size_t Count() const { return FPanels.size(); }
+  // Forgets every panel and restores the built-in line link.
+  void Clear();
+
+ private:
+  struct TItem {
+    std::string Library;
+    std::unique_ptr<TVyncomp> Panel;
+  };
+  std::vector<TItem> FPanels;
+  std::unique_ptr<TVyncomp> FLineLink;
+};
+
+// The program-wide palette (like the class registries, filled at start-up).
+TComponentPalette& ComponentPalette();
+
+// The built-in line link: 50 x 10 pixels, a line point at each end.
+std::unique_ptr<TVyncomp> NewLineLinkPanel();
+
+class TModelform;
+
+// Puts a copy of the palette panel of that form class on the model's panel at Left, Top, with
+// its form created and named Name. Raises std::invalid_argument when the palette has no such
+// panel or its form cannot be made.
+TVyncomp& PlacePaletteComponent(TModelform& Model, std::string_view FormClassName,
+                                const std::string& Name, int Left, int Top);
+// Puts a line link of that size on the model's panel, with its connection points at its ends.
+TVyncomp& PlaceLineLink(TModelform& Model, const std::string& Name, int Left, int Top, int Width,
+                        int Height);
+
+}  // namespace vyn

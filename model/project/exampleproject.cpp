@@ -1,0 +1,130 @@
+#include "model/project/exampleproject.h"
+
+#include <stdexcept>
+
+#include "model/modelform.h"
+#include "model/options/flycon.h"
+#include "model/options/projectoptions.h"
+#include "model/project/complib.h"
+#include "numfields/numfld.h"
+#include "numfields/simplefields.h"
+
+namespace vyn {
+
+namespace {
+
+void SetExampleValue(TModelform& Model, const TExampleValue& V) {
+  TFieldForm* Form = V.Component == "Ambient Conditions"
+                         ? static_cast<TFieldForm*>(Model.FlightConditionsForm.get())
+                         : Model.FindVyncompform(V.Component);
+  if (!Form) throw std::invalid_argument("No component " + V.Component);
+  TControlBase* Fld = Form->FindNumFld(V.Field);
+  if (auto* N = dynamic_cast<TNumFld*>(Fld))
+    N->SetValue(V.Value);
+  else if (auto* R = dynamic_cast<TRadioGrpFld*>(Fld))
+    R->SetItemIndex(static_cast<int>(V.Value));
+  else if (auto* C = dynamic_cast<TComboBoxFld*>(Fld))
+    C->SetItemIndex(static_cast<int>(V.Value));
+  else if (auto* B = dynamic_cast<TCheckFld*>(Fld))
+    B->SetChecked(V.Value != 0);
+  else
+    throw std::invalid_argument("No input field " + V.Field + " in " + V.Component);
+}
+
+void PlaceAfter(const TModelform& Model, TVyncomp& P, const std::string& Upstream) {
+  const TVyncompform* A = Model.FindVyncompform(Upstream);
+  const TVynLink* Out = A ? A->Owner()->GetLink(ltOut1) : nullptr;
+  const TVynLink* In = P.GetLink(ltIn1);
+  if (!Out || !In) throw std::invalid_argument(P.ShortIDstr() + " cannot be linked after " + Upstream);
+  // Linked points lie within 10 pixels: the panels then meet without overlapping.
+  P.Left = A->Owner()->Left + Out->Left + Out->Width - In->Left;
+  P.Top = A->Owner()->Top + Out->Top - In->Top;
+}
+
+TVynXmlNode CaseNode(const TModelform& Model, const std::string& CaseID) {
+  return TModelform::FindXmlTreeNode(Model.RefModelNode(), "Case", "ID", CaseID);
+}
+
+}  // namespace
+
+std::vector<std::string> MissingExampleClasses(const TExampleProject& Project) {
+  std::vector<std::string> Missing;
+  for (const TExampleComponent& C : Project.Components)
+    if (!VyncompformRegistry().IsRegistered(C.FormClassName))
+      Missing.push_back(C.FormClassName);
+    else if (!ComponentPalette().FindPanel(C.FormClassName))
+      Missing.push_back(C.FormClassName + " (no palette panel)");
+  return Missing;
+}
+
+std::string WriteExampleProject(TModelform& Model, const TExampleProject& Project,
+                                const std::string& FileName) {
+  if (!Model.ModelBox().empty()) return "The model to build the example in is not empty.";
+  if (const std::vector<std::string> Missing = MissingExampleClasses(Project); !Missing.empty()) {
+    std::string List;
+    for (const std::string& M : Missing) List += (List.empty() ? "" : ", ") + M;
+    return "Component classes not available yet: " + List;
+  }
+  try {
+    for (const TExampleComponent& C : Project.Components) {
+      TVyncomp& P = PlacePaletteComponent(Model, C.FormClassName, C.Name, C.Left, C.Top);
+      if (!C.After.empty()) PlaceAfter(Model, P, C.After);
+      for (const auto& [Type, Station] : C.Stations) {
+        TVynLink* L = P.GetLink(Type);
+        if (!L) throw std::invalid_argument(C.Name + " has no " + std::string(EnumName(Type)));
+        L->SetStation(Station);
+      }
+    }
+    for (const TExampleLineLink& L : Project.LineLinks)
+      PlaceLineLink(Model, L.Name, L.Left, L.Top, L.Width, L.Height);
+    Model.TryAlllinks();
+    for (const TExampleValue& V : Project.Values) SetExampleValue(Model, V);
+    Model.ConfCaseNotesMemo = Project.Notes;
+    Model.ModelDescriptionEdit = Project.Description;
+    if (Model.ProjectOptions) Model.ProjectOptions->ProjectNameStringFld->SetText(Project.ProjectName);
+    Model.ProjectFileName = FileName;
+    Model.SaveProjectToNewXML();
+
+    if (!Project.Cases.empty()) {
+      if (!Model.AddConfig_or_Case(false, false)) throw std::runtime_error("No configuration added");
+      const TVynXmlNode Config = Model.GetFocusedXmlNode();
+      Model.EditNodeID(Config, Project.ConfigID);
+      for (const TExampleCase& C : Project.Cases) {
+        if (!Model.SelectXmlNode(Config) || !Model.AddConfig_or_Case(true, false))
+          throw std::runtime_error("Case " + C.ID + " not added: " + Model.LastLoadError);
+        const TVynXmlNode Case = Model.GetFocusedXmlNode();
+        Model.EditNodeID(Case, C.ID);
+        Model.EditCaseType(Case, std::string(CaseSelectStrings[C.Type]));
+        for (const TExampleValue& V : C.Values) SetExampleValue(Model, V);
+        Model.SetChangeStatus(true, ctInput);
+        if (!Model.SaveCfg()) throw std::runtime_error("Case " + C.ID + " not saved");
+      }
+      Model.SelectXmlNode(Model.RefModelNode());
+    }
+    Model.ProjectXmlDoc.SaveToFile(FileName);
+  } catch (const std::exception& E) {
+    return E.what();
+  }
+  return {};
+}
+
+std::string RunExampleCase(TModelform& Model, const std::string& FileName,
+                           const std::string& CaseID) {
+  if (!Model.OpenProjectFile(FileName)) return Model.LastLoadError;
+  const TVynXmlNode Case = CaseNode(Model, CaseID);
+  if (!Case) return "The project has no case " + CaseID;
+  if (!Model.SelectXmlNode(Case)) return Model.LastLoadError;
+  Model.SetSimerror(seNone);
+  bool Converged = false;
+  if (Model.GetCaseType() == ctpDesign) {
+    Converged = Model.CalcDesign("Design Point", false, false, true);
+  } else {
+    Model.RunSimulationExecute(false, false, false, false);
+    Converged = Model.SimError() == seNone;
+  }
+  if (Converged) return {};
+  return "Case " + CaseID + " did not converge: " + std::string(SimErrorStr[Model.SimError()]) +
+         (Model.LastErrorMessage.empty() ? "" : " (" + Model.LastErrorMessage + ")");
+}
+
+}  // namespace vyn

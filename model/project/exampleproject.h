@@ -1,0 +1,74 @@
+// Example projects described as data and written through the project's own operations: the
+// components are copied from the component palette, linked where their connection points meet,
+// given their design data, and saved as the reference model of a new project with one
+// configuration holding the cases. What is written is exactly what the program writes; a project
+// is never written by hand.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "kernel/thermo/vyntypes.h"
+
+namespace vyn {
+
+class TModelform;
+
+// One input: a field of a component form (or of "Ambient Conditions", the flight conditions) by
+// its ID. A numeric field takes the value, a radio group or combo box the item index, a check
+// box is checked for a value other than 0.
+struct TExampleValue {
+  std::string Component;
+  std::string Field;
+  double Value = 0;
+};
+
+struct TExampleComponent {
+  std::string FormClassName;
+  std::string Name;
+  int Left = 0, Top = 0;
+  // Placed downstream of that component instead: its inlet point just right of the other's
+  // outlet point, so that the two link whatever the palette panels look like.
+  std::string After;
+  // Station numbers of connection points (the two sides of a link carry the same number).
+  std::vector<std::pair<TLinktype, double>> Stations;
+};
+
+struct TExampleLineLink {
+  std::string Name;
+  int Left = 0, Top = 0, Width = 50, Height = 10;
+};
+
+struct TExampleCase {
+  std::string ID;
+  TCaseType Type = ctpDesign;
+  std::vector<TExampleValue> Values;  // what the case changes
+};
+
+struct TExampleProject {
+  std::string ProjectName;
+  std::string Description;
+  std::string Notes;
+  std::vector<TExampleComponent> Components;
+  std::vector<TExampleLineLink> LineLinks;
+  std::vector<TExampleValue> Values;  // the reference model's data
+  std::string ConfigID = "Config_1";
+  std::vector<TExampleCase> Cases;
+};
+
+// The form classes of the project that cannot be placed yet: not registered, or registered
+// without a panel on the component palette (named with " (no palette panel)").
+std::vector<std::string> MissingExampleClasses(const TExampleProject& Project);
+
+// Builds the project in Model (a new, empty model) and writes it to FileName. Empty when done;
+// otherwise what is missing or wrong, and nothing is written.
+std::string WriteExampleProject(TModelform& Model, const TExampleProject& Project,
+                                const std::string& FileName);
+
+// Opens FileName in Model (a new model), loads the case CaseID and runs it: a design case by the
+// design point, other cases by the run of their type. Empty when it converged; otherwise why not.
+std::string RunExampleCase(TModelform& Model, const std::string& FileName,
+                           const std::string& CaseID);
+
+}  // namespace vyn

@@ -1,0 +1,323 @@
+// Loading the model of a project-tree node, moving the focus between nodes, and opening a
+// project.
+//
+// The model of a node is the reference model with every difference stored on the way down to the
+// node applied in order. A load either leaves the whole model of its node in the model or, when a
+// node on the way cannot be read, an empty model with the reason: a model read halfway is never
+// shown as the node's model, and so never saved over the node either.
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "model/modelform.h"
+#include "model/options/envoptions.h"
+#include "model/options/projectoptions.h"
+#include "model/output/outpdmod.h"
+#include "model/vynmodelcompf.h"
+#include "support/jzutil.h"
+#include "support/flagscope.h"
+#include "support/messages.h"
+#include "support/strutils.h"
+#include "support/versioncompare.h"
+
+namespace vyn {
+
+namespace {
+
+bool IsModelNode(TCfgType Kind) {
+  return Kind == ctCfgRefModel || Kind == ctCfgConfig || Kind == ctCfgCase;
+}
+
+// The node and its ancestors up to the nearest reference model (or the root element), top first.
+std::vector<TVynXmlNode> ChainOf(const TVynXmlNode& Node) {
+  std::vector<TVynXmlNode> Chain;
+  for (TXmlNode N = Node; N && N.IsElement(); N = N.Parent()) {
+    Chain.push_back(TVynXmlNode(N));
+    if (N.Name() == "ReferenceModel") break;
+  }
+  std::reverse(Chain.begin(), Chain.end());
+  return Chain;
+}
+
+// The texts of a node that belong to it alone.
+struct TNodeTexts {
+  std::vector<std::pair<std::string, TXmlNode>> Kept;
+  explicit TNodeTexts(TXmlNode Node) {
+    for (std::string_view Name : {"Notes", "Log", "Description"})
+      Kept.emplace_back(Name, Node.NodeByName(Name) ? Node.NodeByName(Name) : TXmlNode());
+    for (auto& [Name, El] : Kept) Values.push_back(El ? El.Value() : std::string());
+  }
+  void Restore(TXmlNode Node) const {
+    for (std::size_t i = 0; i < Kept.size(); ++i) {
+      if (Kept[i].second)
+        Node.NodeByName(Kept[i].first).SetValue(Values[i]);
+      else
+        Node.NodeDeleteByName(Kept[i].first);
+    }
+  }
+  std::vector<std::string> Values;
+};
+
+}  // namespace
+
+// ---- loading a node --------------------------------------------------------------------------------
+
+void TModelform::ModelLoadInit(const std::string& ACompID) {
+  for (const auto& P : FModelBox)
+    if (auto* F = dynamic_cast<TVynmodelcompform*>(P->Compform()))
+      if (ACompID.empty() || P->ShortIDstr() == ACompID) F->ClearMaps();
+}
+
+bool TModelform::LoadModelDataFromTreeNode(TVynXmlNode Node, bool& Aborted,
+                                           TProgressBox* AProgressBox,
+                                           bool AlwaysReloadFromRefModel,
+                                           TCfgReadComponentSet CfgReadCompsSet,
+                                           const std::string& ACompID) {
+  Aborted = false;
+  LastLoadError.clear();
+  if (!Node || InhibitModelReload || (!AlwaysReloadFromRefModel && Node == LastLoadedXmlNode))
+    return false;
+  TFlagSet Load(Loading);
+  const std::vector<TVynXmlNode> Chain = ChainOf(Node);
+
+  // Every node on the way is checked before the model changes: a malformed node leaves the model
+  // as it was.
+  for (const TVynXmlNode& N : Chain)
+    if (IsModelNode(GetXmlNodeType(N)))
+      if (std::string Problem = CheckCfgNodeContent(N); !Problem.empty()) {
+        LastLoadError = Problem;
+        MessageDlg(Problem, TMsgDlgType::mtError, mbOK, 0);
+        return false;
+      }
+
+  const bool FullLoad = CfgReadCompsSet == 0 && TrimView(ACompID).empty();
+  if (FullLoad) {
+    Modified = false;
+    ForgetRunState();
+    UnlinkAll();
+    const TVynXmlNode Top = Chain.front();
+    std::vector<TVyncomp*> Gone;
+    for (const auto& P : FModelBox) {
+      P->Visible = !P->Deleted;
+      if (!VyncomponentXmlNode(Top, *P)) Gone.push_back(P.get());
+    }
+    for (TVyncomp* P : Gone) RemoveComponent(P);
+  }
+  if (!(CfgReadCompsSet != 0 && TrimView(ACompID).empty())) ModelLoadInit(ACompID);
+  LastLoadedXmlNode = TVynXmlNode();
+
+  for (std::size_t i = 0; i < Chain.size(); ++i) {
+    const TVynXmlNode& N = Chain[i];
+    if (!IsModelNode(GetXmlNodeType(N))) continue;
+    const bool Target = i + 1 == Chain.size();
+    if (!ReadConfigurationFromXml(N, !Target, Aborted, AProgressBox, CfgReadCompsSet, ACompID)) {
+      if (Aborted) {
+        // Cancelled: what was read stays to be looked at, unlinked, but it is no node's model
+        // and so is never saved over one.
+        LastLoadedXmlNode = TVynXmlNode();
+        return false;
+      }
+      const std::string Reason = LastLoadError;
+      EmptyModel();
+      LastLoadError = Reason;
+      MessageDlg(Reason, TMsgDlgType::mtError, mbOK, 0);
+      return false;
+    }
+    if (GetXmlNodeType(N) == ctCfgRefModel) UpdateRefModelVersion(N, Target);
+  }
+  CalcMode = cmNone;
+  Loading = false;
+  TryAlllinks();
+  if (OnRegenerateDetailXmlTree) OnRegenerateDetailXmlTree();
+  return true;
+}
+
+void TModelform::UpdateRefModelVersion(TVynXmlNode RefModel, bool IsTarget) {
+  const std::string Version = ProgramFileVersion();
+  // A version text that cannot be read (none stored) counts as another version.
+  if (VersionCompare(ProjectFileVynversion, Version) == 0) return;
+  if (!FModelBox.empty()) {
+    const std::string Line = "Updated to Vyn version " + Version;
+    if (IsTarget) {
+      AddLogLine(Line);
+      WriteModelDataToXmlNode(RefModel);
+    } else {
+      // The notes, log and description in the model are those of the node being loaded, not the
+      // reference model's: the reference model keeps its own and gets the line in its log.
+      const TNodeTexts Texts(RefModel);
+      WriteModelDataToXmlNode(RefModel);
+      Texts.Restore(RefModel);
+      AddLogLineToXml(RefModel, MemoLogLineString(Line));
+    }
+  }
+  ProjectFileVynversion = Version;
+}
+
+void TModelform::ForgetRunState() {
+  // Shafts, bleeds and dynamic elements belong to the components' forms; they are made again by
+  // the next initialisation.
+  CalcList.clear();
+  InletList.clear();
+  CNameList.clear();
+  TransFunctions.clear();
+  Shafts.clear();
+  Bleeds.clear();
+  ClearStates_and_Errors();
+  CalcMode = cmNone;
+}
+
+void TModelform::EmptyModel() {
+  ForgetRunState();
+  UnlinkAll();
+  FModelBox.clear();
+  LastLoadedXmlNode = TVynXmlNode();
+  Modified = false;
+}
+
+bool TModelform::ReloadModelFromNode(TVynXmlNode Node, int Column, bool AlwaysReloadFromRefModel,
+                                     TCfgReadComponentSet CfgReadCompsSet,
+                                     const std::string& ACompID) {
+  bool Aborted = false;
+  LoadModelDataFromTreeNode(Node, Aborted, nullptr, AlwaysReloadFromRefModel, CfgReadCompsSet,
+                            ACompID);
+  const bool Failed = !LastLoadError.empty() || Aborted;
+  if (OnInitializeControlStates) OnInitializeControlStates();
+  if (Column == 1 && OnEditCaseType) OnEditCaseType(FFocusedXmlNode);
+  ComponentsOverlapCheck(false);
+  if (Failed) return false;
+  const bool TablesDefined = OutputDataModule && OutputDataModule->TablesDefined();
+  return GetXmlNodeType(Node) != ctCfgCase || !TablesDefined ||
+         Check_and_Prepare_Model(cmCheck, false, false);
+}
+
+// ---- leaving a node --------------------------------------------------------------------------------
+
+bool TModelform::CheckConfigSave(TVynXmlNode ANode) {
+  if (!ANode || !Modified) return true;
+  // No node's model is loaded (a load failed): there is nothing that could be saved.
+  if (!LastLoadedXmlNode) {
+    Modified = false;
+    return true;
+  }
+  if (ANode.Name() == "Options" && IsCfgNode(ANode)) return true;
+  const TCfgType Kind = GetXmlNodeType(ANode);
+  const std::string Title = CfgTypeName(Kind) + " " +
+                            (ANode.HasAttribute("ID") ? "\"" + ANode.AttributeByName("ID") + "\"" : "");
+  const bool AutoSave = Kind == ctCfgCase ? Options.AutoCaseSave : Options.AutoCfgSave;
+  if (!AutoSave) {
+    const int Answer = MessageDlg("Save " + Title + " changes?", TMsgDlgType::mtConfirmation,
+                                  mbYesNoCancel, 0);
+    if (Answer == mrCancel) return false;
+    if (Answer == mrNo) {
+      Modified = false;  // the changes go when the next node loads
+      return true;
+    }
+  }
+  if (SaveCfg()) return true;
+  // Leaving now would load the next node over the changes: they stay, and so does the focus.
+  MessageDlg("The changes of " + Title + " could not be saved and are kept.\r\nUse \"Revert "
+             "changes\" to drop them.",
+             TMsgDlgType::mtWarning, mbOK, 0);
+  return false;
+}
+
+bool TModelform::SaveNodeChangesExecute() { return SaveCfg(); }
+
+bool TModelform::CheckAllCompFormsClosed() const {
+  for (const auto& P : FModelBox)
+    if (auto* F = dynamic_cast<TVynmodelcompform*>(P->Compform()); F && F->Showing()) {
+      MessageDlg(F->IDstr() + " window is still open,\r\nClose this window first.",
+                 TMsgDlgType::mtWarning, mbOK, 0);
+      return false;
+    }
+  return true;
+}
+
+bool TModelform::SelectXmlNode(TVynXmlNode NewNode, int Column) {
+  const TVynXmlNode OldNode = FFocusedXmlNode;
+  if (!NewNode || GetXmlNodeType(NewNode) == ctCfgProject || !CheckAllCompFormsClosed())
+    return false;
+  if (!(OldNode == NewNode || InhibitModelReload || Loading || InsertingConfig_or_Case) &&
+      !CheckConfigSave(OldNode))
+    return false;
+  FFocusedXmlNode = NewNode;
+  ReloadModelFromNode(NewNode, Column, false, 0, "");
+  if (LastLoadError.empty()) return true;
+  // A node refused before anything was read leaves the old node's model: the focus goes back
+  // to it.
+  if (LastLoadedXmlNode && LastLoadedXmlNode == OldNode) FFocusedXmlNode = OldNode;
+  return false;
+}
+
+// ---- opening a project -----------------------------------------------------------------------------
+
+bool TModelform::OpenProjectFile(const std::string& FileName, TProgressBox* AProgressBox) {
+  std::ifstream In(FileName, std::ios::binary);
+  std::ostringstream Text;
+  if (!In || !(Text << In.rdbuf())) {
+    LastLoadError = "Cannot open project file " + FileName + ".";
+    MessageDlg(LastLoadError, TMsgDlgType::mtError, mbOK, 0);
+    return false;
+  }
+  return OpenProjectText(Text.str(), FileName, AProgressBox);
+}
+
+bool TModelform::OpenProjectText(std::string_view Text, const std::string& FileName,
+                                 TProgressBox* AProgressBox) {
+  LastLoadError.clear();
+  const auto Refuse = [&](const std::string& Problem) {
+    LastLoadError = "Cannot open project " + FileName + ":\r\n" + Problem;
+    MessageDlg(LastLoadError, TMsgDlgType::mtError, mbOK, 0);
+    return false;
+  };
+  // Read and checked apart, so that a file that cannot be used leaves the open project alone.
+  TXmlDocument Doc;
+  try {
+    Doc.LoadFromString(Text);
+    if (const TXmlNode Enc = Doc.Root() ? Doc.Root().NodeByName("EncryptedProject") : TXmlNode()) {
+      std::string Plain;
+      if (!OnDecryptProject) return Refuse("The project is enciphered; it needs its passphrase.");
+      if (!OnDecryptProject(Enc.Value(), Plain)) return Refuse("The project could not be deciphered.");
+      Doc.LoadFromString(Plain);
+    }
+  } catch (const EXmlError& E) {
+    return Refuse(E.what());
+  }
+  if (std::string Problem = CheckProjectDocument(Doc.Root()); !Problem.empty())
+    return Refuse(Problem);
+
+  EmptyModel();
+  FFocusedXmlNode = TVynXmlNode();
+  ProjectXmlDoc.Handle().reset(Doc.Handle());
+  ProjectFileName = FileName;
+  const TVynXmlNode Root(ProjectXmlDoc.Root());
+  ProjectFileVynversion = Root.ReadString("Vynversion");
+  try {
+    if (ProjectOptions)
+      ReadFldFormFromXML(Root, *ProjectOptions, "Options", EnvironmentOptions().WarnUpgrade);
+  } catch (const EProjectError& E) {
+    return Refuse(E.what());
+  }
+  ProjectModified = false;
+  RegenerateXmlTree();
+
+  TVynXmlNode Node = RefModelNode();
+  if (EnvironmentOptions().UseCaseMgmnT)
+    if (const TXmlNode View = Root.NodeByName("ProjectTreeView"))
+      if (const TXmlNode Path = View.NodeByName("LastNodeIndexPath")) {
+        const TVynXmlNode Last = Root.FindNodeByIndexPath(TrimView(Path.Value()));
+        if (IsModelNode(GetXmlNodeType(Last))) Node = Last;
+      }
+  FFocusedXmlNode = Node;
+  bool Aborted = false;
+  if (!LoadModelDataFromTreeNode(Node, Aborted, AProgressBox, true, 0, "")) {
+    if (Aborted) LastLoadError = "Loading project " + FileName + " was cancelled.";
+    EmptyModel();
+    return false;
+  }
+  ComponentsOverlapCheck(false);
+  Check_and_Prepare_Model(cmCheck, false, false);
+  return true;
+}
+
+}  // namespace vyn
