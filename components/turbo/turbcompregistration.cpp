@@ -3,6 +3,7 @@
 #include "components/turbo/compr.h"
 #include "components/turbo/fan.h"
 #include "components/turbo/turbcomp.h"
+#include "components/turbo/turbine.h"
 
 namespace vyn {
 
@@ -11,6 +12,8 @@ void RegisterTurbomachineryClasses() {
   R.RegisterClass<TTurbcompform>("TTurbcompform");
   R.RegisterClass<TComprform>("TComprform");
   R.RegisterClass<TFan>("TFan");
+  R.RegisterClass<TTurbin>("TTurbin");
+  R.RegisterClass<TTurbineStageForm>("TTurbineStageForm");
 }
 
 }  // namespace vyn

@@ -1,26 +1,181 @@
-// The sample turbojet of examples/turbojet for the case controls' test and benchmark on a whole
-// engine: a Monte Carlo series of 1000 steady-state points with a drawn ambient temperature
-// offset.
+// The sample single-spool turbojet, built in code: the one place its components, links and design
+// data are set, for the engine tests, the benchmarks, the case controls' Monte Carlo series and
+// (once the project writer exists) examples/turbojet.xml.
+//
+//   Inlet (2) Compressor (3) Combustor (4) Turbine (5) Nozzle,   fuel control on the combustor
+//
+// Design point: sea-level static ISA, 20 kg/s, compressor pressure ratio 8 at efficiency 0.83 on
+// the example compressor map (beta 0.5 on speed line 1.0), 0.42 kg/s of Jet A (about 1390 K at
+// the turbine entry), 5 % combustor pressure loss, turbine efficiency 0.88 on the example turbine
+// map (beta 0.5, speed line 1.0) driving the compressor through a spool of mechanical efficiency
+// 0.99 ("All required"), convergent nozzle. Off design the fuel control's input 1 is the fuel flow
+// [kg/s]; the solver's states are the inlet flow, the rotor speed and both map betas, its errors
+// the two map flows, the shaft power balance and the nozzle flow.
 #pragma once
 
-#include <filesystem>
 #include <string>
 
 #include "components/controls/casectrlmontecarlo.h"
+#include "components/controls/fuelctrl.h"
+#include "components/controls/fuelctrlregistration.h"
+#include "components/gaspath/exhnozz.h"
+#include "components/gaspath/inlet.h"
+#include "components/gaspath/registration.h"
+#include "components/turbo/combustor.h"
+#include "components/turbo/combustorregistration.h"
+#include "components/turbo/compr.h"
+#include "components/turbo/turbcompregistration.h"
+#include "components/turbo/turbine.h"
 #include "model/options/flycon.h"
+#include "tests/common/panelbuilder.h"
+#include "tests/model/compbasefixture.h"
 #include "tests/model/modelfixture.h"
+
+namespace vyn::turbojet {
+
+// The design values the builder sets (the tests' references use them).
+struct TTurbojetDesign {
+  static constexpr double W = 20;          // kg/s
+  static constexpr double PRc = 8;         // compressor pressure ratio
+  static constexpr double ETAc = 0.83;
+  static constexpr double Wf = 0.42;       // kg/s
+  static constexpr double dPrelBurner = 0.05;
+  static constexpr double ETAt = 0.88;
+  static constexpr double ETAm = 0.99;
+  static constexpr double Ndes = 16540;    // rpm
+};
+
+// The engine's component forms (owned by the model's panels).
+struct TTurbojet {
+  TInlet* Inlet = nullptr;
+  TComprform* Compressor = nullptr;
+  TCombustor* Combustor = nullptr;
+  TTurbin* Turbine = nullptr;
+  TExhNozzleForm* Nozzle = nullptr;
+  TFuelCtrlForm* FuelCtrl = nullptr;
+};
+
+// A file of examples/maps.
+inline std::string TurbojetMapPath(const std::string& Name) {
+  return std::string(VYN_SOURCE_DIR) + "/examples/maps/" + Name;
+}
+
+// Puts the turbojet's panels into M, joined the way the run drivers link them again (each link's
+// two points on each other), with its design data and sea-level static flight conditions. The
+// panels sit in a row at Top, clear of panels a test places at the top of the panel.
+inline TTurbojet BuildTurbojet(TModelform& M, int Top = 200) {
+  InitKernel();
+  RegisterGasPathClasses();
+  RegisterTurbomachineryClasses();
+  RegisterCombustorClasses();
+  RegisterFuelControlClasses();
+  int Column = 0;
+  auto Panel = [&](const char* Name, const char* Class,
+                   std::initializer_list<TLinktype> Links) -> TVyncomp& {
+    TVyncomp& P = test::AddPanel(M, Name, Class, Links, ctModelComp, 100 * Column++);
+    P.Top = Top;
+    return P;
+  };
+  // B's point moved onto A's, then linked at Station.
+  auto Join = [](TVyncomp& A, TLinktype La, TVyncomp& B, TLinktype Lb, double Station) {
+    TVynLink& a = *A.GetLink(La);
+    TVynLink& b = *B.GetLink(Lb);
+    b.Left = A.Left + a.Left - B.Left;
+    b.Top = A.Top + a.Top - B.Top;
+    test::LinkPanels(A, La, B, Lb, Station);
+  };
+  TVyncomp& InletP = Panel("Inlet", "TInlet", {ltOut1});
+  TVyncomp& ComprP = Panel("Compressor", "TComprform", {ltIn1, ltOut1, ltCtrlin});
+  TVyncomp& CombP = Panel("Combustor", "TCombustor", {ltIn1, ltOut1, ltCtrlin});
+  TVyncomp& TurbP = Panel("Turbine", "TTurbin", {ltIn1, ltOut1, ltCtrlin});
+  TVyncomp& NozzP = Panel("Nozzle", "TExhNozzleForm", {ltIn1});
+  TVyncomp& CtrlP = test::AddPanel(M, "FuelCtrl", "TFuelCtrlForm", {ltCtrlout}, ctModelComp,
+                                   CombP.Left);
+  CtrlP.Top = Top + 200;
+  Join(InletP, ltOut1, ComprP, ltIn1, 2);
+  Join(ComprP, ltOut1, CombP, ltIn1, 3);
+  Join(CombP, ltOut1, TurbP, ltIn1, 4);
+  Join(TurbP, ltOut1, NozzP, ltIn1, 5);
+  Join(CombP, ltCtrlin, CtrlP, ltCtrlout, -1);
+
+  TTurbojet E;
+  auto Form = [](TVyncomp& P) { return P.Compform(); };
+  E.Inlet = dynamic_cast<TInlet*>(Form(InletP));
+  E.Compressor = dynamic_cast<TComprform*>(Form(ComprP));
+  E.Combustor = dynamic_cast<TCombustor*>(Form(CombP));
+  E.Turbine = dynamic_cast<TTurbin*>(Form(TurbP));
+  E.Nozzle = dynamic_cast<TExhNozzleForm*>(Form(NozzP));
+  E.FuelCtrl = dynamic_cast<TFuelCtrlForm*>(Form(CtrlP));
+  using D = TTurbojetDesign;
+
+  // Inlet: user specified ram recovery, no loss at static conditions.
+  E.Inlet->ModelOpt().SetItemIndex(1);
+  E.Inlet->Wdes().SetValue(D::W);
+  E.Inlet->RRdes().SetValue(1);
+  E.Inlet->RRuser().SetValue(1);
+
+  // Compressor: the shaft's speed state and its map beta.
+  TComprform& C = *E.Compressor;
+  C.ShaftID().SetText("1");
+  C.ModelOpt().SetItemIndex(0);
+  C.Ndes().SetValue(D::Ndes);
+  C.PRdes().SetValue(D::PRc);
+  C.ETAdes().SetValue(D::ETAc);
+  C.Map1ControlFrame().SetMapFileNameText(TurbojetMapPath("compressor.map"));
+  C.Betamapdes().SetValue(0.5);
+  C.Ncmapdes().SetValue(1.0);
+
+  // Combustor: design fuel flow of Jet A (the table's first fuel), 5 % pressure loss.
+  TCombustor& B = *E.Combustor;
+  B.DesSpecOpt().SetItemIndex(cpstWf);
+  B.Wfdes().SetValue(D::Wf);
+  B.ETAdes().SetValue(1);
+  B.ETAuser().SetValue(1);
+  B.dpreldes().SetValue(D::dPrelBurner);
+
+  // Turbine: drives the compressor ("All required").
+  TTurbin& T = *E.Turbine;
+  T.ShaftID().SetText("1");
+  T.ModelOpt().SetItemIndex(0);
+  T.Ndes().SetValue(D::Ndes);
+  T.ETAdes().SetValue(D::ETAt);
+  T.ETAm().SetValue(D::ETAm);
+  T.PdelivRadioGrpFld().SetItemIndex(TTurbin::pdAllRequired);
+  T.Map1ControlFrame().SetMapFileNameText(TurbojetMapPath("turbine.map"));
+  T.Betamapdes().SetValue(0.5);
+  T.Ncmapdes().SetValue(1.0);
+
+  // Fuel control: fuel flow.
+  E.FuelCtrl->ModelOpt().SetItemIndex(cpstWf);
+  E.FuelCtrl->Input1().SetValue(D::Wf);
+
+  // Sea-level static ISA at the design point and off design.
+  TFormFlyCon& F = *M.FlightConditionsForm;
+  for (TFormFlyCon::TConditionControls* Cond : {&F.Design, &F.OffDesign}) {
+    Cond->Fields.Zp->SetValue(0);
+    Cond->Fields.Mach->SetValue(0);
+  }
+  return E;
+}
+
+}  // namespace vyn::turbojet
 
 namespace vyn::modeltest {
 
-// Loads examples/turbojet into M with a steady-state series case focused. False, with Why, while
-// the example is not there: its gas path and turbomachinery components and the project reader
-// are being built. Switch the test and the benchmark on by filling in the reading here.
-inline bool LoadTurbojetExample(TModelform& /*M*/, std::string& Why) {
-  const std::filesystem::path Example = std::filesystem::path(VYN_SOURCE_DIR) / "examples" / "turbojet";
-  Why = std::filesystem::exists(Example)
-            ? "examples/turbojet is there: read its project into the model here"
-            : "waits for examples/turbojet (gas path and turbomachinery components, project reader)";
-  return false;
+// The turbojet and the project tree its model runs in (the model keeps a node of the tree, so the
+// tree lives as long as the model's runs).
+struct TTurbojetExample {
+  TProjectTree Tree;
+  turbojet::TTurbojet Engine;
+};
+
+// Loads the sample turbojet into M with a steady-state series case focused. It is built in code
+// until the project reader can read examples/turbojet.xml (written from the same builder).
+inline bool LoadTurbojetExample(TModelform& M, TTurbojetExample& Example, std::string& Why) {
+  Why.clear();
+  Example.Engine = turbojet::BuildTurbojet(M);
+  M.SetFocusedXmlNode(Example.Tree.Case("St.St. Series"));
+  return true;
 }
 
 // Puts a Monte Carlo series case control on the model: the ambient temperature offset drawn
