@@ -17,6 +17,7 @@
 namespace vyn::turbojet {
 namespace {
 
+using combustortest::EnthalpyFlux;
 using combustortest::FuelFormationEnthalpy;
 using gaspathtest::Near;
 
@@ -40,13 +41,6 @@ struct TTurbojetModel : gaspathtest::TGasPathModel {
     return M.CalcSteadyState(false, false);
   }
 };
-
-// Enthalpy flux of a station, W, on the species table's formation enthalpies at 298.15 K (the
-// convention the burner's heat balance uses): the station's enthalpy less that of its own
-// composition at 298.15 K, plus the composition's formation enthalpy.
-double EnthalpyFlux(const TGasconditions& G) {
-  return G.W * (G.H - FH(298.15, G.Composition) + FormationEnthalpy(G.Composition));
-}
 
 // Mass, energy and shaft power of the whole engine at a converged point. Energy: the air entering
 // the compressor and the fuel (Jet A at 298.15 K: its formation enthalpy from its heating value

@@ -16,19 +16,8 @@
 #include <string>
 
 #include "components/controls/casectrlmontecarlo.h"
-#include "components/controls/fuelctrl.h"
-#include "components/controls/fuelctrlregistration.h"
 #include "components/gaspath/exhnozz.h"
-#include "components/gaspath/inlet.h"
-#include "components/gaspath/registration.h"
-#include "components/turbo/combustor.h"
-#include "components/turbo/combustorregistration.h"
-#include "components/turbo/compr.h"
-#include "components/turbo/turbcompregistration.h"
-#include "components/turbo/turbine.h"
-#include "model/options/flycon.h"
-#include "tests/common/panelbuilder.h"
-#include "tests/model/compbasefixture.h"
+#include "engineexample.h"
 #include "tests/model/modelfixture.h"
 
 namespace vyn::turbojet {
@@ -55,40 +44,19 @@ struct TTurbojet {
   TFuelCtrlForm* FuelCtrl = nullptr;
 };
 
-// A file of examples/maps.
-inline std::string TurbojetMapPath(const std::string& Name) {
-  return std::string(VYN_SOURCE_DIR) + "/examples/maps/" + Name;
-}
-
 // Puts the turbojet's panels into M, joined the way the run drivers link them again (each link's
 // two points on each other), with its design data and sea-level static flight conditions. The
 // panels sit in a row at Top, clear of panels a test places at the top of the panel.
 inline TTurbojet BuildTurbojet(TModelform& M, int Top = 200) {
-  InitKernel();
-  RegisterGasPathClasses();
-  RegisterTurbomachineryClasses();
-  RegisterCombustorClasses();
-  RegisterFuelControlClasses();
-  int Column = 0;
-  auto Panel = [&](const char* Name, const char* Class,
-                   std::initializer_list<TLinktype> Links) -> TVyncomp& {
-    TVyncomp& P = test::AddPanel(M, Name, Class, Links, ctModelComp, 100 * Column++);
-    P.Top = Top;
-    return P;
-  };
-  // B's point moved onto A's, then linked at Station.
-  auto Join = [](TVyncomp& A, TLinktype La, TVyncomp& B, TLinktype Lb, double Station) {
-    TVynLink& a = *A.GetLink(La);
-    TVynLink& b = *B.GetLink(Lb);
-    b.Left = A.Left + a.Left - B.Left;
-    b.Top = A.Top + a.Top - B.Top;
-    test::LinkPanels(A, La, B, Lb, Station);
-  };
-  TVyncomp& InletP = Panel("Inlet", "TInlet", {ltOut1});
-  TVyncomp& ComprP = Panel("Compressor", "TComprform", {ltIn1, ltOut1, ltCtrlin});
-  TVyncomp& CombP = Panel("Combustor", "TCombustor", {ltIn1, ltOut1, ltCtrlin});
-  TVyncomp& TurbP = Panel("Turbine", "TTurbin", {ltIn1, ltOut1, ltCtrlin});
-  TVyncomp& NozzP = Panel("Nozzle", "TExhNozzleForm", {ltIn1});
+  using namespace engineexample;
+  RegisterEngineClasses();
+  TPanelRow Row{M, Top};
+  const auto Join = test::JoinPanels;
+  TVyncomp& InletP = Row.Add("Inlet", "TInlet", {ltOut1});
+  TVyncomp& ComprP = Row.Add("Compressor", "TComprform", {ltIn1, ltOut1, ltCtrlin});
+  TVyncomp& CombP = Row.Add("Combustor", "TCombustor", {ltIn1, ltOut1, ltCtrlin});
+  TVyncomp& TurbP = Row.Add("Turbine", "TTurbin", {ltIn1, ltOut1, ltCtrlin});
+  TVyncomp& NozzP = Row.Add("Nozzle", "TExhNozzleForm", {ltIn1});
   TVyncomp& CtrlP = test::AddPanel(M, "FuelCtrl", "TFuelCtrlForm", {ltCtrlout}, ctModelComp,
                                    CombP.Left);
   CtrlP.Top = Top + 200;
@@ -107,54 +75,12 @@ inline TTurbojet BuildTurbojet(TModelform& M, int Top = 200) {
   E.Nozzle = dynamic_cast<TExhNozzleForm*>(Form(NozzP));
   E.FuelCtrl = dynamic_cast<TFuelCtrlForm*>(Form(CtrlP));
   using D = TTurbojetDesign;
-
-  // Inlet: user specified ram recovery, no loss at static conditions.
-  E.Inlet->ModelOpt().SetItemIndex(1);
-  E.Inlet->Wdes().SetValue(D::W);
-  E.Inlet->RRdes().SetValue(1);
-  E.Inlet->RRuser().SetValue(1);
-
-  // Compressor: the shaft's speed state and its map beta.
-  TComprform& C = *E.Compressor;
-  C.ShaftID().SetText("1");
-  C.ModelOpt().SetItemIndex(0);
-  C.Ndes().SetValue(D::Ndes);
-  C.PRdes().SetValue(D::PRc);
-  C.ETAdes().SetValue(D::ETAc);
-  C.Map1ControlFrame().SetMapFileNameText(TurbojetMapPath("compressor.map"));
-  C.Betamapdes().SetValue(0.5);
-  C.Ncmapdes().SetValue(1.0);
-
-  // Combustor: design fuel flow of Jet A (the table's first fuel), 5 % pressure loss.
-  TCombustor& B = *E.Combustor;
-  B.DesSpecOpt().SetItemIndex(cpstWf);
-  B.Wfdes().SetValue(D::Wf);
-  B.ETAdes().SetValue(1);
-  B.ETAuser().SetValue(1);
-  B.dpreldes().SetValue(D::dPrelBurner);
-
-  // Turbine: drives the compressor ("All required").
-  TTurbin& T = *E.Turbine;
-  T.ShaftID().SetText("1");
-  T.ModelOpt().SetItemIndex(0);
-  T.Ndes().SetValue(D::Ndes);
-  T.ETAdes().SetValue(D::ETAt);
-  T.ETAm().SetValue(D::ETAm);
-  T.PdelivRadioGrpFld().SetItemIndex(TTurbin::pdAllRequired);
-  T.Map1ControlFrame().SetMapFileNameText(TurbojetMapPath("turbine.map"));
-  T.Betamapdes().SetValue(0.5);
-  T.Ncmapdes().SetValue(1.0);
-
-  // Fuel control: fuel flow.
-  E.FuelCtrl->ModelOpt().SetItemIndex(cpstWf);
-  E.FuelCtrl->Input1().SetValue(D::Wf);
-
-  // Sea-level static ISA at the design point and off design.
-  TFormFlyCon& F = *M.FlightConditionsForm;
-  for (TFormFlyCon::TConditionControls* Cond : {&F.Design, &F.OffDesign}) {
-    Cond->Fields.Zp->SetValue(0);
-    Cond->Fields.Mach->SetValue(0);
-  }
+  SetStaticInlet(*E.Inlet, D::W);
+  // The compressor holds the shaft's speed state; the turbine drives it.
+  SetMapCompressor(*E.Compressor, "1", D::Ndes, D::PRc, D::ETAc);
+  SetFuelFlowBurner(*E.Combustor, *E.FuelCtrl, D::Wf, D::dPrelBurner);
+  SetMapTurbine(*E.Turbine, "1", D::Ndes, D::ETAt, D::ETAm);
+  SetSeaLevelStatic(M);
   return E;
 }
 

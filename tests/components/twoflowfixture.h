@@ -73,17 +73,9 @@ struct TTwoFlowModel : TTurboModel {
     R.RegisterClass<TStreamSource>("TStreamSource");
     R.RegisterClass<TFlowSink>("TFlowSink");
   }
-  // Joins point La of A to point Lb of B at Station: both points are put at a place of the
-  // station's own, away from every panel.
+  // Joins point La of A to point Lb of B at Station, both points at a place of the station's own.
   void Connect(TVyncomp& A, TLinktype La, TVyncomp& B, TLinktype Lb, double Station) {
-    const int X = static_cast<int>(40 * Station), Y = 5000;
-    TVynLink& a = *A.GetLink(La);
-    TVynLink& b = *B.GetLink(Lb);
-    a.Left = X - A.Left;
-    a.Top = Y - A.Top;
-    b.Left = X - B.Left;
-    b.Top = Y - B.Top;
-    Link(A, La, B, Lb, Station);
+    test::JoinAtStation(A, La, B, Lb, Station);
   }
   // A fan on shaft "1" with the example core and duct maps, both at design beta 0.5 on their
   // design speed lines; bypass ratio 5, pressure ratios 1.55 (core) and 1.7 (duct), isentropic
