@@ -223,6 +223,9 @@ class TTurbcompform : public TGasiocompform, public IComponentOutputOptions {
   // both pressure rises scale with SFeff[PR].
   double ScaledSurgeMargin(const TMap& AMap, double AWcmap, double APRmap);
 
+  // Shows or hides the control input (the links are redone when it changes outside loading).
+  void SetControlLinkVisible(bool Shown);
+
   // ---- handlers
   void FormCreate() override;
   void FormShow() override;

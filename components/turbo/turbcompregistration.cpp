@@ -2,6 +2,8 @@
 
 #include "components/turbo/compr.h"
 #include "components/turbo/fan.h"
+#include "components/turbo/liftfan.h"
+#include "components/turbo/propeller.h"
 #include "components/turbo/turbcomp.h"
 #include "components/turbo/turbine.h"
 
@@ -14,6 +16,8 @@ void RegisterTurbomachineryClasses() {
   R.RegisterClass<TFan>("TFan");
   R.RegisterClass<TTurbin>("TTurbin");
   R.RegisterClass<TTurbineStageForm>("TTurbineStageForm");
+  R.RegisterClass<TPropellerForm>("TPropellerForm");
+  R.RegisterClass<TSTOVLLiftFanform>("TSTOVLLiftFanform");
 }
 
 }  // namespace vyn
