@@ -412,6 +412,30 @@ double PhiIJ(double Mi, double Mj, double mui, double muj) {
   return a * a / 4 * std::sqrt(2 * Mj / (Mi + Mj));
 }
 
+namespace {
+
+// The molar-mass factors of the mixing rule for each pair of table species, sqrt(sqrt(Mj/Mi))
+// and sqrt(2 Mj/(Mi + Mj)), made once as PhiIJ makes them (the CxHyOz row's molar mass is set at
+// run time: its pairs go through PhiIJ).
+struct TPhiFactors {
+  std::array<std::array<double, GasCount>, GasCount> Q{}, S{};
+};
+const TPhiFactors& PhiFactors() {
+  static const TPhiFactors F = [] {
+    TPhiFactors f;
+    for (int i = 0; i < GasCount; ++i)
+      for (int j = 0; j < GasCount; ++j) {
+        const double Mi = GasProperties[i].Molemass, Mj = GasProperties[j].Molemass;
+        f.Q[i][j] = std::sqrt(std::sqrt(Mj / Mi));
+        f.S[i][j] = std::sqrt(2 * Mj / (Mi + Mj));
+      }
+    return f;
+  }();
+  return F;
+}
+
+}  // namespace
+
 double DynViscosity_Mu(double T, const TGasComposition& Comp) {
   if (Comp[gtH2Ol] > 0.999999999999999) return 0;
   TGasComposition y = MoleComposition(Comp, 1);
@@ -433,6 +457,7 @@ double DynViscosity_Mu(double T, const TGasComposition& Comp) {
       if (y[i] > kTiny && i != gtH2Ol) idx[count++] = i;
     }
   }
+  const TPhiFactors& F = PhiFactors();
   double sum = 0;
   for (int a = 0; a < count; ++a) {
     const int i = idx[a];
@@ -440,7 +465,13 @@ double DynViscosity_Mu(double T, const TGasComposition& Comp) {
     for (int b = 0; b < count; ++b)
       if (b != a) {
         const int j = idx[b];
-        den += y[j] * PhiIJ(M[i], M[j], mu[i], mu[j]);
+        if (i == gtCxHyOz || j == gtCxHyOz) {
+          den += y[j] * PhiIJ(M[i], M[j], mu[i], mu[j]);
+        } else {
+          // PhiIJ with the pair's factors from the table.
+          const double c = 1 + std::sqrt(mu[i] / mu[j]) * F.Q[i][j];
+          den += y[j] * (c * c / 4 * F.S[i][j]);
+        }
       }
     sum += y[i] * mu[i] * 1e-7 / den;
   }
