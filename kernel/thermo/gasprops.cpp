@@ -1,6 +1,7 @@
 #include "kernel/thermo/gasprops.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "support/messages.h"
 #include "support/numtext.h"
@@ -119,6 +120,7 @@ struct TMixture {
   std::array<std::array<bool, 2>, mrRowKinds> HaveRow{};
   bool HaveR = false, HaveEntropy = false, HaveH0 = false;
   double R = 0;
+  double MuT = -1, Mu = 0;  // the last viscosity asked and its temperature
   double N = 0, yg = 0, Mixing = 0;  // entropy: moles per kg, gas mole fraction, mixing sum
   double H0 = 0;                     // sum of x h(298.15) over the species but CxHyOz
   std::array<double, GasCount> n{};  // moles per kg of each species
@@ -132,7 +134,10 @@ TMixture& MixtureOf(const TGasComposition& Comp) {
   for (int k = 0; k < MixtureSlots; ++k) {
     const int i = (tMixtureLast + MixtureSlots - k) % MixtureSlots;
     TMixture& M = tMixtures[std::size_t(i)];
-    if (M.Valid && M.Comp == Comp && M.CxHyOzMolemass == tCxHyOzMolemass) {
+    // Bitwise: a composition equal in value but not in bits (-0 against 0) is made anew, which
+    // gives the same results.
+    if (M.Valid && M.CxHyOzMolemass == tCxHyOzMolemass &&
+        std::memcmp(M.Comp.data(), Comp.data(), sizeof(double) * GasCount) == 0) {
       tMixtureLast = i;
       return M;
     }
@@ -144,6 +149,7 @@ TMixture& MixtureOf(const TGasComposition& Comp) {
   M.Valid = true;
   M.HaveRow = {};
   M.HaveR = M.HaveEntropy = M.HaveH0 = false;
+  M.MuT = -1;
   return M;
 }
 
@@ -438,6 +444,9 @@ const TPhiFactors& PhiFactors() {
 
 double DynViscosity_Mu(double T, const TGasComposition& Comp) {
   if (Comp[gtH2Ol] > 0.999999999999999) return 0;
+  // A station's viscosity is asked more than once per evaluation at one temperature.
+  TMixture& Mix = MixtureOf(Comp);
+  if (Mix.MuT == T) return Mix.Mu;
   TGasComposition y = MoleComposition(Comp, 1);
   if (y[gtH2Ol] > kTiny) {
     const double f = 1 / (1 - y[gtH2Ol]);
@@ -475,6 +484,8 @@ double DynViscosity_Mu(double T, const TGasComposition& Comp) {
       }
     sum += y[i] * mu[i] * 1e-7 / den;
   }
+  Mix.MuT = T;
+  Mix.Mu = sum;
   return sum;
 }
 

@@ -222,7 +222,8 @@ TEST_F(GasPropsTest, KeptMixtureTermsChangeNoResult) {
                                               WithFuel(0.005, 0)};
   auto Props = [](const TGasComposition& C, double T) {
     return std::vector<double>{FCp(T, C), FCp_gas(T, C), FR(C),        FH(T, C),
-                               RH(C, T),  FH0(C, T),     FS(T, 3e5, C), FGm(T, C)};
+                               RH(C, T),  FH0(C, T),     FS(T, 3e5, C), FGm(T, C),
+                               DynViscosity_Mu(T, C)};
   };
   // Every composition but the one asked, so that it is no longer kept.
   auto PushOut = [&](std::size_t Keep) {
