@@ -1,6 +1,8 @@
 #include "components/turbo/turbcompregistration.h"
 
 #include "components/turbo/compr.h"
+#include "components/turbo/liftfan.h"
+#include "components/turbo/propeller.h"
 #include "components/turbo/turbcomp.h"
 #include "components/turbo/turbine.h"
 
@@ -12,6 +14,8 @@ void RegisterTurbomachineryClasses() {
   R.RegisterClass<TComprform>("TComprform");
   R.RegisterClass<TTurbin>("TTurbin");
   R.RegisterClass<TTurbineStageForm>("TTurbineStageForm");
+  R.RegisterClass<TPropellerForm>("TPropellerForm");
+  R.RegisterClass<TSTOVLLiftFanform>("TSTOVLLiftFanform");
 }
 
 }  // namespace vyn

@@ -1,13 +1,14 @@
 // A free power turbine on its own: hot gas from a source, no map (the turbine passes the flow of a
 // choked nozzle of its design effective area), at a user specified speed, its design load found
 // from the exhaust pressure. Its torque is its power over its speed, and a standing rotor gives
-// no torque instead of dividing by zero.
+// no torque instead of dividing by zero. The single-stage turbine's NGV throat.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
 
 #include "components/turbo/turbine.h"
+#include "kernel/thermo/gasprops.h"
 #include "nearref.h"
 #include "turbofixture.h"
 
@@ -19,8 +20,9 @@ using gaspathtest::Near;
 struct TFreeTurbineModel : TTurboModel {
   TVyncomp& SrcPanel = Add("Source", "TTestSource", {ltOut1, ltOut2});
   TTestSource& Src = Form<TTestSource>(SrcPanel);
-  TTurbin& T = Form<TTurbin>(Add("PT", "TTurbin", {ltIn1, ltOut1, ltCtrlin}));
-  TFreeTurbineModel() {
+  TTurbin& T;
+  explicit TFreeTurbineModel(const char* Class = "TTurbin")
+      : T(Form<TTurbin>(Add("PT", Class, {ltIn1, ltOut1, ltCtrlin}))) {
     Join(SrcPanel, ltOut1, *T.Owner(), ltIn1, 45);
     SrcPanel.GetLink(ltOut2)->SetStation(-1);
     T.Owner()->GetLink(ltOut1)->SetStation(5);
@@ -59,6 +61,38 @@ TEST(Turbine, FreePowerTorqueAndAStandingRotor) {
   EXPECT_EQ(T.N, 0);
   EXPECT_EQ(T.TQshaft, 0);
   EXPECT_TRUE(std::isfinite(T.dHWadiab));
+}
+
+// The single-stage turbine's NGV throat: sonic at the design point, where its area is kept; off
+// design with less flow subsonic through that area. The throat passes the flow (W = Ps/(R Ts) V A)
+// and the stator loss takes its fraction of entry Pt - throat Ps.
+TEST(TurbineStage, NGVThroatSonicAtDesignSubsonicAtLowerFlow) {
+  TFreeTurbineModel G("TTurbineStageForm");
+  auto& S = dynamic_cast<TTurbineStageForm&>(G.T);
+  S.StatorlossfractionNumFld().SetValue(0);
+  const TGasconditions& Throat = S.NGVexit;
+  auto Continuity = [&] {
+    const double Rho = Throat.Ps / (FR(Throat.Composition) * Throat.Ts);
+    return Near(Rho * Throat.V * Throat.A, Throat.W, 1e-6);
+  };
+  ASSERT_TRUE(G.Prepare(cmDesign) && G.M.Calc(cmDesign) && S.CalcAdditionalOutput(cmDesign, true))
+      << G.M.LastErrorMessage;
+  EXPECT_EQ(Throat.Mach, 1);
+  EXPECT_GT(S.Angvdes, 0);
+  EXPECT_EQ(Throat.A, S.Angvdes);
+  EXPECT_EQ(Throat.Pt, S.In1.Pt);  // no stator loss
+  EXPECT_TRUE(Continuity());
+  ASSERT_TRUE(G.Prepare(cmSteadyState));
+  G.M.State(S.istateBeta) = 1;
+  G.Src.W = 7;
+  S.StatorlossfractionNumFld().SetValue(0.05);
+  ASSERT_TRUE(G.M.Calc(cmSteadyState) && S.CalcAdditionalOutput(cmSteadyState, true))
+      << G.M.LastErrorMessage;
+  EXPECT_LT(Throat.Mach, 1);
+  EXPECT_GT(Throat.Mach, 0.3);
+  EXPECT_EQ(Throat.A, S.Angvdes);
+  EXPECT_TRUE(Continuity());
+  EXPECT_TRUE(Near(Throat.Pt, S.In1.Pt - 0.05 * (S.In1.Pt - Throat.Ps), 1e-12));
 }
 
 }  // namespace
