@@ -1,6 +1,8 @@
 #include "components/controls/inpctrlregistration.h"
 
+#include "components/controls/abctrl.h"
 #include "components/controls/bldctrl.h"
+#include "components/controls/fuelmixer.h"
 #include "components/controls/loadctrl.h"
 #include "components/controls/nozzlectrl.h"
 #include "components/controls/propertyctrl.h"
@@ -13,6 +15,8 @@ void RegisterInputControlClasses() {
   R.RegisterClass<TLoadCtrlForm>("TLoadCtrlForm");
   R.RegisterClass<TBldCtrlForm>("TBldCtrlForm");
   R.RegisterClass<TBldSchedForm>("TBldSchedForm");
+  R.RegisterClass<TFuelMixerForm>("TFuelMixerForm");
+  R.RegisterClass<TABctrlForm>("TABctrlForm");
   R.RegisterClass<TNozzleCtrlForm>("TNozzleCtrlForm");
   R.RegisterClass<TVENCtrlForm>("TVENCtrlForm");
   R.RegisterClass<TSTOVLCENCtrlForm>("TSTOVLCENCtrlForm");

@@ -2,6 +2,7 @@
 
 #include <bitset>
 #include <cmath>
+#include <limits>
 
 #include "kernel/compbase/kernelutils.h"
 #include "model/modelform.h"
@@ -56,6 +57,16 @@ void TSimpleInpCtrlForm::SetTransColumns(
   }
 }
 
+bool TSimpleInpCtrlForm::Calc(TCalcMode Mode) {
+  FTableValue[0] = FTableValue[1] = std::numeric_limits<double>::quiet_NaN();
+  return TInpCtrlForm::Calc(Mode);
+}
+
+double TSimpleInpCtrlForm::InputValue(int i) const {
+  const double T = FTableValue[i == 2 ? 1 : 0];
+  return std::isnan(T) ? (i == 2 ? Input2() : Input1()).Value() : T;
+}
+
 bool TSimpleInpCtrlForm::TableStep(TCalcMode Mode, int Inputs, bool Clamp, bool AlsoABCD) {
   if (!SeriesMode(Mode, AlsoABCD)) return true;
   bool Failed = false;
@@ -63,10 +74,14 @@ bool TSimpleInpCtrlForm::TableStep(TCalcMode Mode, int Inputs, bool Clamp, bool 
   const std::vector<double>& Row = TransGrid().TimeRow;
   TNumFld* Fields[2] = {&Input1(), &Input2()};
   for (int i = 0; i < Inputs && i + 1 < static_cast<int>(Row.size()); ++i) {
-    if (Clamp)
-      Fields[i]->SetValue_inside_MinMax(Row[std::size_t(i) + 1]);
-    else
-      Fields[i]->SetValue(Row[std::size_t(i) + 1]);
+    const double V = Row[std::size_t(i) + 1];
+    // The field shows the value within its range (setting it outside would be refused with a
+    // range message at every evaluation); unclamped, the component takes the table's own value.
+    Fields[i]->SetValue_inside_MinMax(V);
+    if (!Clamp) {
+      CheckFinite(V, "The series table value");
+      FTableValue[i] = V;
+    }
   }
   return true;
 }

@@ -10,15 +10,21 @@
 //
 // Except for the pitch control the controlled component reads the control's fields (Input1,
 // Input2), which show the user value, the series/transient table value at the model time or the
-// free state's value; the lags act on the control's own outputs only. At the design point the
+// free state's value; the lags act on the control's own outputs only. The pressure/temperature
+// and back pressure controls pass their table values unclamped: a field cannot hold a value
+// outside its range (pressure 0 .. 1e9 Pa), so the field shows it clamped and the component reads
+// the table value through the control's input getters. At the design point the
 // controls take their design values from the component (its design fields, through the field
 // API, as the component resets to design).
 #pragma once
 
+#include <limits>
 #include <string>
 
 #include "components/controls/inpctrl.h"
 #include "components/gaspath/exhnozz.h"
+#include "components/gaspath/intcool.h"
+#include "components/gaspath/pvessel.h"
 #include "components/turbo/propellerintf.h"
 
 namespace vyn {
@@ -33,6 +39,7 @@ class TSimpleInpCtrlForm : public TInpCtrlForm {
 
   // Seeds the one-row transient table with the present field values.
   void FormActivate() override;
+  bool Calc(TCalcMode Mode) override;
 
  protected:
   // The component on the control link when its class is PartnerClass; null otherwise.
@@ -49,6 +56,14 @@ class TSimpleInpCtrlForm : public TInpCtrlForm {
   static void ShowInput(TNumFld& F, const char* Caption, TParType Kind, double Min, double Max,
                         double Value);
   void SetTransColumns(std::initializer_list<std::pair<const char*, TParType>> Cols);
+  // Input i (1 or 2) as the controlled component takes it: the unclamped table value of this
+  // evaluation when there is one, else the field's value.
+  double InputValue(int i) const;
+
+ private:
+  // The table values of this evaluation that TableStep passed unclamped; NaN when none.
+  double FTableValue[2] = {std::numeric_limits<double>::quiet_NaN(),
+                          std::numeric_limits<double>::quiet_NaN()};
 };
 
 class TPropCtrlForm : public TSimpleInpCtrlForm, public IPropPitchCtrlForm {
@@ -61,13 +76,13 @@ class TPropCtrlForm : public TSimpleInpCtrlForm, public IPropPitchCtrlForm {
   void InputStateOptClick();
 };
 
-class TICCtrlForm : public TSimpleInpCtrlForm {
+class TICCtrlForm : public TSimpleInpCtrlForm, public IIntercoolerControl {
  public:
   explicit TICCtrlForm(TVyncomp* AOwner);
   std::string ClassName() const override { return "TICCtrlForm"; }
   // What the intercooler reads: coolant mass flow (kg/s) and inlet temperature (K).
-  double ICCtrlInput1() const { return Input1().Value(); }
-  double ICCtrlInput2() const { return Input2().Value(); }
+  double ICCtrlInput1() const override { return Input1().Value(); }
+  double ICCtrlInput2() const override { return Input2().Value(); }
   bool Calc(TCalcMode Mode) override;
   void OutputDataTo(TOutputTarget OutPutTarget) override;
   void GeneralDataToLines(TStrings& Lines) override;
@@ -84,14 +99,14 @@ class TValveCtrlForm : public TSimpleInpCtrlForm {
   void FormCreate() override;
 };
 
-class TPressTempctrlForm : public TSimpleInpCtrlForm {
+class TPressTempctrlForm : public TSimpleInpCtrlForm, public IPressTempControl {
  public:
   explicit TPressTempctrlForm(TVyncomp* AOwner);
   std::string ClassName() const override { return "TPressTempctrlForm"; }
   TVynmodelcompform* TheVessel = nullptr;
   // What the vessel reads: pressure (Pa) and temperature (K).
-  double PressTempCtrlInput1() const { return Input1().Value(); }
-  double PressTempCtrlInput2() const { return Input2().Value(); }
+  double PressTempCtrlInput1() const override { return InputValue(1); }
+  double PressTempCtrlInput2() const override { return InputValue(2); }
   bool CalcInit() override;
   bool Calc(TCalcMode Mode) override;
   void TransientDataToLines(TStrings& Lines) override;
@@ -103,7 +118,7 @@ class TBackPressExhCtrlForm : public TSimpleInpCtrlForm, public IBackPressureCon
  public:
   explicit TBackPressExhCtrlForm(TVyncomp* AOwner);
   std::string ClassName() const override { return "TBackPressExhCtrlForm"; }
-  double BackPressCtrlInput1() const override { return Input1().Value(); }
+  double BackPressCtrlInput1() const override { return InputValue(1); }
   bool Calc(TCalcMode Mode) override;
   void SetDesignInput() override;
 };

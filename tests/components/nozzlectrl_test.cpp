@@ -2,6 +2,7 @@
 // nozzle's actuator moving the position on its ramp until the demand lies within the free play.
 #include <gtest/gtest.h>
 
+#include "components/controls/clutch.h"
 #include "components/controls/nozzlectrl.h"
 #include "enginefixture.h"
 #include "govfixture.h"
@@ -116,6 +117,85 @@ TEST(VariableNozzleControl, NeedsAGovernorAndItsSchedule) {
   G.Gov->Input1().SetValue(98.9);
   ASSERT_TRUE(G.Step(0.1));
   EXPECT_EQ(C.ENPratemax, -20);
+}
+
+
+// ---- the lift-system nozzle control ---------------------------------------------------------------
+
+// The lift-system nozzle control with its partners placed in the calculation list by hand: the
+// engine inlet (exit 1 bar), the main fuel control (PLA, fan speed error, fan shaft), the clutch
+// (engagement) and the component ahead of the control whose exit pressure gives the EPR.
+struct TClutchClass {
+  TClutchClass() { RegisterClutchClasses(); }
+};
+struct TLiftNozzleCtrl : TBurnerClasses, TGovClasses, TClutchClass, TGasPathModel {
+  TShaft Fan{0, "1", 10000, 1};
+  TVyncomp& InletPanel = Add("Inlet", "TInlet", {ltOut1});
+  TVyncomp& FadecPanel = Add("Fadec", "TSTOVLFADECMainFuelCtrlForm", {ltCtrlout});
+  TVyncomp& ClutchPanel = Add("Clutch", "TSTOVLClutchForm", {ltCtrlout});
+  TVyncomp& PriorPanel = Add("Prior", "TTestDuct", {ltOut1});
+  TVyncomp& NozPanel = Add("Nozzle", "TExhNozzleForm", {ltIn1, ltCtrlin});
+  TVyncomp& CenPanel = Add("Cen", "TSTOVLCENCtrlForm", {ltCtrlout});
+  TSTOVLFADECMainFuelCtrlForm& Fadec = Form<TSTOVLFADECMainFuelCtrlForm>(FadecPanel);
+  TCtrlForm& Clutch = Form<TCtrlForm>(ClutchPanel);
+  TSTOVLCENCtrlForm& Cen = Form<TSTOVLCENCtrlForm>(CenPanel);
+  explicit TLiftNozzleCtrl(bool WithClutch = true) {
+    Link(CenPanel, ltCtrlout, NozPanel, ltCtrlin);
+    CenPanel.Cctrl = &NozPanel;  // as the model's link pass sets it
+    Form<TGasiocompform>(InletPanel).Out1.Pt = 1e5;
+    Form<TGasiocompform>(PriorPanel).Out1.Pt = 2.5e5;  // EPR 2.5
+    Fadec.Shaft = &Fan;
+    Fan.Ncperc = 95;
+    Fadec.Nerror = 0.5;
+    M.CalcList = {&InletPanel, &FadecPanel, &PriorPanel, &CenPanel};
+    if (WithClutch) M.CalcList.insert(M.CalcList.begin() + 2, &ClutchPanel);
+    TGovernedShaft::SetRows(Cen.AthroatrelGrid(), {{"0", "0.5"}, {"100", "1.5"}});
+    TGovernedShaft::SetRows(Cen.ENPrefGearUpGrid(), {{"0", "0"}, {"100", "50"}});  // PLA / 2
+    TGovernedShaft::SetRows(Cen.ENPrefGearDownGrid(), {{"0", "10"}, {"100", "60"}});
+    // Fan speed error gain 2 %/%; EPR demand 3.0 (2.0 with the lift fan), gain 10 %.
+    TGovernedShaft::SetRows(Cen.N1CtrlGrid(), {{"0", "2", "0", "0"}, {"200", "2", "0", "0"}});
+    TGovernedShaft::SetRows(Cen.EPRCtrlGrid(),
+                            {{"0", "3", "2", "10", "0", "0"}, {"200", "3", "2", "10", "0", "0"}});
+  }
+  // The demand at the design point for a PLA, clutch engagement and gear.
+  bool Demand(double PLA, double Engagement, int Gear = 0) {
+    Fadec.Input1().SetValue(PLA);
+    Clutch.Input1().SetValue(Engagement);
+    Cen.ModelOptGear().SetItemIndex(Gear);
+    return Cen.CalcInit() && Cen.Calc(cmDesign);
+  }
+};
+
+TEST(LiftSystemNozzleControl, DemandFromGearScheduleLiftFanFloorAndCorrections) {
+  struct TCase {
+    const char* Name;
+    double PLA, Engagement;
+    int Gear;
+    double ENPref, EPRdem, ENPdem;
+  };
+  // ENPdem = ENPref + 2 Nerror (+ 10 (EPRdem - 2.5) from PLA 83 up); with the lift fan engaged
+  // ENPref is raised to 40 and EPRdem = 3 - engagement (3 - 2).
+  const TCase Cases[] = {
+      {"PLA 80: no EPR correction", 80, 0, 0, 40, 3, 41},
+      {"PLA 83: with EPR correction", 83, 0, 0, 41.5, 3, 41.5 + 1 + 5},
+      {"gear down", 80, 0, 1, 50, 3, 51},
+      {"lift fan floor", 60, 0.5, 0, 40, 2.5, 41},
+      {"lift fan fully engaged: its EPR demand", 90, 1, 0, 45, 2, 45 + 1 - 5},
+  };
+  for (const TCase& C : Cases) {
+    TLiftNozzleCtrl G;
+    ASSERT_TRUE(G.Demand(C.PLA, C.Engagement, C.Gear))
+        << C.Name << (G.Msgs->Messages().empty() ? "" : G.Msgs->Messages().back().Text);
+    EXPECT_DOUBLE_EQ(G.Cen.EPRactual, 2.5) << C.Name;
+    EXPECT_DOUBLE_EQ(G.Cen.ENPref, C.ENPref) << C.Name;
+    EXPECT_DOUBLE_EQ(G.Cen.EPRdem, C.EPRdem) << C.Name;
+    EXPECT_DOUBLE_EQ(G.Cen.ENPN1corr, 1) << C.Name;
+    EXPECT_DOUBLE_EQ(G.Cen.ENPdem, C.ENPdem) << C.Name;
+  }
+  // Without a clutch in the model: refused at the run start.
+  TLiftNozzleCtrl G(false);
+  EXPECT_FALSE(G.Demand(80, 0));
+  EXPECT_TRUE(Told(*G.Msgs, "Clutch not found in", 80001));
 }
 
 }  // namespace

@@ -142,6 +142,71 @@ TEST(SimpleControls, SeriesValuesFromTheTableClampedIntoTheField) {
   }
 }
 
+// The pressure fields cannot hold a value outside their range (the vessel pressure 0 .. 1e9 Pa):
+// the field shows the table value clamped, the component reads it unclamped.
+TEST(SimpleControls, PressureControlsPassTableValuesUnclamped) {
+  struct TCase {
+    const char* Ctrl;
+    const char* Partner;
+    const char* Field;
+    double TableValue, FieldValue;
+  };
+  const TCase Cases[] = {{"TPressTempctrlForm", "TPVesselForm", "Pvesseldes", 3e9, 1e9},
+                         {"TPressTempctrlForm", "TPVesselForm", "Pvesseldes", -5e4, 0},
+                         {"TBackPressExhCtrlForm", "TPresExhNozzleForm", "PeDesNumFld", -5e4, 0}};
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(std::string(C.Ctrl) + " " + std::to_string(C.TableValue));
+    TSimpleCtrlModel G(C.Ctrl, C.Partner, C.Field, 2e5);
+    auto& Ctrl = G.Ctrl<TInpCtrlForm>();
+    ASSERT_TRUE(G.Design()) << G.Msgs->Messages().back().Text;
+    TTimeSeriesGrid& T = Ctrl.TransGrid();  // SI values (the cells show bar)
+    T.SetRowCount(3);
+    for (int r : {1, 2}) {
+      T.SetDValues(0, r, 10 * (r - 1));
+      T.SetDValues(1, r, C.TableValue);
+    }
+    const std::size_t Told = G.Msgs->Messages().size();
+    // Also in the linear model's evaluations.
+    for (TCalcMode Mode : {cmStStSeries, cmGenerateABCD}) {
+      Ctrl.TransEnable().SetChecked(true);
+      Ctrl.TransEnable().SetEnabled(true);
+      ASSERT_TRUE(G.M.DefineStatesAndErrors(Mode, stODstates));
+      G.M.TransTime = 1;
+      ASSERT_TRUE(G.M.Calc(Mode));
+      EXPECT_EQ(Ctrl.Input1().Value(), C.FieldValue) << EnumName(Mode);
+      auto* PT = dynamic_cast<TPressTempctrlForm*>(&Ctrl);
+      EXPECT_EQ(PT ? PT->PressTempCtrlInput1()
+                   : dynamic_cast<TBackPressExhCtrlForm&>(Ctrl).BackPressCtrlInput1(),
+                C.TableValue)
+          << EnumName(Mode);
+    }
+    EXPECT_EQ(G.Msgs->Messages().size(), Told);  // no range message per evaluation
+    // Outside series the component reads the field again.
+    ASSERT_TRUE(G.M.Calc(cmSteadyState));
+    auto* PT = dynamic_cast<TPressTempctrlForm*>(&Ctrl);
+    EXPECT_EQ(PT ? PT->PressTempCtrlInput1()
+                 : dynamic_cast<TBackPressExhCtrlForm&>(Ctrl).BackPressCtrlInput1(),
+              Ctrl.Input1().Value());
+  }
+}
+
+TEST(SimpleControls, BackPressureControlTakesTheNozzleDesignPressure) {
+  TSimpleCtrlModel G("TBackPressExhCtrlForm", "TPresExhNozzleForm", "PeDesNumFld", 1.5e5);
+  auto& C = G.Ctrl<TBackPressExhCtrlForm>();
+  ASSERT_TRUE(G.Design());
+  EXPECT_EQ(C.Input1valdes, 1.5e5);
+  EXPECT_EQ(C.Input1des().Value(), 1.5e5);
+  EXPECT_EQ(C.BackPressCtrlInput1(), C.Input1().Value());
+  // Without the nozzle only told: the design input stays as it was.
+  TSimpleCtrlModel Bad("TBackPressExhCtrlForm", "TSomethingElse", "PeDesNumFld", 1.5e5);
+  auto& B = Bad.Ctrl<TBackPressExhCtrlForm>();
+  B.Input1valdes = 1.2e5;
+  EXPECT_TRUE(Bad.Design());
+  EXPECT_TRUE(Bad.Told("Cannot get design pressure from exhaust nozzle\rBack Pressure Exhaust "
+                       "Control bpec not properly\r\nlinked to Back Pressure Exhaust Component"));
+  EXPECT_EQ(B.Input1valdes, 1.2e5);
+}
+
 TEST(SimpleControls, PitchControlHandsThePropellerItsLaggedAngle) {
   TSimpleCtrlModel G("TPropCtrlForm", "TPropellerForm", "PropPitchAngledes", 20);
   auto& C = G.Ctrl<TPropCtrlForm>();
