@@ -247,6 +247,7 @@ class TCombustor : public TGasiocompform {
   // ---- Emissions
   TTabSheet& EmissionsTSheet() const { return *FEmissionsTSheet; }
   TRadioGrpFld& EmissionModelTypeRGrp() const { return *FEmissionModelTypeRGrp; }
+  TLabel& EmissionNoteLabel() const { return *FEmissionNoteLabel; }
   TTabSheet& ICAOTSheet() const { return *FICAOTSheet; }
   TTabSheet& SemiEmpTSheet() const { return *FSemiEmpTSheet; }
   TTabSheet& EmisDesignTSheet() const { return *FEmisDesignTSheet; }
@@ -465,6 +466,7 @@ class TCombustor : public TGasiocompform {
   TWaterInjFields FDesWaterInj, FWaterInj;
   TTabSheet* FEmissionsTSheet;
   TRadioGrpFld* FEmissionModelTypeRGrp;
+  TLabel* FEmissionNoteLabel;
   TTabSheet *FICAOTSheet, *FSemiEmpTSheet, *FEmisDesignTSheet;
   TNumFld *FEInoxdes, *FEIcodes, *FEIuhcdes, *FSNdes;
   TNumGrid* FICAOgrid;

@@ -34,8 +34,8 @@ void TCombustor::CreateEmissionControls() {
                                       "Semi-empirical ratio- or direct prediction method"},
                                      0);
   FEmissionModelTypeRGrp->OnClick = [this](TControlBase*) { EmissionModelTypeRGrpClick(); };
-  TLabel& Note = Add<TLabel>(FEmissionsTSheet, "EmissionNoteLabel");
-  Note.SetCaption("NOTE: design emission index values are necessary for semi-empircal ratio method");
+  FEmissionNoteLabel = &Add<TLabel>(FEmissionsTSheet, "EmissionNoteLabel");
+  FEmissionNoteLabel->SetCaption("NOTE: design emission index values are necessary for semi-empircal ratio method");
   TPageControl& Pages = Add<TPageControl>(FEmissionsTSheet, "EmissionsPageControl");
   auto Page = [this, &Pages](const char* Name, const char* Caption) {
     TTabSheet& P = Add<TTabSheet>(&Pages, Name);
@@ -198,6 +198,9 @@ bool TCombustor::CalcEmissionIndices(TCalcMode Mode) {
   }
   if (Model == emICAOtable) {
     if (!ICAOEmissionIndices()) return false;
+  } else if (Wf < Tiny) {
+    // No fuel, no index per kg of it (the correlations have no value at a fuel-air ratio of 0).
+    EInox = EIco = EIuhc = SN = 0;
   } else {
     const TGasconditions& In = CombustionIn;
     const TGasconditions& Des = CombustionInDes;
@@ -231,6 +234,13 @@ bool TCombustor::CalcEmissionIndices(TCalcMode Mode) {
   EINOxeq = Wf < Tiny ? 0
                       : Out1.Composition[gtNO] * Out1.W * MolemassNO2 /
                             SpeciesMolemass(gtNO) * 1000 / Wf;
+  // (A zero entry flow puts the correlations out of their range.)
+  for (double V : {EInox, EIco, EIuhc, SN, EINOxeq})
+    if (!std::isfinite(V)) {
+      CompMessageDlg("Emission index not a finite number in " + IDstr(), TMsgDlgType::mtError,
+                     mbOK, 0);
+      return false;
+    }
   return true;
 }
 

@@ -28,17 +28,14 @@ TMRCombustor::TMRCombustor(TVyncomp* AOwner) : TCombustor(AOwner) {
   SetHelpContext(MRCombustorHelpContext);
   SetCompNameText("MRCombustor");
 
-  TTabSheet& E = EmissionsTSheet();
-  FEmissionModelTypeRGrp = &Add<TRadioGrpFld>(&E, "EmissionModelTypeRGrp");
-  FEmissionModelTypeRGrp->SetCaption("Emission model");
-  FEmissionModelTypeRGrp->SetItems(
+  // The combustor's emission models and the multi-reactor model.
+  EmissionModelTypeRGrp().SetItems(
       {"None", "Interpolation in ICAO table (Ynd correction method)",
        "Semi-empirical ratio- or direct prediction method", "Multi-reactor combustion model"});
-  FEmissionModelTypeRGrp->SetItemIndex(0);
-  FEmissionModelTypeRGrp->OnClick = [this](TControlBase*) { EmissionModelTypeRGrpClick(); };
-  Add<TLabel>(&E, "EmissionNoteLabel")
-      .SetCaption("NOTE: design emission index values are necessary for semi-empircal ratio method "
-                  "and multi-reactor model");
+  EmissionModelTypeRGrp().SetItemIndex(0);
+  EmissionNoteLabel().SetCaption(
+      "NOTE: design emission index values are necessary for semi-empircal ratio method "
+      "and multi-reactor model");
 
   FEmissMRTsheet = &Add<TTabSheet>(&PageControl1(), "EmissMRTsheet");
   FEmissMRTsheet->SetCaption("Multi-Reactor");

@@ -61,14 +61,13 @@ class TMRCombustor : public TCombustor {
   };
 
   // ---- controls
-  TRadioGrpFld& EmissionModelTypeRGrp() const { return *FEmissionModelTypeRGrp; }
   TTabSheet& EmissMRTsheet() const { return *FEmissMRTsheet; }
   TNumFld& FBNperc() const { return *FFBNperc; }
   TNumFld& FuelNconvfrac() const { return *FFuelNconvfrac; }
   TRadioGrpFld& Vspecifier() const { return *FVspecifier; }
   TNumGrid& ReactorGrid() const { return *FReactorGrid; }
   TCheckFld& Oreactordata() const { return *FOreactordata; }
-  int EmissionModel() const { return FEmissionModelTypeRGrp->ItemIndex(); }
+  int EmissionModel() const { return EmissionModelTypeRGrp().ItemIndex(); }
   int Zones() const;
 
   // ---- overridden
@@ -123,7 +122,6 @@ class TMRCombustor : public TCombustor {
   double Cell(int Col, int Zone) const;
   void SetCell(int Col, int Zone, double Value);
 
-  TRadioGrpFld* FEmissionModelTypeRGrp;
   TTabSheet* FEmissMRTsheet;
   TNumFld *FFBNperc, *FFuelNconvfrac;
   TRadioGrpFld* FVspecifier;

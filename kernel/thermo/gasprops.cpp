@@ -1,6 +1,7 @@
 #include "kernel/thermo/gasprops.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "support/messages.h"
 #include "support/numtext.h"
@@ -119,6 +120,7 @@ struct TMixture {
   std::array<std::array<bool, 2>, mrRowKinds> HaveRow{};
   bool HaveR = false, HaveEntropy = false, HaveH0 = false;
   double R = 0;
+  double MuT = -1, Mu = 0;  // the last viscosity asked and its temperature
   double N = 0, yg = 0, Mixing = 0;  // entropy: moles per kg, gas mole fraction, mixing sum
   double H0 = 0;                     // sum of x h(298.15) over the species but CxHyOz
   std::array<double, GasCount> n{};  // moles per kg of each species
@@ -132,7 +134,10 @@ TMixture& MixtureOf(const TGasComposition& Comp) {
   for (int k = 0; k < MixtureSlots; ++k) {
     const int i = (tMixtureLast + MixtureSlots - k) % MixtureSlots;
     TMixture& M = tMixtures[std::size_t(i)];
-    if (M.Valid && M.Comp == Comp && M.CxHyOzMolemass == tCxHyOzMolemass) {
+    // Bitwise: a composition equal in value but not in bits (-0 against 0) is made anew, which
+    // gives the same results.
+    if (M.Valid && M.CxHyOzMolemass == tCxHyOzMolemass &&
+        std::memcmp(M.Comp.data(), Comp.data(), sizeof(double) * GasCount) == 0) {
       tMixtureLast = i;
       return M;
     }
@@ -144,6 +149,7 @@ TMixture& MixtureOf(const TGasComposition& Comp) {
   M.Valid = true;
   M.HaveRow = {};
   M.HaveR = M.HaveEntropy = M.HaveH0 = false;
+  M.MuT = -1;
   return M;
 }
 
@@ -412,8 +418,35 @@ double PhiIJ(double Mi, double Mj, double mui, double muj) {
   return a * a / 4 * std::sqrt(2 * Mj / (Mi + Mj));
 }
 
+namespace {
+
+// The molar-mass factors of the mixing rule for each pair of table species, sqrt(sqrt(Mj/Mi))
+// and sqrt(2 Mj/(Mi + Mj)), made once as PhiIJ makes them (the CxHyOz row's molar mass is set at
+// run time: its pairs go through PhiIJ).
+struct TPhiFactors {
+  std::array<std::array<double, GasCount>, GasCount> Q{}, S{};
+};
+const TPhiFactors& PhiFactors() {
+  static const TPhiFactors F = [] {
+    TPhiFactors f;
+    for (int i = 0; i < GasCount; ++i)
+      for (int j = 0; j < GasCount; ++j) {
+        const double Mi = GasProperties[i].Molemass, Mj = GasProperties[j].Molemass;
+        f.Q[i][j] = std::sqrt(std::sqrt(Mj / Mi));
+        f.S[i][j] = std::sqrt(2 * Mj / (Mi + Mj));
+      }
+    return f;
+  }();
+  return F;
+}
+
+}  // namespace
+
 double DynViscosity_Mu(double T, const TGasComposition& Comp) {
   if (Comp[gtH2Ol] > 0.999999999999999) return 0;
+  // A station's viscosity is asked more than once per evaluation at one temperature.
+  TMixture& Mix = MixtureOf(Comp);
+  if (Mix.MuT == T) return Mix.Mu;
   TGasComposition y = MoleComposition(Comp, 1);
   if (y[gtH2Ol] > kTiny) {
     const double f = 1 / (1 - y[gtH2Ol]);
@@ -433,6 +466,7 @@ double DynViscosity_Mu(double T, const TGasComposition& Comp) {
       if (y[i] > kTiny && i != gtH2Ol) idx[count++] = i;
     }
   }
+  const TPhiFactors& F = PhiFactors();
   double sum = 0;
   for (int a = 0; a < count; ++a) {
     const int i = idx[a];
@@ -440,10 +474,18 @@ double DynViscosity_Mu(double T, const TGasComposition& Comp) {
     for (int b = 0; b < count; ++b)
       if (b != a) {
         const int j = idx[b];
-        den += y[j] * PhiIJ(M[i], M[j], mu[i], mu[j]);
+        if (i == gtCxHyOz || j == gtCxHyOz) {
+          den += y[j] * PhiIJ(M[i], M[j], mu[i], mu[j]);
+        } else {
+          // PhiIJ with the pair's factors from the table.
+          const double c = 1 + std::sqrt(mu[i] / mu[j]) * F.Q[i][j];
+          den += y[j] * (c * c / 4 * F.S[i][j]);
+        }
       }
     sum += y[i] * mu[i] * 1e-7 / den;
   }
+  Mix.MuT = T;
+  Mix.Mu = sum;
   return sum;
 }
 

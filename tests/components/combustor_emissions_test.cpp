@@ -128,6 +128,10 @@ TEST(CombustorEmissions, SemiEmpiricalCorrelations) {
   EXPECT_TRUE(Near(C.SN, 5 * std::pow(2.0, 5.9), 1e-9));
   EXPECT_GT(C.EInox, 25);  // more pressure, more NOx
   EXPECT_TRUE(G.Msgs->Messages().empty());
+  // Without fuel no index per kg of it (the correlations have no value at a fuel-air ratio of 0).
+  C.Wfdes().SetValue(0);
+  ASSERT_TRUE(DesignEmissions(G, 10e5, 700));
+  for (double V : {C.EIuhc, C.EIco, C.EInox, C.SN}) EXPECT_EQ(V, 0);
 }
 
 // No model estimates unburnt hydrocarbons from correlations: the index is 0 for every fuel, also

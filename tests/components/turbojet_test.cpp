@@ -213,6 +213,34 @@ TEST(Turbojet, TurbineDesignWithoutNozzleAreaFails) {
 namespace vyn::modeltest {
 namespace {
 
+// The example project examples/turbojet.xml read through the project reader: its design point
+// is the engine's of the builder and closes mass, energy and shaft power; a steady state down the
+// fuel line converges from it.
+TEST(TurbojetExample, ProjectFileDesignPointConverges) {
+  TTableFolders Folders;
+  TModelBuilder B;
+  TTurbojetExample Example;
+  std::string Why;
+  ASSERT_TRUE(LoadTurbojetExample(B.M, Example, Why, "DP")) << Why;
+  const turbojet::TTurbojet& E = Example.Engine;
+  // The fuel enters at the reference temperature of its heating value (the energy reference);
+  // the balances are checked to 1e-6 at the accuracy of the engine tests.
+  E.Combustor->Tfueldes().SetValue(298.15);
+  E.Combustor->Tfuel().SetValue(298.15);
+  B.M.Options.IterOptions.Acrcy = 1e-7;
+  ASSERT_TRUE(B.M.CalcDesign("Design Point", false, false, true))
+      << B.M.LastErrorMessage << (B.Msgs->Messages().empty() ? "" : B.Msgs->Messages().back().Text);
+  using D = turbojet::TTurbojetDesign;
+  EXPECT_TRUE(gaspathtest::Near(E.Compressor->In1.W, D::W, 1e-12));
+  EXPECT_TRUE(gaspathtest::Near(E.Compressor->PR, D::PRc, 1e-12));
+  EXPECT_TRUE(gaspathtest::Near(E.Combustor->Wf, D::Wf, 1e-12));
+  EXPECT_TRUE(gaspathtest::Near(E.Turbine->ETA, D::ETAt, 1e-9));
+  turbojet::ExpectBalancesClosed(E, 1e-6);
+  E.FuelCtrl->Input1().SetValue(0.9 * D::Wf);
+  ASSERT_TRUE(B.M.CalcSteadyState(false, false)) << B.M.LastErrorMessage;
+  EXPECT_LT(E.Compressor->PR, D::PRc);
+}
+
 // A Monte Carlo series on a whole engine: 1000 steady-state points of the sample turbojet with a
 // drawn ambient temperature offset all converge.
 TEST(CaseCtrlTurbojet, MonteCarloSeriesOf1000Points) {

@@ -1,6 +1,6 @@
-// The sample single-spool turbojet, built in code: the one place its components, links and design
-// data are set, for the engine tests, the benchmarks, the case controls' Monte Carlo series and
-// (once the project writer exists) examples/turbojet.xml.
+// The sample single-spool turbojet, built in code for the engine tests and the benchmarks; the
+// example generator (examples/mkexamples.cpp) writes the same engine with the same design data to
+// examples/turbojet.xml, which LoadTurbojetExample reads for the case controls' Monte Carlo series.
 //
 //   Inlet (2) Compressor (3) Combustor (4) Turbine (5) Nozzle,   fuel control on the combustor
 //
@@ -88,19 +88,47 @@ inline TTurbojet BuildTurbojet(TModelform& M, int Top = 200) {
 
 namespace vyn::modeltest {
 
-// The turbojet and the project tree its model runs in (the model keeps a node of the tree, so the
-// tree lives as long as the model's runs).
+// The sample turbojet as read from examples/turbojet.xml (written by vyn_mkexamples from the
+// same design data as BuildTurbojet).
 struct TTurbojetExample {
-  TProjectTree Tree;
   turbojet::TTurbojet Engine;
 };
 
-// Loads the sample turbojet into M with a steady-state series case focused. It is built in code
-// until the project reader can read examples/turbojet.xml (written from the same builder).
-inline bool LoadTurbojetExample(TModelform& M, TTurbojetExample& Example, std::string& Why) {
+inline std::string TurbojetExampleFile() {
+  return std::string(VYN_SOURCE_DIR) + "/examples/turbojet.xml";
+}
+
+// Opens examples/turbojet.xml in M through the project reader and loads its case CaseID (the
+// steady-state series "Series", the design case "DP", the steady state "SS"). False with the
+// reason in Why when the file cannot be read or lacks the case or an engine component.
+inline bool LoadTurbojetExample(TModelform& M, TTurbojetExample& Example, std::string& Why,
+                                const std::string& CaseID = "Series") {
   Why.clear();
-  Example.Engine = turbojet::BuildTurbojet(M);
-  M.SetFocusedXmlNode(Example.Tree.Case("St.St. Series"));
+  InitKernel();
+  RegisterGasPathClasses();
+  RegisterTurbomachineryClasses();
+  RegisterCombustorClasses();
+  RegisterFuelControlClasses();
+  if (!M.OpenProjectFile(TurbojetExampleFile())) {
+    Why = "examples/turbojet.xml not read: " + M.LastLoadError;
+    return false;
+  }
+  const TVynXmlNode Case = TModelform::FindXmlTreeNode(M.RefModelNode(), "Case", "ID", CaseID);
+  if (!Case || !M.SelectXmlNode(Case)) {
+    Why = "examples/turbojet.xml: case " + CaseID + " not loaded " + M.LastLoadError;
+    return false;
+  }
+  turbojet::TTurbojet& E = Example.Engine;
+  E.Inlet = dynamic_cast<TInlet*>(M.FindVyncompform("Inlet"));
+  E.Compressor = dynamic_cast<TComprform*>(M.FindVyncompform("Compressor"));
+  E.Combustor = dynamic_cast<TCombustor*>(M.FindVyncompform("Combustor"));
+  E.Turbine = dynamic_cast<TTurbin*>(M.FindVyncompform("Turbine"));
+  E.Nozzle = dynamic_cast<TExhNozzleForm*>(M.FindVyncompform("Nozzle"));
+  E.FuelCtrl = dynamic_cast<TFuelCtrlForm*>(M.FindVyncompform("FuelCtrl"));
+  if (!E.Inlet || !E.Compressor || !E.Combustor || !E.Turbine || !E.Nozzle || !E.FuelCtrl) {
+    Why = "examples/turbojet.xml lacks a component of the turbojet";
+    return false;
+  }
   return true;
 }
 

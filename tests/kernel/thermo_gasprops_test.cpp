@@ -222,7 +222,8 @@ TEST_F(GasPropsTest, KeptMixtureTermsChangeNoResult) {
                                               WithFuel(0.005, 0)};
   auto Props = [](const TGasComposition& C, double T) {
     return std::vector<double>{FCp(T, C), FCp_gas(T, C), FR(C),        FH(T, C),
-                               RH(C, T),  FH0(C, T),     FS(T, 3e5, C), FGm(T, C)};
+                               RH(C, T),  FH0(C, T),     FS(T, 3e5, C), FGm(T, C),
+                               DynViscosity_Mu(T, C)};
   };
   // Every composition but the one asked, so that it is no longer kept.
   auto PushOut = [&](std::size_t Keep) {
@@ -249,6 +250,34 @@ TEST_F(GasPropsTest, KeptMixtureTermsChangeNoResult) {
   EXPECT_LT(FR(Fuelled), R1);
   SetCxHyOzMolemass(1.0);
   EXPECT_EQ(FR(Fuelled), R1);
+  // The viscosity's mixing rule (its pair factors made once) gives what PhiIJ gives pair by pair,
+  // bit for bit.
+  SetCxHyOzMolemass(167.3);
+  for (const TGasComposition& C : Comps)
+    for (double T : {500.0, 1500.0}) {
+      TGasComposition y = MoleComposition(C, 1);
+      if (y[gtH2Ol] > 1e-15) {
+        const double f = 1 / (1 - y[gtH2Ol]);
+        for (double& v : y) v *= f;
+      }
+      std::vector<int> Gas;
+      double mu[GasCount], Mm[GasCount];
+      for (int k = 0; k < GasCount; ++k) {
+        const TGasProperties& P = GasProperties[k];
+        mu[k] = ViscosityPerSpecie(T, T >= 1000 ? P.VisCoefs_above1000 : P.VisCoefs_below1000);
+        Mm[k] = SpeciesMolemass(TGas(k));
+        if (y[k] > 1e-15 && k != gtH2Ol) Gas.push_back(k);
+      }
+      double Mu = 0;
+      for (int i : Gas) {
+        double den = y[i];
+        for (int j : Gas)
+          if (j != i) den += y[j] * PhiIJ(Mm[i], Mm[j], mu[i], mu[j]);
+        Mu += y[i] * mu[i] * 1e-7 / den;
+      }
+      EXPECT_EQ(DynViscosity_Mu(T, C), Mu) << T;
+    }
+  SetCxHyOzMolemass(1.0);
   // The enthalpy is the mass-weighted sum of the species' own, in either range.
   for (double T : {600.0, 1600.0, 600.0}) {
     double h = 0;
