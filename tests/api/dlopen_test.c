@@ -178,7 +178,8 @@ static void Run(const char* Model, int SaveFails) {
   char InputName[VYN_API_INPUT_NAME_MAX + 1];
 
   /* The run saves: it works on a copy. */
-  snprintf(Copy, sizeof Copy, "%s/%s", getenv("XDG_RUNTIME_DIR"), strrchr(Model, '/') + 1);
+  const char* Base = strrchr(Model, '/');
+  snprintf(Copy, sizeof Copy, "%s/%s", getenv("XDG_RUNTIME_DIR"), Base ? Base + 1 : Model);
   snprintf(Command, sizeof Command, "cp '%s' '%s'", Model, Copy);
   if (system(Command) != 0) exit(2);
   Widen(Copy, Wide, sizeof Wide / sizeof Wide[0]);
