@@ -18,7 +18,7 @@ struct TOptionMeaning {
   const char* Caption;
   TParType Kind;
 };
-// Input 1 by the option, in the combustor's specification order.
+// Input 1 by the option, in the order of the combustor's heat input options.
 constexpr TOptionMeaning OptionMeanings[4] = {
     {"Wf", ptMassflow}, {"Ttexit", ptTemp}, {"FARexit", ptRatio}, {"SOT", ptTemp}};
 

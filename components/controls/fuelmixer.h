@@ -56,7 +56,7 @@ class TFuelMixerForm : public TFuelCtrlForm {
   // fraction keeps its value.
   static void SplitInputs(int Opt, double In1, double In2, double& Wf, double& X);
   // Mixes fuel A and B of a tab pair (design or off design) with fraction X: Mix in the pair's
-  // spec type (mass or volume fractions), Tmix its temperature. False after a message.
+  // fraction type (mass or volume), Tmix its temperature. False after a message.
   bool MixFuels(TFuelSlot A, TFuelSlot B, double X, TGasComposition& CompA,
                 TGasComposition& CompB, TGasComposition& Mix, double& Tmix);
 

@@ -2,7 +2,7 @@
 // gas path flow and a coolant) derive from it.
 //
 // Heat flows from flow 1 to flow 2 when positive. The design point fixes the design heat flux by
-// one of four specifications (the heat flux, the temperature change or exit temperature of the
+// one of four given quantities (the heat flux, the temperature change or exit temperature of the
 // flow met first, or the effectiveness, which a design state iterates), and from it the design
 // effectiveness
 //     eps_des = Q_des / Q_max,  Q_max = W_min-side x (H(T_in,hot) - H(T_in,cold))
@@ -107,11 +107,11 @@ class THeatExchangerform : public TGasioductform {
                               double Kwall, double Ftau);
   // The design heat flux while the design effectiveness is iterated.
   virtual void CalcQdes_for_specified_Eff();
-  // The design heat flux from the design specification and the entry of the flow met first, with
-  // the specification's other fields; false after a message.
+  // The design heat flux from the given design quantity and the entry of the flow met first,
+  // with the other fields of that choice; false after a message.
   virtual bool CalcQdes();
 
-  // The field of the present design specification is zero (never for the exit temperature).
+  // The field of the chosen design quantity is zero (never for the exit temperature).
   bool DesignHeatFluxIsZero() const;
 
   // ---- overridden
@@ -163,7 +163,7 @@ class THeatExchangerform : public TGasioductform {
   bool DesignEffectivenessAtMostOne();
   // Changes of total temperature, pressure and enthalpy, and the pressure ratios, of both streams.
   void SetStreamDifferences();
-  // The design heat flux specification (QdesspecRGrpFld).
+  // Which design quantity is given (QdesspecRGrpFld).
   int DesignSpec() const { return FQdesspecRGrpFld->ItemIndex(); }
   // The unit of the map design fields in a unit system (the intercooler shows one more digit).
   virtual void SetWCpMapDesUnits(TNumFld& Fld, TUnitSystem Us);

@@ -166,7 +166,7 @@ void THeatExchangerform::InitializeControlStates() {
   TNumFld* const SpecFields[4] = {FQdes, FdTflow1des, FTexit1des, FEffdesNumFld};
   for (int i = 0; i < 4; ++i) {
     SpecFields[i]->SetEnabled(i == Spec && ControlActiveForCfgAndCase(*SpecFields[i], true));
-    // Only the chosen specification is kept aside and restored with the design inputs.
+    // Only the chosen design quantity is kept aside and restored with the design inputs.
     SpecFields[i]->SetTag2(i == Spec ? 0 : 1);
   }
   const bool MapModel = ModelOpt().ItemIndex() == 1;

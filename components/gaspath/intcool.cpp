@@ -262,7 +262,7 @@ bool TIntCoolForm::CalcAdditionalOutput(TCalcMode Mode, bool Converged) {
     TFlagScope Linked(FCoolantStationsLinked, WaterCoolant());
     Result = THeatExchangerform::CalcAdditionalOutput(Mode, Converged);
   }
-  // The design specification's fields follow the present entries after each converged point
+  // The fields of the chosen design quantity follow the present entries after each converged point
   // (not in every evaluation: writing fields is no work for the solver's hot path).
   if (Converged) CalcQdes();
   return Result;

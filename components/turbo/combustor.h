@@ -10,7 +10,7 @@
 // by the combustion efficiency; fuel beyond what the oxygen can burn stays unburnt.
 //
 // Per evaluation (Calc):
-//   entry conditions, heat input specification      GetInputConditionsFromLinkedComponents
+//   entry conditions, heat input option             GetInputConditionsFromLinkedComponents
 //   fuel properties and fuel pump                     combustorfuel.cpp
 //   exit temperature given: fuel flow iteration       combustorcalc.cpp
 //   water injection, reactor, extra effects           combustoreffects.cpp, combustorreactor.cpp
@@ -51,7 +51,7 @@ class TCombustor : public TGasiocompform {
   std::string ClassName() const override { return "TCombustor"; }
 
   // ---- calculation fields
-  TCombustorPerfoSpecType Specoption = cpstWf;  // heat input specification in force
+  TCombustorPerfoSpecType Specoption = cpstWf;  // heat input option in force
   double CpavgCxHyOzuser = 0;   // J/(kg K), CxHyOz of a user composition
   double WfdesDPiterRef = 0;    // kg/s, reference of the SOT design state
   double Ttexit = 0;            // K, specified exit temperature

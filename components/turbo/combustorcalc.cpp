@@ -1,5 +1,5 @@
-// The combustor's calculation step: the heat input from the design specification or the linked
-// fuel control, the fuel flow iteration of an exit temperature specification, the reactor and its
+// The combustor's calculation step: the heat input from the design option or the linked fuel
+// control, the fuel flow iteration of a given exit temperature, the reactor and its
 // extra effects, the fuel pump power on its shaft, the exit station and the design values; the
 // stator outlet temperature (SOT) state and error of the SOT design option; the model sums.
 #include <algorithm>

@@ -50,7 +50,7 @@
 //   along the row  J = f J0(p) (1 - beta)       (J falls as beta rises; f < 1 keeps CT > 0)
 // Static performance table, one point per pitch angle: CPW(J = 0) and CT0 / CPW(J = 0).
 //
-// New kinds are added as a spec with a fill routine and one entry in ExampleMaps().
+// New kinds are added as a description with a fill routine and one entry in ExampleMaps().
 #pragma once
 
 #include <functional>
@@ -130,8 +130,8 @@ double PropellerZeroThrustJ(double PitchDeg);
 TPropellerPoint PropellerMapPoint(const TPropellerMapSpec& S, double PitchDeg, double Beta);
 
 // The map's title, Reynolds data, rows, columns, tables and (compressor) surge line from the
-// formulas; the map is then loaded, as after reading a file. std::invalid_argument for a spec the
-// map cannot hold (too many rows or columns, speeds not ascending).
+// formulas; the map is then loaded, as after reading a file. std::invalid_argument for a description
+// the map cannot hold (too many rows or columns, speeds not ascending).
 void FillCompressorMap(const TCompressorMapSpec& S, TCompressorMap& Map);
 void FillTurbineMap(const TTurbineMapSpec& S, TTurbineMap& Map);
 void FillPropellerMap(const TPropellerMapSpec& S, TPropellerMap& Map);

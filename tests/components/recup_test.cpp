@@ -1,7 +1,7 @@
 // The heat exchanger base and the recuperator: the NTU of the counter-flow relation, the design
-// heat flux by its four specifications, a converged recuperator against energy conservation, the
-// effectiveness definition and the log-mean temperature difference, the wall between the streams
-// as a heat sink in a transient, the default effectiveness relation, and the dynamic recuperator
+// heat flux by each of its four given design quantities, a converged recuperator against energy
+// conservation, the effectiveness definition and the log-mean temperature difference, the wall
+// between the streams as a heat sink in a transient, the default effectiveness relation, and the dynamic recuperator
 // class by name.
 #include <gtest/gtest.h>
 
@@ -58,8 +58,8 @@ TEST(HeatExchanger, NtuOfTheCounterFlowRelation) {
   EXPECT_EQ(R.Qstst, R.Qhxmaxstst);
 }
 
-TEST(HeatExchanger, DesignSpecificationsGiveOneDesignPoint) {
-  // The effectiveness iterated to 0.8 fixes the design point; each other specification, given
+TEST(HeatExchanger, DesignQuantitiesGiveOneDesignPoint) {
+  // The effectiveness iterated to 0.8 fixes the design point; each other design quantity, given
   // the value it found, gives the same heat flux and effectiveness.
   double Q = 0, dT = 0, Texit = 0;
   {
