@@ -1,8 +1,8 @@
 // The heat exchanger base and the recuperator: the NTU of the counter-flow relation, the design
 // heat flux by each of its four given design quantities, a converged recuperator against energy
 // conservation, the effectiveness definition and the log-mean temperature difference, the wall
-// between the streams as a heat sink in a transient, the default effectiveness relation, and the dynamic recuperator
-// class by name.
+// between the streams as a heat sink in a transient, the default effectiveness relation, and the
+// dynamic recuperator class by name.
 #include <gtest/gtest.h>
 
 #include <cmath>
