@@ -271,6 +271,9 @@ void TEnvOptionsForm::UpdateEnvironment() {
   FEnvironment.UseCaseMgmnT = UseCaseMgmnTCheckFld->Checked();
   FEnvironment.PD_CalcMapSFsinDPcases = PD_CalcMapSFsinDPcases->Checked();
   FEnvironment.WarnUpgrade = WarnUpgrade->Checked();
+  FEnvironment.AllowCopyToParent = AllowCopyToParenTCheckFld->Checked();
+  FEnvironment.AllowCopyCaseToConfigParent = AllowCopyCaseToConfigParenTCheckFld->Checked();
+  FEnvironment.AllowCopyPasteOutsideParent = AllowCopyPasteOutsideParenTCheckFld->Checked();
   FEnvironment.SecClassifPhrases = ClassificationsMemo->Lines();
   FEnvironment.SecCaveatPhrases = CaveatsMemo->Lines();
   FEnvironment.SecCodewordPhrases = CodewordsMemo->Lines();

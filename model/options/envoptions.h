@@ -17,6 +17,11 @@ struct TEnvironmentOptions {
   bool PD_CalcMapSFsinDPcases = false;      // default of "Calculate map scaling factors in DP cases"
   bool WarnUpgrade = true;                  // warn when older data are upgraded while reading
   std::string UserNameIDstring;             // user name + " " + user ID, in log lines
+  // "Allow copy case or config to parent", "Allow copy case to parent configuration" and "Allow
+  // copy-paste nodes outside parent subtree" (the model window's node commands).
+  bool AllowCopyToParent = false;
+  bool AllowCopyCaseToConfigParent = false;
+  bool AllowCopyPasteOutsideParent = false;
   // The phrases of the security-marking tables (classification, caveat, codeword), in table order.
   std::vector<std::string> SecClassifPhrases, SecCaveatPhrases, SecCodewordPhrases;
 };

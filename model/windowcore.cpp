@@ -1,0 +1,220 @@
+#include "model/windowcore.h"
+
+#include <array>
+#include <filesystem>
+
+#include "model/modelform.h"
+#include "model/options/envoptions.h"
+#include "model/graphframes/graphsetsform.h"
+#include "model/options/flycon.h"
+#include "model/options/genoptions.h"
+#include "model/options/outpopt.h"
+#include "model/options/runoptions.h"
+#include "model/output/outpdmod.h"
+#include "numfields/numfld_intf.h"
+#include "support/messages.h"
+#include "support/strutils.h"
+
+namespace vyn {
+
+TControlStates InitializeControlStates(const TControlStateInput& In) {
+  TControlStates S;
+  // Shown or not, the copy-to-parent commands follow the environment option alone.
+  S.CopyToParentVisible = In.AllowCopyToParent;
+  if (!In.Focused) return S;
+  const std::string& N = In.NodeName;
+  const bool IsRef = N == "ReferenceModel", IsConfig = N == "Config", IsCase = N == "Case";
+  const bool KindModel = In.Kind == ctCfgRefModel || In.Kind == ctCfgConfig || In.Kind == ctCfgCase;
+  S.AddConfig = IsRef || IsConfig;
+  S.DeleteNode = S.CopyNode = S.MoveUp = S.MoveDown = S.RenameNode = IsConfig || IsCase;
+  S.SaveNodeChanges = S.AddCase = IsRef || IsConfig || IsCase;
+  S.PasteNode = In.ClipboardHoldsCopy;
+  S.Init = S.AmbCond = S.ModelPanel = S.DetailsPanel = KindModel;
+  S.InsertChildConfig = In.Kind == ctCfgRefModel || In.Kind == ctCfgConfig;
+  S.InsertChildCase = !In.HasChildConfig;
+  S.RunSimulation = In.Kind == ctCfgCase;
+  S.Case2Config = IsCase && (In.ParentKind == ctCfgConfig || In.ParentKind == ctCfgRefModel);
+  S.RevertToParent = In.Kind == ctCfgConfig || In.Kind == ctCfgCase;
+  // A node may take its data to a parent of its own kind, a configuration to the reference model,
+  // and a case to a configuration (or the reference model) only where the option allows it.
+  S.CopyToParent = S.CopyToParentVisible && S.RevertToParent &&
+                   (In.Kind == In.ParentKind ||
+                    (In.Kind == ctCfgConfig && In.ParentKind == ctCfgRefModel) ||
+                    In.AllowCopyCaseToConfigParent);
+  return S;
+}
+
+TControlStateInput ControlStateInputOf(const TModelform& Model, bool ClipboardHoldsCopy) {
+  TControlStateInput In;
+  const TVynXmlNode Node = Model.GetFocusedXmlNode();
+  const TEnvironmentOptions& Env = EnvironmentOptions();
+  In.AllowCopyToParent = Env.AllowCopyToParent;
+  In.AllowCopyCaseToConfigParent = Env.AllowCopyCaseToConfigParent;
+  In.ClipboardHoldsCopy = ClipboardHoldsCopy;
+  if (!Node) return In;
+  In.Focused = true;
+  In.NodeName = Node.Name();
+  In.Kind = TModelform::GetXmlNodeType(Node);
+  In.ParentKind = TModelform::GetXmlNodeType(Node.Parent());
+  In.HasChildConfig = bool(Node.NodeByName("Config"));
+  return In;
+}
+
+// ---- closing -------------------------------------------------------------------------------------
+
+std::string CloseQueryQuestion(const std::string& ProjectFileName, const std::string& DefaultExt) {
+  const std::filesystem::path P(ProjectFileName);
+  if (UpperCase(P.extension().string()) == ".MDL") {
+    std::filesystem::path Converted = P;
+    Converted.replace_extension(DefaultExt);
+    return "Convert model from " + ProjectFileName + " to\r\n" + Converted.string() +
+           " to save changes?";
+  }
+  return "Save changes to " + ProjectFileName + "?";
+}
+
+namespace {
+bool CloseTables(TModelform& Model) {
+  bool CanClose = true;
+  if (Model.OutputDataModule) Model.OutputDataModule->CloseOutputTables(CanClose);
+  return CanClose;
+}
+}  // namespace
+
+bool ModelFormCloseQuery(TModelform& Model, const TCloseQueryServices& Services) {
+  if (!Model.CheckAllCompFormsClosed()) return false;
+  if (!Model.Modified && !Model.ProjectModified) return CloseTables(Model);
+  if (Model.GetFocusedXmlNode() && !Model.CheckConfigSave(Model.GetFocusedXmlNode())) return false;
+  const int Answer =
+      MessageDlg(CloseQueryQuestion(Model.ProjectFileName, Services.DefaultProjectExt),
+                 TMsgDlgType::mtConfirmation, mbYesNoCancel, 0);
+  if (Answer != mrYes && Answer != mrNo) return false;
+  // A save that was abandoned or failed keeps the window: closing now would lose the changes.
+  if (Answer == mrYes && !(Services.SaveProject && Services.SaveProject())) return false;
+  return CloseTables(Model);
+}
+
+// ---- model panel ---------------------------------------------------------------------------------
+
+void LeftTopAlignComponents(TModelform& Model, int GridX, int GridY) {
+  bool Any = false;
+  int MinLeft = 0, MinTop = 0;
+  for (const auto& P : Model.ModelBox()) {
+    if (P->Deleted) continue;
+    MinLeft = Any ? std::min(MinLeft, P->Left) : P->Left;
+    MinTop = Any ? std::min(MinTop, P->Top) : P->Top;
+    Any = true;
+  }
+  if (!Any) return;
+  for (const auto& P : Model.ModelBox()) {
+    if (P->Deleted) continue;
+    P->Left += GridX - MinLeft;
+    P->Top += GridY - MinTop;
+  }
+  Model.SetChangeStatus(true, ctModel);
+}
+
+// ---- detail tree ---------------------------------------------------------------------------------
+
+TFieldForm* DetailFieldForm(const TModelform& Model, const TXmlNode& Node) {
+  const TXmlNode Parent = Node.Parent();
+  if (!Parent) return nullptr;
+  const std::string P = Parent.Name();
+  if (P == "CompForm") {
+    const TXmlNode Comp = Parent.Parent();
+    if (Comp && Comp.Name() == "TVyncomp") return Model.FindVyncompform(Comp.AttributeByName("ID"));
+    return nullptr;
+  }
+  if (P == "AmbConditions") return Model.FlightConditionsForm.get();
+  if (P == "GenOptions") return Model.GenOptions.get();
+  if (P == "IterOptions") return Model.IterOptions.get();
+  if (P == "ThermoDynOptions") return Model.ThermoDynOptions.get();
+  if (P == "TransOptions") return Model.TransOptions.get();
+  if (P == "OutpOptions") return Model.OutpOptions.get();
+  if (P == "StStGraphSets") return Model.StStGraphSets.get();
+  if (P == "TransGraphSets") return Model.TransGraphSets.get();
+  return nullptr;
+}
+
+TControlBase* DetailXmlTreeNumFldByXmlNode(const TModelform& Model, const TXmlNode& Node) {
+  if (!Node || Node.Name() != "INumFld") return nullptr;
+  TFieldForm* F = DetailFieldForm(Model, Node);
+  if (!F) return nullptr;
+  TControlBase* C = F->FindNumFld(Node.AttributeByName("ID"));
+  return C && C->AsNumFld() ? C : nullptr;
+}
+
+bool IsDetailSubNode(const TModelform& Model, const TXmlNode& Node) {
+  if (!Node || !Node.IsElement()) return false;
+  const std::string N = Node.Name();
+  if (N == "INumFld") return DetailXmlTreeNumFldByXmlNode(Model, Node) != nullptr;
+  if (N == "TMap" || N == "CompForm" || N == "TVyncomp" || N == "Components" ||
+      N == "AmbConditions" || N == "Options")
+    return true;
+  const TXmlNode Parent = Node.Parent();
+  return Parent && Parent.Name() == "Options";
+}
+
+std::vector<TXmlNode> DetailSubNodes(const TModelform& Model, const TXmlNode& Node) {
+  std::vector<TXmlNode> Result;
+  if (!Node) return Result;
+  std::vector<TXmlNode> Holders{Node};
+  if (Node.Name() == "TVyncomp") Holders = Node.NodesByName("CompForm");
+  for (const TXmlNode& H : Holders)
+    for (const TXmlNode& C : H.Elements())
+      if (IsDetailSubNode(Model, C)) Result.push_back(C);
+  return Result;
+}
+
+namespace {
+std::string OneLine(std::string S) {
+  for (char& c : S)
+    if (c == '\r' || c == '\n') c = ' ';
+  return S;
+}
+}  // namespace
+
+std::string DetailNodeText(const TModelform& Model, const TXmlNode& Node) {
+  std::string Text;
+  if (TControlBase* F = DetailXmlTreeNumFldByXmlNode(Model, Node)) Text = Trim(F->AsNumFld()->GetIDstring());
+  if (Text.empty()) Text = Node.AttributeByName("ID");
+  if (Text.empty()) Text = Node.Name();
+  return OneLine(Text);
+}
+
+std::string DetailNodeValueText(const TModelform& Model, const TXmlNode& Node) {
+  if (TControlBase* F = DetailXmlTreeNumFldByXmlNode(Model, Node))
+    return OneLine(F->AsNumFld()->GetXMLValueText(Node));
+  return {};
+}
+
+bool DetailNodeIsCheckBox(const TXmlNode& Node) {
+  const std::string C = Node.AttributeByName("ClassName");
+  return Node.Name() == "INumFld" && (C == "TRadioBtnFld" || C == "TCheckFld");
+}
+
+// ---- docking panels ------------------------------------------------------------------------------
+
+const TModelDockInfo& ModelDockInfo(TModelDock Dock) {
+  static const std::array<TModelDockInfo, mdCount> Infos{{
+      {"ProjectTreeDockingControl", "Project", true},
+      {"ModelWindowDockingControl", "Model", true},
+      {"ConfigTreeDockingControl", "Details", false},
+      {"LogDataDockingControl", "Log data", false},
+      {"StStTableDockingControl", "Steady-state table", true},
+      {"TransTableDockingControl", "Transient table", false},
+      {"StStGraphDockingControl", "Steady-state graph", false},
+      {"TransGraphDockingControl", "Transient graph", false},
+      {"ReportEditorDockingControl", "Report Editor", false},
+      {"ModelNotesaqDockingControl", "Model notes", false},
+      {"InvisibleComponentsaqDockingControl", "Invisible", false},
+  }};
+  return Infos[Dock];
+}
+
+std::string DockingWindowCaption(const std::string& Caption, bool Floating,
+                                 const std::string& SecurityMarking) {
+  return Floating ? Caption + "    " + SecurityMarking : Caption;
+}
+
+}  // namespace vyn
