@@ -208,6 +208,8 @@ void TConvergenceWindow::Refresh() {
   TimeStepStaticText->setText(Q(FMonitor.TimeStepText));
   DetailStaticText->setText(Q(FMonitor.DetailText));
   StatusBar1->showMessage(Q(FMonitor.StatusText));
+  if (!CM_ErrorRange->hasFocus()) CM_ErrorRange->setText(Q(FloatToStr(FMonitor.ErrorRange)));
+  if (!CM_StateRange->hasFocus()) CM_StateRange->setText(Q(FloatToStr(FMonitor.StateRange)));
   ConvergenceGrid->viewport()->update();
 }
 

@@ -459,12 +459,15 @@ void TModelformWindow::StandardLayout() {
     D->setFloating(false);
     removeDockWidget(D);
   }
+  // The project column runs the full height; tables, graphs and report share the bottom.
+  setCorner(Qt::BottomLeftCorner, Qt::LeftDockWidgetArea);
+  setCorner(Qt::TopLeftCorner, Qt::LeftDockWidgetArea);
   addDockWidget(Qt::LeftDockWidgetArea, FDocks[mdProject]);
   addDockWidget(Qt::LeftDockWidgetArea, FDocks[mdDetails]);
-  addDockWidget(Qt::LeftDockWidgetArea, FDocks[mdLogData]);
+  tabifyDockWidget(FDocks[mdDetails], FDocks[mdLogData]);
   addDockWidget(Qt::RightDockWidgetArea, FDocks[mdModel]);
   addDockWidget(Qt::RightDockWidgetArea, FDocks[mdInvisible]);
-  addDockWidget(Qt::RightDockWidgetArea, FDocks[mdModelNotes]);
+  tabifyDockWidget(FDocks[mdInvisible], FDocks[mdModelNotes]);
   addDockWidget(Qt::BottomDockWidgetArea, FDocks[mdStStTable]);
   tabifyDockWidget(FDocks[mdStStTable], FDocks[mdTransTable]);
   tabifyDockWidget(FDocks[mdStStTable], FDocks[mdStStGraph]);
@@ -475,7 +478,9 @@ void TModelformWindow::StandardLayout() {
     SetDockingWindowCaption(TModelDock(d));
   }
   FDocks[mdStStTable]->raise();
-  resizeDocks({FDocks[mdProject]}, {260}, Qt::Horizontal);
+  resizeDocks({FDocks[mdProject]}, {300}, Qt::Horizontal);
+  resizeDocks({FDocks[mdProject], FDocks[mdDetails]}, {420, 220}, Qt::Vertical);
+  resizeDocks({FDocks[mdModel], FDocks[mdStStTable]}, {420, 220}, Qt::Vertical);
 }
 
 void TModelformWindow::HideCaseMngmntWindows() {
