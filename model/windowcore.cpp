@@ -90,7 +90,13 @@ bool ModelFormCloseQuery(TModelform& Model, const TCloseQueryServices& Services)
                  TMsgDlgType::mtConfirmation, mbYesNoCancel, 0);
   if (Answer != mrYes && Answer != mrNo) return false;
   // A save that was abandoned or failed keeps the window: closing now would lose the changes.
-  if (Answer == mrYes && !(Services.SaveProject && Services.SaveProject())) return false;
+  if (Answer == mrYes) {
+    if (!Services.SaveProject) {
+      MessageDlg("The project cannot be saved here; the window stays open.", TMsgDlgType::mtError, mbOK, 0);
+      return false;
+    }
+    if (!Services.SaveProject()) return false;
+  }
   return CloseTables(Model);
 }
 
@@ -191,6 +197,62 @@ std::string DetailNodeValueText(const TModelform& Model, const TXmlNode& Node) {
 bool DetailNodeIsCheckBox(const TXmlNode& Node) {
   const std::string C = Node.AttributeByName("ClassName");
   return Node.Name() == "INumFld" && (C == "TRadioBtnFld" || C == "TCheckFld");
+}
+
+TDetailDialogTarget DetailDialogTarget(const std::string& Path) {
+  struct TSeg {
+    std::string Name, ID;
+  };
+  std::vector<TSeg> Segs;
+  std::string_view Rest = Path;
+  while (!Rest.empty() && Rest.front() == '/') {
+    Rest.remove_prefix(1);
+    const std::size_t End = Rest.find('/');
+    const std::string_view Seg = Rest.substr(0, End);
+    const std::size_t Colon = Seg.find(':');
+    Segs.push_back({std::string(Seg.substr(0, Colon)),
+                    Colon == std::string_view::npos ? std::string() : std::string(Seg.substr(Colon + 1))});
+    Rest = End == std::string_view::npos ? std::string_view() : Rest.substr(End);
+  }
+  TDetailDialogTarget T;
+  const auto Field = [&](std::size_t i) {
+    return i < Segs.size() && Segs[i].Name == "INumFld" ? Segs[i].ID : std::string();
+  };
+  if (Segs.empty()) return T;
+  const std::string& First = Segs[0].Name;
+  if (First == "Components") {
+    // The component row itself opens nothing; a field opens the dialog on it, a map without one.
+    if (Segs.size() >= 3 && Segs[1].Name == "TVyncomp" && Segs[2].Name == "CompForm") {
+      T.Kind = TDetailDialogTarget::dkComponent;
+      T.ComponentID = Segs[1].ID;
+      T.FieldID = Field(3);
+    }
+  } else if (First == "AmbConditions") {
+    T.Kind = TDetailDialogTarget::dkFlightConditions;
+    T.FieldID = Field(1);
+  } else if (First == "Options" && Segs.size() >= 2) {
+    static const char* const Sets[] = {"GenOptions",  "IterOptions",   "ThermoDynOptions", "TransOptions",
+                                       "OutpOptions", "StStGraphSets", "TransGraphSets"};
+    for (const char* S : Sets)
+      if (Segs[1].Name == S) {
+        T.Kind = TDetailDialogTarget::dkOptions;
+        T.OptionSet = S;
+        T.FieldID = Field(2);
+      }
+  } else if (First == "ModelNotes") {
+    T.Kind = TDetailDialogTarget::dkModelNotes;
+  }
+  return T;
+}
+
+std::string DetailIDPath(const TXmlNode& Top, const TXmlNode& Node) {
+  std::string Path;
+  for (TXmlNode N = Node; N && !(N == Top); N = N.Parent()) {
+    std::string Seg = "/" + N.Name();
+    if (N.HasAttribute("ID")) Seg += ":" + N.AttributeByName("ID");
+    Path = Seg + Path;
+  }
+  return Path;
 }
 
 // ---- docking panels ------------------------------------------------------------------------------

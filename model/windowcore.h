@@ -91,6 +91,19 @@ std::string DetailNodeValueText(const TModelform& Model, const TXmlNode& Node);
 // A check box field's row is a check box (ticked when the stored value is true), never toggled.
 bool DetailNodeIsCheckBox(const TXmlNode& Node);
 
+// What a double-click on a detail row opens, from the row's ID path below the focused node
+// ("/Components/TVyncomp:Duct/CompForm/INumFld:Wdes"; per level a slash, the element name and,
+// when it has one, a colon and its "ID").
+struct TDetailDialogTarget {
+  enum TKind { dkNone, dkComponent, dkFlightConditions, dkOptions, dkModelNotes } Kind = dkNone;
+  std::string ComponentID;  // dkComponent
+  std::string OptionSet;    // dkOptions: "GenOptions", "IterOptions", ... "TransGraphSets"
+  std::string FieldID;      // the field to focus; empty for none
+};
+TDetailDialogTarget DetailDialogTarget(const std::string& Path);
+// The ID path of Node below Top (empty for Top itself).
+std::string DetailIDPath(const TXmlNode& Top, const TXmlNode& Node);
+
 // ---- docking panels ------------------------------------------------------------------------------
 // The eleven panels of the window, in the order of the standard layout.
 enum TModelDock {

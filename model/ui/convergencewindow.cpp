@@ -169,7 +169,9 @@ TConvergenceWindow::TConvergenceWindow(TConvergenceMonitor& Monitor, QWidget* Pa
     FMonitor.Apply(std::clamp(E, 0.0, 100.0), std::clamp(S, 0.0, 1000000.0));
   });
   connect(Cancelbtn, &QPushButton::clicked, this, [this] { FMonitor.SetVisible(false); });
-  FMonitor.OnChanged = [this] { Refresh(); };
+  FLater.setSingleShot(true);
+  connect(&FLater, &QTimer::timeout, this, [this] { Refresh(); });
+  FMonitor.OnChanged = [this] { MonitorChanged(); };
   FMonitor.OnVisibleChanged = [this](bool V) { setVisible(V); };
   CM_ErrorRange->setText(Q(FloatToStr(FMonitor.ErrorRange)));
   CM_StateRange->setText(Q(FloatToStr(FMonitor.StateRange)));
@@ -182,7 +184,18 @@ TConvergenceWindow::~TConvergenceWindow() {
   FMonitor.OnVisibleChanged = nullptr;
 }
 
+void TConvergenceWindow::MonitorChanged() {
+  constexpr qint64 RefreshIntervalMs = 40;
+  if (!FSinceRefresh.isValid() || FSinceRefresh.elapsed() >= RefreshIntervalMs) {
+    FLater.stop();
+    Refresh();
+  } else if (!FLater.isActive()) {
+    FLater.start(int(RefreshIntervalMs - FSinceRefresh.elapsed()));
+  }
+}
+
 void TConvergenceWindow::Refresh() {
+  FSinceRefresh.start();
   const auto& Rows = FMonitor.Rows;
   const int N = std::max<int>(int(Rows.size()), 1);
   ConvergenceGrid->setRowCount(N);

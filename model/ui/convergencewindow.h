@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QTimer>
 
 #include "model/convergence.h"
 
@@ -32,12 +34,17 @@ class TConvergenceWindow : public QDialog {
 
   // Refreshes from the monitor.
   void Refresh();
+  // The monitor changed: refreshed at once, or, when it refreshed a moment ago, a little later
+  // (the solver reports after every evaluation).
+  void MonitorChanged();
 
  protected:
   void closeEvent(QCloseEvent* Event) override;
 
  private:
   TConvergenceMonitor& FMonitor;
+  QElapsedTimer FSinceRefresh;
+  QTimer FLater;
 };
 
 }  // namespace vyn

@@ -23,7 +23,10 @@
 #include "model/modelform.h"
 #include "model/options/envoptions.h"
 #include "model/options/flycon.h"
+#include "model/graphframes/graphsetsform.h"
 #include "model/options/genoptions.h"
+#include "model/options/outpopt.h"
+#include "model/options/runoptions.h"
 #include "model/options/projectoptions.h"
 #include "model/output/outpdmod.h"
 #include "model/ui/convergencewindow.h"
@@ -86,10 +89,17 @@ TModelformWindow::TModelformWindow(TModelform& Model, QWidget* Parent)
   RefreshFromModel();
 }
 
-TModelformWindow::~TModelformWindow() {
+TModelformWindow::~TModelformWindow() { DetachModel(); }
+
+void TModelformWindow::DetachModel() {
+  if (FDetached) return;
+  FDetached = true;
+  hide();
   // The monitor's window goes before the monitor it shows.
   delete FConvergenceWindow;
   FConvergenceWindow = nullptr;
+  XmlTree->setModel(nullptr);
+  DetailXmlTree->setModel(nullptr);
   // Nothing of the core may call back into a window that is gone.
   TModelform& M = FModel;
   M.OnRegenerateXmlTree = nullptr;
@@ -377,6 +387,11 @@ void TModelformWindow::CreateDocks() {
     DetailXmlTree->setToolTip("Double-click to edit data");
     FDetailModel = new TDetailTreeModel(FModel, DetailXmlTree);
     DetailXmlTree->setModel(FDetailModel);
+    connect(DetailXmlTree, &QTreeView::doubleClicked, this, [this](const QModelIndex& I) {
+      const TVynXmlNode Top = FModel.GetFocusedXmlNode();
+      const TVynXmlNode N = TDetailTreeModel::NodeOf(I);
+      if (Top && N) OpenDetailDialog_from_XmlCfgPath(DetailIDPath(Top, N));
+    });
     L->addWidget(DetailXmlTree, 1);
     FDocks[mdDetails]->setWidget(W);
     connect(FDocks[mdDetails], &QDockWidget::visibilityChanged, this, [this](bool V) {
@@ -738,6 +753,42 @@ void TModelformWindow::PasteNode() {
   RegenerateXmlTree();
 }
 
+void TModelformWindow::OpenDetailDialog_from_XmlCfgPath(const std::string& Path) {
+  const TDetailDialogTarget T = DetailDialogTarget(Path);
+  TModelform& M = FModel;
+  const auto Edit = [&](TFieldForm* Form, bool MarksInput) {
+    if (Form && Form->ShowModalFocused(T.FieldID) == mrOk && MarksInput) M.SetChangeStatus(true, ctInput);
+  };
+  switch (T.Kind) {
+    case TDetailDialogTarget::dkComponent:
+      if (TVyncompform* F = M.FindVyncompform(T.ComponentID))
+        if (TVyncomp* P = F->Owner()) P->EditForm(T.FieldID);
+      break;
+    case TDetailDialogTarget::dkFlightConditions:
+      Edit(M.FlightConditionsForm.get(), false);
+      break;
+    case TDetailDialogTarget::dkOptions: {
+      TFieldForm* Form = nullptr;
+      if (T.OptionSet == "GenOptions") Form = M.GenOptions.get();
+      if (T.OptionSet == "IterOptions") Form = M.IterOptions.get();
+      if (T.OptionSet == "ThermoDynOptions") Form = M.ThermoDynOptions.get();
+      if (T.OptionSet == "TransOptions") Form = M.TransOptions.get();
+      if (T.OptionSet == "OutpOptions") Form = M.OutpOptions.get();
+      if (T.OptionSet == "StStGraphSets") Form = M.StStGraphSets.get();
+      if (T.OptionSet == "TransGraphSets") Form = M.TransGraphSets.get();
+      Edit(Form, true);
+      break;
+    }
+    case TDetailDialogTarget::dkModelNotes:
+      FDocks[mdModelNotes]->show();
+      FDocks[mdModelNotes]->raise();
+      break;
+    case TDetailDialogTarget::dkNone:
+      break;
+  }
+  RefreshFromModel();
+}
+
 // ---- showing the core ----------------------------------------------------------------------------
 
 void TModelformWindow::RefreshFromModel() {
@@ -824,6 +875,10 @@ void TModelformWindow::RefreshInvisible() {
 // ---- closing ---------------------------------------------------------------------------------------
 
 void TModelformWindow::closeEvent(QCloseEvent* Event) {
+  if (FDetached) {
+    Event->accept();
+    return;
+  }
   // A run in progress keeps the window (its close action is disabled too).
   if (!FModel.Enabled() || FModel.Simulating) {
     Event->ignore();

@@ -58,6 +58,10 @@ class TModelformWindow : public QMainWindow {
   // "CopyToParentAction", "SaveProjectAsAction", ...); an action without one does nothing.
   std::map<std::string, std::function<void()>> Commands;
 
+  // The model is about to go before the window (its owner frees it): the window lets go of it,
+  // hides and shows nothing of it any more.
+  void DetachModel();
+
   // ---- actions by their names ("RunSimulationAction", ...)
   QAction* Action(const std::string& Name) const;
   QDockWidget* Dock(TModelDock D) const { return FDocks[D]; }
@@ -91,6 +95,8 @@ class TModelformWindow : public QMainWindow {
   void RefreshFromModel();
   // Selects the node the way a click does (the core saves or drops, then loads).
   bool SelectNode(const TXmlNode& Node);
+  // Opens the dialog of a detail row (its ID path below the focused node), focused on its field.
+  void OpenDetailDialog_from_XmlCfgPath(const std::string& Path);
   // The node clipboard (copy and paste of whole nodes).
   bool ClipboardHoldsCopy() const { return bool(FCopyOfXmlNode.Root()); }
 
@@ -140,6 +146,7 @@ class TModelformWindow : public QMainWindow {
   TVynXmlNode FCopyParentNode;       // the copied node's parent at the time of copying
   QByteArray FStandardState;         // the layout the window was made with
   bool FUpdatingSelection = false;
+  bool FDetached = false;
 };
 
 }  // namespace vyn

@@ -62,6 +62,13 @@ TVynsimProgrboxView::TVynsimProgrboxView(TVynsimProgrbox& Box, QWidget* Parent)
   Changed();
 }
 
+void TVynsimProgrboxView::ProcessMessages(bool Wait) {
+  constexpr qint64 EventIntervalMs = 25;
+  if (!Wait && FSinceEvents.isValid() && FSinceEvents.elapsed() < EventIntervalMs) return;
+  FSinceEvents.start();
+  TProgressDialog::ProcessMessages(Wait);
+}
+
 void TVynsimProgrboxView::Changed() {
   TProgressDialog::Changed();
   Label1->setText(QString::fromStdString(FSimBox.Label1));

@@ -3,6 +3,8 @@
 // status text and the "Conv." button that shows or hides the convergence monitor.
 #pragma once
 
+#include <QElapsedTimer>
+
 #include "model/modelform.h"
 #include "support/ui/progressdialog.h"
 
@@ -17,6 +19,9 @@ class TVynsimProgrboxView : public TProgressDialog {
  public:
   explicit TVynsimProgrboxView(TVynsimProgrbox& Box, QWidget* Parent = nullptr);
   void Changed() override;
+  // The solver polls the box after every step: pending window events are handled at most every
+  // few hundredths of a second, so that watching a run costs little of it.
+  void ProcessMessages(bool Wait) override;
 
   QLabel* Label1;
   QLabel* Label2;
@@ -27,6 +32,7 @@ class TVynsimProgrboxView : public TProgressDialog {
 
  private:
   TVynsimProgrbox& FSimBox;
+  QElapsedTimer FSinceEvents;
 };
 
 }  // namespace vyn

@@ -416,6 +416,38 @@ TEST(InvisibleComponents, DeletedComponentsAndShafts) {
 namespace vyn::modeltest {
 namespace {
 
+TEST(ModelWindowCore, DetailDialogTargets) {
+  using K = TDetailDialogTarget;
+  struct Row {
+    const char* Path;
+    K::TKind Kind;
+    const char *Comp, *Set, *Field;
+  };
+  const Row Rows[] = {
+      {"/Components/TVyncomp:Duct", K::dkNone, "", "", ""},  // the component row opens nothing
+      {"/Components/TVyncomp:Duct/CompForm/INumFld:Wdes", K::dkComponent, "Duct", "", "Wdes"},
+      {"/Components/TVyncomp:Duct/CompForm/TMap:Map1", K::dkComponent, "Duct", "", ""},
+      {"/AmbConditions/INumFld:Alt", K::dkFlightConditions, "", "", "Alt"},
+      {"/Options/IterOptions/INumFld:Acrcy", K::dkOptions, "", "IterOptions", "Acrcy"},
+      {"/Options/Unknown/INumFld:X", K::dkNone, "", "", ""},
+      {"/ModelNotes", K::dkModelNotes, "", "", ""},
+      {"Components/TVyncomp:Duct/CompForm", K::dkNone, "", "", ""},
+  };
+  for (const Row& R : Rows) {
+    SCOPED_TRACE(R.Path);
+    const TDetailDialogTarget T = DetailDialogTarget(R.Path);
+    EXPECT_EQ(T.Kind, R.Kind);
+    EXPECT_EQ(T.ComponentID, R.Comp);
+    EXPECT_EQ(T.OptionSet, R.Set);
+    EXPECT_EQ(T.FieldID, R.Field);
+  }
+  TXmlDocument D;
+  D.LoadFromString("<Config ID=\"c\"><Components><TVyncomp ID=\"Duct\"><CompForm><INumFld ID=\"Wdes\"/>"
+                   "</CompForm></TVyncomp></Components></Config>");
+  const TXmlNode F = D.Root().FindNode("INumFld");
+  EXPECT_EQ(DetailIDPath(D.Root(), F), "/Components/TVyncomp:Duct/CompForm/INumFld:Wdes");
+}
+
 TEST(ModelWindowCore, RealignAllTopLeft) {
   TProjectModel P;
   P.PlaceEngine();
