@@ -111,6 +111,7 @@ TMainFrm::TMainFrm() {
   SetEnvOptionsForm(FEnvOptions.get());
   FEnvOptions->OnCheckForUpdate = [this] { CheckForUpdateOnDemand(UpdateDownloader, Reg, FileVersion); };
   InitializeMainFormControlStates();
+  Palettes = NewStandardPalettes();
   if (!GlobalMainFrm) GlobalMainFrm = this;
 }
 

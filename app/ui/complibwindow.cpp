@@ -43,6 +43,7 @@ TComplibWindow::TComplibWindow(TComplibform& Form, QWidget* Parent) : QDockWidge
   auto* Body = new QWidget(this);
   auto* Layout = new QVBoxLayout(Body);
   Layout->setContentsMargins(2, 2, 2, 2);
+  if (!Form.Note.empty()) Layout->addWidget(new QLabel(QStr(Form.Note), Body));
   auto* Scroll = new QScrollArea(Body);
   Scroll->setWidgetResizable(true);
   Scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -70,7 +71,7 @@ void TComplibWindow::Refresh() {
   for (const auto& P : FForm.Panels()) {
     if (!P->Visible) continue;
     auto* B = new QToolButton(FPanels);
-    B->setObjectName(QStr(P->Formclassname));
+    B->setObjectName(QStr(P->Formclassname.empty() ? P->Name() : P->Formclassname));
     B->setIcon(PanelPixmap(*P, 48));
     B->setIconSize(QSize(48, 48));
     B->setToolTip(QStr(P->Hint));

@@ -268,15 +268,7 @@ void TFuelCtrlForm::GeneralDataToLines(TStrings& Lines) {
 
 void TFuelCtrlForm::StateErrorInfoToLines(TStrings& Lines) {
   TGenFuelCtrlForm::StateErrorInfoToLines(Lines);
-  if (!SOTOption()) return;
-  char Buf[64];
-  Lines.push_back("");
-  Lines.push_back(IDstr());
-  Lines.push_back(ReportRule('-'));
-  Lines.push_back("Name     Index    Description");
-  std::snprintf(Buf, sizeof Buf, "State 1  %5d    %-s", istate1, "Wf for Turbine SOT");
-  Lines.push_back(Buf);
-  Lines.push_back(ReportRule('-'));
+  if (SOTOption()) StateBlockToLines(Lines, {{"State 1", istate1, "Wf for Turbine SOT"}});
 }
 
 void TFuelCtrlForm::ModelOptClick() {

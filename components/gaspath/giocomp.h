@@ -43,6 +43,7 @@
 namespace vyn {
 
 class THeatSinkform;
+class TShaft;
 class TTransferfunction;
 
 class TGasiocompform : public TVynmodelcompform,
@@ -288,6 +289,9 @@ class TGasiocompform : public TVynmodelcompform,
   double GasioRe1(const TGasconditions& GC) const;
   // Two entries and an exit, or two exits and an entry (by the neighbours on the links).
   bool UseSecondInOutPars() const;
+  // A station has a neighbour on its link (In1: the panel's Cin1, ...). A subclass may count a
+  // station as linked that has no component behind it (the intercooler's coolant).
+  virtual bool StationLinked(TLinktype Link) const;
   // Map scale factors SF[iSFeta], SF[iSFwc]; without a map a Vynexception naming the component.
   double GetSFEta() const;
   double GetSFwc() const;
@@ -340,6 +344,12 @@ class TGasiocompform : public TVynmodelcompform,
   void BleedsGridNewRow(int ARow);
 
  protected:
+  // Entry Nr of the model's transfer function list; null without a model or for Nr out of range.
+  TTransferfunction* TransFunction(int Nr) const;
+  // Shaft <- the model's shaft of that (trimmed) ID: the one another component made, given the
+  // design speed Ndes when it has none yet, else a new one on the model. False after a message
+  // for a blank ID; Shaft stays null outside a model.
+  bool BindShaft(std::string_view ShaftID, double Ndes, TShaft*& Shaft);
   // The model the component is in; null outside one.
   TModelform* Model() const { return OwningModelForm(); }
   // A numeric field of the form in Parent: caption, kind (ptNone: none), value, bounds.
@@ -394,7 +404,6 @@ class TGasiocompform : public TVynmodelcompform,
                 TGasconditions& EntryDes, TCalcMode Mode);
   template <class TAdd>
   void StationOutputs(TAdd&& Add, TOutputTarget Target, bool In);
-  TTransferfunction* TransFunction(int Nr) const;
 
   TGroupBox* FExitStaticGroupBox;
   TNumFld *FAexit1, *FAexit2;

@@ -52,7 +52,7 @@ void TGasiocompform::GetExitStaticInput() {
 }
 
 bool TGasiocompform::CalcStaticExitProps(TCalcMode AMode) {
-  const bool SecondExit = Owner() && Owner()->Cout2;
+  const bool SecondExit = StationLinked(ltOut2);
   const double Tol = Acrcy();
   if (AMode == cmDesign) {
     const TStaticSpecOption Option = OptionOf(*FExitStaticOptionCBoxFld);

@@ -360,6 +360,11 @@ class TCombustor : public TGasiocompform {
   // when none. Resolved at every run start.
   IGenFuelCtrlForm* FuelControl() const { return FFuelCtrl; }
 
+ protected:
+  // A failure of the reactor calculation: the component's error text and help context, shown
+  // unless the model continues on errors; false.
+  bool ReactorFailure(const std::string& Text, int HelpCtx);
+
  private:
   TNumFld& NewNumFld(TControlBase* Parent, const std::string& Name, const char* Caption,
                      TParType Kind, double Default, double Min, double Max, int Tag);
@@ -396,8 +401,6 @@ class TCombustor : public TGasiocompform {
   bool ReactorPass(TCalcMode Mode, const char* AreaMessage);
   bool BookFuelPumpPower(TCalcMode Mode);
   void CompleteExit(TCalcMode Mode);
-  // The reactor ran out of passes or the equilibrium failed beyond its fallback.
-  bool ReactorFailure(const std::string& Text, int HelpCtx);
   // Resolves the linked components (fuel control, SOT turbine, inlet for the OPR) once per run.
   void ResolveLinkedComponents();
   static bool DesignMode(TCalcMode Mode) { return Mode == cmDesign || Mode == cmDesSeries; }

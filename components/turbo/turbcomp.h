@@ -225,6 +225,9 @@ class TTurbcompform : public TGasiocompform, public IComponentOutputOptions {
   // A Vynexception "<What> is not a number in <component>" unless Value is finite.
   void CheckFiniteResult(double Value, const char* What);
 
+  // Shows or hides the control input (the links are redone when it changes outside loading).
+  void SetControlLinkVisible(bool Shown);
+
   // ---- handlers
   void FormCreate() override;
   void FormShow() override;

@@ -15,32 +15,13 @@ namespace vyn {
 
 namespace {
 
-constexpr int NoShaftIDHelpContext = 85606;
 constexpr double RpmToRadPerS = std::numbers::pi / 30;
 
 }  // namespace
 
 // ---- shaft --------------------------------------------------------------------------------------
 
-bool TTurbcompform::InitShaft() {
-  const std::string ID = Trim(ShaftIDstr());
-  TModelform* M = Model();
-  Shaft = M ? M->GetShaftbyID(ID) : nullptr;
-  if (Shaft) {
-    // The first component on the shaft gave it its design speed.
-    if (Shaft->Ntdes < -1e-14) Shaft->SetDesignSpeed(FNdes->Value());
-    return true;
-  }
-  if (ID.empty()) {
-    CompMessageDlg("No shaft nr. or suffix specified in \r" + IDstr(), TMsgDlgType::mtError,
-                   mbOK | mbHelp, NoShaftIDHelpContext);
-    return false;
-  }
-  if (!M) return true;  // a form outside a model has no shaft to share
-  M->Shafts.push_back(std::make_unique<TShaft>(0, ID, FNdes->Value(), 0));
-  Shaft = M->Shafts.back().get();
-  return true;
-}
+bool TTurbcompform::InitShaft() { return BindShaft(ShaftIDstr(), FNdes->Value(), Shaft); }
 
 bool TTurbcompform::CalcInit() {
   if (!TGasiocompform::CalcInit()) return false;

@@ -1,6 +1,8 @@
 #include "components/turbo/turbcompregistration.h"
 
 #include "components/turbo/compr.h"
+#include "components/turbo/liftfan.h"
+#include "components/turbo/propeller.h"
 #include "components/turbo/turbcomp.h"
 
 namespace vyn {
@@ -9,6 +11,8 @@ void RegisterTurbomachineryClasses() {
   TVyncompformRegistry& R = VyncompformRegistry();
   R.RegisterClass<TTurbcompform>("TTurbcompform");
   R.RegisterClass<TComprform>("TComprform");
+  R.RegisterClass<TPropellerForm>("TPropellerForm");
+  R.RegisterClass<TSTOVLLiftFanform>("TSTOVLLiftFanform");
 }
 
 }  // namespace vyn
