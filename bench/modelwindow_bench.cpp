@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "model/ui/modelwindow.h"
-#include "tests/components/casectrlfixture.h"
+#include "bench/montecarlomodel.h"
 #include "tests/components/turbojetexample.h"
 
 namespace vyn::modeltest {
@@ -42,18 +42,7 @@ struct TWatch {
 void BM_SeriesRunWithProgressBox(benchmark::State& St) {
   const bool Shown = St.range(0) != 0;
   TCaseModel<TMonteCarloSeriesCaseCtrlForm> m("TMonteCarloSeriesCaseCtrlForm");
-  m.FocusCase("SSS");
-  TMonteCarloSeriesCaseCtrlForm& C = *m.Ctrl;
-  C.SetCaseCtrlPar(1, "Driven", "Xin", true);
-  C.SetCaseCtrlPar(2, "Driven", "Yin", true);
-  C.InputControlGrid().SetCValues(3, 1, 0.5);
-  C.InputControlGrid().SetCValues(7, 1, 0.1);
-  C.InputControlGrid().SetCValues(3, 2, 10);
-  C.InputControlGrid().SetCValues(7, 2, 2);
-  C.NrOfSimulations().SetValue(20);
-  C.Seed = 1;
-  C.GenerateSeriesButtonClick();
-  C.SetTransOrStStOptions();
+  SetUpDrawnSeries(m, 20);
   TWatch Watch(m.M, Shown);
   for (auto _ : St) {
     m.Driven->Points.clear();

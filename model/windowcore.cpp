@@ -274,6 +274,43 @@ const TModelDockInfo& ModelDockInfo(TModelDock Dock) {
   return Infos[Dock];
 }
 
+std::string WriteDockingLayout(const TDockingLayout& L) {
+  TXmlDocument D("Docking");
+  TXmlNode R = D.Root();
+  R.SetAttribute("Format", DockingLayoutFormat);
+  R.SetAttributeAsInteger("Version", DockingLayoutVersion);
+  R.WriteString("State", L.State);
+  R.WriteString("Geometry", L.Geometry);
+  for (const TDockingLayout::TPanel& P : L.Panels) {
+    TXmlNode N = R.NodeNew("Panel");
+    N.SetAttribute("Name", P.Name);
+    N.SetAttributeAsBool("Visible", P.Visible);
+    N.SetAttributeAsBool("Floating", P.Floating);
+  }
+  return R.WriteToString();
+}
+
+bool ReadDockingLayout(const std::string& Xml, TDockingLayout& L) {
+  L = {};
+  try {
+    TXmlDocument D;
+    D.LoadFromString(Xml);
+    const TXmlNode R = D.Root();
+    if (!R || R.Name() != "Docking" || R.AttributeByName("Format") != DockingLayoutFormat ||
+        R.AttributeAsIntegerDef("Version", 0) != DockingLayoutVersion)
+      return false;
+    L.State = Trim(R.ReadString("State"));
+    L.Geometry = Trim(R.ReadString("Geometry"));
+    for (const TXmlNode& P : R.NodesByName("Panel"))
+      L.Panels.push_back({P.AttributeByName("Name"), P.AttributeAsBoolDef("Visible", false),
+                          P.AttributeAsBoolDef("Floating", false)});
+    return !L.State.empty();
+  } catch (const std::exception&) {
+    L = {};
+    return false;
+  }
+}
+
 std::string DockingWindowCaption(const std::string& Caption, bool Floating,
                                  const std::string& SecurityMarking) {
   return Floating ? Caption + "    " + SecurityMarking : Caption;

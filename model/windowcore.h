@@ -117,6 +117,24 @@ struct TModelDockInfo {
 };
 const TModelDockInfo& ModelDockInfo(TModelDock Dock);
 
+// The window's layout as the project keeps it: the element "Docking" with the attributes
+// Format="QtDockState" and Version, the children "State" and "Geometry" (the docking library's
+// own state, Base64) and one "Panel" per panel (Name, Visible, Floating).
+struct TDockingLayout {
+  std::string State, Geometry;  // Base64 text
+  struct TPanel {
+    std::string Name;
+    bool Visible = false, Floating = false;
+  };
+  std::vector<TPanel> Panels;
+};
+inline constexpr const char* DockingLayoutFormat = "QtDockState";
+inline constexpr int DockingLayoutVersion = 1;
+std::string WriteDockingLayout(const TDockingLayout& Layout);
+// False when the text is no layout of this kind and version (an older program's layout, or no
+// XML at all); nothing is reported, the window then takes its standard layout.
+bool ReadDockingLayout(const std::string& Xml, TDockingLayout& Layout);
+
 // A floating panel shows the project's security marking after four blanks; docked, the caption
 // alone.
 std::string DockingWindowCaption(const std::string& Caption, bool Floating,

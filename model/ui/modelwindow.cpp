@@ -58,9 +58,6 @@ constexpr const char* RunEditCloseActions[] = {
     "AmbCondAction", "SaveProjectAction", "SaveProjectAsAction", "CloseAction",
     "ProjectOptionAction", "GeneralOptionsAction", "LeftTopAlignComponentsAction"};
 
-// The layout element: the docks' state (Qt's own, Base64) and each panel's visibility.
-constexpr const char* LayoutFormat = "QtDockState";
-constexpr int LayoutVersion = 1;
 
 }  // namespace
 
@@ -85,7 +82,6 @@ TModelformWindow::TModelformWindow(TModelform& Model, QWidget* Parent)
   };
   WireModel();
   resize(1000, 700);
-  FStandardState = saveState(LayoutVersion);
   RefreshFromModel();
 }
 
@@ -505,15 +501,15 @@ void TModelformWindow::HideCaseMngmntWindows() {
 }
 
 void TModelformWindow::HideAllPanelsExceptModel(bool DoHide) {
-  static QByteArray Saved;
   if (DoHide) {
-    Saved = saveState(LayoutVersion);
+    FLayoutBeforeHiding = saveState(DockingLayoutVersion);
     for (QDockWidget* D : FDocks) D->hide();
     FDocks[mdModel]->show();
     FDocks[mdModel]->setTitleBarWidget(new QWidget(FDocks[mdModel]));
     return;
   }
-  if (Saved.isEmpty() || !restoreState(Saved, LayoutVersion)) StandardLayout();
+  if (FLayoutBeforeHiding.isEmpty() || !restoreState(FLayoutBeforeHiding, DockingLayoutVersion))
+    StandardLayout();
   for (QDockWidget* D : FDocks) D->show();
   if (QWidget* T = FDocks[mdModel]->titleBarWidget()) {
     FDocks[mdModel]->setTitleBarWidget(nullptr);
@@ -534,41 +530,24 @@ void TModelformWindow::SetDockingWindowCaption(TModelDock D) {
 // ---- layouts -------------------------------------------------------------------------------------
 
 std::string TModelformWindow::DockingLayoutXml() const {
-  TXmlDocument D("Docking");
-  TXmlNode R = D.Root();
-  R.SetAttribute("Format", LayoutFormat);
-  R.SetAttributeAsInteger("Version", LayoutVersion);
-  R.WriteString("State", saveState(LayoutVersion).toBase64().toStdString());
-  R.WriteString("Geometry", saveGeometry().toBase64().toStdString());
-  for (int d = 0; d < mdCount; ++d) {
-    TXmlNode P = R.NodeNew("Panel");
-    P.SetAttribute("Name", ModelDockInfo(TModelDock(d)).ObjectName);
-    P.SetAttributeAsBool("Visible", FDocks[std::size_t(d)]->isVisibleTo(this));
-    P.SetAttributeAsBool("Floating", FDocks[std::size_t(d)]->isFloating());
-  }
-  return R.WriteToString();
+  TDockingLayout L;
+  L.State = saveState(DockingLayoutVersion).toBase64().toStdString();
+  L.Geometry = saveGeometry().toBase64().toStdString();
+  for (int d = 0; d < mdCount; ++d)
+    L.Panels.push_back({ModelDockInfo(TModelDock(d)).ObjectName, FDocks[std::size_t(d)]->isVisibleTo(this),
+                        FDocks[std::size_t(d)]->isFloating()});
+  return WriteDockingLayout(L);
 }
 
 bool TModelformWindow::RestoreDockingLayout(const std::string& Xml) {
-  TXmlDocument D;
-  bool Ok = false;
-  try {
-    D.LoadFromString(Xml);
-    const TXmlNode R = D.Root();
-    Ok = R && R.Name() == "Docking" && R.AttributeByName("Format") == LayoutFormat &&
-         R.AttributeAsIntegerDef("Version", 0) == LayoutVersion;
-    if (Ok) {
-      const QByteArray State = QByteArray::fromBase64(QByteArray::fromStdString(R.ReadString("State")));
-      Ok = restoreState(State, LayoutVersion);
-      if (Ok)
-        for (const TXmlNode& P : R.NodesByName("Panel"))
-          for (int d = 0; d < mdCount; ++d)
-            if (P.AttributeByName("Name") == ModelDockInfo(TModelDock(d)).ObjectName)
-              FDocks[std::size_t(d)]->setVisible(P.AttributeAsBoolDef("Visible", false));
-    }
-  } catch (const std::exception&) {
-    Ok = false;
-  }
+  TDockingLayout L;
+  // The docking library checks its own state: a damaged one is refused like a foreign layout.
+  bool Ok = ReadDockingLayout(Xml, L) &&
+            restoreState(QByteArray::fromBase64(QByteArray::fromStdString(L.State)), DockingLayoutVersion);
+  if (Ok)
+    for (const TDockingLayout::TPanel& P : L.Panels)
+      for (int d = 0; d < mdCount; ++d)
+        if (P.Name == ModelDockInfo(TModelDock(d)).ObjectName) FDocks[std::size_t(d)]->setVisible(P.Visible);
   // Anything else (an older program's layout, nothing at all) gives the standard layout.
   if (!Ok) StandardLayout();
   for (int d = 0; d < mdCount; ++d) SetDockingWindowCaption(TModelDock(d));

@@ -144,7 +144,7 @@ class TModelformWindow : public QMainWindow {
   std::map<std::string, QAction*> FActions;
   TXmlDocument FCopyOfXmlNode;       // node clipboard (a deep copy; empty when nothing is copied)
   TVynXmlNode FCopyParentNode;       // the copied node's parent at the time of copying
-  QByteArray FStandardState;         // the layout the window was made with
+  QByteArray FLayoutBeforeHiding;    // the layout HideAllPanelsExceptModel brings back
   bool FUpdatingSelection = false;
   bool FDetached = false;
 };

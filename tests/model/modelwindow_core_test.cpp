@@ -145,6 +145,22 @@ TEST(ModelWindowCore, CloseQuery) {
   EXPECT_EQ(CloseQueryQuestion("p.vyn", ".vyn"), "Save changes to p.vyn?");
 }
 
+TEST(ModelWindowCore, DockingLayoutText) {
+  TDockingLayout L;
+  L.State = "AAAA/w==";
+  L.Panels = {{"ConfigTreeDockingControl", true, false}, {"TransGraphDockingControl", true, true}};
+  TDockingLayout Back;
+  ASSERT_TRUE(ReadDockingLayout(WriteDockingLayout(L), Back));
+  EXPECT_EQ(Back.State, L.State);
+  ASSERT_EQ(Back.Panels.size(), 2u);
+  EXPECT_TRUE(Back.Panels[1].Floating);
+  // Older layouts, other versions and text that is no XML are refused without a message.
+  for (const char* Old : {"<Docking><aqDockingSite/></Docking>",
+                          "<Docking Format=\"QtDockState\" Version=\"2\"><State>x</State></Docking>",
+                          "<Docking Format=\"QtDockState\" Version=\"1\"/>", "no xml", ""})
+    EXPECT_FALSE(ReadDockingLayout(Old, Back)) << Old;
+}
+
 TEST(ModelWindowCore, FloatingCaptionCarriesTheMarking) {
   EXPECT_EQ(DockingWindowCaption("Transient graph", true, "SECRET"), "Transient graph    SECRET");
   EXPECT_EQ(DockingWindowCaption("Transient graph", false, "SECRET"), "Transient graph");
