@@ -22,6 +22,7 @@
 #include "app/ui/modelformhost.h"
 #include "app/ui/smalldialogs.h"
 #include "kernel/thermo/vyntypes.h"
+#include "maps/ui/mapgraphwidget.h"
 #include "model/modelform.h"
 #include "model/ui/graphframeui.h"
 #include "numfields/ui/viewhook.h"
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
   RegisterAllClasses();
   InstallDesktopUserInteraction();
   InstallGraphFrameUi();
+  InstallMapGraphUi();
   const bool Hide = HideMainWindowSwitch(Params);
 
   TSplashForm Splash(SplashTime());

@@ -5,11 +5,6 @@
 
 #include "model/modelform.h"
 #include "model/options/envoptions.h"
-#include "model/graphframes/graphsetsform.h"
-#include "model/options/flycon.h"
-#include "model/options/genoptions.h"
-#include "model/options/outpopt.h"
-#include "model/options/runoptions.h"
 #include "model/output/outpdmod.h"
 #include "numfields/numfld_intf.h"
 #include "support/messages.h"
@@ -122,56 +117,6 @@ void LeftTopAlignComponents(TModelform& Model, int GridX, int GridY) {
 
 // ---- detail tree ---------------------------------------------------------------------------------
 
-TFieldForm* DetailFieldForm(const TModelform& Model, const TXmlNode& Node) {
-  const TXmlNode Parent = Node.Parent();
-  if (!Parent) return nullptr;
-  const std::string P = Parent.Name();
-  if (P == "CompForm") {
-    const TXmlNode Comp = Parent.Parent();
-    if (Comp && Comp.Name() == "TVyncomp") return Model.FindVyncompform(Comp.AttributeByName("ID"));
-    return nullptr;
-  }
-  if (P == "AmbConditions") return Model.FlightConditionsForm.get();
-  if (P == "GenOptions") return Model.GenOptions.get();
-  if (P == "IterOptions") return Model.IterOptions.get();
-  if (P == "ThermoDynOptions") return Model.ThermoDynOptions.get();
-  if (P == "TransOptions") return Model.TransOptions.get();
-  if (P == "OutpOptions") return Model.OutpOptions.get();
-  if (P == "StStGraphSets") return Model.StStGraphSets.get();
-  if (P == "TransGraphSets") return Model.TransGraphSets.get();
-  return nullptr;
-}
-
-TControlBase* DetailXmlTreeNumFldByXmlNode(const TModelform& Model, const TXmlNode& Node) {
-  if (!Node || Node.Name() != "INumFld") return nullptr;
-  TFieldForm* F = DetailFieldForm(Model, Node);
-  if (!F) return nullptr;
-  TControlBase* C = F->FindNumFld(Node.AttributeByName("ID"));
-  return C && C->AsNumFld() ? C : nullptr;
-}
-
-bool IsDetailSubNode(const TModelform& Model, const TXmlNode& Node) {
-  if (!Node || !Node.IsElement()) return false;
-  const std::string N = Node.Name();
-  if (N == "INumFld") return DetailXmlTreeNumFldByXmlNode(Model, Node) != nullptr;
-  if (N == "TMap" || N == "CompForm" || N == "TVyncomp" || N == "Components" ||
-      N == "AmbConditions" || N == "Options")
-    return true;
-  const TXmlNode Parent = Node.Parent();
-  return Parent && Parent.Name() == "Options";
-}
-
-std::vector<TXmlNode> DetailSubNodes(const TModelform& Model, const TXmlNode& Node) {
-  std::vector<TXmlNode> Result;
-  if (!Node) return Result;
-  std::vector<TXmlNode> Holders{Node};
-  if (Node.Name() == "TVyncomp") Holders = Node.NodesByName("CompForm");
-  for (const TXmlNode& H : Holders)
-    for (const TXmlNode& C : H.Elements())
-      if (IsDetailSubNode(Model, C)) Result.push_back(C);
-  return Result;
-}
-
 namespace {
 std::string OneLine(std::string S) {
   for (char& c : S)
@@ -182,15 +127,14 @@ std::string OneLine(std::string S) {
 
 std::string DetailNodeText(const TModelform& Model, const TXmlNode& Node) {
   std::string Text;
-  if (TControlBase* F = DetailXmlTreeNumFldByXmlNode(Model, Node)) Text = Trim(F->AsNumFld()->GetIDstring());
+  if (INumFld* F = Model.DetailXmlTreeNumFldByXmlNode(Node)) Text = Trim(F->GetIDstring());
   if (Text.empty()) Text = Node.AttributeByName("ID");
   if (Text.empty()) Text = Node.Name();
   return OneLine(Text);
 }
 
 std::string DetailNodeValueText(const TModelform& Model, const TXmlNode& Node) {
-  if (TControlBase* F = DetailXmlTreeNumFldByXmlNode(Model, Node))
-    return OneLine(F->AsNumFld()->GetXMLValueText(Node));
+  if (INumFld* F = Model.DetailXmlTreeNumFldByXmlNode(Node)) return OneLine(F->GetXMLValueText(Node));
   return {};
 }
 

@@ -71,19 +71,6 @@ std::string CloseQueryQuestion(const std::string& ProjectFileName, const std::st
 void LeftTopAlignComponents(TModelform& Model, int GridX, int GridY);
 
 // ---- detail tree ---------------------------------------------------------------------------------
-class TControlBase;
-class TFieldForm;
-// The form that holds a stored field ("INumFld" element): the component form of its "TVyncomp",
-// the flight conditions for "AmbConditions", the option forms and graph settings by their set
-// name; null for any other.
-TFieldForm* DetailFieldForm(const TModelform& Model, const TXmlNode& INumFldNode);
-// The field a stored "INumFld" element holds (found on its form by its "ID"), or null.
-TControlBase* DetailXmlTreeNumFldByXmlNode(const TModelform& Model, const TXmlNode& Node);
-// Shown in the detail tree: stored fields that exist on their forms, the elements "TMap",
-// "CompForm", "TVyncomp", "Components", "AmbConditions", "Options" and the option sets.
-bool IsDetailSubNode(const TModelform& Model, const TXmlNode& Node);
-// The shown children of Node, in document order (a component's are those of its "CompForm").
-std::vector<TXmlNode> DetailSubNodes(const TModelform& Model, const TXmlNode& Node);
 // Column 0 (the field's name, else "ID", else the element name) and column 1 (the stored value
 // as the field shows it) of a detail row; line breaks become blanks.
 std::string DetailNodeText(const TModelform& Model, const TXmlNode& Node);

@@ -81,6 +81,8 @@ TModelformWindow::TModelformWindow(TModelform& Model, QWidget* Parent)
     RefreshLogs();
   };
   WireModel();
+  CloseServices.SaveProject = [this] { return FModel.SaveProject(false); };
+  CloseServices.DefaultProjectExt = "." + EnvironmentOptions().DefProjFileExt;
   resize(1000, 700);
   RefreshFromModel();
 }
@@ -103,6 +105,8 @@ void TModelformWindow::DetachModel() {
   M.OnInitializeControlStates = nullptr;
   M.OnEditCaseType = nullptr;
   M.OnEnabledChanged = nullptr;
+  M.OnGetDockingLayoutXml = nullptr;
+  M.OnSelectSaveFile = nullptr;
   M.OnShowConvergence = nullptr;
   M.OnStatesAndErrorsDefined = nullptr;
   M.OnResetConvergenceGrid = nullptr;
@@ -195,33 +199,33 @@ void TModelformWindow::CreateActions() {
   MakeAction("SaveNodeChanges", "Save node", "Save changes", "Shift+Ctrl+S",
              [&M] { M.SaveNodeChangesExecute(); });
   MakeAction("SaveConfCaseAction", "&Save Node", "", "", [&M] { M.SaveNodeChangesExecute(); });
-  // The inheritance commands: the project's inheritance operations install them (SetCommand).
+  MakeAction("RevertChangesAction", "Revert changes",
+             "Revert changes and reload data \r\nfrom project, deleting all model \r\nchanges since "
+             "loading from the node.",
+             "Shift+Ctrl+L", Tree([&M] { M.RevertChangesActionExecute(); }));
+  MakeAction("CopyToParentAction", "Copy to Parent ", "Copy model data to parent config/case",
+             "Shift+Ctrl+P", Tree([&M] { M.CopyToParentActionExecute(); }));
+  MakeAction("RevertToParentAction", "Revert to Parent",
+             "Set all model data equal to parent config/case (copy/inherit all from parent)",
+             "Shift+Ctrl+R", Tree([&M] { M.RevertToParentActionExecute(); }));
+  MakeAction("ResetAllCfgCaseSettingsAction", "Reset All options",
+             "Reset all case/configuration settings (in Options menu) to default.", "",
+             [&M] { M.ResetAllCfgCaseSettingsActionExecute(); });
+  // The component commands act on the component selected on the model panel: the panel editor
+  // installs them (Commands).
   for (const TActionDef& D : {
-           TActionDef{"RevertChangesAction", "Revert changes",
-                      "Revert changes and reload data \r\nfrom project, deleting all model \r\nchanges "
-                      "since loading from the node.",
-                      "Shift+Ctrl+L"},
-           TActionDef{"CopyToParentAction", "Copy to Parent ", "Copy model data to parent config/case",
-                      "Shift+Ctrl+P"},
-           TActionDef{"RevertToParentAction", "Revert to Parent",
-                      "Set all model data equal to parent config/case (copy/inherit all from parent)",
-                      "Shift+Ctrl+R"},
            TActionDef{"CopyComponentToParentAction", "Copy component to Parent",
                       "Copy component data to parent config/case", "Alt+C"},
            TActionDef{"RevertComponentToParentAction", "Revert component to &Parent",
                       "Revert component data to parent config/case", "Alt+P"},
            TActionDef{"MoveComponentToChildConfigsCasesAction", "Move component to child configs/cases",
-                      "Delete component from this config/case but keep it in child configs/cases", ""},
-           TActionDef{"ResetAllCfgCaseSettingsAction", "Reset All options",
-                      "Reset all case/configuration settings (in Options menu) to default.", ""}})
+                      "Delete component from this config/case but keep it in child configs/cases", ""}})
     MakeAction(D.Name, D.Caption, D.Hint, D.Shortcut, [this, Name = std::string(D.Name)] {
       if (const auto It = Commands.find(Name); It != Commands.end() && It->second) It->second();
     });
   MakeAction("RefreshDetailsAction", "Refresh detail tree", "", "F5", [this, &M] {
-    if (M.CheckConfigSave(M.GetFocusedXmlNode())) {
-      M.DeleteNodesMatchingInAncestorCfgs(M.GetFocusedXmlNode());
-      RegenerateDetailXmlTree();
-    }
+    M.RefreshDetailsActionExecute();
+    RegenerateDetailXmlTree();
   });
   MakeAction("InitAction", "&Init", "Initialize model", "F8", [&M] { M.ModelInitButtonClick(); });
   MakeAction("RunSimulationAction", "&Run", "Run simulation", "F9",
@@ -243,9 +247,7 @@ void TModelformWindow::CreateActions() {
   MakeAction("SaveProjectAction", "&Save Project", "", "", [this] {
     if (CloseServices.SaveProject) CloseServices.SaveProject();
   });
-  MakeAction("SaveProjectAsAction", "Save Project &As...", "", "", [this] {
-    if (const auto It = Commands.find("SaveProjectAsAction"); It != Commands.end()) It->second();
-  });
+  MakeAction("SaveProjectAsAction", "Save Project &As...", "", "", [&M] { M.SaveProjectAsActionExecute(); });
   MakeAction("CloseAction", "&Close", "", "", [this] { close(); });
   // Options dialogs: an OK marks the model's input changed.
   const auto EditOptionsForm = [&M](TFieldForm* Form) {
@@ -567,6 +569,13 @@ void TModelformWindow::WireModel() {
     if (I.isValid()) XmlTree->edit(I.siblingAtColumn(1));
   };
   M.OnEnabledChanged = [this](bool On) { EnabledChanged(On); };
+  // Saving the project takes the window's layout along.
+  M.OnGetDockingLayoutXml = [this] { return DockingLayoutXml(); };
+  M.OnSelectSaveFile = [this](std::string& FileName) {
+    const QString F = QFileDialog::getSaveFileName(this, "Save Project As", Q(FileName));
+    FileName = F.toStdString();
+    return !F.isEmpty();
+  };
   // The solver reports to the monitor (which does nothing while hidden).
   M.OnShowConvergence = [this] { FMonitor->ShowConvergence(); };
   M.OnStatesAndErrorsDefined = [this] {
@@ -676,60 +685,15 @@ bool TModelformWindow::SelectNode(const TXmlNode& Node) {
   return Ok;
 }
 
+bool TModelformWindow::ClipboardHoldsCopy() const { return bool(FModel.CopyOfXmlNode.Root()); }
+
 void TModelformWindow::CopyNode() {
-  const TVynXmlNode N = FModel.GetFocusedXmlNode();
-  if (!FModel.CheckConfigSave(N)) return;
-  const TCfgType K = TModelform::GetXmlNodeType(N);
-  if (K != ctCfgConfig && K != ctCfgCase) {
-    MessageDlg("No valid Config or Case tree node focused!\r\nCannot copy node.", TMsgDlgType::mtError, mbOK, 0);
-    return;
-  }
-  FModel.AddLogLine("Changed");
-  FCopyOfXmlNode.Clear();
-  FCopyOfXmlNode.Handle().append_copy(N.Handle());
-  FCopyParentNode = TVynXmlNode(N.Parent());
+  FModel.CopyNodeActionExecute();
   InitializeControlStates();
 }
 
 void TModelformWindow::PasteNode() {
-  const TVynXmlNode Target = FModel.GetFocusedXmlNode();
-  const TXmlNode Copy = FCopyOfXmlNode.Root();
-  if (!Copy) return;
-  if (!Target) {
-    MessageDlg("No treenode focused!\r\nCannot paste, aborting pasting...", TMsgDlgType::mtError, mbOK, 0);
-    return;
-  }
-  const TCfgType CopyKind = TModelform::GetXmlNodeType(Copy);
-  const TCfgType TargetKind = TModelform::GetXmlNodeType(Target);
-  if (CopyKind == ctCfgConfig && TargetKind == ctCfgCase) {
-    MessageDlg("Cannot paste a Config node under a Case node.", TMsgDlgType::mtError, mbOK, 0);
-    return;
-  }
-  if (FCopyParentNode && Target.Parent() == FCopyParentNode && Target.AttributeByName("ID") == Copy.AttributeByName("ID") &&
-      Target.Name() == Copy.Name()) {
-    MessageDlg("Cannot copy a Config or Case node to itself as a sub node.\r\nUse Add case / config instead.",
-               TMsgDlgType::mtError, mbOK, 0);
-    return;
-  }
-  if (!(Target == FCopyParentNode)) {
-    if (!EnvironmentOptions().AllowCopyPasteOutsideParent) {
-      MessageDlg("Cannot copy the node into a different node\r\nthan the original parent of the copy!",
-                 TMsgDlgType::mtError, mbOK, 0);
-      return;
-    }
-    if (MessageDlg("You are about to copy the node into a different node\r\nthan the original parent of the "
-                   "copy!\r\n\r\nContinue?",
-                   TMsgDlgType::mtWarning, mbOK | mbAbort, 0) != mrOk)
-      return;
-  }
-  const std::string CopyID = Copy.AttributeByName("ID");
-  if (!FModel.AddNewNode(Copy.Name(), Target, TVynXmlNode(Copy), false, true)) return;
-  FModel.LogMemo.clear();
-  FModel.AddLogLine("Copied from " + std::string(TCfgTypeNames[CopyKind]) + " " + CopyID);
-  FModel.SaveNodeChangesExecute();
-  FCopyOfXmlNode.Clear();
-  FCopyParentNode = TVynXmlNode();
-  RegenerateXmlTree();
+  if (FModel.PasteNodeActionExecute()) RegenerateXmlTree();
 }
 
 void TModelformWindow::OpenDetailDialog_from_XmlCfgPath(const std::string& Path) {

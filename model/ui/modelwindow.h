@@ -54,8 +54,8 @@ class TModelformWindow : public QMainWindow {
   TCloseQueryServices CloseServices;
   // After the window closed (the main window drops it).
   std::function<void()> OnClosed;
-  // Commands other parts of the program provide, by action name ("RevertToParentAction",
-  // "CopyToParentAction", "SaveProjectAsAction", ...); an action without one does nothing.
+  // Commands other parts of the program provide, by action name (the panel editor's component
+  // commands "CopyComponentToParentAction", ...); an action without one does nothing.
   std::map<std::string, std::function<void()>> Commands;
 
   // The model is about to go before the window (its owner frees it): the window lets go of it,
@@ -98,7 +98,7 @@ class TModelformWindow : public QMainWindow {
   // Opens the dialog of a detail row (its ID path below the focused node), focused on its field.
   void OpenDetailDialog_from_XmlCfgPath(const std::string& Path);
   // The node clipboard (copy and paste of whole nodes).
-  bool ClipboardHoldsCopy() const { return bool(FCopyOfXmlNode.Root()); }
+  bool ClipboardHoldsCopy() const;
 
   // ---- docking layouts
   // The layout as the "Docking" element of the project file (XML text).
@@ -142,8 +142,6 @@ class TModelformWindow : public QMainWindow {
   std::unique_ptr<TInvisibleCompsFrame> FInvisible;
   std::array<QDockWidget*, mdCount> FDocks{};
   std::map<std::string, QAction*> FActions;
-  TXmlDocument FCopyOfXmlNode;       // node clipboard (a deep copy; empty when nothing is copied)
-  TVynXmlNode FCopyParentNode;       // the copied node's parent at the time of copying
   QByteArray FLayoutBeforeHiding;    // the layout HideAllPanelsExceptModel brings back
   bool FUpdatingSelection = false;
   bool FDetached = false;

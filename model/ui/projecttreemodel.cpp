@@ -23,6 +23,14 @@ TXmlNode FromKey(void* P) {
 
 QIcon StdIcon(QStyle::StandardPixmap P) { return QApplication::style()->standardIcon(P); }
 
+// The shown children of a detail row, in document order.
+std::vector<TXmlNode> DetailSubNodes(const TModelform& M, const TXmlNode& Node) {
+  std::vector<TXmlNode> C;
+  const int n = M.DetailSubNodeCount(Node);
+  for (int i = 0; i < n; ++i) C.push_back(M.DetailNodeByIndex(Node, i));
+  return C;
+}
+
 }  // namespace
 
 // ---- project tree ------------------------------------------------------------------------------
