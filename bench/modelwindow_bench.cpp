@@ -1,6 +1,7 @@
 // A steady-state series of 20 points run headless and with the model window's progress box and
-// convergence monitor shown (offscreen): what watching the solver costs. On the case controls'
-// small test model; on the sample turbojet once examples/turbojet can be read.
+// convergence monitor shown (offscreen): what watching the solver costs. On the sample turbojet
+// (20 drawn ambient temperatures), and on the case controls' small test model, where the solver's
+// own work is so small that the watching dominates.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -39,7 +40,7 @@ struct TWatch {
 };
 
 // Arg 0: headless; 1: progress box and convergence monitor shown.
-void BM_SeriesRunWithProgressBox(benchmark::State& St) {
+void BM_SmallSeriesRunWithProgressBox(benchmark::State& St) {
   const bool Shown = St.range(0) != 0;
   TCaseModel<TMonteCarloSeriesCaseCtrlForm> m("TMonteCarloSeriesCaseCtrlForm");
   SetUpDrawnSeries(m, 20);
@@ -50,13 +51,14 @@ void BM_SeriesRunWithProgressBox(benchmark::State& St) {
     if (m.Driven->Points.size() != 20) St.SkipWithError("not 20 converged points");
   }
 }
-BENCHMARK(BM_SeriesRunWithProgressBox)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SmallSeriesRunWithProgressBox)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-void BM_TurbojetSeriesRunWithProgressBox(benchmark::State& St) {
+void BM_SeriesRunWithProgressBox(benchmark::State& St) {
   TTableFolders Folders;
   TModelBuilder B;
+  TTurbojetExample Example;
   std::string Why;
-  if (!LoadTurbojetExample(B.M, Why)) {
+  if (!LoadTurbojetExample(B.M, Example, Why)) {
     St.SkipWithError(Why.c_str());
     return;
   }
@@ -65,9 +67,12 @@ void BM_TurbojetSeriesRunWithProgressBox(benchmark::State& St) {
   C.GenerateSeriesButtonClick();
   const bool Shown = St.range(0) != 0;
   TWatch Watch(B.M, Shown);
-  for (auto _ : St) B.M.Transient_or_StStSeriesCalc(cmStStSeries, false, false, false, Shown);
+  for (auto _ : St) {
+    C.GenerateSeriesButtonClick();
+    B.M.Transient_or_StStSeriesCalc(cmStStSeries, false, false, false, Shown);
+  }
 }
-BENCHMARK(BM_TurbojetSeriesRunWithProgressBox)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SeriesRunWithProgressBox)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vyn::modeltest
