@@ -277,6 +277,8 @@ void TEnvOptionsForm::UpdateEnvironment() {
   FEnvironment.UseCaseMgmnT = UseCaseMgmnTCheckFld->Checked();
   FEnvironment.PD_CalcMapSFsinDPcases = PD_CalcMapSFsinDPcases->Checked();
   FEnvironment.WarnUpgrade = WarnUpgrade->Checked();
+  FEnvironment.AllowCopyToParent = AllowCopyToParenTCheckFld->Checked();
+  FEnvironment.AllowCopyCaseToConfigParent = AllowCopyCaseToConfigParenTCheckFld->Checked();
   FEnvironment.AllowCopyPasteOutsideParenT = AllowCopyPasteOutsideParenTCheckFld->Checked();
   FEnvironment.CfgCaseLogOptions = CfgCaseLogOptionsRadioGrp->ItemIndex();
   FEnvironment.DefProjFileExt = DefProjFileExtComboBoxFld->Text();

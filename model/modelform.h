@@ -251,6 +251,13 @@ class TVynsimProgrbox : public TProgressBox {
 
   bool SetProgress_or_Exit_Steps(double Pct);
   bool SetProgress_or_Exit_JacInv(double Pct);
+  // The same, adding Pct to the exact position.
+  bool AddProgress_or_Exit_Steps(double Pct);
+  bool AddProgress_or_Exit_JacInv(double Pct);
+  // The base's show, then the exact positions start at the bars' positions.
+  void FormShow() override;
+  // The "Conv." button: shows or hides the convergence monitor (the window installs it).
+  std::function<void()> OnConvMonitorBtnClick;
 };
 
 // A project or one of its nodes that cannot be read: malformed content, or a form that cannot

@@ -18,6 +18,10 @@ struct TEnvironmentOptions {
   bool PD_CalcMapSFsinDPcases = false;      // default of "Calculate map scaling factors in DP cases"
   bool WarnUpgrade = true;                  // warn when older data are upgraded while reading
   std::string UserNameIDstring;             // user name + " " + user ID, in log lines
+  // "Allow copy case or config to parent" and "Allow copy case to parent configuration" (the
+  // model window's copy-to-parent commands).
+  bool AllowCopyToParent = false;
+  bool AllowCopyCaseToConfigParent = false;
   // "Allow copy-paste nodes outside parent subtree".
   bool AllowCopyPasteOutsideParenT = false;
   // "Log data handling upon Revert Config/Case to parent": 0 always confirm clearing, 1 always
