@@ -940,3 +940,5 @@ VYN_ARP int32_t d4868parseFile(const char* fileName) {
 }
 
 }  // extern "C"
+
+std::string vyn::api::Arp4868LastMessage() { return S().LastMessage; }

@@ -26,3 +26,9 @@ struct TParsedCommand {
 TParsedCommand ParseCommand(std::string_view Command);
 
 }  // namespace vyn::api::arpcmd
+
+namespace vyn::api {
+// The message of the last ARP4868 status, as d4868getErrorMsg would copy it (also before the
+// initialisation, where that function cannot be called).
+std::string Arp4868LastMessage();
+}  // namespace vyn::api
