@@ -23,6 +23,8 @@
 
 #include "components/controls/inpctrl.h"
 #include "components/gaspath/exhnozz.h"
+#include "components/gaspath/intcool.h"
+#include "components/gaspath/pvessel.h"
 #include "components/turbo/propellerintf.h"
 
 namespace vyn {
@@ -74,13 +76,13 @@ class TPropCtrlForm : public TSimpleInpCtrlForm, public IPropPitchCtrlForm {
   void InputStateOptClick();
 };
 
-class TICCtrlForm : public TSimpleInpCtrlForm {
+class TICCtrlForm : public TSimpleInpCtrlForm, public IIntercoolerControl {
  public:
   explicit TICCtrlForm(TVyncomp* AOwner);
   std::string ClassName() const override { return "TICCtrlForm"; }
   // What the intercooler reads: coolant mass flow (kg/s) and inlet temperature (K).
-  double ICCtrlInput1() const { return Input1().Value(); }
-  double ICCtrlInput2() const { return Input2().Value(); }
+  double ICCtrlInput1() const override { return Input1().Value(); }
+  double ICCtrlInput2() const override { return Input2().Value(); }
   bool Calc(TCalcMode Mode) override;
   void OutputDataTo(TOutputTarget OutPutTarget) override;
   void GeneralDataToLines(TStrings& Lines) override;
@@ -97,14 +99,14 @@ class TValveCtrlForm : public TSimpleInpCtrlForm {
   void FormCreate() override;
 };
 
-class TPressTempctrlForm : public TSimpleInpCtrlForm {
+class TPressTempctrlForm : public TSimpleInpCtrlForm, public IPressTempControl {
  public:
   explicit TPressTempctrlForm(TVyncomp* AOwner);
   std::string ClassName() const override { return "TPressTempctrlForm"; }
   TVynmodelcompform* TheVessel = nullptr;
   // What the vessel reads: pressure (Pa) and temperature (K).
-  double PressTempCtrlInput1() const { return InputValue(1); }
-  double PressTempCtrlInput2() const { return InputValue(2); }
+  double PressTempCtrlInput1() const override { return InputValue(1); }
+  double PressTempCtrlInput2() const override { return InputValue(2); }
   bool CalcInit() override;
   bool Calc(TCalcMode Mode) override;
   void TransientDataToLines(TStrings& Lines) override;
