@@ -31,6 +31,7 @@
 #include "model/modeltypes.h"
 #include "model/shaftbleed.h"
 #include "model/transfunc.h"
+#include "model/output/datalists.h"
 #include "model/output/outputtypes.h"
 #include "numfields/simplefields.h"
 #include "support/classregistry.h"
@@ -753,6 +754,12 @@ class TModelform : public TWindowClass, public TVyncompOwner {
 
   // The value of output entry Index (from 0, as OutputDataArrayIndex gives it).
   double OutputDataValue(int Index) const;
+
+  // The data lists of the external programming interface (ids from 1000) and their refresh with
+  // the values of the last converged point (names looked up without regard to case; -999 for a
+  // name the model does not output).
+  arp4868::TOutputParamObjectList OutputParameterObjectList;
+  void RefreshOutputParamLists();
 
   // Propagation of a changed input to child configurations and cases (the project tree's
   // inheritance operations provide both; without them nothing is propagated).
