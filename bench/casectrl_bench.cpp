@@ -1,6 +1,6 @@
 // A Monte Carlo series of 1000 steady-state points: the generation of the drawn inputs and the
 // series run. On the case controls' small test model (a component whose state follows two drawn
-// inputs), and on the sample turbojet once examples/turbojet is there.
+// inputs), and on the sample turbojet.
 #include <benchmark/benchmark.h>
 
 #include "tests/components/casectrlfixture.h"
@@ -34,8 +34,9 @@ BENCHMARK(BM_CaseCtrlMonteCarlo1000)->Unit(benchmark::kMillisecond);
 void BM_TurbojetMonteCarlo1000(benchmark::State& St) {
   TTableFolders Folders;
   TModelBuilder B;
+  TTurbojetExample Example;
   std::string Why;
-  if (!LoadTurbojetExample(B.M, Why)) {
+  if (!LoadTurbojetExample(B.M, Example, Why)) {
     St.SkipWithError(Why.c_str());
     return;
   }

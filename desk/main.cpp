@@ -21,6 +21,7 @@
 #include "app/ui/mainwindow.h"
 #include "app/ui/smalldialogs.h"
 #include "kernel/thermo/vyntypes.h"
+#include "maps/ui/mapgraphwidget.h"
 #include "model/modelform.h"
 #include "model/ui/graphframeui.h"
 #include "numfields/ui/viewhook.h"
@@ -70,6 +71,7 @@ int main(int argc, char** argv) {
   RegisterAllClasses();
   InstallDesktopUserInteraction();
   InstallGraphFrameUi();
+  InstallMapGraphUi();
   const bool Hide = HideMainWindowSwitch(Params);
 
   TSplashForm Splash(SplashTime());

@@ -9,6 +9,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <QApplication>
+#include <QDrag>
+#include <QMimeData>
+#include <QMouseEvent>
+
+#include "model/ui/modelpanel.h"
 #include "numfields/ui/viewhook.h"
 
 namespace vyn {
@@ -36,6 +42,38 @@ QPixmap PanelPixmap(const TVyncomp& Panel, int Size) {
   }
   return Pix;
 }
+
+namespace {
+
+// A palette icon: pressed it reports itself, dragged it carries its form class to a model panel.
+class TPaletteButton : public QToolButton {
+ public:
+  TPaletteButton(const TVyncomp& Panel, QWidget* Parent) : QToolButton(Parent), FPanel(Panel) {}
+
+ protected:
+  void mousePressEvent(QMouseEvent* E) override {
+    FPress = E->position().toPoint();
+    QToolButton::mousePressEvent(E);
+  }
+  void mouseMoveEvent(QMouseEvent* E) override {
+    if (!(E->buttons() & Qt::LeftButton) ||
+        (E->position().toPoint() - FPress).manhattanLength() < QApplication::startDragDistance())
+      return QToolButton::mouseMoveEvent(E);
+    setDown(false);
+    auto* Mime = new QMimeData;
+    Mime->setData(PalettePanelMimeType, QByteArray::fromStdString(FPanel.Formclassname));
+    auto* Drag = new QDrag(this);
+    Drag->setMimeData(Mime);
+    Drag->setPixmap(icon().pixmap(iconSize()));
+    Drag->exec(Qt::CopyAction);
+  }
+
+ private:
+  const TVyncomp& FPanel;
+  QPoint FPress;
+};
+
+}  // namespace
 
 TComplibWindow::TComplibWindow(TComplibform& Form, QWidget* Parent) : QDockWidget(Parent), FForm(Form) {
   setObjectName(QStr(Form.Name()));
@@ -70,7 +108,7 @@ void TComplibWindow::Refresh() {
   }
   for (const auto& P : FForm.Panels()) {
     if (!P->Visible) continue;
-    auto* B = new QToolButton(FPanels);
+    auto* B = new TPaletteButton(*P, FPanels);
     B->setObjectName(QStr(P->Formclassname.empty() ? P->Name() : P->Formclassname));
     B->setIcon(PanelPixmap(*P, 48));
     B->setIconSize(QSize(48, 48));

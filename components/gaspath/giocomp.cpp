@@ -706,6 +706,17 @@ bool TGasiocompform::BindShaft(std::string_view ShaftID, double Ndes, TShaft*& S
   return true;
 }
 
+double TGasiocompform::Divide(double Num, double Den, const char* What) {
+  if (!std::isfinite(Den)) throw Vynexception(std::string(What) + " is not a number in " + ErrLoc());
+  if (std::abs(Den) < 1e-14) throw Vynexception(std::string(What) + " is zero in " + ErrLoc());
+  return Num / Den;
+}
+
+void TGasiocompform::CheckFiniteResult(double Value, const char* What) {
+  if (!std::isfinite(Value))
+    throw Vynexception(std::string(What) + " is not a number in " + ErrLoc());
+}
+
 TTransferfunction* TGasiocompform::TransFunction(int Nr) const {
   const TModelform* M = Model();
   if (!M || Nr < 0 || Nr >= static_cast<int>(M->TransFunctions.size())) return nullptr;

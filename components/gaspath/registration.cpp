@@ -11,6 +11,8 @@
 #include "components/gaspath/recup.h"
 #include "components/gaspath/rotduct.h"
 #include "components/gaspath/stovl.h"
+#include "components/gaspath/mixer.h"
+#include "components/gaspath/splitter.h"
 
 namespace vyn {
 
@@ -33,6 +35,8 @@ void RegisterGasPathClasses() {
   R.RegisterClass<THXrecupDynForm>("THXrecupDynForm");
   R.RegisterClass<TIntCoolForm>("TIntCoolForm");
   R.RegisterClass<TInstallEffectsForm>("TInstallEffectsForm");
+  R.RegisterClass<TMixer>("TMixer");
+  R.RegisterClass<TSplitter>("TSplitter");
 }
 
 }  // namespace vyn

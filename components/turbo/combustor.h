@@ -34,6 +34,9 @@ namespace vyn {
 
 // What fixes the heat input. The ordinal is the item index of the design option group DesSpecOpt
 // and of the fuel control's option group.
+// The emission model (item index of EmissionModelTypeRGrp).
+enum TEmissionModelType : int { emNone, emICAOtable, emSemiEmpirical };
+
 enum TCombustorPerfoSpecType : int { cpstWf, cpstTIT, cpstFAR, cpstSOT };
 inline constexpr std::array<std::string_view, 4> TCombustorPerfoSpecTypeNames = {
     "cpstWf", "cpstTIT", "cpstFAR", "cpstSOT"};
@@ -241,8 +244,23 @@ class TCombustor : public TGasiocompform {
   TNumFld& DesWaterInjPerc() const { return *FDesWaterInj.Perc; }
   TNumFld& WaterInjPerc() const { return *FWaterInj.Perc; }
 
-  // ---- Emissions (the emission models fill the tab)
+  // ---- Emissions
   TTabSheet& EmissionsTSheet() const { return *FEmissionsTSheet; }
+  TRadioGrpFld& EmissionModelTypeRGrp() const { return *FEmissionModelTypeRGrp; }
+  TTabSheet& ICAOTSheet() const { return *FICAOTSheet; }
+  TTabSheet& SemiEmpTSheet() const { return *FSemiEmpTSheet; }
+  TTabSheet& EmisDesignTSheet() const { return *FEmisDesignTSheet; }
+  TNumFld& EInoxdes() const { return *FEInoxdes; }
+  TNumFld& EIcodes() const { return *FEIcodes; }
+  TNumFld& EIuhcdes() const { return *FEIuhcdes; }
+  TNumFld& SNdes() const { return *FSNdes; }
+  // Header row and the rows "TAKE-OFF", "CLIMB OUT", "APPROACH", "IDLE"; columns: mode, Wf, Tt3,
+  // Pt3, EI HC, EI CO, EI NOx, smoke number.
+  TNumGrid& ICAOgrid() const { return *FICAOgrid; }
+  TCheckFld& NoLowerExtrapolCheckFld() const { return *FNoLowerExtrapolCheckFld; }
+  TCheckFld& NoUpperExtrapolCheckFld() const { return *FNoUpperExtrapolCheckFld; }
+  TStringFld& YndICAOcomment() const { return *FYndICAOcomment; }
+  TRadioGrpFld& NOxmethod() const { return *FNOxmethod; }
   // ---- Output
   TCheckFld& Owf() const { return *FOwf; }
   TCheckFld& Ochemeqratio() const { return *FOchemeqratio; }
@@ -256,8 +274,9 @@ class TCombustor : public TGasiocompform {
   TCheckFld& Osn() const { return *FOsn; }
 
   // ---- new virtual operations, in slot order
-  // Emission model tabs; the emission models override it.
-  virtual void EmissionModelTypeRGrpClick() {}
+  // The tabs of the emission model chosen: "ICAO table" for the table, "Semi-empirical" and
+  // "Design" for the correlations.
+  virtual void EmissionModelTypeRGrpClick();
   // Efficiency option 2 (afterburner maps) or zero fuel flow in the design calculation.
   virtual bool CombustorIsAfterburner();
   virtual int GetDesSpecOptionIndex();
@@ -404,6 +423,15 @@ class TCombustor : public TGasiocompform {
   // Resolves the linked components (fuel control, SOT turbine, inlet for the OPR) once per run.
   void ResolveLinkedComponents();
   static bool DesignMode(TCalcMode Mode) { return Mode == cmDesign || Mode == cmDesSeries; }
+  // The emission tab's controls (combustoremissions.cpp).
+  void CreateEmissionControls();
+  // ICAOtableValid: Tt3 and Pt3 non-zero and strictly descending from take-off to idle; a warning
+  // otherwise. False only after an exception.
+  bool CheckICAOtable();
+  // EInox, EIco, EIuhc, SN by the emission model and EINOxeq of the reactor's NO; false after an
+  // interpolation failure.
+  bool CalcEmissionIndices(TCalcMode Mode);
+  bool ICAOEmissionIndices();
 
   IGenFuelCtrlForm* FFuelCtrl = nullptr;
   TGasiocompform* FOPRInlet = nullptr;  // the inlet upstream for the overall pressure ratio
@@ -436,6 +464,13 @@ class TCombustor : public TGasiocompform {
   TTabSheet* FWaterInjTSheet;
   TWaterInjFields FDesWaterInj, FWaterInj;
   TTabSheet* FEmissionsTSheet;
+  TRadioGrpFld* FEmissionModelTypeRGrp;
+  TTabSheet *FICAOTSheet, *FSemiEmpTSheet, *FEmisDesignTSheet;
+  TNumFld *FEInoxdes, *FEIcodes, *FEIuhcdes, *FSNdes;
+  TNumGrid* FICAOgrid;
+  TCheckFld *FNoLowerExtrapolCheckFld, *FNoUpperExtrapolCheckFld;
+  TStringFld* FYndICAOcomment;
+  TRadioGrpFld* FNOxmethod;
   TCheckFld *FOwf, *FOchemeqratio, *FOeta, *FOhv, *FOwatersteaminj, *FOunburnt, *FOeinox, *FOeico,
       *FOeiuhc, *FOsn;
   TStringFld *FDpMapFilenameFld, *FETAABpMapFileNameFld, *FETAABfarMapFileNameFld,

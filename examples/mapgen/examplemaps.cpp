@@ -106,6 +106,36 @@ TCompressorMapSpec ExampleCompressorSpec() {
   return S;
 }
 
+TCompressorMapSpec ExampleFanCoreSpec() {
+  TCompressorMapSpec S;
+  S.Title = "Example fan, core side (synthetic map, Vyn map generator)";
+  S.Speeds = {0.4, 0.5, 0.6, 0.7, 0.8, 0.85, 0.9, 0.95, 1.0, 1.05, 1.1};
+  S.Ws1 = 100;
+  S.FlowExponent = 1.2;
+  S.PRs1 = 1.62;
+  S.PRExponent = 1.9;
+  S.ChokeFlowMargin = 0.07;
+  S.ChokeFlowMarginSlope = 0.25;
+  S.ChokePRFraction = 0.5;
+  S.EtaPeak = 0.88;
+  S.NcEtaPeak = 0.9;
+  S.XiEtaPeak = 0.4;
+  S.EtaSpeedCurvature = 0.5;
+  S.EtaLineCurvature = 0.3;
+  return S;
+}
+
+TCompressorMapSpec ExampleFanDuctSpec() {
+  TCompressorMapSpec S = ExampleFanCoreSpec();
+  S.Title = "Example fan, duct side (synthetic map, Vyn map generator)";
+  S.Ws1 = 400;
+  S.PRs1 = 1.8;
+  S.PRExponent = 2.0;
+  S.EtaPeak = 0.9;
+  S.NcEtaPeak = 0.95;
+  return S;
+}
+
 // ---- turbine ------------------------------------------------------------------------------------
 
 double TurbinePRmin(const TTurbineMapSpec& S, double n) { return S.PRmin0 + S.PRmin1 * n; }
@@ -210,6 +240,20 @@ const std::vector<TExampleMap>& ExampleMaps() {
          TCompressorMap Map(TMaptype::mtCompressor, nullptr,
                             {"Mass Flow", "Efficiency", "Pressure Ratio"}, "", "Compressor Map");
          FillCompressorMap(ExampleCompressorSpec(), Map);
+         return WriteMap(Map, Path, Error);
+       }},
+      {"fancore.map", "fan core side of the example turbofans",
+       [](const std::string& Path, std::string& Error) {
+         TCompressorMap Map(TMaptype::mtCompressor, nullptr,
+                            {"Mass Flow", "Efficiency", "Pressure Ratio"}, "", "Fan Core Map");
+         FillCompressorMap(ExampleFanCoreSpec(), Map);
+         return WriteMap(Map, Path, Error);
+       }},
+      {"fanduct.map", "fan duct side of the example turbofans",
+       [](const std::string& Path, std::string& Error) {
+         TCompressorMap Map(TMaptype::mtCompressor, nullptr,
+                            {"Mass Flow", "Efficiency", "Pressure Ratio"}, "", "Fan Duct Map");
+         FillCompressorMap(ExampleFanDuctSpec(), Map);
          return WriteMap(Map, Path, Error);
        }},
       {"turbine.map", "gas generator and power turbines of the example engines",

@@ -31,6 +31,10 @@
 //                       the best point;
 //                       eta = eta_pk - A (n/n_opt - 1)^2 - B ln(PR/PRopt)^2, at least eta_min.
 //
+// The fan's core (hub) and duct (tip) side maps are compressor maps with specs of their own: low
+// pressure ratios (about 1.55 and 1.7 half-way along the design speed line), flatter speed lines
+// and an efficiency island nearer the design speed.
+//
 // Propeller maps, beta-line form as the propeller map stores it: one row per pitch angle p (degrees,
 // at 0.75 of the tip radius), map beta from 0 (fastest advance) to 1 (standstill). The thrust of a
 // blade section falls linearly with its angle of attack, which vanishes where the helix of the
@@ -46,8 +50,7 @@
 //   along the row  J = f J0(p) (1 - beta)       (J falls as beta rises; f < 1 keeps CT > 0)
 // Static performance table, one point per pitch angle: CPW(J = 0) and CT0 / CPW(J = 0).
 //
-// New kinds (the fan's core and duct maps: compressor maps with their own spec) are added as a spec
-// with a fill routine and one entry in ExampleMaps().
+// New kinds are added as a spec with a fill routine and one entry in ExampleMaps().
 #pragma once
 
 #include <functional>
@@ -135,6 +138,8 @@ void FillPropellerMap(const TPropellerMapSpec& S, TPropellerMap& Map);
 
 // The maps of the examples.
 TCompressorMapSpec ExampleCompressorSpec();  // core compressor, design speed line PR about 7
+TCompressorMapSpec ExampleFanCoreSpec();     // fan, core (hub) side
+TCompressorMapSpec ExampleFanDuctSpec();     // fan, duct (tip) side
 TTurbineMapSpec ExampleTurbineSpec();        // gas generator / power turbine
 TPropellerMapSpec ExamplePropellerSpec();    // variable pitch propeller, pitch 15 to 60 degrees
 

@@ -22,21 +22,16 @@ namespace {
 
 using CryptoPP::byte;
 
-// UTF-8 project text with every character that Windows-1252 lacks written as an XML character
-// reference ("&#937;"), which reads back as the same character. Our project writer puts such
-// characters only into element and attribute values, where a reference means the character.
-std::string EscapeBeyondCp1252(std::string_view S) {
-  std::string R;
-  R.reserve(S.size());
-  for (std::size_t i = 0; i < S.size();) {
+// Whether Bytes are well-formed UTF-8 throughout. Project text enciphered by this program is
+// UTF-8; text from older files is Windows-1252, whose letters beyond ASCII almost never form valid
+// UTF-8 sequences, so this tells the two apart.
+bool IsValidUtf8(std::string_view Bytes) {
+  for (std::size_t i = 0; i < Bytes.size();) {
     const std::size_t Start = i;
-    const char32_t c = NextCodePoint(S, i);
-    if (c != 0xFFFD && !InWindows1252(c))
-      R += "&#" + std::to_string(static_cast<std::uint32_t>(c)) + ";";
-    else
-      R.append(S.substr(Start, i - Start));  // malformed bytes stay and become '?' later
+    if (NextCodePoint(Bytes, i) == 0xFFFD && Bytes.substr(Start, i - Start) != "\xEF\xBF\xBD")
+      return false;
   }
-  return R;
+  return true;
 }
 
 // MARS in 8-bit cipher feedback, keyed with the SHA-256 digest of a key text; the initial vector
@@ -85,6 +80,24 @@ class TCfb8Cipher {
   CryptoPP::FixedSizeSecBlock<byte, 16> FOut;
 };
 
+// Bytes enciphered under the digest of KeyPhrase, as Base64 without line breaks; and back.
+std::string EncipherBytes(std::string Data, const std::string& KeyPhrase) {
+  if (Data.empty()) return {};
+  TCfb8Cipher(KeyPhrase).Encrypt(Data);
+  std::string out;
+  CryptoPP::StringSource(Data, true,
+                         new CryptoPP::Base64Encoder(new CryptoPP::StringSink(out), false));
+  BurnString(Data);
+  return out;
+}
+
+std::string DecipherBytes(const std::string& Text, const std::string& KeyPhrase) {
+  std::string data;
+  CryptoPP::StringSource(Text, true, new CryptoPP::Base64Decoder(new CryptoPP::StringSink(data)));
+  if (!data.empty()) TCfb8Cipher(KeyPhrase).Decrypt(data);
+  return data;
+}
+
 }  // namespace
 
 void BurnString(std::string& S) {
@@ -106,20 +119,11 @@ std::string HashString(const std::string& S) {
 }
 
 std::string EncryptString(const std::string& Text, const std::string& KeyPhrase) {
-  std::string data = Utf8ToWindows1252(Text);
-  if (data.empty()) return {};
-  TCfb8Cipher(KeyPhrase).Encrypt(data);
-  std::string out;
-  CryptoPP::StringSource(data, true,
-                         new CryptoPP::Base64Encoder(new CryptoPP::StringSink(out), false));
-  return out;
+  return EncipherBytes(Utf8ToWindows1252(Text), KeyPhrase);
 }
 
 std::string DecryptString(const std::string& Text, const std::string& KeyPhrase) {
-  std::string data;
-  CryptoPP::StringSource(Text, true, new CryptoPP::Base64Decoder(new CryptoPP::StringSink(data)));
-  if (data.empty()) return {};
-  TCfb8Cipher(KeyPhrase).Decrypt(data);
+  std::string data = DecipherBytes(Text, KeyPhrase);
   std::string r = Windows1252ToUtf8(data);
   BurnString(data);
   return r;
@@ -172,10 +176,8 @@ std::string EncipherProjectText(const std::string& ProjectText, const std::strin
 
 std::string EncipherProjectTextWithKey(const std::string& ProjectText,
                                        const std::string& ProjectKey) {
-  std::string text = EscapeBeyondCp1252(ProjectText);
-  std::string r = EncryptString(text, ProjectKey);
-  BurnString(text);
-  return r;
+  // UTF-8 as it stands: every character of the project survives.
+  return EncipherBytes(ProjectText, ProjectKey);
 }
 
 bool TryDecipherProjectText(const std::string& CipherText, const std::string& Passphrase,
@@ -189,7 +191,13 @@ bool TryDecipherProjectText(const std::string& CipherText, const std::string& Pa
 bool TryDecipherProjectTextWithKey(const std::string& CipherText, const std::string& ProjectKey,
                                    std::string& ProjectText) {
   BurnString(ProjectText);
-  std::string text = DecryptString(CipherText, ProjectKey);
+  std::string text = DecipherBytes(CipherText, ProjectKey);
+  if (!IsValidUtf8(text)) {
+    // Written as Windows-1252 (older files).
+    std::string Converted = Windows1252ToUtf8(text);
+    BurnString(text);
+    text = std::move(Converted);
+  }
   if (!IsProjectXmlText(text)) {
     BurnString(text);
     return false;

@@ -48,6 +48,13 @@ void TComponentPalette::RemoveLibrary(std::string_view Library) {
   std::erase_if(FPanels, [&](const TItem& I) { return I.Library == Library; });
 }
 
+std::vector<const TVyncomp*> TComponentPalette::GroupPanels(std::string_view Group) const {
+  std::vector<const TVyncomp*> R;
+  for (const TItem& I : FPanels)
+    if (SameText(Trim(I.Panel->ModelCompGroup), Trim(Group))) R.push_back(I.Panel.get());
+  return R;
+}
+
 const TVyncomp* TComponentPalette::FindPanel(std::string_view FormClassName) const {
   for (const TItem& I : FPanels)
     if (SameText(I.Panel->Formclassname, FormClassName)) return I.Panel.get();

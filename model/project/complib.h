@@ -44,6 +44,8 @@ class TComponentPalette {
   const TVyncomp& LineLinkPanel() const { return *FLineLink; }
   void SetLineLinkPanel(std::unique_ptr<TVyncomp> Panel);
   std::size_t Count() const { return FPanels.size(); }
+  // Every panel of that model component group (ignoring case and blanks), standard first.
+  std::vector<const TVyncomp*> GroupPanels(std::string_view Group) const;
   // Forgets every panel and restores the built-in line link.
   void Clear();
 

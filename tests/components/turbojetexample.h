@@ -1,26 +1,107 @@
-// The sample turbojet of examples/turbojet for the case controls' test and benchmark on a whole
-// engine: a Monte Carlo series of 1000 steady-state points with a drawn ambient temperature
-// offset.
+// The sample single-spool turbojet, built in code: the one place its components, links and design
+// data are set, for the engine tests, the benchmarks, the case controls' Monte Carlo series and
+// (once the project writer exists) examples/turbojet.xml.
+//
+//   Inlet (2) Compressor (3) Combustor (4) Turbine (5) Nozzle,   fuel control on the combustor
+//
+// Design point: sea-level static ISA, 20 kg/s, compressor pressure ratio 8 at efficiency 0.83 on
+// the example compressor map (beta 0.5 on speed line 1.0), 0.42 kg/s of Jet A (about 1390 K at
+// the turbine entry), 5 % combustor pressure loss, turbine efficiency 0.88 on the example turbine
+// map (beta 0.5, speed line 1.0) driving the compressor through a spool of mechanical efficiency
+// 0.99 ("All required"), convergent nozzle. Off design the fuel control's input 1 is the fuel flow
+// [kg/s]; the solver's states are the inlet flow, the rotor speed and both map betas, its errors
+// the two map flows, the shaft power balance and the nozzle flow.
 #pragma once
 
-#include <filesystem>
 #include <string>
 
 #include "components/controls/casectrlmontecarlo.h"
-#include "model/options/flycon.h"
+#include "components/gaspath/exhnozz.h"
+#include "engineexample.h"
 #include "tests/model/modelfixture.h"
+
+namespace vyn::turbojet {
+
+// The design values the builder sets (the tests' references use them).
+struct TTurbojetDesign {
+  static constexpr double W = 20;          // kg/s
+  static constexpr double PRc = 8;         // compressor pressure ratio
+  static constexpr double ETAc = 0.83;
+  static constexpr double Wf = 0.42;       // kg/s
+  static constexpr double dPrelBurner = 0.05;
+  static constexpr double ETAt = 0.88;
+  static constexpr double ETAm = 0.99;
+  static constexpr double Ndes = 16540;    // rpm
+};
+
+// The engine's component forms (owned by the model's panels).
+struct TTurbojet {
+  TInlet* Inlet = nullptr;
+  TComprform* Compressor = nullptr;
+  TCombustor* Combustor = nullptr;
+  TTurbin* Turbine = nullptr;
+  TExhNozzleForm* Nozzle = nullptr;
+  TFuelCtrlForm* FuelCtrl = nullptr;
+};
+
+// Puts the turbojet's panels into M, joined the way the run drivers link them again (each link's
+// two points on each other), with its design data and sea-level static flight conditions. The
+// panels sit in a row at Top, clear of panels a test places at the top of the panel.
+inline TTurbojet BuildTurbojet(TModelform& M, int Top = 200) {
+  using namespace engineexample;
+  RegisterEngineClasses();
+  TPanelRow Row{M, Top};
+  const auto Join = test::JoinPanels;
+  TVyncomp& InletP = Row.Add("Inlet", "TInlet", {ltOut1});
+  TVyncomp& ComprP = Row.Add("Compressor", "TComprform", {ltIn1, ltOut1, ltCtrlin});
+  TVyncomp& CombP = Row.Add("Combustor", "TCombustor", {ltIn1, ltOut1, ltCtrlin});
+  TVyncomp& TurbP = Row.Add("Turbine", "TTurbin", {ltIn1, ltOut1, ltCtrlin});
+  TVyncomp& NozzP = Row.Add("Nozzle", "TExhNozzleForm", {ltIn1});
+  TVyncomp& CtrlP = test::AddPanel(M, "FuelCtrl", "TFuelCtrlForm", {ltCtrlout}, ctModelComp,
+                                   CombP.Left);
+  CtrlP.Top = Top + 200;
+  Join(InletP, ltOut1, ComprP, ltIn1, 2);
+  Join(ComprP, ltOut1, CombP, ltIn1, 3);
+  Join(CombP, ltOut1, TurbP, ltIn1, 4);
+  Join(TurbP, ltOut1, NozzP, ltIn1, 5);
+  Join(CombP, ltCtrlin, CtrlP, ltCtrlout, -1);
+
+  TTurbojet E;
+  auto Form = [](TVyncomp& P) { return P.Compform(); };
+  E.Inlet = dynamic_cast<TInlet*>(Form(InletP));
+  E.Compressor = dynamic_cast<TComprform*>(Form(ComprP));
+  E.Combustor = dynamic_cast<TCombustor*>(Form(CombP));
+  E.Turbine = dynamic_cast<TTurbin*>(Form(TurbP));
+  E.Nozzle = dynamic_cast<TExhNozzleForm*>(Form(NozzP));
+  E.FuelCtrl = dynamic_cast<TFuelCtrlForm*>(Form(CtrlP));
+  using D = TTurbojetDesign;
+  SetStaticInlet(*E.Inlet, D::W);
+  // The compressor holds the shaft's speed state; the turbine drives it.
+  SetMapCompressor(*E.Compressor, "1", D::Ndes, D::PRc, D::ETAc);
+  SetFuelFlowBurner(*E.Combustor, *E.FuelCtrl, D::Wf, D::dPrelBurner);
+  SetMapTurbine(*E.Turbine, "1", D::Ndes, D::ETAt, D::ETAm);
+  SetSeaLevelStatic(M);
+  return E;
+}
+
+}  // namespace vyn::turbojet
 
 namespace vyn::modeltest {
 
-// Loads examples/turbojet into M with a steady-state series case focused. False, with Why, while
-// the example is not there: its gas path and turbomachinery components and the project reader
-// are being built. Switch the test and the benchmark on by filling in the reading here.
-inline bool LoadTurbojetExample(TModelform& /*M*/, std::string& Why) {
-  const std::filesystem::path Example = std::filesystem::path(VYN_SOURCE_DIR) / "examples" / "turbojet";
-  Why = std::filesystem::exists(Example)
-            ? "examples/turbojet is there: read its project into the model here"
-            : "waits for examples/turbojet (gas path and turbomachinery components, project reader)";
-  return false;
+// The turbojet and the project tree its model runs in (the model keeps a node of the tree, so the
+// tree lives as long as the model's runs).
+struct TTurbojetExample {
+  TProjectTree Tree;
+  turbojet::TTurbojet Engine;
+};
+
+// Loads the sample turbojet into M with a steady-state series case focused. It is built in code
+// until the project reader can read examples/turbojet.xml (written from the same builder).
+inline bool LoadTurbojetExample(TModelform& M, TTurbojetExample& Example, std::string& Why) {
+  Why.clear();
+  Example.Engine = turbojet::BuildTurbojet(M);
+  M.SetFocusedXmlNode(Example.Tree.Case("St.St. Series"));
+  return true;
 }
 
 // Puts a Monte Carlo series case control on the model: the ambient temperature offset drawn
