@@ -123,16 +123,23 @@ void ReadProperties(TReader& R, F Known) {
   R.ReadListEnd();
 }
 
+void SkipRecord(TReader& R, int Depth);
+
+// Passes over the child records of a record (classes that the panel does not keep below them).
+void SkipChildren(TReader& R, int Depth) {
+  while (!R.EndOfList()) {
+    R.ReadStr();
+    R.ReadStr();
+    SkipRecord(R, Depth);
+  }
+  R.ReadListEnd();
+}
+
 // Passes over a whole record of an unknown class (its properties and children).
 void SkipRecord(TReader& R, int Depth) {
   if (Depth > 8) throw EReadError("Component records nested too deep");
   ReadProperties(R, [](const std::string&) { return false; });
-  while (!R.EndOfList()) {
-    R.ReadStr();
-    R.ReadStr();
-    SkipRecord(R, Depth + 1);
-  }
-  R.ReadListEnd();
+  SkipChildren(R, Depth + 1);
 }
 
 bool ReadGeometry(TReader& R, const std::string& Name, int& Left, int& Top, int& Width, int& Height) {
@@ -160,12 +167,7 @@ void ReadLinkRecord(TReader& R, TVyncomp& Panel) {
     else return false;
     return true;
   });
-  while (!R.EndOfList()) {
-    R.ReadStr();
-    R.ReadStr();
-    SkipRecord(R, 2);
-  }
-  R.ReadListEnd();
+  SkipChildren(R, 2);
 }
 
 void ReadPictureRecord(TReader& R, TVyncomp& Panel, std::string Name) {
@@ -185,12 +187,7 @@ void ReadPictureRecord(TReader& R, TVyncomp& Panel, std::string Name) {
     throw EReadError("Picture " + P.Name + ": its size does not match its data");
   P.Pixels.resize(Data.size() / 4);
   if (!Data.empty()) std::memcpy(P.Pixels.data(), Data.data(), Data.size());
-  while (!R.EndOfList()) {
-    R.ReadStr();
-    R.ReadStr();
-    SkipRecord(R, 2);
-  }
-  R.ReadListEnd();
+  SkipChildren(R, 2);
 }
 
 void ReadLabelRecord(TReader& R, TVyncomp& Panel, std::string Name) {
@@ -210,12 +207,7 @@ void ReadLabelRecord(TReader& R, TVyncomp& Panel, std::string Name) {
     else return false;
     return true;
   });
-  while (!R.EndOfList()) {
-    R.ReadStr();
-    R.ReadStr();
-    SkipRecord(R, 2);
-  }
-  R.ReadListEnd();
+  SkipChildren(R, 2);
 }
 
 void Error81305(const std::string& Text) {
