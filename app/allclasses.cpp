@@ -2,8 +2,10 @@
 
 #include "app/stickynote.h"
 #include "components/controls/casectrl.h"
+#include "components/controls/clutch.h"
 #include "components/controls/eqctrlregistration.h"
 #include "components/controls/fuelctrlregistration.h"
+#include "components/controls/inpctrlregistration.h"
 #include "components/gaspath/registration.h"
 #include "components/turbo/combustorregistration.h"
 #include "components/turbo/turbcompregistration.h"
@@ -20,7 +22,9 @@ void RegisterAllClasses() {
   RegisterCombustorClasses();
   RegisterEquationControlClasses();
   RegisterFuelControlClasses();
+  RegisterInputControlClasses();
   RegisterCaseControlClasses();
+  RegisterClutchClasses();
   RegisterAppClasses();
 }
 

@@ -1,5 +1,7 @@
 #include "app/complibform.h"
 
+#include "model/project/compcatalogue.h"
+#include "model/project/complib.h"
 #include "support/strutils.h"
 
 namespace vyn {
@@ -20,6 +22,25 @@ TVyncomp* TComplibform::FindTemplate(std::string_view FormClassName) const {
   for (const auto& P : FPanels)
     if (P->Visible && SameText(P->Formclassname, FormClassName)) return P.get();
   return nullptr;
+}
+
+std::vector<std::unique_ptr<TComplibform>> NewStandardPalettes() {
+  std::vector<std::unique_ptr<TComplibform>> Forms;
+  for (const TStdPalette& S : StdPalettes) {
+    auto F = std::make_unique<TComplibform>(std::string(S.DockingControl));
+    F->Caption = std::string(S.Caption);
+    F->DockingKeyGUID = std::string(S.DockingKeyGUID);
+    F->Visible = S.Visible;
+    F->Note = std::string(S.Note);
+    Forms.push_back(std::move(F));
+  }
+  const TComponentPalette& Palette = ComponentPalette();
+  for (const TCatalogueEntry& E : ComponentCatalogue()) {
+    // The program-wide panel, so that additions made at registration (a note's labels) show too.
+    const TVyncomp* P = E.FormClass.empty() ? &Palette.LineLinkPanel() : Palette.FindPanel(E.FormClass);
+    if (P) Forms[static_cast<std::size_t>(E.Palette)]->AddPanel(TComplibform::ClonePanel(*P)).SetName(std::string(E.IconName));
+  }
+  return Forms;
 }
 
 TComplibformRegistry& ComplibformRegistry() {

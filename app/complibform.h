@@ -34,6 +34,8 @@ class TComplibform {
   // The palette's picture on its tab when docked (16 x 16, not shown on the form itself).
   TVynPicture DockTabImage;
   std::string DockingKeyGUID = NoDockingKeyGUID;
+  // A remark shown above the icons; empty for none.
+  std::string Note;
 
   // ---- the palette panels (ScrollBox1), in order; owned by the form
   TVyncomp& AddPanel(std::unique_ptr<TVyncomp> Panel);
@@ -47,6 +49,11 @@ class TComplibform {
   std::string FName;
   std::vector<std::unique_ptr<TVyncomp>> FPanels;
 };
+
+// The eleven standard palettes, in docking order, each holding a copy of the program-wide
+// palette's panels (ComponentPalette()) of the catalogue entries on it: caption, docking key,
+// initial visibility and note as the catalogue's palette table gives them.
+std::vector<std::unique_ptr<TComplibform>> NewStandardPalettes();
 
 // Palette classes by name: custom libraries register their palette form here.
 using TComplibformRegistry = TClassRegistry<TComplibform>;

@@ -221,6 +221,12 @@ TEnvOptionsForm::TEnvOptionsForm(TJzRegistry& Reg, TJzRegistry& MachineReg)
     ConfirmUserIDCheckBox->SetChecked(true);
     FReg.WriteBool("ConfirmUserID", true);
   }
+  // The "do not ask again" box of the revert question stores its choice here.
+  FEnvironment.SetCfgCaseLogOptions = [this](int ItemIndex) {
+    CfgCaseLogOptionsRadioGrp->SetItemIndex(ItemIndex);
+    FReg.WriteInteger("CfgCaseLogOptionIndex", ItemIndex);
+    UpdateEnvironment();
+  };
   UpdateEnvironment();
   TFieldForm::FormCreate();
   SetEnvironmentOptions(&FEnvironment);
@@ -271,6 +277,11 @@ void TEnvOptionsForm::UpdateEnvironment() {
   FEnvironment.UseCaseMgmnT = UseCaseMgmnTCheckFld->Checked();
   FEnvironment.PD_CalcMapSFsinDPcases = PD_CalcMapSFsinDPcases->Checked();
   FEnvironment.WarnUpgrade = WarnUpgrade->Checked();
+  FEnvironment.AllowCopyToParent = AllowCopyToParenTCheckFld->Checked();
+  FEnvironment.AllowCopyCaseToConfigParent = AllowCopyCaseToConfigParenTCheckFld->Checked();
+  FEnvironment.AllowCopyPasteOutsideParenT = AllowCopyPasteOutsideParenTCheckFld->Checked();
+  FEnvironment.CfgCaseLogOptions = CfgCaseLogOptionsRadioGrp->ItemIndex();
+  FEnvironment.DefProjFileExt = DefProjFileExtComboBoxFld->Text();
   FEnvironment.SecClassifPhrases = ClassificationsMemo->Lines();
   FEnvironment.SecCaveatPhrases = CaveatsMemo->Lines();
   FEnvironment.SecCodewordPhrases = CodewordsMemo->Lines();

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "app/appfolders.h"
+#include "app/legacymodel.h"
 #include "app/desktopservices.h"
 #include "app/sessionlog.h"
 #include "app/updatecheck.h"
@@ -111,6 +112,7 @@ TMainFrm::TMainFrm() {
   SetEnvOptionsForm(FEnvOptions.get());
   FEnvOptions->OnCheckForUpdate = [this] { CheckForUpdateOnDemand(UpdateDownloader, Reg, FileVersion); };
   InitializeMainFormControlStates();
+  Palettes = NewStandardPalettes();
   if (!GlobalMainFrm) GlobalMainFrm = this;
 }
 
@@ -536,20 +538,13 @@ TModelWindow* TMainFrm::OpenModel(const std::string& Filename, bool DoShow, bool
     bool Aborted = false, IsXmlFile = false;
     const bool Ok = ReadProjectFromXMLFile(Filename, Aborted, IsXmlFile, Window, DoShow, true);
     if (!Ok && !IsXmlFile && Window) {
-      if (OnReadLegacyModel) {
-        Window->MDLtoXMLConversion = true;
-        if (!OnReadLegacyModel(*Window, Filename, Aborted, DoShow)) Window.reset();
-        if (Window) {
-          MakeNewProjectDocument(*Window);
-          Window->LogMemo.push_back(Format("Converted %s by %s", {FormatDateTime("c", Now()),
-                                                                    FEnvOptions->UserNameIDstring()}));
-        }
-      } else {
-        ShowError("Cannot open " + Filename +
-                  ": it is no Vyn project file (its first line declares no XML), and model files of older "
-                  "versions cannot be read by this program.");
-        Window.reset();
-      }
+      // Not a project: an older model file, converted to a project when read whole. A read that
+      // broke off keeps what was read for the user who saw the message, never as converted.
+      Window->MDLtoXMLConversion = true;
+      if (ReadModelFromFileStream(*this, Filename, Aborted, Window, DoShow) && Window)
+        ConvertLegacyModelToProject(*Window, FEnvOptions->UserNameIDstring());
+      else if (Window)
+        Window->MDLtoXMLConversion = false;
     } else if (!Ok) {
       Window.reset();
     }

@@ -210,8 +210,6 @@ class TMainFrm {
   // Loads the model of the project tree node Node into the window (LoadModelDataFromTreeNode);
   // false with Aborted when the user cancelled in the progress box. Unset: nothing is loaded.
   std::function<bool(TModelWindow& Window, TVynXmlNode Node, TProgressBox* Progress, bool& Aborted)> OnLoadModelData;
-  // Reads a legacy binary model file into the window; unset: such files are refused.
-  std::function<bool(TModelWindow& Window, const std::string& Filename, bool& Aborted, bool DoShow)> OnReadLegacyModel;
 
  private:
   TModelWindow& Own(std::unique_ptr<TModelWindow> Window);

@@ -8,6 +8,8 @@
 #include "app/envoptionsform.h"
 #include "kernel/compbase/kernelutils.h"
 #include "model/modelform.h"
+#include "model/project/compcatalogue.h"
+#include "model/project/complib.h"
 #include "support/strutils.h"
 
 namespace vyn {
@@ -302,10 +304,9 @@ void TStickyNoteForm::OKbtnClick() {
 }
 
 std::unique_ptr<TVyncomp> NewStickyNotePanel(TVyncompOwner* Owner) {
-  auto P = std::make_unique<TVyncomp>(Owner);
-  P->Formclassname = "TStickyNoteForm";
-  P->CompType = ctNoLink;
-  P->NoComponentLabelCreate = true;
+  // The catalogue's settings (kind, placement, no label), then the note's own labels.
+  std::unique_ptr<TVyncomp> P = NewCataloguePanel("TStickyNoteForm");
+  P->SetOwner(Owner);
   P->Hint = "Sticky note";
   TVynLabel& Note = P->AddLabel();
   Note.Name = "NoteLabel";
@@ -332,6 +333,8 @@ std::unique_ptr<TVyncomp> NewStickyNotePanel(TVyncompOwner* Owner) {
 
 void RegisterAppClasses() {
   VyncompformRegistry().RegisterClass<TStickyNoteForm>("TStickyNoteForm");
+  // Notes read from a project look as the palette's note does.
+  ComponentPalette().AddPanel(NewStickyNotePanel());
   WindowClassRegistry().RegisterClass<TModelNotesForm>("TModelNotesForm");
 }
 

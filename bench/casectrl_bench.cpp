@@ -1,9 +1,9 @@
 // A Monte Carlo series of 1000 steady-state points: the generation of the drawn inputs and the
 // series run. On the case controls' small test model (a component whose state follows two drawn
-// inputs), and on the sample turbojet once examples/turbojet is there.
+// inputs), and on the sample turbojet.
 #include <benchmark/benchmark.h>
 
-#include "tests/components/casectrlfixture.h"
+#include "bench/montecarlomodel.h"
 #include "tests/components/turbojetexample.h"
 
 namespace vyn::modeltest {
@@ -12,19 +12,7 @@ namespace {
 void BM_CaseCtrlMonteCarlo1000(benchmark::State& St) {
   for (auto _ : St) {
     TCaseModel<TMonteCarloSeriesCaseCtrlForm> m("TMonteCarloSeriesCaseCtrlForm");
-    m.FocusCase("SSS");
-    m.M.Options.IterOptions.cfShowProgrBox = false;
-    TMonteCarloSeriesCaseCtrlForm& C = *m.Ctrl;
-    C.SetCaseCtrlPar(1, "Driven", "Xin", true);
-    C.SetCaseCtrlPar(2, "Driven", "Yin", true);
-    C.InputControlGrid().SetCValues(3, 1, 0.5);
-    C.InputControlGrid().SetCValues(7, 1, 0.1);
-    C.InputControlGrid().SetCValues(3, 2, 10);
-    C.InputControlGrid().SetCValues(7, 2, 2);
-    C.NrOfSimulations().SetValue(1000);
-    C.Seed = 1;
-    C.GenerateSeriesButtonClick();
-    C.SetTransOrStStOptions();
+    SetUpDrawnSeries(m, 1000);
     m.RunSeries();
     if (m.Driven->Points.size() != 1000) St.SkipWithError("not 1000 converged points");
   }
@@ -34,8 +22,9 @@ BENCHMARK(BM_CaseCtrlMonteCarlo1000)->Unit(benchmark::kMillisecond);
 void BM_TurbojetMonteCarlo1000(benchmark::State& St) {
   TTableFolders Folders;
   TModelBuilder B;
+  TTurbojetExample Example;
   std::string Why;
-  if (!LoadTurbojetExample(B.M, Why)) {
+  if (!LoadTurbojetExample(B.M, Example, Why)) {
     St.SkipWithError(Why.c_str());
     return;
   }

@@ -13,20 +13,14 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "bench/guiapp.h"
 #include "graphs/conrec.h"
 #include "graphs/dbxygraph.h"
 #include "graphs/ui/qtcanvas.h"
 
 namespace {
 
-void EnsureGuiApplication() {
-  if (QGuiApplication::instance()) return;
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static int argc = 1;
-  static char name[] = "vyn_bench";
-  static char* argv[] = {name, nullptr};
-  static QGuiApplication App(argc, argv);
-}
+using vyn::bench::EnsureGuiApplication;
 
 void BM_GraphPaint4x10000(benchmark::State& State) {
   EnsureGuiApplication();

@@ -19,8 +19,10 @@
 #include "app/ui/desktopui.h"
 #include "app/ui/instancereceiver.h"
 #include "app/ui/mainwindow.h"
+#include "app/ui/modelformhost.h"
 #include "app/ui/smalldialogs.h"
 #include "kernel/thermo/vyntypes.h"
+#include "maps/ui/mapgraphwidget.h"
 #include "model/modelform.h"
 #include "model/ui/graphframeui.h"
 #include "numfields/ui/viewhook.h"
@@ -70,6 +72,7 @@ int main(int argc, char** argv) {
   RegisterAllClasses();
   InstallDesktopUserInteraction();
   InstallGraphFrameUi();
+  InstallMapGraphUi();
   const bool Hide = HideMainWindowSwitch(Params);
 
   TSplashForm Splash(SplashTime());
@@ -81,6 +84,7 @@ int main(int argc, char** argv) {
   if (Params.empty())
     if (const std::vector<std::string> Samples = SampleProjectFiles(); !Samples.empty()) Params.push_back(Samples.front());
   TMainWindow Window(Main, Params);
+  Window.ModelWindowFactory = CreateModelformWindow;
   TQtInstanceReceiver Receiver;
   std::string Error;
   if (!Receiver.Listen(Error)) std::cerr << "vyn: no hand-over from later starts: " << Error << "\n";

@@ -20,29 +20,65 @@ namespace {
 using namespace vyn;
 
 // A single-spool turbojet at sea level static: inlet, compressor, combustor, turbine and
-// convergent exhaust nozzle on one gas path (stations 2 to 5), compressor and turbine on one
-// shaft. 20 kg/s, pressure ratio 8, turbine entry 1400 K.
+// convergent exhaust nozzle on one gas path (stations 2 to 5), compressor and turbine on shaft 1,
+// a fuel control on the combustor. 20 kg/s, compressor pressure ratio 8 at efficiency 0.83 on the
+// example compressor map, 0.42 kg/s of Jet A with 5 % burner pressure loss, turbine efficiency
+// 0.88 on the example turbine map driving the compressor through a spool of mechanical efficiency
+// 0.99. Off design the fuel control's input is the fuel flow. (The engine tests build the same
+// engine in code: tests/components/turbojetexample.h.)
 TExampleProject Turbojet() {
   TExampleProject P;
   P.ProjectName = "Turbojet";
   P.Description = "Single-spool turbojet";
-  P.Notes = "Example project: single-spool turbojet, sea level static design point.";
+  P.Notes = "Example project: single-spool turbojet, sea level static design point; off design "
+            "the fuel flow is the fuel control's input.";
   P.Components = {
-      {"TInlet", "Inlet", 0, 0, "", {{ltOut1, 2}}},
+      {"TInlet", "Inlet", 0, 100, "", {{ltOut1, 2}}},
       {"TComprform", "Compressor", 0, 0, "Inlet", {{ltIn1, 2}, {ltOut1, 3}}},
       {"TCombustor", "Combustor", 0, 0, "Compressor", {{ltIn1, 3}, {ltOut1, 4}}},
       {"TTurbin", "Turbine", 0, 0, "Combustor", {{ltIn1, 4}, {ltOut1, 5}}},
       {"TExhNozzleForm", "Nozzle", 0, 0, "Turbine", {{ltIn1, 5}}},
   };
+  P.Controls = {{"TFuelCtrlForm", "FuelCtrl", "Combustor"}};
   P.Values = {
-      {"Inlet", "Wdes", 20},          {"Inlet", "RRdes", 1},
-      {"Compressor", "PRdes", 8},     {"Compressor", "ETAdes", 0.85},
-      {"Combustor", "DesSpecOpt", 1},  // exit temperature given
-      {"Combustor", "Texitdes", 1400}, {"Combustor", "ETAdes", 0.995},
-      {"Combustor", "dpreldes", 0.04}, {"Turbine", "ETAdes", 0.88},
+      // Inlet: user specified ram recovery, no loss at static conditions.
+      {"Inlet", "ModelOpt", 1},
+      {"Inlet", "Wdes", 20},
+      {"Inlet", "RRdes", 1},
+      {"Inlet", "RRuser", 1},
+      // Compressor: the shaft's speed state and its map beta.
+      {"Compressor", "ModelOpt", 0},
+      {"Compressor", "Ndes", 16540},
+      {"Compressor", "PRdes", 8},
+      {"Compressor", "ETAdes", 0.83},
+      {"Compressor", "Betamapdes", 0.5},
+      {"Compressor", "Ncmapdes", 1},
+      // Combustor: design fuel flow, complete combustion, 5 % pressure loss.
+      {"Combustor", "DesSpecOpt", 0},
+      {"Combustor", "Wfdes", 0.42},
+      {"Combustor", "ETAdes", 1},
+      {"Combustor", "ETAuser", 1},
+      {"Combustor", "dpreldes", 0.05},
+      // Turbine: drives the compressor ("All required").
+      {"Turbine", "ModelOpt", 0},
+      {"Turbine", "Ndes", 16540},
+      {"Turbine", "ETAdes", 0.88},
+      {"Turbine", "ETAm", 0.99},
+      {"Turbine", "PdelivRadioGrpFld", 0},
+      {"Turbine", "Betamapdes", 0.5},
+      {"Turbine", "Ncmapdes", 1},
+      // Fuel control: fuel flow.
+      {"FuelCtrl", "ModelOpt", 0},
+      {"FuelCtrl", "Input1", 0.42},
+  };
+  P.Texts = {
+      {"Compressor", "ShaftID", "1"},
+      {"Compressor", "Map1ControlFrame.MapFileNameFld", "maps/compressor.map"},
+      {"Turbine", "ShaftID", "1"},
+      {"Turbine", "Map1ControlFrame.MapFileNameFld", "maps/turbine.map"},
   };
   P.ConfigID = "SeaLevel";
-  P.Cases = {{"DP", ctpDesign, {}}, {"SS", ctpSteadyState, {}}};
+  P.Cases = {{"DP", ctpDesign, {}}, {"SS", ctpSteadyState, {}}, {"Series", ctpStStSeries, {}}};
   return P;
 }
 

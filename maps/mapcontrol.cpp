@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "maps/mapgraph.h"
 #include "maps/mapowner.h"
 #include "model/modelform.h"
 #include "numfields/fieldform.h"
@@ -468,10 +469,14 @@ void TMapControlFrame::ShowMapGraphTBItemClick() {
   }
   const bool Fixed = OwningModelCompForm && OwningModelCompForm->MapOwnerOffDesignSimulation() &&
                      OwningModelCompForm->MapOwnerFocusedNodeIsCase();
-  if (OnShowMapGraph) OnShowMapGraph(*Map, !Fixed);
+  if (OnShowMapGraph) {
+    OnShowMapGraph(*Map, !Fixed);
+  } else {
+    Map->GraphForm().MapGraphFrame.EnableDisableDesignPointShapeMove(!Fixed);
+    Map->ShowGraph();
+  }
   UpdateControlStates();
   // The user may have dragged the design point.
-  if (!OnShowMapGraph) return;
   if (M1 && DPxNumFld) DPxNumFld->SetValue(M1->In1design);
   if (M2 && DPxNumFld) DPxNumFld->SetValue(M2->Xindesign);
   if (M2 && DPyNumFld) DPyNumFld->SetValue(M2->Yindesign);

@@ -83,6 +83,8 @@ class TMapControlFrame : public TFrame, public IMapControlFrame {
   TMapFileDialog MapOpenDialog;
   TMapFileDialog MapSaveDialog;
   // Shows the map graph modally; AllowDesignPointMove: the user may drag the design point.
+  // Without it the map shows its own graph window (TMap::ShowGraph) through the graph window
+  // presenter.
   std::function<void(TMap& AMap, bool AllowDesignPointMove)> OnShowMapGraph;
 
   // ---- what the component forms call

@@ -2,6 +2,8 @@
 // scaled checks, and table interpolation.
 #include "maps/maphnd.h"
 
+#include "maps/mapgraph.h"
+
 #include <cctype>
 #include <cmath>
 #include <stdexcept>

@@ -7,8 +7,10 @@
 // hot path: they locate by a short forward scan, keep the location in the map so the further tables
 // of a multi-output map are interpolated without locating again, and never allocate.
 //
-// Maps hold no window. The graph and the map control frame are views that reach the public fields;
-// graph pixel conversions come in as a TMapGraphPixels argument where a routine needs them.
+// The map control frame is a view that reaches the public fields. A map's graph window is made at
+// its first showing and kept with the map; the drawing operations get the graph frame that draws
+// (maps/mapgraph.h) as their argument and draw on its graph's canvas, so they run without a
+// display as well.
 #pragma once
 
 #include <array>
@@ -19,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "graphs/canvas.h"
 #include "maps/maptextfile.h"
 #include "model/mapintf.h"
 #include "numfields/units.h"
@@ -109,12 +112,16 @@ class IMapOwner {
   virtual bool MapOwnerWarnOnDeleteEmbeddedMap() const { return true; }
   // The owning form is shown.
   virtual bool MapOwnerVisible() const { return false; }
+  // The unit system the component shows its values in (the map graph scaled to the model uses it).
+  virtual TUnitSystem MapOwnerUnitSystem() const { return usSI; }
   // Runs after a map control frame was bound to one of the component's maps
   // (the component's InitializeMapControls).
   virtual void MapOwnerInitializeMapControls() {}
 };
 
 class TMap;
+class TMapGraphForm;
+class TMapGraphFrame;
 
 // The class reference through which maps are created by class ("class of TMap"): the name files
 // store, a constructor, and the class test of "is" (the class or one derived from it).
@@ -258,6 +265,21 @@ class TMap : public virtual IModelMap {
   double ScaleFactor(int Index) const override;
   void SetScaleFactor(int Index, double Value) override;
 
+  // ---- the map graph (maps/mapgraph.h) ----
+  // The map's graph window: made at its first use and kept with the map, so that its check marks
+  // and settings hold between showings.
+  TMapGraphForm& GraphForm();
+  // Shows the graph window modally with this map.
+  void ShowGraph();
+  // Axis names and ranges before the graph is scaled.
+  virtual void SetGraphAxisProperties(TMapGraphFrame& G) = 0;
+  // The map over the axes of G's graph, and the design point marker.
+  virtual void DrawMap(TMapGraphFrame& G) = 0;
+  // The design point taken from the marker dropped at pixel (X, Y) of G's graph; false when it
+  // did not move.
+  virtual bool ResetDesignPointFromScreen(TMapGraphFrame& G, int X, int Y) = 0;
+  // The marker's hint: the design point in graph values; empty while the marker is hidden.
+  virtual std::string DesignPointInfo(TMapGraphFrame& G) = 0;
   // The map's values at its design point for the map graph's status bar; empty while the graph
   // hides the design point marker (DesignPointShapeVisible).
   virtual std::string ExtraStatusString() { return {}; }
@@ -378,6 +400,11 @@ class TMap : public virtual IModelMap {
   bool OwnerWarnsOnInconsistentData() const;
   // Keyword i (0-based) of the constructor's list, "" when missing.
   static std::string KeywordAt(const std::vector<std::string>& Keywords, std::size_t i);
+  // Graph values in general format with 5 significant digits.
+  static std::string G5(double Value);
+
+ private:
+  std::unique_ptr<TMapGraphForm> FGraphForm;
 };
 
 // ---- one input, one output --------------------------------------------------------------------
@@ -399,6 +426,11 @@ class TMap1in_1out : public TMap {
   bool WriteToXML(TXmlNode AnXmlNode) override;
   // " Y=output" at In1design.
   std::string ExtraStatusString() override;
+  // The curve of the table; the marker on it at In1design.
+  void SetGraphAxisProperties(TMapGraphFrame& G) override;
+  void DrawMap(TMapGraphFrame& G) override;
+  bool ResetDesignPointFromScreen(TMapGraphFrame& G, int X, int Y) override;
+  std::string DesignPointInfo(TMapGraphFrame& G) override;
 
   double In1design = 0.0;
   double Outval = 0.0;
@@ -457,6 +489,44 @@ class TMap2in_1out : public TMap {
   // "Name=output" at (Xindesign, Yindesign).
   std::string ExtraStatusString() override;
 
+  // ---- the map graph: the standard view (a contour map of the output over the two inputs) or the
+  // curve view (the output over one input, one curve per value of the other)
+  void SetGraphAxisProperties(TMapGraphFrame& G) override;
+  void DrawMap(TMapGraphFrame& G) override;
+  bool ResetDesignPointFromScreen(TMapGraphFrame& G, int X, int Y) override;
+  std::string DesignPointInfo(TMapGraphFrame& G) override;
+  // Axis labels and ranges of a view whose axes are the two inputs.
+  void ScaleXinYin(TMapGraphFrame& G, const std::string& XinName, const std::string& YinName);
+  // Axis labels and ranges of the curve view of table C, output parameter ipar.
+  void ScaleCtable_to_XorYin(TMapGraphFrame& G, const TCrossTable& C, int ipar,
+                             const std::string& CvalName, const std::string& XinName,
+                             const std::string& YinName);
+  // The graph point (G.Xgraph, G.Ygraph) of the map point (Xmapin, Ymapin) in the standard view;
+  // false when it has none (the drawing that asked then ends).
+  virtual bool Calc_XYgraph_in_std_map(TMapGraphFrame& G, double Xmapin, double Ymapin);
+  // The boundary of the map domain in device pixels into ClipArray[0 .. iclip - 1].
+  virtual void MakeClipArray(TMapGraphFrame& G);
+  // The name of the contoured output (ContourPar) beside the first contour label.
+  virtual void DrawCurveParameterName(TMapGraphFrame& G);
+  // Contour lines of table C (output parameter ipar) at the levels of the graph's contour
+  // settings, inside the map's boundary unless "Draw Outside Limits" is checked, labelled once per
+  // level with "Curve values". A contour step of zero or less draws no contours (with a message).
+  void PLTCON(TMapGraphFrame& G, const TCrossTable& C, int ipar);
+  // The curve view of table C: one curve per row (per column with "Swap Xin Yin"), the curve
+  // parameter written at CurvelabPos (0 .. 1) of each curve with "Curve values".
+  virtual void DrawCtable_to_XorYin(TMapGraphFrame& G, const TCrossTable& C, int ipar,
+                                    double CurvelabPos);
+  virtual void DrawStandardMap(TMapGraphFrame& G);
+  // Names of the view's axes and output by map type; false for a type that sets none.
+  bool GraphAxisNames(bool StandardView, std::string& XName, std::string& YName,
+                      std::string& OutName) const;
+
+  std::string ValStr;  // name of the curve parameter of the curve view
+  int ContourPar = 3;  // the output parameter PLTCON contours
+  std::array<TPoint, 2 * MaxMapCols + 2 * MaxMapRows> ClipArray{};
+  int iclip = 0;
+  bool CurveNameDrawn = false;
+
   // Building blocks of the cross-table format, shared by every map with cross tables.
   bool ReadCrossTable(const std::string& Keyword, int crosstablenr, TCrossTable& Vals);
   bool ReadColumnArgumentsBlock(int crosstablenr);
@@ -483,6 +553,8 @@ class TMap2in_1out : public TMap {
   double Jin = 0.0;  // first output at the design point, refreshed by the status text
 
  protected:
+  // The marker at the design point of the standard view.
+  void PlaceMarker(TMapGraphFrame& G);
   // Locates X in Xin and Y in Yin; raises Vynexception on equal neighbouring inputs.
   void LocateXY(double X, double Y, const std::string& IDstr);
   void InterpolationFailed(const std::string& IDstr);
@@ -544,6 +616,12 @@ class TMap2in_2out : public TMap2in_1out {
   bool WriteAllXMLTables(TXmlNode AnXmlNode) override;
   std::string ExtraStatusString() override;
 
+  // ---- the map graph: contours of the first, the second or both outputs over the inputs, or
+  // curves of the output chosen in the "Y parameter" menu
+  void SetGraphAxisProperties(TMapGraphFrame& G) override;
+  void DrawMap(TMapGraphFrame& G) override;
+  void DrawStandardMap(TMapGraphFrame& G) override;
+
   std::string Keyword2;
   TCrossTable Ctable2;
   double O2 = 0.0;
@@ -567,6 +645,46 @@ class TMap2in_3out : public TMap2in_2out {
   std::string Keyword3;
   TCrossTable Ctable3;
   double O3 = 0.0;
+  // Outputs on the graph's axes at the last standard map point.
+  double Xomap = 0.0, Yomap = 0.0;
+
+ protected:
+  // ---- the standard view of the beta-line maps (turbomachinery, propeller): one curve per row in
+  // the plane of the first and third outputs, FScale(3, .) on X and FScale(5, .) on Y, or the
+  // other way round with PRonX (turbines)
+  // The graph point of the outputs at (Beta, Y); false, after Out3's message, when it has none.
+  bool PlanePoint(double Beta, double Y, const std::string& IDstr, bool PRonX, double& Xo,
+                  double& Yo, double& Xg, double& Yg);
+  // The same as the standard view's conversion: Xomap, Yomap, G.Xgraph, G.Ygraph.
+  bool PlaneCalc(TMapGraphFrame& G, double Beta, double Y, bool PRonX);
+  // The design point under a drop at pixel (X, Y) of the plane; false outside the map.
+  bool PlaneDrop(TMapGraphFrame& G, int X, int Y, bool PRonX);
+  // Moves (B, N) from the cell look-up's estimate to where the map's interpolation draws the graph
+  // point (x, y) within a tenth of a pixel, inside the table.
+  void RefinePlaneDrop(double x, double y, const TMapGraphPixels& P, bool PRonX, double& B, double& N);
+  // Labels and ranges of the plane's axes.
+  void PlaneAxes(TMapGraphFrame& G, const std::string& Out1Name, const std::string& Out3Name,
+                 bool PRonX);
+  struct TPlaneStyle {
+    const char* IDprefix;   // names the drawing in Out3's messages, followed by the file name
+    bool PRonX;
+    bool ScaledRowLabels;   // row labels show FScale(2, .) of the row value, else the map value
+    const char* RowFormat;  // FormatFloat pattern of the row labels
+    bool ScaledBetaLabels;  // beta labels show FScale(1, .), else the map value
+    const char* RowName;    // beside the label of the middle row
+    const char* ColName;    // beside the label of the middle beta line
+  };
+  // The rows (their segments inside the surge line where BetaStall is given), their labels, the
+  // beta lines and their labels.
+  void DrawPlaneMap(TMapGraphFrame& G, const TPlaneStyle& S, const TColarray* BetaStall);
+  // DrawMap of the beta-line maps: the standard view with the efficiency contours, or the curves
+  // of the output chosen in the "Y parameter" menu, one per row.
+  void DrawBetaLineView(TMapGraphFrame& G);
+  // Axes of the curves of the chosen output (OutNames: of outputs 1, 2, 3) over the column input.
+  void BetaLineCurveAxes(TMapGraphFrame& G, const std::string& XName, const std::string& YName,
+                         const std::array<std::string, 3>& OutNames);
+  // The efficiency symbol at the current graph point, beside the first efficiency contour label.
+  void DrawEtaSymbol(TMapGraphFrame& G);
 
  protected:
   // " N1=a N2=b N3=c" of the three outputs at the design point, each scaled for the graph (FScale
@@ -593,6 +711,17 @@ class TTurbCompMap : public TMap2in_3out {
   // " Wc=.. ETA=.. PR=.." at the design point.
   std::string ExtraStatusString() override;
 
+  // ---- the map graph: the standard map (Part of each class) with efficiency contours, or curves
+  // of the output chosen in the "Y parameter" menu over beta, one per speed line
+  void SetGraphAxisProperties(TMapGraphFrame& G) override;
+  void DrawMap(TMapGraphFrame& G) override;
+  bool ResetDesignPointFromScreen(TMapGraphFrame& G, int X, int Y) override;
+  bool Calc_XYgraph_in_std_map(TMapGraphFrame& G, double Xmapin, double Ymapin) override;
+  // The efficiency symbol beside the first efficiency contour label.
+  void DrawCurveParameterName(TMapGraphFrame& G) override;
+  // The standard map has the pressure ratio on X and the flow on Y (turbines), else the other way.
+  virtual bool PRonX() const { return false; }
+
   double Wcmap = 0.0, ETAmap = 0.0, PRmap = 0.0;
 };
 
@@ -616,6 +745,11 @@ class TCompressorMap : public TTurbCompMap {
   // Beta_stall from the surge line and the tables (done after every reading).
   void CalcBetaStall();
 
+  // The boundary runs along the surge line rather than the last beta column.
+  void MakeClipArray(TMapGraphFrame& G) override;
+  // Speed lines up to the surge line, beta lines, the surge line and the marker.
+  void DrawStandardMap(TMapGraphFrame& G) override;
+
   TColarray Wc_stall;
   TColarray PR_stall;
   TColarray Beta_stall;
@@ -635,6 +769,10 @@ class TTurbineMap : public TTurbCompMap {
   bool ReadAllXMLTables(TXmlNode AnXmlNode) override;
   bool WriteAllXMLTables(TXmlNode AnXmlNode) override;
   void CalcPRtable();
+
+  bool PRonX() const override { return true; }
+  // Speed lines in the PR-Wc plane, beta lines and the marker.
+  void DrawStandardMap(TMapGraphFrame& G) override;
 
   TColarray PRmin_vals;
   TColarray PRmax_vals;
@@ -668,6 +806,16 @@ class TPropellerMap : public TMap2in_3out {
                                           double& BetaMapOut, double& Etaout, double& CPWout);
   // Thrust over power coefficient ratio at standstill for the power coefficient Invalue.
   bool GetStaticCondOut(double Invalue, const std::string& IDstr, double& O1);
+
+  // ---- the map graph: pitch-angle lines in the J-CPW plane with beta lines and efficiency
+  // contours, or curves of the chosen output over the map beta
+  void SetGraphAxisProperties(TMapGraphFrame& G) override;
+  void DrawMap(TMapGraphFrame& G) override;
+  // In the standard map every drop redraws the graph, in the map or not.
+  bool ResetDesignPointFromScreen(TMapGraphFrame& G, int X, int Y) override;
+  void DrawCurveParameterName(TMapGraphFrame& G) override;
+  bool Calc_XYgraph_in_std_map(TMapGraphFrame& G, double Xmapin, double Ymapin) override;
+  void DrawStandardMap(TMapGraphFrame& G) override;
 
   TColarray Cp_static;
   TColarray CfCp_static;

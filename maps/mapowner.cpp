@@ -51,6 +51,8 @@ bool TModelCompMapOwner::MapOwnerWarnOnDeleteEmbeddedMap() const {
 
 bool TModelCompMapOwner::MapOwnerVisible() const { return FMapOwnerForm.Showing(); }
 
+TUnitSystem TModelCompMapOwner::MapOwnerUnitSystem() const { return FMapOwnerForm.CompUnitSystem(); }
+
 void TModelCompMapOwner::MapOwnerInitializeMapControls() {
   FMapOwnerForm.InitializeMapControls();
 }

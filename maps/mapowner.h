@@ -29,6 +29,7 @@ class TModelCompMapOwner : public IMapOwner {
   bool MapOwnerOffDesignSimulation() const override;
   bool MapOwnerWarnOnDeleteEmbeddedMap() const override;
   bool MapOwnerVisible() const override;
+  TUnitSystem MapOwnerUnitSystem() const override;
   void MapOwnerInitializeMapControls() override;
 
  private:

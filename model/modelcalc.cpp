@@ -153,6 +153,7 @@ bool TModelform::CalcAdditionalOutputEnd(TCalcMode ACalcMode, bool Converged) {
   }
   FixedCalcColValues.v.fill(0);
   if (OnCalcColValues) OnCalcColValues(FixedCalcColValues);
+  if (Converged) RefreshOutputParamLists();
   return true;
 }
 

@@ -144,24 +144,6 @@ double TModelform::OutputDataValue(int Index) const {
   return OutputDataValues[std::size_t(Index)];
 }
 
-// ---- change propagation -------------------------------------------------------------------------
-
-bool TModelform::HasInheritedNodesInChildCfgs(TVynXmlNode CfgNode,
-                                              const std::string& IDPath) const {
-  return OnHasInheritedNodesInChildCfgs && OnHasInheritedNodesInChildCfgs(CfgNode, IDPath);
-}
-
-void TModelform::DeleteInheritedNodesInChildCfgs(TFieldForm* Sender, TVynXmlNode CfgNode,
-                                                 int& LastConfirmAnswer,
-                                                 const std::string& DependingOnNumFld,
-                                                 const std::string& CompID,
-                                                 const std::string& NumFldID,
-                                                 const std::string& IDPath) {
-  if (OnDeleteInheritedNodesInChildCfgs)
-    OnDeleteInheritedNodesInChildCfgs(Sender, CfgNode, LastConfirmAnswer, DependingOnNumFld,
-                                      CompID, NumFldID, IDPath);
-}
-
 // ---- maps, units, reset to design ---------------------------------------------------------------
 
 bool TModelform::InitMaps() {

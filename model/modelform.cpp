@@ -102,6 +102,8 @@ TModelform::TModelform() {
 }
 
 TModelform::~TModelform() {
+  // The clipboard's copies stay; only the window they came from goes.
+  if (ClipBoardCompsSource == this) ClipBoardCompsSource = nullptr;
   // The result tables go first: closing them deletes temporary table files.
   OutputDataModule.reset();
   // Components may still refer to the model's objects while they go.

@@ -24,12 +24,14 @@
 
 #include "kernel/compbase/vyncomp.h"
 #include "kernel/compbase/vyncompform.h"
+#include "kernel/compbase/stretchhandle.h"
 #include "kernel/thermo/vyntypes.h"
 #include "kernel/xml/vynxmlnode.h"
 #include "model/modelintf.h"
 #include "model/modeltypes.h"
 #include "model/shaftbleed.h"
 #include "model/transfunc.h"
+#include "model/output/datalists.h"
 #include "model/output/outputtypes.h"
 #include "numfields/simplefields.h"
 #include "support/classregistry.h"
@@ -250,6 +252,13 @@ class TVynsimProgrbox : public TProgressBox {
 
   bool SetProgress_or_Exit_Steps(double Pct);
   bool SetProgress_or_Exit_JacInv(double Pct);
+  // The same, adding Pct to the exact position.
+  bool AddProgress_or_Exit_Steps(double Pct);
+  bool AddProgress_or_Exit_JacInv(double Pct);
+  // The base's show, then the exact positions start at the bars' positions.
+  void FormShow() override;
+  // The "Conv." button: shows or hides the convergence monitor (the window installs it).
+  std::function<void()> OnConvMonitorBtnClick;
 };
 
 // A project or one of its nodes that cannot be read: malformed content, or a form that cannot
@@ -482,6 +491,67 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   // False, after a warning naming it, while a component's form is shown.
   bool CheckAllCompFormsClosed() const;
 
+  // ---- saving the project file (projsave.cpp)
+  // The whole document goes to ProjectFileName: plain UTF-8 XML, or, with the project option
+  // "Encrypt on save", the envelope of kernel/xml/projenvelope.h around it enciphered under a
+  // passphrase. The file is replaced through a temporary file in its folder, so a save that fails
+  // or is cut short leaves the previous file as it was; an abandoned save (a question or dialog
+  // cancelled) writes nothing. Every save and abandoned save is a session log line.
+  bool SaveProject(bool DoSaveAs);
+  bool SaveProjectActionExecute() { return SaveProject(false); }
+  bool SaveProjectAsActionExecute() { return SaveProject(true); }
+  // Brings the root data up to date before the file is written; false when the focused node's
+  // changes could not be settled (the save question was cancelled).
+  bool SaveProjectDataToXML();
+  // Saves the loaded model into the focused node, or under a new name as a new case beside it.
+  bool SaveCfgAs1Click();
+  void SetModelFormCaption(const std::string& FileName);
+  // The clock of "WriteDateTime" (tests fix it).
+  std::function<TDateTime()> ProjectClock = [] { return Now(); };
+  // What the view keeps of the window: the docking layout style, the widths of the project
+  // tree's columns ("200;80") and, unset or empty when there is none, the docking layout as XML
+  // text (root element "Docking"), copied into the project as its "Docking" element.
+  std::string LayoutStyle = "Default";
+  std::string ProjectTreeColWidths;
+  std::function<std::string()> OnGetDockingLayoutXml;
+  // The save dialog: FileName holds the proposal (without extension) on entry and the choice on
+  // exit; false when cancelled. Unset: cancelled.
+  std::function<bool(std::string& FileName)> OnSelectSaveFile;
+  // Why the last save failed; empty after a save that wrote the file.
+  std::string LastSaveError;
+
+  // ---- inheritance between configurations and cases (cfginherit.cpp)
+  void RevertChangesActionExecute();
+  // Drops the focused node's own data so that it inherits everything from its parent. Its child
+  // configurations and cases are kept unless the user, asked, wants them cleared too.
+  void RevertToParentActionExecute();
+  void CopyToParentActionExecute();
+  void ResetAllCfgCaseSettingsActionExecute();
+  void RevertOptionsSetToParent(TCfgReadComponentSet CfgOptionSet);
+  void CopyOptionsSetToParent(TFieldForm& OptionsForm, TCfgReadComponent CfgOptions);
+  // The component operations act on the one component selected on the panel.
+  void RevertComponentToParent(TVyncomp& Comp);
+  void CopyComponentToParent(TVyncomp& Comp);
+  void MoveComponentToChildConfigsCases(TVyncomp& Comp);
+  // The value-written-and-changed event of the option forms' fields.
+  void OptionFormNumFldXmlWriteValueChanged(TControlBase* Sender, TXmlNode Node);
+
+  // ---- node clipboard and detail tree (nodeclip.cpp)
+  // The copied configuration or case: a deep copy kept in a document of its own, the element it
+  // was copied from and that element's parent; empty when nothing is copied.
+  TXmlDocument CopyOfXmlNode;
+  TVynXmlNode CopySelfNode, CopyParentNode;
+  bool CopyNodeActionExecute();
+  bool PasteNodeActionExecute();
+  void RefreshDetailsActionExecute();
+  // The detail tree shows what the focused node stores itself: stored fields that are inputs of
+  // their forms, maps, components, ambient conditions and option sets.
+  bool IsDetailSubNode(const TXmlNode& Node) const;
+  int DetailSubNodeCount(const TXmlNode& Node) const;
+  TVynXmlNode DetailNodeByIndex(const TXmlNode& Node, int Index) const;
+  // The field a stored "INumFld" element belongs to; null when its form or field is not found.
+  INumFld* DetailXmlTreeNumFldByXmlNode(const TXmlNode& Node) const;
+
   // ---- logs
   std::string MemoLogLineString(const std::string& InfoString) const;
   void AddLogLine(const std::string& InfoString);
@@ -507,6 +577,74 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   // components inherited from a parent (unless an inherited control may be hidden); with
   // DeleteInChilds the children's own versions go too, after a question.
   bool DeleteComp(TVyncomp* Comp, bool AllowHideInheritedCtrl, bool DeleteInChilds);
+
+  // ==== the model panel editor (model/paneledit.cpp) ===========================================
+  // The selection is the stretch handle's; the view forwards mouse, keys and drops to these and
+  // draws what they leave behind. Messages go through MessageDlg.
+  TStretchHandle StretchHandle1;
+  bool Multiattach = false;          // the next click adds to the selection
+  bool JustAttached = false;         // the last mouse-down/up attached a panel
+  bool DetachClickEnabled = false;   // a click on the empty panel clears the selection
+  bool SingleClickEditComp = false;  // a click on the handle opens the single panel's form
+  int CopyClipBoardCount = 0;        // pastes since the last copy
+  // The hint of the handle and the panel: a refusal or a warning; empty for none.
+  std::string StretchHandleHint;
+  bool ResizingVynComp = false;
+  // Environment option "Allow editing of cases without case type".
+  bool CaseEditNoCaseType = false;
+  // Named in the message of a name that cannot be made unique (the program sets it).
+  std::string SupportEmailAddress;
+
+  // A new, unowned copy of a panel: connection points, pictures, the component label's settings,
+  // the form (taking over the source form's values when the source has one).
+  std::unique_ptr<TVyncomp> ComponentCopy(const TVyncomp& Comp);
+  // Copies Source onto the panel (placed by Option and X, Y), names it uniquely and re-links.
+  // False, nothing added, when a case control's case-type change was refused.
+  bool AddComponentCopy(const TVyncomp& Source, TVyncomp*& NewComp, TXYadjOption Option, int X,
+                        int Y);
+  // Makes AStringFld's text unique among the components and the focused node's tree (the text,
+  // then the text with 1, 2, ... 9999 appended). False when the user refused or none is free.
+  bool AssignUniqueStrFldValue(TVyncompform* ACompForm, TStringFld& AStringFld,
+                               const std::string& DisplayName, bool Confirm);
+  // After the panel's size changed: pictures and connection points follow (Wold/Hold: old size).
+  void CompResize(TVyncomp& Comp);
+  // One quarter turn, when the selection may move.
+  void RotateCompIcon(TVyncomp& Comp);
+  // Opens the component's form (FocusCompName: the field to focus). False when refused.
+  bool EditComp(TVyncomp& Comp, const std::string& FocusCompName = {});
+  // Placement rules: one instance per model (and per group), and the project level.
+  bool CheckAllowOnlyOneComp(const TVyncomp& AVyncomp);
+  bool CheckAllowCompInCfg(const TVyncomp& Comp, TCfgType NodeType, bool DoMessage);
+  // False (StretchHandleHint says why) while a case is focused and a linked panel is selected.
+  bool AllowSelectedCompsMove();
+  bool CanSelectedCompsBeDeleted() const;
+  void DeleteSelectedComps(bool DeleteInChilds);
+  std::string SelectedCompsChildsMovedOrRotatedMessage() const;
+  void DoStretchHandleChildsMovedHint();
+
+  // ---- mouse and keys of the panel (positions in the panel's coordinates)
+  // The mouse-up selection of a panel (ShiftOrCtrl: add to the selection).
+  void SelectComp(TVyncomp& Comp, bool ShiftOrCtrl);
+  // A click on the empty panel (ShiftOrCtrl keeps the selection); with Band, the rubber band's
+  // rectangle, whose intersecting visible panels join the selection.
+  void ModelBoxMouseUp(bool ShiftOrCtrl, const TPanelRect* Band);
+  // After the handle moved or sized the selection.
+  void StretchHandle1EndDrag();
+  // The last panel (panel order) containing the point; null when none.
+  TVyncomp* XYOverVyncomp(int X, int Y) const;
+  // A palette panel dropped at (X, Y): placement checks, then a copy centred there.
+  TVyncomp* DropPaletteComp(const TVyncomp& PalettePanel, int X, int Y);
+  // The selection of Source's handle dragged with Ctrl (copy) or Shift (Move) and dropped at
+  // (X, Y) (the mouse, in this panel; OffsetX/Y where the drag grabbed the handle).
+  bool DropSelection(TModelform& Source, bool Move, int X, int Y, int OffsetX, int OffsetY);
+  void CopyToCompClipBoard();
+  void CopyFromCompClipBoard();
+  // A hidden (deleted) component back at (10, 10), unless the one-instance rule refuses it.
+  bool RestoreDeletedComp(TVyncomp& Comp);
+  // The single selected unlinked panel to the start or end of the calculation order.
+  void MoveSelectedInCalcOrder(bool ToEnd);
+  // The view's hooks: the selection changed, a form is to be shown.
+  std::function<void()> OnSelectionChanged;
 
  private:
   // Shafts, bleeds, dynamic elements, lists and states of the last run go (before components go).
@@ -616,6 +754,12 @@ class TModelform : public TWindowClass, public TVyncompOwner {
 
   // The value of output entry Index (from 0, as OutputDataArrayIndex gives it).
   double OutputDataValue(int Index) const;
+
+  // The data lists of the external programming interface (ids from 1000) and their refresh with
+  // the values of the last converged point (names looked up without regard to case; -999 for a
+  // name the model does not output).
+  arp4868::TOutputParamObjectList OutputParameterObjectList;
+  void RefreshOutputParamLists();
 
   // Propagation of a changed input to child configurations and cases (the project tree's
   // inheritance operations provide both; without them nothing is propagated).
@@ -1185,6 +1329,10 @@ T* TModelform::Find1stComponentbyClass() const {
 }
 
 // ---- project tree (model/project) ------------------------------------------------------------
+// A node that holds a model: the reference model, a configuration or a case.
+inline bool IsModelNodeKind(TCfgType Kind) {
+  return Kind == ctCfgRefModel || Kind == ctCfgConfig || Kind == ctCfgCase;
+}
 // A name based on BaseID that no direct child of Parent named ElementName carries as "ID": the
 // digits at the end of BaseID count up ("Case_1" taken gives "Case_2", "Run" taken "Run1").
 std::string GetUniqueSubNodeID(const TXmlNode& Parent, std::string_view ElementName,

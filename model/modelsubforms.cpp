@@ -95,6 +95,12 @@ void TModelform::CreateSubForms() {
                                                           FlightConditionsForm.get(), StStGraphSets.get(),
                                                           TransGraphSets.get()})
     SetFldFormNumFldChangedHandler(*F);
+  if (!OnRevertOptionsSetToParent)
+    OnRevertOptionsSetToParent = [this](TCfgReadComponentSet Parts) { RevertOptionsSetToParent(Parts); };
+  if (!OnCopyOptionsSetToParent)
+    OnCopyOptionsSetToParent = [this](TFieldForm& Form, TCfgReadComponent Part) {
+      CopyOptionsSetToParent(Form, Part);
+    };
   if (!OnEditIterOptions) OnEditIterOptions = [this] { return IterOptions->ShowModal() == mrOk; };
   if (!OnCheckOrSetTransInputState)
     OnCheckOrSetTransInputState = [this](bool DoSet, bool ToValue) { return CheckOrSetTransInputState(DoSet, ToValue); };
@@ -123,7 +129,10 @@ void TModelform::SetFldFormNumFldChangedHandler(TFieldForm& AFldForm) {
   for (INumFld* F : AFldForm.OwnFields()) {
     if (F->GetTagXML() == 101 || F->GetReadOnly()) continue;
     F->AssignXmlWriteValueChanged([this](TControlBase* Sender, TXmlNode Node) {
-      if (OnOptionFieldXmlWriteValueChanged) OnOptionFieldXmlWriteValueChanged(Sender, Node);
+      if (OnOptionFieldXmlWriteValueChanged)
+        OnOptionFieldXmlWriteValueChanged(Sender, Node);
+      else
+        OptionFormNumFldXmlWriteValueChanged(Sender, Node);
     });
   }
 }

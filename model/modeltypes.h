@@ -44,6 +44,8 @@ enum TDetailLevel : int { dlLow, dlHigh };
 enum TSteptype : int { stFirstStep, stStep, stBroyden, stJacobian };
 enum TStatesType : int { stDPstates, stODstates };
 enum TChangetype : int { ctModel, ctInput, ctOptions, ctVersion };
+// How AddComponentCopy places a copy: where it was, centred on a point, or moved by an offset.
+enum TXYadjOption : int { xyaNone, xyaAbs, xyaRel };
 
 inline constexpr std::array<std::string_view, 2> TDetailLevelNames = {"dlLow", "dlHigh"};
 inline constexpr std::array<std::string_view, 4> TSteptypeNames = {"stFirstStep", "stStep",

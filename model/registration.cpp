@@ -11,7 +11,7 @@ namespace vyn {
 
 const std::vector<std::string_view> RegisteredComponentFormClassNames = {
     "TGasiocompform", "THeatSinkform", "TDuctForm", "TRotatingDuctForm", "TInlet",
-    "TCustomCompositionInlet", "TPVesselForm", "TSTOVLLiftFanInletForm", "THXForm",
+    "TCustomCompositionInlet", "TPVesselForm", "TSTOVLLiftFanInletForm", "THXForm", "THXrecupDynForm",
     "TIntCoolForm", "TExhNozzleForm", "TPresExhNozzleForm", "TSTOVLLFNozzleForm", "TMixer",
     "TSplitter", "TInstallEffectsForm", "TTurbcompform", "TComprform", "TFan", "TTurbin",
     "TTurbineStageForm", "TPropellerForm", "TSTOVLLiftFanform", "TCombustor",

@@ -100,6 +100,20 @@ bool TVynsimProgrbox::SetProgress_or_Exit_JacInv(double Pct) {
   return SetBar(*this, ProgressBar_JacInv, DoublePosition_JacInv, Pct);
 }
 
+bool TVynsimProgrbox::AddProgress_or_Exit_Steps(double Pct) {
+  return SetBar(*this, ProgressBar_Steps, DoublePosition_Steps, DoublePosition_Steps + Pct);
+}
+
+bool TVynsimProgrbox::AddProgress_or_Exit_JacInv(double Pct) {
+  return SetBar(*this, ProgressBar_JacInv, DoublePosition_JacInv, DoublePosition_JacInv + Pct);
+}
+
+void TVynsimProgrbox::FormShow() {
+  TProgressBox::FormShow();
+  DoublePosition_JacInv = ProgressBar_JacInv.Position;
+  DoublePosition_Steps = ProgressBar_Steps.Position;
+}
+
 void TModelform::UpdateModelProgressBox() {
   double Time = TransTime;
   const TParameter TimePar("Time", Time, ptTime, ModelUnitSystem());

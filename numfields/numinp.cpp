@@ -59,8 +59,14 @@ TCustomNumInp::TCustomNumInp(std::string AName) : TFieldBase(std::move(AName)) {
 // ---- value --------------------------------------------------------------------------------------
 
 bool TCustomNumInp::TextIsPlainNumber() const {
+  if (FTextIsPlainNumber >= 0) return FTextIsPlainNumber == 1;
   double V;
-  return TryEntryToFloat(FText, V);
+  const bool Plain = TryEntryToFloat(FText, V);
+  // Digits, signs, a point and an exponent read alike whatever the separators of the settings
+  // are; only such a text keeps its answer (a comma's meaning follows the settings).
+  if (FText.find_first_not_of("0123456789+-.eE") == std::string::npos)
+    FTextIsPlainNumber = Plain ? 1 : 0;
+  return Plain;
 }
 
 bool TCustomNumInp::TextShowsValue() {
@@ -371,6 +377,7 @@ std::string TCustomNumInp::AsMoneyStr() {
 void TCustomNumInp::SetText(std::string Value) {
   if (FText == Value) return;
   FText = std::move(Value);
+  FTextIsPlainNumber = -1;
   ViewChanged();
   Change();
 }

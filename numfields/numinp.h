@@ -200,6 +200,9 @@ class TCustomNumInp : public TFieldBase {
   bool UpdateValueExpression(bool Exiting);
 
   std::string FText;
+  // Whether FText is a plain number (-1: not known yet). Value() asks at every read, and fields are
+  // read in every model evaluation: the answer is kept until the text changes.
+  mutable signed char FTextIsPlainNumber = -1;
   int FMaxLength = 12;
   int FWidth = 0, FHeight = 0;
   bool FReadOnly = false;

@@ -4,12 +4,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <vector>
 
 namespace vyn {
+
+namespace {
+thread_local TWriteFaultHook WriteFault;
+}  // namespace
+
+void SetWriteFaultHook(TWriteFaultHook Hook) { WriteFault = std::move(Hook); }
 
 bool WriteFileAtomically(const std::string& Path, std::string_view Data, std::string& Error,
                          unsigned Mode) {
@@ -36,7 +43,15 @@ bool WriteFileAtomically(const std::string& Path, std::string_view Data, std::st
 
   std::size_t Done = 0;
   while (Done < Data.size()) {
-    const ssize_t N = ::write(Fd, Data.data() + Done, Data.size() - Done);
+    std::size_t Want = Data.size() - Done;
+    if (WriteFault) {
+      Want = std::min(Want, WriteFault(Done, Want));
+      if (Want == 0) {
+        ::close(Fd);
+        return Fail("Cannot write", ENOSPC, Name.data());
+      }
+    }
+    const ssize_t N = ::write(Fd, Data.data() + Done, Want);
     if (N < 0) {
       if (errno == EINTR) continue;
       const int Err = errno;

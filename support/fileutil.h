@@ -1,6 +1,8 @@
 // Writing files so that a failure never destroys what was there before.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -12,5 +14,12 @@ namespace vyn {
 // file keeps its own). Returns false with a readable reason in Error when anything failed.
 bool WriteFileAtomically(const std::string& Path, std::string_view Data, std::string& Error,
                          unsigned Mode = 0644);
+
+// A test hook that makes writes fail as a full disk would: called before each write to the
+// temporary file with the bytes written so far and the bytes still to write; it answers how many
+// of them this write may write, 0 making the write fail (ENOSPC). Unset (the default) every write
+// goes through. Installed per thread, so tests running side by side do not meet.
+using TWriteFaultHook = std::function<std::size_t(std::size_t Done, std::size_t Remaining)>;
+void SetWriteFaultHook(TWriteFaultHook Hook);
 
 }  // namespace vyn

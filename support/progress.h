@@ -79,11 +79,13 @@ class TProgressBox {
   void Hide();
   bool Visible() const { return FVisible; }
   IProgressView* View() const { return FView.get(); }
+  // Gives this box a window of its own kind (used instead of the installed factory's).
+  void SetView(std::unique_ptr<IProgressView> AView) { FView = std::move(AView); }
   // Call after changing Caption, ProgressBar or the buttons directly.
   void Changed();
 
   void Init();
-  void FormShow();
+  virtual void FormShow();
   bool AddProgress_or_Exit(double Value);
   bool SetProgress_or_Exit(double Value);
   bool CheckIfExit();

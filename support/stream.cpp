@@ -164,6 +164,27 @@ void TWriter::WriteString(std::string_view Utf8Text) {
   Write(Utf8Text.data(), Utf8Text.size());
 }
 
+void TWriter::WriteStr(std::string_view Text) {
+  if (Text.size() > 255) throw EReadError("Name too long for the stream: " + std::string(Text.substr(0, 40)) + "...");
+  PutLE(*this, std::uint32_t(Text.size()), 1);
+  Write(Text.data(), Text.size());
+}
+
+void TWriter::WriteIdent(std::string_view Ident) {
+  if (Ident == "False") return WriteValue(TValueType::vaFalse);
+  if (Ident == "True") return WriteValue(TValueType::vaTrue);
+  if (Ident == "nil") return WriteValue(TValueType::vaNil);
+  WriteValue(TValueType::vaIdent);
+  WriteStr(Ident);
+}
+
+void TWriter::WriteBinary(const void* Buf, std::size_t Count) {
+  if (Count > 0x7FFFFFFF) throw EReadError("Binary value too long for the stream");
+  WriteValue(TValueType::vaBinary);
+  PutLE(*this, std::uint32_t(Count), 4);
+  Write(Buf, Count);
+}
+
 // ---- TReader ------------------------------------------------------------------------------------
 
 namespace {
@@ -173,6 +194,23 @@ std::uint64_t GetLE(TReader& R, int Bytes) {
   std::uint64_t V = 0;
   for (int i = 0; i < Bytes; ++i) V |= std::uint64_t(B[i]) << (8 * i);
   return V;
+}
+}  // namespace
+
+namespace {
+// Reads N bytes in blocks so that a corrupt count fails at the end of the stream instead of
+// allocating gigabytes up front.
+std::string ReadBlocks(TReader& R, std::size_t N) {
+  std::string S;
+  S.reserve(N < 65536 ? N : 65536);
+  char Buf[4096];
+  while (N > 0) {
+    std::size_t Step = N < sizeof Buf ? N : sizeof Buf;
+    R.Read(Buf, Step);
+    S.append(Buf, Step);
+    N -= Step;
+  }
+  return S;
 }
 }  // namespace
 
@@ -274,20 +312,7 @@ bool TReader::NextIsString() {
 }
 
 std::string TReader::ReadString() {
-  // Read in blocks so that a corrupt count fails at the end of the stream instead of allocating
-  // gigabytes up front.
-  auto ReadBytes = [this](std::size_t N) {
-    std::string S;
-    S.reserve(N < 65536 ? N : 65536);
-    char Buf[4096];
-    while (N > 0) {
-      std::size_t Step = N < sizeof Buf ? N : sizeof Buf;
-      Read(Buf, Step);
-      S.append(Buf, Step);
-      N -= Step;
-    }
-    return S;
-  };
+  auto ReadBytes = [this](std::size_t N) { return ReadBlocks(*this, N); };
   switch (ReadValue()) {
     case TValueType::vaString: return Windows1252ToUtf8(ReadBytes(ReadByte()));
     case TValueType::vaLString: return Windows1252ToUtf8(ReadBytes(std::size_t(GetLE(*this, 4))));
@@ -301,6 +326,26 @@ std::string TReader::ReadString() {
     }
     default: PropValueError();
   }
+}
+
+
+std::string TReader::ReadStr() { return ReadBlocks(*this, ReadByte()); }
+
+std::string TReader::ReadIdent() {
+  switch (ReadValue()) {
+    case TValueType::vaIdent:
+    case TValueType::vaString: return ReadStr();
+    case TValueType::vaFalse: return "False";
+    case TValueType::vaTrue: return "True";
+    case TValueType::vaNil: return "nil";
+    case TValueType::vaNull: return "Null";
+    default: PropValueError();
+  }
+}
+
+std::string TReader::ReadBinary() {
+  if (ReadValue() != TValueType::vaBinary) PropValueError();
+  return ReadBlocks(*this, std::size_t(GetLE(*this, 4)));
 }
 
 void TReader::SkipValue() {

@@ -76,6 +76,13 @@ class TWriter {
   // UTF-16 when its UTF-8 form has at least twice as many bytes as it has 16-bit units (so the
   // empty text too), else UTF-8 when not plain ASCII, else a short or long 8-bit string.
   void WriteString(std::string_view Utf8Text);
+  // The names of a component record: a short 8-bit string without type byte (at most 255 bytes;
+  // longer text raises EReadError).
+  void WriteStr(std::string_view Text);
+  // An identifier value (enumeration member names); True, False and nil as their own kinds.
+  void WriteIdent(std::string_view Ident);
+  // A binary value: 4-byte count, then the bytes.
+  void WriteBinary(const void* Buf, std::size_t Count);
 
  private:
   std::ostream& FStream;
@@ -100,6 +107,12 @@ class TReader {
   std::string ReadString();     // any of the four string kinds, as UTF-8
   // True when the next value is one of the four string kinds.
   bool NextIsString();
+  // A short 8-bit string without type byte (the names of a component record).
+  std::string ReadStr();
+  // An identifier value (also True, False, nil and a short string).
+  std::string ReadIdent();
+  // A binary value; the bytes are read in blocks, so a corrupt count fails at the end of the stream.
+  std::string ReadBinary();
   // Reads and drops one value of any kind (lists and collections included).
   void SkipValue();
 

@@ -9,6 +9,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <QApplication>
+#include <QDrag>
+#include <QMimeData>
+#include <QMouseEvent>
+
+#include "model/ui/modelpanel.h"
 #include "numfields/ui/viewhook.h"
 
 namespace vyn {
@@ -37,12 +43,45 @@ QPixmap PanelPixmap(const TVyncomp& Panel, int Size) {
   return Pix;
 }
 
+namespace {
+
+// A palette icon: pressed it reports itself, dragged it carries its form class to a model panel.
+class TPaletteButton : public QToolButton {
+ public:
+  TPaletteButton(const TVyncomp& Panel, QWidget* Parent) : QToolButton(Parent), FPanel(Panel) {}
+
+ protected:
+  void mousePressEvent(QMouseEvent* E) override {
+    FPress = E->position().toPoint();
+    QToolButton::mousePressEvent(E);
+  }
+  void mouseMoveEvent(QMouseEvent* E) override {
+    if (!(E->buttons() & Qt::LeftButton) ||
+        (E->position().toPoint() - FPress).manhattanLength() < QApplication::startDragDistance())
+      return QToolButton::mouseMoveEvent(E);
+    setDown(false);
+    auto* Mime = new QMimeData;
+    Mime->setData(PalettePanelMimeType, QByteArray::fromStdString(FPanel.Formclassname));
+    auto* Drag = new QDrag(this);
+    Drag->setMimeData(Mime);
+    Drag->setPixmap(icon().pixmap(iconSize()));
+    Drag->exec(Qt::CopyAction);
+  }
+
+ private:
+  const TVyncomp& FPanel;
+  QPoint FPress;
+};
+
+}  // namespace
+
 TComplibWindow::TComplibWindow(TComplibform& Form, QWidget* Parent) : QDockWidget(Parent), FForm(Form) {
   setObjectName(QStr(Form.Name()));
   setWindowTitle(QStr(Form.Caption));
   auto* Body = new QWidget(this);
   auto* Layout = new QVBoxLayout(Body);
   Layout->setContentsMargins(2, 2, 2, 2);
+  if (!Form.Note.empty()) Layout->addWidget(new QLabel(QStr(Form.Note), Body));
   auto* Scroll = new QScrollArea(Body);
   Scroll->setWidgetResizable(true);
   Scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -69,8 +108,8 @@ void TComplibWindow::Refresh() {
   }
   for (const auto& P : FForm.Panels()) {
     if (!P->Visible) continue;
-    auto* B = new QToolButton(FPanels);
-    B->setObjectName(QStr(P->Formclassname));
+    auto* B = new TPaletteButton(*P, FPanels);
+    B->setObjectName(QStr(P->Formclassname.empty() ? P->Name() : P->Formclassname));
     B->setIcon(PanelPixmap(*P, 48));
     B->setIconSize(QSize(48, 48));
     B->setToolTip(QStr(P->Hint));

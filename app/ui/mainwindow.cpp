@@ -18,6 +18,7 @@
 #include "app/desktopservices.h"
 #include "app/ui/complibwindow.h"
 #include "app/ui/modelwindows.h"
+#include "model/ui/modelwindow.h"
 #include "app/ui/smalldialogs.h"
 #include "kernel/thermo/vyntypes.h"
 #include "numfields/ui/viewhook.h"
@@ -215,10 +216,14 @@ void TMainWindow::WireCore() {
     if (It == FModelViews.end()) return;
     QPointer<QWidget> View = It->second;
     FModelViews.erase(It);
-    if (auto* Plain = qobject_cast<TPlainModelWindow*>(View.data()))
+    if (auto* Plain = qobject_cast<TPlainModelWindow*>(View.data())) {
       Plain->CloseByMain();
-    else if (View)
+    } else if (auto* Modelform = qobject_cast<TModelformWindow*>(View.data())) {
+      Modelform->DetachModel();  // its model goes with the core window
+      Modelform->deleteLater();
+    } else if (View) {
       View->deleteLater();
+    }
   };
   FMain.OnShowModelWindow = [this](TModelWindow& W) {
     if (QWidget* View = ViewOf(W)) {

@@ -73,6 +73,10 @@ class TManualCaseCtrlForm : public TCaseCtrlForm {
   void InputNumFldComboBoxChange();
   void InputNumFldComboBoxExit();
 
+ protected:
+  // The grid row the drop-downs were last filled for (the row a choice goes to).
+  int ComboRow() const { return FComboRow; }
+
  private:
   // Renumbers the index column 1, 2, ...
   void RenumberInputControlGrid();

@@ -18,7 +18,7 @@ struct TOptionMeaning {
   const char* Caption;
   TParType Kind;
 };
-// Input 1 by the option, in the combustor's specification order.
+// Input 1 by the option, in the order of the combustor's heat input options.
 constexpr TOptionMeaning OptionMeanings[4] = {
     {"Wf", ptMassflow}, {"Ttexit", ptTemp}, {"FARexit", ptRatio}, {"SOT", ptTemp}};
 
@@ -268,15 +268,7 @@ void TFuelCtrlForm::GeneralDataToLines(TStrings& Lines) {
 
 void TFuelCtrlForm::StateErrorInfoToLines(TStrings& Lines) {
   TGenFuelCtrlForm::StateErrorInfoToLines(Lines);
-  if (!SOTOption()) return;
-  char Buf[64];
-  Lines.push_back("");
-  Lines.push_back(IDstr());
-  Lines.push_back(ReportRule('-'));
-  Lines.push_back("Name     Index    Description");
-  std::snprintf(Buf, sizeof Buf, "State 1  %5d    %-s", istate1, "Wf for Turbine SOT");
-  Lines.push_back(Buf);
-  Lines.push_back(ReportRule('-'));
+  if (SOTOption()) StateBlockToLines(Lines, {{"State 1", istate1, "Wf for Turbine SOT"}});
 }
 
 void TFuelCtrlForm::ModelOptClick() {

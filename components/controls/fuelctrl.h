@@ -2,7 +2,7 @@
 //
 // TGenFuelCtrlForm is the base of every fuel control (the manual fuel control below, the fuel
 // mixer, afterburner and governor controls). Its option group (ModelOpt) says what its input 1
-// means, in the order of the combustor's specification options: 0 fuel flow [kg/s], 1 exit total
+// means, in the order of the combustor's heat input options: 0 fuel flow [kg/s], 1 exit total
 // temperature [K], 2 exit fuel-air ratio. After its own calculation (CalcEnd) it publishes the
 // lagged input Input1val in that meaning (Wf_ctrl, Ttexit_ctrl, FARexit_ctrl); the combustor on its
 // control link reads it in every off-design evaluation. After a design point evaluation

@@ -1,6 +1,7 @@
 #include "components/controls/fuelctrlregistration.h"
 
 #include "components/controls/fuelctrl.h"
+#include "components/controls/govctrl.h"
 
 namespace vyn {
 
@@ -8,6 +9,9 @@ void RegisterFuelControlClasses() {
   TVyncompformRegistry& R = VyncompformRegistry();
   R.RegisterClass<TGenFuelCtrlForm>("TGenFuelCtrlForm");
   R.RegisterClass<TFuelCtrlForm>("TFuelCtrlForm");
+  R.RegisterClass<TGovctrlForm>("TGovctrlForm");
+  R.RegisterClass<TPTctrlForm>("TPTctrlForm");
+  R.RegisterClass<TSTOVLFADECMainFuelCtrlForm>("TSTOVLFADECMainFuelCtrlForm");
 }
 
 }  // namespace vyn

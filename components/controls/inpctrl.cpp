@@ -7,6 +7,7 @@
 #include "kernel/compbase/kernelutils.h"
 #include "model/modelform.h"
 #include "support/numtext.h"
+#include "support/strutils.h"
 
 namespace vyn {
 
@@ -215,18 +216,23 @@ void TInpCtrlForm::DesignDataToLines(TStrings& Lines) {
 
 void TInpCtrlForm::StateErrorInfoToLines(TStrings& Lines) {
   TCtrlForm::StateErrorInfoToLines(Lines);
-  if (istate1 <= 0 && istate2 <= 0) return;
+  if (istate1 > 0 && istate2 > 0)
+    StateBlockToLines(Lines, {{"State 1", istate1, "input1"}, {"State 2", istate2, "input2"}});
+  else if (istate1 > 0)
+    StateBlockToLines(Lines, {{"State 1", istate1, "input1"}});
+  else if (istate2 > 0)
+    StateBlockToLines(Lines, {{"State 2", istate2, "input2"}});
+}
+
+void TInpCtrlForm::StateBlockToLines(TStrings& Lines,
+                                     std::initializer_list<TStateLine> Entries) const {
   Lines.push_back("");
   Lines.push_back(IDstr());
   Lines.push_back(ReportRule('-'));
   Lines.push_back("Name     Index    Description");
-  char Buf[64];
-  if (istate1 > 0) {
-    std::snprintf(Buf, sizeof Buf, "State 1  %5d    %-s", istate1, "input1");
-    Lines.push_back(Buf);
-  }
-  if (istate2 > 0) {
-    std::snprintf(Buf, sizeof Buf, "State 2  %5d    %-s", istate2, "input2");
+  for (const TStateLine& E : Entries) {
+    char Buf[160];
+    std::snprintf(Buf, sizeof Buf, "%s  %5d    %-s", E.Label, E.Index, E.Description);
     Lines.push_back(Buf);
   }
   Lines.push_back(ReportRule('-'));
@@ -277,6 +283,55 @@ void TInpCtrlForm::InitializeControlStates() {
     FOinput2cmd->SetEnabled(LagUsed);
   }
   TransEnable().SetEnabled(TransTabSheet().TabVisible());
+}
+
+// ---- services of the descendants -----------------------------------------------------------------
+
+TVyncompform* TInpCtrlForm::ControlLinkForm() const {
+  const TVyncomp* P = Owner();
+  return P && P->Cctrl ? P->Cctrl->Compform() : nullptr;
+}
+
+TShaft* TInpCtrlForm::FindShaftOrTell(const std::string& ID, const std::string& Kind, int HelpCtx,
+                                      int BlankHelpCtx, bool WithHelp) {
+  const TModelform* M = OwningModelForm();
+  if (TShaft* S = M ? M->GetShaftbyID(ID) : nullptr) return S;
+  const bool Blank = Trim(ID).empty();
+  const std::string Msg = Blank ? "No " + Kind + "shaft nr. or suffix specified in \r" + IDstr()
+                                : Kind + "Shaft " + ID + " in " + IDstr() + "\r" + " does not exist ";
+  CompMessageDlg(Msg, TMsgDlgType::mtError, WithHelp ? mbOK | mbHelp : mbOK,
+                 WithHelp ? (Blank ? BlankHelpCtx : HelpCtx) : 0);
+  return nullptr;
+}
+
+bool TInpCtrlForm::SeriesTableActive() const {
+  // A single data row is no series.
+  return TransEnable().Checked() && TransEnable().Enabled() && TransGrid().RowCount() > 2;
+}
+
+bool TInpCtrlForm::SeriesRowAtModelTime(bool& Failed) {
+  Failed = false;
+  if (!SeriesTableActive()) return false;
+  const TModelform* M = OwningModelForm();
+  Failed = !TransGrid().CalcTimeRowAtTime(M ? M->TransTime : 0);
+  return !Failed;
+}
+
+void TInpCtrlForm::AddCtrlOutput(TOutputTarget Target, const TCheckFld& Box,
+                                 std::string_view Name, double Value, TParType Kind) {
+  TModelform* M = OwningModelForm();
+  if (!M || !Box.Checked()) return;
+  TOutName OutName;
+  M->AddToOutput(Target, OutName(Name, CompParID()), Value, Kind, CompUnitSystem());
+}
+
+void TInpCtrlForm::CheckFinite(double Value, const char* What) const {
+  if (!std::isfinite(Value))
+    throw Vynexception(std::string(What) + " is not a number in " + IDstr());
+}
+
+void TInpCtrlForm::ThrowNotInitialised(const char* What) const {
+  throw Vynexception(std::string(What) + " not initialised (run not started) in " + IDstr());
 }
 
 void TInpCtrlForm::InputStateOptClick() {

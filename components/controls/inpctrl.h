@@ -15,12 +15,18 @@
 #pragma once
 
 #include <cmath>
+#include <initializer_list>
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "components/controls/eqctrlintf.h"
+#include "model/modelform.h"
 #include "model/vynctrl.h"
 
 namespace vyn {
+
+class TShaft;
 
 class TInpCtrlForm : public TCtrlForm, public IInputControlForm {
  public:
@@ -96,7 +102,53 @@ class TInpCtrlForm : public TCtrlForm, public IInputControlForm {
   void FormActivate();
   void FormCreate() override;
 
+ protected:
+  // The form of the component on the control link; null when there is none.
+  TVyncompform* ControlLinkForm() const;
+  // The model's shaft with the identifier ID. A missing shaft is told (Kind names the shaft in
+  // the message: "" or "PT ") and gives null.
+  TShaft* FindShaftOrTell(const std::string& ID, const std::string& Kind, int HelpCtx,
+                          int BlankHelpCtx, bool WithHelp = true);
+  // Adds the output Name + the component's parameter suffix when Box is checked.
+  void AddCtrlOutput(TOutputTarget Target, const TCheckFld& Box, std::string_view Name,
+                     double Value, TParType Kind);
+  // Raises, naming What and the component, when Value is NaN or infinite.
+  void CheckFinite(double Value, const char* What) const;
+  // A block of the state report: an empty line, the component, a rule, the header, one line per
+  // entry ("State 1  <index>    <description>"), a rule.
+  struct TStateLine {
+    const char* Label;  // "State 1", "Error 1", ...
+    int Index;
+    const char* Description;
+  };
+  void StateBlockToLines(TStrings& Lines, std::initializer_list<TStateLine> Entries) const;
+  // The series/transient table applies: checked "Active", enabled, two data rows or more.
+  bool SeriesTableActive() const;
+  // The series/transient table row at the model time: true, with TransGrid().TimeRow filled,
+  // when the table applies. Failed: the row could not be computed.
+  bool SeriesRowAtModelTime(bool& Failed);
+  // A dynamic element of the model's list by its index (kept at CalcInit); raises naming What
+  // when the run was not initialised.
+  template <class T>
+  T& TransFunction(int Index, const char* What) const {
+    T* F = nullptr;
+    if (const TModelform* M = OwningModelForm())
+      if (Index >= 0 && Index < static_cast<int>(M->TransFunctions.size()))
+        F = dynamic_cast<T*>(M->TransFunctions[std::size_t(Index)].get());
+    if (!F) ThrowNotInitialised(What);
+    return *F;
+  }
+  // Appends a dynamic element to the model's list and gives its index (-1 without a model).
+  template <class T>
+  int AddTransFunction() {
+    TModelform* M = OwningModelForm();
+    if (!M) return -1;
+    M->TransFunctions.push_back(std::make_unique<T>());
+    return static_cast<int>(M->TransFunctions.size()) - 1;
+  }
+
  private:
+  [[noreturn]] void ThrowNotInitialised(const char* What) const;
   TTransferfunction* Input2Lag() const;
 
   TRadioGrpFld* FInputStateOpt;

@@ -230,7 +230,6 @@ bool TGasioductform::CalcFlow(TCalcMode aMode, int Flownr, int HsTFnr, int VoldT
                               TGasconditions& Inconddes, double& Thsink, double& Qhsink,
                               double& Tauhs, double& Uhs, double& FChs, double& SFdP,
                               double& SFwcdpmap, double& dPtrelaerodyn, double& AnMdot) {
-  TModelform* M = Model();
   const double Tol = Acrcy();
   const bool Flow2 = Flownr == 2;
 
@@ -291,16 +290,7 @@ bool TGasioductform::CalcFlow(TCalcMode aMode, int Flownr, int HsTFnr, int VoldT
   (Flow2 ? PR2 : PR) = Outcond.Pt / Incond.Pt;
 
   // 7. Chemical equilibrium (condensation, dissociation).
-  {
-    std::string ErrStr;
-    int ErrCode = 0;
-    const bool Batch = M && M->Options.ContinueOnError;
-    if (!SetEquilibriumConditions(ErrLoc(), aMode, Tol, ExitStaticOption(), Aexit1().Value(),
-                                  Outcond, !Batch, ErrStr, ErrCode)) {
-      if (M) M->LogErrorMessage(ErrStr, ErrCode, M->Options.Report.ChemEqCalc);
-      return false;
-    }
-  }
+  if (!ExitEquilibrium(aMode, Outcond, ExitStaticOption(), Aexit1().Value())) return false;
 
   // 8. The exit temperature with the heat of the metal, the heat sinks and the gas volume: passes
   // until it settles, then one more with the heat sinks charged.

@@ -21,6 +21,7 @@ namespace {
 
 constexpr double Huge = 1e300;
 constexpr int DuplicateBleedNrHelpContext = 86204;
+constexpr int NoShaftIDHelpContext = 85606;
 
 // Standard-air viscosity at sea level, Pa s: the reference of the Reynolds index.
 constexpr double MuStandardAir = 1.7977237926e-5;
@@ -657,11 +658,21 @@ double TGasiocompform::GasioRe1(const TGasconditions& GC) const {
   return P_slst / T_slst / R_st / MuStandardAir * GC.RNI * GC.V;
 }
 
-bool TGasiocompform::UseSecondInOutPars() const {
+bool TGasiocompform::StationLinked(TLinktype Link) const {
   const TVyncomp* P = Owner();
   if (!P) return false;
-  const int Ins = (P->Cin1 != nullptr) + (P->Cin2 != nullptr);
-  const int Outs = (P->Cout1 != nullptr) + (P->Cout2 != nullptr);
+  switch (Link) {
+    case ltIn1: return P->Cin1 != nullptr;
+    case ltIn2: return P->Cin2 != nullptr;
+    case ltOut1: return P->Cout1 != nullptr;
+    case ltOut2: return P->Cout2 != nullptr;
+    default: return false;
+  }
+}
+
+bool TGasiocompform::UseSecondInOutPars() const {
+  const int Ins = StationLinked(ltIn1) + StationLinked(ltIn2);
+  const int Outs = StationLinked(ltOut1) + StationLinked(ltOut2);
   return (Ins == 2 && Outs >= 1) || (Outs == 2 && Ins >= 1);
 }
 
@@ -673,6 +684,37 @@ double TGasiocompform::Acrcy() const {
 const std::string& TGasiocompform::ErrLoc() {
   if (FErrLoc.empty()) FErrLoc = IDstr();
   return FErrLoc;
+}
+
+bool TGasiocompform::BindShaft(std::string_view ShaftID, double Ndes, TShaft*& Shaft) {
+  const std::string_view ID = TrimView(ShaftID);
+  TModelform* M = Model();
+  Shaft = M ? M->GetShaftbyID(ID) : nullptr;
+  if (Shaft) {
+    // The first component on the shaft gave it its design speed.
+    if (Shaft->Ntdes < -1e-14) Shaft->SetDesignSpeed(Ndes);
+    return true;
+  }
+  if (ID.empty()) {
+    CompMessageDlg("No shaft nr. or suffix specified in \r" + IDstr(), TMsgDlgType::mtError,
+                   mbOK | mbHelp, NoShaftIDHelpContext);
+    return false;
+  }
+  if (!M) return true;  // a form outside a model has no shaft to share
+  M->Shafts.push_back(std::make_unique<TShaft>(0, ID, Ndes, 0));
+  Shaft = M->Shafts.back().get();
+  return true;
+}
+
+double TGasiocompform::Divide(double Num, double Den, const char* What) {
+  if (!std::isfinite(Den)) throw Vynexception(std::string(What) + " is not a number in " + ErrLoc());
+  if (std::abs(Den) < 1e-14) throw Vynexception(std::string(What) + " is zero in " + ErrLoc());
+  return Num / Den;
+}
+
+void TGasiocompform::CheckFiniteResult(double Value, const char* What) {
+  if (!std::isfinite(Value))
+    throw Vynexception(std::string(What) + " is not a number in " + ErrLoc());
 }
 
 TTransferfunction* TGasiocompform::TransFunction(int Nr) const {

@@ -43,7 +43,21 @@
 namespace vyn {
 
 class THeatSinkform;
+class TShaft;
 class TTransferfunction;
+
+// A published property bound to a numeric field of the form class TForm: read as the field's
+// value, written inside the field's limits.
+template <class TForm>
+void AddFieldProperty(TPublishedProperties& P, std::string Name,
+                      TNumFld& (TForm::*Field)() const) {
+  P.AddFloat(
+      std::move(Name),
+      [Field](const TVyncompform& F) { return (static_cast<const TForm&>(F).*Field)().Value(); },
+      [Field](TVyncompform& F, double V) {
+        (static_cast<TForm&>(F).*Field)().SetValue_inside_MinMax(V);
+      });
+}
 
 class TGasiocompform : public TVynmodelcompform,
                        public TModelCompMapOwner,
@@ -288,6 +302,9 @@ class TGasiocompform : public TVynmodelcompform,
   double GasioRe1(const TGasconditions& GC) const;
   // Two entries and an exit, or two exits and an entry (by the neighbours on the links).
   bool UseSecondInOutPars() const;
+  // A station has a neighbour on its link (In1: the panel's Cin1, ...). A subclass may count a
+  // station as linked that has no component behind it (the intercooler's coolant).
+  virtual bool StationLinked(TLinktype Link) const;
   // Map scale factors SF[iSFeta], SF[iSFwc]; without a map a Vynexception naming the component.
   double GetSFEta() const;
   double GetSFwc() const;
@@ -298,6 +315,11 @@ class TGasiocompform : public TVynmodelcompform,
   // Ps, Ts, V and Mach of GC for a flow through area A (GC.A is not set); false after a message
   // (ErrorText + the component) for A < 1e-12 or when the kernel fails.
   bool SetStaticConditions(TGasconditions& GC, double A, const std::string& ErrorText);
+  // Chemical equilibrium of an exit station at its enthalpy, and its statics by Option (none by
+  // default: CalcEnd finds them by the exit area); a failure is logged by the model with the
+  // component's warning text and help context, and gives false.
+  bool ExitEquilibrium(TCalcMode Mode, TGasconditions& GC, TStaticSpecOption Option = ssoNone,
+                       double Value = 0);
   // The Rayleigh loss of heat addition in a duct of cross area A: Out.Pt, Ps, Ts, Mach and V from
   // In (Ps, Ts, Mach, Pt) and Out (W, H, Tt, Composition, Pt after the ordinary loss).
   bool CalcFundamentalDp(const TGasconditions& In, TGasconditions& Out, double A);
@@ -321,6 +343,11 @@ class TGasiocompform : public TVynmodelcompform,
   double Acrcy() const;
   // The component's identification for messages, made once per run.
   const std::string& ErrLoc();
+  // Num / Den; a Vynexception "<What> is zero in <component>" for |Den| < 1e-14 (and "... is not
+  // a number ..." for a Den that is not finite).
+  double Divide(double Num, double Den, const char* What);
+  // A Vynexception "<What> is not a number in <component>" unless Value is finite.
+  void CheckFiniteResult(double Value, const char* What);
   // A cell of a heat sink table is read-only (the view draws those blue; selecting a column
   // applies the rule to it).
   bool HeatSinkNumGridCellReadOnly(const TNumGrid& Grid, int ACol, int ARow) const;
@@ -340,6 +367,14 @@ class TGasiocompform : public TVynmodelcompform,
   void BleedsGridNewRow(int ARow);
 
  protected:
+  // Entry Nr of the model's transfer function list; null without a model or for Nr out of range.
+  TTransferfunction* TransFunction(int Nr) const;
+  // Shaft <- the model's shaft of that (trimmed) ID: the one another component made, given the
+  // design speed Ndes when it has none yet, else a new one on the model. False after a message
+  // for a blank ID; Shaft stays null outside a model.
+  bool BindShaft(std::string_view ShaftID, double Ndes, TShaft*& Shaft);
+  // False after a message naming the station and quantity when an exit value is not a number.
+  bool CheckFinite(const TGasconditions& GC, const char* Station);
   // The model the component is in; null outside one.
   TModelform* Model() const { return OwningModelForm(); }
   // A numeric field of the form in Parent: caption, kind (ptNone: none), value, bounds.
@@ -389,12 +424,10 @@ class TGasiocompform : public TVynmodelcompform,
   void SetupHeatSinkGrid(TNumGrid& G);
   void HeatSinkGridCellChange(TNumGrid& G, int ACol, int ARow);
   void SetupBleedsGrid();
-  bool CheckFinite(const TGasconditions& GC, const char* Station);
   void GetEntry(TVyncomp* Neighbour, TLinktype OtherSide, TGasconditions& Entry,
                 TGasconditions& EntryDes, TCalcMode Mode);
   template <class TAdd>
   void StationOutputs(TAdd&& Add, TOutputTarget Target, bool In);
-  TTransferfunction* TransFunction(int Nr) const;
 
   TGroupBox* FExitStaticGroupBox;
   TNumFld *FAexit1, *FAexit2;

@@ -5,6 +5,7 @@
 
 #include "components/gaspath/giocomp.h"
 #include "kernel/numerics/afquir.h"
+#include "kernel/thermo/equilibrium.h"
 #include "kernel/thermo/flowfunc.h"
 #include "kernel/thermo/gasprops.h"
 #include "model/modelform.h"
@@ -52,7 +53,7 @@ void TGasiocompform::GetExitStaticInput() {
 }
 
 bool TGasiocompform::CalcStaticExitProps(TCalcMode AMode) {
-  const bool SecondExit = Owner() && Owner()->Cout2;
+  const bool SecondExit = StationLinked(ltOut2);
   const double Tol = Acrcy();
   if (AMode == cmDesign) {
     const TStaticSpecOption Option = OptionOf(*FExitStaticOptionCBoxFld);
@@ -66,6 +67,20 @@ bool TGasiocompform::CalcStaticExitProps(TCalcMode AMode) {
   }
   if (!GetStaticfromOption(Out1, ssoArea, Tol, ErrLoc(), true)) return false;
   return !SecondExit || GetStaticfromOption(Out2, ssoArea, Tol, ErrLoc(), true);
+}
+
+bool TGasiocompform::ExitEquilibrium(TCalcMode Mode, TGasconditions& GC,
+                                     TStaticSpecOption Option, double Value) {
+  TModelform* M = Model();
+  std::string ErrStr;
+  int ErrCode = 0;
+  if (SetEquilibriumConditions(ErrLoc(), Mode, Acrcy(), Option, Value, GC,
+                               !(M && M->Options.ContinueOnError), ErrStr, ErrCode))
+    return true;
+  ErrorWarningText = ErrStr;
+  ErrorWarningHelpContext = ErrCode;
+  if (M) M->LogErrorMessage(ErrStr, ErrCode, M->Options.Report.ChemEqCalc);
+  return false;
 }
 
 bool TGasiocompform::SetStaticConditions(TGasconditions& GC, double A,

@@ -82,7 +82,7 @@ void TGasiocompform::Set_Station_and_Par_NumberStrings(TOutputTarget /*OutputTar
   InNrStr2.assign("2");
   OutNrStr2.assign("2");
   InNrStr1.assign(P && P->GetLink(ltIn2) ? "1" : "");
-  OutNrStr1.assign(P && P->Cout2 ? "1" : "");
+  OutNrStr1.assign(StationLinked(ltOut2) ? "1" : "");
   Flowstr1.assign(Two_separate_flows ? "1" : "");
   Flowstr2.assign(Two_separate_flows ? "2" : "");
 }
@@ -284,19 +284,16 @@ void TGasiocompform::OutputUnscaledMapParsTo(TOutputTarget OutPutTarget) {
 
 bool TGasiocompform::CalcAdditionalOutput(TCalcMode Mode, bool Converged) {
   if (!TVynmodelcompform::CalcAdditionalOutput(Mode, Converged)) return false;
-  const TVyncomp* P = Owner();
-  if (P) {
-    // Stations without a state (nothing has reached them) keep their derived values.
-    auto Complete = [](const TVyncomp* Neighbour, TGasconditions& GC) {
-      if (Neighbour && GC.Pt > 0 && GC.Tt > 0) SetAddStationpars(GC);
-    };
-    Complete(P->Cin1, In1);
-    Complete(P->Cin2, In2);
-    Complete(P->Cout1, Out1);
-    Complete(P->Cout2, Out2);
-    if (P->Cout1 && P->Cin1) dS = Out1.S - In1.S;
-    if (P->Cout2 && P->Cin2) dS2 = Out2.S - In2.S;
-  }
+  // Stations without a state (nothing has reached them) keep their derived values.
+  auto Complete = [this](TLinktype Link, TGasconditions& GC) {
+    if (StationLinked(Link) && GC.Pt > 0 && GC.Tt > 0) SetAddStationpars(GC);
+  };
+  Complete(ltIn1, In1);
+  Complete(ltIn2, In2);
+  Complete(ltOut1, Out1);
+  Complete(ltOut2, Out2);
+  if (StationLinked(ltOut1) && StationLinked(ltIn1)) dS = Out1.S - In1.S;
+  if (StationLinked(ltOut2) && StationLinked(ltIn2)) dS2 = Out2.S - In2.S;
   DHWin = (Out1.H - In1.H) * In1.W;
   DHWin2 = (Out2.H - In2.H) * In2.W;
   if (Converged)
@@ -317,10 +314,10 @@ void TGasiocompform::AddMeasurementsAndConditions() {
     AddMeasurement("Pt" + S + Nr, GC.Pt, ptPress, Us);
     AddMeasurement("Ps" + S + Nr, GC.Ps, ptPress, Us);
   };
-  if (P->Cin1) Station("in", InNrStr1, In1);
-  if (P->Cin2) Station("in", InNrStr2, In2);
-  if (P->Cout1) Station("out", OutNrStr1, Out1);
-  if (P->Cout2) Station("out", OutNrStr2, Out2);
+  if (StationLinked(ltIn1)) Station("in", InNrStr1, In1);
+  if (StationLinked(ltIn2)) Station("in", InNrStr2, In2);
+  if (StationLinked(ltOut1)) Station("out", OutNrStr1, Out1);
+  if (StationLinked(ltOut2)) Station("out", OutNrStr2, Out2);
 }
 
 // ---- output choices shared across links ---------------------------------------------------------

@@ -169,8 +169,9 @@ TCombustor::TCombustor(TVyncomp* AOwner) : TGasiocompform(AOwner) {
   CreateWaterInjFields(FDesWaterInj, FWaterInjTSheet, true);
   CreateWaterInjFields(FWaterInj, FWaterInjTSheet, false);
 
-  // ---- Emissions (the emission models add their controls)
+  // ---- Emissions
   FEmissionsTSheet = Page("EmissionsTSheet", "Emissions");
+  CreateEmissionControls();
 
   CreateOutputBoxes();
 

@@ -10,7 +10,7 @@
 // by the combustion efficiency; fuel beyond what the oxygen can burn stays unburnt.
 //
 // Per evaluation (Calc):
-//   entry conditions, heat input specification      GetInputConditionsFromLinkedComponents
+//   entry conditions, heat input option             GetInputConditionsFromLinkedComponents
 //   fuel properties and fuel pump                     combustorfuel.cpp
 //   exit temperature given: fuel flow iteration       combustorcalc.cpp
 //   water injection, reactor, extra effects           combustoreffects.cpp, combustorreactor.cpp
@@ -34,6 +34,9 @@ namespace vyn {
 
 // What fixes the heat input. The ordinal is the item index of the design option group DesSpecOpt
 // and of the fuel control's option group.
+// The emission model (item index of EmissionModelTypeRGrp).
+enum TEmissionModelType : int { emNone, emICAOtable, emSemiEmpirical };
+
 enum TCombustorPerfoSpecType : int { cpstWf, cpstTIT, cpstFAR, cpstSOT };
 inline constexpr std::array<std::string_view, 4> TCombustorPerfoSpecTypeNames = {
     "cpstWf", "cpstTIT", "cpstFAR", "cpstSOT"};
@@ -48,7 +51,7 @@ class TCombustor : public TGasiocompform {
   std::string ClassName() const override { return "TCombustor"; }
 
   // ---- calculation fields
-  TCombustorPerfoSpecType Specoption = cpstWf;  // heat input specification in force
+  TCombustorPerfoSpecType Specoption = cpstWf;  // heat input option in force
   double CpavgCxHyOzuser = 0;   // J/(kg K), CxHyOz of a user composition
   double WfdesDPiterRef = 0;    // kg/s, reference of the SOT design state
   double Ttexit = 0;            // K, specified exit temperature
@@ -241,8 +244,24 @@ class TCombustor : public TGasiocompform {
   TNumFld& DesWaterInjPerc() const { return *FDesWaterInj.Perc; }
   TNumFld& WaterInjPerc() const { return *FWaterInj.Perc; }
 
-  // ---- Emissions (the emission models fill the tab)
+  // ---- Emissions
   TTabSheet& EmissionsTSheet() const { return *FEmissionsTSheet; }
+  TRadioGrpFld& EmissionModelTypeRGrp() const { return *FEmissionModelTypeRGrp; }
+  TLabel& EmissionNoteLabel() const { return *FEmissionNoteLabel; }
+  TTabSheet& ICAOTSheet() const { return *FICAOTSheet; }
+  TTabSheet& SemiEmpTSheet() const { return *FSemiEmpTSheet; }
+  TTabSheet& EmisDesignTSheet() const { return *FEmisDesignTSheet; }
+  TNumFld& EInoxdes() const { return *FEInoxdes; }
+  TNumFld& EIcodes() const { return *FEIcodes; }
+  TNumFld& EIuhcdes() const { return *FEIuhcdes; }
+  TNumFld& SNdes() const { return *FSNdes; }
+  // Header row and the rows "TAKE-OFF", "CLIMB OUT", "APPROACH", "IDLE"; columns: mode, Wf, Tt3,
+  // Pt3, EI HC, EI CO, EI NOx, smoke number.
+  TNumGrid& ICAOgrid() const { return *FICAOgrid; }
+  TCheckFld& NoLowerExtrapolCheckFld() const { return *FNoLowerExtrapolCheckFld; }
+  TCheckFld& NoUpperExtrapolCheckFld() const { return *FNoUpperExtrapolCheckFld; }
+  TStringFld& YndICAOcomment() const { return *FYndICAOcomment; }
+  TRadioGrpFld& NOxmethod() const { return *FNOxmethod; }
   // ---- Output
   TCheckFld& Owf() const { return *FOwf; }
   TCheckFld& Ochemeqratio() const { return *FOchemeqratio; }
@@ -256,8 +275,9 @@ class TCombustor : public TGasiocompform {
   TCheckFld& Osn() const { return *FOsn; }
 
   // ---- new virtual operations, in slot order
-  // Emission model tabs; the emission models override it.
-  virtual void EmissionModelTypeRGrpClick() {}
+  // The tabs of the emission model chosen: "ICAO table" for the table, "Semi-empirical" and
+  // "Design" for the correlations.
+  virtual void EmissionModelTypeRGrpClick();
   // Efficiency option 2 (afterburner maps) or zero fuel flow in the design calculation.
   virtual bool CombustorIsAfterburner();
   virtual int GetDesSpecOptionIndex();
@@ -360,6 +380,11 @@ class TCombustor : public TGasiocompform {
   // when none. Resolved at every run start.
   IGenFuelCtrlForm* FuelControl() const { return FFuelCtrl; }
 
+ protected:
+  // A failure of the reactor calculation: the component's error text and help context, shown
+  // unless the model continues on errors; false.
+  bool ReactorFailure(const std::string& Text, int HelpCtx);
+
  private:
   TNumFld& NewNumFld(TControlBase* Parent, const std::string& Name, const char* Caption,
                      TParType Kind, double Default, double Min, double Max, int Tag);
@@ -396,11 +421,18 @@ class TCombustor : public TGasiocompform {
   bool ReactorPass(TCalcMode Mode, const char* AreaMessage);
   bool BookFuelPumpPower(TCalcMode Mode);
   void CompleteExit(TCalcMode Mode);
-  // The reactor ran out of passes or the equilibrium failed beyond its fallback.
-  bool ReactorFailure(const std::string& Text, int HelpCtx);
   // Resolves the linked components (fuel control, SOT turbine, inlet for the OPR) once per run.
   void ResolveLinkedComponents();
   static bool DesignMode(TCalcMode Mode) { return Mode == cmDesign || Mode == cmDesSeries; }
+  // The emission tab's controls (combustoremissions.cpp).
+  void CreateEmissionControls();
+  // ICAOtableValid: Tt3 and Pt3 non-zero and strictly descending from take-off to idle; a warning
+  // otherwise. False only after an exception.
+  bool CheckICAOtable();
+  // EInox, EIco, EIuhc, SN by the emission model and EINOxeq of the reactor's NO; false after an
+  // interpolation failure.
+  bool CalcEmissionIndices(TCalcMode Mode);
+  bool ICAOEmissionIndices();
 
   IGenFuelCtrlForm* FFuelCtrl = nullptr;
   TGasiocompform* FOPRInlet = nullptr;  // the inlet upstream for the overall pressure ratio
@@ -433,6 +465,14 @@ class TCombustor : public TGasiocompform {
   TTabSheet* FWaterInjTSheet;
   TWaterInjFields FDesWaterInj, FWaterInj;
   TTabSheet* FEmissionsTSheet;
+  TRadioGrpFld* FEmissionModelTypeRGrp;
+  TLabel* FEmissionNoteLabel;
+  TTabSheet *FICAOTSheet, *FSemiEmpTSheet, *FEmisDesignTSheet;
+  TNumFld *FEInoxdes, *FEIcodes, *FEIuhcdes, *FSNdes;
+  TNumGrid* FICAOgrid;
+  TCheckFld *FNoLowerExtrapolCheckFld, *FNoUpperExtrapolCheckFld;
+  TStringFld* FYndICAOcomment;
+  TRadioGrpFld* FNOxmethod;
   TCheckFld *FOwf, *FOchemeqratio, *FOeta, *FOhv, *FOwatersteaminj, *FOunburnt, *FOeinox, *FOeico,
       *FOeiuhc, *FOsn;
   TStringFld *FDpMapFilenameFld, *FETAABpMapFileNameFld, *FETAABfarMapFileNameFld,

@@ -1,5 +1,5 @@
-// The combustor's calculation step: the heat input from the design specification or the linked
-// fuel control, the fuel flow iteration of an exit temperature specification, the reactor and its
+// The combustor's calculation step: the heat input from the design option or the linked fuel
+// control, the fuel flow iteration of a given exit temperature, the reactor and its
 // extra effects, the fuel pump power on its shaft, the exit station and the design values; the
 // stator outlet temperature (SOT) state and error of the SOT design option; the model sums.
 #include <algorithm>
@@ -68,6 +68,7 @@ bool TCombustor::CalcInit() {
   FMapLocM = Loc + " dETArel-Machrel map";
   FMapLocP = Loc + " dETArel-Prel map";
   ResolveLinkedComponents();
+  if (!CheckICAOtable()) return false;
   if (DesSpecType() == cpstSOT) {
     const TVyncomp* P = Owner();
     const TVyncompform* Down = P && P->Cout1 ? P->Cout1->Compform() : nullptr;
@@ -439,8 +440,8 @@ bool TCombustor::CalcNewStateEnd(TCalcMode Mode) {
 }
 
 bool TCombustor::CalcAdditionalOutput(TCalcMode Mode, bool Converged) {
-  // The emission indices of the emission models come after the base's step.
-  return TGasiocompform::CalcAdditionalOutput(Mode, Converged);
+  if (!TGasiocompform::CalcAdditionalOutput(Mode, Converged)) return false;
+  return CalcEmissionIndices(Mode);
 }
 
 }  // namespace vyn

@@ -90,7 +90,8 @@ bool TCombustor::EquilibriumSingleReactor(TCalcMode Mode, TStaticSpecOption Stat
   InMixGasComp = MixGasComposition(Mix, Fuelin.Composition, Wmix, Fuelin.W);
 
   // 3-4. Oxygen limits the fuel that burns.
-  const double Wb = std::min(Oxidin.W * FuelOxidMassRatioStoich, Wf);
+  // (The fuel of this reactor: all of it in the single reactor, a zone's share in a chain.)
+  const double Wb = std::min(Oxidin.W * FuelOxidMassRatioStoich, Fuelin.W);
   Fuelin.W = Wb;
   InMixGasComp_for_Combustion = MixGasComposition(Mix, Fuelin.Composition, Wmix, Wb);
   if (Wf <= Tiny) {

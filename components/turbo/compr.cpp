@@ -93,16 +93,7 @@ bool TComprform::DefineStatesAndErrors(TCalcMode Mode) {
   TModelform* M = Model();
   istateBeta = ierror1 = 0;
   if (!M) return true;
-  if (Shaft && Shaft->istate == 0) {
-    // The first component of the shaft in the calculation order owns its speed state.
-    if (SpeedOption() == 0) {
-      M->AddState(istateN, ShortIDstr(), "rotor speed");
-      Shaft->istate = istateN;
-    } else {
-      istateN = -1;
-      Shaft->istate = -1;
-    }
-  }
+  DefineSpeedState();
   if (MapOption() == 0) M->AddState(istateBeta, ShortIDstr(), "map beta value");
   if (!NoWErrEq().Checked()) M->AddError(ierror1, ShortIDstr(), "W-Wmap");
   return true;
@@ -120,7 +111,7 @@ bool TComprform::SetStateFromData() {
   if (!TTurbcompform::SetStateFromData()) return false;
   TModelform* M = Model();
   if (!M) return true;
-  if (istateN > 0) M->State(istateN) = Divide(N, Ndes().Value(), "Design rotor speed");
+  SpeedStateFromData();
   if (MapOption() == 0 && istateBeta > 0)
     M->State(istateBeta) = Divide(Betamap, Betamapdes().Value(), "Map design Beta value");
   return true;

@@ -30,11 +30,8 @@ bool TComprform::Calc(TCalcMode Mode) {
   const bool Design = Mode == cmDesign;
 
   // 3.-5. Rotor speed, map speed, corrected speeds.
-  N = RotorSpeedByOption();
-  if (SpeedOption() <= 1) SetShaftSpeed(N);
+  SetRotorSpeed(Mode);
   if (Design) {
-    N = Ndes().Value();
-    SetShaftSpeed(N);
     Ncmap = Ncmapdes().Value();
     Map->SF[iSFnc] = NeedODmaps() ? DesignSFnc(Ncmap) : 1;
   } else {
@@ -118,34 +115,15 @@ bool TComprform::Calc(TCalcMode Mode) {
 void TComprform::DesignScaling() {
   const double PRd = PRdes().Value();
   TGasiocompform::PRdes = PRd;
-  if (FMapRead) {
-    PRmapdes = PRmap;
-    Wcmapdes = Wcmap;
-    Etamapdes = ETAmap;
-    Map->SF[iSFpr] = Divide(PRd - 1, PRmapdes - 1, "Map design pressure ratio - 1");
-    // The map flow is gas flow (liquid water passes beside it): scaled to the corrected gas flow.
-    Map->SF[iSFwc] = Divide(In1des.Wgasc, Wcmapdes, "Map design corrected flow");
-    Map->MapScaled = true;
-    return;
-  }
-  PRmap = PRd;
-  Wcmap = In1des.Wgasc;
-  ETAmap = ETAdes().Value();
-  PRmapdes = PRmap;
-  Wcmapdes = Wcmap;
-  Etamapdes = ETAmap;
-  Map->SF[iSFpr] = 1;
-  Map->SF[iSFwc] = 1;
-  Map->MapScaled = false;
+  // The map flow is gas flow (liquid water passes beside it): scaled to the corrected gas flow.
+  ScaleMapAtDesign(*Map, FMapRead, PRd, In1des.Wgasc, ETAdes().Value(), Wcmap, ETAmap, PRmap,
+                   Wcmapdes, Etamapdes, PRmapdes);
 }
 
 bool TComprform::CalcSurgeMargin() {
   SurgeMargin = 0;
-  if (MapOption() != 0 || !FMapRead || !Map || !Map->MapLoaded) return true;
-  const double SMmap = CompressorMap().SurgeMargin(Wcmap, PRmap);
-  // The margin of the scaled map: both pressure rises scale with SF[PR].
-  SurgeMargin = SMmap * PRmap /
-                (Divide(1, Map->SFeff(iSFpr), "Pressure ratio scale factor") + PRmap - 1);
+  if (MapOption() == 0 && FMapRead && Map && Map->MapLoaded)
+    SurgeMargin = ScaledSurgeMargin(*Map, Wcmap, PRmap);
   return true;
 }
 

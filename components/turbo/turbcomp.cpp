@@ -260,13 +260,17 @@ void TTurbcompform::InitializeControlStates() {
   FVGpreffect->SetEnabled(Applied && Active(*FVGpreffect) &&
                           (External || FSchedParamRadioGrp->ItemIndex() == 0));
 
-  if (TVyncomp* P = Owner()) {
-    ControlLink = P->GetLink(ltCtrlin);
-    if (ControlLink && ControlLink->Visible != External) {
-      ControlLink->Visible = External;
-      TModelform* M = Model();
-      if (M && !M->Loading) M->TryAlllinks();
-    }
+  SetControlLinkVisible(External);
+}
+
+void TTurbcompform::SetControlLinkVisible(bool Shown) {
+  TVyncomp* P = Owner();
+  if (!P) return;
+  ControlLink = P->GetLink(ltCtrlin);
+  if (ControlLink && ControlLink->Visible != Shown) {
+    ControlLink->Visible = Shown;
+    TModelform* M = Model();
+    if (M && !M->Loading) M->TryAlllinks();
   }
 }
 

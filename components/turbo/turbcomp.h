@@ -44,19 +44,6 @@ namespace vyn {
 
 class TVynLink;
 
-// A published property bound to a numeric field of the form class TForm: read as the field's
-// value, written inside the field's limits.
-template <class TForm>
-void AddFieldProperty(TPublishedProperties& P, std::string Name,
-                      TNumFld& (TForm::*Field)() const) {
-  P.AddFloat(
-      std::move(Name),
-      [Field](const TVyncompform& F) { return (static_cast<const TForm&>(F).*Field)().Value(); },
-      [Field](TVyncompform& F, double V) {
-        (static_cast<TForm&>(F).*Field)().SetValue_inside_MinMax(V);
-      });
-}
-
 class TTurbcompform : public TGasiocompform, public IComponentOutputOptions {
  public:
   explicit TTurbcompform(TVyncomp* AOwner);
@@ -200,6 +187,11 @@ class TTurbcompform : public TGasiocompform, public IComponentOutputOptions {
   double RotorSpeedByOption();
   // Shaft speed := AN / GearRatio.
   void SetShaftSpeed(double AN);
+  // N of the pass and the shaft speed from it: Ndes at the design point, else by the speed
+  // option (the shaft keeps its speed where the component takes it from there).
+  void SetRotorSpeed(TCalcMode Mode);
+  // The speed state from N, when the component owns it.
+  void SpeedStateFromData();
   // Ndes / (ANcmapdes x entry RotorspeedCorrectionFactor): SF[iSFnc] at the design point.
   double DesignSFnc(double ANcmapdes);
   // N / (ASFnc x entry RotorspeedCorrectionFactor).
@@ -211,19 +203,28 @@ class TTurbcompform : public TGasiocompform, public IComponentOutputOptions {
   // The shaft after an absorbing component: power added, speed percentages, and (first in the
   // pass) the corrected speed percentage and correction temperature.
   void AbsorbShaftPower(double P);
-  // Chemical equilibrium of an exit station at its enthalpy; a failure is logged by the model
-  // with the component's warning text and help context, and gives false.
-  bool ExitEquilibrium(TCalcMode Mode, TGasconditions& GC);
   // Heat soakage (flow 1) and the flow-1 heat sinks on the pass from Entry to Out1: Thsoak,
   // Qhsoak, Qtotal, AvgGCFlowtemp, Qheatsinkflow1; then, when heat soakage acts (transients) or
   // a heat sink is on, CorrectWorkForHeat(Qtotal). False when a step fails.
   bool CalcHeatEffects(TCalcMode Mode, TGasconditions& Entry);
   // The descendant's correction of its exit state and work for the heat Q (W) into the gas.
   virtual bool CorrectWorkForHeat(double /*Q*/) { return true; }
-  // Num / Den; a Vynexception "<What> is zero in <component>" for |Den| < 1e-14.
-  double Divide(double Num, double Den, const char* What);
-  // A Vynexception "<What> is not a number in <component>" unless Value is finite.
-  void CheckFiniteResult(double Value, const char* What);
+  // The speed state of the shaft, defined by its first component in the calculation order: a
+  // state "rotor speed" with the free-state speed option, none (index -1) with the others.
+  void DefineSpeedState();
+  // Design-point scaling of one map (or map side) AMap. With MapRead the map's outputs at its
+  // design point become the map design values and SF[PR], SF[Wc] scale them to the design
+  // pressure ratio APRdes and corrected flow AWcdes (SF[Eta] follows from the compression);
+  // without, the design values stand in for the map's (factors 1, map not scaled).
+  void ScaleMapAtDesign(TMap& AMap, bool MapRead, double APRdes, double AWcdes, double AETAdes,
+                        double& AWcmap, double& AETAmap, double& APRmap, double& AWcmapdes,
+                        double& AEtamapdes, double& APRmapdes);
+  // The surge margin of the scaled compressor map AMap at the map point (AWcmap, APRmap), %:
+  // both pressure rises scale with SFeff[PR].
+  double ScaledSurgeMargin(const TMap& AMap, double AWcmap, double APRmap);
+
+  // Shows or hides the control input (the links are redone when it changes outside loading).
+  void SetControlLinkVisible(bool Shown);
 
   // ---- handlers
   void FormCreate() override;

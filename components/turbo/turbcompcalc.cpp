@@ -5,8 +5,8 @@
 #include <numbers>
 
 #include "components/turbo/turbcomp.h"
-#include "kernel/thermo/equilibrium.h"
 #include "kernel/thermo/gasprops.h"
+#include "maps/maphnd.h"
 #include "model/modelform.h"
 #include "model/vynctrl.h"
 #include "support/strutils.h"
@@ -15,32 +15,13 @@ namespace vyn {
 
 namespace {
 
-constexpr int NoShaftIDHelpContext = 85606;
 constexpr double RpmToRadPerS = std::numbers::pi / 30;
 
 }  // namespace
 
 // ---- shaft --------------------------------------------------------------------------------------
 
-bool TTurbcompform::InitShaft() {
-  const std::string ID = Trim(ShaftIDstr());
-  TModelform* M = Model();
-  Shaft = M ? M->GetShaftbyID(ID) : nullptr;
-  if (Shaft) {
-    // The first component on the shaft gave it its design speed.
-    if (Shaft->Ntdes < -1e-14) Shaft->SetDesignSpeed(FNdes->Value());
-    return true;
-  }
-  if (ID.empty()) {
-    CompMessageDlg("No shaft nr. or suffix specified in \r" + IDstr(), TMsgDlgType::mtError,
-                   mbOK | mbHelp, NoShaftIDHelpContext);
-    return false;
-  }
-  if (!M) return true;  // a form outside a model has no shaft to share
-  M->Shafts.push_back(std::make_unique<TShaft>(0, ID, FNdes->Value(), 0));
-  Shaft = M->Shafts.back().get();
-  return true;
-}
+bool TTurbcompform::InitShaft() { return BindShaft(ShaftIDstr(), FNdes->Value(), Shaft); }
 
 bool TTurbcompform::CalcInit() {
   if (!TGasiocompform::CalcInit()) return false;
@@ -104,6 +85,21 @@ double TTurbcompform::RotorSpeedByOption() {
 
 void TTurbcompform::SetShaftSpeed(double AN) { Shaft->Nt = Divide(AN, GearRatio, "Gear ratio"); }
 
+void TTurbcompform::SetRotorSpeed(TCalcMode Mode) {
+  if (Mode == cmDesign) {
+    N = FNdes->Value();
+    SetShaftSpeed(N);
+    return;
+  }
+  N = RotorSpeedByOption();
+  if (SpeedOption() <= 1) SetShaftSpeed(N);
+}
+
+void TTurbcompform::SpeedStateFromData() {
+  TModelform* M = Model();
+  if (M && istateN > 0) M->State(istateN) = Divide(N, FNdes->Value(), "Design rotor speed");
+}
+
 double TTurbcompform::DesignSFnc(double ANcmapdes) {
   return Divide(Divide(FNdes->Value(), ANcmapdes, "Map design rotor speed"),
                 In1.RotorspeedCorrectionFactor, "Entry rotor speed correction factor");
@@ -139,21 +135,6 @@ bool TTurbcompform::NeedODmaps() const {
 
 // ---- exit state and heat ----------------------------------------------------------------------------
 
-bool TTurbcompform::ExitEquilibrium(TCalcMode Mode, TGasconditions& GC) {
-  TModelform* M = Model();
-  std::string ErrStr;
-  int ErrCode = 0;
-  // The exit statics follow in CalcEnd (by the exit area); here only the composition and
-  // temperature at the exit enthalpy.
-  if (SetEquilibriumConditions(ErrLoc(), Mode, Acrcy(), ssoNone, 0, GC,
-                               !(M && M->Options.ContinueOnError), ErrStr, ErrCode))
-    return true;
-  ErrorWarningText = ErrStr;
-  ErrorWarningHelpContext = ErrCode;
-  if (M) M->LogErrorMessage(ErrStr, ErrCode, M->Options.Report.ChemEqCalc);
-  return false;
-}
-
 bool TTurbcompform::CalcHeatEffects(TCalcMode Mode, TGasconditions& Entry) {
   Thsoak = (Entry.Tt + Out1.Tt) / 2;
   Qhsoak = 0;
@@ -176,6 +157,49 @@ bool TTurbcompform::CalcHeatEffects(TCalcMode Mode, TGasconditions& Entry) {
   }
   if ((Soak && Mode == cmTransient) || Sink) return CorrectWorkForHeat(Qtotal);
   return true;
+}
+
+// ---- states, bleeds, map scaling ---------------------------------------------------------------------
+
+void TTurbcompform::DefineSpeedState() {
+  TModelform* M = Model();
+  if (!M || !Shaft || Shaft->istate != 0) return;
+  if (SpeedOption() == 0) {
+    M->AddState(istateN, ShortIDstr(), "rotor speed");
+    Shaft->istate = istateN;
+  } else {
+    istateN = -1;
+    Shaft->istate = -1;
+  }
+}
+
+void TTurbcompform::ScaleMapAtDesign(TMap& AMap, bool MapRead, double APRdes, double AWcdes,
+                                     double AETAdes, double& AWcmap, double& AETAmap,
+                                     double& APRmap, double& AWcmapdes, double& AEtamapdes,
+                                     double& APRmapdes) {
+  if (!MapRead) {
+    APRmap = APRdes;
+    AWcmap = AWcdes;
+    AETAmap = AETAdes;
+  }
+  APRmapdes = APRmap;
+  AWcmapdes = AWcmap;
+  AEtamapdes = AETAmap;
+  if (!MapRead) {
+    AMap.SF[iSFpr] = 1;
+    AMap.SF[iSFwc] = 1;
+    AMap.MapScaled = false;
+    return;
+  }
+  AMap.SF[iSFpr] = Divide(APRdes - 1, APRmapdes - 1, "Map design pressure ratio - 1");
+  AMap.SF[iSFwc] = Divide(AWcdes, AWcmapdes, "Map design corrected flow");
+  AMap.MapScaled = true;
+}
+
+double TTurbcompform::ScaledSurgeMargin(const TMap& AMap, double AWcmap, double APRmap) {
+  const double SMmap = static_cast<const TCompressorMap&>(AMap).SurgeMargin(AWcmap, APRmap);
+  return SMmap * APRmap /
+         (Divide(1, AMap.SFeff(iSFpr), "Pressure ratio scale factor") + APRmap - 1);
 }
 
 // ---- variable geometry and deterioration ----------------------------------------------------------
@@ -234,18 +258,7 @@ void TTurbcompform::GetInputConditionsFromLinkedComponents(TCalcMode Mode) {
   if (auto* Ctrl = dynamic_cast<TCtrlForm*>(Linked)) VaneAngle = Ctrl->Input1().Value();
 }
 
-// ---- guards and the model's vectors -------------------------------------------------------------
-
-double TTurbcompform::Divide(double Num, double Den, const char* What) {
-  if (!std::isfinite(Den)) throw Vynexception(std::string(What) + " is not a number in " + ErrLoc());
-  if (std::abs(Den) < 1e-14) throw Vynexception(std::string(What) + " is zero in " + ErrLoc());
-  return Num / Den;
-}
-
-void TTurbcompform::CheckFiniteResult(double Value, const char* What) {
-  if (!std::isfinite(Value))
-    throw Vynexception(std::string(What) + " is not a number in " + ErrLoc());
-}
+// ---- the model's vectors ----------------------------------------------------------------------------
 
 double TTurbcompform::StateValue(int Index) const {
   const TModelform* M = Model();

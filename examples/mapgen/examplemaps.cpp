@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <stdexcept>
 
 #include "maps/maphnd.h"
@@ -30,7 +31,7 @@ double BetaOf(int Column, int BetaLines) {
 
 // Rows, columns and header of a beta-line map.
 void FillGrid(const std::string& Title, const std::vector<double>& Speeds, int BetaLines,
-              const TReynoldsData& Re, TTurbCompMap& Map) {
+              const TReynoldsData& Re, TMap2in_3out& Map) {
   Map.ClearMapData();
   Map.MapCodeStr = "99 ";
   Map.Description = Title;
@@ -105,6 +106,36 @@ TCompressorMapSpec ExampleCompressorSpec() {
   return S;
 }
 
+TCompressorMapSpec ExampleFanCoreSpec() {
+  TCompressorMapSpec S;
+  S.Title = "Example fan, core side (synthetic map, Vyn map generator)";
+  S.Speeds = {0.4, 0.5, 0.6, 0.7, 0.8, 0.85, 0.9, 0.95, 1.0, 1.05, 1.1};
+  S.Ws1 = 100;
+  S.FlowExponent = 1.2;
+  S.PRs1 = 1.62;
+  S.PRExponent = 1.9;
+  S.ChokeFlowMargin = 0.07;
+  S.ChokeFlowMarginSlope = 0.25;
+  S.ChokePRFraction = 0.5;
+  S.EtaPeak = 0.88;
+  S.NcEtaPeak = 0.9;
+  S.XiEtaPeak = 0.4;
+  S.EtaSpeedCurvature = 0.5;
+  S.EtaLineCurvature = 0.3;
+  return S;
+}
+
+TCompressorMapSpec ExampleFanDuctSpec() {
+  TCompressorMapSpec S = ExampleFanCoreSpec();
+  S.Title = "Example fan, duct side (synthetic map, Vyn map generator)";
+  S.Ws1 = 400;
+  S.PRs1 = 1.8;
+  S.PRExponent = 2.0;
+  S.EtaPeak = 0.9;
+  S.NcEtaPeak = 0.95;
+  return S;
+}
+
 // ---- turbine ------------------------------------------------------------------------------------
 
 double TurbinePRmin(const TTurbineMapSpec& S, double n) { return S.PRmin0 + S.PRmin1 * n; }
@@ -151,6 +182,55 @@ TTurbineMapSpec ExampleTurbineSpec() {
   return S;
 }
 
+// ---- propeller ----------------------------------------------------------------------------------
+
+double PropellerZeroThrustJ(double PitchDeg) {
+  return 0.75 * std::numbers::pi * std::tan(PitchDeg * std::numbers::pi / 180);
+}
+
+TPropellerPoint PropellerMapPoint(const TPropellerMapSpec& S, double PitchDeg, double Beta) {
+  TPropellerPoint P;
+  const double J0 = PropellerZeroThrustJ(PitchDeg);
+  P.J = S.JFraction * J0 * (1 - Beta);
+  P.CT = S.CTslope * (PitchDeg - S.ZeroThrustPitch) * (1 - P.J / J0);
+  const double JCT = P.J * P.CT;
+  const double Induced =
+      (JCT + std::sqrt(JCT * JCT + 8 * P.CT * P.CT * P.CT / std::numbers::pi)) / 2;
+  P.CPW = Induced + S.ProfilePower0 + S.ProfilePowerSlope * PitchDeg;
+  P.Eta = JCT / P.CPW;
+  return P;
+}
+
+void FillPropellerMap(const TPropellerMapSpec& S, TPropellerMap& Map) {
+  CheckGrid(S.Pitches, S.BetaLines, S.Title);
+  if (!(S.Pitches.front() > S.ZeroThrustPitch) || !(S.Pitches.back() < 90) ||
+      !(S.JFraction > 0 && S.JFraction < 1))
+    throw std::invalid_argument(S.Title + ": pitch angles must lie between the zero-thrust "
+                                "pitch and 90 degrees, and the J fraction in (0, 1)");
+  // Reynolds effects are not part of these maps: factor 1 at both points.
+  FillGrid(S.Title, S.Pitches, S.BetaLines, TReynoldsData{0.1, 1.0, 1.0, 1.0}, Map);
+  for (int r = 1; r <= Map.Nrows; ++r) {
+    const double Pitch = Map.Yin[r];
+    for (int c = 1; c <= Map.Ncols; ++c) {
+      const TPropellerPoint P = PropellerMapPoint(S, Pitch, Map.Xin[c]);
+      Map.Ctable1[r][c] = P.J;
+      Map.Ctable2[r][c] = P.Eta;
+      Map.Ctable3[r][c] = P.CPW;
+    }
+    const TPropellerPoint Static = PropellerMapPoint(S, Pitch, 1.0);
+    Map.Cp_static[r] = Static.CPW;
+    Map.CfCp_static[r] = Static.CT / Static.CPW;
+  }
+  Map.MapLoaded = true;
+}
+
+TPropellerMapSpec ExamplePropellerSpec() {
+  TPropellerMapSpec S;
+  S.Title = "Example variable pitch propeller (synthetic map, Vyn map generator)";
+  S.Pitches = {15, 20, 25, 30, 35, 40, 45, 50, 55, 60};
+  return S;
+}
+
 // ---- the example maps ---------------------------------------------------------------------------
 
 const std::vector<TExampleMap>& ExampleMaps() {
@@ -162,11 +242,33 @@ const std::vector<TExampleMap>& ExampleMaps() {
          FillCompressorMap(ExampleCompressorSpec(), Map);
          return WriteMap(Map, Path, Error);
        }},
+      {"fancore.map", "fan core side of the example turbofans",
+       [](const std::string& Path, std::string& Error) {
+         TCompressorMap Map(TMaptype::mtCompressor, nullptr,
+                            {"Mass Flow", "Efficiency", "Pressure Ratio"}, "", "Fan Core Map");
+         FillCompressorMap(ExampleFanCoreSpec(), Map);
+         return WriteMap(Map, Path, Error);
+       }},
+      {"fanduct.map", "fan duct side of the example turbofans",
+       [](const std::string& Path, std::string& Error) {
+         TCompressorMap Map(TMaptype::mtCompressor, nullptr,
+                            {"Mass Flow", "Efficiency", "Pressure Ratio"}, "", "Fan Duct Map");
+         FillCompressorMap(ExampleFanDuctSpec(), Map);
+         return WriteMap(Map, Path, Error);
+       }},
       {"turbine.map", "gas generator and power turbines of the example engines",
        [](const std::string& Path, std::string& Error) {
          TTurbineMap Map(TMaptype::mtTurbine, nullptr, {"Mass Flow", "Efficiency", ""}, "",
                          "Turbine Map");
          FillTurbineMap(ExampleTurbineSpec(), Map);
+         return WriteMap(Map, Path, Error);
+       }},
+      {"propeller.map", "propeller of the example turboprop",
+       [](const std::string& Path, std::string& Error) {
+         TPropellerMap Map(TMaptype::mtPropeller, nullptr,
+                           {"Advance Ratio", "Efficiency", "Power Coefficient"}, "",
+                           "Vyn Propeller Map");
+         FillPropellerMap(ExamplePropellerSpec(), Map);
          return WriteMap(Map, Path, Error);
        }},
   };

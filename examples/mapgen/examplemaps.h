@@ -31,8 +31,26 @@
 //                       the best point;
 //                       eta = eta_pk - A (n/n_opt - 1)^2 - B ln(PR/PRopt)^2, at least eta_min.
 //
-// New kinds (the fan's core and duct maps: compressor maps with their own spec; the propeller map)
-// are added as a spec with a fill routine and one entry in ExampleMaps().
+// The fan's core (hub) and duct (tip) side maps are compressor maps with specs of their own: low
+// pressure ratios (about 1.55 and 1.7 half-way along the design speed line), flatter speed lines
+// and an efficiency island nearer the design speed.
+//
+// Propeller maps, beta-line form as the propeller map stores it: one row per pitch angle p (degrees,
+// at 0.75 of the tip radius), map beta from 0 (fastest advance) to 1 (standstill). The thrust of a
+// blade section falls linearly with its angle of attack, which vanishes where the helix of the
+// section meets the pitch: the zero-thrust advance ratio
+//   J0(p)   = 0.75 pi tan p
+//   CT      = CT0(p) (1 - J / J0),   CT0(p) = kT (p - p0)        (static thrust coefficient)
+// The induced power is the actuator disk's (momentum theory) for that thrust,
+//   J CT / eta_i,  eta_i = 2 / (1 + sqrt(1 + 8 CT / (pi J^2)))
+//   written  (J CT + sqrt(J^2 CT^2 + 8 CT^3 / pi)) / 2,  which tends to sqrt(2/pi) CT^1.5 at J = 0,
+// and the blades' profile drag adds a power of its own:
+//   CPW     = (J CT + sqrt(J^2 CT^2 + 8 CT^3 / pi)) / 2 + CP0(p),  CP0(p) = c0 + c1 p
+//   eta     = J CT / CPW          (0 at standstill and at zero thrust, a peak in between)
+//   along the row  J = f J0(p) (1 - beta)       (J falls as beta rises; f < 1 keeps CT > 0)
+// Static performance table, one point per pitch angle: CPW(J = 0) and CT0 / CPW(J = 0).
+//
+// New kinds are added as a description with a fill routine and one entry in ExampleMaps().
 #pragma once
 
 #include <functional>
@@ -42,6 +60,7 @@
 namespace vyn {
 class TCompressorMap;
 class TTurbineMap;
+class TPropellerMap;
 }  // namespace vyn
 
 namespace vyn::examples {
@@ -81,6 +100,17 @@ struct TTurbineMapSpec {
   TReynoldsData Reynolds{0.1, 0.97, 1.0, 1.0};
 };
 
+struct TPropellerMapSpec {
+  std::string Title;
+  std::vector<double> Pitches;  // degrees, ascending, each in (p0, 90)
+  int BetaLines = 21;
+  double CTslope = 0.0045;          // kT, per degree
+  double ZeroThrustPitch = 5.0;     // p0, degrees
+  double ProfilePower0 = 0.006;     // c0
+  double ProfilePowerSlope = 0.0003;  // c1, per degree
+  double JFraction = 0.95;          // f
+};
+
 // The formulas above at one point (unrounded).
 struct TMapPoint {
   double Wc = 0, Eta = 0, PR = 0;
@@ -92,16 +122,26 @@ double TurbinePRmin(const TTurbineMapSpec& S, double n);
 double TurbinePRmax(const TTurbineMapSpec& S, double n);
 // At beta, the pressure ratio between the two limits.
 TMapPoint TurbineMapPoint(const TTurbineMapSpec& S, double n, double Beta);
+struct TPropellerPoint {
+  double J = 0, CT = 0, CPW = 0, Eta = 0;
+};
+double PropellerZeroThrustJ(double PitchDeg);
+// At the pitch angle and map beta.
+TPropellerPoint PropellerMapPoint(const TPropellerMapSpec& S, double PitchDeg, double Beta);
 
 // The map's title, Reynolds data, rows, columns, tables and (compressor) surge line from the
-// formulas; the map is then loaded, as after reading a file. std::invalid_argument for a spec the
-// map cannot hold (too many rows or columns, speeds not ascending).
+// formulas; the map is then loaded, as after reading a file. std::invalid_argument for a description
+// the map cannot hold (too many rows or columns, speeds not ascending).
 void FillCompressorMap(const TCompressorMapSpec& S, TCompressorMap& Map);
 void FillTurbineMap(const TTurbineMapSpec& S, TTurbineMap& Map);
+void FillPropellerMap(const TPropellerMapSpec& S, TPropellerMap& Map);
 
 // The maps of the examples.
 TCompressorMapSpec ExampleCompressorSpec();  // core compressor, design speed line PR about 7
+TCompressorMapSpec ExampleFanCoreSpec();     // fan, core (hub) side
+TCompressorMapSpec ExampleFanDuctSpec();     // fan, duct (tip) side
 TTurbineMapSpec ExampleTurbineSpec();        // gas generator / power turbine
+TPropellerMapSpec ExamplePropellerSpec();    // variable pitch propeller, pitch 15 to 60 degrees
 
 // One map file of examples/maps: its name, what it serves, and how it is written to a path.
 struct TExampleMap {

@@ -74,6 +74,7 @@ std::unique_ptr<TVyncomp> CloneComponent(const TVyncomp& Component, bool CopyChi
   auto clone = std::make_unique<TVyncomp>();
   TVyncomp& c = *clone;
   c.Hint = Component.Hint;
+  c.HelpContext = Component.HelpContext;
   c.Left = Component.Left;
   c.Top = Component.Top;
   c.Width = Component.Width;

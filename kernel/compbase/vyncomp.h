@@ -177,6 +177,7 @@ class TVyncomp {
   const std::string& Name() const { return FName; }
   void SetName(std::string Value) { FName = std::move(Value); }
   std::string Hint;
+  int HelpContext = 0;
   int Left = 0, Top = 0, Width = 70, Height = 70;
   bool Visible = true;
   TColor Color = static_cast<TColor>(0xFF00000Fu);  // button face

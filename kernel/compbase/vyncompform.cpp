@@ -328,7 +328,13 @@ void TVyncompform::GetPropertyList(TStrings& AList, const std::string& PropKeySt
 const TPublishedProperty* TVyncompform::GetProperty(const std::string& PropName) const {
   if (TrimText(PropName).empty()) return nullptr;
   const TPublishedProperties* props = PublishedProperties();
-  return props ? props->Find(PropName) : nullptr;
+  if (!props) return nullptr;
+  if (const TPublishedProperty* p = props->Find(PropName)) return p;
+  // A few design-point inputs carry no "des" in their names (the mixer's entry parameters):
+  // GetPropNameFromStr spells them as off-design names, which must still find them.
+  if (PropName.size() > 1 && PropName[0] == '_' && PropName[1] != '_')
+    return props->Find("_" + PropName);
+  return nullptr;
 }
 
 std::string TVyncompform::GetPropNameFromStr(const std::string& APropNameStr) {

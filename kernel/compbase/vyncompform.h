@@ -233,6 +233,8 @@ class TVyncompform : public TFieldForm {
   // that publish values override this with a table built on their parent's.
   virtual const TPublishedProperties* PublishedProperties() const;
   void GetPropertyList(TStrings& AList, const std::string& PropKeyStr);
+  // The property named exactly PropName; an off-design spelling ("_X") also finds a design-point
+  // property "__X" that has no "des" in its name. Null when none.
   const TPublishedProperty* GetProperty(const std::string& PropName) const;
   // "X : Double" -> "_X"; a name containing "des" (in any case) gets a second "_" ("__Xdes").
   static std::string GetPropNameFromStr(const std::string& APropNameStr);

@@ -1,6 +1,7 @@
 #include "kernel/thermo/gasprops.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "support/messages.h"
 #include "support/numtext.h"
@@ -101,6 +102,121 @@ const std::array<double, GasCount>& H298() {
     return v;
   }();
   return h;
+}
+
+// ---- the mixtures of the last compositions met ---------------------------------------------------
+// The iterations of a pass (temperature from enthalpy, isentropic steps, static conditions of a
+// station) evaluate one composition many times in a row. What depends on the composition alone --
+// its weighted coefficient rows per temperature range, gas constant, the mole sums and mixing term
+// of its entropy, its enthalpy at 298.15 K -- is made once per composition and kept for the last
+// few compositions, summed exactly as the routines sum it, so their results do not change.
+enum TMixRowKind : int { mrEvery, mrNoFuel, mrGasPhase, mrEntropyRow, mrRowKinds };
+
+struct TMixture {
+  TGasComposition Comp{};
+  double CxHyOzMolemass = 0;
+  bool Valid = false;
+  std::array<std::array<TCoefRow, 2>, mrRowKinds> Rows{};
+  std::array<std::array<bool, 2>, mrRowKinds> HaveRow{};
+  bool HaveR = false, HaveEntropy = false, HaveH0 = false;
+  double R = 0;
+  double MuT = -1, Mu = 0;  // the last viscosity asked and its temperature
+  double N = 0, yg = 0, Mixing = 0;  // entropy: moles per kg, gas mole fraction, mixing sum
+  double H0 = 0;                     // sum of x h(298.15) over the species but CxHyOz
+  std::array<double, GasCount> n{};  // moles per kg of each species
+};
+
+constexpr int MixtureSlots = 4;
+thread_local std::array<TMixture, MixtureSlots> tMixtures;
+thread_local int tMixtureLast = 0;
+
+TMixture& MixtureOf(const TGasComposition& Comp) {
+  for (int k = 0; k < MixtureSlots; ++k) {
+    const int i = (tMixtureLast + MixtureSlots - k) % MixtureSlots;
+    TMixture& M = tMixtures[std::size_t(i)];
+    // Bitwise: a composition equal in value but not in bits (-0 against 0) is made anew, which
+    // gives the same results.
+    if (M.Valid && M.CxHyOzMolemass == tCxHyOzMolemass &&
+        std::memcmp(M.Comp.data(), Comp.data(), sizeof(double) * GasCount) == 0) {
+      tMixtureLast = i;
+      return M;
+    }
+  }
+  tMixtureLast = (tMixtureLast + 1) % MixtureSlots;
+  TMixture& M = tMixtures[std::size_t(tMixtureLast)];
+  M.Comp = Comp;
+  M.CxHyOzMolemass = tCxHyOzMolemass;
+  M.Valid = true;
+  M.HaveRow = {};
+  M.HaveR = M.HaveEntropy = M.HaveH0 = false;
+  M.MuT = -1;
+  return M;
+}
+
+// The entropy's composition terms: moles per kg, the gas phase's mole fraction and the mixing sum
+// n ln(y/yg) over the gas species.
+void MakeEntropyTerms(TMixture& M) {
+  const TGasComposition& Comp = M.Comp;
+  double N = 0;
+  for (int i = 0; i < GasCount; ++i) {
+    const double x = Comp[i];
+    M.n[i] = x > kTiny ? x / (i == gtCxHyOz ? tCxHyOzMolemass : GasProperties[i].Molemass) : 0;
+    N += M.n[i];
+  }
+  M.N = N;
+  M.yg = 0;
+  M.Mixing = 0;
+  M.HaveEntropy = true;
+  if (!(N > 0)) return;
+  const double iN = 1.0 / N;
+  const double yl = M.n[gtH2Ol] * iN;
+  const double yg = 1 - yl;
+  const double lnyg = yg > 0 ? std::log(yg) : 0;
+  double mixing = 0;
+  for (int i = 0; i < GasCount; ++i) {
+    if (M.n[i] == 0 || i == gtH2Ol) continue;
+    const double y = M.n[i] * iN;
+    if (y > kTiny) mixing += M.n[i] * (std::log(y) - lnyg);
+  }
+  M.yg = yg;
+  M.Mixing = mixing;
+}
+
+// s°/R weighted by moles (= x Ru/M weighted rows), liquid water included without mixing term.
+TCoefRow EntropyRow(const TMixture& M, const std::array<TCoefRow, GasCount>& rows) {
+  TCoefRow m{};
+  const double iN = 1.0 / M.N;
+  for (int i = 0; i < GasCount; ++i) {
+    if (M.n[i] == 0) continue;
+    if (i == gtH2Ol || M.n[i] * iN > kTiny)
+      for (int k = 0; k < 10; ++k) m[k] += M.Comp[i] * rows[i][k];
+  }
+  return m;
+}
+
+// The row of a kind for the range of T.
+const TCoefRow& MixtureRow(TMixture& M, TMixRowKind Kind, double T) {
+  const int Range = T <= 1000.0 ? 0 : 1;
+  TCoefRow& Row = M.Rows[std::size_t(Kind)][std::size_t(Range)];
+  if (M.HaveRow[std::size_t(Kind)][std::size_t(Range)]) return Row;
+  const auto& rows = RangeRows(T);
+  switch (Kind) {
+    case mrEvery:
+      Row = MixRow(rows, M.Comp, -1, -1);
+      break;
+    case mrNoFuel:
+      Row = MixRow(rows, M.Comp, gtCxHyOz, gtCxHyOz);
+      break;
+    case mrGasPhase:
+      Row = MixRow(rows, M.Comp, gtCxHyOz, gtH2Ol);
+      break;
+    default:
+      if (!M.HaveEntropy) MakeEntropyTerms(M);
+      Row = EntropyRow(M, rows);
+      break;
+  }
+  M.HaveRow[std::size_t(Kind)][std::size_t(Range)] = true;
+  return Row;
 }
 
 // The failure message of an iteration; Reason, when given, says on a line of its own what made
@@ -220,7 +336,7 @@ double ViscosityPerSpecie(double T, const TVisCoefArray& Coefs) {
 double FCp(double T, const TGasComposition& Comp) {
   CheckTemperature(T);
   const TPowers p(T);
-  double cp = CpSum(MixRow(RangeRows(T), Comp, gtCxHyOz, gtCxHyOz), p);
+  double cp = CpSum(MixtureRow(MixtureOf(Comp), mrNoFuel, T), p);
   if (Comp[gtCxHyOz] > kTiny) cp += Comp[gtCxHyOz] * Cp_CxHyOz;
   return cp;
 }
@@ -230,7 +346,7 @@ double FCp_gas(double T, const TGasComposition& Comp) {
   if (xl > 0.999999999999999) return 0;  // no gas phase to speak of
   CheckTemperature(T);
   const TPowers p(T);
-  double cp = CpSum(MixRow(RangeRows(T), Comp, gtCxHyOz, gtH2Ol), p);
+  double cp = CpSum(MixtureRow(MixtureOf(Comp), mrGasPhase, T), p);
   if (Comp[gtCxHyOz] > kTiny) cp += Comp[gtCxHyOz] * Cp_CxHyOz;
   return xl > kTiny ? cp / (1 - xl) : cp;
 }
@@ -238,12 +354,16 @@ double FCp_gas(double T, const TGasComposition& Comp) {
 double FR(const TGasComposition& Comp) {
   const double xl = Comp[gtH2Ol];
   if (xl > 0.999999999999999) return 0;
+  TMixture& M = MixtureOf(Comp);
+  if (M.HaveR) return M.R;
   double s = 0;
   for (int i = 0; i < GasCount; ++i)
     if (i != gtH2Ol && Comp[i] > kTiny)
       s += Comp[i] / (i == gtCxHyOz ? tCxHyOzMolemass : GasProperties[i].Molemass);
   s *= Ru;
-  return xl > kTiny ? s / (1 - xl) : s;
+  M.R = xl > kTiny ? s / (1 - xl) : s;
+  M.HaveR = true;
+  return M.R;
 }
 
 double FGm(double T, const TGasComposition& Comp) {
@@ -260,18 +380,23 @@ double FCs(double T, const TGasComposition& Comp) {
 double FH(double T, const TGasComposition& Comp) {
   CheckTemperature(T);
   const TPowers p(T);
-  return HSum(MixRow(RangeRows(T), Comp, -1, -1), p, std::log(T));
+  return HSum(MixtureRow(MixtureOf(Comp), mrEvery, T), p, std::log(T));
 }
 
 double RH(const TGasComposition& Comp, double T) {
   CheckTemperature(T);
   const TPowers p(T);
-  const double h = HSum(MixRow(RangeRows(T), Comp, gtCxHyOz, gtCxHyOz), p, std::log(T));
-  const auto& h298 = H298();
-  double h0 = 0;
-  for (int i = 0; i < GasCount; ++i)
-    if (i != gtCxHyOz && Comp[i] > kTiny) h0 += Comp[i] * h298[i];
-  return h - h0;
+  TMixture& M = MixtureOf(Comp);
+  const double h = HSum(MixtureRow(M, mrNoFuel, T), p, std::log(T));
+  if (!M.HaveH0) {
+    const auto& h298 = H298();
+    double h0 = 0;
+    for (int i = 0; i < GasCount; ++i)
+      if (i != gtCxHyOz && Comp[i] > kTiny) h0 += Comp[i] * h298[i];
+    M.H0 = h0;
+    M.HaveH0 = true;
+  }
+  return h - M.H0;
 }
 
 double FH0(const TGasComposition& Comp, double T) { return FCp(kTref, Comp) * kTref + RH(Comp, T); }
@@ -280,36 +405,12 @@ double FS(double T, double P, const TGasComposition& Comp) {
   CheckTemperature(T);
   if (!(P > 0) || !std::isfinite(P))
     throw Vynexception("Invalid pressure (" + FloatToStr(P) + " Pa) in entropy calculation");
-  std::array<double, GasCount> n;
-  double N = 0;
-  for (int i = 0; i < GasCount; ++i) {
-    const double x = Comp[i];
-    n[i] = x > kTiny ? x / (i == gtCxHyOz ? tCxHyOzMolemass : GasProperties[i].Molemass) : 0;
-    N += n[i];
-  }
-  if (!(N > 0)) return 0;  // empty composition: no substance, no entropy
-  const double iN = 1.0 / N;
-  const double yl = n[gtH2Ol] * iN;
-  const double yg = 1 - yl;
-  const double lnyg = yg > 0 ? std::log(yg) : 0;
-  // s°/R weighted by moles (= x Ru/M weighted rows), liquid water included without mixing term.
-  const auto& rows = RangeRows(T);
-  TCoefRow m{};
-  double mixing = 0;  // sum of n ln(y/yg) over the gas species
-  for (int i = 0; i < GasCount; ++i) {
-    if (n[i] == 0) continue;
-    if (i == gtH2Ol) {
-      for (int k = 0; k < 10; ++k) m[k] += Comp[i] * rows[i][k];
-      continue;
-    }
-    const double y = n[i] * iN;
-    if (y > kTiny) {
-      for (int k = 0; k < 10; ++k) m[k] += Comp[i] * rows[i][k];
-      mixing += n[i] * (std::log(y) - lnyg);
-    }
-  }
+  TMixture& M = MixtureOf(Comp);
+  if (!M.HaveEntropy) MakeEntropyTerms(M);
+  if (!(M.N > 0)) return 0;  // empty composition: no substance, no entropy
+  const TCoefRow& m = MixtureRow(M, mrEntropyRow, T);
   const TPowers p(T);
-  return SSum(m, p, std::log(T)) - Ru * mixing - Ru * N * yg * std::log(P / 101325.0);
+  return SSum(m, p, std::log(T)) - Ru * M.Mixing - Ru * M.N * M.yg * std::log(P / 101325.0);
 }
 
 double PhiIJ(double Mi, double Mj, double mui, double muj) {
@@ -317,8 +418,35 @@ double PhiIJ(double Mi, double Mj, double mui, double muj) {
   return a * a / 4 * std::sqrt(2 * Mj / (Mi + Mj));
 }
 
+namespace {
+
+// The molar-mass factors of the mixing rule for each pair of table species, sqrt(sqrt(Mj/Mi))
+// and sqrt(2 Mj/(Mi + Mj)), made once as PhiIJ makes them (the CxHyOz row's molar mass is set at
+// run time: its pairs go through PhiIJ).
+struct TPhiFactors {
+  std::array<std::array<double, GasCount>, GasCount> Q{}, S{};
+};
+const TPhiFactors& PhiFactors() {
+  static const TPhiFactors F = [] {
+    TPhiFactors f;
+    for (int i = 0; i < GasCount; ++i)
+      for (int j = 0; j < GasCount; ++j) {
+        const double Mi = GasProperties[i].Molemass, Mj = GasProperties[j].Molemass;
+        f.Q[i][j] = std::sqrt(std::sqrt(Mj / Mi));
+        f.S[i][j] = std::sqrt(2 * Mj / (Mi + Mj));
+      }
+    return f;
+  }();
+  return F;
+}
+
+}  // namespace
+
 double DynViscosity_Mu(double T, const TGasComposition& Comp) {
   if (Comp[gtH2Ol] > 0.999999999999999) return 0;
+  // A station's viscosity is asked more than once per evaluation at one temperature.
+  TMixture& Mix = MixtureOf(Comp);
+  if (Mix.MuT == T) return Mix.Mu;
   TGasComposition y = MoleComposition(Comp, 1);
   if (y[gtH2Ol] > kTiny) {
     const double f = 1 / (1 - y[gtH2Ol]);
@@ -338,6 +466,7 @@ double DynViscosity_Mu(double T, const TGasComposition& Comp) {
       if (y[i] > kTiny && i != gtH2Ol) idx[count++] = i;
     }
   }
+  const TPhiFactors& F = PhiFactors();
   double sum = 0;
   for (int a = 0; a < count; ++a) {
     const int i = idx[a];
@@ -345,10 +474,18 @@ double DynViscosity_Mu(double T, const TGasComposition& Comp) {
     for (int b = 0; b < count; ++b)
       if (b != a) {
         const int j = idx[b];
-        den += y[j] * PhiIJ(M[i], M[j], mu[i], mu[j]);
+        if (i == gtCxHyOz || j == gtCxHyOz) {
+          den += y[j] * PhiIJ(M[i], M[j], mu[i], mu[j]);
+        } else {
+          // PhiIJ with the pair's factors from the table.
+          const double c = 1 + std::sqrt(mu[i] / mu[j]) * F.Q[i][j];
+          den += y[j] * (c * c / 4 * F.S[i][j]);
+        }
       }
     sum += y[i] * mu[i] * 1e-7 / den;
   }
+  Mix.MuT = T;
+  Mix.Mu = sum;
   return sum;
 }
 

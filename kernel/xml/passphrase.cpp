@@ -23,21 +23,16 @@ namespace {
 
 using CryptoPP::byte;
 
-// UTF-8 project text with every character that Windows-1252 lacks written as an XML character
-// reference ("&#937;"), which reads back as the same character. Our project writer puts such
-// characters only into element and attribute values, where a reference means the character.
-std::string EscapeBeyondCp1252(std::string_view S) {
-  std::string R;
-  R.reserve(S.size());
-  for (std::size_t i = 0; i < S.size();) {
+// Whether Bytes are well-formed UTF-8 throughout. Project text enciphered by this program is
+// UTF-8; text from older files is Windows-1252, whose letters beyond ASCII almost never form valid
+// UTF-8 sequences, so this tells the two apart.
+bool IsValidUtf8(std::string_view Bytes) {
+  for (std::size_t i = 0; i < Bytes.size();) {
     const std::size_t Start = i;
-    const char32_t c = NextCodePoint(S, i);
-    if (c != 0xFFFD && !InWindows1252(c))
-      R += "&#" + std::to_string(static_cast<std::uint32_t>(c)) + ";";
-    else
-      R.append(S.substr(Start, i - Start));  // malformed bytes stay and become '?' later
+    if (NextCodePoint(Bytes, i) == 0xFFFD && Bytes.substr(Start, i - Start) != "\xEF\xBF\xBD")
+      return false;
   }
-  return R;
+  return true;
 }
 
 // MARS in 8-bit cipher feedback, keyed with the SHA-256 digest of a key text; the initial vector
@@ -86,6 +81,33 @@ class TCfb8Cipher {
   CryptoPP::FixedSizeSecBlock<byte, 16> FOut;
 };
 
+// The project text that deciphered bytes stand for: UTF-8 as it stands, or Windows-1252 (the
+// text of older files) converted. The bytes are wiped.
+std::string ProjectTextOfDeciphered(std::string Bytes) {
+  if (IsValidUtf8(Bytes)) return Bytes;
+  std::string Converted = Windows1252ToUtf8(Bytes);
+  BurnString(Bytes);
+  return Converted;
+}
+
+// Bytes enciphered under the digest of KeyPhrase, as Base64 without line breaks; and back.
+std::string EncipherBytes(std::string Data, const std::string& KeyPhrase) {
+  if (Data.empty()) return {};
+  TCfb8Cipher(KeyPhrase).Encrypt(Data);
+  std::string out;
+  CryptoPP::StringSource(Data, true,
+                         new CryptoPP::Base64Encoder(new CryptoPP::StringSink(out), false));
+  BurnString(Data);
+  return out;
+}
+
+std::string DecipherBytes(const std::string& Text, const std::string& KeyPhrase) {
+  std::string data;
+  CryptoPP::StringSource(Text, true, new CryptoPP::Base64Decoder(new CryptoPP::StringSink(data)));
+  if (!data.empty()) TCfb8Cipher(KeyPhrase).Decrypt(data);
+  return data;
+}
+
 }  // namespace
 
 void BurnString(std::string& S) {
@@ -107,20 +129,11 @@ std::string HashString(const std::string& S) {
 }
 
 std::string EncryptString(const std::string& Text, const std::string& KeyPhrase) {
-  std::string data = Utf8ToWindows1252(Text);
-  if (data.empty()) return {};
-  TCfb8Cipher(KeyPhrase).Encrypt(data);
-  std::string out;
-  CryptoPP::StringSource(data, true,
-                         new CryptoPP::Base64Encoder(new CryptoPP::StringSink(out), false));
-  return out;
+  return EncipherBytes(Utf8ToWindows1252(Text), KeyPhrase);
 }
 
 std::string DecryptString(const std::string& Text, const std::string& KeyPhrase) {
-  std::string data;
-  CryptoPP::StringSource(Text, true, new CryptoPP::Base64Decoder(new CryptoPP::StringSink(data)));
-  if (data.empty()) return {};
-  TCfb8Cipher(KeyPhrase).Decrypt(data);
+  std::string data = DecipherBytes(Text, KeyPhrase);
   std::string r = Windows1252ToUtf8(data);
   BurnString(data);
   return r;
@@ -173,11 +186,9 @@ std::string EncipherProjectText(const std::string& ProjectText, const std::strin
 
 std::string EncipherProjectTextWithKey(const std::string& ProjectText,
                                        const std::string& ProjectKey) {
-  std::string text = EscapeBeyondCp1252(ProjectText);
-  // Deciphering gives back the text as the code page carries it. A character the code page lacks
-  // in an element or attribute name (where no reference may stand), or a damaged byte, would make
-  // that text no XML document, and the file could never be opened again: refuse to write it.
-  std::string readBack = Windows1252ToUtf8(Utf8ToWindows1252(text));
+  // A text that would not decipher to an XML document (damaged, cut short, or no project at all)
+  // would make a file nobody can open again: refuse to write it, with the reason.
+  std::string readBack = ProjectTextOfDeciphered(ProjectText);
   pugi::xml_document doc;
   const pugi::xml_parse_result parsed =
       doc.load_buffer(readBack.data(), readBack.size(), pugi::parse_default, pugi::encoding_utf8);
@@ -187,16 +198,12 @@ std::string EncipherProjectTextWithKey(const std::string& ProjectText,
   const std::size_t line =
       1 + std::count(readBack.begin(), readBack.begin() + std::min(errorAt, readBack.size()), '\n');
   BurnString(readBack);
-  if (!readable) {
-    BurnString(text);
+  if (!readable)
     throw EXmlError("The project cannot be saved with a passphrase: enciphered, its text would "
                     "not read back as an XML document (" + problem + " near line " +
-                    std::to_string(line) + "). Element and attribute names may only hold "
-                    "characters of the Windows-1252 code page.");
-  }
-  std::string r = EncryptString(text, ProjectKey);
-  BurnString(text);
-  return r;
+                    std::to_string(line) + ").");
+  // UTF-8 as it stands: every character of the project survives.
+  return EncipherBytes(ProjectText, ProjectKey);
 }
 
 bool TryDecipherProjectText(const std::string& CipherText, const std::string& Passphrase,
@@ -210,7 +217,7 @@ bool TryDecipherProjectText(const std::string& CipherText, const std::string& Pa
 bool TryDecipherProjectTextWithKey(const std::string& CipherText, const std::string& ProjectKey,
                                    std::string& ProjectText) {
   BurnString(ProjectText);
-  std::string text = DecryptString(CipherText, ProjectKey);
+  std::string text = ProjectTextOfDeciphered(DecipherBytes(CipherText, ProjectKey));
   if (!IsProjectXmlText(text)) {
     BurnString(text);
     return false;

@@ -3,8 +3,10 @@
 // A protected project is stored as Base64 text of the MARS block cipher in 8-bit cipher feedback,
 // keyed with the SHA-256 digest of a key text. The byte layout is that of the project files the
 // program has always written, so the key schedule is that of the MARS variant those files use
-// (kernel/xml/mars98.h), not the revised one most libraries ship; text goes through Windows-1252
-// first, as it always did.
+// (kernel/xml/mars98.h), not the revised one most libraries ship. Passphrases and key texts go
+// through Windows-1252 first, as they always did. Project text is enciphered as UTF-8, so that no
+// character of a project is lost; the reader takes deciphered text that is no valid UTF-8 as
+// Windows-1252, which is how older files hold it.
 //
 // Two keys are involved:
 //  - the passphrase hand-over key: HashString of a fixed key text. The passphrase dialog hands the
@@ -57,17 +59,16 @@ std::string DecipherPassphrase(const std::string& EncPassWord,
 // people reuse elsewhere, cannot be read back from it.
 std::string ProjectKeyOfPassphrase(const std::string& Passphrase);
 
-// The project text enciphered under the project key HashString(Passphrase). Characters that
-// Windows-1252 lacks are written as XML character references first, so that no text of the
-// project is lost on the way through the code page. A text that would not decipher to an XML
-// document (a name holding a character the code page lacks, where no reference may stand) is
-// refused with EXmlError naming the reason: a save must never write a file nobody can open.
+// The project text (UTF-8, enciphered as it stands) under the project key HashString(Passphrase).
+// A text that would not decipher to an XML document is refused with EXmlError naming the reason:
+// a save must never write a file nobody can open.
 std::string EncipherProjectText(const std::string& ProjectText, const std::string& Passphrase);
 std::string EncipherProjectTextWithKey(const std::string& ProjectText,
                                        const std::string& ProjectKey);
 
-// Deciphers CipherText under HashString(Passphrase). True with the text in ProjectText when the
-// result is an XML document; False (ProjectText left empty) when it is not, which means the
+// Deciphers CipherText under HashString(Passphrase). True with the text in ProjectText (UTF-8;
+// text of older files, held as Windows-1252, converted) when the result is an XML document;
+// False (ProjectText left empty) when it is not, which means the
 // passphrase is wrong or the file is damaged: the caller must not save anything over the file.
 bool TryDecipherProjectText(const std::string& CipherText, const std::string& Passphrase,
                             std::string& ProjectText);

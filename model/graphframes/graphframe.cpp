@@ -26,7 +26,20 @@ void TGraphAction::SetVisible(bool Value) {
   if (OnViewChange) OnViewChange();
 }
 
+void TGraphAction::SetEnabled(bool Value) {
+  if (Value == FEnabled) return;
+  FEnabled = Value;
+  if (OnViewChange) OnViewChange();
+}
+
+void TGraphAction::SetCaption(const std::string& Value) {
+  if (Value == Caption) return;
+  Caption = Value;
+  if (OnViewChange) OnViewChange();
+}
+
 void TGraphAction::Execute() {
+  if (!FEnabled) return;
   if (AutoCheck) SetChecked(!FChecked);
   if (OnExecute) OnExecute();
 }

@@ -58,15 +58,20 @@ class TGraphAction {
   void SetChecked(bool Value);
   bool Visible() const { return FVisible; }
   void SetVisible(bool Value);
+  // A disabled action does nothing when executed.
+  bool Enabled() const { return FEnabled; }
+  void SetEnabled(bool Value);
+  void SetCaption(const std::string& Value);
   void Execute();
 
   std::function<void()> OnExecute;
-  // For the view: the check or visibility changed.
+  // For the view: the check, visibility, enabling or caption changed.
   std::function<void()> OnViewChange;
 
  private:
   bool FChecked = false;
   bool FVisible = true;
+  bool FEnabled = true;
 };
 
 class TGraphFrame : public TFrame {

@@ -111,34 +111,11 @@ TGraphSetsForm::TGraphSetsForm(std::string AName, TModelform* AModel, TCfgReadCo
   ParameterLabel->SetCaption("Parameter");
 
   // ---- Line styles
-  LineStylesNumGrid = &Add<TNumGrid>(LineStylesTSheet, "LineStylesNumGrid");
-  LineStylesNumGrid->SetLoading(true);
-  LineStylesNumGrid->SetFixedCols(0);
-  LineStylesNumGrid->SetColCount(4);
-  LineStylesNumGrid->SetRowCount(9);
-  const char* const StyleTitles[4] = {"Color nr.", "Width [mm]", "Style nr.", "Symbol"};
-  for (int c = 0; c < 4; ++c) {
-    TNumColumn& Col = LineStylesNumGrid->Columns()[c];
-    if (c == ColSymbol) {
-      Col.SetStringCol(true);
-    } else {
-      Col.SetNumericType(ntGeneral);
-      Col.SetCustomFormat("###0.000");
-    }
-    Col.Title().SetCaption(StyleTitles[c]);
-  }
-  LineStylesNumGrid->SetLoading(false);
-  LineStylesNumGrid->Loaded();
-  LineStylesNumGrid->SetVisible(false);
-  LineStylesDrawGrid = &Add<TLineStylesList>(LineStylesTSheet, "LineStylesDrawGrid");
-  ColorButton = &Add<TButton>(LineStylesTSheet, "ColorButton");
-  ColorButton->SetCaption("&Select Color");
-  ColorButton->OnClick = [this](TControlBase*) { ColorButtonClick(); };
-  Symbol = &Add<TStringFld>(LineStylesTSheet, "Symbol");
-  Symbol->SetCaption("Marker Symbol");
-  Symbol->SetHint(std::string("Enter symbol to be drawn at data point.") + CRLF +
-                  "Enter '#' for drawing the Point number (Point field).");
-  Symbol->OnChange = [this](TControlBase*) { SymbolChange(); };
+  AddLineStylesControls(LineStylesTSheet, "", LineStyles);
+  LineStylesNumGrid = LineStyles.Grid;
+  LineStylesDrawGrid = LineStyles.List;
+  ColorButton = LineStyles.ColorButton;
+  Symbol = LineStyles.Symbol;
   NumberCurves = &AddCheck(LineStylesTSheet, "NumberCurves", "Number Curves", false);
 
   // ---- Legend
@@ -226,6 +203,46 @@ TGraphSetsForm::TGraphSetsForm(std::string AName, TModelform* AModel, TCfgReadCo
 
   AddRevertButtons(rbDefault | rbAll | rbParent, "Revert options visible on this tab sheet to default");
   RevertAllButton->SetHint("Revert all options in this window to default");
+}
+
+void TGraphSetsForm::AddLineStylesControls(TControlBase* Page, const std::string& Suffix,
+                                           TLineStylesEditing& Editing) {
+  TNumGrid& Grid = Add<TNumGrid>(Page, "LineStylesNumGrid" + Suffix);
+  Grid.SetLoading(true);
+  Grid.SetFixedCols(0);
+  Grid.SetColCount(4);
+  Grid.SetRowCount(9);
+  const char* const StyleTitles[4] = {"Color nr.", "Width [mm]", "Style nr.", "Symbol"};
+  for (int c = 0; c < 4; ++c) {
+    TNumColumn& Col = Grid.Columns()[c];
+    if (c == ColSymbol) {
+      Col.SetStringCol(true);
+    } else {
+      Col.SetNumericType(ntGeneral);
+      Col.SetCustomFormat("###0.000");
+    }
+    Col.Title().SetCaption(StyleTitles[c]);
+  }
+  Grid.SetLoading(false);
+  Grid.Loaded();
+  Grid.SetVisible(false);
+  TLineStylesList& List = Add<TLineStylesList>(Page, "LineStylesDrawGrid" + Suffix);
+  TButton& Color = Add<TButton>(Page, "ColorButton" + Suffix);
+  Color.SetCaption("&Select Color");
+  Color.OnClick = [&Editing](TControlBase*) { Editing.ColorClick(); };
+  TStringFld& Marker = Add<TStringFld>(Page, "Symbol" + Suffix);
+  Marker.SetCaption("Marker Symbol");
+  Marker.SetHint(std::string("Enter symbol to be drawn at data point.") + CRLF +
+                 "Enter '#' for drawing the Point number (Point field).");
+  Marker.OnChange = [&Editing](TControlBase*) { Editing.SymbolChange(); };
+  Editing = {this, &Grid, &List, &Marker, &Color};
+}
+
+void TLineStylesEditing::CopyStyles(TNumGrid& From, TNumGrid& To) {
+  for (int r = 1; r <= 8 && r < From.RowCount() && r < To.RowCount(); ++r) {
+    for (int c : {ColColor, ColWidth, ColStyle}) To.SetCValues(c, r, From.CValues(c, r));
+    To.SetCells(ColSymbol, r, From.Cells(ColSymbol, r));
+  }
 }
 
 TGraphSetsForm::TAxisFields TGraphSetsForm::BuildAxisGroup(TControlBase* Page, const std::string& P,
@@ -347,66 +364,64 @@ void TGraphSetsForm::AxisChange(TAxisFields& Axis) {
 
 // ---- line styles -----------------------------------------------------------------------------------------
 
-void TGraphSetsForm::SetDefaultLinesStyles() {
-  TNumGrid& G = *LineStylesNumGrid;
+void TLineStylesEditing::SetDefaults() {
   for (int r = 1; r <= 8; ++r) {
     const TDefaultLineStyle& S = DefaultLineStyles[std::size_t(r - 1)];
-    G.SetCValues(ColColor, r, double(S.Color));
-    G.SetCValues(ColWidth, r, S.Width);
-    G.SetCValues(ColStyle, r, int(S.Style));
-    G.SetCells(ColSymbol, r, "");
+    Grid->SetCValues(ColColor, r, double(S.Color));
+    Grid->SetCValues(ColWidth, r, S.Width);
+    Grid->SetCValues(ColStyle, r, int(S.Style));
+    Grid->SetCells(ColSymbol, r, "");
   }
   SetControls(1);
-  LineStylesDrawGrid->Changed();
+  List->Changed();
 }
 
-void TGraphSetsForm::SetControls(int ARow) {
+void TLineStylesEditing::SetControls(int ARow) {
   ARow = std::clamp(ARow, 1, 8);
-  TNumGrid& G = *LineStylesNumGrid;
-  EditorStyle = std::clamp(Rounded(G.CValues(ColStyle, ARow), 0), 0, int(psClear));
-  EditorWidth = Rounded(G.CValues(ColWidth, ARow), 2);
-  EditorColor = TColor(Rounded(G.CValues(ColColor, ARow), 0)) & 0xFFFFFF;
-  ColorButton->SetFontColor(EditorColor);
-  Symbol->SetFontColor(EditorColor);
-  Symbol->SetText(G.Cells(ColSymbol, ARow));
-  LineStylesDrawGrid->Changed();
+  Style = std::clamp(Rounded(Grid->CValues(ColStyle, ARow), 0), 0, int(psClear));
+  Width = Rounded(Grid->CValues(ColWidth, ARow), 2);
+  Color = TColor(Rounded(Grid->CValues(ColColor, ARow), 0)) & 0xFFFFFF;
+  ColorButton->SetFontColor(Color);
+  Symbol->SetFontColor(Color);
+  Symbol->SetText(Grid->Cells(ColSymbol, ARow));
+  List->Changed();
 }
 
-void TGraphSetsForm::LineStylesDrawGridSelectCell(int ARow) {
-  LineStylesDrawGrid->SetRow(ARow);
-  SetControls(LineStylesDrawGrid->Row() + 1);
+void TLineStylesEditing::SelectCell(int ARow) {
+  List->SetRow(ARow);
+  SetControls(List->Row() + 1);
 }
 
-void TGraphSetsForm::StyleCell(int ACol, double Value) {
-  LineStylesNumGrid->SetCValues(ACol, LineStylesDrawGrid->Row() + 1, Value);
-  LineStylesDrawGrid->Changed();
+void TLineStylesEditing::Cell(int ACol, double Value) {
+  Grid->SetCValues(ACol, List->Row() + 1, Value);
+  List->Changed();
 }
 
-void TGraphSetsForm::LineStyleComboBox1Change(int Style) {
-  EditorStyle = Style & 0x7F;
-  StyleCell(ColStyle, EditorStyle);
+void TLineStylesEditing::StyleChange(int AStyle) {
+  Style = AStyle & 0x7F;
+  Cell(ColStyle, Style);
 }
 
-void TGraphSetsForm::LineWidthComboBox1Change(int Width) {
-  EditorWidth = Width;
-  StyleCell(ColWidth, Width);
+void TLineStylesEditing::WidthChange(int AWidth) {
+  Width = AWidth;
+  Cell(ColWidth, AWidth);
 }
 
-void TGraphSetsForm::ColorButtonClick() {
-  TColor C = EditorColor;
+void TLineStylesEditing::ColorClick() {
+  TColor C = Color;
   const bool Ok = GraphFrameServices().ExecuteColorDialog && GraphFrameServices().ExecuteColorDialog(C);
   if (Ok) {
-    EditorColor = C & 0xFFFFFF;
-    StyleCell(ColColor, double(EditorColor));
+    Color = C & 0xFFFFFF;
+    Cell(ColColor, double(Color));
   }
-  ColorButton->SetFontColor(EditorColor);
-  Symbol->SetFontColor(EditorColor);
-  LineStylesDrawGrid->Changed();
+  ColorButton->SetFontColor(Color);
+  Symbol->SetFontColor(Color);
+  List->Changed();
 }
 
-void TGraphSetsForm::SymbolChange() {
+void TLineStylesEditing::SymbolChange() {
   // Only what the user types: SetControls writes the field too.
-  if (ActiveControl() != Symbol) return;
+  if (!Form || Form->ActiveControl() != Symbol) return;
   const std::string& T = Symbol->Text();
   std::string First;
   if (!T.empty()) {
@@ -416,9 +431,17 @@ void TGraphSetsForm::SymbolChange() {
   }
   // One character at most.
   if (First != T) Symbol->SetText(First);
-  LineStylesNumGrid->SetCells(ColSymbol, LineStylesDrawGrid->Row() + 1, First);
-  LineStylesDrawGrid->Changed();
+  Grid->SetCells(ColSymbol, List->Row() + 1, First);
+  List->Changed();
 }
+
+void TGraphSetsForm::SetDefaultLinesStyles() { LineStyles.SetDefaults(); }
+void TGraphSetsForm::SetControls(int ARow) { LineStyles.SetControls(ARow); }
+void TGraphSetsForm::LineStylesDrawGridSelectCell(int ARow) { LineStyles.SelectCell(ARow); }
+void TGraphSetsForm::LineStyleComboBox1Change(int Style) { LineStyles.StyleChange(Style); }
+void TGraphSetsForm::LineWidthComboBox1Change(int Width) { LineStyles.WidthChange(Width); }
+void TGraphSetsForm::ColorButtonClick() { LineStyles.ColorClick(); }
+void TGraphSetsForm::SymbolChange() { LineStyles.SymbolChange(); }
 
 void TGraphSetsForm::LineStylesDrawCell(TCanvas& Canvas, TNumGrid& Styles, int ACol, int ARow, const TRect& Rect,
                                         bool Selected) {

@@ -41,6 +41,39 @@ class TLineStylesList : public TControlBase {
   int FRow = 0;
 };
 
+class TFieldForm;
+
+// The editing of one list of eight line styles: the hidden style grid, the sample list, the marker
+// symbol field and the colour button, and what the style and width pickers and the colour button
+// show for the selected line. The settings form edits the styles of its own graph with one; the map
+// graph's settings edit the transient styles of the model's graphs with a second one.
+struct TLineStylesEditing {
+  TFieldForm* Form = nullptr;  // whose focus tells a typed symbol from one set by code
+  TNumGrid* Grid = nullptr;
+  TLineStylesList* List = nullptr;
+  TStringFld* Symbol = nullptr;
+  TButton* ColorButton = nullptr;
+  int Style = 0, Width = 2;
+  TColor Color = 0;
+
+  // Shows line ARow (1..8) of the grid in the editors.
+  void SetControls(int ARow);
+  void SelectCell(int ARow);  // 0-based row of the list
+  void StyleChange(int AStyle);
+  void WidthChange(int AWidth);
+  // The colour dialog, preset with the line's colour.
+  void ColorClick();
+  // The first character the user typed into the symbol field becomes the line's marker.
+  void SymbolChange();
+  // The grid's eight lines back to the default styles.
+  void SetDefaults();
+  // The eight lines of one style grid into another of the same layout.
+  static void CopyStyles(TNumGrid& From, TNumGrid& To);
+
+ private:
+  void Cell(int ACol, double Value);
+};
+
 // The default pen of each curve 1..8: colour number (0x00BBGGRR), width [mm], pen style ordinal.
 struct TDefaultLineStyle {
   TColor Color;
@@ -97,9 +130,9 @@ class TGraphSetsForm : public TModelOptionForm {
   TButton* ColorButton;
   TStringFld* Symbol;
   TCheckFld* NumberCurves;
-  // What the style and width pickers and the colour button show for the selected row.
-  int EditorStyle = 0, EditorWidth = 2;
-  TColor EditorColor = 0;
+  // The editing of these styles; its Style, Width and Color are what the style and width pickers
+  // and the colour button show for the selected row.
+  TLineStylesEditing LineStyles;
 
   // ---- page "Legend"
   TComboBoxFld* Zname;
@@ -147,6 +180,12 @@ class TGraphSetsForm : public TModelOptionForm {
   // The axis fields are being written from the graph (not typed): "Autoscale" stays.
   bool WritingFromGraph = false;
 
+ protected:
+  // The controls of one style list on Page: the hidden style grid, the sample list, the colour
+  // button and the marker symbol field ("LineStylesNumGrid", "LineStylesDrawGrid", "ColorButton",
+  // "Symbol", each followed by Suffix), edited through Editing.
+  void AddLineStylesControls(TControlBase* Page, const std::string& Suffix, TLineStylesEditing& Editing);
+
  private:
   TAxisFields BuildAxisGroup(TControlBase* Page, const std::string& Prefix, const std::string& Caption);
   void AxisChange(TAxisFields& Axis);
@@ -158,7 +197,6 @@ class TGraphSetsForm : public TModelOptionForm {
                                     const std::string& Z);
   TNumFld& AddOffset(TControlBase* AParent, const std::string& AName, const std::string& ACaption);
   TNumFld& AddPosition(TControlBase* AParent, const std::string& AName, const std::string& ACaption, double AValue);
-  void StyleCell(int ACol, double Value);
   bool FInResultModule;
 };
 

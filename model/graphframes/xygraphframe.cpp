@@ -318,12 +318,16 @@ void TXYGraphFrame::GraphAfterSetDisplayNames(int /*igraph*/) {
 }
 
 void TXYGraphFrame::GraphDrawSymbol(TDataSet& ADataSet, std::string& SymbolString) {
+  PointNumberSymbol(OwningModelForm, ADataSet, SymbolString);
+}
+
+void TXYGraphFrame::PointNumberSymbol(const TModelform* Model, TDataSet& ADataSet, std::string& SymbolString) {
   if (SymbolString != "#") return;
   int F = ADataSet.FindField("Point");
   if (F < 0) F = ADataSet.FindField("Time");
   if (F < 0 || ADataSet.IsNull(F)) return;
   // A table window of its own shows the points in SI units.
-  const TUnitSystem Units = OwningModelForm ? OwningModelForm->ModelUnitSystem() : usSI;
+  const TUnitSystem Units = Model ? Model->ModelUnitSystem() : usSI;
   SymbolString = ParToStr(ptTime, Units, "", true, ADataSet.AsFloat(F));
 }
 

@@ -67,6 +67,9 @@ class TXYGraphFrame : public TGraphFrame {
   void GraphAfterPaint();
   void GraphAfterSetDisplayNames(int igraph);
   void GraphDrawSymbol(TDataSet& ADataSet, std::string& SymbolString);
+  // A marker "#" becomes the row's point number ("Point", else "Time") in the time format of the
+  // model's unit system (SI without a model).
+  static void PointNumberSymbol(const TModelform* Model, TDataSet& ADataSet, std::string& SymbolString);
   // The zoom hint shows (fewer than two graphs drawn).
   bool ShowZoomHint = true;
   static constexpr const char* ZoomHint = "Drag mouse towards lower-right to zoom, Click or Esc to unzoom";

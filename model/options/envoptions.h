@@ -4,6 +4,7 @@
 // library and the tests run with the defaults below, which are the form's own defaults.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,19 @@ struct TEnvironmentOptions {
   bool PD_CalcMapSFsinDPcases = false;      // default of "Calculate map scaling factors in DP cases"
   bool WarnUpgrade = true;                  // warn when older data are upgraded while reading
   std::string UserNameIDstring;             // user name + " " + user ID, in log lines
+  // "Allow copy case or config to parent" and "Allow copy case to parent configuration" (the
+  // model window's copy-to-parent commands).
+  bool AllowCopyToParent = false;
+  bool AllowCopyCaseToConfigParent = false;
+  // "Allow copy-paste nodes outside parent subtree".
+  bool AllowCopyPasteOutsideParenT = false;
+  // "Log data handling upon Revert Config/Case to parent": 0 always confirm clearing, 1 always
+  // empty, 2 always retain.
+  int CfgCaseLogOptions = 0;
+  // Stores a new choice of that option (the "do not ask again" box of the question); unset, the
+  // choice holds for this question only.
+  std::function<void(int ItemIndex)> SetCfgCaseLogOptions;
+  std::string DefProjFileExt = "mxl";       // default project file extension ("mxl" or "xml")
   // The phrases of the security-marking tables (classification, caveat, codeword), in table order.
   std::vector<std::string> SecClassifPhrases, SecCaveatPhrases, SecCodewordPhrases;
 };

@@ -748,12 +748,9 @@ void TOutputOptions::DeleteCalcColFromGrid(const std::string& Fldname) {
 }
 
 bool TOutputOptions::ValidParName_and_Expression(const std::string& Name, const std::string& AnExpression) {
-  if (Trim(Name).empty()) {
-    CalcColError(Format("Parameter name %s cannot be blank or contain blanks", {Name}));
-    return true;  // a trailing empty row is let through
-  }
-  // A name with a blank inside could never be used in an expression.
-  if (Trim(Name).find(' ') != std::string::npos) {
+  // A blank name defines no column, and a name with a blank inside could never be used in an
+  // expression: both are refused. (The grid check skips its wholly blank rows before asking.)
+  if (Trim(Name).empty() || Trim(Name).find(' ') != std::string::npos) {
     CalcColError(Format("Parameter name %s cannot be blank or contain blanks", {Name}));
     return false;
   }
@@ -766,6 +763,16 @@ bool TOutputOptions::ValidParName_and_Expression(const std::string& Name, const 
   return true;
 }
 
+namespace {
+// A row of the calculated-column grid without any text in name, expression, unit or format: the
+// empty row the grid keeps for the next column.
+bool WhollyBlankCalcColRow(const TNumGrid& Grid, int Row) {
+  for (int c = 1; c < Grid.ColCount(); ++c)
+    if (!Trim(Grid.Cells(c, Row)).empty()) return false;
+  return true;
+}
+}  // namespace
+
 bool TOutputOptions::ValidateCalcColGrid() {
   IOutputTableServices* Out = Model() ? Model()->OutputTableServices : nullptr;
   if (!Out || !Out->HasOutputTables()) {
@@ -773,8 +780,10 @@ bool TOutputOptions::ValidateCalcColGrid() {
                TMsgDlgType::mtError, mbOK | mbHelp, CalcColHelp);
     return false;
   }
+  // Wholly blank rows go (the last one stays as the grid's empty row); a row with text but no
+  // name is refused below rather than losing its expression.
   for (int r = CalcColGrid->RowCount() - 2; r >= 1; --r)
-    if (Trim(CalcColGrid->Cells(1, r)).empty() && CalcColGrid->DataRowCount() > 1) CalcColGrid->DeleteARow(r);
+    if (WhollyBlankCalcColRow(*CalcColGrid, r) && CalcColGrid->DataRowCount() > 1) CalcColGrid->DeleteARow(r);
   const int Last = CalcColGrid->RowCount() - 1;
   for (int r = 1; r <= Last; ++r) {
     const std::string Name = Trim(CalcColGrid->Cells(1, r));
@@ -792,10 +801,9 @@ bool TOutputOptions::ValidateCalcColGrid() {
                             {Name, Earlier}));
         return false;
       }
+    if (WhollyBlankCalcColRow(*CalcColGrid, r)) continue;
     if (!ValidParName_and_Expression(CalcColGrid->Cells(1, r), CalcColGrid->Cells(2, r))) return false;
-    // A row without a name defines no column.
-    if (!Name.empty() &&
-        Out->AddCalcField(Name, Trim(CalcColGrid->Cells(3, r)), Trim(CalcColGrid->Cells(4, r))))
+    if (Out->AddCalcField(Name, Trim(CalcColGrid->Cells(3, r)), Trim(CalcColGrid->Cells(4, r))))
       CalcColGrid->SetCells(0, r, "");
   }
   Out->CalculateAllCalcFieldsAllTables();

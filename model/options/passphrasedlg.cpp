@@ -10,11 +10,6 @@ namespace vyn {
 
 namespace {
 
-std::string KeyTextInForce() {
-  TJzRegistry* Settings = ApplicationSettings();
-  return Settings ? ProjectKeyText(*Settings) : std::string(DefaultProjectKeyText);
-}
-
 // A project key: HashString's 64 upper-case hexadecimal digits.
 bool IsProjectKey(const std::string& S) {
   if (S.size() != 64) return false;
@@ -24,6 +19,11 @@ bool IsProjectKey(const std::string& S) {
 }
 
 }  // namespace
+
+std::string KeyTextInForce() {
+  TJzRegistry* Settings = ApplicationSettings();
+  return Settings ? ProjectKeyText(*Settings) : std::string(DefaultProjectKeyText);
+}
 
 TProjectPassphraseDialogForm::TProjectPassphraseDialogForm() : TFieldForm("ProjectPassphraseDialogForm") {
   SetCaption("Project passphrase dialog");

@@ -46,6 +46,10 @@ class TProjectPassphraseDialogForm : public TFieldForm {
   bool ConfirmationShown() const { return boxConfirmPassphrase->Visible(); }
 };
 
+// The key text the dialog hands the passphrase on under: the application's setting, else the
+// default.
+std::string KeyTextInForce();
+
 // Name of the settings value of the default passphrase.
 inline constexpr const char* DefaultPasswordSetting = "DefaultPassword";
 

@@ -525,13 +525,19 @@ void TVynTable::ClearBuffer() { FBuffer.assign(FFields.size(), TVynValue{}); }
 
 void TVynTable::LoadCurrent() {
   ClearBuffer();
-  if (FRecNo < 0 || FRecNo >= RecordCount() || !FSelectRow) return;
+  if (FRecNo >= 0 && FRecNo < RecordCount()) ReadRecord(FRecNo, FBuffer);
+}
+
+bool TVynTable::ReadRecord(int Position, std::vector<TVynValue>& Values) const {
+  Values.assign(FFields.size(), TVynValue{});
+  if (Position < 0 || Position >= RecordCount() || !FSelectRow) return false;
   sqlite3_reset(FSelectRow);
-  sqlite3_bind_int64(FSelectRow, 1, FRows[static_cast<std::size_t>(FRecNo)]);
-  if (sqlite3_step(FSelectRow) == SQLITE_ROW)
-    for (std::size_t i = 0; i < FFields.size(); ++i)
-      FBuffer[i] = ColumnValue(FSelectRow, static_cast<int>(i), FFields[i]);
+  sqlite3_bind_int64(FSelectRow, 1, FRows[static_cast<std::size_t>(Position)]);
+  const bool Found = sqlite3_step(FSelectRow) == SQLITE_ROW;
+  if (Found)
+    for (std::size_t i = 0; i < FFields.size(); ++i) Values[i] = ColumnValue(FSelectRow, static_cast<int>(i), FFields[i]);
   sqlite3_reset(FSelectRow);
+  return Found;
 }
 
 void TVynTable::SetPosition(int Position) {

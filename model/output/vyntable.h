@@ -149,6 +149,9 @@ class TVynTable : public TDataSet {
   TVynBookmark GetBookmark() const override { return Bookmark(); }
   // Positions of the records, by bookmark; -1 for one that is gone.
   int PositionOf(TVynBookmark B) const;
+  // The stored values of the record at Position without moving the cursor (views read the rows
+  // they show this way); false for a position outside the table.
+  bool ReadRecord(int Position, std::vector<TVynValue>& Values) const;
 
   // ---- the current record ------------------------------------------------------------------------
   const TVynValue& Value(int Field) const;

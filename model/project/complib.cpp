@@ -5,6 +5,8 @@
 
 #include "kernel/compbase/kernelutils.h"
 #include "model/modelform.h"
+#include "model/project/compcatalogue.h"
+#include "support/strutils.h"
 
 namespace vyn {
 
@@ -29,7 +31,7 @@ const TVyncomp& TComponentPalette::AddPanel(std::unique_ptr<TVyncomp> Panel,
   if (!Panel || Panel->Formclassname.empty())
     throw std::invalid_argument("A palette panel needs a form class name");
   for (TItem& I : FPanels)
-    if (I.Library == Library && I.Panel->Formclassname == Panel->Formclassname) {
+    if (I.Library == Library && SameText(I.Panel->Formclassname, Panel->Formclassname)) {
       I.Panel = std::move(Panel);
       return *I.Panel;
     }
@@ -46,9 +48,16 @@ void TComponentPalette::RemoveLibrary(std::string_view Library) {
   std::erase_if(FPanels, [&](const TItem& I) { return I.Library == Library; });
 }
 
+std::vector<const TVyncomp*> TComponentPalette::GroupPanels(std::string_view Group) const {
+  std::vector<const TVyncomp*> R;
+  for (const TItem& I : FPanels)
+    if (SameText(Trim(I.Panel->ModelCompGroup), Trim(Group))) R.push_back(I.Panel.get());
+  return R;
+}
+
 const TVyncomp* TComponentPalette::FindPanel(std::string_view FormClassName) const {
   for (const TItem& I : FPanels)
-    if (I.Panel->Formclassname == FormClassName) return I.Panel.get();
+    if (SameText(I.Panel->Formclassname, FormClassName)) return I.Panel.get();
   return nullptr;
 }
 
@@ -98,8 +107,18 @@ TVyncomp& PlaceLineLink(TModelform& Model, const std::string& Name, int Left, in
   return Model.AddComponent(std::move(P));
 }
 
+void AddStandardCatalogue(TComponentPalette& Palette) {
+  for (const TCatalogueEntry& E : ComponentCatalogue())
+    if (E.FormClass.empty())
+      Palette.SetLineLinkPanel(NewCataloguePanel(E));
+    else
+      Palette.AddPanel(NewCataloguePanel(E));
+}
+
 TComponentPalette& ComponentPalette() {
   static TComponentPalette Palette;
+  static const bool Filled = (AddStandardCatalogue(Palette), true);
+  (void)Filled;
   return Palette;
 }
 

@@ -9,6 +9,9 @@
 //
 // Line links are drawn connections: their palette panel is a thin panel with a connection point at
 // each end, built in unless one is installed.
+//
+// Form class names are found without regard to case, as the class registry finds the classes: a
+// project that spells a class differently still finds its panel.
 #pragma once
 
 #include <memory>
@@ -29,17 +32,20 @@ class TComponentPalette {
 
   // Adds a palette panel (a panel without owner, with its connection points and its form class
   // name). Library names the custom component library it belongs to; empty for the standard
-  // palette. A second panel of the same form class in the same library replaces the first.
+  // palette. A second panel of the same form class (ignoring case) in the same library replaces
+  // the first.
   const TVyncomp& AddPanel(std::unique_ptr<TVyncomp> Panel, std::string_view Library = {});
   // Takes away every panel of that custom library.
   void RemoveLibrary(std::string_view Library);
-  // The panel of that form class (exact spelling, as projects store it): the standard palette's
-  // first, then the custom libraries' in the order they were added; null when none has it.
+  // The panel of that form class (ignoring case): the standard palette's first, then the custom
+  // libraries' in the order they were added; null when none has it.
   const TVyncomp* FindPanel(std::string_view FormClassName) const;
   // The palette panel line links are copied from.
   const TVyncomp& LineLinkPanel() const { return *FLineLink; }
   void SetLineLinkPanel(std::unique_ptr<TVyncomp> Panel);
   std::size_t Count() const { return FPanels.size(); }
+  // Every panel of that model component group (ignoring case and blanks), standard first.
+  std::vector<const TVyncomp*> GroupPanels(std::string_view Group) const;
   // Forgets every panel and restores the built-in line link.
   void Clear();
 
@@ -52,8 +58,12 @@ class TComponentPalette {
   std::unique_ptr<TVyncomp> FLineLink;
 };
 
-// The program-wide palette (like the class registries, filled at start-up).
+// The program-wide palette. Like the class registries it holds the standard panels from its first
+// use on: every icon of the component catalogue (compcatalogue.h), the link bar as its line link;
+// custom libraries add theirs.
 TComponentPalette& ComponentPalette();
+// Adds every panel of the component catalogue and installs its link bar as the line link.
+void AddStandardCatalogue(TComponentPalette& Palette);
 
 // The built-in line link: 50 x 10 pixels, a line point at each end.
 std::unique_ptr<TVyncomp> NewLineLinkPanel();

@@ -13,11 +13,28 @@ namespace vyn {
 
 namespace {
 
-void SetExampleValue(TModelform& Model, const TExampleValue& V) {
-  TFieldForm* Form = V.Component == "Ambient Conditions"
+TFieldForm& ExampleForm(TModelform& Model, const std::string& Component) {
+  TFieldForm* Form = Component == "Ambient Conditions"
                          ? static_cast<TFieldForm*>(Model.FlightConditionsForm.get())
-                         : Model.FindVyncompform(V.Component);
-  if (!Form) throw std::invalid_argument("No component " + V.Component);
+                         : Model.FindVyncompform(Component);
+  if (!Form) throw std::invalid_argument("No component " + Component);
+  return *Form;
+}
+
+void SetExampleText(TModelform& Model, const TExampleText& V) {
+  TFieldForm& Form = ExampleForm(Model, V.Component);
+  TControlBase* Fld = Form.FindNumFld(V.Field);
+  // "Frame.Field" names the field of that frame of the form.
+  if (const std::size_t Dot = V.Field.find('.'); Dot != std::string::npos)
+    if (auto* Frame = dynamic_cast<TFrame*>(Form.FindComponent(V.Field.substr(0, Dot))))
+      Fld = Frame->FindComponent(V.Field.substr(Dot + 1));
+  auto* S = dynamic_cast<TStringFld*>(Fld);
+  if (!S) throw std::invalid_argument("No text field " + V.Field + " in " + V.Component);
+  S->SetText(V.Text);
+}
+
+void SetExampleValue(TModelform& Model, const TExampleValue& V) {
+  TFieldForm* Form = &ExampleForm(Model, V.Component);
   TControlBase* Fld = Form->FindNumFld(V.Field);
   if (auto* N = dynamic_cast<TNumFld*>(Fld))
     N->SetValue(V.Value);
@@ -39,6 +56,17 @@ void PlaceAfter(const TModelform& Model, TVyncomp& P, const std::string& Upstrea
   // Linked points lie within 10 pixels: the panels then meet without overlapping.
   P.Left = A->Owner()->Left + Out->Left + Out->Width - In->Left;
   P.Top = A->Owner()->Top + Out->Top - In->Top;
+}
+
+// Placed above the component, its control output point just above the component's control input
+// point (within 10 pixels, as a drawn link: the panels meet without overlapping).
+void PlaceControl(const TModelform& Model, TVyncomp& P, const std::string& Component) {
+  const TVyncompform* A = Model.FindVyncompform(Component);
+  const TVynLink* In = A ? A->Owner()->GetLink(ltCtrlin) : nullptr;
+  const TVynLink* Out = P.GetLink(ltCtrlout);
+  if (!Out || !In) throw std::invalid_argument(P.ShortIDstr() + " cannot control " + Component);
+  P.Left = A->Owner()->Left + In->Left - Out->Left;
+  P.Top = A->Owner()->Top + In->Top - Out->Height - Out->Top;
 }
 
 TVynXmlNode CaseNode(const TModelform& Model, const std::string& CaseID) {
@@ -75,10 +103,13 @@ std::string WriteExampleProject(TModelform& Model, const TExampleProject& Projec
         L->SetStation(Station);
       }
     }
+    for (const TExampleControl& C : Project.Controls)
+      PlaceControl(Model, PlacePaletteComponent(Model, C.FormClassName, C.Name, 0, 0), C.Component);
     for (const TExampleLineLink& L : Project.LineLinks)
       PlaceLineLink(Model, L.Name, L.Left, L.Top, L.Width, L.Height);
     Model.TryAlllinks();
     for (const TExampleValue& V : Project.Values) SetExampleValue(Model, V);
+    for (const TExampleText& T : Project.Texts) SetExampleText(Model, T);
     Model.ConfCaseNotesMemo = Project.Notes;
     Model.ModelDescriptionEdit = Project.Description;
     if (Model.ProjectOptions) Model.ProjectOptions->ProjectNameStringFld->SetText(Project.ProjectName);

@@ -24,6 +24,14 @@ struct TExampleValue {
   double Value = 0;
 };
 
+// A text input: a string field of a component form (a shaft ID), or of one of its frames as
+// "Frame.Field" (a map file name: "Map1ControlFrame.MapFileNameFld").
+struct TExampleText {
+  std::string Component;
+  std::string Field;
+  std::string Text;
+};
+
 struct TExampleComponent {
   std::string FormClassName;
   std::string Name;
@@ -33,6 +41,13 @@ struct TExampleComponent {
   std::string After;
   // Station numbers of connection points (the two sides of a link carry the same number).
   std::vector<std::pair<TLinktype, double>> Stations;
+};
+
+// A control placed with its control output on the control input of Component.
+struct TExampleControl {
+  std::string FormClassName;
+  std::string Name;
+  std::string Component;
 };
 
 struct TExampleLineLink {
@@ -51,8 +66,10 @@ struct TExampleProject {
   std::string Description;
   std::string Notes;
   std::vector<TExampleComponent> Components;
+  std::vector<TExampleControl> Controls;
   std::vector<TExampleLineLink> LineLinks;
   std::vector<TExampleValue> Values;  // the reference model's data
+  std::vector<TExampleText> Texts;
   std::string ConfigID = "Config_1";
   std::vector<TExampleCase> Cases;
 };

@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <vector>
+
 #include "graphs/ui/graphexport.h"
 #include "graphs/ui/qtcanvas.h"
 #include "model/graphframes/graphservices.h"
@@ -86,7 +88,20 @@ std::function<bool(QPrinter& Printer)>& GraphPrintDialog() {
   return Dialog;
 }
 
+namespace {
+
+std::vector<TGraphFrameWidgetMaker>& WidgetMakers() {
+  static std::vector<TGraphFrameWidgetMaker> Makers;
+  return Makers;
+}
+
+}  // namespace
+
+void RegisterGraphFrameWidgetMaker(TGraphFrameWidgetMaker Maker) { WidgetMakers().push_back(std::move(Maker)); }
+
 TGraphFrameWidget* CreateGraphFrameWidget(TGraphFrame& Frame, QWidget* Parent) {
+  for (const TGraphFrameWidgetMaker& Make : WidgetMakers())
+    if (TGraphFrameWidget* W = Make(Frame, Parent)) return W;
   if (auto* XY = dynamic_cast<TXYGraphFrame*>(&Frame)) return new TXYGraphFrameWidget(*XY, Parent);
   return new TGraphFrameWidget(Frame, Parent);
 }

@@ -7,6 +7,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <string>
 
 #include "model/graphframes/graphwindows.h"
 
@@ -18,6 +19,7 @@ namespace vyn {
 
 class TGraphFrame;
 class TGraphFrameWidget;
+struct TLineStylesEditing;
 
 // Installs everything below for the rest of the run (the desktop program calls it once).
 void InstallGraphFrameUi();
@@ -25,9 +27,18 @@ void InstallGraphFrameUi();
 // Registers the hand-written widgets of the graph settings form and the output options with the
 // generic form window.
 void RegisterGraphSettingsWidgets();
+// The same widgets of the graph settings (the line style editor, the table of axis scales) for a
+// settings form of another class derived from TGraphSetsForm.
+void RegisterGraphSettingsWidgetsFor(const std::string& FormClass);
+// The sample list of eight line styles with the style and width pickers of the selected line.
+QWidget* NewLineStylesEditor(TLineStylesEditing& Editing, QWidget* Parent);
 
 // A widget for any frame: the XY frame's with its selectors, the others the plain one.
 TGraphFrameWidget* CreateGraphFrameWidget(TGraphFrame& Frame, QWidget* Parent = nullptr);
+// A maker of the widget of frames the layers above define; it answers null for frames not its own.
+// CreateGraphFrameWidget asks the makers first.
+using TGraphFrameWidgetMaker = std::function<TGraphFrameWidget*(TGraphFrame& Frame, QWidget* Parent)>;
+void RegisterGraphFrameWidgetMaker(TGraphFrameWidgetMaker Maker);
 
 // Shows a graph window as a modal dialog holding the frame's widget.
 class TQtGraphHostPresenter : public IGraphHostPresenter {

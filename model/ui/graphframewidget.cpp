@@ -145,6 +145,8 @@ QAction* TGraphFrameWidget::MakeAction(TGraphAction& A) {
   const auto Show = [Q, &A] {
     Q->setChecked(A.Checked());
     Q->setVisible(A.Visible());
+    Q->setEnabled(A.Enabled());
+    Q->setText(CaptionText(A.Caption));
   };
   Show();
   A.OnViewChange = Show;

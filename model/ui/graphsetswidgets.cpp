@@ -33,8 +33,8 @@ namespace {
 class TLineStylesListWidget : public QWidget {
  public:
   static constexpr int RowHeight = 22, NumberWidth = 28;
-  TLineStylesListWidget(TGraphSetsForm& Form, QWidget* Parent) : QWidget(Parent), FForm(Form) {
-    setObjectName("LineStylesDrawGrid");
+  TLineStylesListWidget(TLineStylesEditing& Editing, QWidget* Parent) : QWidget(Parent), FEditing(Editing) {
+    setObjectName(QStr(Editing.List->Name()));
     setFocusPolicy(Qt::StrongFocus);
     setFixedHeight(8 * RowHeight + 2);
     setMinimumWidth(220);
@@ -47,11 +47,10 @@ class TLineStylesListWidget : public QWidget {
     TQtCanvas C(P);
     for (int r = 0; r < 8; ++r) {
       const int Top = 1 + r * RowHeight;
-      const bool Selected = r == FForm.LineStylesDrawGrid->Row();
-      TGraphSetsForm::LineStylesDrawCell(C, *FForm.LineStylesNumGrid, 0, r, {1, Top, NumberWidth, Top + RowHeight},
+      const bool Selected = r == FEditing.List->Row();
+      TGraphSetsForm::LineStylesDrawCell(C, *FEditing.Grid, 0, r, {1, Top, NumberWidth, Top + RowHeight}, Selected);
+      TGraphSetsForm::LineStylesDrawCell(C, *FEditing.Grid, 1, r, {NumberWidth, Top, width() - 1, Top + RowHeight},
                                          Selected);
-      TGraphSetsForm::LineStylesDrawCell(C, *FForm.LineStylesNumGrid, 1, r,
-                                         {NumberWidth, Top, width() - 1, Top + RowHeight}, Selected);
     }
     P.setPen(palette().mid().color());
     P.drawRect(rect().adjusted(0, 0, -1, -1));
@@ -62,7 +61,7 @@ class TLineStylesListWidget : public QWidget {
     setFocus(Qt::MouseFocusReason);
   }
   void keyPressEvent(QKeyEvent* E) override {
-    const int Row = FForm.LineStylesDrawGrid->Row();
+    const int Row = FEditing.List->Row();
     if (E->key() == Qt::Key_Up && Row > 0)
       Select(Row - 1);
     else if (E->key() == Qt::Key_Down && Row < 7)
@@ -73,31 +72,31 @@ class TLineStylesListWidget : public QWidget {
 
  private:
   void Select(int Row) {
-    RunGuarded([&] { FForm.LineStylesDrawGridSelectCell(Row); });
+    RunGuarded([&] { FEditing.SelectCell(Row); });
   }
-  TGraphSetsForm& FForm;
+  TLineStylesEditing& FEditing;
 };
 
-// The list with the pickers of the selected row beside it; all follow the form's style state.
+// The list with the pickers of the selected row beside it; all follow the editing's state.
 class TLineStylesEditor : public QWidget {
  public:
-  TLineStylesEditor(TGraphSetsForm& Form, QWidget* Parent)
-      : QWidget(Parent), FForm(Form), FHook(*Form.LineStylesDrawGrid, [this] { Refresh(); }) {
+  TLineStylesEditor(TLineStylesEditing& Editing, QWidget* Parent)
+      : QWidget(Parent), FEditing(Editing), FHook(*Editing.List, [this] { Refresh(); }) {
     auto* H = new QHBoxLayout(this);
     H->setContentsMargins(0, 0, 0, 0);
-    FList = new TLineStylesListWidget(Form, this);
+    FList = new TLineStylesListWidget(Editing, this);
     H->addWidget(FList, 1);
     auto* V = new QVBoxLayout;
     V->addWidget(new QLabel("Style", this));
     FStyle = new TLineStyleComboBox(this);
     FStyle->setObjectName("LineStyleComboBox1");
     FStyle->SetMaxLineStyle(psClear);
-    FStyle->OnChange = [this] { RunGuarded([this] { FForm.LineStyleComboBox1Change(int(FStyle->LineStyle())); }); };
+    FStyle->OnChange = [this] { RunGuarded([this] { FEditing.StyleChange(int(FStyle->LineStyle())); }); };
     V->addWidget(FStyle);
     V->addWidget(new QLabel("Width", this));
     FWidth = new TLineWidthComboBox(this);
     FWidth->setObjectName("LineWidthComboBox1");
-    FWidth->OnChange = [this] { RunGuarded([this] { FForm.LineWidthComboBox1Change(FWidth->LineWidth()); }); };
+    FWidth->OnChange = [this] { RunGuarded([this] { FEditing.WidthChange(FWidth->LineWidth()); }); };
     V->addWidget(FWidth);
     V->addStretch(1);
     H->addLayout(V);
@@ -106,11 +105,11 @@ class TLineStylesEditor : public QWidget {
 
  private:
   void Refresh() {
-    FStyle->SetLineStyle(TPenStyle(FForm.EditorStyle));
-    FWidth->SetLineWidth(FForm.EditorWidth);
+    FStyle->SetLineStyle(TPenStyle(FEditing.Style));
+    FWidth->SetLineWidth(FEditing.Width);
     FList->update();
   }
-  TGraphSetsForm& FForm;
+  TLineStylesEditing& FEditing;
   TViewHook FHook;
   TLineStylesListWidget* FList = nullptr;
   TLineStyleComboBox* FStyle = nullptr;
@@ -265,15 +264,23 @@ class TTemplatesGrid : public QTableWidget {
 
 }  // namespace
 
-void RegisterGraphSettingsWidgets() {
+QWidget* NewLineStylesEditor(TLineStylesEditing& Editing, QWidget* Parent) {
+  return new TLineStylesEditor(Editing, Parent);
+}
+
+void RegisterGraphSettingsWidgetsFor(const std::string& FormClass) {
   TFieldFormWindow::RegisterCustomWidget(
-      "TGraphSetsForm", "LineStylesDrawGrid", [](TFieldFormWindow&, TFieldForm& Form, TControlBase&, QWidget* Parent) {
-        return static_cast<QWidget*>(new TLineStylesEditor(dynamic_cast<TGraphSetsForm&>(Form), Parent));
+      FormClass, "LineStylesDrawGrid", [](TFieldFormWindow&, TFieldForm& Form, TControlBase&, QWidget* Parent) {
+        return NewLineStylesEditor(dynamic_cast<TGraphSetsForm&>(Form).LineStyles, Parent);
       });
   TFieldFormWindow::RegisterCustomWidget(
-      "TGraphSetsForm", "AxesTSheet", [](TFieldFormWindow&, TFieldForm& Form, TControlBase&, QWidget* Parent) {
+      FormClass, "AxesTSheet", [](TFieldFormWindow&, TFieldForm& Form, TControlBase&, QWidget* Parent) {
         return static_cast<QWidget*>(new TAxesTable(dynamic_cast<TGraphSetsForm&>(Form), Parent));
       });
+}
+
+void RegisterGraphSettingsWidgets() {
+  RegisterGraphSettingsWidgetsFor("TGraphSetsForm");
   TFieldFormWindow::RegisterCustomWidget(
       "TOutputOptions", "GraphTemplGrid", [](TFieldFormWindow&, TFieldForm& Form, TControlBase&, QWidget* Parent) {
         return static_cast<QWidget*>(new TTemplatesGrid(dynamic_cast<TOutputOptions&>(Form), Parent));

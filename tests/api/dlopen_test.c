@@ -4,6 +4,8 @@
  *
  *   test_api_dlopen LIBRARY              the frame: exports, the single-instance refusal, calls
  *                                        without a model, releasing twice
+ *   test_api_dlopen LIBRARY MODEL --arp4868 GOLDEN
+ *                                        an ARP4868 session, its call log against GOLDEN
  *   test_api_dlopen LIBRARY MODEL [--save-fails]
  *                                        a whole run: load a copy of MODEL, configure, design
  *                                        point, steady state, InitTransient, ten rounds of
@@ -26,6 +28,7 @@
 #include <unistd.h>
 
 #include "api/vyn_api.h"
+#include "api/vyn_arp4868.h"
 
 static int Failures = 0;
 
@@ -178,7 +181,8 @@ static void Run(const char* Model, int SaveFails) {
   char InputName[VYN_API_INPUT_NAME_MAX + 1];
 
   /* The run saves: it works on a copy. */
-  snprintf(Copy, sizeof Copy, "%s/%s", getenv("XDG_RUNTIME_DIR"), strrchr(Model, '/') + 1);
+  const char* Base = strrchr(Model, '/');
+  snprintf(Copy, sizeof Copy, "%s/%s", getenv("XDG_RUNTIME_DIR"), Base ? Base + 1 : Model);
   snprintf(Command, sizeof Command, "cp '%s' '%s'", Model, Copy);
   if (system(Command) != 0) exit(2);
   Widen(Copy, Wide, sizeof Wide / sizeof Wide[0]);
@@ -235,6 +239,75 @@ static void Run(const char* Model, int SaveFails) {
   CHECK(pFreeAll() == 1);
 }
 
+/* The ARP4868 interface: a session on a copy of MODEL in the runtime folder (the working folder,
+ * so the call log names no absolute path), its call log compared with GOLDEN byte for byte. */
+static void Arp4868(const char* Model, const char* Golden, const char* Runtime) {
+  BIND(d4868initProg);
+  BIND(d4868defineDataList);
+  BIND(d4868setDataListD);
+  BIND(d4868setD);
+  BIND(d4868getDataListD);
+  BIND(d4868getDataListI);
+  BIND(d4868evalFunctionI);
+  BIND(d4868evalFunctionS);
+  BIND(d4868getErrorMsg);
+  BIND(d4868terminate);
+  BIND(ConfigureModel);
+  BIND(CalculateDesignPoint);
+  BIND(CalculateSteadyStatePoint);
+  BIND(GetOutputValuesArraySize);
+  BIND(GetOutputValues);
+  BIND(GetOutputNames);
+  char Command[2300];
+  const char* Names[] = {"y_lag", "u_lag", "gone"};
+  char* Argv[] = {"-createlog", "calls", "-loadmodel", "lag.vyntest"};
+  int32_t IdD = 0, IdI = 0, IdX = 7, Count = 0, Nr = 0, Iv[3];
+  double In[1] = {0.5}, Dv[3], *All;
+  char Text[101], Msg[6];
+  snprintf(Command, sizeof Command, "cp '%s' '%s/lag.vyntest'", Model, Runtime);
+  CHECK(system(Command) == 0);
+  CHECK(chdir(Runtime) == 0);
+  CHECK(pd4868initProg(4, Argv) == 0);
+  CHECK(pd4868defineDataList((char**)Names, 3, "d", &IdD) == 0 && IdD == 1000);
+  CHECK(pd4868defineDataList((char**)Names, 3, "I", &IdI) == 0 && IdI == 1001);
+  CHECK(pd4868defineDataList((char**)Names, 3, "X", &IdX) == -302 && IdX == 0);
+  CHECK(pd4868getErrorMsg(Msg, 6) == 0 && strcmp(Msg, "Error") == 0);
+  CHECK(pd4868setDataListD(999, 1, In) == 0);
+  CHECK(pd4868setD("Lag1.u", 1.5) == 0);
+  CHECK(pd4868setD("u", 0.5) == 0);
+  CHECK(pConfigureModel() == 1);
+  CHECK(pCalculateDesignPoint(1, 1, 1) == 1);
+  CHECK(pCalculateSteadyStatePoint(0, 1) == 1);
+  CHECK(pd4868getDataListD(IdD, 3, Dv) == 0);
+  CHECK(pd4868getDataListI(IdI, 3, Iv) == 0);
+  CHECK(Dv[1] == 0.5 && Iv[1] == 0 && Dv[2] == -999.0 && Iv[2] == -999);
+  CHECK(pGetOutputValuesArraySize(&Count) == 1 && Count > 0);
+  All = vyn_array_new(Count);
+  CHECK(All && pGetOutputValues(All) == 1);
+  {
+    /* The list holds the same numbers as the plain export. */
+    char** Out = calloc((size_t)Count, sizeof(char*));
+    int k, Matched = 0;
+    for (k = 0; k < Count; ++k) Out[k] = calloc(VYN_API_TEXT_MAX + 1, 1);
+    CHECK(pGetOutputNames(Out, Count) == 1);
+    for (k = 0; k < Count; ++k) {
+      if (strcmp(Out[k], "y_lag") == 0) Matched += All[k] == Dv[0];
+      if (strcmp(Out[k], "u_lag") == 0) Matched += All[k] == Dv[1];
+      free(Out[k]);
+    }
+    free(Out);
+    CHECK(Matched == 2);
+  }
+  vyn_array_free(All);
+  CHECK(pd4868evalFunctionI("ExecFunction VYNGetNrOfComponents", &Nr) == 0 && Nr == 3);
+  CHECK(pd4868evalFunctionS("ExecFunction GetStStTable 100 noHeader", Text, sizeof Text) == 0);
+  CHECK(strlen(Text) <= 100 && strlen(Text) > 0);
+  CHECK(pd4868terminate() == 0);
+  CHECK(pd4868terminate() == 0);
+  snprintf(Command, sizeof Command, "cmp '%s' '%s/calls.log'", Golden, Runtime);
+  CHECK(system(Command) == 0);
+}
+
 int main(int argc, char** argv) {
   char Runtime[] = "/tmp/vyn-api-XXXXXX";
   char Remove[64], Log[64];
@@ -262,6 +335,8 @@ int main(int argc, char** argv) {
     snprintf(Path, sizeof Path, "%s/Ynd.Vyn.Program", Runtime);
     unlink(Path);
     Frame();
+  } else if (argc > 4 && strcmp(argv[3], "--arp4868") == 0) {
+    Arp4868(argv[2], argv[4], Runtime);
   } else {
     Run(argv[2], argc > 3 && strcmp(argv[3], "--save-fails") == 0);
   }

@@ -111,7 +111,7 @@ TEST_F(MainFrm, UnreadableFilesGiveAnErrorAndNoWindow) {
       {(Home.Dir / "missing.mxl").string(), "the file does not exist"},
       {(Home.Dir / "folder.mxl").string(), "it is no file"},
       {Home.Write("empty.mxl", ""), "the file is empty"},
-      {Home.Write("text.mdl", "just some text\n"), "it is no Vyn project file"},
+      {Home.Write("text.mdl", "just some text\n"), "not valid or invalid file"},
       {Home.Write("broken.mxl", "<?xml version=\"1.0\"?>\n<Project><ReferenceModel></Project>"),
        "Exception loading project from file"},
       {Home.Write("noref.mxl", "<?xml version=\"1.0\"?>\n<Project><Options/></Project>"), "no reference model"},

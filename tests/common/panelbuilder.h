@@ -45,4 +45,29 @@ inline void LinkPanels(TVyncomp& A, TLinktype La, TVyncomp& B, TLinktype Lb, dou
   a->SetLinked(*b, Changed);
 }
 
+// The same with B's point moved onto A's: the run drivers join the points of the panel anew by
+// where they lie, and keep this link.
+inline void JoinPanels(TVyncomp& A, TLinktype La, TVyncomp& B, TLinktype Lb, double Station) {
+  TVynLink* a = A.GetLink(La);
+  TVynLink* b = B.GetLink(Lb);
+  if (!a || !b) throw std::logic_error("no such link on " + A.Name() + " or " + B.Name());
+  b->Left = A.Left + a->Left - B.Left;
+  b->Top = A.Top + a->Top - B.Top;
+  LinkPanels(A, La, B, Lb, Station);
+}
+
+// The same with both points put at a place of the station's own, away from every panel: a model
+// of branches and junctions is linked again exactly as joined.
+inline void JoinAtStation(TVyncomp& A, TLinktype La, TVyncomp& B, TLinktype Lb, double Station) {
+  TVynLink* a = A.GetLink(La);
+  TVynLink* b = B.GetLink(Lb);
+  if (!a || !b) throw std::logic_error("no such link on " + A.Name() + " or " + B.Name());
+  const int X = static_cast<int>(40 * Station), Y = 5000;
+  a->Left = X - A.Left;
+  a->Top = Y - A.Top;
+  b->Left = X - B.Left;
+  b->Top = Y - B.Top;
+  LinkPanels(A, La, B, Lb, Station);
+}
+
 }  // namespace vyn::test

@@ -41,6 +41,13 @@ constexpr double FuelFormationEnthalpy(double HC, double LHV) {
 }
 constexpr double HydrogenFormationEnthalpy(double LHV) { return LHV + HfH2O / MH2 * 1000; }
 
+// Enthalpy flux of a station, W, on the species table's formation enthalpies at 298.15 K (the
+// convention the burner's heat balance uses): the station's enthalpy less that of its own
+// composition at 298.15 K, plus the composition's formation enthalpy.
+inline double EnthalpyFlux(const TGasconditions& G) {
+  return G.W * (G.H - FH(298.15, G.Composition) + FormationEnthalpy(G.Composition));
+}
+
 // Stoichiometric fuel-air ratio of CH(HC) in the standard air: the air's O2 per kg over the O2 one
 // kg of fuel takes, (1 + HC/4) mol per mol of carbon units.
 inline double StoichFARofCH(double HC) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -123,6 +124,42 @@ TEST(ExampleMaps, TurbineMapShape) {
   EXPECT_LE(EtaMax, 0.89);
   EXPECT_EQ(NcAtMax, 1.0);
   EXPECT_NEAR(PRAtMax, 3, 0.4);
+}
+
+// Every point of the propeller map stays within momentum theory: in flight no efficiency above the
+// actuator disk's for the point's thrust, 2 / (1 + sqrt(1 + 8 CT / (pi J^2))), CT = eta CPW / J;
+// at standstill no thrust above the ideal static thrust, CT^(3/2) <= CPW sqrt(pi/2). J falls
+// along every row (the inverse look-up needs it), and the static table rises with the pitch.
+TEST(ExampleMaps, PropellerMapWithinMomentumTheory) {
+  TPropellerMap M(TMaptype::mtPropeller, nullptr, {"Advance Ratio", "Efficiency", "Power Coefficient"},
+                  "", "Vyn Propeller Map");
+  ReadExample(M, "propeller.map");
+  ASSERT_GE(M.Nrows, 8);
+  double EtaMax = 0;
+  for (int r = 1; r <= M.Nrows; ++r) {
+    SCOPED_TRACE(M.Yin[r]);
+    for (int c = 1; c <= M.Ncols; ++c) {
+      const double J = M.Ctable1[r][c], Eta = M.Ctable2[r][c], CPW = M.Ctable3[r][c];
+      ASSERT_GT(CPW, 0);
+      if (c > 1) {
+        EXPECT_LT(J, M.Ctable1[r][c - 1]);
+      }
+      if (J < 1e-9) {
+        EXPECT_EQ(Eta, 0);
+        continue;
+      }
+      const double CT = Eta * CPW / J;
+      EXPECT_LE(Eta, 2 / (1 + std::sqrt(1 + 8 * CT / (M_PI * J * J))) + 1e-5) << J;
+      EtaMax = std::max(EtaMax, Eta);
+    }
+    const double CT0 = M.CfCp_static[r] * M.Cp_static[r];
+    EXPECT_LT(std::pow(CT0, 1.5), M.Cp_static[r] * std::sqrt(M_PI / 2));
+    if (r > 1) {
+      EXPECT_GT(M.Cp_static[r], M.Cp_static[r - 1]);
+    }
+  }
+  EXPECT_GT(EtaMax, 0.85);
+  EXPECT_LT(EtaMax, 0.92);
 }
 
 }  // namespace

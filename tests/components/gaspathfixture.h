@@ -112,11 +112,7 @@ struct TGasPathModel {
   // The same with B's point moved onto A's: the run drivers join the points of the panel anew by
   // where they lie, and keep this link.
   void Join(TVyncomp& A, TLinktype La, TVyncomp& B, TLinktype Lb, double Station = -1) {
-    TVynLink& a = *A.GetLink(La);
-    TVynLink& b = *B.GetLink(Lb);
-    b.Left = A.Left + a.Left - B.Left;
-    b.Top = A.Top + a.Top - B.Top;
-    Link(A, La, B, Lb, Station);
+    test::JoinPanels(A, La, B, Lb, Station);
   }
   template <class T>
   static T& Form(TVyncomp& C) {

@@ -1,20 +1,254 @@
-// A Monte Carlo series on a whole engine: 1000 steady-state points of the sample turbojet with a
-// drawn ambient temperature offset all converge.
+// The sample turbojet as a whole engine: the design point and an off-design steady-state series
+// down a fuel flow line on the example maps, checked against the conservation of mass, energy and
+// shaft power; and a Monte Carlo series of 1000 steady-state points with a drawn ambient
+// temperature offset.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
+#include <string>
 
+#include "combustorfixture.h"
+#include "gaspathfixture.h"
+#include "nearref.h"
 #include "tests/model/outputfixture.h"
 #include "turbojetexample.h"
+
+namespace vyn::turbojet {
+namespace {
+
+using combustortest::EnthalpyFlux;
+using combustortest::FuelFormationEnthalpy;
+using gaspathtest::Near;
+
+// The turbojet on a model of its own, its project focused on the steady-state case.
+struct TTurbojetModel : gaspathtest::TGasPathModel {
+  modeltest::TProjectTree Tree;
+  TTurbojet E = BuildTurbojet(M);
+  TTurbojetModel() {
+    M.SetFocusedXmlNode(Tree.Case("Steady-State"));
+    M.Options.IterOptions.Acrcy = 1e-7;
+    // The fuel enters at the reference temperature of its heating value.
+    E.Combustor->Tfueldes().SetValue(298.15);
+    E.Combustor->Tfuel().SetValue(298.15);
+  }
+  std::string LastMessage() {
+    return Msgs->Messages().empty() ? std::string() : Msgs->Messages().back().Text;
+  }
+  bool Design() { return M.CalcDesign("Design Point", false, false, true); }
+  bool SteadyState(double Wf) {
+    E.FuelCtrl->Input1().SetValue(Wf);
+    return M.CalcSteadyState(false, false);
+  }
+};
+
+// Mass, energy and shaft power of the whole engine at a converged point. Energy: the air entering
+// the compressor and the fuel (Jet A at 298.15 K: its formation enthalpy from its heating value
+// and H/C ratio) leave as the gas entering the nozzle and the spool's mechanical loss.
+// A bleed of the compressor (Bleed) returns to the gas path in the turbine.
+void ExpectBalancesClosed(const TTurbojet& E, double Tol, const TBleed* Bleed = nullptr) {
+  const TGasconditions& In = E.Compressor->In1;
+  const TGasconditions& Out = E.Nozzle->In1;
+  const double Wf = E.Combustor->Wf;
+  EXPECT_TRUE(Near(Out.W, In.W + Wf, Tol)) << "mass";
+  const double Qfuel = Wf * FuelFormationEnthalpy(1.9167, 43031000);
+  const double MechLoss = (1 - E.Turbine->ETAm().Value()) * E.Turbine->dHWadiab;
+  const double Heat = Wf * 43031000;
+  EXPECT_NEAR(EnthalpyFlux(In) + Qfuel, EnthalpyFlux(Out) + MechLoss, Tol * Heat) << "energy";
+  // The compressor's power is the enthalpy it adds to its exit flow and its bleed; the spool
+  // passes the turbine's less the mechanical loss to it.
+  const TComprform& C = *E.Compressor;
+  const TGasconditions* B = Bleed ? &Bleed->BleedFlowConditions : nullptr;
+  const double BleedPower = B ? B->W * (B->H - C.In1.H) : 0;
+  EXPECT_TRUE(Near(C.dHWadiab, C.Out1.W * (C.Out1.H - C.In1.H) + BleedPower, 1e-9))
+      << "compressor power";
+  EXPECT_TRUE(Near(E.Turbine->ETAm().Value() * E.Turbine->dHWadiab, C.dHWadiab, Tol))
+      << "shaft power";
+}
+
+TEST(Turbojet, DesignPointClosesMassEnergyAndShaftPower) {
+  TTurbojetModel J;
+  ASSERT_TRUE(J.Design()) << J.LastMessage();
+  const TTurbojet& E = J.E;
+  using D = TTurbojetDesign;
+  EXPECT_TRUE(Near(E.Compressor->Out1.Pt / E.Compressor->In1.Pt, D::PRc, 1e-12));
+  EXPECT_TRUE(Near(E.Combustor->Wf, D::Wf, 1e-12));
+  EXPECT_TRUE(Near(E.Turbine->In1.Pt, E.Compressor->Out1.Pt * (1 - D::dPrelBurner), 1e-9));
+  ExpectBalancesClosed(E, 1e-6);
+  // The design pressure ratio found is the expansion's.
+  EXPECT_TRUE(Near(E.Turbine->PR, E.Turbine->In1.Pt / E.Turbine->Out1.Pt, 1e-12));
+  EXPECT_GT(E.Turbine->PR, 2);
+  EXPECT_NEAR(E.Turbine->ETA, D::ETAt, 1e-9);
+  // The off-design states and errors are defined: inlet flow, rotor speed, two map betas against
+  // two map flows, the power balance and the nozzle flow.
+  EXPECT_EQ(J.M.Nstates, 4);
+  EXPECT_EQ(J.M.Nerrors, 4);
+}
+
+TEST(Turbojet, SteadyStatesDownAFuelFlowLine) {
+  TTurbojetModel J;
+  ASSERT_TRUE(J.Design()) << J.LastMessage();
+  const TTurbojet& E = J.E;
+  double Nprev = E.Compressor->N, Tt4prev = E.Turbine->In1.Tt, FGprev = J.M.FGtotal,
+         PRprev = E.Compressor->PR;
+  for (double Frac : {1.0, 0.95, 0.9, 0.85, 0.8, 0.75, 0.7, 0.65, 0.6}) {
+    const double Wf = Frac * TTurbojetDesign::Wf;
+    SCOPED_TRACE(Wf);
+    ASSERT_TRUE(J.SteadyState(Wf)) << J.LastMessage();
+    for (int i = 1; i <= J.M.Nerrors; ++i) EXPECT_LT(std::abs(J.M.Error(i)), 1e-7);
+    EXPECT_TRUE(Near(E.Combustor->Wf, Wf, 1e-12));
+    ExpectBalancesClosed(E, 1e-6);
+    if (Frac == 1.0) {
+      // The design point again.
+      EXPECT_TRUE(Near(E.Compressor->N, TTurbojetDesign::Ndes, 1e-5));
+      EXPECT_TRUE(Near(E.Compressor->PR, TTurbojetDesign::PRc, 1e-5));
+    } else {
+      // Less fuel: slower, cooler, a lower pressure ratio and less thrust.
+      EXPECT_LT(E.Compressor->N, Nprev);
+      EXPECT_LT(E.Turbine->In1.Tt, Tt4prev);
+      EXPECT_LT(E.Compressor->PR, PRprev);
+      EXPECT_LT(J.M.FGtotal, FGprev);
+    }
+    Nprev = E.Compressor->N;
+    Tt4prev = E.Turbine->In1.Tt;
+    FGprev = J.M.FGtotal;
+    PRprev = E.Compressor->PR;
+  }
+}
+
+// The turbine cooled with air bled at the compressor exit: 40 % of the bleed through the NGVs
+// (mixed before the rotor), and two rotor cooling flows of 30 % each, one supplied at the bleed's
+// pressure and pumped to a radius of 0.3 m, one supplied at the turbine exit pressure at the axis.
+struct TCooledTurbojet : TTurbojetModel {
+  static constexpr double BleedFraction = 0.1, Radius = 0.3;
+  TCooledTurbojet() {
+    TNumGrid& B = E.Compressor->BleedsGrid();
+    B.SetCells(1, 1, "Fraction constant");
+    B.SetDValues(3, 1, BleedFraction);
+    B.SetDValues(4, 1, 1);  // at the exit conditions
+    TNumGrid& NGV = E.Turbine->NGVCoolingFlowGrid();
+    NGV.SetDValues(1, 1, 1);
+    NGV.SetDValues(2, 1, 0.4);
+    NGV.SetDValues(3, 1, 1);
+    TNumGrid& R = E.Turbine->CoolingFlowsGrid();
+    R.SetRowCount(3);
+    const double Rows[2][6] = {{1, 1, 0.3, 0.5, 1, Radius}, {2, 1, 0.3, 0, 0, 0}};
+    for (int r = 0; r < 2; ++r)
+      for (int c = 0; c < 6; ++c) R.SetDValues(c, r + 1, Rows[r][c]);
+  }
+};
+
+TEST(Turbojet, CoolingFlowsKeepMassEnergyAndShaftPower) {
+  TCooledTurbojet J;
+  ASSERT_TRUE(J.Design()) << J.LastMessage();
+  const TTurbojet& E = J.E;
+  const TTurbin& T = *E.Turbine;
+  const TBleed* B = J.M.GetBleedbyNr(1);
+  ASSERT_NE(B, nullptr);
+  const double Wb = B->BleedFlowConditions.W, Hb = B->BleedFlowConditions.H;
+  EXPECT_TRUE(Near(Wb, TCooledTurbojet::BleedFraction * E.Compressor->In1.W, 1e-12));
+  // The NGV flow mixes into the rotor's entry; all of it and both rotor flows reach the exit.
+  EXPECT_TRUE(Near(T.Wcl_NGV, 0.4 * Wb, 1e-12));
+  EXPECT_TRUE(Near(T.NGVexit.W, T.In1.W + 0.4 * Wb, 1e-12));
+  EXPECT_TRUE(Near(T.NGVexit.W * T.NGVexit.H, T.In1.W * T.In1.H + 0.4 * Wb * Hb, 1e-12));
+  EXPECT_LT(T.NGVexit.Tt, T.In1.Tt);
+  EXPECT_TRUE(Near(T.Wcltot, 0.6 * Wb, 1e-12));
+  EXPECT_TRUE(Near(T.Wclefftot, 0.15 * Wb, 1e-12));
+  EXPECT_TRUE(Near(T.Out1.W, T.In1.W + Wb, 1e-12));
+  ASSERT_EQ(T.CoolingFlows.size(), 2u);
+  const TCoolingFlow &Pumped = T.CoolingFlows[0], &AtExit = T.CoolingFlows[1];
+  // Pumping work w = (omega r)^2 / 2 per kg of the flow pumped to r; none on the axis.
+  const double Omega = T.N * std::numbers::pi / 30;
+  const double w = Omega * TCooledTurbojet::Radius * Omega * TCooledTurbojet::Radius / 2;
+  EXPECT_TRUE(Near(Pumped.dHWkincl, 0.3 * Wb * w, 1e-12));
+  EXPECT_EQ(AtExit.dHWkincl, 0);
+  EXPECT_TRUE(Near(T.WHclintot, 0.6 * Wb * Hb + 0.3 * Wb * w, 1e-12));
+  // Supplied at the bleed's pressure, the flow expands over the bleed-to-exit pressure ratio; at
+  // the exit pressure it delivers nothing.
+  EXPECT_TRUE(Near(Pumped.PRcl, B->BleedFlowConditions.Pt / T.Out1.Pt, 1e-9));
+  EXPECT_GT(Pumped.dHWcl, 0);
+  EXPECT_EQ(AtExit.PRcl, 1);
+  EXPECT_NEAR(AtExit.dHWcl, 0, 1e-9 * T.dHWadiab);
+  ExpectBalancesClosed(E, 1e-6, B);
+  // Off design down the fuel line the same.
+  for (double Frac : {0.9, 0.7}) {
+    ASSERT_TRUE(J.SteadyState(Frac * TTurbojetDesign::Wf)) << J.LastMessage();
+    ExpectBalancesClosed(E, 1e-6, B);
+    EXPECT_TRUE(Near(T.Wcltot, 0.6 * B->BleedFlowConditions.W, 1e-12));
+  }
+}
+
+// A bleed used beyond its flow, or one that does not exist, stops the run at its start.
+TEST(Turbojet, CoolingFlowsOverusingOrMissingTheirBleedStopTheRun) {
+  struct TCase {
+    double NGVFraction;
+    int RotorBleed;
+    const char* Said;
+  };
+  for (const TCase& K : {TCase{0.6, 1, "Sum of fractions used of bleed nr. 1"},
+                         TCase{0.4, 7, "Bleed nr. 7 does not exist"}}) {
+    SCOPED_TRACE(K.Said);
+    TCooledTurbojet J;
+    J.E.Turbine->NGVCoolingFlowGrid().SetDValues(2, 1, K.NGVFraction);
+    J.E.Turbine->CoolingFlowsGrid().SetDValues(1, 2, K.RotorBleed);
+    EXPECT_FALSE(J.Design());
+    EXPECT_NE(J.LastMessage().find(K.Said), std::string::npos) << J.LastMessage();
+  }
+}
+
+// A design pressure ratio of 1 leaves the map-less mode no nozzle area: the design point fails
+// instead of leaving the area unset.
+TEST(Turbojet, TurbineDesignWithoutNozzleAreaFails) {
+  TTurbojetModel J;
+  J.E.Turbine->PdelivRadioGrpFld().SetItemIndex(TTurbin::pdPR);
+  J.E.Turbine->PdelivNumFld().SetValue(1);
+  EXPECT_FALSE(J.Prepare(cmDesign) && J.M.Calc(cmDesign));
+  EXPECT_NE(J.LastMessage().find("Turbine effective nozzle area not found"), std::string::npos)
+      << J.LastMessage();
+}
+
+}  // namespace
+}  // namespace vyn::turbojet
 
 namespace vyn::modeltest {
 namespace {
 
+// The example project examples/turbojet.xml read through the project reader: its design point
+// is the engine's of the builder and closes mass, energy and shaft power; a steady state down the
+// fuel line converges from it.
+TEST(TurbojetExample, ProjectFileDesignPointConverges) {
+  TTableFolders Folders;
+  TModelBuilder B;
+  TTurbojetExample Example;
+  std::string Why;
+  ASSERT_TRUE(LoadTurbojetExample(B.M, Example, Why, "DP")) << Why;
+  const turbojet::TTurbojet& E = Example.Engine;
+  // The fuel enters at the reference temperature of its heating value (the energy reference);
+  // the balances are checked to 1e-6 at the accuracy of the engine tests.
+  E.Combustor->Tfueldes().SetValue(298.15);
+  E.Combustor->Tfuel().SetValue(298.15);
+  B.M.Options.IterOptions.Acrcy = 1e-7;
+  ASSERT_TRUE(B.M.CalcDesign("Design Point", false, false, true))
+      << B.M.LastErrorMessage << (B.Msgs->Messages().empty() ? "" : B.Msgs->Messages().back().Text);
+  using D = turbojet::TTurbojetDesign;
+  EXPECT_TRUE(gaspathtest::Near(E.Compressor->In1.W, D::W, 1e-12));
+  EXPECT_TRUE(gaspathtest::Near(E.Compressor->PR, D::PRc, 1e-12));
+  EXPECT_TRUE(gaspathtest::Near(E.Combustor->Wf, D::Wf, 1e-12));
+  EXPECT_TRUE(gaspathtest::Near(E.Turbine->ETA, D::ETAt, 1e-9));
+  turbojet::ExpectBalancesClosed(E, 1e-6);
+  E.FuelCtrl->Input1().SetValue(0.9 * D::Wf);
+  ASSERT_TRUE(B.M.CalcSteadyState(false, false)) << B.M.LastErrorMessage;
+  EXPECT_LT(E.Compressor->PR, D::PRc);
+}
+
+// A Monte Carlo series on a whole engine: 1000 steady-state points of the sample turbojet with a
+// drawn ambient temperature offset all converge.
 TEST(CaseCtrlTurbojet, MonteCarloSeriesOf1000Points) {
   TTableFolders Folders;
   TModelBuilder B;
+  TTurbojetExample Example;
   std::string Why;
-  if (!LoadTurbojetExample(B.M, Why)) GTEST_SKIP() << Why;
+  if (!LoadTurbojetExample(B.M, Example, Why)) GTEST_SKIP() << Why;
   TMonteCarloSeriesCaseCtrlForm& C = AddTemperatureMonteCarlo(B);
   ASSERT_EQ(C.TransGrid().RowCount(), 1001);
   B.M.Transient_or_StStSeriesCalc(cmStStSeries, false, false, false, false);

@@ -15,77 +15,40 @@
 #include "kernel/thermo/gasprops.h"
 #include "model/modelform.h"
 #include "support/messages.h"
+#include "tests/fuzz/fuzzmodel.h"
 #include "tests/fuzz/fuzzsupport.h"
 
 namespace {
 
 using namespace vyn;
-
-// Air at combustor entry conditions.
-class TFuzzSource : public TGasiocompform, public IInletForm {
- public:
-  using TGasiocompform::TGasiocompform;
-  std::string ClassName() const override { return "TFuzzSource"; }
-  int InletNumber() const override { return 1; }
-  bool Calc(TCalcMode Mode) override {
-    if (!TGasiocompform::Calc(Mode)) return false;
-    Out1.W = 20;
-    Out1.Tt = 700;
-    Out1.Pt = 15e5;
-    Out1.Composition = Air;
-    Out1.H = FH(Out1.Tt, Out1.Composition);
-    return true;
-  }
-};
-
-TVyncomp& Panel(TModelform& M, const char* Name, const char* Class,
-                std::initializer_list<TLinktype> Links, int Left) {
-  auto P = std::make_unique<TVyncomp>(&M);
-  P->SetName(Name);
-  P->Left = Left;
-  int y = 0;
-  for (TLinktype L : Links) {
-    P->AddLink(L, 0, y);
-    y += 12;
-  }
-  P->Formclassname = Class;
-  P->CompformCreate();
-  return M.AddComponent(std::move(P));
-}
-
-void Join(TVyncomp& A, TLinktype La, TVyncomp& B, TLinktype Lb) {
-  bool Changed = false;
-  A.GetLink(La)->SetLinked(*B.GetLink(Lb), Changed);
-}
+using fuzz::TTestSource;
+using test::AddPanel;
+using test::LinkPanels;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
-  static fuzz::TQuietMessages Quiet;
-  static const bool Registered = [] {
-    InitKernel();
-    RegisterModelClasses();
+  // The components' classes beside the model's.
+  const auto Register = [] {
     RegisterGasPathClasses();
     RegisterCombustorClasses();
     RegisterFuelControlClasses();
-    VyncompformRegistry().RegisterClass<TFuzzSource>("TFuzzSource");
-    return true;
-  }();
-  (void)Registered;
-  SetMessageService(&Quiet);
+  };
   TXmlDocument Doc;
-  if (!fuzz::LoadXmlInput(Data, Size, Doc)) return 0;
+  if (!fuzz::StartRun(Data, Size, Register, Doc)) return 0;
   const TXmlNode Root = Doc.Root();
 
   TModelform M;
-  M.Options.WarnIfNotLinked = false;
-  M.Options.ContinueOnError = true;
-  M.OnEnsureOutputTablesDefined = nullptr;
-  TVyncomp& Src = Panel(M, "Source", "TFuzzSource", {ltOut1}, 0);
-  TVyncomp& Comb = Panel(M, "Burner", "TCombustor", {ltIn1, ltOut1, ltCtrlin}, 100);
-  TVyncomp& Ctrl = Panel(M, "FuelCtrl", "TFuelCtrlForm", {ltCtrlout}, 200);
-  Join(Src, ltOut1, Comb, ltIn1);
-  Join(Ctrl, ltCtrlout, Comb, ltCtrlin);
+  fuzz::QuietModel(M);
+  TVyncomp& Src = AddPanel(M, "Source", "TTestSource", {ltOut1}, ctModelComp, 0);
+  auto& S = dynamic_cast<TTestSource&>(*Src.Compform());
+  S.W = 20;
+  S.Tt = 700;
+  S.Pt = 15e5;
+  TVyncomp& Comb = AddPanel(M, "Burner", "TCombustor", {ltIn1, ltOut1, ltCtrlin}, ctModelComp, 100);
+  TVyncomp& Ctrl = AddPanel(M, "FuelCtrl", "TFuelCtrlForm", {ltCtrlout}, ctModelComp, 200);
+  LinkPanels(Src, ltOut1, Comb, ltIn1, 3);
+  LinkPanels(Ctrl, ltCtrlout, Comb, ltCtrlin, 0);
   auto& C = dynamic_cast<TCombustor&>(*Comb.Compform());
   auto& F = dynamic_cast<TFuelCtrlForm&>(*Ctrl.Compform());
   if (TXmlNode N = Root.NodeByName("Combustor")) C.ReadFromXML(N, false);
@@ -93,17 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   C.AfterLoad();
   F.AfterLoad();
 
-  try {
-    if (M.PrepareModel(cmDesign, false) && M.CalcInit() &&
-        M.DefineStatesAndErrors(cmDesign, stDPstates) && M.Calc(cmDesign)) {
-      if (!std::isfinite(C.Out1.Tt) || !std::isfinite(C.Wf)) __builtin_trap();
-      if (M.DefineStatesAndErrors(cmSteadyState, stODstates) && M.Calc(cmSteadyState) &&
-          (!std::isfinite(C.Out1.Tt) || !std::isfinite(C.Out1.W)))
-        __builtin_trap();
-    }
-  } catch (const Vynexception&) {
-    // A calculation failure with its message: an acceptable end.
-  }
+  fuzz::RunDesignAndOffDesign(
+      M, [&] { return std::isfinite(C.Out1.Tt) && std::isfinite(C.Wf); },
+      [&] { return std::isfinite(C.Out1.Tt) && std::isfinite(C.Out1.W); });
   TStrings Lines;
   C.GeneralDataToLines(Lines);
   C.DesignDataToLines(Lines);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "kernel/thermo/gasprops.h"
 #include "support/messages.h"
@@ -202,6 +203,88 @@ TEST_F(GasPropsTest, IsentropicEndPoints) {
   ASSERT_TRUE(GetPis(1e5, 288.15, T2, Air, 1e-6, P2, "c"));
   EXPECT_NEAR(P2, 1e6, 1e6 * 1e-5);
   EXPECT_TRUE(msgs->Messages().empty());
+}
+
+// The mixture terms kept per composition change no result: a property first computed for a
+// composition (its terms made then) equals the same property computed again from the kept terms,
+// bit for bit, in both temperature ranges, after other compositions pushed it out and with the
+// CxHyOz molar mass changed; and the kept rows are those of the range asked (per-species sum).
+TEST_F(GasPropsTest, KeptMixtureTermsChangeNoResult) {
+  auto WithFuel = [](double Fuel, double Water) {
+    TGasComposition C = Air;
+    C[gtCxHyOz] = Fuel;
+    C[gtH2Ol] = Water;
+    for (double& x : C) x /= 1 + Fuel + Water;
+    return C;
+  };
+  const std::vector<TGasComposition> Comps = {Air, WithFuel(0.02, 0), WithFuel(0, 0.05),
+                                              WithFuel(0.01, 0.01), WithFuel(0.03, 0.02),
+                                              WithFuel(0.005, 0)};
+  auto Props = [](const TGasComposition& C, double T) {
+    return std::vector<double>{FCp(T, C), FCp_gas(T, C), FR(C),        FH(T, C),
+                               RH(C, T),  FH0(C, T),     FS(T, 3e5, C), FGm(T, C),
+                               DynViscosity_Mu(T, C)};
+  };
+  // Every composition but the one asked, so that it is no longer kept.
+  auto PushOut = [&](std::size_t Keep) {
+    for (std::size_t j = 0; j < Comps.size(); ++j)
+      if (j != Keep) Props(Comps[j], 700);
+  };
+  for (double Molemass : {1.0, 167.3}) {
+    SetCxHyOzMolemass(Molemass);
+    for (std::size_t i = 0; i < Comps.size(); ++i)
+      for (double T : {500.0, 1000.0, 1500.0}) {
+        SCOPED_TRACE(testing::Message() << "composition " << i << ", " << T << " K");
+        PushOut(i);
+        const std::vector<double> First = Props(Comps[i], T);
+        EXPECT_EQ(Props(Comps[i], T), First);
+        Props(Comps[i], T < 1000 ? 1500 : 500);  // the other range's rows
+        EXPECT_EQ(Props(Comps[i], T), First);
+      }
+  }
+  // A kept composition answers for the CxHyOz molar mass in force.
+  const TGasComposition& Fuelled = Comps[1];
+  SetCxHyOzMolemass(1.0);
+  const double R1 = FR(Fuelled);
+  SetCxHyOzMolemass(100.0);
+  EXPECT_LT(FR(Fuelled), R1);
+  SetCxHyOzMolemass(1.0);
+  EXPECT_EQ(FR(Fuelled), R1);
+  // The viscosity's mixing rule (its pair factors made once) gives what PhiIJ gives pair by pair,
+  // bit for bit.
+  SetCxHyOzMolemass(167.3);
+  for (const TGasComposition& C : Comps)
+    for (double T : {500.0, 1500.0}) {
+      TGasComposition y = MoleComposition(C, 1);
+      if (y[gtH2Ol] > 1e-15) {
+        const double f = 1 / (1 - y[gtH2Ol]);
+        for (double& v : y) v *= f;
+      }
+      std::vector<int> Gas;
+      double mu[GasCount], Mm[GasCount];
+      for (int k = 0; k < GasCount; ++k) {
+        const TGasProperties& P = GasProperties[k];
+        mu[k] = ViscosityPerSpecie(T, T >= 1000 ? P.VisCoefs_above1000 : P.VisCoefs_below1000);
+        Mm[k] = SpeciesMolemass(TGas(k));
+        if (y[k] > 1e-15 && k != gtH2Ol) Gas.push_back(k);
+      }
+      double Mu = 0;
+      for (int i : Gas) {
+        double den = y[i];
+        for (int j : Gas)
+          if (j != i) den += y[j] * PhiIJ(Mm[i], Mm[j], mu[i], mu[j]);
+        Mu += y[i] * mu[i] * 1e-7 / den;
+      }
+      EXPECT_EQ(DynViscosity_Mu(T, C), Mu) << T;
+    }
+  SetCxHyOzMolemass(1.0);
+  // The enthalpy is the mass-weighted sum of the species' own, in either range.
+  for (double T : {600.0, 1600.0, 600.0}) {
+    double h = 0;
+    for (int k = 0; k < GasCount; ++k)
+      if (Air[k] > 0) h += Air[k] * EnthalpyPerSpecie(T, GasProperties[k]);
+    EXPECT_NEAR(FH(T, Air), h, 1e-9 * std::abs(h) + 1e-6) << T;
+  }
 }
 
 }  // namespace

@@ -106,6 +106,17 @@ inline void FillCompressorMap(TCompressorMap& M) {
   M.f_RNI[1] = 0.95;
 }
 
+// The synthetic compressor map with its design point at beta 0.5 on speed line 0.8.
+struct TSynCompressorMap : TCompressorMap {
+  TSynCompressorMap()
+      : TCompressorMap(TMaptype::mtCompressor, nullptr, {"Mass Flow", "Efficiency", "Pressure Ratio"}, "",
+                       "Compressor") {
+    FillCompressorMap(*this);
+    Xindesign = 0.5;
+    Yindesign = 0.8;
+  }
+};
+
 // The tables and grid of two maps of one class, equal within Tol.
 template <class TMapT>
 void ExpectSameGrid(const TMapT& A, const TMapT& B, double Tol, const char* What) {

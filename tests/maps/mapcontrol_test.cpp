@@ -9,9 +9,12 @@
 #include <fstream>
 
 #include "maps/mapcontrol.h"
+#include "maps/mapgraph.h"
+#include "model/graphframes/graphwindows.h"
 #include "map_fixture.h"
 #include "model/modelform.h"
 #include "numfields/fieldform.h"
+#include "numfields/numfld.h"
 
 namespace vyn::test {
 namespace {
@@ -139,6 +142,37 @@ TEST_F(TMapFrame, LocalMapLivesInItsOwnDocument) {
   Map->ClearMapData();
   EXPECT_FALSE(F().InitMap(&Owner, Map.get()));
   EXPECT_EQ(Msgs->Messages().back().Text, "No map loaded in Compressor HPC.");
+}
+
+TEST_F(TMapFrame, MapGraphTakesAndGivesBackTheDesignPoint) {
+  WriteFile("loss.map", CurveText("First", 1, 2));
+  F().MapFileNameFld().SetText(Dir.string() + "/loss.map");
+  TNumFld& DPx = Form.Add<TNumFld>(&Form, "DPx");
+  DPx.SetMax(10);
+  F().InitializeMapControlFrame(&Owner, Map.get(), {"A", "B", "", "", ""}, {"X", "dP", "", "", ""},
+                                "Loss map", {}, &DPx, nullptr, false, true);
+  THeadlessGraphHostPresenter Window;
+  SetGraphHostPresenter(&Window);
+  double Seen = 0;
+  bool MoveEnabled = false;
+  Window.OnShow = [&](TGraphHostForm& Host) {
+    auto& G = dynamic_cast<TMapGraphFrame&>(Host.Frame);
+    Seen = Map->In1design;
+    MoveEnabled = G.DesignPointShapeMoveEnabled();
+    Map->In1design = 2;  // the marker dragged
+  };
+  DPx.SetValue(1);
+  F().ShowMapGraphTBItemClick();
+  EXPECT_EQ(Seen, 1);
+  EXPECT_TRUE(MoveEnabled);
+  EXPECT_EQ(DPx.Value(), 2);
+  // An off-design case shows the design point fixed.
+  Owner.OffDesign = true;
+  Owner.IsCase = true;
+  F().ShowMapGraphTBItemClick();
+  EXPECT_FALSE(MoveEnabled);
+  SetGraphHostPresenter(nullptr);
+  EXPECT_EQ(Window.Shown().size(), 2u);
 }
 
 TEST_F(TMapFrame, SourceSwitchesActOnlyOnThePersonsClick) {

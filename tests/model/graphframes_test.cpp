@@ -148,8 +148,8 @@ TEST(GraphSettings, LineStyleEditors) {
   TScopedHeadlessMessages Msgs;
   auto S = NewForm<TGraphSetsForm>("GraphSetsForm", nullptr, crcStStGraphSets, false);
   S->LineStylesDrawGridSelectCell(3);  // curve 4: red, dash-dot-dot
-  EXPECT_EQ(S->EditorColor, RGBColor(255, 0, 0));
-  EXPECT_EQ(S->EditorStyle, int(psDashDotDot));
+  EXPECT_EQ(S->LineStyles.Color, RGBColor(255, 0, 0));
+  EXPECT_EQ(S->LineStyles.Style, int(psDashDotDot));
   EXPECT_EQ(S->ColorButton->FontColor(), RGBColor(255, 0, 0));
   // A cancelled colour dialog keeps the colour; a chosen one goes into the row.
   GraphFrameServices().ExecuteColorDialog = [](TColor&) { return false; };

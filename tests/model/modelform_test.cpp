@@ -386,7 +386,8 @@ TEST(Registration, ModelClassesResolveByNameAndBasesDoNot) {
   }
   // A window class never makes a component form.
   EXPECT_FALSE(VyncompformRegistry().IsRegistered("TModelform"));
-  EXPECT_EQ(RegisteredComponentFormClassNames.size(), 70u);
+  // The program's dynamic recuperator (THXrecupDynForm) is among them: the library loads it too.
+  EXPECT_EQ(RegisteredComponentFormClassNames.size(), 71u);
   EXPECT_EQ(RegisteredWindowClassNames.size(), 10u);
   // Whatever is registered of the lists is registered in the right registry.
   for (std::string_view N : RegisteredComponentFormClassNames)

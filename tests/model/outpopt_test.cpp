@@ -320,12 +320,16 @@ TEST_F(CalcColumnsTest, GridChecks) {
   Rows({{"A", "1", "", ""}, {" a ", "2", "", ""}});
   EXPECT_FALSE(O.ValidateCalcColGrid());
   EXPECT_EQ(Messages(), std::vector<std::string>{"Duplicate Calculated Parameter name\r\nA"});
-  // A name with a blank inside could never be used.
-  Tables.Added.clear();
-  Rows({{"A B", "1", "", ""}});
-  EXPECT_FALSE(O.ValidateCalcColGrid());
-  EXPECT_EQ(Messages().size(), 1u);
-  EXPECT_TRUE(Tables.Added.empty());
+  // A name with a blank inside could never be used; a row with an expression but no name would
+  // define nothing. Both are refused, the row kept.
+  for (const char* Name : {"A B", " "}) {
+    Tables.Added.clear();
+    Rows({{"X", "1", "", ""}, {Name, "X*2", "", ""}});
+    EXPECT_FALSE(O.ValidateCalcColGrid()) << Name;
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Parameter name " + std::string(Name) +
+                                                   " cannot be blank or contain blanks"});
+    EXPECT_EQ(O.CalcColGrid->Cells(2, 2), "X*2");
+  }
   // No tables yet.
   Tables.Tables = false;
   Rows({{"A", "1", "", ""}});
@@ -341,8 +345,8 @@ TEST_F(CalcColumnsTest, ValidColumnsReachTheTablesAndBlankRowsGo) {
   Rows({{"FN2", "FN*2", "kN", "0.00"}, {"", "", "", ""}, {"SFC", "Wf/FN2", "", "0.0000"}, {"", "", "", ""}});
   O.CalcColGrid->SetCells(0, 1, "invalid");
   EXPECT_TRUE(O.ValidateCalcColGrid());
-  // The trailing empty row stays and is named in a message; the options are still accepted.
-  EXPECT_EQ(Messages(), std::vector<std::string>{"Parameter name  cannot be blank or contain blanks"});
+  // Wholly blank rows go silently; the trailing one stays as the grid's empty row.
+  EXPECT_TRUE(Messages().empty());
   EXPECT_EQ(O.CalcColGrid->DataRowCount(), 3);
   EXPECT_EQ(Tables.Added, (std::vector<std::string>{"FN2|kN|0.00", "SFC||0.0000"}));
   EXPECT_EQ(O.CalcColGrid->Cells(0, 1), "");

@@ -316,8 +316,8 @@ TEST(ComponentPalette, StandardPanelsComeFirst) {
   P.AddPanel(Panel("TLib", 1), "Custom");
   P.AddPanel(Panel("TLib", 2));
   EXPECT_EQ(P.FindPanel("TLib")->Width, 2);
-  EXPECT_EQ(P.FindPanel("tlib"), nullptr);  // stored spellings are exact
-  P.AddPanel(Panel("TLib", 3));             // replaces the standard one
+  EXPECT_EQ(P.FindPanel("tlib")->Width, 2);  // found as the class registry finds classes
+  P.AddPanel(Panel("TLIB", 3));              // replaces the standard one
   EXPECT_EQ(P.FindPanel("TLib")->Width, 3);
   EXPECT_EQ(P.Count(), 2u);
   P.RemoveLibrary("");

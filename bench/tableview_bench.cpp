@@ -1,0 +1,114 @@
+// Opening a long result table in the table frame: a file of 100,000 rows and 200 columns is
+// opened, shown in the frame's grid, and its first and its last screen drawn (target 100 ms).
+// Only the rows on screen are read from the file.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QPixmap>
+#include <QScrollBar>
+#include <QTableView>
+
+#include <sqlite3.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "model/output/outpdmod.h"
+#include "model/output/outptableframe.h"
+#include "model/ui/outptablewidget.h"
+
+namespace {
+
+// The table views need a widget application; it is made before any benchmark runs so that the
+// graph benchmarks find it too.
+QApplication& WidgetApplication() {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  static int argc = 1;
+  static char name[] = "vyn_bench";
+  static char* argv[] = {name, nullptr};
+  static QApplication App(argc, argv);
+  return App;
+}
+[[maybe_unused]] const bool AppMade = QApplication::instance() ? false : (WidgetApplication(), true);
+
+constexpr int Rows = 100000, Columns = 200;
+
+// The table file, written once per run straight through SQLite (the table's own Post writes one
+// row per transaction, far too slow to fill 100,000 rows for a benchmark).
+// The folder of the table file, removed when the run ends.
+struct TBenchFolder {
+  std::filesystem::path Dir =
+      std::filesystem::temp_directory_path() / ("vyn_bench_table_" + std::to_string(::getpid()));
+  ~TBenchFolder() {
+    std::error_code Ec;
+    std::filesystem::remove_all(Dir, Ec);
+  }
+};
+
+std::string LongTableFile() {
+  static TBenchFolder Folder;
+  static const std::string File = [] {
+    const auto& Dir = Folder.Dir;
+    std::filesystem::create_directories(Dir);
+    const std::string Name = (Dir / "long.DB").string();
+    vyn::TVynTable T;
+    T.SetFileName(Name);
+    std::vector<vyn::TVynFieldDef> Defs = {{"Point", vyn::TVynFieldKind::fkFloat},
+                                           {"Comment", vyn::TVynFieldKind::fkString, 100}};
+    for (int c = 2; c < Columns; ++c) Defs.push_back({"P" + std::to_string(c), vyn::TVynFieldKind::fkFloat});
+    std::string Error;
+    if (!T.CreateTable(Defs, Error)) std::abort();
+    sqlite3* Db = nullptr;
+    sqlite3_open(Name.c_str(), &Db);
+    sqlite3_exec(Db, "PRAGMA synchronous=OFF;BEGIN", nullptr, nullptr, nullptr);
+    std::string Sql = "INSERT INTO \"Results\" VALUES (NULL, ?1";
+    for (int c = 0; c < Columns; ++c) Sql += ", ?" + std::to_string(c + 2);
+    Sql += ")";
+    sqlite3_stmt* S = nullptr;
+    sqlite3_prepare_v2(Db, Sql.c_str(), -1, &S, nullptr);
+    for (int r = 0; r < Rows; ++r) {
+      sqlite3_bind_int64(S, 1, r);
+      sqlite3_bind_double(S, 2, r + 1);
+      sqlite3_bind_text(S, 3, "", 0, SQLITE_STATIC);
+      for (int c = 2; c < Columns; ++c) sqlite3_bind_double(S, c + 2, r * 0.001 + c);
+      sqlite3_step(S);
+      sqlite3_reset(S);
+    }
+    sqlite3_finalize(S);
+    sqlite3_exec(Db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(Db);
+    return Name;
+  }();
+  return File;
+}
+
+void BM_TableModelOpen(benchmark::State& State) {
+  WidgetApplication();
+  const std::string File = LongTableFile();
+  int Read = 0;
+  for (auto _ : State) {
+    vyn::TOutpDmod Module(nullptr, vyn::TableTypeSet(vyn::ttGeneric));
+    Module.StStOutputTable.SetFileName(File);
+    if (!Module.StStOutputTable.Open()) {
+      State.SkipWithError("cannot open the table");
+      return;
+    }
+    vyn::TOutpTableFrame Frame(Module, vyn::ttGeneric);
+    vyn::TOutpTableFrameWidget W(Frame);
+    W.resize(1200, 800);
+    QPixmap First = W.grab();
+    W.Grid()->scrollToBottom();
+    QPixmap Last = W.grab();
+    benchmark::DoNotOptimize(First);
+    benchmark::DoNotOptimize(Last);
+    Read = W.Model()->RecordsRead();
+    Module.StStOutputTable.Close();
+  }
+  State.counters["rows_read"] = Read;
+}
+BENCHMARK(BM_TableModelOpen)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,287 @@
+#include "components/controls/outputfilecomp.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "model/modelform.h"
+#include "numfields/numgrid.h"
+#include "numfields/units.h"
+#include "support/numtext.h"
+#include "support/projectpaths.h"
+#include "support/strutils.h"
+
+namespace vyn {
+
+TOutputFileForm::TOutputFileForm(TVyncomp* AOwner) : TVynmodelcompform(AOwner) {
+  SetCaption("Generic Output File Component");
+  SetCompNameText("Custom Output File");
+  ID().SetText("of");
+  ModelOpt().SetCaption("Output File Header Options");
+  ModelOpt().SetItems({"None", "Custom parameters", "Vyn parameters", "Custom + Timestep",
+                       "Vyn + Timestep"});
+  ModelOpt().SetItemIndex(hoNone);
+  ModelOpt().OnClick = [this](TControlBase*) { InitializeControlStates(); };
+
+  TGroupBox& Name = Add<TGroupBox>(&General(), "OutputFileGroupBox");
+  Name.SetCaption("Specify Output File Name");
+  FOutputFileStrFld = &Add<TStringFld>(&Name, "OutputFileStrFld");
+  FOutputFileStrFld->SetText("output.txt");
+  FOutputFileNameBrowserButton = &Add<TButton>(&Name, "OutputFileNameBrowserButton");
+  FOutputFileNameBrowserButton->SetCaption("Browse");
+  FOutputFileNameBrowserButton->OnClick = [this](TControlBase*) {
+    OutputFileNameBrowserButtonClick();
+  };
+  FSepStringFld = &Add<TStringFld>(&General(), "SepStringFld");
+  FSepStringFld->SetCaption("Enter Separator Character:");
+  FSepStringFld->SetHint("# followed by decimal ASCII number\r\ne.g. #9 = Tab, #32 = Space");
+  FSepStringFld->SetText("#9");
+  FToggleUnitStrCheckBox = &Add<TCheckFld>(&General(), "ToggleUnitStrCheckBox");
+  FToggleUnitStrCheckBox->SetCaption("Include unit string");
+  FToggleUnitStrCheckBox->OnClick = [this](TControlBase*) { ToggleUnitStrCheckBoxClick(); };
+  FUnitStrPlacementRadioGroup = &Add<TRadioGrpFld>(&General(), "UnitStrPlacementRadioGroup");
+  FUnitStrPlacementRadioGroup->SetCaption("Unit string placement");
+  FUnitStrPlacementRadioGroup->SetItems({"Append to parameter", "On separate line"});
+  FUnitStrPlacementRadioGroup->SetItemIndex(0);
+  FUnitStrPlacementRadioGroup->SetEnabled(false);
+  FOnOutputIntervalCheckFld = &Add<TCheckFld>(&General(), "OnOutputIntervalCheckFld");
+  FOnOutputIntervalCheckFld->SetCaption("Output on output interval");
+  FOnOutputIntervalCheckFld->SetChecked(true);
+
+  FOutputGrid = &Add<TNumGrid>(&General(), "OutputGrid");
+  TNumGrid& G = *FOutputGrid;
+  G.SetOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goColSizing |
+               goEditing);
+  G.SetColCount(5);
+  G.SetRowCount(2);
+  G.SetTitleLineCount(2);
+  const char* Titles[] = {"", "Custom parameter\r\nname", "Vyn parameter", "Value", "Unit"};
+  for (int c = 0; c < 5; ++c) {
+    G.Columns()[c].Title().SetCaption(Titles[c]);
+    if (c > gcNr) G.Columns()[c].SetStringCol(true);
+  }
+  G.Columns()[gcParameter].SetChoiceCol(true);
+  G.OnNewRow = [this](TControlBase*, int Row) { OutputGridNewRow(Row); };
+  G.AfterDeleteRow = [this](TControlBase*, int Row) { OutputGridAfterDeleteRow(Row); };
+  G.OnGetCellChoices = [this](int ACol, int ARow, TNumGrid::TCellChoices& Choices) {
+    if (ACol != gcParameter || ARow < 1 || ARow >= FOutputGrid->RowCount()) return false;
+    OutputGridSelectCell(ACol, ARow);
+    Choices.Items = FParameterComboBox->Items();
+    Choices.Text = FOutputGrid->Cells(ACol, ARow);
+    return true;
+  };
+  G.OnCellChoice = [this](int ACol, int ARow, const std::string& Text) {
+    if (ACol != gcParameter) return;
+    FComboRow = ARow;
+    FParameterComboBox->SetText(Text);
+    ParameterComboBoxChange();
+  };
+  FParameterComboBox = &Add<TComboBoxFld>(&General(), "ParameterComboBox");
+  FParameterComboBox->SetStyle(TComboBoxStyle::csDropDownList);
+  FParameterComboBox->SetVisible(false);
+  FParameterComboBox->SetNoSaveWrite(true);
+  FParameterComboBox->OnChange = [this](TControlBase*) { ParameterComboBoxChange(); };
+  Design().SetTabVisible(false);
+  RemarksTSheet().SetTabVisible(false);
+  Onamesgbox().SetVisible(false);
+}
+
+std::string TOutputFileForm::SeparatorOf(const std::string& Text) {
+  if (Text.empty()) return "\t";
+  if (Text[0] != '#') return Text;
+  const std::string Digits = Text.substr(1, 10);
+  char* End = nullptr;
+  const long Code = std::strtol(Digits.c_str(), &End, 10);
+  const bool Number = !Digits.empty() && End && *End == '\0' && Code >= 0 && Code <= 255;
+  return std::string(1, Number ? static_cast<char>(Code) : '\t');
+}
+
+bool TOutputFileForm::TimeColumn() const {
+  const int h = ModelOpt().ItemIndex();
+  return h == hoCustomTime || h == hoVynTime;
+}
+
+void TOutputFileForm::Renumber() {
+  for (int r = 1; r < FOutputGrid->RowCount(); ++r)
+    FOutputGrid->SetCells(gcNr, r, std::to_string(r));
+}
+
+void TOutputFileForm::SetPathName(const std::string& FileName) {
+  OutputFileName = FileName;
+  const TModelform* M = OwningModelForm();
+  ModelPath = ProjectFolder(M ? M->ProjectFileName : std::string());
+  std::string Name, Error;
+  if (ProjectRelativeName(ModelPath, FileName, Name, Error))
+    FOutputFileStrFld->SetText(Name);
+  else
+    MessageDlg(Error, TMsgDlgType::mtError, mbOK, 0);
+}
+
+void TOutputFileForm::OutputFileNameBrowserButtonClick() {
+  std::string FileName;
+  if (OnBrowseFile && OnBrowseFile(FileName)) SetPathName(FileName);
+}
+
+void TOutputFileForm::AfterLoad() {
+  TVynmodelcompform::AfterLoad();
+  const TModelform* M = OwningModelForm();
+  ModelPath = ProjectFolder(M ? M->ProjectFileName : std::string());
+}
+
+bool TOutputFileForm::CalcStart(TCalcMode Mode) {
+  SepString = SeparatorOf(FSepStringFld->Text());
+  if (Mode <= cmInit) return true;
+  const TModelform* M = OwningModelForm();
+  ModelPath = ProjectFolder(M ? M->ProjectFileName : std::string());
+  std::string Path, Error;
+  if (!ProjectFolderFile(ModelPath, FOutputFileStrFld->Text(), Path, Error) ||
+      !OutputFile.Open(Path, Error)) {
+    MessageDlg(CompNameText() + ": " + Error, TMsgDlgType::mtError, mbOK, 0);
+    return false;
+  }
+  const int h = ModelOpt().ItemIndex();
+  const bool Units = FToggleUnitStrCheckBox->Checked() && h != hoNone;
+  const bool Append = Units && FUnitStrPlacementRadioGroup->ItemIndex() == 0;
+  const bool Separate = Units && !Append;
+  const TUnitSystem US = M ? M->ModelUnitSystem() : TUnitSystem{};
+  const TParType TimeKind = Mode == cmTransient ? ptTime : ptRatio;
+  const TNumGrid& G = *FOutputGrid;
+  if (TimeColumn()) {
+    std::string T = Mode == cmTransient ? "Time" : "Point";
+    if (Append) T += "_" + ParUnitStr(TimeKind, US);
+    WriteStringToFile(T, false);
+  }
+  if (h != hoNone) {
+    const bool Custom = h == hoCustom || h == hoCustomTime;
+    for (int r = 1; r < G.RowCount(); ++r) {
+      if (!OutputFile.BOL()) WriteStringToFile(SepString, false);
+      std::string T = G.Cells(Custom ? gcCustomName : gcParameter, r);
+      if (Append) T += "_" + G.Cells(gcUnit, r);
+      WriteStringToFile(T, false);
+    }
+  }
+  if (Separate) {
+    WriteStringToFile("", true);
+    if (TimeColumn()) WriteStringToFile(ParUnitStr(TimeKind, US), false);
+    for (int r = 1; r < G.RowCount(); ++r) {
+      if (!OutputFile.BOL()) WriteStringToFile(SepString, false);
+      std::string U = G.Cells(gcUnit, r);
+      std::replace(U.begin(), U.end(), ' ', '_');
+      WriteStringToFile(U, false);
+    }
+  }
+  if (!OutputFile.BOL()) WriteStringToFile("", true);
+  return true;
+}
+
+bool TOutputFileForm::CalcNewStateStart(TCalcMode /*Mode*/) {
+  if (OutputFile.IsOpen() && !OutputFile.BOL()) WriteStringToFile("", true);
+  return true;
+}
+
+bool TOutputFileForm::CalcFinish(TCalcMode /*Mode*/) {
+  OutputFile.Close();
+  return true;
+}
+
+int TOutputFileForm::OutputIndex(const std::string& Name) {
+  const TModelform* M = OwningModelForm();
+  if (M) {
+    const auto& N = M->OutputDataNames;
+    const auto It = std::find(N.begin(), N.end(), Name);
+    if (It != N.end()) return static_cast<int>(It - N.begin());
+  }
+  MessageDlg("Current output parameter " + Name + " NOT found in\r\nactual parameter array. "
+             "Remedy: Run Design\r\nPoint calculation, and then redefine the\r\noutput "
+             "parameters, or add the missing parameter on\r\nthe output tab sheet of the "
+             "specific component",
+             TMsgDlgType::mtError, mbOK, 0);
+  return -1;
+}
+
+bool TOutputFileForm::CalcAdditionalOutputEnd(TCalcMode /*Mode*/, bool Converged) {
+  if (!Converged || !OutputFile.IsOpen()) return true;
+  TModelform* M = OwningModelForm();
+  if (FOnOutputIntervalCheckFld->Checked() && M &&
+      !AtOutputInterval(M->TransTime, M->Options.Output.dtoutput))
+    return true;
+  if (TimeColumn()) WriteStringToFile(FloatToRoundTripStr(M ? M->TransTime : 0) + SepString, false);
+  TNumGrid& G = *FOutputGrid;
+  for (int r = 1; r < G.RowCount(); ++r) {
+    const std::string Name = G.Cells(gcParameter, r);
+    if (Name.empty()) {
+      MessageDlg("No output parameter specified in\r\nOutput Component", TMsgDlgType::mtWarning,
+                 mbOK, 0);
+      return false;
+    }
+    const int i = OutputIndex(Name);
+    if (i < 0) return false;
+    const std::string Text = FloatToRoundTripStr(M->OutputDataValue(i));
+    G.SetCells(gcValue, r, Text);
+    G.SetCells(gcUnit, r, M->OutputDataUnits[static_cast<std::size_t>(i)]);
+    WriteStringToFile(r < G.RowCount() - 1 ? Text + SepString : Text, false);
+  }
+  return true;
+}
+
+bool TOutputFileForm::SetValueAndUnitString() {
+  const TModelform* M = OwningModelForm();
+  if (!M || M->OutputDataNames.empty()) return true;
+  TNumGrid& G = *FOutputGrid;
+  for (int r = 1; r < G.RowCount(); ++r) {
+    const int i = OutputIndex(G.Cells(gcParameter, r));
+    if (i < 0) return false;
+    G.SetCells(gcValue, r, FloatToRoundTripStr(M->OutputDataValue(i)));
+    G.SetCells(gcUnit, r, M->OutputDataUnits[static_cast<std::size_t>(i)]);
+  }
+  return true;
+}
+
+void TOutputFileForm::InitializeControlStates() {
+  TVynmodelcompform::InitializeControlStates();
+  FToggleUnitStrCheckBox->SetEnabled(ModelOpt().ItemIndex() != hoNone);
+  FUnitStrPlacementRadioGroup->SetEnabled(FToggleUnitStrCheckBox->Checked() &&
+                                          FToggleUnitStrCheckBox->Enabled());
+  if (TModelform* M = OwningModelForm()) M->FillOutpParComboBoxFld(*FParameterComboBox);
+}
+
+void TOutputFileForm::FormCreate() {
+  TVynmodelcompform::FormCreate();
+  if (FOutputGrid->RowCount() == 2) FOutputGrid->SetCells(gcNr, 1, "1");
+  Design().SetTabVisible(false);
+  RemarksTSheet().SetTabVisible(false);
+  Onamesgbox().SetVisible(false);
+  FParameterComboBox->SetVisible(false);
+}
+
+void TOutputFileForm::OutputGridNewRow(int ARow) {
+  if (ARow == FOutputGrid->RowCount() - 1)
+    FOutputGrid->SetCells(gcNr, ARow, std::to_string(ARow));
+  else
+    Renumber();
+}
+
+void TOutputFileForm::OutputGridAfterDeleteRow(int ARow) {
+  if (ARow < FOutputGrid->RowCount()) Renumber();
+}
+
+void TOutputFileForm::ParameterComboBoxExit() {
+  TNumGrid& G = *FOutputGrid;
+  if (FComboRow < 1 || FComboRow >= G.RowCount()) return;
+  G.SetCells(gcParameter, FComboRow, FParameterComboBox->Text());
+  if (G.Cells(gcCustomName, FComboRow).empty())
+    G.SetCells(gcCustomName, FComboRow, FParameterComboBox->Text());
+  FParameterComboBox->SetVisible(false);
+}
+
+void TOutputFileForm::ParameterComboBoxChange() {
+  ParameterComboBoxExit();
+  SetValueAndUnitString();
+}
+
+void TOutputFileForm::OutputGridSelectCell(int ACol, int ARow) {
+  if (ACol != gcParameter || ARow < 1) return;
+  FComboRow = ARow;
+  FParameterComboBox->SetVisible(true);
+}
+
+}  // namespace vyn

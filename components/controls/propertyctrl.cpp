@@ -1,0 +1,143 @@
+#include "components/controls/propertyctrl.h"
+
+#include <algorithm>
+
+#include "model/modelform.h"
+#include "model/options/flycon.h"
+
+namespace vyn {
+
+TPropertyCtrlForm::TPropertyCtrlForm(TVyncomp* AOwner) : TInpCtrlForm(AOwner) {
+  SetCaption("Property control");
+  SetHelpContext(130000);
+  SetCompNameText("PropertyControl");
+  ID().SetText("PC");
+  TLabel& CompLabel = Add<TLabel>(&General(), "PropertyCompLabel");
+  CompLabel.SetCaption("Component");
+  FPropCompSelectComboBoxFld = &Add<TComboBoxFld>(&General(), "PropCompSelectComboBoxFld");
+  FPropCompSelectComboBoxFld->OnChange = [this](TControlBase*) { PropCompSelectComboBoxFldChange(); };
+  TLabel& PropLabel = Add<TLabel>(&General(), "PropertyLabel");
+  PropLabel.SetCaption("Property");
+  FPropCompPropSelectComboBoxFld = &Add<TComboBoxFld>(&General(), "PropCompPropSelectComboBoxFld");
+  FPropCompPropSelectComboBoxFld->OnChange = [this](TControlBase*) { SetPropertyValueCaption(); };
+  TLabel& ValueLabel = Add<TLabel>(&General(), "Label1");
+  ValueLabel.SetCaption("Value");
+  Input1().EditLabel().Caption = "Value";
+  Input1().SetCustomUnitStr("");
+  Input1().SetBounds(-1.7e308, 1.7e308);
+  Input1des().SetVisible(false);
+  ModelOpt().SetVisible(false);
+  NoAutoDesResetCheckFld().SetVisible(true);
+  TTimeSeriesGrid& G = TransGrid();
+  G.SetColCount(2);
+  G.Columns()[0].Title().SetCaption("Time/Point");
+  G.Columns()[1].Title().SetCaption("Value");
+  Oinput1().SetCaption("Property value");
+  Oinput1cmd().SetCaption("Property value input (no 1st order lag)");
+}
+
+void TPropertyCtrlForm::FormCreate() {
+  TInpCtrlForm::FormCreate();
+  Input1_Name = "Property value";
+}
+
+bool TPropertyCtrlForm::TargetIsAmbient() const {
+  return FPropCompSelectComboBoxFld->Text() == AmbientConditions;
+}
+
+void TPropertyCtrlForm::BindTarget() {
+  const TModelform* M = OwningModelForm();
+  PropComp = M ? M->FindVyncompform(FPropCompSelectComboBoxFld->Text(), this) : nullptr;
+}
+
+void TPropertyCtrlForm::FillCompPropComboBox() {
+  BindTarget();
+  TModelform* M = OwningModelForm();
+  if (PropComp)
+    PropComp->GetProperties_into_ComboBox(*FPropCompPropSelectComboBoxFld, "_");
+  else if (TargetIsAmbient() && M && M->FlightConditionsForm)
+    M->FlightConditionsForm->GetProperties_into_ComboBox(*FPropCompPropSelectComboBoxFld, "_");
+}
+
+void TPropertyCtrlForm::SetPropertyValueCaption() {
+  const std::string& Prop = FPropCompPropSelectComboBoxFld->Text();
+  if (FPropCompSelectComboBoxFld->Text().empty() || Prop.empty()) {
+    Input1().EditLabel().Caption = "Value";
+    Input1().SetCustomUnitStr("");
+    return;
+  }
+  Input1().EditLabel().Caption = "->" + Prop;
+  std::string Unit;
+  if (const TModelform* M = OwningModelForm())
+    for (std::size_t i = 0; i < M->OutputDataNames.size() && i < M->OutputDataUnits.size(); ++i)
+      if (M->OutputDataNames[i] == Prop) Unit = M->OutputDataUnits[i];
+  Input1().SetCustomUnitStr(Unit);
+}
+
+void TPropertyCtrlForm::InitializeControlStates() {
+  TInpCtrlForm::InitializeControlStates();
+  if (const TModelform* M = OwningModelForm()) {
+    // Every component but this one, sorted, after the ambient conditions.
+    const std::string Keep = FPropCompSelectComboBoxFld->Text();
+    std::vector<std::string> Names;
+    for (const auto& P : M->ModelBox())
+      if (const TVyncompform* F = P->Compform(); F && F != this && !P->Deleted)
+        Names.push_back(F->CompNameText());
+    std::sort(Names.begin(), Names.end());
+    Names.insert(Names.begin(), AmbientConditions);
+    FPropCompSelectComboBoxFld->SetItems(std::move(Names));
+    FPropCompSelectComboBoxFld->SetText(Keep);
+  }
+  if (Showing()) FillCompPropComboBox();
+  SetPropertyValueCaption();
+}
+
+void TPropertyCtrlForm::PropCompSelectComboBoxFldChange() {
+  if (Showing()) FillCompPropComboBox();
+}
+
+bool TPropertyCtrlForm::CalcInit() {
+  if (!TInpCtrlForm::CalcInit()) return false;
+  BindTarget();
+  return true;
+}
+
+double TPropertyCtrlForm::GetTargetValue() const {
+  const std::string& Prop = FPropCompPropSelectComboBoxFld->Text();
+  if (PropComp) return PropComp->GetPropertyValue(Prop);
+  const TModelform* M = OwningModelForm();
+  return M && M->FlightConditionsForm ? M->FlightConditionsForm->GetPropertyValue(Prop) : 0.0;
+}
+
+void TPropertyCtrlForm::SetTargetValue(double Value) {
+  const std::string& Prop = FPropCompPropSelectComboBoxFld->Text();
+  if (PropComp) {
+    PropComp->SetPropertyValue(Prop, Value);
+    return;
+  }
+  TModelform* M = OwningModelForm();
+  if (TargetIsAmbient() && M && M->FlightConditionsForm)
+    M->FlightConditionsForm->SetPropertyValue(Prop, Value);
+}
+
+bool TPropertyCtrlForm::CalcListBegin(TCalcMode Mode) {
+  if (!TInpCtrlForm::CalcListBegin(Mode)) return false;
+  // Written after the lag of this evaluation: a perturbed free state must reach the property in
+  // the evaluation that perturbs it, or the solver's Jacobian column is the previous one's.
+  if (Mode != cmDesign && ActiveCheckFld().Checked()) {
+    CheckFinite(Input1val, "Property value");
+    SetTargetValue(Input1val);
+  }
+  return true;
+}
+
+bool TPropertyCtrlForm::CalcListEnd(TCalcMode Mode) {
+  if (Mode == cmDesign) {
+    Input1valdes = GetTargetValue();
+    if (AutoResetToDesign()) Input1().SetValue(Input1valdes);
+    Input1val = Input1valdes;
+  }
+  return TInpCtrlForm::CalcListEnd(Mode);
+}
+
+}  // namespace vyn

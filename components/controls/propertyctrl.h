@@ -1,0 +1,47 @@
+// The component property control: drives one named floating-point property of any component of
+// the model, or of the ambient (flight) conditions ("Ambient Conditions"), by the property access
+// of the forms (published values whose names begin with "_"). It needs no link. At the design
+// point it takes the property's present value as its design value; off design it writes its input
+// into the property at the start of every evaluation, after the input's lag, so that a free-state
+// perturbation reaches the property in the same evaluation. A property the target does not have
+// reads 0 and ignores writes.
+#pragma once
+
+#include <string>
+
+#include "components/controls/inpctrl.h"
+
+namespace vyn {
+
+class TPropertyCtrlForm : public TInpCtrlForm {
+ public:
+  explicit TPropertyCtrlForm(TVyncomp* AOwner);
+  std::string ClassName() const override { return "TPropertyCtrlForm"; }
+
+  static constexpr const char* AmbientConditions = "Ambient Conditions";
+  TVyncompform* PropComp = nullptr;  // the target; null for the ambient conditions or none
+
+  TComboBoxFld& PropCompSelectComboBoxFld() const { return *FPropCompSelectComboBoxFld; }
+  TComboBoxFld& PropCompPropSelectComboBoxFld() const { return *FPropCompPropSelectComboBoxFld; }
+
+  void FillCompPropComboBox();
+  void SetPropertyValueCaption();
+
+  void InitializeControlStates() override;
+  bool CalcInit() override;
+  bool CalcListBegin(TCalcMode Mode) override;
+  bool CalcListEnd(TCalcMode Mode) override;
+
+  void FormCreate() override;
+  void PropCompSelectComboBoxFldChange();
+
+ private:
+  void BindTarget();
+  bool TargetIsAmbient() const;
+  double GetTargetValue() const;
+  void SetTargetValue(double Value);
+
+  TComboBoxFld *FPropCompSelectComboBoxFld, *FPropCompPropSelectComboBoxFld;
+};
+
+}  // namespace vyn

@@ -1,0 +1,110 @@
+#include "components/gaspath/rotduct.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "components/gaspath/outname.h"
+#include "kernel/thermo/gasprops.h"
+#include "model/modelform.h"
+#include "model/shaftbleed.h"
+
+namespace vyn {
+
+namespace {
+
+constexpr double RpmToRadPerS = std::numbers::pi / 30;
+
+}  // namespace
+
+TRotatingDuctForm::TRotatingDuctForm(TVyncomp* AOwner) : TDuctForm(AOwner) {
+  SetCaption("Rotating Duct");
+  SetCompNameText("Rotating Duct");
+  ID().SetText("rd");
+  FShaftID = &Add<TStringFld>(&General(), "ShaftID");
+  FShaftID->SetCustomIDstring("shaft nr./suffix");
+  FShaftID->SetHint(
+      "The shaft to/from which the power associated with increase/decrease in angular momentum "
+      "is delivered/taken");
+  TGroupBox& Rotation = Add<TGroupBox>(&General(), "RotationGbox");
+  Rotation.SetCaption("Rotation data");
+  FRadiusInNumFld = &AddNumFld(&Rotation, "RadiusInNumFld", "Radius in", ptLength, 0, 0, 1e300);
+  FRadiusOutNumFld = &AddNumFld(&Rotation, "RadiusOutNumFld", "Radius out", ptLength, 0, 0, 1e300);
+  FNdes = &AddNumFld(&Rotation, "Ndes", "Design rotor speed", ptNrpm, 16540, -1, 1e300);
+  FNdes->SetHint(
+      "Design rotor speed is required to obtain realistic rpm output.\r\nHowever, it is an "
+      "arbitrary value for the thermodynamics. In case\r\nrpm is unknown or not relevant, enter "
+      "a positive value such as 1.");
+
+  auto Group = [this](const char* Name, const char* Caption) {
+    TGroupBox& G = Add<TGroupBox>(&OutpTSheet(), Name);
+    G.SetCaption(Caption);
+    return &G;
+  };
+  auto Box = [this](TGroupBox* G, const char* Name, const char* Caption) {
+    TCheckFld& C = Add<TCheckFld>(G, Name);
+    C.SetCaption(Caption);
+    return &C;
+  };
+  TGroupBox* Velocities = Group("OVelocitiesgbox", "Velocities");
+  FOURin = Box(Velocities, "OURin", "U Rin");
+  FOURout = Box(Velocities, "OURout", "U Rout");
+  TGroupBox* ShaftBox = Group("OShaftgbox", "Shaft");
+  FOpw = Box(ShaftBox, "Opw", "Power");
+  FOtrq = Box(ShaftBox, "Otrq", "Torque");
+  FOnrpm = Box(ShaftBox, "Onrpm", "N [rpm]");
+  FOnperc = Box(ShaftBox, "Onperc", "N [%]");
+}
+
+bool TRotatingDuctForm::InitShaft() { return BindShaft(FShaftID->Text(), FNdes->Value(), Shaft); }
+
+bool TRotatingDuctForm::CalcInit() {
+  Shaft = nullptr;
+  return TDuctForm::CalcInit() && InitShaft();
+}
+
+bool TRotatingDuctForm::Calc(TCalcMode Mode) {
+  if (!TDuctForm::Calc(Mode)) return false;
+  // The speed of the shaft as set in this evaluation, else the design speed.
+  double N = FNdes->Value();
+  if (Shaft && Shaft->Speed_is_Set)
+    N = Shaft->Nt;
+  else if (Shaft)
+    Shaft->Nt = N;
+  const double Omega = N * RpmToRadPerS;
+  URin = FRadiusInNumFld->Value() * Omega;
+  URout = FRadiusOutNumFld->Value() * Omega;
+  const double D = URout * URout - URin * URin;
+
+  // The gas gains half the shaft work; its total pressure follows the temperature isentropically.
+  const double Gamma = FGm(Out1.Tt, Out1.Composition);
+  Out1.H += D / 2;
+  double T2 = Out1.Tt;
+  if (!GetT(Out1.H, Out1.Composition, Acrcy(), T2, ErrLoc())) return false;
+  Out1.Pt *= std::pow(T2 / Out1.Tt, Gamma / (Gamma - 1));
+  Out1.Tt = T2;
+
+  PWshaft_dr = Out1.W * D;
+  TRQshaft_dr = std::abs(Omega) < 1e-14 ? 0 : PWshaft_dr / Omega;
+  if (Shaft) Shaft->Pabsorbed += PWshaft_dr;
+  dPt = Out1.Pt - In1.Pt;
+  dTt = Out1.Tt - In1.Tt;
+  dH = Out1.H - In1.H;
+  PR = Out1.Pt / In1.Pt;
+  TR = Out1.Tt / In1.Tt;
+  return true;
+}
+
+void TRotatingDuctForm::OutputDataTo(TOutputTarget Target) {
+  TDuctForm::OutputDataTo(Target);
+  const std::string Par = CompParID();
+  TOutName Name;
+  if (FOnrpm->Checked()) AddOutput(Target, Name("N", FShaftID->Text()), Shaft ? Shaft->Nt : 0, ptNrpm);
+  if (FOnperc->Checked())
+    AddOutput(Target, Name("N%", FShaftID->Text()), Shaft ? Shaft->Nperc : 0, ptPercent);
+  if (FOtrq->Checked()) AddOutput(Target, Name("TRQabsd", Par), TRQshaft_dr, ptTorque);
+  if (FOpw->Checked()) AddOutput(Target, Name("PWabsd", Par), PWshaft_dr, ptPower);
+  if (FOURin->Checked()) AddOutput(Target, Name("Urin", Par), URin, ptVelocity);
+  if (FOURout->Checked()) AddOutput(Target, Name("Urout", Par), URout, ptVelocity);
+}
+
+}  // namespace vyn

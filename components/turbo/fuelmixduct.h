@@ -1,0 +1,24 @@
+// The fuel mixing duct: a duct that injects fuel into the gas without burning it, a premixer
+// ahead of a lean premixed combustor. It is a combustor in all but its reactor, which is adiabatic
+// mixing: fuel definition, fuel pump, water injection, pressure loss models and the calculation
+// sequence are the combustor's. A combustor downstream burning premixed reactants at zero fuel
+// flow of its own ("Zero Wf and premixed combustion") finds this duct and takes its fuel.
+#pragma once
+
+#include "components/turbo/combustor.h"
+
+namespace vyn {
+
+class TFuelMixDuctForm : public TCombustor, public IFuelMixDuctForm {
+ public:
+  explicit TFuelMixDuctForm(TVyncomp* AOwner);
+  std::string ClassName() const override { return "TFuelMixDuctForm"; }
+
+  // Item 0 is the fuel flow (cpstWf), item 1 the fuel-air ratio (cpstFAR); anything else -1.
+  int GetDesSpecOptionIndex() override;
+  void SetDesSpecOptionIndex(int Index) override;
+  // Adiabatic mixing of the fuel (at the fuel temperature) into the reactor entry flow.
+  bool SingleReactorLoop(TCalcMode Mode) override;
+};
+
+}  // namespace vyn

@@ -1,0 +1,212 @@
+// Saving the project file: the root data brought up to date, the file name and extension chosen,
+// the docking layout kept in the project, and the document written plain or enciphered.
+//
+// The file is written whole through a temporary file in its folder that replaces it only once it
+// is complete on disk: a save that fails, or is cut short, leaves the previous file as it was.
+// Nothing is written when the user abandons the save at one of its questions or dialogs, the
+// passphrase dialog included.
+#include <algorithm>
+#include <filesystem>
+
+#include "kernel/xml/passphrase.h"
+#include "kernel/xml/projenvelope.h"
+#include "model/modelform.h"
+#include "model/options/envoptions.h"
+#include "model/options/passphrasedlg.h"
+#include "model/options/projectoptions.h"
+#include "support/fileutil.h"
+#include "support/jzutil.h"
+#include "support/registry.h"
+#include "support/strutils.h"
+
+namespace vyn {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string WithExtension(const std::string& FileName, const std::string& Ext) {
+  return fs::path(FileName).replace_extension("." + Ext).string();
+}
+
+std::string WithoutFolder(const std::string& FileName) {
+  return fs::path(FileName).filename().string();
+}
+
+// The project key to encipher under, asked for as the project options say; empty when the user
+// abandoned the save.
+std::string AskProjectKey(const TModelform& M) {
+  if (M.Options.UseDefPass)
+    if (TJzRegistry* Settings = ApplicationSettings())
+      if (std::string Key = DefaultProjectKey(*Settings); !Key.empty()) {
+        if (MessageDlg("Project will be saved encrypted\r\nusing the default specified password!"
+                       "\r\n\r\nContinue?",
+                       TMsgDlgType::mtWarning, mbOK | mbAbort, 0) == mrOk)
+          return Key;
+        BurnString(Key);
+        return {};
+      }
+  // A new passphrase is typed twice, so that a typing error cannot lock the project away.
+  TProjectPassphraseDialogForm Dlg;
+  Dlg.FormCreate();
+  Dlg.SetCaption("Enter passphrase to encrypt project file");
+  Dlg.boxConfirmPassphrase->SetEnabled(true);
+  Dlg.lblConfirmPassphrase->SetEnabled(true);
+  if (Dlg.ShowModal() != mrOk || Dlg.EncPassWord.empty()) {
+    BurnString(Dlg.EncPassWord);
+    return {};
+  }
+  std::string Passphrase = DecipherPassphrase(Dlg.EncPassWord, KeyTextInForce());
+  BurnString(Dlg.EncPassWord);
+  std::string Key = Passphrase.empty() ? std::string() : ProjectKeyOfPassphrase(Passphrase);
+  BurnString(Passphrase);
+  return Key;
+}
+
+}  // namespace
+
+void TModelform::SetModelFormCaption(const std::string& FileName) {
+  Caption = WithoutFolder(FileName);
+  if (const std::string Node = CaseIDforOutput(); Node.size() > 1) Caption += "     -     " + Node;
+  if (!Options.SecurityMarking.empty()) Caption += "     -     " + Options.SecurityMarking;
+}
+
+bool TModelform::SaveProjectDataToXML() {
+  if (!CheckConfigSave(FFocusedXmlNode)) return false;
+  TXmlNode Root = ProjectXmlDoc.Root();
+  if (!Root) return false;
+  Root.SetName("Project");
+  Root.SetAttribute("ID", fs::path(ProjectFileName).stem().string());
+  Root.WriteDateTime("WriteDateTime", ProjectClock());
+  Root.WriteString("Vynversion", ProgramFileVersion());
+  Root.WriteString("LayoutStyle", LayoutStyle);
+  TXmlNode View = Root.NodeFindOrCreate("ProjectTreeView");
+  View.WriteString("ColWidths", ProjectTreeColWidths);
+  if (FFocusedXmlNode) View.WriteString("LastNodeIndexPath", FFocusedXmlNode.GetIndexPath());
+  if (ProjectOptions && ProjectOptions->SaveOutpTablesCheckFld->Checked()) WriteProjectOptionsToXML();
+  return true;
+}
+
+bool TModelform::SaveProject(bool DoSaveAs) {
+  LastSaveError.clear();
+  const std::string OldFileName = ProjectFileName;
+  std::string FileName = ProjectFileName;
+  const auto Log = [this](const std::string& Line, const std::string& Name) {
+    if (OnSessionEvent) OnSessionEvent(Line + Name);
+  };
+  const auto Abandon = [&] {
+    Log("Saving project aborted ", FileName);
+    return false;
+  };
+
+  if (!SaveProjectDataToXML()) return Abandon();
+  const std::string DefExt = EnvironmentOptions().DefProjFileExt.empty()
+                                 ? std::string("mxl")
+                                 : EnvironmentOptions().DefProjFileExt;
+  const bool Untitled = FileName == "Untitled";
+  // A legacy model becomes a project of the same name: an existing project of that name is only
+  // replaced on request. (A new project always goes through the save dialog, which asks itself.)
+  if (!DoSaveAs && !Untitled &&
+      UpperCase(fs::path(FileName).extension().string()) == ".MDL") {
+    const std::string Candidate = WithExtension(FileName, DefExt);
+    std::error_code Ec;
+    if (fs::exists(Candidate, Ec)) {
+      const int Answer = MessageDlg("File \"" + WithoutFolder(Candidate) + "\" exists!\r\nOverwrite?",
+                                    TMsgDlgType::mtWarning, mbYesNoCancel, 0);
+      if (Answer == mrCancel) return Abandon();
+      if (Answer == mrNo) DoSaveAs = true;
+    }
+  }
+
+  // The docking layout travels inside the project (and so inside the cipher text).
+  if (OnGetDockingLayoutXml)
+    if (const std::string Layout = OnGetDockingLayoutXml(); !TrimView(Layout).empty()) {
+      TXmlDocument LayoutDoc;
+      try {
+        LayoutDoc.LoadFromString(Layout);
+      } catch (const EXmlError& E) {
+        LastSaveError = std::string("The docking layout cannot be stored: ") + E.what();
+        MessageDlg(LastSaveError, TMsgDlgType::mtError, mbOK, 0);
+        return Abandon();
+      }
+      TXmlNode Root = ProjectXmlDoc.Root();
+      TXmlNode Old = Root.NodeByName("Docking");
+      TXmlNode New = Root.NodeAppendCopy(LayoutDoc.Root());
+      if (Old) {
+        Root.Handle().insert_move_before(New.Handle(), Old.Handle());
+        Root.NodeRemove(Old);
+      }
+    }
+
+  if (Untitled || DoSaveAs) {
+    std::string Chosen = fs::path(FileName).replace_extension().string();
+    if (!OnSelectSaveFile || !OnSelectSaveFile(Chosen)) return Abandon();
+    FileName = Chosen;
+  } else {
+    FileName = WithExtension(FileName, DefExt);
+  }
+
+  std::string FileText;
+  if (Options.EncryptOnSave) {
+    std::string Key = AskProjectKey(*this);
+    if (Key.empty()) return Abandon();
+    std::string Plain = ProjectXmlDoc.SaveToString();
+    const std::string Cipher = EncipherProjectTextWithKey(Plain, Key);
+    BurnString(Plain);
+    BurnString(Key);
+    FileText = ProjectEnvelopeText(Cipher, ProjectClock(), ProgramFileVersion());
+  } else {
+    FileText = ProjectXmlDoc.SaveToString();
+  }
+  std::string Error;
+  if (!WriteFileAtomically(FileName, FileText, Error)) {
+    LastSaveError = "Saving project " + FileName + " failed; the file is as it was before.\r\n" + Error;
+    MessageDlg(LastSaveError, TMsgDlgType::mtError, mbOK, 0);
+    return Abandon();
+  }
+  ProjectFileName = FileName;
+  if (ProjectFileName != OldFileName) SetModelFormCaption(ProjectFileName);
+  ProjectModified = false;
+  Log("Project saved ", ProjectFileName);
+  return true;
+}
+
+bool TModelform::SaveCfgAs1Click() {
+  if (!BeforeWriteCaseorCfgToXmlNodeCheck()) return false;
+  TVynXmlNode Node = FFocusedXmlNode;
+  const TCfgType Kind = GetXmlNodeType(Node);
+  if (!IsModelNodeKind(Kind)) return false;
+  if (!LastLoadedXmlNode) return false;  // no node's model is loaded: nothing to store
+  std::string Name = Node.AttributeByName("ID");
+  if (!InputQuery("Save Configuration as", "Enter name", Name)) return false;
+  if (Name == Node.AttributeByName("ID") &&
+      MessageDlg("Are you sure you want to replace configuration " + Name +
+                     " with the active one ?",
+                 TMsgDlgType::mtConfirmation, mbOKCancel, 0) == mrOk) {
+    WriteModelDataToXmlNode(Node);
+    DeleteNodesMatchingInAncestorCfgs(Node);
+    Modified = false;
+    return true;
+  }
+  // The reference model has no parent to hold a case beside it.
+  TVynXmlNode Parent(Node.Parent());
+  if (!Parent || !IsModelNodeKind(GetXmlNodeType(Parent))) return false;
+  Name = Trim(Name);
+  if (Name.empty()) {
+    MessageDlg("Invalid Node ID", TMsgDlgType::mtError, mbOK, 0);
+    return false;
+  }
+  std::replace(Name.begin(), Name.end(), ' ', '_');
+  TVynXmlNode NewNode = Parent.NodeNew_withIDattr("Case", GetUniqueSubNodeID(Parent, "Case", Name));
+  NewNode.SetAttribute("Mode", Node.AttributeValueDef("Mode", CaseSelectStrings[ctpNone]));
+  FFocusedXmlNode = NewNode;
+  WriteModelDataToXmlNode(NewNode);
+  DeleteNodesMatchingInAncestorCfgs(NewNode);
+  Modified = false;
+  ProjectModified = true;
+  RegenerateXmlTree();
+  ReloadModelFromNode(NewNode, 0, true, 0, "");
+  return true;
+}
+
+}  // namespace vyn

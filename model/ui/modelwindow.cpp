@@ -1,0 +1,842 @@
+#include "model/ui/modelwindow.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QTreeView>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "model/modelform.h"
+#include "model/options/envoptions.h"
+#include "model/options/flycon.h"
+#include "model/graphframes/graphsetsform.h"
+#include "model/options/genoptions.h"
+#include "model/options/outpopt.h"
+#include "model/options/runoptions.h"
+#include "model/options/projectoptions.h"
+#include "model/output/outpdmod.h"
+#include "model/ui/convergencewindow.h"
+#include "model/ui/projecttreemodel.h"
+#include "model/ui/simprogressview.h"
+#include "support/strutils.h"
+
+namespace vyn {
+
+namespace {
+
+QString Q(const std::string& S) { return QString::fromStdString(S); }
+
+// The commands: name, caption, hint, shortcut.
+struct TActionDef {
+  const char *Name, *Caption, *Hint, *Shortcut;
+};
+
+// The actions that would run, edit or close the model: disabled while a run drives it.
+constexpr const char* RunEditCloseActions[] = {
+    "AddConfigAction", "AddCaseAction", "InsertChildConfigBeforeChildrenAction",
+    "InsertChildCaseBeforeChildrenAction", "DeleteNodeAction", "CopyNodeAction", "PasteNodeAction",
+    "MoveUpAction", "MoveDownAction", "RenameConfCaseAction", "Case2ConfigAction",
+    "ReadOnlyAction", "SaveNodeChanges", "SaveConfCaseAction", "RevertChangesAction",
+    "CopyToParentAction", "RevertToParentAction", "CopyComponentToParentAction",
+    "RevertComponentToParentAction", "MoveComponentToChildConfigsCasesAction",
+    "ResetAllCfgCaseSettingsAction", "InitAction", "RunSimulationAction", "RunDesignAction",
+    "RunStStAction", "RunStStSeriesAction", "RunTransientAction", "ResetODinputtoDPaction",
+    "AmbCondAction", "SaveProjectAction", "SaveProjectAsAction", "CloseAction",
+    "ProjectOptionAction", "GeneralOptionsAction", "LeftTopAlignComponentsAction"};
+
+
+}  // namespace
+
+TModelformWindow::TModelformWindow(TModelform& Model, QWidget* Parent)
+    : QMainWindow(Parent, Qt::Window), FModel(Model) {
+  // Every model window is a top-level window of its own (its own task-bar entry).
+  setObjectName("Modelform");
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks |
+                 QMainWindow::AllowTabbedDocks);
+  FMonitor = std::make_unique<TConvergenceMonitor>(Model);
+  FInvisible = std::make_unique<TInvisibleCompsFrame>(Model);
+  CreateActions();
+  CreateDocks();
+  StatusPanel1 = new QLabel("Not initialized", this);
+  StatusPanel1->setObjectName("StatusPanel1");
+  statusBar()->addWidget(StatusPanel1, 1);
+  FConvergenceWindow = new TConvergenceWindow(*FMonitor, this);
+  FConvergenceWindow->OnStatesAndErrors = [this] {
+    FModel.ShowStatesandErrors();
+    RefreshLogs();
+  };
+  WireModel();
+  CloseServices.SaveProject = [this] { return FModel.SaveProject(false); };
+  CloseServices.DefaultProjectExt = "." + EnvironmentOptions().DefProjFileExt;
+  resize(1000, 700);
+  RefreshFromModel();
+}
+
+TModelformWindow::~TModelformWindow() { DetachModel(); }
+
+void TModelformWindow::DetachModel() {
+  if (FDetached) return;
+  FDetached = true;
+  hide();
+  // The monitor's window goes before the monitor it shows.
+  delete FConvergenceWindow;
+  FConvergenceWindow = nullptr;
+  XmlTree->setModel(nullptr);
+  DetailXmlTree->setModel(nullptr);
+  // Nothing of the core may call back into a window that is gone.
+  TModelform& M = FModel;
+  M.OnRegenerateXmlTree = nullptr;
+  M.OnRegenerateDetailXmlTree = nullptr;
+  M.OnInitializeControlStates = nullptr;
+  M.OnEditCaseType = nullptr;
+  M.OnEnabledChanged = nullptr;
+  M.OnGetDockingLayoutXml = nullptr;
+  M.OnSelectSaveFile = nullptr;
+  M.OnShowConvergence = nullptr;
+  M.OnStatesAndErrorsDefined = nullptr;
+  M.OnResetConvergenceGrid = nullptr;
+  M.ModelProgressBox.OnConvMonitorBtnClick = nullptr;
+  M.ModelProgressBox.Hide();
+  M.ModelProgressBox.SetView(nullptr);
+  FInvisible->OnChanged = nullptr;
+}
+
+QAction* TModelformWindow::Action(const std::string& Name) const {
+  const auto It = FActions.find(Name);
+  return It == FActions.end() ? nullptr : It->second;
+}
+
+QAction* TModelformWindow::MakeAction(const char* Name, const char* Caption, const char* Hint,
+                                      const char* Shortcut, std::function<void()> Run) {
+  auto* A = new QAction(QString(Caption), this);
+  A->setObjectName(Name);
+  if (Hint && *Hint) {
+    A->setToolTip(QString(Hint));
+    A->setStatusTip(QString(Hint));
+  }
+  if (Shortcut && *Shortcut) {
+    A->setShortcut(QKeySequence(QString(Shortcut)));
+    A->setShortcutContext(Qt::WindowShortcut);
+  }
+  if (Run) connect(A, &QAction::triggered, this, [this, Run] { RunGuarded(Run); });
+  addAction(A);
+  FActions[Name] = A;
+  return A;
+}
+
+void TModelformWindow::RunGuarded(const std::function<void()>& Run) {
+  // In-place editing in the tree ends before any command.
+  EndTreeEditing();
+  Run();
+  RefreshFromModel();
+}
+
+void TModelformWindow::EndTreeEditing() {
+  if (!XmlTree) return;
+  const QModelIndex I = XmlTree->currentIndex();
+  for (int c = 0; c < 2; ++c)
+    if (I.isValid() && XmlTree->indexWidget(I.siblingAtColumn(c))) {
+      // Taking the focus from the editor commits its text and closes it.
+      XmlTree->setFocus();
+      return;
+    }
+}
+
+void TModelformWindow::CreateActions() {
+  TModelform& M = FModel;
+  const auto Tree = [this](std::function<void()> F) {
+    return [this, F] {
+      F();
+      RegenerateXmlTree();
+    };
+  };
+  MakeAction("AddConfigAction", "Add Con&fig", "Add configuration to node", "Shift+Ctrl+O",
+             Tree([&M] { M.AddConfigExecute(); }));
+  MakeAction("AddCaseAction", "Add C&ase", "Add case to node", "Shift+Ctrl+A",
+             Tree([&M] { M.AddCaseExecute(); }));
+  MakeAction("InsertChildConfigBeforeChildrenAction", "Insert Child Confi&g",
+             "Insert Child Config before children", "Shift+Ctrl+G",
+             Tree([&M] { M.InsertChildConfigBeforeChildrenActionExecute(); }));
+  MakeAction("InsertChildCaseBeforeChildrenAction", "Insert Child Cas&e",
+             "Insert Child Case before children", "Shift+Ctrl+E",
+             Tree([&M] { M.InsertChildCaseBeforeChildrenActionExecute(); }));
+  MakeAction("DeleteNodeAction", "&Delete Node", "Delete case or configuration", "Shift+Del",
+             Tree([&M] { M.DeleteConfigExecute(); }));
+  MakeAction("CopyNodeAction", "&Copy Node", "Copy Config/Case Node", "Shift+Ctrl+C",
+             [this] { CopyNode(); });
+  MakeAction("PasteNodeAction", "&Paste Node", "Paste Config/Case Node", "Shift+Ctrl+V",
+             [this] { PasteNode(); });
+  MakeAction("MoveUpAction", "Move &Up", "Move item up on same level", "Shift+Ctrl+U",
+             Tree([&M] { M.MoveUpActionExecute(); }));
+  MakeAction("MoveDownAction", "Move D&own", "Move item down on same level", "Shift+Ctrl+D",
+             Tree([&M] { M.MoveDownActionExecute(); }));
+  MakeAction("RenameConfCaseAction", "Re&name Node", "", "",
+             Tree([&M] { M.RenameConfCaseActionExecute(); }));
+  MakeAction("Case2ConfigAction", "Case to Configuration", "", "Shift+Ctrl+T",
+             Tree([&M] { M.Case2ConfigActionExecute(); }))
+      ->setVisible(false);
+  QAction* ReadOnly = MakeAction("ReadOnlyAction", "Readonly",
+                                 "Lock this case/config (disable writing data)", "", nullptr);
+  ReadOnly->setCheckable(true);
+  connect(ReadOnly, &QAction::triggered, this, [this](bool Checked) {
+    RunGuarded([this, Checked] { FModel.ReadOnlyActionExecute(Checked); });
+  });
+  MakeAction("SaveNodeChanges", "Save node", "Save changes", "Shift+Ctrl+S",
+             [&M] { M.SaveNodeChangesExecute(); });
+  MakeAction("SaveConfCaseAction", "&Save Node", "", "", [&M] { M.SaveNodeChangesExecute(); });
+  MakeAction("RevertChangesAction", "Revert changes",
+             "Revert changes and reload data \r\nfrom project, deleting all model \r\nchanges since "
+             "loading from the node.",
+             "Shift+Ctrl+L", Tree([&M] { M.RevertChangesActionExecute(); }));
+  MakeAction("CopyToParentAction", "Copy to Parent ", "Copy model data to parent config/case",
+             "Shift+Ctrl+P", Tree([&M] { M.CopyToParentActionExecute(); }));
+  MakeAction("RevertToParentAction", "Revert to Parent",
+             "Set all model data equal to parent config/case (copy/inherit all from parent)",
+             "Shift+Ctrl+R", Tree([&M] { M.RevertToParentActionExecute(); }));
+  MakeAction("ResetAllCfgCaseSettingsAction", "Reset All options",
+             "Reset all case/configuration settings (in Options menu) to default.", "",
+             [&M] { M.ResetAllCfgCaseSettingsActionExecute(); });
+  // The component commands act on the component selected on the model panel: the panel editor
+  // installs them (Commands).
+  for (const TActionDef& D : {
+           TActionDef{"CopyComponentToParentAction", "Copy component to Parent",
+                      "Copy component data to parent config/case", "Alt+C"},
+           TActionDef{"RevertComponentToParentAction", "Revert component to &Parent",
+                      "Revert component data to parent config/case", "Alt+P"},
+           TActionDef{"MoveComponentToChildConfigsCasesAction", "Move component to child configs/cases",
+                      "Delete component from this config/case but keep it in child configs/cases", ""}})
+    MakeAction(D.Name, D.Caption, D.Hint, D.Shortcut, [this, Name = std::string(D.Name)] {
+      if (const auto It = Commands.find(Name); It != Commands.end() && It->second) It->second();
+    });
+  MakeAction("RefreshDetailsAction", "Refresh detail tree", "", "F5", [this, &M] {
+    M.RefreshDetailsActionExecute();
+    RegenerateDetailXmlTree();
+  });
+  MakeAction("InitAction", "&Init", "Initialize model", "F8", [&M] { M.ModelInitButtonClick(); });
+  MakeAction("RunSimulationAction", "&Run", "Run simulation", "F9",
+             [&M] { M.RunSimulationActionExecute(); });
+  MakeAction("RunDesignAction", "&Design", "Run Design Calculation", "",
+             [&M] { M.RunDesignActionExecute(); });
+  MakeAction("RunStStAction", "&Steady State", "Run Steady State Calculation", "",
+             [&M] { M.RunStStActionExecute(); });
+  MakeAction("RunStStSeriesAction", "St.St. Ser&ies", "Run Series of Steady State Calculations",
+             "", [&M] { M.RunStStSeriesActionExecute(); });
+  MakeAction("RunTransientAction", "&Transient", "Run Transient Calculations", "",
+             [&M] { M.RunTransientActionExecute(); });
+  MakeAction("ResetODinputtoDPaction", "Reset OD to DP input",
+             "Run DP and reset single point OD input to DP values", "",
+             [&M] { M.ResetODinputtoDPactionExecute(); });
+  MakeAction("AmbCondAction", "Ambient &Conditions", "Edit Ambient/Flight Conditions", "", [&M] {
+    if (M.FlightConditionsForm) M.FlightConditionsForm->ShowModalFocused("");
+  });
+  MakeAction("SaveProjectAction", "&Save Project", "", "", [this] {
+    if (CloseServices.SaveProject) CloseServices.SaveProject();
+  });
+  MakeAction("SaveProjectAsAction", "Save Project &As...", "", "", [&M] { M.SaveProjectAsActionExecute(); });
+  MakeAction("CloseAction", "&Close", "", "", [this] { close(); });
+  // Options dialogs: an OK marks the model's input changed.
+  const auto EditOptionsForm = [&M](TFieldForm* Form) {
+    if (Form && Form->ShowModalFocused("") == mrOk) M.SetChangeStatus(true, ctInput);
+  };
+  MakeAction("ProjectOptionAction", "&Project options...", "", "",
+             [&M, EditOptionsForm] { EditOptionsForm(M.ProjectOptions.get()); });
+  MakeAction("GeneralOptionsAction", "&General...", "", "",
+             [&M, EditOptionsForm] { EditOptionsForm(M.GenOptions.get()); });
+  MakeAction("ShowModelDataReportAction", "Model Data Report", "", "",
+             [&M] { M.ShowModelDataReport(); });
+  MakeAction("LeftTopAlignComponentsAction", "Realign all top-left", "", "",
+             [&M] { LeftTopAlignComponents(M, 10, 10); });
+  QAction* Conv = MakeAction("ShowConvergenceMonitorAction", "&Convergence", "", "", nullptr);
+  Conv->setCheckable(true);
+  connect(Conv, &QAction::toggled, this, [this](bool On) { FMonitor->SetVisible(On); });
+  MakeAction("StdLayoutAction", "Standard layout", "", "", [this] {
+    StandardLayout();
+    HideCaseMngmntWindows();
+  });
+  MakeAction("SaveCustLayoutAction", "Save custom layout...", "", "", [this] {
+    const QString F = QFileDialog::getSaveFileName(this, "Save XML layout scheme...",
+                                                   "CustomModelDockingScheme.xml",
+                                                   "XML model layout file [*.XML] (*.XML *.xml);;All files [*.*] (*)");
+    if (F.isEmpty()) return;
+    TXmlDocument D;
+    D.LoadFromString(DockingLayoutXml());
+    D.SaveToFile(F.toStdString());
+  });
+  MakeAction("LoadCustLayoutAction", "Load custom layout...", "", "", [this] {
+    const QString F = QFileDialog::getOpenFileName(this, "Open model layout scheme...", QString(),
+                                                   "XML model layout file [*.XML] (*.XML *.xml);;All files [*.*] (*)");
+    if (!F.isEmpty()) {
+      TXmlDocument D;
+      try {
+        D.LoadFromFile(F.toStdString());
+        RestoreDockingLayout(D.SaveToString());
+      } catch (const std::exception& E) {
+        MessageDlg(E.what(), TMsgDlgType::mtError, mbOK, 0);
+      }
+    }
+    HideCaseMngmntWindows();
+  });
+
+  // Menus and the project toolbar.
+  QMenu* File = menuBar()->addMenu("&File");
+  for (const char* N : {"SaveProjectAction", "SaveProjectAsAction", "CloseAction"}) File->addAction(Action(N));
+  QMenu* Project = menuBar()->addMenu("&Project");
+  for (const char* N : {"AddConfigAction", "AddCaseAction", "InsertChildConfigBeforeChildrenAction",
+                        "InsertChildCaseBeforeChildrenAction", "DeleteNodeAction", "CopyNodeAction",
+                        "PasteNodeAction", "MoveUpAction", "MoveDownAction", "RenameConfCaseAction",
+                        "Case2ConfigAction", "ReadOnlyAction", "SaveNodeChanges", "RevertChangesAction",
+                        "CopyToParentAction", "RevertToParentAction", "ResetAllCfgCaseSettingsAction",
+                        "RefreshDetailsAction"})
+    Project->addAction(Action(N));
+  QMenu* Run = menuBar()->addMenu("&Run");
+  for (const char* N : {"InitAction", "RunSimulationAction", "RunDesignAction", "RunStStAction",
+                        "RunStStSeriesAction", "RunTransientAction", "ResetODinputtoDPaction",
+                        "AmbCondAction", "ShowConvergenceMonitorAction"})
+    Run->addAction(Action(N));
+  QMenu* Opt = menuBar()->addMenu("&Options");
+  Opt->addAction(Action("ProjectOptionAction"));
+  Opt->addAction(Action("GeneralOptionsAction"));
+  QMenu* Comp = menuBar()->addMenu("Co&mponent");
+  for (const char* N : {"CopyComponentToParentAction", "RevertComponentToParentAction",
+                        "MoveComponentToChildConfigsCasesAction", "LeftTopAlignComponentsAction"})
+    Comp->addAction(Action(N));
+  menuBar()->addMenu("&View")->setObjectName("ViewMenu");
+  QMenu* Layout = menuBar()->addMenu("&Layout");
+  for (const char* N : {"StdLayoutAction", "SaveCustLayoutAction", "LoadCustLayoutAction"})
+    Layout->addAction(Action(N));
+}
+
+void TModelformWindow::CreateDocks() {
+  QMenu* View = menuBar()->findChild<QMenu*>("ViewMenu");
+  for (int d = 0; d < mdCount; ++d) {
+    const TModelDockInfo& I = ModelDockInfo(TModelDock(d));
+    auto* D = new QDockWidget(QString(I.Caption), this);
+    D->setObjectName(I.ObjectName);
+    FDocks[std::size_t(d)] = D;
+    View->addAction(D->toggleViewAction());
+    connect(D, &QDockWidget::topLevelChanged, this, [this, d] { SetDockingWindowCaption(TModelDock(d)); });
+  }
+  // Project: the toolbar and the tree.
+  {
+    auto* W = new QWidget;
+    auto* L = new QVBoxLayout(W);
+    L->setContentsMargins(0, 0, 0, 0);
+    auto* Bar = new QToolBar("Project menu", W);
+    Bar->setObjectName("pmTBToolbar");
+    for (const char* N : {"AddConfigAction", "AddCaseAction", "DeleteNodeAction", "MoveUpAction",
+                          "MoveDownAction", "SaveNodeChanges", "RunSimulationAction"})
+      Bar->addAction(Action(N));
+    L->addWidget(Bar);
+    XmlTree = new QTreeView(W);
+    XmlTree->setObjectName("XmlTree");
+    FTreeModel = new TProjectTreeModel(FModel, XmlTree);
+    XmlTree->setModel(FTreeModel);
+    XmlTree->setItemDelegate(new TGridEditDelegate(XmlTree));
+    XmlTree->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    XmlTree->setContextMenuPolicy(Qt::ActionsContextMenu);
+    for (const char* N : {"AddConfigAction", "AddCaseAction", "DeleteNodeAction", "CopyNodeAction",
+                          "PasteNodeAction", "RenameConfCaseAction", "ReadOnlyAction"})
+      XmlTree->addAction(Action(N));
+    connect(XmlTree, &QTreeView::clicked, this, &TModelformWindow::XmlTreeClicked);
+    connect(XmlTree->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& Now) {
+              if (!FUpdatingSelection) XmlTreeClicked(Now);
+            });
+    L->addWidget(XmlTree, 1);
+    FDocks[mdProject]->setWidget(W);
+  }
+  // Model panel: the panel editor draws here.
+  ModelBox = new QWidget;
+  ModelBox->setObjectName("ModelBox");
+  ModelBox->setAutoFillBackground(true);
+  ModelBox->setMinimumSize(300, 200);
+  FDocks[mdModel]->setWidget(ModelBox);
+  // Details: the description and the tree of what the node stores.
+  {
+    auto* W = new QWidget;
+    auto* L = new QVBoxLayout(W);
+    L->setContentsMargins(0, 0, 0, 0);
+    ModelDescriptionEdit = new QLineEdit(W);
+    ModelDescriptionEdit->setObjectName("ModelDescriptionEdit");
+    connect(ModelDescriptionEdit, &QLineEdit::editingFinished, this, [this] {
+      if (!ModelDescriptionEdit->isModified()) return;
+      FModel.ModelDescriptionEdit = ModelDescriptionEdit->text().toStdString();
+      FModel.ModelDescriptionEditExit(true);
+      ModelDescriptionEdit->setModified(false);
+    });
+    L->addWidget(ModelDescriptionEdit);
+    DetailXmlTree = new QTreeView(W);
+    DetailXmlTree->setObjectName("DetailXmlTree");
+    DetailXmlTree->setToolTip("Double-click to edit data");
+    FDetailModel = new TDetailTreeModel(FModel, DetailXmlTree);
+    DetailXmlTree->setModel(FDetailModel);
+    connect(DetailXmlTree, &QTreeView::doubleClicked, this, [this](const QModelIndex& I) {
+      const TVynXmlNode Top = FModel.GetFocusedXmlNode();
+      const TVynXmlNode N = TDetailTreeModel::NodeOf(I);
+      if (Top && N) OpenDetailDialog_from_XmlCfgPath(DetailIDPath(Top, N));
+    });
+    L->addWidget(DetailXmlTree, 1);
+    FDocks[mdDetails]->setWidget(W);
+    connect(FDocks[mdDetails], &QDockWidget::visibilityChanged, this, [this](bool V) {
+      if (V) RegenerateDetailXmlTree();
+    });
+  }
+  const auto Memo = [](const char* Name, bool ReadOnly) {
+    auto* M = new QPlainTextEdit;
+    M->setObjectName(Name);
+    M->setReadOnly(ReadOnly);
+    return M;
+  };
+  LogMemo = Memo("LogMemo", true);
+  FDocks[mdLogData]->setWidget(LogMemo);
+  ConfCaseNotesMemo = Memo("ConfCaseNotesMemo", false);
+  connect(ConfCaseNotesMemo, &QPlainTextEdit::textChanged, this, [this] {
+    const std::string T = ConfCaseNotesMemo->toPlainText().toStdString();
+    if (T == FModel.ConfCaseNotesMemo) return;
+    FModel.ConfCaseNotesMemo = T;
+    FModel.ConfCaseNotesMemoExit(true);
+  });
+  FDocks[mdModelNotes]->setWidget(ConfCaseNotesMemo);
+  ReportMemo = Memo("ReportFrame1", true);
+  ReportMemo->setFont(QFont("Monospace"));
+  FDocks[mdReportEditor]->setWidget(ReportMemo);
+  const auto Table = [](const char* Name) {
+    auto* T = new QTableWidget;
+    T->setObjectName(Name);
+    T->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    return T;
+  };
+  StStTable = Table("StStTableFrame");
+  FDocks[mdStStTable]->setWidget(StStTable);
+  TransTable = Table("TransTableFrame");
+  FDocks[mdTransTable]->setWidget(TransTable);
+  for (TModelDock G : {mdStStGraph, mdTransGraph}) {
+    // The graph frames of the result tables take these places.
+    auto* Place = new QWidget;
+    Place->setObjectName(G == mdStStGraph ? "StStGraphFrame" : "TransGraphFrame");
+    FDocks[G]->setWidget(Place);
+  }
+  // Invisible components: shafts, bleeds, deleted components.
+  {
+    auto* Tabs = new QTabWidget;
+    Tabs->setObjectName("InvisibleCompsFrame");
+    ShaftsXMLTree = new QTreeWidget;
+    ShaftsXMLTree->setObjectName("ShaftsXMLTree");
+    ShaftsXMLTree->setHeaderLabels({"Type", "Name"});
+    Tabs->addTab(ShaftsXMLTree, "Shafts");
+    BleedsXmlTree = new QTreeWidget;
+    BleedsXmlTree->setObjectName("BleedsXmlTree");
+    BleedsXmlTree->setHeaderLabels({"Flow", "ID (nr.)", "Flow Type", "Bleed flow", "Bleed Fraction", "dH fraction"});
+    BleedsXmlTree->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto* Renumber = new QAction("&Renumber bleeds", BleedsXmlTree);
+    Renumber->setObjectName("miRenumberBleeds");
+    connect(Renumber, &QAction::triggered, this, [this] { FInvisible->RenumberBleeds(); });
+    BleedsXmlTree->addAction(Renumber);
+    connect(BleedsXmlTree->header(), &QHeaderView::sectionClicked, this,
+            [this](int Col) { FInvisible->SortBleedsByColumn(Col); });
+    Tabs->addTab(BleedsXmlTree, "Bleeds");
+    DeletedList = new QListWidget;
+    DeletedList->setObjectName("ListView1");
+    DeletedList->setToolTip("Double click component name to restore component");
+    connect(DeletedList, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* It) {
+      FInvisible->RestoreDeletedComponent(It->text().toStdString());
+    });
+    Tabs->addTab(DeletedList, "Deleted Components");
+    FDocks[mdInvisible]->setWidget(Tabs);
+    FInvisible->OnChanged = [this] { RefreshInvisible(); };
+    connect(FDocks[mdInvisible], &QDockWidget::visibilityChanged, this, [this](bool V) {
+      if (V) FInvisible->ShowItems();
+    });
+  }
+  StandardLayout();
+}
+
+void TModelformWindow::StandardLayout() {
+  // Project left, model in the middle, tables and graphs below, the rest on the right.
+  for (QDockWidget* D : FDocks) {
+    D->setFloating(false);
+    removeDockWidget(D);
+  }
+  // The project column runs the full height; tables, graphs and report share the bottom.
+  setCorner(Qt::BottomLeftCorner, Qt::LeftDockWidgetArea);
+  setCorner(Qt::TopLeftCorner, Qt::LeftDockWidgetArea);
+  addDockWidget(Qt::LeftDockWidgetArea, FDocks[mdProject]);
+  addDockWidget(Qt::LeftDockWidgetArea, FDocks[mdDetails]);
+  tabifyDockWidget(FDocks[mdDetails], FDocks[mdLogData]);
+  addDockWidget(Qt::RightDockWidgetArea, FDocks[mdModel]);
+  addDockWidget(Qt::RightDockWidgetArea, FDocks[mdInvisible]);
+  tabifyDockWidget(FDocks[mdInvisible], FDocks[mdModelNotes]);
+  addDockWidget(Qt::BottomDockWidgetArea, FDocks[mdStStTable]);
+  tabifyDockWidget(FDocks[mdStStTable], FDocks[mdTransTable]);
+  tabifyDockWidget(FDocks[mdStStTable], FDocks[mdStStGraph]);
+  tabifyDockWidget(FDocks[mdStStTable], FDocks[mdTransGraph]);
+  tabifyDockWidget(FDocks[mdStStTable], FDocks[mdReportEditor]);
+  for (int d = 0; d < mdCount; ++d) {
+    FDocks[std::size_t(d)]->setVisible(ModelDockInfo(TModelDock(d)).ShownAtCreation);
+    SetDockingWindowCaption(TModelDock(d));
+  }
+  FDocks[mdStStTable]->raise();
+  resizeDocks({FDocks[mdProject]}, {300}, Qt::Horizontal);
+  resizeDocks({FDocks[mdProject], FDocks[mdDetails]}, {420, 220}, Qt::Vertical);
+  resizeDocks({FDocks[mdModel], FDocks[mdStStTable]}, {420, 220}, Qt::Vertical);
+}
+
+void TModelformWindow::HideCaseMngmntWindows() {
+  if (EnvironmentOptions().UseCaseMgmnT) return;
+  FDocks[mdModel]->setTitleBarWidget(new QWidget(FDocks[mdModel]));
+  for (TModelDock D : {mdProject, mdDetails, mdLogData}) FDocks[D]->hide();
+}
+
+void TModelformWindow::HideAllPanelsExceptModel(bool DoHide) {
+  if (DoHide) {
+    FLayoutBeforeHiding = saveState(DockingLayoutVersion);
+    for (QDockWidget* D : FDocks) D->hide();
+    FDocks[mdModel]->show();
+    FDocks[mdModel]->setTitleBarWidget(new QWidget(FDocks[mdModel]));
+    return;
+  }
+  if (FLayoutBeforeHiding.isEmpty() || !restoreState(FLayoutBeforeHiding, DockingLayoutVersion))
+    StandardLayout();
+  for (QDockWidget* D : FDocks) D->show();
+  if (QWidget* T = FDocks[mdModel]->titleBarWidget()) {
+    FDocks[mdModel]->setTitleBarWidget(nullptr);
+    T->deleteLater();
+  }
+}
+
+void TModelformWindow::SetDockingWindowCaption(TModelDock D) {
+  QDockWidget* W = FDocks[D];
+  std::string Marking;
+  if (FModel.ProjectOptions) Marking = FModel.ProjectOptions->SecurityMarkingString();
+  // Only the result panels carry the marking when they float.
+  const bool Marked = D == mdStStTable || D == mdStStGraph || D == mdTransTable ||
+                      D == mdTransGraph || D == mdReportEditor;
+  W->setWindowTitle(Q(DockingWindowCaption(ModelDockInfo(D).Caption, Marked && W->isFloating(), Marking)));
+}
+
+// ---- layouts -------------------------------------------------------------------------------------
+
+std::string TModelformWindow::DockingLayoutXml() const {
+  TDockingLayout L;
+  L.State = saveState(DockingLayoutVersion).toBase64().toStdString();
+  L.Geometry = saveGeometry().toBase64().toStdString();
+  for (int d = 0; d < mdCount; ++d)
+    L.Panels.push_back({ModelDockInfo(TModelDock(d)).ObjectName, FDocks[std::size_t(d)]->isVisibleTo(this),
+                        FDocks[std::size_t(d)]->isFloating()});
+  return WriteDockingLayout(L);
+}
+
+bool TModelformWindow::RestoreDockingLayout(const std::string& Xml) {
+  TDockingLayout L;
+  // The docking library checks its own state: a damaged one is refused like a foreign layout.
+  bool Ok = ReadDockingLayout(Xml, L) &&
+            restoreState(QByteArray::fromBase64(QByteArray::fromStdString(L.State)), DockingLayoutVersion);
+  if (Ok)
+    for (const TDockingLayout::TPanel& P : L.Panels)
+      for (int d = 0; d < mdCount; ++d)
+        if (P.Name == ModelDockInfo(TModelDock(d)).ObjectName) FDocks[std::size_t(d)]->setVisible(P.Visible);
+  // Anything else (an older program's layout, nothing at all) gives the standard layout.
+  if (!Ok) StandardLayout();
+  for (int d = 0; d < mdCount; ++d) SetDockingWindowCaption(TModelDock(d));
+  return Ok;
+}
+
+// ---- the model ---------------------------------------------------------------------------------
+
+void TModelformWindow::WireModel() {
+  TModelform& M = FModel;
+  M.OnRegenerateXmlTree = [this] { RegenerateXmlTree(); };
+  M.OnRegenerateDetailXmlTree = [this] { RegenerateDetailXmlTree(); };
+  M.OnInitializeControlStates = [this] { InitializeControlStates(); };
+  M.OnEditCaseType = [this](TVynXmlNode Node) {
+    RegenerateXmlTree();
+    const QModelIndex I = FTreeModel->IndexOf(Node);
+    if (I.isValid()) XmlTree->edit(I.siblingAtColumn(1));
+  };
+  M.OnEnabledChanged = [this](bool On) { EnabledChanged(On); };
+  // Saving the project takes the window's layout along.
+  M.OnGetDockingLayoutXml = [this] { return DockingLayoutXml(); };
+  M.OnSelectSaveFile = [this](std::string& FileName) {
+    const QString F = QFileDialog::getSaveFileName(this, "Save Project As", Q(FileName));
+    FileName = F.toStdString();
+    return !F.isEmpty();
+  };
+  // The solver reports to the monitor (which does nothing while hidden).
+  M.OnShowConvergence = [this] { FMonitor->ShowConvergence(); };
+  M.OnStatesAndErrorsDefined = [this] {
+    if (FMonitor->Visible()) FMonitor->ResetGrid();
+  };
+  M.OnResetConvergenceGrid = [this] {
+    if (FMonitor->Visible()) FMonitor->ResetGrid();
+  };
+  FMonitor->OnStatusText = [this] { return StatusPanel1->text().toStdString(); };
+  FMonitor->OnVisibleChanged = [this](bool V) {
+    FConvergenceWindow->setVisible(V);
+    QAction* A = Action("ShowConvergenceMonitorAction");
+    const QSignalBlocker Block(A);
+    A->setChecked(V);
+  };
+  M.ModelProgressBox.SetView(std::make_unique<TVynsimProgrboxView>(M.ModelProgressBox, this));
+  M.ModelProgressBox.OnConvMonitorBtnClick = [this] {
+    Action("ShowConvergenceMonitorAction")->toggle();
+  };
+}
+
+void TModelformWindow::EnabledChanged(bool Enabled) {
+  // While a run pumps events nothing may run, edit or close the model under it.
+  for (const char* N : RunEditCloseActions)
+    if (QAction* A = Action(N)) A->setEnabled(Enabled);
+  XmlTree->setEnabled(Enabled);
+  DetailXmlTree->setEnabled(Enabled);
+  ConfCaseNotesMemo->setReadOnly(!Enabled);
+  ModelDescriptionEdit->setReadOnly(!Enabled);
+  if (Enabled) InitializeControlStates();
+  RefreshStatus();
+}
+
+void TModelformWindow::InitializeControlStates() {
+  if (FModel.DeletingNode) return;
+  const TControlStates S = vyn::InitializeControlStates(ControlStateInputOf(FModel, ClipboardHoldsCopy()));
+  const std::pair<const char*, bool> Enabled[] = {
+      {"AddConfigAction", S.AddConfig},
+      {"AddCaseAction", S.AddCase},
+      {"DeleteNodeAction", S.DeleteNode},
+      {"CopyNodeAction", S.CopyNode},
+      {"PasteNodeAction", S.PasteNode},
+      {"MoveUpAction", S.MoveUp},
+      {"MoveDownAction", S.MoveDown},
+      {"RenameConfCaseAction", S.RenameNode},
+      {"SaveNodeChanges", S.SaveNodeChanges},
+      {"SaveConfCaseAction", S.SaveNodeChanges},
+      {"InitAction", S.Init},
+      {"AmbCondAction", S.AmbCond},
+      {"InsertChildConfigBeforeChildrenAction", S.InsertChildConfig},
+      {"InsertChildCaseBeforeChildrenAction", S.InsertChildCase},
+      {"RunSimulationAction", S.RunSimulation},
+      {"Case2ConfigAction", S.Case2Config},
+      {"RevertToParentAction", S.RevertToParent},
+      {"CopyToParentAction", S.CopyToParent},
+  };
+  const bool Free = FModel.Enabled();
+  for (const auto& [Name, On] : Enabled) Action(Name)->setEnabled(On && Free);
+  Action("CopyToParentAction")->setVisible(S.CopyToParentVisible);
+  Action("CopyComponentToParentAction")->setVisible(S.CopyToParentVisible);
+  FDocks[mdModel]->setEnabled(S.ModelPanel);
+  FDocks[mdDetails]->setEnabled(S.DetailsPanel);
+  Action("ReadOnlyAction")->setChecked(FModel.FocusedCfgXMLReadOnly());
+  std::string Caption = FModel.ProjectFileName;
+  if (FModel.ProjectOptions) {
+    const std::string Marking = FModel.ProjectOptions->SecurityMarkingString();
+    if (!Marking.empty()) Caption += "    " + Marking;
+  }
+  setWindowTitle(Q(Caption));
+}
+
+void TModelformWindow::RegenerateXmlTree() {
+  FUpdatingSelection = true;
+  FTreeModel->Regenerate();
+  XmlTree->expandAll();
+  const QModelIndex I = FTreeModel->IndexOf(FModel.GetFocusedXmlNode());
+  if (I.isValid()) XmlTree->setCurrentIndex(I);
+  XmlTree->resizeColumnToContents(0);
+  FUpdatingSelection = false;
+  InitializeControlStates();
+}
+
+void TModelformWindow::RegenerateDetailXmlTree() {
+  FDetailModel->Regenerate();
+  DetailXmlTree->expandAll();
+  DetailXmlTree->resizeColumnToContents(0);
+}
+
+void TModelformWindow::XmlTreeClicked(const QModelIndex& Index) {
+  const TVynXmlNode N = TProjectTreeModel::NodeOf(Index);
+  if (!N || N == FModel.GetFocusedXmlNode()) return;
+  if (N.Name() == "Options" && N.Parent() == FModel.ProjectXmlDoc.Root()) {
+    // The project options node opens the project options.
+    if (QAction* A = Action("ProjectOptionAction")) A->trigger();
+    RegenerateXmlTree();
+    return;
+  }
+  SelectNode(N);
+}
+
+bool TModelformWindow::SelectNode(const TXmlNode& Node) {
+  // The core saves or drops the old node's changes and loads the new one; a refusal keeps the
+  // old node focused, and the tree follows the core.
+  const bool Ok = FModel.SelectXmlNode(TVynXmlNode(Node));
+  RegenerateXmlTree();
+  RefreshFromModel();
+  return Ok;
+}
+
+bool TModelformWindow::ClipboardHoldsCopy() const { return bool(FModel.CopyOfXmlNode.Root()); }
+
+void TModelformWindow::CopyNode() {
+  FModel.CopyNodeActionExecute();
+  InitializeControlStates();
+}
+
+void TModelformWindow::PasteNode() {
+  if (FModel.PasteNodeActionExecute()) RegenerateXmlTree();
+}
+
+void TModelformWindow::OpenDetailDialog_from_XmlCfgPath(const std::string& Path) {
+  const TDetailDialogTarget T = DetailDialogTarget(Path);
+  TModelform& M = FModel;
+  const auto Edit = [&](TFieldForm* Form, bool MarksInput) {
+    if (Form && Form->ShowModalFocused(T.FieldID) == mrOk && MarksInput) M.SetChangeStatus(true, ctInput);
+  };
+  switch (T.Kind) {
+    case TDetailDialogTarget::dkComponent:
+      if (TVyncompform* F = M.FindVyncompform(T.ComponentID))
+        if (TVyncomp* P = F->Owner()) P->EditForm(T.FieldID);
+      break;
+    case TDetailDialogTarget::dkFlightConditions:
+      Edit(M.FlightConditionsForm.get(), false);
+      break;
+    case TDetailDialogTarget::dkOptions: {
+      TFieldForm* Form = nullptr;
+      if (T.OptionSet == "GenOptions") Form = M.GenOptions.get();
+      if (T.OptionSet == "IterOptions") Form = M.IterOptions.get();
+      if (T.OptionSet == "ThermoDynOptions") Form = M.ThermoDynOptions.get();
+      if (T.OptionSet == "TransOptions") Form = M.TransOptions.get();
+      if (T.OptionSet == "OutpOptions") Form = M.OutpOptions.get();
+      if (T.OptionSet == "StStGraphSets") Form = M.StStGraphSets.get();
+      if (T.OptionSet == "TransGraphSets") Form = M.TransGraphSets.get();
+      Edit(Form, true);
+      break;
+    }
+    case TDetailDialogTarget::dkModelNotes:
+      FDocks[mdModelNotes]->show();
+      FDocks[mdModelNotes]->raise();
+      break;
+    case TDetailDialogTarget::dkNone:
+      break;
+  }
+  RefreshFromModel();
+}
+
+// ---- showing the core ----------------------------------------------------------------------------
+
+void TModelformWindow::RefreshFromModel() {
+  RefreshStatus();
+  RefreshLogs();
+  RefreshTables();
+  if (FDocks[mdDetails]->isVisible()) RegenerateDetailXmlTree();
+  InitializeControlStates();
+}
+
+void TModelformWindow::RefreshStatus() {
+  const std::string S = FModel.StatusText();
+  StatusPanel1->setText(S.empty() ? QString("Not initialized") : Q(S));
+}
+
+void TModelformWindow::RefreshLogs() {
+  QString Log;
+  for (const std::string& L : FModel.LogMemo) Log += Q(L) + "\n";
+  if (LogMemo->toPlainText() != Log) LogMemo->setPlainText(Log);
+  const QString Notes = Q(FModel.ConfCaseNotesMemo);
+  if (ConfCaseNotesMemo->toPlainText() != Notes) {
+    const QSignalBlocker Block(ConfCaseNotesMemo);
+    ConfCaseNotesMemo->setPlainText(Notes);
+  }
+  if (!ModelDescriptionEdit->hasFocus()) ModelDescriptionEdit->setText(Q(FModel.ModelDescriptionEdit));
+  QString Report;
+  for (const std::string& L : FModel.ReportLines) Report += Q(L) + "\n";
+  if (ReportMemo->toPlainText() != Report) ReportMemo->setPlainText(Report);
+}
+
+void TModelformWindow::RefreshTables() {
+  if (!FModel.OutputDataModule) return;
+  const auto Fill = [](QTableWidget* W, TVynTable& T) {
+    std::string Error;
+    if (!T.Active() && !T.Open()) {
+      W->clear();
+      W->setRowCount(0);
+      return;
+    }
+    const int Rows = T.RecordCount();
+    W->setColumnCount(T.FieldCount());
+    W->setRowCount(Rows);
+    QStringList Titles;
+    for (int f = 0; f < T.FieldCount(); ++f) Titles << Q(T.Field(f).Label());
+    W->setHorizontalHeaderLabels(Titles);
+    const int Pos = T.RecNo();
+    int r = 0;
+    for (T.First(); !T.Eof() && r < Rows; T.Next(), ++r)
+      for (int f = 0; f < T.FieldCount(); ++f)
+        W->setItem(r, f, new QTableWidgetItem(T.IsNull(f) ? QString() : Q(T.AsString(f))));
+    if (Pos >= 0 && Pos < Rows) T.MoveTo(Pos);
+  };
+  Fill(StStTable, FModel.OutputDataModule->StStOutputTable);
+  Fill(TransTable, FModel.OutputDataModule->TransOutputTable);
+}
+
+void TModelformWindow::RefreshInvisible() {
+  const auto Fill = [](QTreeWidget* W, const TXmlDocument& D, bool Bleeds) {
+    W->clear();
+    const TXmlNode R = D.Root();
+    if (!R) return;
+    for (const TXmlNode& G : R.Elements()) {
+      auto* Top = new QTreeWidgetItem(W, {Bleeds ? Q(G.AttributeValueDef("ID", "<unknown>")) : QString("Shaft"),
+                                          Bleeds ? QString() : Q(G.AttributeByName("ID"))});
+      for (const TXmlNode& C : G.Elements()) {
+        if (Bleeds) {
+          QStringList Cols{Q(C.AttributeValueDef("CompName", "Component"))};
+          for (const char* A : {"ID", "BleedType", "BleedFlow", "BleedFraction", "dHFraction"})
+            Cols << Q(C.AttributeValueDef(A, "-"));
+          new QTreeWidgetItem(Top, Cols);
+        } else {
+          new QTreeWidgetItem(Top, {Q(C.AttributeValueDef("CompType", "Component")), Q(C.AttributeByName("ID"))});
+        }
+      }
+    }
+    W->expandAll();
+  };
+  Fill(ShaftsXMLTree, FInvisible->ModelShaftsXmlDoc, false);
+  Fill(BleedsXmlTree, FInvisible->ModelBleedsXmlDoc, true);
+  DeletedList->clear();
+  for (const auto& D : FInvisible->DeletedComponents) DeletedList->addItem(Q(D.Name));
+}
+
+// ---- closing ---------------------------------------------------------------------------------------
+
+void TModelformWindow::closeEvent(QCloseEvent* Event) {
+  if (FDetached) {
+    Event->accept();
+    return;
+  }
+  // A run in progress keeps the window (its close action is disabled too).
+  if (!FModel.Enabled() || FModel.Simulating) {
+    Event->ignore();
+    return;
+  }
+  EndTreeEditing();
+  if (!ModelFormCloseQuery(FModel, CloseServices)) {
+    Event->ignore();
+    RefreshFromModel();
+    return;
+  }
+  Event->accept();
+  FModel.ModelProgressBox.Hide();
+  FMonitor->SetVisible(false);
+  if (OnClosed) OnClosed();
+}
+
+}  // namespace vyn

@@ -1,0 +1,150 @@
+// The model window: a docking window over one core model (TModelform) and its project document.
+// Its commands are actions enabled by the core's InitializeControlStates; the project tree is a
+// QTreeView over the document whose clicks select the core's current node (the core saves or
+// drops the old node's changes and loads the new one); eleven docks hold the project tree, the
+// model panel (the panel editor's place), the details, the logs, the result tables and graphs,
+// the report, the notes and the invisible components. While a run drives the model the actions
+// that would run, edit or close it are disabled. The layout of the docks is kept with the project
+// in its "Docking" element.
+#pragma once
+
+#include <QMainWindow>
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "kernel/xml/vynxmlnode.h"
+#include "model/convergence.h"
+#include "model/invisiblecomps.h"
+#include "model/windowcore.h"
+
+class QAction;
+class QDockWidget;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QTableWidget;
+class QTreeView;
+class QTreeWidget;
+
+namespace vyn {
+
+class TModelform;
+class TProjectTreeModel;
+class TDetailTreeModel;
+class TConvergenceWindow;
+class TXYGraphFrame;
+
+class TModelformWindow : public QMainWindow {
+  Q_OBJECT
+ public:
+  // Model must outlive the window.
+  explicit TModelformWindow(TModelform& Model, QWidget* Parent = nullptr);
+  ~TModelformWindow() override;
+
+  TModelform& Model() const { return FModel; }
+
+  // ---- what the program around the window provides
+  // Saving the project ("&Save Project", the close question's Yes); false when abandoned or
+  // failed. The default extension the close question converts a legacy model to.
+  TCloseQueryServices CloseServices;
+  // After the window closed (the main window drops it).
+  std::function<void()> OnClosed;
+  // Commands other parts of the program provide, by action name (the panel editor's component
+  // commands "CopyComponentToParentAction", ...); an action without one does nothing.
+  std::map<std::string, std::function<void()>> Commands;
+
+  // The model is about to go before the window (its owner frees it): the window lets go of it,
+  // hides and shows nothing of it any more.
+  void DetachModel();
+
+  // ---- actions by their names ("RunSimulationAction", ...)
+  QAction* Action(const std::string& Name) const;
+  QDockWidget* Dock(TModelDock D) const { return FDocks[D]; }
+
+  // ---- parts
+  QTreeView* XmlTree = nullptr;
+  QTreeView* DetailXmlTree = nullptr;
+  QLineEdit* ModelDescriptionEdit = nullptr;
+  QPlainTextEdit* LogMemo = nullptr;
+  QPlainTextEdit* ConfCaseNotesMemo = nullptr;
+  QPlainTextEdit* ReportMemo = nullptr;
+  QWidget* ModelBox = nullptr;  // the model panel: the panel editor takes this place
+  QTableWidget* StStTable = nullptr;
+  QTableWidget* TransTable = nullptr;
+  QTreeWidget* ShaftsXMLTree = nullptr;
+  QTreeWidget* BleedsXmlTree = nullptr;
+  QListWidget* DeletedList = nullptr;
+  QLabel* StatusPanel1 = nullptr;
+  TProjectTreeModel* ProjectTreeModel() const { return FTreeModel; }
+  TConvergenceMonitor& ConvergenceMonitor() { return *FMonitor; }
+  TConvergenceWindow* ConvergenceForm() const { return FConvergenceWindow; }
+  TInvisibleCompsFrame& InvisibleComps() { return *FInvisible; }
+
+  // ---- operations
+  // Enables the actions for the focused node (and refreshes the caption).
+  void InitializeControlStates();
+  // Rebuilds the project tree from the document and selects the focused node.
+  void RegenerateXmlTree();
+  void RegenerateDetailXmlTree();
+  // Everything shown from the core again: trees, logs, notes, tables, status.
+  void RefreshFromModel();
+  // Selects the node the way a click does (the core saves or drops, then loads).
+  bool SelectNode(const TXmlNode& Node);
+  // Opens the dialog of a detail row (its ID path below the focused node), focused on its field.
+  void OpenDetailDialog_from_XmlCfgPath(const std::string& Path);
+  // The node clipboard (copy and paste of whole nodes).
+  bool ClipboardHoldsCopy() const;
+
+  // ---- docking layouts
+  // The layout as the "Docking" element of the project file (XML text).
+  std::string DockingLayoutXml() const;
+  // Restores a stored layout; false (the standard layout is taken, nothing is said) when the text
+  // is not a layout of this window.
+  bool RestoreDockingLayout(const std::string& Xml);
+  void StandardLayout();
+  // With case management off, the project, details and log panels leave the layout.
+  void HideCaseMngmntWindows();
+  void HideAllPanelsExceptModel(bool DoHideAllButModelPanel);
+  // The caption of a panel from its floating state and the project's security marking.
+  void SetDockingWindowCaption(TModelDock D);
+
+ protected:
+  void closeEvent(QCloseEvent* Event) override;
+
+ private:
+  void CreateActions();
+  void CreateDocks();
+  void WireModel();
+  QAction* MakeAction(const char* Name, const char* Caption, const char* Hint, const char* Shortcut,
+                      std::function<void()> Run);
+  void EnabledChanged(bool Enabled);
+  void RunGuarded(const std::function<void()>& Run);
+  void RefreshTables();
+  void RefreshStatus();
+  void RefreshLogs();
+  void RefreshInvisible();
+  void CopyNode();
+  void PasteNode();
+  void XmlTreeClicked(const QModelIndex& Index);
+  // Ends an in-place edit of the project tree (the editor's text is taken).
+  void EndTreeEditing();
+
+  TModelform& FModel;
+  TProjectTreeModel* FTreeModel = nullptr;
+  TDetailTreeModel* FDetailModel = nullptr;
+  std::unique_ptr<TConvergenceMonitor> FMonitor;
+  TConvergenceWindow* FConvergenceWindow = nullptr;
+  std::unique_ptr<TInvisibleCompsFrame> FInvisible;
+  std::array<QDockWidget*, mdCount> FDocks{};
+  std::map<std::string, QAction*> FActions;
+  QByteArray FLayoutBeforeHiding;    // the layout HideAllPanelsExceptModel brings back
+  bool FUpdatingSelection = false;
+  bool FDetached = false;
+};
+
+}  // namespace vyn

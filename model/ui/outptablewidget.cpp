@@ -1,0 +1,415 @@
+#include "model/ui/outptablewidget.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDockWidget>
+#include <QFileDialog>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+#include "model/graphframes/xygraphframe.h"
+#include "model/modelform.h"
+#include "model/ui/graphframeui.h"
+#include "model/ui/graphframewidget.h"
+#include "numfields/ui/viewhook.h"
+#include "support/messages.h"
+#include "support/numtext.h"
+#include "support/strutils.h"
+#include "support/ui/gridclipboard.h"
+
+namespace vyn {
+
+// ---- the table model --------------------------------------------------------------------------------
+
+TOutpTableModel::TOutpTableModel(TVynTable& Table, QObject* Parent)
+    : QAbstractTableModel(Parent), FTable(Table), FSource(&Table), FLink([this] { Reload(); }) {
+  FLink.SetDataSource(&FSource);
+}
+
+// Leaving the source tells the link's client of a change: the model is not there for it any more.
+TOutpTableModel::~TOutpTableModel() {
+  FLink.OnDataChange = nullptr;
+  FLink.SetDataSource(nullptr);
+}
+
+void TOutpTableModel::Reload() {
+  beginResetModel();
+  FBlocks.clear();
+  FRecordsRead = 0;
+  endResetModel();
+}
+
+int TOutpTableModel::rowCount(const QModelIndex& Parent) const {
+  return Parent.isValid() || !FTable.Active() ? 0 : FTable.RecordCount();
+}
+
+int TOutpTableModel::columnCount(const QModelIndex& Parent) const {
+  return Parent.isValid() || !FTable.Active() ? 0 : FTable.FieldCount();
+}
+
+const std::vector<TVynValue>& TOutpTableModel::Record(int Row) const {
+  if (Row < 0 || Row >= rowCount()) return FNone;
+  const int Block = Row / BlockRows;
+  auto It = FBlocks.find(Block);
+  if (It == FBlocks.end()) {
+    // Only what the views show is kept: far blocks go first when the cache is full.
+    if (FBlocks.size() >= MaxBlocks) {
+      auto Far = std::max_element(FBlocks.begin(), FBlocks.end(), [Block](const auto& A, const auto& B) {
+        return std::abs(A.first - Block) < std::abs(B.first - Block);
+      });
+      FBlocks.erase(Far);
+    }
+    std::vector<std::vector<TVynValue>> Rows;
+    const int First = Block * BlockRows, Last = std::min(rowCount(), First + BlockRows);
+    Rows.resize(std::size_t(Last - First));
+    for (int r = First; r < Last; ++r) FTable.ReadRecord(r, Rows[std::size_t(r - First)]);
+    FRecordsRead += Last - First;
+    It = FBlocks.emplace(Block, std::move(Rows)).first;
+  }
+  const auto& Rows = It->second;
+  const std::size_t i = std::size_t(Row - Block * BlockRows);
+  return i < Rows.size() ? Rows[i] : FNone;
+}
+
+std::string TOutpTableModel::CellText(int Row, int Column) const {
+  const std::vector<TVynValue>& R = Record(Row);
+  if (Column < 0 || std::size_t(Column) >= R.size()) return {};
+  const TVynValue& V = R[std::size_t(Column)];
+  if (V.Null) return {};
+  const TVynField& F = FTable.Field(Column);
+  switch (F.Kind) {
+    case TVynFieldKind::fkString: return V.Text;
+    case TVynFieldKind::fkBoolean: return V.Number != 0 ? "True" : "False";
+    case TVynFieldKind::fkFloat: break;
+  }
+  return F.DisplayFormat.empty() ? FloatToStr(V.Number) : FormatFloat(F.DisplayFormat, V.Number);
+}
+
+QVariant TOutpTableModel::data(const QModelIndex& Index, int Role) const {
+  if (!Index.isValid()) return {};
+  if (Role == Qt::DisplayRole) return QStr(CellText(Index.row(), Index.column()));
+  if (Role == Qt::TextAlignmentRole && Index.column() < FTable.FieldCount() && FTable.Field(Index.column()).IsNumeric())
+    return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+  return {};
+}
+
+QVariant TOutpTableModel::headerData(int Section, Qt::Orientation Orientation, int Role) const {
+  if (Role != Qt::DisplayRole) return {};
+  if (Orientation == Qt::Vertical) return Section + 1;
+  if (Section < 0 || Section >= FTable.FieldCount()) return {};
+  QString Title = QStr(FTable.Field(Section).Label());
+  Title.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  return Title;
+}
+
+// ---- the table frame --------------------------------------------------------------------------------
+
+namespace {
+
+// The grid: Delete presses the navigator's delete.
+class TOutpGrid : public QTableView {
+ public:
+  using QTableView::QTableView;
+  std::function<void()> OnDelete;
+
+ protected:
+  void keyPressEvent(QKeyEvent* E) override {
+    if (E->key() == Qt::Key_Delete && OnDelete) {
+      OnDelete();
+      return;
+    }
+    QTableView::keyPressEvent(E);
+  }
+};
+
+}  // namespace
+
+TOutpTableFrameWidget::TOutpTableFrameWidget(TOutpTableFrame& Frame, QWidget* Parent)
+    : QWidget(Parent), FFrame(Frame), FSource(&Frame.Table()), FLink([this] { RefreshStatus(); }) {
+  auto* Layout = new QVBoxLayout(this);
+  Layout->setContentsMargins(0, 0, 0, 0);
+  Layout->setSpacing(0);
+  FToolBar = new QToolBar(QStringLiteral("OutputTableTBToolbar"), this);
+  FToolBar->setObjectName(QStringLiteral("OutputTableTBToolbar"));
+  FToolBar->setMovable(false);
+  FToolBar->setFloatable(false);
+  FToolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  Layout->addWidget(FToolBar);
+
+  auto* Grid = new TOutpGrid(this);
+  FGrid = Grid;
+  FGrid->setObjectName(QStringLiteral("Vyn_DBGrid1"));
+  FModel = new TOutpTableModel(Frame.Table(), FGrid);
+  FGrid->setModel(FModel);
+  FGrid->setToolTip(QStringLiteral("Right-click for pop-up menu, Ctrl-C for copy to clipboard"));
+  FGrid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  FGrid->setWordWrap(false);
+  // Fixed row heights: the view never measures rows, so a long table opens at once.
+  FGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  FGrid->verticalHeader()->setDefaultSectionSize(FGrid->fontMetrics().height() + 4);
+  FGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  FGrid->horizontalHeader()->setDefaultSectionSize(FGrid->fontMetrics().horizontalAdvance(QStringLiteral("0")) * 12);
+  FGrid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignTop);
+  // Room for two title lines (name and unit): twice the height of "H" and 2 pixels, plus the
+  // header's own frame.
+  {
+    const QFontMetrics M(FGrid->horizontalHeader()->font());
+    FGrid->horizontalHeader()->setFixedHeight(2 * M.boundingRect(QStringLiteral("H")).height() + 2 + 2 * M.descent() + 6);
+  }
+  FGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+  Layout->addWidget(FGrid, 1);
+  Grid->OnDelete = [this] { DeleteRows(); };
+
+  auto* Status = new QStatusBar(this);
+  FStatus[0] = new QLabel(QStr(Frame.StatusPanel0), Status);
+  FStatus[0]->setMinimumWidth(140);
+  FStatus[1] = new QLabel(Status);
+  Status->addWidget(FStatus[0]);
+  Status->addWidget(FStatus[1], 1);
+  Status->setSizeGripEnabled(false);
+  Layout->addWidget(Status);
+
+  TVynTable& T = Frame.Table();
+  auto Move = [this, &T](auto How) {
+    return [this, &T, How] {
+      if (!T.Active()) return;
+      How(T);
+      FGrid->setCurrentIndex(FModel->index(T.RecNo(), std::max(FGrid->currentIndex().column(), 0)));
+    };
+  };
+  FToolBar->addAction(Add("NavFirst", "|<", "First record", Move([](TVynTable& t) { t.First(); })));
+  FToolBar->addAction(Add("NavPrior", "<", "Prior record", Move([](TVynTable& t) { t.Prior(); })));
+  FToolBar->addAction(Add("NavNext", ">", "Next record", Move([](TVynTable& t) { t.Next(); })));
+  FToolBar->addAction(Add("NavLast", ">|", "Last record", Move([](TVynTable& t) { t.Last(); })));
+  FToolBar->addAction(Add("NavDelete", "-", "Delete selected record(s)", [this] { DeleteRows(); }));
+  FToolBar->addAction(Add("ClearButton", "Clear", "Clear table", [this] {
+    TModelform* M = FFrame.TheOutputDataModule->OwningModelForm;
+    FFrame.ClearTable(true, M && M->Options.Output.TableClearSaveAsConfirmCheckFld);
+    RefreshStatus();
+  }));
+  FToolBar->addSeparator();
+  auto Break = [this](const char* Comment, bool Insert) {
+    return [this, Comment, Insert] {
+      SyncSelection();
+      Insert ? FFrame.InsertBreak(Comment) : FFrame.AppendBreak(Comment);
+    };
+  };
+  const struct {
+    const char *Name, *Caption, *Hint;
+    std::function<void()> Run;
+  } Actions[] = {
+      {"otGraphAction", "Graph", "Show graph", [this] {
+         if (OnShowGraph) OnShowGraph();
+       }},
+      {"otBreakInsertAction", "Insert break", "Insert break", Break("<break>", true)},
+      {"otBreakAppendAction", "Append break", "Append break", Break("<break>", false)},
+      {"otInsertGroupBreakAction", "Insert group break", "Insert group break for multiple carpets or curve groups",
+       Break("<group>", true)},
+      {"otAppendGroupBreakAction", "Append group break", "Append group break for multiple carpets or curve groups",
+       Break("<group>", false)},
+      {"otTableToFileAction", "Table to file", "Save table to file", [this] {
+         SyncSelection();
+         setEnabled(false);
+         FFrame.TheOutputDataModule->SaveTable(FFrame.Table(), FFrame.SelectedRows);
+         setEnabled(true);
+       }},
+      {"otAppendTableAction", "Append table", "Append table from file", [this] {
+         const QString File = QFileDialog::getOpenFileName(this, QStringLiteral("Append table"), QString(),
+                                                           QStringLiteral("Vyn tables (*.DB *.db);;All files (*)"));
+         if (!File.isEmpty() && FFrame.TheOutputDataModule->AppendTableFileTo(FFrame.Table(), File.toStdString())) {
+           FFrame.StatusPanel1.clear();
+           RefreshStatus();
+         }
+       }},
+      {"otCopyToClipboardAction", "Copy to clipboard", "Copy to clipboard", [this] {
+         if (!FFrame.Table().Active()) {
+           MessageDlg("Cannot copy from an empty table", TMsgDlgType::mtInformation, mbOK, 0);
+           return;
+         }
+         CopyDBGridToClipboard(FGrid, true, true, 2, "");
+       }},
+      {"otCreateReportAction", "Create report", "Create report from table data", [this] { CreateReport(); }},
+      {"otTableCurveInfoAction", "Table curve info", "Show number of curves", [this] {
+         setEnabled(false);
+         FFrame.UpdateStatusBar(true);
+         RefreshStatus();
+         setEnabled(true);
+         if (!FFrame.StatusPanel1.empty()) MessageDlg(FFrame.StatusPanel1, TMsgDlgType::mtInformation, mbOK, 0);
+       }},
+      {"otHelpAction", "Help", "", [] {}},
+  };
+  for (const auto& A : Actions) FToolBar->addAction(Add(A.Name, A.Caption, A.Hint, A.Run));
+
+  FPopup = new QMenu(this);
+  FPopup->addAction(Add("AddCalcColumn1", "&Add Calc Column", "", [this] { GridDoubleClicked(); }));
+  auto* Breaks = FPopup->addMenu(QStringLiteral("Delete &Breaks"));
+  const struct {
+    const char *Name, *Caption, *Marker;
+  } BreakItems[] = {{"AllBreaks1", "A&ll breaks", "All"},
+                    {"AllBreak1", "All <&break>", "<break>"},
+                    {"AllAutoBreak1", "All <&auto-break>", "<auto-break>"},
+                    {"AllGroup1", "All <&group>", "<group>"}};
+  for (const auto& B : BreakItems) {
+    const std::string Marker = B.Marker;
+    Breaks->addAction(Add(B.Name, B.Caption, "", [this, Marker] {
+      FFrame.DeleteBreaks(Marker);
+      RefreshStatus();
+    }));
+  }
+  connect(FGrid, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& P) { FPopup->popup(FGrid->viewport()->mapToGlobal(P)); });
+  connect(FGrid, &QAbstractItemView::doubleClicked, this, [this] { GridDoubleClicked(); });
+  connect(FGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& I) {
+    TVynTable& T = FFrame.Table();
+    if (I.isValid() && T.Active() && T.RecNo() != I.row()) T.MoveTo(I.row());
+  });
+
+  FLink.SetDataSource(&FSource);
+  UpdateActions();
+  FFrame.UpdateStatusBar(false);
+  RefreshStatus();
+}
+
+TOutpTableFrameWidget::~TOutpTableFrameWidget() {
+  FLink.OnDataChange = nullptr;
+  FLink.SetDataSource(nullptr);
+}
+
+QAction* TOutpTableFrameWidget::Add(const QString& Name, const QString& Caption, const QString& Hint,
+                                    std::function<void()> Run) {
+  auto* A = new QAction(Caption, this);
+  A->setObjectName(Name);
+  if (!Hint.isEmpty()) A->setToolTip(Hint);
+  connect(A, &QAction::triggered, this, [Run] { Run(); });
+  FActions[Name] = A;
+  return A;
+}
+
+QAction* TOutpTableFrameWidget::ActionOf(const QString& Name) const {
+  auto It = FActions.find(Name);
+  return It == FActions.end() ? nullptr : It->second;
+}
+
+void TOutpTableFrameWidget::UpdateActions() {
+  ActionOf("AddCalcColumn1")->setVisible(bool(OnAddCalcColumn));
+  ActionOf("otCreateReportAction")->setVisible(bool(OnReport));
+}
+
+void TOutpTableFrameWidget::SyncSelection() {
+  FFrame.SelectedRows.clear();
+  TVynTable& T = FFrame.Table();
+  if (!T.Active()) return;
+  const QModelIndexList Rows = FGrid->selectionModel()->selectedRows();
+  const int Keep = T.RecNo();
+  for (const QModelIndex& I : Rows) {
+    T.MoveTo(I.row());
+    FFrame.SelectedRows.push_back(T.Bookmark());
+  }
+  if (Keep >= 0) T.MoveTo(Keep);
+}
+
+void TOutpTableFrameWidget::RefreshStatus() {
+  FFrame.UpdateStatusBar(false);
+  FStatus[0]->setText(QStr(FFrame.StatusPanel0));
+  FStatus[1]->setText(QStr(FFrame.StatusPanel1));
+}
+
+void TOutpTableFrameWidget::GridDoubleClicked() {
+  const QModelIndex I = FGrid->currentIndex();
+  if (!OnAddCalcColumn || !I.isValid()) return;
+  TVynTable& T = FFrame.Table();
+  if (!T.Field(I.column()).IsNumeric()) {
+    MessageDlg(Format("Cannot build calc expression with field type %s\r\nRight click on other column",
+                      {T.Field(I.column()).Kind == TVynFieldKind::fkString ? "String" : "Boolean"}),
+               TMsgDlgType::mtInformation, mbOK, 0);
+    return;
+  }
+  OnAddCalcColumn(I.column());
+}
+
+void TOutpTableFrameWidget::DeleteRows() {
+  SyncSelection();
+  FFrame.DeleteRows();
+  FGrid->clearSelection();
+  RefreshStatus();
+}
+
+void TOutpTableFrameWidget::CreateReport() {
+  if (!OnReport) return;
+  std::vector<std::string> Report;
+  // The whole table, also with rows selected.
+  if (FFrame.GenerateTextReport(Report, true, true, true, false, false)) OnReport(Report);
+}
+
+// ---- the stand-alone window -------------------------------------------------------------------------
+
+TOutpTableForm::TOutpTableForm(TOutpTableFrame& Frame, TXYGraphFrame* GraphFrame, QWidget* Parent)
+    : QMainWindow(Parent), FGraphFrame(GraphFrame) {
+  setObjectName(QStringLiteral("TOutpTableForm"));
+  setDockOptions(QMainWindow::AnimatedDocks);
+  setTabPosition(Qt::AllDockWidgetAreas, QTabWidget::South);
+  setCentralWidget(nullptr);
+
+  FTableDock = new QDockWidget(QStringLiteral("Table"), this);
+  FTableDock->setObjectName(QStringLiteral("TableDockingControl"));
+  // The table is the window itself: it cannot float or close.
+  FTableDock->setFeatures(QDockWidget::NoDockWidgetFeatures);
+  FTable = new TOutpTableFrameWidget(Frame, FTableDock);
+  FTableDock->setWidget(FTable);
+  addDockWidget(Qt::TopDockWidgetArea, FTableDock);
+
+  FGraphDock = new QDockWidget(QStringLiteral("Graph"), this);
+  FGraphDock->setObjectName(QStringLiteral("GraphDockingControl"));
+  if (GraphFrame) FGraphDock->setWidget(CreateGraphFrameWidget(*GraphFrame, FGraphDock));
+  addDockWidget(Qt::TopDockWidgetArea, FGraphDock);
+  tabifyDockWidget(FTableDock, FGraphDock);
+  FGraphDock->hide();
+
+  // The table's graph button shows the graph dock here; no report editor, no calculated columns.
+  QAction* GraphAction = FTable->ActionOf("otGraphAction");
+  GraphAction->setText(QStringLiteral("&Graph"));
+  GraphAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+  FTable->OnShowGraph = [this] { ShowGraph(); };
+
+  QMenu* File = menuBar()->addMenu(QStringLiteral("&File"));
+  QAction* Exit = File->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
+  Exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+  QMenu* View = menuBar()->addMenu(QStringLiteral("&View"));
+  View->addAction(QStringLiteral("&Graph"), QKeySequence(Qt::CTRL | Qt::Key_G), this, [this] { ShowGraph(); });
+  View->addAction(QStringLiteral("&Table"), QKeySequence(Qt::CTRL | Qt::Key_T), this, [this] { ShowTable(); });
+
+  const std::string File_ = Frame.Table().FileName();
+  setWindowTitle(QStr(File_));
+  connect(FGraphDock, &QDockWidget::visibilityChanged, this, [this, &Frame](bool Visible) {
+    if (!FGraphFrame) return;
+    if (Visible && Frame.Table().Active())
+      FGraphFrame->ShowGraphForm(&FTable->Source(), "Vyn Table Data", "File: " + Frame.Table().FileName(),
+                                 "Vyn Output Table Graph", "Vyn Output Table Graph",
+                                 TVynOutputTableType::ttGeneric, false);
+  });
+}
+
+void TOutpTableForm::ShowGraph() {
+  FGraphDock->show();
+  FGraphDock->raise();
+}
+
+void TOutpTableForm::ShowTable() {
+  FTableDock->show();
+  FTableDock->raise();
+}
+
+}  // namespace vyn

@@ -1,0 +1,134 @@
+// The Qt face of the result tables: a table model over a result table file (rows read from the
+// file only when a view asks for them), the table frame (navigator and command toolbar, grid with
+// two-line column titles, pop-up menu, status bar) over the core frame of model/output, and the
+// stand-alone table window with its "Table" and "Graph" docks.
+//
+// The widgets keep no table data of their own: the model reads the rows on display through the
+// table's record reader without moving its cursor, and every command runs the core frame's or data
+// module's routine.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QMainWindow>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "model/output/outptableframe.h"
+
+class QAction;
+class QDockWidget;
+class QLabel;
+class QMenu;
+class QTableView;
+class QToolBar;
+
+namespace vyn {
+
+class TXYGraphFrame;
+
+class TOutpTableModel : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  explicit TOutpTableModel(TVynTable& Table, QObject* Parent = nullptr);
+  ~TOutpTableModel() override;
+
+  int rowCount(const QModelIndex& Parent = QModelIndex()) const override;
+  int columnCount(const QModelIndex& Parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& Index, int Role = Qt::DisplayRole) const override;
+  // Column titles in two lines: the name above its unit (or comment).
+  QVariant headerData(int Section, Qt::Orientation Orientation, int Role = Qt::DisplayRole) const override;
+
+  TVynTable& Table() const { return FTable; }
+  // The text a cell shows: numbers in their field's display format, an empty field blank.
+  std::string CellText(int Row, int Column) const;
+  // Records read from the file since the model was (re)filled: the rows shown, in blocks.
+  int RecordsRead() const { return FRecordsRead; }
+  // Drops what was read and tells the views (the table changed).
+  void Reload();
+
+  static constexpr int BlockRows = 64;
+  static constexpr std::size_t MaxBlocks = 64;
+
+ private:
+  const std::vector<TVynValue>& Record(int Row) const;
+  TVynTable& FTable;
+  TDataSource FSource;
+  TDataLink FLink;
+  mutable std::map<int, std::vector<std::vector<TVynValue>>> FBlocks;
+  mutable int FRecordsRead = 0;
+  std::vector<TVynValue> FNone;
+};
+
+class TOutpTableFrameWidget : public QWidget {
+  Q_OBJECT
+ public:
+  // Frame must outlive the widget.
+  explicit TOutpTableFrameWidget(TOutpTableFrame& Frame, QWidget* Parent = nullptr);
+  ~TOutpTableFrameWidget() override;
+
+  TOutpTableFrame& Frame() const { return FFrame; }
+  TOutpTableModel* Model() const { return FModel; }
+  QTableView* Grid() const { return FGrid; }
+  QToolBar* ToolBar() const { return FToolBar; }
+  QMenu* PopupMenu() const { return FPopup; }
+  QLabel* StatusPanel(int Index) const { return FStatus[Index == 0 ? 0 : 1]; }
+  // The frame's table as a data source (the graph of the table window draws it).
+  TDataSource& Source() { return FSource; }
+  // A toolbar or pop-up action by its name ("otGraphAction", "AddCalcColumn1", ...), or null.
+  QAction* ActionOf(const QString& Name) const;
+
+  // The window's commands the frame cannot do alone: show the graph; make a calculated column of a
+  // field (null hides "Add Calc Column"); the report text into the report editor (null hides
+  // "Create report").
+  std::function<void()> OnShowGraph;
+  std::function<void(int Field)> OnAddCalcColumn;
+  std::function<void(const std::vector<std::string>& Report)> OnReport;
+  // Shows or hides the pop-up and toolbar entries that depend on the handlers above.
+  void UpdateActions();
+
+  // The grid's selected rows (as bookmarks) into the core frame; the current grid row follows the
+  // table's cursor.
+  void SyncSelection();
+  // Status panels from the core frame.
+  void RefreshStatus();
+
+ private:
+  QAction* Add(const QString& Name, const QString& Caption, const QString& Hint, std::function<void()> Run);
+  void GridDoubleClicked();
+  void DeleteRows();
+  void CreateReport();
+  TOutpTableFrame& FFrame;
+  TOutpTableModel* FModel;
+  QTableView* FGrid;
+  QToolBar* FToolBar;
+  QMenu* FPopup;
+  QLabel* FStatus[2];
+  std::map<QString, QAction*> FActions;
+  TDataSource FSource;  // the table, for the status and the graph
+  TDataLink FLink;
+};
+
+// The stand-alone window of a result table file: "Table" (the frame, always docked) and "Graph"
+// (an XY graph frame of the table, hidden at first). A table window has no model window, so it
+// offers neither "Create report" nor "Add Calc Column".
+class TOutpTableForm : public QMainWindow {
+  Q_OBJECT
+ public:
+  // GraphFrame may be null (no graph dock contents).
+  TOutpTableForm(TOutpTableFrame& Frame, TXYGraphFrame* GraphFrame, QWidget* Parent = nullptr);
+  TOutpTableFrameWidget* TableFrame() const { return FTable; }
+  QDockWidget* TableDock() const { return FTableDock; }
+  QDockWidget* GraphDock() const { return FGraphDock; }
+  void ShowGraph();
+  void ShowTable();
+
+ private:
+  TOutpTableFrameWidget* FTable;
+  QDockWidget *FTableDock, *FGraphDock;
+  TXYGraphFrame* FGraphFrame;
+};
+
+}  // namespace vyn

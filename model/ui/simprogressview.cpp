@@ -1,0 +1,82 @@
+#include "model/ui/simprogressview.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace vyn {
+
+namespace {
+QProgressBar* SmoothBar(QWidget* Parent, const char* Name, const char* Hint) {
+  auto* B = new QProgressBar(Parent);
+  B->setObjectName(Name);
+  B->setRange(0, 100);
+  B->setTextVisible(false);
+  B->setMaximumHeight(10);
+  B->setToolTip(Hint);
+  return B;
+}
+}  // namespace
+
+TVynsimProgrboxView::TVynsimProgrboxView(TVynsimProgrbox& Box, QWidget* Parent)
+    : TProgressDialog(Box, Parent), FSimBox(Box) {
+  setObjectName("ModelProgressBox");
+  Label1 = new QLabel(this);
+  Label1->setObjectName("Label1");
+  Label1->setToolTip("Progress of Steady-State series or Transient calculation");
+  Label2 = new QLabel("Iterations left until Max", this);
+  Label2->setObjectName("Label2");
+  Label2->setToolTip(
+      "Iterations left until maximum specified in Iteration Options, top is Steps, bottom is "
+      "Jacobian inverses.");
+  Label3 = new QLabel(this);
+  Label3->setObjectName("Label3");
+  Label3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  ProgressBar_Steps = SmoothBar(this, "ProgressBar_Steps",
+                                "Iteration steps left until maximum specified in Iteration Options");
+  ProgressBar_JacInv = SmoothBar(this, "ProgressBar_JacInv",
+                                 "Jacobian inverses left until maximum specified in Iteration Options");
+  ConvMonitorBtn = new QPushButton("Conv.", this);
+  ConvMonitorBtn->setObjectName("ConvMonitorBtn");
+  ConvMonitorBtn->setToolTip("Show convergence monitor");
+  ConvMonitorBtn->setAutoDefault(false);
+  connect(ConvMonitorBtn, &QPushButton::clicked, this, [this] {
+    if (FSimBox.OnConvMonitorBtnClick) FSimBox.OnConvMonitorBtnClick();
+  });
+
+  // Above the base's bar its label; below it the iteration budget and the monitor button.
+  auto* L = static_cast<QVBoxLayout*>(layout());
+  L->insertWidget(0, Label1);
+  auto* Iter = new QHBoxLayout;
+  auto* Bars = new QVBoxLayout;
+  Bars->addWidget(Label2);
+  Bars->addWidget(ProgressBar_Steps);
+  Bars->addWidget(ProgressBar_JacInv);
+  Iter->addLayout(Bars, 1);
+  Iter->addWidget(ConvMonitorBtn);
+  L->insertLayout(2, Iter);
+  L->insertWidget(3, Label3);
+  FSimBox.ShowPlayPauseButtons();
+  Changed();
+}
+
+void TVynsimProgrboxView::ProcessMessages(bool Wait) {
+  constexpr qint64 EventIntervalMs = 25;
+  if (!Wait && FSinceEvents.isValid() && FSinceEvents.elapsed() < EventIntervalMs) return;
+  FSinceEvents.start();
+  TProgressDialog::ProcessMessages(Wait);
+}
+
+void TVynsimProgrboxView::Changed() {
+  TProgressDialog::Changed();
+  Label1->setText(QString::fromStdString(FSimBox.Label1));
+  Label1->setVisible(FSimBox.Label1Visible);
+  Label3->setText(QString::fromStdString(FSimBox.Label3));
+  Label3->setVisible(FSimBox.Label3Visible);
+  ProgressBar_Steps->setValue(FSimBox.ProgressBar_Steps.Position);
+  ProgressBar_JacInv->setValue(FSimBox.ProgressBar_JacInv.Position);
+}
+
+}  // namespace vyn

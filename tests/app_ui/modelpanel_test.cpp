@@ -1,0 +1,112 @@
+// The model panel offscreen: drops from the palette, moving by mouse and keys, the rubber band,
+// the clipboard keys, and a picture of an engine with the "Gas Path" palette.
+#include <QDir>
+#include <QHBoxLayout>
+#include <QMimeData>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+
+#include "app/allclasses.h"
+#include "app/complibform.h"
+#include "app/ui/complibwindow.h"
+#include "model/project/complib.h"
+#include "model/ui/modelpanel.h"
+#include "support/messages.h"
+
+namespace vyn {
+namespace {
+
+void DropFromPalette(TModelPanelView& V, const char* Class, QPoint At) {
+  QMimeData Mime;
+  Mime.setData(PalettePanelMimeType, QByteArray(Class));
+  ASSERT_TRUE(V.DropMime(Mime, At));
+}
+
+class ModelPanel : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterAllClasses();
+    M.StretchHandle1.SetSnapToGrid(true);
+    V = std::make_unique<TModelPanelView>(M);
+    V->resize(800, 500);
+    V->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(V.get()));
+  }
+  TScopedHeadlessMessages Msgs;
+  TModelform M;
+  std::unique_ptr<TModelPanelView> V;
+};
+
+TEST_F(ModelPanel, DropMoveBandAndClipboard) {
+  DropFromPalette(*V, "TComprform", {100, 100});
+  ASSERT_EQ(M.ModelBox().size(), 1u);
+  TVyncomp& C = *M.ModelBox()[0];
+  EXPECT_EQ(C.Left, 64);
+  EXPECT_EQ(C.Top, 64);
+
+  // Drag the selected compressor by (+20, +10): its handle (62, 62) goes to the grid point nearest
+  // (82, 72), the panel 2 pixels inside it.
+  QTest::mousePress(V.get(), Qt::LeftButton, {}, QPoint(100, 100));
+  QTest::mouseMove(V.get(), QPoint(110, 105));
+  QMouseEvent Move(QEvent::MouseMove, QPointF(120, 110), QPointF(120, 110), Qt::NoButton, Qt::LeftButton, {});
+  QApplication::sendEvent(V.get(), &Move);
+  QTest::mouseRelease(V.get(), Qt::LeftButton, {}, QPoint(120, 110));
+  EXPECT_EQ(C.Left, 80);
+  EXPECT_EQ(C.Top, 72);
+  // Shift+Ctrl+Right: 10 pixels.
+  QTest::keyClick(V.get(), Qt::Key_Right, Qt::ShiftModifier | Qt::ControlModifier);
+  EXPECT_EQ(C.Left, 90);
+
+  DropFromPalette(*V, "TDuctForm", {400, 100});
+  // A rubber band over both selects both.
+  QTest::mouseClick(V.get(), Qt::LeftButton, {}, QPoint(700, 400));  // empty: clears
+  EXPECT_FALSE(M.StretchHandle1.Attached());
+  QTest::mousePress(V.get(), Qt::LeftButton, {}, QPoint(20, 20));
+  QTest::mouseMove(V.get(), QPoint(300, 200));
+  QTest::mouseRelease(V.get(), Qt::LeftButton, {}, QPoint(500, 200));
+  EXPECT_EQ(M.StretchHandle1.ChildCount(), 2);
+
+  QTest::keyClick(V.get(), Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(VynCompClipboardList.size(), 2u);
+  for (int i = 0; i < 3; ++i) QTest::keyClick(V.get(), Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(M.ModelBox().size(), 8u);
+  EXPECT_EQ(M.StretchHandle1.ChildCount(), 2);  // the last paste is selected
+}
+
+TEST(Screens, ModelPanelWithGasPathPalette) {
+  const char* Dir = std::getenv("VYN_SCREENS_DIR");
+  if (!Dir || !*Dir) GTEST_SKIP() << "VYN_SCREENS_DIR not set";
+  RegisterAllClasses();
+  TScopedHeadlessMessages Msgs;
+  TModelform M;
+  M.StretchHandle1.SetSnapToGrid(true);
+  QWidget Window;
+  auto* Layout = new QVBoxLayout(&Window);
+  std::vector<std::unique_ptr<TComplibform>> Palettes = NewStandardPalettes();
+  auto* Palette = new TComplibWindow(*Palettes[0], &Window);
+  Layout->addWidget(Palette);
+  auto* View = new TModelPanelView(M, &Window);
+  Layout->addWidget(View, 1);
+  Window.resize(900, 520);
+  // A turbojet along the gas path, the panels a little apart (touching points whose preset
+  // stations differ would ask for the station number).
+  int X = 40;
+  for (const char* Class : {"TInlet", "TComprform", "TCombustor", "TDuctForm", "TExhNozzleForm"}) {
+    const TVyncomp& P = *ComponentPalette().FindPanel(Class);
+    DropFromPalette(*View, Class, {X + P.Width / 2, 80 + P.Height / 2});
+    X += P.Width + 24;
+  }
+  DropFromPalette(*View, "TFuelCtrlForm", {200, 260});
+  DropFromPalette(*View, "TManualCaseCtrlForm", {400, 260});
+  Window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
+  QTest::qWait(30);
+  EXPECT_TRUE(Window.grab().save(QDir(Dir).filePath("model-panel-gas-path.png")));
+}
+
+}  // namespace
+}  // namespace vyn

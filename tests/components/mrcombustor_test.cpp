@@ -1,0 +1,90 @@
+// The multi-reactor combustor's kinetics against independent references: the thermal NO rate at
+// zero NO against the Zeldovich initial rate 2 k1 [O][N2], its zero at equilibrium NO, and the
+// zone integration of a rate that does not depend on the estimate.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "components/turbo/mrcombustor.h"
+#include "kernel/thermo/gasprops.h"
+
+namespace vyn {
+namespace {
+
+// Concentrations (kmol/m3) of a hot lean zone: equilibrium NO, O and N2, no N2O.
+TGasComposition HotZone() {
+  TGasComposition c{};
+  c[gtN2] = 7.5e-3;
+  c[gtO2] = 5e-4;
+  c[gtO] = 2e-7;
+  c[gtH] = 1e-8;
+  c[gtOH] = 1e-6;
+  c[gtNO] = 1e-5;
+  c[gtCO] = 1e-6;
+  c[gtCO2] = 6e-4;
+  return c;
+}
+
+TEST(MRCombustorKinetics, ThermalNOAtZeroIsTheZeldovichInitialRate) {
+  const TGasComposition c = HotZone();
+  for (double T : {1800.0, 2100.0, 2400.0}) {
+    SCOPED_TRACE(T);
+    // The initial NO formation rate: d[NO]/dt = 2 k1 [O][N2], k1 = 1.8e11 exp(-38370/T)
+    // m3/(kmol s), the rate-limiting step N2 + O -> NO + N with N consumed at once.
+    const double Reference = 2 * 1.8e11 * std::exp(-38370 / T) * c[gtO] * c[gtN2];
+    const double r = mrkinetics::NORate(c, 2e6, T, 0);
+    ASSERT_TRUE(std::isfinite(r));  // no N2O: its route gives 0, not 0/0
+    EXPECT_NEAR(r / Reference, 1, 0.005);
+    EXPECT_EQ(mrkinetics::NORate(c, 2e6, T, c[gtNO]), 0);  // at equilibrium NO
+    EXPECT_LT(mrkinetics::NORate(c, 2e6, T, 2 * c[gtNO]), 0);  // above it NO decays
+  }
+  TGasComposition NoNO = c;
+  NoNO[gtNO] = 0;
+  EXPECT_EQ(mrkinetics::NORate(NoNO, 2e6, 2000, 0), 0);
+}
+
+TEST(MRCombustorKinetics, CODrivesTowardsEquilibrium) {
+  const TGasComposition c = HotZone();
+  EXPECT_EQ(mrkinetics::CORate(c, 2000, c[gtCO]), 0);
+  EXPECT_LT(mrkinetics::CORate(c, 2000, 10 * c[gtCO]), 0);
+  EXPECT_GT(mrkinetics::CORate(c, 2000, 0), 0);
+}
+
+// A rate that does not depend on the estimate (the soot radius oxidation) integrates over a zone to
+// in + t r; a radius burnt away stays at 0.
+TEST(MRCombustorKinetics, ConstantRateIntegratesToInPlusTimeRate) {
+  TMRCombustor C(nullptr);
+  TGasComposition x{};
+  x[gtO2] = 0.1;
+  x[gtN2] = 0.9;
+  const double r = mrkinetics::SootRadiusRate(x, 2e6, 1800);
+  ASSERT_LT(r, 0);
+  TGasconditions In{}, Out{};
+  In.W = Out.W = 10;
+  In.Tt = Out.Tt = 1800;
+  double dRdt = 0, R = 0;
+  const double Rin = 4e-8, tau = 1e-3;
+  ASSERT_TRUE(C.FindExitEmissions(etSmoke, x, In, Out, Rin, r, 0, tau, 2e6, 1800, 1e-10, dRdt, R));
+  EXPECT_DOUBLE_EQ(dRdt, r);
+  EXPECT_NEAR(R, Rin + tau * r, 1e-20);
+  ASSERT_TRUE(C.FindExitEmissions(etSmoke, x, In, Out, Rin, r, 0, 1e9, 2e6, 1800, 1e-10, dRdt, R));
+  EXPECT_EQ(R, 0);
+}
+
+// The implicit zone integration of NO meets its own equation: r(e) = 2 (e - e_in) / t - r_in.
+TEST(MRCombustorKinetics, ZoneIntegrationOfNOMeetsTheTrapezoid) {
+  TMRCombustor C(nullptr);
+  const TGasComposition c = HotZone();
+  TGasconditions In{}, Out{};
+  In.W = Out.W = 10;
+  In.Tt = Out.Tt = 2200;
+  const double rin = mrkinetics::NORate(c, 2e6, 2200, 0), tau = 2e-3;
+  double r = 0, e = 0;
+  ASSERT_TRUE(C.FindExitEmissions(etNOx, c, In, Out, 0, rin, 0, tau, 2e6, 2200, 1e-10, r, e));
+  EXPECT_GT(e, 0);
+  EXPECT_LT(e, c[gtNO]);
+  EXPECT_NEAR(r, 2 * e / tau - rin, 1e-6 * std::abs(rin));
+}
+
+}  // namespace
+}  // namespace vyn

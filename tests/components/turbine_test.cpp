@@ -1,0 +1,99 @@
+// A free power turbine on its own: hot gas from a source, no map (the turbine passes the flow of a
+// choked nozzle of its design effective area), at a user specified speed, its design load found
+// from the exhaust pressure. Its torque is its power over its speed, and a standing rotor gives
+// no torque instead of dividing by zero. The single-stage turbine's NGV throat.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "components/turbo/turbine.h"
+#include "kernel/thermo/gasprops.h"
+#include "nearref.h"
+#include "turbofixture.h"
+
+namespace vyn::turbotest {
+namespace {
+
+using gaspathtest::Near;
+
+struct TFreeTurbineModel : TTurboModel {
+  TVyncomp& SrcPanel = Add("Source", "TTestSource", {ltOut1, ltOut2});
+  TTestSource& Src = Form<TTestSource>(SrcPanel);
+  TTurbin& T;
+  explicit TFreeTurbineModel(const char* Class = "TTurbin")
+      : T(Form<TTurbin>(Add("PT", Class, {ltIn1, ltOut1, ltCtrlin}))) {
+    Join(SrcPanel, ltOut1, *T.Owner(), ltIn1, 45);
+    SrcPanel.GetLink(ltOut2)->SetStation(-1);
+    T.Owner()->GetLink(ltOut1)->SetStation(5);
+    Src.W = 10;
+    Src.Tt = 1100;
+    Src.Pt = 4e5;
+    T.ShaftID().SetText("2");
+    T.FreePower().SetChecked(true);
+    T.ModelOpt().SetItemIndex(1);  // user specified speed
+    T.Ndes().SetValue(12000);
+    T.Nuserspec().SetValue(12000);
+    T.MapOptionsRadioGrpFld().SetItemIndex(1);  // no map
+    T.PdelivRadioGrpFld().SetItemIndex(TTurbin::pdPR);
+    T.CalcDesLoad().SetChecked(true);
+  }
+};
+
+TEST(Turbine, FreePowerTorqueAndAStandingRotor) {
+  TFreeTurbineModel G;
+  ASSERT_TRUE(G.Prepare(cmDesign) && G.M.Calc(cmDesign)) << G.M.LastErrorMessage;
+  TTurbin& T = G.T;
+  ASSERT_GT(T.dHWadiab, 0);
+  EXPECT_GT(T.Adeseff, 0);
+  // Exhaust to ambient without loss: the whole expansion's power is the design load.
+  EXPECT_TRUE(Near(T.Out1.Pt, 101325, 1e-12));
+  EXPECT_TRUE(Near(T.PTOdes().Value(), T.ETAm().Value() * T.dHWadiab, 1e-9));
+  EXPECT_TRUE(Near(T.TQshaft, T.dHWadiab / (12000 * std::numbers::pi / 30), 1e-12));
+  // Off design at the design pressure ratio: the nozzle passes the design flow again.
+  ASSERT_TRUE(G.Prepare(cmSteadyState));
+  G.M.State(T.istateBeta) = 1;
+  ASSERT_TRUE(G.M.Calc(cmSteadyState)) << G.M.LastErrorMessage;
+  EXPECT_TRUE(Near(T.Wcompgas, 10, 1e-6));
+  // The rotor held at standstill: power but no speed, and no torque.
+  T.Nuserspec().SetValue(0);
+  ASSERT_TRUE(G.M.Calc(cmSteadyState)) << G.M.LastErrorMessage;
+  EXPECT_EQ(T.N, 0);
+  EXPECT_EQ(T.TQshaft, 0);
+  EXPECT_TRUE(std::isfinite(T.dHWadiab));
+}
+
+// The single-stage turbine's NGV throat: sonic at the design point, where its area is kept; off
+// design with less flow subsonic through that area. The throat passes the flow (W = Ps/(R Ts) V A)
+// and the stator loss takes its fraction of entry Pt - throat Ps.
+TEST(TurbineStage, NGVThroatSonicAtDesignSubsonicAtLowerFlow) {
+  TFreeTurbineModel G("TTurbineStageForm");
+  auto& S = dynamic_cast<TTurbineStageForm&>(G.T);
+  S.StatorlossfractionNumFld().SetValue(0);
+  const TGasconditions& Throat = S.NGVexit;
+  auto Continuity = [&] {
+    const double Rho = Throat.Ps / (FR(Throat.Composition) * Throat.Ts);
+    return Near(Rho * Throat.V * Throat.A, Throat.W, 1e-6);
+  };
+  ASSERT_TRUE(G.Prepare(cmDesign) && G.M.Calc(cmDesign) && S.CalcAdditionalOutput(cmDesign, true))
+      << G.M.LastErrorMessage;
+  EXPECT_EQ(Throat.Mach, 1);
+  EXPECT_GT(S.Angvdes, 0);
+  EXPECT_EQ(Throat.A, S.Angvdes);
+  EXPECT_EQ(Throat.Pt, S.In1.Pt);  // no stator loss
+  EXPECT_TRUE(Continuity());
+  ASSERT_TRUE(G.Prepare(cmSteadyState));
+  G.M.State(S.istateBeta) = 1;
+  G.Src.W = 7;
+  S.StatorlossfractionNumFld().SetValue(0.05);
+  ASSERT_TRUE(G.M.Calc(cmSteadyState) && S.CalcAdditionalOutput(cmSteadyState, true))
+      << G.M.LastErrorMessage;
+  EXPECT_LT(Throat.Mach, 1);
+  EXPECT_GT(Throat.Mach, 0.3);
+  EXPECT_EQ(Throat.A, S.Angvdes);
+  EXPECT_TRUE(Continuity());
+  EXPECT_TRUE(Near(Throat.Pt, S.In1.Pt - 0.05 * (S.In1.Pt - Throat.Ps), 1e-12));
+}
+
+}  // namespace
+}  // namespace vyn::turbotest

@@ -1,0 +1,262 @@
+// Saving project files: a saved project reads back and saves to the same bytes; enciphered files
+// keep every character and only open with their passphrase; an abandoned, refused or failed save
+// leaves the previous file as it was.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "kernel/xml/passphrase.h"
+#include "kernel/xml/projenvelope.h"
+#include "model/options/passphrasedlg.h"
+#include "projectfixture.h"
+#include "support/fileutil.h"
+
+namespace vyn::modeltest {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& P) {
+  std::ifstream In(P, std::ios::binary);
+  std::stringstream S;
+  S << In.rdbuf();
+  return S.str();
+}
+
+struct TSaveFolder {
+  fs::path Dir = fs::temp_directory_path() / ("vyn_projsave_" + std::to_string(::getpid()) + "_" +
+                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  TSaveFolder() {
+    fs::remove_all(Dir);
+    fs::create_directories(Dir);
+  }
+  ~TSaveFolder() { fs::remove_all(Dir); }
+  std::string File(const std::string& Name) const { return (Dir / Name).string(); }
+  int FileCount() const {
+    return int(std::distance(fs::directory_iterator(Dir), fs::directory_iterator()));
+  }
+};
+
+// A fixed clock for "WriteDateTime": 2024-03-05 14:07:09.250.
+TDateTime FixedClock() { return EncodeDateTime(2024, 3, 5, 14, 7, 9, 250); }
+
+struct TSaving : TProjectModel {
+  std::vector<std::string> Session;
+  TSaving() {
+    M.ProjectClock = FixedClock;
+    M.OnSessionEvent = [this](const std::string& Line) { Session.push_back(Line); };
+  }
+};
+
+// Types the passphrase into the dialog (twice when it asks for confirmation).
+struct TTypedPassphrase {
+  THeadlessFormPresenter Presenter;
+  std::vector<std::string> Captions;
+  explicit TTypedPassphrase(const std::string& Passphrase) {
+    Presenter.OnShow = [this, Passphrase](TFieldForm& F) {
+      auto& D = dynamic_cast<TProjectPassphraseDialogForm&>(F);
+      Captions.push_back(D.Caption());
+      D.boxPassphrase->SetText(Passphrase);
+      if (D.boxConfirmPassphrase->Visible()) D.boxConfirmPassphrase->SetText(Passphrase);
+    };
+    SetFormPresenter(&Presenter);
+  }
+  ~TTypedPassphrase() { SetFormPresenter(nullptr); }
+};
+
+TEST(ProjectSave, SaveLoadSaveGivesTheSameBytes) {
+  TSaveFolder Folder;
+  const std::string File = Folder.File("engine.mxl");
+  std::string First;
+  {
+    TSaving B;
+    B.BuildProject();
+    B.Select(B.Find("Case", "SS"));
+    B.M.ProjectFileName = File;
+    ASSERT_TRUE(B.M.SaveProject(false)) << B.M.LastSaveError;
+    EXPECT_FALSE(B.M.ProjectModified);
+    EXPECT_EQ(B.Session.back(), "Project saved " + File);
+    First = ReadFile(File);
+  }
+  EXPECT_NE(First.find("<WriteDateTime>2024-03-05T14:07:09.250Z</WriteDateTime>"), std::string::npos);
+  EXPECT_EQ(First.find("EncryptedProject"), std::string::npos);
+
+  TSaving L;
+  ASSERT_TRUE(L.M.OpenProjectFile(File)) << L.M.LastLoadError;
+  // The node the project was saved on is the one opened.
+  EXPECT_EQ(L.M.GetFocusedXmlNode(), L.Find("Case", "SS"));
+  EXPECT_EQ(L.Form("Duct").Value->Value(), 5);
+  ASSERT_TRUE(L.M.SaveProject(false)) << L.M.LastSaveError;
+  EXPECT_EQ(ReadFile(File), First);
+  EXPECT_EQ(Folder.FileCount(), 1);
+}
+
+TEST(ProjectSave, FileNameAndExtension) {
+  TSaveFolder Folder;
+  TSaving B;
+  B.BuildProject();
+  TAttended Ask;
+  // A new project goes through the save dialog; cancelled, nothing is written.
+  EXPECT_FALSE(B.M.SaveProject(false));
+  EXPECT_EQ(B.Session.back(), "Saving project aborted Untitled");
+  std::string Proposed;
+  B.M.OnSelectSaveFile = [&](std::string& Name) {
+    Proposed = Name;
+    Name = Folder.File("new.mxl");
+    return true;
+  };
+  ASSERT_TRUE(B.M.SaveProject(false));
+  EXPECT_EQ(Proposed, "Untitled");
+  EXPECT_EQ(B.M.ProjectFileName, Folder.File("new.mxl"));
+  EXPECT_EQ(B.M.Caption, "new.mxl     -     RefModel : ");
+  B.M.OnSelectSaveFile = nullptr;
+
+  // A legacy model becomes a project of its name with the default extension; an existing one is
+  // replaced only on request.
+  const std::string Existing = Folder.File("model.mxl");
+  std::ofstream(Existing) << "keep me";
+  struct TCase {
+    int Answer;
+    bool Saved;
+  };
+  for (const TCase C : {TCase{mrCancel, false}, TCase{mrNo, false}, TCase{mrYes, true}}) {
+    B.M.ProjectFileName = Folder.File("model.mdl");
+    Ask.Service.Clear();
+    Ask.Service.QueueAnswer(C.Answer);
+    EXPECT_EQ(B.M.SaveProject(false), C.Saved) << C.Answer;
+    EXPECT_EQ(MessagesContaining(Ask.Service, "File \"model.mxl\" exists!\r\nOverwrite?"), 1);
+    EXPECT_EQ(ReadFile(Existing) == "keep me", !C.Saved);
+  }
+  EXPECT_EQ(B.M.ProjectFileName, Existing);
+  // A plain save of an .xml project takes the default extension without a question.
+  B.M.ProjectFileName = Folder.File("p.xml");
+  Ask.Service.Clear();
+  ASSERT_TRUE(B.M.SaveProject(false));
+  EXPECT_TRUE(Ask.Service.Messages().empty());
+  EXPECT_TRUE(fs::exists(Folder.File("p.mxl")));
+}
+
+TEST(ProjectSave, EncipheredRoundTripKeepsEveryCharacter) {
+  TSaveFolder Folder;
+  const std::string File = Folder.File("secret.mxl");
+  const std::string Passphrase = "p\xC3\xA4ss \xCE\xA9";
+  const std::string Notes = "\xCE\xA9 \xE4\xB8\xAD\xE6\x96\x87 \xE2\x82\xAC caf\xC3\xA9";
+  {
+    TSaving B;
+    B.BuildProject();
+    B.M.ConfCaseNotesMemo = Notes;
+    B.M.SetChangeStatus(true, ctInput);
+    B.Save();
+    B.M.Options.EncryptOnSave = true;
+    B.M.OnGetDockingLayoutXml = [] { return std::string("<Docking Style=\"x\"><Panel ID=\"Project\"/></Docking>"); };
+    B.M.ProjectFileName = File;
+    TTypedPassphrase Typed(Passphrase);
+    ASSERT_TRUE(B.M.SaveProject(false)) << B.M.LastSaveError;
+    ASSERT_EQ(Typed.Captions.size(), 1u);
+  }
+  const std::string Text = ReadFile(File);
+  TXmlDocument Envelope;
+  Envelope.LoadFromString(Text);
+  const TXmlNode Root = Envelope.Root();
+  EXPECT_EQ(Root.Name(), "Project");
+  EXPECT_EQ(Root.AttributeByName("ID"), "encrypted");
+  std::vector<std::string> Names;
+  for (const TXmlNode& C : Root.Elements()) Names.push_back(C.Name());
+  EXPECT_EQ(Names, (std::vector<std::string>{"WriteDateTime", "Vynversion", "EncryptedProject"}));
+  EXPECT_EQ(Text.find("Docking"), std::string::npos);
+  EXPECT_EQ(Text.find('\n', Text.find("<Project")), std::string::npos);  // compact
+
+  std::string Plain, Error;
+  ASSERT_EQ(OpenProjectEnvelope(Text, ProjectKeyOfPassphrase(Passphrase), Plain, Error),
+            TEnvelopeOpen::Opened)
+      << Error;
+  EXPECT_NE(Plain.find("<Docking Style=\"x\">"), std::string::npos);
+  EXPECT_EQ(OpenProjectEnvelope(Text, ProjectKeyOfPassphrase("p\xC3\xA4ss"), Plain, Error),
+            TEnvelopeOpen::Refused);
+  EXPECT_TRUE(Plain.empty());
+
+  TSaving L;
+  std::string Typed = Passphrase;
+  L.M.OnDecryptProject = [&](const std::string& Cipher, std::string& Out) {
+    return TryDecipherProjectText(Cipher, Typed, Out);
+  };
+  ASSERT_TRUE(L.M.OpenProjectFile(File)) << L.M.LastLoadError;
+  EXPECT_EQ(L.M.ConfCaseNotesMemo, Notes);
+
+  // A wrong passphrase opens nothing and changes neither the open project nor the file.
+  Typed = "wrong";
+  EXPECT_FALSE(L.M.OpenProjectFile(File));
+  EXPECT_EQ(L.M.ConfCaseNotesMemo, Notes);
+  EXPECT_EQ(ReadFile(File), Text);
+
+  // Saved again without enciphering, the plain document is written.
+  L.M.Options.EncryptOnSave = false;
+  ASSERT_TRUE(L.M.SaveProject(false));
+  EXPECT_EQ(ReadFile(File).find("EncryptedProject"), std::string::npos);
+  EXPECT_NE(ReadFile(File).find(Notes), std::string::npos);
+}
+
+TEST(ProjectSave, AbandonedOrFailedSaveKeepsThePreviousFile) {
+  TSaveFolder Folder;
+  const std::string File = Folder.File("keep.mxl");
+  TSaving B;
+  B.BuildProject();
+  B.M.ProjectFileName = File;
+  ASSERT_TRUE(B.M.SaveProject(false));
+  const std::string Before = ReadFile(File);
+  B.SetValue("Duct", true, 99);
+  B.Save();
+  ASSERT_TRUE(B.M.ProjectModified);
+
+  // The passphrase dialog cancelled.
+  B.M.Options.EncryptOnSave = true;
+  {
+    TTypedPassphrase Typed("unused");
+    Typed.Presenter.QueueAnswer(mrCancel);
+    EXPECT_FALSE(B.M.SaveProject(false));
+  }
+  EXPECT_EQ(B.Session.back(), "Saving project aborted " + File);
+  EXPECT_EQ(ReadFile(File), Before);
+  B.M.Options.EncryptOnSave = false;
+
+  // The disk fills up halfway through the file.
+  SetWriteFaultHook([](std::size_t Done, std::size_t Remaining) {
+    return Done == 0 ? Remaining / 2 : std::size_t(0);
+  });
+  EXPECT_FALSE(B.M.SaveProject(false));
+  SetWriteFaultHook(nullptr);
+  EXPECT_NE(B.M.LastSaveError.find(File), std::string::npos);
+  EXPECT_EQ(ReadFile(File), Before);
+  EXPECT_EQ(Folder.FileCount(), 1);  // no temporary file left behind
+  EXPECT_TRUE(B.M.ProjectModified);
+  EXPECT_EQ(B.M.ProjectFileName, File);
+
+  ASSERT_TRUE(B.M.SaveProject(false));
+  EXPECT_NE(ReadFile(File), Before);
+}
+
+TEST(ProjectSave, SaveConfigurationUnderANewName) {
+  TProjectModel B;
+  B.BuildProject();
+  TAttended Ask;
+  B.Select(B.Find("Case", "SS"));
+  B.SetValue("Duct", false, 8);
+  Ask.Service.QueueInput(true, "SS 2");
+  ASSERT_TRUE(B.M.SaveCfgAs1Click());
+  const TVynXmlNode New = B.Find("Case", "SS_2");
+  ASSERT_TRUE(New);
+  EXPECT_EQ(New.Parent(), B.Find("Config", "Hot"));
+  EXPECT_EQ(New.AttributeByName("Mode"), "Steady-State");
+  EXPECT_EQ(B.M.GetFocusedXmlNode(), New);
+  EXPECT_EQ(B.Form("Duct").Value->Value(), 8);
+  // The case it was saved from is unchanged.
+  B.Select(B.Find("Case", "SS"));
+  EXPECT_EQ(B.Form("Duct").Value->Value(), 5);
+}
+
+}  // namespace
+}  // namespace vyn::modeltest

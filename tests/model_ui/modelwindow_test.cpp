@@ -1,0 +1,316 @@
+// The model window offscreen on a small project: selecting nodes, running a steady state with the
+// progress box and the convergence monitor, the close question, names typed into the tree, the
+// docking layout kept with the project, floating captions and the detail tree.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QDockWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTreeView>
+
+#include <cstdlib>
+
+#include "model/options/projectoptions.h"
+#include "model/output/outpdmod.h"
+#include "model/ui/convergencewindow.h"
+#include "model/ui/modelwindow.h"
+#include "model/ui/projecttreemodel.h"
+#include "model/ui/simprogressview.h"
+#include "numfields/numfld.h"
+#include "tests/model/outputfixture.h"
+#include "tests/model/projectfixture.h"
+
+namespace vyn::modeltest {
+namespace {
+
+// A component the solver has to iterate: one state x (1 at the start) and the error x^2 - 2.25.
+class TPjSolved : public TPjForm {
+ public:
+  using TPjForm::TPjForm;
+  std::string ClassName() const override { return "TPjSolved"; }
+  bool DefineStatesAndErrors(TCalcMode) override {
+    ModelOf(*this)->AddState(S, CompNameText(), "x");
+    ModelOf(*this)->AddError(E, CompNameText(), "x^2 - 2.25");
+    return true;
+  }
+  bool DefineStatesAndErrorsDP(TCalcMode) override {
+    S = E = 0;
+    return true;
+  }
+  bool Calc(TCalcMode Mode) override {
+    TVyncompform::Calc(Mode);
+    if (S > 0) {
+      const double x = ModelOf(*this)->State(S);
+      ModelOf(*this)->Error(E) = x * x - 2.25;
+    }
+    return true;
+  }
+
+ private:
+  int S = 0, E = 0;
+};
+
+// The fixture project with a solved component, shown in a model window.
+struct TWindowFixture {
+  TTableFolders Folders;
+  TProjectModel P;
+  std::unique_ptr<TModelformWindow> W;
+
+  TWindowFixture() {
+    VyncompformRegistry().RegisterClass<TPjSolved>("TPjSolved");
+    if (!ComponentPalette().FindPanel("TPjSolved")) {
+      auto Pal = std::make_unique<TVyncomp>();
+      Pal->Formclassname = "TPjSolved";
+      Pal->CompType = ctNoLink;
+      ComponentPalette().AddPanel(std::move(Pal));
+    }
+    PlacePaletteComponent(P.M, "TPjSolved", "Solved", 0, 200);
+    P.BuildProject();
+    W = std::make_unique<TModelformWindow>(P.M);
+    W->resize(1100, 750);
+    W->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(W.get()));
+    W->RegenerateXmlTree();
+  }
+  ~TWindowFixture() {
+    P.M.Modified = P.M.ProjectModified = false;
+    W.reset();
+  }
+
+  QModelIndex Index(const char* Element, const char* ID) const {
+    return W->ProjectTreeModel()->IndexOf(P.Find(Element, ID));
+  }
+  void Click(const QModelIndex& I) {
+    W->XmlTree->scrollTo(I);
+    QTest::mouseClick(W->XmlTree->viewport(), Qt::LeftButton, {}, W->XmlTree->visualRect(I).center());
+  }
+  int StStRows() const {
+    TVynTable& T = P.M.OutputDataModule->StStOutputTable;
+    return T.Active() || T.Open() ? T.RecordCount() : 0;
+  }
+};
+
+QString ScreensDir() {
+  const char* Dir = std::getenv("VYN_SCREENS_DIR");
+  return Dir && *Dir ? QString::fromLocal8Bit(Dir) : QString();
+}
+
+TEST(ModelWindow, ClickingACaseLoadsItAndF9RunsIt) {
+  TWindowFixture F;
+  TModelform& M = F.P.M;
+  F.Click(F.Index("Config", "Hot"));
+  EXPECT_EQ(M.GetFocusedXmlNode(), F.P.Find("Config", "Hot"));
+  EXPECT_FALSE(F.W->Action("RunSimulationAction")->isEnabled());
+
+  F.Click(F.Index("Case", "SS"));
+  ASSERT_EQ(M.GetFocusedXmlNode(), F.P.Find("Case", "SS"));
+  EXPECT_EQ(M.LastLoadedXmlNode, F.P.Find("Case", "SS"));
+  EXPECT_EQ(F.P.Form("Duct").Value->Value(), 5);  // the case's own input is loaded
+  ASSERT_TRUE(F.W->Action("RunSimulationAction")->isEnabled());
+
+  F.W->Action("ShowConvergenceMonitorAction")->trigger();
+  ASSERT_TRUE(F.W->ConvergenceForm()->isVisible());
+  const int Before = F.StStRows();
+  bool BoxShown = false, RunLocked = true;
+  M.ModelProgressBox.OnProcessMessages = [&] {
+    auto* View = dynamic_cast<TVynsimProgrboxView*>(M.ModelProgressBox.View());
+    BoxShown = BoxShown || (View && View->isVisible());
+    RunLocked = RunLocked && !F.W->Action("RunSimulationAction")->isEnabled() &&
+                !F.W->Action("CloseAction")->isEnabled() && !F.W->XmlTree->isEnabled();
+  };
+  F.W->activateWindow();
+  QTest::keyClick(F.W.get(), Qt::Key_F9);
+  M.ModelProgressBox.OnProcessMessages = nullptr;
+  EXPECT_EQ(M.SimError(), seNone) << M.LastErrorMessage;
+  EXPECT_GT(F.StStRows(), Before);
+  EXPECT_TRUE(BoxShown);
+  EXPECT_TRUE(RunLocked);
+  EXPECT_FALSE(M.ModelProgressBox.View() && dynamic_cast<QWidget*>(M.ModelProgressBox.View())->isVisible());
+  EXPECT_NE(F.W->StatusPanel1->text(), "Not initialized");
+  EXPECT_TRUE(F.W->Action("RunSimulationAction")->isEnabled());
+  // The monitor shows the solved error and state (it refreshes at most every 40 ms).
+  QTest::qWait(60);
+  QTableWidget* G = F.W->ConvergenceForm()->ConvergenceGrid;
+  ASSERT_GE(G->rowCount(), 2);
+  EXPECT_EQ(G->item(0, 4)->text(), "Solved");
+  EXPECT_FALSE(G->item(0, 1)->text().isEmpty());
+  EXPECT_NEAR(F.W->ConvergenceMonitor().Rows[1].Value, 1.5, 1e-3);
+  EXPECT_EQ(F.StStRows() > 0 ? F.W->StStTable->rowCount() : -1, F.StStRows());
+
+  // Closing the monitor unchecks the action; "Conv." in the progress box shows it again.
+  F.W->ConvergenceForm()->Cancelbtn->click();
+  EXPECT_FALSE(F.W->Action("ShowConvergenceMonitorAction")->isChecked());
+  dynamic_cast<TVynsimProgrboxView*>(M.ModelProgressBox.View())->ConvMonitorBtn->click();
+  EXPECT_TRUE(F.W->ConvergenceForm()->isVisible());
+}
+
+TEST(ModelWindow, CloseQuestion) {
+  struct Row {
+    const char* File;
+    int Answer;
+    bool SaveSucceeds;
+    bool StaysOpen;
+  };
+  const Row Rows[] = {{"p.vyn", mrCancel, true, true},
+                      {"p.vyn", mrNo, true, false},
+                      {"p.vyn", mrYes, true, false},
+                      {"p.vyn", mrYes, false, true},  // an abandoned save keeps the window
+                      {"old.mdl", mrNo, true, false}};
+  for (const Row& R : Rows) {
+    SCOPED_TRACE(std::string(R.File) + " " + std::to_string(R.Answer));
+    TWindowFixture F;
+    F.P.M.ProjectFileName = R.File;
+    F.P.M.ProjectModified = true;
+    F.P.Msgs->Clear();
+    F.P.Msgs->QueueAnswer(R.Answer);
+    int Saves = 0;
+    F.W->CloseServices.SaveProject = [&] {
+      ++Saves;
+      return R.SaveSucceeds;
+    };
+    F.W->close();
+    EXPECT_EQ(F.W->isVisible(), R.StaysOpen);
+    EXPECT_EQ(Saves, R.Answer == mrYes ? 1 : 0);
+    ASSERT_EQ(F.P.Msgs->Messages().size(), 1u);
+    const std::string Q = F.P.Msgs->Messages()[0].Text;
+    EXPECT_EQ(Q.rfind(std::string(R.File) == "old.mdl" ? "Convert model from" : "Save changes to", 0), 0u) << Q;
+  }
+}
+
+TEST(ModelWindow, NamesTypedIntoTheTree) {
+  TWindowFixture F;
+  const auto Type = [&](const QModelIndex& I, const QString& Text) {
+    F.W->XmlTree->setCurrentIndex(I);
+    F.W->XmlTree->edit(I);
+    auto* E = qobject_cast<QLineEdit*>(F.W->XmlTree->indexWidget(I));
+    ASSERT_TRUE(E);
+    E->setText(Text);
+    QTest::keyClick(E, Qt::Key_Return);
+    QApplication::processEvents();  // the view takes the text over once the key is handled
+  };
+  const TVynXmlNode Extra = F.P.Find("Config", "Extra");
+  Type(F.Index("Config", "Extra"), "Cruise Alt");
+  EXPECT_EQ(Extra.AttributeByName("ID"), "Cruise_Alt") << F.P.Msgs->Messages().size();
+  EXPECT_TRUE(F.P.Find("Config", "Cruise_Alt"));
+  EXPECT_EQ(F.W->ProjectTreeModel()->data(F.Index("Config", "Cruise_Alt"), Qt::EditRole).toString(), "Cruise_Alt");
+
+  // Case3 beside Case3 and Case4 becomes Case5.
+  const TVynXmlNode Hot = F.P.Find("Config", "Hot");
+  for (const char* ID : {"Case3", "Case4"}) F.P.Find("Case", ID == std::string("Case3") ? "DP" : "DPS").SetAttribute("ID", ID);
+  F.W->RegenerateXmlTree();
+  Type(F.Index("Case", "SSS"), "Case3");
+  EXPECT_TRUE(F.P.Find("Case", "Case5"));
+  EXPECT_EQ(Hot.NodesByName("Case").size(), 5u);
+
+  // An aborted case-type change keeps the old type.
+  const QModelIndex Tr = F.Index("Case", "TR").siblingAtColumn(1);
+  EXPECT_EQ(Tr.data().toString(), "Transient");
+}
+
+TEST(ModelWindow, LayoutKeptWithTheProject) {
+  TWindowFixture F;
+  F.W->Dock(mdDetails)->show();
+  F.W->Dock(mdLogData)->show();
+  F.W->Dock(mdStStTable)->hide();
+  const std::string Xml = F.W->DockingLayoutXml();
+  EXPECT_NE(Xml.find("<Docking"), std::string::npos);
+
+  TModelformWindow Other(F.P.M);
+  Other.show();
+  EXPECT_FALSE(Other.Dock(mdDetails)->isVisibleTo(&Other));
+  EXPECT_TRUE(Other.RestoreDockingLayout(Xml));
+  EXPECT_TRUE(Other.Dock(mdDetails)->isVisibleTo(&Other));
+  EXPECT_TRUE(Other.Dock(mdLogData)->isVisibleTo(&Other));
+  EXPECT_FALSE(Other.Dock(mdStStTable)->isVisibleTo(&Other));
+  // A layout of another kind (an older program's) gives the standard layout without a word.
+  const std::size_t Messages = F.P.Msgs->Messages().size();
+  EXPECT_FALSE(Other.RestoreDockingLayout("<Docking><aqDockingSite Name=\"x\"/></Docking>"));
+  EXPECT_FALSE(Other.RestoreDockingLayout("not xml"));
+  EXPECT_FALSE(Other.Dock(mdDetails)->isVisibleTo(&Other));
+  EXPECT_TRUE(Other.Dock(mdStStTable)->isVisibleTo(&Other));
+  EXPECT_EQ(F.P.Msgs->Messages().size(), Messages);
+}
+
+TEST(ModelWindow, FloatingTransientGraphShowsTheMarking) {
+  TWindowFixture F;
+  F.P.M.ProjectOptions->SecClassifComboBoxFld->SetText("RESTRICTED");
+  QDockWidget* D = F.W->Dock(mdTransGraph);
+  D->show();
+  D->setFloating(true);
+  EXPECT_EQ(D->windowTitle(), "Transient graph    RESTRICTED");
+  D->setFloating(false);
+  EXPECT_EQ(D->windowTitle(), "Transient graph");
+}
+
+TEST(ModelWindow, DetailsShowOnlyWhatTheNodeStores) {
+  TWindowFixture F;
+  F.Click(F.Index("Config", "Hot"));
+  F.W->Dock(mdDetails)->show();
+  F.W->RegenerateDetailXmlTree();
+  QAbstractItemModel* D = F.W->DetailXmlTree->model();
+  ASSERT_EQ(D->rowCount(), 1);
+  // Every row below the node: a component set, a component, its fields; never logs or notes.
+  QStringList Seen;
+  std::function<void(const QModelIndex&)> Walk = [&](const QModelIndex& P) {
+    for (int r = 0; r < D->rowCount(P); ++r) {
+      const QModelIndex I = D->index(r, 0, P);
+      Seen << I.data().toString();
+      Walk(I);
+    }
+  };
+  Walk(D->index(0, 0));
+  EXPECT_TRUE(Seen.contains("Components")) << Seen.join(",").toStdString();
+  EXPECT_TRUE(Seen.contains("Wdes")) << Seen.join(",").toStdString();
+  EXPECT_FALSE(Seen.contains("Log"));
+  EXPECT_FALSE(Seen.contains("Notes"));
+  EXPECT_FALSE(Seen.contains("Value"));  // the Duct's off-design value is not stored here
+}
+
+TEST(Screens, ModelWindow) {
+  if (ScreensDir().isEmpty()) GTEST_SKIP() << "VYN_SCREENS_DIR not set";
+  TWindowFixture F;
+  F.Click(F.Index("Case", "SS"));
+  F.W->Dock(mdDetails)->show();
+  F.W->Dock(mdLogData)->show();
+  F.W->Action("ShowConvergenceMonitorAction")->trigger();
+  F.W->Action("RunSimulationAction")->trigger();
+  QTest::qWait(50);
+  EXPECT_TRUE(F.W->grab().save(QDir(ScreensDir()).filePath("ModelWindow.png")));
+  // The monitor with bars of every kind: errors within, beyond and far beyond the accuracy,
+  // negative ones, and states below, at and above the range.
+  TConvergenceMonitor& C = F.W->ConvergenceMonitor();
+  C.Rows.clear();
+  const double Errors[] = {6e-4, 0.002, 0.05, -0.02, -6e-4};
+  int n = 0;
+  for (double e : Errors) C.Rows.push_back({std::to_string(++n), FloatToStrF(e, TFloatFormat::ffExponent, 12, 2), "Comp", "error", e, false});
+  n = 0;
+  for (double s : {0.7, 1.0, 1.4, 2.0}) C.Rows.push_back({std::to_string(++n), FloatToStrF(s, TFloatFormat::ffExponent, 12, 2), "Comp", "state", s, true});
+  C.ErrorRange = 0.01;
+  C.StateRange = 1.4;
+  C.Acrcy = 0.001;
+  F.W->ConvergenceForm()->Refresh();
+  QTest::qWait(30);
+  EXPECT_TRUE(F.W->ConvergenceForm()->grab().save(QDir(ScreensDir()).filePath("ConvergenceMonitor.png")));
+  // The progress box during a series point.
+  TVynsimProgrbox& B = F.P.M.ModelProgressBox;
+  B.Caption = "Calculating St.St.Series, Point:3";
+  B.Label1 = "St.St. Series Points";
+  B.Label1Visible = true;
+  B.ProgressBar.Visible = true;
+  B.Show();
+  B.SetProgress_or_Exit(40);
+  B.SetProgress_or_Exit_Steps(72);
+  B.SetProgress_or_Exit_JacInv(90);
+  QTest::qWait(30);
+  EXPECT_TRUE(dynamic_cast<QWidget*>(B.View())->grab().save(QDir(ScreensDir()).filePath("SimProgressBox.png")));
+  B.Hide();
+}
+
+}  // namespace
+}  // namespace vyn::modeltest
