@@ -190,6 +190,7 @@ bool TAPIInterfaceCompForm::LoadSeriesFromFile() {
                      " parameters)!\r\n\r\nPlease configure the interface component/input file "
                      "accordingly!",
                  TMsgDlgType::mtError, mbOK, 0);
+      RenumberTransGridPoints();
       return false;
     }
     if (!First) S.SetRowCount(S.RowCount() + 1);
@@ -205,8 +206,9 @@ bool TAPIInterfaceCompForm::LoadSeriesFromFile() {
       }
       S.SetCValues(k + 2, Row, V);
     }
-    RenumberTransGridPoints();
   }
+  // Once for the whole table: numbering after every row made a long series take minutes.
+  RenumberTransGridPoints();
   return true;
 }
 

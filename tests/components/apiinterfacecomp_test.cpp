@@ -173,7 +173,8 @@ TEST(APIInterfaceComp, InputSeriesFile) {
   EXPECT_EQ(m.Told("Input file parameters (3 parameters) do not\r\ncorrespond to case setup "
                    "(2 parameters)!"),
             1);
-  ASSERT_EQ(S.RowCount(), 2);  // the rows read before the bad line stay
+  ASSERT_EQ(S.RowCount(), 2);  // the rows read before the bad line stay, numbered
+  EXPECT_EQ(S.CValues(0, 1), 5);
   EXPECT_EQ(S.CValues(2, 1), 0.1);
   EXPECT_EQ(S.CValues(3, 1), 0);
 
