@@ -1,6 +1,7 @@
 // Protected projects: any stored text deciphers to a project or is recognised as a wrong
 // passphrase (never a failure), and any project text that enciphers reads back as it was written.
 #include "kernel/xml/passphrase.h"
+#include "support/codepage.h"
 #include "support/xmlnode.h"
 #include "tests/fuzz/fuzzcommon.h"
 
@@ -25,6 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
       const std::string Cipher = EncipherProjectText(Text, Passphrase);
       std::string Back;
       VYN_FUZZ_CHECK(TryDecipherProjectText(Cipher, Passphrase, Back));
+      // As written; bytes that are no UTF-8 read as the code page of older files.
+      VYN_FUZZ_CHECK(Back == Text || Back == Windows1252ToUtf8(Text));
     } catch (const EXmlError&) {
     }
     VYN_FUZZ_CHECK(DecipherPassphrase(EncipherPassphrase(Passphrase)).size() <= 4 * Passphrase.size());

@@ -1,0 +1,75 @@
+// Every component form a project may name, read from the component's element of a project file
+// ("TVyncomp" with its "FormClassName" and the form's data in "CompForm"). Whatever the element
+// holds, the read succeeds or reports an error, and the form is left in a state that saves,
+// reports, and shows and closes with Cancel and with OK without any error.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "app/allclasses.h"
+#include "kernel/compbase/vyncompform.h"
+#include "kernel/thermo/vyntypes.h"
+#include "model/modelform.h"
+#include "model/project/complib.h"
+#include "support/messages.h"
+#include "tests/fuzz/fuzzcommon.h"
+
+using namespace vyn;
+
+namespace {
+
+// The kernel and every class a project may name, once.
+bool Registered() {
+  static const bool Done = [] {
+    InitKernel();
+    RegisterAllClasses();
+    return true;
+  }();
+  return Done;
+}
+
+bool ErrorOnClose(const THeadlessMessageService& M) {
+  for (const auto& R : M.Messages())
+    if (R.Text.rfind("Error closing", 0) == 0) return true;
+  return false;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
+  if (Size > 32768) return 0;
+  if (!Registered()) return 0;
+  TScopedHeadlessMessages Msgs;
+  TXmlDocument Doc;
+  try {
+    Doc.LoadFromString(std::string_view(reinterpret_cast<const char*>(Data), Size));
+  } catch (const EXmlError&) {
+    return 0;
+  }
+  if (Doc.Root().IsNull()) return 0;
+  // Components of a class the program places (one with a palette panel).
+  const std::string Class = Doc.Root().AttributeByName("FormClassName");
+  if (!VyncompformRegistry().IsRegistered(Class) || !ComponentPalette().FindPanel(Class)) return 0;
+
+  TModelform M;
+  M.OnEnsureOutputTablesDefined = nullptr;  // no result table files
+  TVyncompform& F = *PlacePaletteComponent(M, Class, "C", 0, 0).Compform();
+  if (TXmlNode Node = Doc.Root().NodeByName("CompForm")) F.ReadFromXML(Node, true);
+  F.AfterLoad();
+
+  TXmlDocument Out("CompForm");
+  F.WriteToXML(Out.Root());
+  TStrings Lines;
+  F.GeneralDataToLines(Lines);
+  F.DesignDataToLines(Lines);
+  F.FormDataToLines(Lines);
+
+  F.FormShow();
+  VYN_FUZZ_CHECK(F.CloseWith(mrCancel));
+  F.FormShow();
+  F.CloseWith(mrOk);
+  if (F.ModalResult() == mrNone) VYN_FUZZ_CHECK(F.CloseWith(mrCancel));
+  VYN_FUZZ_CHECK(!ErrorOnClose(*Msgs));
+  return 0;
+}
