@@ -174,10 +174,11 @@ bool TAPIInterfaceCompForm::LoadSeriesFromFile() {
   std::ifstream In(Path, std::ios::binary);
   if (!In) return true;  // no file: the series table stays as it is
   TTimeSeriesGrid& S = TransGrid();
-  S.SetRowCount(2);
-  S.InitRow(1);
   const int Params = S.ColCount() - 2;
-  bool First = true;
+  // The values of every line first, then the table in one go: a table grown, numbered and
+  // checked line by line made a long series take minutes.
+  std::vector<std::vector<double>> Rows;
+  bool Fits = true;
   std::string Line;
   while (std::getline(In, Line)) {
     if (!Line.empty() && Line.back() == '\r') Line.pop_back();
@@ -190,26 +191,32 @@ bool TAPIInterfaceCompForm::LoadSeriesFromFile() {
                      " parameters)!\r\n\r\nPlease configure the interface component/input file "
                      "accordingly!",
                  TMsgDlgType::mtError, mbOK, 0);
-      RenumberTransGridPoints();
-      return false;
+      Fits = false;  // the lines read before it stay
+      break;
     }
-    if (!First) S.SetRowCount(S.RowCount() + 1);
-    First = false;
-    const int Row = S.RowCount() - 1;
-    for (int k = 0; k < Params; ++k) {
-      const std::string& F = Fields[static_cast<std::size_t>(k)];
-      double V = 0;
-      if (!TryStrToFloat(F, V) || !std::isfinite(V)) {
-        V = 0;
-        MessageDlg("Cannot convert " + F + " to a value, please check the input file!",
+    std::vector<double>& Values = Rows.emplace_back(Fields.size(), 0.0);
+    for (std::size_t k = 0; k < Fields.size(); ++k)
+      if (!TryStrToFloat(Fields[k], Values[k]) || !std::isfinite(Values[k])) {
+        Values[k] = 0;
+        MessageDlg("Cannot convert " + Fields[k] + " to a value, please check the input file!",
                    TMsgDlgType::mtError, mbOK, 0);
       }
-      S.SetCValues(k + 2, Row, V);
-    }
   }
-  // Once for the whole table: numbering after every row made a long series take minutes.
-  RenumberTransGridPoints();
-  return true;
+  S.SetRowCount(2);
+  S.InitRow(1);
+  S.BeginUpdate();
+  try {
+    S.SetRowCount(1 + std::max<int>(1, static_cast<int>(Rows.size())));
+    for (std::size_t r = 0; r < Rows.size(); ++r)
+      for (int k = 0; k < Params; ++k)
+        S.SetCValues(k + 2, static_cast<int>(r) + 1, Rows[r][static_cast<std::size_t>(k)]);
+    RenumberTransGridPoints();
+  } catch (...) {
+    S.EndUpdate();
+    throw;
+  }
+  S.EndUpdate();
+  return Fits;
 }
 
 // ---- outputs ------------------------------------------------------------------------------------------
