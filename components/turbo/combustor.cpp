@@ -287,6 +287,8 @@ void TCombustor::CreateFuelTab(TFuelTab& T, bool Design) {
   T.CompGrid = &Add<TNumGrid>(T.ComposedGroup, Design ? "DesFuelCompGrid" : "FuelCompGrid");
   T.CompGrid->SetTag(Tag);
   SpecifyGasNamesInGrid(*T.CompGrid);
+  // Its columns are the form's own (species, fraction): a stored column count does not change them.
+  T.CompGrid->SetIgnoreColCountRead(true);
   T.CompGrid->OnCellChange = [this, &T](TControlBase*, int, int ARow, int, int) {
     CompGridCellChangeOf(T, ARow);
   };

@@ -164,6 +164,9 @@ void TTurbin::CreateCoolingGrids() {
                                  {"Frac. for cool.", ptFraction},
                                  {"Frac. Eff. T.flow", ptFraction}});
   FNGVCoolingFlowGrid->SetRowCountFixed(true);
+  // One row of the form's own columns, whatever a stored table says.
+  FNGVCoolingFlowGrid->SetIgnoreColCountRead(true);
+  FNGVCoolingFlowGrid->SetIgnoreRowCountRead(true);
 
   FCoolingFlowsGbox = &Add<TGroupBox>(FCoolingTSheet, "CoolingFlowsGbox");
   FCoolingFlowsGbox->SetCaption(
@@ -175,6 +178,8 @@ void TTurbin::CreateCoolingGrids() {
                                {"Frac. Eff. T.flow", ptFraction},
                                {"Press. Frac.", ptFraction},
                                {"Exit radius", ptLength}});
+  // The columns are the form's own: a stored column count does not change them.
+  FCoolingFlowsGrid->SetIgnoreColCountRead(true);
   FCoolingFlowsGrid->OnNewRow = [this](TControlBase*, int ARow) { CoolingFlowsGridNewRow(ARow); };
   FCoolingFlowsGrid->AfterDeleteRow = [this](TControlBase*, int ARow) {
     CoolingFlowsGridAfterDeleteRow(ARow);

@@ -106,5 +106,29 @@ TEST(CombustorForm, FormationEnthalpyIsPerMoleInEveryUnitSystem) {
   EXPECT_EQ(H.EditUnitLabel().Caption, "[Btu/mole]");
 }
 
+
+TEST(CombustorForm, CompositionGridsKeepTheirColumnsWhateverAFileSays) {
+  // A stored composition table of one column (or none) reads into the form's species and
+  // fraction columns instead of making the form fail once it is loaded.
+  for (const char* Grid : {"FuelCompGrid", "DesFuelCompGrid"})
+    for (const char* Cols : {"0", "1"}) {
+      SCOPED_TRACE(std::string(Grid) + " " + Cols);
+      TBurnerModel G;
+      TXmlDocument Doc("CompForm");
+      G.Comb.WriteToXML(Doc.Root());
+      pugi::xml_node N = Doc.Root().Handle().find_node(
+          [&](pugi::xml_node X) { return std::string(X.attribute("ID").value()) == Grid; });
+      ASSERT_TRUE(N);
+      pugi::xml_node C = N.find_node([](pugi::xml_node X) { return std::string(X.name()) == "Colcount"; });
+      ASSERT_TRUE(C);
+      C.text().set(Cols);
+      TBurnerModel Read;
+      ASSERT_TRUE(Read.Comb.ReadFromXML(Doc.Root(), false));
+      EXPECT_NO_THROW(Read.Comb.AfterLoad());
+      EXPECT_EQ(Read.Comb.FuelCompGrid().ColCount(), G.Comb.FuelCompGrid().ColCount());
+      EXPECT_EQ(Read.Comb.DesFuelCompGrid().ColCount(), G.Comb.DesFuelCompGrid().ColCount());
+    }
+}
+
 }  // namespace
 }  // namespace vyn::combustortest

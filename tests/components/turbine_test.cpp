@@ -95,5 +95,44 @@ TEST(TurbineStage, NGVThroatSonicAtDesignSubsonicAtLowerFlow) {
   EXPECT_TRUE(Near(Throat.Pt, S.In1.Pt - 0.05 * (S.In1.Pt - Throat.Ps), 1e-12));
 }
 
+
+// Sets every count stored for the table of that ID in a form's element.
+void SetStoredCounts(TXmlNode Form, const std::string& GridID, const char* Count, const char* Value) {
+  pugi::xml_node Grid = Form.Handle().find_node(
+      [&](pugi::xml_node N) { return GridID == N.attribute("ID").value(); });
+  ASSERT_TRUE(Grid) << GridID;
+  pugi::xml_node C = Grid.find_node([&](pugi::xml_node N) { return std::string(N.name()) == Count; });
+  ASSERT_TRUE(C) << GridID << " " << Count;
+  C.text().set(Value);
+}
+
+TEST(Turbine, CoolingTablesKeepTheirColumnsWhateverAFileSays) {
+  // The form reads its cooling tables by column: a stored table narrower than the form's (or the
+  // NGV table without its one row) reads into the form's own columns instead of failing later.
+  struct TCase {
+    const char* Grid;
+    const char* Count;
+    const char* Value;
+  };
+  for (const TCase& c : {TCase{"CoolingFlowsGrid", "Colcount", "1"}, TCase{"CoolingFlowsGrid", "Colcount", "2"},
+                         TCase{"NGVCoolingFlowGrid", "Colcount", "1"}, TCase{"NGVCoolingFlowGrid", "Rowcount", "1"}}) {
+    SCOPED_TRACE(std::string(c.Grid) + " " + c.Count + " " + c.Value);
+    TFreeTurbineModel G;
+    TTurbin& T = G.T;
+    TXmlDocument Doc("CompForm");
+    T.WriteToXML(Doc.Root());
+    SetStoredCounts(Doc.Root(), c.Grid, c.Count, c.Value);
+    TFreeTurbineModel Read;
+    ASSERT_TRUE(Read.T.ReadFromXML(Doc.Root(), false));
+    Read.T.AfterLoad();
+    EXPECT_EQ(Read.T.CoolingFlowsGrid().ColCount(), T.CoolingFlowsGrid().ColCount());
+    EXPECT_NO_THROW({
+      TStrings Lines;
+      Read.T.FormDataToLines(Lines);
+      (void)(Read.Prepare(cmDesign) && Read.M.Calc(cmDesign));
+    });
+  }
+}
+
 }  // namespace
 }  // namespace vyn::turbotest
