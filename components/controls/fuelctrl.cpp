@@ -32,6 +32,8 @@ TGenFuelCtrlForm::TGenFuelCtrlForm(TVyncomp* AOwner) : TInpCtrlForm(AOwner) {
   ModelOpt().SetItemIndex(cpstWf);
   ModelOpt().SetVisible(false);
   ModelOpt().OnClick = [this](TControlBase*) { ModelOptClick(); };
+  // The series table is time and the fuel input: a stored column count does not change that.
+  TransGrid().SetIgnoreColCountRead(true);
   FTauWf = &Add<TNumFld>(&General(), "TauWf");
   FTauWf->EditLabel().Caption = "Fuel flow time const.";
   FTauWf->SetParType(ptTime);

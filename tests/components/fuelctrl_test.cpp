@@ -127,5 +127,23 @@ TEST(FuelControl, StatorOutletTemperatureDemandOffDesign) {
   EXPECT_LT(G.Comb.Wf, G.Comb.Wf_des);
 }
 
+
+TEST(FuelControl, ASeriesTableStoredWithoutItsInputColumnLoads) {
+  TBurnerModel G;
+  TFuelCtrlForm& F = G.AddFuelControl();
+  TXmlDocument Doc("CompForm");
+  F.WriteToXML(Doc.Root());
+  pugi::xml_node Grid = Doc.Root().Handle().find_node(
+      [](pugi::xml_node X) { return std::string(X.attribute("ID").value()) == "TransGrid"; });
+  ASSERT_TRUE(Grid);
+  pugi::xml_node Cols = Grid.find_node([](pugi::xml_node X) { return std::string(X.name()) == "Colcount"; });
+  ASSERT_TRUE(Cols);
+  Cols.text().set("1");
+  TBurnerModel Read;
+  TFuelCtrlForm& R = Read.AddFuelControl();
+  ASSERT_TRUE(R.ReadFromXML(Doc.Root(), false));
+  EXPECT_NO_THROW(R.AfterLoad());
+}
+
 }  // namespace
 }  // namespace vyn::combustortest

@@ -29,12 +29,6 @@ bool Registered() {
   return Done;
 }
 
-bool ErrorOnClose(const THeadlessMessageService& M) {
-  for (const auto& R : M.Messages())
-    if (R.Text.rfind("Error closing", 0) == 0) return true;
-  return false;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
@@ -65,11 +59,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   F.DesignDataToLines(Lines);
   F.FormDataToLines(Lines);
 
-  F.FormShow();
-  VYN_FUZZ_CHECK(F.CloseWith(mrCancel));
-  F.FormShow();
-  F.CloseWith(mrOk);
-  if (F.ModalResult() == mrNone) VYN_FUZZ_CHECK(F.CloseWith(mrCancel));
-  VYN_FUZZ_CHECK(!ErrorOnClose(*Msgs));
+  fuzz::CheckShowsAndCloses(F, *Msgs);
   return 0;
 }

@@ -28,12 +28,6 @@ class TFuzzForm : public TSampleForm {
   TTimeSeriesGrid* Series;
 };
 
-bool ErrorOnClose(const THeadlessMessageService& M) {
-  for (const auto& R : M.Messages())
-    if (R.Text.rfind("Error closing", 0) == 0) return true;
-  return false;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
@@ -80,11 +74,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   std::vector<std::string> Lines;
   TFieldForm::TEditToLines(Lines, "Mass flow", "W", *F->Wdes);
 
-  F->FormShow();
-  VYN_FUZZ_CHECK(F->CloseWith(mrCancel));
-  F->FormShow();
-  F->CloseWith(mrOk);
-  if (F->ModalResult() == mrNone) VYN_FUZZ_CHECK(F->CloseWith(mrCancel));
-  VYN_FUZZ_CHECK(!ErrorOnClose(*Msgs));
+  fuzz::CheckShowsAndCloses(*F, *Msgs);
   return 0;
 }

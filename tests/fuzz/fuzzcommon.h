@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "support/messages.h"
 #include "support/xmlnode.h"
 
 namespace vyn::fuzz {
@@ -72,6 +73,18 @@ inline std::string ScratchFolder(const char* Stem) {
   std::string Template = std::string(Base) + "/" + Stem + "-XXXXXX";
   if (!::mkdtemp(Template.data())) std::abort();
   return Template;
+}
+
+// A form read from whatever a file held shows and closes with Cancel, then with OK (and Cancel
+// where OK refuses), and no error of closing reaches the person (Messages: what was shown).
+template <class TForm>
+void CheckShowsAndCloses(TForm& F, const THeadlessMessageService& Messages) {
+  F.FormShow();
+  VYN_FUZZ_CHECK(F.CloseWith(mrCancel));
+  F.FormShow();
+  F.CloseWith(mrOk);
+  if (F.ModalResult() == mrNone) VYN_FUZZ_CHECK(F.CloseWith(mrCancel));
+  for (const auto& R : Messages.Messages()) VYN_FUZZ_CHECK(R.Text.rfind("Error closing", 0) != 0);
 }
 
 }  // namespace vyn::fuzz
