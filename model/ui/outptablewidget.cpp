@@ -402,6 +402,10 @@ TOutpTableForm::TOutpTableForm(TOutpTableFrame& Frame, TXYGraphFrame* GraphFrame
   });
 }
 
+// The docks are hidden while the window base class closes them: by then this window is no longer
+// one to follow their visibility.
+TOutpTableForm::~TOutpTableForm() { disconnect(FGraphDock, nullptr, this, nullptr); }
+
 void TOutpTableForm::ShowGraph() {
   FGraphDock->show();
   FGraphDock->raise();

@@ -119,6 +119,7 @@ class TOutpTableForm : public QMainWindow {
  public:
   // GraphFrame may be null (no graph dock contents).
   TOutpTableForm(TOutpTableFrame& Frame, TXYGraphFrame* GraphFrame, QWidget* Parent = nullptr);
+  ~TOutpTableForm() override;
   TOutpTableFrameWidget* TableFrame() const { return FTable; }
   QDockWidget* TableDock() const { return FTableDock; }
   QDockWidget* GraphDock() const { return FGraphDock; }
