@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/allclasses.h"
+#include "examples/turboshaftexamples.h"
 #include "model/modelform.h"
 #include "model/project/exampleproject.h"
 #include "support/messages.h"
@@ -88,7 +89,11 @@ struct TExample {
   const char* DesignCase;
 };
 
-const TExample Examples[] = {{"turbojet.xml", Turbojet, "DP"}};
+const TExample Examples[] = {
+    {"turbojet.xml", Turbojet, "DP"},
+    {"recupturboshaft.xml", turboshaft::RecupTurboshaft, "DP"},
+    {"turboshaft.xml", turboshaft::GovernedTurboshaft, "DP"},
+};
 
 }  // namespace
 
@@ -114,7 +119,9 @@ int main(int argc, char** argv) {
     TModelform Model;
     Error = RunExampleCase(Model, FileName, E.DesignCase);
     if (!Error.empty()) {
-      std::fprintf(stderr, "%s written, but: %s\n", FileName.c_str(), Error.c_str());
+      // The last message the run gave tells why.
+      const std::string Said = Quiet->Messages().empty() ? "" : Quiet->Messages().back().Text;
+      std::fprintf(stderr, "%s written, but: %s %s\n", FileName.c_str(), Error.c_str(), Said.c_str());
       if (Result == 0) Result = 1;
       continue;
     }

@@ -7,6 +7,7 @@
 #include "model/options/projectoptions.h"
 #include "model/project/complib.h"
 #include "numfields/numfld.h"
+#include "numfields/numgrid.h"
 #include "numfields/simplefields.h"
 
 namespace vyn {
@@ -46,6 +47,15 @@ void SetExampleValue(TModelform& Model, const TExampleValue& V) {
     B->SetChecked(V.Value != 0);
   else
     throw std::invalid_argument("No input field " + V.Field + " in " + V.Component);
+}
+
+void SetExampleGrid(TModelform& Model, const TExampleGrid& G) {
+  auto* Grid = dynamic_cast<TNumGrid*>(ExampleForm(Model, G.Component).FindNumFld(G.Grid));
+  if (!Grid) throw std::invalid_argument("No table " + G.Grid + " in " + G.Component);
+  Grid->SetRowCount(Grid->FixedRows() + static_cast<int>(G.Rows.size()));
+  for (std::size_t r = 0; r < G.Rows.size(); ++r)
+    for (std::size_t c = 0; c < G.Rows[r].size(); ++c)
+      Grid->SetCells(static_cast<int>(c), Grid->FixedRows() + static_cast<int>(r), G.Rows[r][c]);
 }
 
 void PlaceAfter(const TModelform& Model, TVyncomp& P, const std::string& Upstream) {
@@ -110,6 +120,7 @@ std::string WriteExampleProject(TModelform& Model, const TExampleProject& Projec
     Model.TryAlllinks();
     for (const TExampleValue& V : Project.Values) SetExampleValue(Model, V);
     for (const TExampleText& T : Project.Texts) SetExampleText(Model, T);
+    for (const TExampleGrid& G : Project.Grids) SetExampleGrid(Model, G);
     Model.ConfCaseNotesMemo = Project.Notes;
     Model.ModelDescriptionEdit = Project.Description;
     if (Model.ProjectOptions) Model.ProjectOptions->ProjectNameStringFld->SetText(Project.ProjectName);

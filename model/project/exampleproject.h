@@ -32,6 +32,14 @@ struct TExampleText {
   std::string Text;
 };
 
+// A table of a component form by its ID ("GovGrid"): its data rows, cell texts from column 0 on
+// (the table keeps its header row).
+struct TExampleGrid {
+  std::string Component;
+  std::string Grid;
+  std::vector<std::vector<std::string>> Rows;
+};
+
 struct TExampleComponent {
   std::string FormClassName;
   std::string Name;
@@ -70,6 +78,7 @@ struct TExampleProject {
   std::vector<TExampleLineLink> LineLinks;
   std::vector<TExampleValue> Values;  // the reference model's data
   std::vector<TExampleText> Texts;
+  std::vector<TExampleGrid> Grids;
   std::string ConfigID = "Config_1";
   std::vector<TExampleCase> Cases;
 };
