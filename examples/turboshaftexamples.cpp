@@ -255,8 +255,9 @@ TExampleProject GovernedTurboshaft() {
   P.Grids = {
       // The empty bleed port whose pressure is the governor's Pb: at the compressor exit.
       {"Compressor", "BleedsGrid", {{"1", "Fraction constant", "0", "0", "1"}}},
-      // Gas generator speed demand over PLA [deg, %].
-      {"Governor", "Ndemgrid", {{"0", "60"}, {"100", "100"}}},
+      // Gas generator speed demand over PLA [deg, %]; its ends bound what the power turbine
+      // governor may demand.
+      {"Governor", "Ndemgrid", {{"0", "60"}, {"100", "100"}, {"120", "110"}}},
       // Gas generator governor over the demanded speed [%]: droop, Wf/Pb reference, integral
       // and differential gain, relative to the design Wf/Pb (the schedules are scaled so that
       // Wf/Pb ref at the design demand is the design Wf/Pb).

@@ -31,6 +31,23 @@ inline void RegisterEngineClasses() {
   RegisterFuelControlClasses();
 }
 
+// Opens the example project examples/FileName in M through the project reader and loads its case
+// CaseID. False with the reason in Why when the file cannot be read or lacks the case.
+inline bool OpenExampleCase(TModelform& M, const std::string& FileName, const std::string& CaseID,
+                            std::string& Why) {
+  Why.clear();
+  if (!M.OpenProjectFile(std::string(VYN_SOURCE_DIR) + "/examples/" + FileName)) {
+    Why = "examples/" + FileName + " not read: " + M.LastLoadError;
+    return false;
+  }
+  const TVynXmlNode Case = TModelform::FindXmlTreeNode(M.RefModelNode(), "Case", "ID", CaseID);
+  if (!Case || !M.SelectXmlNode(Case)) {
+    Why = "examples/" + FileName + ": case " + CaseID + " not loaded " + M.LastLoadError;
+    return false;
+  }
+  return true;
+}
+
 // A file of examples/maps.
 inline std::string ExampleMapFile(const std::string& Name) {
   return std::string(VYN_SOURCE_DIR) + "/examples/maps/" + Name;
