@@ -224,7 +224,7 @@ TEST(TurboshaftExample, PLAStepKeepsWfPbWithinTheSchedules) {
     double PLA, Until;
     bool AtAccel = false, AtDecel = false;
   };
-  std::vector<TPhase> Phases = {{70, 10}, {100, 20}};
+  std::vector<TPhase> Phases = {{40, 10}, {100, 20}};
   for (TPhase& P : Phases) {
     Gov.Input1().SetValue(P.PLA);
     while (G.Time < P.Until) {
