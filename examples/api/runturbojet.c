@@ -1,7 +1,8 @@
 /*
  * Runs the example turbojet through libvyn.so, as a program of your own would: the library is
  * loaded by name, the project opened, the design point calculated and then a few steady states
- * down the fuel flow, each printed from the outputs the project's API interface component names.
+ * at flight Mach numbers (the input of the project's API interface component), each printed
+ * from the outputs the component names.
  *
  *   vyn_api_example [LIBRARY [PROJECT]]     (defaults: libvyn.so, turbojet.xml)
  *
@@ -28,10 +29,10 @@ static void* Bind(const char* Name) {
 int main(int argc, char** argv) {
   const char* Library = argc > 1 ? argv[1] : "libvyn.so";
   const char* Project = argc > 2 ? argv[2] : "turbojet.xml";
-  const double FuelFractions[] = {1.0, 0.9, 0.8, 0.7};
+  const double MachNumbers[] = {0.0, 0.2, 0.4, 0.6, 0.8};
   int32_t nIn = 0, nOut = 0, i, k, Rows[64];
   char InputName[VYN_API_INPUT_NAME_MAX + 1], *Names[64], *Units[64];
-  double DesignFuel = 0, Values[64], *Out;
+  double Input = 0, Values[64], *Out;
   int Result = 0;
 
   Lib = dlopen(Library, RTLD_NOW | RTLD_LOCAL);
@@ -61,7 +62,7 @@ int main(int argc, char** argv) {
     }
     ConfigureModelFn();
     if (!GetInputControlParameterArraySizeFn(&nIn) || nIn < 1 ||
-        !GetInputControlParameterByIndexFn(1, InputName, &DesignFuel) ||
+        !GetInputControlParameterByIndexFn(1, InputName, &Input) ||
         !GetOutputDataListSizeFn(&nOut, NULL) || nOut < 1 || nOut > 64) {
       fprintf(stderr, "%s has no API interface component with inputs and outputs\n", Project);
       return 1;
@@ -72,23 +73,24 @@ int main(int argc, char** argv) {
     }
     Out = vyn_array_new(nOut);
 
-    if (!CalculateDesignPointFn(0, 0, 1)) {
+    if (!CalculateDesignPointFn(0, 0, 1) || !GetOutputDataListFn(Names, Values, Units, Rows, nOut)) {
       fprintf(stderr, "the design point did not converge\n");
       Result = 1;
-    } else if (GetOutputDataListFn(Names, Values, Units, Rows, nOut)) {
-      printf("Design point of %s\n", Project);
-      for (i = 0; i < nOut; ++i) printf("  %-6s %14.6g %s\n", Names[i], Values[i], Units[i]);
-      printf("\nSteady states, input %s:\n%8s", InputName, "Wf/des");
+    } else {
+      printf("%s: design point calculated; steady states at %s\n\n%8s", Project, InputName,
+             "Input");
       for (i = 0; i < nOut; ++i) printf(" %12s", Names[i]);
+      printf("\n%8s", "");
+      for (i = 0; i < nOut; ++i) printf(" %12s", Units[i]);
       printf("\n");
-      for (k = 0; k < (int)(sizeof FuelFractions / sizeof FuelFractions[0]); ++k) {
-        SetInputControlParameterByIndexFn(1, FuelFractions[k] * DesignFuel);
+      for (k = 0; k < (int)(sizeof MachNumbers / sizeof MachNumbers[0]); ++k) {
+        SetInputControlParameterByIndexFn(1, MachNumbers[k]);
         if (!CalculateSteadyStatePointFn(0, 0) || !GetOutputDataArrayFn(Out)) {
-          printf("%8.2f  did not converge\n", FuelFractions[k]);
+          printf("%8.2f  did not converge\n", MachNumbers[k]);
           Result = 1;
           continue;
         }
-        printf("%8.2f", FuelFractions[k]);
+        printf("%8.2f", MachNumbers[k]);
         for (i = 0; i < nOut; ++i) printf(" %12.6g", Out[Rows[i] - 1]);
         printf("\n");
       }
