@@ -4,6 +4,7 @@
 
 #include "model/modelform.h"
 #include "model/options/flycon.h"
+#include "model/options/outpopt.h"
 #include "model/options/projectoptions.h"
 #include "model/project/complib.h"
 #include "numfields/numfld.h"
@@ -17,6 +18,8 @@ namespace {
 TFieldForm& ExampleForm(TModelform& Model, const std::string& Component) {
   TFieldForm* Form = Component == "Ambient Conditions"
                          ? static_cast<TFieldForm*>(Model.FlightConditionsForm.get())
+                     : Component == "Output Options"
+                         ? static_cast<TFieldForm*>(Model.OutpOptions.get())
                          : Model.FindVyncompform(Component);
   if (!Form) throw std::invalid_argument("No component " + Component);
   return *Form;
@@ -121,6 +124,7 @@ std::string WriteExampleProject(TModelform& Model, const TExampleProject& Projec
     for (const TExampleValue& V : Project.Values) SetExampleValue(Model, V);
     for (const TExampleText& T : Project.Texts) SetExampleText(Model, T);
     for (const TExampleGrid& G : Project.Grids) SetExampleGrid(Model, G);
+    if (Project.Complete) Project.Complete(Model);
     Model.ConfCaseNotesMemo = Project.Notes;
     Model.ModelDescriptionEdit = Project.Description;
     if (Model.ProjectOptions) Model.ProjectOptions->ProjectNameStringFld->SetText(Project.ProjectName);
@@ -138,10 +142,17 @@ std::string WriteExampleProject(TModelform& Model, const TExampleProject& Projec
         Model.EditNodeID(Case, C.ID);
         Model.EditCaseType(Case, std::string(CaseSelectStrings[C.Type]));
         for (const TExampleValue& V : C.Values) SetExampleValue(Model, V);
+        if (Project.CompleteCase) Project.CompleteCase(Model, C);
         Model.SetChangeStatus(true, ctInput);
         if (!Model.SaveCfg()) throw std::runtime_error("Case " + C.ID + " not saved");
       }
       Model.SelectXmlNode(Model.RefModelNode());
+    }
+    if (!Project.OpenCase.empty()) {
+      const TVynXmlNode Case = CaseNode(Model, Project.OpenCase);
+      if (!Case) throw std::invalid_argument("No case " + Project.OpenCase + " to open the project on");
+      Model.ProjectXmlDoc.Root().NodeFindOrCreate("ProjectTreeView")
+          .WriteString("LastNodeIndexPath", Case.GetIndexPath());
     }
     Model.ProjectXmlDoc.SaveToFile(FileName);
   } catch (const std::exception& E) {

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "components/controls/casectrl.h"
 #include "components/controls/fuelctrl.h"
 #include "components/controls/fuelctrlregistration.h"
 #include "components/gaspath/inlet.h"
@@ -29,6 +30,7 @@ inline void RegisterEngineClasses() {
   RegisterTurbomachineryClasses();
   RegisterCombustorClasses();
   RegisterFuelControlClasses();
+  RegisterCaseControlClasses();  // the examples' API interface components
 }
 
 // Opens the example project examples/FileName in M through the project reader and loads its case

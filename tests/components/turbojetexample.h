@@ -123,6 +123,9 @@ inline bool LoadTurbojetExample(TModelform& M, TTurbojetExample& Example, std::s
 // around 0 K with a standard deviation of 5 K at 1000 points, from a fixed seed.
 inline TMonteCarloSeriesCaseCtrlForm& AddTemperatureMonteCarlo(TModelBuilder& B) {
   RegisterCaseControlClasses();
+  // A series runs on the first case control of the model: the example's API interface component
+  // makes way.
+  if (TVyncompform* Api = B.M.FindVyncompform("API")) Api->Owner()->Deleted = true;
   TVyncomp& P = B.Add("MonteCarlo", "TMonteCarloSeriesCaseCtrlForm", {}, ctNoLink);
   P.ModelConfigType = ctCfgCase;
   auto& C = B.Form<TMonteCarloSeriesCaseCtrlForm>(P);
