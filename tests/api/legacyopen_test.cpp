@@ -2,16 +2,13 @@
 // desktop program does, or, when refused or read only in part, not loaded at all.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "api/apilibrary.h"
-#include "api/vyn_api.h"
+#include "apifixture.h"
 #include "app/legacymodel.h"
 #include "model/project/complib.h"
 
@@ -20,27 +17,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ApiLegacy : public ::testing::Test {
+// The library with its own project reader (the test model files set aside).
+class ApiLegacy : public Api {
  protected:
   void SetUp() override {
-    ::FreeAll();
+    Api::SetUp();
     api::ResetModelFileServices();
-    api::ApiLog().OnLine = [this](const std::string& Line) { Log.push_back(Line); };
-    Folder = fs::temp_directory_path() / ("vyn-api-legacy-" + std::to_string(getpid()));
-    fs::create_directories(Folder);
   }
-  void TearDown() override {
-    ::FreeAll();
-    api::ApiLog().OnLine = nullptr;
-    fs::remove_all(Folder);
-  }
-  bool Logged(const std::string& Text) const {
-    for (const std::string& L : Log)
-      if (L.find(Text) != std::string::npos) return true;
-    return false;
-  }
-  fs::path Folder;
-  std::vector<std::string> Log;
 };
 
 // A model file of an older version opens as the desktop program opens it: converted to a project

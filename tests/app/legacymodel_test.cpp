@@ -27,11 +27,6 @@ namespace {
 namespace fs = std::filesystem;
 using apptest::TScopedHome;
 
-std::string ReadBytes(const std::string& File) {
-  std::ifstream In(File, std::ios::binary);
-  return {std::istreambuf_iterator<char>(In), {}};
-}
-
 // Toggles the first check box of a form (the lock of the general options aside).
 void ToggleFirstCheck(TFieldForm& Form) {
   for (const auto& C : Form.Components())
@@ -135,7 +130,7 @@ TEST_F(LegacyModel, RoundTripGivesTheSameReferenceModel) {
   ASSERT_TRUE(SaveModelAs(Original, File));
   EXPECT_FALSE(Original.Model().Modified);
 
-  const std::string Bytes = ReadBytes(File);
+  const std::string Bytes = apptest::ReadFile(File);
   ASSERT_GT(Bytes.size(), 8u);
   EXPECT_EQ(Bytes.substr(0, 4), "TPF0");
   EXPECT_EQ(Bytes.substr(Bytes.size() - 8), "UUUUFFFF");
@@ -415,7 +410,7 @@ TEST_F(LegacyModel, SavingNeverLosesThePreviousFile) {
   W.Model().SetChangeStatus(true, ctModel);
   W.Model().TransGraphSets.reset();  // the write breaks off in the last section
   EXPECT_FALSE(SaveModelAs(W, File));
-  EXPECT_EQ(ReadBytes(File), "previous");
+  EXPECT_EQ(apptest::ReadFile(File), "previous");
   EXPECT_TRUE(W.Model().Modified);
   EXPECT_TRUE(Said("Cannot save Vyn model to file " + File));
   for (const auto& E : fs::directory_iterator(Home.Dir)) EXPECT_EQ(E.path().string().find("saving~"), std::string::npos);
@@ -440,12 +435,12 @@ TEST_F(LegacyModel, MdlOldIsNeverOverwrittenAndUntitledAsks) {
   EXPECT_TRUE(Said("to engine.MDL", LegacyMdlOldHelpContext));
   ASSERT_EQ(Proposed.size(), 1u);
   EXPECT_EQ(Proposed[0], (Home.Dir / "engine").string());
-  EXPECT_EQ(ReadBytes(Old), "original");
+  EXPECT_EQ(apptest::ReadFile(Old), "original");
 
   Answer = (Home.Dir / "engine.mdl").string();
   W.ProjectFileName = Old;
   EXPECT_TRUE(SaveModel(W, S));
-  EXPECT_EQ(ReadBytes(Old), "original");
+  EXPECT_EQ(apptest::ReadFile(Old), "original");
   EXPECT_TRUE(fs::exists(Answer));
 
   TModelWindow U;

@@ -26,11 +26,6 @@ namespace {
 namespace fs = std::filesystem;
 using apptest::TScopedHome;
 
-std::string FileBytes(const fs::path& File) {
-  std::ifstream In(File, std::ios::binary);
-  return {std::istreambuf_iterator<char>(In), {}};
-}
-
 TEST(LegacyOpen, OpenFromTheMainWindowConvertsAndClosingSavesAProject) {
   RegisterAllClasses();
   TScopedHome Home;
@@ -48,7 +43,7 @@ TEST(LegacyOpen, OpenFromTheMainWindowConvertsAndClosingSavesAProject) {
     std::ofstream Out(Old, std::ios::binary);
     WriteLegacyModel(Out, M, "Vyn 11.5.0.0", {20, 30, 700, 500});
   }
-  const std::string OldBytes = FileBytes(Old);
+  const std::string OldBytes = apptest::ReadFile(Old);
   std::string Filter;
   Main.OnSelectOpenFile = [&](const TFileDialogProperties& D, std::string& FileName) {
     Filter = D.Filter;
@@ -82,7 +77,7 @@ TEST(LegacyOpen, OpenFromTheMainWindowConvertsAndClosingSavesAProject) {
   TModelform Saved;
   ASSERT_TRUE(Saved.OpenProjectFile(Project.string())) << Saved.LastLoadError;
   EXPECT_EQ(Saved.Nr_of_TVyncomps(), 2);
-  EXPECT_EQ(FileBytes(Old), OldBytes);
+  EXPECT_EQ(apptest::ReadFile(Old), OldBytes);
   QTest::qWait(10);
   EXPECT_TRUE(Main.ModelWindows().empty());
 }
