@@ -1,6 +1,7 @@
 // The program started without a file, as scripts/run.sh starts it: the main window opens the
 // sample turbojet beside the program in a model window, on the case it was saved on, and that
-// case runs with the maps beside the project found although the working folder is another.
+// case runs with the maps beside the project found although the working folder is another, and
+// writes all its outputs into the result table defined when the project opened.
 #include <QTest>
 
 #include <gtest/gtest.h>
