@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/allclasses.h"
+#include "examples/turboprop.h"
 #include "model/modelform.h"
 #include "model/project/exampleproject.h"
 #include "support/messages.h"
@@ -88,7 +89,11 @@ struct TExample {
   const char* DesignCase;
 };
 
-const TExample Examples[] = {{"turbojet.xml", Turbojet, "DP"}};
+const TExample Examples[] = {
+    {"turbojet.xml", Turbojet, "DP"},
+    {"turboprop.xml", examples::TurbopropPrescribedEfficiency, "DP"},
+    {"turboprop_map.xml", examples::TurbopropFixedPitch, "DP"},
+};
 
 }  // namespace
 
@@ -115,6 +120,9 @@ int main(int argc, char** argv) {
     Error = RunExampleCase(Model, FileName, E.DesignCase);
     if (!Error.empty()) {
       std::fprintf(stderr, "%s written, but: %s\n", FileName.c_str(), Error.c_str());
+      // What the run said on its way.
+      for (const TMessageRecord& R : Quiet->Messages())
+        std::fprintf(stderr, "  %s\n", R.Text.c_str());
       if (Result == 0) Result = 1;
       continue;
     }
