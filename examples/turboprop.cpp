@@ -64,6 +64,7 @@ TExampleProject Turboprop() {
       {"PowerTurbine", "FreePower", 1},
       {"PowerTurbine", "ModelOpt", 1},
       {"PowerTurbine", "Ndes", 17000},
+      {"PowerTurbine", "Nuserspec", 17000},
       {"PowerTurbine", "ETAdes", 0.88},
       {"PowerTurbine", "ETAm", 0.98},
       {"PowerTurbine", "Betamapdes", 0.5},
