@@ -137,6 +137,9 @@ TExampleProject TurbopropFixedPitch() {
   P.Texts.push_back({"PTspeed", "SchedCompSelectComboBoxFld", "PowerTurbine"});
   P.Texts.push_back({"PTspeed", "SchedCompPropSelectComboBoxFld", "_Nuserspec : Double"});
   P.Texts.push_back({"PTspeed", "ExpressionFld", "0"});
+  // (A case made from the reference model takes the control's property list anew, which unchecks
+  // the state box: each case checks it again.)
+  for (TExampleCase& C : P.Cases) C.Values.push_back({"PTspeed", "MakePropStateCheckFld", 1});
   return P;
 }
 
