@@ -70,7 +70,9 @@ TEST(LiftFan, TransientLetGoAndEngagedAgainLocks) {
     if (C.Locked) {
       // Locked (or locking in this step, once past the engine's speed): the fan runs with the
       // engine shaft and demands its locked torque again.
-      if (!WasLocked) EXPECT_GT(N, Nin);
+      if (!WasLocked) {
+        EXPECT_GT(N, Nin);
+      }
       EXPECT_NEAR(G.Fan.N, Nin, 1e-9);
       EXPECT_NEAR(C.Outshaft->Nt, Nin, 1e-9);
       EXPECT_NEAR(G.Fan.TQshaft, TQlocked, 1e-6 * TQlocked);

@@ -92,6 +92,21 @@ struct TLiftModel : TTurboModel, TLiftTestClasses {
   }
   bool Design() { return M.CalcDesign("Design Point", false, false, true); }
   bool SteadyState() { return M.CalcSteadyState(false, false); }
+  // A lift fan on shaft "2" (the example compressor map, pressure ratio 1.3 at 3000 rpm), the
+  // engine shaft at 3000 rpm, the clutch's static and dynamic capacities 5000 and 4000 N m.
+  void SetLiftFanAndClutch(TSTOVLLiftFanform& Fan) {
+    Fan.ShaftID().SetText("2");
+    Fan.Ndes().SetValue(3000);
+    Fan.PRdes().SetValue(1.3);
+    Fan.Map1ControlFrame().SetMapFileNameText(ExampleMapPath("compressor.map"));
+    Fan.Betamapdes().SetValue(0.5);
+    Src.Ndes().SetValue(3000);
+    Src.Nset = 3000;
+    Clutch.Input2des().SetValue(5000);
+    Clutch.Input2().SetValue(5000);
+    Clutch.TQdynamicmaxdes().SetValue(4000);
+    Clutch.TQdynamicmax().SetValue(4000);
+  }
   std::string Said() {
     std::string S;
     for (const TMessageRecord& R : Msgs->Messages()) S += R.Text + "\n";
@@ -125,17 +140,7 @@ struct TLiftFanModel : TLiftModel {
     AirPanel.Left = 2000;  // the fan goes beside it, clear of the other panels
     Join(AirPanel, ltOut1, FanPanel, ltIn1, 2);
     FanPanel.GetLink(ltOut1)->SetStation(3);
-    Fan.ShaftID().SetText("2");
-    Fan.Ndes().SetValue(3000);
-    Fan.PRdes().SetValue(1.3);
-    Fan.Map1ControlFrame().SetMapFileNameText(ExampleMapPath("compressor.map"));
-    Fan.Betamapdes().SetValue(0.5);
-    Src.Ndes().SetValue(3000);
-    Src.Nset = 3000;
-    Clutch.Input2des().SetValue(5000);
-    Clutch.Input2().SetValue(5000);
-    Clutch.TQdynamicmaxdes().SetValue(4000);
-    Clutch.TQdynamicmax().SetValue(4000);
+    SetLiftFanAndClutch(Fan);
     if (WithClutch)
       Drive(FanPanel);
     else
@@ -160,17 +165,7 @@ struct TLiftSystemModel : TLiftModel {
     Join(InletPanel, ltOut1, FanPanel, ltIn1, 2);
     Join(FanPanel, ltOut1, NozzlePanel, ltIn1, 3);
     engineexample::SetStaticInlet(Form<TInlet>(InletPanel), 20);
-    Fan.ShaftID().SetText("2");
-    Fan.Ndes().SetValue(3000);
-    Fan.PRdes().SetValue(1.3);
-    Fan.Map1ControlFrame().SetMapFileNameText(ExampleMapPath("compressor.map"));
-    Fan.Betamapdes().SetValue(0.5);
-    Src.Ndes().SetValue(3000);
-    Src.Nset = 3000;
-    Clutch.Input2des().SetValue(5000);
-    Clutch.Input2().SetValue(5000);
-    Clutch.TQdynamicmaxdes().SetValue(4000);
-    Clutch.TQdynamicmax().SetValue(4000);
+    SetLiftFanAndClutch(Fan);
     Drive(FanPanel);
   }
 };

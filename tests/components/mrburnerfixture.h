@@ -12,30 +12,16 @@ namespace vyn::combustortest {
 
 // Source (station 3, 20 kg/s at 700 K and 15 bar) -> multi-reactor combustor (0.4 kg/s of Jet A,
 // complete combustion) -> test turbine (station 4); evaluated once at the design point.
-struct TMRBurnerModel : TBurnerClasses, TGasPathModel {
-  TVyncomp& SrcPanel = Add("Source", "TTestSource", {ltOut1});
-  TVyncomp& CombPanel = Add("Burner", "TMRCombustor", {ltIn1, ltOut1, ltCtrlin});
-  TVyncomp& TurbPanel = Add("Turbine", "TTestTurbine", {ltIn1, ltOut1});
-  TTestSource& Src = Form<TTestSource>(SrcPanel);
-  TMRCombustor& Comb = Form<TMRCombustor>(CombPanel);
+struct TMRBurnerModel : TBurnerModel {
+  TMRCombustor& MR = dynamic_cast<TMRCombustor&>(Comb);
 
-  TMRBurnerModel() {
-    Link(SrcPanel, ltOut1, CombPanel, ltIn1, 3);
-    Link(CombPanel, ltOut1, TurbPanel, ltIn1, 4);
+  TMRBurnerModel() : TBurnerModel("TMRCombustor") {
     M.Options.IterOptions.Acrcy = 1e-8;
-    Src.W = 20;
-    Src.Tt = 700;
-    Src.Pt = 15e5;
-    Comb.ETAdes().SetValue(1);
-    Comb.ETAuser().SetValue(1);
-    Comb.Wfdes().SetValue(0.4);
-    Comb.Tfueldes().SetValue(298.15);
-    Comb.Tfuel().SetValue(298.15);
-    Comb.EmissionModelTypeRGrp().SetItemIndex(TMRCombustor::MultiReactorModel);
+    MR.EmissionModelTypeRGrp().SetItemIndex(TMRCombustor::MultiReactorModel);
   }
   // Zones of the given fuel and air fractions: 0.05 m2 and 0.05 m long each, no water.
   void SetZones(const std::vector<std::array<double, 2>>& FuelAir) {
-    TNumGrid& G = Comb.ReactorGrid();
+    TNumGrid& G = MR.ReactorGrid();
     G.SetRowCount(int(FuelAir.size()) + 1);
     for (std::size_t i = 0; i < FuelAir.size(); ++i) {
       const int r = int(i) + 1;
@@ -47,7 +33,7 @@ struct TMRBurnerModel : TBurnerClasses, TGasPathModel {
       for (int c = TMRCombustor::colTfNOx; c <= TMRCombustor::colTfSmoke; ++c) G.SetDValues(c, r, 1);
       G.SetDValues(TMRCombustor::colRsootInit, r, 4e-8);
     }
-    Comb.RenumberReactorGrid();
+    MR.RenumberReactorGrid();
   }
   // One design-point evaluation at the detail level of the solver's last passes (the chain) or
   // its first ones (the single reactor).

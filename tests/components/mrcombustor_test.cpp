@@ -101,13 +101,13 @@ TEST(MRCombustorChain, OneZoneIsTheSingleReactor) {
   TMRBurnerModel G;
   G.SetZones({{1, 1}});
   ASSERT_TRUE(G.Evaluate(dlLow));
-  const TGasconditions Single = G.Comb.Out1;
+  const TGasconditions Single = G.MR.Out1;
   ASSERT_TRUE(G.Evaluate(dlHigh));
-  const TGasconditions& Chain = G.Comb.Out1;
+  const TGasconditions& Chain = G.MR.Out1;
   EXPECT_NEAR(Chain.Tt, Single.Tt, 1e-4 * Single.Tt);
   EXPECT_NEAR(Chain.W, Single.W, 1e-12 * Single.W);
-  EXPECT_EQ(G.Comb.Wf_unburnt, 0);
-  EXPECT_NEAR(G.Comb.Wfburnt, 0.4, 1e-12);
+  EXPECT_EQ(G.MR.Wf_unburnt, 0);
+  EXPECT_NEAR(G.MR.Wfburnt, 0.4, 1e-12);
 }
 
 // Five zones: mass is conserved through the chain (the exit carries the air and all the fuel),
@@ -129,7 +129,7 @@ TEST(MRCombustorChain, FiveZonesConserveMassAndFuel) {
     TMRBurnerModel G;
     G.SetZones(c.Zones);
     ASSERT_TRUE(G.Evaluate(dlHigh));
-    const TMRCombustor& C = G.Comb;
+    const TMRCombustor& C = G.MR;
     const double Wf = 0.4, Wair = 20;
     EXPECT_NEAR(C.Wfburnt + C.Wf_unburnt, Wf, 1e-12);
     EXPECT_NEAR(C.Out1.W, Wair + Wf, 1e-9);
