@@ -113,9 +113,9 @@ TExampleProject TurbopropFixedPitch() {
   P.ProjectName = "Turboprop map";
   P.Description = "Free power turbine turboprop, fixed pitch propeller on a map";
   P.Notes = "Example project: two-shaft turboprop at 3000 m, Mach 0.4, a fixed pitch propeller on "
-            "the example propeller map. The power turbine's speed is a solver state (the "
-            "schedule control PTspeed) that its power balance equation closes; off design the "
-            "fuel flow is the fuel control's input.";
+            "the example propeller map, at its design point. The power turbine's speed is meant "
+            "as a solver state (the schedule control PTspeed) closed by the power turbine's power "
+            "balance; off design that does not converge yet.";
   P.Components.push_back({"TEqSchedForm", "PTspeed", 400, 300, "", {}});
   // The power turbine's design pressure ratio makes it deliver the propeller's design power.
   P.Values.push_back({"PowerTurbine", "PdelivRadioGrpFld", TTurbin::pdAllRequired});
