@@ -1,9 +1,9 @@
 // The library's project reader and writer.
 //
 // The model opens project files through the model layer's project reader, which reports a file it
-// cannot use through the message service (the library's log) and loads nothing halfway. The
-// writer is not there yet: saving says so by name and fails (nothing is written, a previous file
-// stays as it was).
+// cannot use through the message service (the library's log) and loads nothing halfway, and saves
+// them through its project writer (a temporary file renamed over the old one: a failed save leaves
+// the previous file as it was).
 #include <filesystem>
 
 #include "api/apilibrary.h"
@@ -23,10 +23,7 @@ std::shared_ptr<TModelform> OpenProjectFile(const std::string& FileName, bool /*
   return Model;
 }
 
-bool SaveProjectFile(TModelform& /*Model*/) {
-  LogError("Cannot save the model: this build of the library has no project writer");
-  return false;
-}
+bool SaveProjectFile(TModelform& Model) { return Model.SaveProject(false); }
 
 }  // namespace
 

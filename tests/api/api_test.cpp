@@ -496,11 +496,11 @@ TEST_F(Api, SaveWritesTheModelAndAReloadReadsItBack) {
   EXPECT_EQ(LoadModelAnsi((Folder / "lag.vyntest").c_str(), 0, 0), 1);
   ASSERT_NE(Current(), nullptr);
   EXPECT_EQ(Current()->Lag->U.Value(), 0.625);
-  // Without the project writer the save fails by name and leaves the file alone.
+  // The project writer saves into the project file; this model was never saved as a project,
+  // so it would need the save dialog, which the library cannot show: nothing is written.
   api::ResetModelFileServices();
   const std::string Before = (std::ostringstream() << std::ifstream(Folder / "lag.vyntest").rdbuf()).str();
   EXPECT_EQ(SaveModel(0), 0);
-  EXPECT_TRUE(Logged("no project writer"));
   EXPECT_EQ((std::ostringstream() << std::ifstream(Folder / "lag.vyntest").rdbuf()).str(), Before);
 }
 

@@ -22,8 +22,8 @@ namespace {
 
 const std::string Examples = std::string(VYN_SOURCE_DIR) + "/examples";
 
-// examples/turbojet.xml with an API interface component in its steady-state case "SS" (input: the
-// fuel control's fuel flow; outputs: net thrust and the spool speed), saved to File through the
+// examples/turbojet.xml with its API interface component in the steady-state case "SS" driving the
+// fuel control's fuel flow (outputs: net thrust and the spool speed), saved to File through the
 // project code with that case as the node the project opens on. Empty when done, else why not.
 std::string WriteTurbojetWithInterface(const fs::path& File) {
   InitKernel();
@@ -38,9 +38,11 @@ std::string WriteTurbojetWithInterface(const fs::path& File) {
   auto* Speed = dynamic_cast<TCheckFld*>(M.FindVyncompform("Compressor")->FindNumFld("Onrpm"));
   if (!Speed) return "no speed output";
   Speed->SetChecked(true);
-  // Placed clear of the engine, whose connection points it would otherwise meet.
-  TVyncomp& P = PlacePaletteComponent(M, "TAPIInterfaceCompForm", "API", 40, 600);
-  auto* C = dynamic_cast<TAPIInterfaceCompForm*>(P.Compform());
+  // The example's own interface component takes the block's rows (a model has one); placed clear
+  // of the engine, whose connection points it would otherwise meet, where there is none.
+  auto* C = dynamic_cast<TAPIInterfaceCompForm*>(M.FindVyncompform("API"));
+  if (!C) C = dynamic_cast<TAPIInterfaceCompForm*>(
+              PlacePaletteComponent(M, "TAPIInterfaceCompForm", "API", 40, 600).Compform());
   if (!C) return "no interface component";
   if (!C->SetCaseCtrlPar(1, "FuelCtrl", "Input1", true)) return "fuel flow input not set";
   TNumGrid& O = C->OutputControlGrid();
