@@ -113,9 +113,9 @@ TExampleProject TurbopropFixedPitch() {
   P.ProjectName = "Turboprop map";
   P.Description = "Free power turbine turboprop, fixed pitch propeller on a map";
   P.Notes = "Example project: two-shaft turboprop at 3000 m, Mach 0.4, a fixed pitch propeller on "
-            "the example propeller map, at its design point. The power turbine's speed is meant "
-            "as a solver state (the schedule control PTspeed) closed by the power turbine's power "
-            "balance; off design that does not converge yet.";
+            "the example propeller map. Off design the power turbine's given speed is a solver "
+            "state (the schedule control PTspeed, scaled by its design speed 17000 rpm) closed by "
+            "the power turbine's power balance, and the fuel flow is the fuel control's input.";
   P.Components.push_back({"TEqSchedForm", "PTspeed", 400, 300, "", {}});
   // The power turbine's design pressure ratio makes it deliver the propeller's design power.
   P.Values.push_back({"PowerTurbine", "PdelivRadioGrpFld", TTurbin::pdAllRequired});
@@ -129,14 +129,16 @@ TExampleProject TurbopropFixedPitch() {
   P.Values.push_back({"Propeller", "Betamapdes", 0.5});
   P.Values.push_back({"Propeller", "Ncmapdes", 40});
   P.Texts.push_back({"Propeller", "Map1ControlFrame.MapFileNameFld", "maps/propeller.map"});
-  // The power turbine's speed as a state of its own, without an equation of the control's.
+  // The power turbine's speed as a state of its own, without an equation of the control's. The
+  // property list names published properties without their leading underscore; the expression
+  // is the state's scale (the design speed), so the state starts at 1.
   P.Values.push_back({"PTspeed", "SchedOutParRadioBtnFld", 0});
   P.Values.push_back({"PTspeed", "SchedCompPropRadioBtnFld", 1});
   P.Values.push_back({"PTspeed", "MakePropStateCheckFld", 1});
   P.Values.push_back({"PTspeed", "NoErrorCheckFld", 1});
   P.Texts.push_back({"PTspeed", "SchedCompSelectComboBoxFld", "PowerTurbine"});
-  P.Texts.push_back({"PTspeed", "SchedCompPropSelectComboBoxFld", "_Nuserspec : Double"});
-  P.Texts.push_back({"PTspeed", "ExpressionFld", "0"});
+  P.Texts.push_back({"PTspeed", "SchedCompPropSelectComboBoxFld", "Nuserspec : Double"});
+  P.Texts.push_back({"PTspeed", "ExpressionFld", "17000"});
   // (A case made from the reference model takes the control's property list anew, which unchecks
   // the state box: each case checks it again.)
   for (TExampleCase& C : P.Cases) C.Values.push_back({"PTspeed", "MakePropStateCheckFld", 1});

@@ -82,8 +82,6 @@ TEST(Turboprop, DesignPointAndFuelFlowLine) {
       ExpectActuatorDisk(*E.Propeller);
     }
 
-    // (Off design the map variant's power turbine speed state does not converge yet.)
-    if (Map) continue;
     double Power = E.Propeller->dHWadiab, Speed = E.PowerTurbine->N;
     for (double Fraction : {0.95, 0.9, 0.8, 0.7}) {
       SCOPED_TRACE(Fraction);
