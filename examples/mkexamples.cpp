@@ -56,8 +56,13 @@ void AddTurbojetApi(TModelform& Model) {
 }
 
 void TurbojetApiMachInput(TModelform& Model, const TExampleCase& Case) {
-  if (Case.Type == ctpDesign) return;  // the flight speed is off-design input
   TAPIInterfaceCompForm& Api = TurbojetApi(Model);
+  if (Case.Type == ctpDesign) {
+    // The flight speed is off-design input; the design case's empty row holds the value a stored
+    // model reads back for it.
+    Api.InputControlGrid().SetCells(TAPIInterfaceCompForm::icValue, 1, "0");
+    return;
+  }
   if (!Api.SetCaseCtrlPar(1, AmbientConditionsName, "Mach", true))
     throw std::invalid_argument("The flight Mach number is not an API input");
   Api.UpdateParameterID(1);
