@@ -11,8 +11,8 @@ namespace vyn {
 namespace {
 
 // From the previous converged point: the fuel flow alternates between 95 % and 100 % of design,
-// so that every point is solved anew. Argument 0: prescribed efficiency (1, the map with fixed
-// pitch, once its off-design points converge).
+// so that every point is solved anew. Argument 0: prescribed efficiency; 1: the map with fixed
+// pitch (the power turbine's speed one more state).
 void BM_TurbopropOffDesign(benchmark::State& St) {
   modeltest::TModelBuilder B;
   turboprop::TTurboprop E;
@@ -35,7 +35,7 @@ void BM_TurbopropOffDesign(benchmark::State& St) {
     }
   }
 }
-BENCHMARK(BM_TurbopropOffDesign)->Arg(0)->ArgName("map")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TurbopropOffDesign)->Arg(0)->Arg(1)->ArgName("map")->Unit(benchmark::kMicrosecond);
 
 // Five zones: a rich primary zone, a secondary zone with the rest of the fuel, three dilution
 // zones.

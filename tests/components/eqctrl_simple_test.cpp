@@ -139,8 +139,6 @@ TEST(SpeedAndThrustControls, TurbojetRoundTrip) {
 // power turbine's shaft set to the speed a pitch of 40 degrees gave, the pitch control's input a
 // free state, gives back that pitch.
 TEST(SpeedAndThrustControls, TurbopropHoldsItsPowerTurbineSpeedByThePitch) {
-  GTEST_SKIP() << "waits for the off-design convergence of examples/turboprop_map.xml (its power "
-                  "turbine speed as a state of the schedule control PTspeed)";
   TModelBuilder B;
   turboprop::TTurboprop E;
   std::string Why;
@@ -149,10 +147,16 @@ TEST(SpeedAndThrustControls, TurbopropHoldsItsPowerTurbineSpeedByThePitch) {
   B.M.Options.IterOptions.Acrcy = 1e-9;
   E.Propeller->PropTypeRGFld().SetItemIndex(ptyMapPitchControl);
   E.Propeller->InitializeControlStates();
-  TVyncomp& PitchPanel = B.Add("Pitch", "TPropCtrlForm", {ltCtrlout}, ctModelComp);
+  // (placed clear of the example's own panels)
+  TVyncomp& PitchPanel =
+      test::AddPanel(B.M, "Pitch", "TPropCtrlForm", {ltCtrlout}, ctModelComp, 2000);
   test::JoinPanels(*E.Propeller->Owner(), ltCtrlin, PitchPanel, ltCtrlout, -1);
   auto& Pitch = B.Form<TPropCtrlForm>(PitchPanel);
-  auto& Speed = B.Form<TRotorSpeedCtrlForm>(B.Add("PTspeedCtrl", "TRotorSpeedCtrlForm", {}, ctNoLink));
+  // The design pitch, as the propeller's (the steady-state case does not reset to design).
+  Pitch.Input1des().SetValue(40);
+  Pitch.Input1().SetValue(40);
+  auto& Speed = B.Form<TRotorSpeedCtrlForm>(
+      test::AddPanel(B.M, "PTspeedCtrl", "TRotorSpeedCtrlForm", {}, ctNoLink, 2200));
   Speed.ShaftID().SetText("2");
   Speed.ActiveCheckFld().SetChecked(false);
   ASSERT_TRUE(B.M.CalcDesign("Design Point", false, false, true))

@@ -8,6 +8,7 @@
 #include <numbers>
 #include <string>
 
+#include "examples/mapgen/examplemaps.h"
 #include "model/project/exampleproject.h"
 #include "nearref.h"
 #include "tests/model/modelfixture.h"
@@ -17,6 +18,7 @@ namespace vyn::turboprop {
 namespace {
 
 using gaspathtest::Near;
+using namespace vyn::examples;
 using modeltest::TModelBuilder;
 constexpr double Pi = std::numbers::pi;
 
@@ -60,6 +62,24 @@ void ExpectMapCoefficients(const TPropellerForm& P) {
   EXPECT_TRUE(Near(P.FNprop, P.CT * P.In1Rho * n * n * std::pow(D, 4), 1e-9));
 }
 
+// The fixed pitch map at the converged advance ratio, from the formulas that generated the example
+// map (momentum theory with profile power), scaled as the design point scales the map: at the
+// design pitch (40 degrees, a map row, pitch scale 1) the map advance ratio is J Jmapdes / Jdes,
+// and the power coefficient and efficiency are the design's (0.1, 0.8) times their ratio to the
+// map's design point (map beta 0.5). The map is a table of 21 beta lines, read linearly between
+// them: the tolerance is that of the table, not of the formulas.
+void ExpectFixedPitchMapPoint(const TPropellerForm& P, double Jdes) {
+  const TPropellerMapSpec S = ExamplePropellerSpec();
+  constexpr double Pitch = 40;
+  const auto AtJ = [&](double Jmap) {
+    return PropellerMapPoint(S, Pitch, 1 - Jmap / (S.JFraction * PropellerZeroThrustJ(Pitch)));
+  };
+  const TPropellerPoint Des = PropellerMapPoint(S, Pitch, 0.5);
+  const TPropellerPoint At = AtJ(P.J * Des.J / Jdes);
+  EXPECT_TRUE(Near(P.CPW, 0.1 * At.CPW / Des.CPW, 2e-3)) << P.CPW << " vs " << 0.1 * At.CPW / Des.CPW;
+  EXPECT_TRUE(Near(P.ETA, 0.8 * At.Eta / Des.Eta, 2e-3)) << P.ETA << " vs " << 0.8 * At.Eta / Des.Eta;
+}
+
 TEST(Turboprop, DesignPointAndFuelFlowLine) {
   for (bool Map : {false, true}) {
     SCOPED_TRACE(Map ? "map, fixed pitch" : "prescribed efficiency");
@@ -82,6 +102,9 @@ TEST(Turboprop, DesignPointAndFuelFlowLine) {
       ExpectActuatorDisk(*E.Propeller);
     }
 
+    // The design advance ratio from the free stream of the ISA table and the design speed.
+    const double Jdes = D::Mach * aISA3000 / (D::Nprop / 60 * D::Dprop);
+    if (Map) ExpectFixedPitchMapPoint(*E.Propeller, Jdes);
     double Power = E.Propeller->dHWadiab, Speed = E.PowerTurbine->N;
     for (double Fraction : {0.95, 0.9, 0.8, 0.7}) {
       SCOPED_TRACE(Fraction);
@@ -96,6 +119,7 @@ TEST(Turboprop, DesignPointAndFuelFlowLine) {
         EXPECT_LT(E.PowerTurbine->N, Speed);
         Speed = E.PowerTurbine->N;
         ExpectMapCoefficients(*E.Propeller);
+        ExpectFixedPitchMapPoint(*E.Propeller, Jdes);
       } else {
         EXPECT_EQ(E.PowerTurbine->N, D::NPT);  // its given speed
         ExpectActuatorDisk(*E.Propeller);
