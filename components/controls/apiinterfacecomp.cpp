@@ -347,8 +347,11 @@ void TAPIInterfaceCompForm::CancelbtnClick() { FOutpParamComboBox->SetItems({});
 
 void TAPIInterfaceCompForm::InputNumFldComboBoxChange() {
   TManualCaseCtrlForm::InputNumFldComboBoxChange();
+  UpdateParameterID(ComboRow());
+}
+
+void TAPIInterfaceCompForm::UpdateParameterID(int Row) {
   TNumGrid& G = TManualCaseCtrlForm::InputControlGrid();
-  const int Row = ComboRow();
   if (Row < 1 || Row >= G.RowCount()) return;
   std::string Id = G.Cells(icInputName, Row);
   const TModelform* M = OwningModelForm();
