@@ -26,6 +26,8 @@ struct TTurbojetSeries {
   bool Run() {
     if (!LoadTurbojetExample(B.M, Example, Why)) return false;
     TModelform& M = B.M;
+    // The series' tables drive the run, not the example's API interface component.
+    if (TVyncompform* Api = M.FindVyncompform("API")) Api->Owner()->Deleted = true;
     // The system's thrust, fuel flow and consumption, and the flight Mach number, in the tables.
     M.Options.Output.Owf = M.Options.Output.Ofn = M.Options.Output.Otsfc = M.Options.Output.Oopr = true;
     M.FlightConditionsForm->Omach->SetChecked(true);
@@ -75,6 +77,7 @@ struct TTurbojetSeries {
       if (!T.IsNull(Point)) ++Rows;
     if (Rows < N) {
       Why = "only " + std::to_string(Rows) + " series points: " + M.LastErrorMessage;
+      if (!B.Msgs->Messages().empty()) Why += B.Msgs->Messages().back().Text;
       return false;
     }
     return true;
