@@ -20,11 +20,14 @@
 #include "numfields/ui/fieldformwindow.h"
 #include "numfields/ui/gridview.h"
 #include "numfields/ui/numedit.h"
+#include "tests/common/screens.h"
 #include "tests/components/casectrlfixture.h"
 #include "tests/components_ui/windowpresenter.h"
 
 namespace vyn::modeltest {
 namespace {
+
+using screens::ScreensDir;
 
 // Picks Text in a drop-down the way a person does: opens it and clicks the entry.
 void Pick(QComboBox& Box, const QString& Text) {
@@ -117,11 +120,6 @@ TEST(CaseCtrlWindow, LoopSeriesGeneratedInTheWindow) {
 }
 
 // ---- pictures ---------------------------------------------------------------------------------
-
-QString ScreensDir() {
-  const char* Dir = std::getenv("VYN_SCREENS_DIR");
-  return Dir && *Dir ? QString::fromLocal8Bit(Dir) : QString();
-}
 
 // One picture of every page that shows.
 void SavePages(TFieldFormWindow& W, TVyncompform& Form, const QString& Name) {

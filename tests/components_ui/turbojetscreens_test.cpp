@@ -17,41 +17,23 @@
 #include "maps/mapgraph.h"
 #include "maps/ui/mapcontrolwidget.h"
 #include "maps/ui/mapgraphwidget.h"
-#include "numfields/ui/fieldcontrols.h"
 #include "model/graphframes/xygraphframe.h"
 #include "model/output/outpdmod.h"
 #include "model/ui/graphframeui.h"
 #include "model/ui/graphframewidget.h"
+#include "numfields/ui/fieldcontrols.h"
 #include "tests/components/turbojetexample.h"
 #include "tests/components_ui/turbojetseries.h"
 #include "tests/components_ui/windowpresenter.h"
 #include "tests/model/outputfixture.h"
+#include "tests/model_ui/graphpicture.h"
 
 namespace vyn::modeltest {
 namespace {
 
-QString ScreensDir() {
-  const char* Dir = std::getenv("VYN_SCREENS_DIR");
-  return Dir && *Dir ? QString::fromLocal8Bit(Dir) : QString();
-}
-
-void Save(QWidget& W, const QString& Name) {
-  const QString File = QDir(ScreensDir()).filePath(Name + ".png");
-  EXPECT_TRUE(W.grab().save(File)) << File.toStdString();
-}
-
-// Shows a graph frame's widget, draws it and saves the picture.
-void Picture(TGraphFrame& Frame, const QString& Name, QSize Size = {980, 700}) {
-  std::unique_ptr<TGraphFrameWidget> W(CreateGraphFrameWidget(Frame));
-  W->setWindowTitle(QStr(Frame.Caption()));
-  W->resize(Size);
-  W->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(W.get()));
-  Frame.RefreshGraph();
-  QTest::qWait(30);
-  EXPECT_EQ(W->View()->LastError(), "");
-  Save(*W, Name);
-}
+using screens::Save;
+using screens::ScreensDir;
+using screens::Picture;
 
 TEST(Screens, TurbojetCarpet) {
   if (ScreensDir().isEmpty()) GTEST_SKIP() << "VYN_SCREENS_DIR not set";

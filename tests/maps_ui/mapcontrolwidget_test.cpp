@@ -22,20 +22,10 @@
 #include "numfields/ui/fieldcontrols.h"
 #include "numfields/ui/fieldformwindow.h"
 #include "tests/maps/map_fixture.h"
+#include "tests/maps/mapframe_fixture.h"
 
 namespace vyn::test {
 namespace {
-
-std::string CurveText(const std::string& Title, double a, double b) {
-  return "99 " + Title + "\r\nReynolds: RNI=0.10 f=1.00 RNI=1.00 f=1.00\r\nK\r\n 0 " +
-         FloatToRoundTripStr(a) + "\r\n 1 " + FloatToRoundTripStr(b) + "\r\n 2 " +
-         FloatToRoundTripStr(b + 1) + "\r\n";
-}
-
-struct THostForm : TFieldForm {
-  THostForm() : TFieldForm("CompForm") { Frame = &Add<TMapControlFrame>(this, "MapControlFrame1"); }
-  TMapControlFrame* Frame;
-};
 
 // Runs Action on the next modal dialog of class T once it shows (a file dialog's exec waits).
 template <class T>

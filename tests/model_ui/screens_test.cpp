@@ -20,33 +20,15 @@
 #include "numfields/ui/fieldformwindow.h"
 #include "support/messages.h"
 #include "tests/model/envelopefake.h"
+#include "tests/model_ui/graphpicture.h"
 #include "tests/model_ui/uifixture.h"
 
 namespace vyn {
 namespace {
 
-QString ScreensDir() {
-  const char* Dir = std::getenv("VYN_SCREENS_DIR");
-  return Dir && *Dir ? QString::fromLocal8Bit(Dir) : QString();
-}
-
-void Save(QWidget& W, const QString& Name) {
-  const QString File = QDir(ScreensDir()).filePath(Name + ".png");
-  EXPECT_TRUE(W.grab().save(File)) << File.toStdString();
-}
-
-// Shows a frame's widget, draws it and saves the picture.
-void Picture(TGraphFrame& Frame, const QString& Name, QSize Size = {980, 700}) {
-  std::unique_ptr<TGraphFrameWidget> W(CreateGraphFrameWidget(Frame));
-  W->setWindowTitle(QStr(Frame.Caption()));
-  W->resize(Size);
-  W->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(W.get()));
-  Frame.RefreshGraph();
-  QTest::qWait(30);
-  EXPECT_EQ(W->View()->LastError(), "");
-  Save(*W, Name);
-}
+using screens::Save;
+using screens::ScreensDir;
+using screens::Picture;
 
 TCanvasFont PictureFont() {
   TCanvasFont F;
