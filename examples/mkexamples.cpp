@@ -14,6 +14,7 @@
 
 #include "app/allclasses.h"
 #include "components/controls/apiinterfacecomp.h"
+#include "examples/turboprop.h"
 #include "examples/turboshaftexamples.h"
 #include "model/modelform.h"
 #include "model/project/complib.h"
@@ -55,8 +56,13 @@ void AddTurbojetApi(TModelform& Model) {
 }
 
 void TurbojetApiMachInput(TModelform& Model, const TExampleCase& Case) {
-  if (Case.Type == ctpDesign) return;  // the flight speed is off-design input
   TAPIInterfaceCompForm& Api = TurbojetApi(Model);
+  if (Case.Type == ctpDesign) {
+    // The flight speed is off-design input; the design case's empty row holds the value a stored
+    // model reads back for it.
+    Api.InputControlGrid().SetCells(TAPIInterfaceCompForm::icValue, 1, "0");
+    return;
+  }
   if (!Api.SetCaseCtrlPar(1, AmbientConditionsName, "Mach", true))
     throw std::invalid_argument("The flight Mach number is not an API input");
   Api.UpdateParameterID(1);
@@ -143,6 +149,8 @@ const TExample Examples[] = {
     {"turbojet.xml", Turbojet, "DP"},
     {"recupturboshaft.xml", turboshaft::RecupTurboshaft, "DP"},
     {"turboshaft.xml", turboshaft::GovernedTurboshaft, "DP"},
+    {"turboprop.xml", examples::TurbopropPrescribedEfficiency, "DP"},
+    {"turboprop_map.xml", examples::TurbopropFixedPitch, "DP"},
 };
 
 }  // namespace
@@ -169,9 +177,10 @@ int main(int argc, char** argv) {
     TModelform Model;
     Error = RunExampleCase(Model, FileName, E.DesignCase);
     if (!Error.empty()) {
-      // The last message the run gave tells why.
-      const std::string Said = Quiet->Messages().empty() ? "" : Quiet->Messages().back().Text;
-      std::fprintf(stderr, "%s written, but: %s %s\n", FileName.c_str(), Error.c_str(), Said.c_str());
+      std::fprintf(stderr, "%s written, but: %s\n", FileName.c_str(), Error.c_str());
+      // What the run said on its way.
+      for (const TMessageRecord& R : Quiet->Messages())
+        std::fprintf(stderr, "  %s\n", R.Text.c_str());
       if (Result == 0) Result = 1;
       continue;
     }

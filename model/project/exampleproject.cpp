@@ -32,9 +32,12 @@ void SetExampleText(TModelform& Model, const TExampleText& V) {
   if (const std::size_t Dot = V.Field.find('.'); Dot != std::string::npos)
     if (auto* Frame = dynamic_cast<TFrame*>(Form.FindComponent(V.Field.substr(0, Dot))))
       Fld = Frame->FindComponent(V.Field.substr(Dot + 1));
-  auto* S = dynamic_cast<TStringFld*>(Fld);
-  if (!S) throw std::invalid_argument("No text field " + V.Field + " in " + V.Component);
-  S->SetText(V.Text);
+  if (auto* S = dynamic_cast<TStringFld*>(Fld))
+    S->SetText(V.Text);
+  else if (auto* C = dynamic_cast<TComboBoxFld*>(Fld))
+    C->SetText(V.Text);
+  else
+    throw std::invalid_argument("No text field " + V.Field + " in " + V.Component);
 }
 
 void SetExampleValue(TModelform& Model, const TExampleValue& V) {
@@ -48,6 +51,8 @@ void SetExampleValue(TModelform& Model, const TExampleValue& V) {
     C->SetItemIndex(static_cast<int>(V.Value));
   else if (auto* B = dynamic_cast<TCheckFld*>(Fld))
     B->SetChecked(V.Value != 0);
+  else if (auto* RB = dynamic_cast<TRadioBtnFld*>(Fld))
+    RB->SetChecked(V.Value != 0);
   else
     throw std::invalid_argument("No input field " + V.Field + " in " + V.Component);
 }

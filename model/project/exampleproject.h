@@ -17,15 +17,17 @@ namespace vyn {
 class TModelform;
 
 // One input: a field of a component form (or of "Ambient Conditions", the flight conditions, or of
-// "Output Options", the model's output options) by its ID. A numeric field takes the value, a radio group or combo box the item index, a check
-// box is checked for a value other than 0.
+// "Output Options", the model's output options) by its ID. A numeric field takes the value, a
+// radio group or combo box the item index, a check box or a radio button is checked for a value
+// other than 0.
 struct TExampleValue {
   std::string Component;
   std::string Field;
   double Value = 0;
 };
 
-// A text input: a string field of a component form (a shaft ID), or of one of its frames as
+// A text input: a string field of a component form (a shaft ID), a combo box by its text (the
+// component and property a control names), or a string field of one of the form's frames as
 // "Frame.Field" (a map file name: "Map1ControlFrame.MapFileNameFld").
 struct TExampleText {
   std::string Component;

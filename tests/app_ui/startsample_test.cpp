@@ -1,6 +1,7 @@
 // The program started without a file, as scripts/run.sh starts it: the main window opens the
 // sample turbojet beside the program in a model window, on the case it was saved on, and that
-// case runs with the maps beside the project found although the working folder is another.
+// case runs with the maps beside the project found although the working folder is another, and
+// writes all its outputs into the result table defined when the project opened.
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -12,7 +13,9 @@
 #include "app/ui/mainwindow.h"
 #include "app/ui/modelformhost.h"
 #include "model/modelform.h"
+#include "model/output/outpdmod.h"
 #include "tests/app/appfixture.h"
+#include "tests/model/outputcolumns.h"
 
 namespace vyn {
 namespace {
@@ -46,10 +49,13 @@ TEST(StartSample, WithoutAFileTheSampleTurbojetOpensAndRuns) {
   EXPECT_EQ(Model.SimError(), seNone) << FirstMessage();
   EXPECT_GE(Model.CalcMode, cmSteadyState) << FirstMessage();
   EXPECT_GT(Model.FNtotal, 0);
-  // (The result table of a project opened afresh does not have the run's columns yet and says
-  // so; that is the table store's business, not the start's.)
-  for (const TMessageRecord& R : Home.Messages->Messages())
+  // The result table was defined when the project opened, from the loaded engine: the first run
+  // finds a column for each of its outputs.
+  for (const TMessageRecord& R : Home.Messages->Messages()) {
     EXPECT_EQ(R.Text.find("does not exist"), std::string::npos) << R.Text;
+    EXPECT_EQ(R.Text.find("table fields not found"), std::string::npos) << R.Text;
+  }
+  EXPECT_EQ(modeltest::OutputsMissingInLastRow(Model, Model.OutputDataModule->StStOutputTable), "");
 }
 
 }  // namespace
