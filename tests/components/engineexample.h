@@ -17,6 +17,7 @@
 #include "components/turbo/compr.h"
 #include "components/turbo/turbcompregistration.h"
 #include "components/turbo/turbine.h"
+#include "maps/mapowner.h"
 #include "model/options/flycon.h"
 #include "tests/common/panelbuilder.h"
 #include "tests/model/compbasefixture.h"
@@ -26,6 +27,7 @@ namespace vyn::engineexample {
 // The kernel and every class an example engine names.
 inline void RegisterEngineClasses() {
   InitKernel();
+  RegisterMapClasses();  // the controls' schedule map frames, which the project stores
   RegisterGasPathClasses();
   RegisterTurbomachineryClasses();
   RegisterCombustorClasses();
