@@ -196,6 +196,7 @@ void TConvergenceWindow::MonitorChanged() {
 
 void TConvergenceWindow::Refresh() {
   FSinceRefresh.start();
+  FMonitor.FormatTexts();
   const auto& Rows = FMonitor.Rows;
   const int N = std::max<int>(int(Rows.size()), 1);
   ConvergenceGrid->setRowCount(N);
