@@ -185,7 +185,7 @@ TConvergenceWindow::~TConvergenceWindow() {
 }
 
 void TConvergenceWindow::MonitorChanged() {
-  constexpr qint64 RefreshIntervalMs = 40;
+  constexpr qint64 RefreshIntervalMs = 100;
   if (!FSinceRefresh.isValid() || FSinceRefresh.elapsed() >= RefreshIntervalMs) {
     FLater.stop();
     Refresh();

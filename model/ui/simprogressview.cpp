@@ -65,7 +65,7 @@ TVynsimProgrboxView::TVynsimProgrboxView(TVynsimProgrbox& Box, QWidget* Parent)
 }
 
 namespace {
-constexpr qint64 UpdateIntervalMs = 25;
+constexpr qint64 UpdateIntervalMs = 100;
 }
 
 bool TVynsimProgrboxView::Due() const {

@@ -21,7 +21,7 @@ class TVynsimProgrboxView : public TProgressDialog {
   explicit TVynsimProgrboxView(TVynsimProgrbox& Box, QWidget* Parent = nullptr);
   // The solver moves the bars and polls the box after every step. So that watching a run costs
   // little of it, the box takes over the core's state, takes the focus and handles pending window
-  // events at most every few hundredths of a second; what is left pending lands by a timer.
+  // events at most every tenth of a second; what is left pending lands by a timer.
   void Changed() override;
   void FocusBox() override;
   void ProcessMessages(bool Wait) override;

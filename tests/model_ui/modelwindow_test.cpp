@@ -140,8 +140,8 @@ TEST(ModelWindow, ClickingACaseLoadsItAndF9RunsIt) {
   EXPECT_FALSE(M.ModelProgressBox.View() && dynamic_cast<QWidget*>(M.ModelProgressBox.View())->isVisible());
   EXPECT_NE(F.W->StatusPanel1->text(), "Not initialized");
   EXPECT_TRUE(F.W->Action("RunSimulationAction")->isEnabled());
-  // The monitor shows the solved error and state (it refreshes at most every 40 ms).
-  QTest::qWait(60);
+  // The monitor shows the solved error and state (it refreshes at most every tenth of a second).
+  QTest::qWait(150);
   QTableWidget* G = F.W->ConvergenceForm()->ConvergenceGrid;
   ASSERT_GE(G->rowCount(), 2);
   EXPECT_EQ(G->item(0, 4)->text(), "Solved");
