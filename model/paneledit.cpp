@@ -360,11 +360,15 @@ TVyncomp* TModelform::XYOverVyncomp(int X, int Y) const {
 }
 
 TVynLink* TModelform::XYOverLink(int X, int Y) const {
-  const TVyncomp* C = XYOverVyncomp(X, Y);
-  if (!C) return nullptr;
-  for (const auto& L : C->Links())
-    if (L->Visible && TPanelRect{C->Left + L->Left, C->Top + L->Top, L->Width, L->Height}.Contains(X, Y))
-      return L.get();
+  // Points may stand out of their panel's edge: every visible panel's points are looked at, the
+  // panel drawn last first.
+  for (auto It = FModelBox.rbegin(); It != FModelBox.rend(); ++It) {
+    const TVyncomp& C = **It;
+    if (!C.Visible) continue;
+    for (const auto& L : C.Links())
+      if (L->Visible && TPanelRect{C.Left + L->Left, C.Top + L->Top, L->Width, L->Height}.Contains(X, Y))
+        return L.get();
+  }
   return nullptr;
 }
 

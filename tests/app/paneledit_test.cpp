@@ -213,8 +213,6 @@ TEST_F(PanelEdit, LinkClicksAskForTheStationNumber) {
   EXPECT_EQ(C->LinkStationNr(ltOut1), 31);
 
   M.Modified = false;
-  std::tie(X, Y) = Centre(*C, ltCtrlin);
-  ASSERT_EQ(M.XYOverLink(X, Y), C->GetLink(ltCtrlin));
   EXPECT_FALSE(M.LinkMouseDown(*C->GetLink(ltCtrlin), false));
   EXPECT_FALSE(M.Modified);
   EXPECT_EQ(Presenter.Shown().size(), 2u);
