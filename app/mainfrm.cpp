@@ -540,6 +540,10 @@ bool TMainFrm::ReadProjectFromXMLFile(const std::string& Filename, bool& Aborted
     ModelForm.reset();
     return false;
   }
+  // Without a loader the model window loads the node itself and prepares the model then. Preparing
+  // the still empty model here would define its result tables without a column for any output,
+  // and the first run would find none of its fields.
+  if (!OnLoadModelData) return true;
   W.Model().ComponentsOverlapCheck(false);
   W.Model().Check_and_Prepare_Model(cmCheck, false, false);
   return true;

@@ -81,9 +81,7 @@ int main(int argc, char** argv) {
 
   TMainFrm Main;
   // Without a file to open, the sample project that comes with the program.
-  if (Params.empty())
-    if (const std::vector<std::string> Samples = SampleProjectFiles(); !Samples.empty()) Params.push_back(Samples.front());
-  TMainWindow Window(Main, Params);
+  TMainWindow Window(Main, StartupFiles(Params));
   Window.ModelWindowFactory = CreateModelformWindow;
   TQtInstanceReceiver Receiver;
   std::string Error;
