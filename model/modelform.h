@@ -632,7 +632,8 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   void StretchHandle1EndDrag();
   // The last panel (panel order) containing the point; null when none.
   TVyncomp* XYOverVyncomp(int X, int Y) const;
-  // The visible connection point of that panel containing the point; null when none.
+  // The visible connection point (of any visible panel, the last drawn first) containing the
+  // point; null when none.
   TVynLink* XYOverLink(int X, int Y) const;
   // A click on a connection point: a gas path point with a station label asks for its station
   // number (through the number question, which a headless run answers with the present number)
