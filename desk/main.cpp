@@ -22,6 +22,7 @@
 #include "app/ui/modelformhost.h"
 #include "app/ui/smalldialogs.h"
 #include "kernel/thermo/vyntypes.h"
+#include "maps/ui/mapcontrolwidget.h"
 #include "maps/ui/mapgraphwidget.h"
 #include "model/modelform.h"
 #include "model/ui/graphframeui.h"
@@ -73,6 +74,7 @@ int main(int argc, char** argv) {
   InstallDesktopUserInteraction();
   InstallGraphFrameUi();
   InstallMapGraphUi();
+  InstallMapControlUi();
   const bool Hide = HideMainWindowSwitch(Params);
 
   TSplashForm Splash(SplashTime());
