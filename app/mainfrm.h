@@ -202,6 +202,8 @@ class TMainFrm {
   std::function<void(TModelWindow& Window)> OnShowModelWindow;
   // A file to open: the dialog described by Props; false when cancelled.
   std::function<bool(const TFileDialogProperties& Props, std::string& FileName)> OnSelectOpenFile;
+  // A file to save to, proposed in FileName; false when cancelled.
+  std::function<bool(const TFileDialogProperties& Props, std::string& FileName)> OnSelectSaveFile;
   // Loading shows the wait cursor and disables the main window.
   std::function<void(bool Busy)> OnBusy;
   std::function<void()> OnCaptionsChanged;

@@ -78,6 +78,7 @@ TMainWindow::~TMainWindow() {
   FMain.OnTableWindowOpened = nullptr;
   FMain.OnTableWindowClosing = nullptr;
   FMain.OnSelectOpenFile = nullptr;
+  FMain.OnSelectSaveFile = nullptr;
   FMain.OnBusy = nullptr;
   FMain.OnCaptionsChanged = nullptr;
   FMain.OnEnsureRestored = nullptr;
@@ -251,6 +252,16 @@ void TMainWindow::WireCore() {
     const QString Name = QFileDialog::getOpenFileName(this, QStr(D.Title), QStr(D.InitialDir), Filter, &Selected);
     FileName = Name.toStdString();
     return !Name.isEmpty();
+  };
+  FMain.OnSelectSaveFile = [this](const TFileDialogProperties& D, std::string& FileName) {
+    QString Selected;
+    QFileDialog Dlg(this, QStr(D.Title), QStr(FileName), QtFileFilter(D.Filter, D.FilterIndex, &Selected));
+    Dlg.setAcceptMode(QFileDialog::AcceptSave);
+    Dlg.setDefaultSuffix(QStr(D.DefaultExt));
+    if (!Selected.isEmpty()) Dlg.selectNameFilter(Selected);
+    if (Dlg.exec() != QDialog::Accepted || Dlg.selectedFiles().isEmpty()) return false;
+    FileName = Dlg.selectedFiles().first().toStdString();
+    return !FileName.empty();
   };
   FMain.OnBusy = [this](bool Busy) {
     if (Busy == FBusy) return;

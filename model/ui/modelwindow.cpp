@@ -62,7 +62,8 @@ constexpr const char* RunEditCloseActions[] = {
     "RevertComponentToParentAction", "MoveComponentToChildConfigsCasesAction",
     "ResetAllCfgCaseSettingsAction", "InitAction", "RunSimulationAction", "RunDesignAction",
     "RunStStAction", "RunStStSeriesAction", "RunTransientAction", "ResetODinputtoDPaction",
-    "AmbCondAction", "SaveProjectAction", "SaveProjectAsAction", "CloseAction",
+    "AmbCondAction", "SaveProjectAction", "SaveProjectAsAction", "SaveModelAction",
+    "SaveModelAsAction", "CloseAction",
     "ProjectOptionAction", "GeneralOptionsAction", "LeftTopAlignComponentsAction"};
 
 
@@ -103,6 +104,7 @@ TModelformWindow::TModelformWindow(TModelform& Model, QWidget* Parent)
       }
   });
   ApplyShortCuts(mdModel);
+  SetCaseManagementOptions();
   CloseServices.SaveProject = [this] { return FModel.SaveProject(false); };
   CloseServices.DefaultProjectExt = "." + EnvironmentOptions().DefProjFileExt;
   resize(1000, 700);
@@ -300,6 +302,12 @@ void TModelformWindow::CreateActions() {
     if (CloseServices.SaveProject) CloseServices.SaveProject();
   });
   MakeAction("SaveProjectAsAction", "Save Project &As...", "", "", [&M] { M.SaveProjectAsActionExecute(); });
+  // Saving as an old model file is the program's (Commands); the window only offers it.
+  for (const TActionDef& D : {TActionDef{"SaveModelAction", "&Save", "Save model", ""},
+                              TActionDef{"SaveModelAsAction", "Save &As...", "Save model as", ""}})
+    MakeAction(D.Name, D.Caption, D.Hint, D.Shortcut, [this, Name = std::string(D.Name)] {
+      if (const auto It = Commands.find(Name); It != Commands.end() && It->second) It->second();
+    });
   MakeAction("CloseAction", "&Close", "", "", [this] { close(); });
   MakeAction("PrintAction", "&Print", "", "Ctrl+P", [this] { PrintWindow(); });
   MakeAction("PrintSettingsAction", "P&rint Settings...", "", "", [this] {
@@ -351,10 +359,11 @@ void TModelformWindow::CreateActions() {
 
   // Menus and the project toolbar.
   QMenu* File = menuBar()->addMenu("&File");
-  for (const char* N : {"SaveProjectAction", "SaveProjectAsAction", "PrintAction", "PrintSettingsAction",
-                        "CloseAction"})
+  for (const char* N : {"SaveModelAction", "SaveModelAsAction", "SaveProjectAction", "SaveProjectAsAction",
+                        "PrintAction", "PrintSettingsAction", "CloseAction"})
     File->addAction(Action(N));
   QMenu* Project = menuBar()->addMenu("&Project");
+  Project->menuAction()->setObjectName("ProjectMenu");
   for (const char* N : {"AddConfigAction", "AddCaseAction", "InsertChildConfigBeforeChildrenAction",
                         "InsertChildCaseBeforeChildrenAction", "DeleteNodeAction", "CopyNodeAction",
                         "PasteNodeAction", "MoveUpAction", "MoveDownAction", "RenameConfCaseAction",
@@ -580,6 +589,21 @@ void TModelformWindow::HideCaseMngmntWindows() {
   if (EnvironmentOptions().UseCaseMgmnT) return;
   FDocks[mdModel]->setTitleBarWidget(new QWidget(FDocks[mdModel]));
   for (TModelDock D : {mdProject, mdDetails, mdLogData}) FDocks[D]->hide();
+}
+
+void TModelformWindow::SetCaseManagementOptions() {
+  const TEnvironmentOptions& Env = EnvironmentOptions();
+  const bool On = Env.UseCaseMgmnT;
+  // Ctrl+S saves the project, or without case management the model as an old model file.
+  Action("SaveProjectAction")->setShortcut(On ? QKeySequence("Ctrl+S") : QKeySequence());
+  Action("SaveModelAction")->setShortcut(On ? QKeySequence() : QKeySequence("Ctrl+S"));
+  Action("SaveModelAction")->setVisible(!On);
+  for (const char* N : {"SaveProjectAction", "SaveProjectAsAction", "ProjectOptionAction"})
+    Action(N)->setVisible(On);
+  if (QAction* P = menuBar()->findChild<QAction*>("ProjectMenu")) P->setVisible(On);
+  QAction* SaveAs = Action("SaveModelAsAction");
+  SaveAs->setText(On ? "Save Config as &MDL" : "Save &As...");
+  SaveAs->setVisible(Env.MdlSaveOffered);
 }
 
 void TModelformWindow::HideAllPanelsExceptModel(bool DoHide) {

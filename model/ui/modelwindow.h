@@ -121,6 +121,11 @@ class TModelformWindow : public QMainWindow {
   void StandardLayout();
   // With case management off, the project, details and log panels leave the layout.
   void HideCaseMngmntWindows();
+  // The save commands follow the environment: with case management Ctrl+S saves the project and
+  // Save As ("Save Config as MDL") the focused model as an old model file; without it the project
+  // commands go and Ctrl+S ("&Save") saves the model as an old model file. Save As is offered
+  // only when the environment keeps saving in that format in the menu.
+  void SetCaseManagementOptions();
   void HideAllPanelsExceptModel(bool DoHideAllButModelPanel);
   // The caption of a panel from its floating state and the project's security marking.
   void SetDockingWindowCaption(TModelDock D);
