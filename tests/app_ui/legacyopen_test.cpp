@@ -28,23 +28,37 @@ namespace {
 namespace fs = std::filesystem;
 using apptest::TScopedHome;
 
-TEST(LegacyOpen, OpenFromTheMainWindowConvertsAndClosingSavesAProject) {
-  RegisterAllClasses();
+// The desktop program's main window, shown, with model windows of the Qt model window.
+class LegacyOpenMain : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Window.ModelWindowFactory = CreateModelformWindow;
+    Window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
+  }
+  static bool Registered() {
+    RegisterAllClasses();
+    return true;
+  }
+  bool FRegistered = Registered();
   TScopedHome Home;
   TMainFrm Main;
-  TMainWindow Window(Main, {});
-  Window.ModelWindowFactory = CreateModelformWindow;
-  Window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
+  TMainWindow Window{Main, {}};
+};
 
-  const fs::path Old = Home.Dir / "engine.mdl";
-  {
-    TModelform M;
-    PlacePaletteComponent(M, "TInlet", "Inlet1", 10, 100);
-    PlacePaletteComponent(M, "TDuctform", "Duct", 100, 100);
-    std::ofstream Out(Old, std::ios::binary);
-    WriteLegacyModel(Out, M, "Vyn 11.5.0.0", {20, 30, 700, 500});
-  }
+// An old model file of an inlet and a duct.
+fs::path WriteTestEngine(const fs::path& File) {
+  TModelform M;
+  PlacePaletteComponent(M, "TInlet", "Inlet1", 10, 100);
+  PlacePaletteComponent(M, "TDuctform", "Duct", 100, 100);
+  std::ofstream Out(File, std::ios::binary);
+  WriteLegacyModel(Out, M, "Vyn 11.5.0.0", {20, 30, 700, 500});
+  return File;
+}
+
+TEST_F(LegacyOpenMain, OpenFromTheMainWindowConvertsAndClosingSavesAProject) {
+
+  const fs::path Old = WriteTestEngine(Home.Dir / "engine.mdl");
   const std::string OldBytes = apptest::ReadFile(Old);
   std::string Filter;
   Main.OnSelectOpenFile = [&](const TFileDialogProperties& D, std::string& FileName) {
@@ -84,14 +98,7 @@ TEST(LegacyOpen, OpenFromTheMainWindowConvertsAndClosingSavesAProject) {
   EXPECT_TRUE(Main.ModelWindows().empty());
 }
 
-TEST(LegacyOpen, WithoutCaseManagementTheWindowSavesAnOldModelFile) {
-  RegisterAllClasses();
-  TScopedHome Home;
-  TMainFrm Main;
-  TMainWindow Window(Main, {});
-  Window.ModelWindowFactory = CreateModelformWindow;
-  Window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
+TEST_F(LegacyOpenMain, WithoutCaseManagementTheWindowSavesAnOldModelFile) {
   // Case management off, saving in the old format kept in the menu.
   TEnvironmentOptions Env = Main.EnvOptions().Environment();
   Env.UseCaseMgmnT = false;
@@ -102,14 +109,7 @@ TEST(LegacyOpen, WithoutCaseManagementTheWindowSavesAnOldModelFile) {
     ~TRestore() { SetEnvironmentOptions(&M.EnvOptions().Environment()); }
   } Restore{Main};
 
-  const fs::path Old = Home.Dir / "engine.mdl";
-  {
-    TModelform M;
-    PlacePaletteComponent(M, "TInlet", "Inlet1", 10, 100);
-    PlacePaletteComponent(M, "TDuctform", "Duct", 100, 100);
-    std::ofstream Out(Old, std::ios::binary);
-    WriteLegacyModel(Out, M, "Vyn 11.5.0.0", {20, 30, 700, 500});
-  }
+  const fs::path Old = WriteTestEngine(Home.Dir / "engine.mdl");
   std::vector<std::string> Proposed;
   std::string Chosen;
   Main.OnSelectOpenFile = [&](const TFileDialogProperties&, std::string& FileName) {
