@@ -1,12 +1,17 @@
 // The library's project reader and writer.
 //
 // The model opens project files through the model layer's project reader, which reports a file it
-// cannot use through the message service (the library's log) and loads nothing halfway. The
-// writer is not there yet: saving says so by name and fails (nothing is written, a previous file
-// stays as it was).
+// cannot use through the message service (the library's log) and loads nothing halfway, and saves
+// them through its project writer (a temporary file renamed over the old one: a failed save leaves
+// the previous file as it was). A model file of an older version (recognised by its stream
+// signature) is read and converted to a project as the desktop program does; one whose reading
+// broke off is not loaded.
+#include <cstdlib>
 #include <filesystem>
 
 #include "api/apilibrary.h"
+#include "app/legacymodel.h"
+#include "kernel/thermo/vyntypes.h"
 
 namespace vyn::api {
 
@@ -19,14 +24,18 @@ std::shared_ptr<TModelform> OpenProjectFile(const std::string& FileName, bool /*
     return nullptr;
   }
   auto Model = std::make_shared<TModelform>();
+  if (IsLegacyModelFile(FileName)) {
+    // The conversion note names the user the library runs for.
+    std::string User = VynUserIDstr;
+    if (User.empty())
+      if (const char* Login = std::getenv("USER")) User = Login;
+    return OpenLegacyModelFile(FileName, *Model, User) ? Model : nullptr;
+  }
   if (!Model->OpenProjectFile(FileName)) return nullptr;
   return Model;
 }
 
-bool SaveProjectFile(TModelform& /*Model*/) {
-  LogError("Cannot save the model: this build of the library has no project writer");
-  return false;
-}
+bool SaveProjectFile(TModelform& Model) { return Model.SaveProject(false); }
 
 }  // namespace
 

@@ -104,4 +104,13 @@ std::vector<std::string> SampleProjectFiles() {
   return R;
 }
 
+std::vector<std::string> StartupFiles(std::vector<std::string> Params) {
+  if (!Params.empty()) return Params;
+  const std::vector<std::string> Samples = SampleProjectFiles();
+  if (Samples.empty()) return Params;
+  const auto Start = std::find(Samples.begin(), Samples.end(), DefaultMdlPath + StartSampleProject);
+  Params.push_back(Start != Samples.end() ? *Start : Samples.front());
+  return Params;
+}
+
 }  // namespace vyn

@@ -43,4 +43,11 @@ void InitApplicationFolders(const std::string& AProgramFolder = {});
 // The project files (".mxl" and ".xml", any case) in DefaultMdlPath, sorted by name.
 std::vector<std::string> SampleProjectFiles();
 
+// The sample project the program opens when it is started without a file.
+inline constexpr const char* StartSampleProject = "turbojet.xml";
+
+// What the program opens at its start: the command line's files; without any, the start sample
+// project (else the first sample project), when there is one.
+std::vector<std::string> StartupFiles(std::vector<std::string> Params);
+
 }  // namespace vyn

@@ -34,6 +34,8 @@ class TComplibform {
   // The palette's picture on its tab when docked (16 x 16, not shown on the form itself).
   TVynPicture DockTabImage;
   std::string DockingKeyGUID = NoDockingKeyGUID;
+  // The docking tag: 0 for a standard palette, CustomLibDockTag (110) for a custom library's.
+  int DockTag = 0;
   // A remark shown above the icons; empty for none.
   std::string Note;
 

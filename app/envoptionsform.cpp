@@ -275,6 +275,7 @@ void TEnvOptionsForm::WriteSettingsToRegistry() {
 
 void TEnvOptionsForm::UpdateEnvironment() {
   FEnvironment.UseCaseMgmnT = UseCaseMgmnTCheckFld->Checked();
+  FEnvironment.MdlSaveOffered = MDLsaveCheckBox->Checked() && MDLsaveCheckBox->Visible();
   FEnvironment.PD_CalcMapSFsinDPcases = PD_CalcMapSFsinDPcases->Checked();
   FEnvironment.WarnUpgrade = WarnUpgrade->Checked();
   FEnvironment.AllowCopyToParent = AllowCopyToParenTCheckFld->Checked();

@@ -523,29 +523,20 @@ struct TCancelled {};
 
 }  // namespace
 
-bool ReadModelFromFileStream(TMainFrm& Main, const std::string& Filename, bool& Aborted,
-                             std::unique_ptr<TModelWindow>& ModelForm, bool DoShow) {
-  Aborted = false;
-  if (!ModelForm) return false;
-  const bool Warn = Main.EnvOptions().WarnUpgrade->Checked();
+TLegacyReadResult ReadLegacyModelFile(const std::string& Filename, TModelform& M, TLegacyWindowRect& Rect,
+                                      const std::string& Caption, const TLegacyReadContext& Ctx) {
+  const bool Warn = Ctx.WarnUpgrade;
   bool FormUpgraded = false;
-  const auto Free = [&] {
-    ModelForm.reset();
-    return false;
-  };
   std::ifstream In(Filename, std::ios::binary);
   if (!In) {
     MessageDlg("Cannot open Vyn model file " + Filename + "\r\n" + std::strerror(errno), TMsgDlgType::mtError,
                mbOK, 0);
-    return Free();
+    return TLegacyReadResult::lrRefused;
   }
   TReader R(In);
-  TProgressBox* Progress = Main.ProgressBox.Visible() ? &Main.ProgressBox : nullptr;
-  const auto Add = [&](double Step) { return Progress && Progress->AddProgress_or_Exit(Step); };
-  if (Add(5)) return Free();
+  const auto Add = [&](double Step) { return Ctx.Progress && Ctx.Progress->AddProgress_or_Exit(Step); };
+  if (Add(5)) return TLegacyReadResult::lrRefused;
 
-  TModelWindow& W = *ModelForm;
-  TModelform& M = W.Model();
   std::string ReadingClass;
   try {
     // The signature and the version: a file without them is no model file.
@@ -561,27 +552,25 @@ bool ReadModelFromFileStream(TMainFrm& Main, const std::string& Filename, bool& 
     if (!Cmp || *Cmp < 0) {
       MessageDlg("Vyn Model version ID: " + Version + "\r" + "not valid or invalid file " + Filename,
                  TMsgDlgType::mtError, mbOK | mbHelp, LegacyVersionHelpContext);
-      return Free();
+      return TLegacyReadResult::lrRefused;
     }
-    W.ProjectFileVynversion = Version;
     M.ProjectFileVynversion = Version;
 
     // The window's place and size, kept on the screen.
     try {
       const std::int64_t L = R.ReadInteger(), T = R.ReadInteger();
       const int Wd = R.ReadInteger(), Ht = R.ReadInteger();
-      W.Width = Wd;
-      W.Height = Ht;
-      if (std::int64_t(Main.DesktopWidth) - Wd >= L) W.Left = int(L);
-      if (std::int64_t(Main.DesktopHeight) - Ht >= T) W.Top = int(T);
-      if (W.Left < 0) W.Left = 0;
-      if (W.Top < 0) W.Top = 0;
-      if (DoShow) W.Visible = true;
+      Rect.Width = Wd;
+      Rect.Height = Ht;
+      if (std::int64_t(Ctx.DesktopWidth) - Wd >= L) Rect.Left = int(L);
+      if (std::int64_t(Ctx.DesktopHeight) - Ht >= T) Rect.Top = int(T);
+      if (Rect.Left < 0) Rect.Left = 0;
+      if (Rect.Top < 0) Rect.Top = 0;
       if (!ReadStreamCode(R, PosSizeEndCode))
-        Error81305("Error reading Position and Size end code of\rModelform " + W.Caption);
+        Error81305("Error reading Position and Size end code of\rModelform " + Caption);
     } catch (const EReadError&) {
-      Error81305("Error reading Position and Size properties of\rModelform " + W.Caption);
-      SkipStreamUntilCode(R, PosSizeEndCode, "Model form " + W.Caption);
+      Error81305("Error reading Position and Size properties of\rModelform " + Caption);
+      SkipStreamUntilCode(R, PosSizeEndCode, "Model form " + Caption);
     }
 
     if (Add(5)) throw TCancelled{};
@@ -606,7 +595,9 @@ bool ReadModelFromFileStream(TMainFrm& Main, const std::string& Filename, bool& 
       if (!IsModelCompType(C.CompType)) {
         M.AssignUniqueLineLinkName(C);
       } else if (C.CompformCreate()) {
-        if (const TVyncomp* T = FindTemplate(Main, C.Formclassname)) CopyTemplateAppearance(*T, C);
+        if (const TVyncomp* T = Ctx.FindTemplate ? Ctx.FindTemplate(C.Formclassname)
+                                                 : ComponentPalette().FindPanel(C.Formclassname))
+          CopyTemplateAppearance(*T, C);
       } else {
         M.RemoveComponent(&C);
         SkipStreamUntilCode(R, FieldFormEndCode, "Vyn Comp.Form");
@@ -630,7 +621,7 @@ bool ReadModelFromFileStream(TMainFrm& Main, const std::string& Filename, bool& 
     ReadingClass.clear();
     R.ReadListEnd();
     if (!ReadStreamCode(R, ComplistEndCode))
-      Error81305("Error reading Component list end code of\rModelform " + W.Caption);
+      Error81305("Error reading Component list end code of\rModelform " + Caption);
 
     const auto Section = [&](TFieldForm* Form, const TStreamCode& Code, const char* Name) {
       if (Form) {
@@ -640,7 +631,7 @@ bool ReadModelFromFileStream(TMainFrm& Main, const std::string& Filename, bool& 
       } else if (SkipStreamUntilCode(R, Code, std::string("Model form ") + Name)) {
         return;
       }
-      Error81305(std::string("Error reading ") + Name + " end code of\rModelform " + W.Caption);
+      Error81305(std::string("Error reading ") + Name + " end code of\rModelform " + Caption);
     };
     Section(M.FlightConditionsForm.get(), FcondEndCode, "Flight conditions");
     Section(M.IterOptions.get(), IteroptEndCode, "Iteration options");
@@ -659,42 +650,91 @@ bool ReadModelFromFileStream(TMainFrm& Main, const std::string& Filename, bool& 
     }
     Section(M.StStGraphSets.get(), StStGroptEndCode, "St.St. graph opt.");
     Section(M.TransGraphSets.get(), TransGroptEndCode, "Transient graph opt.");
-    if (!ReadStreamCode(R, Model70EndCode)) Error81305("Error Model end code of\rModelform " + W.Caption);
+    if (!ReadStreamCode(R, Model70EndCode)) Error81305("Error Model end code of\rModelform " + Caption);
     if (Add(5)) throw TCancelled{};
 
     M.TryAlllinks();
-    W.Enabled = true;
     if (FormUpgraded) M.SetChangeStatus(true, ctModel);
     if (M.FlightConditionsForm) M.FlightConditionsForm->AfterModelLoad();
     for (const auto& P : M.ModelBox())
       if (IsModelCompType(P->CompType) && P->Compform()) P->Compform()->AfterModelLoad();
-    return true;
+    return TLegacyReadResult::lrOk;
   } catch (const TCancelled&) {
-    Aborted = true;
-    return Free();
+    return TLegacyReadResult::lrAborted;
   } catch (const std::exception& E) {
     std::string Text = "Cannot complete reading Vyn model\r\nfrom file " + Filename;
     if (!ReadingClass.empty()) Text += "\r\nError reading component: " + ReadingClass;
     Text += std::string("\r\n(") + E.what() + ")";
     MessageDlg(Text, TMsgDlgType::mtError, mbOK | mbHelp, LegacyReadHelpContext);
-    return false;
+    return TLegacyReadResult::lrPartial;
   }
+}
+
+bool ReadModelFromFileStream(TMainFrm& Main, const std::string& Filename, bool& Aborted,
+                             std::unique_ptr<TModelWindow>& ModelForm, bool DoShow) {
+  Aborted = false;
+  if (!ModelForm) return false;
+  TModelWindow& W = *ModelForm;
+  TLegacyReadContext Ctx;
+  Ctx.WarnUpgrade = Main.EnvOptions().WarnUpgrade->Checked();
+  Ctx.Progress = Main.ProgressBox.Visible() ? &Main.ProgressBox : nullptr;
+  Ctx.DesktopWidth = Main.DesktopWidth;
+  Ctx.DesktopHeight = Main.DesktopHeight;
+  Ctx.FindTemplate = [&Main](const std::string& FormClassName) { return FindTemplate(Main, FormClassName); };
+  TLegacyWindowRect Rect{W.Left, W.Top, W.Width, W.Height};
+  const TLegacyReadResult Result = ReadLegacyModelFile(Filename, W.Model(), Rect, W.Caption, Ctx);
+  switch (Result) {
+    case TLegacyReadResult::lrRefused:
+    case TLegacyReadResult::lrAborted:
+      Aborted = Result == TLegacyReadResult::lrAborted;
+      ModelForm.reset();
+      return false;
+    case TLegacyReadResult::lrPartial:
+    case TLegacyReadResult::lrOk:
+      break;
+  }
+  W.Left = Rect.Left;
+  W.Top = Rect.Top;
+  W.Width = Rect.Width;
+  W.Height = Rect.Height;
+  W.ProjectFileVynversion = W.Model().ProjectFileVynversion;
+  if (DoShow) W.Visible = true;
+  if (Result != TLegacyReadResult::lrOk) return false;
+  W.Enabled = true;
+  return true;
+}
+
+void ConvertLegacyModelToProject(TModelform& M, const std::string& UserNameID) {
+  M.SaveProjectToNewXML();
+  M.SetFocusedXmlNode(M.RefModelNode());
+  M.LogMemo.push_back(Format("Converted %s by %s", {FormatDateTime("c", Now()), UserNameID}));
 }
 
 void ConvertLegacyModelToProject(TModelWindow& Window, const std::string& UserNameID) {
   TModelform& M = Window.Model();
   M.ProjectFileName = Window.ProjectFileName;
-  M.SaveProjectToNewXML();
+  ConvertLegacyModelToProject(M, UserNameID);
   // The window's own copy of the project document follows the model's.
   auto Doc = std::make_unique<TXmlDocument>();
   Doc->LoadFromString(M.ProjectXmlDoc.SaveToString(false));
   Window.ProjectXmlDoc = std::move(Doc);
-  const TVynXmlNode Ref = M.RefModelNode();
-  M.SetFocusedXmlNode(Ref);
-  Window.FocusedNodeIndexPath = Ref.GetIndexPath();
-  const std::string Line = Format("Converted %s by %s", {FormatDateTime("c", Now()), UserNameID});
-  M.LogMemo.push_back(Line);
-  Window.LogMemo.push_back(Line);
+  Window.FocusedNodeIndexPath = M.RefModelNode().GetIndexPath();
+  Window.LogMemo.push_back(M.LogMemo.back());
+}
+
+bool IsLegacyModelFile(const std::string& FileName) {
+  std::ifstream In(FileName, std::ios::binary);
+  char Signature[4] = {};
+  return In.read(Signature, 4) && std::string_view(Signature, 4) == "TPF0";
+}
+
+bool OpenLegacyModelFile(const std::string& FileName, TModelform& Model, const std::string& UserNameID) {
+  Model.ProjectFileName = FileName;
+  TLegacyWindowRect Rect;
+  if (ReadLegacyModelFile(FileName, Model, Rect, FileName, TLegacyReadContext{}) != TLegacyReadResult::lrOk)
+    return false;
+  ConvertLegacyModelToProject(Model, UserNameID);
+  return true;
 }
 
 }  // namespace vyn

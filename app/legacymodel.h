@@ -23,6 +23,7 @@
 
 #include "app/envoptionsform.h"
 #include "kernel/compbase/vyncomp.h"
+#include "support/progress.h"
 #include "support/stream.h"
 
 namespace vyn {
@@ -103,6 +104,26 @@ bool SaveModelAs(TModelWindow& Window, const std::string& AProjectFileName, cons
 bool SaveModelAsDlg(TModelWindow& Window, const TLegacySaveServices& Services = {});
 
 // ---- reading
+// What reading needs of the program around the model: the environment option that warns when the
+// data of an older form is upgraded, the progress box (null: no progress, no cancel), the desktop
+// the window is kept on, and the palette panel of a form class (unset: the standard catalogue).
+struct TLegacyReadContext {
+  bool WarnUpgrade = false;
+  TProgressBox* Progress = nullptr;
+  int DesktopWidth = 1920, DesktopHeight = 1080;
+  std::function<const TVyncomp*(const std::string& FormClassName)> FindTemplate;
+};
+enum class TLegacyReadResult {
+  lrOk,       // read whole
+  lrRefused,  // nothing usable: the file cannot be opened, is no model file or its version is refused
+  lrAborted,  // cancelled in the progress box while the components and sections were read
+  lrPartial,  // reading broke off (message 81304): Model holds what was read
+};
+// Reads a model file into Model (a fresh one); Rect holds the window's place on entry and the
+// stored one, kept on the desktop, after. Caption names the window in the section messages.
+TLegacyReadResult ReadLegacyModelFile(const std::string& Filename, TModelform& Model, TLegacyWindowRect& Rect,
+                                      const std::string& Caption, const TLegacyReadContext& Context);
+
 // Reads a model file into ModelForm. True when read whole. False when it could not: with
 // ModelForm reset when nothing usable was read (not a model file, version refused, cancelled:
 // Aborted set for a cancel while the components and sections are read), or with ModelForm kept
@@ -112,7 +133,16 @@ bool ReadModelFromFileStream(TMainFrm& Main, const std::string& Filename, bool& 
                              std::unique_ptr<TModelWindow>& ModelForm, bool DoShow);
 
 // After a complete read: the model becomes the reference model of a new project document, which is
-// selected, and the log notes the conversion ("Converted <date time> by <user>").
+// selected, and the log notes the conversion ("Converted <date time> by <user>"). The window's
+// form also gives the window the document and the log line.
+void ConvertLegacyModelToProject(TModelform& Model, const std::string& UserNameID);
 void ConvertLegacyModelToProject(TModelWindow& Window, const std::string& UserNameID);
+
+// Whether the file starts with the legacy stream's signature.
+bool IsLegacyModelFile(const std::string& FileName);
+// Reads a model file into a fresh Model and converts it, for a program without windows (the
+// shared library): true only when read whole; a read that broke off counts as failed. Messages go
+// through the message service.
+bool OpenLegacyModelFile(const std::string& FileName, TModelform& Model, const std::string& UserNameID);
 
 }  // namespace vyn

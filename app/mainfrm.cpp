@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "app/appfolders.h"
+#include "app/customlibs.h"
 #include "app/legacymodel.h"
 #include "app/desktopservices.h"
 #include "app/sessionlog.h"
@@ -14,6 +15,7 @@
 #include "model/options/passphrasedlg.h"
 #include "model/options/projectoptions.h"
 #include "support/jzutil.h"
+#include "support/numtext.h"
 #include "support/strutils.h"
 
 namespace vyn {
@@ -148,7 +150,8 @@ bool TMainFrm::FormShow(const std::vector<std::string>& Params) {
   OpenSessionLog();
   MainFormCaption = ApplicTitle_and_Version;
   InitializeMainFormControlStates();
-  if (OnFindAndLoadCustomLibs) OnFindAndLoadCustomLibs();
+  if (OnDockStandardPalettes) OnDockStandardPalettes();
+  FindAndLoadCustomLibs();
   try {
     if (OnRestoreDockingLayout) OnRestoreDockingLayout();
   } catch (const std::exception&) {
@@ -243,6 +246,34 @@ TVyncomp* TMainFrm::FindPaletteTemplate(std::string_view FormClassName) const {
   for (const auto& P : Palettes)
     if (TVyncomp* T = P->FindTemplate(FormClassName)) return T;
   return nullptr;
+}
+
+int TMainFrm::FindAndLoadCustomLibs() {
+  CustomLibDockedCount = 0;
+  const std::vector<std::string> Folders =
+      CustomLibFolders(Vynpath, Reg.ReadString(CustomLibFoldersSetting, ""));
+  for (const TCustomLibFile& File : FindCustomLibFiles(Folders))
+    if (std::unique_ptr<TComplibform> Form = LoadCustomLib(File))
+      MakeDockableinMainForm(std::move(Form));
+  return CustomLibDockedCount;
+}
+
+void TMainFrm::MakeDockableinMainForm(std::unique_ptr<TComplibform> Form) {
+  if (!Form) return;
+  const auto NotUnique = [&] {
+    MessageDlg(Format("GUID not unique for %s", {Form->Caption}), TMsgDlgType::mtError, mbOK, 0);
+  };
+  if (Form->DockingKeyGUID == NoDockingKeyGUID) return NotUnique();
+  if (Form->Name() == "YndCompLibForm") return;
+  // The key names the palette in every stored layout: a second palette under one key would take
+  // the other's place there.
+  for (const auto& P : Palettes)
+    if (SameText(P->DockingKeyGUID, Form->DockingKeyGUID)) return NotUnique();
+  Form->DockTag = CustomLibDockTag;
+  Form->Visible = true;
+  TComplibform& Palette = *Palettes.emplace_back(std::move(Form));
+  if (OnMakeDockable) OnMakeDockable(Palette, CustomLibDockedCount == 0);
+  ++CustomLibDockedCount;
 }
 
 void TMainFrm::Busy(bool On) {
@@ -509,6 +540,10 @@ bool TMainFrm::ReadProjectFromXMLFile(const std::string& Filename, bool& Aborted
     ModelForm.reset();
     return false;
   }
+  // Without a loader the model window loads the node itself and prepares the model then. Preparing
+  // the still empty model here would define its result tables without a column for any output,
+  // and the first run would find none of its fields.
+  if (!OnLoadModelData) return true;
   W.Model().ComponentsOverlapCheck(false);
   W.Model().Check_and_Prepare_Model(cmCheck, false, false);
   return true;

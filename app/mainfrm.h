@@ -183,6 +183,13 @@ class TMainFrm {
 
   // ---- palettes (filled by the library palettes and the custom libraries)
   std::vector<std::unique_ptr<TComplibform>> Palettes;
+  // Finds, loads and docks the custom libraries (CustomLibFolders of the program folder and the
+  // setting); failures are said and the next library follows. Returns how many were docked.
+  int FindAndLoadCustomLibs();
+  // Docks a library's palette form (kept in Palettes); a palette without a docking key, or with
+  // one another palette has, is refused with "GUID not unique for <caption>".
+  void MakeDockableinMainForm(std::unique_ptr<TComplibform> Form);
+  int CustomLibDockedCount = 0;
   // The palette panel a loaded panel of that form class takes its look from: the first visible
   // palette's first matching panel; null when none.
   TVyncomp* FindPaletteTemplate(std::string_view FormClassName) const;
@@ -195,12 +202,17 @@ class TMainFrm {
   std::function<void(TModelWindow& Window)> OnShowModelWindow;
   // A file to open: the dialog described by Props; false when cancelled.
   std::function<bool(const TFileDialogProperties& Props, std::string& FileName)> OnSelectOpenFile;
+  // A file to save to, proposed in FileName; false when cancelled.
+  std::function<bool(const TFileDialogProperties& Props, std::string& FileName)> OnSelectSaveFile;
   // Loading shows the wait cursor and disables the main window.
   std::function<void(bool Busy)> OnBusy;
   std::function<void()> OnCaptionsChanged;
   std::function<void()> OnEnsureRestored;
   // Steps of the start and the end that belong to the palettes and docking layouts.
-  std::function<void()> OnFindAndLoadCustomLibs;
+  std::function<void()> OnDockStandardPalettes;
+  // Docks a custom library's palette: as a new region below the standard palettes (the first;
+  // the window grows) or as a tab beside the custom palette before it.
+  std::function<void(TComplibform& Palette, bool NewRegion)> OnMakeDockable;
   std::function<void()> OnRestoreDockingLayout;
   std::function<void()> OnSaveDockingLayout;
   // Moves a folder to the desktop's trash; false when it could not.

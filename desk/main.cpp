@@ -22,6 +22,7 @@
 #include "app/ui/modelformhost.h"
 #include "app/ui/smalldialogs.h"
 #include "kernel/thermo/vyntypes.h"
+#include "maps/ui/mapcontrolwidget.h"
 #include "maps/ui/mapgraphwidget.h"
 #include "model/modelform.h"
 #include "model/ui/graphframeui.h"
@@ -73,6 +74,7 @@ int main(int argc, char** argv) {
   InstallDesktopUserInteraction();
   InstallGraphFrameUi();
   InstallMapGraphUi();
+  InstallMapControlUi();
   const bool Hide = HideMainWindowSwitch(Params);
 
   TSplashForm Splash(SplashTime());
@@ -81,9 +83,7 @@ int main(int argc, char** argv) {
 
   TMainFrm Main;
   // Without a file to open, the sample project that comes with the program.
-  if (Params.empty())
-    if (const std::vector<std::string> Samples = SampleProjectFiles(); !Samples.empty()) Params.push_back(Samples.front());
-  TMainWindow Window(Main, Params);
+  TMainWindow Window(Main, StartupFiles(Params));
   Window.ModelWindowFactory = CreateModelformWindow;
   TQtInstanceReceiver Receiver;
   std::string Error;

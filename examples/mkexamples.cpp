@@ -7,11 +7,17 @@
 // panel) is reported and not written; the exit code is then 2. A written example whose design
 // case does not converge gives exit code 1.
 #include <cstdio>
+#include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/allclasses.h"
+#include "components/controls/apiinterfacecomp.h"
+#include "examples/turboprop.h"
+#include "examples/turboshaftexamples.h"
 #include "model/modelform.h"
+#include "model/project/complib.h"
 #include "model/project/exampleproject.h"
 #include "support/messages.h"
 
@@ -26,6 +32,42 @@ using namespace vyn;
 // 0.88 on the example turbine map driving the compressor through a spool of mechanical efficiency
 // 0.99. Off design the fuel control's input is the fuel flow. (The engine tests build the same
 // engine in code: tests/components/turbojetexample.h.)
+//
+// An API interface component lets another program drive the engine through the library: its
+// outputs are the thrust (gross, ram drag and net), fuel and air flow, overall pressure ratio and
+// specific fuel consumption, and in the off-design cases its input is the flight Mach number (a
+// case type of its own chooses its case control rows anew).
+const char* const TurbojetApiOutputs[] = {"FN", "FG", "RD", "WF", "W", "OPR", "TSFC"};
+
+TAPIInterfaceCompForm& TurbojetApi(TModelform& Model) {
+  auto* Api = dynamic_cast<TAPIInterfaceCompForm*>(Model.FindVyncompform("API"));
+  if (!Api) throw std::invalid_argument("No API interface component");
+  return *Api;
+}
+
+void AddTurbojetApi(TModelform& Model) {
+  PlacePaletteComponent(Model, "TAPIInterfaceCompForm", "API", 0, 220);
+  TNumGrid& Out = TurbojetApi(Model).OutputControlGrid();
+  Out.SetRowCount(1 + int(std::size(TurbojetApiOutputs)));
+  for (int r = 1; r < Out.RowCount(); ++r) {
+    Out.SetCells(TAPIInterfaceCompForm::ocParameter, r, TurbojetApiOutputs[r - 1]);
+    Out.SetCheckedStatus(TAPIInterfaceCompForm::ocEnabled, r, true);
+  }
+}
+
+void TurbojetApiMachInput(TModelform& Model, const TExampleCase& Case) {
+  TAPIInterfaceCompForm& Api = TurbojetApi(Model);
+  if (Case.Type == ctpDesign) {
+    // The flight speed is off-design input; the design case's empty row holds the value a stored
+    // model reads back for it.
+    Api.InputControlGrid().SetCells(TAPIInterfaceCompForm::icValue, 1, "0");
+    return;
+  }
+  if (!Api.SetCaseCtrlPar(1, AmbientConditionsName, "Mach", true))
+    throw std::invalid_argument("The flight Mach number is not an API input");
+  Api.UpdateParameterID(1);
+}
+
 TExampleProject Turbojet() {
   TExampleProject P;
   P.ProjectName = "Turbojet";
@@ -70,6 +112,14 @@ TExampleProject Turbojet() {
       // Fuel control: fuel flow.
       {"FuelCtrl", "ModelOpt", 0},
       {"FuelCtrl", "Input1", 0.42},
+      // The engine's performance among the outputs.
+      {"Output Options", "Ofn", 1},
+      {"Output Options", "Ofg", 1},
+      {"Output Options", "Ord", 1},
+      {"Output Options", "Owf", 1},
+      {"Output Options", "Ow", 1},
+      {"Output Options", "Oopr", 1},
+      {"Output Options", "Otsfc", 1},
   };
   P.Texts = {
       {"Compressor", "ShaftID", "1"},
@@ -77,8 +127,15 @@ TExampleProject Turbojet() {
       {"Turbine", "ShaftID", "1"},
       {"Turbine", "Map1ControlFrame.MapFileNameFld", "maps/turbine.map"},
   };
+  P.Complete = AddTurbojetApi;
   P.ConfigID = "SeaLevel";
-  P.Cases = {{"DP", ctpDesign, {}}, {"SS", ctpSteadyState, {}}, {"Series", ctpStStSeries, {}}};
+  // The design case leaves the interface off; the project opens on the steady-state case, where
+  // a program drives the engine.
+  P.Cases = {{"DP", ctpDesign, {{"API", "ActiveCheckFld", 0}}},
+             {"SS", ctpSteadyState, {}},
+             {"Series", ctpStStSeries, {}}};
+  P.CompleteCase = TurbojetApiMachInput;
+  P.OpenCase = "SS";
   return P;
 }
 
@@ -88,7 +145,13 @@ struct TExample {
   const char* DesignCase;
 };
 
-const TExample Examples[] = {{"turbojet.xml", Turbojet, "DP"}};
+const TExample Examples[] = {
+    {"turbojet.xml", Turbojet, "DP"},
+    {"recupturboshaft.xml", turboshaft::RecupTurboshaft, "DP"},
+    {"turboshaft.xml", turboshaft::GovernedTurboshaft, "DP"},
+    {"turboprop.xml", examples::TurbopropPrescribedEfficiency, "DP"},
+    {"turboprop_map.xml", examples::TurbopropFixedPitch, "DP"},
+};
 
 }  // namespace
 
@@ -115,6 +178,9 @@ int main(int argc, char** argv) {
     Error = RunExampleCase(Model, FileName, E.DesignCase);
     if (!Error.empty()) {
       std::fprintf(stderr, "%s written, but: %s\n", FileName.c_str(), Error.c_str());
+      // What the run said on its way.
+      for (const TMessageRecord& R : Quiet->Messages())
+        std::fprintf(stderr, "  %s\n", R.Text.c_str());
       if (Result == 0) Result = 1;
       continue;
     }

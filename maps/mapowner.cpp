@@ -6,6 +6,7 @@
 
 #include "maps/mapcontrol.h"
 #include "model/modelform.h"
+#include "support/projectpaths.h"
 
 namespace vyn {
 
@@ -22,11 +23,11 @@ TModelform* TModelCompMapOwner::MapOwnerModelForm() const {
 
 std::string TModelCompMapOwner::MapOwnerProjectFolder() const {
   const TModelform* M = FMapOwnerForm.OwningModelForm();
-  if (!M || M->ProjectFileName.empty()) return {};
-  std::string Folder = std::filesystem::path(M->ProjectFileName).parent_path().string();
-  // Map file names are joined to the folder as they stand.
-  if (!Folder.empty() && Folder.back() != '/') Folder += '/';
-  return Folder;
+  // A project never saved (a name without a folder) has no folder of its own yet.
+  if (!M || !std::filesystem::path(M->ProjectFileName).has_parent_path()) return {};
+  // Absolute, so that a map named relative to the project is found there whatever the working
+  // folder is.
+  return ProjectFolder(M->ProjectFileName);
 }
 
 bool TModelCompMapOwner::MapOwnerFocusedNodeIsCase() const {

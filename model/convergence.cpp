@@ -128,27 +128,40 @@ void TConvergenceMonitor::ResetGrid() {
     R.CompID = FModel.StateCompID(j);
     R.Description = FModel.StateDescription(j);
   }
+  FTextsStale = true;
   if (OnChanged) OnChanged();
 }
 
 void TConvergenceMonitor::ShowConvergence() {
   if (!FVisible) return;
-  if (OnStatusText) StatusText = OnStatusText();
   const int Ne = std::clamp(FModel.Nerrors, 0, MaxStates);
   const int Ns = std::clamp(FModel.Nstates, 0, MaxStates);
   const auto Set = [this](std::size_t Row, double V) {
-    if (Row >= Rows.size()) return;
-    Rows[Row].Value = V;
-    Rows[Row].ValueText = FloatToStrF(V, TFloatFormat::ffExponent, 12, 2);
+    if (Row < Rows.size()) Rows[Row].Value = V;
   };
   for (int i = 1; i <= Ne; ++i) Set(std::size_t(i - 1), FModel.Error(i));
   for (int j = 1; j <= Ns; ++j) Set(std::size_t(Ne + j - 1), FModel.State(j));
-  PvrText = FormatFloat("#0.000000", FModel.pvr);
-  PvrOscilText = FormatFloat("#0.000000", FModel.pvr_oscil);
-  TimeText = FloatToStrF(FModel.TransTime, TFloatFormat::ffGeneral, 10, 0);
-  TimeStepText = FormatFloat("#0.000000", FModel.dt);
-  DetailText = FModel.DetailLevel == dlHigh ? "High" : "Low";
+  FPvr = FModel.pvr;
+  FPvrOscil = FModel.pvr_oscil;
+  FTime = FModel.TransTime;
+  FTimeStep = FModel.dt;
+  FHighDetail = FModel.DetailLevel == dlHigh;
+  FTextsStale = true;
   if (OnChanged) OnChanged();
+}
+
+void TConvergenceMonitor::FormatTexts() {
+  if (!FTextsStale) return;
+  FTextsStale = false;
+  if (OnStatusText) StatusText = OnStatusText();
+  // The filler row of an empty grid keeps what it showed.
+  for (TRow& R : Rows)
+    if (!R.Nr.empty()) R.ValueText = FloatToStrF(R.Value, TFloatFormat::ffExponent, 12, 2);
+  PvrText = FormatFloat("#0.000000", FPvr);
+  PvrOscilText = FormatFloat("#0.000000", FPvrOscil);
+  TimeText = FloatToStrF(FTime, TFloatFormat::ffGeneral, 10, 0);
+  TimeStepText = FormatFloat("#0.000000", FTimeStep);
+  DetailText = FHighDetail ? "High" : "Low";
 }
 
 void TConvergenceMonitor::Apply(double AErrorRange, double AStateRange) {

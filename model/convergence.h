@@ -65,6 +65,8 @@ class TConvergenceMonitor {
   std::vector<TRow> Rows;
   double ErrorRange = 1, StateRange = 1;
   double Acrcy = 0.001;
+  // The texts of the last values, made by FormatTexts (the view calls it when it repaints: the
+  // solver reports far more often than anybody can read).
   std::string AccuracyText, PvrText, PvrOscilText, TimeText, TimeStepText, DetailText,
       StatusText;
 
@@ -74,8 +76,11 @@ class TConvergenceMonitor {
   // Rebuilds the rows from the model's states and errors (their values stay until the next
   // convergence test).
   void ResetGrid();
-  // The values of the last convergence test; nothing while hidden.
+  // The values of the last convergence test; nothing while hidden. Only numbers are copied here;
+  // FormatTexts makes the texts.
   void ShowConvergence();
+  // The texts of the values last shown (column 1, the factors, time, detail and status).
+  void FormatTexts();
   // "Apply": new ranges, ResetGrid, ranges stored.
   void Apply(double AErrorRange, double AStateRange);
   void StoreRanges() const;
@@ -89,6 +94,10 @@ class TConvergenceMonitor {
  private:
   TModelform& FModel;
   bool FVisible = false;
+  // The values last shown and whether their texts are still to be made.
+  double FPvr = 0, FPvrOscil = 0, FTime = 0, FTimeStep = 0;
+  bool FHighDetail = false;
+  bool FTextsStale = true;
 };
 
 }  // namespace vyn

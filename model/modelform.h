@@ -632,6 +632,16 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   void StretchHandle1EndDrag();
   // The last panel (panel order) containing the point; null when none.
   TVyncomp* XYOverVyncomp(int X, int Y) const;
+  // The visible connection point (of any visible panel, the last drawn first) containing the
+  // point; null when none.
+  TVynLink* XYOverLink(int X, int Y) const;
+  // A click on a connection point: a gas path point with a station label asks for its station
+  // number (through the number question, which a headless run answers with the present number)
+  // and the model changes; a point of a line link selects that link. True when it asked.
+  bool LinkMouseDown(TVynLink& Link, bool ShiftOrCtrl);
+  // The flight conditions' window, focused on the field FocusCompName (empty: none); its series
+  // grid asks before deleting rows as the general options say. An OK marks the input changed.
+  bool EditFlightConditions(const std::string& FocusCompName);
   // A palette panel dropped at (X, Y): placement checks, then a copy centred there.
   TVyncomp* DropPaletteComp(const TVyncomp& PalettePanel, int X, int Y);
   // The selection of Source's handle dragged with Ctrl (copy) or Shift (Move) and dropped at

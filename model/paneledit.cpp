@@ -6,6 +6,8 @@
 
 #include "kernel/compbase/kernelutils.h"
 #include "model/modelform.h"
+#include "model/options/flycon.h"
+#include "numfields/timeseriesgrid.h"
 #include "model/project/complib.h"
 #include "model/vynctrl.h"
 #include "model/vynmodelcompf.h"
@@ -355,6 +357,42 @@ TVyncomp* TModelform::XYOverVyncomp(int X, int Y) const {
   for (auto It = FModelBox.rbegin(); It != FModelBox.rend(); ++It)
     if ((*It)->Visible && PanelRect(**It).Contains(X, Y)) return It->get();
   return nullptr;
+}
+
+TVynLink* TModelform::XYOverLink(int X, int Y) const {
+  // Points may stand out of their panel's edge: every visible panel's points are looked at, the
+  // panel drawn last first.
+  for (auto It = FModelBox.rbegin(); It != FModelBox.rend(); ++It) {
+    const TVyncomp& C = **It;
+    if (!C.Visible) continue;
+    for (const auto& L : C.Links())
+      if (L->Visible && TPanelRect{C.Left + L->Left, C.Top + L->Top, L->Width, L->Height}.Contains(X, Y))
+        return L.get();
+  }
+  return nullptr;
+}
+
+bool TModelform::LinkMouseDown(TVynLink& Link, bool ShiftOrCtrl) {
+  bool Asked = false;
+  const TLinktype T = Link.Ltype();
+  const bool GasPath = T == ltIn1 || T == ltIn2 || T == ltOut1 || T == ltOut2;
+  if (GasPath && Link.StationLab) {
+    Link.GetStationNr();
+    SetChangeStatus(true, ctModel);
+    Asked = true;
+  }
+  if (TVyncomp* P = Link.Parent(); P && P->CompType == ctLineLink) SelectComp(*P, ShiftOrCtrl);
+  if (OnSelectionChanged) OnSelectionChanged();
+  return Asked;
+}
+
+bool TModelform::EditFlightConditions(const std::string& FocusCompName) {
+  if (!FlightConditionsForm) return false;
+  if (FlightConditionsForm->TransGrid)
+    FlightConditionsForm->TransGrid->SetConfirmDelete(Options.ConfirmGridRowDel);
+  if (FlightConditionsForm->ShowModalFocused(FocusCompName) != mrOk) return false;
+  SetChangeStatus(true, ctInput);
+  return true;
 }
 
 // ---- drops and the clipboard -------------------------------------------------------------------

@@ -55,6 +55,11 @@ TCtrlForm::TCtrlForm(TVyncomp* AOwner) : TVynmodelcompform(AOwner) {
   FInput1->EditLabel().Caption = "Name input1";
   FInput1->SetCustomUnitStr("[ unit ]");
   FInput1->SetBounds(-Huge, Huge);
+  // Off-design input, of configurations and off-design cases alike: a field case controls (the
+  // interface component too) may drive, and it stays drivable while it is disabled because one
+  // drives it.
+  FInput1->SetTag(TagConfigAndODCase);
+  FInput1->SetControllableIfDisabled(true);
   FExpressionGroupBox = &Add<TGroupBox>(&General(), "ExpressionGroupBox");
   FExpressionGroupBox->SetCaption("Expression");
   FExpressionGroupBox->SetHint(

@@ -115,6 +115,13 @@ void LeftTopAlignComponents(TModelform& Model, int GridX, int GridY) {
   Model.SetChangeStatus(true, ctModel);
 }
 
+std::string ComponentHint(const TVyncomp& Panel) {
+  if (const TVyncompform* F = Panel.Compform())
+    return F->CompNameText() + "  ID: " + F->ID().Text() + "\r\n" + "Class: " + Panel.Hint;
+  if (Panel.CompType == ctLineLink) return "Linkbar: " + Panel.Name();
+  return Panel.Hint;
+}
+
 // ---- detail tree ---------------------------------------------------------------------------------
 
 namespace {
@@ -200,6 +207,19 @@ std::string DetailIDPath(const TXmlNode& Top, const TXmlNode& Node) {
 }
 
 // ---- docking panels ------------------------------------------------------------------------------
+
+TPanelShortCuts DisableConflictingShortCuts(TModelDock ActivePanel) {
+  TPanelShortCuts S;
+  switch (ActivePanel) {
+    case mdLogData:
+    case mdModelNotes: break;
+    case mdStStGraph: S.StStGraphActions = true; break;
+    case mdTransGraph: S.TransGraphActions = true; break;
+    case mdReportEditor: S.ReportActions = true; break;
+    default: S.ComponentActions = true;
+  }
+  return S;
+}
 
 const TModelDockInfo& ModelDockInfo(TModelDock Dock) {
   static const std::array<TModelDockInfo, mdCount> Infos{{

@@ -69,6 +69,10 @@ std::string CloseQueryQuestion(const std::string& ProjectFileName, const std::st
 // "Realign all top-left": every panel (deleted ones aside) moves by one offset so that the
 // smallest left and top become GridX and GridY; the model is marked changed.
 void LeftTopAlignComponents(TModelform& Model, int GridX, int GridY);
+// The hint of a panel under the mouse: "<name>  ID: <id>" and on a second line "Class: <panel
+// hint>" for a component with a form; "Linkbar: <panel name>" for a line link; else the panel's
+// own hint.
+std::string ComponentHint(const TVyncomp& Panel);
 
 // ---- detail tree ---------------------------------------------------------------------------------
 // Column 0 (the field's name, else "ID", else the element name) and column 1 (the stored value
@@ -103,6 +107,17 @@ struct TModelDockInfo {
   bool ShownAtCreation;
 };
 const TModelDockInfo& ModelDockInfo(TModelDock Dock);
+
+// The command groups whose keys the active panel keeps (the others would take keys the panel's
+// own editing needs): the component commands (cut, delete, copy, paste), the report's and each
+// graph's commands. The log and the notes keep none (text editing has its own keys); a graph
+// or the report keeps its own; every other panel the component commands.
+struct TPanelShortCuts {
+  bool ComponentActions = false, ReportActions = false, StStGraphActions = false,
+       TransGraphActions = false;
+  bool operator==(const TPanelShortCuts&) const = default;
+};
+TPanelShortCuts DisableConflictingShortCuts(TModelDock ActivePanel);
 
 // The window's layout as the project keeps it: the element "Docking" with the attributes
 // Format="QtDockState" and Version, the children "State" and "Geometry" (the docking library's

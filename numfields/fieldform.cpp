@@ -85,6 +85,15 @@ std::vector<TFrame*> TFieldForm::Frames() const {
 }
 
 namespace {
+// The control a stored field ID names: an own component by its name, a frame's one as
+// "frame.name" (that frame's); null when there is none.
+TControlBase* StoredField(const TFieldForm& Form, const std::string& ID) {
+  const auto Dot = ID.find('.');
+  if (Dot == std::string::npos) return Form.FindComponent(ID);
+  auto* Frame = dynamic_cast<TFrame*>(Form.FindComponent(ID.substr(0, Dot)));
+  return Frame ? Frame->FindComponent(ID.substr(Dot + 1)) : nullptr;
+}
+
 // Every field of the form, frame fields where their frame stands.
 template <class F>
 void ForAllFields(const TFieldForm& Form, F&& Do) {
@@ -170,11 +179,7 @@ bool TFieldForm::ReadFromXML(TXmlNode ParentXmlNode, bool Warn) {
 bool TFieldForm::ReadOneXmlField(TXmlNode El, bool Warn, bool& Reported, std::vector<TXmlNode>& Drop) {
   const std::string ID = El.AttributeByName("ID");
   std::string FieldName = ID;
-  TFrame* Frame = nullptr;
-  if (auto Dot = ID.find('.'); Dot != std::string::npos) {
-    Frame = dynamic_cast<TFrame*>(FindComponent(ID.substr(0, Dot)));
-    FieldName = ID.substr(Dot + 1);
-  }
+  if (auto Dot = ID.find('.'); Dot != std::string::npos) FieldName = ID.substr(Dot + 1);
   const std::string Cls = El.AttributeByName("ClassName");
   const bool MayWarn = Warn && !Reported;
   auto DropIt = [&] {
@@ -191,7 +196,7 @@ bool TFieldForm::ReadOneXmlField(TXmlNode El, bool Warn, bool& Reported, std::ve
     }
     return DropIt();
   }
-  TControlBase* Field = Frame ? Frame->FindComponent(FieldName) : FindComponent(FieldName);
+  TControlBase* Field = StoredField(*this, ID);
   if (!Field) {
     ReadResultCode = TReadResultCode::rrcUnknownComp;
     if (MayWarn)
@@ -232,12 +237,21 @@ bool TFieldForm::ReadOneXmlField(TXmlNode El, bool Warn, bool& Reported, std::ve
 void TFieldForm::WritetoStream(TWriter& Writer) {
   Writer.WriteSignature();
   Writer.WriteListBegin();
-  for (const auto& C : Components()) {
-    INumFld* N = C->AsNumFld();
-    if (!N || N->GetNoSaveWrite()) continue;
-    Writer.WriteString(C->ClassName());
-    Writer.WriteString(C->Name());
+  const auto Write = [&Writer](TControlBase& Field, const std::string& Prefix) {
+    INumFld* N = Field.AsNumFld();
+    if (!N || N->GetNoSaveWrite()) return;
+    Writer.WriteString(Field.ClassName());
+    Writer.WriteString(Prefix + Field.Name());
     N->WritetoStream(Writer);
+  };
+  // Frame fields (a map's file name and options) go in as "frame.name", as in the project file,
+  // where their frame stands; a reader that knows no such field passes over it as an old one.
+  for (const auto& C : Components()) {
+    if (auto* Frame = dynamic_cast<TFrame*>(C.get())) {
+      for (const auto& FC : Frame->Components()) Write(*FC, Frame->Name() + ".");
+    } else {
+      Write(*C, "");
+    }
   }
   CustomWriteToStream(Writer);
   Writer.WriteListEnd();
@@ -281,7 +295,7 @@ bool TFieldForm::ReadfromStream(TReader& Reader, bool Warn) {
         Recover(Reader);
         return true;
       }
-      TControlBase* Field = FindComponent(N);
+      TControlBase* Field = StoredField(*this, N);
       if (!Field) {
         ReadResultCode = TReadResultCode::rrcUnknownComp;
         if (Warn && !WarnedMissing) {

@@ -40,6 +40,14 @@ fs::path CanonicalFolder(std::string_view Folder) {
 
 }  // namespace
 
+std::string AbsoluteProjectFileName(std::string_view FileName) {
+  if (FileName.empty()) return {};
+  std::error_code Ec;
+  fs::path P{std::string(FileName)};
+  if (P.is_relative()) P = fs::absolute(P, Ec);
+  return P.lexically_normal().string();
+}
+
 std::string ProjectFolder(std::string_view ProjectFileName) {
   const fs::path P(Slashes(ProjectFileName));
   std::error_code Ec;

@@ -9,6 +9,11 @@
 
 namespace vyn {
 
+// A project file's name as the project keeps it while open: absolute (made so against the present
+// working folder, '.' and '..' taken out), so that the files it names are found in its folder
+// whatever the working folder is later. Empty stays empty.
+std::string AbsoluteProjectFileName(std::string_view FileName);
+
 // The folder of the project file (with a trailing '/'); the working folder for a project that was
 // never saved (a name without a folder, such as "Untitled").
 std::string ProjectFolder(std::string_view ProjectFileName);

@@ -6,15 +6,20 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QFileDialog>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
 #include <QToolBar>
 
+#include <cmath>
 #include <filesystem>
 
 #include "app/appdialogs.h"
+#include "app/customlibs.h"
 #include "app/desktopservices.h"
 #include "app/ui/complibwindow.h"
 #include "app/ui/modelwindows.h"
@@ -57,7 +62,7 @@ TMainWindow::TMainWindow(TMainFrm& Main, std::vector<std::string> Params, QWidge
   WireCore();
   ApplyCaptions();
   // A wide, low window at the top of the screen, against its right edge.
-  resize(1024, 321);
+  resize(CreateWidth, CreateHeight);
   if (QScreen* S = QGuiApplication::primaryScreen()) {
     const QRect A = S->availableGeometry();
     move(A.right() + 1 - frameGeometry().width(), A.top());
@@ -73,10 +78,12 @@ TMainWindow::~TMainWindow() {
   FMain.OnTableWindowOpened = nullptr;
   FMain.OnTableWindowClosing = nullptr;
   FMain.OnSelectOpenFile = nullptr;
+  FMain.OnSelectSaveFile = nullptr;
   FMain.OnBusy = nullptr;
   FMain.OnCaptionsChanged = nullptr;
   FMain.OnEnsureRestored = nullptr;
-  FMain.OnFindAndLoadCustomLibs = nullptr;
+  FMain.OnDockStandardPalettes = nullptr;
+  FMain.OnMakeDockable = nullptr;
   FMain.OnRestoreDockingLayout = nullptr;
   FMain.OnSaveDockingLayout = nullptr;
   FMain.OnMoveToTrash = nullptr;
@@ -102,12 +109,9 @@ void TMainWindow::CreateActions() {
                                [this] { ShowWindowList(); });
   mfLibraryListAction = Action("mfLibraryListAction", tr("&Library List..."), tr("Display list of all library windows"),
                                [this] { ShowLibraryList(); });
-  mfShowAllLibsAction = Action("mfShowAllLibsAction", tr("Show &all libraries"), tr("Make all libary windows visible"), [this] {
-    for (QDockWidget* D : findChildren<QDockWidget*>()) D->show();
-  });
-  mfHideAllLibsAction = Action("mfHideAllLibsAction", tr("&Hide all libraries"), {}, [this] {
-    for (QDockWidget* D : findChildren<QDockWidget*>()) D->hide();
-  });
+  mfShowAllLibsAction = Action("mfShowAllLibsAction", tr("Show &all libraries"), tr("Make all libary windows visible"),
+                               [this] { ShowAllLibs(); });
+  mfHideAllLibsAction = Action("mfHideAllLibsAction", tr("&Hide all libraries"), {}, [this] { HideAllLibs(); });
   mfStdWindowLayoutAction = Action("mfStdWindowLayoutAction", tr("&Std. Window Layout"),
                                    tr("Revert to standard window layout"), [this] { SetStdWindowLayout(); });
   mfOpenTableAction = Action("mfOpenTableAction", tr("&Open Table..."), tr("Open existing Vyn output table"),
@@ -249,6 +253,16 @@ void TMainWindow::WireCore() {
     FileName = Name.toStdString();
     return !Name.isEmpty();
   };
+  FMain.OnSelectSaveFile = [this](const TFileDialogProperties& D, std::string& FileName) {
+    QString Selected;
+    QFileDialog Dlg(this, QStr(D.Title), QStr(FileName), QtFileFilter(D.Filter, D.FilterIndex, &Selected));
+    Dlg.setAcceptMode(QFileDialog::AcceptSave);
+    Dlg.setDefaultSuffix(QStr(D.DefaultExt));
+    if (!Selected.isEmpty()) Dlg.selectNameFilter(Selected);
+    if (Dlg.exec() != QDialog::Accepted || Dlg.selectedFiles().isEmpty()) return false;
+    FileName = Dlg.selectedFiles().first().toStdString();
+    return !FileName.empty();
+  };
   FMain.OnBusy = [this](bool Busy) {
     if (Busy == FBusy) return;
     FBusy = Busy;
@@ -260,9 +274,10 @@ void TMainWindow::WireCore() {
   };
   FMain.OnCaptionsChanged = [this] { ApplyCaptions(); };
   FMain.OnEnsureRestored = [this] { EnsureRestored(); };
-  FMain.OnFindAndLoadCustomLibs = [this] {
+  FMain.OnDockStandardPalettes = [this] {
     for (const auto& P : FMain.Palettes) DockPalette(*P);
   };
+  FMain.OnMakeDockable = [this](TComplibform& P, bool NewRegion) { MakeDockable(P, NewRegion); };
   FMain.OnRestoreDockingLayout = [this] { RestoreLayout(); };
   FMain.OnSaveDockingLayout = [this] { SaveLayout(); };
   FMain.OnMoveToTrash = [](const std::string& Folder) {
@@ -321,19 +336,101 @@ TComplibWindow* TMainWindow::DockPalette(TComplibform& Palette) {
   for (TComplibWindow* W : findChildren<TComplibWindow*>())
     if (&W->Form() == &Palette) return W;
   auto* W = new TComplibWindow(Palette, this);
+  // The palette's tab picture, when it has one.
+  const TVynPicture& Tab = Palette.DockTabImage;
+  if (Tab.BitmapWidth > 0 && Tab.BitmapHeight > 0 &&
+      Tab.Pixels.size() == std::size_t(Tab.BitmapWidth) * std::size_t(Tab.BitmapHeight))
+    W->setWindowIcon(QIcon(QPixmap::fromImage(
+        QImage(reinterpret_cast<const uchar*>(Tab.Pixels.data()), Tab.BitmapWidth, Tab.BitmapHeight,
+               Tab.BitmapWidth * 4, QImage::Format_ARGB32)
+            .copy())));
   addDockWidget(Qt::TopDockWidgetArea, W);
   return W;
 }
 
-void TMainWindow::SetStdWindowLayout() {
-  QDockWidget* Previous = nullptr;
-  for (TComplibWindow* W : findChildren<TComplibWindow*>()) {
-    W->setFloating(false);
+std::vector<TComplibWindow*> TMainWindow::PaletteWindows() const {
+  std::vector<TComplibWindow*> R;
+  for (const auto& P : FMain.Palettes)
+    for (TComplibWindow* W : findChildren<TComplibWindow*>())
+      if (&W->Form() == P.get()) R.push_back(W);
+  return R;
+}
+
+int TMainWindow::GrowthForCustomRegion() const {
+  const QWidget* Site = centralWidget();
+  return int(std::lround(double(Site ? Site->height() : 0) / 1.5));
+}
+
+void TMainWindow::DockBelowFirstPalette(TComplibWindow* W) {
+  const std::vector<TComplibWindow*> All = PaletteWindows();
+  resize(width(), height() + GrowthForCustomRegion());
+  if (!All.empty() && All.front() != W)
+    splitDockWidget(All.front(), W, Qt::Vertical);
+  else
     addDockWidget(Qt::TopDockWidgetArea, W);
-    if (Previous) tabifyDockWidget(Previous, W);
-    W->setVisible(W->Form().Visible);
-    Previous = W;
+}
+
+void TMainWindow::MakeDockable(TComplibform& Palette, bool NewRegion) {
+  // The custom palette docked before this one (the last with the custom tag).
+  TComplibWindow* Previous = nullptr;
+  for (TComplibWindow* W : PaletteWindows())
+    if (W->Form().DockTag == CustomLibDockTag && &W->Form() != &Palette) Previous = W;
+  TComplibWindow* W = DockPalette(Palette);
+  if (NewRegion || !Previous)
+    DockBelowFirstPalette(W);
+  else
+    tabifyDockWidget(Previous, W);
+  W->show();
+}
+
+void TMainWindow::SetStdWindowLayout() {
+  // A wide, low window at the top of the screen, against its right edge.
+  resize(CreateWidth, CreateHeight);
+  if (QScreen* S = screen() ? screen() : QGuiApplication::primaryScreen()) {
+    const QRect A = S->availableGeometry();
+    move(A.right() + 1 - frameGeometry().width(), A.top());
   }
+  const std::vector<TComplibWindow*> All = PaletteWindows();
+  for (TComplibWindow* W : All) {
+    W->setFloating(false);
+    removeDockWidget(W);
+  }
+  if (All.empty()) return;
+  addDockWidget(Qt::TopDockWidgetArea, All.front());
+  All.front()->show();
+  TComplibWindow* FirstCustom = nullptr;
+  for (std::size_t i = 1; i < All.size(); ++i) {
+    TComplibWindow* W = All[i];
+    if (!FirstCustom && W->Form().DockTag == CustomLibDockTag) {
+      FirstCustom = W;
+      DockBelowFirstPalette(W);
+    } else {
+      tabifyDockWidget(All[i - 1], W);
+    }
+    W->setVisible(W->Form().Visible);
+  }
+  // The first palette and the first custom one in front of their tab groups.
+  for (TComplibWindow* W : {All.front(), FirstCustom})
+    if (W) {
+      W->show();
+      W->raise();
+    }
+}
+
+void TMainWindow::ShowAllLibs() {
+  const std::vector<TComplibWindow*> All = PaletteWindows();
+  for (TComplibWindow* W : All)
+    if (W->Form().DockTag == CustomLibDockTag && !W->isVisible()) W->show();
+  if (!All.empty()) {
+    All.front()->show();
+    All.front()->raise();
+  }
+}
+
+void TMainWindow::HideAllLibs() {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  for (TComplibWindow* W : PaletteWindows()) W->hide();
+  QApplication::restoreOverrideCursor();
 }
 
 void TMainWindow::StretchMainForm() {

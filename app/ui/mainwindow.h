@@ -50,10 +50,25 @@ class TMainWindow : public QMainWindow {
   QMenu *mfReOpenModelTBSubmenuItem, *mfReopenTablesTBItem;
   QToolBar* mfShortcutTBToolbar;
 
-  // Docks a palette (the palettes of the libraries and of custom libraries).
+  // The size the window is created with and given back by the standard layout.
+  static constexpr int CreateWidth = 1024, CreateHeight = 321;
+  // Docks a palette along the top (the standard palettes).
   TComplibWindow* DockPalette(TComplibform& Palette);
-  // All palettes docked along the top, in their order ("&Std. Window Layout").
+  // Docks a custom library's palette: the first as a new region below the standard palettes (the
+  // window grows by two thirds of the docking site's height), later ones as tabs beside the
+  // custom palette before.
+  void MakeDockable(TComplibform& Palette, bool NewRegion);
+  // The palettes' windows in the order of the main window's palettes.
+  std::vector<TComplibWindow*> PaletteWindows() const;
+  // "&Std. Window Layout": the window at its created size against the top right of the screen,
+  // "Gas Path" first with the standard palettes as tabs beside it, the custom palettes as tabs in
+  // one region below (the window grown once for it); "Gas Path" and the first custom palette in
+  // front.
   void SetStdWindowLayout();
+  // "Show all libraries": hidden custom palettes and "Gas Path" (hidden standard palettes stay
+  // hidden); "Hide all libraries": every palette.
+  void ShowAllLibs();
+  void HideAllLibs();
   // "Default Window Position": top and left of the work area of the window's screen, its width.
   void StretchMainForm();
   // The main window comes forward (the restore message of a second start).
@@ -79,6 +94,8 @@ class TMainWindow : public QMainWindow {
   void RunStartSequence();
   void RestoreLayout();
   void SaveLayout();
+  int GrowthForCustomRegion() const;
+  void DockBelowFirstPalette(TComplibWindow* W);
   QAction* Action(const char* Name, const QString& Caption, const QString& Hint, std::function<void()> Run);
 
   TMainFrm& FMain;

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include "app/legacymodel.h"
 #include "model/ui/modelwindow.h"
 
 namespace vyn {
@@ -27,6 +28,27 @@ QWidget* CreateModelformWindow(TMainFrm& Main, TModelWindow& W, QWidget* Parent)
     Window.DockingLayoutXml = Guard->DockingLayoutXml();
     return ModelFormCloseQuery(Guard->Model(), Guard->CloseServices);
   };
+  // Saving as an old model file: the window's place goes into the file, the file dialog is the
+  // main window's; the caption follows a new file name.
+  const auto SaveLegacy = [&Main, &W, Guard](bool AskName) {
+    if (!Guard) return;
+    const QRect G = Guard->geometry();
+    W.Left = G.left();
+    W.Top = G.top();
+    W.Width = G.width();
+    W.Height = G.height();
+    TLegacySaveServices Services;
+    Services.OnSelectSaveFile = [&Main](const TFileDialogProperties& D, std::string& FileName) {
+      return Main.OnSelectSaveFile && Main.OnSelectSaveFile(D, FileName);
+    };
+    if (AskName)
+      SaveModelAsDlg(W, Services);
+    else
+      SaveModel(W, Services);
+    if (Guard) Guard->InitializeControlStates();
+  };
+  View->Commands["SaveModelAction"] = [SaveLegacy] { SaveLegacy(false); };
+  View->Commands["SaveModelAsAction"] = [SaveLegacy] { SaveLegacy(true); };
   View->OnClosed = [&Main, &W, Guard] {
     if (Guard) W.DockingLayoutXml = Guard->DockingLayoutXml();
     if (W.ProjectFileName != "Untitled" && !W.ProjectFileName.empty())

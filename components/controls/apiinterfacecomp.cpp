@@ -85,6 +85,8 @@ TAPIInterfaceCompForm::TAPIInterfaceCompForm(TVyncomp* AOwner) : TManualCaseCtrl
   O.InitCol(ocEnabled);
   O.Columns()[ocParameter].SetChoiceCol(true);
   RoundTripColumn(O.Columns()[ocValue]);
+  // A scale is a conversion constant (1/3600 for kg/N h): kept in full through every store.
+  RoundTripColumn(O.Columns()[ocScale]);
   // The parameter cells are chosen from the model's output names (the case controls' choice-list
   // editor in a view).
   O.OnGetCellChoices = [this](int ACol, int ARow, TNumGrid::TCellChoices& Choices) {
@@ -356,8 +358,11 @@ void TAPIInterfaceCompForm::CancelbtnClick() { FOutpParamComboBox->SetItems({});
 
 void TAPIInterfaceCompForm::InputNumFldComboBoxChange() {
   TManualCaseCtrlForm::InputNumFldComboBoxChange();
+  UpdateParameterID(ComboRow());
+}
+
+void TAPIInterfaceCompForm::UpdateParameterID(int Row) {
   TNumGrid& G = TManualCaseCtrlForm::InputControlGrid();
-  const int Row = ComboRow();
   if (Row < 1 || Row >= G.RowCount()) return;
   std::string Id = G.Cells(icInputName, Row);
   const TModelform* M = OwningModelForm();

@@ -68,6 +68,8 @@ class TAPIInterfaceCompForm : public TManualCaseCtrlForm, public IApiInterfaceFo
   // Writes every output row's value cell from the model's present outputs and, when due, a line
   // to the output file.
   bool UpdateOutputs();
+  // The parameter ID cell of input row Row from its field and component.
+  void UpdateParameterID(int Row);
 
   // ---- handlers
   void FormCreate() override;

@@ -236,6 +236,12 @@ void TSchedEqCtrlForm::SetOffDesignInput(TCalcMode Mode, int Col, double& Value,
   if (TrimView(FSchedCompSelectComboBoxFld->Text()).empty() ||
       TrimView(FSchedCompPropSelectComboBoxFld->Text()).empty() || !SchedComp)
     throw Vynexception(Format("Property or Property component not specified in %s", {IDstr()}));
+  // A name that is no settable number property of the component would leave the property (and a
+  // state made of it) without effect: the solver would meet a singular Jacobian instead of this.
+  if (!FODProp)
+    throw Vynexception("Property " + FSchedCompPropSelectComboBoxFld->Text() + " of " +
+                       SchedComp->IDstr() + " not found (or not a number that can be set) in " +
+                       IDstr());
   if (!FMakePropStateCheckFld->Checked()) {
     SetScheduledProperty(GetModelValue());
     return;

@@ -448,6 +448,7 @@ bool TMRCombustor::MultiReactorLoop(TCalcMode Mode) {
   Waterin.Composition = WaterInjComposition;
   Waterin.Tt = Twaterinj;
   double WTotalFuel = 0, WTotalOxid = 0, WTotalWater = 0;
+  double WTotalBurnt = 0;  // each zone's reactor books only the fuel it burnt itself
   TZoneEmissions In{};
   TZoneResult R{};
   const int Spec = FVspecifier->ItemIndex();
@@ -468,6 +469,7 @@ bool TMRCombustor::MultiReactorLoop(TCalcMode Mode) {
     if (!EquilibriumMultiReactor(Mode, Option, Value, i, Flowin, Fuelin, Oxidin, Waterin, Out1,
                                  Cell(colL, i), In, WTotalFuel, WTotalOxid, WTotalWater, R))
       return false;
+    WTotalBurnt += Wfburnt;
     WTotalWater += Waterin.W;
     if (Mode == cmDesign) {
       if (Spec != ssoVelocity) SetCell(colV, i, Out1.V);
@@ -497,6 +499,13 @@ bool TMRCombustor::MultiReactorLoop(TCalcMode Mode) {
     SetCell(colResTime, i, R.ResTime);
     Flowin = Out1;
     In = O;
+  }
+  // The fuel of the whole chain: what the zones burnt, and the rest (fuel of rich zones beyond
+  // their oxygen) unburnt.
+  if (Wf > 1e-14) {
+    Wfburnt = WTotalBurnt;
+    Wf_unburnt = std::max(Wf - WTotalBurnt, 0.0);
+    Eta_unburnt = WTotalBurnt / Wf;
   }
   NOexit = In.NO;
   COexit = In.CO;

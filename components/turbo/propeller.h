@@ -110,6 +110,9 @@ class TPropellerForm : public TTurbcompform {
   void OutputDataTo(TOutputTarget OutPutTarget) override;
   void GetInputConditionsFromLinkedComponents(TCalcMode Mode) override;
   bool UseStdMap() override { return PropType() != ptyPrescribedEta; }
+  // The map types read the map's static thrust table at the design point as well, also in a run
+  // that needs no off-design maps.
+  bool UseDesignMaps() override { return UseStdMap(); }
   bool InitShaft() override;
   // The exit is the free stream (the ideal jet velocity aside): no exit statics to find.
   bool CalcStaticExitProps(TCalcMode /*AMode*/) override { return true; }

@@ -15,6 +15,9 @@ struct TEnvironmentOptions {
   // series/transient input data" are kept per model (TModelCoreOptions), where the components
   // read them too.
   bool UseCaseMgmnT = true;                 // "Use case management features"
+  // "Keep MDL format save in menu", checked and shown: the model window offers saving as an old
+  // model file (Save As).
+  bool MdlSaveOffered = false;
   bool PD_CalcMapSFsinDPcases = false;      // default of "Calculate map scaling factors in DP cases"
   bool WarnUpgrade = true;                  // warn when older data are upgraded while reading
   std::string UserNameIDstring;             // user name + " " + user ID, in log lines

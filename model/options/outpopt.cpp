@@ -298,6 +298,9 @@ TOutputOptions::TOutputOptions(TModelform* AModel) : TModelOptionForm("OutputOpt
     if (Scale) {
       Col.SetNumericType(ntGeneral);
       Col.SetDecimals(15);
+      // A scale factor is a conversion constant (5/9, 1/3600000): kept as written, never rewritten
+      // in the column's 12 significant digits when a cell is checked or a stored table read.
+      Col.SetAutoReformat(false);
     }
     Col.Title().SetCaption(FormatTitles[c]);
   }

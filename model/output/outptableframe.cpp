@@ -5,6 +5,7 @@
 
 #include "kernel/thermo/vyntypes.h"
 #include "model/modelform.h"
+#include "model/options/outpopt.h"
 #include "support/messages.h"
 #include "support/strutils.h"
 
@@ -44,6 +45,8 @@ TOutpTableFrame::TOutpTableFrame(TOutpDmod& AModule, TVynOutputTableType ATableT
     : TheOutputDataModule(&AModule), TableType(ATableType) {
   ProgressBox.ShowPlayPauseButtons();
 }
+
+TOutpTableFrame::~TOutpTableFrame() = default;
 
 TVynTable& TOutpTableFrame::Table() const {
   return TableType == ttTransient ? TheOutputDataModule->TransOutputTable
@@ -245,6 +248,102 @@ bool TOutpTableFrame::DeleteRows() {
   SelectedRows.clear();
   StatusPanel1.clear();
   return true;
+}
+
+// ---- calculated columns -------------------------------------------------------------------------
+
+namespace {
+constexpr int MustSpecifyNameHelp = 81310, NameTooLongHelp = 81311, RecalculateHelp = 81312,
+              OutputFieldHelp = 81320;
+
+}  // namespace
+
+bool TOutpTableFrame::CalcColumnFieldUsable(int Field) const {
+  TVynTable& T = Table();
+  if (!T.Active() || Field < 0 || Field >= T.FieldCount()) return false;
+  if (T.Field(Field).IsNumeric()) return true;
+  MessageDlg(Format("Cannot build calc expression with field type %s\r\nRight click on other column",
+                    {T.Field(Field).Kind == TVynFieldKind::fkString ? "String" : "Boolean"}),
+             TMsgDlgType::mtInformation, mbOK, 0);
+  return false;
+}
+
+TColCalcDlgForm& TOutpTableFrame::ColCalcDlgForm() {
+  if (!FColCalcDlgForm) FColCalcDlgForm = NewForm<TColCalcDlgForm>();
+  return *FColCalcDlgForm;
+}
+
+bool TOutpTableFrame::FillCalcColumn(const std::string& Name, const std::string& Expression, int Row) {
+  TOutpDmod& D = *TheOutputDataModule;
+  const bool Filled = D.CalculateColumn(D.StStOutputTable, Name, Row, Expression);
+  if (D.StStOutputTable.Active()) D.StStOutputTable.First();
+  return Filled;
+}
+
+bool TOutpTableFrame::AddCalcColumn(int Field) {
+  TOutpDmod& D = *TheOutputDataModule;
+  TVynTable& T = Table();
+  if (!CalcColumnFieldUsable(Field)) return false;
+  // The columns an expression may use: the numeric fields of the steady-state table.
+  std::vector<std::string> Fields;
+  TVynTable& StSt = D.StStOutputTable;
+  for (int f = 0; f < StSt.FieldCount(); ++f) {
+    const std::string N = StSt.FieldName(f);
+    if (StSt.Field(f).IsNumeric() && !SameText(N, "Time") && !SameText(N, "Point"))
+      Fields.push_back(N);
+  }
+  TColCalcDlgForm& Dlg = ColCalcDlgForm();
+  Dlg.Prepare(Fields, T.FieldName(Field));
+
+  TModelform* M = D.OwningModelForm;
+  TOutputOptions* Options = M ? M->OutpOptions.get() : nullptr;
+  std::string Name;
+  try {
+    for (;;) {
+      if (Dlg.ShowModal() != mrOk) return false;
+      Name = Trim(Dlg.NewNameEdit->Text());
+      if (Name.empty()) {
+        MessageDlg("Must specify new field name", TMsgDlgType::mtError, mbOK | mbHelp, MustSpecifyNameHelp);
+        return false;
+      }
+      if (Options && !Options->ValidParName_and_Expression(Name, Dlg.ExpressionEdit->Text())) return false;
+      if (Utf8Length(Name) <= std::size_t(TColCalcDlgForm::MaxNameLength)) break;
+      MessageDlg("Field name \"" + Name + "\" exceeds maximum of\rof " + std::to_string(TColCalcDlgForm::MaxNameLength) +
+                     " chars; try again and use \"New name\" field!",
+                 TMsgDlgType::mtError, mbOK | mbHelp, NameTooLongHelp);
+    }
+  } catch (const std::exception&) {
+    return false;
+  }
+
+  const std::string Expression = Trim(Dlg.ExpressionEdit->Text());
+  const std::string FormatStr = Trim(Dlg.FormatEdit->Text());
+  const std::string Unit = Trim(Dlg.CommentUnitEdit->Text());
+  bool Filled = false;
+  if (StSt.FindField(Name) < 0) {
+    const int Row = D.AddNewCalcField(Name, Expression, FormatStr, Unit);
+    Filled = FillCalcColumn(Name, Expression, Row);
+  } else if (!M || InTableTypes(D.TableTypes, ttGeneric)) {
+    MessageDlg("Field name " + Name + " already exists!\rUse different field name", TMsgDlgType::mtError,
+               mbOK | mbHelp, 0);
+  } else if (MessageDlg("Field name " + Name + " already exists!\rPress Ok to recalculate column.",
+                        TMsgDlgType::mtWarning, mbOK | mbCancel | mbHelp, RecalculateHelp) == mrOk) {
+    auto& Rows = M->Options.CalcColumns;
+    const auto It = std::find_if(Rows.begin(), Rows.end(), [&](const TCalcColumnDef& R) { return SameText(Trim(R.Name), Name); });
+    if (It != Rows.end()) {
+      It->Expression = Expression;
+      It->Unit = Unit;
+      It->Format = FormatStr;
+      if (M->OnChangeStatus) M->OnChangeStatus(true, ctOptions);
+      Filled = FillCalcColumn(Name, Expression, int(It - Rows.begin()) + 1);
+    } else {
+      MessageDlg("Field name " + Name + " not valid !\r\nIs already a Vyn output DATA field", TMsgDlgType::mtError,
+                 mbOK | mbHelp, OutputFieldHelp);
+    }
+  }
+  D.UpdateTablesCaptions_and_Formats(true);
+  if (D.OnResetFieldCombos) D.OnResetFieldCombos();
+  return Filled;
 }
 
 }  // namespace vyn

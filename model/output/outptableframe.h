@@ -5,9 +5,11 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "model/output/colcalcdlg.h"
 #include "model/output/outpdmod.h"
 #include "support/numtext.h"
 #include "support/progress.h"
@@ -17,6 +19,7 @@ namespace vyn {
 class TOutpTableFrame {
  public:
   TOutpTableFrame(TOutpDmod& AModule, TVynOutputTableType ATableType);
+  ~TOutpTableFrame();
 
   TOutpDmod* TheOutputDataModule;
   TVynOutputTableType TableType;
@@ -49,8 +52,21 @@ class TOutpTableFrame {
   // Whether row deletions are confirmed: the model's option, always without a model.
   bool ConfirmDeletes() const;
 
+  // A new calculated column made from field Field of the table (the grid's double click, "Add
+  // Calc Column"): the dialog proposes "F_<field>_1" computing the field; the column is added to
+  // the model's calculated columns and filled in every row. A name that is a column already
+  // recalculates a calculated column after the user agreed; a model output is never redefined.
+  // True when a column was filled.
+  bool AddCalcColumn(int Field);
+  // A column can be made from a numeric field only; for another the information why not.
+  bool CalcColumnFieldUsable(int Field) const;
+  // The dialog (made at the first use).
+  TColCalcDlgForm& ColCalcDlgForm();
+
  private:
   bool AddBreak(const std::string& CommentStr, bool AtCursor);
+  bool FillCalcColumn(const std::string& Name, const std::string& Expression, int Row);
+  std::unique_ptr<TColCalcDlgForm> FColCalcDlgForm;
 };
 
 }  // namespace vyn

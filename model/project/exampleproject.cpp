@@ -4,9 +4,11 @@
 
 #include "model/modelform.h"
 #include "model/options/flycon.h"
+#include "model/options/outpopt.h"
 #include "model/options/projectoptions.h"
 #include "model/project/complib.h"
 #include "numfields/numfld.h"
+#include "numfields/numgrid.h"
 #include "numfields/simplefields.h"
 
 namespace vyn {
@@ -16,6 +18,8 @@ namespace {
 TFieldForm& ExampleForm(TModelform& Model, const std::string& Component) {
   TFieldForm* Form = Component == "Ambient Conditions"
                          ? static_cast<TFieldForm*>(Model.FlightConditionsForm.get())
+                     : Component == "Output Options"
+                         ? static_cast<TFieldForm*>(Model.OutpOptions.get())
                          : Model.FindVyncompform(Component);
   if (!Form) throw std::invalid_argument("No component " + Component);
   return *Form;
@@ -28,9 +32,12 @@ void SetExampleText(TModelform& Model, const TExampleText& V) {
   if (const std::size_t Dot = V.Field.find('.'); Dot != std::string::npos)
     if (auto* Frame = dynamic_cast<TFrame*>(Form.FindComponent(V.Field.substr(0, Dot))))
       Fld = Frame->FindComponent(V.Field.substr(Dot + 1));
-  auto* S = dynamic_cast<TStringFld*>(Fld);
-  if (!S) throw std::invalid_argument("No text field " + V.Field + " in " + V.Component);
-  S->SetText(V.Text);
+  if (auto* S = dynamic_cast<TStringFld*>(Fld))
+    S->SetText(V.Text);
+  else if (auto* C = dynamic_cast<TComboBoxFld*>(Fld))
+    C->SetText(V.Text);
+  else
+    throw std::invalid_argument("No text field " + V.Field + " in " + V.Component);
 }
 
 void SetExampleValue(TModelform& Model, const TExampleValue& V) {
@@ -44,8 +51,19 @@ void SetExampleValue(TModelform& Model, const TExampleValue& V) {
     C->SetItemIndex(static_cast<int>(V.Value));
   else if (auto* B = dynamic_cast<TCheckFld*>(Fld))
     B->SetChecked(V.Value != 0);
+  else if (auto* RB = dynamic_cast<TRadioBtnFld*>(Fld))
+    RB->SetChecked(V.Value != 0);
   else
     throw std::invalid_argument("No input field " + V.Field + " in " + V.Component);
+}
+
+void SetExampleGrid(TModelform& Model, const TExampleGrid& G) {
+  auto* Grid = dynamic_cast<TNumGrid*>(ExampleForm(Model, G.Component).FindNumFld(G.Grid));
+  if (!Grid) throw std::invalid_argument("No table " + G.Grid + " in " + G.Component);
+  Grid->SetRowCount(Grid->FixedRows() + static_cast<int>(G.Rows.size()));
+  for (std::size_t r = 0; r < G.Rows.size(); ++r)
+    for (std::size_t c = 0; c < G.Rows[r].size(); ++c)
+      Grid->SetCells(static_cast<int>(c), Grid->FixedRows() + static_cast<int>(r), G.Rows[r][c]);
 }
 
 void PlaceAfter(const TModelform& Model, TVyncomp& P, const std::string& Upstream) {
@@ -110,6 +128,8 @@ std::string WriteExampleProject(TModelform& Model, const TExampleProject& Projec
     Model.TryAlllinks();
     for (const TExampleValue& V : Project.Values) SetExampleValue(Model, V);
     for (const TExampleText& T : Project.Texts) SetExampleText(Model, T);
+    for (const TExampleGrid& G : Project.Grids) SetExampleGrid(Model, G);
+    if (Project.Complete) Project.Complete(Model);
     Model.ConfCaseNotesMemo = Project.Notes;
     Model.ModelDescriptionEdit = Project.Description;
     if (Model.ProjectOptions) Model.ProjectOptions->ProjectNameStringFld->SetText(Project.ProjectName);
@@ -127,10 +147,17 @@ std::string WriteExampleProject(TModelform& Model, const TExampleProject& Projec
         Model.EditNodeID(Case, C.ID);
         Model.EditCaseType(Case, std::string(CaseSelectStrings[C.Type]));
         for (const TExampleValue& V : C.Values) SetExampleValue(Model, V);
+        if (Project.CompleteCase) Project.CompleteCase(Model, C);
         Model.SetChangeStatus(true, ctInput);
         if (!Model.SaveCfg()) throw std::runtime_error("Case " + C.ID + " not saved");
       }
       Model.SelectXmlNode(Model.RefModelNode());
+    }
+    if (!Project.OpenCase.empty()) {
+      const TVynXmlNode Case = CaseNode(Model, Project.OpenCase);
+      if (!Case) throw std::invalid_argument("No case " + Project.OpenCase + " to open the project on");
+      Model.ProjectXmlDoc.Root().NodeFindOrCreate("ProjectTreeView")
+          .WriteString("LastNodeIndexPath", Case.GetIndexPath());
     }
     Model.ProjectXmlDoc.SaveToFile(FileName);
   } catch (const std::exception& E) {

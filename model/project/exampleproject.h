@@ -5,6 +5,7 @@
 // is never written by hand.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,21 +16,31 @@ namespace vyn {
 
 class TModelform;
 
-// One input: a field of a component form (or of "Ambient Conditions", the flight conditions) by
-// its ID. A numeric field takes the value, a radio group or combo box the item index, a check
-// box is checked for a value other than 0.
+// One input: a field of a component form (or of "Ambient Conditions", the flight conditions, or of
+// "Output Options", the model's output options) by its ID. A numeric field takes the value, a
+// radio group or combo box the item index, a check box or a radio button is checked for a value
+// other than 0.
 struct TExampleValue {
   std::string Component;
   std::string Field;
   double Value = 0;
 };
 
-// A text input: a string field of a component form (a shaft ID), or of one of its frames as
+// A text input: a string field of a component form (a shaft ID), a combo box by its text (the
+// component and property a control names), or a string field of one of the form's frames as
 // "Frame.Field" (a map file name: "Map1ControlFrame.MapFileNameFld").
 struct TExampleText {
   std::string Component;
   std::string Field;
   std::string Text;
+};
+
+// A table of a component form by its ID ("GovGrid"): its data rows, cell texts from column 0 on
+// (the table keeps its header row).
+struct TExampleGrid {
+  std::string Component;
+  std::string Grid;
+  std::vector<std::vector<std::string>> Rows;
 };
 
 struct TExampleComponent {
@@ -70,8 +81,17 @@ struct TExampleProject {
   std::vector<TExampleLineLink> LineLinks;
   std::vector<TExampleValue> Values;  // the reference model's data
   std::vector<TExampleText> Texts;
+  std::vector<TExampleGrid> Grids;
+  // What the data above cannot describe (the rows of a case control's grids), done on the built
+  // model after its values and texts, before it is saved. Throws what is wrong.
+  std::function<void(TModelform&)> Complete;
   std::string ConfigID = "Config_1";
   std::vector<TExampleCase> Cases;
+  // What a case's values cannot describe, done after them on each case (a case type chooses its
+  // case control rows anew).
+  std::function<void(TModelform&, const TExampleCase&)> CompleteCase;
+  // The case the project opens on (empty: the reference model).
+  std::string OpenCase;
 };
 
 // The form classes of the project that cannot be placed yet: not registered, or registered

@@ -17,6 +17,7 @@
 #include "support/jzutil.h"
 #include "support/flagscope.h"
 #include "support/messages.h"
+#include "support/projectpaths.h"
 #include "support/strutils.h"
 #include "support/versioncompare.h"
 
@@ -259,7 +260,9 @@ bool TModelform::OpenProjectFile(const std::string& FileName, TProgressBox* APro
     MessageDlg(LastLoadError, TMsgDlgType::mtError, mbOK, 0);
     return false;
   }
-  return OpenProjectText(Text.str(), FileName, AProgressBox);
+  // Kept absolute: the map and data files the project names lie in its folder, wherever the
+  // program's working folder is when they are read.
+  return OpenProjectText(Text.str(), AbsoluteProjectFileName(FileName), AProgressBox);
 }
 
 bool TModelform::OpenProjectText(std::string_view Text, const std::string& FileName,

@@ -185,7 +185,7 @@ TConvergenceWindow::~TConvergenceWindow() {
 }
 
 void TConvergenceWindow::MonitorChanged() {
-  constexpr qint64 RefreshIntervalMs = 40;
+  constexpr qint64 RefreshIntervalMs = 100;
   if (!FSinceRefresh.isValid() || FSinceRefresh.elapsed() >= RefreshIntervalMs) {
     FLater.stop();
     Refresh();
@@ -196,6 +196,7 @@ void TConvergenceWindow::MonitorChanged() {
 
 void TConvergenceWindow::Refresh() {
   FSinceRefresh.start();
+  FMonitor.FormatTexts();
   const auto& Rows = FMonitor.Rows;
   const int N = std::max<int>(int(Rows.size()), 1);
   ConvergenceGrid->setRowCount(N);

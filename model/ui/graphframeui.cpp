@@ -32,22 +32,11 @@ QPrinter& ThePrinter() {
   return Printer;
 }
 
-// "Text (*.EXT)|*.EXT|..." as Qt name filters that match either letter case of the extension.
-QStringList NameFilters(const std::string& Filter) {
-  const QStringList Parts = QStr(Filter).split('|');
-  QStringList R;
-  for (int i = 0; i + 1 < Parts.size(); i += 2) {
-    const QString Caption = Parts[i].left(Parts[i].indexOf('(')).trimmed();
-    const QString Pattern = Parts[i + 1];
-    R << (Pattern == "*.*" ? Caption + " (*)" : Caption + " (" + Pattern.toLower() + " " + Pattern + ")");
-  }
-  return R;
-}
 
 bool ExecuteSaveDialog(TSaveDialogRequest& R) {
   QFileDialog D(DialogParent(), QStr(R.Title));
   D.setAcceptMode(QFileDialog::AcceptSave);
-  const QStringList Filters = NameFilters(R.Filter);
+  const QStringList Filters = QtNameFilters(R.Filter);
   D.setNameFilters(Filters);
   if (R.FilterIndex >= 1 && R.FilterIndex <= Filters.size()) D.selectNameFilter(Filters[R.FilterIndex - 1]);
   D.setDefaultSuffix(QStr(R.DefaultExt).toLower());
@@ -148,6 +137,17 @@ void InstallGraphFrameUi() {
   S.ProcessMessages = [] { QCoreApplication::processEvents(); };
   SetGraphHostPresenter(&QtGraphHostPresenter());
   RegisterGraphSettingsWidgets();
+}
+
+QStringList QtNameFilters(const std::string& Filter) {
+  const QStringList Parts = QStr(Filter).split('|');
+  QStringList R;
+  for (int i = 0; i + 1 < Parts.size(); i += 2) {
+    const QString Caption = Parts[i].left(Parts[i].indexOf('(')).trimmed();
+    const QString Pattern = Parts[i + 1];
+    R << (Pattern == "*.*" ? Caption + " (*)" : Caption + " (" + Pattern.toLower() + " " + Pattern + ")");
+  }
+  return R;
 }
 
 }  // namespace vyn

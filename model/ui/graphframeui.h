@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QStringList>
 
 #include <functional>
 #include <string>
@@ -53,5 +54,9 @@ TQtGraphHostPresenter& QtGraphHostPresenter();
 // The print dialog before a graph is printed: true to print on Printer. Its default shows the
 // platform's print dialog; a test may print into a PDF file instead.
 std::function<bool(QPrinter& Printer)>& GraphPrintDialog();
+
+// A file dialog filter "Text (*.EXT)|*.EXT|..." as Qt name filters that match either letter case
+// of the extension ("*.*" matches every file).
+QStringList QtNameFilters(const std::string& Filter);
 
 }  // namespace vyn

@@ -12,10 +12,13 @@
 #include <QPainter>
 #include <QRubberBand>
 #include <QStringList>
+#include <QToolTip>
+#include <QHelpEvent>
 
 #include <set>
 
 #include "model/project/complib.h"
+#include "model/windowcore.h"
 #include "numfields/ui/viewhook.h"
 
 namespace vyn {
@@ -89,9 +92,29 @@ void TModelPanelView::Changed() {
   TStretchHandle& H = FModel.StretchHandle1;
   H.ParentWidth = width();
   H.ParentHeight = height();
-  setToolTip(QStr(FModel.StretchHandleHint));
   updateGeometry();
   update();
+}
+
+bool TModelPanelView::event(QEvent* Event) {
+  if (Event->type() == QEvent::ToolTip) {
+    auto* Help = static_cast<QHelpEvent*>(Event);
+    const QPoint Pt = Help->pos();
+    TVyncomp* Over = FModel.XYOverVyncomp(Pt.x(), Pt.y());
+    // The handle's warning (moved in child nodes, not movable in a case) over the selection; the
+    // component's own hint elsewhere.
+    QString Text;
+    if (Over && FModel.StretchHandle1.ChildAttached(Over) && !FModel.StretchHandleHint.empty())
+      Text = QStr(FModel.StretchHandleHint);
+    else if (Over)
+      Text = QStr(ComponentHint(*Over));
+    if (Text.isEmpty())
+      QToolTip::hideText();
+    else
+      QToolTip::showText(Help->globalPos(), Text, this);
+    return true;
+  }
+  return QWidget::event(Event);
 }
 
 // ---- painting ------------------------------------------------------------------------------------
@@ -185,6 +208,12 @@ void TModelPanelView::mousePressEvent(QMouseEvent* E) {
     return;
   }
   if (E->button() != Qt::LeftButton) return;
+  // A connection point takes its own clicks (the station number; a line link's end selects it).
+  if (TVynLink* L = FModel.XYOverLink(Pt.x(), Pt.y()); L && !(H.ChildAttached(Over) && ShiftOrCtrl)) {
+    FModel.LinkMouseDown(*L, ShiftOrCtrl);
+    Changed();
+    return;
+  }
   if (Over && H.ChildAttached(Over) && ShiftOrCtrl) {
     // Ctrl drags a copy, Shift moves the selection, to this or another model panel.
     FModel.JustAttached = false;
@@ -334,6 +363,7 @@ QMenu* TModelPanelView::ContextMenu() {
       ->setEnabled(!VynCompClipboardList.empty());
   M->addAction(tr("Copy model panel bmp to clipboard"), this,
                [this] { QApplication::clipboard()->setPixmap(PanelBitmap()); });
+  if (OnContextMenu) OnContextMenu(*M);
   return M;
 }
 

@@ -35,8 +35,11 @@ class TModelPanelView : public QWidget {
   bool DropMime(const QMimeData& Mime, QPoint Pt);
   // Shows a component's form; the generic form window by default.
   std::function<void(TVyncomp& Comp)> OnEditComp;
+  // Adds the window's own commands to the context menu as it is built.
+  std::function<void(QMenu& Menu)> OnContextMenu;
 
  protected:
+  bool event(QEvent* Event) override;
   void paintEvent(QPaintEvent* Event) override;
   void mousePressEvent(QMouseEvent* Event) override;
   void mouseMoveEvent(QMouseEvent* Event) override;

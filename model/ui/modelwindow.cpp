@@ -1,6 +1,7 @@
 #include "model/ui/modelwindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QFileDialog>
@@ -11,7 +12,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPainter>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -30,6 +36,7 @@
 #include "model/options/projectoptions.h"
 #include "model/output/outpdmod.h"
 #include "model/ui/convergencewindow.h"
+#include "model/ui/modelpanel.h"
 #include "model/ui/projecttreemodel.h"
 #include "model/ui/simprogressview.h"
 #include "support/strutils.h"
@@ -55,7 +62,8 @@ constexpr const char* RunEditCloseActions[] = {
     "RevertComponentToParentAction", "MoveComponentToChildConfigsCasesAction",
     "ResetAllCfgCaseSettingsAction", "InitAction", "RunSimulationAction", "RunDesignAction",
     "RunStStAction", "RunStStSeriesAction", "RunTransientAction", "ResetODinputtoDPaction",
-    "AmbCondAction", "SaveProjectAction", "SaveProjectAsAction", "CloseAction",
+    "AmbCondAction", "SaveProjectAction", "SaveProjectAsAction", "SaveModelAction",
+    "SaveModelAsAction", "CloseAction",
     "ProjectOptionAction", "GeneralOptionsAction", "LeftTopAlignComponentsAction"};
 
 
@@ -75,12 +83,28 @@ TModelformWindow::TModelformWindow(TModelform& Model, QWidget* Parent)
   StatusPanel1 = new QLabel("Not initialized", this);
   StatusPanel1->setObjectName("StatusPanel1");
   statusBar()->addWidget(StatusPanel1, 1);
+  // Panel 2: the kind of the last failure, in red; panel 1 takes what it leaves.
+  StatusPanel2 = new QLabel(this);
+  StatusPanel2->setObjectName("StatusPanel2");
+  StatusPanel2->setStyleSheet("color: red");
+  statusBar()->addPermanentWidget(StatusPanel2);
   FConvergenceWindow = new TConvergenceWindow(*FMonitor, this);
   FConvergenceWindow->OnStatesAndErrors = [this] {
     FModel.ShowStatesandErrors();
     RefreshLogs();
   };
   WireModel();
+  // The panel holding the keyboard focus is the active one.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* Now) {
+    if (FDetached || !Now || Now->window() != this) return;
+    for (int d = 0; d < mdCount; ++d)
+      if (FDocks[std::size_t(d)]->isAncestorOf(Now)) {
+        ActivePanelChanged(TModelDock(d));
+        return;
+      }
+  });
+  ApplyShortCuts(mdModel);
+  SetCaseManagementOptions();
   CloseServices.SaveProject = [this] { return FModel.SaveProject(false); };
   CloseServices.DefaultProjectExt = "." + EnvironmentOptions().DefProjFileExt;
   resize(1000, 700);
@@ -114,6 +138,10 @@ void TModelformWindow::DetachModel() {
   M.ModelProgressBox.Hide();
   M.ModelProgressBox.SetView(nullptr);
   FInvisible->OnChanged = nullptr;
+  // The panel editor lets go of the model's selection hooks.
+  delete ModelPanel;
+  ModelPanel = nullptr;
+  ModelBox = nullptr;
 }
 
 QAction* TModelformWindow::Action(const std::string& Name) const {
@@ -211,8 +239,19 @@ void TModelformWindow::CreateActions() {
   MakeAction("ResetAllCfgCaseSettingsAction", "Reset All options",
              "Reset all case/configuration settings (in Options menu) to default.", "",
              [&M] { M.ResetAllCfgCaseSettingsActionExecute(); });
-  // The component commands act on the component selected on the model panel: the panel editor
-  // installs them (Commands).
+  // The component commands act on the single component selected on the model panel (Commands
+  // may put others in their place).
+  const auto OnSelected = [this](void (TModelform::*Op)(TVyncomp&)) {
+    return [this, Op] {
+      if (FModel.StretchHandle1.ChildCount() != 1) return;
+      TVyncomp* C = FModel.StretchHandle1.GetChildControl(0);
+      RunGuarded([&] { (FModel.*Op)(*C); });
+    };
+  };
+  Commands["CopyComponentToParentAction"] = OnSelected(&TModelform::CopyComponentToParent);
+  Commands["RevertComponentToParentAction"] = OnSelected(&TModelform::RevertComponentToParent);
+  Commands["MoveComponentToChildConfigsCasesAction"] =
+      OnSelected(&TModelform::MoveComponentToChildConfigsCases);
   for (const TActionDef& D : {
            TActionDef{"CopyComponentToParentAction", "Copy component to Parent",
                       "Copy component data to parent config/case", "Alt+C"},
@@ -223,6 +262,22 @@ void TModelformWindow::CreateActions() {
     MakeAction(D.Name, D.Caption, D.Hint, D.Shortcut, [this, Name = std::string(D.Name)] {
       if (const auto It = Commands.find(Name); It != Commands.end() && It->second) It->second();
     });
+  // The component commands of the keyboard; the active panel decides whether they have the keys.
+  MakeAction("ComponentCutAction", "Cu&t", "Cut selected components", "Ctrl+X", [&M] {
+    if (!M.StretchHandle1.Attached()) return;
+    M.CopyToCompClipBoard();
+    if (M.CanSelectedCompsBeDeleted() || !M.GetFocusedXmlNode()) M.DeleteSelectedComps(true);
+  });
+  MakeAction("ComponentCopyAction", "&Copy", "Copy selected components", "Ctrl+C", [&M] {
+    if (M.StretchHandle1.Attached()) M.CopyToCompClipBoard();
+  });
+  MakeAction("ComponentPasteAction", "&Paste", "Paste components", "Ctrl+V", [&M] {
+    if (!VynCompClipboardList.empty()) M.CopyFromCompClipBoard();
+  });
+  MakeAction("ComponentDeleteAction", "&Delete", "Delete selected components", "Del", [&M] {
+    if (M.StretchHandle1.Attached() && (M.CanSelectedCompsBeDeleted() || !M.GetFocusedXmlNode()))
+      M.DeleteSelectedComps(true);
+  });
   MakeAction("RefreshDetailsAction", "Refresh detail tree", "", "F5", [this, &M] {
     M.RefreshDetailsActionExecute();
     RegenerateDetailXmlTree();
@@ -241,14 +296,24 @@ void TModelformWindow::CreateActions() {
   MakeAction("ResetODinputtoDPaction", "Reset OD to DP input",
              "Run DP and reset single point OD input to DP values", "",
              [&M] { M.ResetODinputtoDPactionExecute(); });
-  MakeAction("AmbCondAction", "Ambient &Conditions", "Edit Ambient/Flight Conditions", "", [&M] {
-    if (M.FlightConditionsForm) M.FlightConditionsForm->ShowModalFocused("");
-  });
+  MakeAction("AmbCondAction", "Ambient &Conditions", "Edit Ambient/Flight Conditions", "",
+             [&M] { M.EditFlightConditions(""); });
   MakeAction("SaveProjectAction", "&Save Project", "", "", [this] {
     if (CloseServices.SaveProject) CloseServices.SaveProject();
   });
   MakeAction("SaveProjectAsAction", "Save Project &As...", "", "", [&M] { M.SaveProjectAsActionExecute(); });
+  // Saving as an old model file is the program's (Commands); the window only offers it.
+  for (const TActionDef& D : {TActionDef{"SaveModelAction", "&Save", "Save model", ""},
+                              TActionDef{"SaveModelAsAction", "Save &As...", "Save model as", ""}})
+    MakeAction(D.Name, D.Caption, D.Hint, D.Shortcut, [this, Name = std::string(D.Name)] {
+      if (const auto It = Commands.find(Name); It != Commands.end() && It->second) It->second();
+    });
   MakeAction("CloseAction", "&Close", "", "", [this] { close(); });
+  MakeAction("PrintAction", "&Print", "", "Ctrl+P", [this] { PrintWindow(); });
+  MakeAction("PrintSettingsAction", "P&rint Settings...", "", "", [this] {
+    QPageSetupDialog Dlg(&Printer(), this);
+    Dlg.exec();
+  });
   // Options dialogs: an OK marks the model's input changed.
   const auto EditOptionsForm = [&M](TFieldForm* Form) {
     if (Form && Form->ShowModalFocused("") == mrOk) M.SetChangeStatus(true, ctInput);
@@ -294,8 +359,11 @@ void TModelformWindow::CreateActions() {
 
   // Menus and the project toolbar.
   QMenu* File = menuBar()->addMenu("&File");
-  for (const char* N : {"SaveProjectAction", "SaveProjectAsAction", "CloseAction"}) File->addAction(Action(N));
+  for (const char* N : {"SaveModelAction", "SaveModelAsAction", "SaveProjectAction", "SaveProjectAsAction",
+                        "PrintAction", "PrintSettingsAction", "CloseAction"})
+    File->addAction(Action(N));
   QMenu* Project = menuBar()->addMenu("&Project");
+  Project->menuAction()->setObjectName("ProjectMenu");
   for (const char* N : {"AddConfigAction", "AddCaseAction", "InsertChildConfigBeforeChildrenAction",
                         "InsertChildCaseBeforeChildrenAction", "DeleteNodeAction", "CopyNodeAction",
                         "PasteNodeAction", "MoveUpAction", "MoveDownAction", "RenameConfCaseAction",
@@ -312,8 +380,10 @@ void TModelformWindow::CreateActions() {
   Opt->addAction(Action("ProjectOptionAction"));
   Opt->addAction(Action("GeneralOptionsAction"));
   QMenu* Comp = menuBar()->addMenu("Co&mponent");
-  for (const char* N : {"CopyComponentToParentAction", "RevertComponentToParentAction",
-                        "MoveComponentToChildConfigsCasesAction", "LeftTopAlignComponentsAction"})
+  for (const char* N : {"ComponentCutAction", "ComponentCopyAction", "ComponentPasteAction",
+                        "ComponentDeleteAction", "CopyComponentToParentAction",
+                        "RevertComponentToParentAction", "MoveComponentToChildConfigsCasesAction",
+                        "LeftTopAlignComponentsAction"})
     Comp->addAction(Action(N));
   menuBar()->addMenu("&View")->setObjectName("ViewMenu");
   QMenu* Layout = menuBar()->addMenu("&Layout");
@@ -360,12 +430,31 @@ void TModelformWindow::CreateDocks() {
     L->addWidget(XmlTree, 1);
     FDocks[mdProject]->setWidget(W);
   }
-  // Model panel: the panel editor draws here.
-  ModelBox = new QWidget;
-  ModelBox->setObjectName("ModelBox");
-  ModelBox->setAutoFillBackground(true);
-  ModelBox->setMinimumSize(300, 200);
-  FDocks[mdModel]->setWidget(ModelBox);
+  // Model panel: the panel editor in a scrolling box.
+  {
+    auto* Scroll = new QScrollArea;
+    Scroll->setObjectName("ModelScrollBox");
+    Scroll->setWidgetResizable(true);
+    Scroll->setMinimumSize(300, 200);
+    ModelPanel = new TModelPanelView(FModel, Scroll);
+    ModelBox = ModelPanel;
+    // The component commands of the window join the panel's context menu.
+    ModelPanel->OnContextMenu = [this](QMenu& Menu) {
+      const TStretchHandle& H = FModel.StretchHandle1;
+      const bool One = H.ChildCount() == 1;
+      const TCfgType T = FModel.GetFocusedXmlNodeType();
+      const bool CfgOrCase = T == ctCfgConfig || T == ctCfgCase;
+      Menu.addSeparator();
+      for (const char* N : {"RevertComponentToParentAction", "CopyComponentToParentAction",
+                            "MoveComponentToChildConfigsCasesAction"}) {
+        QAction* A = Menu.addAction(Action(N)->text(), this, [this, N] { Action(N)->trigger(); });
+        A->setEnabled(One && (std::string_view(N) != "RevertComponentToParentAction" || CfgOrCase));
+        A->setVisible(Action(N)->isVisible());
+      }
+    };
+    Scroll->setWidget(ModelPanel);
+    FDocks[mdModel]->setWidget(Scroll);
+  }
   // Details: the description and the tree of what the node stores.
   {
     auto* W = new QWidget;
@@ -502,6 +591,21 @@ void TModelformWindow::HideCaseMngmntWindows() {
   for (TModelDock D : {mdProject, mdDetails, mdLogData}) FDocks[D]->hide();
 }
 
+void TModelformWindow::SetCaseManagementOptions() {
+  const TEnvironmentOptions& Env = EnvironmentOptions();
+  const bool On = Env.UseCaseMgmnT;
+  // Ctrl+S saves the project, or without case management the model as an old model file.
+  Action("SaveProjectAction")->setShortcut(On ? QKeySequence("Ctrl+S") : QKeySequence());
+  Action("SaveModelAction")->setShortcut(On ? QKeySequence() : QKeySequence("Ctrl+S"));
+  Action("SaveModelAction")->setVisible(!On);
+  for (const char* N : {"SaveProjectAction", "SaveProjectAsAction", "ProjectOptionAction"})
+    Action(N)->setVisible(On);
+  if (QAction* P = menuBar()->findChild<QAction*>("ProjectMenu")) P->setVisible(On);
+  QAction* SaveAs = Action("SaveModelAsAction");
+  SaveAs->setText(On ? "Save Config as &MDL" : "Save &As...");
+  SaveAs->setVisible(Env.MdlSaveOffered);
+}
+
 void TModelformWindow::HideAllPanelsExceptModel(bool DoHide) {
   if (DoHide) {
     FLayoutBeforeHiding = saveState(DockingLayoutVersion);
@@ -605,8 +709,49 @@ void TModelformWindow::EnabledChanged(bool Enabled) {
   DetailXmlTree->setEnabled(Enabled);
   ConfCaseNotesMemo->setReadOnly(!Enabled);
   ModelDescriptionEdit->setReadOnly(!Enabled);
+  if (ModelPanel) ModelPanel->setEnabled(Enabled);
+  ApplyShortCuts(FActivePanel);
   if (Enabled) InitializeControlStates();
   RefreshStatus();
+}
+
+QPrinter& TModelformWindow::Printer() {
+  if (!FPrinter) FPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  return *FPrinter;
+}
+
+void TModelformWindow::PrintWindow() {
+  QPrintDialog Dlg(&Printer(), this);
+  if (Dlg.exec() != QDialog::Accepted) return;
+  RenderForPrint(Printer());
+}
+
+void TModelformWindow::RenderForPrint(QPagedPaintDevice& Device) {
+  // The window as it shows, scaled to fit the page and keeping its proportions.
+  QPainter P(&Device);
+  const QRect Page = P.viewport();
+  const QSize Size = size();
+  if (Size.isEmpty()) return;
+  const double Scale = std::min(double(Page.width()) / Size.width(), double(Page.height()) / Size.height());
+  P.scale(Scale, Scale);
+  render(&P);
+}
+
+void TModelformWindow::ApplyShortCuts(TModelDock ActivePanel) {
+  FActivePanel = ActivePanel;
+  const TPanelShortCuts S = DisableConflictingShortCuts(ActivePanel);
+  for (const char* N : {"ComponentCutAction", "ComponentCopyAction", "ComponentPasteAction",
+                        "ComponentDeleteAction"})
+    Action(N)->setEnabled(S.ComponentActions && FModel.Enabled());
+}
+
+void TModelformWindow::ActivePanelChanged(TModelDock ActivePanel) {
+  if (ActivePanel == FActivePanel) return;
+  EndTreeEditing();
+  FModel.StretchHandle1.Detach();
+  if (ModelPanel) ModelPanel->update();
+  ApplyShortCuts(ActivePanel);
+  InitializeControlStates();
 }
 
 void TModelformWindow::InitializeControlStates() {
@@ -745,6 +890,8 @@ void TModelformWindow::RefreshFromModel() {
 void TModelformWindow::RefreshStatus() {
   const std::string S = FModel.StatusText();
   StatusPanel1->setText(S.empty() ? QString("Not initialized") : Q(S));
+  const std::size_t E = std::size_t(FModel.SimError());
+  StatusPanel2->setText(E < SimErrorStr.size() ? Q(std::string(SimErrorStr[E])) : QString());
 }
 
 void TModelformWindow::RefreshLogs() {

@@ -22,6 +22,8 @@
 #include "model/windowcore.h"
 
 class QAction;
+class QPagedPaintDevice;
+class QPrinter;
 class QDockWidget;
 class QLabel;
 class QLineEdit;
@@ -37,6 +39,7 @@ class TModelform;
 class TProjectTreeModel;
 class TDetailTreeModel;
 class TConvergenceWindow;
+class TModelPanelView;
 class TXYGraphFrame;
 
 class TModelformWindow : public QMainWindow {
@@ -73,13 +76,15 @@ class TModelformWindow : public QMainWindow {
   QPlainTextEdit* LogMemo = nullptr;
   QPlainTextEdit* ConfCaseNotesMemo = nullptr;
   QPlainTextEdit* ReportMemo = nullptr;
-  QWidget* ModelBox = nullptr;  // the model panel: the panel editor takes this place
+  QWidget* ModelBox = nullptr;  // the model panel (the panel editor)
+  TModelPanelView* ModelPanel = nullptr;
   QTableWidget* StStTable = nullptr;
   QTableWidget* TransTable = nullptr;
   QTreeWidget* ShaftsXMLTree = nullptr;
   QTreeWidget* BleedsXmlTree = nullptr;
   QListWidget* DeletedList = nullptr;
-  QLabel* StatusPanel1 = nullptr;
+  QLabel* StatusPanel1 = nullptr;  // the model's status
+  QLabel* StatusPanel2 = nullptr;  // the kind of the last failure
   TProjectTreeModel* ProjectTreeModel() const { return FTreeModel; }
   TConvergenceMonitor& ConvergenceMonitor() { return *FMonitor; }
   TConvergenceWindow* ConvergenceForm() const { return FConvergenceWindow; }
@@ -88,6 +93,13 @@ class TModelformWindow : public QMainWindow {
   // ---- operations
   // Enables the actions for the focused node (and refreshes the caption).
   void InitializeControlStates();
+  // Another panel took the keyboard focus: tree editing ends, the selection is released and the
+  // component commands keep their keys only where they do not clash with the panel's own.
+  void ActivePanelChanged(TModelDock ActivePanel);
+  // "&Print": the print dialog, then the window as it shows, fitted to the page.
+  void PrintWindow();
+  void RenderForPrint(QPagedPaintDevice& Device);
+  TModelDock ActivePanel() const { return FActivePanel; }
   // Rebuilds the project tree from the document and selects the focused node.
   void RegenerateXmlTree();
   void RegenerateDetailXmlTree();
@@ -109,6 +121,11 @@ class TModelformWindow : public QMainWindow {
   void StandardLayout();
   // With case management off, the project, details and log panels leave the layout.
   void HideCaseMngmntWindows();
+  // The save commands follow the environment: with case management Ctrl+S saves the project and
+  // Save As ("Save Config as MDL") the focused model as an old model file; without it the project
+  // commands go and Ctrl+S ("&Save") saves the model as an old model file. Save As is offered
+  // only when the environment keeps saving in that format in the menu.
+  void SetCaseManagementOptions();
   void HideAllPanelsExceptModel(bool DoHideAllButModelPanel);
   // The caption of a panel from its floating state and the project's security marking.
   void SetDockingWindowCaption(TModelDock D);
@@ -123,6 +140,8 @@ class TModelformWindow : public QMainWindow {
   QAction* MakeAction(const char* Name, const char* Caption, const char* Hint, const char* Shortcut,
                       std::function<void()> Run);
   void EnabledChanged(bool Enabled);
+  void ApplyShortCuts(TModelDock ActivePanel);
+  QPrinter& Printer();
   void RunGuarded(const std::function<void()>& Run);
   void RefreshTables();
   void RefreshStatus();
@@ -144,6 +163,8 @@ class TModelformWindow : public QMainWindow {
   std::map<std::string, QAction*> FActions;
   QByteArray FLayoutBeforeHiding;    // the layout HideAllPanelsExceptModel brings back
   bool FUpdatingSelection = false;
+  TModelDock FActivePanel = mdModel;
+  std::unique_ptr<QPrinter> FPrinter;  // the printer set up last (kept for the next print)
   bool FDetached = false;
 };
 

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QPointer>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
@@ -24,6 +25,8 @@
 #include "model/modelform.h"
 #include "model/ui/graphframeui.h"
 #include "model/ui/graphframewidget.h"
+#include "numfields/ui/fieldcontrols.h"
+#include "numfields/ui/fieldformwindow.h"
 #include "numfields/ui/viewhook.h"
 #include "support/messages.h"
 #include "support/numtext.h"
@@ -31,6 +34,48 @@
 #include "support/ui/gridclipboard.h"
 
 namespace vyn {
+
+namespace {
+
+// The calculated-column dialog's text fields: the name, comment and format limited in length as
+// they are typed; the expression tells the form where its caret is, and takes the focus with the
+// caret behind what a button or the column list inserted.
+void RegisterColCalcDlgWidgets() {
+  static bool Registered = false;
+  if (Registered) return;
+  Registered = true;
+  const struct {
+    const char* Name;
+    int MaxLength;
+  } Limited[] = {{"NewNameEdit", TColCalcDlgForm::MaxNameLength},
+                 {"CommentUnitEdit", TColCalcDlgForm::MaxCommentUnitLength},
+                 {"FormatEdit", TColCalcDlgForm::MaxFormatLength}};
+  for (const auto& L : Limited)
+    TFieldFormWindow::RegisterCustomWidget(
+        "TColCalcDlgForm", L.Name, [Max = L.MaxLength](TFieldFormWindow&, TFieldForm&, TControlBase& C, QWidget* Parent) {
+          auto* E = new TStringFldEdit(dynamic_cast<TStringFld&>(C), Parent);
+          E->setMaxLength(Max);
+          return E;
+        });
+  TFieldFormWindow::RegisterCustomWidget(
+      "TColCalcDlgForm", "ExpressionEdit", [](TFieldFormWindow&, TFieldForm& Form, TControlBase& C, QWidget* Parent) {
+        auto& Dlg = dynamic_cast<TColCalcDlgForm&>(Form);
+        auto* E = new TStringFldEdit(dynamic_cast<TStringFld&>(C), Parent);
+        QObject::connect(E, &QLineEdit::cursorPositionChanged, E, [&Dlg, E](int, int Now) {
+          Dlg.ExpressionCaret = std::size_t(E->text().left(Now).toStdString().size());
+        });
+        Dlg.OnFocusExpression = [&Dlg, P = QPointer<TStringFldEdit>(E)] {
+          if (!P) return;
+          const std::size_t Caret = std::min(Dlg.ExpressionCaret, Dlg.ExpressionEdit->Text().size());
+          P->setFocus(Qt::OtherFocusReason);
+          P->setCursorPosition(int(QString::fromStdString(Dlg.ExpressionEdit->Text().substr(0, Caret)).size()));
+        };
+        QObject::connect(E, &QObject::destroyed, [&Dlg] { Dlg.OnFocusExpression = nullptr; });
+        return E;
+      });
+}
+
+}  // namespace
 
 // ---- the table model --------------------------------------------------------------------------------
 
@@ -278,6 +323,12 @@ TOutpTableFrameWidget::TOutpTableFrameWidget(TOutpTableFrame& Frame, QWidget* Pa
   });
 
   FLink.SetDataSource(&FSource);
+  // In a model's table a double click makes a calculated column at once; the grid then shows it.
+  RegisterColCalcDlgWidgets();
+  if (Frame.TheOutputDataModule->OwningModelForm)
+    OnAddCalcColumn = [this](int Field) {
+      if (FFrame.AddCalcColumn(Field)) FModel->Reload();
+    };
   UpdateActions();
   FFrame.UpdateStatusBar(false);
   RefreshStatus();
@@ -329,14 +380,7 @@ void TOutpTableFrameWidget::RefreshStatus() {
 
 void TOutpTableFrameWidget::GridDoubleClicked() {
   const QModelIndex I = FGrid->currentIndex();
-  if (!OnAddCalcColumn || !I.isValid()) return;
-  TVynTable& T = FFrame.Table();
-  if (!T.Field(I.column()).IsNumeric()) {
-    MessageDlg(Format("Cannot build calc expression with field type %s\r\nRight click on other column",
-                      {T.Field(I.column()).Kind == TVynFieldKind::fkString ? "String" : "Boolean"}),
-               TMsgDlgType::mtInformation, mbOK, 0);
-    return;
-  }
+  if (!OnAddCalcColumn || !I.isValid() || !FFrame.CalcColumnFieldUsable(I.column())) return;
   OnAddCalcColumn(I.column());
 }
 

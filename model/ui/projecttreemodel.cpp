@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QStyle>
 
+#include <map>
+
 #include "model/windowcore.h"
 #include "support/strutils.h"
 
@@ -21,7 +23,21 @@ TXmlNode FromKey(void* P) {
   return TXmlNode(pugi::xml_node(static_cast<pugi::xml_node_struct*>(P)));
 }
 
-QIcon StdIcon(QStyle::StandardPixmap P) { return QApplication::style()->standardIcon(P); }
+// The style makes a new icon, reading its picture files, at every call, and the rows ask at every
+// repaint: each icon is made once (and let go before the application ends).
+std::map<int, QIcon>* IconCache = nullptr;
+QIcon StdIcon(QStyle::StandardPixmap P) {
+  if (!IconCache) {
+    IconCache = new std::map<int, QIcon>;
+    qAddPostRoutine([] {
+      delete IconCache;
+      IconCache = nullptr;
+    });
+  }
+  auto It = IconCache->find(int(P));
+  if (It == IconCache->end()) It = IconCache->emplace(int(P), QApplication::style()->standardIcon(P)).first;
+  return It->second;
+}
 
 // The shown children of a detail row, in document order.
 std::vector<TXmlNode> DetailSubNodes(const TModelform& M, const TXmlNode& Node) {

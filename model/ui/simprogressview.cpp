@@ -58,18 +58,63 @@ TVynsimProgrboxView::TVynsimProgrboxView(TVynsimProgrbox& Box, QWidget* Parent)
   Iter->addWidget(ConvMonitorBtn);
   L->insertLayout(2, Iter);
   L->insertWidget(3, Label3);
+  FLater.setSingleShot(true);
+  connect(&FLater, &QTimer::timeout, this, [this] { Catchup(); });
   FSimBox.ShowPlayPauseButtons();
-  Changed();
+  Refresh();
 }
 
-void TVynsimProgrboxView::ProcessMessages(bool Wait) {
-  constexpr qint64 EventIntervalMs = 25;
-  if (!Wait && FSinceEvents.isValid() && FSinceEvents.elapsed() < EventIntervalMs) return;
-  FSinceEvents.start();
-  TProgressDialog::ProcessMessages(Wait);
+namespace {
+constexpr qint64 UpdateIntervalMs = 100;
+}
+
+bool TVynsimProgrboxView::Due() const {
+  return !FSinceRefresh.isValid() || FSinceRefresh.elapsed() >= UpdateIntervalMs;
+}
+
+void TVynsimProgrboxView::Catchup() {
+  if (FPending) Refresh();
+  if (FFocusPending) {
+    FFocusPending = false;
+    TProgressDialog::FocusBox();
+  }
 }
 
 void TVynsimProgrboxView::Changed() {
+  FPending = true;
+  if (Due())
+    Catchup();
+  else if (!FLater.isActive())
+    FLater.start(int(UpdateIntervalMs - FSinceRefresh.elapsed()));
+}
+
+void TVynsimProgrboxView::FocusBox() {
+  FFocusPending = true;
+  Changed();
+}
+
+void TVynsimProgrboxView::ShowView() {
+  // Shown once per run: a series shows a box that is already up only to take the focus.
+  if (isVisible()) {
+    FocusBox();
+    return;
+  }
+  Refresh();
+  show();
+  raise();
+}
+
+void TVynsimProgrboxView::ProcessMessages(bool Wait) {
+  if (!Wait && FSinceEvents.isValid() && FSinceEvents.elapsed() < UpdateIntervalMs) return;
+  FSinceEvents.start();
+  Catchup();
+  TProgressDialog::ProcessMessages(Wait);
+}
+
+void TVynsimProgrboxView::Refresh() {
+  FPending = false;
+  FSinceRefresh.start();
+  FLater.stop();
   TProgressDialog::Changed();
   Label1->setText(QString::fromStdString(FSimBox.Label1));
   Label1->setVisible(FSimBox.Label1Visible);

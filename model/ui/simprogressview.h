@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QTimer>
 
 #include "model/modelform.h"
 #include "support/ui/progressdialog.h"
@@ -18,10 +19,15 @@ class TVynsimProgrboxView : public TProgressDialog {
   Q_OBJECT
  public:
   explicit TVynsimProgrboxView(TVynsimProgrbox& Box, QWidget* Parent = nullptr);
+  // The solver moves the bars and polls the box after every step. So that watching a run costs
+  // little of it, the box takes over the core's state, takes the focus and handles pending window
+  // events at most every tenth of a second; what is left pending lands by a timer.
   void Changed() override;
-  // The solver polls the box after every step: pending window events are handled at most every
-  // few hundredths of a second, so that watching a run costs little of it.
+  void FocusBox() override;
   void ProcessMessages(bool Wait) override;
+  void ShowView() override;
+  // Takes over the core's state now (labels, bars, buttons).
+  void Refresh();
 
   QLabel* Label1;
   QLabel* Label2;
@@ -31,8 +37,13 @@ class TVynsimProgrboxView : public TProgressDialog {
   QPushButton* ConvMonitorBtn;
 
  private:
+  bool Due() const;
+  void Catchup();
+
   TVynsimProgrbox& FSimBox;
-  QElapsedTimer FSinceEvents;
+  QElapsedTimer FSinceEvents, FSinceRefresh;
+  QTimer FLater;
+  bool FPending = false, FFocusPending = false;
 };
 
 }  // namespace vyn

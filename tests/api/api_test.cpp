@@ -19,6 +19,7 @@
 
 #include "api/apilibrary.h"
 #include "api/vyn_api.h"
+#include "apifixture.h"
 #include "apitestmodel.h"
 #include "kernel/compbase/singleinstance.h"
 #include "model/options/genoptions.h"
@@ -62,47 +63,6 @@ struct TBuffers {
   std::string Text(int i) const { return Store[std::size_t(i)].c_str(); }
   std::vector<std::string> Store;
   std::vector<char*> Pointers;
-};
-
-class Api : public ::testing::Test {
- protected:
-  void SetUp() override {
-    FreeAll();
-    InstallTestModelFiles();
-    api::ApiLog().OnLine = [this](const std::string& Line) { Log.push_back(Line); };
-    Folder = fs::temp_directory_path() / ("vyn-api-" + std::to_string(getpid()));
-    fs::create_directories(Folder);
-  }
-  void TearDown() override {
-    if (HasFailure())
-      for (const std::string& L : Log) std::printf("log: %s\n", L.c_str());
-    FreeAll();
-    api::ApiLog().OnLine = nullptr;
-    fs::remove_all(Folder);
-  }
-
-  std::string ModelFile(const std::string& Name, double U0, bool WithInterface = true) {
-    const std::string File = (Folder / Name).string();
-    std::ofstream(File) << TestModelHeader << (WithInterface ? "" : " without interface")
-                        << "\nu=" << U0 << "\n";
-    return File;
-  }
-  TApiTestModel* Load(double U0 = 0, bool WithInterface = true) {
-    EXPECT_EQ(LoadModelAnsi(ModelFile("lag.vyntest", U0, WithInterface).c_str(), 0, 0), 1);
-    return Current();
-  }
-  static TApiTestModel* Current() {
-    api::TApiLibrary* Lib = api::TApiLibrary::Started();
-    return Lib ? dynamic_cast<TApiTestModel*>(Lib->Model()) : nullptr;
-  }
-  bool Logged(const std::string& Text) const {
-    for (const std::string& L : Log)
-      if (L.find(Text) != std::string::npos) return true;
-    return false;
-  }
-
-  fs::path Folder;
-  std::vector<std::string> Log;
 };
 
 TEST_F(Api, WithoutAModelEveryExportFailsAndSaysWhy) {
@@ -496,11 +456,11 @@ TEST_F(Api, SaveWritesTheModelAndAReloadReadsItBack) {
   EXPECT_EQ(LoadModelAnsi((Folder / "lag.vyntest").c_str(), 0, 0), 1);
   ASSERT_NE(Current(), nullptr);
   EXPECT_EQ(Current()->Lag->U.Value(), 0.625);
-  // Without the project writer the save fails by name and leaves the file alone.
+  // The project writer saves into the project file; this model was never saved as a project,
+  // so it would need the save dialog, which the library cannot show: nothing is written.
   api::ResetModelFileServices();
   const std::string Before = (std::ostringstream() << std::ifstream(Folder / "lag.vyntest").rdbuf()).str();
   EXPECT_EQ(SaveModel(0), 0);
-  EXPECT_TRUE(Logged("no project writer"));
   EXPECT_EQ((std::ostringstream() << std::ifstream(Folder / "lag.vyntest").rdbuf()).str(), Before);
 }
 

@@ -10,6 +10,13 @@
  *                                        a whole run: load a copy of MODEL, configure, design
  *                                        point, steady state, InitTransient, ten rounds of
  *                                        set/step/get, the steady-state table as text, save, close
+ *   test_api_dlopen LIBRARY TURBOJET --turbojet
+ *                                        the example turbojet through the ARP4868 interface:
+ *                                        the design point and an off-design point at a flight
+ *                                        Mach number set by name, checked against the stated
+ *                                        design and the ram drag of the standard atmosphere
+ *
+ * A copy of MODEL takes the maps/ folder beside it along (the maps a project names lie there).
  *
  * The runtime folder (where the desktop program would listen) is a fresh one in /tmp, short
  * enough for a socket path wherever the build is; the library's message log goes there too and is
@@ -156,6 +163,18 @@ static void Widen(const char* FileName, uint16_t* Wide, size_t Size) {
   Wide[i] = 0;
 }
 
+/* Copies the project file Model, and the maps/ folder beside it when there is one, into Folder;
+ * Copy receives the copy's file name. */
+static void CopyProject(const char* Model, const char* Folder, char* Copy, size_t Size) {
+  char Command[4200], Dir[1024];
+  const char* Base = strrchr(Model, '/');
+  snprintf(Copy, Size, "%s/%s", Folder, Base ? Base + 1 : Model);
+  snprintf(Dir, sizeof Dir, "%.*s", Base ? (int)(Base - Model) : 1, Base ? Model : ".");
+  snprintf(Command, sizeof Command, "cp '%s' '%s' && if [ -d '%s/maps' ]; then cp -r '%s/maps' '%s/'; fi",
+           Model, Copy, Dir, Dir, Folder);
+  if (system(Command) != 0) exit(2);
+}
+
 static void Run(const char* Model, int SaveFails) {
   BIND(ModelLoaded);
   BIND(FreeAll);
@@ -174,17 +193,14 @@ static void Run(const char* Model, int SaveFails) {
   BIND(GetStStTable);
   BIND(SaveModel);
   BIND(CloseModel);
-  char Copy[1024], Command[2300];
+  char Copy[1024];
   uint16_t Wide[1024];
   int32_t nIn = -1, nOut = -1, nLines = 0, LineLen = 0, i, j, Round;
   double *In, *Out;
   char InputName[VYN_API_INPUT_NAME_MAX + 1];
 
   /* The run saves: it works on a copy. */
-  const char* Base = strrchr(Model, '/');
-  snprintf(Copy, sizeof Copy, "%s/%s", getenv("XDG_RUNTIME_DIR"), Base ? Base + 1 : Model);
-  snprintf(Command, sizeof Command, "cp '%s' '%s'", Model, Copy);
-  if (system(Command) != 0) exit(2);
+  CopyProject(Model, getenv("XDG_RUNTIME_DIR"), Copy, sizeof Copy);
   Widen(Copy, Wide, sizeof Wide / sizeof Wide[0]);
 
   CHECK(pLoadModel(Wide, 0) == 1);
@@ -308,6 +324,71 @@ static void Arp4868(const char* Model, const char* Golden, const char* Runtime) 
   CHECK(system(Command) == 0);
 }
 
+/* The example turbojet: opened by a name relative to the working folder, which then changes (its
+ * maps must still be found beside the project), driven through the ARP4868 interface. */
+static void Turbojet(const char* Model, const char* Runtime) {
+  BIND(d4868initProg);
+  BIND(d4868defineDataList);
+  BIND(d4868getDataListD);
+  BIND(d4868setD);
+  BIND(d4868run);
+  BIND(d4868getUnits);
+  BIND(d4868terminate);
+  BIND(CalculateDesignPoint);
+  enum { FN, FG, RD, WF, W, OPR, TSFC, N };
+  const char* Names[N] = {"FN", "FG", "RD", "WF", "W", "OPR", "TSFC"};
+  char Copy[1024], Project[1100], Elsewhere[1100];
+  char* Argv[] = {"-loadmodel", Project};
+  int32_t Id = 0;
+  double Dp[N], Od[N], Newton = 0;
+  char Unit[16];
+  /* ISA sea level: speed of sound 340.294 m/s. */
+  const double Mach = 0.3, a0 = 340.294;
+  snprintf(Project, sizeof Project, "%s/project", Runtime);
+  snprintf(Elsewhere, sizeof Elsewhere, "%s/elsewhere", Runtime);
+  if (mkdir(Project, 0700) != 0 || mkdir(Elsewhere, 0700) != 0) exit(2);
+  CopyProject(Model, Project, Copy, sizeof Copy);
+  CHECK(chdir(Runtime) == 0);
+  snprintf(Project, sizeof Project, "project/%s", strrchr(Copy, '/') + 1);
+  CHECK(pd4868initProg(2, Argv) == 0);
+  CHECK(chdir(Elsewhere) == 0);
+
+  CHECK(pd4868defineDataList((char**)Names, N, "D", &Id) == 0 && Id == 1000);
+  /* The design point the example states: sea level static, 20 kg/s of air, 0.42 kg/s of fuel,
+   * a compressor pressure ratio of 8 behind an inlet without loss. */
+  CHECK(pCalculateDesignPoint(0, 0, 1) == 1);
+  CHECK(pd4868getDataListD(Id, N, Dp) == 0);
+  printf("design point:     FN %.6g  FG %.6g  RD %.6g  WF %.6g  W %.6g  OPR %.6g\n", Dp[FN],
+         Dp[FG], Dp[RD], Dp[WF], Dp[W], Dp[OPR]);
+  CHECK(fabs(Dp[W] - 20) < 1e-9 * 20);
+  CHECK(fabs(Dp[WF] - 0.42) < 1e-9);
+  CHECK(fabs(Dp[OPR] - 8) < 1e-6 * 8);
+  CHECK(Dp[RD] == 0 && Dp[FN] == Dp[FG] && Dp[FN] > 0);
+  /* Forces in the unit the model outputs them. */
+  CHECK(pd4868getUnits("RD", Unit, sizeof Unit) == 0);
+  Newton = strcmp(Unit, "[kN]") == 0 || strcmp(Unit, "kN") == 0 ? 1000
+           : strcmp(Unit, "[N]") == 0 || strcmp(Unit, "N") == 0 ? 1 : 0;
+  CHECK(Newton > 0);
+
+  /* Off design at Mach 0.3, the input set by its name: the ram drag is the air's momentum at the
+   * flight speed, W M a0, and the net thrust what is left of the gross thrust. */
+  CHECK(pd4868setD("AmbientConditions.Mach", Mach) == 0);
+  CHECK(pd4868run() == 0);
+  CHECK(pd4868getDataListD(Id, N, Od) == 0);
+  printf("off design M %.1f: FN %.6g  FG %.6g  RD %.6g  WF %.6g  W %.6g  OPR %.6g\n", Mach,
+         Od[FN], Od[FG], Od[RD], Od[WF], Od[W], Od[OPR]);
+  CHECK(fabs(Od[RD] * Newton - Od[W] * Mach * a0) < 2e-3 * Od[RD] * Newton);
+  CHECK(fabs(Od[FN] - (Od[FG] - Od[RD])) < 1e-9 * Od[FG]);
+  CHECK(fabs(Od[WF] - 0.42) < 1e-9); /* the fuel control holds the fuel flow */
+  CHECK(Od[FN] < Dp[FN]);
+  /* The specific fuel consumption is the fuel flow per net thrust at both points (in whatever
+   * units: the factor is the same). */
+  CHECK(fabs(Od[TSFC] * Od[FN] / Od[WF] - Dp[TSFC] * Dp[FN] / Dp[WF]) <
+        1e-9 * Dp[TSFC] * Dp[FN] / Dp[WF]);
+  CHECK(pd4868terminate() == 0);
+  CHECK(chdir(Runtime) == 0);
+}
+
 int main(int argc, char** argv) {
   char Runtime[] = "/tmp/vyn-api-XXXXXX";
   char Remove[64], Log[64];
@@ -335,6 +416,8 @@ int main(int argc, char** argv) {
     snprintf(Path, sizeof Path, "%s/Ynd.Vyn.Program", Runtime);
     unlink(Path);
     Frame();
+  } else if (argc > 3 && strcmp(argv[3], "--turbojet") == 0) {
+    Turbojet(argv[2], Runtime);
   } else if (argc > 4 && strcmp(argv[3], "--arp4868") == 0) {
     Arp4868(argv[2], argv[4], Runtime);
   } else {

@@ -55,6 +55,17 @@ TEST(AppFolders, SampleProjects) {
   Home.Write("prog/examples/maps/fan.mxl", "x");
   EXPECT_EQ(SampleProjectFiles(),
             (std::vector<std::string>{DefaultMdlPath + "Afterburner.XML", DefaultMdlPath + "turbojet.mxl"}));
+  // A start without a file opens the start sample when it is there, else the first sample; files
+  // given are opened as given.
+  EXPECT_EQ(StartupFiles({}), std::vector<std::string>{DefaultMdlPath + "Afterburner.XML"});
+  Home.Write("prog/examples/turbojet.xml", "x");
+  EXPECT_EQ(StartupFiles({}), std::vector<std::string>{DefaultMdlPath + "turbojet.xml"});
+  EXPECT_EQ(StartupFiles({"a.mxl"}), std::vector<std::string>{"a.mxl"});
+}
+
+TEST(AppFolders, NoSampleProjectNoStartFile) {
+  TScopedHome Home;
+  EXPECT_TRUE(StartupFiles({}).empty());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "app/appdialogs.h"
 #include "app/legacymodel.h"
 #include "app/mainfrm.h"
+#include "components/gaspath/giocomp.h"
 #include "kernel/thermo/vyntypes.h"
 #include "model/graphframes/graphsetsform.h"
 #include "model/options/flycon.h"
@@ -25,11 +26,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using apptest::TScopedHome;
-
-std::string ReadBytes(const std::string& File) {
-  std::ifstream In(File, std::ios::binary);
-  return {std::istreambuf_iterator<char>(In), {}};
-}
 
 // Toggles the first check box of a form (the lock of the general options aside).
 void ToggleFirstCheck(TFieldForm& Form) {
@@ -78,11 +74,9 @@ class LegacyModel : public ::testing::Test {
       for (TXmlNode El : C.Elements()) Comps[El.AttributeByName("ID")] = El.WriteToString();
       Ref.NodeRemove(C);
     }
-    // Known loss outside the model file itself: the numeric grid's stream read brings the unit
-    // factors of the output options back with 12 significant digits only. Left out here until
-    // the grid keeps them whole.
-    if (TXmlNode Gen = Ref.NodeByName("Options").NodeByName("OutpOptions"))
-      if (TXmlNode F = Gen.NodeByAttributeValue("INumFld", "ID", "FormatsNumGrid")) Gen.NodeRemove(F);
+    // The log belongs to the project, not to the model file (a converted model's log holds the
+    // conversion line).
+    if (TXmlNode Log = Ref.NodeByName("Log")) Ref.NodeRemove(Log);
     std::string Text = Ref.WriteToString();
     for (const auto& [ID, Xml] : Comps) Text += "\n" + Xml;
     return Text;
@@ -136,7 +130,7 @@ TEST_F(LegacyModel, RoundTripGivesTheSameReferenceModel) {
   ASSERT_TRUE(SaveModelAs(Original, File));
   EXPECT_FALSE(Original.Model().Modified);
 
-  const std::string Bytes = ReadBytes(File);
+  const std::string Bytes = apptest::ReadFile(File);
   ASSERT_GT(Bytes.size(), 8u);
   EXPECT_EQ(Bytes.substr(0, 4), "TPF0");
   EXPECT_EQ(Bytes.substr(Bytes.size() - 8), "UUUUFFFF");
@@ -174,6 +168,54 @@ TEST_F(LegacyModel, RoundTripGivesTheSameReferenceModel) {
   EXPECT_EQ(B->Pictures()[0]->Pixels, A->Pictures()[0]->Pixels);
   EXPECT_TRUE(B->CompLab());
   EXPECT_TRUE(Window->Model().FindLineLink("LineLink1"));
+}
+
+// The design point's results by name: the outputs the result tables take and the entry and exit
+// stations of every gas path component.
+std::vector<std::pair<std::string, double>> DesignPointResults(TModelform& M) {
+  EXPECT_TRUE(M.CalcDesign("Design Point", false, false, true)) << M.LastErrorMessage;
+  M.GetOutputDataArrays(true);
+  std::vector<std::pair<std::string, double>> Out;
+  for (int i = 0; i < M.OutputDataArrayCount(); ++i)
+    Out.emplace_back(M.OutputDataNames[std::size_t(i)], M.OutputDataValues[std::size_t(i)]);
+  for (const TVyncomp* C : M.CalcList)
+    if (const auto* G = dynamic_cast<const TGasiocompform*>(C->Compform()))
+      for (const auto& [Station, GC] : {std::pair<const char*, const TGasconditions&>{"in", G->In1}, {"out", G->Out1}}) {
+        const std::string N = G->CompNameText() + "." + Station + ".";
+        for (const auto& [Q, V] : {std::pair<const char*, double>{"W", GC.W}, {"Tt", GC.Tt}, {"Pt", GC.Pt},
+                                   {"H", GC.H}, {"FAR", GC.FARat}})
+          Out.emplace_back(N + Q, V);
+      }
+  return Out;
+}
+
+TEST_F(LegacyModel, TurbojetThroughAModelFileRunsTheSameDesignPoint) {
+  // The example project beside its maps, so that both models find the same map files.
+  fs::copy(fs::path(VYN_SOURCE_DIR) / "examples/maps", Home.Dir / "maps");
+  const std::string Project = (Home.Dir / "turbojet.xml").string();
+  fs::copy_file(fs::path(VYN_SOURCE_DIR) / "examples/turbojet.xml", Project);
+  TModelWindow Original;
+  TModelform& A = Original.Model();
+  ASSERT_TRUE(A.OpenProjectFile(Project)) << A.LastLoadError;
+  ASSERT_TRUE(A.SelectXmlNode(TModelform::FindXmlTreeNode(A.RefModelNode(), "Case", "ID", "DP")));
+  const std::string File = (Home.Dir / "turbojet.mdl").string();
+  ASSERT_TRUE(SaveModelAs(Original, File));
+  // The design case as a project stores and loads it.
+  A.SaveProjectToNewXML();
+  TModelWindow Reloaded;
+  ASSERT_TRUE(Reloaded.Model().OpenProjectText(A.ProjectXmlDoc.SaveToString(), Project))
+      << Reloaded.Model().LastLoadError;
+  const std::string OriginalXml = RefModelXml(Reloaded.Model());
+  EXPECT_NE(OriginalXml.find("maps/turbine.map"), std::string::npos);
+  const auto Expected = DesignPointResults(A);
+  ASSERT_GT(Expected.size(), 40u);  // five gas path components and the nozzle's outputs
+
+  TModelWindow* W = Main.OpenModel(File, false, false);
+  ASSERT_TRUE(W);
+  EXPECT_TRUE(W->MDLtoXMLConversion);
+  EXPECT_TRUE(RefModelXml(W->Model()) == OriginalXml);
+  EXPECT_EQ(DesignPointResults(W->Model()), Expected);
+  EXPECT_TRUE(Home.Messages->Messages().empty()) << Home.Messages->Messages()[0].Text;
 }
 
 TEST_F(LegacyModel, OpeningConvertsToAProject) {
@@ -368,7 +410,7 @@ TEST_F(LegacyModel, SavingNeverLosesThePreviousFile) {
   W.Model().SetChangeStatus(true, ctModel);
   W.Model().TransGraphSets.reset();  // the write breaks off in the last section
   EXPECT_FALSE(SaveModelAs(W, File));
-  EXPECT_EQ(ReadBytes(File), "previous");
+  EXPECT_EQ(apptest::ReadFile(File), "previous");
   EXPECT_TRUE(W.Model().Modified);
   EXPECT_TRUE(Said("Cannot save Vyn model to file " + File));
   for (const auto& E : fs::directory_iterator(Home.Dir)) EXPECT_EQ(E.path().string().find("saving~"), std::string::npos);
@@ -393,12 +435,12 @@ TEST_F(LegacyModel, MdlOldIsNeverOverwrittenAndUntitledAsks) {
   EXPECT_TRUE(Said("to engine.MDL", LegacyMdlOldHelpContext));
   ASSERT_EQ(Proposed.size(), 1u);
   EXPECT_EQ(Proposed[0], (Home.Dir / "engine").string());
-  EXPECT_EQ(ReadBytes(Old), "original");
+  EXPECT_EQ(apptest::ReadFile(Old), "original");
 
   Answer = (Home.Dir / "engine.mdl").string();
   W.ProjectFileName = Old;
   EXPECT_TRUE(SaveModel(W, S));
-  EXPECT_EQ(ReadBytes(Old), "original");
+  EXPECT_EQ(apptest::ReadFile(Old), "original");
   EXPECT_TRUE(fs::exists(Answer));
 
   TModelWindow U;

@@ -6,6 +6,11 @@
 
 #include "app/allclasses.h"
 #include "model/modelform.h"
+#include "model/options/flycon.h"
+#include "model/windowcore.h"
+#include "numfields/fieldform.h"
+#include "numfields/numinpdlg.h"
+#include "numfields/timeseriesgrid.h"
 #include "model/project/complib.h"
 #include "support/messages.h"
 #include "support/strutils.h"
@@ -177,6 +182,71 @@ TEST_F(PanelEdit, InACaseInheritedControlsHideAndGasPathStays) {
   EXPECT_TRUE(HasMessage("Cannot delete Configuration or Linked components from Case."));
   // A configuration component is refused in the case.
   EXPECT_EQ(Drop("TInlet", 500, 500), nullptr);
+}
+
+// A click on a gas path point with a station number asks for the number (the model changes), on a
+// control point asks nothing, on the end of a line link selects the link.
+TEST_F(PanelEdit, LinkClicksAskForTheStationNumber) {
+  THeadlessFormPresenter Presenter;
+  SetFormPresenter(&Presenter);
+  TVyncomp* C = Drop("TComprform", 100, 100);
+  ASSERT_NE(C, nullptr);
+  const auto Centre = [](const TVyncomp& P, TLinktype T) {
+    const TVynLink& L = *P.GetLink(T);
+    return std::pair{P.Left + L.Left + L.Width / 2, P.Top + L.Top + L.Height / 2};
+  };
+  auto [X, Y] = Centre(*C, ltOut1);
+  TVynLink* Out = M.XYOverLink(X, Y);
+  ASSERT_EQ(Out, C->GetLink(ltOut1));
+  ASSERT_TRUE(Out->StationLab);
+  EXPECT_EQ(M.XYOverLink(C->Left + C->Width / 2, C->Top + C->Height / 2), nullptr);  // the panel itself
+  M.Modified = false;
+  Presenter.OnShow = [](TFieldForm& F) { dynamic_cast<TNumInpDlgForm&>(F).NumFld1->SetValue(31); };
+  Presenter.QueueAnswer(mrOk);
+  EXPECT_TRUE(M.LinkMouseDown(*Out, false));
+  EXPECT_EQ(Presenter.Shown().size(), 1u);
+  EXPECT_EQ(C->LinkStationNr(ltOut1), 31);
+  EXPECT_TRUE(M.Modified);
+  // Headless (no answer queued: the dialog is closed): the number stays.
+  Presenter.OnShow = nullptr;
+  EXPECT_TRUE(M.LinkMouseDown(*Out, false));
+  EXPECT_EQ(C->LinkStationNr(ltOut1), 31);
+
+  M.Modified = false;
+  EXPECT_FALSE(M.LinkMouseDown(*C->GetLink(ltCtrlin), false));
+  EXPECT_FALSE(M.Modified);
+  EXPECT_EQ(Presenter.Shown().size(), 2u);
+
+  TVyncomp* Bar = M.DropPaletteComp(ComponentPalette().LineLinkPanel(), 400, 400);
+  ASSERT_NE(Bar, nullptr);
+  M.StretchHandle1.Detach();
+  EXPECT_FALSE(M.LinkMouseDown(*Bar->Links().front(), false));
+  EXPECT_TRUE(M.StretchHandle1.ChildAttached(Bar));
+  SetFormPresenter(nullptr);
+
+  // The hints over the panels.
+  EXPECT_EQ(ComponentHint(*C), C->Compform()->CompNameText() + "  ID: " + C->Compform()->ID().Text() +
+                                   "\r\nClass: Compressor");
+  EXPECT_EQ(ComponentHint(*Bar), "Linkbar: " + Bar->Name());
+}
+
+TEST_F(PanelEdit, FlightConditionsEditedThroughTheirWindow) {
+  THeadlessFormPresenter Presenter;
+  SetFormPresenter(&Presenter);
+  ASSERT_TRUE(M.FlightConditionsForm);
+  M.Options.ConfirmGridRowDel = true;
+  M.Modified = false;
+  Presenter.QueueAnswer(mrCancel);
+  EXPECT_FALSE(M.EditFlightConditions("Altitude"));
+  EXPECT_FALSE(M.Modified);
+  EXPECT_TRUE(M.FlightConditionsForm->TransGrid->ConfirmDelete());
+  M.Options.ConfirmGridRowDel = false;
+  Presenter.QueueAnswer(mrOk);
+  EXPECT_TRUE(M.EditFlightConditions(""));
+  EXPECT_TRUE(M.Modified);
+  EXPECT_FALSE(M.FlightConditionsForm->TransGrid->ConfirmDelete());
+  EXPECT_EQ(Presenter.Shown().size(), 2u);
+  SetFormPresenter(nullptr);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // security markings, the captions by case management, the reopen menu, and the model windows the
 // main window shows and drops.
 #include <QAction>
+#include <QDockWidget>
+#include <QLabel>
 #include <QMenu>
 #include <QTest>
 #include <QToolBar>
@@ -10,7 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "app/customlibs.h"
 #include "app/mainfrm.h"
+#include "app/ui/complibwindow.h"
 #include "app/ui/mainwindow.h"
 #include "app/ui/modelwindows.h"
 #include "tests/app/appfixture.h"
@@ -115,6 +121,47 @@ TEST_F(MainWindow, ReopenMenuOpensTheFile) {
   Items[0]->trigger();
   ASSERT_EQ(Main.ModelWindows().size(), 1u);
   EXPECT_EQ(Main.ModelWindows()[0]->ProjectFileName, File);
+}
+
+// Two custom libraries in the program folder: the first docks as a region of its own below the
+// standard palettes (the window grows once), the second as a tab beside it; "Show all libraries"
+// brings back the custom palettes and "Gas Path" but not a hidden standard palette.
+TEST_F(MainWindow, CustomLibrariesDockBelowTheStandardPalettes) {
+  namespace fs = std::filesystem;
+  for (const char* Name : {"ABCLIBPk.so", "DEFLIBPk.so"})
+    fs::copy_file(fs::path(VYN_TEST_CUSTOM_LIB_DIR) / Name, Home.Dir / "prog" / Name);
+  Window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
+  const std::vector<TComplibWindow*> All = Window.PaletteWindows();
+  ASSERT_EQ(All.size(), Main.Palettes.size());
+  ASSERT_GE(All.size(), 13u);
+  TComplibWindow* GasPath = All.front();
+  TComplibWindow* Controls = All[1];
+  TComplibWindow* Abc = All[All.size() - 2];
+  TComplibWindow* Def = All.back();
+  EXPECT_EQ(Abc->windowTitle(), "ABC library");
+  EXPECT_EQ(Def->windowTitle(), "DEF library");
+  EXPECT_EQ(Main.CustomLibDockedCount, 2);
+  EXPECT_TRUE(Window.tabifiedDockWidgets(Def).contains(Abc));
+  EXPECT_FALSE(Window.tabifiedDockWidgets(Abc).contains(GasPath));
+  EXPECT_EQ(Window.dockWidgetArea(Abc), Window.dockWidgetArea(GasPath));  // a region of its own there
+  EXPECT_GT(Window.height(), TMainWindow::CreateHeight);              // grown once, by 2/3 of the site
+  EXPECT_LE(Window.height(), TMainWindow::CreateHeight * 5 / 3 + 1);
+  EXPECT_TRUE(Abc->windowIcon().isNull());  // no tab picture: the standard one
+  EXPECT_FALSE(Def->windowIcon().isNull());
+  EXPECT_EQ(Abc->findChildren<QLabel*>().back()->text(), " version 1.2.3.4");
+
+  const auto Open = [](QDockWidget* W) { return W->toggleViewAction()->isChecked(); };
+  Window.mfHideAllLibsAction->trigger();
+  for (TComplibWindow* W : All) EXPECT_FALSE(Open(W)) << W->objectName().toStdString();
+  Window.mfShowAllLibsAction->trigger();
+  EXPECT_TRUE(Open(GasPath) && Open(Abc) && Open(Def));
+  EXPECT_FALSE(Open(Controls));
+  // The standard layout puts them back where they were docked.
+  Window.SetStdWindowLayout();
+  EXPECT_TRUE(Window.tabifiedDockWidgets(Def).contains(Abc));
+  EXPECT_FALSE(Window.tabifiedDockWidgets(Abc).contains(GasPath));
+  EXPECT_GT(Window.height(), TMainWindow::CreateHeight);
 }
 
 }  // namespace

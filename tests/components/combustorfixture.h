@@ -90,15 +90,20 @@ struct TBurnerClasses {
 
 // Source (station 3) -> Combustor -> Turbine (station 4), with an optional fuel control.
 struct TBurnerModel : TBurnerClasses, TGasPathModel {
+  // (Another combustor class, a descendant of TCombustor, by its name.)
+  explicit TBurnerModel(const char* CombustorClass = "TCombustor")
+      : CombPanel(Add("Burner", CombustorClass, {ltIn1, ltOut1, ltCtrlin})) {
+    Setup();
+  }
   TVyncomp& SrcPanel = Add("Source", "TTestSource", {ltOut1});
-  TVyncomp& CombPanel = Add("Burner", "TCombustor", {ltIn1, ltOut1, ltCtrlin});
+  TVyncomp& CombPanel;
   TVyncomp& TurbPanel = Add("Turbine", "TTestTurbine", {ltIn1, ltOut1});
   TTestSource& Src = Form<TTestSource>(SrcPanel);
   TCombustor& Comb = Form<TCombustor>(CombPanel);
   TTestTurbine& Turb = Form<TTestTurbine>(TurbPanel);
   TFuelCtrlForm* Ctrl = nullptr;
 
-  TBurnerModel() {
+  void Setup() {
     Link(SrcPanel, ltOut1, CombPanel, ltIn1, 3);
     Link(CombPanel, ltOut1, TurbPanel, ltIn1, 4);
     M.Options.IterOptions.Acrcy = 1e-7;

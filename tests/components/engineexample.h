@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "components/controls/casectrl.h"
 #include "components/controls/fuelctrl.h"
 #include "components/controls/fuelctrlregistration.h"
 #include "components/gaspath/inlet.h"
@@ -16,6 +17,7 @@
 #include "components/turbo/compr.h"
 #include "components/turbo/turbcompregistration.h"
 #include "components/turbo/turbine.h"
+#include "maps/mapowner.h"
 #include "model/options/flycon.h"
 #include "tests/common/panelbuilder.h"
 #include "tests/model/compbasefixture.h"
@@ -25,10 +27,29 @@ namespace vyn::engineexample {
 // The kernel and every class an example engine names.
 inline void RegisterEngineClasses() {
   InitKernel();
+  RegisterMapClasses();  // the controls' schedule map frames, which the project stores
   RegisterGasPathClasses();
   RegisterTurbomachineryClasses();
   RegisterCombustorClasses();
   RegisterFuelControlClasses();
+  RegisterCaseControlClasses();  // the examples' API interface components
+}
+
+// Opens the example project examples/FileName in M through the project reader and loads its case
+// CaseID. False with the reason in Why when the file cannot be read or lacks the case.
+inline bool OpenExampleCase(TModelform& M, const std::string& FileName, const std::string& CaseID,
+                            std::string& Why) {
+  Why.clear();
+  if (!M.OpenProjectFile(std::string(VYN_SOURCE_DIR) + "/examples/" + FileName)) {
+    Why = "examples/" + FileName + " not read: " + M.LastLoadError;
+    return false;
+  }
+  const TVynXmlNode Case = TModelform::FindXmlTreeNode(M.RefModelNode(), "Case", "ID", CaseID);
+  if (!Case || !M.SelectXmlNode(Case)) {
+    Why = "examples/" + FileName + ": case " + CaseID + " not loaded " + M.LastLoadError;
+    return false;
+  }
+  return true;
 }
 
 // A file of examples/maps.

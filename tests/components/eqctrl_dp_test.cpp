@@ -4,6 +4,8 @@
 #include "components/controls/eqctrldp.h"
 #include "eqctrlfixture.h"
 #include "model/options/genoptions.h"
+#include "support/numtext.h"
+#include "turbojetexample.h"
 
 namespace vyn::eqtest {
 namespace {
@@ -124,10 +126,82 @@ TEST(DesignPointEquation, DesiredValueBoundsAndChecks) {
   EXPECT_TRUE(m.Told("No Free State component property\r\nselected in"));
 }
 
+// The example turbojet (examples/turbojet.xml) on a given combustor exit temperature: the control
+// frees the design exit temperature so that the design point gives 10 % more net thrust. With the
+// compressor's design unchanged the extra thrust must come from a hotter, fuel-richer combustor;
+// the fuel flow is checked against an energy balance over the combustor, and the design exit
+// temperature returns to the value the user gave unless the design input is to be reset.
 TEST(DesignPointEquation, CombustorExitTemperatureMeetsDesignThrust) {
-  GTEST_SKIP() << "waits for the combustor and examples/turbojet: the control frees the "
-                  "combustor's __Texitdes to meet a design net thrust, and the design exit "
-                  "temperature returns to its reference unless the design input is reset";
+  struct TRow {
+    const char* What;
+    bool Reset, Confirm;
+    int Answer;  // to "Accept new DP as Reference Point (RP)?"
+    bool Kept;   // the design exit temperature stays at the iteration's result
+  } Rows[] = {
+      {"no reset", false, false, mrNone, false},
+      {"reset", true, false, mrNone, true},
+      {"reset, declined", true, true, mrCancel, false},
+  };
+  for (const TRow& R : Rows) {
+    SCOPED_TRACE(R.What);
+    TModelBuilder B;
+    modeltest::TTurbojetExample Example;
+    std::string Why;
+    ASSERT_TRUE(modeltest::LoadTurbojetExample(B.M, Example, Why, "DP")) << Why;
+    RegisterEquationControlClasses();
+    const turbojet::TTurbojet& E = Example.Engine;
+    B.M.Options.IterOptions.Acrcy = 1e-9;
+    B.M.Options.Output.Ofn = true;  // "FN", the scheduled output
+    const auto Run = [&] {
+      const bool Ok = B.M.CalcDesign("Design Point", false, false, true);
+      EXPECT_TRUE(Ok) << B.M.LastErrorMessage;
+      return Ok;
+    };
+    // The example's design point (fuel flow given) sets the reference.
+    ASSERT_TRUE(Run());
+    const double FN0 = B.M.FNtotal, T40 = E.Combustor->Out1.Tt, Wf0 = E.Combustor->Wf;
+    ASSERT_GT(FN0, 0);
+    // The same point with the exit temperature given instead.
+    E.Combustor->SetDesSpecOptionIndex(cpstTIT);
+    E.Combustor->Texitdes().SetValue(T40);
+    ASSERT_TRUE(Run());
+    EXPECT_NEAR(B.M.FNtotal, FN0, 1e-6 * FN0);
+    EXPECT_NEAR(E.Combustor->Wf, Wf0, 1e-6 * Wf0);
+
+    auto& Dp = B.Form<TDPEqCtrlForm>(B.Add("DPeq", "TDPEqCtrlForm", {}, ctNoLink));
+    Dp.StateCompSelectComboBoxFld().SetText("Combustor");
+    Dp.StateCompPropSelectComboBoxFld().SetText("Texitdes : Double");
+    Dp.SchedParSelectComboBoxFld().SetText("FN");
+    // The desired value is in the output's unit, as the output table shows "FN".
+    const int iFN = B.M.OutputDataArrayIndex("FN");
+    ASSERT_GE(iFN, 0);
+    const double Scale = B.M.OutputDataScales[iFN];
+    EXPECT_NEAR(B.M.OutputDataValue(iFN) * Scale, FN0, 1e-9 * FN0);
+    const double Target = 1.1 * FN0;
+    Dp.ExpressionFld().SetText(FloatToStr(Target / Scale));
+    B.M.Options.DPreset = R.Reset;
+    B.M.Options.DPresetConfirm = R.Confirm;
+    if (R.Answer != mrNone) B.Msgs->QueueAnswer(R.Answer);
+    ASSERT_TRUE(Run());
+    const TCombustor& C = *E.Combustor;
+    EXPECT_NEAR(B.M.FNtotal, Target, 10 * B.M.Options.IterOptions.Acrcy * Target);
+    const double T4 = C.Out1.Tt, T3 = C.In1.Tt, W = C.In1.W;
+    EXPECT_GT(T4, T40 + 10);  // more thrust from the same compressor: a hotter cycle
+    EXPECT_GT(C.Wf, Wf0);
+    EXPECT_NEAR(Dp.Input1val, T4, 1e-6 * T4);
+    // Energy balance over the combustor: the heat released, Wf LHV eta, heats W + Wf from T3 to T4
+    // at a mean specific heat that is at least air's over that range (ideal-gas air table:
+    // h(1440 K) - h(565 K) = 1563.5 - 570.4 kJ/kg over 875 K, 1.135 kJ/(kg K)) and, for a lean
+    // kerosene flame, not more than 10 % above it.
+    const double CpMean = C.Wf * C.Hv29815 * C.ETA / ((W + C.Wf) * (T4 - T3));
+    EXPECT_GT(CpMean, 1135 * 0.99);
+    EXPECT_LT(CpMean, 1135 * 1.10);
+    EXPECT_NEAR(C.Texitdes().Value(), R.Kept ? T4 : T40, 1e-6 * T4);
+    // Without the control the design point is the one the kept design input gives.
+    Dp.ActiveCheckFld().SetChecked(false);
+    ASSERT_TRUE(Run());
+    EXPECT_NEAR(B.M.FNtotal, R.Kept ? Target : FN0, 1e-6 * FN0);
+  }
 }
 
 }  // namespace

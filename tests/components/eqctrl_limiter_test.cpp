@@ -3,6 +3,7 @@
 #include "components/controls/eqctrllimiter.h"
 #include "components/controls/eqctrlsched.h"
 #include "eqctrlfixture.h"
+#include "turbojetexample.h"
 
 namespace vyn::eqtest {
 namespace {
@@ -167,11 +168,50 @@ TEST(Limiter, UnknownLimitParameterIsNotTested) {
   EXPECT_NEAR(m.Engine->Wf, 1.5, 1e-12);
 }
 
-// The example turbojet, once its components exist.
+// The example turbojet (examples/turbojet.xml): a limiter of the combustor exit temperature TT4
+// frees the fuel flow when a fuel flow asked for exceeds it, holds Tt4 at the limit, and gives the
+// fuel control back as the user left it, also after a point that fails.
 TEST(Limiter, TurbojetHoldsTt4) {
-  GTEST_SKIP() << "waits for examples/turbojet and its gas path, combustor and fuel control: a "
-                  "limiter holds Tt4 at its maximum by freeing the fuel flow and gives the fuel "
-                  "control back, also after a failing point";
+  TModelBuilder B;
+  modeltest::TTurbojetExample Example;
+  std::string Why;
+  ASSERT_TRUE(modeltest::LoadTurbojetExample(B.M, Example, Why, "SS")) << Why;
+  RegisterEquationControlClasses();
+  const turbojet::TTurbojet& E = Example.Engine;
+  B.M.Options.IterOptions.Acrcy = 1e-9;
+  auto& L = B.Form<TLimitSchedEqCtrlForm>(B.Add("Limiter", "TLimitSchedEqCtrlForm", {}, ctNoLink));
+  // The combustor's exit total temperature as an output, "TT4".
+  dynamic_cast<TCheckFld&>(*E.Combustor->FindNumFld("Ottout")).SetChecked(true);
+  L.LimitparComboBoxFld().SetText("TT4");
+  L.ModelOpt().SetItemIndex(0);  // maximum
+  L.PowerSetCompCBoxFld().SetText("FuelCtrl");
+  L.ExpressionFld().SetText("3000");  // out of reach at the design point
+  ASSERT_TRUE(B.M.CalcDesign("Design Point", false, false, true))
+      << (B.Msgs->Messages().empty() ? "" : B.Msgs->Messages().back().Text);
+  const double Tt4des = E.Combustor->Out1.Tt;
+  ASSERT_GT(L.LimParIndex, -1);
+  EXPECT_NEAR(L.LimitValuedes, Tt4des, 1e-9 * Tt4des);
+
+  const double Limit = Tt4des - 50, Wf = turbojet::TTurbojetDesign::Wf;
+  L.ExpressionFld().SetText(std::to_string(Limit));
+  E.FuelCtrl->Input1().SetValue(1.05 * Wf);  // would exceed the limit
+  ASSERT_TRUE(B.M.CalcSteadyState(false, false)) << B.M.LastErrorMessage;
+  EXPECT_NEAR(E.Combustor->Out1.Tt, Limit, 1e-6 * Limit);
+  EXPECT_LT(E.Combustor->Wf, Wf);
+  EXPECT_NEAR(L.PsetInputValue, E.Combustor->Wf, 1e-9);
+  EXPECT_EQ(E.FuelCtrl->InputStateOpt().ItemIndex(), 0);
+  EXPECT_EQ(E.FuelCtrl->Input1().Value(), 1.05 * Wf);
+
+  E.FuelCtrl->Input1().SetValue(0.9 * Wf);  // below the limit: the fuel flow asked for
+  ASSERT_TRUE(B.M.CalcSteadyState(false, false)) << B.M.LastErrorMessage;
+  EXPECT_NEAR(E.Combustor->Wf, 0.9 * Wf, 1e-12);
+  EXPECT_LT(E.Combustor->Out1.Tt, Limit);
+
+  E.FuelCtrl->Input1().SetValue(1.1 * Wf);
+  B.M.Options.IterOptions.Fnstepmax = 1;  // the recalculation to the limit runs out of steps
+  EXPECT_FALSE(B.M.CalcSteadyState(false, false));
+  EXPECT_EQ(E.FuelCtrl->InputStateOpt().ItemIndex(), 0);
+  EXPECT_EQ(E.FuelCtrl->Input1().Value(), 1.1 * Wf);
 }
 
 }  // namespace

@@ -139,10 +139,15 @@ TEST(ScheduledEquationControl, WhatCannotBeScheduledFailsTheEvaluation) {
   struct TRow {
     const char* What;
     bool Property;
+    const char* Component;
+    const char* PropertyName;
     const char* Told;
   } Rows[] = {
-      {"unknown output parameter", false, "Invalid scheduled value (NAN)"},
-      {"property without component", true, "Property or Property component not specified in"},
+      {"unknown output parameter", false, "", "", "Invalid scheduled value (NAN)"},
+      {"property without component", true, "", "Kx : Double",
+       "Property or Property component not specified in"},
+      // (the list shows published names without their leading underscore)
+      {"unknown property", true, "prop", "_Kx : Double", "Property _Kx : Double of "},
   };
   for (const TRow& R : Rows) {
     SCOPED_TRACE(R.What);
@@ -153,7 +158,10 @@ TEST(ScheduledEquationControl, WhatCannotBeScheduledFailsTheEvaluation) {
       m.PropertyMode(true, false, false);
       m.Free->StateOffDesign = false;
     }
-    if (R.Property) m.Sched->SchedCompSelectComboBoxFld().SetText("");
+    if (R.Property) {
+      m.Sched->SchedCompSelectComboBoxFld().SetText(R.Component);
+      m.Sched->SchedCompPropSelectComboBoxFld().SetText(R.PropertyName);
+    }
     EXPECT_FALSE(m.M.CalcDesign("Design Point", false, false, true) &&
                  m.M.CalcSteadyState(false, false));
     EXPECT_TRUE(m.Told(R.Told)) << m.B.Msgs->Messages().back().Text;

@@ -1,7 +1,12 @@
 // The rotor speed, thrust and pressure-ratio controls on the toy engine: a fuel flow run and the
 // control set to its result give back the same fuel flow with the fuel control as free state.
 #include "components/controls/eqctrlsimple.h"
+#include "components/controls/inpctrlregistration.h"
+#include "components/controls/simplectrl.h"
 #include "eqctrlfixture.h"
+#include "tests/common/panelbuilder.h"
+#include "turbojetexample.h"
+#include "turbopropexample.h"
 
 namespace vyn::eqtest {
 namespace {
@@ -95,13 +100,83 @@ TEST(SpeedAndThrustControls, ModelValuesAndTheirFailures) {
   EXPECT_NEAR(E, TToyEngineForm::Kf * std::sqrt(0.5) - 5000, 1e-9);
 }
 
-// The same round trip on the example turbojet, once its components exist.
+// The same round trip on the example turbojet (examples/turbojet.xml): a thrust or rotor speed
+// control set to what a fuel flow of 90 % of design gave, the fuel control's input a free state.
 TEST(SpeedAndThrustControls, TurbojetRoundTrip) {
-  GTEST_SKIP() << "waits for examples/turbojet and the gas path, turbomachinery and fuel control "
-                  "components: a thrust (and a rotor speed) control set to the result of a fuel "
-                  "flow run, fuel control \"Free state\", gives back that fuel flow within 1e-6; "
-                  "the turboprop holds its power turbine speed with TPropCtrlForm \"Free state\" "
-                  "and a rotor speed control";
+  for (const char* Class : {"TThrustCtrlForm", "TRotorSpeedCtrlForm"}) {
+    SCOPED_TRACE(Class);
+    TModelBuilder B;
+    modeltest::TTurbojetExample Example;
+    std::string Why;
+    ASSERT_TRUE(modeltest::LoadTurbojetExample(B.M, Example, Why, "SS")) << Why;
+    RegisterEquationControlClasses();
+    const turbojet::TTurbojet& E = Example.Engine;
+    B.M.Options.IterOptions.Acrcy = 1e-9;
+    auto& Ctrl = B.Form<TEqCtrlForm>(B.Add("Ctrl", Class, {}, ctNoLink));
+    if (auto* S = dynamic_cast<TRotorSpeedCtrlForm*>(&Ctrl)) S->ShaftID().SetText("1");
+    Ctrl.ActiveCheckFld().SetChecked(false);
+    ASSERT_TRUE(B.M.CalcDesign("Design Point", false, false, true)) << B.M.LastErrorMessage;
+    const double Wf = 0.9 * turbojet::TTurbojetDesign::Wf;
+    E.FuelCtrl->Input1().SetValue(Wf);
+    ASSERT_TRUE(B.M.CalcSteadyState(false, false)) << B.M.LastErrorMessage;
+    Ctrl.ActiveCheckFld().SetChecked(true);
+    const double Reached = Ctrl.GetModelValue();
+    // What the control reads is the engine's net thrust, or the spool's speed.
+    EXPECT_DOUBLE_EQ(Reached, std::string(Class) == "TThrustCtrlForm" ? B.M.FNtotal
+                                                                      : E.Compressor->N);
+
+    E.FuelCtrl->InputStateOpt().SetItemIndex(1);
+    E.FuelCtrl->Input1().SetValue(turbojet::TTurbojetDesign::Wf);
+    Ctrl.Input1().SetValue(Reached);
+    ASSERT_TRUE(B.M.CalcDesign("Design Point", false, false, true)) << B.M.LastErrorMessage;
+    ASSERT_TRUE(B.M.CalcSteadyState(false, false)) << B.M.LastErrorMessage;
+    EXPECT_NEAR(E.Combustor->Wf, Wf, 1e-6 * Wf);
+    EXPECT_NEAR(Ctrl.GetModelValue(), Reached, 1e-6 * Reached);
+  }
+}
+
+// The example turboprop with its propeller on "Map / pitch control": a rotor speed control on the
+// power turbine's shaft set to the speed a pitch of 40 degrees gave, the pitch control's input a
+// free state, gives back that pitch.
+TEST(SpeedAndThrustControls, TurbopropHoldsItsPowerTurbineSpeedByThePitch) {
+  TModelBuilder B;
+  turboprop::TTurboprop E;
+  std::string Why;
+  ASSERT_TRUE(turboprop::LoadTurbopropExample(B.M, true, E, Why)) << Why;
+  RegisterInputControlClasses();
+  B.M.Options.IterOptions.Acrcy = 1e-9;
+  E.Propeller->PropTypeRGFld().SetItemIndex(ptyMapPitchControl);
+  E.Propeller->InitializeControlStates();
+  // (placed clear of the example's own panels)
+  TVyncomp& PitchPanel =
+      test::AddPanel(B.M, "Pitch", "TPropCtrlForm", {ltCtrlout}, ctModelComp, 2000);
+  test::JoinPanels(*E.Propeller->Owner(), ltCtrlin, PitchPanel, ltCtrlout, -1);
+  auto& Pitch = B.Form<TPropCtrlForm>(PitchPanel);
+  // The design pitch, as the propeller's (the steady-state case does not reset to design).
+  Pitch.Input1des().SetValue(40);
+  Pitch.Input1().SetValue(40);
+  auto& Speed = B.Form<TRotorSpeedCtrlForm>(
+      test::AddPanel(B.M, "PTspeedCtrl", "TRotorSpeedCtrlForm", {}, ctNoLink, 2200));
+  Speed.ShaftID().SetText("2");
+  Speed.ActiveCheckFld().SetChecked(false);
+  ASSERT_TRUE(B.M.CalcDesign("Design Point", false, false, true))
+      << (B.Msgs->Messages().empty() ? "" : B.Msgs->Messages().back().Text);
+  EXPECT_DOUBLE_EQ(E.Propeller->PitchAngle, 40);
+
+  const double Wf = 0.85 * turboprop::TTurbopropDesign::Wf;
+  E.FuelCtrl->Input1().SetValue(Wf);
+  ASSERT_TRUE(B.M.CalcSteadyState(false, false)) << B.M.LastErrorMessage;
+  const double N = E.PowerTurbine->N;
+  EXPECT_LT(N, turboprop::TTurbopropDesign::NPT);  // less power: the fixed pitch runs slower
+
+  Pitch.InputStateOpt().SetItemIndex(1);
+  Pitch.Input1().SetValue(35);  // where the solver starts
+  Speed.ActiveCheckFld().SetChecked(true);
+  Speed.Input1().SetValue(N);
+  ASSERT_TRUE(B.M.CalcDesign("Design Point", false, false, true)) << B.M.LastErrorMessage;
+  ASSERT_TRUE(B.M.CalcSteadyState(false, false)) << B.M.LastErrorMessage;
+  EXPECT_NEAR(E.PowerTurbine->N, N, 1e-6 * N);
+  EXPECT_NEAR(E.Propeller->PitchAngle, 40, 1e-6 * 40);
 }
 
 }  // namespace

@@ -24,6 +24,14 @@ inline double CounterFlowEffectiveness(double NTU, double C) {
   return (1 - E) / (1 - C * E);
 }
 
+// The largest heat flux between the entries C (cold) and H (hot): the stream of the smaller heat
+// capacity rate (at the entries) brought to the other stream's entry temperature.
+inline double MaxHeatFlux(const TGasconditions& C, const TGasconditions& H) {
+  const double WCpC = C.W * FCp(C.Tt, C.Composition), WCpH = H.W * FCp(H.Tt, H.Composition);
+  return WCpC <= WCpH ? C.W * (FH(H.Tt, C.Composition) - FH(C.Tt, C.Composition))
+                      : H.W * (FH(H.Tt, H.Composition) - FH(C.Tt, H.Composition));
+}
+
 struct THXModel : TGasPathModel {
   TXmlDocument Project;
   THXModel() {
@@ -75,14 +83,7 @@ struct TRecupModel : THXModel {
   // The enthalpy flows the two streams receive, W.
   double Q1Stream() const { return Recup.In1.W * (Recup.Out1.H - Recup.In1.H); }
   double Q2Stream() const { return Recup.In2.W * (Recup.Out2.H - Recup.In2.H); }
-  // The largest heat flux: the stream of the smaller heat capacity rate (at the entries) brought
-  // to the other stream's entry temperature.
-  double Qmax() const {
-    const TGasconditions &C = Recup.In1, &H = Recup.In2;
-    const double WCpC = C.W * FCp(C.Tt, C.Composition), WCpH = H.W * FCp(H.Tt, H.Composition);
-    return WCpC <= WCpH ? C.W * (FH(H.Tt, C.Composition) - FH(C.Tt, C.Composition))
-                        : H.W * (FH(H.Tt, H.Composition) - FH(C.Tt, H.Composition));
-  }
+  double Qmax() const { return MaxHeatFlux(Recup.In1, Recup.In2); }
 };
 
 // A source (10 kg/s of air at 400 K, 3 bar) into the intercooler at station 2.

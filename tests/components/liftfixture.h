@@ -9,6 +9,7 @@
 #include "components/controls/clutch.h"
 #include "components/turbo/liftfan.h"
 #include "components/turbo/liftfanintf.h"
+#include "engineexample.h"
 #include "shaftfixture.h"
 
 namespace vyn::turbotest {
@@ -91,6 +92,21 @@ struct TLiftModel : TTurboModel, TLiftTestClasses {
   }
   bool Design() { return M.CalcDesign("Design Point", false, false, true); }
   bool SteadyState() { return M.CalcSteadyState(false, false); }
+  // A lift fan on shaft "2" (the example compressor map, pressure ratio 1.3 at 3000 rpm), the
+  // engine shaft at 3000 rpm, the clutch's static and dynamic capacities 5000 and 4000 N m.
+  void SetLiftFanAndClutch(TSTOVLLiftFanform& Fan) {
+    Fan.ShaftID().SetText("2");
+    Fan.Ndes().SetValue(3000);
+    Fan.PRdes().SetValue(1.3);
+    Fan.Map1ControlFrame().SetMapFileNameText(ExampleMapPath("compressor.map"));
+    Fan.Betamapdes().SetValue(0.5);
+    Src.Ndes().SetValue(3000);
+    Src.Nset = 3000;
+    Clutch.Input2des().SetValue(5000);
+    Clutch.Input2().SetValue(5000);
+    Clutch.TQdynamicmaxdes().SetValue(4000);
+    Clutch.TQdynamicmax().SetValue(4000);
+  }
   std::string Said() {
     std::string S;
     for (const TMessageRecord& R : Msgs->Messages()) S += R.Text + "\n";
@@ -124,21 +140,33 @@ struct TLiftFanModel : TLiftModel {
     AirPanel.Left = 2000;  // the fan goes beside it, clear of the other panels
     Join(AirPanel, ltOut1, FanPanel, ltIn1, 2);
     FanPanel.GetLink(ltOut1)->SetStation(3);
-    Fan.ShaftID().SetText("2");
-    Fan.Ndes().SetValue(3000);
-    Fan.PRdes().SetValue(1.3);
-    Fan.Map1ControlFrame().SetMapFileNameText(ExampleMapPath("compressor.map"));
-    Fan.Betamapdes().SetValue(0.5);
-    Src.Ndes().SetValue(3000);
-    Src.Nset = 3000;
-    Clutch.Input2des().SetValue(5000);
-    Clutch.Input2().SetValue(5000);
-    Clutch.TQdynamicmaxdes().SetValue(4000);
-    Clutch.TQdynamicmax().SetValue(4000);
+    SetLiftFanAndClutch(Fan);
     if (WithClutch)
       Drive(FanPanel);
     else
       FanPanel.Compform()->InitializeControlStates();
+  }
+};
+
+// A lift system as flown: air from the flight conditions (sea level static) through an inlet
+// into the lift fan on shaft "2" (the example compressor map, pressure ratio 1.3 at 3000 rpm and
+// 20 kg/s) and out of a convergent nozzle, the fan driven through the clutch from the engine shaft
+// at 3000 rpm. The flow follows the fan: the inlet's flow is a solver state, the nozzle's flow an
+// error.
+struct TLiftSystemModel : TLiftModel {
+  TVyncomp& InletPanel = Add("Inlet", "TInlet", {ltOut1});
+  TVyncomp& FanPanel = Add("LiftFan", "TSTOVLLiftFanform", {ltIn1, ltOut1, ltCtrlin});
+  TVyncomp& NozzlePanel = Add("Nozzle", "TExhNozzleForm", {ltIn1});
+  TSTOVLLiftFanform& Fan = Form<TSTOVLLiftFanform>(FanPanel);
+
+  TLiftSystemModel() {
+    M.Options.WarnIfNotLinked = false;  // the test source of the base stays unused
+    InletPanel.Left = 2000;
+    Join(InletPanel, ltOut1, FanPanel, ltIn1, 2);
+    Join(FanPanel, ltOut1, NozzlePanel, ltIn1, 3);
+    engineexample::SetStaticInlet(Form<TInlet>(InletPanel), 20);
+    SetLiftFanAndClutch(Fan);
+    Drive(FanPanel);
   }
 };
 

@@ -1,10 +1,15 @@
 // The multi-reactor combustor's kinetics against independent references: the thermal NO rate at
 // zero NO against the Zeldovich initial rate 2 k1 [O][N2], its zero at equilibrium NO, and the
-// zone integration of a rate that does not depend on the estimate.
+// zone integration of a rate that does not depend on the estimate. And the chain of zones on a
+// small burner model: one zone against the single reactor, the mass and fuel balances of five
+// zones (a rich first zone leaves fuel unburnt for want of oxygen).
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <vector>
 
+#include "mrburnerfixture.h"
 #include "components/turbo/mrcombustor.h"
 #include "kernel/thermo/gasprops.h"
 
@@ -84,6 +89,62 @@ TEST(MRCombustorKinetics, ZoneIntegrationOfNOMeetsTheTrapezoid) {
   EXPECT_GT(e, 0);
   EXPECT_LT(e, c[gtNO]);
   EXPECT_NEAR(r, 2 * e / tau - rin, 1e-6 * std::abs(rin));
+}
+
+// ---- the chain on a burner model ----------------------------------------------------------------
+
+using combustortest::TMRBurnerModel;
+
+// With one zone taking all fuel and air the chain is the combustor's single reactor (its
+// equilibrium at the static pressure of the zone's flow area instead of the exit's: 0.1 K).
+TEST(MRCombustorChain, OneZoneIsTheSingleReactor) {
+  TMRBurnerModel G;
+  G.SetZones({{1, 1}});
+  ASSERT_TRUE(G.Evaluate(dlLow));
+  const TGasconditions Single = G.MR.Out1;
+  ASSERT_TRUE(G.Evaluate(dlHigh));
+  const TGasconditions& Chain = G.MR.Out1;
+  EXPECT_NEAR(Chain.Tt, Single.Tt, 1e-4 * Single.Tt);
+  EXPECT_NEAR(Chain.W, Single.W, 1e-12 * Single.W);
+  EXPECT_EQ(G.MR.Wf_unburnt, 0);
+  EXPECT_NEAR(G.MR.Wfburnt, 0.4, 1e-12);
+}
+
+// Five zones: mass is conserved through the chain (the exit carries the air and all the fuel),
+// and burnt plus unburnt fuel is the fuel injected. A first zone with 60 % of the fuel in 10 % of
+// the air is rich: it burns what its oxygen allows (the stoichiometric fuel-air ratio of CH(1.9167)
+// in standard air) and the rest stays unburnt; spread leaner, all of it burns.
+TEST(MRCombustorChain, FiveZonesConserveMassAndFuel) {
+  struct TCase {
+    const char* What;
+    std::vector<std::array<double, 2>> Zones;  // fuel, air fractions
+    bool Rich;
+  } Cases[] = {
+      {"rich first zone",
+       {{0.6, 0.1}, {0.4, 0.2}, {0, 0.2}, {0, 0.25}, {0, 0.25}}, true},
+      {"lean zones", {{0.3, 0.3}, {0.3, 0.2}, {0.4, 0.2}, {0, 0.15}, {0, 0.15}}, false},
+  };
+  for (const TCase& c : Cases) {
+    SCOPED_TRACE(c.What);
+    TMRBurnerModel G;
+    G.SetZones(c.Zones);
+    ASSERT_TRUE(G.Evaluate(dlHigh));
+    const TMRCombustor& C = G.MR;
+    const double Wf = 0.4, Wair = 20;
+    EXPECT_NEAR(C.Wfburnt + C.Wf_unburnt, Wf, 1e-12);
+    EXPECT_NEAR(C.Out1.W, Wair + Wf, 1e-9);
+    double Burnt = 0;  // zone by zone: the cumulative fuel, at most stoichiometric in its air
+    const double FARst = combustortest::StoichFARofCH(1.9167);
+    for (const auto& z : c.Zones) Burnt += std::min(z[0] * Wf, FARst * z[1] * Wair);
+    EXPECT_NEAR(C.Wfburnt, Burnt, 1e-3 * Wf);
+    EXPECT_NEAR(C.Eta_unburnt, C.Wfburnt / Wf, 1e-12);
+    if (c.Rich)
+      EXPECT_GT(C.Wf_unburnt, 0.05);
+    else
+      EXPECT_EQ(C.Wf_unburnt, 0);
+    for (int i = 1; i < 5; ++i)  // (the first zone takes its production terms alone)
+      EXPECT_GT(C.ReactorGrid().DValues(TMRCombustor::colResTime, i + 1), 0) << i;
+  }
 }
 
 }  // namespace

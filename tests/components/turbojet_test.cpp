@@ -11,6 +11,7 @@
 #include "combustorfixture.h"
 #include "gaspathfixture.h"
 #include "nearref.h"
+#include "tests/model/outputcolumns.h"
 #include "tests/model/outputfixture.h"
 #include "turbojetexample.h"
 
@@ -260,6 +261,31 @@ TEST(CaseCtrlTurbojet, MonteCarloSeriesOf1000Points) {
   for (T.First(); !T.Eof(); T.Next())
     if (!T.IsNull(Point) && T.AsString(Comment).find(" - ") == std::string::npos) ++Converged;
   EXPECT_EQ(Converged, 1000);
+}
+
+}  // namespace
+}  // namespace vyn::modeltest
+
+namespace vyn::modeltest {
+namespace {
+
+// The first run of the example project right after it was opened writes every output of the run
+// into the result table: opening defines the table before any run, from the loaded engine's
+// outputs, so the run finds all its columns and warns of no missing field.
+TEST(TurbojetExample, FirstRunOfOpenedProjectFillsItsTable) {
+  TTableFolders Folders;
+  TModelBuilder B;
+  engineexample::RegisterEngineClasses();
+  ASSERT_TRUE(B.M.OpenProjectFile(TurbojetExampleFile())) << B.M.LastLoadError;
+  ASSERT_TRUE(B.M.OutputDataModule->TablesDefined());
+  B.M.SetSimerror(seNone);
+  B.M.RunSimulationExecute(false, false, false, false);
+  ASSERT_EQ(B.M.SimError(), seNone);
+  ASSERT_GE(B.M.CalcMode, cmDesign);
+  for (const TMessageRecord& R : B.Msgs->Messages())
+    EXPECT_EQ(R.Text.find("table fields not found"), std::string::npos) << R.Text;
+  EXPECT_EQ(OutputsMissingInLastRow(B.M, B.M.OutputDataModule->StStOutputTable), "");
+  EXPECT_GT(B.M.OutputDataNames.size(), 0u);
 }
 
 }  // namespace

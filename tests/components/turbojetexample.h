@@ -103,21 +103,8 @@ inline std::string TurbojetExampleFile() {
 // reason in Why when the file cannot be read or lacks the case or an engine component.
 inline bool LoadTurbojetExample(TModelform& M, TTurbojetExample& Example, std::string& Why,
                                 const std::string& CaseID = "Series") {
-  Why.clear();
-  InitKernel();
-  RegisterGasPathClasses();
-  RegisterTurbomachineryClasses();
-  RegisterCombustorClasses();
-  RegisterFuelControlClasses();
-  if (!M.OpenProjectFile(TurbojetExampleFile())) {
-    Why = "examples/turbojet.xml not read: " + M.LastLoadError;
-    return false;
-  }
-  const TVynXmlNode Case = TModelform::FindXmlTreeNode(M.RefModelNode(), "Case", "ID", CaseID);
-  if (!Case || !M.SelectXmlNode(Case)) {
-    Why = "examples/turbojet.xml: case " + CaseID + " not loaded " + M.LastLoadError;
-    return false;
-  }
+  engineexample::RegisterEngineClasses();
+  if (!engineexample::OpenExampleCase(M, "turbojet.xml", CaseID, Why)) return false;
   turbojet::TTurbojet& E = Example.Engine;
   E.Inlet = dynamic_cast<TInlet*>(M.FindVyncompform("Inlet"));
   E.Compressor = dynamic_cast<TComprform*>(M.FindVyncompform("Compressor"));
@@ -136,6 +123,9 @@ inline bool LoadTurbojetExample(TModelform& M, TTurbojetExample& Example, std::s
 // around 0 K with a standard deviation of 5 K at 1000 points, from a fixed seed.
 inline TMonteCarloSeriesCaseCtrlForm& AddTemperatureMonteCarlo(TModelBuilder& B) {
   RegisterCaseControlClasses();
+  // A series runs on the first case control of the model: the example's API interface component
+  // makes way.
+  if (TVyncompform* Api = B.M.FindVyncompform("API")) Api->Owner()->Deleted = true;
   TVyncomp& P = B.Add("MonteCarlo", "TMonteCarloSeriesCaseCtrlForm", {}, ctNoLink);
   P.ModelConfigType = ctCfgCase;
   auto& C = B.Form<TMonteCarloSeriesCaseCtrlForm>(P);

@@ -20,34 +20,14 @@
 #include "numfields/ui/fieldformwindow.h"
 #include "numfields/ui/gridview.h"
 #include "numfields/ui/numedit.h"
+#include "tests/common/screens.h"
 #include "tests/components/casectrlfixture.h"
+#include "tests/components_ui/windowpresenter.h"
 
 namespace vyn::modeltest {
 namespace {
 
-// Shows a form as the program does (ShowModal), in a window the test works in while it is shown;
-// the form is then cancelled.
-class TWindowPresenter : public IFormPresenter {
- public:
-  explicit TWindowPresenter(std::function<void(TFieldFormWindow&)> AAct) : Act(std::move(AAct)) {
-    SetFormPresenter(this);
-  }
-  ~TWindowPresenter() override { SetFormPresenter(nullptr); }
-  TModalResult ShowModal(TFieldForm& Form) override {
-    TFieldFormWindow W(Form);
-    W.resize(900, 640);
-    W.show();
-    W.activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&W));
-    Act(W);
-    Form.CloseWith(mrCancel);
-    return Form.ModalResult();
-  }
-  void ShowHelp(int) override {}
-
- private:
-  std::function<void(TFieldFormWindow&)> Act;
-};
+using screens::ScreensDir;
 
 // Picks Text in a drop-down the way a person does: opens it and clicks the entry.
 void Pick(QComboBox& Box, const QString& Text) {
@@ -140,11 +120,6 @@ TEST(CaseCtrlWindow, LoopSeriesGeneratedInTheWindow) {
 }
 
 // ---- pictures ---------------------------------------------------------------------------------
-
-QString ScreensDir() {
-  const char* Dir = std::getenv("VYN_SCREENS_DIR");
-  return Dir && *Dir ? QString::fromLocal8Bit(Dir) : QString();
-}
 
 // One picture of every page that shows.
 void SavePages(TFieldFormWindow& W, TVyncompform& Form, const QString& Name) {

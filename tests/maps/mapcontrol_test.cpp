@@ -12,24 +12,13 @@
 #include "maps/mapgraph.h"
 #include "model/graphframes/graphwindows.h"
 #include "map_fixture.h"
+#include "mapframe_fixture.h"
 #include "model/modelform.h"
 #include "numfields/fieldform.h"
 #include "numfields/numfld.h"
 
 namespace vyn::test {
 namespace {
-
-std::string CurveText(const std::string& Title, double a, double b) {
-  return "99 " + Title + "\r\nReynolds: RNI=0.10 f=1.00 RNI=1.00 f=1.00\r\nK\r\n 0 " +
-         FloatToRoundTripStr(a) + "\r\n 1 " + FloatToRoundTripStr(b) + "\r\n 2 " +
-         FloatToRoundTripStr(b + 1) + "\r\n";
-}
-
-// A component form with one map page frame.
-struct THostForm : TFieldForm {
-  THostForm() : TFieldForm("CompForm") { Frame = &Add<TMapControlFrame>(this, "MapControlFrame1"); }
-  TMapControlFrame* Frame;
-};
 
 class TMapFrame : public TMapFileTest {
  protected:

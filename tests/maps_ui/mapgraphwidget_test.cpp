@@ -19,10 +19,14 @@
 #include "model/ui/graphframeui.h"
 #include "numfields/ui/viewhook.h"
 #include "support/messages.h"
+#include "tests/common/screens.h"
 #include "tests/maps/map_fixture.h"
 
 namespace vyn {
 namespace {
+
+using screens::Save;
+using screens::ScreensDir;
 
 using test::FillGrid;
 using test::SynPR;
@@ -130,16 +134,6 @@ TEST(MapGraphWindow, HintAndMenuEnabling) {
 }
 
 // ---- pictures ----------------------------------------------------------------------------------------
-
-QString ScreensDir() {
-  const char* Dir = std::getenv("VYN_SCREENS_DIR");
-  return Dir && *Dir ? QString::fromLocal8Bit(Dir) : QString();
-}
-
-void Save(QWidget& W, const QString& Name) {
-  const QString File = QDir(ScreensDir()).filePath(Name + ".png");
-  EXPECT_TRUE(W.grab().save(File)) << File.toStdString();
-}
 
 std::string ExampleMap(const char* Name) { return std::string(VYN_EXAMPLES_DIR) + "/maps/" + Name; }
 

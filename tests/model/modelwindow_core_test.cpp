@@ -13,6 +13,7 @@
 #include "model/windowcore.h"
 #include "numfields/numgrid.h"
 #include "optionsfixture.h"
+#include "support/numtext.h"
 #include "projectfixture.h"
 
 namespace vyn::modeltest {
@@ -169,6 +170,17 @@ TEST(ModelWindowCore, FloatingCaptionCarriesTheMarking) {
 
 // ---- names typed into the tree -------------------------------------------------------------------
 
+TEST(ModelWindowCore, ShortCutsKeptByTheActivePanel) {
+  const TPanelShortCuts None, Comp{true, false, false, false};
+  EXPECT_EQ(DisableConflictingShortCuts(mdLogData), None);
+  EXPECT_EQ(DisableConflictingShortCuts(mdModelNotes), None);
+  EXPECT_EQ(DisableConflictingShortCuts(mdStStGraph), (TPanelShortCuts{false, false, true, false}));
+  EXPECT_EQ(DisableConflictingShortCuts(mdTransGraph), (TPanelShortCuts{false, false, false, true}));
+  EXPECT_EQ(DisableConflictingShortCuts(mdReportEditor), (TPanelShortCuts{false, true, false, false}));
+  for (TModelDock D : {mdProject, mdModel, mdDetails, mdStStTable, mdTransTable, mdInvisible})
+    EXPECT_EQ(DisableConflictingShortCuts(D), Comp) << ModelDockInfo(D).ObjectName;
+}
+
 TEST(ModelWindowCore, TypedNodeNames) {
   TProjectModel P;
   P.BuildProject();
@@ -282,6 +294,9 @@ TEST(ConvergenceMonitor, RowsRangesAndVisibility) {
     EXPECT_EQ(C.Rows[0].CompID, "Duct");
     EXPECT_EQ(C.Rows[3].Description, "W/Wdes");
     EXPECT_EQ(C.Rows[3].Value, 1.25);
+    EXPECT_TRUE(C.Rows[3].ValueText.empty());  // texts are made when the view repaints
+    C.FormatTexts();
+    EXPECT_EQ(C.Rows[3].ValueText, FloatToStrF(1.25, TFloatFormat::ffExponent, 12, 2));
     EXPECT_EQ(C.AccuracyText, "0.001");
     EXPECT_EQ(C.DetailText, "Low");
     C.Apply(0.02, 2.8);

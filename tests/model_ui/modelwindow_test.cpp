@@ -6,9 +6,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
+#include <QPdfWriter>
+#include <QTemporaryDir>
 #include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -19,6 +24,7 @@
 #include "model/options/projectoptions.h"
 #include "model/output/outpdmod.h"
 #include "model/ui/convergencewindow.h"
+#include "model/ui/modelpanel.h"
 #include "model/ui/modelwindow.h"
 #include "model/ui/projecttreemodel.h"
 #include "model/ui/simprogressview.h"
@@ -134,8 +140,8 @@ TEST(ModelWindow, ClickingACaseLoadsItAndF9RunsIt) {
   EXPECT_FALSE(M.ModelProgressBox.View() && dynamic_cast<QWidget*>(M.ModelProgressBox.View())->isVisible());
   EXPECT_NE(F.W->StatusPanel1->text(), "Not initialized");
   EXPECT_TRUE(F.W->Action("RunSimulationAction")->isEnabled());
-  // The monitor shows the solved error and state (it refreshes at most every 40 ms).
-  QTest::qWait(60);
+  // The monitor shows the solved error and state (it refreshes at most every tenth of a second).
+  QTest::qWait(150);
   QTableWidget* G = F.W->ConvergenceForm()->ConvergenceGrid;
   ASSERT_GE(G->rowCount(), 2);
   EXPECT_EQ(G->item(0, 4)->text(), "Solved");
@@ -148,6 +154,61 @@ TEST(ModelWindow, ClickingACaseLoadsItAndF9RunsIt) {
   EXPECT_FALSE(F.W->Action("ShowConvergenceMonitorAction")->isChecked());
   dynamic_cast<TVynsimProgrboxView*>(M.ModelProgressBox.View())->ConvMonitorBtn->click();
   EXPECT_TRUE(F.W->ConvergenceForm()->isVisible());
+}
+
+// The model panel is the panel editor: a click selects a component, the window's component
+// commands join its context menu, the component keys belong to it and not to the text panels, and
+// the status bar's second panel names the kind of the last failure.
+TEST(ModelWindow, ThePanelEditorIsTheModelPanel) {
+  TWindowFixture F;
+  TModelform& M = F.P.M;
+  ASSERT_NE(F.W->ModelPanel, nullptr);
+  EXPECT_EQ(F.W->ModelBox, F.W->ModelPanel);
+  TVyncomp* Solved = nullptr;
+  for (const auto& C : M.ModelBox())
+    if (C->Formclassname == "TPjSolved") Solved = C.get();
+  ASSERT_NE(Solved, nullptr);
+  F.W->Dock(mdModel)->raise();
+  QTest::qWait(10);
+  QTest::mouseClick(F.W->ModelPanel, Qt::LeftButton, {}, QPoint(Solved->Left + 20, Solved->Top + 35));
+  ASSERT_EQ(M.StretchHandle1.ChildCount(), 1);
+  EXPECT_EQ(M.StretchHandle1.GetChildControl(0), Solved);
+
+  QMenu* Menu = F.W->ModelPanel->ContextMenu();
+  QStringList Texts;
+  for (QAction* A : Menu->actions()) Texts << A->text();
+  EXPECT_TRUE(Texts.contains("Copy component to Parent"));
+  EXPECT_TRUE(Texts.contains("Move component to child configs/cases"));
+  delete Menu;
+
+  // The log panel takes the focus: its text keys are its own; back on the model panel the
+  // component commands have them again (and the selection was released on the way).
+  F.W->ModelPanel->setFocus();
+  QTest::qWait(10);
+  EXPECT_TRUE(F.W->Action("ComponentCopyAction")->isEnabled());
+  F.W->Dock(mdLogData)->show();
+  F.W->Dock(mdLogData)->raise();
+  F.W->ActivePanelChanged(mdLogData);
+  EXPECT_FALSE(F.W->Action("ComponentCopyAction")->isEnabled());
+  EXPECT_FALSE(M.StretchHandle1.Attached());
+  F.W->ActivePanelChanged(mdModel);
+  EXPECT_TRUE(F.W->Action("ComponentPasteAction")->isEnabled());
+
+  M.SetSimerror(seIter);
+  F.W->RefreshFromModel();
+  EXPECT_EQ(F.W->StatusPanel2->text(), "Iter.Error");
+  M.SetSimerror(seNone);
+  F.W->RefreshFromModel();
+  EXPECT_TRUE(F.W->StatusPanel2->text().isEmpty());
+
+  // Printing draws the window on the page (here a PDF file).
+  QTemporaryDir Dir;
+  const QString Pdf = Dir.filePath("window.pdf");
+  {
+    QPdfWriter Writer(Pdf);
+    F.W->RenderForPrint(Writer);
+  }
+  EXPECT_GT(QFileInfo(Pdf).size(), 2000);
 }
 
 TEST(ModelWindow, CloseQuestion) {

@@ -1,12 +1,8 @@
 // Pictures of the graph frames for a reviewer, written into $VYN_SCREENS_DIR by
-// scripts/screens.sh (skipped without it): a carpet of a turbojet steady-state series, a
-// transient in four stacked graphs, the governor and power-turbine governor schedules, an
-// operating envelope with calibrated airspeed limits and grouped point labels, and the pages of the
-// graph options dialog.
-//
-// The turbojet's results come from a table this file fills (the engine components are built
-// elsewhere): thrust and fuel consumption over spool speed and flight Mach number, shaped like a
-// single-spool turbojet's.
+// scripts/screens.sh (skipped without it): a transient in four stacked graphs, the governor and
+// power-turbine governor schedules, an operating envelope with calibrated airspeed limits and
+// grouped point labels, and the pages of the graph options dialog. (The carpet of the example
+// turbojet's series is drawn where the engine components are: tests/components_ui.)
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -24,88 +20,20 @@
 #include "numfields/ui/fieldformwindow.h"
 #include "support/messages.h"
 #include "tests/model/envelopefake.h"
+#include "tests/model_ui/graphpicture.h"
 #include "tests/model_ui/uifixture.h"
 
 namespace vyn {
 namespace {
 
-QString ScreensDir() {
-  const char* Dir = std::getenv("VYN_SCREENS_DIR");
-  return Dir && *Dir ? QString::fromLocal8Bit(Dir) : QString();
-}
-
-void Save(QWidget& W, const QString& Name) {
-  const QString File = QDir(ScreensDir()).filePath(Name + ".png");
-  EXPECT_TRUE(W.grab().save(File)) << File.toStdString();
-}
-
-// Shows a frame's widget, draws it and saves the picture.
-void Picture(TGraphFrame& Frame, const QString& Name, QSize Size = {980, 700}) {
-  std::unique_ptr<TGraphFrameWidget> W(CreateGraphFrameWidget(Frame));
-  W->setWindowTitle(QStr(Frame.Caption()));
-  W->resize(Size);
-  W->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(W.get()));
-  Frame.RefreshGraph();
-  QTest::qWait(30);
-  EXPECT_EQ(W->View()->LastError(), "");
-  Save(*W, Name);
-}
+using screens::Save;
+using screens::ScreensDir;
+using screens::Picture;
 
 TCanvasFont PictureFont() {
   TCanvasFont F;
   F.Size = 9;
   return F;
-}
-
-TEST(Screens, TurbojetCarpet) {
-  if (ScreensDir().isEmpty()) GTEST_SKIP() << "VYN_SCREENS_DIR not set";
-  TScopedHeadlessMessages Msgs;
-  uitest::TTable Table({"N1 [%]", "Mach", "FN [kN]", "SFC [g/kNs]", "TT4 [K]"});
-  int Point = 0;
-  for (double Mach : {0.0, 0.3, 0.6, 0.9}) {
-    for (double N : {80.0, 85.0, 90.0, 95.0, 100.0}) {
-      // Gross thrust grows with spool speed, ram drag with flight speed; fuel per thrust rises with
-      // both flight speed and the distance from the design speed.
-      const double n = N / 100;
-      const double FN = 38.0 * std::pow(n, 3.2) * (1 + 0.45 * Mach * Mach) - 14.0 * Mach * n;
-      const double SFC = 24.0 + 14.0 * Mach + 30.0 * (1 - n) * (1 - n) + 6.0 * Mach * (1 - n);
-      const double TT4 = 1050 + 330 * std::pow(n, 4) + 40 * Mach;
-      Table.Row(++Point, "St.St. Series", {N, Mach, FN, SFC, TT4});
-    }
-    Table.Break("<auto-break>");
-  }
-  TXYGraphFrame F("StStGraphFrame");
-  F.InitializeGraphFrame(nullptr);
-  F.Graph.SetFont(PictureFont());
-  F.Graph.SetDateTimeTitle(false);
-  TGraphSetsForm& S = *F.GraphSetsForm;
-  S.Title4->SetText("Turbojet at sea level: net thrust against fuel consumption");
-  S.XAxis.name->SetText("SFC [g/kNs]");
-  S.YAxis(1).name->SetText("FN [kN]");
-  S.Zname->SetText("Mach");
-  S.Z2name->SetText("N1 [%]");
-  S.CarpetLinesCBox->SetChecked(true);
-  S.AllCurvesInSingleGraphCheckFld->SetChecked(true);
-  S.CarpetLinesNextColorCheckFld->SetChecked(true);
-  // Labels beside the curves: Mach values below the first point, names clear of the values.
-  S.Xoff_legpar->SetValue(1.5);
-  S.Yoff_legpar->SetValue(2);
-  S.Xoff_leglab->SetValue(-12);
-  S.Yoff_leglab->SetValue(6);
-  S.Z2legposFld->SetValue(4);  // spool speeds along the Mach 0.9 curve
-  S.Xoff_carpetpar->SetValue(2);
-  S.Yoff_carpetpar->SetValue(-1.5);
-  S.Xoff_carpetlab->SetValue(3);
-  S.Yoff_carpetlab->SetValue(-7);
-  S.XAxis.autosc->SetChecked(false);
-  S.XAxis.min->SetValue(22);
-  S.XAxis.max->SetValue(42);
-  S.XAxis.maj->SetValue(2);
-  ASSERT_TRUE(F.ShowGraphForm(&Table.Source, "", "Steady-State performance plot", "Carpet: Mach and spool speed",
-                              "turbojet.vyn", ttSteadyState, true));
-  Picture(F, "graph-turbojet-carpet");
-  F.FinalizeGraphFrame();
 }
 
 TEST(Screens, TransientInFourGraphs) {

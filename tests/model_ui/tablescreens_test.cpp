@@ -15,20 +15,14 @@
 #include "model/ui/reportframewidget.h"
 #include "support/messages.h"
 #include "support/numtext.h"
+#include "tests/common/screens.h"
 #include "tests/model_ui/uifixture.h"
 
 namespace vyn {
 namespace {
 
-QString ScreensDir() {
-  const char* Dir = std::getenv("VYN_SCREENS_DIR");
-  return Dir && *Dir ? QString::fromLocal8Bit(Dir) : QString();
-}
-
-void Save(QWidget& W, const QString& Name) {
-  const QString File = QDir(ScreensDir()).filePath(Name + ".png");
-  EXPECT_TRUE(W.grab().save(File)) << File.toStdString();
-}
+using screens::Save;
+using screens::ScreensDir;
 
 TEST(Screens, TableWindow) {
   if (ScreensDir().isEmpty()) GTEST_SKIP() << "VYN_SCREENS_DIR not set";

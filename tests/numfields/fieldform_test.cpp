@@ -148,7 +148,7 @@ TEST(FieldForm, LegacyStreamRoundTripAndRecovery) {
   auto A = NewForm<TSampleForm>();
   A->Wdes->SetValue(33);
   A->NotesFld->SetText("one\r\ntwo");
-  A->FrameScale->SetValue(4);  // frame fields are not part of the stream
+  A->FrameScale->SetValue(4);  // a frame field travels as "frame.name"
   std::stringstream S;
   TWriter W(S);
   A->WritetoStream(W);
@@ -156,6 +156,7 @@ TEST(FieldForm, LegacyStreamRoundTripAndRecovery) {
   const std::string Bytes = S.str();
   EXPECT_EQ(Bytes.substr(0, 5), std::string("TPF0\x01", 5));
   EXPECT_NE(Bytes.find("CustomWriteToStream"), std::string::npos);
+  EXPECT_NE(Bytes.find("MapFrame.ScaleFld"), std::string::npos);
   // The list ends (0), then the four commas of the end code, then whatever follows the form.
   const auto After = Bytes.find("\x06\x0E" "after the form");
   ASSERT_NE(After, std::string::npos);
@@ -167,7 +168,7 @@ TEST(FieldForm, LegacyStreamRoundTripAndRecovery) {
   EXPECT_EQ(B->ReadResultCode, TReadResultCode::rrcOk);
   EXPECT_EQ(B->Wdes->Value(), 33);
   EXPECT_EQ(B->NotesFld->Text(), "one\r\ntwo");
-  EXPECT_EQ(B->FrameScale->Value(), 1);
+  EXPECT_EQ(B->FrameScale->Value(), 4);
   EXPECT_EQ(R.ReadString(), "after the form");
   EXPECT_TRUE(Msgs->Messages().empty());
 

@@ -1,0 +1,39 @@
+// The block configuration file of the VynAPI plug-in ("VynAPI.cfg"): the widths of the block's
+// two ports and the model file to load, one "KEY = value" setting per line.
+//
+//   INPUT_0_WIDTH = 3            # number of model inputs
+//   OUTPUT_0_WIDTH = 2
+//   VYNMDLFILENAME = turbojet.xml
+//
+// Lines are read in pieces of at most 511 characters, each piece parsed as a line. Leading white
+// space is skipped; a line that is then empty, or starts with "#" or with anything but a letter,
+// digit or underscore, is ignored. The key is the run of letters, digits and underscores; after
+// optional white space "=" must follow, else the line is ignored. The value is what follows "="
+// and its white space, up to the next white space, "#" or end of line (so a value holds no blank).
+// Keys are case-sensitive, unknown keys ignored, a repeated key takes its last value. Widths read
+// their leading decimal digits (0 when there are none).
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace vyn::sfun {
+
+// Longest line piece read at once, and the longest model file name kept.
+constexpr int CfgLinePiece = 511;
+constexpr std::size_t CfgModelNameMax = 510;
+
+struct TSfunConfig {
+  int InputWidth = 0;
+  int OutputWidth = 0;
+  std::string ModelFileName;  // empty: none given
+};
+
+// Applies one line (without or with its line break) to Config.
+void ReadConfigLine(const char* Line, TSfunConfig& Config);
+// Reads a whole configuration from an open file.
+TSfunConfig ReadConfigFile(std::FILE* File);
+// Reads the file FileName; a file that cannot be opened gives widths 0 and no model file.
+TSfunConfig ReadConfig(const char* FileName);
+
+}  // namespace vyn::sfun

@@ -1,0 +1,63 @@
+// The fixture of the tests that call the plain exports as a C caller does: a fresh library for each
+// test, the lag test model's files in a folder of the test's own, and the message log taken line by
+// line (printed when the test failed).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "api/apilibrary.h"
+#include "api/vyn_api.h"
+#include "apitestmodel.h"
+
+namespace vyn::apitest {
+
+class Api : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FreeAll();
+    InstallTestModelFiles();
+    api::ApiLog().OnLine = [this](const std::string& Line) { Log.push_back(Line); };
+    Folder = std::filesystem::temp_directory_path() / ("vyn-api-" + std::to_string(getpid()));
+    std::filesystem::create_directories(Folder);
+  }
+  void TearDown() override {
+    if (HasFailure())
+      for (const std::string& L : Log) std::printf("log: %s\n", L.c_str());
+    FreeAll();
+    api::ApiLog().OnLine = nullptr;
+    std::filesystem::remove_all(Folder);
+  }
+
+  std::string ModelFile(const std::string& Name, double U0, bool WithInterface = true) {
+    const std::string File = (Folder / Name).string();
+    std::ofstream(File) << TestModelHeader << (WithInterface ? "" : " without interface")
+                        << "\nu=" << U0 << "\n";
+    return File;
+  }
+  TApiTestModel* Load(double U0 = 0, bool WithInterface = true) {
+    EXPECT_EQ(LoadModelAnsi(ModelFile("lag.vyntest", U0, WithInterface).c_str(), 0, 0), 1);
+    return Current();
+  }
+  static TApiTestModel* Current() {
+    api::TApiLibrary* Lib = api::TApiLibrary::Started();
+    return Lib ? dynamic_cast<TApiTestModel*>(Lib->Model()) : nullptr;
+  }
+  bool Logged(const std::string& Text) const {
+    for (const std::string& L : Log)
+      if (L.find(Text) != std::string::npos) return true;
+    return false;
+  }
+
+  std::filesystem::path Folder;
+  std::vector<std::string> Log;
+};
+
+}  // namespace vyn::apitest

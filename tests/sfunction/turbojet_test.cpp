@@ -1,0 +1,160 @@
+// The block end to end on the example turbojet: our host runs the block over libvyn.so for 2 s
+// with a fuel flow step at 1 s, and the block's outputs are checked against the library driven
+// directly with the steps the block must ask for, and against the engine's steady state before
+// the step and its response after it; the block's log is compared with its golden file.
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "api/vyn_api.h"
+#include "app/allclasses.h"
+#include "blockfixture.h"
+#include "components/controls/apiinterfacecomp.h"
+#include "kernel/thermo/vyntypes.h"
+#include "model/modelform.h"
+#include "model/options/outpopt.h"
+#include "numfields/simplefields.h"
+#include "model/project/complib.h"
+#include "support/messages.h"
+
+namespace vyn::sfuntest {
+namespace {
+
+const std::string Examples = std::string(VYN_SOURCE_DIR) + "/examples";
+
+// examples/turbojet.xml with its API interface component in the steady-state case "SS" driving the
+// fuel control's fuel flow (outputs: net thrust and the spool speed), saved to File through the
+// project code with that case as the node the project opens on. Empty when done, else why not.
+std::string WriteTurbojetWithInterface(const fs::path& File) {
+  InitKernel();
+  RegisterAllClasses();
+  TScopedHeadlessMessages Quiet;
+  TModelform M;
+  if (!M.OpenProjectFile(Examples + "/turbojet.xml")) return M.LastLoadError;
+  const TVynXmlNode Case = TModelform::FindXmlTreeNode(M.RefModelNode(), "Case", "ID", "SS");
+  if (!Case || !M.SelectXmlNode(Case)) return "case SS not loaded: " + M.LastLoadError;
+  // Net thrust and the spool speed among the model's outputs.
+  M.OutpOptions->Ofn->SetChecked(true);
+  auto* Speed = dynamic_cast<TCheckFld*>(M.FindVyncompform("Compressor")->FindNumFld("Onrpm"));
+  if (!Speed) return "no speed output";
+  Speed->SetChecked(true);
+  // The example's own interface component takes the block's rows (a model has one); placed clear
+  // of the engine, whose connection points it would otherwise meet, where there is none.
+  auto* C = dynamic_cast<TAPIInterfaceCompForm*>(M.FindVyncompform("API"));
+  if (!C) C = dynamic_cast<TAPIInterfaceCompForm*>(
+              PlacePaletteComponent(M, "TAPIInterfaceCompForm", "API", 40, 600).Compform());
+  if (!C) return "no interface component";
+  if (!C->SetCaseCtrlPar(1, "FuelCtrl", "Input1", true)) return "fuel flow input not set";
+  TNumGrid& O = C->OutputControlGrid();
+  const char* Names[] = {"FN", "N1"};
+  O.SetRowCount(3);
+  for (int Row = 1; Row <= 2; ++Row) {
+    O.SetCells(TAPIInterfaceCompForm::ocParameter, Row, Names[Row - 1]);
+    O.SetCheckedStatus(TAPIInterfaceCompForm::ocEnabled, Row, true);
+  }
+  M.SetChangeStatus(true, ctModel);
+  if (!M.SaveCfg()) return "case SS not saved";
+  M.ProjectFileName = File.string();
+  if (!M.SaveProjectDataToXML()) return "project data not settled";
+  M.ProjectXmlDoc.SaveToFile(File.string());
+  return {};
+}
+
+// libvyn.so bound by name, as a host program binds it.
+struct TLibrary {
+  void* Handle = nullptr;
+  explicit TLibrary(const char* File) : Handle(dlopen(File, RTLD_NOW | RTLD_LOCAL)) {}
+  ~TLibrary() {
+    if (Handle) dlclose(Handle);
+  }
+  template <typename Fn>
+  Fn Get(const char* Name) const {
+    auto F = reinterpret_cast<Fn>(dlsym(Handle, Name));
+    if (!F) ADD_FAILURE() << Name << " missing";
+    return F;
+  }
+};
+#define VYN_BIND(Lib, Name) auto p##Name = Lib.Get<VYN_API_FN(Name)>(#Name)
+
+struct TSample {
+  double t;
+  std::vector<double> y;
+};
+
+TEST(BlockTurbojet, FuelStepEqualsTheLibraryDrivenDirectly) {
+  TBlockFolder Folder;
+  // Map files are named relative to the project; the project lies in the current folder.
+  fs::create_directory_symlink(Examples + "/maps", Folder.Dir / "maps");
+  ASSERT_EQ(WriteTurbojetWithInterface(Folder.Dir / "turbojet.xml"), "");
+  Folder.Config("INPUT_0_WIDTH = 1    # fuel flow\nOUTPUT_0_WIDTH = 2   # thrust, speed\n"
+                "VYNMDLFILENAME = turbojet.xml\n");
+  ::setenv("VYN_LIBRARY", VYN_LIBRARY_FILE, 1);
+  ::setenv("VYN_API_LOG", (Folder.Dir / "library.log").c_str(), 1);
+
+  const double h = 0.05, StepTime = 1.0, Wf0 = 0.42, Wf1 = 0.46;
+  const auto Fuel = [&](double t) { return t < StepTime - 1e-9 ? Wf0 : Wf1; };
+  std::vector<TSample> Block;
+  simhost::TSimHost& H = Host();
+  ASSERT_TRUE(H.Open()) << H.StopMessage() << ReadFile(Folder.Dir / "library.log");
+  H.RunFixedStep(0, 2, h, [&](double t, std::vector<double>& u) { u[0] = Fuel(t); },
+                 [&](double t, const std::vector<double>& y) { Block.push_back({t, y}); });
+  EXPECT_FALSE(H.StopRequested()) << H.StopMessage() << ReadFile(Folder.Dir / "library.log");
+  H.Terminate();
+  ASSERT_EQ(Block.size(), 41u);
+  EXPECT_EQ(Folder.Log(), ReadFile(fs::path(VYN_SOURCE_DIR) / "tests/sfunction/turbojet_log.golden"));
+
+  // The library directly: the first step of 0.2 s / 1000 at 0, the next one from 0 to the
+  // second time less that, then from each time to the next.
+  TLibrary Lib(VYN_LIBRARY_FILE);
+  ASSERT_NE(Lib.Handle, nullptr) << dlerror();
+  VYN_BIND(Lib, LoadModelAnsi);
+  VYN_BIND(Lib, ConfigureModel);
+  VYN_BIND(Lib, CalculateDesignPoint);
+  VYN_BIND(Lib, InitTransient);
+  VYN_BIND(Lib, SetInputControlArray);
+  VYN_BIND(Lib, RunTransientStep);
+  VYN_BIND(Lib, GetOutputDataArray);
+  VYN_BIND(Lib, CloseModel);
+  VYN_BIND(Lib, FreeAll);
+  ASSERT_TRUE(pLoadModelAnsi("turbojet.xml", 0, 0));
+  ASSERT_TRUE(pConfigureModel());
+  ASSERT_TRUE(pCalculateDesignPoint(1, 1, 1));
+  ASSERT_TRUE(pInitTransient(0, 0, 0, 0.0, 0.2));
+  double* u = vyn_array_new(1);
+  double* y = vyn_array_new(2);
+  const double First = 0.2 / 1000;
+  for (std::size_t k = 0; k < Block.size(); ++k) {
+    const double t = Block[k].t;
+    const double Start = k < 2 ? 0.0 : Block[k - 1].t;
+    const double Length = k == 0 ? First : k == 1 ? t - First : t - Block[k - 1].t;
+    u[0] = Fuel(t);
+    ASSERT_TRUE(pSetInputControlArray(u));
+    ASSERT_TRUE(pRunTransientStep(0, Start, Length)) << t;
+    ASSERT_TRUE(pGetOutputDataArray(y));
+    EXPECT_EQ(Block[k].y[0], y[0]) << "thrust at " << t;
+    EXPECT_EQ(Block[k].y[1], y[1]) << "speed at " << t;
+  }
+  vyn_array_free(u);
+  vyn_array_free(y);
+  pCloseModel(1);
+  pFreeAll();
+
+  // Before the step the engine stays at its steady state, the design point (design fuel flow):
+  // the spool turns at its design speed. After the step thrust and speed rise.
+  const TSample& Steady = Block[0];
+  ASSERT_GT(Steady.y[0], 0);
+  EXPECT_NEAR(Steady.y[1], 16540, 16540 * 1e-4);
+  for (const TSample& s : Block) {
+    if (s.t < StepTime - 1e-9) {
+      EXPECT_NEAR(s.y[0], Steady.y[0], 1e-6 * Steady.y[0]) << s.t;
+      EXPECT_NEAR(s.y[1], Steady.y[1], 1e-6 * Steady.y[1]) << s.t;
+    }
+  }
+  const TSample& End = Block.back();
+  EXPECT_GT(End.y[0], Steady.y[0] * 1.02);
+  EXPECT_GT(End.y[1], Steady.y[1]);
+  for (std::size_t k = 22; k < Block.size(); ++k) EXPECT_GE(Block[k].y[1], Block[k - 1].y[1]) << k;
+}
+
+}  // namespace
+}  // namespace vyn::sfuntest
