@@ -74,9 +74,78 @@ bool TCustomNumInp::TextShowsValue() {
 }
 
 double TCustomNumInp::Value() {
-  // A value shown with thousands separators is no plain number, yet nothing to evaluate either.
-  if (ExpressionMode() && !TextIsPlainNumber() && !TextShowsValue()) UpdateValue(false);
+  if (ExpressionMode()) {
+    // A value shown with thousands separators is no plain number, yet nothing to evaluate either.
+    if (!TextIsPlainNumber() && !TextShowsValue() && !CheckValue()) return NoValue();
+  } else if (!FValueError.empty()) {
+    return NoValue();
+  }
   return GetFValue();
+}
+
+bool TCustomNumInp::CheckValue() {
+  if (!ExpressionMode()) return FValueError.empty();
+  if (TextIsPlainNumber() || TextShowsValue()) return true;
+  try {
+    UpdateValue(false);
+  } catch (const EMathParserError& E) {
+    SetValueError(E.what());
+    return false;
+  }
+  FValueError.clear();
+  return true;
+}
+
+void TCustomNumInp::SetValueError(const std::string& Reason) {
+  const std::string T = Trim(FText);
+  FValueError = ExpressionMode() ? ValueErrorName() + ": the expression \"" + T + "\" gives no value:\r" + Reason
+                                 : ValueErrorName() + ": \"" + T + "\" is no number";
+}
+
+double TCustomNumInp::NoValue() const {
+  // Never the value the field held before the text: a calculation stops here.
+  if (FShownInForm) return NaN;
+  if (ExpressionMode()) throw EMathParserError(FValueError);
+  throw EConvertError(FValueError);
+}
+
+void TCustomNumInp::CheckStoredText() {
+  FValueError.clear();
+  const std::string T = Trim(FText);
+  if (T.empty()) return;
+  if (!ExpressionMode()) {
+    double V;
+    if (!ReadPlainText(T, V)) SetValueError({});
+    return;
+  }
+  if (TextIsPlainNumber()) return;
+  // Only the grammar is checked: the names an expression uses (the model's constants) may not be
+  // known yet while a project is read, so every name counts as a variable here.
+  TJzParser Parser;
+  Parser.SetIDstring(GetIDstr());
+  Parser.OnCheckVariable = [](TCustomParser* Sender, const std::string& Name, bool& CheckOK, bool&) {
+    try {
+      Sender->SetVar(Name, 1);
+      CheckOK = true;
+    } catch (const EBadName&) {
+      CheckOK = false;
+    }
+  };
+  try {
+    Parser.ParseExpression(T);
+  } catch (const EMathParserError& E) {
+    SetValueError(E.what());
+  }
+}
+
+bool TCustomNumInp::OkAllowed() {
+  // A field the person cannot reach does not hold the dialog: it was named when the form was shown
+  // and a calculation that reads it stops with its error.
+  if (CheckValue() || !FVisible || !FEnabled) return true;
+  MessageDlg(FValueError, TMsgDlgType::mtError, mbOK, 0);
+  IsValid = false;
+  RequestFocus();
+  return false;
 }
 
 double TCustomNumInp::GetFValue() {
@@ -378,6 +447,7 @@ void TCustomNumInp::SetText(std::string Value) {
   if (FText == Value) return;
   FText = std::move(Value);
   FTextIsPlainNumber = -1;
+  FValueError.clear();
   ViewChanged();
   Change();
 }
