@@ -159,7 +159,8 @@ double TCustomNumInp::GetUpdatedValue() {
 }
 
 void TCustomNumInp::SetValue(double X) {
-  if (std::isnan(X) || std::isnan(FValue) || (X != FValue && Valid(X))) {
+  // A text that gives no value gives way to the value set, even one equal to the value it hid.
+  if (std::isnan(X) || std::isnan(FValue) || ((X != FValue || !FValueError.empty()) && Valid(X))) {
     FValue = X;
     FormatText();
   }
