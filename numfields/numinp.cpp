@@ -74,18 +74,13 @@ bool TCustomNumInp::TextShowsValue() {
 }
 
 double TCustomNumInp::Value() {
-  if (ExpressionMode()) {
-    // A value shown with thousands separators is no plain number, yet nothing to evaluate either.
-    if (!TextIsPlainNumber() && !TextShowsValue() && !CheckValue()) return NoValue();
-  } else if (!FValueError.empty()) {
-    return NoValue();
-  }
+  // A value shown with thousands separators is no plain number, yet nothing to evaluate either.
+  if (ExpressionMode() && !TextIsPlainNumber() && !TextShowsValue() && !CheckValue()) return NoValue();
   return GetFValue();
 }
 
 bool TCustomNumInp::CheckValue() {
-  if (!ExpressionMode()) return FValueError.empty();
-  if (TextIsPlainNumber() || TextShowsValue()) return true;
+  if (!ExpressionMode() || TextIsPlainNumber() || TextShowsValue()) return true;
   try {
     UpdateValue(false);
   } catch (const EMathParserError& E) {
@@ -97,16 +92,13 @@ bool TCustomNumInp::CheckValue() {
 }
 
 void TCustomNumInp::SetValueError(const std::string& Reason) {
-  const std::string T = Trim(FText);
-  FValueError = ExpressionMode() ? ValueErrorName() + ": the expression \"" + T + "\" gives no value:\r" + Reason
-                                 : ValueErrorName() + ": \"" + T + "\" is no number";
+  FValueError = ValueErrorName() + ": the expression \"" + Trim(FText) + "\" gives no value:\r" + Reason;
 }
 
 double TCustomNumInp::NoValue() const {
   // Never the value the field held before the text: a calculation stops here.
   if (FShownInForm) return NaN;
-  if (ExpressionMode()) throw EMathParserError(FValueError);
-  throw EConvertError(FValueError);
+  throw EMathParserError(FValueError);
 }
 
 void TCustomNumInp::CheckStoredText() {
@@ -114,8 +106,12 @@ void TCustomNumInp::CheckStoredText() {
   const std::string T = Trim(FText);
   if (T.empty()) return;
   if (!ExpressionMode()) {
+    // Nobody can type such a text into a field without expressions: it is refused, and the field
+    // shows the value it keeps (the one every calculation then uses), with the notice.
     double V;
-    if (!ReadPlainText(T, V)) SetValueError({});
+    if (ReadPlainText(T, V)) return;
+    FormatText();
+    FValueError = ValueErrorName() + ": the stored text \"" + T + "\" is no number; the field keeps " + FText;
     return;
   }
   if (TextIsPlainNumber()) return;

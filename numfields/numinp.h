@@ -45,14 +45,15 @@ class TCustomNumInp : public TFieldBase {
   explicit TCustomNumInp(std::string AName = {});
 
   // ---- value
-  // In expression mode an expression in the text is evaluated anew at every read. A text that gives
-  // no value (an expression that does not evaluate, or a stored text that is no number) never
-  // yields the value held before: the read raises (EMathParserError for an expression,
-  // EConvertError for other text) with ValueError, naming the field and its text. While the form
-  // that owns the field is shown (SetShownInForm), the read gives NaN instead: the form has told
-  // the person, shows the text as it stands, and refuses OK until it is mended.
+  // In expression mode an expression in the text is evaluated anew at every read. An expression that
+  // gives no value (it does not compile or does not evaluate) never yields the value held before:
+  // the read raises EMathParserError with ValueError, naming the field and the expression. While
+  // the form that owns the field is shown (SetShownInForm), the read gives NaN instead: the form
+  // has told the person, shows the text as it stands, and refuses OK until it is mended.
   double Value();
-  // Why the text gives no value; empty while it gives one (as far as the last check knows).
+  // Why the expression gives no value; empty while it gives one (as far as the last check knows).
+  // Outside expression mode, the notice that a stored text was no number and was refused (the
+  // field keeps and shows its value).
   const std::string& ValueError() const { return FValueError; }
   // Checks the text now (an expression is evaluated): false, with ValueError, when it gives no
   // value. Raises nothing and shows nothing.
@@ -220,8 +221,8 @@ class TCustomNumInp : public TFieldBase {
   void SetValueError(const std::string& Reason);
   // What a read of a text without value gives: NaN while shown in a form, else the error.
   double NoValue() const;
-  // Reading a stored text: an expression that does not compile, or (outside expression mode) a
-  // text that is no number, is marked at once.
+  // Reading a stored text: an expression that does not compile is marked at once; outside
+  // expression mode a text that is no number is refused with a notice.
   void CheckStoredText();
 
   std::string FText;

@@ -1,6 +1,7 @@
-// A numeric field whose stored text gives no value (an expression that does not compile or does not
-// evaluate, or a text that is no number where no expression is taken): marked when read, named when
-// its form is shown, never read as the value it held before, and kept for the person to mend.
+// A numeric field whose stored expression gives no value (it does not compile or does not
+// evaluate): marked when read, named when its form is shown, never read as the value it held
+// before, and kept for the person to mend. Outside expression mode a stored text that is no number
+// is refused when read.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -32,34 +33,30 @@ int CountKind(const THeadlessMessageService& M, TMsgDlgType Kind) {
 
 }  // namespace
 
-TEST(StoredFieldText, ReadMarksTextWithoutValueAndValueNeverGivesTheOldOne) {
+TEST(StoredFieldText, ReadMarksExpressionWithoutValueAndValueNeverGivesTheOldOne) {
   TScopedHeadlessMessages Msgs;
   struct Case {
     const char* Stored;
-    bool Expressions;  // the field takes expressions
     bool MarkedOnRead;
     bool ValueRaises;  // else Value() is Expected
     double Expected;
   };
   const Case Cases[] = {
-      {"B---------", true, true, true, 0},     // no grammar
-      {"2*(X", true, true, true, 0},           // a bracket missing
-      {"2* X", true, true, true, 0},           // blanks
-      {"X^X^X", true, true, true, 0},          // ^ does not chain
-      {"2*UNKNOWN", true, false, true, 0},     // grammar fine; the name is unknown when evaluated
-      {"1/(X-3)", true, false, true, 0},       // division by zero when evaluated
-      {"2*X", true, false, false, 6},
-      {"7.5", true, false, false, 7.5},
-      {"abc", false, true, true, 0},           // no expressions: a text that is no number
-      {"2*X", false, true, true, 0},
-      {"7.5", false, false, false, 7.5},
+      {"B---------", true, true, 0},  // no grammar
+      {"2*(X", true, true, 0},        // a bracket missing
+      {"2* X", true, true, 0},        // blanks
+      {"X^X^X", true, true, 0},       // ^ does not chain
+      {"2*UNKNOWN", false, true, 0},  // grammar fine; the name is unknown when evaluated
+      {"1/(X-3)", false, true, 0},    // division by zero when evaluated
+      {"2*X", false, false, 6},
+      {"7.5", false, false, 7.5},
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Stored);
     TNumFld F("RRdes");
     F.SetBounds(-1e12, 1e12);
     F.ErrorIDstring = "RRdes in Inlet";
-    if (C.Expressions) F.OnExprCheckVariable = XIsThree;
+    F.OnExprCheckVariable = XIsThree;
     F.SetValue(0.98);  // what a failed read must never give back
     TXmlDocument Doc("INumFld");
     Doc.Root().WriteString("Value", C.Stored);
@@ -74,15 +71,14 @@ TEST(StoredFieldText, ReadMarksTextWithoutValueAndValueNeverGivesTheOldOne) {
     try {
       const double V = F.Value();
       ADD_FAILURE() << "read gave " << V;
-    } catch (const std::exception& E) {
+    } catch (const EMathParserError& E) {
       Raised = E.what();
-      EXPECT_EQ(C.Expressions, dynamic_cast<const EMathParserError*>(&E) != nullptr);
     }
     EXPECT_TRUE(Has(Raised, "RRdes in Inlet")) << Raised;
     EXPECT_TRUE(Has(Raised, "\"" + std::string(C.Stored) + "\"")) << Raised;
     EXPECT_EQ(F.ValueError(), Raised);
     // Still raised at the next read: the failure leaves no value behind.
-    EXPECT_ANY_THROW(F.Value());
+    EXPECT_THROW(F.Value(), EMathParserError);
     TXmlDocument Out("INumFld");
     F.WriteToXML(Out.Root());
     EXPECT_EQ(Out.Root().ReadString("Value"), C.Stored);
@@ -91,6 +87,24 @@ TEST(StoredFieldText, ReadMarksTextWithoutValueAndValueNeverGivesTheOldOne) {
     F.DoExit();
     EXPECT_TRUE(F.ValueError().empty());
     EXPECT_EQ(F.Value(), 4);
+  }
+}
+
+TEST(StoredFieldText, FieldWithoutExpressionsRefusesStoredTextThatIsNoNumber) {
+  TScopedHeadlessMessages Msgs;
+  for (const char* Stored : {"abc", "2*X", "1.z25"}) {
+    SCOPED_TRACE(Stored);
+    TNumFld F("Rho");
+    F.SetBounds(-1e12, 1e12);
+    F.SetValue(1.225);
+    TXmlDocument Doc("INumFld");
+    Doc.Root().WriteString("Value", Stored);
+    F.ReadFromXML(Doc.Root());
+    // What the field shows is what a calculation uses, and the notice says so.
+    EXPECT_EQ(F.Value(), 1.225);
+    EXPECT_EQ(F.Text(), F.GetValueString(1.225));
+    EXPECT_TRUE(Has(F.ValueError(), "Rho: the stored text \"" + std::string(Stored) + "\" is no number"))
+        << F.ValueError();
   }
 }
 
