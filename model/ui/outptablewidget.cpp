@@ -356,7 +356,7 @@ QAction* TOutpTableFrameWidget::ActionOf(const QString& Name) const {
 
 void TOutpTableFrameWidget::UpdateActions() {
   ActionOf("AddCalcColumn1")->setVisible(bool(OnAddCalcColumn));
-  ActionOf("otCreateReportAction")->setVisible(bool(OnReport));
+  ActionOf("otCreateReportAction")->setVisible(ReportLines != nullptr);
 }
 
 void TOutpTableFrameWidget::SyncSelection() {
@@ -392,10 +392,11 @@ void TOutpTableFrameWidget::DeleteRows() {
 }
 
 void TOutpTableFrameWidget::CreateReport() {
-  if (!OnReport) return;
-  std::vector<std::string> Report;
+  if (!ReportLines) return;
   // The whole table, also with rows selected.
-  if (FFrame.GenerateTextReport(Report, true, true, true, false, false)) OnReport(Report);
+  const bool Done = FFrame.GenerateTextReport(*ReportLines, true, true, false, false, false);
+  if (OnReportAdded) OnReportAdded();
+  if (!Done) return;
 }
 
 // ---- the stand-alone window -------------------------------------------------------------------------

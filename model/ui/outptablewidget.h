@@ -81,11 +81,13 @@ class TOutpTableFrameWidget : public QWidget {
   QAction* ActionOf(const QString& Name) const;
 
   // The window's commands the frame cannot do alone: show the graph; make a calculated column of a
-  // field (null hides "Add Calc Column"); the report text into the report editor (null hides
-  // "Create report").
+  // field (null hides "Add Calc Column").
   std::function<void()> OnShowGraph;
   std::function<void(int Field)> OnAddCalcColumn;
-  std::function<void(const std::vector<std::string>& Report)> OnReport;
+  // The report editor's lines (null hides "Create report"): the report of the whole table is added
+  // to them (set off from a report they hold already), then OnReportAdded shows them.
+  std::vector<std::string>* ReportLines = nullptr;
+  std::function<void()> OnReportAdded;
   // Shows or hides the pop-up and toolbar entries that depend on the handlers above.
   void UpdateActions();
 
