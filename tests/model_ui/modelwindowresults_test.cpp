@@ -56,6 +56,8 @@ TEST(ModelWindowResults, RunsFillTheTableFrameAndReportsAddToTheEditor) {
   EXPECT_EQ(F.W->Dock(mdStStTable)->widget(), F.W->StStTableFrame);
   EXPECT_EQ(F.W->Dock(mdTransTable)->widget(), F.W->TransTableFrame);
   EXPECT_EQ(F.W->Dock(mdReportEditor)->widget(), F.W->ReportFrame1);
+  // Selecting the case hands its graph settings to the graphs without changing anything.
+  EXPECT_FALSE(M.Modified);
   // In the model window the frame offers calculated columns and reports.
   EXPECT_TRUE(F.W->StStTableFrame->ActionOf("AddCalcColumn1")->isVisible());
   EXPECT_TRUE(F.W->StStTableFrame->ActionOf("otCreateReportAction")->isVisible());
