@@ -606,18 +606,27 @@ void TModelformWindow::CreateResultPanels() {
                                                   mdStStGraph, FModel.StStGraphSets.get(), FStStTable, FStStGraph);
   std::tie(TransTableFrame, TransGraphFrame) = Make(ttTransient, "TransTableFrame", "TransGraphFrame", mdTransTable,
                                                     mdTransGraph, FModel.TransGraphSets.get(), FTransTable, FTransGraph);
-  // The graphs' field selectors follow the tables' columns.
+  // The graphs' field selectors follow the tables' columns. Every run tells the columns again: a
+  // graph panel that is not shown refills its selectors when it comes up.
   D->OnResetFieldCombos = [this] {
-    FStStGraph->ResetFieldComboBoxes(&StStTableFrame->Source());
-    FTransGraph->ResetFieldComboBoxes(&TransTableFrame->Source());
+    FFieldCombosStale = {true, true};
+    for (TVynOutputTableType Kind : {ttSteadyState, ttTransient})
+      if (FDocks[Kind == ttTransient ? mdTransGraph : mdStStGraph]->isVisible()) ResetFieldCombos(Kind);
   };
   FModel.OnResetFieldCombos = D->OnResetFieldCombos;
+}
+
+void TModelformWindow::ResetFieldCombos(TVynOutputTableType Kind) {
+  const bool StSt = Kind != ttTransient;
+  FFieldCombosStale[StSt ? 0 : 1] = false;
+  (StSt ? *FStStGraph : *FTransGraph).ResetFieldComboBoxes(&(StSt ? StStTableFrame : TransTableFrame)->Source());
 }
 
 bool TModelformWindow::DrawGraph(TVynOutputTableType Kind, bool Warn) {
   if (FDrawingGraph || !StStTableFrame) return false;
   FDrawingGraph = true;
   const bool StSt = Kind != ttTransient;
+  if (FFieldCombosStale[StSt ? 0 : 1]) ResetFieldCombos(Kind);
   TXYGraphFrame& G = StSt ? *FStStGraph : *FTransGraph;
   TOutpTableFrameWidget& T = StSt ? *StStTableFrame : *TransTableFrame;
   const std::string Project = QFileInfo(Q(FModel.ProjectFileName)).fileName().toStdString();
@@ -1010,13 +1019,14 @@ void TModelformWindow::RefreshLogs() {
 }
 
 void TModelformWindow::RefreshTables() {
-  // A table a run or the options defined opens for its frame; rows added later reach the frame
-  // through the table's own change notices.
+  // A table a run or the options defined opens for its frame; what a command or run changed shows
+  // now (during a run the frames show new rows a few times a second).
   for (TOutpTableFrameWidget* W : {StStTableFrame, TransTableFrame}) {
     if (!W) continue;
     TVynTable& T = W->Frame().Table();
     std::string Error;
     if (!T.Active() && !T.FileName().empty()) T.Open(Error);
+    W->Model()->ReloadIfChanged();
     W->RefreshStatus();
   }
 }

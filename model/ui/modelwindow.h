@@ -168,6 +168,7 @@ class TModelformWindow : public QMainWindow {
   void RefreshReport();
   void CreateResultPanels();
   bool DrawGraph(TVynOutputTableType Kind, bool Warn);
+  void ResetFieldCombos(TVynOutputTableType Kind);
   void CopyNode();
   void PasteNode();
   void XmlTreeClicked(const QModelIndex& Index);
@@ -185,6 +186,7 @@ class TModelformWindow : public QMainWindow {
   std::vector<std::string> FReportShown;  // the model's report lines the editor shows
   bool FShowingReport = false;
   bool FDrawingGraph = false;
+  std::array<bool, 2> FFieldCombosStale{true, true};  // steady-state, transient graph selectors
   std::array<QDockWidget*, mdCount> FDocks{};
   std::map<std::string, QAction*> FActions;
   QByteArray FLayoutBeforeHiding;    // the layout HideAllPanelsExceptModel brings back
