@@ -5,8 +5,10 @@
 
 #include <QDockWidget>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTableView>
 #include <QTest>
 
 #include <filesystem>
@@ -73,6 +75,14 @@ TEST(ModelWindowResults, RunsFillTheTableFrameAndReportsAddToTheEditor) {
   }
   EXPECT_EQ(F.W->StStTableFrame->StatusPanel(0)->text().toStdString(),
             std::to_string(F.StSt().RecordCount()) + " records");
+  EXPECT_EQ(F.W->StStTableFrame->Grid()->verticalHeader()->count(), F.StSt().RecordCount());
+  // A run the window did not start (a driver, the programming interface): the grid shows its rows
+  // once the program handles its events again (a few times a second during a run).
+  M.RunSimulationActionExecute();
+  const int Rows = F.StSt().RecordCount();
+  EXPECT_LT(F.W->StStTableFrame->Grid()->verticalHeader()->count(), Rows);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return F.W->StStTableFrame->Grid()->verticalHeader()->count() == Rows; }, 5000));
+  EXPECT_EQ(F.W->StStTableFrame->StatusPanel(0)->text().toStdString(), std::to_string(Rows) + " records");
 
   // What the user types into the report editor is the model's: a report comes after it, set off
   // by two lines of "#", and the report panel comes to the front.
