@@ -121,18 +121,6 @@ TEST(CaseCtrlWindow, LoopSeriesGeneratedInTheWindow) {
 
 // ---- pictures ---------------------------------------------------------------------------------
 
-// One picture of every page that shows.
-void SavePages(TFieldFormWindow& W, TVyncompform& Form, const QString& Name) {
-  for (TTabSheet* Page : Form.PageControl1().Pages()) {
-    if (!Page->TabVisible()) continue;
-    Form.PageControl1().SetActivePage(Page);
-    QTest::qWait(30);
-    QString Caption = QString::fromStdString(Page->Caption()).remove('&').replace('/', '-').replace(' ', '-');
-    const QString File = QDir(ScreensDir()).filePath(Name + "-" + Caption + ".png");
-    EXPECT_TRUE(W.grab().save(File)) << File.toStdString();
-  }
-}
-
 TEST(Screens, ManualCaseControl) {
   if (ScreensDir().isEmpty()) GTEST_SKIP() << "VYN_SCREENS_DIR not set";
   TCaseModel<TManualCaseCtrlForm> m("TManualCaseCtrlForm");
