@@ -98,6 +98,7 @@ TCtrlForm::TCtrlForm(TVyncomp* AOwner) : TVynmodelcompform(AOwner) {
   FTableNumGrid->OnColWidthsChanged = [this](TControlBase*) { SetTableTitle(); };
   FTableInputComboBox = &Add<TComboBoxFld>(FTableTabSheet, "TableInputComboBox");
   FTableInputComboBox->SetCustomIDstring("Select table input parameter");
+  FTableInputComboBox->SetCaption("Select table input parameter");
   FTableInputComboBox->OnChange = [this](TControlBase*) { TableInputComboBoxChange(); };
   FTableInterpolType = &Add<TRadioGrpFld>(FTableTabSheet, "TableInterpolType");
   FTableInterpolType->SetCaption("Table interpolation");
@@ -120,8 +121,10 @@ TCtrlForm::TCtrlForm(TVyncomp* AOwner) : TVynmodelcompform(AOwner) {
   FMapTabSheet->SetTabVisible(false);
   FMapXinComboBoxFld = &Add<TComboBoxFld>(FMapTabSheet, "MapXinComboBoxFld");
   FMapXinComboBoxFld->SetCustomIDstring("Select map input parameter X");
+  FMapXinComboBoxFld->SetCaption("Select map input parameter X");
   FMapYinComboBoxFld = &Add<TComboBoxFld>(FMapTabSheet, "MapYinComboBoxFld");
   FMapYinComboBoxFld->SetCustomIDstring("Select map input parameter Y");
+  FMapYinComboBoxFld->SetCaption("Select map input parameter Y");
   if (const TScheduleMapMaker& Maker = ScheduleMapMaker()) {
     TScheduleMapParts Parts = Maker(*this, *FMapTabSheet);
     FCtrlMapControlFrame = Parts.Frame;

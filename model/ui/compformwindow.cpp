@@ -1,13 +1,18 @@
 #include "model/ui/compformwindow.h"
 
 #include <QAction>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "model/vynctrl.h"
 #include "numfields/ui/fieldformwindow.h"
@@ -41,6 +46,60 @@ void FollowExpressionCaret(TFieldFormWindow& W, TCtrlForm& C) {
   QObject::connect(E, &QObject::destroyed, [&C] { C.OnExpressionInserted = nullptr; });
 }
 
+// The grid item (a widget or a nested line) that holds Widget, or -1.
+int GridIndexOf(QGridLayout& Grid, QWidget* Widget) {
+  for (int i = 0; i < Grid.count(); ++i) {
+    QLayoutItem* Item = Grid.itemAt(i);
+    if (Item->widget() == Widget || (Item->layout() && Item->layout()->indexOf(Widget) >= 0)) return i;
+  }
+  return -1;
+}
+
+// The expression group: the expression and the parameter list across the group, the operator
+// buttons side by side in one row under them.
+void ArrangeExpressionGroup(TFieldFormWindow& W, TCtrlForm& C) {
+  auto* Group = W.WidgetOf(&C.ExpressionGroupBox());
+  auto* Grid = Group ? qobject_cast<QGridLayout*>(Group->layout()) : nullptr;
+  if (!Grid) return;
+  for (TControlBase* Wide : {static_cast<TControlBase*>(&C.ExpressionFld()), static_cast<TControlBase*>(&C.OutputParNameComboBox())}) {
+    QWidget* Edit = W.WidgetOf(Wide);
+    const int i = Edit ? GridIndexOf(*Grid, Edit) : -1;
+    if (i < 0 || Grid->itemAt(i)->widget() != Edit) continue;
+    int Row = 0, Col = 0, RowSpan = 0, ColSpan = 0;
+    Grid->getItemPosition(i, &Row, &Col, &RowSpan, &ColSpan);
+    Grid->removeWidget(Edit);
+    Grid->addWidget(Edit, Row, 0, 1, Grid->columnCount());
+  }
+  auto* Bar = new QWidget(Group);
+  auto* Line = new QHBoxLayout(Bar);
+  Line->setContentsMargins(0, 0, 0, 0);
+  int BarRow = -1;
+  for (TButton* B : {&C.AddBtn(), &C.MinBtn(), &C.MultiplyBtn(), &C.DividerBtn(), &C.PowerBtn(), &C.SpeedButton1(),
+                     &C.SpeedButton2()}) {
+    QWidget* Button = W.WidgetOf(B);
+    const int i = Button ? GridIndexOf(*Grid, Button) : -1;
+    if (i < 0) continue;
+    int Row = 0, Col = 0, RowSpan = 0, ColSpan = 0;
+    Grid->getItemPosition(i, &Row, &Col, &RowSpan, &ColSpan);
+    if (BarRow < 0) BarRow = Row;
+    QLayoutItem* Item = Grid->itemAt(i);
+    if (Item->layout()) {
+      Item->layout()->removeWidget(Button);
+      delete Grid->takeAt(i);  // the button's own line, now empty
+    } else {
+      Grid->removeWidget(Button);
+    }
+    Button->setFixedWidth(Button->fontMetrics().height() * 2);
+    Line->addWidget(Button);
+  }
+  Line->addStretch(1);
+  if (BarRow < 0) {
+    delete Bar;
+    return;
+  }
+  Grid->addWidget(Bar, BarRow, 0, 1, Grid->columnCount());
+}
+
 void UseCtrlTableMenus(TFieldFormWindow& W, TCtrlForm& C) {
   for (TNumGrid* G : {static_cast<TNumGrid*>(&C.TransGrid()), &C.TableNumGrid()}) {
     auto* V = W.WidgetAs<TNumGridView>(G);
@@ -53,9 +112,58 @@ void UseCtrlTableMenus(TFieldFormWindow& W, TCtrlForm& C) {
   }
 }
 
+int RowHeight(const QGridLayout& Grid, const QWidget& Item) {
+  return Item.isHidden() ? 0 : Item.sizeHint().height() + Grid.verticalSpacing();
+}
+
+// The output page of a component is a long list of check boxes in groups: shown in columns, it fits
+// the window instead of stretching it far beyond the screen. Only a page whose rows all span the
+// page (group boxes, check boxes) is rearranged; the order stays, read column by column.
+void ArrangeOutputPageInColumns(TFieldFormWindow& W, TVynmodelcompform& F) {
+  QWidget* Page = W.WidgetOf(&F.OutpTSheet());
+  auto* Grid = Page ? qobject_cast<QGridLayout*>(Page->layout()) : nullptr;
+  if (!Grid) return;
+  std::vector<std::pair<int, QWidget*>> Rows;
+  int Height = 0;
+  for (int i = 0; i < Grid->count(); ++i) {
+    QWidget* Item = Grid->itemAt(i)->widget();
+    if (!Item) continue;
+    int Row = 0, Col = 0, RowSpan = 0, ColSpan = 0;
+    Grid->getItemPosition(i, &Row, &Col, &RowSpan, &ColSpan);
+    if (Col != 0 || ColSpan < Grid->columnCount()) return;  // a field row: leave the page as it is
+    Rows.emplace_back(Row, Item);
+    Height += RowHeight(*Grid, *Item);
+  }
+  constexpr int ColumnHeight = 420;  // about what a component window shows below its top panel
+  const int Columns = std::min(4, (Height + ColumnHeight - 1) / ColumnHeight);
+  if (Columns < 2) return;
+  std::sort(Rows.begin(), Rows.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
+  auto* Host = new QWidget(Page);
+  auto* Line = new QHBoxLayout(Host);
+  Line->setContentsMargins(0, 0, 0, 0);
+  const int Share = (Height + Columns - 1) / Columns;
+  QVBoxLayout* Column = nullptr;
+  int Filled = Share;
+  for (const auto& [Row, Item] : Rows) {
+    const int H = RowHeight(*Grid, *Item);
+    if (Filled + H / 2 > Share && Line->count() < Columns) {
+      if (Column) Column->addStretch(1);
+      Column = new QVBoxLayout;
+      Line->addLayout(Column, 1);
+      Filled = 0;
+    }
+    Grid->removeWidget(Item);
+    Column->addWidget(Item);
+    Filled += H;
+  }
+  if (Column) Column->addStretch(1);
+  Grid->addWidget(Host, 0, 0, 1, Grid->columnCount());
+}
+
 void ExtendComponentWindow(TFieldFormWindow& W, TFieldForm& Form) {
   auto* F = dynamic_cast<TVynmodelcompform*>(&Form);
   if (!F) return;
+  ArrangeOutputPageInColumns(W, *F);
   if (auto* L = W.WidgetAs<QLabel>(&F->DeprecatedCompLabel())) {
     QFont Bold = L->font();
     Bold.setBold(true);
@@ -65,6 +173,7 @@ void ExtendComponentWindow(TFieldFormWindow& W, TFieldForm& Form) {
   auto* C = dynamic_cast<TCtrlForm*>(F);
   if (!C) return;
   FollowExpressionCaret(W, *C);
+  ArrangeExpressionGroup(W, *C);
   UseCtrlTableMenus(W, *C);
   // The window is the control's form becoming active.
   RunGuarded([C] { C->FormActivate(); });

@@ -1,7 +1,8 @@
 // The windows of model components and control components: the generic form window over the
 // component's form, with what these forms add to it.
 //
-// Every model component: the "DEPRECATED COMPONENT" mark in the top panel stands out. The name,
+// Every model component: the output page's groups of check boxes stand in columns; the
+// "DEPRECATED COMPONENT" mark in the top panel stands out. The name,
 // units combo, read-only name of an inherited component and the uniqueness checks of OK are the
 // form's own and need nothing here.
 //
