@@ -8,12 +8,9 @@
 #include <algorithm>
 #include <string>
 
-#include "graphs/dataset.h"
 #include "graphs/recordcanvas.h"
 #include "graphs/ui/qtcanvas.h"
-#include "model/graphframes/xygraphframe.h"
-#include "numfields/numfld.h"
-#include "tests/components_ui/turbojetseries.h"
+#include "tests/components_ui/turbojetcarpet.h"
 #include "tests/graphs/labelboxes.h"
 
 namespace vyn::modeltest {
@@ -40,22 +37,11 @@ class TQtMetricsRecording : public TRecordingCanvas {
 };
 
 TEST(TurbojetCarpetLabels, NoLabelCoversAnother) {
-  TTurbojetSeries S;
-  ASSERT_TRUE(S.Run()) << S.Why;
-  TXYGraphFrame F("StStGraphFrame");
-  F.InitializeGraphFrame(&S.B.M);
-  F.Graph.SetDateTimeTitle(false);
+  TTurbojetCarpet Carpet;
+  ASSERT_TRUE(Carpet.Run()) << Carpet.Why;
+  TXYGraphFrame& F = Carpet.F;
   TGraphSetsForm& G = *F.GraphSetsForm;
-  G.XAxis.name->SetText("TSFC");
-  G.YAxis(1).name->SetText("FN");
-  G.Zname->SetText("Macha");
-  G.Z2name->SetText("WF");
-  G.CarpetLinesCBox->SetChecked(true);
-  G.AllCurvesInSingleGraphCheckFld->SetChecked(true);
-  G.CarpetLinesNextColorCheckFld->SetChecked(true);
-  TDataSource Source;
-  Source.SetDataSet(&S.B.M.OutputDataModule->StStOutputTable);
-  ASSERT_TRUE(F.ShowGraphForm(&Source, "", "Plot", "", "", ttSteadyState, true));
+  ASSERT_TRUE(F.ShowGraphForm(&Carpet.Source, "", "Plot", "", "", ttSteadyState, true));
   // The fuel flow values on the first Mach line (where they meet the Mach values) and on the
   // last (the fuel flow name beside a value), in the window's size and a small one.
   for (const int Z2legpos : {1, 4})
@@ -73,7 +59,6 @@ TEST(TurbojetCarpetLabels, NoLabelCoversAnother) {
             << Label;
       for (const std::string& O : testing::Overlaps(Texts)) ADD_FAILURE() << O;
     }
-  F.FinalizeGraphFrame();
 }
 
 }  // namespace
