@@ -44,17 +44,6 @@ namespace {
 
 using screens::ScreensDir;
 
-// Picks Text in a drop-down the way a person does: opens it and clicks the entry.
-void Pick(QComboBox& Box, const QString& Text) {
-  const int i = Box.findText(Text);
-  ASSERT_GE(i, 0) << Text.toStdString();
-  Box.showPopup();
-  QAbstractItemView* List = Box.view();
-  const QRect R = List->visualRect(List->model()->index(i, 0));
-  QTest::mouseClick(List->viewport(), Qt::LeftButton, {}, R.center());
-  QTest::qWait(10);
-}
-
 // Replaces the text of a line edit by typing, as a person does.
 void Retype(QLineEdit& Edit, const QString& Text) {
   Edit.setFocus(Qt::OtherFocusReason);

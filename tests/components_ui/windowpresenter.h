@@ -3,6 +3,8 @@
 // refused OK cancels).
 #pragma once
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QDir>
 #include <QTest>
 
@@ -40,6 +42,17 @@ class TWindowPresenter : public IFormPresenter {
   std::function<void(TFieldFormWindow&)> Act;
   QSize Size;
 };
+
+// Picks Text in a drop-down the way a person does: opens it and clicks the entry.
+inline void Pick(QComboBox& Box, const QString& Text) {
+  const int i = Box.findText(Text);
+  ASSERT_GE(i, 0) << Text.toStdString();
+  Box.showPopup();
+  QAbstractItemView* List = Box.view();
+  const QRect R = List->visualRect(List->model()->index(i, 0));
+  QTest::mouseClick(List->viewport(), Qt::LeftButton, {}, R.center());
+  QTest::qWait(10);
+}
 
 // One picture of every page of the form's window that shows, as Name-<page caption>.png in the
 // pictures' folder.
