@@ -29,6 +29,7 @@
 #include "tests/common/screens.h"
 #include "tests/components_ui/turbojetseries.h"
 #include "tests/components_ui/windowpresenter.h"
+#include "tests/model_ui/modelwindowfixture.h"
 
 namespace vyn::modeltest {
 namespace {
@@ -46,14 +47,7 @@ struct TExampleWindow {
       Why = "examples/turbojet.xml not read: " + B.M.LastLoadError;
       return false;
     }
-    W = std::make_unique<TModelformWindow>(B.M);
-    W->resize(1280, 860);
-    W->show();
-    if (!QTest::qWaitForWindowExposed(W.get())) {
-      Why = "window not shown";
-      return false;
-    }
-    W->RegenerateXmlTree();
+    W = ShowModelWindow(B.M, {1280, 860});
     return true;
   }
   ~TExampleWindow() {

@@ -32,6 +32,7 @@
 #include "numfields/numfld.h"
 #include "tests/model/outputfixture.h"
 #include "tests/model/projectfixture.h"
+#include "tests/model_ui/modelwindowfixture.h"
 
 namespace vyn::modeltest {
 namespace {
@@ -79,11 +80,7 @@ struct TWindowFixture {
     }
     PlacePaletteComponent(P.M, "TPjSolved", "Solved", 0, 200);
     P.BuildProject();
-    W = std::make_unique<TModelformWindow>(P.M);
-    W->resize(1100, 750);
-    W->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(W.get()));
-    W->RegenerateXmlTree();
+    W = ShowModelWindow(P.M);
   }
   ~TWindowFixture() {
     P.M.Modified = P.M.ProjectModified = false;

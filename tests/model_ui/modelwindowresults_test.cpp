@@ -23,6 +23,7 @@
 #include "numfields/numfld.h"
 #include "tests/model/outputfixture.h"
 #include "tests/model/projectfixture.h"
+#include "tests/model_ui/modelwindowfixture.h"
 
 namespace vyn::modeltest {
 namespace {
@@ -37,11 +38,7 @@ struct TResultsWindow {
 
   TResultsWindow() {
     P.BuildProject();
-    W = std::make_unique<TModelformWindow>(P.M);
-    W->resize(1100, 750);
-    W->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(W.get()));
-    W->RegenerateXmlTree();
+    W = ShowModelWindow(P.M);
     EXPECT_TRUE(W->SelectNode(P.Find("Case", "SS")));
   }
   ~TResultsWindow() {
