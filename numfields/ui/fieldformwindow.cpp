@@ -155,7 +155,8 @@ QPushButton* TFieldFormWindow::BuildButton(TButton& B, QWidget* Host) {
   connect(b, &QPushButton::clicked, this, [this, &B] { PressButton(B); });
   Bind(B, b, [b, &B] {
     ApplyControlState(b, B);
-    b->setText(CaptionText(B.Caption()));
+    // A button known by its picture alone has no caption: it says what its hint says.
+    b->setText(CaptionText(B.Caption().empty() ? B.Hint() : B.Caption()));
   });
   return b;
 }
