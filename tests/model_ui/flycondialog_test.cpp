@@ -134,8 +134,15 @@ TEST_F(FlyConDialog, PagesApplyUnitsAndCancel) {
       if (Tabs->isTabVisible(i)) Shown << Tabs->tabText(i);
     EXPECT_EQ(Shown, (QStringList{"Design conditions", "Off-design conditions", "Transient", "Output"}));
 
-    // Off-design: 5000 m, ISA+ with 10 K, Apply computes the page.
+    // Off-design: an altitude above 80 km keeps the page; 5000 m, ISA+ with 10 K, Apply computes
+    // the page.
     Tabs->setCurrentIndex(1);
+    TypeInto(W.WidgetOf(F.OffDesign.Fields.Zp), "90000");
+    Tabs->setCurrentIndex(2);
+    ASSERT_FALSE(Msgs->Messages().empty());
+    EXPECT_NE(Msgs->Messages().back().Text.find("between -5000 and 80000"), std::string::npos);
+    EXPECT_EQ(Tabs->currentIndex(), 1);
+    EXPECT_EQ(F.PageControl1->ActivePage(), F.OffDesign.Page);
     TypeInto(W.WidgetOf(F.OffDesign.Fields.Zp), "5000");
     ClickChoice(W, F.OffDesign.AtmosModelType, 1);
     TypeInto(W.WidgetOf(F.OffDesign.Fields.dTs), "10");
@@ -156,6 +163,10 @@ TEST_F(FlyConDialog, PagesApplyUnitsAndCancel) {
     EXPECT_EQ(F.OffDesign.Fields.Zp->UnitSystem(), usImperial);
     EXPECT_EQ(G.Columns()[1].UnitSystem(), usImperial);
     EXPECT_NEAR(W.WidgetAs<TNumEdit>(F.OffDesign.Fields.Zp)->text().toDouble(), 5000 / 0.3048, 1);
+    // The speed choices name the speeds' units.
+    EXPECT_EQ(W.WidgetAs<TRadioGrpFldBox>(F.OffDesign.SpeedType)->Button(1)->text(),
+              "Vt " + W.WidgetAs<TNumEdit>(F.OffDesign.Fields.Vt)->UnitLabel()->text());
+    EXPECT_NE(W.WidgetAs<TNumEdit>(F.OffDesign.Fields.Vt)->UnitLabel()->text(), "[m/s]");
 
     QTest::mouseClick(W.CancelButton(), Qt::LeftButton);
   });
