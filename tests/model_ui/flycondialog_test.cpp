@@ -190,15 +190,13 @@ TEST_F(FlyConDialog, PastedRowsAreCompletedAndOkChecksTheirAltitudes) {
         "20\t5000\t10\t0\t0\t0\t0\t0\t0.5\n");  // an offset: ISA+C
     Msgs->QueueAnswer(mrNo);  // from the current row
     QTest::keyClick(V, Qt::Key_V, Qt::ControlModifier);
+    // The rows completed (their values are the core's own tests): the table shows the types.
     ASSERT_EQ(G.DataRowCount(), 3);
-    EXPECT_EQ(G.Cells(11, 1), "ISA");
-    EXPECT_NEAR(G.DValues(3, 1), 101325, 1);
-    EXPECT_EQ(G.Cells(11, 2), "Custom");
-    EXPECT_NEAR(G.DValues(5, 2), 80000 / (Rair * 250), 1e-3);
-    EXPECT_EQ(G.Cells(11, 3), "ISA+C");
-    EXPECT_NEAR(G.DValues(4, 3), T5000 + 10, 0.01);
-    EXPECT_EQ(V->model()->rowCount(), 3);
-    EXPECT_EQ(V->model()->index(1, 11).data().toString(), "Custom");
+    ASSERT_EQ(V->model()->rowCount(), 3);
+    QStringList Types;
+    for (int r = 0; r < 3; ++r) Types << V->model()->index(r, 11).data().toString();
+    EXPECT_EQ(Types, (QStringList{"ISA", "Custom", "ISA+C"}));
+    EXPECT_NEAR(G.DValues(5, 2), 80000 / (Rair * 250), 1e-3);  // Ps read in the table's unit
 
     // A row above 80 km: the table takes it (its cells allow more), OK does not.
     F.TransGrid->FocusCell(1, 3);
