@@ -17,6 +17,7 @@
 #include "graphs/ui/qtcanvas.h"
 #include "model/graphframes/graphservices.h"
 #include "model/graphframes/xygraphframe.h"
+#include "model/ui/flyconwidgets.h"
 #include "model/ui/graphframewidget.h"
 #include "numfields/ui/viewhook.h"
 
@@ -137,6 +138,7 @@ void InstallGraphFrameUi() {
   S.ProcessMessages = [] { QCoreApplication::processEvents(); };
   SetGraphHostPresenter(&QtGraphHostPresenter());
   RegisterGraphSettingsWidgets();
+  RegisterFlightConditionsWidgets();
 }
 
 QStringList QtNameFilters(const std::string& Filter) {
