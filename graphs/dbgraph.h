@@ -346,6 +346,11 @@ class TDBGraph {
   // pen moves to the text's top-left corner.
   void Draw_Label(double Xu, double Yu, double Hor, double Ver, const std::string& S);
   void Draw_Label_dmm(double dxmm, double dymm, const std::string& S);
+  // The label with its top-left corner wanted at device pixel (X, Y).
+  void Draw_Label_pix(int X, int Y, const std::string& S);
+  // Labels go wholly inside the plot where they fit there: one that would stick out moves in
+  // first. For drawings clipped to the plot (the maps), which would cut such a label.
+  bool LabelsInPlot = false;
   // The boxes of the labels written so far in this drawing, in device pixels.
   const std::vector<TRect>& LabelBoxes() const { return FLabelBoxes; }
 

@@ -163,6 +163,8 @@ void TDBGraph::Draw_Label_dmm(double dxmm, double dymm, const std::string& S) {
   WriteLabel(TheCanvas->PenPos(), S);
 }
 
+void TDBGraph::Draw_Label_pix(int X, int Y, const std::string& S) { WriteLabel({X, Y}, S); }
+
 namespace {
 
 bool Overlap(const TRect& A, const TRect& B) {
@@ -180,6 +182,12 @@ TRect Shifted(const TRect& R, int dx, int dy) { return {R.Left + dx, R.Top + dy,
 void TDBGraph::WriteLabel(TPoint Wanted, const std::string& S) {
   TCanvas& C = CanvasOf(TheCanvas);
   const int W = C.TextWidth(S), H = C.TextHeight(S);
+  // A label that fits into the plot but sticks out of it moves in, when asked.
+  const TRect Plot{Xdpix1, Ydpix2, Xdpix2 + 1, Ydpix1 + 1};
+  if (LabelsInPlot && W <= Plot.Right - Plot.Left && H <= Plot.Bottom - Plot.Top) {
+    Wanted.X = std::clamp(Wanted.X, Plot.Left, Plot.Right - W);
+    Wanted.Y = std::clamp(Wanted.Y, Plot.Top, Plot.Bottom - H);
+  }
   const TRect Box{Wanted.X, Wanted.Y, Wanted.X + W, Wanted.Y + H};
   const auto Free = [this](const TRect& R) {
     return std::none_of(FLabelBoxes.begin(), FLabelBoxes.end(), [&](const TRect& B) { return Overlap(R, B); });
@@ -213,7 +221,6 @@ void TDBGraph::WriteLabel(TPoint Wanted, const std::string& S) {
       return A.dy < B.dy;
     });
     // A label that starts inside the plot stays inside when it can.
-    const TRect Plot{Xdpix1, Ydpix2, Xdpix2 + 1, Ydpix1 + 1};
     const bool KeepInPlot = Within(Box, Plot);
     bool Found = false;
     for (int Pass = KeepInPlot ? 0 : 1; Pass < 2 && !Found; ++Pass)
