@@ -189,22 +189,26 @@ void TDBGraph::WriteLabel(TPoint Wanted, const std::string& S) {
     Wanted.Y = std::clamp(Wanted.Y, Plot.Top, Plot.Bottom - H);
   }
   const TRect Box{Wanted.X, Wanted.Y, Wanted.X + W, Wanted.Y + H};
-  const auto Free = [this](const TRect& R) {
-    return std::none_of(FLabelBoxes.begin(), FLabelBoxes.end(), [&](const TRect& B) { return Overlap(R, B); });
+  // Labels keep a little space between them (twice as much side by side): two numbers that
+  // touch read as one.
+  const int GapY = std::max(1, H / 8), GapX = 2 * GapY;
+  const auto Free = [&](const TRect& R) {
+    const TRect Spaced{R.Left - GapX, R.Top - GapY, R.Right + GapX, R.Bottom + GapY};
+    return std::none_of(FLabelBoxes.begin(), FLabelBoxes.end(), [&](const TRect& B) { return Overlap(Spaced, B); });
   };
   TPoint At = Wanted;
   if (W > 0 && H > 0 && !Free(Box)) {
     // The moves that bring the label just clear of a neighbour on one side, alone or one
     // horizontal and one vertical together; the shortest that covers no label wins, a vertical
     // one first among equals. Labels far away cannot block a move this short.
-    const int Gap = std::max(1, H / 8), Reach = 2 * (W + H);
+    const int Reach = 2 * (W + H);
     std::vector<int> Dx{0}, Dy{0};
     for (const TRect& B : FLabelBoxes) {
       if (!Overlap(B, {Box.Left - Reach, Box.Top - Reach, Box.Right + Reach, Box.Bottom + Reach})) continue;
-      Dx.push_back(B.Right + Gap - Box.Left);
-      Dx.push_back(B.Left - Gap - Box.Right);
-      Dy.push_back(B.Bottom + Gap - Box.Top);
-      Dy.push_back(B.Top - Gap - Box.Bottom);
+      Dx.push_back(B.Right + GapX - Box.Left);
+      Dx.push_back(B.Left - GapX - Box.Right);
+      Dy.push_back(B.Bottom + GapY - Box.Top);
+      Dy.push_back(B.Top - GapY - Box.Bottom);
     }
     struct TMove {
       long long Dist;

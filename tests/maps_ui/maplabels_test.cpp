@@ -144,7 +144,7 @@ TEST(MapLabels, NoLabelCoversAnotherOrLeavesThePlot) {
         EXPECT_TRUE(T.Box.Left >= G.Xdpix1 && T.Box.Right <= G.Xdpix2 + 1 && T.Box.Top >= G.Ydpix2 &&
                     T.Box.Bottom <= G.Ydpix1 + 1)
             << T.Text << " at " << T.Box.Left << "," << T.Box.Top << " leaves the plot";
-      for (const std::string& O : testing::Overlaps(Texts)) ADD_FAILURE() << O;
+      for (const std::string& O : testing::Overlaps(Texts, 1)) ADD_FAILURE() << O;  // touching reads as one
     }
   }
   for (const auto& Msg : Msgs->Messages()) ADD_FAILURE() << Msg.Text;
