@@ -18,6 +18,7 @@
 #include "model/graphframes/graphservices.h"
 #include "model/graphframes/xygraphframe.h"
 #include "model/ui/graphframewidget.h"
+#include "model/ui/outpoptwidgets.h"
 #include "numfields/ui/viewhook.h"
 
 namespace vyn {
@@ -137,6 +138,7 @@ void InstallGraphFrameUi() {
   S.ProcessMessages = [] { QCoreApplication::processEvents(); };
   SetGraphHostPresenter(&QtGraphHostPresenter());
   RegisterGraphSettingsWidgets();
+  RegisterOutputOptionsWidgets();
 }
 
 QStringList QtNameFilters(const std::string& Filter) {

@@ -37,6 +37,7 @@
 #include "model/output/outpdmod.h"
 #include "model/ui/convergencewindow.h"
 #include "model/ui/modelpanel.h"
+#include "model/ui/outpoptwidgets.h"
 #include "model/ui/projecttreemodel.h"
 #include "model/ui/simprogressview.h"
 #include "support/strutils.h"
@@ -131,6 +132,7 @@ void TModelformWindow::DetachModel() {
   M.OnEnabledChanged = nullptr;
   M.OnGetDockingLayoutXml = nullptr;
   M.OnSelectSaveFile = nullptr;
+  M.OnSelectTableFile = nullptr;
   M.OnShowConvergence = nullptr;
   M.OnStatesAndErrorsDefined = nullptr;
   M.OnResetConvergenceGrid = nullptr;
@@ -680,6 +682,7 @@ void TModelformWindow::WireModel() {
     FileName = F.toStdString();
     return !F.isEmpty();
   };
+  InstallTableFileDialog(M);  // the project options' "..." buttons
   // The solver reports to the monitor (which does nothing while hidden).
   M.OnShowConvergence = [this] { FMonitor->ShowConvergence(); };
   M.OnStatesAndErrorsDefined = [this] {
