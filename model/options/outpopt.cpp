@@ -182,6 +182,7 @@ TOutputOptions::TOutputOptions(TModelform* AModel) : TModelOptionForm("OutputOpt
   ApplyFlAmbCondButton->SetCaption("Apply Changes");
   ApplyFlAmbCondButton->OnClick = [this](TControlBase*) { ApplyFlAmbCondButtonClick(); };
   RefreshBitBtn = &Add<TButton>(FlAmbTSheet, "RefreshBitBtn");
+  RefreshBitBtn->SetHint("Show the settings of the flight conditions");
   RefreshBitBtn->OnClick = [this](TControlBase*) { RefreshBitBtnClick(); };
 
   // ---- system performance
@@ -303,6 +304,7 @@ TOutputOptions::TOutputOptions(TModelform* AModel) : TModelOptionForm("OutputOpt
       Col.SetAutoReformat(false);
     }
     Col.Title().SetCaption(FormatTitles[c]);
+    Col.SetWidth(c == 0 ? 90 : 110);
   }
   FormatsNumGrid->SetLoading(false);
   FormatsNumGrid->Loaded();
@@ -327,9 +329,12 @@ TOutputOptions::TOutputOptions(TModelform* AModel) : TModelOptionForm("OutputOpt
   CalcColGrid->SetAutoAddRow(true);
   const char* const CalcTitles[9] = {"Status",      "Parameter name", "Expression",  "Comment / Unit", "Format",
                                      "Map/Table",   "Xmap_in par",    "Ymap_in par", "Value"};
+  const int CalcWidths[9] = {60, 140, 320, 120, 80, 80, 100, 100, 80};
   for (int c = 0; c < 9; ++c) {
     TNumColumn& Col = CalcColGrid->Columns()[c];
     Col.SetStringCol(true);
+    Col.SetAlignment(taLeftJustify);
+    Col.SetWidth(CalcWidths[c]);
     Col.Title().SetCaption(CalcTitles[c]);
     if (c >= 5 && c <= 7) Col.SetVisible(false);
   }

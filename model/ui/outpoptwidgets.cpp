@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -28,10 +29,11 @@ namespace vyn {
 
 namespace {
 
-// A group box that keeps its hooks as long as it lives.
-class THookedBox : public QGroupBox {
+// A widget that keeps the hooks of the controls it shows as long as it lives.
+template <class TBase>
+class THooked : public TBase {
  public:
-  using QGroupBox::QGroupBox;
+  using TBase::TBase;
   void Follow(TControlBase& Control, QWidget* Widget) {
     auto Refresh = [Widget, &Control] {
       ApplyControlState(Widget, Control);
@@ -44,6 +46,8 @@ class THookedBox : public QGroupBox {
  private:
   std::vector<std::unique_ptr<TViewHook>> FHooks;
 };
+using THookedBox = THooked<QGroupBox>;
+using THookedLine = THooked<QWidget>;
 
 // A group of check boxes and inner group boxes laid out in Columns columns (the inner groups'
 // boxes one below the other), instead of one long column.
@@ -77,8 +81,7 @@ QWidget* ColumnsBox(TControlBase& Group, int Columns, QWidget* Parent) {
 
 // The operator buttons in one line; each runs its button of the form.
 QWidget* ButtonLine(TFieldFormWindow& Window, TControlBase& Panel, QWidget* Parent) {
-  auto* Line = new THookedBox(Parent);
-  Line->setFlat(true);
+  auto* Line = new THookedLine(Parent);
   Line->setObjectName(QStr(Panel.Name()));
   Line->Follow(Panel, Line);
   auto* Layout = new QHBoxLayout(Line);
@@ -106,6 +109,7 @@ class TCalcColGridView : public TNumGridView {
   TCalcColGridView(TOutputOptions& Form, QWidget* Parent) : TNumGridView(*Form.CalcColGrid, Parent), FForm(Form) {
     FForm.OnCalcColCellInserted = [this](int ACol, int ARow, std::size_t Caret) { ShowInsertion(ACol, ARow, Caret); };
     FFocus = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* Now) { FollowEditor(Now); });
+    setMinimumHeight(280);
   }
   ~TCalcColGridView() override {
     disconnect(FFocus);
@@ -206,6 +210,24 @@ class TDataFieldCombo : public TComboBoxFldCombo {
   TOutputOptions& FForm;
 };
 
+// The option forms' glyph buttons "Revert to parent case/configuration" and "Copy to parent
+// case/configuration": an icon and the hint, no caption.
+QWidget* GlyphButton(TFieldFormWindow& Window, TControlBase& Control, QStyle::StandardPixmap Glyph, QWidget* Parent) {
+  auto& B = dynamic_cast<TButton&>(Control);
+  auto* Line = new THookedLine(Parent);
+  auto* Layout = new QHBoxLayout(Line);
+  Layout->setContentsMargins(0, 0, 0, 0);
+  auto* P = new QPushButton(Line);
+  P->setObjectName(QStr(B.Name()));
+  P->setAutoDefault(false);
+  P->setIcon(P->style()->standardIcon(Glyph));
+  QObject::connect(P, &QPushButton::clicked, &Window, [&Window, &B] { Window.PressButton(B); });
+  Line->Follow(B, P);
+  Layout->addWidget(P);
+  Layout->addStretch(1);
+  return Line;
+}
+
 }  // namespace
 
 void RegisterOutputOptionsWidgets() {
@@ -215,6 +237,21 @@ void RegisterOutputOptionsWidgets() {
   const auto Columns = [](int N) {
     return [N](TFieldFormWindow&, TFieldForm&, TControlBase& C, QWidget* Parent) { return ColumnsBox(C, N, Parent); };
   };
+  for (const char* Form : {"TIteroptions", "TTransoptions", "TThermoDynOptionsForm", "TGenOptions", "TOutputOptions",
+                           "TFormFlyCon"}) {
+    TFieldFormWindow::RegisterCustomWidget(
+        Form, "RevertToParentBitBtn", [](TFieldFormWindow& W, TFieldForm&, TControlBase& C, QWidget* Parent) {
+          return GlyphButton(W, C, QStyle::SP_BrowserReload, Parent);
+        });
+    TFieldFormWindow::RegisterCustomWidget(
+        Form, "CopyToParentBitBtn", [](TFieldFormWindow& W, TFieldForm&, TControlBase& C, QWidget* Parent) {
+          return GlyphButton(W, C, QStyle::SP_FileDialogToParent, Parent);
+        });
+  }
+  TFieldFormWindow::RegisterCustomWidget(
+      "TOutputOptions", "RefreshBitBtn", [](TFieldFormWindow& W, TFieldForm&, TControlBase& C, QWidget* Parent) {
+        return GlyphButton(W, C, QStyle::SP_BrowserReload, Parent);
+      });
   TFieldFormWindow::RegisterCustomWidget("TOutputOptions", "CompOutputGroup", Columns(5));
   TFieldFormWindow::RegisterCustomWidget("TOutputOptions", "FlAmbOutputGroup", Columns(3));
   TFieldFormWindow::RegisterCustomWidget(
@@ -223,6 +260,13 @@ void RegisterOutputOptionsWidgets() {
   TFieldFormWindow::RegisterCustomWidget(
       "TOutputOptions", "CalcColGrid", [](TFieldFormWindow&, TFieldForm& Form, TControlBase&, QWidget* Parent) {
         return static_cast<QWidget*>(new TCalcColGridView(dynamic_cast<TOutputOptions&>(Form), Parent));
+      });
+  // The formats of all 33 parameter kinds want the page's height.
+  TFieldFormWindow::RegisterCustomWidget(
+      "TOutputOptions", "FormatsNumGrid", [](TFieldFormWindow&, TFieldForm& Form, TControlBase&, QWidget* Parent) {
+        auto* View = new TNumGridView(*dynamic_cast<TOutputOptions&>(Form).FormatsNumGrid, Parent);
+        View->setMinimumHeight(560);
+        return static_cast<QWidget*>(View);
       });
   TFieldFormWindow::RegisterCustomWidget(
       "TOutputOptions", "DataFieldComboBox", [](TFieldFormWindow&, TFieldForm& Form, TControlBase&, QWidget* Parent) {

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QTabWidget>
 
 #include <functional>
@@ -101,8 +102,11 @@ TEST(Screens, OptionDialogs) {
   TProjectPassphraseDialogForm Pass;
   Pass.FormCreate();
   Pass.SetCaption("Enter default passphrase to encrypt model file");
-  Pass.boxPassphrase->SetText("secret");
-  uitest::TWindowPresenter P([&](TFieldFormWindow& W) { Save(W, "PassphraseDialog"); });
+  uitest::TWindowPresenter P([&](TFieldFormWindow& W) {
+    for (TStringFld* Box : {Pass.boxPassphrase, Pass.boxConfirmPassphrase})
+      if (auto* E = W.WidgetAs<QLineEdit>(Box)) QTest::keyClicks(E, "secret");
+    Save(W, "PassphraseDialog");
+  });
   Pass.ShowModal();
 }
 
