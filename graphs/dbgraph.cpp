@@ -375,6 +375,7 @@ void TDBGraph::PaintGraphOnCanvas() {
   if (!TheCanvas) throw EGraphError("The graph has no canvas to draw on");
   if (BeforePaint) BeforePaint(this);
   ReadSettingsfromTable();
+  FLabelBoxes.clear();  // labels of the last drawing no longer block this one's
   i_graph = 1;
   i_ypar = 1;
   if (FMultiGraph) {

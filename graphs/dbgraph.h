@@ -29,6 +29,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "graphs/axes.h"
 #include "graphs/canvas.h"
@@ -339,6 +340,14 @@ class TDBGraph {
   // top at the point, 0 centres it, -1 puts its bottom there; beyond, (|Ver| - 1) text heights.
   void Draw_Text(double Xu, double Yu, double Hor, double Ver, const std::string& S);
   void Draw_Text_dmm(double dxmm, double dymm, const std::string& S);
+  // Draw_Text and Draw_Text_dmm for the labels of curves (values and names at their points,
+  // texts at curve ends). A label that would cover one written before in the same drawing moves
+  // to the nearest place where it covers none, kept inside the plot when it started there. The
+  // pen moves to the text's top-left corner.
+  void Draw_Label(double Xu, double Yu, double Hor, double Ver, const std::string& S);
+  void Draw_Label_dmm(double dxmm, double dymm, const std::string& S);
+  // The boxes of the labels written so far in this drawing, in device pixels.
+  const std::vector<TRect>& LabelBoxes() const { return FLabelBoxes; }
 
   // ---- run-time state read and set by descendants, frames and map drawings ----
   TCanvas* TheCanvas = nullptr;  // the canvas of the drawing under way
@@ -410,6 +419,11 @@ class TDBGraph {
   // The display name of a field of the points dataset, line breaks shown as blanks.
   std::string FieldDisplayName(const std::string& Field) const;
   double FontScaleFactor();
+  // Top-left corner of S placed by Draw_Text.
+  TPoint TextCorner(double Xu, double Yu, double Hor, double Ver, const std::string& S);
+  // Writes S as a label with its top-left corner at Wanted or, when a label box there would
+  // cover an earlier one, at the nearest free place; keeps its box.
+  void WriteLabel(TPoint Wanted, const std::string& S);
 
   TDataLink FPointsLink, FSetsLink, FLinesLink;
   TOneBased<std::string, 8> FLinenames, FLeg;
@@ -441,6 +455,7 @@ class TDBGraph {
   TColor FColor = 0xFF000005;  // the window colour
   TCanvasFont FFont;
   int FWidth = 165, FHeight = 165;
+  std::vector<TRect> FLabelBoxes;
 };
 
 }  // namespace vyn

@@ -122,7 +122,7 @@ void TDBGraph::SetCurveClipping(bool Val) {
     C.RemoveClip();
 }
 
-void TDBGraph::Draw_Text(double Xu, double Yu, double Hor, double Ver, const std::string& S) {
+TPoint TDBGraph::TextCorner(double Xu, double Yu, double Hor, double Ver, const std::string& S) {
   TCanvas& C = CanvasOf(TheCanvas);
   const int w = C.TextWidth(S), h = C.TextHeight(S), wH = C.TextWidth("H");
   int x = FpixX(Xu), y = FpixY(Yu);
@@ -138,14 +138,96 @@ void TDBGraph::Draw_Text(double Xu, double Yu, double Hor, double Ver, const std
     y += Pixel((Ver - 1) * h, "a text offset");
   else
     y -= h + Pixel((-Ver - 1) * h, "a text offset");
-  C.MoveTo(x, y);
-  C.TextOut(x, y, S);
+  return {x, y};
+}
+
+void TDBGraph::Draw_Text(double Xu, double Yu, double Hor, double Ver, const std::string& S) {
+  const TPoint P = TextCorner(Xu, Yu, Hor, Ver, S);
+  TCanvas& C = *TheCanvas;
+  C.MoveTo(P.X, P.Y);
+  C.TextOut(P.X, P.Y, S);
 }
 
 void TDBGraph::Draw_Text_dmm(double dxmm, double dymm, const std::string& S) {
   Move_mm_to(dxmm, dymm);
   TCanvas& C = *TheCanvas;
   C.TextOut(C.PenPos().X, C.PenPos().Y, S);
+}
+
+void TDBGraph::Draw_Label(double Xu, double Yu, double Hor, double Ver, const std::string& S) {
+  WriteLabel(TextCorner(Xu, Yu, Hor, Ver, S), S);
+}
+
+void TDBGraph::Draw_Label_dmm(double dxmm, double dymm, const std::string& S) {
+  Move_mm_to(dxmm, dymm);
+  WriteLabel(TheCanvas->PenPos(), S);
+}
+
+namespace {
+
+bool Overlap(const TRect& A, const TRect& B) {
+  return A.Left < B.Right && B.Left < A.Right && A.Top < B.Bottom && B.Top < A.Bottom;
+}
+
+bool Within(const TRect& A, const TRect& Outer) {
+  return A.Left >= Outer.Left && A.Right <= Outer.Right && A.Top >= Outer.Top && A.Bottom <= Outer.Bottom;
+}
+
+TRect Shifted(const TRect& R, int dx, int dy) { return {R.Left + dx, R.Top + dy, R.Right + dx, R.Bottom + dy}; }
+
+}  // namespace
+
+void TDBGraph::WriteLabel(TPoint Wanted, const std::string& S) {
+  TCanvas& C = CanvasOf(TheCanvas);
+  const int W = C.TextWidth(S), H = C.TextHeight(S);
+  const TRect Box{Wanted.X, Wanted.Y, Wanted.X + W, Wanted.Y + H};
+  const auto Free = [this](const TRect& R) {
+    return std::none_of(FLabelBoxes.begin(), FLabelBoxes.end(), [&](const TRect& B) { return Overlap(R, B); });
+  };
+  TPoint At = Wanted;
+  if (W > 0 && H > 0 && !Free(Box)) {
+    // The moves that bring the label just clear of a neighbour on one side, alone or one
+    // horizontal and one vertical together; the shortest that covers no label wins, a vertical
+    // one first among equals. Labels far away cannot block a move this short.
+    const int Gap = std::max(1, H / 8), Reach = 2 * (W + H);
+    std::vector<int> Dx{0}, Dy{0};
+    for (const TRect& B : FLabelBoxes) {
+      if (!Overlap(B, {Box.Left - Reach, Box.Top - Reach, Box.Right + Reach, Box.Bottom + Reach})) continue;
+      Dx.push_back(B.Right + Gap - Box.Left);
+      Dx.push_back(B.Left - Gap - Box.Right);
+      Dy.push_back(B.Bottom + Gap - Box.Top);
+      Dy.push_back(B.Top - Gap - Box.Bottom);
+    }
+    struct TMove {
+      long long Dist;
+      int dx, dy;
+    };
+    std::vector<TMove> Moves;
+    Moves.reserve(Dx.size() * Dy.size());
+    for (int dx : Dx)
+      for (int dy : Dy)
+        if (dx != 0 || dy != 0) Moves.push_back({1LL * dx * dx + 1LL * dy * dy, dx, dy});
+    std::sort(Moves.begin(), Moves.end(), [](const TMove& A, const TMove& B) {
+      if (A.Dist != B.Dist) return A.Dist < B.Dist;
+      if (std::abs(A.dx) != std::abs(B.dx)) return std::abs(A.dx) < std::abs(B.dx);
+      return A.dy < B.dy;
+    });
+    // A label that starts inside the plot stays inside when it can.
+    const TRect Plot{Xdpix1, Ydpix2, Xdpix2 + 1, Ydpix1 + 1};
+    const bool KeepInPlot = Within(Box, Plot);
+    bool Found = false;
+    for (int Pass = KeepInPlot ? 0 : 1; Pass < 2 && !Found; ++Pass)
+      for (const TMove& M : Moves) {
+        const TRect R = Shifted(Box, M.dx, M.dy);
+        if ((Pass == 0 && !Within(R, Plot)) || !Free(R)) continue;
+        At = {Wanted.X + M.dx, Wanted.Y + M.dy};
+        Found = true;
+        break;
+      }
+  }
+  if (W > 0 && H > 0) FLabelBoxes.push_back({At.X, At.Y, At.X + W, At.Y + H});
+  C.MoveTo(At.X, At.Y);
+  C.TextOut(At.X, At.Y, S);
 }
 
 }  // namespace vyn

@@ -174,13 +174,13 @@ struct TDBXYGraph::TCurveDrawing {
   bool Accepted() { return !D.IsNull(fy) && G.DataRowAccept(D); }
   void CurvePen() { G.SetCanvasPen(G.FCarpet ? g : n); }
 
-  // Writes a label offset from the point in millimetres; the pen and the curve's pattern stay
-  // where they were.
+  // Writes a label offset from the point in millimetres, clear of the labels written before; the
+  // pen and the curve's pattern stay where they were.
   void Label(double dxmm, double dymm, const std::string& S) {
     const TPoint P = C.PenPos();
     const TDashState Pattern = G.Dash;
     C.Font.Color = C.Pen.Color;
-    G.Draw_Text_dmm(dxmm, dymm, S);
+    G.Draw_Label_dmm(dxmm, dymm, S);
     C.MoveTo(P.X, P.Y);
     G.Dash = Pattern;
   }
@@ -352,7 +352,7 @@ void TDBXYGraph::DrawCurveWithFields(const std::string& Xname, const std::string
       D->Next();
     }
     // The legend text at the end of the group's curve.
-    if (LegOption() == loAtCurves && AnyDrawn) Draw_Text(LastX, LastY, FLegLabXPos, FLegLabYPos, LegStr);
+    if (LegOption() == loAtCurves && AnyDrawn) Draw_Label(LastX, LastY, FLegLabXPos, FLegLabYPos, LegStr);
     if (FCarpet) S.CrossLines();
   }
 }

@@ -57,6 +57,12 @@ std::map<std::string, TControlWidgetFactory>& ControlWidgetFactories() {
   return F;
 }
 
+// Extensions of whole windows, by key.
+std::map<std::string, TFormWindowExtension>& FormWindowExtensions() {
+  static std::map<std::string, TFormWindowExtension> E;
+  return E;
+}
+
 QGridLayout* NewGrid(QWidget* Host) {
   auto* g = new QGridLayout(Host);
   g->setColumnStretch(ColCount - 1, 1);
@@ -68,6 +74,13 @@ QGridLayout* NewGrid(QWidget* Host) {
 
 void RegisterControlWidget(const std::string& ClassName, TControlWidgetFactory Factory) {
   ControlWidgetFactories()[ClassName] = std::move(Factory);
+}
+
+void RegisterFormWindowExtension(const std::string& Key, TFormWindowExtension Extension) {
+  if (Extension)
+    FormWindowExtensions()[Key] = std::move(Extension);
+  else
+    FormWindowExtensions().erase(Key);
 }
 
 void TFieldFormWindow::RegisterCustomWidget(const std::string& FormClass, const std::string& ControlName,
@@ -118,6 +131,7 @@ TFieldFormWindow::TFieldFormWindow(TFieldForm& Form, QWidget* Parent) : QDialog(
   Bind(Form, this, [this] { setWindowTitle(CaptionText(FForm.Caption())); });
   KeepDesignedSize();
   FFocusConnection = connect(qApp, &QApplication::focusChanged, this, &TFieldFormWindow::FollowFocus);
+  for (const auto& [Key, Extend] : FormWindowExtensions()) Extend(*this, Form);
 }
 
 TFieldFormWindow::~TFieldFormWindow() {

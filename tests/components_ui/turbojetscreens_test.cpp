@@ -23,6 +23,7 @@
 #include "model/ui/graphframewidget.h"
 #include "numfields/ui/fieldcontrols.h"
 #include "tests/components/turbojetexample.h"
+#include "tests/components_ui/turbojetcarpet.h"
 #include "tests/components_ui/turbojetseries.h"
 #include "tests/components_ui/windowpresenter.h"
 #include "tests/model/outputfixture.h"
@@ -37,27 +38,14 @@ using screens::Picture;
 
 TEST(Screens, TurbojetCarpet) {
   if (ScreensDir().isEmpty()) GTEST_SKIP() << "VYN_SCREENS_DIR not set";
-  TTurbojetSeries S;
-  ASSERT_TRUE(S.Run()) << S.Why;
-  TXYGraphFrame F("StStGraphFrame");
-  F.InitializeGraphFrame(&S.B.M);
-  F.Graph.SetDateTimeTitle(false);
-  TGraphSetsForm& G = *F.GraphSetsForm;
-  G.Title4->SetText("Example turbojet at sea level: net thrust against fuel consumption");
-  G.XAxis.name->SetText("TSFC");
-  G.YAxis(1).name->SetText("FN");
-  G.Zname->SetText("Macha");
-  G.Z2name->SetText("WF");
-  G.CarpetLinesCBox->SetChecked(true);
-  G.AllCurvesInSingleGraphCheckFld->SetChecked(true);
-  G.CarpetLinesNextColorCheckFld->SetChecked(true);
-  G.Z2legposFld->SetValue(4);
-  TDataSource Source;
-  Source.SetDataSet(&S.B.M.OutputDataModule->StStOutputTable);
-  ASSERT_TRUE(F.ShowGraphForm(&Source, "", "Steady-State performance plot",
+  TTurbojetCarpet Carpet;
+  ASSERT_TRUE(Carpet.Run()) << Carpet.Why;
+  TXYGraphFrame& F = Carpet.F;
+  F.GraphSetsForm->Title4->SetText("Example turbojet at sea level: net thrust against fuel consumption");
+  F.GraphSetsForm->Z2legposFld->SetValue(4);
+  ASSERT_TRUE(F.ShowGraphForm(&Carpet.Source, "", "Steady-State performance plot",
                               "Carpet: flight Mach number and fuel flow", "turbojet.xml", ttSteadyState, true));
   Picture(F, "graph-turbojet-carpet");
-  F.FinalizeGraphFrame();
 }
 
 // The compressor map scaled to the model's design point, with its beta lines, efficiency contours

@@ -244,12 +244,22 @@ TEST_F(CarpetTest, CurvesCrossLinesAndLabels) {
     EXPECT_EQ(T[0]->Points[0], Where) << S;
     EXPECT_EQ(T[0]->Font.Color, Red) << S;
   };
-  // The Z value at point 1 of every segment, the Z name at point 1 of segment 2.
+  // A label whose place is taken by one written before it moves a little way off.
+  const auto Near = [&](const std::string& S, TPoint Where) {
+    const auto T = Texts(S);
+    ASSERT_EQ(T.size(), 1u) << S;
+    EXPECT_NE(T[0]->Points[0], Where) << S;
+    EXPECT_LE(std::hypot(T[0]->Points[0].X - Where.X, T[0]->Points[0].Y - Where.Y), 24.0) << S;
+    EXPECT_EQ(T[0]->Font.Color, Red) << S;
+  };
+  // The Z value at point 1 of every segment, the Z name at point 1 of segment 2 (off the value).
   for (int z = 1; z <= 3; ++z) At(std::to_string(z) + ".0", {P(z, 1).X + 6, P(z, 1).Y});
-  At("Z", {P(2, 1).X + 9, P(2, 1).Y + 8});
-  // The Z2 values along segment 1, the Z2 name at its point 2.
-  for (int k = 1; k <= 4; ++k) At(std::to_string(10 * k), {P(1, k).X, P(1, k).Y - 6});
-  At("Z2", {P(1, 2).X + 8, P(1, 2).Y - 8});
+  Near("Z", {P(2, 1).X + 9, P(2, 1).Y + 8});
+  // The Z2 values along segment 1 (the first off the Z value), the Z2 name at its point 2 (off
+  // the value there).
+  Near("10", {P(1, 1).X, P(1, 1).Y - 6});
+  for (int k = 2; k <= 4; ++k) At(std::to_string(10 * k), {P(1, k).X, P(1, k).Y - 6});
+  Near("Z2", {P(1, 2).X + 8, P(1, 2).Y - 8});
 }
 
 TEST_F(CarpetTest, ABreakRowAtTheEndKeepsTheCrossLines) {
