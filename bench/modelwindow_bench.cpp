@@ -9,21 +9,14 @@
 #include <memory>
 
 #include "model/ui/modelwindow.h"
+#include "bench/guiapp.h"
 #include "bench/montecarlomodel.h"
 #include "tests/components/turbojetexample.h"
 
 namespace vyn::modeltest {
 namespace {
 
-// The one application object of the benchmark executable, offscreen.
-void EnsureApplication() {
-  if (QApplication::instance()) return;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int Argc = 1;
-  static char Name[] = "vyn_bench";
-  static char* Argv[] = {Name, nullptr};
-  static QApplication App(Argc, Argv);
-}
+void EnsureApplication() { vyn::bench::EnsureGuiApplication(); }
 
 // Shows the window with its monitor for the run (Shown), or nothing.
 struct TWatch {

@@ -19,20 +19,12 @@
 #include "model/output/outpdmod.h"
 #include "model/output/outptableframe.h"
 #include "model/ui/outptablewidget.h"
+#include "bench/guiapp.h"
 
 namespace {
 
-// The table views need a widget application; it is made before any benchmark runs so that the
-// graph benchmarks find it too.
-QApplication& WidgetApplication() {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static int argc = 1;
-  static char name[] = "vyn_bench";
-  static char* argv[] = {name, nullptr};
-  static QApplication App(argc, argv);
-  return App;
-}
-[[maybe_unused]] const bool AppMade = QApplication::instance() ? false : (WidgetApplication(), true);
+// The table views need a widget application; it is made before any benchmark runs.
+[[maybe_unused]] const bool AppMade = (vyn::bench::EnsureGuiApplication(), true);
 
 constexpr int Rows = 100000, Columns = 200;
 
@@ -86,7 +78,7 @@ std::string LongTableFile() {
 }
 
 void BM_TableModelOpen(benchmark::State& State) {
-  WidgetApplication();
+  vyn::bench::EnsureGuiApplication();
   const std::string File = LongTableFile();
   int Read = 0;
   for (auto _ : State) {

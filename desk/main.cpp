@@ -25,6 +25,7 @@
 #include "maps/ui/mapcontrolwidget.h"
 #include "maps/ui/mapgraphwidget.h"
 #include "model/modelform.h"
+#include "model/ui/compformwindow.h"
 #include "model/ui/graphframeui.h"
 #include "numfields/ui/viewhook.h"
 #include "support/jzutil.h"
@@ -75,6 +76,7 @@ int main(int argc, char** argv) {
   InstallGraphFrameUi();
   InstallMapGraphUi();
   InstallMapControlUi();
+  InstallComponentWindowUi();
   const bool Hide = HideMainWindowSwitch(Params);
 
   TSplashForm Splash(SplashTime());

@@ -6,6 +6,7 @@
 
 #include "kernel/compbase/kernelutils.h"
 #include "model/graphframes/exprframe.h"
+#include "model/graphframes/graphwindows.h"
 #include "model/modelform.h"
 #include "support/numtext.h"
 #include "support/random.h"
@@ -97,6 +98,7 @@ TCtrlForm::TCtrlForm(TVyncomp* AOwner) : TVynmodelcompform(AOwner) {
   FTableNumGrid->OnColWidthsChanged = [this](TControlBase*) { SetTableTitle(); };
   FTableInputComboBox = &Add<TComboBoxFld>(FTableTabSheet, "TableInputComboBox");
   FTableInputComboBox->SetCustomIDstring("Select table input parameter");
+  FTableInputComboBox->SetCaption("Select table input parameter");
   FTableInputComboBox->OnChange = [this](TControlBase*) { TableInputComboBoxChange(); };
   FTableInterpolType = &Add<TRadioGrpFld>(FTableTabSheet, "TableInterpolType");
   FTableInterpolType->SetCaption("Table interpolation");
@@ -111,6 +113,7 @@ TCtrlForm::TCtrlForm(TVyncomp* AOwner) : TVynmodelcompform(AOwner) {
   FNumGridNavigator2->AfterClick = [this](TControlBase*) { SetTableTitle(); };
   FCtrl1DScheduleGraphBtn = &Add<TButton>(FTableTabSheet, "Ctrl1DScheduleGraphBtn");
   FCtrl1DScheduleGraphBtn->SetCaption("&Graph");
+  FCtrl1DScheduleGraphBtn->OnClick = [this](TControlBase*) { Ctrl1DScheduleGraphBtnClick(); };
 
   // ---- two-input schedule map
   FMapTabSheet = &Add<TTabSheet>(&PageControl1(), "MapTabSheet");
@@ -118,8 +121,10 @@ TCtrlForm::TCtrlForm(TVyncomp* AOwner) : TVynmodelcompform(AOwner) {
   FMapTabSheet->SetTabVisible(false);
   FMapXinComboBoxFld = &Add<TComboBoxFld>(FMapTabSheet, "MapXinComboBoxFld");
   FMapXinComboBoxFld->SetCustomIDstring("Select map input parameter X");
+  FMapXinComboBoxFld->SetCaption("Select map input parameter X");
   FMapYinComboBoxFld = &Add<TComboBoxFld>(FMapTabSheet, "MapYinComboBoxFld");
   FMapYinComboBoxFld->SetCustomIDstring("Select map input parameter Y");
+  FMapYinComboBoxFld->SetCaption("Select map input parameter Y");
   if (const TScheduleMapMaker& Maker = ScheduleMapMaker()) {
     TScheduleMapParts Parts = Maker(*this, *FMapTabSheet);
     FCtrlMapControlFrame = Parts.Frame;
@@ -140,6 +145,7 @@ TCtrlForm::TCtrlForm(TVyncomp* AOwner) : TVynmodelcompform(AOwner) {
   FTransEnable->OnClick = [this](TControlBase*) { TransEnableClick(); };
   FTransGraphBtn = &Add<TButton>(FTransTabSheet, "TransGraphBtn");
   FTransGraphBtn->SetCaption("&Graph");
+  FTransGraphBtn->OnClick = [this](TControlBase*) { TransGraphBtnClick(); };
   FTimeConst1NumFld = &Add<TNumFld>(FTransTabSheet, "TimeConst1NumFld");
   FTimeConst1NumFld->EditLabel().Caption = "Time constant";
   FTimeConst1NumFld->SetCustomUnitStr("[s]");
@@ -484,6 +490,7 @@ void TCtrlForm::InsertIntoExpression(const std::string& S) {
   const std::string Text = InsertIntoExpressionText(FExpressionFld->Text(), Caret, S);
   FExpressionFld->SetText(Text);
   ExpressionSelStart = static_cast<int>(Caret);
+  if (OnExpressionInserted) OnExpressionInserted();
 }
 
 // ---- case type, activity and control states --------------------------------------------------------
@@ -775,6 +782,14 @@ void TCtrlForm::OKbtnClick() {
   TVynmodelcompform::OKbtnClick();
   if (ModalResult() != mrOk) return;
   if (FCtrlMapControlFrame && !FCtrlMapControlFrame->SaveMapDataToModel()) SetModalResult(mrNone);
+}
+
+void TCtrlForm::TransGraphBtnClick() {
+  GridGraphWindows().ShowGraph(TGridGraphWindow::TransInputGraphForm, this, *FTransGrid);
+}
+
+void TCtrlForm::Ctrl1DScheduleGraphBtnClick() {
+  GridGraphWindows().ShowGraph(TGridGraphWindow::ScheduleGraphForm, this, *FTableNumGrid);
 }
 
 void TCtrlForm::PopupMenu1Popup(const TNumGrid& Grid) {

@@ -14,6 +14,7 @@
 // Input1valdes being set when CalcNewStateStart and CalcListBegin return.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +56,8 @@ class TCtrlForm : public TVynmodelcompform {
   TCtrlTableMenu PopupMenu1;
   // Caret of the expression field (kept by the view); -1: after the last character.
   int ExpressionSelStart = -1;
+  // Something was inserted into the expression: the view takes the caret to ExpressionSelStart.
+  std::function<void()> OnExpressionInserted;
 
   // The schedule map and its frame; null when no map maker is installed.
   IScheduleMap* Map() const { return FMap.get(); }
@@ -187,6 +190,10 @@ class TCtrlForm : public TVynmodelcompform {
   void Paste1Click(TNumGrid& Grid);
   void Copytoclipboard1Click(TNumGrid& Grid);
   void TableInputComboBoxChange() { SetTableTitle(); }
+  // "&Graph" of the series table: the program's transient input graph shows it.
+  void TransGraphBtnClick();
+  // "&Graph" of the one-input table: a schedule graph window of its own.
+  void Ctrl1DScheduleGraphBtnClick();
 
  private:
   double GetSF(int Index) const { return FMap ? FMap->ScaleFactor(Index) : 1.0; }

@@ -184,7 +184,10 @@ bool TVynmodelcompform::FormClose() {
     }
     ComponentCalcMode = cmNone;
   }
-  return TVyncompform::FormClose();
+  if (!TVyncompform::FormClose()) return false;
+  // Cancel put the units combo back; the fields show their values in its unit system again.
+  if (ModalResult() == mrCancel) SetUnits();
+  return true;
 }
 
 void TVynmodelcompform::CompUnitsCBoxFldChange() { InitializeControlStates(); }

@@ -95,6 +95,7 @@ TVyncompform::TVyncompform(TVyncomp* AOwner) : TFieldForm("Vyncompform"), FOwner
   FNr->SetBounds(-32768, 32767);
   FNr->SetDecimals(0);
   FNr->EditLabel().Caption = "Calc.Nr.";
+  FNr->SetUnitVisible(false);  // a sequence number has no unit
   FNr->SetHint("Calculation list sequence number");
   FNr->SetTagXML(101);
   FNr->OnChange = [this](TControlBase*) { NrChange(); };

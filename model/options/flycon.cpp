@@ -11,6 +11,7 @@
 #include "kernel/thermo/equilibrium.h"
 #include "kernel/thermo/gasprops.h"
 #include "model/options/envoptions.h"
+#include "model/options/flycontrans.h"
 #include "support/strutils.h"
 
 namespace vyn {
@@ -126,11 +127,11 @@ TFormFlyCon::TFormFlyCon(TModelform* AModel) : TModelOptionForm("FormFlyCon", AM
   EditButton = &Add<TButton>(TransTabSheet, "EditButton");
   EditButton->SetCaption("&Edit");
   EditButton->SetHint("Open Ambient/Flight conditions editor to adapt conditions of the selected row");
-  EditButton->OnClick = [this](TControlBase*) { RowEdit(TransGrid->Row()); };
+  EditButton->OnClick = [this](TControlBase*) { Edit1Click(); };
   EditTimeButton = &Add<TButton>(TransTabSheet, "EditTimeButton");
   EditTimeButton->SetCaption("Edit &Point/Time");
   EditTimeButton->SetHint("Edit the selected row point/time value");
-  EditTimeButton->OnClick = [this](TControlBase*) { TransGrid->TimeEditDialog(TransGrid->Row()); };
+  EditTimeButton->OnClick = [this](TControlBase*) { Edittime1Click(); };
 
   // ---- the ambient values written to the model output
   const auto Group = [this](TControlBase* Parent, const char* Name, const char* Caption) {
@@ -351,6 +352,38 @@ void TFormFlyCon::ToggleAllBreaks(int How) {
     Set_or_ClearBreak(r, How == 0 ? true : How == 1 ? false : !BreakActive(r));
 }
 
+void TFormFlyCon::Edittime1Click() { TransGrid->TimeEditDialog(TransGrid->Row()); }
+// Rows are added, inserted and deleted as the navigator's buttons do it.
+void TFormFlyCon::Insert1Click() { NumGridNavigator1->Click(ngbInsert); }
+void TFormFlyCon::Add1Click() { NumGridNavigator1->Click(ngbAdd); }
+void TFormFlyCon::Delete1Click() { NumGridNavigator1->Click(ngbDelete); }
+void TFormFlyCon::Paste1Click() { TransGrid->PasteFromClipboard(); }
+void TFormFlyCon::Copytoclipboard1Click() { TransGrid->CopyToClipboard(); }
+void TFormFlyCon::ToggleBrk1Click() { Set_or_ClearBreak(TransGrid->Row(), !BreakActive(TransGrid->Row())); }
+
+std::vector<TFormFlyCon::TMenuEntry> TFormFlyCon::PopupMenu1Popup() {
+  const auto Item = [](const char* Caption, std::function<void()> OnClick) {
+    return TMenuEntry{Caption, std::move(OnClick), false, false, {}};
+  };
+  TMenuEntry ToggleBrk = Item("&Toggle Brk", [this] { ToggleBrk1Click(); });
+  ToggleBrk.Checkable = true;
+  ToggleBrk.Checked = BreakActive(TransGrid->Row());
+  TMenuEntry ToggleAll = Item("Toggle All &Brks", nullptr);
+  ToggleAll.Items = {Item("&Enable All", [this] { EnableAll1Click(); }),
+                     Item("&Disable All", [this] { DisableAll1Click(); }),
+                     Item("&Invert All", [this] { InvertAll1Click(); })};
+  return {Item("&Edit", [this] { Edit1Click(); }),
+          Item("Edit &time", [this] { Edittime1Click(); }),
+          Item("&Insert", [this] { Insert1Click(); }),
+          Item("&Add", [this] { Add1Click(); }),
+          Item("&Delete", [this] { Delete1Click(); }),
+          Item("&Paste from  clipboard", [this] { Paste1Click(); }),
+          Item("&Copy to clipboard", [this] { Copytoclipboard1Click(); }),
+          Item("", nullptr),
+          std::move(ToggleBrk),
+          std::move(ToggleAll)};
+}
+
 void TFormFlyCon::TransGridAfterPaste(int ACol) {
   TRadioGrpFld Scratch("Scratch");
   Scratch.SetItems({"ISA", "ISA+", "Custom"});
@@ -387,14 +420,14 @@ void TFormFlyCon::RowEdit(int Row) {
     Set_or_ClearBreak(Row, !BreakActive(Row));
     return;
   }
-  if (!OnEditRow) return;
   TRadioGrpFld Type("TrAtmosModelType");
   Type.SetItems({"ISA", "ISA+", "Custom"});
   Type.SetItemIndex(0);
   TAmbConditions Amb{};
   GetTransRowData(Row, Amb, Type);
   int Index = Type.ItemIndex();
-  if (!OnEditRow(Amb, Index, "Transient Flight Condition Input at : " + TransGrid->Cells(0, Row) + " [sec]",
+  const auto& Edit = OnEditRow ? OnEditRow : EditTransFlyConRow;
+  if (!Edit(Amb, Index, "Transient Flight Condition Input at : " + TransGrid->Cells(0, Row) + " [sec]",
                  FlyConUnitSystem()))
     return;
   Type.SetItemIndex(Index);

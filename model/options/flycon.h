@@ -98,6 +98,31 @@ class TFormFlyCon : public TModelOptionForm, public IFlightConditions {
   void TransGridAfterClear();
   void ToggleAllBreaks(int How);  // 0 enable, 1 disable, 2 invert
 
+  // ---- the table's commands (its pop-up menu and buttons)
+  // The row editor for the current row; in the "Brk" column the row's break mark toggles instead.
+  void Edit1Click() { RowEdit(TransGrid->Row()); }
+  void Edittime1Click();
+  void Insert1Click();
+  void Add1Click();
+  void Delete1Click();
+  void Paste1Click();
+  void Copytoclipboard1Click();
+  void ToggleBrk1Click();
+  void EnableAll1Click() { ToggleAllBreaks(0); }
+  void DisableAll1Click() { ToggleAllBreaks(1); }
+  void InvertAll1Click() { ToggleAllBreaks(2); }
+  // One entry of the pop-up menu: an empty caption is a separator, an entry with Items a submenu.
+  struct TMenuEntry {
+    std::string Caption;
+    std::function<void()> OnClick;
+    bool Checked = false;
+    bool Checkable = false;
+    std::vector<TMenuEntry> Items;
+  };
+  // The pop-up menu as it opens (PopupMenu1Popup): "&Toggle Brk" checked when the current row's
+  // break mark is active.
+  std::vector<TMenuEntry> PopupMenu1Popup();
+
   // ---- units and states
   TUnitSystem FlyConUnitSystem() const;
   void SetUnits() override;
@@ -118,8 +143,8 @@ class TFormFlyCon : public TModelOptionForm, public IFlightConditions {
   // (the model asks first); false when the user cancelled.
   bool DeleteUnusedTableData(const std::string& LastMsgLine, const std::string& EventDescription,
                              bool AlwaysEnforceXMLchanged, bool& Aborted);
-  // The row editor (a dialog of the program): edits Row and its model type (0 ISA, 1 ISA+,
-  // 2 Custom) in the unit system given; true on OK. Without it a row is not edited.
+  // The row editor: edits Row and its model type (0 ISA, 1 ISA+, 2 Custom) in the unit system
+  // given; true on OK. Without it the program's row editor (EditTransFlyConRow) is shown.
   std::function<bool(TAmbConditions& Row, int& AtmosModelType, const std::string& Caption, TUnitSystem Units)>
       OnEditRow;
   // The model has an operating envelope scheduler (asked of the control components' layer).

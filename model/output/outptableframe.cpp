@@ -78,6 +78,9 @@ bool TOutpTableFrame::GenerateTextReport(std::vector<std::string>& Report, bool 
     ProgressBox.Show();
   }
   bool Result = true;
+  // A cancelled report takes back only what it added: the lines it was given stay.
+  const std::size_t OldSize = Report.size();
+  const std::vector<std::string> Before = OldSize < 2 ? Report : std::vector<std::string>();
   if (Report.size() >= 2) {
     Report.emplace_back(" ");
     Report.emplace_back(80, '#');
@@ -141,7 +144,10 @@ bool TOutpTableFrame::GenerateTextReport(std::vector<std::string>& Report, bool 
     }
     Report.push_back(Line);
     if (DoShowProgress && ProgressBox.AddProgress_or_Exit(100.0 / static_cast<double>(Rows.size()))) {
-      Report.clear();
+      if (OldSize >= 2)
+        Report.resize(OldSize);
+      else
+        Report = Before;
       Result = false;
       break;
     }

@@ -33,8 +33,8 @@ class TOutpTableFrame {
   // The time printed in a report's title (a test sets a fixed one).
   std::function<TDateTime()> Clock = [] { return Now(); };
 
-  // The text report into Report (see the .cpp for the layout). False (Report emptied) when the
-  // table is closed or the user cancelled.
+  // The text report added to Report (see the .cpp for the layout). False when the table is closed
+  // or the user cancelled; a cancelled report leaves Report as it was given.
   bool GenerateTextReport(std::vector<std::string>& Report, bool DoShowProgress, bool ShowEditor,
                           bool WholeTable, bool AskSelection, bool NoHeader);
   // Empties the table, after the questions the flags ask; false when nothing was emptied.

@@ -17,7 +17,9 @@
 #include "graphs/ui/qtcanvas.h"
 #include "model/graphframes/graphservices.h"
 #include "model/graphframes/xygraphframe.h"
+#include "model/ui/flyconwidgets.h"
 #include "model/ui/graphframewidget.h"
+#include "model/ui/outpoptwidgets.h"
 #include "numfields/ui/viewhook.h"
 
 namespace vyn {
@@ -137,6 +139,8 @@ void InstallGraphFrameUi() {
   S.ProcessMessages = [] { QCoreApplication::processEvents(); };
   SetGraphHostPresenter(&QtGraphHostPresenter());
   RegisterGraphSettingsWidgets();
+  RegisterFlightConditionsWidgets();
+  RegisterOutputOptionsWidgets();
 }
 
 QStringList QtNameFilters(const std::string& Filter) {

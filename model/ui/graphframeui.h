@@ -22,7 +22,8 @@ class TGraphFrame;
 class TGraphFrameWidget;
 struct TLineStylesEditing;
 
-// Installs everything below for the rest of the run (the desktop program calls it once).
+// Installs everything below, and the flight conditions table (flyconwidgets.h), for the rest of
+// the run (the desktop program calls it once).
 void InstallGraphFrameUi();
 
 // Registers the hand-written widgets of the graph settings form and the output options with the

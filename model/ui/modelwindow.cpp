@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,7 +21,6 @@
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QToolBar>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -35,8 +35,15 @@
 #include "model/options/runoptions.h"
 #include "model/options/projectoptions.h"
 #include "model/output/outpdmod.h"
+#include "model/graphframes/xygraphframe.h"
+#include "model/output/outptableframe.h"
 #include "model/ui/convergencewindow.h"
+#include "model/ui/graphframeui.h"
+#include "model/ui/graphframewidget.h"
+#include "model/ui/outptablewidget.h"
+#include "model/ui/reportframewidget.h"
 #include "model/ui/modelpanel.h"
+#include "model/ui/outpoptwidgets.h"
 #include "model/ui/projecttreemodel.h"
 #include "model/ui/simprogressview.h"
 #include "support/strutils.h"
@@ -93,6 +100,7 @@ TModelformWindow::TModelformWindow(TModelform& Model, QWidget* Parent)
     FModel.ShowStatesandErrors();
     RefreshLogs();
   };
+  ExecFileDialog = [](QFileDialog& D) { return D.exec(); };
   WireModel();
   // The panel holding the keyboard focus is the active one.
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* Now) {
@@ -131,6 +139,7 @@ void TModelformWindow::DetachModel() {
   M.OnEnabledChanged = nullptr;
   M.OnGetDockingLayoutXml = nullptr;
   M.OnSelectSaveFile = nullptr;
+  M.OnSelectTableFile = nullptr;
   M.OnShowConvergence = nullptr;
   M.OnStatesAndErrorsDefined = nullptr;
   M.OnResetConvergenceGrid = nullptr;
@@ -138,10 +147,27 @@ void TModelformWindow::DetachModel() {
   M.ModelProgressBox.Hide();
   M.ModelProgressBox.SetView(nullptr);
   FInvisible->OnChanged = nullptr;
+  M.OnSelectTableFile = nullptr;
+  M.OnResetFieldCombos = nullptr;
+  if (M.OutputDataModule) M.OutputDataModule->OnResetFieldCombos = nullptr;
   // The panel editor lets go of the model's selection hooks.
   delete ModelPanel;
   ModelPanel = nullptr;
   ModelBox = nullptr;
+  // The result panels show the model's tables, graph settings and report lines: they go before
+  // their frames, and the graph frames hand their settings back to the model.
+  for (QWidget* W : std::initializer_list<QWidget*>{StStGraphFrame, TransGraphFrame, StStTableFrame,
+                                                    TransTableFrame, ReportFrame1})
+    delete W;
+  StStGraphFrame = TransGraphFrame = nullptr;
+  StStTableFrame = TransTableFrame = nullptr;
+  ReportFrame1 = nullptr;
+  for (TXYGraphFrame* G : {FStStGraph.get(), FTransGraph.get()})
+    if (G) G->FinalizeGraphFrame();
+  FStStGraph.reset();
+  FTransGraph.reset();
+  FStStTable.reset();
+  FTransTable.reset();
 }
 
 QAction* TModelformWindow::Action(const std::string& Name) const {
@@ -501,25 +527,7 @@ void TModelformWindow::CreateDocks() {
     FModel.ConfCaseNotesMemoExit(true);
   });
   FDocks[mdModelNotes]->setWidget(ConfCaseNotesMemo);
-  ReportMemo = Memo("ReportFrame1", true);
-  ReportMemo->setFont(QFont("Monospace"));
-  FDocks[mdReportEditor]->setWidget(ReportMemo);
-  const auto Table = [](const char* Name) {
-    auto* T = new QTableWidget;
-    T->setObjectName(Name);
-    T->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    return T;
-  };
-  StStTable = Table("StStTableFrame");
-  FDocks[mdStStTable]->setWidget(StStTable);
-  TransTable = Table("TransTableFrame");
-  FDocks[mdTransTable]->setWidget(TransTable);
-  for (TModelDock G : {mdStStGraph, mdTransGraph}) {
-    // The graph frames of the result tables take these places.
-    auto* Place = new QWidget;
-    Place->setObjectName(G == mdStStGraph ? "StStGraphFrame" : "TransGraphFrame");
-    FDocks[G]->setWidget(Place);
-  }
+  CreateResultPanels();
   // Invisible components: shafts, bleeds, deleted components.
   {
     auto* Tabs = new QTabWidget;
@@ -553,6 +561,91 @@ void TModelformWindow::CreateDocks() {
     });
   }
   StandardLayout();
+}
+
+void TModelformWindow::CreateResultPanels() {
+  // The report editor: the model's report lines; what the user types there is the model's, so a
+  // report the model adds later comes after it.
+  ReportFrame1 = new TReportFrameWidget(FModel.ReportLines);
+  ReportFrame1->setObjectName("ReportFrame1");
+  FReportShown = FModel.ReportLines;
+  connect(ReportFrame1->Editor(), &QPlainTextEdit::textChanged, this, [this] {
+    if (FShowingReport || FDetached) return;
+    ReportFrame1->Core().SyncFromView();
+    FReportShown = FModel.ReportLines;
+  });
+  FDocks[mdReportEditor]->setWidget(ReportFrame1);
+
+  TOutpDmod* D = FModel.OutputDataModule.get();
+  if (!D) return;
+  // Each result table: its frame in the table panel, its XY graph in the graph panel (drawing
+  // with the settings the model keeps per case).
+  const auto Make = [this, D](TVynOutputTableType Kind, const char* TableName, const char* GraphName,
+                              TModelDock TableDock, TModelDock GraphDock, TGraphSetsForm* Sets,
+                              std::unique_ptr<TOutpTableFrame>& Frame, std::unique_ptr<TXYGraphFrame>& Graph) {
+    Frame = std::make_unique<TOutpTableFrame>(*D, Kind);
+    auto* W = new TOutpTableFrameWidget(*Frame);
+    W->setObjectName(TableName);
+    W->ReportLines = &FModel.ReportLines;
+    W->OnReportAdded = [this] { RefreshReport(); };
+    W->OnShowGraph = [this, Kind] { ShowGraph(Kind, true); };
+    W->UpdateActions();
+    FDocks[TableDock]->setWidget(W);
+    Graph = std::make_unique<TXYGraphFrame>(GraphName);
+    if (Sets)
+      Graph->InitializeGraphFrame(&FModel, *Sets);
+    else
+      Graph->InitializeGraphFrame(&FModel);
+    TGraphFrameWidget* G = CreateGraphFrameWidget(*Graph);
+    FDocks[GraphDock]->setWidget(G);
+    // A graph panel the user brings up draws its table, quietly.
+    connect(FDocks[GraphDock], &QDockWidget::visibilityChanged, this, [this, Kind](bool Visible) {
+      if (Visible && !FDetached) DrawGraph(Kind, false);
+    });
+    return std::pair{W, G};
+  };
+  std::tie(StStTableFrame, StStGraphFrame) = Make(ttSteadyState, "StStTableFrame", "StStGraphFrame", mdStStTable,
+                                                  mdStStGraph, FModel.StStGraphSets.get(), FStStTable, FStStGraph);
+  std::tie(TransTableFrame, TransGraphFrame) = Make(ttTransient, "TransTableFrame", "TransGraphFrame", mdTransTable,
+                                                    mdTransGraph, FModel.TransGraphSets.get(), FTransTable, FTransGraph);
+  // The graphs' field selectors follow the tables' columns. Every run tells the columns again: a
+  // graph panel that is not shown refills its selectors when it comes up.
+  D->OnResetFieldCombos = [this] {
+    FFieldCombosStale = {true, true};
+    for (TVynOutputTableType Kind : {ttSteadyState, ttTransient})
+      if (FDocks[Kind == ttTransient ? mdTransGraph : mdStStGraph]->isVisible()) ResetFieldCombos(Kind);
+  };
+  FModel.OnResetFieldCombos = D->OnResetFieldCombos;
+}
+
+void TModelformWindow::ResetFieldCombos(TVynOutputTableType Kind) {
+  const bool StSt = Kind != ttTransient;
+  FFieldCombosStale[StSt ? 0 : 1] = false;
+  (StSt ? *FStStGraph : *FTransGraph).ResetFieldComboBoxes(&(StSt ? StStTableFrame : TransTableFrame)->Source());
+}
+
+bool TModelformWindow::DrawGraph(TVynOutputTableType Kind, bool Warn) {
+  if (FDrawingGraph || !StStTableFrame) return false;
+  FDrawingGraph = true;
+  const bool StSt = Kind != ttTransient;
+  if (FFieldCombosStale[StSt ? 0 : 1]) ResetFieldCombos(Kind);
+  TXYGraphFrame& G = StSt ? *FStStGraph : *FTransGraph;
+  TOutpTableFrameWidget& T = StSt ? *StStTableFrame : *TransTableFrame;
+  const std::string Project = QFileInfo(Q(FModel.ProjectFileName)).fileName().toStdString();
+  const bool Shown = G.ShowGraphForm(&T.Source(), StSt ? "Steady-State Data" : "Transient Data",
+                                     StSt ? "Steady-State performance plot" : "Transient response plot",
+                                     FModel.CaseIDforOutput(), Project, StSt ? ttSteadyState : ttTransient, Warn);
+  FDrawingGraph = false;
+  return Shown;
+}
+
+void TModelformWindow::ShowGraph(TVynOutputTableType Kind, bool Warn) {
+  if (!DrawGraph(Kind, Warn)) return;
+  QDockWidget* Dock = FDocks[Kind == ttTransient ? mdTransGraph : mdStStGraph];
+  FDrawingGraph = true;  // drawn already: showing the panel draws nothing more
+  Dock->show();
+  Dock->raise();
+  FDrawingGraph = false;
 }
 
 void TModelformWindow::StandardLayout() {
@@ -675,6 +768,8 @@ void TModelformWindow::WireModel() {
   M.OnEnabledChanged = [this](bool On) { EnabledChanged(On); };
   // Saving the project takes the window's layout along.
   M.OnGetDockingLayoutXml = [this] { return DockingLayoutXml(); };
+  // The project options' "..." of a table: a file to save the table in, in an existing folder.
+  M.OnSelectTableFile = [this](std::string& FileName) { return ExecuteTableFileDialog(FileName, this, ExecFileDialog); };
   M.OnSelectSaveFile = [this](std::string& FileName) {
     const QString F = QFileDialog::getSaveFileName(this, "Save Project As", Q(FileName));
     FileName = F.toStdString();
@@ -825,6 +920,9 @@ bool TModelformWindow::SelectNode(const TXmlNode& Node) {
   // The core saves or drops the old node's changes and loads the new one; a refusal keeps the
   // old node focused, and the tree follows the core.
   const bool Ok = FModel.SelectXmlNode(TVynXmlNode(Node));
+  // The graphs draw with the settings the node loaded.
+  for (TXYGraphFrame* G : {FStStGraph.get(), FTransGraph.get()})
+    if (G && G->GraphSetsForm) G->SetGraph_from_GraphSettings();
   RegenerateXmlTree();
   RefreshFromModel();
   return Ok;
@@ -904,35 +1002,41 @@ void TModelformWindow::RefreshLogs() {
     ConfCaseNotesMemo->setPlainText(Notes);
   }
   if (!ModelDescriptionEdit->hasFocus()) ModelDescriptionEdit->setText(Q(FModel.ModelDescriptionEdit));
-  QString Report;
-  for (const std::string& L : FModel.ReportLines) Report += Q(L) + "\n";
-  if (ReportMemo->toPlainText() != Report) ReportMemo->setPlainText(Report);
+  RefreshReport();
 }
 
 void TModelformWindow::RefreshTables() {
-  if (!FModel.OutputDataModule) return;
-  const auto Fill = [](QTableWidget* W, TVynTable& T) {
+  // A table a run or the options defined opens for its frame; what a command or run changed shows
+  // now (during a run the frames show new rows a few times a second).
+  for (TOutpTableFrameWidget* W : {StStTableFrame, TransTableFrame}) {
+    if (!W) continue;
+    TVynTable& T = W->Frame().Table();
     std::string Error;
-    if (!T.Active() && !T.Open()) {
-      W->clear();
-      W->setRowCount(0);
-      return;
-    }
-    const int Rows = T.RecordCount();
-    W->setColumnCount(T.FieldCount());
-    W->setRowCount(Rows);
-    QStringList Titles;
-    for (int f = 0; f < T.FieldCount(); ++f) Titles << Q(T.Field(f).Label());
-    W->setHorizontalHeaderLabels(Titles);
-    const int Pos = T.RecNo();
-    int r = 0;
-    for (T.First(); !T.Eof() && r < Rows; T.Next(), ++r)
-      for (int f = 0; f < T.FieldCount(); ++f)
-        W->setItem(r, f, new QTableWidgetItem(T.IsNull(f) ? QString() : Q(T.AsString(f))));
-    if (Pos >= 0 && Pos < Rows) T.MoveTo(Pos);
-  };
-  Fill(StStTable, FModel.OutputDataModule->StStOutputTable);
-  Fill(TransTable, FModel.OutputDataModule->TransOutputTable);
+    if (!T.Active() && !T.FileName().empty()) T.Open(Error);
+    W->Model()->ReloadIfChanged();
+    W->RefreshStatus();
+  }
+}
+
+void TModelformWindow::RefreshReport() {
+  if (!ReportFrame1) return;
+  if (FModel.ReportLines != FReportShown) {
+    FReportShown = FModel.ReportLines;
+    FShowingReport = true;
+    ReportFrame1->ShowLines();
+    FShowingReport = false;
+    // A report that started empty is read from its top, one added to others from its end.
+    if (FModel.GotoTopWhenReady)
+      ReportFrame1->GoBackToTop();
+    else
+      ReportFrame1->GoToEnd();
+  }
+  if (FModel.ReportEditorVisible) {
+    // The core asked for the report editor once: it shows and comes to the front.
+    FModel.ReportEditorVisible = false;
+    FDocks[mdReportEditor]->show();
+    FDocks[mdReportEditor]->raise();
+  }
 }
 
 void TModelformWindow::RefreshInvisible() {

@@ -15,13 +15,16 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "kernel/thermo/vyntypes.h"
 #include "kernel/xml/vynxmlnode.h"
 #include "model/convergence.h"
 #include "model/invisiblecomps.h"
 #include "model/windowcore.h"
 
 class QAction;
+class QFileDialog;
 class QPagedPaintDevice;
 class QPrinter;
 class QDockWidget;
@@ -29,7 +32,6 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
-class QTableWidget;
 class QTreeView;
 class QTreeWidget;
 
@@ -41,6 +43,10 @@ class TDetailTreeModel;
 class TConvergenceWindow;
 class TModelPanelView;
 class TXYGraphFrame;
+class TOutpTableFrame;
+class TOutpTableFrameWidget;
+class TGraphFrameWidget;
+class TReportFrameWidget;
 
 class TModelformWindow : public QMainWindow {
   Q_OBJECT
@@ -75,11 +81,17 @@ class TModelformWindow : public QMainWindow {
   QLineEdit* ModelDescriptionEdit = nullptr;
   QPlainTextEdit* LogMemo = nullptr;
   QPlainTextEdit* ConfCaseNotesMemo = nullptr;
-  QPlainTextEdit* ReportMemo = nullptr;
+  // The report editor over the model's report lines (what the user types there is the model's).
+  TReportFrameWidget* ReportFrame1 = nullptr;
   QWidget* ModelBox = nullptr;  // the model panel (the panel editor)
   TModelPanelView* ModelPanel = nullptr;
-  QTableWidget* StStTable = nullptr;
-  QTableWidget* TransTable = nullptr;
+  // The result tables (their frames over the model's output data module) and their graphs.
+  TOutpTableFrameWidget* StStTableFrame = nullptr;
+  TOutpTableFrameWidget* TransTableFrame = nullptr;
+  TGraphFrameWidget* StStGraphFrame = nullptr;
+  TGraphFrameWidget* TransGraphFrame = nullptr;
+  TXYGraphFrame* StStXYGraphFrame() const { return FStStGraph.get(); }
+  TXYGraphFrame* TransXYGraphFrame() const { return FTransGraph.get(); }
   QTreeWidget* ShaftsXMLTree = nullptr;
   QTreeWidget* BleedsXmlTree = nullptr;
   QListWidget* DeletedList = nullptr;
@@ -89,6 +101,9 @@ class TModelformWindow : public QMainWindow {
   TConvergenceMonitor& ConvergenceMonitor() { return *FMonitor; }
   TConvergenceWindow* ConvergenceForm() const { return FConvergenceWindow; }
   TInvisibleCompsFrame& InvisibleComps() { return *FInvisible; }
+  // Runs a file dialog the window set up (the project options' table files); answers the dialog's
+  // result. A test answers it without showing anything.
+  std::function<int(QFileDialog& Dialog)> ExecFileDialog;
 
   // ---- operations
   // Enables the actions for the focused node (and refreshes the caption).
@@ -107,6 +122,9 @@ class TModelformWindow : public QMainWindow {
   void RefreshFromModel();
   // Selects the node the way a click does (the core saves or drops, then loads).
   bool SelectNode(const TXmlNode& Node);
+  // The graph of a result table in its panel (the table frame's "Graph"; Warn: say why nothing
+  // can be drawn).
+  void ShowGraph(TVynOutputTableType Kind, bool Warn);
   // Opens the dialog of a detail row (its ID path below the focused node), focused on its field.
   void OpenDetailDialog_from_XmlCfgPath(const std::string& Path);
   // The node clipboard (copy and paste of whole nodes).
@@ -147,6 +165,10 @@ class TModelformWindow : public QMainWindow {
   void RefreshStatus();
   void RefreshLogs();
   void RefreshInvisible();
+  void RefreshReport();
+  void CreateResultPanels();
+  bool DrawGraph(TVynOutputTableType Kind, bool Warn);
+  void ResetFieldCombos(TVynOutputTableType Kind);
   void CopyNode();
   void PasteNode();
   void XmlTreeClicked(const QModelIndex& Index);
@@ -159,6 +181,12 @@ class TModelformWindow : public QMainWindow {
   std::unique_ptr<TConvergenceMonitor> FMonitor;
   TConvergenceWindow* FConvergenceWindow = nullptr;
   std::unique_ptr<TInvisibleCompsFrame> FInvisible;
+  std::unique_ptr<TOutpTableFrame> FStStTable, FTransTable;
+  std::unique_ptr<TXYGraphFrame> FStStGraph, FTransGraph;
+  std::vector<std::string> FReportShown;  // the model's report lines the editor shows
+  bool FShowingReport = false;
+  bool FDrawingGraph = false;
+  std::array<bool, 2> FFieldCombosStale{true, true};  // steady-state, transient graph selectors
   std::array<QDockWidget*, mdCount> FDocks{};
   std::map<std::string, QAction*> FActions;
   QByteArray FLayoutBeforeHiding;    // the layout HideAllPanelsExceptModel brings back

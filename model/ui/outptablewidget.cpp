@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QTimer>
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
@@ -80,7 +81,11 @@ void RegisterColCalcDlgWidgets() {
 // ---- the table model --------------------------------------------------------------------------------
 
 TOutpTableModel::TOutpTableModel(TVynTable& Table, QObject* Parent)
-    : QAbstractTableModel(Parent), FTable(Table), FSource(&Table), FLink([this] { Reload(); }) {
+    : QAbstractTableModel(Parent), FTable(Table), FSource(&Table), FLink([this] { TableChanged(); }),
+      FResetTimer(new QTimer(this)) {
+  FResetTimer->setSingleShot(true);
+  FResetTimer->setInterval(ChangeDelayMs);
+  connect(FResetTimer, &QTimer::timeout, this, [this] { ReloadIfChanged(); });
   FLink.SetDataSource(&FSource);
 }
 
@@ -91,10 +96,24 @@ TOutpTableModel::~TOutpTableModel() {
 }
 
 void TOutpTableModel::Reload() {
+  FResetPending = false;
+  FResetTimer->stop();
   beginResetModel();
   FBlocks.clear();
   FRecordsRead = 0;
   endResetModel();
+}
+
+void TOutpTableModel::TableChanged() {
+  // Nothing stale is read meanwhile: rows past the table's end read as empty.
+  FBlocks.clear();
+  FRecordsRead = 0;
+  FResetPending = true;
+  if (!FResetTimer->isActive()) FResetTimer->start();
+}
+
+void TOutpTableModel::ReloadIfChanged() {
+  if (FResetPending) Reload();
 }
 
 int TOutpTableModel::rowCount(const QModelIndex& Parent) const {
@@ -183,7 +202,7 @@ class TOutpGrid : public QTableView {
 }  // namespace
 
 TOutpTableFrameWidget::TOutpTableFrameWidget(TOutpTableFrame& Frame, QWidget* Parent)
-    : QWidget(Parent), FFrame(Frame), FSource(&Frame.Table()), FLink([this] { RefreshStatus(); }) {
+    : QWidget(Parent), FFrame(Frame), FSource(&Frame.Table()) {
   auto* Layout = new QVBoxLayout(this);
   Layout->setContentsMargins(0, 0, 0, 0);
   Layout->setSpacing(0);
@@ -322,7 +341,7 @@ TOutpTableFrameWidget::TOutpTableFrameWidget(TOutpTableFrame& Frame, QWidget* Pa
     if (I.isValid() && T.Active() && T.RecNo() != I.row()) T.MoveTo(I.row());
   });
 
-  FLink.SetDataSource(&FSource);
+  connect(FModel, &QAbstractItemModel::modelReset, this, [this] { RefreshStatus(); });
   // In a model's table a double click makes a calculated column at once; the grid then shows it.
   RegisterColCalcDlgWidgets();
   if (Frame.TheOutputDataModule->OwningModelForm)
@@ -334,17 +353,18 @@ TOutpTableFrameWidget::TOutpTableFrameWidget(TOutpTableFrame& Frame, QWidget* Pa
   RefreshStatus();
 }
 
-TOutpTableFrameWidget::~TOutpTableFrameWidget() {
-  FLink.OnDataChange = nullptr;
-  FLink.SetDataSource(nullptr);
-}
+TOutpTableFrameWidget::~TOutpTableFrameWidget() = default;
 
 QAction* TOutpTableFrameWidget::Add(const QString& Name, const QString& Caption, const QString& Hint,
                                     std::function<void()> Run) {
   auto* A = new QAction(Caption, this);
   A->setObjectName(Name);
   if (!Hint.isEmpty()) A->setToolTip(Hint);
-  connect(A, &QAction::triggered, this, [Run] { Run(); });
+  // What the command changed in the table shows at once.
+  connect(A, &QAction::triggered, this, [this, Run] {
+    Run();
+    FModel->ReloadIfChanged();
+  });
   FActions[Name] = A;
   return A;
 }
@@ -356,7 +376,7 @@ QAction* TOutpTableFrameWidget::ActionOf(const QString& Name) const {
 
 void TOutpTableFrameWidget::UpdateActions() {
   ActionOf("AddCalcColumn1")->setVisible(bool(OnAddCalcColumn));
-  ActionOf("otCreateReportAction")->setVisible(bool(OnReport));
+  ActionOf("otCreateReportAction")->setVisible(ReportLines != nullptr);
 }
 
 void TOutpTableFrameWidget::SyncSelection() {
@@ -387,15 +407,17 @@ void TOutpTableFrameWidget::GridDoubleClicked() {
 void TOutpTableFrameWidget::DeleteRows() {
   SyncSelection();
   FFrame.DeleteRows();
+  FModel->ReloadIfChanged();
   FGrid->clearSelection();
   RefreshStatus();
 }
 
 void TOutpTableFrameWidget::CreateReport() {
-  if (!OnReport) return;
-  std::vector<std::string> Report;
+  if (!ReportLines) return;
   // The whole table, also with rows selected.
-  if (FFrame.GenerateTextReport(Report, true, true, true, false, false)) OnReport(Report);
+  const bool Done = FFrame.GenerateTextReport(*ReportLines, true, true, false, false, false);
+  if (OnReportAdded) OnReportAdded();
+  if (!Done) return;
 }
 
 // ---- the stand-alone window -------------------------------------------------------------------------

@@ -23,6 +23,7 @@ class QDockWidget;
 class QLabel;
 class QMenu;
 class QTableView;
+class QTimer;
 class QToolBar;
 
 namespace vyn {
@@ -48,6 +49,13 @@ class TOutpTableModel : public QAbstractTableModel {
   int RecordsRead() const { return FRecordsRead; }
   // Drops what was read and tells the views (the table changed).
   void Reload();
+  // The table tells of a change: what was read goes at once; the views hear of it at most every
+  // ChangeDelayMs (a run adding rows redraws the grid a few times a second, not per row), or at
+  // once by ReloadIfChanged (after a command, after a run).
+  void TableChanged();
+  bool ChangePending() const { return FResetPending; }
+  void ReloadIfChanged();
+  static constexpr int ChangeDelayMs = 250;
 
   static constexpr int BlockRows = 64;
   static constexpr std::size_t MaxBlocks = 64;
@@ -60,6 +68,8 @@ class TOutpTableModel : public QAbstractTableModel {
   mutable std::map<int, std::vector<std::vector<TVynValue>>> FBlocks;
   mutable int FRecordsRead = 0;
   std::vector<TVynValue> FNone;
+  bool FResetPending = false;
+  QTimer* FResetTimer;
 };
 
 class TOutpTableFrameWidget : public QWidget {
@@ -81,18 +91,20 @@ class TOutpTableFrameWidget : public QWidget {
   QAction* ActionOf(const QString& Name) const;
 
   // The window's commands the frame cannot do alone: show the graph; make a calculated column of a
-  // field (null hides "Add Calc Column"); the report text into the report editor (null hides
-  // "Create report").
+  // field (null hides "Add Calc Column").
   std::function<void()> OnShowGraph;
   std::function<void(int Field)> OnAddCalcColumn;
-  std::function<void(const std::vector<std::string>& Report)> OnReport;
+  // The report editor's lines (null hides "Create report"): the report of the whole table is added
+  // to them (set off from a report they hold already), then OnReportAdded shows them.
+  std::vector<std::string>* ReportLines = nullptr;
+  std::function<void()> OnReportAdded;
   // Shows or hides the pop-up and toolbar entries that depend on the handlers above.
   void UpdateActions();
 
   // The grid's selected rows (as bookmarks) into the core frame; the current grid row follows the
   // table's cursor.
   void SyncSelection();
-  // Status panels from the core frame.
+  // Status panels from the core frame (also whenever the grid shows the table's changes).
   void RefreshStatus();
 
  private:
@@ -107,8 +119,7 @@ class TOutpTableFrameWidget : public QWidget {
   QMenu* FPopup;
   QLabel* FStatus[2];
   std::map<QString, QAction*> FActions;
-  TDataSource FSource;  // the table, for the status and the graph
-  TDataLink FLink;
+  TDataSource FSource;  // the table, for the graph
 };
 
 // The stand-alone window of a result table file: "Table" (the frame, always docked) and "Graph"

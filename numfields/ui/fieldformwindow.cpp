@@ -58,6 +58,12 @@ std::map<std::string, TControlWidgetFactory>& ControlWidgetFactories() {
   return F;
 }
 
+// Extensions of whole windows, by key.
+std::map<std::string, TFormWindowExtension>& FormWindowExtensions() {
+  static std::map<std::string, TFormWindowExtension> E;
+  return E;
+}
+
 QGridLayout* NewGrid(QWidget* Host) {
   auto* g = new QGridLayout(Host);
   g->setColumnStretch(ColCount - 1, 1);
@@ -69,6 +75,13 @@ QGridLayout* NewGrid(QWidget* Host) {
 
 void RegisterControlWidget(const std::string& ClassName, TControlWidgetFactory Factory) {
   ControlWidgetFactories()[ClassName] = std::move(Factory);
+}
+
+void RegisterFormWindowExtension(const std::string& Key, TFormWindowExtension Extension) {
+  if (Extension)
+    FormWindowExtensions()[Key] = std::move(Extension);
+  else
+    FormWindowExtensions().erase(Key);
 }
 
 void TFieldFormWindow::RegisterCustomWidget(const std::string& FormClass, const std::string& ControlName,
@@ -119,6 +132,7 @@ TFieldFormWindow::TFieldFormWindow(TFieldForm& Form, QWidget* Parent) : QDialog(
   Bind(Form, this, [this] { setWindowTitle(CaptionText(FForm.Caption())); });
   KeepDesignedSize();
   FFocusConnection = connect(qApp, &QApplication::focusChanged, this, &TFieldFormWindow::FollowFocus);
+  for (const auto& [Key, Extend] : FormWindowExtensions()) Extend(*this, Form);
 }
 
 TFieldFormWindow::~TFieldFormWindow() {
@@ -160,7 +174,8 @@ QPushButton* TFieldFormWindow::BuildButton(TButton& B, QWidget* Host) {
     b->setIcon(b->style()->standardIcon(QStyle::SP_ArrowUp));
   Bind(B, b, [b, &B] {
     ApplyControlState(b, B);
-    b->setText(CaptionText(B.Caption()));
+    // A button known by its picture alone has no caption: it says what its hint says.
+    b->setText(CaptionText(B.Caption().empty() ? B.Hint() : B.Caption()));
   });
   return b;
 }
@@ -330,8 +345,19 @@ QWidget* TFieldFormWindow::BuildPageControl(TPageControl& Pages, QWidget* Host) 
     for (int i = 0; i < int(sheets.size()); ++i)
       if (sheets[std::size_t(i)] == Pages.ActivePage() && tabs->currentIndex() != i) tabs->setCurrentIndex(i);
   });
-  connect(tabs, &QTabWidget::currentChanged, this, [&Pages, sheets](int Index) {
-    if (Index >= 0 && Index < int(sheets.size())) Pages.ChangeActivePage(sheets[std::size_t(Index)]);
+  connect(tabs, &QTabWidget::currentChanged, this, [this, &Pages, sheets](int Index) {
+    if (Index < 0 || Index >= int(sheets.size())) return;
+    // Switching hid the field being typed in and the focus went on: the change is judged with
+    // that field as the active control, so that a refused value keeps its page.
+    TNumEdit* typed = FLastNumEdit;
+    bool onPage = false;
+    if (typed && !typed->Inp().IsValid)
+      for (const TControlBase* p = typed->Inp().Parent(); p && !onPage; p = p->Parent()) onPage = p == Pages.ActivePage();
+    if (onPage) FForm.SetActiveControl(&typed->Inp());
+    if (!Pages.ChangeActivePage(sheets[std::size_t(Index)]) && onPage && typed->isVisible()) {
+      typed->setFocus(Qt::OtherFocusReason);
+      typed->selectAll();
+    }
   });
   return tabs;
 }

@@ -132,4 +132,12 @@ void InstallQtFormPresenter();
 using TControlWidgetFactory = std::function<QWidget*(TControlBase& Control, QWidget* Parent)>;
 void RegisterControlWidget(const std::string& ClassName, TControlWidgetFactory Factory);
 
+// What a layer adds to the windows of the forms it knows, beyond single controls (a caret that a
+// form's buttons insert at, a pop-up menu of the form's own, a step when the window opens): run
+// once every window is built, before it shows; each extension picks the forms it serves by type.
+// Registered once per key at start-up (a second registration under a key replaces the first; an
+// empty one removes it).
+using TFormWindowExtension = std::function<void(TFieldFormWindow& Window, TFieldForm& Form)>;
+void RegisterFormWindowExtension(const std::string& Key, TFormWindowExtension Extension);
+
 }  // namespace vyn

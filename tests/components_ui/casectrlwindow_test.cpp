@@ -29,17 +29,6 @@ namespace {
 
 using screens::ScreensDir;
 
-// Picks Text in a drop-down the way a person does: opens it and clicks the entry.
-void Pick(QComboBox& Box, const QString& Text) {
-  const int i = Box.findText(Text);
-  ASSERT_GE(i, 0) << Text.toStdString();
-  Box.showPopup();
-  QAbstractItemView* List = Box.view();
-  const QRect R = List->visualRect(List->model()->index(i, 0));
-  QTest::mouseClick(List->viewport(), Qt::LeftButton, {}, R.center());
-  QTest::qWait(10);
-}
-
 // Clicks a data cell of a grid view; answers the drop-down a choice cell opens.
 QComboBox* ClickCell(TNumGridView& View, int Row, int Col) {
   const QRect R = View.visualRect(View.model()->index(Row - 1, Col));
@@ -120,18 +109,6 @@ TEST(CaseCtrlWindow, LoopSeriesGeneratedInTheWindow) {
 }
 
 // ---- pictures ---------------------------------------------------------------------------------
-
-// One picture of every page that shows.
-void SavePages(TFieldFormWindow& W, TVyncompform& Form, const QString& Name) {
-  for (TTabSheet* Page : Form.PageControl1().Pages()) {
-    if (!Page->TabVisible()) continue;
-    Form.PageControl1().SetActivePage(Page);
-    QTest::qWait(30);
-    QString Caption = QString::fromStdString(Page->Caption()).remove('&').replace('/', '-').replace(' ', '-');
-    const QString File = QDir(ScreensDir()).filePath(Name + "-" + Caption + ".png");
-    EXPECT_TRUE(W.grab().save(File)) << File.toStdString();
-  }
-}
 
 TEST(Screens, ManualCaseControl) {
   if (ScreensDir().isEmpty()) GTEST_SKIP() << "VYN_SCREENS_DIR not set";

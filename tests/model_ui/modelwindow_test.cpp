@@ -26,11 +26,13 @@
 #include "model/ui/convergencewindow.h"
 #include "model/ui/modelpanel.h"
 #include "model/ui/modelwindow.h"
+#include "model/ui/outptablewidget.h"
 #include "model/ui/projecttreemodel.h"
 #include "model/ui/simprogressview.h"
 #include "numfields/numfld.h"
 #include "tests/model/outputfixture.h"
 #include "tests/model/projectfixture.h"
+#include "tests/model_ui/modelwindowfixture.h"
 
 namespace vyn::modeltest {
 namespace {
@@ -78,11 +80,7 @@ struct TWindowFixture {
     }
     PlacePaletteComponent(P.M, "TPjSolved", "Solved", 0, 200);
     P.BuildProject();
-    W = std::make_unique<TModelformWindow>(P.M);
-    W->resize(1100, 750);
-    W->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(W.get()));
-    W->RegenerateXmlTree();
+    W = ShowModelWindow(P.M);
   }
   ~TWindowFixture() {
     P.M.Modified = P.M.ProjectModified = false;
@@ -147,7 +145,7 @@ TEST(ModelWindow, ClickingACaseLoadsItAndF9RunsIt) {
   EXPECT_EQ(G->item(0, 4)->text(), "Solved");
   EXPECT_FALSE(G->item(0, 1)->text().isEmpty());
   EXPECT_NEAR(F.W->ConvergenceMonitor().Rows[1].Value, 1.5, 1e-3);
-  EXPECT_EQ(F.StStRows() > 0 ? F.W->StStTable->rowCount() : -1, F.StStRows());
+  EXPECT_EQ(F.StStRows() > 0 ? F.W->StStTableFrame->Model()->rowCount() : -1, F.StStRows());
 
   // Closing the monitor unchecks the action; "Conv." in the progress box shows it again.
   F.W->ConvergenceForm()->Cancelbtn->click();

@@ -118,7 +118,8 @@ TEST(OutpTableFrameWidget, CalcColumnAndReportOnlyWhereTheWindowOffersThem) {
   EXPECT_FALSE(W.ActionOf("otCreateReportAction")->isVisible());
   std::vector<int> Asked;
   W.OnAddCalcColumn = [&](int Field) { Asked.push_back(Field); };
-  W.OnReport = [](const std::vector<std::string>&) {};
+  std::vector<std::string> Report;
+  W.ReportLines = &Report;
   W.UpdateActions();
   EXPECT_TRUE(W.ActionOf("AddCalcColumn1")->isVisible());
   EXPECT_TRUE(W.ActionOf("otCreateReportAction")->isVisible());
