@@ -1,5 +1,5 @@
 // The option dialogs' revert-to-parent and copy-to-parent buttons carry no caption: in the window
-// they show their pictures (and their hints), never an empty face.
+// they show their pictures beside their hints, never an empty face.
 #include <gtest/gtest.h>
 
 #include <QPushButton>
@@ -29,7 +29,7 @@ TEST(ParentButtons, ShowTheirPicturesAndHints) {
       SCOPED_TRACE(Name);
       auto* B = W.findChild<QPushButton*>(Name);
       ASSERT_NE(B, nullptr);
-      EXPECT_TRUE(B->text().isEmpty());
+      EXPECT_EQ(B->text().toStdString(), Hint);
       EXPECT_FALSE(B->icon().isNull());
       EXPECT_EQ(B->toolTip().toStdString(), Hint);
     }
