@@ -68,25 +68,24 @@ struct TCase {
   std::vector<std::string> Expected;  // labels that must be there
 };
 
-std::unique_ptr<TMap> ExampleCompressor() {
-  auto M = std::make_unique<TCompressorMap>(TMaptype::mtCompressor, nullptr,
-                                            std::vector<std::string>{"Mass Flow", "Efficiency", "Pressure Ratio"}, "",
-                                            "Compressor map");
-  M->MapFilename = ExampleMap("compressor.map");
+// A map of the examples folder, its design point at beta 0.5 on speed line 1.
+template <class TMapT>
+std::unique_ptr<TMap> Example(TMaptype Type, std::vector<std::string> Keywords, const char* File) {
+  auto M = std::make_unique<TMapT>(Type, nullptr, Keywords, "", "Map");
+  M->MapFilename = ExampleMap(File);
   EXPECT_TRUE(M->ReadFromTextFile("Labels"));
   M->Xindesign = 0.5;
   M->Yindesign = 1.0;
   return M;
 }
 
+std::unique_ptr<TMap> ExampleCompressor() {
+  return Example<TCompressorMap>(TMaptype::mtCompressor, {"Mass Flow", "Efficiency", "Pressure Ratio"},
+                                 "compressor.map");
+}
+
 std::unique_ptr<TMap> ExampleTurbine() {
-  auto M = std::make_unique<TTurbineMap>(TMaptype::mtTurbine, nullptr, std::vector<std::string>{"Mass Flow", "Efficiency", ""},
-                                         "", "Turbine map");
-  M->MapFilename = ExampleMap("turbine.map");
-  EXPECT_TRUE(M->ReadFromTextFile("Labels"));
-  M->Xindesign = 0.5;
-  M->Yindesign = 1.0;
-  return M;
+  return Example<TTurbineMap>(TMaptype::mtTurbine, {"Mass Flow", "Efficiency", ""}, "turbine.map");
 }
 
 std::unique_ptr<TMap> Combustor() {
