@@ -80,6 +80,7 @@ class TButton : public TControlBase {
   std::string Glyph;
   static constexpr const char* GlyphRevertToParent = "RevertToParent";  // values come down from the parent
   static constexpr const char* GlyphCopyToParent = "CopyToParent";      // values go up to the parent
+  static constexpr const char* GlyphRefresh = "Refresh";                // shows the stored state again
   // Pressing the button: its modal result goes to its form, then OnClick runs.
   void Click();
 

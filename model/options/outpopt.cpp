@@ -183,6 +183,7 @@ TOutputOptions::TOutputOptions(TModelform* AModel) : TModelOptionForm("OutputOpt
   ApplyFlAmbCondButton->OnClick = [this](TControlBase*) { ApplyFlAmbCondButtonClick(); };
   RefreshBitBtn = &Add<TButton>(FlAmbTSheet, "RefreshBitBtn");
   RefreshBitBtn->SetHint("Show the settings of the flight conditions");
+  RefreshBitBtn->Glyph = TButton::GlyphRefresh;
   RefreshBitBtn->OnClick = [this](TControlBase*) { RefreshBitBtnClick(); };
 
   // ---- system performance

@@ -12,7 +12,6 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -211,24 +210,6 @@ class TDataFieldCombo : public TComboBoxFldCombo {
   TOutputOptions& FForm;
 };
 
-// The option forms' glyph buttons "Revert to parent case/configuration" and "Copy to parent
-// case/configuration": an icon and the hint, no caption.
-QWidget* GlyphButton(TFieldFormWindow& Window, TControlBase& Control, QStyle::StandardPixmap Glyph, QWidget* Parent) {
-  auto& B = dynamic_cast<TButton&>(Control);
-  auto* Line = new THookedLine(Parent);
-  auto* Layout = new QHBoxLayout(Line);
-  Layout->setContentsMargins(0, 0, 0, 0);
-  auto* P = new QPushButton(Line);
-  P->setObjectName(QStr(B.Name()));
-  P->setAutoDefault(false);
-  P->setIcon(P->style()->standardIcon(Glyph));
-  QObject::connect(P, &QPushButton::clicked, &Window, [&Window, &B] { Window.PressButton(B); });
-  Line->Follow(B, P);
-  Layout->addWidget(P);
-  Layout->addStretch(1);
-  return Line;
-}
-
 }  // namespace
 
 void RegisterOutputOptionsWidgets() {
@@ -238,21 +219,6 @@ void RegisterOutputOptionsWidgets() {
   const auto Columns = [](int N) {
     return [N](TFieldFormWindow&, TFieldForm&, TControlBase& C, QWidget* Parent) { return ColumnsBox(C, N, Parent); };
   };
-  for (const char* Form : {"TIteroptions", "TTransoptions", "TThermoDynOptionsForm", "TGenOptions", "TOutputOptions",
-                           "TFormFlyCon"}) {
-    TFieldFormWindow::RegisterCustomWidget(
-        Form, "RevertToParentBitBtn", [](TFieldFormWindow& W, TFieldForm&, TControlBase& C, QWidget* Parent) {
-          return GlyphButton(W, C, QStyle::SP_BrowserReload, Parent);
-        });
-    TFieldFormWindow::RegisterCustomWidget(
-        Form, "CopyToParentBitBtn", [](TFieldFormWindow& W, TFieldForm&, TControlBase& C, QWidget* Parent) {
-          return GlyphButton(W, C, QStyle::SP_FileDialogToParent, Parent);
-        });
-  }
-  TFieldFormWindow::RegisterCustomWidget(
-      "TOutputOptions", "RefreshBitBtn", [](TFieldFormWindow& W, TFieldForm&, TControlBase& C, QWidget* Parent) {
-        return GlyphButton(W, C, QStyle::SP_BrowserReload, Parent);
-      });
   TFieldFormWindow::RegisterCustomWidget("TOutputOptions", "CompOutputGroup", Columns(5));
   TFieldFormWindow::RegisterCustomWidget("TOutputOptions", "FlAmbOutputGroup", Columns(3));
   TFieldFormWindow::RegisterCustomWidget(

@@ -4,8 +4,6 @@
 // control would show badly: the components' and the flight conditions' output boxes in columns,
 // the operator buttons in one line, and the calculated-column grid, whose cell editor takes the
 // operators and column names at its caret and whose pop-up menu copies the grid and moves rows.
-// The option forms' parent buttons (revert to / copy to the parent case or configuration) show
-// their glyphs.
 #pragma once
 
 #include <functional>

@@ -172,6 +172,8 @@ QPushButton* TFieldFormWindow::BuildButton(TButton& B, QWidget* Host) {
     b->setIcon(b->style()->standardIcon(QStyle::SP_ArrowDown));
   else if (B.Glyph == TButton::GlyphCopyToParent)
     b->setIcon(b->style()->standardIcon(QStyle::SP_ArrowUp));
+  else if (B.Glyph == TButton::GlyphRefresh)
+    b->setIcon(b->style()->standardIcon(QStyle::SP_BrowserReload));
   Bind(B, b, [b, &B] {
     ApplyControlState(b, B);
     // A button known by its picture alone has no caption: it says what its hint says.
