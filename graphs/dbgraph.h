@@ -341,11 +341,17 @@ class TDBGraph {
   void Draw_Text(double Xu, double Yu, double Hor, double Ver, const std::string& S);
   void Draw_Text_dmm(double dxmm, double dymm, const std::string& S);
   // Draw_Text and Draw_Text_dmm for the labels of curves (values and names at their points,
-  // texts at curve ends). A label that would cover one written before in the same drawing moves
-  // to the nearest place where it covers none, kept inside the plot when it started there. The
+  // texts at curve ends). A label that would cover or touch one written before in the same drawing
+  // moves to the nearest place where it keeps an eighth of its height (above or below) or twice
+  // that (beside) from every one, kept inside the plot when it started there. The
   // pen moves to the text's top-left corner.
   void Draw_Label(double Xu, double Yu, double Hor, double Ver, const std::string& S);
   void Draw_Label_dmm(double dxmm, double dymm, const std::string& S);
+  // The label with its top-left corner wanted at device pixel (X, Y).
+  void Draw_Label_pix(int X, int Y, const std::string& S);
+  // Labels go wholly inside the plot where they fit there: one that would stick out moves in
+  // first. For drawings clipped to the plot (the maps), which would cut such a label.
+  bool LabelsInPlot = false;
   // The boxes of the labels written so far in this drawing, in device pixels.
   const std::vector<TRect>& LabelBoxes() const { return FLabelBoxes; }
 

@@ -163,6 +163,8 @@ void TDBGraph::Draw_Label_dmm(double dxmm, double dymm, const std::string& S) {
   WriteLabel(TheCanvas->PenPos(), S);
 }
 
+void TDBGraph::Draw_Label_pix(int X, int Y, const std::string& S) { WriteLabel({X, Y}, S); }
+
 namespace {
 
 bool Overlap(const TRect& A, const TRect& B) {
@@ -180,23 +182,33 @@ TRect Shifted(const TRect& R, int dx, int dy) { return {R.Left + dx, R.Top + dy,
 void TDBGraph::WriteLabel(TPoint Wanted, const std::string& S) {
   TCanvas& C = CanvasOf(TheCanvas);
   const int W = C.TextWidth(S), H = C.TextHeight(S);
+  // A label that fits into the plot but sticks out of it moves in, when asked.
+  const TRect Plot{Xdpix1, Ydpix2, Xdpix2 + 1, Ydpix1 + 1};
+  if (LabelsInPlot && W <= Plot.Right - Plot.Left && H <= Plot.Bottom - Plot.Top) {
+    Wanted.X = std::clamp(Wanted.X, Plot.Left, Plot.Right - W);
+    Wanted.Y = std::clamp(Wanted.Y, Plot.Top, Plot.Bottom - H);
+  }
   const TRect Box{Wanted.X, Wanted.Y, Wanted.X + W, Wanted.Y + H};
-  const auto Free = [this](const TRect& R) {
-    return std::none_of(FLabelBoxes.begin(), FLabelBoxes.end(), [&](const TRect& B) { return Overlap(R, B); });
+  // Labels keep a little space between them (twice as much side by side): two numbers that
+  // touch read as one.
+  const int GapY = std::max(1, H / 8), GapX = 2 * GapY;
+  const auto Free = [&](const TRect& R) {
+    const TRect Spaced{R.Left - GapX, R.Top - GapY, R.Right + GapX, R.Bottom + GapY};
+    return std::none_of(FLabelBoxes.begin(), FLabelBoxes.end(), [&](const TRect& B) { return Overlap(Spaced, B); });
   };
   TPoint At = Wanted;
   if (W > 0 && H > 0 && !Free(Box)) {
     // The moves that bring the label just clear of a neighbour on one side, alone or one
     // horizontal and one vertical together; the shortest that covers no label wins, a vertical
     // one first among equals. Labels far away cannot block a move this short.
-    const int Gap = std::max(1, H / 8), Reach = 2 * (W + H);
+    const int Reach = 2 * (W + H);
     std::vector<int> Dx{0}, Dy{0};
     for (const TRect& B : FLabelBoxes) {
       if (!Overlap(B, {Box.Left - Reach, Box.Top - Reach, Box.Right + Reach, Box.Bottom + Reach})) continue;
-      Dx.push_back(B.Right + Gap - Box.Left);
-      Dx.push_back(B.Left - Gap - Box.Right);
-      Dy.push_back(B.Bottom + Gap - Box.Top);
-      Dy.push_back(B.Top - Gap - Box.Bottom);
+      Dx.push_back(B.Right + GapX - Box.Left);
+      Dx.push_back(B.Left - GapX - Box.Right);
+      Dy.push_back(B.Bottom + GapY - Box.Top);
+      Dy.push_back(B.Top - GapY - Box.Bottom);
     }
     struct TMove {
       long long Dist;
@@ -213,7 +225,6 @@ void TDBGraph::WriteLabel(TPoint Wanted, const std::string& S) {
       return A.dy < B.dy;
     });
     // A label that starts inside the plot stays inside when it can.
-    const TRect Plot{Xdpix1, Ydpix2, Xdpix2 + 1, Ydpix1 + 1};
     const bool KeepInPlot = Within(Box, Plot);
     bool Found = false;
     for (int Pass = KeepInPlot ? 0 : 1; Pass < 2 && !Found; ++Pass)

@@ -198,7 +198,7 @@ void TMap2in_1out::MakeClipArray(TMapGraphFrame& G) {
 
 void TMap2in_1out::DrawCurveParameterName(TMapGraphFrame& G) {
   const int i = std::clamp(ContourPar, 3, 5) - 1;
-  G.Graph.Draw_Text(G.Xgraph, G.Ygraph, 2, -1.5, Parnames[std::size_t(i)]);
+  G.Graph.Draw_Label(G.Xgraph, G.Ygraph, 2, -1.5, Parnames[std::size_t(i)]);
   CurveNameDrawn = true;
 }
 
@@ -305,7 +305,7 @@ void TMap2in_1out::PLTCON(TMapGraphFrame& G, const TCrossTable& C, int ipar) {
             Gr.SetCurveClipping(true);
           }
           if (!CurveNameDrawn) DrawCurveParameterName(G);
-          Gr.Draw_Text(G.Xgraph, G.Ygraph, 0, -1, FormatFloat(LabelFormat, z));
+          Gr.Draw_Label(G.Xgraph, G.Ygraph, 0, -1, FormatFloat(LabelFormat, z));
           Labelled = true;
           if (Clip) Cv.IntersectClipPolygon(G.ClipPolygon);
         }
@@ -357,10 +357,10 @@ void TMap2in_1out::DrawCtable_to_XorYin(TMapGraphFrame& G, const TCrossTable& C,
         Gr.User_line_to(x, v);
       if (!Labels || j != LabelAt) continue;
       const TPoint P = Cv.PenPos();
-      Cv.TextOut(P.X, P.Y, FormatFloat("####0.###", Par));
+      Gr.Draw_Label_pix(P.X, P.Y, FormatFloat("####0.###", Par));
       if (i == Curves / 2) {
         const TPoint E = Cv.PenPos();
-        Cv.TextOut(E.X + 2 * Cv.TextWidth("H"), E.Y, ValStr);
+        Gr.Draw_Label_pix(E.X + 2 * Cv.TextWidth("H"), E.Y, ValStr);
       }
       Cv.MoveTo(P.X, P.Y);
     }

@@ -442,7 +442,7 @@ TUnitSystem TMapGraphFrame::ComponentUnitSystem() const {
 
 std::string TMapGraphFrame::ScaledMassFlowUnit() const {
   if (!ScaleToModel.Checked()) return {};
-  return "[" + ParUnitStr(ptMassflow, ComponentUnitSystem()) + "]";
+  return ParUnitStr(ptMassflow, ComponentUnitSystem());  // already in brackets
 }
 
 bool TMapGraphFrame::PixelVisible(int X, int Y) const {
@@ -641,7 +641,9 @@ void TMapGraphFrame::GraphBeforeGraph(int /*igraph*/) {
 void TMapGraphFrame::GraphAfterGraph(int /*igraph*/) {
   if (!TheMap || !Graph.TheCanvas) return;
   DefaultStyle();
+  // The map is clipped to the plot: its labels stay wholly inside, clear of one another.
   Graph.SetCurveClipping(true);
+  Graph.LabelsInPlot = true;
   TDrawingMessages Messages(*this);
   try {
     TheMap->DrawMap(*this);

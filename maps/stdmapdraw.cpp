@@ -138,10 +138,10 @@ void TMap2in_3out::DrawPlaneMap(TMapGraphFrame& G, const TPlaneStyle& S,
     const double Y = Yin[r];
     double X1, Y1;
     if (PlanePoint(Xin[1], Y, IDstr, S.PRonX, Xo, Yo, X1, Y1) && Values) {
-      Gr.Draw_Text(X1, Y1, 0, 1.1, FormatFloat(S.RowFormat, S.ScaledRowLabels ? FScale(2, Y) : Y));
+      Gr.Draw_Label(X1, Y1, 0, 1.1, FormatFloat(S.RowFormat, S.ScaledRowLabels ? FScale(2, Y) : Y));
       if (r == MidRow) {
         const TPoint P = Cv.PenPos();
-        Cv.TextOut(P.X, P.Y + int(std::lround(1.3 * Cv.TextHeight("H"))), S.RowName);
+        Gr.Draw_Label_pix(P.X, P.Y + int(std::lround(1.3 * Cv.TextHeight("H"))), S.RowName);
       }
     }
     for (int c = 2; c <= Ncols; ++c) {
@@ -184,10 +184,10 @@ void TMap2in_3out::DrawPlaneMap(TMapGraphFrame& G, const TPlaneStyle& S,
         Gr.User_line_to(X, Y);
     }
     if (!G.DrawBetaValues.Checked()) continue;
-    Gr.Draw_Text(X, Y, -1.5, 0, FormatFloat("###0.#####", S.ScaledBetaLabels ? FScale(1, Xin[c]) : Xin[c]));
+    Gr.Draw_Label(X, Y, -1.5, 0, FormatFloat("###0.#####", S.ScaledBetaLabels ? FScale(1, Xin[c]) : Xin[c]));
     if (c == MidCol) {
       const TPoint P = Cv.PenPos();
-      Cv.TextOut(P.X + Cv.TextWidth("H"), P.Y, S.ColName);
+      Gr.Draw_Label_pix(P.X + Cv.TextWidth("H"), P.Y, S.ColName);
     }
   }
 }
@@ -225,7 +225,7 @@ void TMap2in_3out::DrawEtaSymbol(TMapGraphFrame& G) {
   TCanvas& Cv = *G.Graph.TheCanvas;
   const TCanvasFont Font = Cv.Font;
   Cv.Font.Size = int(std::lround(Font.Size * 1.8));
-  G.Graph.Draw_Text(G.Xgraph, G.Ygraph, 2, -1.5, "\xCE\xB7");  // the Greek letter eta
+  G.Graph.Draw_Label(G.Xgraph, G.Ygraph, 2, -1.5, "\xCE\xB7");  // the Greek letter eta
   CurveNameDrawn = true;
   Cv.Font.Name = G.Graph.Font().Name;
   Cv.Font.Size = Font.Size;

@@ -76,6 +76,11 @@ class TButton : public TControlBase {
   // The button of Enter / of Escape.
   bool Default = false;
   bool Cancel = false;
+  // A picture shown on the button, for buttons without a caption: one of the names below.
+  std::string Glyph;
+  static constexpr const char* GlyphRevertToParent = "RevertToParent";  // values come down from the parent
+  static constexpr const char* GlyphCopyToParent = "CopyToParent";      // values go up to the parent
+  static constexpr const char* GlyphRefresh = "Refresh";                // shows the stored state again
   // Pressing the button: its modal result goes to its form, then OnClick runs.
   void Click();
 

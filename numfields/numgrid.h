@@ -321,6 +321,8 @@ class TNumGrid : public TFieldBase {
   TNotifyEvent AfterClear;
   TNotifyEvent OnColWidthsChanged;
   TGetEditTextEvent OnGetCellText;
+  // The ink of a data cell drawn by the program (a status shown in red, say); 0 keeps the column's.
+  std::function<TColor(int ACol, int ARow)> OnGetCellInk;
   TCellChangeEvent AfterPaste;
   // Called after every pasted cell, where a view lets the user's click through (StopPasting).
   TNotifyEvent OnPasteProgress;

@@ -166,8 +166,21 @@ void TOperEnvGraphFrame::DrawPoints() {
       std::snprintf(Text, sizeof Text, "[%d-%d]", G.First, G.Last);
     const double Hor = G.Pixel.X - Graph.Xdpix1 < 32 ? -1.2 : 1.2;
     const double Ver = G.Pixel.Y > Graph.Ydpix1 - 16 ? -1.2 : 1.2;
+    // A label turned into the plot from its bottom or left edge is placed from beyond the axis's
+    // tick marks, which it would cover otherwise.
+    // (A major tick is as long as the given percentage of the other axis, a minor one half that;
+    // with grid lines at the major ticks only the minor ticks stand on the axis.)
+    const auto TickPixels = [](int AxisPixels, double Percent, TDBGraph::TGridOption Grid) {
+      const double Share = Grid == TDBGraph::goMajor || Grid == TDBGraph::goMajMin ? 0.5 : 1.0;
+      return int(std::lround(AxisPixels * Share * std::fabs(Percent) / 100));
+    };
+    const int XTicks = TickPixels(Graph.Ydpix1 - Graph.Ydpix2, Graph.XLMAjtic(), Graph.XGridopt());
+    const int YTicks = TickPixels(Graph.Xdpix2 - Graph.Xdpix1, Graph.YLMAjtic(), Graph.YGridopt());
+    double X = G.X, Y = G.Y;
+    if (Ver < 0 && G.Pixel.Y > Graph.Ydpix1 - XTicks) Y = Graph.FUY(Graph.Ydpix1 - XTicks);
+    if (Hor < 0 && G.Pixel.X < Graph.Xdpix1 + YTicks) X = Graph.FUX(Graph.Xdpix1 + YTicks);
     C.Font.Color = C.Pen.Color;
-    Graph.Draw_Text(G.X, G.Y, Hor, Ver, Text);
+    Graph.Draw_Text(X, Y, Hor, Ver, Text);
   };
   const auto Symbol = [&](double x, double y) {
     if (!PointSymbolsAction.Checked()) return;

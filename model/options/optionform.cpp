@@ -26,6 +26,8 @@ void TModelOptionForm::AddRevertButtons(unsigned Which, const std::string& Rever
                                   &TModelOptionForm::RevertToParentBitBtnClick);
     CopyToParentBitBtn = Button("CopyToParentBitBtn", "", "Copy to parent case/configuration",
                                 &TModelOptionForm::CopyToParentBitBtnClick);
+    RevertToParentBitBtn->Glyph = TButton::GlyphRevertToParent;
+    CopyToParentBitBtn->Glyph = TButton::GlyphCopyToParent;
   }
 }
 

@@ -182,6 +182,8 @@ TOutputOptions::TOutputOptions(TModelform* AModel) : TModelOptionForm("OutputOpt
   ApplyFlAmbCondButton->SetCaption("Apply Changes");
   ApplyFlAmbCondButton->OnClick = [this](TControlBase*) { ApplyFlAmbCondButtonClick(); };
   RefreshBitBtn = &Add<TButton>(FlAmbTSheet, "RefreshBitBtn");
+  RefreshBitBtn->SetHint("Show the settings of the flight conditions");
+  RefreshBitBtn->Glyph = TButton::GlyphRefresh;
   RefreshBitBtn->OnClick = [this](TControlBase*) { RefreshBitBtnClick(); };
 
   // ---- system performance
@@ -303,6 +305,7 @@ TOutputOptions::TOutputOptions(TModelform* AModel) : TModelOptionForm("OutputOpt
       Col.SetAutoReformat(false);
     }
     Col.Title().SetCaption(FormatTitles[c]);
+    Col.SetWidth(c == 0 ? 90 : 110);
   }
   FormatsNumGrid->SetLoading(false);
   FormatsNumGrid->Loaded();
@@ -327,9 +330,12 @@ TOutputOptions::TOutputOptions(TModelform* AModel) : TModelOptionForm("OutputOpt
   CalcColGrid->SetAutoAddRow(true);
   const char* const CalcTitles[9] = {"Status",      "Parameter name", "Expression",  "Comment / Unit", "Format",
                                      "Map/Table",   "Xmap_in par",    "Ymap_in par", "Value"};
+  const int CalcWidths[9] = {60, 140, 320, 120, 80, 80, 100, 100, 80};
   for (int c = 0; c < 9; ++c) {
     TNumColumn& Col = CalcColGrid->Columns()[c];
     Col.SetStringCol(true);
+    Col.SetAlignment(taLeftJustify);
+    Col.SetWidth(CalcWidths[c]);
     Col.Title().SetCaption(CalcTitles[c]);
     if (c >= 5 && c <= 7) Col.SetVisible(false);
   }
@@ -346,6 +352,15 @@ TOutputOptions::TOutputOptions(TModelform* AModel) : TModelOptionForm("OutputOpt
   DataFieldComboBox->OnChange = [this](TControlBase*) { DataFieldComboBoxChange(); };
   NumGridNavigator1 = &Add<TNumGridNavigator>(CalcExprTSheet, "NumGridNavigator1");
   NumGridNavigator1->SetNumGrid(CalcColGrid);
+  CalcColGrid->OnGetCellInk = [this](int ACol, int ARow) { return CalcColGridCellInk(ACol, ARow); };
+  OperatorPanel = &Add<TPanel>(CalcExprTSheet, "OperatorPanel");
+  const char* const Operators[] = {"+", "-", "*", "/", "^", "(", ")"};
+  for (int i = 0; i < 7; ++i) {
+    TButton& B = Add<TButton>(OperatorPanel, "AddBtn" + std::to_string(i + 1));
+    B.SetCaption(Operators[i]);
+    B.OnClick = [this, Op = std::string(Operators[i])](TControlBase*) { AddBtnClick(Op); };
+    OperatorButtons.push_back(&B);
+  }
 
   // ---- debug
   DebugOutputConfirm = &AddOut(DebugTSheet, "DebugOutputConfirm", "Confirm Debug output");
@@ -816,18 +831,31 @@ bool TOutputOptions::ValidateCalcColGrid() {
   return true;
 }
 
+void TOutputOptions::SetCalcColCaret(int ACol, int ARow, std::size_t Caret) {
+  FCaretCol = ACol;
+  FCaretRow = ARow;
+  FCaret = Caret;
+}
+
 void TOutputOptions::InsertIntoExpressionGridCell(const std::string& Text, int Col) {
   if (CalcColGrid->Row() < 1) CalcColGrid->SetRow(1);
-  if (CalcColGrid->Col() != Col) {
-    CalcColGrid->SetCol(Col);
-    FCaret = std::string::npos;
-  }
-  std::string Cell = CalcColGrid->Cells(Col, CalcColGrid->Row());
-  const std::size_t At = FCaret > Cell.size() ? Cell.size() : FCaret;
+  if (CalcColGrid->Col() != Col) CalcColGrid->SetCol(Col);
+  const int Row = CalcColGrid->Row();
+  std::string Cell = CalcColGrid->Cells(Col, Row);
+  // The caret counts only in the cell it was reported for; elsewhere the text is appended.
+  const bool CaretHere = FCaretCol == Col && FCaretRow == Row;
+  const std::size_t At = !CaretHere || FCaret > Cell.size() ? Cell.size() : FCaret;
   Cell.insert(At, Text);
-  CalcColGrid->SetCells(Col, CalcColGrid->Row(), Cell);
-  FCaret = At + Text.size();
+  CalcColGrid->SetCells(Col, Row, Cell);
+  SetCalcColCaret(Col, Row, At + Text.size());
   CalcColGridModified = true;
+  if (OnCalcColCellInserted) OnCalcColCellInserted(Col, Row, FCaret);
+}
+
+TColor TOutputOptions::CalcColGridCellInk(int ACol, int ARow) const {
+  if (ARow < CalcColGrid->FixedRows() || ARow >= CalcColGrid->RowCount() || ACol < 0) return 0;
+  const std::string Status = Trim(CalcColGrid->Cells(0, ARow));
+  return Status.empty() || Status == "OK" ? 0 : clRed;
 }
 
 void TOutputOptions::DataFieldComboBoxChange() {

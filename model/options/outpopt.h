@@ -10,6 +10,7 @@
 // question.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "model/options/optionform.h"
@@ -110,6 +111,9 @@ class TOutputOptions : public TModelOptionForm {
   TNumGrid* CalcColGrid;
   TComboBoxFld* DataFieldComboBox;
   TNumGridNavigator* NumGridNavigator1;
+  // "+", "-", "*", "/", "^", "(", ")": each inserts its caption into the expression.
+  TPanel* OperatorPanel;
+  std::vector<TButton*> OperatorButtons;
   // ---- "Debug"
   TCheckFld *DebugOutputConfirm, *DebugOutput, *StatesDebug, *JacobianDebug, *AutoErrorLogPopup,
       *LogErrorsinTextReport, *ChemEqCalcCheckFld;
@@ -173,6 +177,17 @@ class TOutputOptions : public TModelOptionForm {
   void DataFieldComboBoxChange();
   void DataFieldComboBoxDropDown();
   void MoveCalcColRow(int Delta);
+  // The caret of the open cell editor (bytes into the cell's text): insertions into that cell go
+  // there. Another cell, or none reported, inserts at the end of the text.
+  void SetCalcColCaret(int ACol, int ARow, std::size_t Caret);
+  // After an insertion: the cell and the caret behind the inserted text, for the view to open the
+  // cell's editor there again.
+  std::function<void(int ACol, int ARow, std::size_t Caret)> OnCalcColCellInserted;
+  // The ink of a calculated-column cell: red throughout a row whose status is neither empty nor
+  // "OK"; 0 (the grid's own) otherwise.
+  TColor CalcColGridCellInk(int ACol, int ARow) const;
+  // "Copy to clipboard" of the grid's pop-up menu.
+  void CopyCalcColGridToClipboard() { CalcColGrid->CopyToClipboard(); }
   // The grid was entered: OK checks it.
   void CalcColGridEnter() { CalcColGridModified = true; }
 
@@ -196,8 +211,9 @@ class TOutputOptions : public TModelOptionForm {
   // The calculated columns as last taken from the grid into the model, or from the model into
   // the grid.
   std::vector<TCalcColumnDef> FCalcColumnsTaken;
-  // The caret of the calculated-column grid's cell editor, for insertions.
+  // The caret of the calculated-column grid's cell editor and its cell, for insertions.
   std::size_t FCaret = std::string::npos;
+  int FCaretCol = -1, FCaretRow = -1;
 };
 
 }  // namespace vyn

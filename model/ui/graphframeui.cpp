@@ -19,6 +19,7 @@
 #include "model/graphframes/xygraphframe.h"
 #include "model/ui/flyconwidgets.h"
 #include "model/ui/graphframewidget.h"
+#include "model/ui/outpoptwidgets.h"
 #include "numfields/ui/viewhook.h"
 
 namespace vyn {
@@ -139,6 +140,7 @@ void InstallGraphFrameUi() {
   SetGraphHostPresenter(&QtGraphHostPresenter());
   RegisterGraphSettingsWidgets();
   RegisterFlightConditionsWidgets();
+  RegisterOutputOptionsWidgets();
 }
 
 QStringList QtNameFilters(const std::string& Filter) {

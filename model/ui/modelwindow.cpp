@@ -43,6 +43,7 @@
 #include "model/ui/outptablewidget.h"
 #include "model/ui/reportframewidget.h"
 #include "model/ui/modelpanel.h"
+#include "model/ui/outpoptwidgets.h"
 #include "model/ui/projecttreemodel.h"
 #include "model/ui/simprogressview.h"
 #include "support/strutils.h"
@@ -138,6 +139,7 @@ void TModelformWindow::DetachModel() {
   M.OnEnabledChanged = nullptr;
   M.OnGetDockingLayoutXml = nullptr;
   M.OnSelectSaveFile = nullptr;
+  M.OnSelectTableFile = nullptr;
   M.OnShowConvergence = nullptr;
   M.OnStatesAndErrorsDefined = nullptr;
   M.OnResetConvergenceGrid = nullptr;
@@ -767,22 +769,7 @@ void TModelformWindow::WireModel() {
   // Saving the project takes the window's layout along.
   M.OnGetDockingLayoutXml = [this] { return DockingLayoutXml(); };
   // The project options' "..." of a table: a file to save the table in, in an existing folder.
-  M.OnSelectTableFile = [this](std::string& FileName) {
-    const QFileInfo Start(Q(FileName));
-    QFileDialog D(this, "Open path and enter table file name", Start.isDir() ? Start.filePath() : Start.path(),
-                  QtNameFilters("Table files [*.DB]|*.DB|All files [*.*]|*.*").join(";;"));
-    D.setAcceptMode(QFileDialog::AcceptSave);
-    D.setFileMode(QFileDialog::AnyFile);
-    if (!Start.isDir() && !Start.fileName().isEmpty()) D.selectFile(Start.fileName());
-    if (ExecFileDialog(D) != QDialog::Accepted || D.selectedFiles().isEmpty()) return false;
-    const QFileInfo Chosen(D.selectedFiles().front());
-    if (!Chosen.absoluteDir().exists()) {
-      MessageDlg("Folder " + Chosen.absolutePath().toStdString() + " does not exist", TMsgDlgType::mtError, mbOK, 0);
-      return false;
-    }
-    FileName = Chosen.absoluteFilePath().toStdString();
-    return true;
-  };
+  M.OnSelectTableFile = [this](std::string& FileName) { return ExecuteTableFileDialog(FileName, this, ExecFileDialog); };
   M.OnSelectSaveFile = [this](std::string& FileName) {
     const QString F = QFileDialog::getSaveFileName(this, "Save Project As", Q(FileName));
     FileName = F.toStdString();

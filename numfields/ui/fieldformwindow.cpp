@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -167,6 +168,12 @@ QPushButton* TFieldFormWindow::BuildButton(TButton& B, QWidget* Host) {
   b->setObjectName(QStr(B.Name()));
   b->setAutoDefault(false);
   connect(b, &QPushButton::clicked, this, [this, &B] { PressButton(B); });
+  if (B.Glyph == TButton::GlyphRevertToParent)
+    b->setIcon(b->style()->standardIcon(QStyle::SP_ArrowDown));
+  else if (B.Glyph == TButton::GlyphCopyToParent)
+    b->setIcon(b->style()->standardIcon(QStyle::SP_ArrowUp));
+  else if (B.Glyph == TButton::GlyphRefresh)
+    b->setIcon(b->style()->standardIcon(QStyle::SP_BrowserReload));
   Bind(B, b, [b, &B] {
     ApplyControlState(b, B);
     // A button known by its picture alone has no caption: it says what its hint says.

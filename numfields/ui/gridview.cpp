@@ -258,6 +258,8 @@ QVariant TNumGridModel::data(const QModelIndex& Index, int Role) const {
     case Qt::TextAlignmentRole: return int(ToQt(c.Alignment()));
     case Qt::FontRole: return ToQFont(c.Font(), QApplication::font());
     case Qt::ForegroundRole:
+      if (FGrid.OnGetCellInk && !fixed)
+        if (const TColor own = FGrid.OnGetCellInk(col, row); own != 0) return ToQColor(own);
       if (const QColor ink = ToQColor(c.Font().Color); ink.isValid()) return ink;
       return {};
     case Qt::BackgroundRole:

@@ -3,38 +3,17 @@
 // written over another.
 #include <gtest/gtest.h>
 
-#include <QImage>
-
 #include <algorithm>
 #include <string>
 
-#include "graphs/recordcanvas.h"
-#include "graphs/ui/qtcanvas.h"
 #include "tests/components_ui/turbojetcarpet.h"
 #include "tests/graphs/labelboxes.h"
+#include "tests/graphs_ui/qtmetricsrecording.h"
 
 namespace vyn::modeltest {
 namespace {
 
-// Records the drawing and measures text as the screen does, with the Qt font metrics.
-class TQtMetricsRecording : public TRecordingCanvas {
- public:
-  TQtMetricsRecording(int W, int H) : TRecordingCanvas(W, H), FImage(W, H, QImage::Format_RGB32) {
-    Dpi = FQt.DpiX();
-  }
-  int TextWidth(std::string_view S) override {
-    FQt.Font = Font;
-    return FQt.TextWidth(S);
-  }
-  int TextHeight(std::string_view S) override {
-    FQt.Font = Font;
-    return FQt.TextHeight(S);
-  }
-
- private:
-  QImage FImage;
-  TQtCanvas FQt{FImage, TQtCanvas::MeasureOnly};
-};
+using testing::TQtMetricsRecording;
 
 TEST(TurbojetCarpetLabels, NoLabelCoversAnother) {
   TTurbojetCarpet Carpet;

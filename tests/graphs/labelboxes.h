@@ -29,13 +29,14 @@ inline std::vector<TTextBox> TextsInPlot(const TRecordingCanvas& Ops, TCanvas& M
   return R;
 }
 
-// "A over B" for every two texts whose boxes share a pixel.
-inline std::vector<std::string> Overlaps(const std::vector<TTextBox>& Texts) {
+// "A over B" for every two texts whose boxes share a pixel, or come closer than Margin pixels.
+inline std::vector<std::string> Overlaps(const std::vector<TTextBox>& Texts, int Margin = 0) {
   std::vector<std::string> R;
   for (std::size_t i = 0; i < Texts.size(); ++i)
     for (std::size_t j = i + 1; j < Texts.size(); ++j) {
       const TRect &A = Texts[i].Box, &B = Texts[j].Box;
-      if (A.Left < B.Right && B.Left < A.Right && A.Top < B.Bottom && B.Top < A.Bottom)
+      if (A.Left < B.Right + Margin && B.Left < A.Right + Margin && A.Top < B.Bottom + Margin &&
+          B.Top < A.Bottom + Margin)
         R.push_back(Texts[j].Text + " over " + Texts[i].Text);
     }
   return R;

@@ -12,6 +12,7 @@
 
 #include "graphs/recordcanvas.h"
 #include "kernel/thermo/atmosphere.h"
+#include "kernel/thermo/vyntypes.h"
 #include "model/graphframes/graphwindows.h"
 #include "model/graphframes/numgridgraphframe.h"
 #include "model/graphframes/operenvgraph.h"
@@ -206,6 +207,7 @@ struct TEnvelopeFixture : ::testing::Test {
   TFakeSchedule S;
   std::unique_ptr<TOperEnvGraphForm> Form;
   void SetUp() override {
+    InitKernel();  // the air data of the standard atmosphere, which the speed limits read
     // Three power settings at each of two flight conditions, then one more point.
     S.Points({{0, 0, 0.4}, {1, 0, 0.4}, {2, 0, 0.4}, {3, 6000, 0.6}, {4, 6000, 0.6}, {5, 6000, 0.6}, {6, 9000, 0.8}});
     Form = std::make_unique<TOperEnvGraphForm>(S, nullptr);
@@ -258,6 +260,38 @@ TEST_F(TEnvelopeFixture, LimitLinesAreDrawnAtTheAltitudesDrawn) {
   EXPECT_EQ(LinesIn(None->Canvas, RGBColor(1, 2, 3)), 0);
   EXPECT_TRUE(S.Asked.empty());
   EXPECT_EQ(TextsIn(None->Canvas, RGBColor(4, 5, 6), "[3-5]"), 1);
+}
+
+TEST_F(TEnvelopeFixture, PointLabelsAtTheAxesStandClearOfTheirTickMarks) {
+  // Groups on the bottom edge, in the bottom-left corner and on the left edge of the plot.
+  S.Points({{0, 0, 0.2}, {1, 0, 0.2}, {2, 0, 0.5}, {3, 6000, 0.2}, {4, 10000, 0.6}});
+  const auto D = Draw();
+  const TDBGraph& G = Form->OperEnvGraphFrame.Graph;
+  // The tick marks: short black lines standing on the X axis or off the Y axis.
+  std::vector<TRect> Ticks;
+  for (const TCanvasOp& Op : D->Canvas.OpsOf(TCanvasOpKind::Line)) {
+    if (Op.Pen.Color != clBlack) continue;
+    const TPoint A = Op.Points[0], B = Op.Points[1];
+    const bool OnX = A.X == B.X && std::max(A.Y, B.Y) == G.Ydpix1 && std::abs(A.Y - B.Y) < (G.Ydpix1 - G.Ydpix2) / 2;
+    const bool OnY = A.Y == B.Y && std::min(A.X, B.X) == G.Xdpix1 && std::abs(A.X - B.X) < (G.Xdpix2 - G.Xdpix1) / 2;
+    if ((OnX || OnY) && A != B)
+      Ticks.push_back({std::min(A.X, B.X), std::min(A.Y, B.Y), std::max(A.X, B.X) + 1, std::max(A.Y, B.Y) + 1});
+  }
+  ASSERT_GT(Ticks.size(), 10u);
+  int Labels = 0;
+  for (const TCanvasOp& Op : D->Canvas.OpsOf(TCanvasOpKind::Text)) {
+    if (Op.Text.empty() || Op.Text[0] != '[') continue;
+    ++Labels;
+    const TPoint P = Op.Points[0];
+    const TRect Box{P.X, P.Y, P.X + D->Canvas.CharWidth * int(Op.Text.size()), P.Y + D->Canvas.CharHeight};
+    for (const TRect& T : Ticks)
+      EXPECT_FALSE(Box.Left < T.Right && T.Left < Box.Right && Box.Top < T.Bottom && T.Top < Box.Bottom)
+          << Op.Text << " covers the tick mark at " << T.Left << "," << T.Top;
+    // Still inside the plot, near its point.
+    EXPECT_TRUE(Box.Left >= G.Xdpix1 && Box.Right <= G.Xdpix2 && Box.Top >= G.Ydpix2 && Box.Bottom <= G.Ydpix1)
+        << Op.Text;
+  }
+  EXPECT_EQ(Labels, 4);
 }
 
 }  // namespace

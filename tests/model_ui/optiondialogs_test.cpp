@@ -18,6 +18,7 @@
 #include "numfields/ui/fieldformwindow.h"
 #include "support/messages.h"
 #include "tests/model/optionsfixture.h"
+#include "tests/model_ui/windowpresenter.h"
 
 namespace vyn {
 namespace {
@@ -39,26 +40,7 @@ std::vector<std::pair<std::string, std::string>> FieldValues(TFieldForm& F) {
   return R;
 }
 
-// Shows a form in its window and runs Act there; a form still open afterwards is cancelled.
-class TWindowPresenter : public IFormPresenter {
- public:
-  explicit TWindowPresenter(std::function<void(TFieldFormWindow&)> AAct) : Act(std::move(AAct)) {
-    SetFormPresenter(this);
-  }
-  ~TWindowPresenter() override { SetFormPresenter(nullptr); }
-  TModalResult ShowModal(TFieldForm& Form) override {
-    TFieldFormWindow W(Form);
-    W.show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&W));
-    Act(W);
-    if (W.isVisible()) Form.CloseWith(mrCancel);
-    return Form.ModalResult();
-  }
-  void ShowHelp(int) override {}
-
- private:
-  std::function<void(TFieldFormWindow&)> Act;
-};
+using uitest::TWindowPresenter;
 
 std::vector<std::pair<std::string, bool>> ChangeMarks(TFieldForm& F) {
   std::vector<std::pair<std::string, bool>> R;
