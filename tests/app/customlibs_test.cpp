@@ -117,10 +117,13 @@ TEST_F(CustomLibsLoad, NoneFromTheLibrarySearchPath) {
   EXPECT_TRUE(Home.Messages->Messages().empty());
   EXPECT_EQ(::dlopen("GHILIBPk.so", RTLD_NOW | RTLD_NOLOAD), nullptr);
   EXPECT_FALSE(ComplibformRegistry().IsRegistered("TGHILIBForm"));
-  // The search path would have found it.
+  // The search path would have found it. (Not under the address sanitizer: its dlopen wrapper
+  // makes the lookup on behalf of the sanitizer's own library, whose search path is not ours.)
+#if !defined(__SANITIZE_ADDRESS__)
   void* ViaSearch = ::dlopen("GHILIBPk.so", RTLD_LAZY | RTLD_LOCAL);
   EXPECT_NE(ViaSearch, nullptr) << "the test set-up lost its search path";
   if (ViaSearch) ::dlclose(ViaSearch);
+#endif
 }
 
 }  // namespace

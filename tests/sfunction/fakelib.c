@@ -59,6 +59,12 @@ FAKE_EXPORT void FakeLibClearLog(void) {
   LogLength = 0;
   if (Log) Log[0] = 0;
 }
+/* The log goes with the library when the last handle to it is closed. */
+__attribute__((destructor)) static void FreeLog(void) {
+  free(Log);
+  Log = NULL;
+  LogLength = LogCapacity = 0;
+}
 
 vyn_bool FreeAll(void) {
   Write("FreeAll()");
