@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 
 #include "numfields/timeseriesgrid.h"
 #include "support/messages.h"
@@ -94,5 +95,22 @@ void BM_TimeSeriesGrowTo(benchmark::State& State) {
   }
 }
 BENCHMARK(BM_TimeSeriesGrowTo)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// A transient input series pasted from a spreadsheet into a table of one row: the table grows a
+// row for each pasted line.
+void BM_TimeSeriesPaste(benchmark::State& State) {
+  TScopedHeadlessMessages Msgs;
+  std::string Text;
+  for (int r = 0; r < State.range(0); ++r)
+    Text += std::to_string(r) + "\t" + std::to_string(r * 2) + "\t1.5\t" + std::to_string(r % 7) + "\r\n";
+  for (auto _ : State) {
+    TTimeSeriesGrid G;
+    G.SetColCount(4);
+    Msgs->QueueAnswer(mrYes);  // from the upper left cell
+    G.PasteText(Text);
+    benchmark::DoNotOptimize(G.EndTime());
+  }
+}
+BENCHMARK(BM_TimeSeriesPaste)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

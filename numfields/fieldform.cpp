@@ -106,6 +106,12 @@ void ForAllFields(const TFieldForm& Form, F&& Do) {
     }
   }
 }
+// Tells every numeric field of the form whether the form is shown (see TCustomNumInp::Value).
+void SetFieldsShown(const TFieldForm& Form, bool Shown) {
+  ForAllFields(Form, [Shown](INumFld& F) {
+    if (auto* N = dynamic_cast<TCustomNumInp*>(&F)) N->SetShownInForm(Shown);
+  });
+}
 }  // namespace
 
 TControlBase* TFieldForm::FindNumFld(const std::string& NumFldID) const {
@@ -229,6 +235,9 @@ bool TFieldForm::ReadOneXmlField(TXmlNode El, bool Warn, bool& Reported, std::ve
     ReadResultCode = TReadResultCode::rrcStreamError;
     return false;
   }
+  // A stored text that gives no value stays in the field for the person to mend.
+  if (auto* Num = dynamic_cast<TCustomNumInp*>(N); Warn && Num && !Num->ValueError().empty())
+    Warning("Reading " + IDstr() + ":" + CRLF + Num->ValueError());
   return true;
 }
 
@@ -412,7 +421,18 @@ void TFieldForm::FormCreate() {
   for (INumFld* F : OwnFields()) F->SetFormCreateVal();
 }
 
-void TFieldForm::FormShow() { SetCopyValues(); }
+void TFieldForm::FormShow() {
+  SetCopyValues();
+  // Fields whose text gives no value are named once here; while the form is shown, reading them
+  // gives nothing to show instead of an error, and OK waits until they are mended.
+  SetFieldsShown(*this, true);
+  std::string Failed;
+  ForAllFields(*this, [&Failed](INumFld& F) {
+    auto* N = dynamic_cast<TCustomNumInp*>(&F);
+    if (N && !N->CheckValue()) Failed += CRLF + CRLF + N->ValueError();
+  });
+  if (!Failed.empty()) Error(IDstr() + ": fields without a value (mend them, or Cancel):" + Failed);
+}
 
 void TFieldForm::OKbtnClick() {
   FModalResult = mrOk;
@@ -441,6 +461,7 @@ bool TFieldForm::FormClose() {
     if (Refused) return false;
   }
   if (OKbtn && OKbtn->Visible() && OKbtn->Enabled()) FActiveControl = OKbtn;
+  SetFieldsShown(*this, false);
   return true;
 }
 
@@ -474,6 +495,10 @@ bool TFieldForm::CloseWith(TModalResult Result) {
 TModalResult TFieldForm::ShowModal() {
   FModalResult = mrNone;
   TFlagGuard Guard(FShowing);
+  struct TShownGuard {
+    const TFieldForm& Form;
+    ~TShownGuard() { SetFieldsShown(Form, false); }
+  } Shown{*this};
   FormShow();
   return FormPresenter().ShowModal(*this);
 }

@@ -48,8 +48,12 @@ void TNumFld::PutTextBack(const std::string& Text, const std::optional<double>& 
   SetText(Text);
   double V;
   // An expression stays as text, to be evaluated when the value is next needed.
-  if (OnExprCheckVariable && !Number && !TryNumber(Text, V)) return;
+  if (OnExprCheckVariable && !Number && !TryNumber(Text, V)) {
+    CheckStoredText();
+    return;
+  }
   TakeText(Text, Number);
+  CheckStoredText();
 }
 
 void TNumFld::TakeText(const std::string& Text, const std::optional<double>& Number) {
@@ -79,6 +83,7 @@ void TNumFld::Assign(const TControlBase& Source) {
   const std::optional<double> Number = const_cast<TNumFld*>(S)->ShownValue();
   SetText(S->FText);
   TakeText(S->FText, Number);
+  CheckStoredText();
 }
 
 // ---- XML ----------------------------------------------------------------------------------------
@@ -111,6 +116,9 @@ void TNumFld::ReadValueFromXML(TXmlNode Node) {
   }
   SetText(Stored);
   if (TrimView(FText).empty() && FAllowEmpty && FClearIsNaN) SetValue(std::numeric_limits<double>::quiet_NaN());
+  // A stored expression that cannot compile (or a text that is no number) is kept for the person
+  // to mend, and marked: the value held before it is never taken for it.
+  CheckStoredText();
 }
 
 bool TNumFld::XmlValueChanged(TXmlNode ParentXmlNode) {
@@ -123,8 +131,8 @@ bool TNumFld::XmlValueChanged(TXmlNode ParentXmlNode) {
     double Present;
     try {
       Present = Value();
-    } catch (const EMathParserError&) {
-      return true;  // an expression that cannot be evaluated now differs from any number
+    } catch (const std::exception&) {
+      return true;  // a text that gives no value now differs from any number
     }
     if (!std::isnan(Present)) return !(std::fabs(StoredNumber - Present) <= 1e-14);
   }

@@ -38,6 +38,7 @@ class TNumFld : public TCustomNumInp {
   bool SetValue_inside_MinMax(double NewValue);
 
   std::string GetIDstr() const override { return FCustomIDstring; }
+  std::string ValueErrorName() const override { return ErrorIDstring.empty() ? GetIDstring() : ErrorIDstring; }
 
   // ---- INumFld
   bool HasChanged() override;

@@ -75,8 +75,73 @@ bool TCustomNumInp::TextShowsValue() {
 
 double TCustomNumInp::Value() {
   // A value shown with thousands separators is no plain number, yet nothing to evaluate either.
-  if (ExpressionMode() && !TextIsPlainNumber() && !TextShowsValue()) UpdateValue(false);
+  if (ExpressionMode() && !TextIsPlainNumber() && !TextShowsValue() && !CheckValue()) return NoValue();
   return GetFValue();
+}
+
+bool TCustomNumInp::CheckValue() {
+  if (!ExpressionMode() || TextIsPlainNumber() || TextShowsValue()) return true;
+  try {
+    UpdateValue(false);
+  } catch (const EMathParserError& E) {
+    SetValueError(E.what());
+    return false;
+  }
+  FValueError.clear();
+  return true;
+}
+
+void TCustomNumInp::SetValueError(const std::string& Reason) {
+  FValueError = ValueErrorName() + ": the expression \"" + Trim(FText) + "\" gives no value:\r" + Reason;
+}
+
+double TCustomNumInp::NoValue() const {
+  // Never the value the field held before the text: a calculation stops here.
+  if (FShownInForm) return NaN;
+  throw EMathParserError(FValueError);
+}
+
+void TCustomNumInp::CheckStoredText() {
+  FValueError.clear();
+  const std::string T = Trim(FText);
+  if (T.empty()) return;
+  if (!ExpressionMode()) {
+    // Nobody can type such a text into a field without expressions: it is refused, and the field
+    // shows the value it keeps (the one every calculation then uses), with the notice.
+    double V;
+    if (ReadPlainText(T, V)) return;
+    FormatText();
+    FValueError = ValueErrorName() + ": the stored text \"" + T + "\" is no number; the field keeps " + FText;
+    return;
+  }
+  if (TextIsPlainNumber()) return;
+  // Only the grammar is checked: the names an expression uses (the model's constants) may not be
+  // known yet while a project is read, so every name counts as a variable here.
+  TJzParser Parser;
+  Parser.SetIDstring(GetIDstr());
+  Parser.OnCheckVariable = [](TCustomParser* Sender, const std::string& Name, bool& CheckOK, bool&) {
+    try {
+      Sender->SetVar(Name, 1);
+      CheckOK = true;
+    } catch (const EBadName&) {
+      CheckOK = false;
+    }
+  };
+  try {
+    Parser.ParseExpression(T);
+  } catch (const EMathParserError& E) {
+    SetValueError(E.what());
+  }
+}
+
+bool TCustomNumInp::OkAllowed() {
+  // A field the person cannot reach does not hold the dialog: it was named when the form was shown
+  // and a calculation that reads it stops with its error.
+  if (CheckValue() || !FVisible || !FEnabled) return true;
+  MessageDlg(FValueError, TMsgDlgType::mtError, mbOK, 0);
+  IsValid = false;
+  RequestFocus();
+  return false;
 }
 
 double TCustomNumInp::GetFValue() {
@@ -90,7 +155,8 @@ double TCustomNumInp::GetUpdatedValue() {
 }
 
 void TCustomNumInp::SetValue(double X) {
-  if (std::isnan(X) || std::isnan(FValue) || (X != FValue && Valid(X))) {
+  // A text that gives no value gives way to the value set, even one equal to the value it hid.
+  if (std::isnan(X) || std::isnan(FValue) || ((X != FValue || !FValueError.empty()) && Valid(X))) {
     FValue = X;
     FormatText();
   }
@@ -378,6 +444,7 @@ void TCustomNumInp::SetText(std::string Value) {
   if (FText == Value) return;
   FText = std::move(Value);
   FTextIsPlainNumber = -1;
+  FValueError.clear();
   ViewChanged();
   Change();
 }

@@ -45,8 +45,22 @@ class TCustomNumInp : public TFieldBase {
   explicit TCustomNumInp(std::string AName = {});
 
   // ---- value
-  // In expression mode an expression in the text is evaluated anew at every read.
+  // In expression mode an expression in the text is evaluated anew at every read. An expression that
+  // gives no value (it does not compile or does not evaluate) never yields the value held before:
+  // the read raises EMathParserError with ValueError, naming the field and the expression. While
+  // the form that owns the field is shown (SetShownInForm), the read gives NaN instead: the form
+  // has told the person, shows the text as it stands, and refuses OK until it is mended.
   double Value();
+  // Why the expression gives no value; empty while it gives one (as far as the last check knows).
+  // Outside expression mode, the notice that a stored text was no number and was refused (the
+  // field keeps and shows its value).
+  const std::string& ValueError() const { return FValueError; }
+  // Checks the text now (an expression is evaluated): false, with ValueError, when it gives no
+  // value. Raises nothing and shows nothing.
+  bool CheckValue();
+  // Set by the owning form while it is shown; see Value.
+  bool ShownInForm() const { return FShownInForm; }
+  void SetShownInForm(bool B) { FShownInForm = B; }
   void SetValue(double X);
   // The stored value after OnGetNumValue (which may change it).
   double GetFValue();
@@ -77,6 +91,11 @@ class TCustomNumInp : public TFieldBase {
 
   // The identity given to the expression parser (empty here; the field supplies it).
   virtual std::string GetIDstr() const { return {}; }
+  // The field as messages about its value name it.
+  virtual std::string ValueErrorName() const { return FName; }
+
+  // ---- INumFld: OK is refused (with ValueError) while the text gives no value.
+  bool OkAllowed() override;
 
   // ---- text and focus (for the view)
   const std::string& Text() const { return FText; }
@@ -198,6 +217,13 @@ class TCustomNumInp : public TFieldBase {
   bool ReadPlainText(std::string_view Text, double& V) const;
   bool UpdateValuePlain(bool Exiting);
   bool UpdateValueExpression(bool Exiting);
+  // Marks the text as giving no value, for Reason.
+  void SetValueError(const std::string& Reason);
+  // What a read of a text without value gives: NaN while shown in a form, else the error.
+  double NoValue() const;
+  // Reading a stored text: an expression that does not compile is marked at once; outside
+  // expression mode a text that is no number is refused with a notice.
+  void CheckStoredText();
 
   std::string FText;
   // Whether FText is a plain number (-1: not known yet). Value() asks at every read, and fields are
@@ -235,6 +261,8 @@ class TCustomNumInp : public TFieldBase {
   bool FInhibitExprCheckVar = false;
   bool FUnitVisible = true;
   bool FClearIsNaN = false;
+  std::string FValueError;
+  bool FShownInForm = false;
 };
 
 // An amount in English cheque words ("One Thousand Two Hundred Thirty Four And 50/100 Dollars").

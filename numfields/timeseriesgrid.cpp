@@ -34,7 +34,9 @@ TTimeSeriesGrid::TTimeSeriesGrid(std::string AName) : TNumGrid(std::move(AName))
   SetLoading(false);
 }
 
-void TTimeSeriesGrid::SetTimeRowtoRow(int irow) {
+void TTimeSeriesGrid::SetTimeRowtoRow(int irow) { TimeRowFromRow(irow, true); }
+
+void TTimeSeriesGrid::TimeRowFromRow(int irow, bool Cached) {
   TimeRow.assign(std::size_t(ColCount()), 0.0);
   TimeRowStrings.assign(std::size_t(ColCount()), std::string());
   if (irow < 0 || irow >= RowCount()) return;
@@ -42,12 +44,14 @@ void TTimeSeriesGrid::SetTimeRowtoRow(int irow) {
     if (Columns()[c].IsTextCol())
       TimeRowStrings[std::size_t(c)] = Cells(c, irow);
     else
-      TimeRow[std::size_t(c)] = DValues(c, irow);
+      TimeRow[std::size_t(c)] = Cached ? DValues(c, irow) : CellValue(c, irow);
   }
 }
 
 void TTimeSeriesGrid::SizeChanged() {
-  if (RowCount() > 1 && ColCount() > 0) SetTimeRowtoRow(1);
+  // The row's own cells: a paste grows the table a row at a time, and reading every column whole
+  // again for each new row would cost the square of their number.
+  if (RowCount() > 1 && ColCount() > 0) TimeRowFromRow(1, false);
 }
 
 void TTimeSeriesGrid::InitRow(int ARow) {
@@ -73,8 +77,9 @@ void TTimeSeriesGrid::InsertRow(int atrow) {
   TNumGrid::InsertRow(atrow);
   atrow = Row();
   const bool HasPrev = atrow > 1, HasNext = atrow + 1 < RowCount();
-  const double p = HasPrev ? DValues(0, atrow - 1) : 0;
-  const double n = HasNext ? DValues(0, atrow + 1) : 0;
+  // The neighbours' cells alone, as in InitRow: a paste inserts thousands of rows one by one.
+  const double p = HasPrev ? CellValue(0, atrow - 1) : 0;
+  const double n = HasNext ? CellValue(0, atrow + 1) : 0;
   if (HasPrev && HasNext && n > p)
     SetDValues(0, atrow, (p + n) / 2);
   else if (HasPrev && !HasNext)

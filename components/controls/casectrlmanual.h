@@ -59,7 +59,7 @@ class TManualCaseCtrlForm : public TCaseCtrlForm {
   // ---- handlers
   void FormCreate() override;
   void FormShow() override;
-  void FormActivate();
+  void FormActivate() override;
   void OKbtnClick() override;
   bool FormClose() override;
   void AddSeriesPointButtonClick();

@@ -99,7 +99,7 @@ class TInpCtrlForm : public TCtrlForm, public IInputControlForm {
 
   // ---- handlers
   void InputStateOptClick();
-  void FormActivate();
+  void FormActivate() override;
   void FormCreate() override;
 
  protected:

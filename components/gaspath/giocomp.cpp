@@ -373,6 +373,8 @@ void TGasiocompform::SetupBleedsGrid() {
   G.SetFixedCols(0);
   G.SetColCount(5);
   G.SetRowCount(2);
+  // The columns are the form's own: a stored column count does not change them.
+  G.SetIgnoreColCountRead(true);
   const char* Titles[5] = {"Nr", "Type", "W bleed", "Bleed fraction", "dH fraction"};
   for (int c = 0; c < 5; ++c) G.Columns()[c].Title().SetCaption(Titles[c]);
   G.Columns()[0].SetParType(ptCount);

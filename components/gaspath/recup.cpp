@@ -60,6 +60,8 @@ THXForm::THXForm(TVyncomp* AOwner) : THeatExchangerform(AOwner) {
   FCustomEffGrid->SetFixedCols(0);
   FCustomEffGrid->SetColCount(2);
   FCustomEffGrid->SetRowCount(2);
+  // The columns are the form's own (W/Vol, effectiveness), whatever a file stores.
+  FCustomEffGrid->SetIgnoreColCountRead(true);
   FCustomEffGrid->Columns()[0].Title().SetCaption("W/Vol");
   FCustomEffGrid->Columns()[1].Title().SetCaption("Effectiveness");
   for (int c = 0; c < 2; ++c) FCustomEffGrid->Columns()[c].SetCustomFormat("###0.0##");

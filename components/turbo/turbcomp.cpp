@@ -144,6 +144,8 @@ void TTurbcompform::SetupVarGeomGrid() {
   G.SetFixedCols(0);
   G.SetColCount(2);
   G.SetRowCount(2);
+  // The columns are the form's own (schedule input, vane angle), whatever a file stores.
+  G.SetIgnoreColCountRead(true);
   G.Columns()[0].Title().SetCaption("Nc");
   G.Columns()[0].SetParType(ptPercent);
   G.Columns()[1].Title().SetCaption("dAngle");

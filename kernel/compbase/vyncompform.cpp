@@ -148,7 +148,14 @@ std::string TVyncompform::ShortIDstr() const {
   return FOwner ? FOwner->ShortIDstr() : FCompName->Text();
 }
 
-int TVyncompform::CalcNr() const { return static_cast<int>(Round(FNr->Value())); }
+int TVyncompform::CalcNr() const {
+  // The model numbers its components (the field is read-only). A stored number that gives no value
+  // in the field's range counts as none (0) until the model numbers the component again, so that
+  // naming a form never fails.
+  if (!FNr->CheckValue()) return 0;
+  const double V = FNr->Value();
+  return V > -32768.5 && V < 32767.5 ? static_cast<int>(Round(V)) : 0;
+}
 
 std::string TVyncompform::IDstr() const {
   return "Nr. " + std::to_string(CalcNr()) + " Component: " + FCompName->Text();

@@ -70,7 +70,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   }
   std::ostringstream Stream;
   TWriter W(Stream);
-  F->WritetoStream(W);
+  try {
+    F->WritetoStream(W);
+  } catch (const EMathParserError& E) {
+    // The old format holds numbers only: a field whose expression gives no value refuses the save
+    // with its error (the saving code keeps the previous file).
+    VYN_FUZZ_CHECK(std::string(E.what()).find("gives no value") != std::string::npos);
+  }
   std::vector<std::string> Lines;
   TFieldForm::TEditToLines(Lines, "Mass flow", "W", *F->Wdes);
 
