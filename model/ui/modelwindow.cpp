@@ -197,6 +197,7 @@ void TModelformWindow::RunGuarded(const std::function<void()>& Run) {
   // In-place editing in the tree ends before any command.
   EndTreeEditing();
   Run();
+  FlushRunEnd();
   RefreshFromModel();
 }
 
@@ -797,6 +798,34 @@ void TModelformWindow::WireModel() {
 }
 
 void TModelformWindow::EnabledChanged(bool Enabled) {
+  // A run's end unlocks the window when its event loop next turns: runs started one after the other
+  // without it (a script, a driver running several series) keep the lock instead of unlocking and
+  // locking every widget in between. Nothing of the window is drawn before then anyway; a command
+  // of the window itself lands the unlock at once.
+  if (Enabled && FWidgetsLocked) {
+    if (!FUnlockPending) {
+      FUnlockPending = true;
+      QMetaObject::invokeMethod(this, [this] { FlushRunEnd(); }, Qt::QueuedConnection);
+    }
+    RefreshStatus();
+    return;
+  }
+  if (!Enabled && FUnlockPending) {
+    FUnlockPending = false;  // still locked from the run before
+    RefreshStatus();
+    return;
+  }
+  ApplyEnabled(Enabled);
+}
+
+void TModelformWindow::FlushRunEnd() {
+  if (FUnlockPending) ApplyEnabled(FModel.Enabled());
+  if (auto* Box = dynamic_cast<TVynsimProgrboxView*>(FModel.ModelProgressBox.View())) Box->FlushHide();
+}
+
+void TModelformWindow::ApplyEnabled(bool Enabled) {
+  FUnlockPending = false;
+  FWidgetsLocked = !Enabled;
   // While a run pumps events nothing may run, edit or close the model under it.
   for (const char* N : RunEditCloseActions)
     if (QAction* A = Action(N)) A->setEnabled(Enabled);

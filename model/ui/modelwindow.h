@@ -158,6 +158,10 @@ class TModelformWindow : public QMainWindow {
   QAction* MakeAction(const char* Name, const char* Caption, const char* Hint, const char* Shortcut,
                       std::function<void()> Run);
   void EnabledChanged(bool Enabled);
+  // Locks (false) or unlocks the run, edit and close commands, the trees, memos and model panel.
+  void ApplyEnabled(bool Enabled);
+  // Lands an unlock or a box hide still waiting for the event loop (after a window command).
+  void FlushRunEnd();
   void ApplyShortCuts(TModelDock ActivePanel);
   QPrinter& Printer();
   void RunGuarded(const std::function<void()>& Run);
@@ -194,6 +198,8 @@ class TModelformWindow : public QMainWindow {
   TModelDock FActivePanel = mdModel;
   std::unique_ptr<QPrinter> FPrinter;  // the printer set up last (kept for the next print)
   bool FDetached = false;
+  bool FWidgetsLocked = false;  // the run lock is on the widgets
+  bool FUnlockPending = false;  // a run ended; its unlock waits for the event loop
 };
 
 }  // namespace vyn

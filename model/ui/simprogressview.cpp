@@ -94,14 +94,29 @@ void TVynsimProgrboxView::FocusBox() {
 }
 
 void TVynsimProgrboxView::ShowView() {
-  // Shown once per run: a series shows a box that is already up only to take the focus.
+  // Shown once per run: a series shows a box that is already up only to take the focus. The box
+  // stays on top of its own, it needs no raising.
+  FHidePending = false;
   if (isVisible()) {
     FocusBox();
     return;
   }
   Refresh();
   show();
-  raise();
+}
+
+void TVynsimProgrboxView::HideView() {
+  if (!isVisible()) return;
+  if (!FHidePending) {
+    FHidePending = true;
+    QMetaObject::invokeMethod(this, [this] { FlushHide(); }, Qt::QueuedConnection);
+  }
+}
+
+void TVynsimProgrboxView::FlushHide() {
+  if (!FHidePending) return;
+  FHidePending = false;
+  TProgressDialog::HideView();
 }
 
 void TVynsimProgrboxView::ProcessMessages(bool Wait) {

@@ -26,6 +26,11 @@ class TVynsimProgrboxView : public TProgressDialog {
   void FocusBox() override;
   void ProcessMessages(bool Wait) override;
   void ShowView() override;
+  // The box goes when the event loop next turns, so a series run again straight away keeps it up
+  // instead of hiding and showing it (nothing is drawn in between).
+  void HideView() override;
+  // Hides the box now if its hiding is still waiting.
+  void FlushHide();
   // Takes over the core's state now (labels, bars, buttons).
   void Refresh();
 
@@ -43,7 +48,7 @@ class TVynsimProgrboxView : public TProgressDialog {
   TVynsimProgrbox& FSimBox;
   QElapsedTimer FSinceEvents, FSinceRefresh;
   QTimer FLater;
-  bool FPending = false, FFocusPending = false;
+  bool FPending = false, FFocusPending = false, FHidePending = false;
 };
 
 }  // namespace vyn
