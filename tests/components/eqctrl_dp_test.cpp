@@ -147,10 +147,8 @@ TEST(DesignPointEquation, CombustorExitTemperatureMeetsDesignThrust) {
     TModelBuilder B;
     modeltest::TTurbojetExample Example;
     std::string Why;
-    ASSERT_TRUE(modeltest::LoadTurbojetExample(B.M, Example, Why, "DP")) << Why;
-    RegisterEquationControlClasses();
+    ASSERT_TRUE(LoadTurbojetForControls(B, Example, "DP", Why)) << Why;
     const turbojet::TTurbojet& E = Example.Engine;
-    B.M.Options.IterOptions.Acrcy = 1e-9;
     B.M.Options.Output.Ofn = true;  // "FN", the scheduled output
     const auto Run = [&] {
       const bool Ok = B.M.CalcDesign("Design Point", false, false, true);

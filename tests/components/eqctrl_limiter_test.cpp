@@ -175,10 +175,8 @@ TEST(Limiter, TurbojetHoldsTt4) {
   TModelBuilder B;
   modeltest::TTurbojetExample Example;
   std::string Why;
-  ASSERT_TRUE(modeltest::LoadTurbojetExample(B.M, Example, Why, "SS")) << Why;
-  RegisterEquationControlClasses();
+  ASSERT_TRUE(LoadTurbojetForControls(B, Example, "SS", Why)) << Why;
   const turbojet::TTurbojet& E = Example.Engine;
-  B.M.Options.IterOptions.Acrcy = 1e-9;
   auto& L = B.Form<TLimitSchedEqCtrlForm>(B.Add("Limiter", "TLimitSchedEqCtrlForm", {}, ctNoLink));
   // The combustor's exit total temperature as an output, "TT4".
   dynamic_cast<TCheckFld&>(*E.Combustor->FindNumFld("Ottout")).SetChecked(true);

@@ -108,10 +108,8 @@ TEST(SpeedAndThrustControls, TurbojetRoundTrip) {
     TModelBuilder B;
     modeltest::TTurbojetExample Example;
     std::string Why;
-    ASSERT_TRUE(modeltest::LoadTurbojetExample(B.M, Example, Why, "SS")) << Why;
-    RegisterEquationControlClasses();
+    ASSERT_TRUE(LoadTurbojetForControls(B, Example, "SS", Why)) << Why;
     const turbojet::TTurbojet& E = Example.Engine;
-    B.M.Options.IterOptions.Acrcy = 1e-9;
     auto& Ctrl = B.Form<TEqCtrlForm>(B.Add("Ctrl", Class, {}, ctNoLink));
     if (auto* S = dynamic_cast<TRotorSpeedCtrlForm*>(&Ctrl)) S->ShaftID().SetText("1");
     Ctrl.ActiveCheckFld().SetChecked(false);

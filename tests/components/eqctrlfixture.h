@@ -19,6 +19,7 @@
 #include "tests/model/compbasefixture.h"
 #include "tests/model/modelfixture.h"
 #include "tests/model/outputfixture.h"
+#include "turbojetexample.h"
 
 namespace vyn::eqtest {
 
@@ -243,5 +244,15 @@ struct TEqCtrlModel {
     return false;
   }
 };
+
+// The example turbojet loaded into B at case CaseID, the equation controls registered and the
+// solver accuracy tightened, for tests that add a control to the engine; Why says what failed.
+inline bool LoadTurbojetForControls(TModelBuilder& B, modeltest::TTurbojetExample& Example, const char* CaseID,
+                                    std::string& Why) {
+  if (!modeltest::LoadTurbojetExample(B.M, Example, Why, CaseID)) return false;
+  RegisterEquationControlClasses();
+  B.M.Options.IterOptions.Acrcy = 1e-9;
+  return true;
+}
 
 }  // namespace vyn::eqtest
