@@ -147,7 +147,6 @@ void TModelformWindow::DetachModel() {
   M.ModelProgressBox.Hide();
   M.ModelProgressBox.SetView(nullptr);
   FInvisible->OnChanged = nullptr;
-  M.OnSelectTableFile = nullptr;
   M.OnResetFieldCombos = nullptr;
   if (M.OutputDataModule) M.OutputDataModule->OnResetFieldCombos = nullptr;
   // The panel editor lets go of the model's selection hooks.
