@@ -401,6 +401,11 @@ double RH(const TGasComposition& Comp, double T) {
 
 double FH0(const TGasComposition& Comp, double T) { return FCp(kTref, Comp) * kTref + RH(Comp, T); }
 
+namespace {
+// The standard-state pressure of the species' entropies (the NASA polynomials'), Pa.
+constexpr double P_stdstate = 1e5;
+}  // namespace
+
 double FS(double T, double P, const TGasComposition& Comp) {
   CheckTemperature(T);
   if (!(P > 0) || !std::isfinite(P))
@@ -410,7 +415,9 @@ double FS(double T, double P, const TGasComposition& Comp) {
   if (!(M.N > 0)) return 0;  // empty composition: no substance, no entropy
   const TCoefRow& m = MixtureRow(M, mrEntropyRow, T);
   const TPowers p(T);
-  return SSum(m, p, std::log(T)) - Ru * M.Mixing - Ru * M.N * M.yg * std::log(P / 101325.0);
+  // The species' standard entropies are those of the NASA data, at 1 bar: the pressure term is
+  // taken from that pressure, so that the absolute entropy is the tables' own.
+  return SSum(m, p, std::log(T)) - Ru * M.Mixing - Ru * M.N * M.yg * std::log(P / P_stdstate);
 }
 
 double PhiIJ(double Mi, double Mj, double mui, double muj) {
@@ -567,6 +574,14 @@ TGasconditions AvgGasCondition(const TGasconditions& GC1, const TGasconditions& 
 bool CheckComposition(const TGasComposition& Comp, std::string_view Location) {
   double sum = 0;
   for (int i = 0; i < GasCount; ++i) {
+    // A fraction that is no number would pass both tests below (every comparison with NaN is
+    // false) and spread through every property computed from the composition.
+    if (std::isnan(Comp[i])) {
+      MessageDlg(std::string(GasNames[i]) + " concentration (" + FloatToStr(Comp[i]) +
+                     ") is not a number in " + std::string(Location),
+                 TMsgDlgType::mtError, mbOK | mbHelp, 85514);
+      return false;
+    }
     if (Comp[i] < -kTiny) {
       MessageDlg(std::string(GasNames[i]) + " concentration (" + FloatToStr(Comp[i]) + ")<0 in " +
                      std::string(Location),

@@ -37,7 +37,7 @@ double FCpPerSpecie(double T, const TGasProperties& Row);
 double EnthalpyPerSpecie(double T, const TGasProperties& Row);
 // h(T) - h(Tref), J/kg.
 double EnthalpyChange(double T, double Tref, const TGasProperties& Row);
-// s°/R = -a1 T^-2/2 - a2 T^-1 + a3 ln T + a4 T + a5 T^2/2 + ... + a8 T^5/5 + b2 (at 101325 Pa).
+// s°/R = -a1 T^-2/2 - a2 T^-1 + a3 ln T + a4 T + ... + a8 T^5/5 + b2 (at 1 bar, as the NASA data).
 double FSperSpecie(double T, const TGasCoefArray& Coefs);
 // mu = exp(A ln T + B/T + C/T^2 + D), micropoise (all-zero coefficients give 1 micropoise).
 double ViscosityPerSpecie(double T, const TVisCoefArray& Coefs);
@@ -60,7 +60,7 @@ double FH(double T, const TGasComposition& Comp);
 double RH(const TGasComposition& Comp, double T);
 // FCp(298.15) * 298.15 + RH(T).
 double FH0(const TGasComposition& Comp, double T);
-// Specific entropy: N Ru (sum over gas species of y (s°/R - ln(y/yg)) - yg ln(P/101325)
+// Specific entropy: N Ru (sum over gas species of y (s°/R - ln(y/yg)) - yg ln(P/1 bar)
 // + y(H2Ol) s°/R(H2Ol)), y mole fractions, yg the gas-phase mole share, N = sum x/M. 0 for an empty
 // composition.
 double FS(double T, double P, const TGasComposition& Comp);

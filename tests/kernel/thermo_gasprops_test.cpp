@@ -159,6 +159,23 @@ TEST_F(GasPropsTest, CheckCompositionReportsNegativeAndSum) {
   EXPECT_FALSE(CheckComposition(half, "there"));
   EXPECT_EQ(msgs->Messages().back().HelpCtx, 85515);
   EXPECT_NE(msgs->Messages().back().Text.find(") in there not 1 !"), std::string::npos);
+  // A fraction that is no number passes neither test by comparison: refused by name.
+  TGasComposition nan = Air;
+  nan[gtAr] = std::nan("");
+  EXPECT_FALSE(CheckComposition(nan, "where"));
+  EXPECT_EQ(msgs->Messages().back().HelpCtx, 85514);
+  EXPECT_EQ(msgs->Messages().back().Text.rfind("Ar concentration (", 0), 0u);
+  EXPECT_NE(msgs->Messages().back().Text.find("is not a number in where"), std::string::npos);
+}
+
+TEST_F(GasPropsTest, AbsoluteEntropyOnTheTablesStandardState) {
+  // JANAF (standard state 1 bar): N2 191.609 J/(mol K) at 298.15 K; at 1 atm an ideal gas has
+  // R ln(101325/100000) less.
+  TGasComposition n2{};
+  n2[gtN2] = 1;
+  const double PerMol = GasProperties[gtN2].Molemass / 1000;
+  EXPECT_NEAR(FS(298.15, 1e5, n2) * PerMol, 191.609, 0.02);
+  EXPECT_NEAR(FS(298.15, 101325, n2) * PerMol, 191.609 - Ru / 1000 * std::log(1.01325), 0.02);
 }
 
 TEST_F(GasPropsTest, InverseRoutinesRoundTrip) {
