@@ -4,6 +4,7 @@
 
 #include "kernel/thermo/gasprops.h"
 #include "support/messages.h"
+#include "support/numtext.h"
 
 namespace vyn {
 
@@ -94,28 +95,40 @@ double q_at_conditions(double Mach, double Ps, double Ts) {
   return 0.5 * FGm(Ts, Air) * Ps * Mach * Mach;
 }
 
-bool CalcFlyCon(int AtmosModelType, int SpeedType, TAmbConditions& Amb) {
-  if (AtmosModelType != 1) Amb.dTs = 0;
-  if (AtmosModelType == 2) {
-    Amb.Zp = 0;
-  } else {
-    if (Amb.Zp > 80000) {
-      ShowMessage("Cannot calculate atmosphere above 80 km / 262467 ft");
-      return false;
-    }
-    double Tstd, P;
-    StandardAtmosphere(Amb.Zp, Tstd, P);
-    if (AtmosModelType == 3)
-      Amb.dTs = Amb.Ts - Tstd;
+bool CalcFlyCon(int AtmosModelType, int SpeedType, TAmbConditions& Amb, std::string* Why) {
+  const auto Refuse = [Why](std::string Text) {
+    if (Why)
+      *Why = std::move(Text);
     else
-      Amb.Ts = Tstd + Amb.dTs;
-    Amb.Ps = P;
+      ShowMessage(Text);
+    return false;
+  };
+  if (AtmosModelType != 1) Amb.dTs = 0;
+  double Ts = Amb.Ts, Ps = Amb.Ps, dTs = Amb.dTs;
+  if (AtmosModelType != 2) {
+    if (Amb.Zp > 80000) return Refuse("Cannot calculate atmosphere above 80 km / 262467 ft");
+    double Tstd;
+    StandardAtmosphere(Amb.Zp, Tstd, Ps);
+    if (AtmosModelType == 3)
+      dTs = Ts - Tstd;
+    else
+      Ts = Tstd + dTs;
   }
-  // A non-positive temperature (a custom entry or a large negative offset) would make the density
-  // and the speed of sound meaningless: they become 0 rather than inf/NaN.
-  const bool tOk = Amb.Ts > 0;
-  Amb.Rho = tOk ? Amb.Ps / (R_st * Amb.Ts) : 0;
-  const double a = tOk ? std::sqrt(gamma_st * R_st * Amb.Ts) : 0;
+  // An absolute temperature or pressure at or below zero (a custom entry, or an offset larger
+  // than the standard temperature) is no atmosphere: density, speed of sound and every gas
+  // property after them would be meaningless.
+  if (!(Ts > 0))
+    return Refuse("Cannot calculate ambient conditions: static temperature Ts (=" + FloatToStr(Ts) +
+                  " K) must be above 0 K");
+  if (!(Ps > 0))
+    return Refuse("Cannot calculate ambient conditions: static pressure Ps (=" + FloatToStr(Ps) +
+                  " Pa) must be above 0 Pa");
+  if (AtmosModelType == 2) Amb.Zp = 0;
+  Amb.Ts = Ts;
+  Amb.Ps = Ps;
+  Amb.dTs = dTs;
+  Amb.Rho = Amb.Ps / (R_st * Amb.Ts);
+  const double a = std::sqrt(gamma_st * R_st * Amb.Ts);
   switch (SpeedType) {
     case 0:
       Amb.Vt = a * Amb.Mach;

@@ -7,6 +7,8 @@
 // a_slst (InitKernel()). SI units throughout.
 #pragma once
 
+#include <string>
+
 #include "kernel/thermo/vyntypes.h"
 
 namespace vyn {
@@ -30,7 +32,10 @@ double q_at_conditions(double Mach, double Ps, double Ts);
 // Completes the ambient record. AtmosModelType: 0 standard atmosphere, 1 with the offset dTs,
 // 2 custom (Ps and Ts as entered), 3 standard pressure with Ts given (dTs derived). SpeedType: 0 Mach
 // given, 1 true airspeed Vt, 2 calibrated airspeed Vc, other values leave the speeds. False, with
-// the message "Cannot calculate atmosphere above 80 km / 262467 ft", above 80 km.
-bool CalcFlyCon(int AtmosModelType, int SpeedType, TAmbConditions& Amb);
+// the message "Cannot calculate atmosphere above 80 km / 262467 ft", above 80 km, and with a
+// message naming the value when the static temperature or pressure is not above zero; Amb is
+// then left as it was (but for dTs, cleared unless the model is 1). With Why given, the reason
+// goes there instead of into a message box.
+bool CalcFlyCon(int AtmosModelType, int SpeedType, TAmbConditions& Amb, std::string* Why = nullptr);
 
 }  // namespace vyn

@@ -313,6 +313,11 @@ bool ZeroEfficiency(double Eta, std::string_view ErrLoc) {
   return true;
 }
 
+// A pressure ratio this close to 1 does no work the temperature iterations resolve: the
+// efficiency derived from the exit state would be a ratio of two rounding errors. In the limit of
+// a vanishing pressure ratio the polytropic and the isentropic efficiency are one and the same.
+bool UnitPressureRatio(double PR) { return std::abs(std::log(PR)) <= 1e-9; }
+
 }  // namespace
 
 bool Compression(TGasconditions& GCin, double PR, double Tol, bool UsePolytropic,
@@ -334,15 +339,15 @@ bool Compression(TGasconditions& GCin, double PR, double Tol, bool UsePolytropic
     GCout.S = FS(GCout.Tt, GCout.Pt, Comp);
     GCout.H = FH(GCout.Tt, Comp);
     const double dH = GCout.H - Hin;
-    // PR = 1: no work, the isentropic efficiency takes its limit, the polytropic one.
-    EtaIs = std::abs(dH) > kGuard ? (GCout.His - Hin) / dH : EtaPol;
+    EtaIs = UnitPressureRatio(PR) || !(std::abs(dH) > kGuard) ? EtaPol : (GCout.His - Hin) / dH;
   } else {
     if (ZeroEfficiency(EtaIs, ErrLoc)) return false;
     GCout.H = Hin + (GCout.His - Hin) / EtaIs;
     if (!GetT(GCout.H, Comp, Tol, GCout.Tt, ErrLoc)) return false;
     GCout.S = FS(GCout.Tt, GCout.Pt, Comp);
-    // PR = 1 makes ln(PR) zero: the polytropic efficiency takes its limit, the isentropic one.
-    EtaPol = std::abs(lnPR_R) > kGuard ? 1 / ((GCout.S - GCin.S) / lnPR_R + 1) : EtaIs;
+    EtaPol = UnitPressureRatio(PR) || !(std::abs(lnPR_R) > kGuard)
+                 ? EtaIs
+                 : 1 / ((GCout.S - GCin.S) / lnPR_R + 1);
   }
   return true;
 }
@@ -366,12 +371,13 @@ bool TurbineExpansion_PR(TGasconditions& GCin, double PR, double Tol, bool UsePo
     GCout.S = FS(GCout.Tt, GCout.Pt, Comp);
     GCout.H = FH(GCout.Tt, Comp);
     const double dHis = Hin - GCout.His;
-    EtaIs = std::abs(dHis) > kGuard ? (Hin - GCout.H) / dHis : EtaPol;
+    EtaIs = UnitPressureRatio(PR) || !(std::abs(dHis) > kGuard) ? EtaPol : (Hin - GCout.H) / dHis;
   } else {
     GCout.H = Hin - (Hin - GCout.His) * EtaIs;
     if (!GetT(GCout.H, Comp, Tol, GCout.Tt, ErrLoc)) return false;
     GCout.S = FS(GCout.Tt, GCout.Pt, Comp);
-    EtaPol = std::abs(lnPR_R) > 0 ? (GCin.S - GCout.S) / lnPR_R + 1 : EtaIs;
+    EtaPol = UnitPressureRatio(PR) || !(std::abs(lnPR_R) > 0) ? EtaIs
+                                                                : (GCin.S - GCout.S) / lnPR_R + 1;
   }
   return true;
 }

@@ -77,6 +77,28 @@ TEST_F(AtmosphereTest, OffsetsModelsAndLimits) {
   EXPECT_EQ(high.Ps, 7);
   ASSERT_EQ(msgs->Messages().size(), 1u);
   EXPECT_EQ(msgs->Messages()[0].Text, "Cannot calculate atmosphere above 80 km / 262467 ft");
+  // No absolute temperature or pressure at or below zero: ISA - 400 K at sea level, a custom 0 K
+  // or 0 Pa are refused with the value, and the conditions stay as they were.
+  struct TBad {
+    int Model;
+    double dTs, Ps, Ts;
+    const char* Text;
+  };
+  for (const TBad& b : {TBad{1, -400, 0, 0, "static temperature Ts (=-111.85 K) must be above 0 K"},
+                        TBad{2, 0, 90000, 0, "static temperature Ts (=0 K) must be above 0 K"},
+                        TBad{2, 0, 90000, -5, "static temperature Ts (=-5 K) must be above 0 K"},
+                        TBad{2, 0, 0, 300, "static pressure Ps (=0 Pa) must be above 0 Pa"}}) {
+    SCOPED_TRACE(b.Text);
+    TAmbConditions x{};
+    x.dTs = b.dTs;
+    x.Ps = b.Ps;
+    x.Ts = b.Ts;
+    x.Rho = 7;
+    EXPECT_FALSE(CalcFlyCon(b.Model, 0, x));
+    EXPECT_EQ(x.Rho, 7);
+    EXPECT_EQ(x.Ts, b.Ts);
+    EXPECT_EQ(msgs->Messages().back().Text, std::string("Cannot calculate ambient conditions: ") + b.Text);
+  }
 }
 
 TEST_F(AtmosphereTest, AirDataConversions) {
@@ -193,18 +215,27 @@ TEST_F(AtmosphereTest, CompressionAndExpansionAreConsistent) {
   ASSERT_TRUE(TurbineExpansion_PR(hot, 4, 1e-8, true, "t", eIs2, ePol, t2));
   EXPECT_NEAR(t2.Tt, t1.Tt, 0.01);
   EXPECT_NEAR(eIs2, 0.9, 1e-4);
-  // Pressure ratio 1: finite efficiencies, no work.
-  double a = 0.9, b = 0;
-  ASSERT_TRUE(TurbineExpansion_PR(hot, 1, 1e-8, false, "t", a, b, t1));
-  EXPECT_TRUE(std::isfinite(b));
-  a = 0.85;
-  ASSERT_TRUE(Compression(in, 1, 1e-8, false, "c", a, b, out));
-  EXPECT_TRUE(std::isfinite(b));
-  EXPECT_NEAR(out.Tt, in.Tt, 1e-3);
+  // Pressure ratio 1: no work, and the efficiency derived is the one given (in the limit of a
+  // vanishing pressure ratio the polytropic and the isentropic efficiency coincide), at the
+  // default accuracy too.
+  for (const double Tol : {1e-3, 1e-8}) {
+    SCOPED_TRACE(Tol);
+    for (const bool Polytropic : {false, true}) {
+      double Given = 0.9, Derived = 0;
+      double& EtaIs = Polytropic ? Derived : Given;
+      double& EtaPol = Polytropic ? Given : Derived;
+      ASSERT_TRUE(TurbineExpansion_PR(hot, 1, Tol, Polytropic, "t", EtaIs, EtaPol, t1));
+      EXPECT_EQ(Derived, Given);
+      Given = 0.85;
+      ASSERT_TRUE(Compression(in, 1, Tol, Polytropic, "c", EtaIs, EtaPol, out));
+      EXPECT_EQ(Derived, Given);
+      EXPECT_NEAR(out.Tt, in.Tt, 0.05);
+    }
+  }
   EXPECT_TRUE(msgs->Messages().empty());
   // An unreachable exit entropy (absurd polytropic efficiency) fails the polytropic compression
   // instead of returning success with the last estimate.
-  double tiny = 1e-3;
+  double a = 0.85, tiny = 1e-3;
   EXPECT_FALSE(Compression(in, 10, 1e-8, true, "Comp", a, tiny, out));
   ASSERT_FALSE(msgs->Messages().empty());
   EXPECT_EQ(msgs->Messages().back().Text, "No convergence in GetTfromS iteration in\r\nComp");
