@@ -122,6 +122,35 @@ bool Dissociation(TGasconditions& GC, double Tol, bool ShowMessages, std::string
     return (1 - B) != 0 ? (fa - B * xa) / (1 - B) : -1.0;
   };
 
+  // The O2 left, g(x) = f(x) - x, falls strictly with x (more O2 holds more CO and H2 burnt), from
+  // (O - C)/2 at x -> 0 (all carbon as CO, all hydrogen as H2) to below zero at x = O/2: with
+  // more oxygen atoms than carbon atoms there is exactly one root, however rich the gas and
+  // however small its O2. The secant steps below find it quickly for lean gases; for gases at or
+  // beyond stoichiometric, where the O2 falls by orders of magnitude, they may stall, and the
+  // root is then bracketed and found on ln x.
+  auto bracketedRoot = [&](double& x) {
+    if (!(O > C)) return false;
+    double lo = 5e-4 * (O - C), hi = 0.5 * O;
+    while (f(lo) - lo <= 0) {
+      if (lo < 1e-290) return false;
+      lo *= 1e-4;
+    }
+    if (f(hi) - hi >= 0) {
+      x = hi;
+      return true;
+    }
+    double u = 0, gu = 0;
+    int Calls = 0, Status = 0;
+    if (!zeroin(0.01 * Tol, 0, 400, "", "", std::log(lo), std::log(hi), u, gu, Calls, Status,
+                [&](double v) {
+                  const double xv = std::exp(v);
+                  return f(xv) - xv;
+                }))
+      return false;
+    x = std::exp(u);
+    return true;
+  };
+
   double x0 = 1, x1 = 0.1, e = -1;
   bool bracketed = false;
   for (int pass = 1; pass <= 16; ++pass) {
@@ -135,30 +164,26 @@ bool Dissociation(TGasconditions& GC, double Tol, bool ShowMessages, std::string
     }
     if (e < 0) x0 = x1;
   }
-  if (!bracketed) {
-    ErrStr = "O2 concentration too small";
-    ErrCode = 85513;
-    ShowIfSet(ShowMessages, ErrStr, ErrCode);
-    return false;
-  }
   double x = e, xprev = x1;
   bool converged = false;
-  for (int pass = 1; pass <= 40; ++pass) {
-    const double m = std::max(x, xprev);
-    const double xs = m > 0 ? x * std::exp(std::abs(x - xprev) / (10 * m)) : x;
-    const double fx = f(x);
-    const double B = xs != x ? (f(xs) - fx) / (xs - x) : 0;
-    e = estimate(fx, x, B);
-    xprev = x;
-    x = e;
-    if (std::abs(xprev - e) < 0.01 * Tol * std::abs(e)) {
-      converged = true;
-      break;
+  if (bracketed) {
+    for (int pass = 1; pass <= 40; ++pass) {
+      const double m = std::max(x, xprev);
+      const double xs = m > 0 ? x * std::exp(std::abs(x - xprev) / (10 * m)) : x;
+      const double fx = f(x);
+      const double B = xs != x ? (f(xs) - fx) / (xs - x) : 0;
+      e = estimate(fx, x, B);
+      xprev = x;
+      x = e;
+      if (std::abs(xprev - e) < 0.01 * Tol * std::abs(e)) {
+        converged = true;
+        break;
+      }
     }
   }
-  if (!converged) {
-    ErrStr = "No convergence in composition-iteration";
-    ErrCode = 81401;
+  if (!converged && !bracketedRoot(x)) {
+    ErrStr = bracketed ? "No convergence in composition-iteration" : "O2 concentration too small";
+    ErrCode = bracketed ? 81401 : 85513;
     ShowIfSet(ShowMessages, ErrStr, ErrCode);
     return false;
   }
@@ -334,8 +359,16 @@ bool SetEquilibriumConditions(std::string_view ErrLoc, TCalcMode CalcMode, doubl
   const double rh0 = RH(X0, T0) + FormationEnthalpy(X0);
   // Sensible enthalpy that keeps the total enthalpy of composition X at that of the entry state.
   auto target = [&](const TGasComposition& X) { return rh0 - FormationEnthalpy(X); };
+  // Without a static option the statics are not computed here, yet the phase and the dissociation
+  // equilibria are those of the static state: the static temperature moves with the total one by
+  // the entry's difference (the flow keeps its velocity), so that it follows the heat condensation
+  // releases or dissociation takes. A station without statics stands at its totals.
+  const bool EntryStatics = GC.Ts > 0 && GC.Ts <= GC.Tt && GC.Ps > 0;
+  const double dTkinetic = EntryStatics ? T0 - GC.Ts : 0;
   auto statics = [&]() {
-    return Option == ssoNone || CalcStaticProps(CalcMode, Option, Value, Tol, ErrLoc, GC);
+    if (Option != ssoNone) return CalcStaticProps(CalcMode, Option, Value, Tol, ErrLoc, GC);
+    if (EntryStatics) GC.Ts = GC.Tt - dTkinetic;
+    return true;
   };
   // Restarts of the shared solver step by this factor (the first step does too).
   constexpr double kDir = 0.95;
@@ -349,7 +382,8 @@ bool SetEquilibriumConditions(std::string_view ErrLoc, TCalcMode CalcMode, doubl
     do {
       if (!statics()) return false;
       const double vapour = GC.Composition[gtH2Og];
-      GC.Composition = EquilibriumH2O(GC.Ts, GC.Ps, GC.Composition);
+      GC.Composition = EquilibriumH2O(GC.Ts > 0 ? GC.Ts : GC.Tt, GC.Ps > 0 ? GC.Ps : GC.Pt,
+                                      GC.Composition);
       if (first && std::abs(GC.Composition[gtH2Og] - vapour) <= kTiny) {
         AFQcode = 2;
         break;

@@ -114,6 +114,115 @@ TEST_F(EquilibriumTest, MethaneAirAdiabaticFlameTemperature) {
   EXPECT_TRUE(msgs->Messages().empty());
 }
 
+// Atoms per kg of a composition: carbon, hydrogen and oxygen (moles), from the species' formulae.
+struct TAtoms {
+  double C, H, O;
+};
+TAtoms AtomsPerKg(const TGasComposition& X) {
+  auto n = [&](TGas s) { return X[s] / GasProperties[s].Molemass; };
+  return {n(gtCO2) + n(gtCO),
+          2 * (n(gtH2Og) + n(gtH2Ol) + n(gtH2)) + n(gtH) + n(gtOH),
+          2 * n(gtCO2) + n(gtCO) + 2 * n(gtO2) + n(gtH2Og) + n(gtH2Ol) + n(gtO) + n(gtOH) + n(gtNO) +
+              n(gtN2O)};
+}
+
+// Jet A products at and beyond stoichiometric, their equilibrium taken at another temperature
+// and pressure (as a turbine or nozzle takes its entry gas): the two-reaction dissociation
+// converges however little O2 is left, keeps the atoms, and meets both equilibrium constants,
+// which come from the species' Gibbs energies (1 bar).
+TEST_F(EquilibriumTest, DissociationOfStoichiometricAndRichProducts) {
+  TScopedHeadlessMessages msgs;
+  const double HC = 1.9167;
+  TGasComposition fuel{};
+  fuel[gtCxHyOz] = 1;
+  SetCxHyOzMolemass(FuelMolemass(HC, 0));
+  const double far = StoichFuelOxidGasMassRatio(HC, 0, fuel, Air[gtO2]);
+  struct TCase {
+    double phi, T1, T, P;  // equivalence ratio; the products' temperature; the new state
+  };
+  for (const TCase& k : {TCase{1.0, 2555, 2335, 1e5}, TCase{1.0, 2555, 2600, 3e5},
+                         TCase{1.01, 2555, 1500, 3e5}, TCase{1.02, 2700, 2000, 1e6},
+                         TCase{1.05, 2555, 2000, 3e5}, TCase{1.3, 2300, 1600, 1e5}}) {
+    SCOPED_TRACE(testing::Message() << "phi " << k.phi << " at " << k.T << " K");
+    TGasComposition mole{}, mass{};
+    std::string err;
+    int code = 0;
+    ASSERT_TRUE(CombEquilibrium(k.T1, 8e5, HC, 0, MixGasComposition(Air, fuel, 1, k.phi * far), 1e-6,
+                                mole, mass, false, err, code))
+        << err;
+    TGasconditions gc = StandardAir;
+    gc.Composition = mass;
+    gc.Ts = gc.Tt = k.T;
+    gc.Ps = gc.Pt = k.P;
+    ASSERT_TRUE(Dissociation(gc, 1e-6, false, err, code)) << err;
+    // (As ratios: the products' mass fractions add up to 1 only within the equilibrium's accuracy.)
+    const TAtoms a = AtomsPerKg(mass), b = AtomsPerKg(gc.Composition);
+    EXPECT_NEAR(b.H / b.C, a.H / a.C, 1e-9 * a.H / a.C);
+    EXPECT_NEAR(b.O / b.C, a.O / a.C, 1e-9 * a.O / a.C);
+    const double NperC = gc.Composition[gtN2] / GasProperties[gtN2].Molemass / b.C;
+    EXPECT_NEAR(NperC, mass[gtN2] / GasProperties[gtN2].Molemass / a.C, 1e-9 * NperC);
+    const TGasComposition y = MoleComposition(gc.Composition, 1);
+    const double p = k.P / 1e5;  // bar
+    const double KCO2 = std::exp(-(GoverRT(gtCO, k.T) + 0.5 * GoverRT(gtO2, k.T) - GoverRT(gtCO2, k.T)));
+    const double KH2O = std::exp(-(GoverRT(gtH2, k.T) + 0.5 * GoverRT(gtO2, k.T) - GoverRT(gtH2Og, k.T)));
+    EXPECT_NEAR(y[gtCO] * std::sqrt(y[gtO2] * p) / y[gtCO2], KCO2, 1e-3 * KCO2);
+    EXPECT_NEAR(y[gtH2] * std::sqrt(y[gtO2] * p) / y[gtH2Og], KH2O, 1e-3 * KH2O);
+  }
+  // Stoichiometric Jet A in air at 2300 to 2600 K: the full equilibrium converges with its atoms.
+  for (double T : {2300.0, 2450.0, 2600.0}) {
+    SCOPED_TRACE(T);
+    const TGasComposition react = MixGasComposition(Air, fuel, 1, far);
+    TGasComposition mole{}, mass{};
+    std::string err;
+    int code = 0;
+    ASSERT_TRUE(CombEquilibrium(T, 1e5, HC, 0, react, 1e-6, mole, mass, false, err, code)) << err;
+    const TAtoms b = AtomsPerKg(mass);
+    const double Mf = FuelMolemass(HC, 0), xf = far / (1 + far);
+    EXPECT_NEAR(b.C, xf / Mf + Air[gtCO2] / (1 + far) / GasProperties[gtCO2].Molemass, 1e-6 * b.C);
+    EXPECT_NEAR(b.H, HC * xf / Mf, 1e-6 * b.H);
+  }
+  EXPECT_TRUE(msgs->Messages().empty());
+}
+
+// Humid air with 10 % water by mass at 300 K and 1 bar, at rest: part of the water condenses and
+// the heat it releases warms the gas, which holds more vapour. Without a static option (as the
+// exhaust nozzle calls it) the saturation must follow the temperature as with one: the total
+// enthalpy and the water are kept, the static temperature stays that of the gas at rest, and the
+// vapour left stands at the saturation pressure of the final temperature.
+TEST_F(EquilibriumTest, CondensationFollowsTheTemperatureWithOrWithoutStatics) {
+  TScopedHeadlessMessages msgs;
+  TGasComposition dry = Air;  // Air's fractions do not add up to exactly 1
+  double Sum = 0;
+  for (double v : dry) Sum += v;
+  for (double& v : dry) v /= Sum;
+  const TGasComposition wet = MixGasComposition(dry, Watervapour, 0.9, 0.1);
+  for (const TStaticSpecOption Option : {ssoNone, ssoMach}) {
+    SCOPED_TRACE(Option);
+    TGasconditions gc = StandardAir;
+    gc.Composition = wet;
+    gc.Tt = gc.Ts = 300;
+    gc.Pt = gc.Ps = 1e5;
+    gc.W = 1;
+    gc.Mach = gc.V = 0;
+    const double H0 = FH(gc.Tt, wet);
+    std::string err;
+    int code = 0;
+    ASSERT_TRUE(SetEquilibriumConditions("wet", cmDesign, 1e-8, Option, 1e-6, gc, false, err, code)) << err;
+    const TGasComposition& X = gc.Composition;
+    EXPECT_NEAR(FH(gc.Tt, X), H0, 1e-6 * std::abs(H0));  // energy
+    EXPECT_NEAR(X[gtH2Og] + X[gtH2Ol], 0.1, 1e-12);  // water
+    for (TGas g : {gtO2, gtN2, gtAr, gtCO2}) EXPECT_NEAR(X[g], 0.9 * dry[g], 1e-12);  // dry air
+    EXPECT_GT(X[gtH2Ol], 0);
+    EXPECT_NEAR(gc.Ts, gc.Tt, 1e-4);  // at rest
+    const TGasComposition y = VolumeComposition(X, 1);  // gas-phase mole fractions
+    EXPECT_NEAR(y[gtH2Og] * gc.Ps, PmaxH20vapour(gc.Tt), 1e-4 * PmaxH20vapour(gc.Tt));
+    // Between the saturation temperatures of the vapour at the start and when none condenses.
+    EXPECT_GT(gc.Tt, 300);
+    EXPECT_LT(gc.Tt, 340);
+  }
+  EXPECT_TRUE(msgs->Messages().empty());
+}
+
 TEST_F(EquilibriumTest, DissociationFailuresAndCodes) {
   TScopedHeadlessMessages msgs;
   TGasconditions gc = StandardAir;
