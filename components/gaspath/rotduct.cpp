@@ -75,9 +75,16 @@ bool TRotatingDuctForm::Calc(TCalcMode Mode) {
   URout = FRadiusOutNumFld->Value() * Omega;
   const double D = URout * URout - URin * URin;
 
-  // The gas gains half the shaft work; its total pressure follows the temperature isentropically.
+  // Euler's work equation: the duct turns the gas with it, so a kilogram enters with the swirl
+  // c_theta = U_in and leaves with c_theta = U_out, and the shaft does the work
+  //   w = U_out c_theta,out - U_in c_theta,in = U_out^2 - U_in^2 = D
+  // on it. Of that, (U_out^2 - U_in^2)/2 is the centrifugal rise of the rothalpy's static part
+  // (h + w^2/2 in the rotating frame) and the other half the swirl's kinetic energy; both are in
+  // the total enthalpy, which therefore rises by D, all the work the shaft gives (no heat
+  // crosses the walls). The total pressure follows the temperature isentropically (the duct's
+  // own loss is already taken).
   const double Gamma = FGm(Out1.Tt, Out1.Composition);
-  Out1.H += D / 2;
+  Out1.H += D;
   double T2 = Out1.Tt;
   if (!GetT(Out1.H, Out1.Composition, Acrcy(), T2, ErrLoc())) return false;
   Out1.Pt *= std::pow(T2 / Out1.Tt, Gamma / (Gamma - 1));

@@ -2,8 +2,9 @@
 // blade speeds U = r omega at the two radii give the shaft work per unit mass flow
 //     D = U_out^2 - U_in^2,
 // which the shaft delivers (PW = W D, taken from the shaft; negative for a flow moving inwards).
-// The gas gains half of it, D/2, in total enthalpy (the swirl it leaves with is not recovered),
-// and its total pressure rises isentropically with the temperature:
+// The gas gains all of it in total enthalpy (Euler's work equation: half as the centrifugal rise,
+// half as the swirl it leaves with), and its total pressure rises isentropically with the
+// temperature:
 //     Pt_out' = Pt_out (T_out' / T_out)^(gamma / (gamma - 1)).
 // Ducts with the same shaft ID share one shaft with the other shaft components.
 //

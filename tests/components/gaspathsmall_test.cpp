@@ -1,5 +1,5 @@
 // The pressure vessel (its stagnant state delivered, from its inputs or a control), the rotating
-// duct (shaft work W (U_out^2 - U_in^2), half of it into the gas; one shaft shared by ID) and the
+// duct (shaft work W (U_out^2 - U_in^2), all of it into the gas; one shaft shared by ID) and the
 // lift fan inlet (entry at the ambient static state).
 #include <gtest/gtest.h>
 
@@ -82,7 +82,7 @@ struct TRotDuctModel : TGasPathModel {
   }
 };
 
-TEST(RotatingDuct, ShaftGivesTheCentrifugalWorkAndTheGasGainsHalf) {
+TEST(RotatingDuct, ShaftGivesTheCentrifugalWorkAndTheGasGainsIt) {
   struct TCase {
     double Rin, Rout;
   };
@@ -100,10 +100,13 @@ TEST(RotatingDuct, ShaftGivesTheCentrifugalWorkAndTheGasGainsHalf) {
     ASSERT_EQ(G.M.Shafts.size(), 1u);
     EXPECT_EQ(G.M.Shafts[0]->Pabsorbed, R.PWshaft_dr);
     EXPECT_NEAR(R.TRQshaft_dr * Omega, R.PWshaft_dr, 1e-9 * std::abs(R.PWshaft_dr) + 1e-9);
-    // The gas gains half of it; its total pressure rises (or falls) along the isentrope (of the
-    // entry's gamma: nearly no entropy change against cp ln(T2/T1)).
-    EXPECT_NEAR(R.Out1.H - R.In1.H, D / 2, 1e-9 * std::abs(D) + 1e-9);
-    EXPECT_NEAR(FH(R.Out1.Tt, Air) - FH(R.In1.Tt, Air), D / 2, 1e-6 * std::abs(D) + 1e-6);
+    // Energy closes: the gas gains what the shaft gives (Euler: W (U_out c_theta,out - U_in
+    // c_theta,in) with the swirl of the duct at both ends); its total pressure rises (or falls)
+    // along the isentrope (of the entry's gamma: nearly no entropy change against cp ln(T2/T1)).
+    EXPECT_NEAR(R.Out1.W * (R.Out1.H - R.In1.H), R.PWshaft_dr, 1e-9 * std::abs(10 * D) + 1e-9);
+    EXPECT_NEAR(R.Out1.W * (FH(R.Out1.Tt, Air) - FH(R.In1.Tt, Air)), R.PWshaft_dr,
+                1e-6 * std::abs(10 * D) + 1e-6);
+    EXPECT_EQ(R.Out1.W, R.In1.W);
     const double dS = FS(R.Out1.Tt, R.Out1.Pt, Air) - FS(R.In1.Tt, R.In1.Pt, Air);
     EXPECT_NEAR(dS, 0, 3e-3 * FCp(R.In1.Tt, Air) * std::abs(std::log(R.Out1.Tt / R.In1.Tt)) + 1e-9);
     if (c.Rin == c.Rout) {
