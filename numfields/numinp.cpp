@@ -6,6 +6,7 @@
 
 #include "support/jzutil.h"
 #include "support/messages.h"
+#include "support/numtext.h"
 #include "support/strutils.h"
 
 namespace vyn {
@@ -321,8 +322,19 @@ bool TCustomNumInp::Valid(double AValue) {
   if (Msg.empty() && (AValue < FMin || AValue > FMax)) {
     TControlBase* Owner = OwnerControl();
     const std::string OwnerName = Owner && !Owner->Name().empty() ? Owner->Name() : "(no name)";
-    Msg = "Value of " + FName + " (=" + GetValueString(AValue) + "), form " + OwnerName + " must be between " +
-          GetValueString(FMin) + " and " + GetValueString(FMax);
+    // Each value as displayed, unless the display format rounds it to another value (an accuracy
+    // of 1e-8 shown with one decimal reads "0.0"): then the displayed number with its significant
+    // digits.
+    const auto Shown = [this](double V) {
+      std::string S = GetValueString(V);
+      double Read = 0;
+      if (!std::isfinite(V) || (ReadPlainText(S, Read) && std::abs(Read - V) <= 1e-9 * std::abs(V))) return S;
+      const double Unit = FNumericType == ntParType ? ParScale(FParType, FUnitSystem) : 1.0;
+      if (FCustomScale == 0 || Unit == 0) return S;
+      return FloatToStr((V / FCustomScale + FScaleOffset) / Unit);
+    };
+    Msg = "Value of " + FName + " (=" + Shown(AValue) + "), form " + OwnerName + " must be between " + Shown(FMin) +
+          " and " + Shown(FMax);
   }
   if (Msg.empty()) return true;
   MessageDlg(Msg, TMsgDlgType::mtError, mbOK, 0);

@@ -137,7 +137,12 @@ TEST(OptionRecord, AccuracyOutsideItsBoundsIsRefused) {
     EXPECT_EQ(M.IterOptions->Acrcy->Value(), 0.001) << Bad;
   }
   EXPECT_EQ(M.Options.IterOptions.Acrcy, 0.001);
-  EXPECT_EQ(Msgs->Messages().size(), 2u);
+  ASSERT_EQ(Msgs->Messages().size(), 2u);
+  // Below its least value the accuracy is shown with its digits, not as its format rounds it
+  // ("0.0"); the bounds as displayed.
+  EXPECT_EQ(Msgs->Messages()[0].Text.rfind("Value of Acrcy (=1E-7), form ", 0), 0u) << Msgs->Messages()[0].Text;
+  EXPECT_NE(Msgs->Messages()[0].Text.find("must be between 0.000001 and 0.5"), std::string::npos)
+      << Msgs->Messages()[0].Text;
 }
 
 // ---- control states ------------------------------------------------------------------------------

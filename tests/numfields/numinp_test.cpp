@@ -73,6 +73,22 @@ TEST(NumInp, RangeCheckMessageKeepsOldValue) {
   EXPECT_EQ(X.F.Value(), 10);
 }
 
+TEST(NumInp, RangeMessageShowsValuesTheFormatWouldRoundAway) {
+  TScopedHeadlessMessages Msgs;
+  // In the display unit: 0.12 Pa is 1.2e-6 bar, which the pressure format shows as "0.000".
+  TNumFixture P;
+  P.F.SetParType(ptPress);
+  P.F.SetBounds(1000, 1e7);
+  P.F.SetValue(1e5);
+  P.F.SetText("0.0000012");
+  EXPECT_FALSE(P.F.UpdateValue(true));
+  ASSERT_EQ(Msgs->Messages().size(), 1u);
+  const std::string& Text = Msgs->Messages()[0].Text;
+  EXPECT_EQ(Text.rfind("Value of NumFld1 (=1.2E-6), form OwnerForm must be between ", 0), 0u) << Text;
+  // Values the format shows as they are stay in their format.
+  EXPECT_NE(Text.find(" and " + P.F.GetValueString(1e7)), std::string::npos) << Text;
+}
+
 TEST(NumInp, TextThatIsNoNumberIsRefused) {
   TScopedHeadlessMessages Msgs;
   TNumFixture X;
