@@ -116,11 +116,12 @@ bool CalcFlyCon(int AtmosModelType, int SpeedType, TAmbConditions& Amb, std::str
   }
   // An absolute temperature or pressure at or below zero (a custom entry, or an offset larger
   // than the standard temperature) is no atmosphere: density, speed of sound and every gas
-  // property after them would be meaningless.
-  if (!(Ts > 0))
+  // property after them would be meaningless. (A value that is no number goes on, to be named
+  // by the caller's check of the inputs.)
+  if (Ts <= 0)
     return Refuse("Cannot calculate ambient conditions: static temperature Ts (=" + FloatToStr(Ts) +
                   " K) must be above 0 K");
-  if (!(Ps > 0))
+  if (Ps <= 0)
     return Refuse("Cannot calculate ambient conditions: static pressure Ps (=" + FloatToStr(Ps) +
                   " Pa) must be above 0 Pa");
   if (AtmosModelType == 2) Amb.Zp = 0;

@@ -162,7 +162,10 @@ TFormFlyCon::TFormFlyCon(TModelform* AModel) : TModelOptionForm("FormFlyCon", AM
 
   ButtonApply = &Add<TButton>(this, "ButtonApply");
   ButtonApply->SetCaption("Apply");
-  ButtonApply->OnClick = [this](TControlBase*) { ButtonApplyClick(); };
+  ButtonApply->OnClick = [this](TControlBase*) {
+    ButtonApplyClick();
+    SetsComputed();
+  };
   Cancelbtn->OnClick = [this](TControlBase*) { CancelbtnClick(); };
   UnitsCBoxFld = &Add<TComboBoxFld>(this, "UnitsCBoxFld");
   UnitsCBoxFld->SetCaption("Units");
@@ -292,9 +295,10 @@ void TFormFlyCon::BuildConditionPage(TConditionControls& C, bool IsDesign) {
 // ---- computing a set of conditions ----------------------------------------------------------------
 
 void TFormFlyCon::RefreshCond(TConditionControls& C, TAmbConditions& Amb) {
+  std::string& Why = &C == &Design ? FDesignWhy : FOffDesignWhy;
+  Why.clear();
   GetFields(Amb, C.Fields);
-  const bool Ok = CalcFlyCon(C.AtmosModelType->ItemIndex(), C.SpeedType->ItemIndex(), Amb);
-  (&C == &Design ? FDesignOk : FOffDesignOk) = Ok;
+  CalcFlyCon(C.AtmosModelType->ItemIndex(), C.SpeedType->ItemIndex(), Amb, &Why);
   SetFields(Amb, C.Fields);
 
   // The humid air: dry air and water by the humidity given.
@@ -303,9 +307,26 @@ void TFormFlyCon::RefreshCond(TConditionControls& C, TAmbConditions& Amb) {
     const double H = C.HumMassPerc->Value();
     Amb.Composition = MixGasComposition(Air, Watervapour, 100 - H, H);
   } else {
-    // Relative humidity: the vapour's volume % at that share of the saturation pressure.
-    const double V = Spec == 2 ? (Amb.Ps > 0 ? C.HumRelPerc->Value() * PmaxH20vapour(Amb.Ts) / Amb.Ps : 0.0)
-                               : C.HumVolPerc->Value();
+    // Relative humidity: the vapour's volume % at that share of the saturation pressure. Above
+    // saturation the share is that of all the water, the excess condensing below; but a vapour
+    // pressure that reaches the static pressure leaves no dry air at all (above the boiling point
+    // even 100 % cannot be had): no such air exists, and the set is refused.
+    double V = C.HumVolPerc->Value();
+    if (Spec == 2) {
+      const double Psat = PmaxH20vapour(Amb.Ts);
+      const double RHperc = C.HumRelPerc->Value();
+      V = Amb.Ps > 0 ? RHperc * Psat / Amb.Ps : 0.0;
+      if (!(V < 100)) {
+        const auto Num = [](double X) { return FloatToStrF(X, TFloatFormat::ffGeneral, 6, 0); };
+        if (Why.empty())
+          Why = "Relative humidity " + Num(RHperc) + " % of the " + (&C == &Design ? "design" : "off-design") +
+                " conditions asks at Ts = " + Num(Amb.Ts) + " K for a water vapour pressure of " +
+                Num(RHperc / 100 * Psat) + " Pa, not below the static pressure Ps = " + Num(Amb.Ps) +
+                " Pa: no dry air would remain.\r\nThe relative humidity must be below " +
+                Num(100 * Amb.Ps / Psat) + " % there\r\nin " + IDstr();
+        return;
+      }
+    }
     const double MolarMassUserFuel = CxHyOzMolemass();
     Amb.Composition = MassComposition(
         MixGasComposition(VolumeComposition(Air, MolarMassUserFuel), VolumeComposition(Watervapour, MolarMassUserFuel),
@@ -647,9 +668,22 @@ void TFormFlyCon::WriteOffDesignIntoFirstRow() {
   for (int c = 1; c <= TypeCol; ++c) FRow1Texts[std::size_t(c)] = TransGrid->Cells(c, Row);
 }
 
+bool TFormFlyCon::SetsComputed() {
+  // Said where the input is made; a calculation refuses the set again when it would use it.
+  bool Ok = true;
+  for (const std::string* Why : {&FDesignWhy, &FOffDesignWhy})
+    if (!Why->empty()) {
+      MessageDlg(*Why, TMsgDlgType::mtError, mbOK, 0);
+      Ok = false;
+    }
+  return Ok;
+}
+
 void TFormFlyCon::OKbtnClick() {
   TModelOptionForm::OKbtnClick();
-  if (ModalResult() == mrOk) ButtonApplyClick();
+  if (ModalResult() != mrOk) return;
+  ButtonApplyClick();
+  if (!SetsComputed()) SetModalResult(mrNone);
 }
 
 bool TFormFlyCon::FormClose() {

@@ -197,6 +197,8 @@ class TFormFlyCon : public TModelOptionForm, public IFlightConditions {
   // "Brk") and at least one data row.
   void SetupTransGridColumns();
   void RefreshCond(TConditionControls& C, TAmbConditions& Amb);
+  // After Apply or OK: false, with the reason of each set that could not be computed.
+  bool SetsComputed();
   void InitializeConditionStates(TConditionControls& C);
   void SpeedCaptions(TConditionControls& C);
   void RowEdit(int Row);
@@ -212,7 +214,10 @@ class TFormFlyCon : public TModelOptionForm, public IFlightConditions {
   std::vector<std::string> FRow1Texts;
   TAmbConditions FAmbConditions{};
   TAmbConditions FDesignAmbConditions{};
-  bool FDesignOk = true, FOffDesignOk = true;
+  // Why the set was last refused when computed (the atmosphere or the humidity it asks for cannot
+  // be); empty when it was computed. The message is shown when the set is handed to a calculation
+  // or applied in the dialog, not at every computation of the set the calculation does not use.
+  std::string FDesignWhy, FOffDesignWhy;
   int FUnitsAtOpening = 0;
 };
 

@@ -92,10 +92,13 @@ bool TFormFlyCon::SetAmbConditions(TCalcMode CalcMode, double AtTime) {
   const bool OffDesignMode = CalcMode >= cmSteadyState;
   const TConditionControls& C = OffDesignMode ? OffDesign : Design;
   const TAmbConditions& Set = OffDesignMode ? OffDesignAmbConditions : FDesignAmbConditions;
-  // Above 80 km the atmosphere could not be computed (the routine said so): the set still holds
-  // the conditions of an earlier altitude, which must not reach the components as if they were
-  // those asked for.
-  if (!(OffDesignMode ? FOffDesignOk : FDesignOk)) return false;
+  // A set that could not be computed (above 80 km, no absolute temperature or pressure, a
+  // humidity no air can hold) still holds the conditions of an earlier input, which must not
+  // reach the components as if they were those asked for.
+  if (const std::string& Why = OffDesignMode ? FOffDesignWhy : FDesignWhy; !Why.empty()) {
+    MessageDlg(Why, TMsgDlgType::mtError, mbOK, 0);
+    return false;
+  }
   if (!CheckConditions(Set, OffDesignMode ? "off-design" : "design")) return false;
   FAmbConditions = Set;
   Hummperc = C.HumMassPerc->Value();

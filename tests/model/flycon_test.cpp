@@ -226,6 +226,69 @@ TEST_F(FlyConTest, HumidAir) {
   EXPECT_NEAR(C.HumMassPerc->Value(), 100 * MassFraction(1.5 * Psat15C / 101325), 2e-3);  // total water
 }
 
+TEST_F(FlyConTest, SaturatedAirKeepsItsWaterAndItsDryAir) {
+  // 300 % relative humidity at ISA+25 (40 C, steam tables: 7384.9 Pa saturation pressure): all the
+  // water asked for stays (mass), the gas phase holds the vapour at saturation (phase
+  // equilibrium), the rest is liquid, and the dry air keeps its own make-up.
+  constexpr double Psat40C = 7384.9;
+  TFormFlyCon::TConditionControls& C = F.OffDesign;
+  C.AtmosModelType->SetItemIndex(1);
+  C.Fields.dTs->SetValue(25);
+  C.HumiditySpec->SetItemIndex(2);
+  C.HumRelPerc->SetValue(300);
+  ASSERT_TRUE(F.SetAmbConditions(cmSteadyState, 0));
+  const TGasComposition& X = F.AmbConditions().Composition;
+  const double nAir = (1 - X[gtH2Og] - X[gtH2Ol]) / DryAirMolarMass();
+  const double nVap = X[gtH2Og] / Mwater, nLiq = X[gtH2Ol] / Mwater;
+  EXPECT_NEAR((nVap + nLiq) / (nAir + nVap + nLiq), 3 * Psat40C / 101325, 3e-3 * 3 * Psat40C / 101325);
+  EXPECT_NEAR(nVap / (nAir + nVap) * 101325, Psat40C, 3e-3 * Psat40C);
+  EXPECT_GT(nLiq, nVap);
+  for (TGas s : {gtCO2, gtO2, gtAr})
+    EXPECT_NEAR(X[s] / X[gtN2], Air[s] / Air[gtN2], 1e-12 * Air[s] / Air[gtN2]);
+  EXPECT_NEAR(C.HumRelPerc->Value(), 100, 1e-6);
+  EXPECT_TRUE(Msgs->Messages().empty());
+}
+
+TEST_F(FlyConTest, HumidityNoAirCanHoldIsRefused) {
+  // A vapour pressure (relative humidity times saturation pressure) at or above the static
+  // pressure leaves no dry air: 1000 % at ISA+40 (about 157 kPa) and 50 % at a custom 400 K and
+  // 1 atm (above the boiling point: about 123 kPa) are refused with the value, and the
+  // calculation gets no conditions.
+  struct TCase {
+    int Model;
+    double dTs, Ts, RH;
+  };
+  for (const TCase& K : {TCase{1, 40, 0, 1000}, TCase{2, 0, 400, 50}}) {
+    SCOPED_TRACE(K.RH);
+    TFormFlyCon::TConditionControls& C = F.OffDesign;
+    C.AtmosModelType->SetItemIndex(K.Model);
+    C.Fields.dTs->SetValue(K.dTs);
+    C.Fields.Ps->SetValue(101325);
+    C.Fields.Ts->SetValue(K.Ts);
+    C.HumiditySpec->SetItemIndex(2);
+    C.HumRelPerc->SetValue(K.RH);
+    Msgs->Clear();
+    EXPECT_FALSE(F.SetAmbConditions(cmSteadyState, 0));
+    ASSERT_EQ(Msgs->Messages().size(), 1u);
+    const std::string& Text = Msgs->Messages()[0].Text;
+    EXPECT_EQ(Text.rfind("Relative humidity " + FloatToStr(K.RH) + " % of the off-design conditions", 0), 0u)
+        << Text;
+    EXPECT_NE(Text.find("no dry air would remain"), std::string::npos);
+    // The design set is sound, and a calculation that uses it is not told about the other set.
+    Msgs->Clear();
+    EXPECT_TRUE(F.SetAmbConditions(cmDesign, 0));
+    EXPECT_TRUE(Msgs->Messages().empty());
+  }
+  // A temperature at or below absolute zero, from the offset, is refused the same way.
+  F.OffDesign.HumRelPerc->SetValue(0);
+  F.OffDesign.AtmosModelType->SetItemIndex(1);
+  F.OffDesign.Fields.dTs->SetValue(-400);
+  Msgs->Clear();
+  EXPECT_FALSE(F.SetAmbConditions(cmSteadyState, 0));
+  ASSERT_EQ(Msgs->Messages().size(), 1u);
+  EXPECT_NE(Msgs->Messages()[0].Text.find("static temperature Ts (=-111.85 K) must be above 0 K"), std::string::npos);
+}
+
 // ---- the table of conditions over time ------------------------------------------------------------
 
 TEST_F(FlyConTest, TableInterpolatesInTimeWithoutExtrapolating) {
