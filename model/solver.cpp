@@ -466,7 +466,11 @@ bool TModelform::ConversionProgress(bool& UserAbort) {
       (1.0 - double(istep) / std::max(Limit, 1)) * 100);
   if (!Progress && istep > Limit) {
     SetSimerror(seIter);
+    // The limit is the iteration option "Iteration step limit factor" times the number of states.
     const std::string Question = "Number of steps exceeded limit of " + std::to_string(Limit) +
+                                 "\r\n(" + std::to_string(RoundInt(O.Fnstepmax)) + " x " +
+                                 std::to_string(Nstates) +
+                                 " states; the iteration option \"Iteration step limit factor\")" +
                                  "\r\n" + "Last total squared error: " +
                                  FloatToStr(TotalSquaredError) + "\r\n" +
                                  "Try again with modified iteration options?";
@@ -548,6 +552,22 @@ bool TModelform::CalcNewState(TCalcMode ACalcMode, bool ShowProgressBox) {
   ResetConv(true);
   const std::string C = OPointComment;
 
+  // For a point that does not converge, where the iteration stands: the error furthest from the
+  // accuracy, and the state that moved furthest from the last converged point (an input that
+  // cannot be met usually shows there).
+  const auto NonConvergenceDetails = [this]() -> std::string {
+    int e = 0, s = 0;
+    for (int i = 1; i <= Nstates; ++i) {
+      if (e == 0 || std::abs(Error(i)) > std::abs(Error(e))) e = i;
+      if (s == 0 || std::abs(State(i) - ConvState(i)) > std::abs(State(s) - ConvState(s))) s = i;
+    }
+    if (e == 0) return {};
+    const auto Num = [](double X) { return FloatToStrF(X, TFloatFormat::ffGeneral, 6, 0); };
+    return "\r\nLargest remaining error: " + ErrorName(e) + " = " + Num(Error(e)) +
+           "\r\nState furthest from the last converged point: " + StateName(s) + " = " +
+           Num(State(s)) + " (converged: " + Num(ConvState(s)) + ")";
+  };
+
   // One pass over both detail levels; false on failure.
   const auto ConvergeLevels = [&]() -> bool {
     int PrevHalving = 1;
@@ -582,7 +602,7 @@ bool TModelform::CalcNewState(TCalcMode ACalcMode, bool ShowProgressBox) {
           if (ijacobian > Njacmax) {
             SetSimerror(seIter);
             ModelMessageDlg("Max. nr. of " + std::to_string(Njacmax) + "\r\n" +
-                                "Jacobian calculations encountered",
+                                "Jacobian calculations encountered" + NonConvergenceDetails(),
                             TMsgDlgType::mtError, mbOK | mbHelp, 81403);
             return false;
           }

@@ -128,6 +128,27 @@ TEST(Solver, StepFactorDecreasesAfterTheThreshold) {
   EXPECT_DOUBLE_EQ(L(1), 0.0125);
 }
 
+// Two errors no state within reach removes, the second a hundred times the first: its state moves
+// a hundred times as far in every (equally limited) step.
+void Hopeless2(const double* x, double* e) {
+  e[0] = 0.01 + 0.001 * x[0];
+  e[1] = 1 + 0.001 * x[1];
+}
+
+TEST(Solver, JacobianLimitMessageNamesTheLargestErrorAndTheStateThatMovedFurthest) {
+  TEqModel m(2, Hopeless2);
+  m.M.Options.IterOptions.Njacmax = 6;
+  m.M.Options.IterOptions.Fnstepmax = 1000;
+  EXPECT_FALSE(m.M.CalcNewState(cmSteadyState, false));
+  ASSERT_EQ(m.B.Msgs->Messages().size(), 1u);
+  const std::string& Text = m.B.Msgs->Messages()[0].Text;
+  EXPECT_EQ(Text.rfind("Max. nr. of 6\r\nJacobian calculations encountered\r\n", 0), 0u) << Text;
+  EXPECT_NE(Text.find("\r\nLargest remaining error: error 2 (e2 of "), std::string::npos) << Text;
+  EXPECT_NE(Text.find("\r\nState furthest from the last converged point: state 2 (x2 of "), std::string::npos)
+      << Text;
+  EXPECT_NE(Text.find("(converged: 1)"), std::string::npos) << Text;
+}
+
 TEST(Solver, JacobianLimitPerturbationHalvingAndRestart) {
   TEqModel m(1, Hopeless);
   m.M.Options.IterOptions.Njacmax = 20;
@@ -135,7 +156,7 @@ TEST(Solver, JacobianLimitPerturbationHalvingAndRestart) {
   EXPECT_FALSE(m.M.CalcNewState(cmSteadyState, false));
   EXPECT_EQ(m.M.SimError(), seIter);
   ASSERT_EQ(m.B.Msgs->Messages().size(), 1u);
-  EXPECT_EQ(m.B.Msgs->Messages()[0].Text, "Max. nr. of 20\r\nJacobian calculations encountered");
+  EXPECT_EQ(m.B.Msgs->Messages()[0].Text.rfind("Max. nr. of 20\r\nJacobian calculations encountered\r\n", 0), 0u);
   EXPECT_EQ(m.B.Msgs->Messages()[0].HelpCtx, 81403);
   // 21 Jacobians: the perturbation halves after 4 since the last reset; the restart from the
   // converged point at Jacobian 10 (half the limit) counts anew.
@@ -274,6 +295,10 @@ TEST(Solver, UnattendedRunsNeverWaitForAnAnswer) {
     EXPECT_EQ(m.M.SimError(), seIter);
     EXPECT_TRUE(m.B.Msgs->Messages().empty());
     EXPECT_EQ(m.M.LastErrorMessage.rfind("Number of steps exceeded limit of 3\r\n", 0), 0u);
+    // The option that sets the limit is named.
+    EXPECT_NE(m.M.LastErrorMessage.find("(3 x 1 states; the iteration option \"Iteration step limit factor\")"),
+              std::string::npos)
+        << m.M.LastErrorMessage;
     EXPECT_EQ(m.M.OPointComment.rfind("Aborted by user! ", 0), 0u);
     EXPECT_EQ(m.x(0), 1.0);
   }
