@@ -166,7 +166,18 @@ bool TSchedEqCtrlForm::DefineStatesAndErrors(TCalcMode Mode) {
 bool TSchedEqCtrlForm::DefineStatesAndErrorsDP(TCalcMode Mode) {
   // Indices of an earlier definition name other components' states and errors now.
   ierror = istate = -1;
-  if (!SchedComp || TrimView(FSchedCompDesPropSelectComboBoxFld->Text()).empty()) return true;
+  if (TrimView(FSchedCompDesPropSelectComboBoxFld->Text()).empty()) return true;
+  // A design property given that names nothing settable would make a state without effect (the
+  // solver would meet a singular Jacobian and could not say why): refused here, as off design.
+  if (Active() && PropertyMode() && (!SchedComp || !FDPProp)) {
+    CompMessageDlg(!SchedComp ? Format("Property or Property component not specified in %s", {IDstr()})
+                              : "Property " + FSchedCompDesPropSelectComboBoxFld->Text() + " of " +
+                                    SchedComp->IDstr() + " not found (or not a number that can be set) in " +
+                                    IDstr(),
+                   TMsgDlgType::mtError, mbOK, 0);
+    return false;
+  }
+  if (!SchedComp) return true;
   ErrorParDesValueAssigned = false;
   StateParDesValueAssigned = false;
   if (!TEqCtrlForm::DefineStatesAndErrorsDP(Mode)) return false;

@@ -118,6 +118,21 @@ TEST(ScheduledEquationControl, DesignPropertyIsSolvedAtTheDesignPoint) {
   }
 }
 
+// A design property that names nothing the component publishes (a typing error, or the published
+// name with its leading underscores) is refused naming it, before the solver would meet the
+// singular Jacobian of a state without effect.
+TEST(ScheduledEquationControl, DesignPropertyThatNamesNothingIsRefused) {
+  for (const char* Name : {"Kxdez : Double", "__Kxdes : Double"}) {
+    SCOPED_TRACE(Name);
+    TSchedModel m;
+    m.PropertyMode(true, false, true);
+    m.Sched->SchedCompDesPropSelectComboBoxFld().SetText(Name);
+    EXPECT_FALSE(m.M.CalcDesign("Design Point", false, false, true));
+    EXPECT_TRUE(m.Told(std::string("Property ") + Name + " of ")) << m.B.Msgs->Messages().back().Text;
+    EXPECT_FALSE(m.Told("Could not calculate inverse Jacobian"));
+  }
+}
+
 TEST(ScheduledEquationControl, OutputParameterIsDrivenByAFreeStateElsewhere) {
   TSchedModel m;
   m.Free->StateOffDesign = true;  // u = s Udes, Y = 3u + 1
