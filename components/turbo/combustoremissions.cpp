@@ -6,6 +6,7 @@
 //            correlation).
 // Whatever the model, the NO2-equivalent index of the NO the equilibrium reactor produced.
 // Indices in g per kg of fuel; the smoke number is dimensionless.
+#include <algorithm>
 #include <cmath>
 
 #include "components/turbo/combustor.h"
@@ -23,8 +24,14 @@ constexpr double MolemassNO2 = 46.00554;  // kg/kmol
 // Columns of the certification table.
 enum : int { icMode, icWf, icTt3, icPt3, icEIhc, icEIco, icEInox, icSN, icCount };
 
-// ln of a table value; a value of (practically) zero enters as 0.
-double LnOrZero(double V) { return V < Tiny ? 0 : std::log(V); }
+// An emission index between two table rows at fraction f of the way from A to B: log-linear
+// between positive values (the indices change by orders of magnitude over the power range), but
+// linear where either is (practically) zero, whose logarithm does not exist; an index extrapolated
+// that way stops at 0.
+double InterpolateIndex(double A, double B, double f) {
+  if (A >= Tiny && B >= Tiny) return std::exp(std::log(A) + (std::log(B) - std::log(A)) * f);
+  return std::max(A + (B - A) * f, 0.0);
+}
 
 }  // namespace
 
@@ -164,17 +171,14 @@ bool TCombustor::ICAOEmissionIndices() {
     // Above take-off the fraction is negative, below idle above 1.
     if (FNoUpperExtrapolCheckFld->Checked() && f < 0) f = 0;
     if (FNoLowerExtrapolCheckFld->Checked() && f > 1) f = 1;
-    auto LogLinear = [&](double a, double b) { return std::exp(a + (b - a) * f); };
     auto Value = [&](int Col, int Row) { return G.DValues(Col, Row); };
-    const double hc = LogLinear(LnOrZero(Value(icEIhc, r - 1)), LnOrZero(Value(icEIhc, r)));
-    const double co = LogLinear(LnOrZero(Value(icEIco, r - 1)), LnOrZero(Value(icEIco, r)));
+    const double hc = InterpolateIndex(Value(icEIhc, r - 1), Value(icEIhc, r), f);
+    const double co = InterpolateIndex(Value(icEIco, r - 1), Value(icEIco, r), f);
     // NOx at the design reactor entry pressure, then back to the actual one.
     const double Pref = CombustionInDes.Pt;
-    auto NOxAtPref = [&](int Row) {
-      return LnOrZero(Value(icEInox, Row) * std::sqrt(Pref / Value(icPt3, Row)));
-    };
+    auto NOxAtPref = [&](int Row) { return Value(icEInox, Row) * std::sqrt(Pref / Value(icPt3, Row)); };
     const double nox =
-        LogLinear(NOxAtPref(r - 1), NOxAtPref(r)) / std::sqrt(Pref / CombustionIn.Pt);
+        InterpolateIndex(NOxAtPref(r - 1), NOxAtPref(r), f) / std::sqrt(Pref / CombustionIn.Pt);
     const double sn = Value(icSN, r - 1) + (Value(icSN, r) - Value(icSN, r - 1)) * f;
     for (double V : {hc, co, nox, sn})
       if (!std::isfinite(V)) throw std::runtime_error("not a number");

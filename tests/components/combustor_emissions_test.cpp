@@ -46,12 +46,12 @@ bool DesignEmissions(TBurnerModel& G, double P, double T) {
 TEST(CombustorEmissions, CertificationTableInterpolatesAtTheEntryTemperature) {
   TBurnerModel G;
   FillTable(G.Comb);
-  // Halfway between take-off and climb out, at the design pressure of 20 bar: HC and CO
-  // log-linear (a zero HC enters as ln = 0), NOx the geometric mean of the two indices at 20 bar
-  // (an index scales with the root of the pressure), smoke linear.
+  // Halfway between take-off and climb out, at the design pressure of 20 bar: CO log-linear, HC
+  // (0.5 and 0, which has no logarithm) linear, NOx the geometric mean of the two indices at
+  // 20 bar (an index scales with the root of the pressure), smoke linear.
   ASSERT_TRUE(DesignEmissions(G, 20e5, 775));
   const TCombustor& C = G.Comb;
-  EXPECT_TRUE(Near(C.EIuhc, std::sqrt(0.5 * 1), 1e-12));
+  EXPECT_TRUE(Near(C.EIuhc, 0.25, 1e-12));
   EXPECT_TRUE(Near(C.EIco, 2.0, 1e-12));  // sqrt(1 x 4)
   const double NOxTO = 40 * std::sqrt(20.0 / 30), NOxCL = 30 * std::sqrt(20.0 / 25);
   EXPECT_TRUE(Near(C.EInox, std::sqrt(NOxTO * NOxCL), 1e-12));
@@ -83,6 +83,15 @@ TEST(CombustorEmissions, CertificationTableInterpolatesAtTheEntryTemperature) {
   ASSERT_TRUE(G.M.Calc(cmSteadyState) && G.Comb.CalcAdditionalOutput(cmSteadyState, true));
   EXPECT_TRUE(Near(C.EIco, std::exp(std::log(1.0) - (std::log(4.0) - std::log(1.0))), 1e-12));
   EXPECT_TRUE(G.Msgs->Messages().empty());
+
+  // No hydrocarbons anywhere in the table: none at any temperature, on the table or beyond it.
+  for (int r = 1; r <= 4; ++r) G.Comb.ICAOgrid().SetDValues(4, r, 0);
+  for (double T : {850.0, 775.0, 700.0, 400.0}) {
+    SCOPED_TRACE(T);
+    G.Src.Tt = T;
+    ASSERT_TRUE(G.M.Calc(cmSteadyState) && G.Comb.CalcAdditionalOutput(cmSteadyState, true));
+    EXPECT_EQ(C.EIuhc, 0);
+  }
 }
 
 TEST(CombustorEmissions, InvalidCertificationTableWarnsAndGivesMinusOne) {
