@@ -61,6 +61,7 @@ class TCombustor : public TGasiocompform {
   double dTcombus = 0;          // K, specified temperature rise
   double Hv29815 = 0;           // J/kg, lower heating value at 298.15 K
   double Wf = 0;                // kg/s
+  double WfTakenAsZero = 0;     // kg/s, the negative fuel flow the last evaluation took as 0
   double Wf_unburnt = 0;        // kg/s, not burnt for lack of oxygen
   double Eta_unburnt = 1;       // burnt fraction of the fuel
   double ETA = 1;               // combustion efficiency in force

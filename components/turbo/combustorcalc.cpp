@@ -13,6 +13,7 @@
 #include "kernel/thermo/gasprops.h"
 #include "model/modelform.h"
 #include "model/shaftbleed.h"
+#include "support/numtext.h"
 
 namespace vyn {
 
@@ -21,6 +22,8 @@ namespace {
 constexpr double Tiny = 1e-14;
 constexpr int PumpShaftHelpContext = 85511;
 constexpr int WfIterations = 40;
+// Tolerance of the fuel flow iteration of an exit temperature, relative to the model's accuracy.
+constexpr double WfTolerance = 0.1;
 
 }  // namespace
 
@@ -237,16 +240,21 @@ bool TCombustor::CalcTemperatureSpecified(TCalcMode Mode) {
   double Ttmax = 0;
   std::string FailLoc;
   for (;;) {
-    if (Wf < 0) Wf = 0;
+    // The fuel flow stays between none and the stoichiometric flow of the entry gas: beyond it the
+    // oxygen is used up, more fuel does not burn and the temperature rises no further (a secant
+    // step across that flat stretch would run off to any size).
+    Wf = std::clamp(Wf, 0.0, std::max(Wfstoich, 0.0));
+    const bool Richest = Wf >= Wfstoich;
     if (!CalcWaterInjection(Mode) || !ReactorPass(Mode, AreaMessageTIT)) return false;
-    // More fuel no longer raises the temperature: the oxygen is used up. The richest reachable
-    // temperature becomes the exit temperature, with only the fuel that burns.
-    if (Solver.iter > 4 && Ttmax < Ttexit && Ttexit > Out1.Tt && Wf_unburnt > Tiny &&
-        std::abs(Out1.Tt - Ttmax) <= Tiny) {
+    // The richest mixture falls short of the temperature asked for: the highest reachable
+    // temperature becomes the exit temperature, with only the fuel that burns ("Ttexit limited!").
+    if (Richest && Out1.Tt < Ttexit) {
       Ttexit = Out1.Tt;
       Wf = Wfburnt;
       Wf_unburnt = 0;
       Eta_unburnt = 1;
+      AFQcode = 2;
+      return true;
     }
     Ttmax = std::max(Out1.Tt, Ttmax);
     Err = (Ttexit - Out1.Tt) / Ttexit;
@@ -260,7 +268,10 @@ bool TCombustor::CalcTemperatureSpecified(TCalcMode Mode) {
       if (Ttmax - Tiny < Ttexit) FailLoc += "\r\nTtexit too high?";
     }
     double Xnew = Wf;
-    const int Code = Solver.doAFQUIR(Wf, Err, 0, Acrcy(), dir, WfIterations,
+    // The fuel flow to the precision of the reactor's own temperature iteration, not merely to
+    // the model's accuracy: the exit temperature reported is the one this fuel flow gives, and
+    // the energy balance over the burner holds with it.
+    const int Code = Solver.doAFQUIR(Wf, Err, 0, WfTolerance * Acrcy(), dir, WfIterations,
                                      FailLoc.empty() ? FWfLoc : FailLoc, Xnew);
     AFQcode = Code;
     if (Solver.iter > 10 && Wf < Tiny && Xnew < Tiny && std::abs(Out1.Tt - Ttexit) < 4 &&
@@ -274,7 +285,6 @@ bool TCombustor::CalcTemperatureSpecified(TCalcMode Mode) {
       ErrorWarningText = Solver.ErrorStr;
       return false;
     }
-    if ((Wf > Tiny && Xnew > Tiny) || (Code == 2 && Ttexit >= Out1.Tt)) Out1.Tt = Ttexit;
     return true;
   }
 }
@@ -394,6 +404,27 @@ bool TCombustor::Calc(TCalcMode Mode) {
 
 // ---- after the calculation -------------------------------------------------------------------------
 
+namespace {
+
+// "Ttexit limited! " before the point comment, once, when the exit temperature asked for could not
+// be reached; a design point at another temperature than the one asked for must not pass
+// unnoticed either: a warning names both.
+void NoteExitTemperatureLimited(TCombustor& C, TCalcMode Mode) {
+  TModelform* M = C.OwningModelForm();
+  if (!M || C.Specoption != cpstTIT || !(C.Ttexitspecified - 1e-14 > C.Ttexit)) return;
+  static constexpr std::string_view Limited = "Ttexit limited! ";
+  if (M->OPointComment.find(Limited) != std::string::npos) return;  // said for this point
+  M->OPointComment = std::string(Limited) + M->OPointComment;
+  if (Mode == cmDesign)
+    C.CompMessageDlg(Format("Design exit temperature %.1f K exceeds the highest reachable exit "
+                            "temperature %.1f K (stoichiometric fuel flow %.5g kg/s) in\r\n",
+                            {C.Ttexitspecified, C.Ttexit, C.Wf}) +
+                         C.ErrLoc() + "\r\nThe design point is calculated at the highest reachable exit temperature.",
+                     TMsgDlgType::mtWarning, mbOK, 0);
+}
+
+}  // namespace
+
 bool TCombustor::CalcEnd(TCalcMode Mode) {
   if (!TGasiocompform::CalcEnd(Mode)) return false;
   TModelform* M = Model();
@@ -432,15 +463,25 @@ bool TCombustor::CalcNewStateEnd(TCalcMode Mode) {
   TModelform* M = Model();
   if (!M) return true;
   if (Specoption == cpstTIT) {
-    if (Ttexitspecified - 1e-14 > Ttexit) M->OPointComment = "Ttexit limited! " + M->OPointComment;
+    NoteExitTemperatureLimited(*this, Mode);
   } else if (Wf_unburnt > 1e-14) {
     M->OPointComment = "Over-fuelling! " + M->OPointComment;
+  }
+  if (WfTakenAsZero < 0) {
+    M->OPointComment = "Negative Wf set to 0! " + M->OPointComment;
+    // The point failed: its message did not say that the fuel flow it was given was not burnt.
+    if (M->SimError() != seNone)
+      CompMessageDlg(Format("Negative fuel flow Wf (=%g kg/s) was taken as 0 in\r\n", {WfTakenAsZero}) +
+                         ErrLoc(),
+                     TMsgDlgType::mtWarning, mbOK, 0);
   }
   return true;
 }
 
 bool TCombustor::CalcAdditionalOutput(TCalcMode Mode, bool Converged) {
   if (!TGasiocompform::CalcAdditionalOutput(Mode, Converged)) return false;
+  // A design point that needs no iteration ends without CalcNewStateEnd.
+  if (Mode == cmDesign && Converged) NoteExitTemperatureLimited(*this, Mode);
   return CalcEmissionIndices(Mode);
 }
 

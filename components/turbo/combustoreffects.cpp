@@ -8,6 +8,7 @@
 #include "kernel/thermo/flowfunc.h"
 #include "kernel/thermo/gasprops.h"
 #include "model/modelform.h"
+#include "support/numtext.h"
 
 namespace vyn {
 
@@ -141,14 +142,25 @@ bool TCombustor::CalcAllExtraEffects(TCalcMode Mode) {
       const bool WfInput = FDpMapOptions->ItemIndex() == 1;
       const double Input = WfInput ? Wf : CombustionIn.Wc;
       if (Design) {
+        // The map's design input scales the map's input; left at 0 it would scale every input
+        // to 0 and the loss to whatever the map holds there (or nothing).
+        if (!(std::abs(FWcmapdes->Value()) > Tiny)) {
+          CompMessageDlg("Pressure loss map: " + FWcmapdes->EditLabel().Caption + " (=" +
+                             FloatToStr(FWcmapdes->Value()) + ") must be larger than 0 in " + ErrLoc(),
+                         TMsgDlgType::mtError, mbOK, 0);
+          return false;
+        }
         const double Des = WfInput ? Wf_des : CombustionInDes.Wc;
-        Map->SF[iSFwc] = RelativeTo(Des, FWcmapdes->Value());
+        Map->SF[iSFwc] = Des / FWcmapdes->Value();
       }
       Wcmap = RelativeTo(Input, Map->SF[iSFwc]);
       const bool ODmaps = M && M->NeedODmaps();
       if (ODmaps && !MapDp->Out1(Wcmap, FMapLocDp, dPmap)) return false;
       if (Design) {
         if (ODmaps) {
+          // A map without loss at its design point cannot be scaled to a design loss.
+          if (!(std::abs(dPmap) > Tiny) && std::abs(Fdpreldes->Value()) > Tiny)
+            throw Vynexception("Pressure loss map gives 0 at the design point in " + ErrLoc());
           Map->SF[iSFdP] = RelativeTo(Fdpreldes->Value(), dPmap);
         } else {
           Map->SF[iSFdP] = 1;

@@ -108,6 +108,8 @@ TCombustor* TCombustor::GetPremixerCompForm() {
 }
 
 bool TCombustor::CalcFuelProperties(TCalcMode Mode) {
+  // A negative fuel flow given (by the control or its input) burns as none; the point says so.
+  WfTakenAsZero = Wf < 0 && (Specoption == cpstWf || Specoption == cpstSOT) ? Wf : 0;
   if (Wf < 0) Wf = 0;
   const TFuelTab* Tab = &FuelTabOf(Mode);
   if (std::abs(Wf) < Tiny && FZeroWfPremixCombusCheckFld->Checked()) {

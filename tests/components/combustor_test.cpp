@@ -10,6 +10,7 @@
 #include "combustorfixture.h"
 #include "kernel/thermo/fuel.h"
 #include "model/shaftbleed.h"
+#include "nearref.h"
 #include "support/xmlnode.h"
 
 namespace vyn::combustortest {
@@ -76,19 +77,29 @@ TEST(Combustor, ExitTemperatureGivenFindsTheFuelFlowOfTheSameBalance) {
     ASSERT_TRUE(Forward.Design());
     const double Tt = Forward.Comb.Out1.Tt;
 
-    TBurnerModel G;
-    G.SelectFuel(F.Fuel);
-    G.Comb.DesSpecOpt().SetItemIndex(cpstTIT);
-    G.Comb.Texitdes().SetValue(Tt);
-    ASSERT_TRUE(G.Design()) << EnumName(F.Fuel);
-    const TCombustor& C = G.Comb;
-    EXPECT_EQ(C.Specoption, cpstTIT);
-    EXPECT_EQ(C.Out1.Tt, Tt);
-    EXPECT_NEAR(C.Wf, F.Wf, 1e-5 * F.Wf) << EnumName(F.Fuel);
-    EXPECT_NEAR(EnthalpyIn(C, HandFuelEnthalpy(F)), EnthalpyOut(C),
-                2e-6 * F.Wf * FuelDataArray[F.Fuel].LHV);
-    EXPECT_EQ(C.Wf_des, C.Wf);
-    EXPECT_EQ(C.Ttexit_des, Tt);
+    // At the model's default accuracy too: the exit temperature reported is the one the fuel flow
+    // found gives, within a tenth of the accuracy of the one asked for, and the burner's energy
+    // balance holds with it.
+    for (const double Acrcy : {1e-7, 1e-3}) {
+      SCOPED_TRACE(Acrcy);
+      TBurnerModel G;
+      G.M.Options.IterOptions.Acrcy = Acrcy;
+      G.SelectFuel(F.Fuel);
+      G.Comb.DesSpecOpt().SetItemIndex(cpstTIT);
+      G.Comb.Texitdes().SetValue(Tt);
+      ASSERT_TRUE(G.Design()) << EnumName(F.Fuel);
+      const TCombustor& C = G.Comb;
+      EXPECT_EQ(C.Specoption, cpstTIT);
+      EXPECT_NEAR(C.Out1.Tt, Tt, 0.1 * Acrcy * Tt);
+      EXPECT_NEAR(C.Wf, F.Wf, std::max(1e-5, 0.5 * Acrcy) * F.Wf) << EnumName(F.Fuel);
+      // (To the precision of the reactor's own temperature iteration: a tenth of the accuracy of
+      // the products' sensible enthalpy flux.)
+      const double Sensible = C.Out1.W * RH(C.Out1.Composition, C.Out1.Tt);
+      EXPECT_NEAR(EnthalpyIn(C, HandFuelEnthalpy(F)), EnthalpyOut(C),
+                  std::max(2e-6 * F.Wf * FuelDataArray[F.Fuel].LHV, 0.1 * Acrcy * Sensible));
+      EXPECT_EQ(C.Wf_des, C.Wf);
+      EXPECT_EQ(C.Ttexit_des, C.Out1.Tt);
+    }
   }
 }
 
@@ -146,20 +157,65 @@ TEST(Combustor, OverFuellingBurnsTheOxygenAndNoMore) {
 }
 
 TEST(Combustor, ExitTemperatureBeyondTheOxygenIsLimitedToTheRichestReachable) {
+  // The richest reachable exit temperature: the stoichiometric fuel flow burnt (more fuel does not
+  // burn for lack of oxygen and leaves the temperature where it is).
+  const double Wstoich = 20 * StoichFARofCH(1.9167);
   TBurnerModel Rich;
-  Rich.Comb.Wfdes().SetValue(2 * Rich.Src.W * StoichFARofCH(1.9167));
+  Rich.Comb.Wfdes().SetValue(Wstoich);
   ASSERT_TRUE(Rich.Design());
   const double Tmax = Rich.Comb.Out1.Tt;
 
+  // Asked for 10 K, 300 K, 1000 K and 4000 K more: whatever the target, the fuel flow stays at the
+  // stoichiometric flow, the exit temperature is the richest one with its energy balance, the
+  // point says "Ttexit limited! ", and the design point names both temperatures.
+  for (const double More : {10.0, 300.0, 1000.0, 4000.0}) {
+    SCOPED_TRACE(More);
+    TBurnerModel G;
+    G.Comb.DesSpecOpt().SetItemIndex(cpstTIT);
+    G.Comb.Texitdes().SetValue(Tmax + More);
+    ASSERT_TRUE(G.Design()) << G.M.LastErrorMessage;
+    const TCombustor& C = G.Comb;
+    EXPECT_NEAR(C.Out1.Tt, Tmax, 1e-3);
+    EXPECT_NEAR(C.Wf, Wstoich, 1e-9 * Wstoich);
+    EXPECT_NEAR(C.Wf, C.Wfburnt, 1e-12);
+    EXPECT_EQ(C.Wf_unburnt, 0);
+    const double Hfuel = FuelFormationEnthalpy(1.9167, FuelDataArray[ftAvtur].LHV);
+    EXPECT_NEAR(EnthalpyIn(C, Hfuel), EnthalpyOut(C), 2e-6 * C.Wf * FuelDataArray[ftAvtur].LHV);
+    G.M.OPointComment.clear();
+    G.Msgs->Clear();
+    ASSERT_TRUE(G.Comb.CalcNewStateEnd(cmDesign));
+    EXPECT_EQ(G.M.OPointComment, "Ttexit limited! ");
+    ASSERT_EQ(G.Msgs->Messages().size(), 1u);
+    const std::string& Text = G.Msgs->Messages()[0].Text;
+    EXPECT_EQ(Text.rfind(Format("Design exit temperature %.1f K exceeds the highest reachable exit "
+                                "temperature %.1f K",
+                                {Tmax + More, C.Ttexit}),
+                         0),
+              0u)
+        << Text;
+  }
+}
+
+TEST(Combustor, NegativeFuelFlowBurnsNothingAndSaysSo) {
   TBurnerModel G;
-  G.Comb.DesSpecOpt().SetItemIndex(cpstTIT);
-  G.Comb.Texitdes().SetValue(Tmax + 300);
-  ASSERT_TRUE(G.Design()) << G.M.LastErrorMessage;
-  EXPECT_NEAR(G.Comb.Out1.Tt, Tmax, 1e-3);
-  EXPECT_NEAR(G.Comb.Wf, G.Comb.Wfburnt, 1e-12);
-  EXPECT_EQ(G.Comb.Wf_unburnt, 0);
-  ASSERT_TRUE(G.Comb.CalcNewStateEnd(cmDesign));
-  EXPECT_EQ(G.M.OPointComment, "Ttexit limited! ");
+  TFuelCtrlForm& Ctrl = G.AddFuelControl();
+  ASSERT_TRUE(G.Design());
+  Ctrl.Input1().SetValue(-0.05);
+  ASSERT_TRUE(G.M.Calc(cmSteadyState));
+  EXPECT_EQ(G.Comb.Wf, 0);
+  EXPECT_EQ(G.Comb.WfTakenAsZero, -0.05);
+  EXPECT_NEAR(G.Comb.Out1.Tt, G.Src.Tt, 0.01);
+  G.M.OPointComment.clear();
+  ASSERT_TRUE(G.Comb.CalcNewStateEnd(cmSteadyState));
+  EXPECT_EQ(G.M.OPointComment, "Negative Wf set to 0! ");
+  // A point that failed tells why its fuel did not burn.
+  G.M.SetSimerror(seIter);
+  ASSERT_TRUE(G.Comb.CalcNewStateEnd(cmSteadyState));
+  EXPECT_TRUE(gaspathtest::Said(*G.Msgs, "Negative fuel flow Wf (=-0.05 kg/s) was taken as 0 in"));
+  // A fuel flow of 0 or more says nothing.
+  Ctrl.Input1().SetValue(0.3);
+  ASSERT_TRUE(G.M.Calc(cmSteadyState));
+  EXPECT_EQ(G.Comb.WfTakenAsZero, 0);
 }
 
 TEST(Combustor, FuelPumpPowerGoesToItsShaft) {
@@ -327,6 +383,40 @@ TEST(Combustor, PressureLossGrowsWithTheSquareOfTheCorrectedFlow) {
   G.Src.W *= 1.1;  // same entry state, 10 % more corrected flow
   ASSERT_TRUE(G.M.Calc(cmSteadyState));
   EXPECT_NEAR(G.Comb.dPtrelaerodyn, 1.21 * 0.04, 1e-12);
+}
+
+// A pressure loss map of a relative loss 0.02 x (input / 10)^2, kept in the project.
+void LoadLossMap(TCombustor& C) {
+  TMap1in_1out& M = *C.MapDp;
+  M.Nrows = 3;
+  for (int r = 1; r <= 3; ++r) {
+    M.InC1[r] = 10.0 * (r - 1);
+    M.OutC1[r] = 0.02 * (r - 1) * (r - 1);
+  }
+  M.MapLoaded = true;
+  C.dPlossMapControlFrame().MapLocalRadioBtnFld().SetChecked(true);
+}
+
+TEST(Combustor, PressureLossMapNeedsItsDesignInput) {
+  // The map's design input scales the corrected entry flow or the fuel flow onto the map: left at
+  // its default 0, the design point is refused naming it, instead of a loss of 0.
+  for (const int Input : {0, 1}) {
+    SCOPED_TRACE(Input);
+    TBurnerModel G;
+    G.M.Options.CalcMapSFsinDPcases = true;  // the map is read at the design point
+    G.Comb.DpOptions().SetItemIndex(2);
+    G.Comb.DpMapOptions().SetItemIndex(Input);
+    G.Comb.InitializeControlStates();
+    LoadLossMap(G.Comb);
+    EXPECT_FALSE(G.Design());
+    const std::string Field = Input == 0 ? "map design corrected mass flow" : "map design fuel mass flow";
+    EXPECT_TRUE(gaspathtest::Said(*G.Msgs, "Pressure loss map: " + Field + " (=0) must be larger than 0 in"));
+    // Given, the map scales to the design loss.
+    G.Comb.WcmapdesFld().SetValue(10);
+    ASSERT_TRUE(G.Design()) << G.M.LastErrorMessage;
+    EXPECT_NEAR(G.Comb.dPtrelaerodyn, 0.04, 1e-12);
+    EXPECT_NEAR(G.Comb.Map->SF[G.Comb.iSFdP], 2, 1e-12);
+  }
 }
 
 // A 2 x 2 efficiency map over temperature rise and entry Delta, 0.98 everywhere.

@@ -45,7 +45,7 @@ TEST(FuelControl, PublishesItsInputOffDesignAndTakesTheDesignValueBack) {
         break;
       case cpstTIT:
         EXPECT_EQ(F.Ttexit_ctrl, 1500);
-        EXPECT_EQ(C.Out1.Tt, 1500);
+        EXPECT_NEAR(C.Out1.Tt, 1500, 0.1 * G.M.Options.IterOptions.Acrcy * 1500);
         EXPECT_GT(C.Wf, C.Wf_des);
         break;
       default:

@@ -117,6 +117,26 @@ TEST(Turbojet, SteadyStatesDownAFuelFlowLine) {
   }
 }
 
+// A design exit temperature beyond what the air can reach (about 2550 K here): the combustor
+// burns the stoichiometric fuel flow and no more, says so, and the engine behind it designs on
+// the stoichiometric products (whose dissociation the nozzle takes).
+TEST(Turbojet, DesignExitTemperatureBeyondTheReachableIsLimitedToIt) {
+  for (const double Asked : {2600.0, 3200.0}) {
+    SCOPED_TRACE(Asked);
+    TTurbojetModel J;
+    J.E.Combustor->DesSpecOpt().SetItemIndex(cpstTIT);
+    J.E.Combustor->Texitdes().SetValue(Asked);
+    ASSERT_TRUE(J.Design()) << J.LastMessage();
+    const TCombustor& C = *J.E.Combustor;
+    EXPECT_NEAR(C.Wf, C.Wfstoich, 1e-9 * C.Wfstoich);
+    EXPECT_GT(C.Out1.Tt, 2400);
+    EXPECT_LT(C.Out1.Tt, Asked);
+    EXPECT_TRUE(gaspathtest::Said(*J.Msgs, "exceeds the highest reachable exit temperature"));
+    EXPECT_NE(J.M.OPointComment.find("Ttexit limited! "), std::string::npos);
+    ExpectBalancesClosed(J.E, 1e-6);
+  }
+}
+
 // The turbine cooled with air bled at the compressor exit: 40 % of the bleed through the NGVs
 // (mixed before the rotor), and two rotor cooling flows of 30 % each, one supplied at the bleed's
 // pressure and pumped to a radius of 0.3 m, one supplied at the turbine exit pressure at the axis.
