@@ -124,14 +124,6 @@ std::string ComponentHint(const TVyncomp& Panel) {
 
 // ---- detail tree ---------------------------------------------------------------------------------
 
-namespace {
-std::string OneLine(std::string S) {
-  for (char& c : S)
-    if (c == '\r' || c == '\n') c = ' ';
-  return S;
-}
-}  // namespace
-
 std::string DetailNodeText(const TModelform& Model, const TXmlNode& Node) {
   std::string Text;
   if (INumFld* F = Model.DetailXmlTreeNumFldByXmlNode(Node)) Text = Trim(F->GetIDstring());
