@@ -58,13 +58,10 @@ TControlStateInput ControlStateInputOf(const TModelform& Model, bool ClipboardHo
 // ---- closing -------------------------------------------------------------------------------------
 
 std::string CloseQueryQuestion(const std::string& ProjectFileName, const std::string& DefaultExt) {
-  const std::filesystem::path P(ProjectFileName);
-  if (UpperCase(P.extension().string()) == ".MDL") {
-    std::filesystem::path Converted = P;
-    Converted.replace_extension(DefaultExt);
-    return "Convert model from " + ProjectFileName + " to\r\n" + Converted.string() +
-           " to save changes?";
-  }
+  // The question names the file the save writes.
+  const std::string Saved = ProjectSaveFileName(ProjectFileName, DefaultExt);
+  if (Saved != ProjectFileName)
+    return "Convert model from " + ProjectFileName + " to\r\n" + Saved + " to save changes?";
   return "Save changes to " + ProjectFileName + "?";
 }
 

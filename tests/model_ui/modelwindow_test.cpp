@@ -216,10 +216,10 @@ TEST(ModelWindow, CloseQuestion) {
     bool SaveSucceeds;
     bool StaysOpen;
   };
-  const Row Rows[] = {{"p.vyn", mrCancel, true, true},
-                      {"p.vyn", mrNo, true, false},
-                      {"p.vyn", mrYes, true, false},
-                      {"p.vyn", mrYes, false, true},  // an abandoned save keeps the window
+  const Row Rows[] = {{"p.mxl", mrCancel, true, true},
+                      {"p.mxl", mrNo, true, false},
+                      {"p.mxl", mrYes, true, false},
+                      {"p.mxl", mrYes, false, true},  // an abandoned save keeps the window
                       {"old.mdl", mrNo, true, false}};
   for (const Row& R : Rows) {
     SCOPED_TRACE(std::string(R.File) + " " + std::to_string(R.Answer));
