@@ -8,6 +8,7 @@
 #include "kernel/thermo/vyntypes.h"
 #include "model/options/genoptions.h"
 #include "support/numtext.h"
+#include "support/strutils.h"
 
 namespace vyn::api {
 
@@ -18,20 +19,6 @@ const char* const ProgramTitle = "VYN " VYN_VERSION_MAJOR;
 // ---- the message log ------------------------------------------------------------------------------
 
 namespace {
-
-// The text on one line: every run of CR and LF becomes one blank.
-std::string OneLine(std::string_view Text) {
-  std::string S;
-  S.reserve(Text.size());
-  bool InBreak = false;
-  for (char C : Text) {
-    const bool Break = C == '\r' || C == '\n';
-    if (Break && !InBreak) S += ' ';
-    if (!Break) S += C;
-    InBreak = Break;
-  }
-  return S;
-}
 
 const char* KindText(TMsgDlgType Kind) {
   switch (Kind) {

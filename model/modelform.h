@@ -1348,6 +1348,13 @@ inline bool IsModelNodeKind(TCfgType Kind) {
 std::string GetUniqueSubNodeID(const TXmlNode& Parent, std::string_view ElementName,
                                const std::string& BaseID);
 
+// ---- project file names (model/project/projsave.cpp)
+// The file a plain save ("&Save Project", the close question's Yes) writes the project opened as
+// FileName to: a project file (".mxl", ".xml", any case) keeps its name, anything else (a legacy
+// ".mdl" model) takes the default project extension DefExt ("mxl", with or without the dot).
+// "Untitled" stays so: the save dialog names it.
+std::string ProjectSaveFileName(const std::string& FileName, std::string_view DefExt);
+
 // Registers the window, option, frame and component form classes of the model layer (call once
 // at start-up, before any project is read; further layers register theirs in the same way).
 void RegisterModelClasses();

@@ -292,7 +292,10 @@ void TModelform::ShowModelDataReport() {
   if (CalcMode < cmDesign) {
     for (const auto& P : ModelBox())
       if (P->Compform() && !P->Deleted) Forms.push_back(P->Compform());
+    // A stored number whose text gives no value counts as a label format error, like one out of
+    // range: the report goes on in the panel's order.
     const bool Numbered = std::all_of(Forms.begin(), Forms.end(), [](TVyncompform* F) {
+      if (!F->Nr().CheckValue()) return false;
       const double Nr = F->Nr().Value();
       return std::isfinite(Nr) && std::abs(Nr) < 2e9;
     });
@@ -309,17 +312,23 @@ void TModelform::ShowModelDataReport() {
           F && std::find(Forms.begin(), Forms.end(), F) == Forms.end())
         Forms.push_back(F);
   }
-  try {
-    for (TVyncompform* F : Forms) {
-      ReportLines.emplace_back();
-      ReportLines.emplace_back();
+  // A component whose data cannot be written keeps the lines it wrote, says why in the report,
+  // and the others follow: one bad field must not take the rest of the model's data with it.
+  bool Failed = false;
+  for (TVyncompform* F : Forms) {
+    ReportLines.emplace_back();
+    ReportLines.emplace_back();
+    try {
       F->FormDataToLines(ReportLines);
-      ReportLines.push_back(ReportRule('='));
+    } catch (const std::exception& E) {
+      Failed = true;
+      ReportLines.push_back("*** Data of " + F->IDstr() + " not complete: " + OneLine(E.what()));
     }
-  } catch (const std::exception&) {
+    ReportLines.push_back(ReportRule('='));
+  }
+  if (Failed)
     MessageDlg("Error writing Model data lines", TMsgDlgType::mtError, mbOK | mbHelp,
                ModelDataLinesHelpContext);
-  }
 
   AddReportSecurityMarking(true);
   ReportEditorVisible = true;

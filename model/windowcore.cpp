@@ -58,13 +58,10 @@ TControlStateInput ControlStateInputOf(const TModelform& Model, bool ClipboardHo
 // ---- closing -------------------------------------------------------------------------------------
 
 std::string CloseQueryQuestion(const std::string& ProjectFileName, const std::string& DefaultExt) {
-  const std::filesystem::path P(ProjectFileName);
-  if (UpperCase(P.extension().string()) == ".MDL") {
-    std::filesystem::path Converted = P;
-    Converted.replace_extension(DefaultExt);
-    return "Convert model from " + ProjectFileName + " to\r\n" + Converted.string() +
-           " to save changes?";
-  }
+  // The question names the file the save writes.
+  const std::string Saved = ProjectSaveFileName(ProjectFileName, DefaultExt);
+  if (Saved != ProjectFileName)
+    return "Convert model from " + ProjectFileName + " to\r\n" + Saved + " to save changes?";
   return "Save changes to " + ProjectFileName + "?";
 }
 
@@ -123,14 +120,6 @@ std::string ComponentHint(const TVyncomp& Panel) {
 }
 
 // ---- detail tree ---------------------------------------------------------------------------------
-
-namespace {
-std::string OneLine(std::string S) {
-  for (char& c : S)
-    if (c == '\r' || c == '\n') c = ' ';
-  return S;
-}
-}  // namespace
 
 std::string DetailNodeText(const TModelform& Model, const TXmlNode& Node) {
   std::string Text;

@@ -60,6 +60,20 @@ inline std::string TrimRight(std::string_view S) {
   while (E > 0 && static_cast<unsigned char>(S[E - 1]) <= ' ') --E;
   return std::string(S.substr(0, E));
 }
+// A message or a field text on one line of a report, a log or a tree: every run of CR and LF
+// becomes one blank.
+inline std::string OneLine(std::string_view Text) {
+  std::string S;
+  S.reserve(Text.size());
+  bool InBreak = false;
+  for (char C : Text) {
+    const bool Break = C == '\r' || C == '\n';
+    if (Break && !InBreak) S += ' ';
+    if (!Break) S += C;
+    InBreak = Break;
+  }
+  return S;
+}
 
 // Characters (code points) of UTF-8 text.
 constexpr std::size_t Utf8Length(std::string_view S) {

@@ -223,7 +223,14 @@ void TMainWindow::WireCore() {
     if (auto* Plain = qobject_cast<TPlainModelWindow*>(View.data())) {
       Plain->CloseByMain();
     } else if (auto* Modelform = qobject_cast<TModelformWindow*>(View.data())) {
-      Modelform->DetachModel();  // its model goes with the core window
+      // However it closes, a project that is a file goes to the front of the recent files, under
+      // the name it was last saved as (a save may have given it another).
+      const std::string& File = W.Model().ProjectFileName;
+      std::error_code Ec;
+      if (File != "Untitled" && std::filesystem::is_regular_file(File, Ec))
+        FMain.UpdateClosedModelFilesRegistryList(File);
+      // It stops listening now; its model goes with the core window right after this.
+      Modelform->DetachModel();
       Modelform->deleteLater();
     } else if (View) {
       View->deleteLater();

@@ -22,11 +22,12 @@ QWidget* CreateModelformWindow(TMainFrm& Main, TModelWindow& W, QWidget* Parent)
   View->RegenerateXmlTree();
   View->RefreshFromModel();
   QPointer<TModelformWindow> Guard(View);
-  // The main window asks the window's own question when it closes everything.
+  // The main window asks the window's own question when it closes everything (a window whose
+  // model is running refuses, as it does when closed by itself).
   W.OnCloseQuery = [Guard](TModelWindow& Window) {
     if (!Guard) return true;
     Window.DockingLayoutXml = Guard->DockingLayoutXml();
-    return ModelFormCloseQuery(Guard->Model(), Guard->CloseServices);
+    return Guard->CloseQuery();
   };
   // Saving as an old model file: the window's place goes into the file, the file dialog is the
   // main window's; the caption follows a new file name.
@@ -49,10 +50,10 @@ QWidget* CreateModelformWindow(TMainFrm& Main, TModelWindow& W, QWidget* Parent)
   };
   View->Commands["SaveModelAction"] = [SaveLegacy] { SaveLegacy(false); };
   View->Commands["SaveModelAsAction"] = [SaveLegacy] { SaveLegacy(true); };
+  // Closed by itself: the main window drops it like every window it closes (the window is
+  // detached first, then the model goes).
   View->OnClosed = [&Main, &W, Guard] {
     if (Guard) W.DockingLayoutXml = Guard->DockingLayoutXml();
-    if (W.ProjectFileName != "Untitled" && !W.ProjectFileName.empty())
-      Main.UpdateClosedModelFilesRegistryList(W.ProjectFileName);
     Main.CloseModelWindow(&W);
   };
   return View;

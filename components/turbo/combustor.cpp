@@ -372,7 +372,7 @@ void TCombustor::CreateWaterInjFields(TWaterInjFields& W, TControlBase* Parent, 
   };
   W.Temp = NumFld(N("DesWaterTemp", "WaterTemp"), "Water/Steam Temperature", ptTemp, 288.15);
   W.Flow = NumFld(N("DesWaterInjkgs", "WaterInjkgs"), "Water/Steam flow", ptMassflow, 0);
-  W.Perc = NumFld(N("DesWaterInjPerc", "WaterInjPerc"), "Water/Steam flow", ptPercent, 0);
+  W.Perc = NumFld(N("DesWaterInjPerc", "WaterInjPerc"), "Water/Steam % of fuel flow", ptPercent, 0);
 }
 
 void TCombustor::CreateOutputBoxes() {

@@ -9,6 +9,7 @@
 #include "kernel/thermo/gasprops.h"
 #include "model/modelform.h"
 #include "support/numtext.h"
+#include "support/strutils.h"
 
 namespace vyn {
 
@@ -144,13 +145,25 @@ void FuelLines(TStrings& Lines, const TCombustor::TFuelTab& T, bool Design) {
   TFieldForm::TEditToLines(Lines, Pre + "Fuel temperature", "", *T.Tfuel);
 }
 
+// A report never stops at a stored field: one whose text gives no value (an expression that
+// cannot be evaluated) counts as given, and its line shows the text as it stands, followed by a
+// line that names the field and why.
+bool GivesNoValue(TNumFld& F) { return !F.CheckValue(); }
+
+void FieldLines(TStrings& Lines, const std::string& Caption, TNumFld& F) {
+  TFieldForm::TEditToLines(Lines, Caption, "", F);
+  if (!GivesNoValue(F)) return;
+  Lines.push_back("  " + OneLine(F.ValueError()));
+}
+
 void WaterLines(TStrings& Lines, const TCombustor::TWaterInjFields& W, const std::string& Pre) {
-  if (W.Flow->Value() <= 1e-14 && W.Perc->Value() <= 1e-14) return;
+  const auto Given = [](TNumFld& F) { return GivesNoValue(F) || F.Value() > 1e-14; };
+  if (!Given(*W.Flow) && !Given(*W.Perc)) return;
   if (W.Spectype->ItemIndex() == 0)
-    TFieldForm::TEditToLines(Lines, Pre + "Water/steam injection [% of Wf]", "", *W.Perc);
+    FieldLines(Lines, Pre + "Water/steam injection [% of Wf]", *W.Perc);
   else
-    TFieldForm::TEditToLines(Lines, Pre + "Water/steam injection flow", "", *W.Flow);
-  TFieldForm::TEditToLines(Lines, Pre + "Water/steam temperature", "", *W.Temp);
+    FieldLines(Lines, Pre + "Water/steam injection flow", *W.Flow);
+  FieldLines(Lines, Pre + "Water/steam temperature", *W.Temp);
 }
 
 }  // namespace

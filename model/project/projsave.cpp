@@ -25,10 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string WithExtension(const std::string& FileName, const std::string& Ext) {
-  return fs::path(FileName).replace_extension("." + Ext).string();
-}
-
 std::string WithoutFolder(const std::string& FileName) {
   return fs::path(FileName).filename().string();
 }
@@ -64,6 +60,16 @@ std::string AskProjectKey(const TModelform& M) {
 }
 
 }  // namespace
+
+std::string ProjectSaveFileName(const std::string& FileName, std::string_view DefExt) {
+  if (FileName == "Untitled") return FileName;
+  // The project the user opened is the one saved: writing it under another extension would
+  // leave the file they know unchanged (and replace whatever file has the other name).
+  const std::string Ext = UpperCase(fs::path(FileName).extension().string());
+  if (Ext == ".MXL" || Ext == ".XML") return FileName;
+  if (DefExt.starts_with('.')) DefExt.remove_prefix(1);
+  return fs::path(FileName).replace_extension("." + std::string(DefExt)).string();
+}
 
 void TModelform::SetModelFormCaption(const std::string& FileName) {
   Caption = WithoutFolder(FileName);
@@ -104,11 +110,10 @@ bool TModelform::SaveProject(bool DoSaveAs) {
                                  ? std::string("mxl")
                                  : EnvironmentOptions().DefProjFileExt;
   const bool Untitled = FileName == "Untitled";
+  const std::string Candidate = ProjectSaveFileName(FileName, DefExt);
   // A legacy model becomes a project of the same name: an existing project of that name is only
   // replaced on request. (A new project always goes through the save dialog, which asks itself.)
-  if (!DoSaveAs && !Untitled &&
-      UpperCase(fs::path(FileName).extension().string()) == ".MDL") {
-    const std::string Candidate = WithExtension(FileName, DefExt);
+  if (!DoSaveAs && !Untitled && Candidate != FileName) {
     std::error_code Ec;
     if (fs::exists(Candidate, Ec)) {
       const int Answer = MessageDlg("File \"" + WithoutFolder(Candidate) + "\" exists!\r\nOverwrite?",
@@ -143,7 +148,7 @@ bool TModelform::SaveProject(bool DoSaveAs) {
     if (!OnSelectSaveFile || !OnSelectSaveFile(Chosen)) return Abandon();
     FileName = Chosen;
   } else {
-    FileName = WithExtension(FileName, DefExt);
+    FileName = Candidate;
   }
 
   std::string FileText;

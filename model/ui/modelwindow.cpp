@@ -124,6 +124,11 @@ TModelformWindow::~TModelformWindow() { DetachModel(); }
 void TModelformWindow::DetachModel() {
   if (FDetached) return;
   FDetached = true;
+  FUnlockPending = false;
+  // Nothing of the window reacts any more: no command, no edit leaving its box, no panel coming
+  // up may reach the model while it goes (the window itself is freed later by its owner).
+  if (qApp) disconnect(qApp, nullptr, this, nullptr);
+  for (QObject* C : findChildren<QObject*>()) disconnect(C, nullptr, this, nullptr);
   hide();
   // The monitor's window goes before the monitor it shows.
   delete FConvergenceWindow;
@@ -196,8 +201,17 @@ void TModelformWindow::RunGuarded(const std::function<void()>& Run) {
   // In-place editing in the tree ends before any command.
   EndTreeEditing();
   Run();
+  // A command that closed the window ("&Close") may have taken the model with it.
+  if (FDetached) return;
   FlushRunEnd();
   RefreshFromModel();
+}
+
+void TModelformWindow::CommitDescriptionEdit() {
+  if (!ModelDescriptionEdit->isModified()) return;
+  FModel.ModelDescriptionEdit = ModelDescriptionEdit->text().toStdString();
+  FModel.ModelDescriptionEditExit(true);
+  ModelDescriptionEdit->setModified(false);
 }
 
 void TModelformWindow::EndTreeEditing() {
@@ -488,12 +502,7 @@ void TModelformWindow::CreateDocks() {
     L->setContentsMargins(0, 0, 0, 0);
     ModelDescriptionEdit = new QLineEdit(W);
     ModelDescriptionEdit->setObjectName("ModelDescriptionEdit");
-    connect(ModelDescriptionEdit, &QLineEdit::editingFinished, this, [this] {
-      if (!ModelDescriptionEdit->isModified()) return;
-      FModel.ModelDescriptionEdit = ModelDescriptionEdit->text().toStdString();
-      FModel.ModelDescriptionEditExit(true);
-      ModelDescriptionEdit->setModified(false);
-    });
+    connect(ModelDescriptionEdit, &QLineEdit::editingFinished, this, &TModelformWindow::CommitDescriptionEdit);
     L->addWidget(ModelDescriptionEdit);
     DetailXmlTree = new QTreeView(W);
     DetailXmlTree->setObjectName("DetailXmlTree");
@@ -818,6 +827,7 @@ void TModelformWindow::EnabledChanged(bool Enabled) {
 }
 
 void TModelformWindow::FlushRunEnd() {
+  if (FDetached) return;
   if (FUnlockPending) ApplyEnabled(FModel.Enabled());
   if (auto* Box = dynamic_cast<TVynsimProgrboxView*>(FModel.ModelProgressBox.View())) Box->FlushHide();
 }
@@ -1096,25 +1106,34 @@ void TModelformWindow::RefreshInvisible() {
 
 // ---- closing ---------------------------------------------------------------------------------------
 
+bool TModelformWindow::CloseQuery() {
+  if (FDetached) return true;
+  // A run in progress keeps the window (its close action is disabled too); so does a second close
+  // while the first still asks.
+  if (FClosing || !FModel.Enabled() || FModel.Simulating) return false;
+  FClosing = true;
+  EndTreeEditing();
+  // A description typed and not yet left goes into the project before the question.
+  CommitDescriptionEdit();
+  const bool Agreed = ModelFormCloseQuery(FModel, CloseServices);
+  FClosing = false;
+  if (!Agreed && !FDetached) RefreshFromModel();
+  return Agreed;
+}
+
 void TModelformWindow::closeEvent(QCloseEvent* Event) {
   if (FDetached) {
     Event->accept();
     return;
   }
-  // A run in progress keeps the window (its close action is disabled too).
-  if (!FModel.Enabled() || FModel.Simulating) {
+  if (!CloseQuery()) {
     Event->ignore();
-    return;
-  }
-  EndTreeEditing();
-  if (!ModelFormCloseQuery(FModel, CloseServices)) {
-    Event->ignore();
-    RefreshFromModel();
     return;
   }
   Event->accept();
   FModel.ModelProgressBox.Hide();
   FMonitor->SetVisible(false);
+  // The owner detaches the window and releases the model: nothing here touches it afterwards.
   if (OnClosed) OnClosed();
 }
 

@@ -67,9 +67,17 @@ class TModelformWindow : public QMainWindow {
   // commands "CopyComponentToParentAction", ...); an action without one does nothing.
   std::map<std::string, std::function<void()>> Commands;
 
-  // The model is about to go before the window (its owner frees it): the window lets go of it,
-  // hides and shows nothing of it any more.
+  // The model is about to go before the window (its owner frees it): the window stops listening
+  // to its widgets and to the model, lets go of it, hides and shows nothing of it any more. Every
+  // way the window closes comes here once, before the model is released.
   void DetachModel();
+  bool Detached() const { return FDetached; }
+
+  // The window's close question, whoever closes it (its own "&Close" and title-bar button, the
+  // main window closing everything): refused while a run drives the model or while the question
+  // is being asked already; edits in the trees and the description end first, then the model
+  // asks (a save answered Yes is written before this returns). True when the window may close.
+  bool CloseQuery();
 
   // ---- actions by their names ("RunSimulationAction", ...)
   QAction* Action(const std::string& Name) const;
@@ -178,6 +186,8 @@ class TModelformWindow : public QMainWindow {
   void XmlTreeClicked(const QModelIndex& Index);
   // Ends an in-place edit of the project tree (the editor's text is taken).
   void EndTreeEditing();
+  // The description typed into its box goes into the focused node (when it was changed).
+  void CommitDescriptionEdit();
 
   TModelform& FModel;
   TProjectTreeModel* FTreeModel = nullptr;
@@ -198,6 +208,7 @@ class TModelformWindow : public QMainWindow {
   TModelDock FActivePanel = mdModel;
   std::unique_ptr<QPrinter> FPrinter;  // the printer set up last (kept for the next print)
   bool FDetached = false;
+  bool FClosing = false;        // the close question is being asked
   bool FWidgetsLocked = false;  // the run lock is on the widgets
   bool FUnlockPending = false;  // a run ended; its unlock waits for the event loop
 };

@@ -11,6 +11,7 @@
 #include "kernel/thermo/fuel.h"
 #include "model/shaftbleed.h"
 #include "nearref.h"
+#include "support/parser/jzparser.h"
 #include "support/xmlnode.h"
 
 namespace vyn::combustortest {
@@ -310,6 +311,28 @@ TEST(Combustor, WaterShareFollowsTheFuelFlowOfAFuelAirRatio) {
   EXPECT_DOUBLE_EQ(G.Comb.Wf, 0.02 * G.Src.W);
   EXPECT_DOUBLE_EQ(G.Comb.Wwaterinj, 0.5 * G.Comb.Wf);  // in the same evaluation
   EXPECT_DOUBLE_EQ(G.Comb.Out1.FARat, 0.02);
+}
+
+// A stored water share whose expression gives no value (a calculation stops at it): the report
+// lines show the text as it stands and a line naming the field and its expression, and go on.
+TEST(Combustor, ReportShowsAStoredWaterShareThatGivesNoValue) {
+  TBurnerModel G;
+  TXmlDocument Stored;
+  Stored.LoadFromString("<DesWaterInjPerc><Value>e</Value></DesWaterInjPerc>");
+  TNumFld& Perc = G.Comb.DesWaterInjPerc();
+  Perc.ReadFromXML(Stored.Root());
+  ASSERT_THROW(Perc.Value(), EMathParserError);
+  // The share has a caption of its own: a message about it does not name the flow.
+  EXPECT_NE(Perc.GetIDstring(), G.Comb.DesWaterInjkgs().GetIDstring());
+  TStrings Lines;
+  ASSERT_NO_THROW(G.Comb.DesignDataToLines(Lines));
+  std::size_t i = 0;
+  while (i < Lines.size() && Lines[i].rfind("Design Water/steam injection [% of Wf]", 0) != 0) ++i;
+  ASSERT_LT(i + 2, Lines.size());
+  EXPECT_EQ(Lines[i].substr(Lines[i].size() - 3), "= e") << Lines[i];
+  EXPECT_NE(Lines[i + 1].find(Perc.GetIDstring() + ": the expression \"e\" gives no value"), std::string::npos)
+      << Lines[i + 1];
+  EXPECT_EQ(Lines[i + 2].rfind("Design Water/steam temperature", 0), 0u);
 }
 
 TEST(Combustor, FuelAirRatioBelowTheEntryRatioBurnsNothing) {

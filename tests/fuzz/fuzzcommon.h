@@ -76,7 +76,9 @@ inline std::string ScratchFolder(const char* Stem) {
 }
 
 // A form read from whatever a file held shows and closes with Cancel, then with OK (and Cancel
-// where OK refuses), and no error of closing reaches the person (Messages: what was shown).
+// where OK refuses), and no error of closing reaches the person (Messages: what was shown). The
+// error is known by its whole prefix with the form's name: a refusal that quotes what a field or
+// cell held may itself begin with the words "Error closing".
 template <class TForm>
 void CheckShowsAndCloses(TForm& F, const THeadlessMessageService& Messages) {
   F.FormShow();
@@ -84,7 +86,8 @@ void CheckShowsAndCloses(TForm& F, const THeadlessMessageService& Messages) {
   F.FormShow();
   F.CloseWith(mrOk);
   if (F.ModalResult() == mrNone) VYN_FUZZ_CHECK(F.CloseWith(mrCancel));
-  for (const auto& R : Messages.Messages()) VYN_FUZZ_CHECK(R.Text.rfind("Error closing", 0) != 0);
+  const std::string ClosingError = "Error closing " + F.IDstr() + ":\r\n";
+  for (const auto& R : Messages.Messages()) VYN_FUZZ_CHECK(R.Text.rfind(ClosingError, 0) != 0);
 }
 
 }  // namespace vyn::fuzz

@@ -13,7 +13,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   using namespace vyn;
-  static TScopedHeadlessMessages Messages;
+  // A service of its own for each run: one kept over all runs would keep every message told.
+  TScopedHeadlessMessages Messages;
   const std::string_view Text(reinterpret_cast<const char*>(Data), Size);
   double V = 0;
   if (TryEntryToFloat(Text, V) && !std::isfinite(V)) std::abort();

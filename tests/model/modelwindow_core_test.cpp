@@ -144,6 +144,9 @@ TEST(ModelWindowCore, CloseQuery) {
   EXPECT_EQ(CloseQueryQuestion("C:/m/old.MDL", ".vyn"),
             "Convert model from C:/m/old.MDL to\r\nC:/m/old.vyn to save changes?");
   EXPECT_EQ(CloseQueryQuestion("p.vyn", ".vyn"), "Save changes to p.vyn?");
+  // The question names the file the save writes: a project keeps its name whatever the default.
+  EXPECT_EQ(CloseQueryQuestion("/d/engine.xml", ".mxl"), "Save changes to /d/engine.xml?");
+  EXPECT_EQ(CloseQueryQuestion("/d/engine.MXL", ".xml"), "Save changes to /d/engine.MXL?");
 }
 
 TEST(ModelWindowCore, DockingLayoutText) {

@@ -250,13 +250,20 @@ TEST(ModelDataReport, ComponentsByNumberBeforeADesignPoint) {
             Expected);
   EXPECT_EQ(B.M.CalcList, Order);  // the report's order is its own
 
-  // A component whose data cannot be written ends the listing with a message.
+  // A component whose data cannot be written says why in its place, the others follow, and the
+  // message is shown once.
   First.Raise = true;
   B.M.ShowModelDataReport();
   ASSERT_EQ(B.Msgs->Messages().size(), 1u);
   EXPECT_EQ(B.Msgs->Messages()[0].Text, "Error writing Model data lines");
   EXPECT_EQ(B.Msgs->Messages()[0].HelpCtx, 81309);
-  for (const std::string& Line : B.M.ReportLines) EXPECT_NE(Line, "data of Second");
+  const std::vector<std::string> WithFailure = {
+      "", "", "*** Data of " + First.IDstr() + " not complete: broken", Rule,
+      "", "", "data of Second", Rule};
+  ASSERT_GE(B.M.ReportLines.size(), WithFailure.size());
+  EXPECT_EQ(std::vector<std::string>(B.M.ReportLines.end() - std::ptrdiff_t(WithFailure.size()),
+                                     B.M.ReportLines.end()),
+            WithFailure);
 }
 
 }  // namespace

@@ -132,12 +132,17 @@ TEST(ProjectSave, FileNameAndExtension) {
     EXPECT_EQ(ReadFile(Existing) == "keep me", !C.Saved);
   }
   EXPECT_EQ(B.M.ProjectFileName, Existing);
-  // A plain save of an .xml project takes the default extension without a question.
+  // A plain save of an .xml project writes that file, whatever the default extension: another
+  // project named "p.mxl" beside it stays as it is.
   B.M.ProjectFileName = Folder.File("p.xml");
+  const std::string Other = Folder.File("p.mxl");
+  std::ofstream(Other) << "another project";
   Ask.Service.Clear();
   ASSERT_TRUE(B.M.SaveProject(false));
   EXPECT_TRUE(Ask.Service.Messages().empty());
-  EXPECT_TRUE(fs::exists(Folder.File("p.mxl")));
+  EXPECT_EQ(B.M.ProjectFileName, Folder.File("p.xml"));
+  EXPECT_NE(ReadFile(Folder.File("p.xml")).find("<Project"), std::string::npos);
+  EXPECT_EQ(ReadFile(Other), "another project");
 }
 
 TEST(ProjectSave, EncipheredRoundTripKeepsEveryCharacter) {

@@ -216,10 +216,10 @@ TEST(ModelWindow, CloseQuestion) {
     bool SaveSucceeds;
     bool StaysOpen;
   };
-  const Row Rows[] = {{"p.vyn", mrCancel, true, true},
-                      {"p.vyn", mrNo, true, false},
-                      {"p.vyn", mrYes, true, false},
-                      {"p.vyn", mrYes, false, true},  // an abandoned save keeps the window
+  const Row Rows[] = {{"p.mxl", mrCancel, true, true},
+                      {"p.mxl", mrNo, true, false},
+                      {"p.mxl", mrYes, true, false},
+                      {"p.mxl", mrYes, false, true},  // an abandoned save keeps the window
                       {"old.mdl", mrNo, true, false}};
   for (const Row& R : Rows) {
     SCOPED_TRACE(std::string(R.File) + " " + std::to_string(R.Answer));
@@ -240,6 +240,48 @@ TEST(ModelWindow, CloseQuestion) {
     const std::string Q = F.P.Msgs->Messages()[0].Text;
     EXPECT_EQ(Q.rfind(std::string(R.File) == "old.mdl" ? "Convert model from" : "Save changes to", 0), 0u) << Q;
   }
+}
+
+// "&Close" with an owner that lets go of the window and releases the model at once, as the
+// program's main window does: after the close nothing of the window reads the model again (its
+// log would show what the model holds now), and the window no longer listens to its widgets.
+TEST(ModelWindow, CloseCommandLeavesTheReleasedModelAlone) {
+  TWindowFixture F;
+  F.P.M.ProjectModified = false;
+  F.P.M.Modified = false;
+  // A description typed and not left yet goes into the project before the question (which it
+  // makes ask); Cancel keeps the window.
+  F.W->ModelDescriptionEdit->setText("typed");
+  F.W->ModelDescriptionEdit->setModified(true);
+  F.P.Msgs->Clear();
+  F.P.Msgs->QueueAnswer(mrCancel);
+  F.W->Action("CloseAction")->trigger();
+  ASSERT_EQ(F.P.Msgs->Messages().size(), 1u);
+  EXPECT_EQ(F.P.Msgs->Messages()[0].Text.rfind("Save changes to", 0), 0u);
+  EXPECT_EQ(F.P.M.GetFocusedXmlNode().ReadString("Description", ""), "typed");
+  EXPECT_TRUE(F.W->isVisible());
+  F.P.M.ProjectModified = false;
+  int Closed = 0;
+  F.W->OnClosed = [&] {
+    ++Closed;
+    F.W->DetachModel();
+    F.P.M.LogMemo = {"written after the window let go"};
+  };
+  const std::string LogBefore = F.W->LogMemo->toPlainText().toStdString();
+  F.W->Action("CloseAction")->trigger();
+  EXPECT_EQ(Closed, 1);
+  EXPECT_TRUE(F.W->Detached());
+  EXPECT_FALSE(F.W->isVisible());
+  EXPECT_EQ(F.W->LogMemo->toPlainText().toStdString(), LogBefore);
+  F.W->ModelDescriptionEdit->setText("typed after the close");
+  F.W->ModelDescriptionEdit->setModified(true);
+  F.W->ConfCaseNotesMemo->setPlainText("typed after the close");
+  emit F.W->ModelDescriptionEdit->editingFinished();
+  EXPECT_NE(F.P.M.ConfCaseNotesMemo, "typed after the close");
+  EXPECT_NE(F.P.M.ModelDescriptionEdit, "typed after the close");
+  // Closed once: a second close finds it gone.
+  EXPECT_TRUE(F.W->close());
+  EXPECT_EQ(Closed, 1);
 }
 
 TEST(ModelWindow, NamesTypedIntoTheTree) {
