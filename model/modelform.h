@@ -506,8 +506,8 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   // Saves the loaded model into the focused node, or under a new name as a new case beside it.
   bool SaveCfgAs1Click();
   void SetModelFormCaption(const std::string& FileName);
-  // The clock of "WriteDateTime" (tests fix it).
-  std::function<TDateTime()> ProjectClock = [] { return Now(); };
+  // The clock of "WriteDateTime", in UTC as the "Z" it is written with says (tests fix it).
+  std::function<TDateTime()> ProjectClock = [] { return NowUTC(); };
   // What the view keeps of the window: the docking layout style, the widths of the project
   // tree's columns ("200;80") and, unset or empty when there is none, the docking layout as XML
   // text (root element "Docking"), copied into the project as its "Docking" element.
