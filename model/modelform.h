@@ -497,7 +497,14 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   // passphrase. The file is replaced through a temporary file in its folder, so a save that fails
   // or is cut short leaves the previous file as it was; an abandoned save (a question or dialog
   // cancelled) writes nothing. Every save and abandoned save is a session log line.
+  // A plain save writes the file the project was opened from; a legacy model file becomes a
+  // project of its name with the default extension, an existing one replaced only on request.
+  // Saved into another folder, the project's file names are rebased (model/project/projfiles.h);
+  // after a failure the document, the file names and ProjectFileName are as they were.
   bool SaveProject(bool DoSaveAs);
+  // Saves the project to FileName as it stands, without a dialog or a question (the library's
+  // "save as").
+  bool SaveProjectAs(const std::string& FileName);
   bool SaveProjectActionExecute() { return SaveProject(false); }
   bool SaveProjectAsActionExecute() { return SaveProject(true); }
   // Brings the root data up to date before the file is written; false when the focused node's
@@ -519,6 +526,8 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   std::function<bool(std::string& FileName)> OnSelectSaveFile;
   // Why the last save failed; empty after a save that wrote the file.
   std::string LastSaveError;
+  // Writes the document to FileName, rebasing file names when the folder changes.
+  bool WriteProjectFile(const std::string& FileName);
 
   // ---- inheritance between configurations and cases (cfginherit.cpp)
   void RevertChangesActionExecute();
