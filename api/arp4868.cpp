@@ -615,11 +615,16 @@ VYN_ARP int32_t d4868saveModel(int32_t argc, char** argv) {
     if (!M)
       return OwnStatus(-97402, "Function \"d4868saveModel\" called prior to function "
                                "\"d4868loadModel\"!");
+    // "-saveas" writes the name given, whatever its extension; a failed save keeps the model's
+    // own name and file.
     std::string As;
-    if (Options(argc, argv).Value("-saveas", As)) M->ProjectFileName = As;
-    if (!ModelFileServices().Save || !ModelFileServices().Save(*M))
-      LogError("Failed to save the model! \r\nby Exception handler");
-    return 0;
+    const bool Saved = Options(argc, argv).Value("-saveas", As)
+                           ? M->SaveProjectAs(As)
+                           : ModelFileServices().Save && ModelFileServices().Save(*M);
+    if (Saved) return 0;
+    const std::string Reason = M->LastSaveError.empty() ? "by Exception handler" : M->LastSaveError;
+    LogError("Failed to save the model! \r\n" + Reason);
+    return OwnStatus(-97401, "Failed to save the model! \r\n" + Reason);
   });
 }
 

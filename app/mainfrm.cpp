@@ -14,6 +14,7 @@
 #include "kernel/xml/passphrase.h"
 #include "model/options/passphrasedlg.h"
 #include "model/options/projectoptions.h"
+#include "model/output/outputpaths.h"
 #include "support/jzutil.h"
 #include "support/numtext.h"
 #include "support/strutils.h"
@@ -148,6 +149,9 @@ bool TMainFrm::FormShow(const std::vector<std::string>& Params) {
     return false;
   }
   OpenSessionLog();
+  // Result tables a crashed session left behind; the tables of a Vyn still running stay.
+  for (const std::string& Table : RemoveStaleTemporaryTables())
+    WriteEventToSessionFile(SessionFileName, "Temporary table of an ended session removed " + Table);
   MainFormCaption = ApplicTitle_and_Version;
   InitializeMainFormControlStates();
   if (OnDockStandardPalettes) OnDockStandardPalettes();

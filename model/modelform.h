@@ -497,7 +497,14 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   // passphrase. The file is replaced through a temporary file in its folder, so a save that fails
   // or is cut short leaves the previous file as it was; an abandoned save (a question or dialog
   // cancelled) writes nothing. Every save and abandoned save is a session log line.
+  // A plain save writes the file the project was opened from; a legacy model file becomes a
+  // project of its name with the default extension, an existing one replaced only on request.
+  // Saved into another folder, the project's file names are rebased (model/project/projfiles.h);
+  // after a failure the document, the file names and ProjectFileName are as they were.
   bool SaveProject(bool DoSaveAs);
+  // Saves the project to FileName as it stands, without a dialog or a question (the library's
+  // "save as").
+  bool SaveProjectAs(const std::string& FileName);
   bool SaveProjectActionExecute() { return SaveProject(false); }
   bool SaveProjectAsActionExecute() { return SaveProject(true); }
   // Brings the root data up to date before the file is written; false when the focused node's
@@ -506,8 +513,8 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   // Saves the loaded model into the focused node, or under a new name as a new case beside it.
   bool SaveCfgAs1Click();
   void SetModelFormCaption(const std::string& FileName);
-  // The clock of "WriteDateTime" (tests fix it).
-  std::function<TDateTime()> ProjectClock = [] { return Now(); };
+  // The clock of "WriteDateTime", in UTC as the "Z" it is written with says (tests fix it).
+  std::function<TDateTime()> ProjectClock = [] { return NowUTC(); };
   // What the view keeps of the window: the docking layout style, the widths of the project
   // tree's columns ("200;80") and, unset or empty when there is none, the docking layout as XML
   // text (root element "Docking"), copied into the project as its "Docking" element.
@@ -519,6 +526,8 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   std::function<bool(std::string& FileName)> OnSelectSaveFile;
   // Why the last save failed; empty after a save that wrote the file.
   std::string LastSaveError;
+  // Writes the document to FileName, rebasing file names when the folder changes.
+  bool WriteProjectFile(const std::string& FileName);
 
   // ---- inheritance between configurations and cases (cfginherit.cpp)
   void RevertChangesActionExecute();

@@ -768,6 +768,16 @@ TDateTime Now() {
                         std::min(Local.tm_sec, 59), std::max(MSec, 0));
 }
 
+TDateTime NowUTC() {
+  const auto T = std::chrono::system_clock::now();
+  const std::time_t Secs = std::chrono::system_clock::to_time_t(T);
+  const int MSec = int(std::chrono::duration_cast<std::chrono::milliseconds>(T.time_since_epoch()).count() % 1000);
+  std::tm Utc{};
+  gmtime_r(&Secs, &Utc);
+  return EncodeDateTime(Utc.tm_year + 1900, Utc.tm_mon + 1, Utc.tm_mday, Utc.tm_hour, Utc.tm_min,
+                        std::min(Utc.tm_sec, 59), std::max(MSec, 0));
+}
+
 std::string FormatDateTime(std::string_view Pattern, TDateTime DT) {
   std::string Out;
   AppendDateTime(Out, Pattern, DT, 0);

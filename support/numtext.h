@@ -103,6 +103,8 @@ TDateTime EncodeDateTime(int Year, int Month, int Day, int Hour = 0, int Minute 
 void DecodeDateTime(TDateTime DT, int& Year, int& Month, int& Day, int& Hour, int& Minute,
                     int& Second, int& MilliSecond);
 TDateTime Now();
+// The present time in UTC, for time stamps written with the UTC designator "Z".
+TDateTime NowUTC();
 // FormatDateTime patterns: d dd ddd dddd m mm mmm mmmm yy yyyy h hh n nn s ss z zzz am/pm, quoted
 // text, "/" and ":" as date and time separators ('-'-free: "/" prints '/', ":" prints ':').
 std::string FormatDateTime(std::string_view Pattern, TDateTime DT);

@@ -21,14 +21,8 @@ fs::path Canonical(const fs::path& P) {
   return Ec ? P.lexically_normal() : C;
 }
 
-// Whether P lies below Dir (both canonical): Dir is a leading run of whole components of P.
-bool Below(const fs::path& Dir, const fs::path& P) {
-  auto d = Dir.begin(), p = P.begin();
-  for (; d != Dir.end(); ++d, ++p) {
-    if (d->empty()) continue;  // the trailing separator of a folder
-    if (p == P.end() || *d != *p) return false;
-  }
-  return p != P.end();
+bool TrimmedEmpty(std::string_view S) {
+  return S.find_first_not_of(" \t\r\n") == std::string_view::npos;
 }
 
 fs::path CanonicalFolder(std::string_view Folder) {
@@ -39,6 +33,16 @@ fs::path CanonicalFolder(std::string_view Folder) {
 }
 
 }  // namespace
+
+bool PathIsBelow(const fs::path& Folder, const fs::path& P) {
+  auto p = P.begin();
+  for (const fs::path& d : Folder) {
+    if (d.empty()) continue;  // the trailing separator of a folder's name
+    if (p == P.end() || d != *p) return false;
+    ++p;
+  }
+  return p != P.end() && !p->empty();
+}
 
 std::string AbsoluteProjectFileName(std::string_view FileName) {
   if (FileName.empty()) return {};
@@ -58,18 +62,18 @@ std::string ProjectFolder(std::string_view ProjectFileName) {
   return S;
 }
 
-bool ProjectFolderFile(std::string_view Folder, std::string_view Name, std::string& Path,
-                       std::string& Error) {
-  const fs::path Dir = CanonicalFolder(Folder);
+bool ResolveProjectFile(std::string_view Folder, std::string_view Name, std::string& Path,
+                        std::string& Error) {
   const std::string N = Slashes(Name);
-  if (N.empty() || N.back() == '/') {
+  if (TrimmedEmpty(N) || N.back() == '/') {
     Error = "No file name given (\"" + std::string(Name) + "\")";
     return false;
   }
-  const fs::path Full = Canonical(fs::path(N).is_absolute() ? fs::path(N) : Dir / N);
-  if (!Below(Dir, Full)) {
-    Error = "The file \"" + std::string(Name) + "\" lies outside the project folder \"" +
-            Dir.string() + "\" and is not used";
+  const fs::path Full = Canonical(fs::path(N).is_absolute() ? fs::path(N) : CanonicalFolder(Folder) / N);
+  std::error_code Ec;
+  const fs::file_status St = fs::status(Full, Ec);
+  if (fs::exists(St) && !fs::is_regular_file(St)) {
+    Error = "The file \"" + std::string(Name) + "\" (" + Full.string() + ") is no plain file and is not used";
     return false;
   }
   Path = Full.string();
@@ -79,9 +83,19 @@ bool ProjectFolderFile(std::string_view Folder, std::string_view Name, std::stri
 bool ProjectRelativeName(std::string_view Folder, std::string_view FileName, std::string& Name,
                          std::string& Error) {
   std::string Full;
-  if (!ProjectFolderFile(Folder, FileName, Full, Error)) return false;
-  Name = fs::path(Full).lexically_relative(CanonicalFolder(Folder)).generic_string();
+  if (!ResolveProjectFile(Folder, FileName, Full, Error)) return false;
+  const fs::path Dir = CanonicalFolder(Folder);
+  Name = PathIsBelow(Dir, Full) ? fs::path(Full).lexically_relative(Dir).generic_string() : Full;
   return true;
+}
+
+std::string RebasedFileName(std::string_view OldFolder, std::string_view NewFolder,
+                            std::string_view Name) {
+  const std::string N = Slashes(Name);
+  if (TrimmedEmpty(N) || fs::path(N).is_absolute()) return std::string(Name);
+  const fs::path Full = (CanonicalFolder(OldFolder) / N).lexically_normal();
+  const fs::path Dir = CanonicalFolder(NewFolder);
+  return PathIsBelow(Dir, Full) ? Full.lexically_relative(Dir).generic_string() : Full.string();
 }
 
 }  // namespace vyn

@@ -150,7 +150,7 @@ void TAPIInterfaceCompForm::SetModelPath() {
 bool TAPIInterfaceCompForm::ResolveFile(const TStringFld& Fld, std::string& Path) {
   SetModelPath();
   std::string Error;
-  if (ProjectFolderFile(ModelPath, Fld.Text(), Path, Error)) return true;
+  if (ResolveProjectFile(ModelPath, Fld.Text(), Path, Error)) return true;
   MessageDlg(CompNameText() + ": " + Error, TMsgDlgType::mtError, mbOK, 0);
   return false;
 }
@@ -298,7 +298,7 @@ bool TAPIInterfaceCompForm::CalcStart(TCalcMode Mode) {
     OutputFile.Write(Units, true);
   }
   if (Mode >= cmDesign && FInputFromFileCheckFld->Checked()) {
-    // A file outside the project folder stops the run; other input file errors do not.
+    // A name that is no plain file's stops the run; other input file errors do not.
     std::string Path;
     if (!ResolveFile(*FInputFileStringFld, Path)) return false;
     LoadSeriesFromFile();

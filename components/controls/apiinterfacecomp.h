@@ -5,8 +5,9 @@
 // point or time step, an optional tab-separated output file written during a run and an optional
 // input series file read at the start of a run.
 //
-// Both files are named relative to the project folder and used only inside it: a name that leads
-// outside is refused by name (the run does not start).
+// Both files are the user's choice and may lie anywhere; a file below the project folder is named
+// relative to it. A name that leads to anything but a plain file (a device, a folder) is refused by
+// name (the run does not start).
 #pragma once
 
 #include <string>
@@ -58,7 +59,7 @@ class TAPIInterfaceCompForm : public TManualCaseCtrlForm, public IApiInterfaceFo
 
   // ---- operations
   // Reads the input series file into the series table (see the Load button). False after the
-  // message when a line does not fit the parameters or the file lies outside the project folder;
+  // message when a line does not fit the parameters or the name is no plain file's;
   // true when the file does not exist (nothing changes).
   bool LoadSeriesFromFile();
   // Unit and scale of output row Row from the model's output lists (unchanged for a name the

@@ -133,7 +133,7 @@ bool TOutputFileForm::CalcStart(TCalcMode Mode) {
   const TModelform* M = OwningModelForm();
   ModelPath = ProjectFolder(M ? M->ProjectFileName : std::string());
   std::string Path, Error;
-  if (!ProjectFolderFile(ModelPath, FOutputFileStrFld->Text(), Path, Error) ||
+  if (!ResolveProjectFile(ModelPath, FOutputFileStrFld->Text(), Path, Error) ||
       !OutputFile.Open(Path, Error)) {
     MessageDlg(CompNameText() + ": " + Error, TMsgDlgType::mtError, mbOK, 0);
     return false;

@@ -1,7 +1,8 @@
 // The output file component: writes a chosen list of the model's output parameters to a delimited
 // text file, a header at the start of every run and one row per converged point (optionally only
 // at the transient output interval). Lines end in CR LF; the last row stays without a line break.
-// The file is named relative to the project folder and used only inside it.
+// The file is the user's choice and may lie anywhere (relative to the project folder when below
+// it); a name that leads to anything but a plain file is refused by name.
 #pragma once
 
 #include <string>

@@ -7,7 +7,9 @@
 #include "kernel/compbase/kernelutils.h"
 #include "model/options/envoptions.h"
 #include "model/options/passphrasedlg.h"
+#include "model/output/outputpaths.h"
 #include "support/jzutil.h"
+#include "support/projectpaths.h"
 #include "support/registry.h"
 #include "support/strutils.h"
 
@@ -30,23 +32,6 @@ bool NamesNoFile(const std::string& Name) {
   return Name.empty() || Name.back() == '/' || Name.back() == '\\';
 }
 
-bool SameFile(const std::string& A, const std::string& B) {
-  if (A.empty() || B.empty()) return false;
-  std::error_code Ec1, Ec2;
-  const fs::path PA = fs::weakly_canonical(fs::path(A), Ec1), PB = fs::weakly_canonical(fs::path(B), Ec2);
-  return !Ec1 && !Ec2 && PA == PB;
-}
-
-bool IsBelow(const fs::path& Folder, const fs::path& P) {
-  auto F = Folder.begin(), FE = Folder.end();
-  auto I = P.begin(), IE = P.end();
-  for (; F != FE; ++F, ++I) {
-    if (F->empty()) continue;  // the trailing separator of a folder name
-    if (I == IE || *I != *F) return false;
-  }
-  return I != IE && !I->empty();
-}
-
 }  // namespace
 
 std::string TableFileInTablesFolder(const std::string& TablesFolder, const std::string& Name, std::string& Error) {
@@ -62,7 +47,7 @@ std::string TableFileInTablesFolder(const std::string& TablesFolder, const std::
     return {};
   }
   const fs::path File = fs::weakly_canonical(fs::path(FullPathname(TablesFolder, Name)), Ec);
-  if (Ec || !IsBelow(Folder, File)) {
+  if (Ec || !PathIsBelow(Folder, File)) {
     Error = "Output table file " + Name + " lies outside the tables folder " + TablesFolder + ".";
     return {};
   }
@@ -240,6 +225,29 @@ bool TProjectOptions::MoveTableToNamedFile(IOutputTableServices& Tables, TVynOut
   }
   Field->SetText(RelativePathname(MyVynDocTablesPath, Tables.TableFileName(Kind)));
   return Ok;
+}
+
+void TProjectOptions::TakeTableNames() {
+  TModelform* M = Model();
+  IOutputTableServices* Tables = M ? M->OutputTableServices : nullptr;
+  if (!Tables || !Tables->HasOutputTables()) return;
+  std::error_code Ec;
+  const fs::path TempFolder = fs::weakly_canonical(fs::path(OutputTableTempFolder()), Ec);
+  const bool CanMove = !Ec && !MyVynDocTablesPath.empty();
+  for (TVynOutputTableType Kind : {ttSteadyState, ttTransient}) {
+    const std::string File = Tables->TableFileName(Kind);
+    if (File.empty()) continue;
+    std::error_code FileEc;
+    const fs::path Canonical = fs::weakly_canonical(fs::path(File), FileEc);
+    if (CanMove && !FileEc && PathIsBelow(TempFolder, Canonical)) {
+      TableNameField(Kind)->SetText("");
+      MoveTableToNamedFile(*Tables, Kind);
+    } else {
+      TableNameField(Kind)->SetText(RelativePathname(MyVynDocTablesPath, File));
+    }
+  }
+  M->Options.Output.SaveStStOutpTableName = FStStNameTaken = SaveStStOutpTableNameStringFld->Text();
+  M->Options.Output.SaveTransOutpTableName = FTransNameTaken = SaveTransOutpTableNameStringFld->Text();
 }
 
 void TProjectOptions::OKbtnClick() {

@@ -46,6 +46,11 @@ class TProjectOptions : public TModelOptionForm {
   void SetPassWordButtonClick();
   void UnSetPassWordButtonClick();
   void BrowseTableButtonClick(TVynOutputTableType Kind);
+  // Before the project is written with "Save Output tables" checked: the names of the model's
+  // present result tables go into the two name fields and the model's options, so that the
+  // project opens them again. A temporary table (removed when the program ends) first moves into
+  // the tables folder.
+  void TakeTableNames();
 
  protected:
   void UpdateCoreOptions(TModelCoreOptions& Options) override;

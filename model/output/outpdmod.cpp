@@ -144,7 +144,12 @@ void TOutpDmod::CreateTableFile(TVynTable& T) {
   // A temporary table's name was free when it was chosen, but another program using the same
   // folder may create that file first: then the next free name serves.
   for (int Attempt = 0;; ++Attempt) {
-    if (T.CreateTable(FieldDefsOf(T), Error)) return;
+    if (T.CreateTable(FieldDefsOf(T), Error)) {
+      // A temporary table is held open from the start: its lock tells another Vyn starting up
+      // that it is in use (RemoveStaleTemporaryTables).
+      if (InTempFolder(T.FileName()) && !T.Open(Error)) throw std::runtime_error(Error);
+      return;
+    }
     std::error_code Ec;
     const fs::path Taken(T.FileName());
     if (Attempt >= 20 || !InTempFolder(T.FileName()) || !fs::exists(Taken, Ec))

@@ -8,11 +8,16 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace vyn {
 
 std::string UserAppFolder();
 std::string OutputTableTempFolder();
+// Removes the temporary result tables that no running Vyn holds open (left by a run that ended
+// without closing its tables, a crash say), each with its side files; a table in use stays.
+// Answers the files removed. Called once at start-up; a file that is no table is left alone.
+std::vector<std::string> RemoveStaleTemporaryTables();
 std::string TablesFolder();
 
 // Creates the folder (and its parents) when missing; false with the reason when that fails.

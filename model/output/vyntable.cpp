@@ -232,6 +232,31 @@ std::string QuoteIdentifier(std::string_view Name) {
   return R + "\"";
 }
 
+TTableFileUse TableFileUse(const std::string& Path) {
+  sqlite3* Db = nullptr;
+  if (sqlite3_open_v2(Path.c_str(), &Db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr) !=
+      SQLITE_OK) {
+    sqlite3_close(Db);
+    return TTableFileUse::kUnknown;
+  }
+  sqlite3_db_config(Db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  sqlite3_busy_timeout(Db, 0);
+  // In exclusive locking mode the transaction takes the file's exclusive lock, which any other
+  // connection's lock refuses at once. The read tells a database from another file.
+  TTableFileUse Use = TTableFileUse::kFree;
+  char* Msg = nullptr;
+  const int Rc = sqlite3_exec(
+      Db, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; SELECT count(*) FROM sqlite_schema; COMMIT",
+      nullptr, nullptr, &Msg);
+  sqlite3_free(Msg);
+  if ((Rc & 0xff) == SQLITE_BUSY || (Rc & 0xff) == SQLITE_LOCKED)
+    Use = TTableFileUse::kHeld;
+  else if (Rc != SQLITE_OK)
+    Use = TTableFileUse::kUnknown;
+  sqlite3_close(Db);
+  return Use;
+}
+
 bool OpenTable(TVynTable& Table, const std::string& /*Name*/) {
   if (Table.Active()) return true;
   if (!Table.FileExists()) return false;

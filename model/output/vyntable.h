@@ -235,6 +235,13 @@ class TVynTable : public TDataSet {
 // table stays closed). Name (what the table is called in messages) is not used.
 bool OpenTable(TVynTable& Table, const std::string& Name);
 
+// Whether a process holds the table file open, as SQLite's lock on it tells: an open connection
+// keeps a lock on the file while it lives (write-ahead log), and a process that ended, however it
+// ended, holds none. Asked by taking the file's lock for a moment without waiting; nothing is
+// changed. kUnknown for a file that cannot be opened as a database (not one, no right to it).
+enum class TTableFileUse { kFree, kHeld, kUnknown };
+TTableFileUse TableFileUse(const std::string& Path);
+
 // The SQL form of an identifier: in double quotes, embedded double quotes doubled.
 std::string QuoteIdentifier(std::string_view Name);
 

@@ -108,7 +108,7 @@ void TModelform::SaveProjectToNewXML() {
   TXmlNode Root = ProjectXmlDoc.New("Project");
   FFocusedXmlNode = LastLoadedXmlNode = TVynXmlNode();
   Root.SetAttribute("ID", FileNameWithoutPathAndExt(ProjectFileName));
-  Root.WriteDateTime("WriteDateTime", Now());
+  Root.WriteDateTime("WriteDateTime", ProjectClock());
   Root.WriteString("Vynversion", ProgramFileVersion());
   ProjectFileVynversion = ProgramFileVersion();
   WriteProjectOptionsToXML();

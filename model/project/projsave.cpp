@@ -1,6 +1,11 @@
 // Saving the project file: the root data brought up to date, the file name and extension chosen,
 // the docking layout kept in the project, and the document written plain or enciphered.
 //
+// A project is saved to the file it was opened from; only a legacy model (or a file of another
+// kind) takes a project name of its own, and an existing file of that name is replaced only on
+// request. Saved into another folder, the project's file names (maps, component files) are given
+// anew so that they name the same files from there.
+//
 // The file is written whole through a temporary file in its folder that replaces it only once it
 // is complete on disk: a save that fails, or is cut short, leaves the previous file as it was.
 // Nothing is written when the user abandons the save at one of its questions or dialogs, the
@@ -14,8 +19,10 @@
 #include "model/options/envoptions.h"
 #include "model/options/passphrasedlg.h"
 #include "model/options/projectoptions.h"
+#include "model/project/projfiles.h"
 #include "support/fileutil.h"
 #include "support/jzutil.h"
+#include "support/projectpaths.h"
 #include "support/registry.h"
 #include "support/strutils.h"
 
@@ -25,8 +32,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
+std::string WithExtension(const std::string& FileName, const std::string& Ext) {
+  return fs::path(FileName).replace_extension("." + Ext).string();
+}
+
 std::string WithoutFolder(const std::string& FileName) {
   return fs::path(FileName).filename().string();
+}
+
+// Whether the program opens a file of that name as a project: ".xml" and ".mxl", any case.
+bool IsProjectFileName(const std::string& FileName) {
+  const std::string Ext = UpperCase(fs::path(FileName).extension().string());
+  return Ext == ".XML" || Ext == ".MXL";
 }
 
 // The project key to encipher under, asked for as the project options say; empty when the user
@@ -62,13 +79,11 @@ std::string AskProjectKey(const TModelform& M) {
 }  // namespace
 
 std::string ProjectSaveFileName(const std::string& FileName, std::string_view DefExt) {
-  if (FileName == "Untitled") return FileName;
   // The project the user opened is the one saved: writing it under another extension would
   // leave the file they know unchanged (and replace whatever file has the other name).
-  const std::string Ext = UpperCase(fs::path(FileName).extension().string());
-  if (Ext == ".MXL" || Ext == ".XML") return FileName;
+  if (FileName == "Untitled" || IsProjectFileName(FileName)) return FileName;
   if (DefExt.starts_with('.')) DefExt.remove_prefix(1);
-  return fs::path(FileName).replace_extension("." + std::string(DefExt)).string();
+  return WithExtension(FileName, std::string(DefExt));
 }
 
 void TModelform::SetModelFormCaption(const std::string& FileName) {
@@ -89,13 +104,15 @@ bool TModelform::SaveProjectDataToXML() {
   TXmlNode View = Root.NodeFindOrCreate("ProjectTreeView");
   View.WriteString("ColWidths", ProjectTreeColWidths);
   if (FFocusedXmlNode) View.WriteString("LastNodeIndexPath", FFocusedXmlNode.GetIndexPath());
-  if (ProjectOptions && ProjectOptions->SaveOutpTablesCheckFld->Checked()) WriteProjectOptionsToXML();
+  if (ProjectOptions && ProjectOptions->SaveOutpTablesCheckFld->Checked()) {
+    ProjectOptions->TakeTableNames();
+    WriteProjectOptionsToXML();
+  }
   return true;
 }
 
 bool TModelform::SaveProject(bool DoSaveAs) {
   LastSaveError.clear();
-  const std::string OldFileName = ProjectFileName;
   std::string FileName = ProjectFileName;
   const auto Log = [this](const std::string& Line, const std::string& Name) {
     if (OnSessionEvent) OnSessionEvent(Line + Name);
@@ -110,17 +127,21 @@ bool TModelform::SaveProject(bool DoSaveAs) {
                                  ? std::string("mxl")
                                  : EnvironmentOptions().DefProjFileExt;
   const bool Untitled = FileName == "Untitled";
-  const std::string Candidate = ProjectSaveFileName(FileName, DefExt);
-  // A legacy model becomes a project of the same name: an existing project of that name is only
-  // replaced on request. (A new project always goes through the save dialog, which asks itself.)
-  if (!DoSaveAs && !Untitled && Candidate != FileName) {
+  // A legacy model (or a file of another kind) becomes a project of the same name with the default
+  // extension: an existing file of that name is only replaced on request. A project keeps its
+  // file. (A new project always goes through the save dialog, which asks itself.)
+  if (!DoSaveAs && !Untitled && !IsProjectFileName(FileName)) {
+    const std::string Candidate = WithExtension(FileName, DefExt);
     std::error_code Ec;
-    if (fs::exists(Candidate, Ec)) {
-      const int Answer = MessageDlg("File \"" + WithoutFolder(Candidate) + "\" exists!\r\nOverwrite?",
-                                    TMsgDlgType::mtWarning, mbYesNoCancel, 0);
-      if (Answer == mrCancel) return Abandon();
-      if (Answer == mrNo) DoSaveAs = true;
-    }
+    int Answer = mrYes;
+    if (fs::exists(fs::symlink_status(Candidate, Ec)))
+      Answer = MessageDlg("File \"" + WithoutFolder(Candidate) + "\" exists!\r\nOverwrite?",
+                          TMsgDlgType::mtWarning, mbYesNoCancel, 0);
+    if (Answer == mrCancel) return Abandon();
+    if (Answer == mrNo)
+      DoSaveAs = true;
+    else
+      FileName = Candidate;
   }
 
   // The docking layout travels inside the project (and so inside the cipher text).
@@ -146,10 +167,32 @@ bool TModelform::SaveProject(bool DoSaveAs) {
   if (Untitled || DoSaveAs) {
     std::string Chosen = fs::path(FileName).replace_extension().string();
     if (!OnSelectSaveFile || !OnSelectSaveFile(Chosen)) return Abandon();
-    FileName = Chosen;
-  } else {
-    FileName = Candidate;
+    FileName = AbsoluteProjectFileName(Chosen);
   }
+  return WriteProjectFile(FileName);
+}
+
+bool TModelform::SaveProjectAs(const std::string& AFileName) {
+  LastSaveError.clear();
+  const std::string FileName = AbsoluteProjectFileName(AFileName);
+  if (!SaveProjectDataToXML()) {
+    if (OnSessionEvent) OnSessionEvent("Saving project aborted " + FileName);
+    return false;
+  }
+  return WriteProjectFile(FileName);
+}
+
+bool TModelform::WriteProjectFile(const std::string& FileName) {
+  const auto Log = [this](const std::string& Line, const std::string& Name) {
+    if (OnSessionEvent) OnSessionEvent(Line + Name);
+  };
+  const auto Abandon = [&] {
+    Log("Saving project aborted ", FileName);
+    return false;
+  };
+  const std::string OldFileName = ProjectFileName;
+  // Undone when the save does not complete.
+  TProjectFileNameRebase Rebase(ProjectXmlDoc, ProjectFolder(OldFileName), ProjectFolder(FileName));
 
   std::string FileText;
   if (Options.EncryptOnSave) {
@@ -169,6 +212,7 @@ bool TModelform::SaveProject(bool DoSaveAs) {
     MessageDlg(LastSaveError, TMsgDlgType::mtError, mbOK, 0);
     return Abandon();
   }
+  Rebase.Commit(*this);
   ProjectFileName = FileName;
   if (ProjectFileName != OldFileName) SetModelFormCaption(ProjectFileName);
   ProjectModified = false;

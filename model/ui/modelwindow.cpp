@@ -780,9 +780,14 @@ void TModelformWindow::WireModel() {
   // The project options' "..." of a table: a file to save the table in, in an existing folder.
   M.OnSelectTableFile = [this](std::string& FileName) { return ExecuteTableFileDialog(FileName, this, ExecFileDialog); };
   M.OnSelectSaveFile = [this](std::string& FileName) {
-    const QString F = QFileDialog::getSaveFileName(this, "Save Project As", Q(FileName));
-    FileName = F.toStdString();
-    return !F.isEmpty();
+    // A name typed without an extension gets the default one, so that the project opens again.
+    QFileDialog Dlg(this, "Save Project As", Q(FileName), "Vyn projects (*.mxl *.xml);;All files (*)");
+    Dlg.setAcceptMode(QFileDialog::AcceptSave);
+    const std::string Ext = EnvironmentOptions().DefProjFileExt;
+    Dlg.setDefaultSuffix(Q(Ext.empty() ? std::string("mxl") : Ext));
+    if (Dlg.exec() != QDialog::Accepted || Dlg.selectedFiles().isEmpty()) return false;
+    FileName = Dlg.selectedFiles().first().toStdString();
+    return !FileName.empty();
   };
   // The solver reports to the monitor (which does nothing while hidden).
   M.OnShowConvergence = [this] { FMonitor->ShowConvergence(); };

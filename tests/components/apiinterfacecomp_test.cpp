@@ -1,6 +1,6 @@
 // The API interface component and the output file component: the output grid and its file at the
-// output interval, the input series file, the parameter ID, file names kept inside the project
-// folder, and the output file component's separators, header and rows byte for byte.
+// output interval, the input series file, the parameter ID, file names anywhere the user chose
+// (plain files only), and the output file component's separators, header and rows byte for byte.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,10 +19,10 @@ namespace fs = std::filesystem;
 // A project folder of the test's own; the model's project file lies in it.
 struct TProjectDir {
   fs::path Dir;
-  TProjectDir() {
+  explicit TProjectDir(const std::string& Suffix = "") {
     Dir = fs::temp_directory_path() /
           ("vyn_apicomp_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+           ::testing::UnitTest::GetInstance()->current_test_info()->name() + Suffix);
     fs::remove_all(Dir);
     fs::create_directories(Dir / "sub");
   }
@@ -112,29 +112,47 @@ TEST(APIInterfaceComp, OutputFileAtTheOutputInterval) {
   EXPECT_EQ(C.OutputControlGrid().Cells(TAPIInterfaceCompForm::ocValue, 2), "2");
 }
 
-TEST(APIInterfaceComp, FilesOutsideTheProjectFolderAreRefused) {
+// The user may keep results and inputs anywhere; whoever wrote the project, a name is used only
+// for a plain file.
+TEST(APIInterfaceComp, FilesAnywhereTheUserChoseAreUsedDevicesNot) {
   TProjectDir P;
+  TProjectDir Elsewhere("_elsewhere");  // a folder beside the project's
+  fs::create_directories(Elsewhere.Dir / "results");
   TApiModel m("TAPIInterfaceCompForm");
   m.M.ProjectFileName = P.Project();
+  SetOutputs(m.M, 1, 2, 3);
   TAPIInterfaceCompForm& C = *m.Ctrl;
+  AddOutputRow(C, 1, "a", true);
   C.WriteToFileCheckFld().SetChecked(true);
-  for (const char* Name : {"../x.txt", "..\\x.txt", "sub/../../x.txt", "/tmp/x.txt"}) {
+  m.FocusCase("TR");
+  const std::string Up = fs::relative(Elsewhere.Dir, P.Dir).generic_string() + "/results/out.txt";
+  for (const std::string& Name : {Up, (Elsewhere.Dir / "results" / "abs.txt").string()}) {
     C.OutputFileStringFld().SetText(Name);
-    EXPECT_FALSE(C.CalcStart(cmDesign)) << Name;
-    EXPECT_EQ(m.Told(C.CompNameText() + ": The file \"" + Name + "\" lies outside"), 1) << Name;
+    ASSERT_TRUE(C.CalcStart(cmTransient)) << Name;
+    C.CalcFinally(cmTransient);
   }
-  EXPECT_FALSE(fs::exists(P.Dir.parent_path() / "x.txt"));
+  EXPECT_EQ(Elsewhere.Read("results/out.txt"), "a\r\nkg/s\r\n");
+  EXPECT_EQ(Elsewhere.Read("results/abs.txt"), "a\r\nkg/s\r\n");
+  // A device or a folder is refused by name, and the run does not start.
+  for (const std::string& Name : {std::string("/dev/null"), std::string("sub")}) {
+    C.OutputFileStringFld().SetText(Name);
+    EXPECT_FALSE(C.CalcStart(cmTransient)) << Name;
+    EXPECT_EQ(m.Told(C.CompNameText() + ": The file \"" + Name + "\""), 1) << Name;
+  }
   C.WriteToFileCheckFld().SetChecked(false);
-  C.InputFileStringFld().SetText("../in.txt");
+  C.InputFileStringFld().SetText("/dev/zero");
   EXPECT_FALSE(C.LoadSeriesFromFile());
-  // Browse keeps only files inside, relative to the folder.
+  // Browsing keeps a file below the folder relative to it, any other absolute.
   std::string Chosen = (P.Dir / "sub" / "in.txt").string();
   C.OnBrowseFile = [&](std::string& F) { F = Chosen; return true; };
   C.BrowseInputFileButtonClick();
   EXPECT_EQ(C.InputFileStringFld().Text(), "sub/in.txt");
-  Chosen = "/etc/passwd";
+  Chosen = (Elsewhere.Dir / "in.txt").string();
   C.BrowseInputFileButtonClick();
-  EXPECT_EQ(C.InputFileStringFld().Text(), "sub/in.txt");
+  EXPECT_EQ(C.InputFileStringFld().Text(), Chosen);
+  Chosen = "/dev/null";
+  C.BrowseInputFileButtonClick();
+  EXPECT_EQ(C.InputFileStringFld().Text(), (Elsewhere.Dir / "in.txt").string());
 }
 
 TEST(APIInterfaceComp, InputSeriesFile) {
@@ -266,9 +284,21 @@ TEST(OutputFileComp, HeaderAndRowsByteForByte) {
   EXPECT_EQ(m.Told("Current output parameter gone NOT found in"), 1);
   F.CalcFinish(cmTransient);
 
-  F.OutputFileStrFld().SetText("../x");
+  // Any plain file the user named, also outside the project folder; a device is refused.
+  TProjectDir Elsewhere("_elsewhere");
+  F.OutputFileStrFld().SetText((Elsewhere.Dir / "sub" / "x.txt").string());
+  ASSERT_TRUE(F.CalcStart(cmTransient));
+  F.CalcFinish(cmTransient);
+  EXPECT_TRUE(fs::exists(Elsewhere.Dir / "sub" / "x.txt"));
+  F.OutputFileStrFld().SetText("/dev/null");
   EXPECT_FALSE(F.CalcStart(cmTransient));
-  EXPECT_EQ(m.Told(F.CompNameText() + ": The file \"../x\" lies outside the project folder"), 1);
+  EXPECT_EQ(m.Told(F.CompNameText() + ": The file \"/dev/null\""), 1);
+  F.OnBrowseFile = [&](std::string& Name) {
+    Name = (Elsewhere.Dir / "y.txt").string();
+    return true;
+  };
+  F.OutputFileNameBrowserButtonClick();
+  EXPECT_EQ(F.OutputFileStrFld().Text(), (Elsewhere.Dir / "y.txt").string());
 }
 
 }  // namespace

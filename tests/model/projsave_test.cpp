@@ -3,6 +3,8 @@
 // leaves the previous file as it was.
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -10,9 +12,12 @@
 #include <gtest/gtest.h>
 
 #include "kernel/xml/passphrase.h"
+#include "model/output/outputpaths.h"
 #include "kernel/xml/projenvelope.h"
 #include "model/options/passphrasedlg.h"
+#include "model/options/projectoptions.h"
 #include "projectfixture.h"
+#include "outputfixture.h"
 #include "support/fileutil.h"
 
 namespace vyn::modeltest {
@@ -132,17 +137,106 @@ TEST(ProjectSave, FileNameAndExtension) {
     EXPECT_EQ(ReadFile(Existing) == "keep me", !C.Saved);
   }
   EXPECT_EQ(B.M.ProjectFileName, Existing);
-  // A plain save of an .xml project writes that file, whatever the default extension: another
-  // project named "p.mxl" beside it stays as it is.
-  B.M.ProjectFileName = Folder.File("p.xml");
-  const std::string Other = Folder.File("p.mxl");
-  std::ofstream(Other) << "another project";
+
+  // A project is saved to the file it was opened from, whatever the default extension; a file of
+  // the default extension beside it is none of its business.
+  const std::string Unrelated = Folder.File("p.mxl");
+  std::ofstream(Unrelated) << "mine";
+  for (const char* Name : {"p.xml", "Q.XML", "r.Mxl"}) {
+    B.M.ProjectFileName = Folder.File(Name);
+    Ask.Service.Clear();
+    ASSERT_TRUE(B.M.SaveProject(false)) << Name;
+    EXPECT_TRUE(Ask.Service.Messages().empty()) << Name;
+    EXPECT_EQ(B.M.ProjectFileName, Folder.File(Name));
+    EXPECT_NE(ReadFile(Folder.File(Name)).find("<ReferenceModel"), std::string::npos) << Name;
+  }
+  EXPECT_FALSE(fs::exists(Folder.File("Q.mxl")));
+  EXPECT_FALSE(fs::exists(Folder.File("r.mxl")));
+  // A file of another kind becomes a project of its name, as a legacy model does: the existing
+  // file of that name is replaced only on request.
+  B.M.ProjectFileName = Folder.File("p.txt");
   Ask.Service.Clear();
-  ASSERT_TRUE(B.M.SaveProject(false));
-  EXPECT_TRUE(Ask.Service.Messages().empty());
-  EXPECT_EQ(B.M.ProjectFileName, Folder.File("p.xml"));
-  EXPECT_NE(ReadFile(Folder.File("p.xml")).find("<Project"), std::string::npos);
-  EXPECT_EQ(ReadFile(Other), "another project");
+  Ask.Service.QueueAnswer(mrCancel);
+  EXPECT_FALSE(B.M.SaveProject(false));
+  EXPECT_EQ(MessagesContaining(Ask.Service, "File \"p.mxl\" exists!\r\nOverwrite?"), 1);
+  EXPECT_EQ(ReadFile(Unrelated), "mine");
+  EXPECT_EQ(B.M.ProjectFileName, Folder.File("p.txt"));
+}
+
+// "WriteDateTime" carries the UTC designator "Z": the time written is UTC, also where the local
+// time is hours away from it.
+TEST(ProjectSave, WriteDateTimeIsUniversalTime) {
+  struct TZone {
+    std::string Old;
+    bool Had;
+    TZone() : Had(std::getenv("TZ") != nullptr) {
+      if (Had) Old = std::getenv("TZ");
+      ::setenv("TZ", "VYN-5:30", 1);  // 5 h 30 min east of UTC
+      ::tzset();
+    }
+    ~TZone() {
+      Had ? (void)::setenv("TZ", Old.c_str(), 1) : (void)::unsetenv("TZ");
+      ::tzset();
+    }
+  } Zone;
+  TSaveFolder Folder;
+  TProjectModel B;
+  B.BuildProject();
+  B.M.ProjectFileName = Folder.File("utc.mxl");
+  const auto Unix = [] {
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+  };
+  const double Before = Unix();
+  ASSERT_TRUE(B.M.SaveProject(false)) << B.M.LastSaveError;
+  const double After = Unix();
+  TXmlDocument Doc;
+  Doc.LoadFromFile(Folder.File("utc.mxl"));
+  const std::string Text = Doc.Root().ReadString("WriteDateTime");
+  ASSERT_EQ(Text.back(), 'Z') << Text;
+  // Days since 1899-12-30, the Unix epoch being day 25569.
+  const double Written = (XmlTextToDateTime(Text) - 25569.0) * 86400.0;
+  EXPECT_GE(Written, Before - 1) << Text;
+  EXPECT_LE(Written, After + 1) << Text;
+}
+
+// With "Save Output tables" checked, the project names the model's present result tables, and a
+// temporary table (removed when the program ends) first moves into the tables folder.
+TEST(ProjectSave, KeptOutputTablesAreNamedInTheProject) {
+  TTableFolders Tables;
+  TSaveFolder Folder;
+  TSaving B;
+  B.BuildProject();
+  B.M.DefineModelOutputTables("", "");
+  TOutpDmod& D = *B.M.OutputDataModule;
+  const std::string TempSt = D.StStOutputTable.FileName(), TempTr = D.TransOutputTable.FileName();
+  ASSERT_TRUE(fs::exists(TempSt));
+  B.M.ProjectOptions->SaveOutpTablesCheckFld->SetChecked(true);
+  const std::string File = Folder.File("tables.mxl");
+  B.M.ProjectFileName = File;
+  ASSERT_TRUE(B.M.SaveProject(false)) << B.M.LastSaveError;
+  const std::string St = D.StStOutputTable.FileName(), Tr = D.TransOutputTable.FileName();
+  EXPECT_FALSE(fs::exists(TempSt));
+  EXPECT_FALSE(fs::exists(TempTr));
+  ASSERT_TRUE(fs::exists(St));
+  ASSERT_TRUE(fs::exists(Tr));
+  EXPECT_EQ(fs::path(St).parent_path(), fs::path(MyVynDocTablesPath).parent_path());
+  TXmlDocument Doc;
+  Doc.LoadFromFile(File);
+  const TXmlNode Options = Doc.Root().NodeByName("Options");
+  ASSERT_TRUE(Options);
+  const auto Stored = [&](const char* ID) {
+    const TXmlNode F = Options.NodeByAttributeValue("INumFld", "ID", ID);
+    return F ? F.ReadString("Value") : std::string("(none)");
+  };
+  EXPECT_EQ(Stored("SaveStStOutpTableNameStringFld"), fs::path(St).filename().string());
+  EXPECT_EQ(Stored("SaveTransOutpTableNameStringFld"), fs::path(Tr).filename().string());
+
+  // Opened again, the project finds the same tables.
+  TSaving L;
+  ASSERT_TRUE(L.M.OpenProjectFile(File)) << L.M.LastLoadError;
+  EXPECT_TRUE(L.M.Options.Output.SaveOutpTables);
+  EXPECT_TRUE(SameFile(ConfineToTablesFolder(L.M.Options.Output.SaveStStOutpTableName), St));
+  EXPECT_TRUE(SameFile(ConfineToTablesFolder(L.M.Options.Output.SaveTransOutpTableName), Tr));
 }
 
 TEST(ProjectSave, EncipheredRoundTripKeepsEveryCharacter) {

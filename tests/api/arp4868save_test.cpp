@@ -1,0 +1,92 @@
+// d4868saveModel through the library as a C caller calls it, with the library's own project reader
+// and writer: the project file written under its own name or the name given, and a save that
+// fails reported with its reason while the model keeps its name and file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "api/vyn_arp4868.h"
+#include "apifixture.h"
+#include "model/project/complib.h"
+
+namespace vyn::apitest {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ArpSave : public Api {
+ protected:
+  void SetUp() override {
+    Api::SetUp();
+    api::ResetModelFileServices();
+  }
+  void TearDown() override {
+    d4868terminate();
+    Api::TearDown();
+  }
+  static std::string Read(const fs::path& P) {
+    std::ifstream In(P, std::ios::binary);
+    std::stringstream S;
+    S << In.rdbuf();
+    return S.str();
+  }
+  static int Call(int32_t (*F)(int32_t, char**), std::vector<std::string> Args) {
+    std::vector<char*> P;
+    for (std::string& A : Args) P.push_back(A.data());
+    return F(static_cast<int32_t>(P.size()), P.data());
+  }
+  static std::string ErrorMsg() {
+    char Buf[1024] = "";
+    d4868getErrorMsg(Buf, sizeof Buf);
+    return Buf;
+  }
+};
+
+TEST_F(ArpSave, WritesTheNameGivenAndReportsAFailure) {
+  ASSERT_NE(api::TApiLibrary::Started(), nullptr);  // the classes are registered
+  const fs::path Project = Folder / "engine.xml";
+  {
+    TModelform M;
+    PlacePaletteComponent(M, "TInlet", "Inlet1", 10, 100);
+    M.ProjectFileName = Project.string();
+    M.SaveProjectToNewXML();
+    ASSERT_TRUE(M.SaveProjectAs(Project.string())) << M.LastSaveError;
+  }
+  const int Init = d4868initProg(0, nullptr);
+  ASSERT_TRUE(Init == 0 || Init == 1401) << Init;  // once per library
+  ASSERT_EQ(Call(d4868loadModel, {"-filename", Project.string()}), 0);
+  TModelform* M = api::TApiLibrary::Started()->Model();
+  ASSERT_NE(M, nullptr) << (Log.empty() ? "" : Log.back());
+
+  // Under its own name: the file it was opened from, no second file beside it.
+  std::ofstream(Project, std::ios::trunc) << "overwritten";
+  EXPECT_EQ(d4868saveModel(0, nullptr), 0) << ErrorMsg();
+  EXPECT_NE(Read(Project).find("<ReferenceModel"), std::string::npos);
+  EXPECT_FALSE(fs::exists(Folder / "engine.mxl"));
+
+  // Under the name given, which the model keeps.
+  const fs::path Copy = Folder / "copy.xml";
+  EXPECT_EQ(Call(d4868saveModel, {"-saveas", Copy.string()}), 0) << ErrorMsg();
+  EXPECT_NE(Read(Copy).find("<ReferenceModel"), std::string::npos);
+  EXPECT_FALSE(fs::exists(Folder / "copy.mxl"));
+  EXPECT_EQ(M->ProjectFileName, Copy.string());
+
+  // A name that cannot be written: the error status with the reason, and the old name stays.
+  const fs::path Bad = Folder / "no such folder" / "x.xml";
+  EXPECT_EQ(Call(d4868saveModel, {"-saveas", Bad.string()}), -97401);
+  const std::string Msg = ErrorMsg();
+  EXPECT_EQ(Msg.rfind("-a.401: Failed to save the model!", 0), 0u) << Msg;
+  EXPECT_NE(Msg.find(Bad.string()), std::string::npos) << Msg;
+  EXPECT_EQ(M->ProjectFileName, Copy.string());
+  std::ofstream(Copy, std::ios::trunc) << "overwritten";
+  EXPECT_EQ(d4868saveModel(0, nullptr), 0) << ErrorMsg();
+  EXPECT_NE(Read(Copy).find("<ReferenceModel"), std::string::npos);
+  EXPECT_FALSE(fs::exists(Bad));
+}
+
+}  // namespace
+}  // namespace vyn::apitest
