@@ -1,12 +1,15 @@
 #include "api/apilibrary.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
 #include "app/allclasses.h"
+#include "components/controls/apiinterfacecomp.h"
 #include "kernel/compbase/singleinstance.h"
 #include "kernel/thermo/vyntypes.h"
 #include "model/options/genoptions.h"
+#include "support/codepage.h"
 #include "support/numtext.h"
 #include "support/strutils.h"
 
@@ -19,6 +22,13 @@ const char* const ProgramTitle = "VYN " VYN_VERSION_MAJOR;
 // ---- the message log ------------------------------------------------------------------------------
 
 namespace {
+
+void AppendByte(std::string& S, unsigned char B) {
+  static constexpr char Hex[] = "0123456789ABCDEF";
+  S += "\\x";
+  S += Hex[B >> 4];
+  S += Hex[B & 15];
+}
 
 const char* KindText(TMsgDlgType Kind) {
   switch (Kind) {
@@ -33,9 +43,33 @@ const char* KindText(TMsgDlgType Kind) {
 
 }  // namespace
 
+std::string LogLineText(std::string_view Text) {
+  std::string S;
+  S.reserve(std::min(Text.size(), LogTextMax) + 32);
+  bool InBreak = false;
+  std::size_t i = 0;
+  while (i < Text.size() && S.size() < LogTextMax) {
+    const std::size_t At = i;
+    const char32_t C = NextCodePoint(Text, i);
+    const bool Break = C == '\r' || C == '\n';
+    if (Break) {
+      if (!InBreak) S += ' ';
+    } else if (C == '\t') {
+      S += ' ';
+    } else if ((C == 0xFFFD && i - At == 1) || C < 0x20 || C == 0x7F) {
+      AppendByte(S, static_cast<unsigned char>(Text[At]));  // no character, or a control
+    } else {
+      S.append(Text.substr(At, i - At));
+    }
+    InBreak = Break;
+  }
+  if (i < Text.size()) S += " ... (" + std::to_string(Text.size() - i) + " more bytes)";
+  return S;
+}
+
 void TApiLog::Write(std::string_view Kind, std::string_view Text) {
   const std::string Line = "[" + FormatDateTime("yyyy-mm-dd hh:nn:ss", Now()) + "] " +
-                           std::string(Kind) + ": " + OneLine(Text);
+                           LogLineText(Kind) + ": " + LogLineText(Text);
   if (OnLine) {
     OnLine(Line);
     return;
@@ -58,6 +92,7 @@ TApiLog& ApiLog() {
 int TApiMessageService::MessageDlg(const std::string& Text, TMsgDlgType Kind,
                                    TMsgDlgButtons Buttons, int /*HelpCtx*/) {
   ApiLog().Write(KindText(Kind), Text);
+  if (Kind == TMsgDlgType::mtError) LastError = Text;
   return DefaultButtonResult(Buttons);
 }
 
@@ -101,6 +136,11 @@ void LogException(const char* Export, const char* What) noexcept {
 
 // ---- start and release ----------------------------------------------------------------------------
 
+std::recursive_mutex& ApiLock() {
+  static std::recursive_mutex Lock;
+  return Lock;
+}
+
 namespace {
 
 // Plain values only: the load-time probe may run before any other static initialisation of the
@@ -135,6 +175,7 @@ TApiLibrary* TApiLibrary::Started() {
 }
 
 bool TApiLibrary::Release() {
+  const std::lock_guard<std::recursive_mutex> Serial(ApiLock());
   const TLibState Was = GState;
   GState = TLibState::NotStarted;
   if (Was != TLibState::Running) return true;
@@ -207,7 +248,40 @@ void TApiLibrary::LoadModel(const std::string& FileName, bool DoShowProgress) {
     CloseModel(true);
   } catch (...) {  // a model that cannot be closed does not keep the next one out
   }
+  FCalculationFailure.clear();
   FModel = ModelFileServices().Open ? ModelFileServices().Open(FileName, DoShowProgress) : nullptr;
+}
+
+bool TApiLibrary::RunCase(TModelform& M, bool ShowStartTimeDlg, bool ShowStabilizeDlg,
+                          bool DoStabilize, bool ShowProgrBox) {
+  M.RunSimulationExecute(ShowStartTimeDlg, ShowStabilizeDlg, DoStabilize, ShowProgrBox);
+  // A point that failed leaves its kind (a batch run goes on after it); a run that could not
+  // start said why in an error message.
+  return M.SimError() == seNone && FMessages.LastError.empty();
+}
+
+bool TApiLibrary::Calculate(const char* Export, TModelform& M, const std::function<bool()>& Calc) {
+  // The reason of this calculation's failure, not of an earlier one.
+  M.LastErrorMessage.clear();
+  M.SetSimerror(seNone);
+  FMessages.LastError.clear();
+  FCalculationFailure.clear();
+  if (!Calc()) {
+    // In batch mode the model writes the reason into its text report only: the caller has no
+    // other way to learn it. A run that could not start said why in an error message.
+    std::string Why = "The calculation failed";
+    if (M.SimError() != seNone) Why += " (" + std::string(SimErrorStr[M.SimError()]) + ")";
+    const std::string& Reason =
+        M.LastErrorMessage.empty() ? FMessages.LastError : M.LastErrorMessage;
+    if (!Reason.empty()) Why += ": " + Reason;
+    FCalculationFailure = Why;
+    LogError(std::string(Export) + ": " + Why + "; its outputs are no values (NaN)");
+    return false;
+  }
+  // The component refreshes its outputs after a design point of a design case only.
+  if (auto* C = dynamic_cast<TAPIInterfaceCompForm*>(M.Find1stComponentbyClass<IApiInterfaceForm>()))
+    C->RefreshOutputs();
+  return true;
 }
 
 }  // namespace vyn::api

@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -54,6 +55,13 @@ class TApiLog {
 };
 TApiLog& ApiLog();
 
+// The text of a message as one log line: every run of CR and LF becomes one blank, tabs blanks,
+// other control characters and bytes that are no UTF-8 are written as \xNN, and a text longer
+// than LogTextMax bytes is cut there with " ... (N more bytes)" (names and values copied from a
+// damaged file stay readable and short).
+inline constexpr std::size_t LogTextMax = 2000;
+std::string LogLineText(std::string_view Text);
+
 // The message service of the library: logs, answers with the default button, never waits.
 class TApiMessageService : public IMessageService {
  public:
@@ -62,6 +70,8 @@ class TApiMessageService : public IMessageService {
   bool InputQuery(const std::string& Caption, const std::string& Prompt,
                   std::string& Value) override;
   bool Unattended() const override { return true; }
+  // The text of the last error message.
+  std::string LastError;
 };
 
 // Forms the core would show modally: logged, answered with Cancel.
@@ -123,16 +133,37 @@ class TApiLibrary {
   // Closes the current model and opens FileName; the opened model (or none) becomes current.
   void LoadModel(const std::string& FileName, bool DoShowProgress);
 
+  // A calculation the interface starts on model M; Calc answers whether it succeeded. Success
+  // refreshes the outputs of the model's API interface component. A failure is logged with its
+  // reason ("<Export>: The calculation failed (<kind>): <message>"), and from then on, until a
+  // calculation succeeds again, no output value of a point is handed out: the value getters of
+  // both interfaces give NaN (integers -999) and the ARP4868 getters say so in their status.
+  bool Calculate(const char* Export, TModelform& M, const std::function<bool()>& Calc);
+  // The run of the case type selected in the model's project tree, as a calculation for
+  // Calculate: true when it ran and every point of it converged.
+  bool RunCase(TModelform& M, bool ShowStartTimeDlg, bool ShowStabilizeDlg, bool DoStabilize,
+               bool ShowProgrBox);
+  // Whether the last calculation the interface started failed (its outputs are no values), and
+  // why ("The calculation failed ...").
+  bool CalculationFailed() const { return !FCalculationFailure.empty(); }
+  const std::string& CalculationFailure() const { return FCalculationFailure; }
+
  private:
   TApiLibrary();
   std::shared_ptr<TModelform> FModel;
+  std::string FCalculationFailure;
   TApiMessageService FMessages;
   TApiFormPresenter FForms;
 };
 
-// Runs an export's body with the started library and answers its result; answers Fail when the
-// library refused to start (logged) or when the body raised an error (logged with the export's
-// name).
+// The process-wide lock of the exports: every export holds it for the whole call, so a second
+// thread that calls the library waits until the first call has returned. Recursive, since exports
+// call other exports.
+std::recursive_mutex& ApiLock();
+
+// Runs an export's body with the started library, holding the lock, and answers its result;
+// answers Fail when the library refused to start (logged) or when the body raised an error
+// (logged with the export's name).
 template <class R, class TBody>
 R ApiCall(const char* Export, R Fail, TBody&& Body) noexcept;
 
@@ -143,6 +174,7 @@ void LogException(const char* Export, const char* What) noexcept;
 template <class R, class TBody>
 R ApiCall(const char* Export, R Fail, TBody&& Body) noexcept {
   try {
+    const std::lock_guard<std::recursive_mutex> Serial(ApiLock());
     TApiLibrary* Lib = TApiLibrary::Started();
     if (!Lib) {
       LogRefused(Export);

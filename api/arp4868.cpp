@@ -11,6 +11,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -184,6 +185,18 @@ TModelform* QuietModel(TApiLibrary& Lib) {
 
 int ParameterRows(TNumGrid& G) { return std::max(G.RowCount() - 1, 0); }
 
+// What the getters hand out for an output after a failed calculation: NaN, -999 for integers.
+template <class T>
+T NoPointValue() {
+  if constexpr (std::is_integral_v<T>)
+    return static_cast<T>(vyn::arp4868::MissingListValue);
+  else
+    return std::numeric_limits<T>::quiet_NaN();
+}
+std::string FailedPointText(const TApiLibrary& Lib) {
+  return Lib.CalculationFailure() + ": no output values (NaN, -999 for integers)!";
+}
+
 bool OutputIndexExact(TModelform& M, const std::string& Name, int& Index) {
   const auto& N = M.OutputDataNames;
   const auto It = std::find(N.begin(), N.end(), Name);
@@ -204,10 +217,11 @@ std::vector<int> ActiveRows(TNumGrid& G) {
 
 // ---- command operations ---------------------------------------------------------------------------------
 
+// The whole steady-state table as text; without its title and date lines unless Header.
 bool StStReport(TModelform& M, std::vector<std::string>& Lines, bool Header) {
   if (!M.OutputDataModule) return false;
   TOutpTableFrame Frame(*M.OutputDataModule, ttSteadyState);
-  return Frame.GenerateTextReport(Lines, false, false, Header, false, false);
+  return Frame.GenerateTextReport(Lines, false, false, true, false, !Header);
 }
 
 std::string JoinCrLf(const std::vector<std::string>& Lines) {
@@ -340,6 +354,10 @@ int GetDataList(const char* Name, int Code, int32_t ListID, int32_t Size, T* Val
                                  "cannot read them!",
                                  ListID, L->DataTypeString().c_str(), S().FuncName.c_str()));
     }
+    if (Lib.CalculationFailed()) {
+      std::fill_n(Values, Size, NoPointValue<T>());
+      return Status(507, FailedPointText(Lib));
+    }
     return 0;
   });
 }
@@ -385,13 +403,20 @@ int GetParam(const char* Name, const char* ParamName, T* Value) {
     if (!Value) return 0;
     *Value = static_cast<T>(vyn::arp4868::MissingListValue);
     int Index = -1;
-    if (OutputIndexExact(*M, Str(ParamName), Index)) {
-      const double V = M->OutputDataValue(Index);
-      if constexpr (std::is_integral_v<T>)
-        *Value = vyn::arp4868::RoundToListInt(V);
-      else
-        *Value = static_cast<T>(V);
+    // The old answer for a name the model does not output stays -999, with a warning.
+    if (!OutputIndexExact(*M, Str(ParamName), Index))
+      return Status(903, Format("Parameter \"%s\" is no output parameter of the model: -999 "
+                                "returned!",
+                                Str(ParamName).c_str()));
+    if (Lib.CalculationFailed()) {
+      *Value = NoPointValue<T>();
+      return Status(904, FailedPointText(Lib));
     }
+    const double V = M->OutputDataValue(Index);
+    if constexpr (std::is_integral_v<T>)
+      *Value = vyn::arp4868::RoundToListInt(V);
+    else
+      *Value = static_cast<T>(V);
     return 0;
   });
 }
@@ -421,9 +446,11 @@ int SetParam(const char* Name, const char* ParamName, T Value) {
           UpperCase(GetAlphaSubstr(RowComp)) != UpperCase(Comp))
         continue;
       G.SetDValues(I::InValueCol, r, static_cast<double>(Value));
-      break;
+      return 0;
     }
-    return 0;
+    return Status(2104, Format("Parameter \"%s\" is no input of the API interface component: "
+                               "nothing was set!",
+                               N.c_str()));
   });
 }
 
@@ -486,7 +513,11 @@ VYN_ARP int32_t d4868closeLog(void) {
 }
 
 VYN_ARP int32_t d4868writeStrToLog(const char* text) {
-  WriteLogLine(Str(text));
+  try {
+    const std::lock_guard<std::recursive_mutex> Serial(ApiLock());
+    WriteLogLine(Str(text));
+  } catch (...) {
+  }
   return 0;
 }
 
@@ -651,7 +682,10 @@ VYN_ARP int32_t d4868run(void) {
     if (!Frame("d4868run", -1901, R)) return R;
     WriteLogLine("d4868run()");
     TModelform* M = S().Terminated ? nullptr : Lib.ModelOrError();
-    if (M) M->RunSimulationExecute(false, false, false, true);
+    if (!M) return Status(-1902, "No model loaded!");
+    // A run that failed (also a batch run with a failed point) is an error with its reason.
+    if (!Lib.Calculate("d4868run", *M, [&] { return Lib.RunCase(*M, false, false, false, true); }))
+      return Status(-1903, Lib.CalculationFailure());
     return 0;
   });
 }

@@ -1,5 +1,7 @@
 // Exports of the calculations: design point, steady state, the run of the selected case, and the
-// stepwise transient by which a host simulation couples the model into its own time loop.
+// stepwise transient by which a host simulation couples the model into its own time loop. Each
+// answers whether its calculation succeeded (TApiLibrary::Calculate): a point that failed is a
+// failure also in batch mode, and its outputs are handed out as NaN, never as values.
 #include <cmath>
 
 #include "api/apilibrary.h"
@@ -13,33 +15,40 @@ extern "C" {
 
 VYN_API vyn_bool CalculateDesignPoint(vyn_bool Do_Output, vyn_bool AlwaysErrorOutput,
                                       vyn_bool NoConfirmOutput) {
-  return ApiCall("CalculateDesignPoint", vyn_bool(0), [&](TApiLibrary& Lib) -> vyn_bool {
+  const char* Export = "CalculateDesignPoint";
+  return ApiCall(Export, vyn_bool(0), [&](TApiLibrary& Lib) -> vyn_bool {
     TModelform* M = Lib.ModelOrError();
-    return M && M->CalcDesign("Design Point", Do_Output != 0, AlwaysErrorOutput != 0,
-                              NoConfirmOutput != 0);
+    return M && Lib.Calculate(Export, *M, [&] {
+             return M->CalcDesign("Design Point", Do_Output != 0, AlwaysErrorOutput != 0,
+                                  NoConfirmOutput != 0);
+           });
   });
 }
 
 VYN_API vyn_bool CalculateSteadyStatePoint(vyn_bool ProgrBox, vyn_bool TableOutput) {
-  return ApiCall("CalculateSteadyStatePoint", vyn_bool(0), [&](TApiLibrary& Lib) -> vyn_bool {
+  const char* Export = "CalculateSteadyStatePoint";
+  return ApiCall(Export, vyn_bool(0), [&](TApiLibrary& Lib) -> vyn_bool {
     TModelform* M = Lib.ModelOrError();
-    return M && M->CalcSteadyState(ProgrBox != 0, TableOutput != 0);
+    return M && Lib.Calculate(Export, *M, [&] {
+             return M->CalcSteadyState(ProgrBox != 0, TableOutput != 0);
+           });
   });
 }
 
 VYN_API vyn_bool RunModel(vyn_bool ShowStartTimeDlg, vyn_bool ShowStabilizeDlg,
                           vyn_bool DoStabilize, vyn_bool ShowProgrBox) {
-  return ApiCall("RunModel", vyn_bool(0), [&](TApiLibrary& Lib) -> vyn_bool {
+  const char* Export = "RunModel";
+  return ApiCall(Export, vyn_bool(0), [&](TApiLibrary& Lib) -> vyn_bool {
     TModelform* M = Lib.ModelOrError();
-    if (!M) return 0;
-    try {
-      M->RunSimulationExecute(ShowStartTimeDlg != 0, ShowStabilizeDlg != 0, DoStabilize != 0,
-                              ShowProgrBox != 0);
-    } catch (const std::exception& E) {
-      LogError("Exception in API function RunModel! " + std::string(E.what()));
-      return 0;
-    }
-    return 1;
+    return M && Lib.Calculate(Export, *M, [&] {
+             try {
+               return Lib.RunCase(*M, ShowStartTimeDlg != 0, ShowStabilizeDlg != 0,
+                                  DoStabilize != 0, ShowProgrBox != 0);
+             } catch (const std::exception& E) {
+               LogError("Exception in API function RunModel! " + std::string(E.what()));
+               return false;
+             }
+           });
   });
 }
 
@@ -61,10 +70,12 @@ VYN_API vyn_bool InitTransient(vyn_bool StabilizeDlg, vyn_bool Stabilize, vyn_bo
                                double TransStepStartTime, double TimeStep) {
   return ApiCall("InitTransient", vyn_bool(0), [&](TApiLibrary& Lib) -> vyn_bool {
     TModelform* M = Lib.ModelOrError();
-    if (!M) return 0;
-    if (M->CalcMode < cmDesign && !M->CalcDesign("Design Point", false, false, false)) return 0;
-    return M->TransientStepCalcInit(cmTransient, StabilizeDlg != 0, Stabilize != 0, ProgrBox != 0,
-                                    TransStepStartTime, TimeStep);
+    return M && Lib.Calculate("InitTransient", *M, [&] {
+             return (M->CalcMode >= cmDesign ||
+                     M->CalcDesign("Design Point", false, false, false)) &&
+                    M->TransientStepCalcInit(cmTransient, StabilizeDlg != 0, Stabilize != 0,
+                                             ProgrBox != 0, TransStepStartTime, TimeStep);
+           });
   });
 }
 
@@ -76,7 +87,9 @@ VYN_API vyn_bool RunTransientStep(vyn_bool ProgrBox, double TransStepStartTime, 
       LogError("RunTransientStep: no transient has been started (InitTransient first)");
       return 0;
     }
-    return M->TransientStepCalc(cmTransient, ProgrBox != 0, TransStepStartTime, TimeStep);
+    return Lib.Calculate("RunTransientStep", *M, [&] {
+      return M->TransientStepCalc(cmTransient, ProgrBox != 0, TransStepStartTime, TimeStep);
+    });
   });
 }
 

@@ -3,10 +3,13 @@
 // table as text.
 //
 // Inputs and selected outputs travel through the component's grids as cell text, read and written
-// through the value column (an empty or unreadable cell reads as 0). Nothing is written to a
-// caller's buffer unless the whole call can succeed.
+// through the value column (an empty or unreadable cell reads as 0). An output that is not a
+// finite number ("NAN", "INF") reads as such, never as 0; after a calculation that failed, every
+// output value of a point reads NaN (TApiLibrary::Calculate). Nothing is written to a caller's
+// buffer unless the whole call can succeed.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "api/apicopy.h"
@@ -113,23 +116,36 @@ std::vector<TListEntry> InputList(TNumGrid& G) {
   return List;
 }
 
-std::vector<TListEntry> OutputList(TNumGrid& G) {
+// The value of output row r: 0 for a row that is not enabled (its cell is empty), NaN after a
+// failed calculation, else the cell's number, also when it is none that a grid cell may hand on.
+double OutputValue(const TApiLibrary& Lib, TNumGrid& G, int r) {
+  if (!G.CheckedStatus(I::OutEnabledCol, r)) return G.DValues(I::OutValueCol, r);
+  if (Lib.CalculationFailed()) return std::numeric_limits<double>::quiet_NaN();
+  double V = 0;
+  if (TryStrToFloat(Trim(G.Cells(I::OutValueCol, r)), V) && !std::isfinite(V)) return V;
+  return G.DValues(I::OutValueCol, r);
+}
+
+std::vector<TListEntry> OutputList(const TApiLibrary& Lib, TNumGrid& G) {
   std::vector<TListEntry> List;
   for (int r : EnabledOutputRows(G))
     List.push_back(
-        {G.Cells(I::OutNameCol, r), G.DValues(I::OutValueCol, r), G.Cells(I::OutUnitCol, r), r});
+        {G.Cells(I::OutNameCol, r), OutputValue(Lib, G, r), G.Cells(I::OutUnitCol, r), r});
   return List;
 }
 
-// The model's output values or scales into the caller's block.
+// The model's output values (NaN after a failed calculation) or scales into the caller's block.
 vyn_bool CopyOutputDoubles(const char* Export, double* Values,
-                           TOutputDoubleArray TModelform::*Array) {
+                           TOutputDoubleArray TModelform::*Array, bool PointValues) {
   return ApiCall(Export, vyn_bool(0), [&](TApiLibrary& Lib) -> vyn_bool {
     TModelform* M = Lib.ModelOrError();
     if (!M) return 0;
     const TOutputDoubleArray& A = M->*Array;
     if (!ArrayBlockUsable(Export, Values, static_cast<int>(A.size()))) return 0;
-    std::copy(A.begin(), A.end(), Values);
+    if (PointValues && Lib.CalculationFailed())
+      std::fill_n(Values, A.size(), std::numeric_limits<double>::quiet_NaN());
+    else
+      std::copy(A.begin(), A.end(), Values);
     return 1;
   });
 }
@@ -223,7 +239,7 @@ VYN_API vyn_bool GetOutputDataParameterValueByIndex(int32_t Row, double* Value, 
     if (!C) return 0;
     TNumGrid& G = C->OutputControlGrid();
     if (!RowInGrid(Export, G, Row, "output") || !ArgumentGiven(Export, Value, "value")) return 0;
-    double V = G.DValues(I::OutValueCol, Row);
+    double V = OutputValue(Lib, G, Row);
     if (Scaled) V *= G.DValues(I::OutScaleCol, Row);
     *Value = V;
     return 1;
@@ -253,7 +269,7 @@ VYN_API vyn_bool GetOutputDataArray(double* Values) {
     TNumGrid& G = C->OutputControlGrid();
     const int n = ParameterRows(G);
     if (!ArrayBlockUsable(Export, Values, n)) return 0;
-    for (int i = 0; i < n; ++i) Values[i] = G.DValues(I::OutValueCol, i + 1);
+    for (int i = 0; i < n; ++i) Values[i] = OutputValue(Lib, G, i + 1);
     return 1;
   });
 }
@@ -275,7 +291,7 @@ VYN_API vyn_bool GetOutputDataListSize(int32_t* Count, int32_t* MaxNameLength) {
   return ApiCall(Export, vyn_bool(0), [&](TApiLibrary& Lib) -> vyn_bool {
     IApiInterfaceForm* C = Lib.FindApiInterfaceComp();
     if (!C || !ArgumentGiven(Export, Count, "count")) return 0;
-    return ListSize(OutputList(C->OutputControlGrid()), VYN_API_TEXT_MAX, 0, Count,
+    return ListSize(OutputList(Lib, C->OutputControlGrid()), VYN_API_TEXT_MAX, 0, Count,
                     MaxNameLength);
   });
 }
@@ -295,7 +311,7 @@ VYN_API vyn_bool GetOutputDataList(char** Names, double* Values, char** Units, i
   const char* Export = "GetOutputDataList";
   return ApiCall(Export, vyn_bool(0), [&](TApiLibrary& Lib) -> vyn_bool {
     IApiInterfaceForm* C = Lib.FindApiInterfaceComp();
-    return C && CopyList(Export, OutputList(C->OutputControlGrid()), VYN_API_TEXT_MAX, Names,
+    return C && CopyList(Export, OutputList(Lib, C->OutputControlGrid()), VYN_API_TEXT_MAX, Names,
                          Values, Units, Rows, Size);
   });
 }
@@ -313,11 +329,11 @@ VYN_API vyn_bool GetOutputValuesArraySize(int32_t* Size) {
 }
 
 VYN_API vyn_bool GetOutputValues(double* Values) {
-  return CopyOutputDoubles("GetOutputValues", Values, &TModelform::OutputDataValues);
+  return CopyOutputDoubles("GetOutputValues", Values, &TModelform::OutputDataValues, true);
 }
 
 VYN_API vyn_bool GetOutputScales(double* Values) {
-  return CopyOutputDoubles("GetOutputScales", Values, &TModelform::OutputDataScales);
+  return CopyOutputDoubles("GetOutputScales", Values, &TModelform::OutputDataScales, false);
 }
 
 VYN_API vyn_bool GetOutputNames(char** Names, int32_t Size) {

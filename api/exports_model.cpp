@@ -170,7 +170,9 @@ VYN_API void InitializeModel(void) {
 
 VYN_API void ResetODinputtoDP(vyn_bool DoConfirm) {
   ApiCall("ResetODinputtoDP", false, [&](TApiLibrary& Lib) {
-    return Lib.ModelLoaded(false, false) && Lib.Model()->ResetODinputtoDP(DoConfirm != 0);
+    TModelform* M = Lib.ModelLoaded(false, false) ? Lib.Model() : nullptr;
+    return M && Lib.Calculate("ResetODinputtoDP", *M,
+                              [&] { return M->ResetODinputtoDP(DoConfirm != 0); });
   });
 }
 

@@ -21,11 +21,20 @@
  *   after the call returns.
  * - The library has one model at a time, the one the last LoadModel or LoadModelAnsi opened.
  *   Every function that works on the model answers false (or does nothing) when none is loaded.
- * - Calls come from one thread, one at a time. The library starts no threads.
+ * - One process-wide lock serialises the functions: each holds it for its whole call, so calls
+ *   made from several threads at once are carried out one after the other (a second thread
+ *   waits) and cannot corrupt the library's memory. The library still has one model for the whole
+ *   process: threads that load models of their own close each other's, so a program drives the
+ *   library from one thread at a time. The library starts no threads.
+ * - A calculation that failed answers false, also in batch mode, and its reason is logged. Until a
+ *   later calculation succeeds no output value of a point is handed out: every output value
+ *   reads NaN (GetOutputDataArray, GetOutputDataParameterValueByIndex, GetOutputDataList,
+ *   GetOutputValues). An output that is not a finite number reads as NaN or infinity, never 0.
  * - Failures are answered with a false (or zero) result. What the desktop program would show in
  *   a message box goes to the library's message log, one line per message: standard error, or
- *   the file named by the environment variable VYN_API_LOG (appended to). Questions are answered
- *   with the dialog's default button; nothing ever waits for a person.
+ *   the file named by the environment variable VYN_API_LOG (appended to). Bytes that are no UTF-8
+ *   text and control characters are written as \xNN, and a message is cut after 2000 bytes.
+ *   Questions are answered with the dialog's default button; nothing ever waits for a person.
  * - The library never shows a window. Functions whose only purpose is a window (About, showing
  *   the model or the convergence monitor, the option dialogs, saving under a name chosen in a
  *   dialog) answer false and log that no window can be shown; hiding answers true.
@@ -153,13 +162,16 @@ VYN_API void ResetODinputtoDP(vyn_bool DoConfirm);
 
 /* ---- calculations and transient stepping ------------------------------------------------------ */
 
-/* The design point ("Design Point"); true when it converged. */
+/* The design point ("Design Point"); true when it converged. After every calculation that
+ * succeeded the API interface component's outputs are those of the point calculated. */
 VYN_API vyn_bool CalculateDesignPoint(vyn_bool Do_Output, vyn_bool AlwaysErrorOutput,
                                       vyn_bool NoConfirmOutput);
 /* One steady-state point (the design point first when there is none); true when it converged. */
 VYN_API vyn_bool CalculateSteadyStatePoint(vyn_bool ProgrBox, vyn_bool TableOutput);
-/* The calculation of the case type selected in the model's project tree. False when the run
- * raised an error ("Exception in API function RunModel!"). */
+/* The calculation of the case type selected in the model's project tree. True when it ran to its
+ * end and every point converged; false when no case type is selected, when a point failed (also
+ * in batch mode, where a series or transient goes on to its end) or when the run raised an error
+ * ("Exception in API function RunModel!"). */
 VYN_API vyn_bool RunModel(vyn_bool ShowStartTimeDlg, vyn_bool ShowStabilizeDlg,
                           vyn_bool DoStabilize, vyn_bool ShowProgrBox);
 /* Resets the transient time to the model's start time and, when EndTime > 0, makes EndTime the
@@ -172,8 +184,8 @@ VYN_API vyn_bool InitTransient(vyn_bool StabilizeDlg, vyn_bool Stabilize, vyn_bo
                                double TransStepStartTime, double TimeStep);
 /* Solves the model at TransStepStartTime and advances its dynamic states to
  * TransStepStartTime + TimeStep; the outputs read afterwards are those at TransStepStartTime.
- * True when the step was taken (in batch mode also a step whose point failed; its table row
- * says so); false when the transient cannot go on. */
+ * True when the point converged; false when it failed (in batch mode the time is advanced all the
+ * same and the table row says so; the outputs read NaN) or the transient cannot go on. */
 VYN_API vyn_bool RunTransientStep(vyn_bool ProgrBox, double TransStepStartTime, double TimeStep);
 
 /* ---- inputs and outputs of the model's API interface component --------------------------------
@@ -186,7 +198,8 @@ VYN_API vyn_bool SetInputControlParameterByIndex(int32_t Row, double Value);
 VYN_API vyn_bool GetInputControlParameterByIndex(int32_t Row, char* Name, double* Value);
 VYN_API vyn_bool GetInputControlParameterArraySize(int32_t* Size);
 VYN_API vyn_bool GetOutputDataParameterArraySize(int32_t* Size);
-/* The output value of the row; multiplied by its scale factor when Scaled. */
+/* The output value of the row (NaN after a failed calculation); multiplied by its scale factor
+ * when Scaled. */
 VYN_API vyn_bool GetOutputDataParameterValueByIndex(int32_t Row, double* Value, vyn_bool Scaled);
 /* Array block with at least one double per input row: every input row takes its element. */
 VYN_API vyn_bool SetInputControlArray(const double* Values);

@@ -10,7 +10,15 @@
  *
  * The library has no display: the functions that would show a window keep a visibility flag, and
  * the modal forms a command would show answer Cancel. Texts are NUL-terminated 8-bit; a buffer
- * size of 0 or less receives nothing. Calls come from one thread, one at a time.
+ * size of 0 or less receives nothing. The functions share the process-wide lock of vyn_api.h:
+ * calls from several threads are carried out one after the other; the call state (status, last
+ * message, log) is the library's, so a program calls from one thread at a time.
+ *
+ * A run that failed (d4868run, also a batch run with a failed point) answers -1903 with its
+ * reason. Until a later calculation succeeds the output getters hand out no values: doubles and
+ * floats read NaN, integers -999, and the status is a warning (507 for the data lists, 904 for
+ * d4868getI/F/D). A name that is no output of the model reads -999 with the warning 903; a name
+ * that is no input of the API interface component sets nothing and answers the warning 2104.
  */
 #ifndef VYN_ARP4868_H
 #define VYN_ARP4868_H

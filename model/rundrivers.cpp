@@ -115,6 +115,10 @@ bool TModelform::FailureRowWanted(bool Always) {
 }
 
 // ---- the run of a case ------------------------------------------------------------------------
+//
+// After a run SimError() tells whether it failed: a series or transient that went on after a
+// failed point (batch mode) leaves the kind of its first failure there, also when the points after
+// it converged.
 
 void TModelform::BeforeRunSimulation() {
   Simulating = true;
@@ -422,6 +426,11 @@ bool TModelform::DesignSeriesCalc() {
   ModelProgressBox.Show();
   const int n = std::max(Ctrl->NpointIntervals(), 1);
   const int LastRow = CtrlForm->TransGrid().RowCount() - 1;
+  // The kind of the first point that failed: the run's failure, also when later points converge.
+  TSimulationError FirstFailure = seNone;
+  TAtRunEnd Tell([&] {
+    if (FirstFailure != seNone && SimError() == seNone) SetSimerror(FirstFailure);
+  });
   // Row 1 is the first point; every further row adds n points, the last of them on the row.
   for (int r = 1; r <= LastRow; ++r) {
     for (int j = r == 1 ? n : 1; j <= n; ++j) {
@@ -430,6 +439,7 @@ bool TModelform::DesignSeriesCalc() {
       TransTime = p;  // the case control reads its input at this "time"
       const bool Ok = CalcDesignPoint("DP Sweep " + FloatToStr(p), std::abs(p - r) < 1e-14, false,
                                       true, r == 1);
+      if (!Ok && FirstFailure == seNone) FirstFailure = SimError() != seNone ? SimError() : seIter;
       if (!Ok && p < LastRow &&
           MessageDlg("Design point calculation failed or aborted!\r\nContinue calculation of "
                      "series?",

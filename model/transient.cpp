@@ -7,7 +7,9 @@
 // The step is the default step except after convergence trouble, when it is the default step over
 // a power of 2 until the reduced step has been kept for the maintain time and the time is back on
 // the grid of the default step. The same passes are offered step by step to the external
-// programming interface (TransientStepCalcInit, TransientStepCalc).
+// programming interface (TransientStepCalcInit, TransientStepCalc). A point that failed leaves its
+// kind in SimError(): in batch mode the run goes on, and the failure is still the run's (the
+// stepwise transient answers false for that step).
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -327,18 +329,25 @@ void TModelform::Transient_or_StStSeriesCalc(TCalcMode TheMode, bool StartTimeDl
   ijacobiantr = ibroydentr = isteptr = 0;
   const std::string Label = Transient ? "Transient " : "St.St. Series ";
   bool Stop = false;
+  // A point that failed in batch mode (the run goes on, its row says so) is the run's failure:
+  // its kind is left in SimError() at the end, also when later points converge.
+  TSimulationError FirstFailure = seNone;
   // Up to the first point at or beyond the end: with the end at 0.98 and a step of 0.05 the
   // last point is 1.0. The margin grows with the end, so that a series of 1000 points stops at
   // point 1000 (an absolute 1e-14 is lost in the rounding of 1001).
   const auto Before = [&](double End) {
     return End + dt - 1e-14 * std::max(1.0, std::abs(End)) >= TransTime;
   };
-  while (!Stop && Before(TransEnd) && Before(Options.Tmax))
-    Stop = TransientPass(Label, ProgrBox, false) == TPassEnd::Stop;
+  while (!Stop && Before(TransEnd) && Before(Options.Tmax)) {
+    const TPassEnd Pass = TransientPass(Label, ProgrBox, false);
+    Stop = Pass == TPassEnd::Stop;
+    if (Pass == TPassEnd::Next && FirstFailure == seNone) FirstFailure = SimError();
+  }
 
   TransientStatus(Label, Stop, " ", Transient);
   CalcFinish(TheMode);
   EndRun();
+  if (FirstFailure != seNone && SimError() == seNone) SetSimerror(FirstFailure);
   if (Options.AutoReport && OnGenerateOPreport) OnGenerateOPreport();
 }
 
@@ -393,10 +402,12 @@ bool TModelform::TransientStepCalc(TCalcMode TheMode, bool ProgrBox, double Tran
   dt = TimeStep;
   TransTime = TransStepStartTime;
   const bool Stepped = TransientPass("Transient ", ProgrBox, true) == TPassEnd::Next;
+  // In batch mode a point that failed is stepped over (its row says so): still no success.
+  const bool Converged = SimError() == seNone;
   TransientStatus("Transient ", !Stepped, "  ", true);
   const bool Finished = CalcFinish(TheMode);
   if (Finished && Options.AutoReport && OnGenerateOPreport) OnGenerateOPreport();
-  return Stepped && Finished;
+  return Stepped && Converged && Finished;
 }
 
 }  // namespace vyn

@@ -38,10 +38,17 @@ void ReadConfigLine(const char* Line, TSfunConfig& Config) {
   ++p;
   while (*p && IsSpace(*p)) ++p;
   if (!*p) return;
-  // The first character always belongs to the value, then up to a blank, "#" or the end.
-  const char* ValueStart = p++;
-  while (*p && !IsSpace(*p) && *p != '#') ++p;
-  const std::string Value(ValueStart, p);
+  std::string Value;
+  const char* Close = *p == '"' ? std::strchr(p + 1, '"') : nullptr;
+  if (Close) {
+    // A value in double quotes is one name, blanks and "#" included, without the quotes.
+    Value.assign(p + 1, Close);
+  } else {
+    // The first character always belongs to the value, then up to a blank, "#" or the end.
+    const char* ValueStart = p++;
+    while (*p && !IsSpace(*p) && *p != '#') ++p;
+    Value.assign(ValueStart, p);
+  }
   if (Key == "INPUT_0_WIDTH")
     Config.InputWidth = ReadWidth(Value);
   else if (Key == "OUTPUT_0_WIDTH")

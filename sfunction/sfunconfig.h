@@ -9,9 +9,11 @@
 // space is skipped; a line that is then empty, or starts with "#" or with anything but a letter,
 // digit or underscore, is ignored. The key is the run of letters, digits and underscores; after
 // optional white space "=" must follow, else the line is ignored. The value is what follows "="
-// and its white space, up to the next white space, "#" or end of line (so a value holds no blank).
-// Keys are case-sensitive, unknown keys ignored, a repeated key takes its last value. Widths read
-// their leading decimal digits (0 when there are none).
+// and its white space, up to the next white space, "#" or end of line; a value that begins with a
+// double quote and has a closing one on the line is what lies between them, blanks and "#"
+// included (VYNMDLFILENAME = "my models/turbojet.xml"). Keys are case-sensitive, unknown keys
+// ignored, a repeated key takes its last value. Widths read their leading decimal digits (0 when
+// there are none).
 #pragma once
 
 #include <cstdio>

@@ -47,7 +47,7 @@ bool TSimHost::InitializeSizes(int DialogParams) {
   OutputValues.assign(static_cast<std::size_t>(std::max(S.OutputPortWidth, 0)), 0.0);
   S.Input = InputValues.data();
   S.Output = OutputValues.data();
-  return true;
+  return !StopRequested();  // the block may refuse the shape its configuration asks for
 }
 
 void TSimHost::InitializeSampleTimes() { FSampleTimes(&S); }

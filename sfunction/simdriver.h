@@ -21,8 +21,8 @@ class TSimHost {
   // Loads the plug-in and binds its five callbacks. False with the reason in Why.
   bool Load(const std::string& PluginFile, std::string& Why);
 
-  // mdlInitializeSizes; false when the block refuses the dialog parameters it was given. Sizes
-  // the port arrays from the declared widths (none for a width below 1).
+  // mdlInitializeSizes; false when the block refuses the dialog parameters it was given or asks
+  // to stop. Sizes the port arrays from the declared widths (none for a width below 1).
   bool InitializeSizes(int DialogParams = 0);
   void InitializeSampleTimes();
   void Start();

@@ -39,6 +39,14 @@ constexpr double TimeResolution = 1e-10;
 constexpr double FirstStepDivisor = 1000;
 // The most outputs the block offers.
 constexpr int MaxOutputs = 127;
+// The widest port the block declares: far more inputs than a model's interface component holds.
+// A wider port comes from a mistyped configuration, for which the host and the block would
+// allocate for nothing.
+constexpr int MaxPortWidth = 10000;
+// Why the library answers false to loading a model: it refused to start (its own words).
+constexpr const char* LibraryRefusal =
+    "Vyn API cannot be used while Vyn.exe is running! Please close Vyn.exe before using the Vyn "
+    "API!";
 // The block's options word (host-defined bits).
 constexpr unsigned BlockOptions = 0x20000002u;
 
@@ -267,6 +275,15 @@ VYN_SFUN_EXPORT void mdlInitializeSizes(SimStruct* S) {
   S->InputContiguous = 1;
   S->NumOutputPorts = 1;
   S->OutputPortWidth = P.Config.OutputWidth;
+  // Widths no model has are refused before the host sizes its ports by them.
+  if (P.Config.InputWidth > MaxPortWidth) {
+    S->InputPortWidth = 0;
+    Fail(S, "Unsupported width of input port\n");
+  }
+  if (P.Config.OutputWidth > MaxPortWidth) {
+    S->OutputPortWidth = 0;
+    Fail(S, "VynAPI_mdlOutputs: nOutputValues > MAXDASIZE\n");
+  }
   S->NumSampleTimes = 1;
   S->NumRWork = S->NumIWork = S->NumPWork = S->NumModes = S->NumNonsampledZCs = 0;
   S->Options = BlockOptions;
@@ -287,7 +304,7 @@ VYN_SFUN_EXPORT void mdlStart(SimStruct* S) {
     return;
   }
   P.InputCount = S->InputPortWidth;
-  if (P.InputCount < 1) {
+  if (P.InputCount < 1 || P.InputCount > MaxPortWidth) {
     Fail(S, "Unsupported width of input port\n");
     return;
   }
@@ -317,14 +334,18 @@ VYN_SFUN_EXPORT void mdlStart(SimStruct* S) {
     Fail(S, "Failed to load the DLL\n");
     return;
   }
-  if (VYN_GUARDED(LoadModel, WideName, 0)) {
-    // The library answers true also when the file could not be opened: ask.
-    if (!VYN_GUARDED(ModelLoaded, 0, 0)) {
-      Fail(S, "Failed to load model file " + P.Config.ModelFileName + "\n");
-      return;
-    }
-    VYN_GUARDED(ConfigureModel);
+  // The library answers true also when the file could not be opened (ask it then), and false
+  // only when it cannot be used at all: it refused to start while the desktop program runs.
+  if (!VYN_GUARDED(LoadModel, WideName, 0)) {
+    Fail(S, std::string(LibraryRefusal) + " Failed to load model file " +
+                P.Config.ModelFileName + "\n");
+    return;
   }
+  if (!VYN_GUARDED(ModelLoaded, 0, 0)) {
+    Fail(S, "Failed to load model file " + P.Config.ModelFileName + "\n");
+    return;
+  }
+  VYN_GUARDED(ConfigureModel);
   VYN_GUARDED(CalculateDesignPoint, 1, 1, 1);
   VYN_GUARDED(InitTransient, 0, 0, 0, 0.0, P.DefaultTimeStep);
   int32_t Count = -1;

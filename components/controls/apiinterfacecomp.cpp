@@ -241,7 +241,7 @@ bool TAPIInterfaceCompForm::OutputLineDue() const {
   return !M || AtOutputInterval(M->TransTime, M->Options.Output.dtoutput);
 }
 
-bool TAPIInterfaceCompForm::UpdateOutputs() {
+bool TAPIInterfaceCompForm::UpdateOutputs(bool FileLine) {
   const TModelform* M = OwningModelForm();
   TNumGrid& O = *FOutputControlGrid;
   std::string Line;
@@ -264,9 +264,13 @@ bool TAPIInterfaceCompForm::UpdateOutputs() {
     Line += Text;
     FirstField = false;
   }
-  if (FWriteToFileCheckFld->Checked() && OutputFile.IsOpen() && OutputLineDue())
+  if (FileLine && FWriteToFileCheckFld->Checked() && OutputFile.IsOpen() && OutputLineDue())
     OutputFile.Write(Line, true);
   return true;
+}
+
+void TAPIInterfaceCompForm::RefreshOutputs() {
+  if (ActiveCheckFld().Checked()) UpdateOutputs(false);
 }
 
 // ---- the run ----------------------------------------------------------------------------------------

@@ -66,9 +66,13 @@ class TAPIInterfaceCompForm : public TManualCaseCtrlForm, public IApiInterfaceFo
   // model does not output).
   void SetOutputUnitLabel(int Row);
   bool ExportSeriesToFile() { return true; }
-  // Writes every output row's value cell from the model's present outputs and, when due, a line
-  // to the output file.
-  bool UpdateOutputs();
+  // Writes every output row's value cell from the model's present outputs and, when due and
+  // FileLine, a line to the output file.
+  bool UpdateOutputs(bool FileLine = true);
+  // The output rows from the model's present outputs, without a line to the output file (the
+  // programming interface after every calculation it started that succeeded, whatever the case
+  // type); nothing while the component is not active.
+  void RefreshOutputs();
   // The parameter ID cell of input row Row from its field and component.
   void UpdateParameterID(int Row);
 

@@ -1,5 +1,6 @@
 #include "apitestmodel.h"
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -7,6 +8,7 @@
 
 #include "api/apilibrary.h"
 #include "kernel/compbase/vyncomp.h"
+#include "kernel/thermo/vyntypes.h"
 #include "model/options/genoptions.h"
 #include "model/vynmodelcompf.h"
 #include "support/messages.h"
@@ -43,6 +45,8 @@ bool TApiLagForm::DefineStatesAndErrorsDP(TCalcMode) {
 
 bool TApiLagForm::Calc(TCalcMode Mode) {
   TVyncompform::Calc(Mode);
+  if (std::abs(U.Value()) > MaxU)
+    throw Vynexception("u = " + FloatToStr(U.Value()) + " lies beyond the range of the lag");
   TModelform* M = ModelOf(*this);
   Y = FLag->Ffirstorder(Mode, TTimeStep(M->dt), TTimeConstant(Tau), U.Value());
   if (FState > 0) M->Error(FError) = M->State(FState) - (1 + Y);
@@ -52,6 +56,7 @@ bool TApiLagForm::Calc(TCalcMode Mode) {
 void TApiLagForm::OutputDataTo(TOutputTarget Target) {
   ModelOf(*this)->AddToOutput(Target, "u_lag", U.Value(), "0.000", "-");
   ModelOf(*this)->AddToOutput(Target, "y_lag", Y, "0.000", "-");
+  ModelOf(*this)->AddToOutput(Target, "root_u", std::sqrt(U.Value()), "0.000", "-");
 }
 
 // ---- the interface component --------------------------------------------------------------------

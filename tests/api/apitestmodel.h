@@ -24,12 +24,15 @@ class TApiInletForm : public TVyncompform, public IInletForm {
 };
 
 // y follows u with the time constant Tau: y is a solver state off design (error x - (1 + y)), so
-// the transient iterates as a real model does. Outputs "u_lag" and "y_lag".
+// the transient iterates as a real model does. Outputs "u_lag", "y_lag" and "root_u", the square
+// root of u (not a number for a negative u). A u beyond +-MaxU fails every evaluation (a
+// calculation error with its message), as a point that cannot be solved.
 class TApiLagForm : public TVyncompform {
  public:
   explicit TApiLagForm(TVyncomp* AOwner);
   std::string ClassName() const override { return "TApiLagForm"; }
   static constexpr double Tau = 0.5;  // s
+  static constexpr double MaxU = 1e6;
   TNumFld& U;
   double Y = 0;
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -176,10 +177,15 @@ TEST(Arp4868, Session) {
   EXPECT_EQ(n, 1);
   EXPECT_EQ(Longest, 7);  // "Lag1.u"
 
-  EXPECT_EQ(d4868run(), 0);  // the test model has no case selected: it says so (logged)
-  EXPECT_TRUE(std::any_of(Log.begin(), Log.end(), [](const std::string& L) {
-    return L.find("Please select Case type first!") != std::string::npos;
-  }));
+  // The test model has no case selected: nothing ran, an error with the reason.
+  EXPECT_EQ(d4868run(), -1903);
+  EXPECT_EQ(api::Arp4868LastMessage(),
+            "Error -1903: The calculation failed: Please select Case type first!");
+  // A name that is no input sets nothing and says so.
+  EXPECT_EQ(d4868setD("Lag2.u", 0.7), 2104);
+  EXPECT_EQ(api::Arp4868LastMessage(),
+            "Warning 2104: Parameter \"Lag2.u\" is no input of the API interface component: "
+            "nothing was set!");
   ASSERT_EQ(ConfigureModel(), 1);
   ASSERT_EQ(CalculateDesignPoint(1, 1, 1), 1);
   EXPECT_EQ(CalculateSteadyStatePoint(0, 1), 1);
@@ -212,8 +218,35 @@ TEST(Arp4868, Session) {
 
   double V = 0;
   int32_t Valid = 0;
-  EXPECT_EQ(d4868getD("U_LAG", &V), 0);  // exact names only
+  EXPECT_EQ(d4868getD("U_LAG", &V), 903);  // exact names only
   EXPECT_EQ(V, -999.0);
+  EXPECT_EQ(api::Arp4868LastMessage(), "Warning 903: Parameter \"U_LAG\" is no output parameter "
+                                       "of the model: -999 returned!");
+
+  // A point that fails: no values in the lists and getters, a warning that says why, until a
+  // point is solved again.
+  EXPECT_EQ(d4868setD("u", 2e6), 0);
+  EXPECT_EQ(CalculateSteadyStatePoint(0, 1), 0);
+  EXPECT_EQ(d4868getDataListD(IdD, 3, Dv), 507);
+  EXPECT_EQ(api::Arp4868LastMessage().rfind("Warning 507: The calculation failed (Comp.Calc "
+                                            "Error): u = 2000000 lies beyond",
+                                            0),
+            0u)
+      << api::Arp4868LastMessage();
+  EXPECT_EQ(d4868getDataListI(IdI, 3, Iv), 507);
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_TRUE(std::isnan(Dv[k]));
+    EXPECT_EQ(Iv[k], -999);
+  }
+  int32_t Vi = 0;
+  EXPECT_EQ(d4868getD("u_lag", &V), 904);
+  EXPECT_TRUE(std::isnan(V));
+  EXPECT_EQ(d4868getI("u_lag", &Vi), 904);
+  EXPECT_EQ(Vi, -999);
+  EXPECT_EQ(d4868setD("u", 0.5), 0);
+  EXPECT_EQ(CalculateSteadyStatePoint(0, 1), 1);
+  EXPECT_EQ(d4868getDataListD(IdD, 3, Dv), 0);
+  EXPECT_EQ(Dv[1], 0.5);
   EXPECT_EQ(d4868isValidParamName("U_LAG", &Valid), 0);
   EXPECT_EQ(Valid, 1);
 
@@ -259,12 +292,20 @@ TEST(Arp4868, Session) {
       "d4868setD('u', '0.50')\n"
       "d4868getInputDataListSize('OUT:size')\n"
       "d4868run()\n"
+      "d4868setD('Lag2.u', '0.70')\n"
       "d4868getDataListD('1000', '3', 'OUT:arrayValues')\n"
       "d4868getDataListI('1001', '3', 'OUT:arrayValues')\n"
       "d4868getDataListD('4711', '3', 'OUT:arrayValues')\n"
       "d4868getDataListD('1001', '3', 'OUT:arrayValues')\n"
       "d4868getDataListD('1000', '2', 'OUT:arrayValues')\n"
       "d4868getD('U_LAG', 'OUT:value')\n"
+      "d4868setD('u', '2000000.00')\n"
+      "d4868getDataListD('1000', '3', 'OUT:arrayValues')\n"
+      "d4868getDataListI('1001', '3', 'OUT:arrayValues')\n"
+      "d4868getD('u_lag', 'OUT:value')\n"
+      "d4868getI('u_lag', 'OUT:value')\n"
+      "d4868setD('u', '0.50')\n"
+      "d4868getDataListD('1000', '3', 'OUT:arrayValues')\n"
       "d4868isValidParamName('U_LAG', 'OUT:valid')\n"
       "d4868evalFunctionI('execfunction  VYNGetNrOfComponents', 'OUT:value')\n"
       "d4868parseString('ExecFunction')\n"

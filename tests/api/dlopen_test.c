@@ -14,7 +14,12 @@
  *                                        the example turbojet through the ARP4868 interface:
  *                                        the design point and an off-design point at a flight
  *                                        Mach number set by name, checked against the stated
- *                                        design and the ram drag of the standard atmosphere
+ *                                        design and the ram drag of the standard atmosphere; a
+ *                                        point that cannot be solved is an error without values
+ *   test_api_dlopen LIBRARY MODEL --threads
+ *                                        two threads that each load MODEL and run it, again and
+ *                                        again, at the same time: the library serialises their
+ *                                        calls (run under the address sanitizer it finds nothing)
  *
  * A copy of MODEL takes the maps/ folder beside it along (the maps a project names lie there).
  *
@@ -26,6 +31,7 @@
 #include <dlfcn.h>
 #include <link.h>
 #include <math.h>
+#include <pthread.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -318,6 +324,8 @@ static void Arp4868(const char* Model, const char* Golden, const char* Runtime) 
   CHECK(pd4868evalFunctionI("ExecFunction VYNGetNrOfComponents", &Nr) == 0 && Nr == 3);
   CHECK(pd4868evalFunctionS("ExecFunction GetStStTable 100 noHeader", Text, sizeof Text) == 0);
   CHECK(strlen(Text) <= 100 && strlen(Text) > 0);
+  /* Without the title and date lines: the text starts with the column titles. */
+  CHECK(strstr(Text, "OUTPUT TABLE") == NULL && Text[0] != '=');
   CHECK(pd4868terminate() == 0);
   CHECK(pd4868terminate() == 0);
   snprintf(Command, sizeof Command, "cmp '%s' '%s/calls.log'", Golden, Runtime);
@@ -385,8 +393,93 @@ static void Turbojet(const char* Model, const char* Runtime) {
    * units: the factor is the same). */
   CHECK(fabs(Od[TSFC] * Od[FN] / Od[WF] - Dp[TSFC] * Dp[FN] / Dp[WF]) <
         1e-9 * Dp[TSFC] * Dp[FN] / Dp[WF]);
+
+  /* Mach 30 cannot be solved: the run is an error that says why, and the list holds no values
+   * of the diverged iteration; a point that can be solved has them again. */
+  {
+    BIND(d4868getErrorMsg);
+    BIND(RunModel);
+    BIND(GetOutputValuesArraySize);
+    BIND(GetOutputValues);
+    char Msg[512] = "";
+    double Bad[N];
+    int32_t Count = 0, k;
+    CHECK(pd4868setD("AmbientConditions.Mach", 30) == 0);
+    CHECK(pd4868run() == -1903);
+    CHECK(pd4868getErrorMsg(Msg, sizeof Msg) == 0);
+    printf("Mach 30: %s\n", Msg);
+    CHECK(strncmp(Msg, "Error -1903: The calculation failed", 35) == 0);
+    CHECK(pd4868getDataListD(Id, N, Bad) == 507);
+    for (k = 0; k < N; ++k) CHECK(isnan(Bad[k]));
+    CHECK(pRunModel(0, 0, 0, 0) == 0);
+    CHECK(pGetOutputValuesArraySize(&Count) == 1 && Count > 0);
+    if (Count > 0) {
+      double* All = vyn_array_new(Count);
+      CHECK(pGetOutputValues(All) == 1);
+      for (k = 0; k < Count; ++k) CHECK(isnan(All[k]));
+      vyn_array_free(All);
+    }
+    CHECK(pd4868setD("AmbientConditions.Mach", Mach) == 0);
+    CHECK(pd4868run() == 0);
+    CHECK(pd4868getDataListD(Id, N, Bad) == 0);
+    CHECK(fabs(Bad[FN] - Od[FN]) < 1e-6 * Od[FN]);
+  }
   CHECK(pd4868terminate() == 0);
   CHECK(chdir(Runtime) == 0);
+}
+
+/* Two threads that each load the model and run it, many times over, at the same time. */
+static const char* ThreadModel;
+
+static void* RunInThread(void* Unused) {
+  BIND(LoadModelAnsi);
+  BIND(ConfigureModel);
+  BIND(CalculateDesignPoint);
+  BIND(InitTransient);
+  BIND(SetInputControlArray);
+  BIND(RunTransientStep);
+  BIND(GetOutputDataArray);
+  BIND(GetOutputDataParameterArraySize);
+  BIND(GetStStTableSize);
+  BIND(CloseModel);
+  int Round, k;
+  int32_t nOut = 0, Lines = 0, Longest = 0;
+  double* In = vyn_array_new(2);
+  double* Out = vyn_array_new(8);
+  (void)Unused;
+  for (Round = 0; Round < 8; ++Round) {
+    /* The other thread may close this thread's model at any point between two calls: the
+     * answers are whatever they are, the library must only stay sound. */
+    pLoadModelAnsi(ThreadModel, 0, 0);
+    pConfigureModel();
+    pCalculateDesignPoint(1, 1, 1);
+    pInitTransient(0, 0, 0, 0.0, 0.1);
+    for (k = 0; k < 5; ++k) {
+      In[0] = 0.1 * k;
+      pSetInputControlArray(In);
+      pRunTransientStep(0, 0.1 * k, 0.1);
+      pGetOutputDataParameterArraySize(&nOut);
+      pGetOutputDataArray(Out);
+    }
+    pGetStStTableSize(&Lines, &Longest);
+    pCloseModel(1);
+  }
+  vyn_array_free(In);
+  vyn_array_free(Out);
+  return NULL;
+}
+
+static void Threads(const char* Model) {
+  BIND(FreeAll);
+  BIND(ModelLoaded);
+  pthread_t A, B;
+  ThreadModel = Model;
+  CHECK(pthread_create(&A, NULL, RunInThread, NULL) == 0);
+  CHECK(pthread_create(&B, NULL, RunInThread, NULL) == 0);
+  CHECK(pthread_join(A, NULL) == 0);
+  CHECK(pthread_join(B, NULL) == 0);
+  CHECK(pModelLoaded(0, 0) == 0);
+  CHECK(pFreeAll() == 1);
 }
 
 int main(int argc, char** argv) {
@@ -416,6 +509,8 @@ int main(int argc, char** argv) {
     snprintf(Path, sizeof Path, "%s/Ynd.Vyn.Program", Runtime);
     unlink(Path);
     Frame();
+  } else if (argc > 3 && strcmp(argv[3], "--threads") == 0) {
+    Threads(argv[2]);
   } else if (argc > 3 && strcmp(argv[3], "--turbojet") == 0) {
     Turbojet(argv[2], Runtime);
   } else if (argc > 4 && strcmp(argv[3], "--arp4868") == 0) {

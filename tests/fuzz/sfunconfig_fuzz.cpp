@@ -1,7 +1,5 @@
 // The simulation block's configuration file: whatever its bytes, reading it ends with widths and a
-// model file name of at most 510 characters that holds no white space and no "#" after its first
-// character.
-#include <cctype>
+// model file name of at most 510 characters on one line (a quoted name may hold blanks and "#").
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -21,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   if (Name.size() > CfgModelNameMax) std::abort();
   for (std::size_t i = 0; i < Name.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(Name[i]);
-    if (c == 0 || std::isspace(c) || (i > 0 && c == '#')) std::abort();
+    if (c == 0 || c == '\n') std::abort();
   }
   return 0;
 }

@@ -74,6 +74,10 @@ TEST(BlockConfig, SettingLines) {
       {"OUTPUT_0_WIDTH = 2\nOUTPUT_0_WIDTH = 5\r\n", 0, 5, ""},  // the last one holds
       {"OUTPUT_0_WIDTH = 99999999999999999999\n", 0, 2147483647, ""},
       {"VYNMDLFILENAME = /my models/a.xml\n", 0, 0, "/my"},  // cut at a blank
+      // A quoted name is one name, blanks and "#" included; an unclosed quote reads as before.
+      {"VYNMDLFILENAME = \"my models/a #1.xml\" # note\n", 0, 0, "my models/a #1.xml"},
+      {"VYNMDLFILENAME=\"a.xml\"\n", 0, 0, "a.xml"},
+      {"VYNMDLFILENAME = \"my models/a.xml\n", 0, 0, "\"my"},
       {"VYNMDLFILENAME=#a.xml#b\n", 0, 0, "#a.xml"},         // the first character always counts
       {"VYNMDLFILENAME = " + Long + "\n", 0, 0, Long.substr(0, 494)},  // the line's first piece
       // A line longer than 511 characters is read in pieces, each parsed as a line.
@@ -135,6 +139,37 @@ TEST(BlockConfig, NonAsciiModelNameReachesTheLibrary) {
   EXPECT_NE(R.Fake.Calls().find("LoadModel(Mod\xC3\xA8le_\xE2\x82\xAC_\xF0\x9D\x84\x9E.xml, 0)\n"),
             std::string::npos)
       << R.Fake.Calls();
+}
+
+TEST(BlockConfig, QuotedModelNameWithBlanksReachesTheLibrary) {
+  TFakeRun R("INPUT_0_WIDTH = 2\nOUTPUT_0_WIDTH = 3\nVYNMDLFILENAME = \"my models/m.xml\"\n");
+  simhost::TSimHost& H = Host();
+  ASSERT_TRUE(H.Open());
+  H.Terminate();
+  EXPECT_NE(R.Fake.Calls().find("LoadModel(my models/m.xml, 0)\n"), std::string::npos)
+      << R.Fake.Calls();
+}
+
+// A width beyond what any model has is refused while the block declares its shape, before the
+// host sizes its ports by it.
+TEST(BlockConfig, PortsWiderThanAnyModelAreRefused) {
+  struct TCase {
+    std::string Cfg;
+    const char* Message;
+  } Cases[] = {
+      {"INPUT_0_WIDTH = 10001\nOUTPUT_0_WIDTH = 3\n", "Unsupported width of input port\n"},
+      {"INPUT_0_WIDTH = 2\nOUTPUT_0_WIDTH = 10001\n",
+       "VynAPI_mdlOutputs: nOutputValues > MAXDASIZE\n"},
+  };
+  for (const TCase& c : Cases) {
+    TFakeRun R(c.Cfg + "VYNMDLFILENAME = m.xml\n");
+    simhost::TSimHost& H = Host();
+    EXPECT_FALSE(H.Open()) << c.Cfg;
+    EXPECT_EQ(H.StopMessage(), c.Message);
+    EXPECT_LE(H.InputValues.size() + H.OutputValues.size(), 3u) << c.Cfg;
+    H.Terminate();
+    EXPECT_EQ(R.Fake.Calls().find("LoadModel"), std::string::npos) << "never started";
+  }
 }
 
 TEST(BlockStart, FailuresStopTheSimulation) {

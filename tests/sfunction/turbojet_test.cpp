@@ -1,8 +1,13 @@
 // The block end to end on the example turbojet: our host runs the block over libvyn.so for 2 s
 // with a fuel flow step at 1 s, and the block's outputs are checked against the library driven
 // directly with the steps the block must ask for, and against the engine's steady state before
-// the step and its response after it; the block's log is compared with its golden file.
+// the step and its response after it; the block's log is compared with its golden file. And the
+// block over a library that refuses to start.
+#include <sys/socket.h>
+#include <sys/un.h>
+
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -10,6 +15,7 @@
 #include "app/allclasses.h"
 #include "blockfixture.h"
 #include "components/controls/apiinterfacecomp.h"
+#include "kernel/compbase/singleinstance.h"
 #include "kernel/thermo/vyntypes.h"
 #include "model/modelform.h"
 #include "model/options/outpopt.h"
@@ -119,9 +125,13 @@ TEST(BlockTurbojet, FuelStepEqualsTheLibraryDrivenDirectly) {
   ASSERT_TRUE(pLoadModelAnsi("turbojet.xml", 0, 0));
   ASSERT_TRUE(pConfigureModel());
   ASSERT_TRUE(pCalculateDesignPoint(1, 1, 1));
-  ASSERT_TRUE(pInitTransient(0, 0, 0, 0.0, 0.2));
   double* u = vyn_array_new(1);
   double* y = vyn_array_new(2);
+  // The design point of the steady-state case is at the interface's outputs at once.
+  ASSERT_TRUE(pGetOutputDataArray(y));
+  EXPECT_GT(y[0], 0);
+  EXPECT_NEAR(y[1], 16540, 16540 * 1e-4);
+  ASSERT_TRUE(pInitTransient(0, 0, 0, 0.0, 0.2));
   const double First = 0.2 / 1000;
   for (std::size_t k = 0; k < Block.size(); ++k) {
     const double t = Block[k].t;
@@ -154,6 +164,43 @@ TEST(BlockTurbojet, FuelStepEqualsTheLibraryDrivenDirectly) {
   EXPECT_GT(End.y[0], Steady.y[0] * 1.02);
   EXPECT_GT(End.y[1], Steady.y[1]);
   for (std::size_t k = 22; k < Block.size(); ++k) EXPECT_GE(Block[k].y[1], Block[k - 1].y[1]) << k;
+}
+
+// The library refuses to start while the desktop program runs: the block stops at its start with
+// the library's reason, not with a mismatch of port widths that follows from it.
+TEST(BlockLibrary, ARefusingLibraryStopsTheStartWithItsReason) {
+  TBlockFolder Folder;
+  Folder.Config("INPUT_0_WIDTH = 1\nOUTPUT_0_WIDTH = 2\nVYNMDLFILENAME = turbojet.xml\n");
+  ::setenv("VYN_LIBRARY", VYN_LIBRARY_FILE, 1);
+  ::setenv("VYN_API_LOG", (Folder.Dir / "library.log").c_str(), 1);
+  // Where the desktop program listens, in a runtime folder of the test's own (a short path).
+  char Run[] = "/tmp/vyn-run-XXXXXX";
+  ASSERT_NE(::mkdtemp(Run), nullptr);
+  const char* Was = std::getenv("XDG_RUNTIME_DIR");
+  const std::string Old = Was ? Was : "";
+  ::setenv("XDG_RUNTIME_DIR", Run, 1);
+  const int Fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un Addr{};
+  Addr.sun_family = AF_UNIX;
+  std::snprintf(Addr.sun_path, sizeof Addr.sun_path, "%s", SingleInstanceSocketPath().c_str());
+  ASSERT_EQ(::bind(Fd, reinterpret_cast<sockaddr*>(&Addr), sizeof Addr), 0);
+  ASSERT_EQ(::listen(Fd, 2), 0);
+
+  simhost::TSimHost& H = Host();
+  EXPECT_FALSE(H.Open());
+  H.Terminate();
+  ::close(Fd);
+  fs::remove_all(Run);
+  if (Was)
+    ::setenv("XDG_RUNTIME_DIR", Old.c_str(), 1);
+  else
+    ::unsetenv("XDG_RUNTIME_DIR");
+
+  const std::string Refusal =
+      "Vyn API cannot be used while Vyn.exe is running! Please close Vyn.exe before using the Vyn "
+      "API! Failed to load model file turbojet.xml\n";
+  EXPECT_EQ(H.StopMessage(), Refusal);
+  EXPECT_EQ(Folder.Log(), "Simulation started at *\n" + Refusal + "Simulation stopped at *\n\n");
 }
 
 }  // namespace
