@@ -758,25 +758,27 @@ void DecodeDateTime(TDateTime DT, int& Year, int& Month, int& Day, int& Hour, in
   MilliSecond = int(MSecs % 1000);
 }
 
-TDateTime Now() {
+namespace {
+
+// The system clock as a date-time, in local time or UTC.
+TDateTime ClockNow(bool Utc) {
   const auto T = std::chrono::system_clock::now();
   const std::time_t Secs = std::chrono::system_clock::to_time_t(T);
   const int MSec = int(std::chrono::duration_cast<std::chrono::milliseconds>(T.time_since_epoch()).count() % 1000);
-  std::tm Local{};
-  localtime_r(&Secs, &Local);
-  return EncodeDateTime(Local.tm_year + 1900, Local.tm_mon + 1, Local.tm_mday, Local.tm_hour, Local.tm_min,
-                        std::min(Local.tm_sec, 59), std::max(MSec, 0));
+  std::tm Tm{};
+  if (Utc)
+    gmtime_r(&Secs, &Tm);
+  else
+    localtime_r(&Secs, &Tm);
+  return EncodeDateTime(Tm.tm_year + 1900, Tm.tm_mon + 1, Tm.tm_mday, Tm.tm_hour, Tm.tm_min,
+                        std::min(Tm.tm_sec, 59), std::max(MSec, 0));
 }
 
-TDateTime NowUTC() {
-  const auto T = std::chrono::system_clock::now();
-  const std::time_t Secs = std::chrono::system_clock::to_time_t(T);
-  const int MSec = int(std::chrono::duration_cast<std::chrono::milliseconds>(T.time_since_epoch()).count() % 1000);
-  std::tm Utc{};
-  gmtime_r(&Secs, &Utc);
-  return EncodeDateTime(Utc.tm_year + 1900, Utc.tm_mon + 1, Utc.tm_mday, Utc.tm_hour, Utc.tm_min,
-                        std::min(Utc.tm_sec, 59), std::max(MSec, 0));
-}
+}  // namespace
+
+TDateTime Now() { return ClockNow(false); }
+
+TDateTime NowUTC() { return ClockNow(true); }
 
 std::string FormatDateTime(std::string_view Pattern, TDateTime DT) {
   std::string Out;

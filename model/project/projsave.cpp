@@ -186,12 +186,17 @@ bool TModelform::WriteProjectFile(const std::string& FileName) {
   const auto Log = [this](const std::string& Line, const std::string& Name) {
     if (OnSessionEvent) OnSessionEvent(Line + Name);
   };
+  const std::string OldFileName = ProjectFileName;
+  // The root's "ID" is the file's name, also of a project saved under another name. Both it and
+  // the rebased file names are undone when the save does not complete.
+  TXmlNode Root = ProjectXmlDoc.Root();
+  const std::string OldID = Root ? Root.AttributeByName("ID") : std::string();
+  if (Root) Root.SetAttribute("ID", fs::path(FileName).stem().string());
   const auto Abandon = [&] {
+    if (Root) Root.SetAttribute("ID", OldID);
     Log("Saving project aborted ", FileName);
     return false;
   };
-  const std::string OldFileName = ProjectFileName;
-  // Undone when the save does not complete.
   TProjectFileNameRebase Rebase(ProjectXmlDoc, ProjectFolder(OldFileName), ProjectFolder(FileName));
 
   std::string FileText;

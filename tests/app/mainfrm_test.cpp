@@ -10,6 +10,8 @@
 #include "kernel/xml/passphrase.h"
 #include "model/options/passphrasedlg.h"
 #include "model/options/projectoptions.h"
+#include "model/output/outputpaths.h"
+#include "model/output/vyntable.h"
 #include "tests/app/appfixture.h"
 
 namespace vyn {
@@ -74,6 +76,33 @@ TEST_F(MainFrm, ConfirmedUserIDStartsTheSessionLog) {
   EXPECT_NE(Log.find(", Jane Doe J01 - Vyn (11.0.0) session started\n"), std::string::npos) << Log;
   M.FormClose();
   EXPECT_NE(apptest::ReadFile(M.SessionFileName).find("Vyn session stopped"), std::string::npos);
+}
+
+// A crashed session's result tables do not pile up: the next start removes them and says so; a
+// table in use stays.
+TEST_F(MainFrm, StartRemovesTheTemporaryTablesOfEndedSessions) {
+  StoreSettings({"WriteSessionData"});
+  const std::string Temp = OutputTableTempFolder();
+  fs::create_directories(Temp);
+  const auto Make = [](TVynTable& T, const std::string& File) {
+    std::string Error;
+    T.SetFileName(File);
+    return T.CreateTable({{"Point", TVynFieldKind::fkFloat, 0}}, Error) && T.Open(Error);
+  };
+  {
+    TVynTable Left;
+    ASSERT_TRUE(Make(Left, Temp + "StStOutputTable4.DB"));
+  }
+  TVynTable InUse;
+  ASSERT_TRUE(Make(InUse, Temp + "StStOutputTable5.DB"));
+  TMainFrm M;
+  ASSERT_TRUE(M.FormShow({}));
+  EXPECT_FALSE(fs::exists(Temp + "StStOutputTable4.DB"));
+  EXPECT_TRUE(fs::exists(Temp + "StStOutputTable5.DB"));
+  const std::string Log = apptest::ReadFile(M.SessionFileName);
+  EXPECT_NE(Log.find("Temporary table of an ended session removed " + Temp + "StStOutputTable4.DB"),
+            std::string::npos) << Log;
+  EXPECT_EQ(Log.find("StStOutputTable5"), std::string::npos) << Log;
 }
 
 TEST_F(MainFrm, OpensAProject) {

@@ -88,6 +88,11 @@ TEST(ProjectSaveAs, IntoAnotherFolderTheCopyNamesTheSameFilesAndRuns) {
     EXPECT_EQ(Api->InputFileStringFld().Text(), (F.Mine / "Vyninput.txt").string());
   }
   const fs::path Copy = F.Other / "copy.xml";
+  {
+    TXmlDocument Doc;
+    Doc.LoadFromFile(Copy);
+    EXPECT_EQ(Doc.Root().AttributeByName("ID"), "copy");  // the project is named by its file
+  }
   EXPECT_EQ(StoredText(Copy, MapField), (F.Mine / "maps" / "compressor.map").string());
   EXPECT_EQ(StoredText(Copy, "InputFileStringFld"), (F.Mine / "Vyninput.txt").string());
   EXPECT_EQ(StoredText(Copy, "OutputFileStringFld"), (F.Mine / "Vynoutput.txt").string());
