@@ -13,6 +13,7 @@
 #include "nearref.h"
 #include "support/parser/jzparser.h"
 #include "support/xmlnode.h"
+#include "turbojetexample.h"
 
 namespace vyn::combustortest {
 namespace {
@@ -333,6 +334,33 @@ TEST(Combustor, ReportShowsAStoredWaterShareThatGivesNoValue) {
   EXPECT_NE(Lines[i + 1].find(Perc.GetIDstring() + ": the expression \"e\" gives no value"), std::string::npos)
       << Lines[i + 1];
   EXPECT_EQ(Lines[i + 2].rfind("Design Water/steam temperature", 0), 0u);
+}
+
+// The same stored text in the example turbojet: the model data report holds every component,
+// those after the combustor too, and nothing is told as an error.
+TEST(Combustor, ModelDataReportGoesPastAStoredWaterShareThatGivesNoValue) {
+  TModelform M;
+  modeltest::TTurbojetExample Example;
+  std::string Why;
+  ASSERT_TRUE(modeltest::LoadTurbojetExample(M, Example, Why, "SS")) << Why;
+  TXmlDocument Stored;
+  Stored.LoadFromString("<WaterInjPerc><Value>e</Value></WaterInjPerc>");
+  Example.Engine.Combustor->WaterInjPerc().ReadFromXML(Stored.Root());
+  TScopedHeadlessMessages Msgs;
+  M.ReportLines.clear();
+  M.ShowModelDataReport();
+  EXPECT_TRUE(Msgs->Messages().empty()) << Msgs->Messages()[0].Text;
+  const auto Has = [&](const std::string& Text) {
+    for (const std::string& L : M.ReportLines)
+      if (L.find(Text) != std::string::npos) return true;
+    return false;
+  };
+  EXPECT_TRUE(Has("Water/steam injection [% of Wf]"));
+  EXPECT_TRUE(Has("Water/Steam % of fuel flow in " + Example.Engine.Combustor->IDstr() +
+                  ": the expression \"e\" gives no value"));
+  for (TVyncompform* F : {static_cast<TVyncompform*>(Example.Engine.Turbine),
+                          static_cast<TVyncompform*>(Example.Engine.Nozzle)})
+    EXPECT_TRUE(Has(F->IDstr())) << F->IDstr();
 }
 
 TEST(Combustor, FuelAirRatioBelowTheEntryRatioBurnsNothing) {
