@@ -12,7 +12,7 @@ void Check(TExampleProject& P, const std::string& Component,
 }  // namespace
 
 void AddSystemOutputs(TExampleProject& P, bool Thrust, bool Shaft) {
-  Check(P, "Output Options", {"Owf", "Ow", "Oopr"});
+  Check(P, "Output Options", {"Owf", "Ow", "Oopr", "AutoReport"});
   if (Thrust) Check(P, "Output Options", {"Ofn", "Ofg", "Ord", "Otsfc"});
   if (Shaft) Check(P, "Output Options", {"Opwshaft", "Opwshaftsfc"});
 }

@@ -12,7 +12,7 @@ namespace vyn::examples {
 
 // The system's results: the fuel flow and air flow, the overall pressure ratio, with Thrust the
 // thrusts and the thrust specific fuel consumption, with Shaft the shaft power and its specific
-// fuel consumption.
+// fuel consumption. The operating point report comes up after each run.
 void AddSystemOutputs(TExampleProject& P, bool Thrust, bool Shaft);
 
 // The gas path of an engine as its outputs see it.
