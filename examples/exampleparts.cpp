@@ -1,5 +1,10 @@
 #include "examples/exampleparts.h"
 
+#include <stdexcept>
+
+#include "components/controls/casectrlmanual.h"
+#include "model/project/complib.h"
+
 namespace vyn::examples {
 
 namespace {
@@ -76,6 +81,23 @@ std::vector<TExampleCase> FuelFlowCases(const TFuelFlowCases& F) {
           {"SS", ctpSteadyState, {{"FuelCtrl", "Input1", F.Part}}},
           Series,
           Transient};
+}
+
+void AddDesignSweep(TModelform& Model, const std::string& Name, int Left, int Top,
+                    const std::string& Component, const std::string& Field,
+                    const std::vector<double>& Values) {
+  auto* Sweep = dynamic_cast<TManualCaseCtrlForm*>(
+      PlacePaletteComponent(Model, "TManualCaseCtrlForm", Name, Left, Top).Compform());
+  if (!Sweep || !Sweep->SetCaseCtrlPar(1, Component, Field, true))
+    throw std::invalid_argument(Field + " of " + Component + " is no case input");
+  // One point per row: a design series writes the points of its rows, not those between them.
+  TTimeSeriesGrid& G = Sweep->TransGrid();
+  G.SetRowCount(1 + static_cast<int>(Values.size()));
+  for (int r = 1; r < G.RowCount(); ++r) {
+    G.SetDValues(0, r, r);
+    G.SetDValues(2, r, Values[static_cast<std::size_t>(r - 1)]);
+  }
+  Sweep->NpointIntervalsNumFld().SetValue(1);
 }
 
 std::vector<std::vector<double>> SeriesPoints(double First, double Last, int N) {

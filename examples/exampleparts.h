@@ -8,6 +8,10 @@
 
 #include "model/project/exampleproject.h"
 
+namespace vyn {
+class TModelform;
+}
+
 namespace vyn::examples {
 
 // The system's results: the fuel flow and air flow, the overall pressure ratio, with Thrust the
@@ -59,6 +63,12 @@ struct TFuelFlowCases {
   double StepFrom, StepTo, End;
 };
 std::vector<TExampleCase> FuelFlowCases(const TFuelFlowCases& F);
+
+// The design series of a case: a manual case control Name, placed at Left, Top on the model of
+// the case, steps the design input Field of Component over Values [SI], one design point each.
+void AddDesignSweep(TModelform& Model, const std::string& Name, int Left, int Top,
+                    const std::string& Component, const std::string& Field,
+                    const std::vector<double>& Values);
 
 // Points 1 to N of a series from First to Last in equal steps: rows {point, value}.
 std::vector<std::vector<double>> SeriesPoints(double First, double Last, int N);

@@ -151,6 +151,12 @@ TExampleProject Turbofan(bool Mixed) {
 
   P.ConfigID = "SeaLevel";
   P.Cases = FuelFlowCases({D::WfPart, D::WfIdle, D::Wf, D::WfStep[0], D::WfStep[1], 10});
+  // The design point over the bypass ratio at the design fuel flow.
+  P.Cases.push_back({"DPseries", ctpDesSeries, {}});
+  P.CompleteCase = [](TModelform& Model, const TExampleCase& Case) {
+    if (Case.ID == "DPseries")
+      AddDesignSweep(Model, "BPRsweep", 0, 400, "Fan", "BPRdes", {3, 3.5, 4, 4.5, 5, 5.5, 6});
+  };
   return P;
 }
 
@@ -162,7 +168,8 @@ TExampleProject SeparateFlowTurbofan() {
   P.Description = "Two-spool turbofan, separate flows";
   P.Notes = "Example project: two-spool turbofan with separate core and bypass nozzles, sea level "
             "static design point. Off design the fuel flow is the fuel control's input: SS a "
-            "part-power steady state, Series the fuel flow from idle to design, TR a fuel step.";
+            "part-power steady state, Series the fuel flow from idle to design, TR a fuel step; "
+            "DPseries the design point over the bypass ratio.";
   return P;
 }
 
@@ -173,7 +180,7 @@ TExampleProject MixedFlowTurbofan() {
   P.Notes = "Example project: two-spool turbofan whose core and bypass flows mix before one "
             "nozzle, sea level static design point. Off design the fuel flow is the fuel control's input: "
             "SS a part-power steady state, Series the fuel flow from idle to design, TR a fuel "
-            "step.";
+            "step; DPseries the design point over the bypass ratio.";
   return P;
 }
 

@@ -7,7 +7,6 @@
 #include "examples/exampleparts.h"
 #include "model/modelform.h"
 #include "model/project/complib.h"
-#include "support/numtext.h"
 
 namespace vyn::examples {
 
@@ -46,26 +45,13 @@ void AddApi(TModelform& Model) {
   Api->InputControlGrid().SetCells(TAPIInterfaceCompForm::icValue, 1, "0");
 }
 
-// The design series "DPseries": a manual case control steps the combustor's design exit
-// temperature from 1100 K to 1500 K at the design pressure ratio.
-void AddExitTemperatureSweep(TModelform& Model) {
-  auto* Sweep = dynamic_cast<TManualCaseCtrlForm*>(
-      PlacePaletteComponent(Model, "TManualCaseCtrlForm", "TITsweep", 0, 220).Compform());
-  if (!Sweep || !Sweep->SetCaseCtrlPar(1, "Combustor", "Texitdes", true))
-    throw std::invalid_argument("The combustor's design exit temperature is no case input");
-  // One point per row (the rows are the points a design series writes).
-  TTimeSeriesGrid& G = Sweep->TransGrid();
-  G.SetRowCount(10);
-  for (int r = 1; r <= 9; ++r) {
-    G.SetCells(0, r, std::to_string(r));
-    G.SetCells(2, r, std::to_string(1050 + 50 * r));
-  }
-  Sweep->NpointIntervalsNumFld().SetValue(1);
-}
-
 void CompleteCase(TModelform& Model, const TExampleCase& Case) {
   if (Case.ID == "SS") AddApi(Model);
-  if (Case.ID == "DPseries") AddExitTemperatureSweep(Model);
+  // The design point over the combustor's exit temperature from 1100 K to 1500 K at the design
+  // pressure ratio.
+  if (Case.ID == "DPseries")
+    AddDesignSweep(Model, "TITsweep", 0, 220, "Combustor", "Texitdes",
+                   {1100, 1150, 1200, 1250, 1300, 1350, 1400, 1450, 1500});
 }
 
 }  // namespace
