@@ -18,10 +18,10 @@ namespace {
 // example compressor map, 0.42 kg/s of Jet A with 5 % burner pressure loss, turbine efficiency
 // 0.88 on the example turbine map driving the compressor through a spool of mechanical efficiency
 // 0.99. Off design the fuel control's input is the fuel flow.
-constexpr double Wfdes = 0.42;      // kg/s
-constexpr double WfPart = 0.32;     // kg/s, the steady state's part power
+constexpr double Wfdes = 0.42;                 // kg/s
+constexpr double WfPart = 0.32;                // kg/s, the steady state's part power
 constexpr double WfIdle = 0.22, WfTop = 0.44;  // kg/s, the series' ends
-constexpr double WfStep[] = {0.30, 0.38};  // kg/s, the transient's fuel step
+constexpr double WfStep[] = {0.30, 0.38};      // kg/s, the transient's fuel step
 
 // The steady-state case "SS" carries an API interface component through which another program
 // drives the engine through the library: its outputs are the thrust (gross, ram drag and net),
