@@ -1,6 +1,7 @@
 #include "examples/turboprop.h"
 
 #include "components/turbo/turbine.h"
+#include "examples/exampleparts.h"
 
 namespace vyn::examples {
 
@@ -60,6 +61,7 @@ TExampleProject Turboprop() {
       {"HPTurbine", "PdelivRadioGrpFld", TTurbin::pdAllRequired},
       {"HPTurbine", "Betamapdes", 0.5},
       {"HPTurbine", "Ncmapdes", 1},
+      {"HPTurbine", "Ispinert", 0.08},  // kg m2, the gas generator spool
       // Power turbine: a free power turbine on a shaft of its own, its speed given off design.
       {"PowerTurbine", "FreePower", 1},
       {"PowerTurbine", "ModelOpt", 1},
@@ -85,10 +87,33 @@ TExampleProject Turboprop() {
       {"PowerTurbine", "ShaftID", "2"},
       {"PowerTurbine", "NGVexitstationID", "46"},
       {"PowerTurbine", "Map1ControlFrame.MapFileNameFld", "maps/turbine.map"},
+      // Output names of their own ("PR_gg", "PR_pt").
+      {"HPTurbine", "ID", "gg"},
+      {"PowerTurbine", "ID", "pt"},
       {"Propeller", "ShaftID", "2"},
   };
+  AddSystemOutputs(P, true, false);
+  AddStationOutputs(P, {"Inlet",
+                       {"Inlet", "Compressor", "Combustor", "HPTurbine", "PowerTurbine", "Nozzle"},
+                       {"Combustor", "Nozzle"},
+                       {"HPTurbine", "PowerTurbine"},
+                       {"Nozzle"}});
+  AddTurboOutputs(P, {"Compressor", "PowerTurbine"}, true);
+  AddTurboOutputs(P, {"HPTurbine"}, false);
+  AddSurgeMargins(P, {"Compressor"});
+  // The power turbine's shaft power; the propeller's power, thrust, efficiency, speed, advance
+  // ratio and power coefficient.
+  P.Values.insert(P.Values.end(), {{"PowerTurbine", "Odhw", 1},
+                                   {"Propeller", "Odhw", 1},
+                                   {"Propeller", "OFNprop", 1},
+                                   {"Propeller", "Oeta", 1},
+                                   {"Propeller", "Oncomprpm", 1},
+                                   {"Propeller", "OJ", 1},
+                                   {"Propeller", "OCPW", 1}});
   P.ConfigID = "Cruise";
-  P.Cases = {{"DP", ctpDesign, {}}, {"SS", ctpSteadyState, {}}};
+  // Off design: a part-power steady state, the fuel flow from flight idle to above design, and a
+  // fuel step.
+  P.Cases = FuelFlowCases({0.095, 0.07, 0.13, 0.09, 0.11, 6});
   return P;
 }
 

@@ -11,11 +11,8 @@ namespace vyn::examples {
 // power turbine's given speed (examples/turboprop.xml).
 TExampleProject TurbopropPrescribedEfficiency();
 
-// With "Map / fixed pitch" on the example propeller map: the power turbine's speed is meant as a
-// solver state, balanced by the power turbine's power balance equation
-// (examples/turboprop_map.xml). Its design point converges; off design it does not yet: the
-// propeller, computed before the gas path, reads the shaft speed of the previous evaluation and
-// marks it as set, so the power turbine's speed never reaches the shaft it shares.
+// With "Map / fixed pitch" on the example propeller map: the power turbine's speed is a solver
+// state, balanced by the power turbine's power balance equation (examples/turboprop_map.xml).
 TExampleProject TurbopropFixedPitch();
 
 }  // namespace vyn::examples

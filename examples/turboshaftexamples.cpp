@@ -1,78 +1,14 @@
 #include "examples/turboshaftexamples.h"
 
-#include <algorithm>
-#include <cstdlib>
-#include <stdexcept>
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "components/controls/govctrl.h"
-#include "kernel/compbase/vyncomp.h"
-#include "model/project/complib.h"
+#include "examples/examplelayout.h"
+#include "examples/exampleparts.h"
 
 namespace vyn::turboshaft {
 
+using namespace examples;
+
 namespace {
-
-// Where the palette panels of a project go, so that line links can be drawn between their
-// connection points: a link point's place is the panel's place plus the point's place on the
-// palette's panel of that class.
-class TLayout {
- public:
-  explicit TLayout(TExampleProject& P) : FProject(P) {}
-
-  using TPoint = std::pair<int, int>;
-
-  void Put(TExampleComponent C) { FProject.Components.push_back(std::move(C)); }
-
-  // C placed with its point Type at x, y.
-  void PutAt(TExampleComponent C, TLinktype Type, int x, int y) {
-    const TVynLink& L = PaletteLink(C.FormClassName, Type);
-    C.Left = x - L.Left;
-    C.Top = y - L.Top;
-    Put(std::move(C));
-  }
-
-  // C placed with its point In just right of the point Out of Upstream (linked side by side).
-  void PutAfter(TExampleComponent C, TLinktype In, const std::string& Upstream, TLinktype Out) {
-    const auto [x, y] = Point(Upstream, Out);
-    const int Width = PaletteLink(C.FormClassName, In).Width;
-    PutAt(std::move(C), In, x + Width, y);
-  }
-
-  TPoint Point(const std::string& Name, TLinktype Type) const {
-    for (const TExampleComponent& C : FProject.Components)
-      if (C.Name == Name) {
-        const TVynLink& L = PaletteLink(C.FormClassName, Type);
-        return {C.Left + L.Left, C.Top + L.Top};
-      }
-    throw std::invalid_argument("No component " + Name + " placed");
-  }
-
-  // Line links along the corners, each leg horizontal or vertical; the first corner lies just
-  // right of an outlet point, the last just left of an inlet point.
-  void Route(const std::string& Name, const std::vector<TPoint>& Corners) {
-    for (std::size_t i = 0; i + 1 < Corners.size(); ++i) {
-      const auto [x1, y1] = Corners[i];
-      const auto [x2, y2] = Corners[i + 1];
-      if (x1 != x2 && y1 != y2) throw std::invalid_argument(Name + ": a leg is not straight");
-      const int Left = std::min(x1, x2), Top = std::min(y1, y2);
-      const int Width = std::abs(x2 - x1) + 10, Height = std::abs(y2 - y1) + 10;
-      FProject.LineLinks.push_back({Name + std::to_string(i + 1), Left, Top, Width, Height});
-    }
-  }
-
- private:
-  static const TVynLink& PaletteLink(const std::string& Class, TLinktype Type) {
-    const TVyncomp* P = ComponentPalette().FindPanel(Class);
-    const TVynLink* L = P ? P->GetLink(Type) : nullptr;
-    if (!L) throw std::invalid_argument("No palette panel of " + Class + " with that link");
-    return *L;
-  }
-
-  TExampleProject& FProject;
-};
 
 // The gas generator and power turbine data both examples share.
 void AddTurbines(TExampleProject& P, double Ngg, double Npt, double ETAgg, double ETApt,
@@ -106,6 +42,9 @@ void AddTurbines(TExampleProject& P, double Ngg, double Npt, double ETAgg, doubl
                                      "maps/turbine.map"},
                                     // The gas generator turbine's NGV exit is 41.
                                     {"Power turbine", "NGVexitstationID", "46"},
+                                    // Output names of their own ("PR_gg", "PR_pt").
+                                    {"GG turbine", "ID", "gg"},
+                                    {"Power turbine", "ID", "pt"},
                                 });
 }
 
@@ -135,6 +74,22 @@ void AddGasGenerator(TExampleProject& P, double W, double N, double PRc, double 
                                   });
 }
 
+// The shaft power and its specific fuel consumption, every station, both spools' speeds and the
+// compressor's surge margin.
+void AddOutputs(TExampleProject& P, bool Recuperated) {
+  AddSystemOutputs(P, false, true);
+  TGasPathOutputs G{"Inlet",
+                    {"Inlet", "Compressor", "Combustor", "GG turbine", "Power turbine", "Exhaust"},
+                    {"Combustor", "Exhaust"},
+                    {"GG turbine", "Power turbine"},
+                    {"Exhaust"}};
+  if (Recuperated) G.Components.push_back("Recuperator");
+  AddStationOutputs(P, G);
+  AddTurboOutputs(P, {"Compressor", "Power turbine"}, true);
+  AddTurboOutputs(P, {"GG turbine"}, false);
+  AddSurgeMargins(P, {"Compressor"});
+}
+
 }  // namespace
 
 TExampleProject RecupTurboshaft() {
@@ -143,8 +98,10 @@ TExampleProject RecupTurboshaft() {
   P.ProjectName = "RecupTurboshaft";
   P.Description = "Recuperated turboshaft";
   P.Notes = "Example project: recuperated turboshaft with a free power turbine, sea level static "
-            "design point; off design the fuel flow is the fuel control's input.";
-  TLayout L(P);
+            "design point. Off design the power turbine turns at its design speed and the fuel "
+            "flow is the fuel control's input: SS a part-power steady state, Series the fuel flow "
+            "from idle to design, TR a fuel step.";
+  TExampleLayout L(P);
   // Gas generator on the upper row, the recuperator and the exhaust below it: the compressor
   // delivery goes down into the cold side and up again to the combustor, the power turbine
   // exhaust down and back along the bottom into the hot side.
@@ -198,11 +155,16 @@ TExampleProject RecupTurboshaft() {
                       // surplus is the design power take-off.
                       {"Power turbine", "CalcDesLoad", 1},
                       {"Power turbine", "CalDesLoaddprel", D::ExitDrop},
+                      // Off design at its design speed.
+                      {"Power turbine", "ModelOpt", 1},
+                      {"Power turbine", "Nuserspec", D::Npt},
+                      {"GG turbine", "Ispinert", D::Igg},
                       {"FuelCtrl", "ModelOpt", 0},
                       {"FuelCtrl", "Input1", D::Wf},
                   });
+  AddOutputs(P, true);
   P.ConfigID = "SeaLevel";
-  P.Cases = {{"DP", ctpDesign, {}}, {"SS", ctpSteadyState, {}}, {"Series", ctpStStSeries, {}}};
+  P.Cases = FuelFlowCases({D::WfPart, D::WfIdle, D::Wf, D::WfStep[0], D::WfStep[1], 6});
   return P;
 }
 
@@ -214,7 +176,7 @@ TExampleProject GovernedTurboshaft() {
   P.Notes = "Example project: turboshaft whose power turbine governor holds the power turbine "
             "speed by the gas generator speed demand; a shaft load control loads the power "
             "turbine.";
-  TLayout L(P);
+  TExampleLayout L(P);
   L.Put({"TInlet", "Inlet", 0, 100, "", {{ltOut1, 2}}});
   L.PutAfter({"TComprform", "Compressor", 0, 0, "", {{ltIn1, 2}, {ltOut1, 3}}}, ltIn1, "Inlet",
              ltOut1);
@@ -270,8 +232,24 @@ TExampleProject GovernedTurboshaft() {
       // speed demand (scaled to its design value), integral [%/% s] and differential gain.
       {"Governor", "PTGovGrid", {{"50", "1", "100", "0.5", "0"}, {"110", "1", "100", "0.5", "0"}}},
   };
+  AddOutputs(P, false);
   P.ConfigID = "SeaLevel";
-  P.Cases = {{"DP", ctpDesign, {}}, {"SS", ctpSteadyState, {}}, {"TR", ctpTransient, {}}};
+  // Off design the load control's power is the input; the governor holds the power turbine's
+  // speed. The series from a light load to the design load, the transient a load step down.
+  TExampleCase Series{"Series", ctpStStSeries, {}};
+  AddSeriesOptions(Series);
+  std::vector<std::vector<double>> Loads = SeriesPoints(D::LoadLight, D::Load, 10);
+  for (std::vector<double>& Row : Loads) Row.insert(Row.begin() + 1, 0);  // no torque
+  AddInputTable(Series, "Load", Loads);
+  TExampleCase Transient{"TR", ctpTransient, {}};
+  AddTransientOptions(Transient, 0.02, 0.1);
+  std::vector<std::vector<double>> Step = examples::Step(D::Load, D::LoadPart, 1, 0.2, 20);
+  for (std::vector<double>& Row : Step) Row.insert(Row.begin() + 1, 0);
+  AddInputTable(Transient, "Load", Step);
+  P.Cases = {{"DP", ctpDesign, {}},
+             {"SS", ctpSteadyState, {{"Load", "Input2", D::LoadPart}}},
+             Series,
+             Transient};
   return P;
 }
 

@@ -9,7 +9,9 @@
 // The recuperator stands twice in the calculation order (its cold side after the compressor,
 // its hot side after the power turbine). The power turbine expands to the pressure the exhaust
 // needs ("Calculate max. Design load": 5 % above ambient); what it delivers beyond nothing is the
-// design power take-off. Off design the fuel control's input is the fuel flow.
+// design power take-off. Off design the power turbine turns at its design speed (a generator on
+// the grid) and delivers what the gas generator gives it; the fuel control's input is the fuel
+// flow.
 //
 // turboshaft.xml, a simple-cycle turboshaft whose fuel flow comes from the power-turbine governor:
 //
@@ -39,6 +41,10 @@ struct TRecupDesign {
   static constexpr double dPrelBurner = 0.05;
   static constexpr double ETAgg = 0.88, ETApt = 0.9, ETAm = 0.99;
   static constexpr double ExitDrop = 0.05;  // power turbine exit to ambient, relative
+  static constexpr double Igg = 0.05;       // kg m2, gas generator spool inertia
+  // Off design (the example's cases): part power, the series' lowest fuel flow, the fuel step.
+  static constexpr double WfPart = 0.05, WfIdle = 0.035;  // kg/s
+  static constexpr double WfStep[2] = {0.045, 0.06};      // kg/s
 };
 
 // Sea-level static ISA design point of the governed engine.
@@ -53,6 +59,8 @@ struct TGovernedDesign {
   static constexpr double Load = 1.2e6;    // W, design power load on the power turbine shaft
   static constexpr double Igg = 0.05, Ipt = 0.5;  // kg m2, spool inertias
   static constexpr double PLAdes = 100;    // deg
+  // Off design (the example's cases): part load, the series' lightest load.
+  static constexpr double LoadPart = 0.9e6, LoadLight = 0.3e6;  // W
 };
 
 TExampleProject RecupTurboshaft();

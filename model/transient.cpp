@@ -181,8 +181,10 @@ bool TModelform::InitTime(bool StartTimeDlg, bool ProgrBox, TCalcMode AMode) {
   if (StartTimeDlg && !OverrideShowStartDlg) {
     double Start = TransTime;
     if (!NumInputQuery("Vyn  " + Run + " calculation", "Set start " + Word + ": ", 0, ntFixed, 5,
-                       0, 1e16, Start, FormatSettings()))
+                       0, 1e16, Start, FormatSettings())) {
+      SetSimerror(seAbort);
       return false;
+    }
     TransTime = Start;
   }
   OverrideShowStartDlg = false;
@@ -198,20 +200,27 @@ bool TModelform::InitTime(bool StartTimeDlg, bool ProgrBox, TCalcMode AMode) {
         C->TransEnable().Enabled() && C->TransGrid().RowCount() > 2)
       TransEnd = std::min(TransEnd, C->TransGrid().EndTime());
   }
+  // A run refused here did not run: it ends as a failed initialisation, not as a run completed.
   if (std::isnan(TransEnd)) {
     RunSetupError("End time/point is not a number", 0);
+    SetSimerror(seInit);
     return false;
   }
   if (TransEnd > NoEnd) {
     RunSetupError("No activated input time series with 2 or more time steps specified", 81315);
+    SetSimerror(seInit);
     return false;
   }
-  if (!TimesUsable(TransTime, Options.dtdef, "Default time step")) return false;
+  if (!TimesUsable(TransTime, Options.dtdef, "Default time step")) {
+    SetSimerror(seInit);
+    return false;
+  }
   StartTime = TransTime;
   if (TransEnd - 1e-14 < StartTime) {
     RunSetupError("Start " + Word + " (=" + TimeValueText(StartTime) + ") exceeds end " + Word +
                       " " + TimeValueText(TransEnd),
                   81316);
+    SetSimerror(seInit);
     return false;
   }
 

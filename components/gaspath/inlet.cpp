@@ -163,6 +163,7 @@ void TInlet::GetInputConditionsFromLinkedComponents(TCalcMode /*Mode*/) {
   In1.Composition = Amb->Composition;
   In1.Cp = FCp(In1.Tt, In1.Composition);
   In1.H = FH(In1.Tt, In1.Composition);
+  In1.S = FS(In1.Tt, In1.Pt, In1.Composition);
   In1.FARat = 0;
   CalcCorrectionFactors(In1, RealGasOption());
 }

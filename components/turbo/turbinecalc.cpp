@@ -505,6 +505,10 @@ void TTurbin::PowerBalance(TCalcMode Mode) {
 
 bool TTurbin::CalcAdditionalOutput(TCalcMode Mode, bool Converged) {
   const bool Ok = TTurbcompform::CalcAdditionalOutput(Mode, Converged);
+  // The nozzle guide vane exit is a station of its own: its entropy and specific heat are
+  // completed with the other stations' (during the pass it took them from the entry, which had
+  // not yet been completed).
+  if (NGVexit.Pt > 0 && NGVexit.Tt > 0) SetAddStationpars(NGVexit);
   Utip = Dtip().Value() * std::numbers::pi * N / 60;
   const double dHs = 2 * (NGVexit.H - Out1.His);
   Co = dHs > 0 ? std::sqrt(dHs) : 0;

@@ -48,6 +48,7 @@ bool TTurbineStageForm::CalcAdditionalOutput(TCalcMode Mode, bool Converged) {
   G.A = Angvdes;
   G.Pt = In1.Pt - FStatorlossfractionNumFld->Value() * (In1.Pt - G.Ps);
   G.Mach = std::min(G.Mach, 1.0);
+  SetAddStationpars(G);  // with the stator's own loss
   return true;
 }
 

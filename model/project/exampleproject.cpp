@@ -6,6 +6,7 @@
 #include "model/options/flycon.h"
 #include "model/options/outpopt.h"
 #include "model/options/projectoptions.h"
+#include "model/options/runoptions.h"
 #include "model/project/complib.h"
 #include "numfields/numfld.h"
 #include "numfields/numgrid.h"
@@ -20,6 +21,10 @@ TFieldForm& ExampleForm(TModelform& Model, const std::string& Component) {
                          ? static_cast<TFieldForm*>(Model.FlightConditionsForm.get())
                      : Component == "Output Options"
                          ? static_cast<TFieldForm*>(Model.OutpOptions.get())
+                     : Component == "Transient Options"
+                         ? static_cast<TFieldForm*>(Model.TransOptions.get())
+                     : Component == "Iteration Options"
+                         ? static_cast<TFieldForm*>(Model.IterOptions.get())
                          : Model.FindVyncompform(Component);
   if (!Form) throw std::invalid_argument("No component " + Component);
   return *Form;
@@ -60,10 +65,14 @@ void SetExampleValue(TModelform& Model, const TExampleValue& V) {
 void SetExampleGrid(TModelform& Model, const TExampleGrid& G) {
   auto* Grid = dynamic_cast<TNumGrid*>(ExampleForm(Model, G.Component).FindNumFld(G.Grid));
   if (!Grid) throw std::invalid_argument("No table " + G.Grid + " in " + G.Component);
-  Grid->SetRowCount(Grid->FixedRows() + static_cast<int>(G.Rows.size()));
+  const int First = Grid->FixedRows();
+  Grid->SetRowCount(First + static_cast<int>(G.Rows.size() + G.Values.size()));
   for (std::size_t r = 0; r < G.Rows.size(); ++r)
     for (std::size_t c = 0; c < G.Rows[r].size(); ++c)
-      Grid->SetCells(static_cast<int>(c), Grid->FixedRows() + static_cast<int>(r), G.Rows[r][c]);
+      Grid->SetCells(static_cast<int>(c), First + static_cast<int>(r), G.Rows[r][c]);
+  for (std::size_t r = 0; r < G.Values.size(); ++r)
+    for (std::size_t c = 0; c < G.Values[r].size(); ++c)
+      Grid->SetDValues(static_cast<int>(c), First + static_cast<int>(r), G.Values[r][c]);
 }
 
 void PlaceAfter(const TModelform& Model, TVyncomp& P, const std::string& Upstream) {
@@ -147,6 +156,7 @@ std::string WriteExampleProject(TModelform& Model, const TExampleProject& Projec
         Model.EditNodeID(Case, C.ID);
         Model.EditCaseType(Case, std::string(CaseSelectStrings[C.Type]));
         for (const TExampleValue& V : C.Values) SetExampleValue(Model, V);
+        for (const TExampleGrid& G : C.Grids) SetExampleGrid(Model, G);
         if (Project.CompleteCase) Project.CompleteCase(Model, C);
         Model.SetChangeStatus(true, ctInput);
         if (!Model.SaveCfg()) throw std::runtime_error("Case " + C.ID + " not saved");

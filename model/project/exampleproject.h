@@ -17,9 +17,9 @@ namespace vyn {
 class TModelform;
 
 // One input: a field of a component form (or of "Ambient Conditions", the flight conditions, or of
-// "Output Options", the model's output options) by its ID. A numeric field takes the value, a
-// radio group or combo box the item index, a check box or a radio button is checked for a value
-// other than 0.
+// "Output Options", "Transient Options" and "Iteration Options", the model's option sets) by its
+// ID. A numeric field takes the value, a radio group or combo box the item index, a check box or
+// a radio button is checked for a value other than 0.
 struct TExampleValue {
   std::string Component;
   std::string Field;
@@ -36,11 +36,13 @@ struct TExampleText {
 };
 
 // A table of a component form by its ID ("GovGrid"): its data rows, cell texts from column 0 on
-// (the table keeps its header row).
+// (the table keeps its header row); or, in Values, numbers in SI units, which the table shows in
+// its columns' units.
 struct TExampleGrid {
   std::string Component;
   std::string Grid;
   std::vector<std::vector<std::string>> Rows;
+  std::vector<std::vector<double>> Values = {};
 };
 
 struct TExampleComponent {
@@ -70,6 +72,7 @@ struct TExampleCase {
   std::string ID;
   TCaseType Type = ctpDesign;
   std::vector<TExampleValue> Values;  // what the case changes
+  std::vector<TExampleGrid> Grids = {};  // its tables (the rows of a series or transient input)
 };
 
 struct TExampleProject {

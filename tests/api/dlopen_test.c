@@ -387,7 +387,7 @@ static void Turbojet(const char* Model, const char* Runtime) {
          Od[FN], Od[FG], Od[RD], Od[WF], Od[W], Od[OPR]);
   CHECK(fabs(Od[RD] * Newton - Od[W] * Mach * a0) < 2e-3 * Od[RD] * Newton);
   CHECK(fabs(Od[FN] - (Od[FG] - Od[RD])) < 1e-9 * Od[FG]);
-  CHECK(fabs(Od[WF] - 0.42) < 1e-9); /* the fuel control holds the fuel flow */
+  CHECK(fabs(Od[WF] - 0.32) < 1e-9); /* the fuel control holds the case's part-power fuel flow */
   CHECK(Od[FN] < Dp[FN]);
   /* The specific fuel consumption is the fuel flow per net thrust at both points (in whatever
    * units: the factor is the same). */

@@ -1,4 +1,6 @@
-// The two-spool turbofan, built in code for the engine tests and the benchmark, in two forms:
+// The two-spool turbofan, built in code for the engine tests and the benchmark, in two forms (the
+// example generator writes the same engines to examples/turbofan.xml and mixedturbofan.xml, which
+// LoadTurbofanExample reads):
 //
 //   separate flows  Inlet (2) Fan: core exit (21) HPC (3) Combustor (4) HPT (45) LPT (5) core nozzle
 //                                  duct exit (13) duct nozzle
@@ -17,29 +19,20 @@
 // ratio of the entry static pressures off design.
 #pragma once
 
+#include <string>
 #include <type_traits>
 
 #include "components/gaspath/exhnozz.h"
 #include "components/gaspath/mixer.h"
 #include "components/turbo/fan.h"
 #include "engineexample.h"
+#include "examples/turbofan.h"
 
 namespace vyn::turbofan {
 
-// The design values the builder sets (the tests' references use them).
-struct TTurbofanDesign {
-  static constexpr double W = 100;  // kg/s
-  static constexpr double BPR = 4;
-  static constexpr double PRfancore = 1.55, PRfanduct = 1.7;
-  static constexpr double ETAfancore = 0.88, ETAfanduct = 0.9;
-  static constexpr double PRhpc = 8, ETAhpc = 0.83;
-  static constexpr double Wf = 0.45;  // kg/s
-  static constexpr double dPrelBurner = 0.05;
-  static constexpr double ETAhpt = 0.88, ETAlpt = 0.9;
-  static constexpr double ETAm = 0.99;
-  static constexpr double Nlp = 5000, Nhp = 16540;  // rpm
-  static constexpr double MachMixerEntry = 0.5;
-};
+// The design values the builder sets (the tests' references use them): those of the example
+// projects.
+using TTurbofanDesign = examples::TTurbofanDesign;
 
 // The engine's component forms (owned by the model's panels); Mixer and DuctNozzle by the form.
 struct TTurbofan {
@@ -131,6 +124,8 @@ inline TTurbofan BuildTurbofan(TModelform& M, bool Mixed) {
   E.Combustor->Tfuel().SetValue(298.15);
   SetMapTurbine(*E.HPT, "2", D::Nhp, D::ETAhpt, D::ETAm);
   SetMapTurbine(*E.LPT, "1", D::Nlp, D::ETAlpt, D::ETAm);
+  E.HPT->Ispinert().SetValue(D::Ihp);
+  E.LPT->Ispinert().SetValue(D::Ilp);
   E.LPT->NGVexitstationID().SetText("46");  // the HPT's NGV exit is 41
 
   if (E.Mixer) {
@@ -142,6 +137,28 @@ inline TTurbofan BuildTurbofan(TModelform& M, bool Mixed) {
 
   SetSeaLevelStatic(M);
   return E;
+}
+
+// Opens examples/turbofan.xml (mixed flows: examples/mixedturbofan.xml) in M through the project
+// reader and loads its case CaseID ("DP", "SS", "Series", "TR"). False with the reason in Why when
+// the file cannot be read or lacks the case or a component of the engine.
+inline bool LoadTurbofanExample(TModelform& M, bool Mixed, TTurbofan& E, std::string& Why,
+                                const std::string& CaseID = "SS") {
+  engineexample::RegisterEngineClasses();
+  const char* File = Mixed ? "mixedturbofan.xml" : "turbofan.xml";
+  if (!engineexample::OpenExampleCase(M, File, CaseID, Why)) return false;
+  auto Find = [&M](const char* Name, auto*& Form) {
+    Form = dynamic_cast<std::remove_reference_t<decltype(Form)>>(M.FindVyncompform(Name));
+    return Form != nullptr;
+  };
+  if (!Find("Inlet", E.Inlet) || !Find("Fan", E.Fan) || !Find("HPC", E.HPC) ||
+      !Find("Combustor", E.Combustor) || !Find("HPT", E.HPT) || !Find("LPT", E.LPT) ||
+      !Find("Nozzle", E.Nozzle) || !Find("FuelCtrl", E.FuelCtrl) ||
+      !(Mixed ? Find("Mixer", E.Mixer) : Find("DuctNozzle", E.DuctNozzle))) {
+    Why = std::string("examples/") + File + " lacks a component of the turbofan";
+    return false;
+  }
+  return true;
 }
 
 }  // namespace vyn::turbofan

@@ -1,5 +1,5 @@
 // The sample single-spool turbojet, built in code for the engine tests and the benchmarks; the
-// example generator (examples/mkexamples.cpp) writes the same engine with the same design data to
+// example generator (examples/turbojet.cpp) writes the same engine with the same design data to
 // examples/turbojet.xml, which LoadTurbojetExample reads for the case controls' Monte Carlo series.
 //
 //   Inlet (2) Compressor (3) Combustor (4) Turbine (5) Nozzle,   fuel control on the combustor

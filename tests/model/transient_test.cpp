@@ -95,6 +95,8 @@ TEST(Transient, RunsRefusedBeforeTheFirstStep) {
     const TMessageRecord& Last = m.B.Msgs->Messages().back();
     EXPECT_EQ(Last.Text, c.Message);
     EXPECT_EQ(Last.HelpCtx, c.HelpCtx);
+    // Not a run that went well.
+    EXPECT_EQ(m.M.SimError(), seInit);
     EXPECT_TRUE(m.M.Enabled());
   }
 }

@@ -1,0 +1,319 @@
+// The example projects of examples/, as a new user meets them: the committed files are what
+// vyn_mkexamples writes, and every case of every configuration runs as shipped and shows what its
+// kind of case promises: a design point, a steady state off the design point, a series along
+// which thrust or power and the rotor speeds rise with the fuel flow, a transient that settles on
+// the steady state at its end input, a design series; with every value finite and the operating
+// point report's station tables filled.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/allclasses.h"
+#include "appfixture.h"
+#include "examples/exampleprojects.h"
+#include "model/modelform.h"
+#include "model/output/outpdmod.h"
+#include "model/project/cfgwalk.h"
+#include "support/strutils.h"
+
+namespace vyn::apptest {
+namespace {
+
+const fs::path Examples = fs::path(VYN_SOURCE_DIR) / "examples";
+
+std::string ReadText(const fs::path& File) {
+  std::ifstream In(File, std::ios::binary);
+  std::ostringstream S;
+  S << In.rdbuf();
+  return S.str();
+}
+
+// The moments of writing (the save's time stamp and the log's entries) differ from run to run.
+std::string WithoutTimeStamps(const std::string& Text) {
+  static const std::regex Written("<WriteDateTime>[^<]*</WriteDateTime>");
+  static const std::regex Logged("\\d\\d-\\d\\d-\\d{4} \\d\\d:\\d\\d:\\d\\d");
+  return std::regex_replace(std::regex_replace(Text, Written, "<WriteDateTime/>"), Logged, "T");
+}
+
+// Where two texts part: the line number and both lines; empty when they are equal.
+std::string FirstDifference(const std::string& A, const std::string& B) {
+  std::istringstream SA(A), SB(B);
+  std::string LA, LB;
+  for (int Line = 1;; ++Line) {
+    const bool MoreA = static_cast<bool>(std::getline(SA, LA));
+    const bool MoreB = static_cast<bool>(std::getline(SB, LB));
+    if (!MoreA && !MoreB) return {};
+    if (!MoreA || !MoreB || LA != LB)
+      return "line " + std::to_string(Line) + ":\n  committed: " + (MoreA ? LA : "(end)") +
+             "\n  generated: " + (MoreB ? LB : "(end)");
+  }
+}
+
+TEST(ExampleProjects, CommittedFilesAreWhatTheGeneratorWrites) {
+  TScopedHome Home;
+  InitKernel();
+  RegisterAllClasses();
+  // The generator reads the maps the projects name, relative to the project's folder.
+  fs::create_directory_symlink(Examples / "maps", Home.Dir / "maps");
+  for (const examples::TExampleFile& E : examples::ExampleFiles()) {
+    const fs::path File = Home.Dir / E.FileName;
+    {
+      TModelform M;
+      ASSERT_EQ(WriteExampleProject(M, E.Describe(), File.string()), "") << E.FileName;
+    }
+    const std::string Committed = WithoutTimeStamps(ReadText(Examples / E.FileName));
+    EXPECT_EQ(FirstDifference(Committed, WithoutTimeStamps(ReadText(File))), "")
+        << "examples/" << E.FileName
+        << " is not the generator's output: run build/examples/vyn_mkexamples examples";
+  }
+}
+
+// ---- every case ---------------------------------------------------------------------------------
+
+// What tells an engine's state: its thrust or shaft power, and its rotor speeds. Along a series
+// and across a transient they all move with the fuel flow "WF".
+struct TEngineOutputs {
+  const char* File;
+  const char* Power;
+  std::vector<const char*> Speeds;
+  // Whether its steady states follow their input; not yet those of the governed turboshaft,
+  // whose steady state holds the power turbine's speed without its power balance.
+  bool SteadyStatesFollowInput = true;
+};
+
+const TEngineOutputs Engines[] = {
+    {"turbojet.xml", "FN", {"N1"}},
+    {"recupturboshaft.xml", "PWshaft", {"N1"}},
+    // The power turbine's speed is the governor's to hold.
+    {"turboshaft.xml", "PWshaft", {"N1"}, false},
+    {"turboprop.xml", "FN", {"N1"}},
+    {"turboprop_map.xml", "FN", {"N1", "N2"}},
+    {"turbofan.xml", "FN", {"N1", "N2"}},
+    {"mixedturbofan.xml", "FN", {"N1", "N2"}},
+};
+
+// A result table read into memory.
+struct TRows {
+  std::vector<std::string> Names;
+  std::vector<std::vector<double>> Values;  // NaN for an empty cell
+  std::vector<std::string> Comments;
+  int Column(const std::string& Name) const {
+    for (std::size_t i = 0; i < Names.size(); ++i)
+      if (SameText(Names[i], Name)) return static_cast<int>(i);
+    return -1;
+  }
+  double At(std::size_t Row, const std::string& Name) const {
+    const int c = Column(Name);
+    return c < 0 ? NAN : Values[Row][static_cast<std::size_t>(c)];
+  }
+};
+
+TRows ReadRows(TVynTable& T) {
+  TRows R;
+  if (!T.Active() && !T.Open()) return R;
+  const int Comment = T.FindField("Comment");
+  std::vector<int> Fields;
+  for (int i = 0; i < T.FieldCount(); ++i)
+    if (i != Comment) {
+      Fields.push_back(i);
+      R.Names.push_back(T.FieldName(i));
+    }
+  for (T.First(); !T.Eof(); T.Next()) {
+    std::vector<double>& Row = R.Values.emplace_back();
+    for (int i : Fields) Row.push_back(T.IsNull(i) ? NAN : T.AsFloat(i));
+    R.Comments.push_back(Comment >= 0 ? T.AsString(Comment) : std::string());
+  }
+  return R;
+}
+
+// The output value of the last converged point by name.
+double Output(const TModelform& M, const std::string& Name) {
+  for (std::size_t i = 0; i < M.OutputDataNames.size(); ++i)
+    if (SameText(M.OutputDataNames[i], Name)) return M.OutputDataValues[i];
+  return NAN;
+}
+
+// The station rows of the operating point report's first table: station, W, TT, TS, PT, PS, WC.
+std::vector<std::vector<std::string>> StationRows(const std::vector<std::string>& Report) {
+  std::vector<std::vector<std::string>> Rows;
+  int Rules = 0;
+  for (const std::string& Line : Report) {
+    if (Line.rfind("------- ", 0) == 0) {
+      if (++Rules == 2) break;
+      continue;
+    }
+    if (Rules != 1) continue;
+    std::istringstream S(Line);
+    std::vector<std::string>& Cells = Rows.emplace_back();
+    for (std::string Cell; S >> Cell;) Cells.push_back(Cell);
+  }
+  return Rows;
+}
+
+// The k-th case node of the project (configuration after configuration).
+TVynXmlNode NthCase(TModelform& M, int k) {
+  TVynXmlNode Found;
+  int i = 0;
+  ForEachCfgNodeBelow(M.RefModelNode(), [&](const TVynXmlNode& N) {
+    if (TModelform::GetXmlNodeType(N) == ctCfgCase && i++ == k) Found = N;
+    return !Found;
+  });
+  return Found;
+}
+
+int CaseCount(const fs::path& File) {
+  TModelform M;
+  if (!M.OpenProjectFile(File.string())) return 0;
+  int n = 0;
+  ForEachCfgNodeBelow(M.RefModelNode(), [&](const TVynXmlNode& N) {
+    n += TModelform::GetXmlNodeType(N) == ctCfgCase;
+    return true;
+  });
+  return n;
+}
+
+void ExpectFinite(const TRows& R) {
+  for (std::size_t r = 0; r < R.Values.size(); ++r)
+    for (std::size_t c = 0; c < R.Names.size(); ++c) {
+      if (R.Names[c] == "Point" || R.Names[c] == "Time") continue;
+      EXPECT_TRUE(std::isfinite(R.Values[r][c])) << R.Names[c] << " in row " << r + 1;
+    }
+}
+
+// Relative difference of b from a.
+double Rel(double a, double b) { return std::abs(b - a) / std::max(std::abs(a), 1e-30); }
+
+void CheckCase(const TEngineOutputs& E, int k) {
+  TScopedHome Home;
+  TModelform M;
+  ASSERT_TRUE(M.OpenProjectFile((Examples / E.File).string())) << M.LastLoadError;
+  const TVynXmlNode Case = NthCase(M, k);
+  ASSERT_TRUE(Case && M.SelectXmlNode(Case)) << M.LastLoadError;
+  const TCaseType Type = M.GetCaseType();
+  SCOPED_TRACE(std::string(E.File) + " case " + Case.AttributeByName("ID"));
+  M.SetSimerror(seNone);
+  bool Ok = false;
+  if (Type == ctpDesign) {
+    Ok = M.CalcDesign("Design Point", true, false, true);
+  } else {
+    // As the user answers the program's question: the transient starts stabilised.
+    M.RunSimulationExecute(false, false, true, false);
+    Ok = M.SimError() == seNone;
+  }
+  EXPECT_TRUE(Ok) << SimErrorStr[M.SimError()] << " " << M.LastErrorMessage;
+  for (const TMessageRecord& R : Home.Messages->Messages())
+    EXPECT_NE(R.Kind, TMsgDlgType::mtError) << R.Text;
+
+  const TRows R = ReadRows(Type == ctpTransient ? M.OutputDataModule->TransOutputTable
+                                                : M.OutputDataModule->StStOutputTable);
+  ExpectFinite(R);
+  ASSERT_GE(R.Column(E.Power), 0) << E.Power << " is no result column";
+  for (const char* N : E.Speeds) ASSERT_GE(R.Column(N), 0) << N << " is no result column";
+  const std::vector<std::string> Main = [&] {
+    std::vector<std::string> V{"WF", E.Power};
+    V.insert(V.end(), E.Speeds.begin(), E.Speeds.end());
+    return V;
+  }();
+
+  switch (Type) {
+    case ctpDesign:
+      ASSERT_EQ(R.Values.size(), 1u);
+      break;
+    case ctpSteadyState: {
+      // The design point first (the run needs one), then the point of the case below it.
+      ASSERT_EQ(R.Values.size(), 2u);
+      for (const std::string& N : Main) {
+        if (!E.SteadyStatesFollowInput) break;
+        EXPECT_LT(R.At(1, N), R.At(0, N) * (1 - 1e-3)) << N;
+      }
+      // The report: total temperature and pressure at every station of the gas path.
+      M.ReportLines.clear();
+      M.GenerateOPreport();
+      const auto Stations = StationRows(M.ReportLines);
+      EXPECT_GE(Stations.size(), 5u);
+      for (const auto& S : Stations) {
+        ASSERT_EQ(S.size(), 7u);
+        EXPECT_NE(S[2], "*********") << "TT at station " << S[0];
+        EXPECT_NE(S[4], "*********") << "PT at station " << S[0];
+      }
+      break;
+    }
+    case ctpStStSeries: {
+      // Rows with a point number: the design point before them has none.
+      std::vector<std::size_t> Points;
+      for (std::size_t r = 0; r < R.Values.size(); ++r)
+        if (std::isfinite(R.At(r, "Point"))) Points.push_back(r);
+      ASSERT_GE(Points.size(), 10u);
+      if (!E.SteadyStatesFollowInput) break;
+      for (std::size_t i = 1; i < Points.size(); ++i)
+        for (const std::string& N : Main)
+          EXPECT_GT(R.At(Points[i], N), R.At(Points[i - 1], N))
+              << N << " at point " << R.At(Points[i], "Point");
+      break;
+    }
+    case ctpTransient: {
+      ASSERT_GE(R.Values.size(), 10u);
+      // A step: the last point well away from the first.
+      const std::size_t Last = R.Values.size() - 1;
+      EXPECT_GT(Rel(R.At(0, "WF"), R.At(Last, "WF")), 0.05);
+      // Settled: the steady state at the end input (which the inputs' fields show) is where the
+      // transient ended.
+      ASSERT_TRUE(M.CalcSteadyState(false, false)) << M.LastErrorMessage;
+      for (const std::string& N : Main)
+        EXPECT_LT(Rel(Output(M, N), R.At(Last, N)), 0.005)
+            << N << ": transient end " << R.At(Last, N) << ", steady state " << Output(M, N);
+      break;
+    }
+    case ctpDesSeries:
+      EXPECT_GE(R.Values.size(), 5u);
+      break;
+    default:
+      ADD_FAILURE() << "case type " << Type;
+  }
+}
+
+TEST(ExampleProjects, EveryCaseRunsAsShipped) {
+  InitKernel();
+  RegisterAllClasses();
+  // Every example is listed here.
+  for (const examples::TExampleFile& F : examples::ExampleFiles()) {
+    bool Listed = false;
+    for (const TEngineOutputs& E : Engines) Listed = Listed || F.FileName == std::string(E.File);
+    EXPECT_TRUE(Listed) << F.FileName;
+  }
+  for (const TEngineOutputs& E : Engines) {
+    const int n = CaseCount(Examples / E.File);
+    EXPECT_GE(n, 4) << E.File;
+    for (int k = 0; k < n; ++k) CheckCase(E, k);
+  }
+}
+
+// Stations where the gas is what it was at the station before: an inlet without loss at a static
+// engine, and a turbine's nozzle guide vane exit without cooling air. Their entropy and specific
+// heat are the same.
+TEST(ExampleProjects, StationsWithoutChangeKeepEntropyAndSpecificHeat) {
+  InitKernel();
+  RegisterAllClasses();
+  TScopedHome Home;
+  TModelform M;
+  ASSERT_TRUE(M.OpenProjectFile((Examples / "turbojet.xml").string())) << M.LastLoadError;
+  const TVynXmlNode Case = TModelform::FindXmlTreeNode(M.RefModelNode(), "Case", "ID", "SS");
+  ASSERT_TRUE(Case && M.SelectXmlNode(Case)) << M.LastLoadError;
+  M.RunSimulationExecute(false, false, false, false);
+  ASSERT_EQ(M.SimError(), seNone) << M.LastErrorMessage;
+  EXPECT_GT(Output(M, "S1"), 6000);
+  EXPECT_NEAR(Output(M, "S1"), Output(M, "S2"), 1e-9 * Output(M, "S2"));
+  // The combustion gas at 1190 K, not the compressor delivery air at 540 K.
+  EXPECT_GT(Output(M, "Cp4"), 1.1 * Output(M, "Cp3"));
+  EXPECT_NEAR(Output(M, "Cp41"), Output(M, "Cp4"), 1e-9 * Output(M, "Cp4"));
+  EXPECT_NEAR(Output(M, "S41"), Output(M, "S4"), 1e-9 * Output(M, "S4"));
+}
+
+}  // namespace
+}  // namespace vyn::apptest
