@@ -646,12 +646,14 @@ std::string MoneyStr(std::string& S) {
   double V;
   if (!TryStrToFloat(Kept, V)) throw EConvertError("'" + Kept + "' is not a valid floating point value");
   S = FloatToStrF(V, TFloatFormat::ffFixed, 15, 2);
-  if (V > 99999999.99) {
+  if (std::fabs(V) > 99999999.99) {
     MessageDlg("Exceeded max value of 99,999,999.99", TMsgDlgType::mtError, mbOK, 0);
     return "ERROR";
   }
-  // Negative amounts are worded by their size; a cheque shows no sign.
+  // A negative amount is worded by its size after "Minus": words without a sign would state the
+  // opposite amount. An amount that rounds to nothing has no sign.
   const std::string Abs = FloatToStrF(std::fabs(V), TFloatFormat::ffFixed, 15, 2);
+  const bool Negative = V < 0 && Abs.find_first_of("123456789") != std::string::npos;
   const auto P = Abs.find(DS);
   const std::string C = P == std::string::npos ? "00" : Abs.substr(P + 1, 2);
   const long long W = std::stoll(P == std::string::npos ? Abs : Abs.substr(0, P));
@@ -686,7 +688,7 @@ std::string MoneyStr(std::string& S) {
   else if (tm >= 2)
     Prepend(numstr2[tm] + B + numstr[m] + B + "Million" + B);
   if (Words.empty()) Words = "********";
-  return Words + "And" + B + C + "/100 " + "Dollars";
+  return (Negative ? "Minus" + B : std::string()) + Words + "And" + B + C + "/100 " + "Dollars";
 }
 
 }  // namespace vyn

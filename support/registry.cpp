@@ -126,8 +126,6 @@ bool ParseInt32(std::string_view t, std::int32_t& V) {
   return ec == std::errc() && p == t.data() + t.size() && !t.empty();
 }
 
-std::string ErrnoText() { return std::strerror(errno); }
-
 // The lines of a settings or INI text. A file may come from any editor or system, so LF, CR LF, a
 // lone CR and a run of CRs (a CR LF file passed once more through a converter) each end one line;
 // no line handed on holds a CR or LF of its own.
@@ -795,40 +793,32 @@ void TJzRegistry::ReadRegValuesFromIniFile(const std::string& ASection, const TI
   });
 }
 
-namespace {
-// A fresh, private temporary INI file for moving settings; removed when the move is done.
-class TTempIni {
- public:
-  explicit TTempIni(const char* Stem) {
-    const char* t = std::getenv("TMPDIR");
-    std::string tmpl = std::string(t && *t ? t : "/tmp") + "/" + Stem + "-XXXXXX.ini";
-    std::vector<char> name(tmpl.begin(), tmpl.end());
-    name.push_back('\0');
-    const int fd = ::mkstemps(name.data(), 4);
-    if (fd < 0) throw ERegistryException("Cannot create a temporary file: " + ErrnoText());
-    ::close(fd);
-    FPath = name.data();
-  }
-  ~TTempIni() { ::unlink(FPath.c_str()); }
-  const std::string& Path() const { return FPath; }
-
- private:
-  std::string FPath;
-};
-}  // namespace
+bool TJzRegistry::CopyKeyValues(const std::string& FromKey, const std::string& ToKey) {
+  TRegFile f;
+  if (!ReadRoot(FRootKey, f) || !f.KeyExists(FromKey)) return false;
+  // Copied as they are stored: a text keeps its blanks, a floating-point value every digit, and
+  // values of every kind come along.
+  return ChangeRoot(FRootKey, [&](TRegFile& file) {
+    const TRegSection* From = file.Find(FromKey);
+    if (!From) return true;  // a key with sub-keys only: nothing to copy
+    const std::vector<TRegLine> Lines = From->Lines;  // Make may move the sections
+    for (const TRegLine& l : Lines) {
+      if (!l.IsValue) continue;
+      if (TRegSection* To = file.Find(ToKey); To && To->Find(l.Value.Name)) continue;
+      PutValue(file, ToKey, l.Value.Name, l.Value.Kind, l.Value.Data);
+    }
+    return true;
+  });
+}
 
 bool TJzRegistry::MoveVersion(const std::string& OldVersion) {
   const std::string present = FVersion;
   bool result = false;
   try {
-    TTempIni tmp("BCregmove");
-    TIniFile ini(tmp.Path());
     FVersion = OldVersion;
-    if (WriteRegValuesToIniFile("SettingsHKCU", ini)) {
-      FVersion = present;
-      ReadRegValuesFromIniFile("SettingsHKCU", ini, nullptr, false);
-      result = true;
-    }
+    const std::string From = AppKeyPath();
+    FVersion = present;
+    result = CopyKeyValues(From, AppKeyPath());
   } catch (const std::exception&) {
     result = false;  // a bulk move reports its failure as False
   }
@@ -861,15 +851,14 @@ bool TJzRegistry::MoveAppName(const std::string& Appname, const std::string& Old
       }
   }
   try {
-    TTempIni tmp("VTregmove");
-    TIniFile ini(tmp.Path());
     FApplicName = OldAppName;
     FVersion = oldVersion;
-    if (WriteRegValuesToIniFile("SettingsHKCU", ini)) {
-      FApplicName = Appname;
-      ReadRegValuesFromIniFile("SettingsHKCU", ini, nullptr, false);
-      FVersion = present;
-      ReadRegValuesFromIniFile("SettingsHKCU", ini, nullptr, false);
+    const std::string From = AppKeyPath();
+    FApplicName = Appname;
+    const std::string ToOldVersion = AppKeyPath();
+    FVersion = present;
+    if (CopyKeyValues(From, ToOldVersion)) {
+      CopyKeyValues(From, AppKeyPath());
       result = true;
     }
   } catch (const std::exception&) {

@@ -161,6 +161,9 @@ class TJzRegistry {
   bool Lookup(TRegistryHive Root, const std::string& Name, TFound& Found) const;
   bool LookupWithFallback(const std::string& Name, TFound& Found) const;
   void WriteValue(const std::string& Name, TRegDataType Kind, std::string Data);
+  // Copies the values of the key FromKey into the key ToKey of the present root, unchanged,
+  // keeping the values ToKey has. False when FromKey does not exist.
+  bool CopyKeyValues(const std::string& FromKey, const std::string& ToKey);
 
   std::string FCompany;
   std::string FApplicName;

@@ -431,8 +431,9 @@ class TParserCompiler {
         return false;  // power: variable, constant, bracketed term or call only
     }
   }
+  // A negation stands after any operator but a power's, as in A*-B (A times minus B) or A--B.
   bool RightAllowed(TKind op, TKind k) const {
-    if (IsTerm(k) || IsCall(k)) return true;
+    if (IsTerm(k) || IsCall(k) || k == TKind::Negation) return true;
     switch (op) {
       case TKind::Sum:
         return k == TKind::Sum || k == TKind::Diff || k == TKind::Prod || k == TKind::IntDiv ||
@@ -488,11 +489,13 @@ class TParserCompiler {
     return true;
   }
 
-  // Split at a one-character operator: the scan stops at an occurrence that is the first or last
-  // character.
+  // Split at a one-character operator: the scan stops at an occurrence that is the last
+  // character, or the first one, apart from a leading minus: that one negates the first operand,
+  // so -A-B is (-A)-B and -2-3 is -5.
   bool SplitAt(int b, int e, char Op, TKind Kind, TClass& c) {
     for (int i = b; i < e; ++i) {
       if (S[i] != Op) continue;
+      if (i == b && Op == '-') continue;
       if (i == b || i == e - 1) return false;
       if (TrySplit(b, i, i + 1, e, Kind, c)) return true;
     }
@@ -590,6 +593,13 @@ class TParserCompiler {
     return c;
   }
 
+  // A^-B raises to minus B; a negated power (A^-B^C) would chain powers, which stay refused.
+  bool NegatedTermOrCall(int b, int e, TKind k) {
+    if (k != TKind::Negation) return false;
+    const TKind Operand = Classify(b + 1, e).Kind;
+    return IsTerm(Operand) || IsCall(Operand);
+  }
+
   bool SplitPower(int b, int e, TClass& c) {
     for (int i = b; i < e; ++i) {
       if (S[i] != '^') continue;
@@ -600,7 +610,7 @@ class TParserCompiler {
       const TKind lk = Classify(b, i).Kind;
       if (!(IsTerm(lk) || IsCall(lk))) continue;
       const TKind rk = Classify(i + 1, e).Kind;
-      if (!(IsTerm(rk) || IsCall(rk))) continue;
+      if (!(IsTerm(rk) || IsCall(rk) || NegatedTermOrCall(i + 1, e, rk))) continue;
       c.Kind = TKind::Power;
       c.Left = {b, i};
       c.Right = {i + 1, e};

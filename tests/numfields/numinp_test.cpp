@@ -273,6 +273,11 @@ TEST(MoneyStr, ChequeWords) {
       {"19", "Nineteen And 00/100 Dollars"},
       {"1000000", "One Million  And 00/100 Dollars"},
       {"$ 21,000.00", "Twenty One Thousand  And 00/100 Dollars"},
+      // A negative amount keeps its sign in words.
+      {"-5", "Minus Five And 00/100 Dollars"},
+      {"-1234.5", "Minus One Thousand Two Hundred Thirty Four And 50/100 Dollars"},
+      {"-0.5", "Minus ********And 50/100 Dollars"},
+      {"-0.001", "********And 00/100 Dollars"},
   };
   for (const Case& C : Cases) {
     std::string S = C.In;
@@ -283,9 +288,13 @@ TEST(MoneyStr, ChequeWords) {
   EXPECT_EQ(W.rfind("One Hundred Five Thousand", 0), 0u) << W;
   EXPECT_EQ(W.substr(W.size() - 18), "And 00/100 Dollars");
   EXPECT_EQ(S, "105000.00");
-  S = "100000000";
-  EXPECT_EQ(MoneyStr(S), "ERROR");
-  EXPECT_EQ(Msgs->Messages().back().Text, "Exceeded max value of 99,999,999.99");
+  for (const char* TooLarge : {"100000000", "-100000000"}) {
+    S = TooLarge;
+    Msgs->Clear();
+    EXPECT_EQ(MoneyStr(S), "ERROR") << TooLarge;
+    ASSERT_FALSE(Msgs->Messages().empty()) << TooLarge;
+    EXPECT_EQ(Msgs->Messages().back().Text, "Exceeded max value of 99,999,999.99");
+  }
   TNumFld F("F");
   F.SetText("abc");
   EXPECT_EQ(F.AsMoneyStr(), "ERROR");

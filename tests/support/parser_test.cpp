@@ -65,6 +65,26 @@ TEST_F(ParserFixture, ValuesOfTheGrammarAndItsQuirks) {
   }
 }
 
+// A leading minus negates the first operand, and a minus after an operator its right operand, as
+// written on paper.
+TEST_F(ParserFixture, UnaryMinusLeadingAndAfterAnOperator) {
+  struct Case {
+    const char* Expr;
+    double Value;
+  } cases[] = {
+      {"-2-3", -5},        {"-A-B", -5},          {"-A-B-C", -10},      {"-A*B-C", -11},
+      {"-A^2-B", -7},      {"-2E-3-A", -2.002},   {"-(A+B)-C", -10},    {"A*-B", -6},
+      {"A+-B", -1},        {"A--B", 5},           {"A/-B", -2.0 / 3},   {"A^-B", 0.125},
+      {"A*-B-C", -11},     {"A-B*-C", 17},        {"A*-B^2", -18},      {"A/-B*C", -10.0 / 3},
+      {"A*-SQRT(4)", -4},  {"MAX(-A-B,C)", 5},    {"7DIV-2", -3},       {"-2E-3*1000", -2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Expr);
+    EXPECT_NEAR(Eval(c.Expr), c.Value, 1e-12 * std::max(1.0, std::fabs(c.Value)));
+    EXPECT_FALSE(P.ParserError());
+  }
+}
+
 TEST_F(ParserFixture, PowerTokensFollowTheExponent) {
   struct Case {
     const char* Expr;
@@ -101,7 +121,7 @@ TEST_F(ParserFixture, OperationListRunsDeepestLevelFirst) {
 }
 
 TEST_F(ParserFixture, SyntaxErrors) {
-  const char* bad[] = {"2^3^2", "-A-B", "-2-3", "A+-B", "A*-B", "MAX(2)", "SIN(1;2)",
+  const char* bad[] = {"2^3^2", "A^-B^C", "--A", "A*--B", "A-", "MAX(2)", "SIN(1;2)",
                        "FOO(1)", "(A+B))(", "A+", "*A", "Q+1", "A B"};
   for (const char* e : bad) {
     SCOPED_TRACE(e);

@@ -327,6 +327,29 @@ TEST_F(RegistryFixture, MoveVersionCopiesWithoutOverwriting) {
   EXPECT_EQ(Reg.Version(), "11");
 }
 
+TEST_F(RegistryFixture, MovedSettingsKeepEveryBlankAndDigit) {
+  Reg.SetVersion("10.1");
+  const double Third = 1.0 / 3.0;
+  Reg.WriteString("Padded", "  two blanks before, one after ");
+  Reg.WriteFloat("Third", Third);
+  Reg.WriteFloat("Tiny", 1.2345678901234567e-300);
+  Reg.SetVersion("11");
+  ASSERT_TRUE(Reg.MoveVersion("10.1"));
+  EXPECT_EQ(Reg.ReadString("Padded", ""), "  two blanks before, one after ");
+  EXPECT_EQ(Reg.ReadFloat("Third", 0), Third);
+  EXPECT_EQ(Reg.ReadFloat("Tiny", 0), 1.2345678901234567e-300);
+
+  TJzRegistry Old;
+  Old.SetCompany("Ynd");
+  Old.SetApplicName("OldApp");
+  Old.SetVersion("10.0");
+  Old.WriteFloat("Third", Third);
+  Old.WriteString("Padded", " x ");
+  ASSERT_TRUE(Reg.MoveAppName("Vyn2", "OldApp", false));
+  EXPECT_EQ(Reg.ReadFloat("Third", 0), Third);
+  EXPECT_EQ(Reg.ReadString("Padded", ""), " x ");
+}
+
 TEST_F(RegistryFixture, MoveAppNameTakesTheNewestOldVersion) {
   TJzRegistry old;
   old.SetCompany("Ynd");
