@@ -121,6 +121,8 @@ class TGovctrlForm : public TGenFuelCtrlForm {
   bool DefineStatesAndErrors(TCalcMode Mode) override;
   bool SetStateFromData() override;
   bool Calc(TCalcMode Mode) override;
+  // The governed shaft.
+  bool ActsOnShaft(std::string_view AShaftID) const override;
   // The governor sets Wf_ctrl itself: nothing of input 1 is published.
   bool CalcEnd(TCalcMode Mode) override { return TInpCtrlForm::CalcEnd(Mode); }
   void OutputDataTo(TOutputTarget OutPutTarget) override;
@@ -128,6 +130,9 @@ class TGovctrlForm : public TGenFuelCtrlForm {
   void DesignDataToLines(TStrings& Lines) override;
   void FormDataToLines(TStrings& Lines) override;
   void StateErrorInfoToLines(TStrings& Lines) override;
+  // After an accepted transient time step the trim reached becomes the start value of the steady
+  // states that follow (a steady-state series point changes nothing).
+  bool StepTime(double dt) override;
 
   // ---- handlers and public operations
   void FormCreate() override;
@@ -193,6 +198,7 @@ class TPTctrlForm : public TGovctrlForm {
   TShaft* PTshaft = nullptr;
   int NptsensFnr = -1, TcorrptsensFnr = -1, TrimPTFnr = -1, LeadPTFnr = -1;
   int istatePTtrimmer = 0;
+  int ierrorPTtrimmer = 0;  // the full trim's error, when the power turbine speed is a state
   double TcorrPT = 0, TsensPT = 0, NpercPT = 0, NsensPT = 0, NcsensPT = 0, SFncPT = 1, SFnPT = 1,
          NPTgovactual = 0, NerrorPT = 0;
   double FBPTrefsch = 0, FBPTrefschdes = 0, SF_FBPT = 1, FBPTref = 0, DroopPTsch = 0,
@@ -228,12 +234,15 @@ class TPTctrlForm : public TGovctrlForm {
   bool DefineStatesAndErrors(TCalcMode Mode) override;
   bool SetStateFromData() override;
   bool Calc(TCalcMode Mode) override;
+  // The gas generator shaft, and the power turbine shaft unless the output is "None".
+  bool ActsOnShaft(std::string_view AShaftID) const override;
   void OutputDataTo(TOutputTarget OutPutTarget) override;
   void DesignDataToLines(TStrings& Lines) override;
   bool CheckComponent(TCalcMode Mode) override;
   void StateErrorInfoToLines(TStrings& Lines) override;
   void GovernorShaftsGeneral(TStrings& Lines) override;
   void ScheduleDataToLines(TStrings& Lines) override;
+  bool StepTime(double dt) override;
 
   // ---- handlers
   void PTGovOptClick();
