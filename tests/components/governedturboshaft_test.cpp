@@ -20,7 +20,6 @@
 
 #include "combustorfixture.h"
 #include "nearref.h"
-#include "tests/model/outputfixture.h"
 #include "turboshaftexample.h"
 
 namespace vyn::turboshaft {
@@ -30,15 +29,8 @@ using combustortest::EnthalpyFlux;
 using combustortest::FuelFormationEnthalpy;
 using gaspathtest::Near;
 
-// Jet A, the combustor's first fuel: H/C ratio and lower heating value at 298.15 K.
-constexpr double FuelHC = 1.9167, FuelLHV = 43031000;
-
-struct TGovernedModel {
-  modeltest::TTableFolders Folders;
-  modeltest::TModelBuilder B;
-  TModelform& M = B.M;
+struct TGovernedModel : TExampleModel {
   TGovernedTurboshaft E;
-  std::string Why;
   bool Loaded = LoadGovernedTurboshaft(M, E, Why, "SS");
   double Time = 0;
   static constexpr double dt = 0.02;
@@ -54,11 +46,6 @@ struct TGovernedModel {
     E.Governor->StStFullTrim().SetChecked(FullTrim);
     E.Governor->StStFullTrimPT().SetChecked(FullTrim);
   }
-  std::string LastMessage() {
-    return M.LastErrorMessage +
-           (B.Msgs->Messages().empty() ? "" : " " + B.Msgs->Messages().back().Text);
-  }
-  bool Design() { return M.CalcDesign("Design Point", false, false, true); }
   bool SteadyStateAtLoad(double P) {
     E.Load->Input2().SetValue(P);
     return M.CalcSteadyState(false, false);
@@ -240,22 +227,20 @@ TEST(GovernedTurboshaftSteadyState, LinearModelHasBothShaftsAndIsStable) {
 // stays where it was, and what it delivers beyond the take-off is its surplus, counted in the
 // model's shaft power output.
 TEST(FreePowerTurbineSteadyState, HeldSpeedCountsTheSurplusAsShaftPower) {
-  modeltest::TTableFolders Folders;
-  modeltest::TModelBuilder B;
+  TExampleModel G;
   TRecupTurboshaft E;
-  std::string Why;
-  ASSERT_TRUE(LoadRecupTurboshaft(B.M, E, Why)) << Why;
-  B.M.Options.IterOptions.Acrcy = 1e-9;
-  ASSERT_TRUE(B.M.CalcDesign("Design Point", false, false, true)) << B.M.LastErrorMessage;
+  ASSERT_TRUE(LoadRecupTurboshaft(G.M, E, G.Why)) << G.Why;
+  G.M.Options.IterOptions.Acrcy = 1e-9;
+  ASSERT_TRUE(G.Design()) << G.LastMessage();
   E.FuelCtrl->Input1().SetValue(0.8 * TRecupDesign::Wf);
-  ASSERT_TRUE(B.M.CalcSteadyState(false, false)) << B.M.LastErrorMessage;
+  ASSERT_TRUE(G.M.CalcSteadyState(false, false)) << G.LastMessage();
   const TTurbin& PT = *E.PowerTurbine;
   EXPECT_LT(PT.Shaft->istate, 0);  // no speed state
   EXPECT_NEAR(PT.Shaft->Nperc, 100, 1e-9);
   const double Delivered = PT.ETAm().Value() * PT.dHWadiab;
   EXPECT_LT(Delivered, 0.9 * PT.PTOdes().Value());
   EXPECT_TRUE(Near(PT.SurplusPower, Delivered - PT.PWexternalload, 1e-12));
-  EXPECT_TRUE(Near(B.M.ShaftPowerOutTotal, Delivered, 1e-12));
+  EXPECT_TRUE(Near(G.M.ShaftPowerOutTotal, Delivered, 1e-12));
 }
 
 }  // namespace
