@@ -12,11 +12,15 @@
 // temperature are sensed through first-order lags. The schedules are scaled at the design point:
 // speeds by the design position Nschdes, Wf/Pb by the design fuel flow over the design Pb. With
 // "Fully Trimmed Steady-State" a solver state (the fuel flow relative to design) and an error
-// (the speed error) make every steady-state point come out without droop error.
+// (the speed error) make every steady-state point come out without droop error; without it a
+// steady state keeps the trim the last transient reached (none after the design point), limited
+// by the schedules at the point but never changed by it.
 //
 // TPTctrlForm, the power-turbine governor of a turboshaft: the complete gas generator governor
 // and, on top, a governor of the power-turbine speed whose output drives the PLA, the demanded
-// gas generator speed, the fuel flow or Wf/Pb of the gas generator governor.
+// gas generator speed, the fuel flow or Wf/Pb of the gas generator governor. The free power
+// turbine it governs finds its steady-state speed from its power balance (see turbine.h); its
+// "Fully Trimmed Steady-State" then adds the power turbine's speed error as the trim's equation.
 //
 // TSTOVLFADECMainFuelCtrlForm, the main fuel control of a lift-system turbofan: the gas
 // generator governor on the fan shaft (N1) with the demanded fan speed from a formula of PLA, fan
