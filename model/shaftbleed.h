@@ -46,6 +46,10 @@ class TShaft {
   bool Speed_is_Set = false;
   bool FreePwr = false;
   bool TurbineDrive = false;
+  // A free power shaft that a control governs or loads: off design its speed is a solver state
+  // closed by its power balance in every mode but the transient, where it is integrated. Set by
+  // its free power turbine when the run starts (the shaft is made anew for every run).
+  bool FreePwrBalanced = false;
 
   void SetDesignSpeed(double aNtdes);
   // Power that accelerates the rotor, W. A zero time step gives no acceleration (Ndot = 0) instead

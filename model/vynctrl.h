@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/transfunc.h"
@@ -112,6 +113,9 @@ class TCtrlForm : public TVynmodelcompform {
   // The expression's value with every variable it uses refreshed. Raises (EMathParserError) when
   // the expression does not compile or cannot be evaluated.
   virtual double GetExpressionResultValue();
+  // The control governs the speed of the shaft with this (trimmed) identifier or loads it. A free
+  // power shaft that a control acts on finds its steady-state speed from its power balance.
+  virtual bool ActsOnShaft(std::string_view /*AShaftID*/) const { return false; }
 
   // ---- overridden
   void InitializeControlStates() override;

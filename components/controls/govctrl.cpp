@@ -339,6 +339,10 @@ bool TGovctrlForm::DesignBindings() {
   return true;
 }
 
+bool TGovctrlForm::ActsOnShaft(std::string_view AShaftID) const {
+  return NamesShaft(*FShaftID, AShaftID);
+}
+
 void TGovctrlForm::CalcPLAactual(TCalcMode Mode) {
   PLAactual = Mode == cmDesign ? Input1des().Value() : Input1().Value();
 }
@@ -455,28 +459,29 @@ bool TGovctrlForm::CalculateWfPb_from_Ndem(TCalcMode Mode) {
 
   Nerror = Nsch - Nschactual;
   if (Mode == cmDesign) WfPbtrimstst = 0;
+  // Outside transients the trim is its start value: the fully trimmed one, which follows from the
+  // solver's state, or the trim the last transient reached (see StepTime). A steady-state
+  // evaluation never changes that memory, so the errors are a function of the states alone.
+  double TrimStart = WfPbtrimstst;
+  const bool FullTrim = FStStFullTrim->Checked() && Mode >= cmSteadyState;
+  TModelform* Model = OwningModelForm();
+  if (FullTrim && Mode == cmTransient) {
+    if (Model && ierrortrimmer > 0) Model->Error(ierrortrimmer) = FullTrimState() - 1;
+  } else if (FullTrim) {
+    if (Model && ierrortrimmer > 0)
+      Model->Error(ierrortrimmer) = Divide(Nerror, FNschdes->Value(), "N design sched");
+    Wfstst_fulltrim = InputOfState(FullTrimState(), Wfdes);
+    WfPbstst_fulltrim = Divide(Wfstst_fulltrim, Pbsens, "Sensed Pb");
+    TrimStart = WfPbstst_fulltrim - WfPbref - Droop * Nerror;
+  }
   // The trim is integrated in Wf/Pb as the fuel flow sees it (the scaled gain), so that its start
   // value, limits and output are in one unit whatever the schedule's scale factor.
   WfPbtrim = TransFunction<TLimResetIntegrator>(TrimFnr, "Wf/Pb trim")
-                 .Fintegral(Mode, TTimeStep(dt), TStartValue(WfPbtrimstst), SFwfpb * Ftrim * Nerror,
+                 .Fintegral(Mode, TTimeStep(dt), TStartValue(TrimStart), SFwfpb * Ftrim * Nerror,
                             TMinValue(WfPbmin - WfPbref), TMaxValue(WfPbmax - WfPbref),
                             TIntegratorReset(0, false));
+  if (FullTrim && Mode != cmTransient) WfPbtrim = TrimStart;  // the full trim is not limited
   WfPbtrimsch = SFwfpb != 0 ? WfPbtrim / SFwfpb : 0.0;
-  WfPbtrimstst = WfPbtrim;
-
-  if (FStStFullTrim->Checked() && Mode >= cmSteadyState) {
-    TModelform* Model = OwningModelForm();
-    if (Mode == cmTransient) {
-      if (Model && ierrortrimmer > 0) Model->Error(ierrortrimmer) = FullTrimState() - 1;
-    } else {
-      if (Model && ierrortrimmer > 0)
-        Model->Error(ierrortrimmer) = Divide(Nerror, FNschdes->Value(), "N design sched");
-      Wfstst_fulltrim = InputOfState(FullTrimState(), Wfdes);
-      WfPbstst_fulltrim = Divide(Wfstst_fulltrim, Pbsens, "Sensed Pb");
-      WfPbtrimstst = WfPbstst_fulltrim - WfPbref - Droop * Nerror;
-      WfPbtrim = WfPbtrimstst;
-    }
-  }
 
   WfPbleadsch = TransFunction<TTimederiv>(LeadFnr, "Wf/Pb lead").FTimederiv(Mode, TTimeStep(dt), Nerror) *
                 Flead;
@@ -499,6 +504,13 @@ void TGovctrlForm::CalculateWf_from_WfPb(TCalcMode Mode) {
   else
     Wfcalc = WfPb * Pbsens * (FCorrectedWfPb->Checked() ? std::sqrt(Tcorrsens / Tstd) : 1.0);
   Wf_ctrl = Lag(WfFnr, Mode, TauWf().Value(), Wfcalc, "Fuel flow lag");
+}
+
+bool TGovctrlForm::StepTime(double dt) {
+  if (!TGenFuelCtrlForm::StepTime(dt)) return false;
+  if (const TModelform* M = OwningModelForm(); M && M->CalcMode == cmTransient)
+    WfPbtrimstst = WfPbtrim;
+  return true;
 }
 
 void TGovctrlForm::CalcLimitedWf() {

@@ -12,11 +12,15 @@
 // temperature are sensed through first-order lags. The schedules are scaled at the design point:
 // speeds by the design position Nschdes, Wf/Pb by the design fuel flow over the design Pb. With
 // "Fully Trimmed Steady-State" a solver state (the fuel flow relative to design) and an error
-// (the speed error) make every steady-state point come out without droop error.
+// (the speed error) make every steady-state point come out without droop error; without it a
+// steady state keeps the trim the last transient reached (none after the design point), limited
+// by the schedules at the point but never changed by it.
 //
 // TPTctrlForm, the power-turbine governor of a turboshaft: the complete gas generator governor
 // and, on top, a governor of the power-turbine speed whose output drives the PLA, the demanded
-// gas generator speed, the fuel flow or Wf/Pb of the gas generator governor.
+// gas generator speed, the fuel flow or Wf/Pb of the gas generator governor. The free power
+// turbine it governs finds its steady-state speed from its power balance (see turbine.h); its
+// "Fully Trimmed Steady-State" then adds the power turbine's speed error as the trim's equation.
 //
 // TSTOVLFADECMainFuelCtrlForm, the main fuel control of a lift-system turbofan: the gas
 // generator governor on the fan shaft (N1) with the demanded fan speed from a formula of PLA, fan
@@ -121,6 +125,8 @@ class TGovctrlForm : public TGenFuelCtrlForm {
   bool DefineStatesAndErrors(TCalcMode Mode) override;
   bool SetStateFromData() override;
   bool Calc(TCalcMode Mode) override;
+  // The governed shaft.
+  bool ActsOnShaft(std::string_view AShaftID) const override;
   // The governor sets Wf_ctrl itself: nothing of input 1 is published.
   bool CalcEnd(TCalcMode Mode) override { return TInpCtrlForm::CalcEnd(Mode); }
   void OutputDataTo(TOutputTarget OutPutTarget) override;
@@ -128,6 +134,9 @@ class TGovctrlForm : public TGenFuelCtrlForm {
   void DesignDataToLines(TStrings& Lines) override;
   void FormDataToLines(TStrings& Lines) override;
   void StateErrorInfoToLines(TStrings& Lines) override;
+  // After an accepted transient time step the trim reached becomes the start value of the steady
+  // states that follow (a steady-state series point changes nothing).
+  bool StepTime(double dt) override;
 
   // ---- handlers and public operations
   void FormCreate() override;
@@ -193,6 +202,7 @@ class TPTctrlForm : public TGovctrlForm {
   TShaft* PTshaft = nullptr;
   int NptsensFnr = -1, TcorrptsensFnr = -1, TrimPTFnr = -1, LeadPTFnr = -1;
   int istatePTtrimmer = 0;
+  int ierrorPTtrimmer = 0;  // the full trim's error, when the power turbine speed is a state
   double TcorrPT = 0, TsensPT = 0, NpercPT = 0, NsensPT = 0, NcsensPT = 0, SFncPT = 1, SFnPT = 1,
          NPTgovactual = 0, NerrorPT = 0;
   double FBPTrefsch = 0, FBPTrefschdes = 0, SF_FBPT = 1, FBPTref = 0, DroopPTsch = 0,
@@ -228,12 +238,15 @@ class TPTctrlForm : public TGovctrlForm {
   bool DefineStatesAndErrors(TCalcMode Mode) override;
   bool SetStateFromData() override;
   bool Calc(TCalcMode Mode) override;
+  // The gas generator shaft, and the power turbine shaft unless the output is "None".
+  bool ActsOnShaft(std::string_view AShaftID) const override;
   void OutputDataTo(TOutputTarget OutPutTarget) override;
   void DesignDataToLines(TStrings& Lines) override;
   bool CheckComponent(TCalcMode Mode) override;
   void StateErrorInfoToLines(TStrings& Lines) override;
   void GovernorShaftsGeneral(TStrings& Lines) override;
   void ScheduleDataToLines(TStrings& Lines) override;
+  bool StepTime(double dt) override;
 
   // ---- handlers
   void PTGovOptClick();

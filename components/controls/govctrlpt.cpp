@@ -203,10 +203,17 @@ bool TPTctrlForm::CalcInit() {
 
 bool TPTctrlForm::DefineStatesAndErrors(TCalcMode Mode) {
   if (!TGovctrlForm::DefineStatesAndErrors(Mode)) return false;
-  istatePTtrimmer = 0;
+  istatePTtrimmer = ierrorPTtrimmer = 0;
   TModelform* M = OwningModelForm();
-  // The matching equation comes from elsewhere in the model (the states-equal-errors check).
-  if (M && FStStFullTrimPT->Checked()) M->AddState(istatePTtrimmer, ShortIDstr(), "PT rotor speed trim");
+  if (!M || !FStStFullTrimPT->Checked()) return true;
+  M->AddState(istatePTtrimmer, ShortIDstr(), "PT rotor speed trim");
+  // When the power turbine's speed is a solver state (a free power turbine balanced by its power
+  // in steady states) the trim's equation is the speed error. Otherwise the matching equation
+  // comes from elsewhere in the model, e.g. the power balance of a turbine at a given speed (the
+  // states-equal-errors check tells when there is none).
+  const TShaft* S = M->GetShaftbyID(FPTshaftID->Text());
+  if (S && S->FreePwrBalanced && GovOutput() > ptgoNone && GovOutput() <= ptgoWfPb)
+    M->AddError(ierrorPTtrimmer, ShortIDstr(), "PT N trimmer");
   return true;
 }
 
@@ -216,6 +223,11 @@ bool TPTctrlForm::SetStateFromData() {
   if (M && istatePTtrimmer > 0)
     M->State(istatePTtrimmer) = StateOfInput(FBPTstst_fulltrim, FBPTrefschdes * SF_FBPT);
   return true;
+}
+
+bool TPTctrlForm::ActsOnShaft(std::string_view AShaftID) const {
+  return TGovctrlForm::ActsOnShaft(AShaftID) ||
+         (GovOutput() > ptgoNone && GovOutput() <= ptgoWfPb && NamesShaft(*FPTshaftID, AShaftID));
 }
 
 bool TPTctrlForm::CheckComponent(TCalcMode Mode) {
@@ -233,7 +245,7 @@ bool TPTctrlForm::CheckComponent(TCalcMode Mode) {
 
 bool TPTctrlForm::Calc(TCalcMode Mode) {
   if (!TGovctrlForm::Calc(Mode)) return false;
-  const TModelform* M = OwningModelForm();
+  TModelform* M = OwningModelForm();
   if (!M) return true;
   if (Mode == cmDesign || !PTshaft) {
     PTshaft = FindShaftOrTell(FPTshaftID->Text(), "PT ", NoShaftHelpContext, BlankShaftHelpContext);
@@ -311,21 +323,27 @@ bool TPTctrlForm::Calc(TCalcMode Mode) {
     PT_ctrlout_max = WfPbmax;
   }
 
+  // Outside transients the trim is its start value: the fully trimmed one, which follows from the
+  // solver's state, or the trim the last transient reached (as the gas generator governor's).
+  double TrimStart = FBPTtrimstst;
+  const bool FullTrim = FStStFullTrimPT->Checked() && Mode >= cmSteadyState && istatePTtrimmer > 0;
+  if (FullTrim) {
+    FBPTstst_fulltrim = InputOfState(M->State(istatePTtrimmer), FBPTrefschdes * SF_FBPT);
+    if (Mode != cmTransient) {
+      TrimStart = FBPTstst_fulltrim - FBPTref - DroopPT * NerrorPT;
+      // The power turbine speed is a solver state: the trim holds it at its demand.
+      if (ierrorPTtrimmer > 0)
+        M->Error(ierrorPTtrimmer) = Divide(NerrorPT, FNschdesPT->Value(), "N design sched PT");
+    }
+  }
   // The trim integrates the scaled gain, so that start value, limits and output share one unit.
   const double dt = M->dt;
   FBPTtrim = TransFunction<TLimResetIntegrator>(TrimPTFnr, "PT trim")
-                 .Fintegral(Mode, TTimeStep(dt), TStartValue(FBPTtrimstst),
+                 .Fintegral(Mode, TTimeStep(dt), TStartValue(TrimStart),
                             SF_FBPT * FtrimPT * NerrorPT, TMinValue(PT_ctrlout_min - FBPTref),
                             TMaxValue(PT_ctrlout_max - FBPTref), TIntegratorReset(0, false));
+  if (FullTrim && Mode != cmTransient) FBPTtrim = TrimStart;  // the full trim is not limited
   FBPTtrimsch = SF_FBPT != 0 ? FBPTtrim / SF_FBPT : 0.0;
-  FBPTtrimstst = FBPTtrim;
-  if (FStStFullTrimPT->Checked() && Mode >= cmSteadyState && istatePTtrimmer > 0) {
-    FBPTstst_fulltrim = InputOfState(M->State(istatePTtrimmer), FBPTrefschdes * SF_FBPT);
-    if (Mode != cmTransient) {
-      FBPTtrimstst = FBPTstst_fulltrim - FBPTref - DroopPT * NerrorPT;
-      FBPTtrim = FBPTtrimstst;
-    }
-  }
   FBPTleadsch =
       TransFunction<TTimederiv>(LeadPTFnr, "PT lead").FTimederiv(Mode, TTimeStep(dt), NerrorPT) *
       FleadPT;
@@ -437,8 +455,19 @@ void TPTctrlForm::ScheduleDataToLines(TStrings& Lines) {
 
 void TPTctrlForm::StateErrorInfoToLines(TStrings& Lines) {
   TGovctrlForm::StateErrorInfoToLines(Lines);
-  if (FStStFullTrimPT->Checked())
+  if (!FStStFullTrimPT->Checked()) return;
+  if (ierrorPTtrimmer > 0)
+    StateBlockToLines(Lines, {{"State 1", istatePTtrimmer, "integrator state PT rotor speed trimmer"},
+                              {"Error 1", ierrorPTtrimmer, "PT rotor speed trimmer error"}});
+  else
     StateBlockToLines(Lines, {{"State 1", istatePTtrimmer, "integrator state PT rotor speed trimmer"}});
+}
+
+bool TPTctrlForm::StepTime(double dt) {
+  if (!TGovctrlForm::StepTime(dt)) return false;
+  if (const TModelform* M = OwningModelForm(); M && M->CalcMode == cmTransient)
+    FBPTtrimstst = FBPTtrim;
+  return true;
 }
 
 }  // namespace vyn

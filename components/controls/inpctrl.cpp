@@ -304,6 +304,11 @@ TShaft* TInpCtrlForm::FindShaftOrTell(const std::string& ID, const std::string& 
   return nullptr;
 }
 
+bool TInpCtrlForm::NamesShaft(const TStringFld& ShaftIDFld, std::string_view AShaftID) {
+  const std::string_view ID = TrimView(ShaftIDFld.Text());
+  return !ID.empty() && ID == TrimView(AShaftID);
+}
+
 bool TInpCtrlForm::SeriesTableActive() const {
   // A single data row is no series.
   return TransEnable().Checked() && TransEnable().Enabled() && TransGrid().RowCount() > 2;

@@ -109,6 +109,8 @@ class TInpCtrlForm : public TCtrlForm, public IInputControlForm {
   // the message: "" or "PT ") and gives null.
   TShaft* FindShaftOrTell(const std::string& ID, const std::string& Kind, int HelpCtx,
                           int BlankHelpCtx, bool WithHelp = true);
+  // The shaft identifier field names the shaft AShaftID (both trimmed; a blank names none).
+  static bool NamesShaft(const TStringFld& ShaftIDFld, std::string_view AShaftID);
   // Adds the output Name + the component's parameter suffix when Box is checked.
   void AddCtrlOutput(TOutputTarget Target, const TCheckFld& Box, std::string_view Name,
                      double Value, TParType Kind);

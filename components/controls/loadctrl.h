@@ -38,6 +38,9 @@ class TLoadCtrlForm : public TInpCtrlForm {
   bool CalcInit() override;
   bool Calc(TCalcMode Mode) override;
   bool CalcModelGlobalParameterSums(TCalcMode Mode) override;
+  bool ActsOnShaft(std::string_view AShaftID) const override {
+    return NamesShaft(*FShaftID, AShaftID);
+  }
   void OutputDataTo(TOutputTarget OutPutTarget) override;
   void GeneralDataToLines(TStrings& Lines) override;
   const TPublishedProperties* PublishedProperties() const override;

@@ -338,6 +338,13 @@ bool TTurbin::DefineStatesAndErrors(TCalcMode Mode) {
                             " must be free power turbine shaft",
                         UndefinedShaftHelpContext);
         MakeFreePowerShaft();
+        if (Shaft->FreePwrBalanced) {
+          // A governed or loaded free power shaft: its speed is a state, closed by the power
+          // balance (in transients the state follows the integrated speed).
+          M->AddState(istateN, ID, "rotor speed");
+          Shaft->istate = istateN;
+          M->AddError(ierror2, ID, "Preq-Pdeliv");
+        }
       }
       break;
     case 1:
@@ -371,7 +378,9 @@ bool TTurbin::DefineStatesAndErrorsDP(TCalcMode Mode) {
 bool TTurbin::SetStateFromData() {
   if (!TTurbcompform::SetStateFromData()) return false;
   TModelform* M = Model();
-  if (!M || istateBeta <= 0) return true;
+  if (!M) return true;
+  if (BalancedFreeShaft()) SpeedStateFromData();
+  if (istateBeta <= 0) return true;
   M->State(istateBeta) = MapOption() == 0
                              ? Divide(Betamap, Betamapdes().Value(), "Map design Beta value")
                              : Divide(PR, PRdes, "Design pressure ratio");

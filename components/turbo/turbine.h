@@ -28,6 +28,16 @@
 // flow and, when the turbine drives its shaft, "Preq-Pdeliv" (power required + acceleration power
 // - ETAm x turbine power) / design turbine power.
 //
+// A free power turbine ("All required", free state speed) has a shaft of its own. In transients
+// its surplus power accelerates that shaft, whose speed is integrated in time. In a steady state
+// the shaft must not accelerate: when a control governs or loads the shaft (a speed governor, a
+// shaft load control), the shaft speed is a solver state (N / Ndes) and "Preq-Pdeliv" its error,
+// so the turbine delivers exactly what the shaft absorbs and the governor sees the speed that
+// follows; in transients that state follows the integrated speed (error state - N / Ndes).
+// Otherwise the speed is held at its last value, as a driven machine of fixed speed would hold
+// it, and what the turbine delivers beyond the shaft's loads is its surplus power (part of the
+// model's shaft power output).
+//
 // The single-stage turbine adds, after a converged point, the conditions in the NGV throat.
 //
 // Units: SI (rpm for rotor speeds, W, N m, kg/s, Pa, K, J/kg, m, m2).
@@ -209,6 +219,11 @@ class TTurbin : public TTurbcompform, public ITurbinForm {
   bool VolumeDynamicsStep(TCalcMode Mode);
   void PowerBalance(TCalcMode Mode);
   double AmbientPs() const;
+  // A control in the model governs or loads the shaft with this identifier.
+  bool ShaftActedOnByControl() const;
+  // A free power turbine whose shaft speed is a solver state closed by the power balance (see
+  // above); false at the design point, which has no off-design states.
+  bool BalancedFreeShaft() const;
 
   TNumFld *FETAm, *FIspinert;
   TCheckFld *FFreePower, *FAddPowerBalanceErrorCheckFld;

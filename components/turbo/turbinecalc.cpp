@@ -13,6 +13,7 @@
 #include "kernel/thermo/gasprops.h"
 #include "maps/maphnd.h"
 #include "model/modelform.h"
+#include "model/vynctrl.h"
 #include "support/numtext.h"
 
 namespace vyn {
@@ -38,8 +39,28 @@ bool TTurbin::ReadMap(TCalcMode /*Mode*/, double Beta, double ANc, double& Wc, d
 
 // ---- run start ------------------------------------------------------------------------------------
 
+bool TTurbin::ShaftActedOnByControl() const {
+  const TModelform* M = Model();
+  if (!M || !Shaft) return false;
+  for (const TVyncomp* C : M->CalcList)
+    if (const auto* Ctrl = dynamic_cast<const TCtrlForm*>(C->Compform());
+        Ctrl && Ctrl->ActsOnShaft(Shaft->ID))
+      return true;
+  return false;
+}
+
+bool TTurbin::BalancedFreeShaft() const {
+  return Shaft && Shaft->FreePwrBalanced && FreePower().Checked() && SpeedOption() == 0 &&
+         istateN > 0;
+}
+
 bool TTurbin::CalcInit() {
   if (!TTurbcompform::CalcInit()) return false;
+  // Whether the free power shaft balances its power in steady states is fixed for the run (the
+  // shaft is made anew by every run's initialisation).
+  if (Shaft && FreePower().Checked() && SpeedOption() == 0 && PdelivOption() == pdAllRequired &&
+      ShaftActedOnByControl())
+    Shaft->FreePwrBalanced = true;
   // The combustor directly ahead gets this turbine's NGV exit temperature as its design SOT.
   FCombustorAhead = nullptr;
   if (const TVyncomp* P = Owner(); P && P->Cin1 && P->Cin1->Compform())
@@ -63,6 +84,12 @@ bool TTurbin::CalcListBegin(TCalcMode Mode) {
     N = Nuserspec().Value();
     SetShaftSpeed(N);
     Shaft->Nperc = 100 * Divide(Shaft->Nt, Shaft->Ntdes, "Shaft design speed");
+  } else if (Mode != cmTransient && BalancedFreeShaft()) {
+    // Likewise the speed state of a balanced free power shaft: its governor and loads, calculated
+    // before the turbine, see the speed of this evaluation.
+    N = RotorSpeedByOption();
+    SetShaftSpeed(N);
+    Shaft->Nperc = Npercdes().Value() * Divide(N, Ndes().Value(), "Design rotor speed") / GearRatio;
   }
   return true;
 }
@@ -178,7 +205,8 @@ bool TTurbin::SpeedAndMapInputs(TCalcMode Mode) {
       Betamap = Betamapdes().Value() * StateValue(istateBeta);
     else
       PR = StateValue(istateBeta) * PRdes;
-    if (SpeedOption() == 0 && !FreePower().Checked())
+    if (SpeedOption() == 0 &&
+        (!FreePower().Checked() || (Mode != cmTransient && BalancedFreeShaft())))
       N = RotorSpeedByOption();
     else if (SpeedOption() == 1)
       N = Nuserspec().Value();
@@ -478,17 +506,25 @@ void TTurbin::PowerBalance(TCalcMode Mode) {
     return;
   }
   const bool Free = FreePower().Checked();
+  // A free power shaft in a transient integrates its speed from the surplus; in a steady state of
+  // a balanced one it has none (its acceleration power is that of the speed state's shaft).
+  const bool Integrated = Free && (Mode == cmTransient || !BalancedFreeShaft());
   dhad = 0;
   if (Mode == cmTransient || Mode == cmGenerateABCD) {
     const TModelform* M = Model();
-    dhad = Free ? Delivered - dhshft : Shaft->PWaccel(M ? M->dt : 0, Mode);
+    dhad = Integrated ? Delivered - dhshft : Shaft->PWaccel(M ? M->dt : 0, Mode);
   }
   if (SpeedOption() == 0) {
-    if (Free)
-      Shaft->SetTQaccFP(Shaft->Nt <= Tiny ? FTQload : dhad / (Shaft->Nt * RpmToRadPerS));
-    else
-      BalanceError(dhshft + dhad - Delivered);
     SurplusPower = 0;
+    if (!Integrated) {
+      BalanceError(dhshft + dhad - Delivered);
+      return;
+    }
+    Shaft->SetTQaccFP(Shaft->Nt <= Tiny ? FTQload : dhad / (Shaft->Nt * RpmToRadPerS));
+    if (BalancedFreeShaft())  // a transient: the state follows the integrated speed
+      SetError(ierror2, StateValue(istateN) - Divide(N, Ndes().Value(), "Design rotor speed"));
+    else if (Mode != cmTransient && Mode != cmGenerateABCD)
+      SurplusPower = Delivered - dhshft;  // at the held speed
     return;
   }
   dhad = 0;

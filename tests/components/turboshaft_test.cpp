@@ -30,21 +30,6 @@ using combustortest::FuelFormationEnthalpy;
 using gaspathtest::MaxHeatFlux;
 using gaspathtest::Near;
 
-// Jet A, the combustor's first fuel: H/C ratio and lower heating value at 298.15 K.
-constexpr double FuelHC = 1.9167, FuelLHV = 43031000;
-
-struct TExampleModel {
-  modeltest::TTableFolders Folders;
-  modeltest::TModelBuilder B;
-  TModelform& M = B.M;
-  std::string Why;
-  std::string LastMessage() {
-    return M.LastErrorMessage +
-           (B.Msgs->Messages().empty() ? "" : " " + B.Msgs->Messages().back().Text);
-  }
-  bool Design() { return M.CalcDesign("Design Point", false, false, true); }
-};
-
 struct TRecupModel : TExampleModel {
   TRecupTurboshaft E;
   bool Loaded = LoadRecupTurboshaft(M, E, Why);

@@ -12,6 +12,7 @@
 #include "components/gaspath/recup.h"
 #include "engineexample.h"
 #include "examples/turboshaftexamples.h"
+#include "tests/model/outputfixture.h"
 
 namespace vyn::turboshaft {
 
@@ -48,6 +49,23 @@ struct TRecupTurboshaft : TTurboshaft {
 struct TGovernedTurboshaft : TTurboshaft {
   TPTctrlForm* Governor = nullptr;
   TLoadCtrlForm* Load = nullptr;
+};
+
+// Jet A, the combustors' fuel: H/C ratio and lower heating value at 298.15 K.
+constexpr double FuelHC = 1.9167, FuelLHV = 43031000;
+
+// A model window for an example project, with its table folders and headless messages.
+struct TExampleModel {
+  modeltest::TTableFolders Folders;
+  modeltest::TModelBuilder B;
+  TModelform& M = B.M;
+  std::string Why;
+  // The model's last error and the last message shown.
+  std::string LastMessage() {
+    return M.LastErrorMessage +
+           (B.Msgs->Messages().empty() ? "" : " " + B.Msgs->Messages().back().Text);
+  }
+  bool Design() { return M.CalcDesign("Design Point", false, false, true); }
 };
 
 inline void RegisterTurboshaftClasses() {
