@@ -82,16 +82,13 @@ struct TEngineOutputs {
   const char* File;
   const char* Power;
   std::vector<const char*> Speeds;
-  // Whether its steady states follow their input; not yet those of the governed turboshaft,
-  // whose steady state holds the power turbine's speed without its power balance.
-  bool SteadyStatesFollowInput = true;
 };
 
 const TEngineOutputs Engines[] = {
     {"turbojet.xml", "FN", {"N1"}},
     {"recupturboshaft.xml", "PWshaft", {"N1"}},
-    // The power turbine's speed is the governor's to hold.
-    {"turboshaft.xml", "PWshaft", {"N1"}, false},
+    // Its power turbine's speed is the governor's to hold; the gas generator's follows the load.
+    {"turboshaft.xml", "PWshaft", {"N1"}},
     {"turboprop.xml", "FN", {"N1"}},
     {"turboprop_map.xml", "FN", {"N1", "N2"}},
     {"turbofan.xml", "FN", {"N1", "N2"}},
@@ -229,7 +226,6 @@ void CheckCase(const TEngineOutputs& E, int k) {
       // The design point first (the run needs one), then the point of the case below it.
       ASSERT_EQ(R.Values.size(), 2u);
       for (const std::string& N : Main) {
-        if (!E.SteadyStatesFollowInput) break;
         EXPECT_LT(R.At(1, N), R.At(0, N) * (1 - 1e-3)) << N;
       }
       // The report: total temperature and pressure at every station of the gas path.
@@ -250,7 +246,6 @@ void CheckCase(const TEngineOutputs& E, int k) {
       for (std::size_t r = 0; r < R.Values.size(); ++r)
         if (std::isfinite(R.At(r, "Point"))) Points.push_back(r);
       ASSERT_GE(Points.size(), 10u);
-      if (!E.SteadyStatesFollowInput) break;
       for (std::size_t i = 1; i < Points.size(); ++i)
         for (const std::string& N : Main)
           EXPECT_GT(R.At(Points[i], N), R.At(Points[i - 1], N))

@@ -20,6 +20,7 @@
 
 #include "combustorfixture.h"
 #include "nearref.h"
+#include "numfields/simplefields.h"
 #include "turboshaftexample.h"
 
 namespace vyn::turboshaft {
@@ -42,6 +43,8 @@ struct TGovernedModel : TExampleModel {
     M.Options.IterOptions.Acrcy = 1e-8;
     M.Options.Tmax = 1e6;
     if (!Loaded) return;
+    // They start at the design load, whatever load the example's case runs at.
+    E.Load->Input2().SetValue(TGovernedDesign::Load);
     E.Governor->PTGovOpt().SetItemIndex(ptgoNdem_gg);
     E.Governor->StStFullTrim().SetChecked(FullTrim);
     E.Governor->StStFullTrimPT().SetChecked(FullTrim);
@@ -213,6 +216,14 @@ TEST(GovernedTurboshaftSteadyState, LinearModelHasBothShaftsAndIsStable) {
   ASSERT_TRUE(G.Design()) << G.LastMessage();
   ASSERT_TRUE(G.SteadyStateAtLoad(1000e3)) << G.LastMessage();
   G.M.Options.ABCD.PowerSettingComp = "Governor";
+  // A linear model has at most 50 outputs: the example's station conditions are left out.
+  for (const char* C : {"Inlet", "Compressor", "Combustor", "GG turbine", "Power turbine", "Exhaust"})
+    for (const char* Box : {"Owin", "Optin", "Ottin", "OHSin", "OCpGmRhoRin", "OGCin", "Owout",
+                            "Owcin", "Optout", "Ottout", "OHSout", "OCpGmRhoRout", "OGCout",
+                            "Opsout", "Otsout", "Omach", "Ov", "Oa", "ONGVflowPTdata",
+                            "OHSNGVexit", "OCpGmRhoRngvexit", "OGCngvexit", "Othroat"})
+      if (auto* B = dynamic_cast<TCheckFld*>(G.M.FindVyncompform(C)->FindNumFld(Box)))
+        B->SetChecked(false);
   ASSERT_TRUE(G.M.GenerateABCD(cmSteadyState)) << G.LastMessage();
   const TABCDModel& L = *G.M.ABCD;
   ASSERT_EQ(L.N_ABCDstates, 2);
