@@ -313,6 +313,9 @@ bool TAPIInterfaceCompForm::CalcStart(TCalcMode Mode) {
 bool TAPIInterfaceCompForm::CalcNewStateEnd(TCalcMode Mode) {
   if (!ActiveCheckFld().Checked()) return true;
   if (!TManualCaseCtrlForm::CalcNewStateEnd(Mode)) return false;
+  // A transient its caller steps (the programming interface) ends every step as a run, which
+  // closes the file: the steps after the first append their lines to it.
+  if (Mode == cmTransient && FWriteToFileCheckFld->Checked()) OutputFile.Reopen();
   return UpdateOutputs();
 }
 

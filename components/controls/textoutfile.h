@@ -35,6 +35,14 @@ class TTextOutFile {
     return false;
   }
   bool IsOpen() const { return FFile.is_open(); }
+  // Opens the file last opened again, to append, when it was closed since; false when there is
+  // none or it cannot be opened.
+  bool Reopen() {
+    if (FFile.is_open()) return true;
+    if (FPath.empty()) return false;
+    FFile.open(FPath, std::ios::binary | std::ios::app);
+    return FFile.is_open();
+  }
   // Whether the next write begins a line.
   bool BOL() const { return FBOL; }
   // S, and a line break when CRet.

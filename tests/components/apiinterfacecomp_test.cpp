@@ -103,6 +103,17 @@ TEST(APIInterfaceComp, OutputFileAtTheOutputInterval) {
   EXPECT_EQ(P.Read("sub/out.txt"), Expected);
   EXPECT_NE(Expected.find("\r\n14\t7\t-14\r\n"), std::string::npos);  // the 0.7 line
 
+  // A transient stepped by its caller ends each step as a run: the next steps append their lines.
+  for (int k = 16; k <= 18; k += 2) {
+    m.M.TransTime = 0.05 * k;
+    SetOutputs(m.M, k, 0.5 * k, -k);
+    ASSERT_TRUE(C.CalcNewStateEnd(cmTransient));
+    C.CalcFinally(cmTransient);
+    Expected += std::to_string(k) + "\t" + FloatToRoundTripStr(0.5 * k) + "\t" +
+                std::to_string(-k) + "\r\n";
+  }
+  EXPECT_EQ(P.Read("sub/out.txt"), Expected);
+
   // A name the model no longer outputs reads empty, not its last value.
   SetOutputs(m.M, 1, 2, 3);
   AddOutputRow(C, 1, "gone", true);
