@@ -339,7 +339,11 @@ void TModelform::InitReportAndABCD() {
     AddCompositionToOutputLines(Station, GC, Us);
   };
   // Both ask after a converged point, whose mode is the one the model returns to.
-  OnGenerateABCD = [this] { return GenerateABCD(CalcMode); };
+  OnGenerateABCD = [this] {
+    if (!GenerateABCD(CalcMode)) return false;
+    AddLinearModelReport(Options.ReportAutoClear && (CalcMode != cmStStSeries || FirstSeriesPoint));
+    return true;
+  };
   OnGenerateOPreport = [this] { GenerateOPreport(); };
 }
 
