@@ -28,6 +28,8 @@ class TModelPanelView : public QWidget {
   QSize sizeHint() const override;
   // The context menu of the selection (built fresh, as it is shown).
   QMenu* ContextMenu();
+  // "&Edit...": the form of every selected panel.
+  void EditSelection();
   // A panel's picture at its place (for the clipboard and for reviewers).
   QPixmap PanelBitmap();
   // What a drop of that data at Pt does (a palette icon or a dragged selection); false when the
