@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QDockWidget>
+#include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -27,10 +28,12 @@
 #include "app/mainfrm.h"
 #include "app/ui/mainwindow.h"
 #include "app/ui/modelformhost.h"
+#include "components/controls/apiinterfacecomp.h"
 #include "model/modelform.h"
 #include "model/options/outpopt.h"
 #include "model/options/runoptions.h"
 #include "model/output/outpdmod.h"
+#include "model/ui/compformwindow.h"
 #include "model/ui/modelpanel.h"
 #include "model/ui/modelwindow.h"
 #include "model/ui/projecttreemodel.h"
@@ -38,6 +41,7 @@
 #include "model/vynctrl.h"
 #include "numfields/timeseriesgrid.h"
 #include "numfields/ui/fieldformwindow.h"
+#include "numfields/ui/gridview.h"
 #include "tests/app/appfixture.h"
 #include "tests/common/screens.h"
 #include "tests/components_ui/windowpresenter.h"
@@ -47,13 +51,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The class of the modal dialog Open brings up (closed at once), empty when none shows.
-QString ModalDialogOf(const std::function<void()>& Open) {
+// The class of the modal dialog Open brings up, empty when none shows; Look sees it shown, then it
+// is closed.
+QString ModalDialogOf(const std::function<void()>& Open, const std::function<void(QDialog&)>& Look = {}) {
   auto Found = std::make_shared<QString>();
   auto Poll = std::make_shared<std::function<void()>>();
-  *Poll = [Found, Weak = std::weak_ptr<std::function<void()>>(Poll)] {
+  *Poll = [Found, Look, Weak = std::weak_ptr<std::function<void()>>(Poll)] {
     if (auto* D = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
       *Found = D->metaObject()->className();
+      if (Look) Look(*D);
       D->reject();
       return;
     }
@@ -495,6 +501,35 @@ TEST(ModelWindowCommands, LinearModelOfTheTurbojet) {
   const TXmlNode Out = M.GetFocusedXmlNode().NodeByName("Options").NodeByName("OutpOptions");
   ASSERT_TRUE(Out);
   EXPECT_TRUE(TVynXmlNode(Out).NodeByName_and_AttributeValue("INumFld", "ID", "ABCDGenerateCheckFld"));
+}
+
+// The external interface's window, as the program opens it, is as wide as its input table's
+// columns, with names and units read from their start.
+TEST(ModelWindowCommands, InterfaceWindowShowsItsColumns) {
+  TSampleWindow S;
+  ASSERT_NE(S.W, nullptr) << S.LastMessage();
+  InstallComponentWindowUi();
+  TQtFormPresenter Program;
+  SetFormPresenter(&Program);
+  auto& Api = dynamic_cast<TAPIInterfaceCompForm&>(*S.M->FindVyncompform("API"));
+  bool Looked = false;
+  const QString Shown = ModalDialogOf([&] { Api.ShowModal(); }, [&](QDialog& D) {
+    QTest::qWait(20);
+    auto& Window = dynamic_cast<TFieldFormWindow&>(D);
+    auto* Input = Window.WidgetAs<TNumGridView>(&Api.InputControlGrid());
+    ASSERT_NE(Input, nullptr);
+    Looked = true;
+    EXPECT_GE(Input->viewport()->width(), Input->horizontalHeader()->length());
+    const QAbstractItemModel& G = *Input->model();
+    for (int c : {int(TAPIInterfaceCompForm::icComponent), int(TAPIInterfaceCompForm::icParameter),
+                  int(TAPIInterfaceCompForm::icUnit), int(TAPIInterfaceCompForm::icParameterID)})
+      EXPECT_TRUE(G.index(0, c).data(Qt::TextAlignmentRole).toInt() & Qt::AlignLeft) << c;
+    EXPECT_TRUE(G.index(0, TAPIInterfaceCompForm::icValue).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight);
+    if (!screens::ScreensDir().isEmpty()) screens::Save(Window, "ApiInterfaceWindow");
+  });
+  SetFormPresenter(&S.Home.Presenter);
+  EXPECT_EQ(Shown, "vyn::TFieldFormWindow");
+  EXPECT_TRUE(Looked);
 }
 
 TEST(Screens, ModelWindowCommands) {
