@@ -382,6 +382,11 @@ TOutputOptions::TOutputOptions(TModelform* AModel) : TModelOptionForm("OutputOpt
   ABCDfdxdotNumFld = &AddNum(LinModelTSheet, "ABCDfdxdotNumFld", "Rotor acceleration step [fraction of design speed /s]",
                              ptNone, 1e-6, 1, 0.01);
   ABCDfduNumFld = &AddNum(LinModelTSheet, "ABCDfduNumFld", "Input step [fraction of nominal input]", ptNone, 1e-6, 1, 0.01);
+  for (TNumFld* F : {ABCDfdxdotNumFld, ABCDfduNumFld}) {
+    F->SetCustomFormat("0.0#####");
+    F->SetDecimals(6);
+    F->SetUnitVisible(false);  // the caption says what the number is a fraction of
+  }
   ABCDPowerSettingComboBoxFld = &Add<TComboBoxFld>(LinModelTSheet, "ABCDPowerSettingComboBoxFld");
   ABCDPowerSettingComboBoxFld->SetCaption("Power setting control (input u3)");
   ABCDPowerSettingComboBoxFld->SetHint("Empty: the first active control that commands a component");
