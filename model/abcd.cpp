@@ -373,15 +373,7 @@ std::vector<std::string> TModelform::LinearModelReportLines() const {
 }
 
 void TModelform::AddLinearModelReport(bool ClearFirst) {
-  if (ClearFirst) ReportLines.clear();
-  GotoTopWhenReady = ReportLines.size() < 2;
-  if (ReportLines.size() < 2) {
-    AddReportHeader("LINEAR STATE-SPACE MODEL (ABCD)", true);
-  } else {
-    ReportLines.emplace_back(" ");
-    ReportLines.push_back(ReportRule('#'));
-    ReportLines.emplace_back(" ");
-  }
+  StartPointReport("LINEAR STATE-SPACE MODEL (ABCD)", ClearFirst);
   for (std::string& Line : LinearModelReportLines()) ReportLines.push_back(std::move(Line));
   AddReportSecurityMarking(true);
   ReportEditorVisible = true;

@@ -878,6 +878,9 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   // Optionally clears the report, then the security marking box, a line with the program title,
   // the project file and the time, the title and a rule of 80 "=".
   void AddReportHeader(const std::string& Title, bool ClearFirst = false);
+  // The start of a report of points (optionally clearing first): the header with Title on an
+  // empty report, else a separator of two rules of "#" below what the report holds.
+  void StartPointReport(const std::string& Title, bool ClearFirst);
   // The project's security marking boxed between two lines of 80 "-" (nothing when the marking is
   // blank), after an empty line when InsertLF.
   void AddReportSecurityMarkingToLines(std::vector<std::string>& Lines, bool InsertLF) const;
