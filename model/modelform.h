@@ -463,6 +463,9 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   void SaveProjectToNewXML();
   void SaveReferenceModelToNewXml();
   void WriteProjectOptionsToXML();
+  // After the project options were confirmed: they go into the document (the project is then
+  // changed), the project tree and the control states are shown anew.
+  void SaveProjOptionsAndInit();
 
   // ---- loading
   // Opens a project: the file is read into a document of its own and checked whole before it

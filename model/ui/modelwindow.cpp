@@ -350,10 +350,15 @@ void TModelformWindow::CreateActions() {
     Dlg.exec();
   });
   // Options dialogs: an OK marks the model's input changed.
-  MakeAction("ProjectOptionAction", "&Project options...", "", "",
-             [this, &M] { EditOptionsForm(M.ProjectOptions.get(), ""); });
-  MakeAction("GeneralOptionsAction", "&General...", "", "",
-             [this, &M] { EditOptionsForm(M.GenOptions.get(), ""); });
+  // The project options confirmed go into the project document (saved with the project).
+  MakeAction("ProjectOptionAction", "&Project options...", "", "", [this, &M] {
+    if (EditOptionsForm(M.ProjectOptions.get(), "") == mrOk) M.SaveProjOptionsAndInit();
+  });
+  // The components show their values in the unit system the general options give.
+  MakeAction("GeneralOptionsAction", "&General...", "", "", [this, &M] {
+    EditOptionsForm(M.GenOptions.get(), "");
+    M.ResetAllUnits();
+  });
   MakeAction("ShowModelDataReportAction", "Model &Data Report", "", "",
              [&M] { M.ShowModelDataReport(); });
   MakeAction("LeftTopAlignComponentsAction", "Realign all top-left",

@@ -30,7 +30,9 @@
 #include "app/ui/modelformhost.h"
 #include "components/controls/apiinterfacecomp.h"
 #include "model/modelform.h"
+#include "model/options/genoptions.h"
 #include "model/options/outpopt.h"
+#include "model/options/projectoptions.h"
 #include "model/options/runoptions.h"
 #include "model/output/outpdmod.h"
 #include "model/ui/compformwindow.h"
@@ -39,6 +41,7 @@
 #include "model/ui/projecttreemodel.h"
 #include "model/ui/reportframewidget.h"
 #include "model/vynctrl.h"
+#include "numfields/numfld.h"
 #include "numfields/timeseriesgrid.h"
 #include "numfields/ui/fieldformwindow.h"
 #include "numfields/ui/gridview.h"
@@ -324,6 +327,33 @@ TEST(ModelWindowCommands, OptionFormsOpenForTheFocusedNode) {
   // The configuration above keeps its own accuracy.
   S.ClickNode("Config", "SeaLevel");
   EXPECT_NE(M.Options.IterOptions.Acrcy, 0.0005);
+
+  // Project options confirmed are the project document's (a save writes them).
+  M.ProjectModified = false;
+  {
+    modeltest::TWindowPresenter Edit([&](TFieldFormWindow&) { M.ProjectOptions->ProjectNameStringFld->SetText("Sample engine"); });
+    Edit.Answer = mrOk;
+    S.Trigger("ProjectOptionAction");
+  }
+  EXPECT_TRUE(M.ProjectModified);
+  const TXmlNode Project = TVynXmlNode(M.ProjectXmlDoc.Root().NodeByName("Options"))
+                               .NodeByName_and_AttributeValue("INumFld", "ID", "ProjectNameStringFld");
+  ASSERT_TRUE(Project);
+  EXPECT_EQ(Project.ReadString("Value"), "Sample engine");
+
+  // Another unit system in the general options: the components show their values in it.
+  TNumFld* Field = nullptr;
+  for (const auto& C : M.FindVyncompform("Inlet")->Components())
+    if (auto* N = dynamic_cast<TNumFld*>(C.get()); N && !Field && N->NumericType() == ntParType) Field = N;
+  ASSERT_NE(Field, nullptr);
+  ASSERT_EQ(Field->UnitSystem(), usSI);
+  {
+    modeltest::TWindowPresenter Edit([&](TFieldFormWindow&) { M.GenOptions->UnitSystemRGrpFld->SetItemIndex(1); });
+    Edit.Answer = mrOk;
+    S.Trigger("GeneralOptionsAction");
+  }
+  EXPECT_EQ(M.ModelUnitSystem(), usImperial);
+  EXPECT_EQ(Field->UnitSystem(), usImperial) << Field->Name();
 }
 
 TEST(ModelWindowCommands, ReportsTablesPanelsComponentsDockingAndHelp) {
