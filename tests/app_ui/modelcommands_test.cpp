@@ -455,14 +455,26 @@ TEST(ModelWindowCommands, ReportsTablesPanelsComponentsDockingAndHelp) {
 // The linear model of the sample's steady state: one shaft, so A is a single negative number
 // (the rotor settles back by itself); B has the three inputs, C and D every output. A series with
 // the option on (set in the output options, kept in the project) writes one model per point.
+// The components' own outputs are cleared in the output options first, as a user does to stay
+// within the linear model's outputs whatever the example's output set holds.
 TEST(ModelWindowCommands, LinearModelOfTheTurbojet) {
   TSampleWindow S;
   ASSERT_NE(S.W, nullptr) << S.LastMessage();
   TModelform& M = *S.M;
   S.ClickNode("Case", "SS");
+  {
+    modeltest::TWindowPresenter P([&](TFieldFormWindow&) {
+      TOutputOptions& O = *M.OutpOptions;
+      O.AllMdlCompsRadioButtonFld->SetChecked(true);
+      O.ClearOutpParamButton->Click();
+    });
+    P.Answer = mrOk;
+    S.Trigger("OutputOptionsAction");
+  }
   S.Trigger("RunSimulationAction");
   ASSERT_EQ(M.SimError(), seNone) << S.LastMessage();
   const int Rows = M.OutputDataArrayCount();
+  ASSERT_LE(Rows, 50);
   S.Trigger("ShowLinearModelReportAction");
   ASSERT_EQ(M.SimError(), seNone) << S.LastMessage();
   const TABCDModel& L = *M.ABCD;
