@@ -358,6 +358,7 @@ void TModelformWindow::CreateActions() {
   MakeAction("GeneralOptionsAction", "&General...", "", "", [this, &M] {
     EditOptionsForm(M.GenOptions.get(), "");
     M.ResetAllUnits();
+    InitializeControlStates();  // the caption
   });
   MakeAction("ShowModelDataReportAction", "Model &Data Report", "", "",
              [&M] { M.ShowModelDataReport(); });
