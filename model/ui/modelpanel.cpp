@@ -95,6 +95,7 @@ void TModelPanelView::Changed() {
   H.ParentHeight = height();
   updateGeometry();
   update();
+  if (OnChanged) OnChanged();
 }
 
 bool TModelPanelView::event(QEvent* Event) {

@@ -39,6 +39,8 @@ class TModelPanelView : public QWidget {
   std::function<void(TVyncomp& Comp)> OnEditComp;
   // Adds the window's own commands to the context menu as it is built.
   std::function<void(QMenu& Menu)> OnContextMenu;
+  // After the selection or the panel changed (the window's component commands follow it).
+  std::function<void()> OnChanged;
 
  protected:
   bool event(QEvent* Event) override;

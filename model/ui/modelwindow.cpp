@@ -95,6 +95,10 @@ TModelformWindow::TModelformWindow(TModelform& Model, QWidget* Parent)
   CreateActions();
   CreateDocks();
   CreateCommandSet();
+  // The component commands follow the selection: their keys work as soon as it allows them, not
+  // only after their menu showed.
+  ModelPanel->OnChanged = [this] { UpdateComponentActions(); };
+  UpdateComponentActions();
   StatusPanel1 = new QLabel("Not initialized", this);
   StatusPanel1->setObjectName("StatusPanel1");
   statusBar()->addWidget(StatusPanel1, 1);

@@ -452,6 +452,71 @@ TEST(ModelWindowCommands, ReportsTablesPanelsComponentsDockingAndHelp) {
   EXPECT_EQ(ModalDialogOf([&] { S.Trigger("SaveCustLayoutAction"); }), "QFileDialog");
 }
 
+// The rest of the table: the run menu's flight conditions and convergence monitor, the file
+// menu's print, page setup and save-as dialogs, the transient graph, the layouts and the panel
+// editor's rotate, calculation order and realign.
+TEST(ModelWindowCommands, FileRunLayoutAndPanelEditorCommands) {
+  TSampleWindow S;
+  ASSERT_NE(S.W, nullptr) << S.LastMessage();
+  TModelform& M = *S.M;
+  TModelformWindow& W = *S.W;
+  S.ClickNode("Case", "SS");
+
+  std::string Edited;
+  {
+    modeltest::TWindowPresenter P([&](TFieldFormWindow& Dlg) { Edited = Dlg.windowTitle().toStdString(); });
+    S.Trigger("AmbCondAction");
+  }
+  EXPECT_NE(Edited.find("Conditions"), std::string::npos) << Edited;
+  S.Trigger("ShowConvergenceMonitorAction");
+  EXPECT_TRUE(W.ConvergenceMonitor().Visible());
+  S.Trigger("ShowConvergenceMonitorAction");
+  EXPECT_FALSE(W.ConvergenceMonitor().Visible());
+
+  EXPECT_EQ(ModalDialogOf([&] { S.Trigger("PrintAction"); }), "QPrintDialog");
+  EXPECT_EQ(ModalDialogOf([&] { S.Trigger("PrintSettingsAction"); }), "QPageSetupDialog");
+  EXPECT_EQ(ModalDialogOf([&] { S.Trigger("LoadCustLayoutAction"); }), "QFileDialog");
+  EXPECT_EQ(ModalDialogOf([&] { S.Trigger("SaveProjectAsAction"); }), "QFileDialog");
+
+  W.Dock(mdTransGraph)->hide();
+  S.Trigger("ShowTransGraphAction");
+  EXPECT_TRUE(W.Dock(mdTransGraph)->isVisible());
+  for (int d = 0; d < mdCount; ++d) W.Dock(TModelDock(d))->show();
+  S.Trigger("StdLayoutAction");
+  EXPECT_TRUE(W.Dock(mdModel)->isVisible());
+  EXPECT_FALSE(W.Dock(mdInvisible)->isVisible());
+
+  // One component selected: rotated a quarter turn; a control moved to either end of the order.
+  S.ClickNode("Config", "SeaLevel");
+  TVyncomp& Inlet = *M.FindVyncompform("Inlet")->Owner();
+  M.SelectComp(Inlet, false);
+  const int Angle = Inlet.RotAngle();
+  S.Trigger("ComponentRotateAction");
+  EXPECT_EQ(Inlet.RotAngle(), (Angle + 90) % 360);
+  TVyncomp& Api = *M.FindVyncompform("API")->Owner();
+  const auto Place = [&] {
+    for (std::size_t i = 0; i < M.ModelBox().size(); ++i)
+      if (M.ModelBox()[i].get() == &Api) return int(i);
+    return -1;
+  };
+  // A gas path component has no place of its own in the order; the keys follow the selection.
+  EXPECT_FALSE(W.Action("ComponentMoveToEndOfCalcOrderAction")->isEnabled());
+  M.SelectComp(Api, false);
+  W.ModelPanel->setFocus();
+  QTest::keyClick(W.ModelPanel, Qt::Key_D, Qt::AltModifier);
+  EXPECT_EQ(Place(), int(M.ModelBox().size()) - 1);
+  S.Trigger("ComponentMoveToStartOfCalcOrderAction");
+  EXPECT_EQ(Place(), 0);
+  // Realigned: the components' box starts 10 pixels from the panel's top left.
+  for (const auto& C : M.ModelBox()) C->Left += 40, C->Top += 30;
+  S.Trigger("LeftTopAlignComponentsAction");
+  int Left = 1 << 20, Top = 1 << 20;
+  for (const auto& C : M.ModelBox())
+    if (C->Visible) Left = std::min(Left, C->Left), Top = std::min(Top, C->Top);
+  EXPECT_EQ(Left, 10);
+  EXPECT_EQ(Top, 10);
+}
+
 // The linear model of the sample's steady state: one shaft, so A is a single negative number
 // (the rotor settles back by itself); B has the three inputs, C and D every output. A series with
 // the option on (set in the output options, kept in the project) writes one model per point.
