@@ -1,5 +1,10 @@
 #include "app/desktopservices.h"
 
+#include <filesystem>
+
+#include "kernel/thermo/vyntypes.h"
+#include "support/messages.h"
+
 namespace vyn {
 
 namespace {
@@ -19,6 +24,12 @@ bool ShellOpen(const std::string& Target) {
 }
 
 void SetShellOpenHandler(std::function<bool(const std::string& Target)> Handler) { OpenHandler() = std::move(Handler); }
+
+void ShowHelpContents() {
+  const std::string Help = Vynpath + "help/index.html";
+  if (!std::filesystem::exists(Help) || !ShellOpen(Help))
+    MessageDlg("The help of Vyn is not installed.", TMsgDlgType::mtInformation, mbOK, 0);
+}
 
 bool ExecuteFontDialog(TFont& Font) {
   if (!FontHandler()) return false;

@@ -15,6 +15,10 @@ namespace vyn {
 bool ShellOpen(const std::string& Target);
 void SetShellOpenHandler(std::function<bool(const std::string& Target)> Handler);
 
+// The program's help: help/index.html beside the program, opened by the desktop; a notice when
+// it is not installed (or cannot be opened).
+void ShowHelpContents();
+
 // Lets the user choose a font, starting from Font; false (Font unchanged) when cancelled.
 bool ExecuteFontDialog(TFont& Font);
 void SetFontDialogHandler(std::function<bool(TFont& Font)> Handler);

@@ -25,6 +25,7 @@
 
 #include "model/modelform.h"
 #include "model/vynctrl.h"
+#include "support/strutils.h"
 #include "support/messages.h"
 #include "support/numtext.h"
 
@@ -202,6 +203,16 @@ bool TModelform::GenerateABCD(TCalcMode OriginalCalcMode) {
       if (!Measure(x0, y0)) return false;
       New->N_ABCDstates = ns;
       New->N_ABCDoutputs = ny;
+      for (const auto& S : Shafts) New->ShaftIDs.push_back(S->ID);
+      New->OutputNames.assign(OutputDataNames.begin(), OutputDataNames.begin() + ny);
+      New->OutputUnits.assign(OutputDataUnits.begin(), OutputDataUnits.begin() + ny);
+      New->PowerSettingComp = Ctrl.CompNameText();
+      New->CentralDifferences = GenerateABCDperturbtype != 0;
+      New->fdxdot = fdxdot_ABCD;
+      New->fdu = fdu_ABCD;
+      New->PointComment = OriginalCalcMode == cmStStSeries
+                              ? "St.St. Series point " + FloatToStr(TransTime)
+                              : std::string("Steady State");
       const bool Central = GenerateABCDperturbtype != 0;
 
       // Column q of a response: the solution with the perturbation Apply(+1) against the one with
@@ -295,6 +306,110 @@ bool TModelform::GenerateABCD(TCalcMode OriginalCalcMode) {
   }
   ABCD = std::move(New);
   return true;
+}
+
+// ---- the report ----------------------------------------------------------------------------------
+
+namespace {
+
+// A matrix entry: six significant digits, exponent always written, in a column of 14.
+std::string Entry(double V) { return Format("%14s", {FormatFloat("0.00000E+00", V)}); }
+
+}  // namespace
+
+std::vector<std::string> TModelform::LinearModelReportLines() const {
+  const TABCDModel& R = *ABCD;
+  const int ns = R.N_ABCDstates, nu = R.N_ABCDinputs, ny = R.N_ABCDoutputs;
+  std::vector<std::string> L;
+  L.push_back("Linear state-space model   dx/dt = A x + B u,   y = C x + D u");
+  L.push_back("at: " + R.PointComment + (CaseIDforOutput().empty() ? "" : ", case " + CaseIDforOutput()));
+  L.push_back(R.CentralDifferences ? "Central differences (+ and - perturbation)"
+                                   : "One-sided differences (against the unperturbed point)");
+  L.push_back("Steps: rotor acceleration " + FloatToStr(R.fdxdot) + " x design speed /s, inputs " +
+              FloatToStr(R.fdu) + " x their nominal value");
+  L.emplace_back();
+  // Every row and column is named: x1 .., u1 .., y1 .. with what they stand for.
+  std::vector<std::string> X, U, Y;
+  for (int i = 1; i <= ns; ++i) X.push_back("x" + std::to_string(i));
+  for (int j = 1; j <= nu; ++j) U.push_back("u" + std::to_string(j));
+  for (int k = 1; k <= ny; ++k) Y.push_back("y" + std::to_string(k));
+  L.push_back("States x (relative rotor speeds):");
+  for (int i = 0; i < ns; ++i)
+    L.push_back(Format("  %-5s N/Ndes of shaft %s", {X[std::size_t(i)], R.ShaftIDs[std::size_t(i)]}));
+  L.push_back("Inputs u (relative to their design values):");
+  const std::string InputTexts[3] = {"Pt/Pt,des   ambient total pressure",
+                                     "Tt/Tt,des   ambient total temperature",
+                                     "Input1/Input1,des   power setting of " + R.PowerSettingComp};
+  for (int j = 0; j < nu && j < 3; ++j) L.push_back(Format("  %-5s %s", {U[std::size_t(j)], InputTexts[j]}));
+  L.push_back("Outputs y:");
+  for (int k = 0; k < ny; ++k)
+    L.push_back(Format("  %-5s %s %s", {Y[std::size_t(k)], R.OutputNames[std::size_t(k)],
+                                         R.OutputUnits[std::size_t(k)]}));
+  // One matrix: a title, a line of column names, one line per row (name, what it is, entries).
+  const auto Matrix = [&](const std::string& Title, const std::vector<std::string>& Rows,
+                          const std::vector<std::string>& RowTexts, const std::vector<std::string>& Cols,
+                          const auto& Value) {
+    std::size_t Width = 0;
+    for (const std::string& T : RowTexts) Width = std::max(Width, Utf8Length(T));
+    L.emplace_back();
+    L.push_back(Title);
+    std::string Head = std::string(6 + Width, ' ');
+    for (const std::string& C : Cols) Head += Format("%14s", {C});
+    L.push_back(Head);
+    for (std::size_t r = 0; r < Rows.size(); ++r) {
+      std::string Line = Format("  %-4s", {Rows[r]}) + RowTexts[r] +
+                         std::string(Width - Utf8Length(RowTexts[r]), ' ');
+      for (std::size_t c = 0; c < Cols.size(); ++c) Line += Entry(Value(int(r) + 1, int(c) + 1));
+      L.push_back(Line);
+    }
+  };
+  std::vector<std::string> StateTexts = R.ShaftIDs, OutputTexts = R.OutputNames;
+  for (std::string& T : StateTexts) T = "dN/dt " + T;
+  Matrix("A = d(dx/dt)/dx", X, StateTexts, X, [&](int i, int j) { return R.A(i, j); });
+  Matrix("B = d(dx/dt)/du", X, StateTexts, U, [&](int i, int j) { return R.B(i, j); });
+  Matrix("C = dy/dx", Y, OutputTexts, X, [&](int k, int j) { return R.C(k, j); });
+  Matrix("D = dy/du", Y, OutputTexts, U, [&](int k, int j) { return R.D(k, j); });
+  return L;
+}
+
+void TModelform::AddLinearModelReport(bool ClearFirst) {
+  StartPointReport("LINEAR STATE-SPACE MODEL (ABCD)", ClearFirst);
+  for (std::string& Line : LinearModelReportLines()) ReportLines.push_back(std::move(Line));
+  AddReportSecurityMarking(true);
+  ReportEditorVisible = true;
+}
+
+std::string TModelform::DefaultPowerSettingComp() const {
+  // The power setting of an engine is what its (fuel) control commands: the first active control
+  // on the panel that commands a component.
+  for (const auto& P : FModelBox) {
+    const auto* C = dynamic_cast<const TCtrlForm*>(P->Compform());
+    if (C && !P->Deleted && C->ActiveCheckFld().Checked() && P->GetLinkedVyncomp(ltCtrlout))
+      return C->CompNameText();
+  }
+  return {};
+}
+
+bool TModelform::ShowLinearModelReport() {
+  // The model must stand at a converged steady-state point (a single point or a series' point) of
+  // the loaded case; a design point, a transient or a failed point gives no linear model.
+  if ((CalcMode != cmSteadyState && CalcMode != cmStStSeries) || !OD_States_and_Errors_Defined ||
+      SimError() != seNone) {
+    MessageDlg("The linear model (ABCD) is computed at a converged steady-state point.\r\n"
+               "Run a steady-state point (or series) of the loaded case first.",
+               TMsgDlgType::mtError, mbOK, 0);
+    return false;
+  }
+  const TCalcMode Mode = CalcMode;
+  const std::string Named = Options.ABCD.PowerSettingComp;
+  if (TrimView(Named).empty()) Options.ABCD.PowerSettingComp = DefaultPowerSettingComp();
+  const bool WasEnabled = Enabled();
+  SetEnabled(false);
+  const bool Ok = GenerateABCD(Mode);  // answers every failure itself, never raises
+  Options.ABCD.PowerSettingComp = Named;
+  SetEnabled(WasEnabled);
+  if (Ok) AddLinearModelReport(Options.ReportAutoClear);
+  return Ok;
 }
 
 }  // namespace vyn

@@ -281,6 +281,12 @@ struct TABCDModel {
   Dmatrix CAinv_ABCD;     // C A^-1: response of the outputs to imposed accelerations, measured
   Dmatrix dydu_ABCD;      // steady-state response of the outputs to the inputs, measured
   Dmatrix Cdxdu_ABCD;     // C (-A^-1 B)
+  // What the variables are, for the report: the shafts of the states, the power-setting
+  // control, the output names and units, and how the model was perturbed.
+  std::vector<std::string> ShaftIDs, OutputNames, OutputUnits;
+  std::string PowerSettingComp, PointComment;
+  bool CentralDifferences = false;
+  double fdxdot = 0, fdu = 0;
   double A(int i, int j) const { return A_ABCD(j, i); }
   double B(int i, int j) const { return B_ABCD(j, i); }
   double C(int i, int j) const { return C_ABCD(j, i); }
@@ -457,6 +463,9 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   void SaveProjectToNewXML();
   void SaveReferenceModelToNewXml();
   void WriteProjectOptionsToXML();
+  // After the project options were confirmed: they go into the document (the project is then
+  // changed), the project tree and the control states are shown anew.
+  void SaveProjOptionsAndInit();
 
   // ---- loading
   // Opens a project: the file is read into a document of its own and checked whole before it
@@ -560,6 +569,9 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   TVynXmlNode DetailNodeByIndex(const TXmlNode& Node, int Index) const;
   // The field a stored "INumFld" element belongs to; null when its form or field is not found.
   INumFld* DetailXmlTreeNumFldByXmlNode(const TXmlNode& Node) const;
+  // A click in the detail tree: with a node of the model focused, the panel's selection is
+  // released and the component clipboard emptied (a paste that follows has nothing to paste).
+  void DetailXmlTreeClick();
 
   // ---- logs
   std::string MemoLogLineString(const std::string& InfoString) const;
@@ -573,6 +585,9 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   // Leaving the description box and the notes memo (Changed: the text was edited).
   void ModelDescriptionEditExit(bool Changed);
   void ConfCaseNotesMemoExit(bool Changed);
+  // The log memo as the user edited it: its lines become the node's log, written with the model
+  // (which is marked changed for it).
+  void LogMemoEdited(const std::string& Text);
 
   // ---- case and configuration checks
   bool IsConfigComponent(const TVyncomp& Vyncomp) const;
@@ -658,6 +673,13 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   bool DropSelection(TModelform& Source, bool Move, int X, int Y, int OffsetX, int OffsetY);
   void CopyToCompClipBoard();
   void CopyFromCompClipBoard();
+  // "Select &All": every visible panel joins the selection.
+  void SelectAllComps();
+  // The control form of a panel whose "Active" box the user may toggle (shown, captioned
+  // "Active"); null for any other panel.
+  static TCtrlForm* ActivatableCtrlForm(const TVyncomp& Panel);
+  // "&Active": toggles the Active box of every such selected control, with its panel's "X".
+  void ActivateCtrlComponentActionExecute();
   // A hidden (deleted) component back at (10, 10), unless the one-instance rule refuses it.
   bool RestoreDeletedComp(TVyncomp& Comp);
   // The single selected unlinked panel to the start or end of the calculation order.
@@ -868,6 +890,9 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   // Optionally clears the report, then the security marking box, a line with the program title,
   // the project file and the time, the title and a rule of 80 "=".
   void AddReportHeader(const std::string& Title, bool ClearFirst = false);
+  // The start of a report of points (optionally clearing first): the header with Title on an
+  // empty report, else a separator of two rules of "#" below what the report holds.
+  void StartPointReport(const std::string& Title, bool ClearFirst);
   // The project's security marking boxed between two lines of 80 "-" (nothing when the marking is
   // blank), after an empty line when InsertLF.
   void AddReportSecurityMarkingToLines(std::vector<std::string>& Lines, bool InsertLF) const;
@@ -1173,6 +1198,19 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   // during the evaluation of a point), through OnGenerateABCD (GenerateABCD(CalcMode)); a series
   // row calls it through the same hook.
   bool GenerateABCD(TCalcMode OriginalCalcMode);
+  // The last linear model as report lines: the point, the perturbations, the states, inputs and
+  // outputs by name and unit, then A, B, C and D with their rows and columns named.
+  std::vector<std::string> LinearModelReportLines() const;
+  // The linear model of a run's point into the report (one per point of a series; the report is
+  // cleared first, when the output options say so, at a single point or a series' first point).
+  void AddLinearModelReport(bool ClearFirst);
+  // "&Linear Model Report": the linear model of the present converged steady-state point into the
+  // report editor. Refused, with a message saying what to do, when the model is not at a converged
+  // steady-state point. Without a power-setting control named in the output options, the first
+  // active control commanding a component (DefaultPowerSettingComp) serves. False when refused
+  // or failed.
+  bool ShowLinearModelReport();
+  std::string DefaultPowerSettingComp() const;
   // The settings of the last generation (taken from Options.ABCD when it starts).
   int GenerateABCDperturbtype = 0;  // 0 one-sided, otherwise central differences
   double fdxdot_ABCD = 0, fdu_ABCD = 0;

@@ -75,6 +75,19 @@ void TModelform::AddReportHeader(const std::string& Title, bool ClearFirst) {
   ReportLines.push_back(ReportRule('='));
 }
 
+void TModelform::StartPointReport(const std::string& Title, bool ClearFirst) {
+  if (ClearFirst) ReportLines.clear();
+  GotoTopWhenReady = ReportLines.size() < 2;
+  if (ReportLines.size() < 2) {
+    AddReportHeader(Title, true);
+  } else {
+    ReportLines.emplace_back(" ");
+    ReportLines.push_back(ReportRule('#'));
+    ReportLines.push_back(ReportRule('#'));
+    ReportLines.emplace_back(" ");
+  }
+}
+
 void TModelform::AddStringToOPreport(const std::string& Text) {
   if (ReportLines.empty()) ReportLines.emplace_back();
   std::string& Last = ReportLines.back();
@@ -129,16 +142,7 @@ void TModelform::GenerateOPreport() {
   // The components write their stations again, now into the report.
   ClearLinksgioOutputsDoneStatus();
 
-  if (Options.ReportAutoClear) ReportLines.clear();
-  GotoTopWhenReady = ReportLines.size() < 2;
-  if (ReportLines.size() < 2) {
-    AddReportHeader("OPERATING POINT OUTPUT", true);
-  } else {
-    ReportLines.emplace_back(" ");
-    ReportLines.push_back(ReportRule('#'));
-    ReportLines.push_back(ReportRule('#'));
-    ReportLines.emplace_back(" ");
-  }
+  StartPointReport("OPERATING POINT OUTPUT", Options.ReportAutoClear);
   GlobalComment = CalcModeString();
 
   if (Options.Report.AmbCond && (!Options.Report.NoEmptyComps || ComponentOutputDataArrayFirst > 0)) {
@@ -348,7 +352,11 @@ void TModelform::InitReportAndABCD() {
     AddCompositionToOutputLines(Station, GC, Us);
   };
   // Both ask after a converged point, whose mode is the one the model returns to.
-  OnGenerateABCD = [this] { return GenerateABCD(CalcMode); };
+  OnGenerateABCD = [this] {
+    if (!GenerateABCD(CalcMode)) return false;
+    AddLinearModelReport(Options.ReportAutoClear && (CalcMode != cmStStSeries || FirstSeriesPoint));
+    return true;
+  };
   OnGenerateOPreport = [this] { GenerateOPreport(); };
 }
 

@@ -468,6 +468,34 @@ void TModelform::CopyFromCompClipBoard() {
   }
 }
 
+void TModelform::SelectAllComps() {
+  StretchHandle1.Detach();
+  for (const auto& P : FModelBox)
+    if (P->Visible) StretchHandle1.Attach(P.get());
+  if (StretchHandle1.ChildCount() > 1) StretchHandle1.ResizeMode = rmNone;
+  DetachClickEnabled = true;
+  if (OnSelectionChanged) OnSelectionChanged();
+}
+
+TCtrlForm* TModelform::ActivatableCtrlForm(const TVyncomp& Panel) {
+  auto* C = dynamic_cast<TCtrlForm*>(Panel.Compform());
+  if (!C || !C->ActiveCheckFld().Visible()) return nullptr;
+  return SameText(TrimView(C->ActiveCheckFld().Caption()), "Active") ? C : nullptr;
+}
+
+void TModelform::ActivateCtrlComponentActionExecute() {
+  // Only the controls whose box the user sees: a hidden box stays as its form keeps it (the
+  // external interface's component, for one, is always active).
+  bool Toggled = false;
+  for (TVyncomp* P : StretchHandle1.Children())
+    if (TCtrlForm* C = ActivatableCtrlForm(*P)) {
+      C->ActiveCheckFld().SetChecked(!C->ActiveCheckFld().Checked());
+      C->SetDescrLabelCaption();
+      Toggled = true;
+    }
+  if (Toggled) Modified = true;
+}
+
 bool TModelform::RestoreDeletedComp(TVyncomp& Comp) {
   if (!Comp.Deleted || !CheckAllowOnlyOneComp(Comp)) return false;
   Comp.Deleted = false;

@@ -120,11 +120,8 @@ void TMainWindow::CreateActions() {
                               [this] { FMain.OpenEnvOptions(); });
   mfOpenSessionFileAction = Action("mfOpenSessionFileAction", tr("Open &Session File..."), {},
                                    [this] { ShellOpen(FMain.SessionFileName); });
-  mfHelpContentsAction = Action("mfHelpContentsAction", tr("&Contents"), tr("Open help contents"), [] {
-    const std::string Help = Vynpath + "help/index.html";
-    if (!std::filesystem::exists(Help) || !ShellOpen(Help))
-      MessageDlg("The help of Vyn is not installed.", TMsgDlgType::mtInformation, mbOK, 0);
-  });
+  mfHelpContentsAction = Action("mfHelpContentsAction", tr("&Contents"), tr("Open help contents"),
+                                [] { ShowHelpContents(); });
   const auto Page = [this](const char* Setting) {
     return [this, Setting] { ShellOpen(FMain.Reg.ReadString(Setting, "")); };
   };

@@ -2,7 +2,9 @@
 
 #include <QPointer>
 
+#include "app/desktopservices.h"
 #include "app/legacymodel.h"
+#include "app/ui/smalldialogs.h"
 #include "model/ui/modelwindow.h"
 
 namespace vyn {
@@ -50,6 +52,17 @@ QWidget* CreateModelformWindow(TMainFrm& Main, TModelWindow& W, QWidget* Parent)
   };
   View->Commands["SaveModelAction"] = [SaveLegacy] { SaveLegacy(false); };
   View->Commands["SaveModelAsAction"] = [SaveLegacy] { SaveLegacy(true); };
+  // The program's help and about box, and the list of the window's docking panels.
+  View->Commands["HelpContents1"] = View->Commands["MainHelp"] = [] { ShowHelpContents(); };
+  View->Commands["AboutAction"] = [&Main, Guard] {
+    TAboutBox Box(AboutBoxInfo(&Main.Reg), Guard);
+    Box.exec();
+  };
+  View->Commands["WindowListAction"] = [Guard] {
+    if (!Guard) return;
+    TDockWindowListForm Dlg(*Guard, Guard);
+    if (Dlg.exec() == QDialog::Accepted) Dlg.ShowSelected();
+  };
   // Closed by itself: the main window drops it like every window it closes (the window is
   // detached first, then the model goes).
   View->OnClosed = [&Main, &W, Guard] {

@@ -63,6 +63,9 @@ TAPIInterfaceCompForm::TAPIInterfaceCompForm(TVyncomp* AOwner) : TManualCaseCtrl
   G.Columns()[icParameterID].SetStringCol(true);
   G.SetColWidths(icParameterID, 140);
   RoundTripColumn(G.Columns()[icValue]);
+  // Names and units read from their start.
+  for (int c : {int(icComponent), int(icParameter), int(icUnit), int(icParameterID)})
+    G.Columns()[c].SetAlignment(taLeftJustify);
   InputNumFldComboBox().OnChange = [this](TControlBase*) { InputNumFldComboBoxChange(); };
 
   FOutputTabSheet = &Add<TTabSheet>(&PageControl1(), "OutputTabSheet");
@@ -79,6 +82,7 @@ TAPIInterfaceCompForm::TAPIInterfaceCompForm(TVyncomp* AOwner) : TManualCaseCtrl
   for (int c : {int(ocEnabled), int(ocParameter), int(ocUnit)}) O.Columns()[c].SetStringCol(true);
   for (int c : {int(ocParameter), int(ocValue), int(ocUnit), int(ocScale)})
     O.Columns()[c].SetReadOnly(true);
+  for (int c : {int(ocParameter), int(ocUnit)}) O.Columns()[c].SetAlignment(taLeftJustify);
   O.Columns()[ocIndex].SetVisible(false);
   O.Columns()[ocEnabled].SetCheckBoxCol(true);
   O.Columns()[ocEnabled].SetDefaultStr("false");

@@ -7,6 +7,7 @@
 #include "model/options/outputservices.h"
 #include "model/output/outputpaths.h"
 #include "model/output/programtables.h"
+#include "model/vynctrl.h"
 #include "support/jzutil.h"
 #include "support/strutils.h"
 
@@ -68,6 +69,7 @@ TOutputOptions::TOutputOptions(TModelform* AModel) : TModelOptionForm("OutputOpt
   GasCompTSheet = Page(PageControl1, "GasCompTSheet", "Gas Composition");
   CalcExprTSheet = Page(PageControl1, "CalcExprTSheet", "Calculated Expressions");
   DebugTSheet = Page(PageControl1, "DebugTSheet", "Debug");
+  LinModelTSheet = Page(PageControl1, "LinModelTSheet", "Linear Model");
   GraphTemplTSheet = Page(PageControl1, "GraphTemplTSheet", "Graph Templates");
   PageControl1->SetActivePage(OutpParamTSheet);
 
@@ -372,6 +374,24 @@ TOutputOptions::TOutputOptions(TModelform* AModel) : TModelOptionForm("OutputOpt
   LogErrorsinTextReport = &AddOut(DebugTSheet, "LogErrorsinTextReport", "Log errors in model text report", true);
   ChemEqCalcCheckFld = &AddOut(DebugTSheet, "ChemEqCalcCheckFld", "Chem. Equilibrium calc. errors ", true);
 
+  // ---- linear model
+  ABCDGenerateCheckFld = &AddOut(LinModelTSheet, "ABCDGenerateCheckFld",
+                                 "Generate linear model (A, B, C, D) at every steady-state and series point");
+  ABCDGenerateCheckFld->SetHint("Each point's model is added to the report");
+  ABCDCentralCheckFld = &AddOut(LinModelTSheet, "ABCDCentralCheckFld", "Central differences (+ and - perturbation)");
+  ABCDfdxdotNumFld = &AddNum(LinModelTSheet, "ABCDfdxdotNumFld", "Rotor acceleration step [fraction of design speed /s]",
+                             ptNone, 1e-6, 1, 0.01);
+  ABCDfduNumFld = &AddNum(LinModelTSheet, "ABCDfduNumFld", "Input step [fraction of nominal input]", ptNone, 1e-6, 1, 0.01);
+  for (TNumFld* F : {ABCDfdxdotNumFld, ABCDfduNumFld}) {
+    F->SetCustomFormat("0.0#####");
+    F->SetDecimals(6);
+    F->SetUnitVisible(false);  // the caption says what the number is a fraction of
+  }
+  ABCDPowerSettingComboBoxFld = &Add<TComboBoxFld>(LinModelTSheet, "ABCDPowerSettingComboBoxFld");
+  ABCDPowerSettingComboBoxFld->SetCaption("Power setting control (input u3)");
+  ABCDPowerSettingComboBoxFld->SetHint("Empty: the first active control that commands a component");
+  ABCDPowerSettingComboBoxFld->SetStyle(TComboBoxStyle::csDropDown);
+
   // ---- graph templates
   GraphTemplGrid = &Add<TPanel>(GraphTemplTSheet, "GraphTemplGrid");
   GraphTemplAppendButton = &Add<TButton>(GraphTemplTSheet, "GraphTemplAppendButton");
@@ -448,6 +468,15 @@ void TOutputOptions::FormShow() {
   FormatsNumGrid->SetRowCountFixed(true);
   ComponentsComboBoxFldChange();
   RefreshBitBtnClick();
+  // The power setting is offered from the model's control components (the name stays as stored).
+  if (TModelform* M = Model()) {
+    std::vector<std::string> Ctrls{""};
+    for (const auto& P : M->ModelBox())
+      if (dynamic_cast<const TCtrlForm*>(P->Compform()) && !P->Deleted) Ctrls.push_back(P->Compform()->CompNameText());
+    const std::string Kept = ABCDPowerSettingComboBoxFld->Text();
+    ABCDPowerSettingComboBoxFld->SetItems(std::move(Ctrls));
+    ABCDPowerSettingComboBoxFld->SetText(Kept);
+  }
 }
 
 void TOutputOptions::AfterRead() { UpdateParFormats(); }
@@ -992,6 +1021,12 @@ void TOutputOptions::UpdateCoreOptions(TModelCoreOptions& Options) {
   R.GlobalPerf = GlobalPerfCheckFld->Checked();
   R.AmbCond = AmbCondCheckFld->Checked();
   R.ChemEqCalc = ChemEqCalcCheckFld->Checked();
+  TABCDOptions& L = Options.ABCD;
+  L.Generate = ABCDGenerateCheckFld->Checked();
+  L.CentralDifferences = ABCDCentralCheckFld->Checked();
+  L.fdxdot = ABCDfdxdotNumFld->Value();
+  L.fdu = ABCDfduNumFld->Value();
+  L.PowerSettingComp = Trim(ABCDPowerSettingComboBoxFld->Text());
 }
 
 }  // namespace vyn

@@ -117,6 +117,13 @@ class TOutputOptions : public TModelOptionForm {
   // ---- "Debug"
   TCheckFld *DebugOutputConfirm, *DebugOutput, *StatesDebug, *JacobianDebug, *AutoErrorLogPopup,
       *LogErrorsinTextReport, *ChemEqCalcCheckFld;
+  // ---- "Linear Model": the linear state-space model of every steady-state (series) point, and
+  // its perturbations and power-setting control (an empty name: the first active control that
+  // commands a component, for the model window's linear model command).
+  TTabSheet* LinModelTSheet;
+  TCheckFld *ABCDGenerateCheckFld, *ABCDCentralCheckFld;
+  TNumFld *ABCDfdxdotNumFld, *ABCDfduNumFld;
+  TComboBoxFld* ABCDPowerSettingComboBoxFld;
   // ---- "Graph Templates": the templates of the XY graph frames, one table all models share
   // ("GRAPHTEMPLATES.DB" in the application folder), opened when the form is created.
   TTabSheet* GraphTemplTSheet;

@@ -73,4 +73,10 @@ void TModelform::ConfCaseNotesMemoExit(bool Changed) {
   if (Changed) Modified = true;
 }
 
+void TModelform::LogMemoEdited(const std::string& Text) {
+  const std::vector<std::string> Before = std::move(LogMemo);
+  SetLogMemoText(Text);
+  if (LogMemo != Before) Modified = true;
+}
+
 }  // namespace vyn

@@ -144,4 +144,11 @@ void TModelform::WriteProjectOptionsToXML() {
   ProjectOptions->WriteToXML(Options);
 }
 
+void TModelform::SaveProjOptionsAndInit() {
+  WriteProjectOptionsToXML();
+  ProjectModified = true;
+  if (OnRegenerateXmlTree) OnRegenerateXmlTree();
+  if (OnInitializeControlStates) OnInitializeControlStates();
+}
+
 }  // namespace vyn

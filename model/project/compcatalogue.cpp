@@ -292,6 +292,19 @@ std::unique_ptr<TVyncomp> NewCataloguePanel(const TCatalogueEntry& E) {
     Pic.Height = P->Height - 20;
     DrawIconArt(Pic, E.Art, E.ArtText);
   }
+  // A control that can be switched off shows a red "X" here while it is off (its form writes the
+  // caption of the label with tag 2).
+  if (E.Art == TIconArt::Control || E.Art == TIconArt::CaseControl || E.Art == TIconArt::Schedule) {
+    TVynLabel& Off = P->AddLabel();
+    Off.Name = "ActiveLabel";
+    Off.Tag = 2;
+    Off.Left = P->Width - 16;
+    Off.Top = 2;
+    Off.Width = Off.Height = 14;
+    Off.Font.Color = clRed;
+    Off.Transparent = true;
+    Off.Alignment = taCenter;
+  }
   P->Wold = P->Width;
   P->Hold = P->Height;
   return P;

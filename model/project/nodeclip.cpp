@@ -70,6 +70,14 @@ TVynXmlNode TModelform::DetailNodeByIndex(const TXmlNode& Node, int Index) const
   return {};
 }
 
+void TModelform::DetailXmlTreeClick() {
+  const TCfgType Kind = GetFocusedXmlNodeType();
+  if (Kind != ctCfgRefModel && Kind != ctCfgConfig && Kind != ctCfgCase) return;
+  StretchHandle1.Detach();
+  VynCompClipboardList.clear();
+  if (OnSelectionChanged) OnSelectionChanged();
+}
+
 void TModelform::RefreshDetailsActionExecute() {
   if (!CheckConfigSave(FFocusedXmlNode)) return;
   DeleteNodesMatchingInAncestorCfgs(FFocusedXmlNode);

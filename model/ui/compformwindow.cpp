@@ -1,12 +1,16 @@
 #include "model/ui/compformwindow.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QScreen>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -160,10 +164,42 @@ void ArrangeOutputPageInColumns(TFieldFormWindow& W, TVynmodelcompform& F) {
   Grid->addWidget(Host, 0, 0, 1, Grid->columnCount());
 }
 
+// A table shows its columns side by side: the window opens as wide as its widest table's columns
+// need (within the screen), not at the narrow width its layout asks for; the user may still
+// narrow it. Measured when the window first shows, when the form has set its tables up.
+class TFitTablesOnShow : public QObject {
+ public:
+  explicit TFitTablesOnShow(QWidget& Window) : QObject(&Window), FWindow(Window) { Window.installEventFilter(this); }
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    if (Watched == &FWindow && Event->type() == QEvent::Show) {
+      FWindow.removeEventFilter(this);
+      Fit();
+      deleteLater();
+    }
+    return false;
+  }
+
+ private:
+  void Fit() {
+    if (FWindow.layout()) FWindow.layout()->activate();
+    int Wanted = FWindow.width();
+    for (TNumGridView* V : FWindow.findChildren<TNumGridView*>()) {
+      const int Need = V->horizontalHeader()->length() +
+                       (V->verticalHeader()->isVisible() ? V->verticalHeader()->width() : 0) +
+                       2 * V->frameWidth() + V->verticalScrollBar()->sizeHint().width();
+      Wanted = std::max(Wanted, FWindow.width() + Need - V->width());
+    }
+    if (const QScreen* S = FWindow.screen()) Wanted = std::min(Wanted, S->availableGeometry().width());
+    if (Wanted > FWindow.width()) FWindow.resize(Wanted, FWindow.height());
+  }
+  QWidget& FWindow;
+};
+
 void ExtendComponentWindow(TFieldFormWindow& W, TFieldForm& Form) {
   auto* F = dynamic_cast<TVynmodelcompform*>(&Form);
   if (!F) return;
   ArrangeOutputPageInColumns(W, *F);
+  new TFitTablesOnShow(W);
   if (auto* L = W.WidgetAs<QLabel>(&F->DeprecatedCompLabel())) {
     QFont Bold = L->font();
     Bold.setBold(true);

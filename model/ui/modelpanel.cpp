@@ -18,6 +18,7 @@
 #include <set>
 
 #include "model/project/complib.h"
+#include "model/vynctrl.h"
 #include "model/windowcore.h"
 #include "numfields/ui/viewhook.h"
 
@@ -94,6 +95,7 @@ void TModelPanelView::Changed() {
   H.ParentHeight = height();
   updateGeometry();
   update();
+  if (OnChanged) OnChanged();
 }
 
 bool TModelPanelView::event(QEvent* Event) {
@@ -336,17 +338,31 @@ void TModelPanelView::keyPressEvent(QKeyEvent* E) {
   QWidget::keyPressEvent(E);
 }
 
+void TModelPanelView::EditSelection() {
+  // The selection may change while a form is shown: the panels to edit are taken first.
+  const std::vector<TVyncomp*> Selected = FModel.StretchHandle1.Children();
+  for (TVyncomp* C : Selected)
+    if (OnEditComp) OnEditComp(*C);
+  FModel.Multiattach = false;
+}
+
 QMenu* TModelPanelView::ContextMenu() {
   auto* M = new QMenu(this);
   M->setAttribute(Qt::WA_DeleteOnClose);
   const TStretchHandle& H = FModel.StretchHandle1;
   TVyncomp* Single = H.ChildCount() == 1 ? H.GetChildControl(0) : nullptr;
-  QAction* Edit = M->addAction(tr("&Edit..."), this, [this] {
-    for (TVyncomp* C : FModel.StretchHandle1.Children())
-      if (OnEditComp) OnEditComp(*C);
-    FModel.Multiattach = false;
-  });
+  QAction* Edit = M->addAction(tr("&Edit..."), this, [this] { EditSelection(); });
   Edit->setEnabled(H.Attached() && !(Single && Single->CompType == ctLineLink));
+  // A control whose "Active" box shows: the box, toggled here with its panel's "X".
+  if (TCtrlForm* C = Single ? TModelform::ActivatableCtrlForm(*Single) : nullptr) {
+    QAction* Active = M->addAction(tr("&Active"), this, [this] {
+      FModel.ActivateCtrlComponentActionExecute();
+      Changed();
+    });
+    Active->setObjectName("ActivateCtrlComponentItem");
+    Active->setCheckable(true);
+    Active->setChecked(C->ActiveCheckFld().Checked());
+  }
   QAction* Rotate = M->addAction(tr("&Rotate"), this, [this, Single] { FModel.RotateCompIcon(*Single); });
   Rotate->setEnabled(Single != nullptr);
   QAction* Del = M->addAction(tr("&Delete"), this, [this] { FModel.DeleteSelectedComps(true); });

@@ -28,6 +28,8 @@ class TModelPanelView : public QWidget {
   QSize sizeHint() const override;
   // The context menu of the selection (built fresh, as it is shown).
   QMenu* ContextMenu();
+  // "&Edit...": the form of every selected panel.
+  void EditSelection();
   // A panel's picture at its place (for the clipboard and for reviewers).
   QPixmap PanelBitmap();
   // What a drop of that data at Pt does (a palette icon or a dragged selection); false when the
@@ -37,6 +39,8 @@ class TModelPanelView : public QWidget {
   std::function<void(TVyncomp& Comp)> OnEditComp;
   // Adds the window's own commands to the context menu as it is built.
   std::function<void(QMenu& Menu)> OnContextMenu;
+  // After the selection or the panel changed (the window's component commands follow it).
+  std::function<void()> OnChanged;
 
  protected:
   bool event(QEvent* Event) override;

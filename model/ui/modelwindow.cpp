@@ -71,7 +71,14 @@ constexpr const char* RunEditCloseActions[] = {
     "RunStStAction", "RunStStSeriesAction", "RunTransientAction", "ResetODinputtoDPaction",
     "AmbCondAction", "SaveProjectAction", "SaveProjectAsAction", "SaveModelAction",
     "SaveModelAsAction", "CloseAction",
-    "ProjectOptionAction", "GeneralOptionsAction", "LeftTopAlignComponentsAction"};
+    "ProjectOptionAction", "GeneralOptionsAction", "LeftTopAlignComponentsAction",
+    "ThermodynamicOptionsAction", "IterationOptionsAction", "TransientSeriesOptionsAction",
+    "OutputOptionsAction", "StStGraphOptionsAction", "TransGraphOptionsAction",
+    "ShowStatesAndErrorsReportAction", "ShowModelDataReportAction", "ShowOperatingPointReportAction",
+    "ShowLinearModelReportAction", "SaveNewTablesAction", "InitializeTablesAction",
+    "ComponentEditAction", "ComponentRotateAction", "SelectAllAction",
+    "ComponentMoveToStartOfCalcOrderAction", "ComponentMoveToEndOfCalcOrderAction",
+    "ActivateCtrlComponentAction"};
 
 
 }  // namespace
@@ -87,6 +94,11 @@ TModelformWindow::TModelformWindow(TModelform& Model, QWidget* Parent)
   FInvisible = std::make_unique<TInvisibleCompsFrame>(Model);
   CreateActions();
   CreateDocks();
+  CreateCommandSet();
+  // The component commands follow the selection: their keys work as soon as it allows them, not
+  // only after their menu showed.
+  ModelPanel->OnChanged = [this] { UpdateComponentActions(); };
+  UpdateComponentActions();
   StatusPanel1 = new QLabel("Not initialized", this);
   StatusPanel1->setObjectName("StatusPanel1");
   statusBar()->addWidget(StatusPanel1, 1);
@@ -153,6 +165,7 @@ void TModelformWindow::DetachModel() {
   M.ModelProgressBox.SetView(nullptr);
   FInvisible->OnChanged = nullptr;
   M.OnResetFieldCombos = nullptr;
+  M.OnShowTable = nullptr;
   if (M.OutputDataModule) M.OutputDataModule->OnResetFieldCombos = nullptr;
   // The panel editor lets go of the model's selection hooks.
   delete ModelPanel;
@@ -355,25 +368,29 @@ void TModelformWindow::CreateActions() {
     Dlg.exec();
   });
   // Options dialogs: an OK marks the model's input changed.
-  const auto EditOptionsForm = [&M](TFieldForm* Form) {
-    if (Form && Form->ShowModalFocused("") == mrOk) M.SetChangeStatus(true, ctInput);
-  };
-  MakeAction("ProjectOptionAction", "&Project options...", "", "",
-             [&M, EditOptionsForm] { EditOptionsForm(M.ProjectOptions.get()); });
-  MakeAction("GeneralOptionsAction", "&General...", "", "",
-             [&M, EditOptionsForm] { EditOptionsForm(M.GenOptions.get()); });
-  MakeAction("ShowModelDataReportAction", "Model Data Report", "", "",
+  // The project options confirmed go into the project document (saved with the project).
+  MakeAction("ProjectOptionAction", "&Project options...", "", "", [this, &M] {
+    if (EditOptionsForm(M.ProjectOptions.get(), "") == mrOk) M.SaveProjOptionsAndInit();
+  });
+  // The components show their values in the unit system the general options give.
+  MakeAction("GeneralOptionsAction", "&General...", "", "", [this, &M] {
+    EditOptionsForm(M.GenOptions.get(), "");
+    M.ResetAllUnits();
+    InitializeControlStates();  // the caption
+  });
+  MakeAction("ShowModelDataReportAction", "Model &Data Report", "", "",
              [&M] { M.ShowModelDataReport(); });
-  MakeAction("LeftTopAlignComponentsAction", "Realign all top-left", "", "",
+  MakeAction("LeftTopAlignComponentsAction", "Realign all top-left",
+             "Realign all model components to top-left of model panel", "",
              [&M] { LeftTopAlignComponents(M, 10, 10); });
   QAction* Conv = MakeAction("ShowConvergenceMonitorAction", "&Convergence", "", "", nullptr);
   Conv->setCheckable(true);
   connect(Conv, &QAction::toggled, this, [this](bool On) { FMonitor->SetVisible(On); });
-  MakeAction("StdLayoutAction", "Standard layout", "", "", [this] {
+  MakeAction("StdLayoutAction", "Std &Window Layout", "Revert to Standard Docking Layout", "", [this] {
     StandardLayout();
     HideCaseMngmntWindows();
   });
-  MakeAction("SaveCustLayoutAction", "Save custom layout...", "", "", [this] {
+  MakeAction("SaveCustLayoutAction", "&Save Custom Layout", "", "", [this] {
     const QString F = QFileDialog::getSaveFileName(this, "Save XML layout scheme...",
                                                    "CustomModelDockingScheme.xml",
                                                    "XML model layout file [*.XML] (*.XML *.xml);;All files [*.*] (*)");
@@ -382,7 +399,7 @@ void TModelformWindow::CreateActions() {
     D.LoadFromString(DockingLayoutXml());
     D.SaveToFile(F.toStdString());
   });
-  MakeAction("LoadCustLayoutAction", "Load custom layout...", "", "", [this] {
+  MakeAction("LoadCustLayoutAction", "&Load Custom Layout", "", "", [this] {
     const QString F = QFileDialog::getOpenFileName(this, "Open model layout scheme...", QString(),
                                                    "XML model layout file [*.XML] (*.XML *.xml);;All files [*.*] (*)");
     if (!F.isEmpty()) {
@@ -402,7 +419,8 @@ void TModelformWindow::CreateActions() {
   for (const char* N : {"SaveModelAction", "SaveModelAsAction", "SaveProjectAction", "SaveProjectAsAction",
                         "PrintAction", "PrintSettingsAction", "CloseAction"})
     File->addAction(Action(N));
-  QMenu* Project = menuBar()->addMenu("&Project");
+  // The menu titles keep clear of the panel editor's Alt keys (C, P, E, R, U, D, A).
+  QMenu* Project = menuBar()->addMenu("Pro&ject");
   Project->menuAction()->setObjectName("ProjectMenu");
   for (const char* N : {"AddConfigAction", "AddCaseAction", "InsertChildConfigBeforeChildrenAction",
                         "InsertChildCaseBeforeChildrenAction", "DeleteNodeAction", "CopyNodeAction",
@@ -411,7 +429,7 @@ void TModelformWindow::CreateActions() {
                         "CopyToParentAction", "RevertToParentAction", "ResetAllCfgCaseSettingsAction",
                         "RefreshDetailsAction"})
     Project->addAction(Action(N));
-  QMenu* Run = menuBar()->addMenu("&Run");
+  QMenu* Run = menuBar()->addMenu("Ru&n");
   for (const char* N : {"InitAction", "RunSimulationAction", "RunDesignAction", "RunStStAction",
                         "RunStStSeriesAction", "RunTransientAction", "ResetODinputtoDPaction",
                         "AmbCondAction", "ShowConvergenceMonitorAction"})
@@ -526,7 +544,8 @@ void TModelformWindow::CreateDocks() {
     M->setReadOnly(ReadOnly);
     return M;
   };
-  LogMemo = Memo("LogMemo", true);
+  // The log is the user's too: what is typed there becomes the node's log (modelcommands.cpp).
+  LogMemo = Memo("LogMemo", false);
   FDocks[mdLogData]->setWidget(LogMemo);
   ConfCaseNotesMemo = Memo("ConfCaseNotesMemo", false);
   connect(ConfCaseNotesMemo, &QPlainTextEdit::textChanged, this, [this] {
@@ -846,6 +865,7 @@ void TModelformWindow::ApplyEnabled(bool Enabled) {
   XmlTree->setEnabled(Enabled);
   DetailXmlTree->setEnabled(Enabled);
   ConfCaseNotesMemo->setReadOnly(!Enabled);
+  LogMemo->setReadOnly(!Enabled);
   ModelDescriptionEdit->setReadOnly(!Enabled);
   if (ModelPanel) ModelPanel->setEnabled(Enabled);
   ApplyShortCuts(FActivePanel);
@@ -881,6 +901,8 @@ void TModelformWindow::ApplyShortCuts(TModelDock ActivePanel) {
   for (const char* N : {"ComponentCutAction", "ComponentCopyAction", "ComponentPasteAction",
                         "ComponentDeleteAction"})
     Action(N)->setEnabled(S.ComponentActions && FModel.Enabled());
+  // Ctrl+A selects every component only on the model panel; elsewhere it is the panel's own.
+  Action("SelectAllAction")->setEnabled(ActivePanel == mdModel && FModel.Enabled());
 }
 
 void TModelformWindow::ActivePanelChanged(TModelDock ActivePanel) {
@@ -1038,7 +1060,8 @@ void TModelformWindow::RefreshStatus() {
 void TModelformWindow::RefreshLogs() {
   QString Log;
   for (const std::string& L : FModel.LogMemo) Log += Q(L) + "\n";
-  if (LogMemo->toPlainText() != Log) LogMemo->setPlainText(Log);
+  // A last line the user typed without a line break is the same log.
+  if (const QString Shown = LogMemo->toPlainText(); Shown != Log && Shown + "\n" != Log) LogMemo->setPlainText(Log);
   const QString Notes = Q(FModel.ConfCaseNotesMemo);
   if (ConfCaseNotesMemo->toPlainText() != Notes) {
     const QSignalBlocker Block(ConfCaseNotesMemo);

@@ -37,6 +37,7 @@ class QTreeWidget;
 
 namespace vyn {
 
+class TFieldForm;
 class TModelform;
 class TProjectTreeModel;
 class TDetailTreeModel;
@@ -135,6 +136,9 @@ class TModelformWindow : public QMainWindow {
   void ShowGraph(TVynOutputTableType Kind, bool Warn);
   // Opens the dialog of a detail row (its ID path below the focused node), focused on its field.
   void OpenDetailDialog_from_XmlCfgPath(const std::string& Path);
+  // An option form of the model (of the focused node) modally, focused on a field (empty: none);
+  // an OK marks the model's input changed. The form's modal result.
+  int EditOptionsForm(TFieldForm* Form, const std::string& FocusFieldID);
   // The node clipboard (copy and paste of whole nodes).
   bool ClipboardHoldsCopy() const;
 
@@ -162,6 +166,18 @@ class TModelformWindow : public QMainWindow {
  private:
   void CreateActions();
   void CreateDocks();
+  // The commands of modelcommands.cpp (options, reports, tables, panels and trees, the panel
+  // editor's keys, docking panels, help) and their menus; after the docks exist.
+  void CreateCommandSet();
+  // Runs the command the program provides under Name (Commands); false when there is none.
+  bool RunProgramCommand(const std::string& Name);
+  void ShowPanel(TModelDock D);
+  // The output module shows a result table (captions and formats refreshed) in its panel.
+  void ShowResultTable(TVynOutputTableType Kind);
+  // Expands or collapses every item of the tree the user works in.
+  void ExpandAllTreeItems(bool Expand);
+  // The panel editor's commands enabled for the selection, "&Active" checked as its control.
+  void UpdateComponentActions();
   void WireModel();
   QAction* MakeAction(const char* Name, const char* Caption, const char* Hint, const char* Shortcut,
                       std::function<void()> Run);

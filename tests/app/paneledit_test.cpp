@@ -11,7 +11,9 @@
 #include "numfields/fieldform.h"
 #include "numfields/numinpdlg.h"
 #include "numfields/timeseriesgrid.h"
+#include "model/project/compcatalogue.h"
 #include "model/project/complib.h"
+#include "model/vynctrl.h"
 #include "support/messages.h"
 #include "support/strutils.h"
 
@@ -247,6 +249,72 @@ TEST_F(PanelEdit, FlightConditionsEditedThroughTheirWindow) {
   EXPECT_FALSE(M.FlightConditionsForm->TransGrid->ConfirmDelete());
   EXPECT_EQ(Presenter.Shown().size(), 2u);
   SetFormPresenter(nullptr);
+}
+
+// "&Active" switches the controls whose Active box shows (the limiter), with the red "X" of their
+// panel; a control that hides its box (the external interface's component) stays as it is.
+TEST_F(PanelEdit, ActiveSwitchesTheControlsThatShowTheirBox) {
+  TVyncomp* Limiter = Drop("TLimitSchedEqCtrlForm", 100, 100);
+  TVyncomp* Api = Drop("TAPIInterfaceCompForm", 300, 100);
+  ASSERT_TRUE(Limiter && Api);
+  TCtrlForm* L = TModelform::ActivatableCtrlForm(*Limiter);
+  ASSERT_NE(L, nullptr);
+  EXPECT_EQ(TModelform::ActivatableCtrlForm(*Api), nullptr);
+  auto& A = dynamic_cast<TCtrlForm&>(*Api->Compform());
+  const auto X = [&](const TVyncomp& P) {
+    for (const auto& Lab : P.Labels())
+      if (Lab->Tag == 2) return Lab->Caption;
+    return std::string("(no label)");
+  };
+  M.SelectAllComps();
+  ASSERT_EQ(M.StretchHandle1.ChildCount(), 2);
+  M.Modified = false;
+  M.ActivateCtrlComponentActionExecute();
+  EXPECT_FALSE(L->ActiveCheckFld().Checked());
+  EXPECT_EQ(X(*Limiter), "X");
+  EXPECT_TRUE(A.ActiveCheckFld().Checked());
+  EXPECT_TRUE(M.Modified);
+  M.ActivateCtrlComponentActionExecute();
+  EXPECT_TRUE(L->ActiveCheckFld().Checked());
+  EXPECT_EQ(X(*Limiter), "");
+  // Nothing to switch: the model stays unchanged.
+  M.SelectComp(*Api, false);
+  M.Modified = false;
+  M.ActivateCtrlComponentActionExecute();
+  EXPECT_FALSE(M.Modified);
+  EXPECT_TRUE(A.ActiveCheckFld().Checked());
+}
+
+// Every component whose Active box the user may switch has the panel label that shows its "X".
+TEST_F(PanelEdit, EverySwitchableControlHasItsXLabel) {
+  int Switchable = 0;
+  for (const TCatalogueEntry& E : ComponentCatalogue()) {
+    if (E.FormClass.empty()) continue;
+    const TVyncomp* Pal = ComponentPalette().FindPanel(E.FormClass);
+    if (!Pal) continue;
+    const std::unique_ptr<TVyncomp> C = M.ComponentCopy(*Pal);
+    if (C->Compform()) C->Compform()->InitializeControlStates();  // the box as the form shows it
+    C->SetOwner(nullptr);  // a copy like the clipboard's, in no model
+    if (!TModelform::ActivatableCtrlForm(*C)) continue;
+    ++Switchable;
+    bool HasX = false;
+    for (const auto& Lab : C->Labels()) HasX = HasX || Lab->Tag == 2;
+    EXPECT_TRUE(HasX) << E.FormClass;
+  }
+  EXPECT_GE(Switchable, 4);
+}
+
+// "Select &All" takes every panel shown, not the hidden (deleted) ones.
+TEST_F(PanelEdit, SelectAllTakesEveryShownPanel) {
+  TVyncomp* A = Drop("TComprform", 100, 100);
+  TVyncomp* B = Drop("TDuctForm", 300, 100);
+  TVyncomp* Hidden = Drop("TFuelCtrlForm", 500, 100);
+  ASSERT_TRUE(A && B && Hidden);
+  Hidden->Deleted = true;
+  Hidden->Visible = false;
+  M.SelectComp(*A, false);
+  M.SelectAllComps();
+  EXPECT_EQ(M.StretchHandle1.Children(), (std::vector<TVyncomp*>{A, B}));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "model/vynctrl.h"
 #include "modelfixture.h"
+#include "support/numtext.h"
 
 namespace vyn::modeltest {
 namespace {
@@ -312,6 +313,81 @@ TEST(LinearModel, FailuresLeaveTheModelAsItWas) {
     EXPECT_EQ(L.M.Nstates, 2);
     EXPECT_EQ(L.M.SimError(), seNone);
   }
+}
+
+// The lines of the report that hold Part.
+std::vector<std::string> LinesWith(const std::vector<std::string>& Lines, const std::string& Part) {
+  std::vector<std::string> R;
+  for (const std::string& L : Lines)
+    if (L.find(Part) != std::string::npos) R.push_back(L);
+  return R;
+}
+
+TEST(LinearModel, TheReportNamesEveryRowAndColumn) {
+  // No power-setting control named: the control that commands the engine serves.
+  TLinModel L([](TLinModel& L) { L.M.Options.ABCD.PowerSettingComp.clear(); });
+  L.M.ReportLines = {"an older report"};
+  ASSERT_TRUE(L.M.ShowLinearModelReport());
+  EXPECT_EQ(L.M.Options.ABCD.PowerSettingComp, "");  // the option is left as the user set it
+  EXPECT_TRUE(L.M.ReportEditorVisible);
+  const std::vector<std::string>& R = L.M.ReportLines;
+  ASSERT_EQ(LinesWith(R, "an older report").size(), 0u);  // cleared: the options' auto clear
+  EXPECT_EQ(LinesWith(R, "LINEAR STATE-SPACE MODEL (ABCD)").size(), 1u);
+  EXPECT_EQ(LinesWith(R, "x1    N/Ndes of shaft 1").size(), 1u);
+  EXPECT_EQ(LinesWith(R, "x2    N/Ndes of shaft 2").size(), 1u);
+  EXPECT_EQ(LinesWith(R, "u3    Input1/Input1,des   power setting of Throttle").size(), 1u);
+  EXPECT_EQ(LinesWith(R, "y3    Y3 [-]").size(), 1u);
+  // Each matrix row: its name, what it is, then the entries of the known engine.
+  const auto Row = [&](const std::string& Head, std::initializer_list<double> Values) {
+    std::string Want = Head;
+    for (double V : Values) Want += Format("%14s", {FormatFloat("0.00000E+00", V)});
+    EXPECT_EQ(LinesWith(R, Want).size(), 1u) << Want;
+  };
+  Row("  x1  dN/dt 1", {Aeng[0][0], Aeng[0][1]});
+  Row("  x2  dN/dt 2", {Beng[1][0], Beng[1][1], Beng[1][2]});
+  Row("  y2  Y2", {Ceng[1][0], Ceng[1][1]});
+  Row("  y3  Y3", {Deng[2][0], Deng[2][1], Deng[2][2]});
+  for (const char* Title : {"A = d(dx/dt)/dx", "B = d(dx/dt)/du", "C = dy/dx", "D = dy/du"})
+    EXPECT_EQ(LinesWith(R, Title).size(), 1u) << Title;
+}
+
+TEST(LinearModel, RefusedAwayFromAConvergedSteadyStatePoint) {
+  const std::vector<std::pair<const char*, std::function<void(TLinModel&)>>> Cases = {
+      {"failed point", [](TLinModel& L) { L.M.SetSimerror(seIter); }},
+      {"design point", [](TLinModel& L) { L.M.CalcMode = cmDesign; }},
+      {"transient", [](TLinModel& L) { L.M.CalcMode = cmTransient; }},
+  };
+  for (const auto& [Name, Break] : Cases) {
+    SCOPED_TRACE(Name);
+    TLinModel L;
+    Break(L);
+    L.M.ReportLines = {"kept"};
+    EXPECT_FALSE(L.M.ShowLinearModelReport());
+    ASSERT_FALSE(L.B.Msgs->Messages().empty());
+    EXPECT_NE(L.B.Msgs->Messages().back().Text.find("computed at a converged steady-state point"),
+              std::string::npos);
+    EXPECT_EQ(L.M.ReportLines, std::vector<std::string>{"kept"});
+    EXPECT_EQ(L.M.ABCD->N_ABCDstates, 0);
+  }
+}
+
+TEST(LinearModel, ASeriesWritesOneModelPerPoint) {
+  TLinModel L;
+  L.M.Options.ABCD.Generate = true;
+  L.M.ReportLines = {"an older report"};
+  // The series' points, as its rows ask through the hook: the first clears the report.
+  for (int Point = 0; Point < 3; ++Point) {
+    L.M.FirstSeriesPoint = Point == 0;
+    L.M.TransTime = Point;
+    L.Fly.Pt = 90000 + 1000 * Point;
+    ASSERT_TRUE(L.M.CalcNewState(cmStStSeries, false));
+    ASSERT_TRUE(L.M.OnGenerateABCD());
+  }
+  EXPECT_EQ(LinesWith(L.M.ReportLines, "an older report").size(), 0u);
+  EXPECT_EQ(LinesWith(L.M.ReportLines, "Linear state-space model").size(), 3u);
+  for (const char* At : {"at: St.St. Series point 0", "at: St.St. Series point 1", "at: St.St. Series point 2"})
+    EXPECT_EQ(LinesWith(L.M.ReportLines, At).size(), 1u) << At;
+  EXPECT_EQ(LinesWith(L.M.ReportLines, "D = dy/du").size(), 3u);
 }
 
 }  // namespace

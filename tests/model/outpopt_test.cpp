@@ -224,6 +224,41 @@ TEST_F(OutputOptionsTest, CustomFormatsBecomeTheProgramsFormats) {
   SetStdFormats();
 }
 
+// The "Linear Model" page is what a run reads for the linear state-space model, and it travels
+// with the option set; the power setting is chosen from the model's controls.
+TEST_F(OutputOptionsTest, LinearModelPageFeedsTheRunAndIsStored) {
+  RegisterModelClasses();
+  B.Add("Throttle", "TCtrlForm", {});
+  O.FormShow();
+  const std::vector<std::string>& Offered = O.ABCDPowerSettingComboBoxFld->Items();
+  EXPECT_EQ(Offered, (std::vector<std::string>{"", "Throttle"}));
+  EXPECT_FALSE(B.M.Options.ABCD.Generate);
+  O.ABCDGenerateCheckFld->SetChecked(true);
+  O.ABCDCentralCheckFld->SetChecked(true);
+  O.ABCDfdxdotNumFld->SetValue(0.02);
+  O.ABCDfduNumFld->SetValue(0.005);
+  O.ABCDPowerSettingComboBoxFld->SetText("Throttle");
+  O.CoreOptionsChanged();
+  const TABCDOptions& A = B.M.Options.ABCD;
+  EXPECT_TRUE(A.Generate);
+  EXPECT_TRUE(A.CentralDifferences);
+  EXPECT_EQ(A.fdxdot, 0.02);
+  EXPECT_EQ(A.fdu, 0.005);
+  EXPECT_EQ(A.PowerSettingComp, "Throttle");
+
+  TXmlDocument Doc;
+  Doc.LoadFromString("<OutpOptions/>");
+  O.WriteToXML(Doc.Root());
+  TModelform Other;
+  ASSERT_TRUE(Other.OutpOptions->ReadFromXML(Doc.Root(), true));
+  const TABCDOptions& R = Other.Options.ABCD;
+  EXPECT_TRUE(R.Generate);
+  EXPECT_TRUE(R.CentralDifferences);
+  EXPECT_EQ(R.fdxdot, 0.02);
+  EXPECT_EQ(R.fdu, 0.005);
+  EXPECT_EQ(R.PowerSettingComp, "Throttle");
+}
+
 // ---- calculated columns --------------------------------------------------------------------------
 
 class CalcColumnsTest : public OutputOptionsTest {
