@@ -37,6 +37,23 @@ void AddStationOutputs(TExampleProject& P, const TGasPathOutputs& G) {
   for (const std::string& C : G.Nozzles) Check(P, C, {"Othroat"});
 }
 
+TExampleCase LinearModelCase(const std::string& Control, const std::string& Input, double Value,
+                             const TGasPathOutputs& G) {
+  TExampleCase C{"Linear", ctpSteadyState, {{Control, Input, Value}}};
+  C.Values.push_back({"Output Options", "ABCDGenerateCheckFld", 1});
+  const auto Uncheck = [&C](const std::string& Component, std::initializer_list<const char*> Boxes) {
+    for (const char* Box : Boxes) C.Values.push_back({Component, Box, 0});
+  };
+  Uncheck("Ambient Conditions", {"Ozp", "Omach", "Opt", "Ott", "Ops", "Ots"});
+  Uncheck("Output Options", {"GC_FAR"});
+  Uncheck(G.Inlet, {"OHSin", "OCpGmRhoRin", "OGCin"});
+  for (const std::string& Comp : G.Components)
+    Uncheck(Comp, {"Owcin", "OHSout", "OCpGmRhoRout", "OGCout"});
+  for (const std::string& Comp : G.Statics) Uncheck(Comp, {"Opsout", "Otsout", "Omach", "Ov", "Oa"});
+  for (const std::string& Comp : G.Turbines) Uncheck(Comp, {"OHSNGVexit", "OCpGmRhoRngvexit", "OGCngvexit"});
+  return C;
+}
+
 void AddTurboOutputs(TExampleProject& P, const std::vector<std::string>& Components, bool Speed) {
   for (const std::string& C : Components) {
     Check(P, C, {"Opr", "Oeta"});

@@ -64,6 +64,13 @@ struct TFuelFlowCases {
 };
 std::vector<TExampleCase> FuelFlowCases(const TFuelFlowCases& F);
 
+// "Linear": a steady state at the input Value of Control whose run adds the linear state-space
+// model of its point to the report. A linear model takes at most 50 outputs, so the case keeps of
+// the stations of G only their flow, total pressure and total temperature (and a nozzle throat's
+// conditions), and leaves out the free stream.
+TExampleCase LinearModelCase(const std::string& Control, const std::string& Input, double Value,
+                             const TGasPathOutputs& G);
+
 // The design series of a case: a manual case control Name, placed at Left, Top on the model of
 // the case, steps the design input Field of Component over Values [SI], one design point each.
 void AddDesignSweep(TModelform& Model, const std::string& Name, int Left, int Top,

@@ -64,7 +64,7 @@ TExampleProject Turbojet() {
             "fuel flow is the fuel control's input: SS a part-power steady state (its flight Mach "
             "number the input of an API interface component), Series the fuel flow from idle to "
             "above design, TR a fuel step, DPseries the design point over the turbine entry "
-            "temperature.";
+            "temperature, Linear the linear state-space model at part power.";
   P.Components = {
       {"TInlet", "Inlet", 0, 100, "", {{ltOut1, 2}}},
       {"TComprform", "Compressor", 0, 0, "Inlet", {{ltIn1, 2}, {ltOut1, 3}}},
@@ -111,11 +111,12 @@ TExampleProject Turbojet() {
       {"Turbine", "Map1ControlFrame.MapFileNameFld", "maps/turbine.map"},
   };
   AddSystemOutputs(P, true, false);
-  AddStationOutputs(P, {"Inlet",
-                       {"Inlet", "Compressor", "Combustor", "Turbine", "Nozzle"},
-                       {"Combustor", "Nozzle"},
-                       {"Turbine"},
-                       {"Nozzle"}});
+  const TGasPathOutputs GasPath{"Inlet",
+                                {"Inlet", "Compressor", "Combustor", "Turbine", "Nozzle"},
+                                {"Combustor", "Nozzle"},
+                                {"Turbine"},
+                                {"Nozzle"}};
+  AddStationOutputs(P, GasPath);
   AddTurboOutputs(P, {"Compressor"}, true);
   AddTurboOutputs(P, {"Turbine"}, false);
   AddSurgeMargins(P, {"Compressor"});
@@ -124,6 +125,8 @@ TExampleProject Turbojet() {
   P.Cases = FuelFlowCases({WfPart, WfIdle, WfTop, WfStep[0], WfStep[1], 8});
   // The design point over the combustor exit temperature.
   P.Cases.push_back({"DPseries", ctpDesSeries, {{"Combustor", "DesSpecOpt", 1}}});
+  // The linear model at part power.
+  P.Cases.push_back(LinearModelCase("FuelCtrl", "Input1", WfPart, GasPath));
   P.CompleteCase = CompleteCase;
   // The project opens on the steady-state case, where a program drives the engine.
   P.OpenCase = "SS";

@@ -400,15 +400,19 @@ bool TModelform::ShowLinearModelReport() {
                TMsgDlgType::mtError, mbOK, 0);
     return false;
   }
-  const TCalcMode Mode = CalcMode;
-  const std::string Named = Options.ABCD.PowerSettingComp;
-  if (TrimView(Named).empty()) Options.ABCD.PowerSettingComp = DefaultPowerSettingComp();
   const bool WasEnabled = Enabled();
   SetEnabled(false);
-  const bool Ok = GenerateABCD(Mode);  // answers every failure itself, never raises
-  Options.ABCD.PowerSettingComp = Named;
+  const bool Ok = GenerateABCDWithPowerSetting(CalcMode);  // answers every failure, never raises
   SetEnabled(WasEnabled);
   if (Ok) AddLinearModelReport(Options.ReportAutoClear);
+  return Ok;
+}
+
+bool TModelform::GenerateABCDWithPowerSetting(TCalcMode Mode) {
+  const std::string Named = Options.ABCD.PowerSettingComp;
+  if (TrimView(Named).empty()) Options.ABCD.PowerSettingComp = DefaultPowerSettingComp();
+  const bool Ok = GenerateABCD(Mode);
+  Options.ABCD.PowerSettingComp = Named;
   return Ok;
 }
 

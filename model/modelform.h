@@ -1173,6 +1173,9 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   // performance and rotor speeds, station tables, every component's fields, calculated
   // expressions. Refused (error 81317) before any point was calculated since the last reset.
   void GenerateOPreport();
+  // A run added linear models to the report: the next operating point report goes below them
+  // instead of clearing the report first.
+  bool LinearModelsInReport = false;
   // All input data of the model ("Model Data Report"): flight conditions, then every component.
   void ShowModelDataReport();
   // Report fields: "%-14s=%15s %-9s"; two fields of 40 characters share a line.
@@ -1211,6 +1214,9 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   // or failed.
   bool ShowLinearModelReport();
   std::string DefaultPowerSettingComp() const;
+  // GenerateABCD(Mode) with the power-setting control of the output options, or without one
+  // named, DefaultPowerSettingComp (the command and the runs that generate a model per point).
+  bool GenerateABCDWithPowerSetting(TCalcMode Mode);
   // The settings of the last generation (taken from Options.ABCD when it starts).
   int GenerateABCDperturbtype = 0;  // 0 one-sided, otherwise central differences
   double fdxdot_ABCD = 0, fdu_ABCD = 0;

@@ -142,7 +142,8 @@ void TModelform::GenerateOPreport() {
   // The components write their stations again, now into the report.
   ClearLinksgioOutputsDoneStatus();
 
-  StartPointReport("OPERATING POINT OUTPUT", Options.ReportAutoClear);
+  StartPointReport("OPERATING POINT OUTPUT", Options.ReportAutoClear && !LinearModelsInReport);
+  LinearModelsInReport = false;
   GlobalComment = CalcModeString();
 
   if (Options.Report.AmbCond && (!Options.Report.NoEmptyComps || ComponentOutputDataArrayFirst > 0)) {
@@ -353,8 +354,9 @@ void TModelform::InitReportAndABCD() {
   };
   // Both ask after a converged point, whose mode is the one the model returns to.
   OnGenerateABCD = [this] {
-    if (!GenerateABCD(CalcMode)) return false;
+    if (!GenerateABCDWithPowerSetting(CalcMode)) return false;
     AddLinearModelReport(Options.ReportAutoClear && (CalcMode != cmStStSeries || FirstSeriesPoint));
+    LinearModelsInReport = true;
     return true;
   };
   OnGenerateOPreport = [this] { GenerateOPreport(); };

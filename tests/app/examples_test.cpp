@@ -6,6 +6,7 @@
 // point report's station tables filled.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -175,10 +176,17 @@ int CaseCount(const fs::path& File) {
   return n;
 }
 
+// Every value of a column the case writes is finite (a column of the tables that the case's output
+// set leaves out stays empty).
 void ExpectFinite(const TRows& R) {
+  const auto Written = [&R](std::size_t c) {
+    for (const std::vector<double>& Row : R.Values)
+      if (!std::isnan(Row[c])) return true;
+    return false;
+  };
   for (std::size_t r = 0; r < R.Values.size(); ++r)
     for (std::size_t c = 0; c < R.Names.size(); ++c) {
-      if (R.Names[c] == "Point" || R.Names[c] == "Time") continue;
+      if (R.Names[c] == "Point" || R.Names[c] == "Time" || !Written(c)) continue;
       EXPECT_TRUE(std::isfinite(R.Values[r][c])) << R.Names[c] << " in row " << r + 1;
     }
 }
@@ -227,6 +235,13 @@ void CheckCase(const TEngineOutputs& E, int k) {
       ASSERT_EQ(R.Values.size(), 2u);
       for (const std::string& N : Main) {
         EXPECT_LT(R.At(1, N), R.At(0, N) * (1 - 1e-3)) << N;
+      }
+      // A case that asks for the linear model got it with a state per rotor, in its report.
+      if (M.Options.ABCD.Generate) {
+        ASSERT_TRUE(M.ABCD);
+        EXPECT_EQ(M.ABCD->N_ABCDstates, static_cast<int>(E.Speeds.size()));
+        EXPECT_NE(std::find(M.ReportLines.begin(), M.ReportLines.end(), "A = d(dx/dt)/dx"),
+                  M.ReportLines.end());
       }
       // The report: total temperature and pressure at every station of the gas path.
       M.ReportLines.clear();
