@@ -306,9 +306,10 @@ class TDBGraph {
                 double& MajTic, int& MinpMajtics, int& Expon, int& Dec);
   // AutoAxis on the two limits in either order, stored in the X or Y properties.
   void AutoXorYAxis(TAxistype Ax, double DataMin, double DataMax);
-  // The range of one field over the accepted, non-null rows of the points dataset; False (after
-  // a message) when the field is missing or holds a value that is no finite number, and False
-  // when no value was found. The dataset's row position is kept.
+  // The range of one field over the accepted, non-null rows of the points dataset, leaving out
+  // values that are no finite number (the drawing leaves those points out as well); False (after
+  // a message) when the field is missing, and False when no value was found. The dataset's row
+  // position is kept.
   bool GetMinMaxofField(const std::string& Fieldname, double& Min, double& Max);
   void DrawFrameandTitles();
   void DrawXaxis();
@@ -354,6 +355,9 @@ class TDBGraph {
   bool LabelsInPlot = false;
   // The boxes of the labels written so far in this drawing, in device pixels.
   const std::vector<TRect>& LabelBoxes() const { return FLabelBoxes; }
+  // After a drawing: the first point left out because a plotted value is no finite number, and
+  // how many more were; "" when none was. The drawing shows it in the plot's top left corner.
+  std::string LeftOutNote() const;
 
   // ---- run-time state read and set by descendants, frames and map drawings ----
   TCanvas* TheCanvas = nullptr;  // the canvas of the drawing under way
@@ -394,6 +398,10 @@ class TDBGraph {
   virtual void DrawLegend();
   // One item at Legitemx, Legitemy with text LegS; the pen is set.
   virtual void DrawLegitem() = 0;
+
+  // True when Value, of field Field in row Row (counted from 1) of the points dataset, is a
+  // finite number; otherwise the point is noted as left out of this drawing.
+  bool PlottableValue(double Value, const std::string& Field, int Row);
 
   // Reads one axis's settings from the settings row: the fields Prefix + "min", "max", "MTic",
   // ... go to the X or Y axis (Onto). KeepAutoscaledRange: an axis scaled from the data keeps its
@@ -462,6 +470,10 @@ class TDBGraph {
   TCanvasFont FFont;
   int FWidth = 165, FHeight = 165;
   std::vector<TRect> FLabelBoxes;
+  // Points of this drawing left out for a value that is no finite number: how many, and the first.
+  int FLeftOut = 0;
+  std::string FLeftOutField;
+  int FLeftOutRow = 0;
 };
 
 }  // namespace vyn

@@ -219,16 +219,10 @@ bool TDBGraph::GetMinMaxofField(const std::string& Fieldname, double& Min, doubl
     ShowMessage("Error: Field \"" + Fieldname + "\" not found in Autoscale!");
     return false;
   }
-  int Row = 0;
   for (D->First(); !D->Eof(); D->Next()) {
-    ++Row;
     if (D->IsNull(F) || !DataRowAccept(*D)) continue;
     const double v = D->AsFloat(F);
-    if (!std::isfinite(v)) {
-      ShowMessage("Error: Field \"" + Fieldname + "\" holds no finite number in row " + std::to_string(Row) +
-                  "; Autoscale ignores the field!");
-      return false;
-    }
+    if (!std::isfinite(v)) continue;  // a point the drawing leaves out and names
     if (v < Min - 1e-15) Min = v;
     if (v > Max + 1e-15) Max = v;
   }
@@ -270,7 +264,7 @@ void TDBGraph::DrawXaxis() {
   TCanvas& C = *TheCanvas;
   C.Brush.Style = bsClear;
   C.Pen.Color = clBlack;
-  const double T = std::fabs(FYmax - FYmin) * FXLMAjtic / 100;
+  const double T = std::fabs(FYmax - FYmin) * (FXLMAjtic / 100);  // no overflow near the largest double
   const double y0 = FXRepos ? FXAxispos : FYmin;       // where the axis runs
   const double x0 = FYRepos ? FYAxispos : FXmin_nozoom;  // what the ticks are anchored to
   Line_Style(0.5, psSolid);
@@ -323,7 +317,7 @@ void TDBGraph::DrawYaxis() {
   TCanvas& C = *TheCanvas;
   C.Brush.Style = bsClear;
   C.Pen.Color = clBlack;
-  const double T = std::fabs(FXmax - FXmin) * FYLMAjtic / 100;
+  const double T = std::fabs(FXmax - FXmin) * (FYLMAjtic / 100);
   const double x0 = FYRepos ? FYAxispos : FXmin;
   const double y0 = FXRepos ? FXAxispos : FYmin_nozoom;
   Line_Style(0.5, psSolid);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -281,22 +282,42 @@ TEST_F(GraphTest, AutoscaleSkipsNullsAndKeepsThePosition) {
   EXPECT_DOUBLE_EQ(Max, 12);
 }
 
-TEST_F(GraphTest, AutoscaleOfAMissingOrBrokenFieldTellsAndFallsBack) {
+TEST_F(GraphTest, AutoscaleOfAMissingFieldTellsAndFallsBack) {
   Points.AppendRecord({1.0, 2.0});
   Points.AppendRecord({2.0, std::nan("")});
+  Points.AppendRecord({3.0, -std::numeric_limits<double>::infinity()});
+  Points.AppendRecord({4.0, 5.0});
   double Min, Max;
   EXPECT_FALSE(G.GetMinMaxofField("Q", Min, Max));
   ASSERT_EQ(Messages->Messages().size(), 1u);
   EXPECT_EQ(Messages->Messages()[0].Text, "Error: Field \"Q\" not found in Autoscale!");
-  EXPECT_FALSE(G.GetMinMaxofField("Y", Min, Max));
-  ASSERT_EQ(Messages->Messages().size(), 2u);
-  EXPECT_NE(Messages->Messages()[1].Text.find("\"Y\" holds no finite number in row 2"), std::string::npos);
-  // The axis takes 0 .. 100 instead.
+  // Values that are no number are points the drawing leaves out: the range is the others'.
+  EXPECT_TRUE(G.GetMinMaxofField("Y", Min, Max));
+  EXPECT_DOUBLE_EQ(Min, 2);
+  EXPECT_DOUBLE_EQ(Max, 5);
+  EXPECT_EQ(Messages->Messages().size(), 1u);
+  // Without the field the axis takes 0 .. 100 instead.
+  G.SetLinenames(1, "X Q");
   double Tic;
   int Minp, Expon, Dec;
   G.Autoscale(atYaxis, Min, Max, Tic, Minp, Expon, Dec);
   EXPECT_DOUBLE_EQ(Min, 0);
   EXPECT_DOUBLE_EQ(Max, 100);
+}
+
+TEST_F(GraphTest, DataNearTheLargestDoubleAreScaledAndDrawn) {
+  // A field holding a "no limit" bound: scaling it ran for ever.
+  Points.AppendRecord({0.0, 0.0});
+  Points.AppendRecord({1.0, 1.7e308});
+  G.SetXautoScale(true);
+  G.SetYautoScale(true);
+  ASSERT_TRUE(G.Paint(C));
+  EXPECT_GE(G.Ymax(), 1.7e308);
+  EXPECT_TRUE(std::isfinite(G.Ymax()) && std::isfinite(G.YMtic()));
+  EXPECT_DOUBLE_EQ(G.Ymin(), 0);
+  EXPECT_EQ(G.YExp10(), 308);
+  EXPECT_TRUE(HasText("1.6"));  // the last tick label below the end, in units of 1e308
+  EXPECT_TRUE(HasText("308"));
 }
 
 TEST_F(GraphTest, LabelRoomWidensTheIntervalOnANarrowPlot) {
