@@ -219,7 +219,13 @@ void TMap2in_1out::PLTCON(TMapGraphFrame& G, const TCrossTable& C, int ipar) {
     if (Lo > Hi) std::swap(Lo, Hi);
     double zmin, zmax, zmaj;
     int MinpMaj, Expon;
-    Gr.AutoAxis(Lo, Hi, atZaxis, zmin, zmax, zmaj, MinpMaj, Expon, Dec);
+    try {
+      Gr.AutoAxis(Lo, Hi, atZaxis, zmin, zmax, zmaj, MinpMaj, Expon, Dec);
+    } catch (const EGraphError& E) {
+      MessageDlg(Format("No contours drawn in map %s:\r\n%s.", {NameStr, std::string(E.what())}), TMsgDlgType::mtError,
+                 mbOK, 0);
+      return;
+    }
     Levels.min->SetValue(zmin);
     Levels.max->SetValue(zmax);
     Levels.maj->SetValue(zmaj);
