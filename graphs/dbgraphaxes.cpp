@@ -229,6 +229,27 @@ bool TDBGraph::GetMinMaxofField(const std::string& Fieldname, double& Min, doubl
   return !(Min - 1e-15 > Max);
 }
 
+void TDBGraph::KeepGridLines() {
+  if (!FLayout) return;
+  // The ticks as the axes drew them (polar grids are left to the labels to cover).
+  const auto Grid = [this](bool X) {
+    const TGridOption Opt = X ? FXGridopt : FYGridopt;
+    if (Opt != goMajor && Opt != goMajMin) return;
+    const double Anchor = X ? (FYRepos ? FYAxispos : FXmin_nozoom) : (FXRepos ? FXAxispos : FYmin_nozoom);
+    const auto Ticks = X ? AxisTicks(FXmin, FXmax, FXMtic, FXminpmajtics, Anchor, Zooming)
+                         : AxisTicks(FYmin, FYmax, FYMtic, FYminpmajtics, Anchor, Zooming);
+    for (const TAxisTick& T : Ticks) {
+      if (!T.Major && Opt != goMajMin) continue;
+      if (X)
+        FLayout->AddLine({FpixX(T.Pos), Ydpix2}, {FpixX(T.Pos), Ydpix1}, 0, true);
+      else
+        FLayout->AddLine({Xdpix1, FpixY(T.Pos)}, {Xdpix2, FpixY(T.Pos)}, 0, true);
+    }
+  };
+  Grid(true);
+  Grid(false);
+}
+
 // ---- frame, titles, axes --------------------------------------------------------------------------
 
 void TDBGraph::DrawFrameandTitles() {

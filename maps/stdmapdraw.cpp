@@ -141,7 +141,7 @@ void TMap2in_3out::DrawPlaneMap(TMapGraphFrame& G, const TPlaneStyle& S,
       Gr.Draw_Label(X1, Y1, 0, 1.1, FormatFloat(S.RowFormat, S.ScaledRowLabels ? FScale(2, Y) : Y));
       if (r == MidRow) {
         const TPoint P = Cv.PenPos();
-        Gr.Draw_Label_pix(P.X, P.Y + int(std::lround(1.3 * Cv.TextHeight("H"))), S.RowName);
+        Gr.Draw_Label_pix(P.X, P.Y + int(std::lround(1.3 * Cv.TextHeight("H"))), S.RowName, true);
       }
     }
     for (int c = 2; c <= Ncols; ++c) {
@@ -175,8 +175,10 @@ void TMap2in_3out::DrawPlaneMap(TMapGraphFrame& G, const TPlaneStyle& S,
     Y = S.PRonX ? FScale(3, Ctable1[r][c]) : FScale(5, Ctable3[r][c]);
   };
   for (int c = 1; c <= Ncols; ++c) {
-    double X = 0.0, Y = 0.0;
+    double X = 0.0, Y = 0.0, Xp = 0.0, Yp = 0.0;
     for (int r = 1; r <= Nrows; ++r) {
+      Xp = X;
+      Yp = Y;
       Point(r, c, X, Y);
       if (r == 1)
         Gr.User_move_to(X, Y);
@@ -187,8 +189,11 @@ void TMap2in_3out::DrawPlaneMap(TMapGraphFrame& G, const TPlaneStyle& S,
     Gr.Draw_Label(X, Y, -1.5, 0, FormatFloat("###0.#####", S.ScaledBetaLabels ? FScale(1, Xin[c]) : Xin[c]));
     if (c == MidCol) {
       const TPoint P = Cv.PenPos();
-      Gr.Draw_Label_pix(P.X + Cv.TextWidth("H"), P.Y, S.ColName);
+      Gr.Draw_Label_pix(P.X + Cv.TextWidth("H"), P.Y, S.ColName, true);
     }
+    // Where the beta lines crowd, a label stays on its line's extension or is left out: one
+    // moved beside it would name its neighbour.
+    if (Nrows >= 2) Gr.AddLabelPlacesBeyond(Xp, Yp);
   }
 }
 
@@ -225,7 +230,7 @@ void TMap2in_3out::DrawEtaSymbol(TMapGraphFrame& G) {
   TCanvas& Cv = *G.Graph.TheCanvas;
   const TCanvasFont Font = Cv.Font;
   Cv.Font.Size = int(std::lround(Font.Size * 1.8));
-  G.Graph.Draw_Label(G.Xgraph, G.Ygraph, 2, -1.5, "\xCE\xB7");  // the Greek letter eta
+  G.Graph.Draw_Label(G.Xgraph, G.Ygraph, 2, -1.5, "\xCE\xB7", true);  // the Greek letter eta, with the level
   CurveNameDrawn = true;
   Cv.Font.Name = G.Graph.Font().Name;
   Cv.Font.Size = Font.Size;
