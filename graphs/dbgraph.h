@@ -27,6 +27,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -372,15 +373,20 @@ class TDBGraph {
   // lie on lines of its own number. NewLineTag gives a number not used before in the layout.
   int LineTag = 0;
   int NewLineTag() { return ++FLastTag; }
+  // Lines drawn meanwhile are of a dense family (a map's beta lines): a label on an opaque brush
+  // that finds no room clear of them may hide them.
+  bool LinesUnderLabels = false;
   // The label asked for last may also stand with its point at (Xu, Yu), its texts moved as far:
   // tried in the order given, after its first point.
   void AddLabelPlace(double Xu, double Yu);
   // The same with the label's top-left corner at device pixel (X, Y).
   void AddLabelPlacePix(int X, int Y);
   // The label asked for last stands at the end of a line coming from (Xu, Yu): it may move on
-  // along that line beyond its end, up to one and a half text heights, where it still reads as
-  // the line's; elsewhere only a little (a quarter text height).
-  void AddLabelPlacesBeyond(double Xu, double Yu);
+  // along that line beyond its end, up to one and a half text heights, then as far straight
+  // away from the line (sideways or up or down) where it stays nearer its own point than any of
+  // Others (the points of the labels beside it), so that it still reads as the line's; elsewhere
+  // only a little (a quarter text height).
+  void AddLabelPlacesBeyond(double Xu, double Yu, std::span<const std::array<double, 2>> Others = {});
   // The boxes of the labels written so far in this drawing, in device pixels.
   const std::vector<TRect>& LabelBoxes() const { return FLabelBoxes; }
   // After a drawing: the first point left out because a plotted value is no finite number, and

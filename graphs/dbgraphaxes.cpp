@@ -241,9 +241,9 @@ void TDBGraph::KeepGridLines() {
     for (const TAxisTick& T : Ticks) {
       if (!T.Major && Opt != goMajMin) continue;
       if (X)
-        FLayout->AddLine({FpixX(T.Pos), Ydpix2}, {FpixX(T.Pos), Ydpix1}, 0, true);
+        FLayout->AddLine({FpixX(T.Pos), Ydpix2}, {FpixX(T.Pos), Ydpix1}, 0, TLabelLayout::lkGrid);
       else
-        FLayout->AddLine({Xdpix1, FpixY(T.Pos)}, {Xdpix2, FpixY(T.Pos)}, 0, true);
+        FLayout->AddLine({Xdpix1, FpixY(T.Pos)}, {Xdpix2, FpixY(T.Pos)}, 0, TLabelLayout::lkGrid);
     }
   };
   Grid(true);

@@ -1,5 +1,6 @@
 // TDBGraph: drawing primitives in axis units, millimetres and pixels, and text placement.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <span>
@@ -76,7 +77,7 @@ void TDBGraph::KeepLine(TPoint A, TPoint B) {
     };
     if (!Shows(Ax, Ay) && !Shows(Bx, By) && !Shows((Ax + Bx) / 2, (Ay + By) / 2)) return;
   }
-  FLayout->AddLine(A, B, LineTag);
+  FLayout->AddLine(A, B, LineTag, LinesUnderLabels ? TLabelLayout::lkUnder : TLabelLayout::lkLine);
 }
 
 void TDBGraph::User_move_to(double Xu, double Yu) {
@@ -199,17 +200,31 @@ void TDBGraph::AddLabelPlacePix(int X, int Y) {
   L.Places.push_back({X - B.Left, Y - B.Top});
 }
 
-void TDBGraph::AddLabelPlacesBeyond(double Xu, double Yu) {
+void TDBGraph::AddLabelPlacesBeyond(double Xu, double Yu, std::span<const std::array<double, 2>> Others) {
   if (!FLayout || FWaiting.empty()) return;
   TWaitingLabel& L = FWaiting.back();
   const double dx = L.Anchor.X - FpixX(Xu), dy = L.Anchor.Y - FpixY(Yu), d = std::hypot(dx, dy);
   const int H = L.Parts.front().Box.Height(), Step = std::max(1, H / 6);
   L.Reach = H / 4;
   if (!(d > 0)) return;
-  for (int t = Step; t <= 3 * H / 2; t += Step) {
-    const TPoint P{int(std::lround(t * dx / d)), int(std::lround(t * dy / d))};
-    if (L.Places.empty() || !(L.Places.back() == P)) L.Places.push_back(P);
+  const auto Add = [&L](TPoint P) {
+    if (std::find(L.Places.begin(), L.Places.end(), P) == L.Places.end()) L.Places.push_back(P);
+  };
+  for (int t = Step; t <= 3 * H / 2; t += Step) Add({int(std::lround(t * dx / d)), int(std::lround(t * dy / d))});
+  std::vector<TPoint> Rivals;
+  for (const auto& O : Others) {
+    const TPoint P{FpixX(O[0]) - L.Anchor.X, FpixY(O[1]) - L.Anchor.Y};
+    if (!(P == TPoint{0, 0})) Rivals.push_back(P);
   }
+  const auto Nearest = [&Rivals](TPoint P) {
+    const long long Own = 1LL * P.X * P.X + 1LL * P.Y * P.Y;
+    return std::all_of(Rivals.begin(), Rivals.end(), [&](TPoint R) {
+      return Own < 1LL * (P.X - R.X) * (P.X - R.X) + 1LL * (P.Y - R.Y) * (P.Y - R.Y);
+    });
+  };
+  for (int t = Step; t <= 3 * H / 2; t += Step)
+    for (const TPoint P : {TPoint{0, dy > 0 ? t : -t}, TPoint{dx > 0 ? t : -t, 0}})
+      if (Nearest(P)) Add(P);
 }
 
 void TDBGraph::BeginLabelLayout(std::function<bool(TPoint)> Shown) {
@@ -220,6 +235,7 @@ void TDBGraph::BeginLabelLayout(std::function<bool(TPoint)> Shown) {
   FShown = std::move(Shown);
   FLastTag = 0;
   LineTag = 0;
+  LinesUnderLabels = false;
 }
 
 void TDBGraph::EndLabelLayout() {
@@ -229,6 +245,7 @@ void TDBGraph::EndLabelLayout() {
   FWaiting.clear();
   FShown = nullptr;
   LineTag = 0;
+  LinesUnderLabels = false;
   TCanvas& C = CanvasOf(TheCanvas);
   const TCanvasFont Font = C.Font;
   const TBrush Brush = C.Brush;
@@ -263,19 +280,26 @@ void TDBGraph::EndLabelLayout() {
     for (TRect& B : Boxes) B = ShiftedRect(B, In);
     std::vector<TPoint> Exact;
     for (const TPoint& P : L.Places) Exact.push_back({P.X - In.X, P.Y - In.Y});
+    // Whether the place found last lies over lines: a label there is written on a box of the
+    // plot's colour, which hides them, so that none strikes its text.
+    bool Covers = false;
     const auto Write = [&](std::size_t i, TPoint At) {
       const TRect B = ShiftedRect(Boxes[i], At);
-      C.Brush = L.Brush;
+      C.Brush = Covers && L.Brush.Style == bsClear ? TBrush{Color(), bsSolid} : L.Brush;
       C.Font = L.Parts[i].Font;
       C.TextOut(B.Left, B.Top, L.Parts[i].Text);
       Layout->AddLabel(B);
       FLabelBoxes.push_back(B);
     };
-    // Clear of the grid too where it can be, else over the grid only.
+    // Clear of the grid too where it can be, else over the grid only; a label on its own box may
+    // at last hide lines of a dense family, which it interrupts.
+    const bool Opaque = L.Brush.Style != bsClear;
     const auto Find = [&](std::span<const TRect> B, std::span<const TPoint> Ex, int R) {
       const int Hb = B.front().Height(), St = std::max(1, Hb / 6);
       std::optional<TPoint> At = Layout->Place(B, Ex, R, St, L.Tag, TLabelLayout::lnAll, KeepIn);
+      Covers = !At;
       if (!At) At = Layout->Place(B, Ex, R, St, L.Tag, TLabelLayout::lnDrawn, KeepIn);
+      if (!At && Opaque) At = Layout->Place(B, Ex, R, St, L.Tag, TLabelLayout::lnOpaque, KeepIn);
       return At;
     };
     const int Reach = L.Reach >= 0 ? L.Reach : 2 * Boxes.front().Height();

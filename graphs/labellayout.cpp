@@ -23,12 +23,12 @@ TLabelLayout::TLabelLayout(const TRect& Area) : FArea(Area) {
   FCells.resize(std::size_t(FCols) * std::size_t(FRows));
 }
 
-void TLabelLayout::AddLine(TPoint A, TPoint B, int Tag, bool Background) {
+void TLabelLayout::AddLine(TPoint A, TPoint B, int Tag, TLineKind Kind) {
   if (FCols == 0 || FRows == 0) return;
   double Ax = A.X, Ay = A.Y, Bx = B.X, By = B.Y;
   if (!CutSegmentToBox(Ax, Ay, Bx, By, FArea.Left, FArea.Right - 1, FArea.Top, FArea.Bottom - 1)) return;
   const int Index = int(FLines.size());
-  FLines.push_back({A, B, Tag, Background});
+  FLines.push_back({A, B, Tag, Kind});
   // Every cell the part inside the area passes through knows the line (found by walking it in
   // steps shorter than a cell).
   const double Dx = Bx - Ax, Dy = By - Ay;
@@ -58,7 +58,9 @@ bool TLabelLayout::LineCrosses(const TRect& Box, int Tag, TLines Lines) const {
     for (int c = c0; c <= c1; ++c)
       for (const int i : FCells[std::size_t(r * FCols + c)]) {
         const TLine& L = FLines[std::size_t(i)];
-        if ((Tag != 0 && L.Tag == Tag) || (L.Background && Lines != lnAll)) continue;
+        if ((Tag != 0 && L.Tag == Tag) || (L.Kind == lkGrid && Lines != lnAll) ||
+            (L.Kind == lkUnder && Lines == lnOpaque))
+          continue;
         double Ax = L.A.X, Ay = L.A.Y, Bx = L.B.X, By = L.B.Y;
         if (CutSegmentToBox(Ax, Ay, Bx, By, Box.Left, Box.Right - 1, Box.Top, Box.Bottom - 1)) return true;
       }

@@ -22,16 +22,19 @@ class TLabelLayout {
   // Lines outside Area are not kept (no label goes there).
   explicit TLabelLayout(const TRect& Area = {});
 
-  // A line of the drawing; Tag names what it belongs to (0: nothing a label names). A background
-  // line (a grid line) is kept clear of where a label can be, and covered where it cannot.
-  void AddLine(TPoint A, TPoint B, int Tag, bool Background = false);
+  // What a line is to the labels: one they keep clear of; a grid line, kept clear of where a
+  // label can be and covered where it cannot; or one of a dense family (a map's beta lines) that
+  // a label on an opaque box may hide where it finds no room clear of them.
+  enum TLineKind { lkLine, lkGrid, lkUnder };
+  // A line of the drawing; Tag names what it belongs to (0: nothing a label names).
+  void AddLine(TPoint A, TPoint B, int Tag, TLineKind Kind = lkLine);
   // A label written: later ones keep a little space from it (an eighth of its height above and
   // below, twice that beside), since two numbers that touch read as one.
   void AddLabel(const TRect& Box);
   const std::vector<TRect>& Labels() const { return FLabels; }
 
   // Which lines a label keeps clear of.
-  enum TLines { lnDrawn, lnAll };  // all but the background ones, all
+  enum TLines { lnAll, lnDrawn, lnOpaque };  // all; all but the grid; all but the grid and lkUnder
 
   // Whether the boxes of one label, moved by Shift, are clear of every label kept, a pixel clear
   // of every line of Lines not tagged Tag (Tag 0 spares none) and, with KeepIn, inside it.
@@ -46,7 +49,7 @@ class TLabelLayout {
   struct TLine {
     TPoint A, B;
     int Tag;
-    bool Background;
+    TLineKind Kind;
   };
   // Lines are found through a grid of square cells over the area.
   static constexpr int CellSize = 24;

@@ -8,7 +8,9 @@
 // values themselves. Values go through the map's display scaling (FScale), so one drawing shows
 // the map as it is or scaled to the model's design point.
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "maps/mapgraph.h"
 #include "support/messages.h"
@@ -174,6 +176,20 @@ void TMap2in_3out::DrawPlaneMap(TMapGraphFrame& G, const TPlaneStyle& S,
     X = S.PRonX ? FScale(5, Ctable3[r][c]) : FScale(3, Ctable1[r][c]);
     Y = S.PRonX ? FScale(3, Ctable1[r][c]) : FScale(5, Ctable3[r][c]);
   };
+  // The beta lines lie close together: a contour's value, on its own box, may hide them where it
+  // finds no room between them.
+  struct TUnderLabels {
+    TDBGraph& G;
+    explicit TUnderLabels(TDBGraph& AG) : G(AG) { G.LinesUnderLabels = true; }
+    ~TUnderLabels() { G.LinesUnderLabels = false; }
+  } Under(Gr);
+  // Where the labels stand: the beta lines' ends.
+  std::vector<std::array<double, 2>> Ends;
+  for (int c = 1; c <= Ncols; ++c) {
+    double X = 0.0, Y = 0.0;
+    Point(Nrows, c, X, Y);
+    Ends.push_back({X, Y});
+  }
   for (int c = 1; c <= Ncols; ++c) {
     double X = 0.0, Y = 0.0, Xp = 0.0, Yp = 0.0;
     for (int r = 1; r <= Nrows; ++r) {
@@ -191,9 +207,9 @@ void TMap2in_3out::DrawPlaneMap(TMapGraphFrame& G, const TPlaneStyle& S,
       const TPoint P = Cv.PenPos();
       Gr.Draw_Label_pix(P.X + Cv.TextWidth("H"), P.Y, S.ColName, true);
     }
-    // Where the beta lines crowd, a label stays on its line's extension or is left out: one
-    // moved beside it would name its neighbour.
-    if (Nrows >= 2) Gr.AddLabelPlacesBeyond(Xp, Yp);
+    // Where the beta lines crowd, a label stays near its line's end or is left out: one moved
+    // nearer another line's end would name that line.
+    if (Nrows >= 2) Gr.AddLabelPlacesBeyond(Xp, Yp, Ends);
   }
 }
 

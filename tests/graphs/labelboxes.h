@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "graphs/dbgraph.h"
@@ -48,48 +47,31 @@ inline std::vector<std::string> Overlaps(const std::vector<TTextBox>& Texts, int
 }
 
 // "T struck by a line" for every text crossed by a drawn line, where Shown accepts the crossing
-// point (the part of a clipped drawing that shows). A text on an opaque brush hides one line: its
-// own (a contour's value written on the contour), found as the segments that meet end to end;
-// a second line through it is a fault.
+// point (the part of a clipped drawing that shows). A text on an opaque brush hides the lines
+// drawn before it (a contour's value written on the contour): only a line drawn after it strikes
+// it.
 inline std::vector<std::string> StruckTexts(const std::vector<TTextBox>& Texts, const std::vector<TCanvasOp>& Ops,
                                             const std::function<bool(TPoint)>& Shown) {
   std::vector<std::string> R;
   for (const TTextBox& T : Texts) {
-    const TCanvasOp* Op = nullptr;  // the text's own call, for its brush
-    for (const TCanvasOp& O : Ops)
-      if (O.Kind == TCanvasOpKind::Text && O.Text == T.Text && O.Points[0] == TPoint{T.Box.Left, T.Box.Top}) Op = &O;
-    const bool Opaque = Op && Op->Brush.Style != bsClear;
-    std::vector<std::pair<TPoint, TPoint>> Crossing;
-    for (const TCanvasOp& O : Ops) {
-      if (O.Kind != TCanvasOpKind::Line || O.Pen.Style == psClear || O.Points.size() < 2) continue;
+    std::size_t From = 0;  // the text's own call
+    for (std::size_t k = 0; k < Ops.size(); ++k)
+      if (Ops[k].Kind == TCanvasOpKind::Text && Ops[k].Text == T.Text &&
+          Ops[k].Points[0] == TPoint{T.Box.Left, T.Box.Top})
+        From = Ops[k].Brush.Style != bsClear ? k : 0;
+    const auto Crosses = [&](const TCanvasOp& O) {
+      if (O.Kind != TCanvasOpKind::Line || O.Pen.Style == psClear || O.Points.size() < 2) return false;
       const TPoint A = O.Points[0], B = O.Points[1];
       const int Steps = std::max({1, std::abs(B.X - A.X), std::abs(B.Y - A.Y)});
       for (int k = 0; k <= Steps; ++k) {
         const TPoint P{A.X + int(std::lround(double(B.X - A.X) * k / Steps)),
                        A.Y + int(std::lround(double(B.Y - A.Y) * k / Steps))};
-        if (P.X > T.Box.Left && P.X < T.Box.Right - 1 && P.Y > T.Box.Top && P.Y < T.Box.Bottom - 1 && Shown(P)) {
-          Crossing.push_back({A, B});
-          break;
-        }
+        if (P.X > T.Box.Left && P.X < T.Box.Right - 1 && P.Y > T.Box.Top && P.Y < T.Box.Bottom - 1 && Shown(P))
+          return true;
       }
-    }
-    // Segments meeting end to end make one line.
-    std::vector<int> Line(Crossing.size());
-    for (std::size_t i = 0; i < Crossing.size(); ++i) Line[i] = int(i);
-    const auto Root = [&](int i) {
-      while (Line[std::size_t(i)] != i) i = Line[std::size_t(i)];
-      return i;
+      return false;
     };
-    const auto Near = [](TPoint P, TPoint Q) { return std::abs(P.X - Q.X) <= 1 && std::abs(P.Y - Q.Y) <= 1; };
-    for (std::size_t i = 0; i < Crossing.size(); ++i)
-      for (std::size_t j = 0; j < i; ++j) {
-        const auto &[A, B] = Crossing[i];
-        const auto &[C, D] = Crossing[j];
-        if (Near(A, C) || Near(A, D) || Near(B, C) || Near(B, D)) Line[std::size_t(Root(int(i)))] = Root(int(j));
-      }
-    int Lines = 0;
-    for (std::size_t i = 0; i < Crossing.size(); ++i) Lines += Root(int(i)) == int(i);
-    if (Lines > (Opaque ? 1 : 0)) R.push_back(T.Text + " struck by a line");
+    if (std::any_of(Ops.begin() + std::ptrdiff_t(From), Ops.end(), Crosses)) R.push_back(T.Text + " struck by a line");
   }
   return R;
 }
