@@ -87,18 +87,20 @@ std::optional<TPoint> TLabelLayout::Place(std::span<const TRect> Boxes, std::spa
     if (Free(Boxes, P, Tag, Lines, KeepIn)) return P;
   Step = std::max(1, Step);
   const int n = std::max(0, Reach) / Step;
-  std::vector<TPoint> Moves;
-  for (int i = -n; i <= n; ++i)
-    for (int j = -n; j <= n; ++j)
-      if (i * i + j * j <= n * n) Moves.push_back({i * Step, j * Step});
-  // The shortest move first; among equals the one least sideways, then the one upwards.
-  std::sort(Moves.begin(), Moves.end(), [](const TPoint& A, const TPoint& B) {
-    const int a = A.X * A.X + A.Y * A.Y, b = B.X * B.X + B.Y * B.Y;
-    if (a != b) return a < b;
-    if (std::abs(A.X) != std::abs(B.X)) return std::abs(A.X) < std::abs(B.X);
-    if (A.Y != B.Y) return A.Y < B.Y;
-    return A.X < B.X;
-  });
+  std::vector<TPoint>& Moves = FMoves[{n, Step}];
+  if (Moves.empty()) {
+    for (int i = -n; i <= n; ++i)
+      for (int j = -n; j <= n; ++j)
+        if (i * i + j * j <= n * n) Moves.push_back({i * Step, j * Step});
+    // The shortest move first; among equals the one least sideways, then the one upwards.
+    std::sort(Moves.begin(), Moves.end(), [](const TPoint& A, const TPoint& B) {
+      const int a = A.X * A.X + A.Y * A.Y, b = B.X * B.X + B.Y * B.Y;
+      if (a != b) return a < b;
+      if (std::abs(A.X) != std::abs(B.X)) return std::abs(A.X) < std::abs(B.X);
+      if (A.Y != B.Y) return A.Y < B.Y;
+      return A.X < B.X;
+    });
+  }
   for (const TPoint& M : Moves)
     if (Free(Boxes, M, Tag, Lines, KeepIn)) return M;
   return std::nullopt;

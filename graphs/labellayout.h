@@ -4,8 +4,10 @@
 // writes the texts (TDBGraph::BeginLabelLayout).
 #pragma once
 
+#include <map>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "graphs/canvas.h"
@@ -60,6 +62,8 @@ class TLabelLayout {
   std::vector<TLine> FLines;
   std::vector<std::vector<int>> FCells;
   std::vector<TRect> FLabels;
+  // The moves searched, shortest first, by radius and step (the same for most labels).
+  mutable std::map<std::pair<int, int>, std::vector<TPoint>> FMoves;
 };
 
 }  // namespace vyn
