@@ -303,10 +303,10 @@ void TDBGraph::EndLabelLayout() {
       return At;
     };
     const int Reach = L.Reach >= 0 ? L.Reach : 2 * Boxes.front().Height();
-    // The label with the texts that belong to it; else alone, and then those texts one by one
-    // near their places.
+    // The label with the texts that belong to it, near its first place; else alone, and then
+    // those texts one by one near their places.
     if (Boxes.size() > 1) {
-      if (const std::optional<TPoint> At = Find(Boxes, Exact, Reach)) {
+      if (const std::optional<TPoint> At = Find(Boxes, {}, Reach)) {
         for (std::size_t i = 0; i < Boxes.size(); ++i) Write(i, *At);
         continue;
       }
