@@ -352,7 +352,8 @@ void TDBGraph::WriteLabel(TPoint Wanted, const std::string& S, TPoint Anchor, bo
   const int GapY = std::max(1, H / 8), GapX = 2 * GapY;
   const auto Free = [&](const TRect& R) {
     const TRect Spaced{R.Left - GapX, R.Top - GapY, R.Right + GapX, R.Bottom + GapY};
-    return std::none_of(FLabelBoxes.begin(), FLabelBoxes.end(), [&](const TRect& B) { return RectsOverlap(Spaced, B); });
+    return std::none_of(FLabelBoxes.begin(), FLabelBoxes.end(),
+                        [&](const TRect& B) { return RectsOverlap(Spaced, B); });
   };
   TPoint At = Wanted;
   if (W > 0 && H > 0 && !Free(Box)) {

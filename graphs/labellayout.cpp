@@ -74,7 +74,8 @@ bool TLabelLayout::Free(std::span<const TRect> Boxes, TPoint Shift, int Tag, TLi
     if (KeepIn && !RectWithin(R, *KeepIn)) return false;
     const int GapY = std::max(1, R.Height() / 8), GapX = 2 * GapY;
     const TRect Spaced{R.Left - GapX, R.Top - GapY, R.Right + GapX, R.Bottom + GapY};
-    if (std::any_of(FLabels.begin(), FLabels.end(), [&](const TRect& L) { return RectsOverlap(Spaced, L); })) return false;
+    if (std::any_of(FLabels.begin(), FLabels.end(), [&](const TRect& L) { return RectsOverlap(Spaced, L); }))
+      return false;
     // A pixel of space from the lines too: a line touching a letter strikes it.
     if (LineCrosses({R.Left - 1, R.Top - 1, R.Right + 1, R.Bottom + 1}, Tag, Lines)) return false;
   }

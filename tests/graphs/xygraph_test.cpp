@@ -344,7 +344,8 @@ TEST_F(XYGraphTest, APointThatIsNoNumberLeavesAGapTheGraphNames) {
   // the owner rejects is, and the graph says which.
   Fields({"X", "Y"});
   const double Inf = std::numeric_limits<double>::infinity();
-  const std::optional<double> Rows[][2] = {{0, 0}, {1, 1}, {2, std::nan("")}, {3, 3}, {4, 4}, {5, -Inf}, {Inf, 6}, {7, 7}};
+  const std::optional<double> Rows[][2] = {{0, 0}, {1, 1}, {2, std::nan("")}, {3, 3},
+                                           {4, 4}, {5, -Inf}, {Inf, 6}, {7, 7}};
   for (const auto& R : Rows) Points.AppendRecord({*R[0], *R[1]});
   G.SetXautoScale(true);
   G.SetYautoScale(true);
