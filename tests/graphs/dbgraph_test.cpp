@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -545,6 +546,48 @@ TEST_F(PrimitiveTest, TextPlacedAroundAPoint) {
     EXPECT_EQ(C.Ops[0].Points[0], (TPoint{K.X, K.Y}));
   }
   EXPECT_THROW(G.Draw_Text(50, 50, std::nan(""), 0, "A"), EGraphError);
+}
+
+TEST_F(PrimitiveTest, LaidOutLabelsGoClearOfLinesTheyDoNotLabelOrNowhere) {
+  // (50, 50) is pixel (300, 250); "ABCD" is 24 x 12 pixels.
+  const auto TextAt = [this](const std::string& S) -> std::optional<TPoint> {
+    for (const TCanvasOp& Op : C.Ops)
+      if (Op.Kind == TCanvasOpKind::Text && Op.Text == S) return Op.Points[0];
+    return std::nullopt;
+  };
+  G.SetXGridopt(TDBGraph::goNone);  // grid lines are covered where nothing else fits: none here
+  G.SetYGridopt(TDBGraph::goNone);
+  G.BeginLabelLayout();
+  G.User_move_to(0, 50);  // a line across the plot through the first label's place
+  G.User_line_to(100, 50);
+  G.Draw_Label_pix(300, 245, "ABCD");
+  G.Draw_Label_pix(330, 245, "Name", true);  // belongs to the label: moves with it
+  // A line of its own may cross a label.
+  G.LineTag = G.NewLineTag();
+  G.User_move_to(25, 0);
+  G.User_line_to(25, 100);
+  G.Draw_Label_pix(195, 150, "Own");
+  G.LineTag = 0;
+  // Lines every 5 pixels: a label among them has no room near its place.
+  for (int y = 300; y <= 370; y += 5) {
+    C.MoveTo(100, y);
+    G.StyledLineto(500, y);
+  }
+  G.Draw_Label_pix(400, 330, "Lost");
+  EXPECT_FALSE(TextAt("ABCD")) << "written before the lines are known";
+  G.EndLabelLayout();
+
+  const std::optional<TPoint> A = TextAt("ABCD"), N = TextAt("Name");
+  ASSERT_TRUE(A && N);
+  EXPECT_TRUE(A->Y + 12 < 250 || A->Y > 250) << A->Y;  // clear of the line, a pixel apart
+  EXPECT_LE(std::abs(A->Y - 245), 24);                 // near its place
+  EXPECT_EQ(N->X - A->X, 30);
+  EXPECT_EQ(N->Y, A->Y);
+  EXPECT_EQ(TextAt("Own"), (TPoint{195, 150}));
+  EXPECT_FALSE(TextAt("Lost"));
+  // Outside a layout a label is written at once.
+  G.Draw_Label_pix(120, 120, "Now");
+  EXPECT_TRUE(TextAt("Now"));
 }
 
 TEST_F(PrimitiveTest, LineWidthInMillimetres) {
