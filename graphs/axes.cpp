@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <utility>
 
@@ -16,12 +17,15 @@ int AutoExp10(double Min, double Max) {
   // All at zero: no decade makes the labels readable; keep them as they are.
   if (Min == 0 && Max == 0) return 0;
   const double Top = 10.0 - 1e-15, Bottom = 0.1 + 1e-15;
+  // Doubles span about 10^-324 .. 10^308: no loop needs more steps than that.
+  constexpr int Decades = 700;
   int e = 0;
   if (std::fabs(Max) > 10000 || std::fabs(Min) > 10000) {
     e = 3;
-    while (std::fabs(Max / std::pow(10.0, e)) > Top || std::fabs(Min / std::pow(10.0, e)) > Top) ++e;
+    while (e < Decades && (std::fabs(Max / std::pow(10.0, e)) > Top || std::fabs(Min / std::pow(10.0, e)) > Top)) ++e;
   }
-  while (std::fabs(Max / std::pow(10.0, e)) < Bottom && std::fabs(Min / std::pow(10.0, e)) < Bottom) --e;
+  while (e > -Decades && std::fabs(Max / std::pow(10.0, e)) < Bottom && std::fabs(Min / std::pow(10.0, e)) < Bottom)
+    --e;
   return e;
 }
 
@@ -57,34 +61,46 @@ TAxisScale AutoAxis(double DataMin, double DataMax) {
     e = 0;
   const double p = std::pow(10.0, e);
 
-  double lo = std::trunc(DataMin / (p + p * 1e-15)) * p;
-  double hi = std::trunc(DataMax / (p + p * 1e-15)) * p;
-  if (DataMax - 1e-15 > hi) hi += p;
-  if (DataMin + 1e-15 < lo) lo -= p;
+  // Limits and ticks are worked out in decades of p (a few units at most), so that the limits
+  // beyond the data stay numbers near the largest double and every loop ends.
+  const double dMin = DataMin / p, dMax = DataMax / p, Eps = 1e-15 / p;
+  double lo = std::trunc(dMin / (1 + 1e-15));
+  double hi = std::trunc(dMax / (1 + 1e-15));
+  if (dMax - Eps > hi) hi += 1;
+  if (dMin + Eps < lo) lo -= 1;
   // Zero becomes the limit when it is near.
   if (lo > 0 && lo < 0.25 * (hi - lo)) lo = 0;
   if (hi < 0 && hi > -0.25 * (hi - lo)) hi = 0;
 
   const double b = 5.0 + 1e-15;
-  S.MajTic = p;
+  double Tic = 1;
   S.MinpMajtics = 5;
-  if ((hi - lo) / S.MajTic < b) S.MajTic = 0.5 * p;
-  if ((hi - lo) / S.MajTic < b) {
-    S.MajTic = 0.2 * p;
+  if ((hi - lo) / Tic < b) Tic = 0.5;
+  if ((hi - lo) / Tic < b) {
+    Tic = 0.2;
     S.MinpMajtics = 2;
   }
-  if (!Flat && (hi - lo) / S.MajTic < b) {
-    S.MajTic = 0.1 * p;
+  if (!Flat && (hi - lo) / Tic < b) {
+    Tic = 0.1;
     S.MinpMajtics = 5;
   }
 
-  // Whole intervals beyond the data go; a limit at zero stays.
+  // Whole intervals beyond the data go; a limit at zero stays. The limits lie at most two
+  // decades beyond the data, twenty intervals of the smallest tick.
   if (!Flat) {
-    if (std::fabs(hi) > 1e-15)
-      while (hi - DataMax > S.MajTic - 1e-15) hi -= S.MajTic;
-    if (std::fabs(lo) > 1e-15)
-      while (DataMin - lo > S.MajTic - 1e-15) lo += S.MajTic;
+    if (std::fabs(hi) > Eps)
+      for (int i = 0; i < 25 && hi - dMax > Tic - Eps; ++i) hi -= Tic;
+    if (std::fabs(lo) > Eps)
+      for (int i = 0; i < 25 && dMin - lo > Tic - Eps; ++i) lo += Tic;
   }
+  S.MajTic = Tic * p;
+  // A limit beyond the largest double becomes the largest double: the data still lie inside.
+  const auto Limit = [p](double Units) {
+    const double V = Units * p;
+    return std::isfinite(V) ? V : std::copysign(std::numeric_limits<double>::max(), Units);
+  };
+  lo = Limit(lo);
+  hi = Limit(hi);
 
   S.Min = lo;
   S.Max = hi;
@@ -103,8 +119,11 @@ TAxisScale AutoAxis(double DataMin, double DataMax) {
 
 void AutoAxisLabelRoom(TAxisScale& Scale, int LabelSize, int PlotSpan) {
   const double Range = Scale.Max - Scale.Min;
-  while (Scale.MajTic > 0 && std::fabs(Range) > Scale.MajTic &&
-         std::fabs(std::nearbyint(Scale.MajTic / Range * PlotSpan)) < LabelSize)
+  // Each pass doubles the interval: it passes any finite range within about 2000 passes, and
+  // stops before it would overflow near the largest double.
+  for (int i = 0; i < 2100 && Scale.MajTic > 0 && std::isfinite(2 * Scale.MajTic) && std::fabs(Range) > Scale.MajTic &&
+         std::fabs(std::nearbyint(Scale.MajTic / Range * PlotSpan)) < LabelSize;
+       ++i)
     Scale.MajTic *= 2;
 }
 
@@ -184,7 +203,8 @@ std::vector<TAxisTick> AxisTicks(double Min, double Max, double MTic, int Minpma
       M += MTic;
     }
     const double Next = s + m;
-    if (Next == s || !(Next <= Max + m / 2) || Ticks.size() >= MaxTicks) break;
+    // Near the largest double the next position overflows: the axis ends there.
+    if (Next == s || !std::isfinite(Next) || !(Next <= Max + m / 2) || Ticks.size() >= MaxTicks) break;
     s = Next;
   }
   return Ticks;

@@ -30,7 +30,8 @@ int AutoExp10(double Min, double Max);
 // A nice axis for data from DataMin to DataMax (DataMin not above DataMax): limits on whole tick
 // intervals of 1, 2 or 5 times a decade, at most one interval beyond the data, zero kept as a
 // limit when it is near. Equal values at zero give +-1e-12; equal values elsewhere a decade-sized
-// range. Raises std::domain_error when a limit or the range is no finite number.
+// range. A limit that would lie beyond the largest double is the largest double. Raises
+// std::domain_error when a limit or the range is no finite number.
 TAxisScale AutoAxis(double DataMin, double DataMax);
 
 // Doubles the major interval (the minor count stays) while one interval would be shorter on the

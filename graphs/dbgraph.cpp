@@ -376,6 +376,7 @@ void TDBGraph::PaintGraphOnCanvas() {
   if (BeforePaint) BeforePaint(this);
   ReadSettingsfromTable();
   FLabelBoxes.clear();  // labels of the last drawing no longer block this one's
+  FLeftOut = 0;
   i_graph = 1;
   i_ypar = 1;
   if (FMultiGraph) {
@@ -433,7 +434,32 @@ void TDBGraph::PaintGraphOnCanvas() {
   SetCurveClipping(false);
   if (BeforeDrawLegend) BeforeDrawLegend(this);
   DrawLegend();
+  if (FLeftOut > 0) {
+    // A gap in a curve is no sign of a value that is no number: the graph says which it was.
+    ScaleFont(1);
+    TCanvas& C = *TheCanvas;
+    C.Font.Color = RGBColor(255, 0, 0);
+    C.Brush = {FColor, bsSolid};
+    C.TextOut(Xdpix1 + C.TextWidth("X") / 2, Ydpix2 + C.TextHeight("X") / 4, LeftOutNote());
+    C.Brush.Style = bsClear;
+  }
   if (AfterPaint) AfterPaint(this);
+}
+
+bool TDBGraph::PlottableValue(double Value, const std::string& Field, int Row) {
+  if (std::isfinite(Value)) return true;
+  if (FLeftOut++ == 0) {
+    FLeftOutField = Field;
+    FLeftOutRow = Row;
+  }
+  return false;
+}
+
+std::string TDBGraph::LeftOutNote() const {
+  if (FLeftOut == 0) return {};
+  std::string S = "Left out: \"" + FLeftOutField + "\" is no finite number in row " + std::to_string(FLeftOutRow);
+  if (FLeftOut > 1) S += ", and " + std::to_string(FLeftOut - 1) + (FLeftOut == 2 ? " more point" : " more points");
+  return S;
 }
 
 }  // namespace vyn

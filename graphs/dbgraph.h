@@ -26,6 +26,8 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -34,6 +36,7 @@
 #include "graphs/axes.h"
 #include "graphs/canvas.h"
 #include "graphs/dataset.h"
+#include "graphs/labellayout.h"
 #include "graphs/styledline.h"
 
 namespace vyn {
@@ -306,9 +309,10 @@ class TDBGraph {
                 double& MajTic, int& MinpMajtics, int& Expon, int& Dec);
   // AutoAxis on the two limits in either order, stored in the X or Y properties.
   void AutoXorYAxis(TAxistype Ax, double DataMin, double DataMax);
-  // The range of one field over the accepted, non-null rows of the points dataset; False (after
-  // a message) when the field is missing or holds a value that is no finite number, and False
-  // when no value was found. The dataset's row position is kept.
+  // The range of one field over the accepted, non-null rows of the points dataset, leaving out
+  // values that are no finite number (the drawing leaves those points out as well); False (after
+  // a message) when the field is missing, and False when no value was found. The dataset's row
+  // position is kept.
   bool GetMinMaxofField(const std::string& Fieldname, double& Min, double& Max);
   void DrawFrameandTitles();
   void DrawXaxis();
@@ -343,17 +347,51 @@ class TDBGraph {
   // Draw_Text and Draw_Text_dmm for the labels of curves (values and names at their points,
   // texts at curve ends). A label that would cover or touch one written before in the same drawing
   // moves to the nearest place where it keeps an eighth of its height (above or below) or twice
-  // that (beside) from every one, kept inside the plot when it started there. The
-  // pen moves to the text's top-left corner.
-  void Draw_Label(double Xu, double Yu, double Hor, double Ver, const std::string& S);
+  // that (beside) from every one, kept inside the plot when it started there. The pen moves to
+  // the end of the text (its top-right corner). WithLast: the text belongs to the label asked for
+  // last (a name beside a value) and, while labels are laid out, moves with it.
+  void Draw_Label(double Xu, double Yu, double Hor, double Ver, const std::string& S, bool WithLast = false);
   void Draw_Label_dmm(double dxmm, double dymm, const std::string& S);
   // The label with its top-left corner wanted at device pixel (X, Y).
-  void Draw_Label_pix(int X, int Y, const std::string& S);
+  void Draw_Label_pix(int X, int Y, const std::string& S, bool WithLast = false);
   // Labels go wholly inside the plot where they fit there: one that would stick out moves in
   // first. For drawings clipped to the plot (the maps), which would cut such a label.
   bool LabelsInPlot = false;
+
+  // ---- labels laid out after the lines ----
+  // Between BeginLabelLayout and EndLabelLayout the labels wait and the lines drawn in the plot
+  // are kept (only those Shown accepts a point of, when given: drawing restricted to a shape).
+  // EndLabelLayout writes the labels in the order asked, each clear of the labels before it and
+  // of every line but those of its own LineTag, at the first of its places that is, else as near
+  // as may be to its first (within two text heights); a label without such a place is left out
+  // (one that belongs to another goes without it first). Grid lines are kept clear where a place
+  // allows, and covered where none does.
+  void BeginLabelLayout(std::function<bool(TPoint)> Shown = {});
+  void EndLabelLayout();
+  bool LabelLayoutActive() const { return FLayout != nullptr; }
+  // Lines drawn and labels asked for meanwhile belong to this number (0: to none): a label may
+  // lie on lines of its own number. NewLineTag gives a number not used before in the layout.
+  int LineTag = 0;
+  int NewLineTag() { return ++FLastTag; }
+  // Lines drawn meanwhile are of a dense family (a map's beta lines): a label on an opaque brush
+  // that finds no room clear of them may hide them.
+  bool LinesUnderLabels = false;
+  // The label asked for last may also stand with its point at (Xu, Yu), its texts moved as far:
+  // tried in the order given, after its first point.
+  void AddLabelPlace(double Xu, double Yu);
+  // The same with the label's top-left corner at device pixel (X, Y).
+  void AddLabelPlacePix(int X, int Y);
+  // The label asked for last stands at the end of a line coming from (Xu, Yu): it may move on
+  // along that line beyond its end, up to one and a half text heights, then as far straight
+  // away from the line (sideways or up or down) where it stays nearer its own point than any of
+  // Others (the points of the labels beside it), so that it still reads as the line's; elsewhere
+  // only a little (a quarter text height).
+  void AddLabelPlacesBeyond(double Xu, double Yu, std::span<const std::array<double, 2>> Others = {});
   // The boxes of the labels written so far in this drawing, in device pixels.
   const std::vector<TRect>& LabelBoxes() const { return FLabelBoxes; }
+  // After a drawing: the first point left out because a plotted value is no finite number, and
+  // how many more were; "" when none was. The drawing shows it in the plot's top left corner.
+  std::string LeftOutNote() const;
 
   // ---- run-time state read and set by descendants, frames and map drawings ----
   TCanvas* TheCanvas = nullptr;  // the canvas of the drawing under way
@@ -395,6 +433,10 @@ class TDBGraph {
   // One item at Legitemx, Legitemy with text LegS; the pen is set.
   virtual void DrawLegitem() = 0;
 
+  // True when Value, of field Field in row Row (counted from 1) of the points dataset, is a
+  // finite number; otherwise the point is noted as left out of this drawing.
+  bool PlottableValue(double Value, const std::string& Field, int Row);
+
   // Reads one axis's settings from the settings row: the fields Prefix + "min", "max", "MTic",
   // ... go to the X or Y axis (Onto). KeepAutoscaledRange: an axis scaled from the data keeps its
   // range, ticks and exponent (the graph's own axes); otherwise the field Prefix + "autoscale" is
@@ -428,8 +470,12 @@ class TDBGraph {
   // Top-left corner of S placed by Draw_Text.
   TPoint TextCorner(double Xu, double Yu, double Hor, double Ver, const std::string& S);
   // Writes S as a label with its top-left corner at Wanted or, when a label box there would
-  // cover an earlier one, at the nearest free place; keeps its box.
-  void WriteLabel(TPoint Wanted, const std::string& S);
+  // cover an earlier one, at the nearest free place; keeps its box. While labels are laid out,
+  // the label waits instead (Anchor: its point).
+  void WriteLabel(TPoint Wanted, const std::string& S, TPoint Anchor, bool WithLast);
+  void KeepLine(TPoint A, TPoint B);
+  // The straight grid lines of both axes, as the label layout's background.
+  void KeepGridLines();
 
   TDataLink FPointsLink, FSetsLink, FLinesLink;
   TOneBased<std::string, 8> FLinenames, FLeg;
@@ -462,6 +508,29 @@ class TDBGraph {
   TCanvasFont FFont;
   int FWidth = 165, FHeight = 165;
   std::vector<TRect> FLabelBoxes;
+  // Labels waiting for the lines: their texts (the first is the label, the others belong to it),
+  // the brush they are written on, their point and the other places they may take.
+  struct TWaitingLabel {
+    struct TPart {
+      std::string Text;
+      TCanvasFont Font;
+      TRect Box;
+    };
+    std::vector<TPart> Parts;
+    TBrush Brush;
+    TPoint Anchor;
+    std::vector<TPoint> Places;
+    int Tag = 0;
+    int Reach = -1;  // how far it may move from its first place; -1: two text heights
+  };
+  std::unique_ptr<TLabelLayout> FLayout;
+  std::vector<TWaitingLabel> FWaiting;
+  std::function<bool(TPoint)> FShown;
+  int FLastTag = 0;
+  // Points of this drawing left out for a value that is no finite number: how many, and the first.
+  int FLeftOut = 0;
+  std::string FLeftOutField;
+  int FLeftOutRow = 0;
 };
 
 }  // namespace vyn

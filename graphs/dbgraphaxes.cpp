@@ -219,20 +219,35 @@ bool TDBGraph::GetMinMaxofField(const std::string& Fieldname, double& Min, doubl
     ShowMessage("Error: Field \"" + Fieldname + "\" not found in Autoscale!");
     return false;
   }
-  int Row = 0;
   for (D->First(); !D->Eof(); D->Next()) {
-    ++Row;
     if (D->IsNull(F) || !DataRowAccept(*D)) continue;
     const double v = D->AsFloat(F);
-    if (!std::isfinite(v)) {
-      ShowMessage("Error: Field \"" + Fieldname + "\" holds no finite number in row " + std::to_string(Row) +
-                  "; Autoscale ignores the field!");
-      return false;
-    }
+    if (!std::isfinite(v)) continue;  // a point the drawing leaves out and names
     if (v < Min - 1e-15) Min = v;
     if (v > Max + 1e-15) Max = v;
   }
   return !(Min - 1e-15 > Max);
+}
+
+void TDBGraph::KeepGridLines() {
+  if (!FLayout) return;
+  // The ticks as the axes drew them (polar grids are left to the labels to cover).
+  const auto Grid = [this](bool X) {
+    const TGridOption Opt = X ? FXGridopt : FYGridopt;
+    if (Opt != goMajor && Opt != goMajMin) return;
+    const double Anchor = X ? (FYRepos ? FYAxispos : FXmin_nozoom) : (FXRepos ? FXAxispos : FYmin_nozoom);
+    const auto Ticks = X ? AxisTicks(FXmin, FXmax, FXMtic, FXminpmajtics, Anchor, Zooming)
+                         : AxisTicks(FYmin, FYmax, FYMtic, FYminpmajtics, Anchor, Zooming);
+    for (const TAxisTick& T : Ticks) {
+      if (!T.Major && Opt != goMajMin) continue;
+      if (X)
+        FLayout->AddLine({FpixX(T.Pos), Ydpix2}, {FpixX(T.Pos), Ydpix1}, 0, TLabelLayout::lkGrid);
+      else
+        FLayout->AddLine({Xdpix1, FpixY(T.Pos)}, {Xdpix2, FpixY(T.Pos)}, 0, TLabelLayout::lkGrid);
+    }
+  };
+  Grid(true);
+  Grid(false);
 }
 
 // ---- frame, titles, axes --------------------------------------------------------------------------
@@ -270,7 +285,7 @@ void TDBGraph::DrawXaxis() {
   TCanvas& C = *TheCanvas;
   C.Brush.Style = bsClear;
   C.Pen.Color = clBlack;
-  const double T = std::fabs(FYmax - FYmin) * FXLMAjtic / 100;
+  const double T = std::fabs(FYmax - FYmin) * (FXLMAjtic / 100);  // no overflow near the largest double
   const double y0 = FXRepos ? FXAxispos : FYmin;       // where the axis runs
   const double x0 = FYRepos ? FYAxispos : FXmin_nozoom;  // what the ticks are anchored to
   Line_Style(0.5, psSolid);
@@ -323,7 +338,7 @@ void TDBGraph::DrawYaxis() {
   TCanvas& C = *TheCanvas;
   C.Brush.Style = bsClear;
   C.Pen.Color = clBlack;
-  const double T = std::fabs(FXmax - FXmin) * FYLMAjtic / 100;
+  const double T = std::fabs(FXmax - FXmin) * (FYLMAjtic / 100);
   const double x0 = FYRepos ? FYAxispos : FXmin;
   const double y0 = FXRepos ? FXAxispos : FYmin_nozoom;
   Line_Style(0.5, psSolid);

@@ -161,17 +161,28 @@ struct TDBXYGraph::TCurveDrawing {
   TDBXYGraph& G;
   TDataSet& D;
   TCanvas& C;
+  const std::string& Xname;
+  const std::string& Yname;
   const std::string& Zname;
   const std::string& Z2name;
   int fx, fy, fz, fz2;
   bool OwnPens;  // segments (or carpet groups) take the next pens
   int g = 1, n = 1, k = 0;
+  int Row = 1;  // of the points dataset, counted from 1
   bool ZValueDone = false, ZNameDone = false, Z2NameDone = false;
 
   double X() const { return D.AsFloat(fx); }
   double Y() const { return D.AsFloat(fy); }
-  // A point is drawn when it has both values and the owner accepts its row.
-  bool Accepted() { return !D.IsNull(fy) && G.DataRowAccept(D); }
+  // A point is drawn when it has both values, the owner accepts its row and both are numbers
+  // (a point left out for that is named by the graph).
+  bool Accepted() {
+    return !D.IsNull(fy) && G.DataRowAccept(D) && G.PlottableValue(Y(), Yname, Row) &&
+           G.PlottableValue(X(), Xname, Row);
+  }
+  void Next() {
+    D.Next();
+    ++Row;
+  }
   void CurvePen() { G.SetCanvasPen(G.FCarpet ? g : n); }
 
   // Writes a label offset from the point in millimetres, clear of the labels written before; the
@@ -287,6 +298,8 @@ void TDBXYGraph::DrawCurveWithFields(const std::string& Xname, const std::string
   TCurveDrawing S{*this,
                   *D,
                   C,
+                  Xname,
+                  Yname,
                   Zname,
                   Z2name,
                   fx,
@@ -296,7 +309,7 @@ void TDBXYGraph::DrawCurveWithFields(const std::string& Xname, const std::string
                   MultiGraph() || Nr_of_Curves() == 1};
   // Leading rows without a point are passed over.
   D->First();
-  while (!D->Eof() && (D->IsNull(fx) || !S.Accepted())) D->Next();
+  while (!D->Eof() && (D->IsNull(fx) || !S.Accepted())) S.Next();
   if (D->Eof()) return;
   bool c = true;  // the last row was drawn: the next point is joined to it
   for (; !D->Eof(); ++S.g) {
@@ -314,7 +327,7 @@ void TDBXYGraph::DrawCurveWithFields(const std::string& Xname, const std::string
         // A row without X ends the segment; the next point begins the next one.
         S.ZValueDone = false;
         if (FCarpet && ReadBreak() == tbtGroup) S.n = 0;
-        do D->Next();
+        do S.Next();
         while (!D->Eof() && D->IsNull(fx));
         // Nothing after the last break: the group ends here, with its legend text and carpet.
         if (D->Eof()) break;
@@ -349,7 +362,7 @@ void TDBXYGraph::DrawCurveWithFields(const std::string& Xname, const std::string
         AnyDrawn = true;
         S.Marker(LastX, LastY);
       }
-      D->Next();
+      S.Next();
     }
     // The legend text at the end of the group's curve.
     if (LegOption() == loAtCurves && AnyDrawn) Draw_Label(LastX, LastY, FLegLabXPos, FLegLabYPos, LegStr);

@@ -13,8 +13,10 @@ bool BeyondOneEdge(TPoint A, TPoint B, int W, int H) {
   return (A.X < 0 && B.X < 0) || (A.X > W && B.X > W) || (A.Y < 0 && B.Y < 0) || (A.Y > H && B.Y > H);
 }
 
-// Cuts the segment A-B to the box [Lo, Hi] (both axes given separately); false when it misses.
-bool CutToBox(double& Ax, double& Ay, double& Bx, double& By, double XLo, double XHi, double YLo, double YHi) {
+}  // namespace
+
+bool CutSegmentToBox(double& Ax, double& Ay, double& Bx, double& By, double XLo, double XHi, double YLo,
+                     double YHi) {
   double T0 = 0, T1 = 1;
   const double Dx = Bx - Ax, Dy = By - Ay;
   const double P[4] = {-Dx, Dx, -Dy, Dy};
@@ -38,6 +40,8 @@ bool CutToBox(double& Ax, double& Ay, double& Bx, double& By, double XLo, double
   By = Y0 + T1 * Dy;
   return true;
 }
+
+namespace {
 
 void AddPiece(TStyledLine& Out, TPoint A, TPoint B, int W, int H) {
   if (A == B || BeyondOneEdge(A, B, W, H)) return;
@@ -136,7 +140,7 @@ void StyledLine(TPoint From, TPoint To, TPenStyle Style, const TDashState& State
     return;
   }
   double Ax = From.X, Ay = From.Y, Bx = To.X, By = To.Y;
-  if (!CutToBox(Ax, Ay, Bx, By, XLo, XHi, YLo, YHi)) return;
+  if (!CutSegmentToBox(Ax, Ay, Bx, By, XLo, XHi, YLo, YHi)) return;
   const TPoint A{int(std::nearbyint(Ax)), int(std::nearbyint(Ay))};
   const TPoint B{int(std::nearbyint(Bx)), int(std::nearbyint(By))};
   RunPattern(A, B, Style, DpiX, Width, Height, Out);

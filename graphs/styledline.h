@@ -50,6 +50,11 @@ void StyledLine(TPoint From, TPoint To, TPenStyle Style, const TDashState& State
 TStyledLine StyledLine(TPoint From, TPoint To, TPenStyle Style, const TDashState& State,
                        double DpiX, int Width, int Height);
 
+// Cuts the segment A-B to the box XLo..XHi, YLo..YHi (edges included); false when it misses the
+// box.
+bool CutSegmentToBox(double& Ax, double& Ay, double& Bx, double& By, double XLo, double XHi, double YLo,
+                     double YHi);
+
 // Draws a line from the canvas's pen position to (X, Y) in the canvas pen's style, carrying the
 // pattern in State. The area is the page when Printing, else Width x Height (the control's size).
 void CanvasStyledLineto(TCanvas& Canvas, bool Printing, TDashState& State, int Width, int Height,

@@ -18,6 +18,8 @@ namespace {
 // More contour levels than this cannot be told apart on any drawing; a step that asks for more
 // (a mistyped step) is refused like one of zero, which would never end.
 constexpr double MaxContourLevels = 1000;
+// Places tried for one contour label along its line.
+constexpr std::size_t MaxLabelPlaces = 400;
 
 // The smallest and largest of V[1..N].
 void RangeOf(const double* V1, int N, double& Min, double& Max) {
@@ -198,7 +200,7 @@ void TMap2in_1out::MakeClipArray(TMapGraphFrame& G) {
 
 void TMap2in_1out::DrawCurveParameterName(TMapGraphFrame& G) {
   const int i = std::clamp(ContourPar, 3, 5) - 1;
-  G.Graph.Draw_Label(G.Xgraph, G.Ygraph, 2, -1.5, Parnames[std::size_t(i)]);
+  G.Graph.Draw_Label(G.Xgraph, G.Ygraph, 2, -1.5, Parnames[std::size_t(i)], true);  // with the level
   CurveNameDrawn = true;
 }
 
@@ -219,7 +221,13 @@ void TMap2in_1out::PLTCON(TMapGraphFrame& G, const TCrossTable& C, int ipar) {
     if (Lo > Hi) std::swap(Lo, Hi);
     double zmin, zmax, zmaj;
     int MinpMaj, Expon;
-    Gr.AutoAxis(Lo, Hi, atZaxis, zmin, zmax, zmaj, MinpMaj, Expon, Dec);
+    try {
+      Gr.AutoAxis(Lo, Hi, atZaxis, zmin, zmax, zmaj, MinpMaj, Expon, Dec);
+    } catch (const EGraphError& E) {
+      MessageDlg(Format("No contours drawn in map %s:\r\n%s.", {NameStr, std::string(E.what())}), TMsgDlgType::mtError,
+                 mbOK, 0);
+      return;
+    }
     Levels.min->SetValue(zmin);
     Levels.max->SetValue(zmax);
     Levels.maj->SetValue(zmaj);
@@ -276,12 +284,20 @@ void TMap2in_1out::PLTCON(TMapGraphFrame& G, const TCrossTable& C, int ipar) {
 
   const std::string LabelFormat = "#0." + std::string(std::size_t(Dec), '0');
   const bool Labels = G.DrawCurveValues.Checked();
+  // Labels laid out after the lines lie on their own level's line, on a box that interrupts it.
+  const bool Layout = Gr.LabelLayoutActive();
+  struct TKeepTag {
+    TDBGraph& G;
+    ~TKeepTag() { G.LineTag = 0; }
+  } KeepTag{Gr};
   std::array<TConrecSegment, 4> Segments;
+  std::vector<std::array<double, 2>> Ends;  // where the level's visible segments end, in graph units
   // The levels, and the step, are read anew at every level.
   for (int k = 0;; ++k) {
     const double z = Levels.min->Value() + k * Levels.maj->Value();
     if (!(z < Levels.max->Value() + 1e-15) || k > MaxContourLevels) break;
-    bool Labelled = false;
+    Gr.LineTag = Layout ? Gr.NewLineTag() : 0;
+    Ends.clear();
     for (int c = 1; c <= Ncols - 1; ++c)
       for (int r = 1; r <= Nrows - 1; ++r) {
         const std::array<double, 4> H = {FScale(ipar, C[r][c]), FScale(ipar, C[r][c + 1]),
@@ -296,20 +312,30 @@ void TMap2in_1out::PLTCON(TMapGraphFrame& G, const TCrossTable& C, int ipar) {
           Gr.User_move_to(G.Xgraph, G.Ygraph);
           if (!Calc_XYgraph_in_std_map(G, S.B.X, S.B.Y)) return;
           Gr.User_line_to(G.Xgraph, G.Ygraph);
-          if (!Labels || Labelled) continue;
           const TPoint End = Cv.PenPos();
-          if (!G.PixelVisible(End.X, End.Y)) continue;
-          // The label may stand outside the map's boundary.
-          if (Clip) {
-            Gr.SetCurveClipping(false);
-            Gr.SetCurveClipping(true);
-          }
-          if (!CurveNameDrawn) DrawCurveParameterName(G);
-          Gr.Draw_Label(G.Xgraph, G.Ygraph, 0, -1, FormatFloat(LabelFormat, z));
-          Labelled = true;
-          if (Clip) Cv.IntersectClipPolygon(G.ClipPolygon);
+          // The label goes to the end of the first visible segment; laid out, it may take the
+          // end of another where that one has no room.
+          if (Labels && (Ends.empty() || (Layout && Ends.size() < MaxLabelPlaces)) && G.PixelVisible(End.X, End.Y))
+            Ends.push_back({G.Xgraph, G.Ygraph});
         }
       }
+    if (Ends.empty()) continue;
+    // The label may stand outside the map's boundary.
+    if (Clip) {
+      Gr.SetCurveClipping(false);
+      Gr.SetCurveClipping(true);
+    }
+    const TBrush Kept = Cv.Brush;
+    if (Layout) Cv.Brush = {Gr.Color(), bsSolid};
+    Gr.Draw_Label(Ends[0][0], Ends[0][1], 0, -1, FormatFloat(LabelFormat, z));
+    if (!CurveNameDrawn) {
+      G.Xgraph = Ends[0][0];
+      G.Ygraph = Ends[0][1];
+      DrawCurveParameterName(G);
+    }
+    for (std::size_t i = 1; i < Ends.size(); ++i) Gr.AddLabelPlace(Ends[i][0], Ends[i][1]);
+    Cv.Brush = Kept;
+    if (Clip) Cv.IntersectClipPolygon(G.ClipPolygon);
   }
 }
 
@@ -346,6 +372,8 @@ void TMap2in_1out::DrawCtable_to_XorYin(TMapGraphFrame& G, const TCrossTable& C,
   // The label's point, halves to the even point number.
   const int LabelAt = int(std::nearbyint((Points - 1) * CurvelabPos + 1));
   const bool Labels = G.DrawCurveValues.Checked();
+  const bool Layout = Gr.LabelLayoutActive();
+  std::vector<TPoint> Pix(std::size_t(Points) + 1);
   for (int i = 1; i <= Curves; ++i) {
     const double Par = Swap ? FScale(1, Xin[i]) : FScale(2, Yin[i]);
     for (int j = 1; j <= Points; ++j) {
@@ -355,15 +383,33 @@ void TMap2in_1out::DrawCtable_to_XorYin(TMapGraphFrame& G, const TCrossTable& C,
         Gr.User_move_to(x, v);
       else
         Gr.User_line_to(x, v);
-      if (!Labels || j != LabelAt) continue;
+      Pix[std::size_t(j)] = Cv.PenPos();
+      if (!Labels || j != LabelAt || Layout) continue;
       const TPoint P = Cv.PenPos();
       Gr.Draw_Label_pix(P.X, P.Y, FormatFloat("####0.###", Par));
       if (i == Curves / 2) {
         const TPoint E = Cv.PenPos();
-        Gr.Draw_Label_pix(E.X + 2 * Cv.TextWidth("H"), E.Y, ValStr);
+        Gr.Draw_Label_pix(E.X + 2 * Cv.TextWidth("H"), E.Y, ValStr, true);
       }
       Cv.MoveTo(P.X, P.Y);
     }
+    if (!Labels || !Layout || LabelAt < 1 || LabelAt > Points) continue;
+    // Laid out after the lines: where the curves crowd at the label's point, the label may go
+    // beside another point of its curve, the nearest first, just above or just below it.
+    const TPoint P = Pix[std::size_t(LabelAt)];
+    Gr.Draw_Label_pix(P.X, P.Y, FormatFloat("####0.###", Par));
+    if (i == Curves / 2) {
+      const TPoint E = Cv.PenPos();
+      Gr.Draw_Label_pix(E.X + 2 * Cv.TextWidth("H"), E.Y, ValStr, true);
+    }
+    const int H = Cv.TextHeight("0"), Gap = std::max(2, H / 6);
+    for (int d = 0; d < Points; ++d)
+      for (const int j : {LabelAt - d, LabelAt + d}) {
+        if (j < 1 || j > Points || (d == 0 && j != LabelAt) || (d > 0 && j == LabelAt)) continue;
+        const TPoint Q = Pix[std::size_t(j)];
+        Gr.AddLabelPlacePix(Q.X + Gap, Q.Y - H - Gap);
+        Gr.AddLabelPlacePix(Q.X + Gap, Q.Y + Gap);
+      }
   }
 }
 

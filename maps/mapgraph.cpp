@@ -641,15 +641,19 @@ void TMapGraphFrame::GraphBeforeGraph(int /*igraph*/) {
 void TMapGraphFrame::GraphAfterGraph(int /*igraph*/) {
   if (!TheMap || !Graph.TheCanvas) return;
   DefaultStyle();
-  // The map is clipped to the plot: its labels stay wholly inside, clear of one another.
+  // The map is clipped to the plot: its labels stay wholly inside, clear of one another. They are
+  // placed once all lines are drawn, clear of the lines they do not label (lines count where
+  // they show: the contours only inside the map's outline).
   Graph.SetCurveClipping(true);
   Graph.LabelsInPlot = true;
   TDrawingMessages Messages(*this);
+  Graph.BeginLabelLayout([this](TPoint P) { return PixelVisible(P.X, P.Y); });
   try {
     TheMap->DrawMap(*this);
   } catch (const std::exception& E) {
     MessageDlg(E.what(), TMsgDlgType::mtError, mbOK, 0);
   }
+  Graph.EndLabelLayout();
 }
 
 namespace {

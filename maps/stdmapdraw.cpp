@@ -8,7 +8,9 @@
 // values themselves. Values go through the map's display scaling (FScale), so one drawing shows
 // the map as it is or scaled to the model's design point.
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "maps/mapgraph.h"
 #include "support/messages.h"
@@ -141,7 +143,7 @@ void TMap2in_3out::DrawPlaneMap(TMapGraphFrame& G, const TPlaneStyle& S,
       Gr.Draw_Label(X1, Y1, 0, 1.1, FormatFloat(S.RowFormat, S.ScaledRowLabels ? FScale(2, Y) : Y));
       if (r == MidRow) {
         const TPoint P = Cv.PenPos();
-        Gr.Draw_Label_pix(P.X, P.Y + int(std::lround(1.3 * Cv.TextHeight("H"))), S.RowName);
+        Gr.Draw_Label_pix(P.X, P.Y + int(std::lround(1.3 * Cv.TextHeight("H"))), S.RowName, true);
       }
     }
     for (int c = 2; c <= Ncols; ++c) {
@@ -174,9 +176,25 @@ void TMap2in_3out::DrawPlaneMap(TMapGraphFrame& G, const TPlaneStyle& S,
     X = S.PRonX ? FScale(5, Ctable3[r][c]) : FScale(3, Ctable1[r][c]);
     Y = S.PRonX ? FScale(3, Ctable1[r][c]) : FScale(5, Ctable3[r][c]);
   };
+  // The beta lines lie close together: a contour's value, on its own box, may hide them where it
+  // finds no room between them.
+  struct TUnderLabels {
+    TDBGraph& G;
+    explicit TUnderLabels(TDBGraph& AG) : G(AG) { G.LinesUnderLabels = true; }
+    ~TUnderLabels() { G.LinesUnderLabels = false; }
+  } Under(Gr);
+  // Where the labels stand: the beta lines' ends.
+  std::vector<std::array<double, 2>> Ends;
   for (int c = 1; c <= Ncols; ++c) {
     double X = 0.0, Y = 0.0;
+    Point(Nrows, c, X, Y);
+    Ends.push_back({X, Y});
+  }
+  for (int c = 1; c <= Ncols; ++c) {
+    double X = 0.0, Y = 0.0, Xp = 0.0, Yp = 0.0;
     for (int r = 1; r <= Nrows; ++r) {
+      Xp = X;
+      Yp = Y;
       Point(r, c, X, Y);
       if (r == 1)
         Gr.User_move_to(X, Y);
@@ -187,8 +205,11 @@ void TMap2in_3out::DrawPlaneMap(TMapGraphFrame& G, const TPlaneStyle& S,
     Gr.Draw_Label(X, Y, -1.5, 0, FormatFloat("###0.#####", S.ScaledBetaLabels ? FScale(1, Xin[c]) : Xin[c]));
     if (c == MidCol) {
       const TPoint P = Cv.PenPos();
-      Gr.Draw_Label_pix(P.X + Cv.TextWidth("H"), P.Y, S.ColName);
+      Gr.Draw_Label_pix(P.X + Cv.TextWidth("H"), P.Y, S.ColName, true);
     }
+    // Where the beta lines crowd, a label stays near its line's end or is left out: one moved
+    // nearer another line's end would name that line.
+    if (Nrows >= 2) Gr.AddLabelPlacesBeyond(Xp, Yp, Ends);
   }
 }
 
@@ -225,7 +246,7 @@ void TMap2in_3out::DrawEtaSymbol(TMapGraphFrame& G) {
   TCanvas& Cv = *G.Graph.TheCanvas;
   const TCanvasFont Font = Cv.Font;
   Cv.Font.Size = int(std::lround(Font.Size * 1.8));
-  G.Graph.Draw_Label(G.Xgraph, G.Ygraph, 2, -1.5, "\xCE\xB7");  // the Greek letter eta
+  G.Graph.Draw_Label(G.Xgraph, G.Ygraph, 2, -1.5, "\xCE\xB7", true);  // the Greek letter eta, with the level
   CurveNameDrawn = true;
   Cv.Font.Name = G.Graph.Font().Name;
   Cv.Font.Size = Font.Size;

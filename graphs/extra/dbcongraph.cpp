@@ -88,10 +88,12 @@ bool TDBCONgraph::FillArraysFromDataSource() {
     ++Row;
     if (D->IsNull(fx) || D->IsNull(fy)) continue;
     const double x = D->AsFloat(fx), y = D->AsFloat(fy);
-    const bool HasZ = !D->IsNull(fz);
+    // Without its position the grid cannot be built; a value that is no number leaves a hole
+    // (the cells around it get no contours), which the graph names.
+    if (!std::isfinite(x) || !std::isfinite(y))
+      throw EGraphError("Contour data: row " + std::to_string(Row) + " holds a position that is no finite number");
+    const bool HasZ = !D->IsNull(fz) && PlottableValue(D->AsFloat(fz), Zfldname, Row);
     const double z = HasZ ? D->AsFloat(fz) : 0.0;
-    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z))
-      throw EGraphError("Contour data: row " + std::to_string(Row) + " holds a value that is no finite number");
     if (First) {
       Px = x;
       Py = y;

@@ -131,10 +131,16 @@ void TDBVECGraph::DrawArrows(const std::string& Xname, const std::string& Yname,
   const double Ypu = Ypixperyu();
   const double r = Ypu != 0 ? std::fabs(Xpixperxu() / Ypu) : 0.0;
   constexpr double Deg = std::numbers::pi / 180;
+  int Row = 0;
   for (D->First(); !D->Eof(); D->Next()) {
+    ++Row;
     bool Missing = false;
     for (const int f : F) Missing = Missing || D->IsNull(f);
     if (Missing || !DataRowAccept(*D)) continue;
+    // An arrow with a value that is no number is left out, and named.
+    bool Plottable = true;
+    for (int k = 0; k < 5 && Plottable; ++k) Plottable = PlottableValue(D->AsFloat(F[k]), *Names[k], Row);
+    if (!Plottable) continue;
     double x = D->AsFloat(F[0]), y = D->AsFloat(F[1]);
     const double L = D->AsFloat(F[2]) * S.ScaleFactor;
     const double Psi = D->AsFloat(F[3]) * Deg;

@@ -49,6 +49,38 @@ TEST(AutoAxis, LimitsInEitherOrderAndNoNumbers) {
   EXPECT_THROW(AutoAxis(-1e308, 1e308), std::domain_error);  // the range itself overflows
 }
 
+TEST(AutoAxis, DataNearTheLargestDoubleEnd) {
+  // "No limit" bounds are 1.7e308: the limit beyond the data would overflow, and the interval
+  // removal after it would never end.
+  const double Big = std::numeric_limits<double>::max();
+  struct {
+    double Lo, Hi;
+  } const Cases[] = {{0, 1.7e308}, {-1.7e308, 0}, {1e308, 1.7e308}, {-Big, -1e308}, {0, Big}, {1.7e308, 1.7e308}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(::testing::Message() << C.Lo << " .. " << C.Hi);
+    const TAxisScale S = AutoAxis(C.Lo, C.Hi);
+    EXPECT_TRUE(std::isfinite(S.Min) && std::isfinite(S.Max) && std::isfinite(S.MajTic));
+    EXPECT_LE(S.Min, C.Lo);
+    EXPECT_GE(S.Max, C.Hi);
+    EXPECT_GT(S.MajTic, 0);
+    EXPECT_LE((S.Max - S.Min) / S.MajTic, 20);
+    EXPECT_EQ(S.Expon, 308);
+  }
+  // The ticks of such an axis stop at its end instead of running into infinity.
+  const TAxisScale S = AutoAxis(0, 1.7e308);
+  EXPECT_DOUBLE_EQ(S.MajTic, 2e307);
+  const auto T = AxisTicks(S.Min, S.Max, S.MajTic, S.MinpMajtics, S.Min, false);
+  ASSERT_FALSE(T.empty());
+  for (const TAxisTick& t : T) EXPECT_TRUE(std::isfinite(t.Pos)) << t.Pos;
+  EXPECT_LE(T.size(), 20u);
+  // Label room on a tiny plot doubles the interval up to the range and stops.
+  TAxisScale R = S;
+  AutoAxisLabelRoom(R, 30, 10);
+  EXPECT_TRUE(std::isfinite(R.MajTic));
+  EXPECT_EQ(AutoExp10(0, Big), 308);
+  EXPECT_EQ(AutoExp10(0, 5e-324), -323);  // the smallest double ends the search downwards
+}
+
 TEST(AutoExp10, DecadeOfTheLabels) {
   EXPECT_EQ(AutoExp10(0, 10001), 4);
   EXPECT_EQ(AutoExp10(0, 10000), 0);

@@ -83,6 +83,16 @@ TEST_F(ContourTest, OneLevelTakesTheCurvesPenSeveralTakeOnePenEach) {
   ExpectOnLevel(Blue, 6);
 }
 
+TEST_F(ContourTest, AValueThatIsNoNumberLeavesAHoleTheGraphNames) {
+  Grid(5, 5);
+  Points.SetValue(12, 2, std::nan(""));  // node (2, 2)
+  G.SetContourValues("4");
+  ASSERT_TRUE(G.Paint(C));
+  EXPECT_FALSE(G.ZArray(2, 2).has_value());
+  ExpectOnLevel(Red, 4);  // the cells away from the node keep their contour
+  EXPECT_EQ(G.LeftOutNote(), "Left out: \"Z\" is no finite number in row 13");
+}
+
 TEST_F(ContourTest, ABadLevelStopsAfterTheLevelsBeforeIt) {
   Grid(5, 5);
   G.SetContourValues("1; x ;3");

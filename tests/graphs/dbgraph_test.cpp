@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -281,22 +283,42 @@ TEST_F(GraphTest, AutoscaleSkipsNullsAndKeepsThePosition) {
   EXPECT_DOUBLE_EQ(Max, 12);
 }
 
-TEST_F(GraphTest, AutoscaleOfAMissingOrBrokenFieldTellsAndFallsBack) {
+TEST_F(GraphTest, AutoscaleOfAMissingFieldTellsAndFallsBack) {
   Points.AppendRecord({1.0, 2.0});
   Points.AppendRecord({2.0, std::nan("")});
+  Points.AppendRecord({3.0, -std::numeric_limits<double>::infinity()});
+  Points.AppendRecord({4.0, 5.0});
   double Min, Max;
   EXPECT_FALSE(G.GetMinMaxofField("Q", Min, Max));
   ASSERT_EQ(Messages->Messages().size(), 1u);
   EXPECT_EQ(Messages->Messages()[0].Text, "Error: Field \"Q\" not found in Autoscale!");
-  EXPECT_FALSE(G.GetMinMaxofField("Y", Min, Max));
-  ASSERT_EQ(Messages->Messages().size(), 2u);
-  EXPECT_NE(Messages->Messages()[1].Text.find("\"Y\" holds no finite number in row 2"), std::string::npos);
-  // The axis takes 0 .. 100 instead.
+  // Values that are no number are points the drawing leaves out: the range is the others'.
+  EXPECT_TRUE(G.GetMinMaxofField("Y", Min, Max));
+  EXPECT_DOUBLE_EQ(Min, 2);
+  EXPECT_DOUBLE_EQ(Max, 5);
+  EXPECT_EQ(Messages->Messages().size(), 1u);
+  // Without the field the axis takes 0 .. 100 instead.
+  G.SetLinenames(1, "X Q");
   double Tic;
   int Minp, Expon, Dec;
   G.Autoscale(atYaxis, Min, Max, Tic, Minp, Expon, Dec);
   EXPECT_DOUBLE_EQ(Min, 0);
   EXPECT_DOUBLE_EQ(Max, 100);
+}
+
+TEST_F(GraphTest, DataNearTheLargestDoubleAreScaledAndDrawn) {
+  // A field holding a "no limit" bound: scaling it ran for ever.
+  Points.AppendRecord({0.0, 0.0});
+  Points.AppendRecord({1.0, 1.7e308});
+  G.SetXautoScale(true);
+  G.SetYautoScale(true);
+  ASSERT_TRUE(G.Paint(C));
+  EXPECT_GE(G.Ymax(), 1.7e308);
+  EXPECT_TRUE(std::isfinite(G.Ymax()) && std::isfinite(G.YMtic()));
+  EXPECT_DOUBLE_EQ(G.Ymin(), 0);
+  EXPECT_EQ(G.YExp10(), 308);
+  EXPECT_TRUE(HasText("1.6"));  // the last tick label below the end, in units of 1e308
+  EXPECT_TRUE(HasText("308"));
 }
 
 TEST_F(GraphTest, LabelRoomWidensTheIntervalOnANarrowPlot) {
@@ -524,6 +546,48 @@ TEST_F(PrimitiveTest, TextPlacedAroundAPoint) {
     EXPECT_EQ(C.Ops[0].Points[0], (TPoint{K.X, K.Y}));
   }
   EXPECT_THROW(G.Draw_Text(50, 50, std::nan(""), 0, "A"), EGraphError);
+}
+
+TEST_F(PrimitiveTest, LaidOutLabelsGoClearOfLinesTheyDoNotLabelOrNowhere) {
+  // (50, 50) is pixel (300, 250); "ABCD" is 24 x 12 pixels.
+  const auto TextAt = [this](const std::string& S) -> std::optional<TPoint> {
+    for (const TCanvasOp& Op : C.Ops)
+      if (Op.Kind == TCanvasOpKind::Text && Op.Text == S) return Op.Points[0];
+    return std::nullopt;
+  };
+  G.SetXGridopt(TDBGraph::goNone);  // grid lines are covered where nothing else fits: none here
+  G.SetYGridopt(TDBGraph::goNone);
+  G.BeginLabelLayout();
+  G.User_move_to(0, 50);  // a line across the plot through the first label's place
+  G.User_line_to(100, 50);
+  G.Draw_Label_pix(300, 245, "ABCD");
+  G.Draw_Label_pix(330, 245, "Name", true);  // belongs to the label: moves with it
+  // A line of its own may cross a label.
+  G.LineTag = G.NewLineTag();
+  G.User_move_to(25, 0);
+  G.User_line_to(25, 100);
+  G.Draw_Label_pix(195, 150, "Own");
+  G.LineTag = 0;
+  // Lines every 5 pixels: a label among them has no room near its place.
+  for (int y = 300; y <= 370; y += 5) {
+    C.MoveTo(100, y);
+    G.StyledLineto(500, y);
+  }
+  G.Draw_Label_pix(400, 330, "Lost");
+  EXPECT_FALSE(TextAt("ABCD")) << "written before the lines are known";
+  G.EndLabelLayout();
+
+  const std::optional<TPoint> A = TextAt("ABCD"), N = TextAt("Name");
+  ASSERT_TRUE(A && N);
+  EXPECT_TRUE(A->Y + 12 < 250 || A->Y > 250) << A->Y;  // clear of the line, a pixel apart
+  EXPECT_LE(std::abs(A->Y - 245), 24);                 // near its place
+  EXPECT_EQ(N->X - A->X, 30);
+  EXPECT_EQ(N->Y, A->Y);
+  EXPECT_EQ(TextAt("Own"), (TPoint{195, 150}));
+  EXPECT_FALSE(TextAt("Lost"));
+  // Outside a layout a label is written at once.
+  G.Draw_Label_pix(120, 120, "Now");
+  EXPECT_TRUE(TextAt("Now"));
 }
 
 TEST_F(PrimitiveTest, LineWidthInMillimetres) {

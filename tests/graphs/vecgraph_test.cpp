@@ -170,6 +170,15 @@ TEST_F(VectorListTest, ZeroMagnitudeDrawsNothingAndAMissingFieldIsNamed) {
   EXPECT_EQ(Messages->Messages()[0].Text, "Error: Field \"Phi\" not found !");
 }
 
+TEST_F(VectorListTest, AnArrowWithAValueThatIsNoNumberIsLeftOutAndNamed) {
+  Curve(1, 0, true);
+  Points.AppendRecord({5.0, 5.0, 1.0, std::nan(""), 0.0});
+  Points.AppendRecord({2.0, 2.0, 1.0, 0.0, 0.0});
+  ASSERT_TRUE(G.Paint(C));
+  EXPECT_EQ(C.OpsOf(TCanvasOpKind::Polygon).size(), 1u);
+  EXPECT_EQ(G.LeftOutNote(), "Left out: \"Psi\" is no finite number in row 1");
+}
+
 TEST_F(VectorListTest, LegendShowsWhatTheReferenceArrowStandsFor) {
   Points.AppendRecord({5.0, 5.0, 1.0, 0.0, 0.0});
   G.SetLegOption(loRight);

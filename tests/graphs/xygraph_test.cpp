@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -336,6 +337,39 @@ TEST_F(XYGraphTest, ARejectedRowBreaksTheCurve) {
   // point.
   ASSERT_EQ(Texts("end").size(), 1u);
   EXPECT_EQ(Texts("end")[0]->Points[0], (TPoint{Px(4, 4).X + 19 * 6, Px(4, 4).Y + 9 * 12}));
+}
+
+TEST_F(XYGraphTest, APointThatIsNoNumberLeavesAGapTheGraphNames) {
+  // One value that is no number stopped the whole graph; now its point is left out, as a row
+  // the owner rejects is, and the graph says which.
+  Fields({"X", "Y"});
+  const double Inf = std::numeric_limits<double>::infinity();
+  const std::optional<double> Rows[][2] = {{0, 0}, {1, 1}, {2, std::nan("")}, {3, 3},
+                                           {4, 4}, {5, -Inf}, {Inf, 6}, {7, 7}};
+  for (const auto& R : Rows) Points.AppendRecord({*R[0], *R[1]});
+  G.SetXautoScale(true);
+  G.SetYautoScale(true);
+  ASSERT_TRUE(G.Paint(C));
+  EXPECT_DOUBLE_EQ(G.Ymin(), 0);
+  EXPECT_DOUBLE_EQ(G.Ymax(), 7);
+  EXPECT_EQ(LinesIn(Red).size(), 2u);
+  EXPECT_TRUE(HasLine(Px(0, 0), Px(1, 1), Red));
+  EXPECT_TRUE(HasLine(Px(3, 3), Px(4, 4), Red));
+  const std::string Note = "Left out: \"Y\" is no finite number in row 3, and 2 more points";
+  EXPECT_EQ(G.LeftOutNote(), Note);
+  ASSERT_EQ(Texts(Note).size(), 1u);
+  EXPECT_EQ(Texts(Note)[0]->Font.Color, Red);
+  EXPECT_TRUE(Messages->Messages().empty());
+  // The note is the drawing's own: mended values take it away.
+  Points.SetValue(2, 1, 2.0);
+  Points.SetValue(5, 1, 5.0);
+  ASSERT_TRUE(G.Paint(C));
+  EXPECT_EQ(G.LeftOutNote(), "Left out: \"X\" is no finite number in row 7");
+  Points.SetValue(6, 0, 6.0);
+  C.Clear();
+  ASSERT_TRUE(G.Paint(C));
+  EXPECT_EQ(G.LeftOutNote(), "");
+  EXPECT_EQ(LinesIn(Red).size(), 7u);
 }
 
 TEST_F(XYGraphTest, ACurveListNamingItsFieldsDrawsEveryRow) {

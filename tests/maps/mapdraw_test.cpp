@@ -177,6 +177,31 @@ TEST_F(TMapGraphTest, ContourStepOfZeroOrLessIsRefused) {
   }
 }
 
+TEST_F(TMapGraphTest, ValuesNearTheLargestDoubleOrInfiniteEndTheDrawing) {
+  // The axes and the contour levels are scaled from the map's values: near the largest double
+  // that ran for ever.
+  TMap2in_1out M(TMaptype::mtGen2in1out, nullptr, {"Z"}, "", "Plane");
+  FillPlane(M, {0, 1, 2}, {0, 1, 2});
+  M.Ctable1[3][3] = 1.7e308;
+  Show(M);
+  F.Sets()->YAxis(1).autosc->SetChecked(true);
+  Draw();  // the curve view; the options dialog's range fields say they cannot hold the range
+  EXPECT_GE(F.Graph.Ymax(), 1.7e308);
+  EXPECT_TRUE(std::isfinite(F.Graph.Ymax()));
+  // Contour levels that far out: the same.
+  F.StdMap.SetChecked(true);
+  F.Sets()->Contours().autosc->SetChecked(true);
+  Draw();
+  // An infinite value gives no levels, and the message names the map.
+  Msgs->Clear();
+  M.Ctable1[3][3] = std::numeric_limits<double>::infinity();
+  Draw();
+  ASSERT_EQ(Msgs->Messages().size(), 1u);
+  EXPECT_NE(Msgs->Messages()[0].Text.find("No contours drawn in map Plane"), std::string::npos)
+      << Msgs->Messages()[0].Text;
+  EXPECT_TRUE(LinesIn(Blue).empty());
+}
+
 // The synthetic compressor map with its surge line on the beta = 0.75 grid column.
 void FillCompressorSurgeOnGrid(TCompressorMap& M) {
   FillCompressorMap(M);

@@ -32,7 +32,9 @@ struct TMapLabels {
     F.TheMap = &M;
     F.FrameActivate();
   }
-  // The texts the map itself wrote (those of the axes and titles come before it draws).
+  // The calls the map itself made (the axes, grid and titles come before it draws).
+  std::vector<TCanvasOp> MapOps;
+  // The texts the map itself wrote.
   std::vector<TTextBox> MapTexts(int W, int H) {
     TQtMetricsRecording C(W, H);
     F.Graph.SetWidth(W);
@@ -45,6 +47,7 @@ struct TMapLabels {
     };
     EXPECT_TRUE(F.Graph.Paint(C));
     F.Graph.AfterGraph = Frames;
+    MapOps.assign(C.Ops.begin() + std::ptrdiff_t(First), C.Ops.end());
     std::vector<TTextBox> R;
     for (std::size_t k = First; k < C.Ops.size(); ++k) {
       const TCanvasOp& Op = C.Ops[k];
@@ -111,7 +114,7 @@ TEST(MapLabels, NoLabelCoversAnotherOrLeavesThePlot) {
   const std::vector<TCase> Cases = {
       // Beta values crowd where the beta lines meet the highest speed line, the efficiency symbol
       // and the lowest level meet at the map's lower left.
-      {"compressor", ExampleCompressor, BetaLinesAndContours, {"Beta", "Nc", "0.5", "1.1", "0.65"}},
+      {"compressor", ExampleCompressor, BetaLinesAndContours, {"Beta", "Nc", "0.6", "1.1", "0.70"}},
       // The speed lines' efficiencies lie close together at the labels' beta.
       {"compressor efficiency curves",
        ExampleCompressor,
@@ -144,6 +147,10 @@ TEST(MapLabels, NoLabelCoversAnotherOrLeavesThePlot) {
                     T.Box.Bottom <= G.Ydpix1 + 1)
             << T.Text << " at " << T.Box.Left << "," << T.Box.Top << " leaves the plot";
       for (const std::string& O : testing::Overlaps(Texts, 1)) ADD_FAILURE() << O;  // touching reads as one
+      // Nor is a label struck by a line it does not label, where the line shows.
+      for (const std::string& O :
+           testing::StruckTexts(Texts, L.MapOps, [&](TPoint P) { return L.F.PixelVisible(P.X, P.Y); }))
+        ADD_FAILURE() << O;
     }
   }
   for (const auto& Msg : Msgs->Messages()) ADD_FAILURE() << Msg.Text;
