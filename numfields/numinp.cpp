@@ -50,8 +50,22 @@ struct TChangingGuard {
 
 }  // namespace
 
+namespace {
+
+// What the expression parser's messages name a field by: its identity for the parser, else its
+// place as the user sees it.
+std::string ParserIDstring(const TCustomNumInp& F) {
+  const std::string ID = F.GetIDstr();
+  return ID.empty() ? F.ShownPlace() : ID;
+}
+
+}  // namespace
+
 TCustomNumInp::TCustomNumInp(std::string AName) : TFieldBase(std::move(AName)) {
   FEditLabel.Caption = FName;
+  // The unit label shows the unit of the field's kind: a field of no kind (a count, a number of
+  // its own) shows none rather than the word "Unit".
+  UpdateUnitLabel();
   FText = "0";
   FormatText();
 }
@@ -118,7 +132,7 @@ void TCustomNumInp::CheckStoredText() {
   // Only the grammar is checked: the names an expression uses (the model's constants) may not be
   // known yet while a project is read, so every name counts as a variable here.
   TJzParser Parser;
-  Parser.SetIDstring(GetIDstr());
+  Parser.SetIDstring(ParserIDstring(*this));
   Parser.OnCheckVariable = [](TCustomParser* Sender, const std::string& Name, bool& CheckOK, bool&) {
     try {
       Sender->SetVar(Name, 1);
@@ -208,7 +222,7 @@ bool TCustomNumInp::UpdateValue(bool Exiting) {
   try {
     return ExpressionMode() ? UpdateValueExpression(Exiting) : UpdateValuePlain(Exiting);
   } catch (const EConvertError&) {
-    MessageDlg("'" + FText + "' is no valid numeric input.", TMsgDlgType::mtError, mbOK, 0);
+    MessageDlg("'" + FText + "' is no valid numeric input.\r\nField " + ShownPlace(), TMsgDlgType::mtError, mbOK, 0);
     IsValid = false;  // a page change or OK must not pass over text that is no number
     RequestFocus();
     return false;
@@ -290,7 +304,7 @@ bool TCustomNumInp::UpdateValueExpression(bool Exiting) {
     V = 0;
     if (!FChanging) {
       TJzParser Parser;
-      Parser.SetIDstring(GetIDstr());
+      Parser.SetIDstring(ParserIDstring(*this));
       Parser.OnCheckVariable = OnExprCheckVariable;
       Parser.SetExpression(T);
       V = Parser.Value();
@@ -319,15 +333,26 @@ bool TCustomNumInp::Valid(double AValue) {
   std::string Msg;
   if (OnRangeValidate) OnRangeValidate(this, AValue, FMin, FMax, Msg);
   if (Msg.empty() && (AValue < FMin || AValue > FMax)) {
-    TControlBase* Owner = OwnerControl();
-    const std::string OwnerName = Owner && !Owner->Name().empty() ? Owner->Name() : "(no name)";
-    Msg = "Value of " + FName + " (=" + GetValueString(AValue) + "), form " + OwnerName + " must be between " +
-          GetValueString(FMin) + " and " + GetValueString(FMax);
+    const TControlBase* Form = ShownForm();
+    const std::string FormName = Form ? Form->ShownName() : std::string("(no name)");
+    Msg = "Value of " + ShownCaption() + " (=" + GetValueString(AValue) + "), form " + FormName +
+          " must be between " + GetValueString(FMin) + " and " + GetValueString(FMax);
   }
   if (Msg.empty()) return true;
   MessageDlg(Msg, TMsgDlgType::mtError, mbOK, 0);
   RequestFocus();
   return false;
+}
+
+std::string TCustomNumInp::ShownCaption() const {
+  const std::string C = ShownText(FEditLabel.Caption);
+  return C.empty() ? FName : C;
+}
+
+std::string TCustomNumInp::ShownPlace() const {
+  std::string R = "\"" + ShownCaption() + "\"";
+  if (const TControlBase* Form = ShownForm()) R += " in " + Form->ShownName();
+  return R;
 }
 
 void TCustomNumInp::Clear() {
@@ -361,7 +386,8 @@ bool TCustomNumInp::PasteText(std::string_view Pasted, int SelStart, int SelLeng
   }
   double V;
   if (!ReadPlainText(T, V)) {
-    MessageDlg("'" + Trim(T) + "' is no valid numeric input.", TMsgDlgType::mtError, mbOK, 0);
+    MessageDlg("'" + Trim(T) + "' is no valid numeric input.\r\nField " + ShownPlace(), TMsgDlgType::mtError, mbOK,
+               0);
     return false;
   }
   if (!Valid(V)) return false;  // with its message; the old value stays
