@@ -2,6 +2,7 @@
 
 #include "model/project/compcatalogue.h"
 #include "model/project/complib.h"
+#include "support/jzutil.h"
 #include "support/strutils.h"
 
 namespace vyn {
@@ -32,6 +33,8 @@ std::vector<std::unique_ptr<TComplibform>> NewStandardPalettes() {
     F->DockingKeyGUID = std::string(S.DockingKeyGUID);
     F->Visible = S.Visible;
     F->Note = std::string(S.Note);
+    // The standard palettes come with the program: their status line names its version.
+    F->VersionText = " version " + ProgramFileVersion();
     Forms.push_back(std::move(F));
   }
   const TComponentPalette& Palette = ComponentPalette();

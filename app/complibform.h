@@ -54,7 +54,8 @@ class TComplibform {
 
 // The eleven standard palettes, in docking order, each holding a copy of the program-wide
 // palette's panels (ComponentPalette()) of the catalogue entries on it: caption, docking key,
-// initial visibility and note as the catalogue's palette table gives them.
+// initial visibility and note as the catalogue's palette table gives them, and the program's
+// version in the status line.
 std::vector<std::unique_ptr<TComplibform>> NewStandardPalettes();
 
 // Palette classes by name: custom libraries register their palette form here.

@@ -96,7 +96,11 @@ TEnvOptionsForm::TEnvOptionsForm(TJzRegistry& Reg, TJzRegistry& MachineReg)
   IntroSoundCheckBox = Check(GeneralTSheet, "IntroSoundCheckBox", "&Play intro sound on start-up (707 take-off)",
                              "IntroSound", false);
   GraphicalOutputGroup = Group(GeneralTSheet, "GraphicalOutputGroup", "Graphical output");
-  EnhMeta = Check(GraphicalOutputGroup, "EnhMeta", "Use &enhanced metafile format (*.EMF) as default", "EnhMeta", false);
+  // The vector formats the graphs' "Save picture" writes: scalable vector graphics (the place
+  // of the enhanced metafile) or PDF.
+  EnhMeta = Check(GraphicalOutputGroup, "EnhMeta", "Save graph pictures as &SVG (*.SVG) by default, else as PDF (*.PDF)",
+                  "EnhMeta", false);
+  EnhMeta->SetHint("The format the save dialog of a graph's vector picture proposes first");
   BlackWhitePrint = Check(GraphicalOutputGroup, "BlackWhitePrint", "&Black and white printing", "BlackWhitePrint", false);
   LoggingGroup = Group(GeneralTSheet, "LoggingGroup", "Logging and Auditing");
   UserNamemaskEdit = Text(LoggingGroup, "UserNamemaskEdit", "Vyn User name");
@@ -108,7 +112,7 @@ TEnvOptionsForm::TEnvOptionsForm(TJzRegistry& Reg, TJzRegistry& MachineReg)
   CheckForUpdateCheckFld->OnClick = Refresh;
   UpdateFreqRadioGroup = &Add<TRadioGrpFld>(LatestVersionGroup, "UpdateFreqRadioGroup");
   UpdateFreqRadioGroup->SetCaption("Update frequency");
-  UpdateFreqRadioGroup->SetItems({"at startup", "weekly", "montly"});
+  UpdateFreqRadioGroup->SetItems({"at startup", "weekly", "monthly"});
   UpdateFreqRadioGroup->SetColumns(3);
   UpdateFreqRadioGroup->SetItemIndex(-1);
   CheckForUpdateButton = &Add<TButton>(LatestVersionGroup, "CheckForUpdateButton");
@@ -123,11 +127,11 @@ TEnvOptionsForm::TEnvOptionsForm(TJzRegistry& Reg, TJzRegistry& MachineReg)
                                     "WriteSessionData", false);
   UseUniqueSessionNameCheckBox =
       Check(SessionGroup, "UseUniqueSessionNameCheckBox",
-            "Unique session file name (defaulf filename = 'Vynsession.txt')", "UseUniqSesName", false);
+            "Unique session file name (default filename = 'Vynsession.txt')", "UseUniqSesName", false);
   UseAlternativeSessionDirCheckBox = Check(SessionGroup, "UseAlternativeSessionDirCheckBox",
                                            "Save session in alternative directory", "UseAlternateSesDir", false);
   UseAlternativeSessionDirCheckBox->OnClick = Refresh;
-  AlternativeSessionDirEdit = Text(SessionGroup, "AlternativeSessionDirEdit", "");
+  AlternativeSessionDirEdit = Text(SessionGroup, "AlternativeSessionDirEdit", "Alternative directory");
   AlternativeSessionDirButton = Browse(SessionGroup, "AlternativeSessionDirButton", AlternativeSessionDirEdit,
                                        "Session file folder");
   SessionNoticeLabel = &Add<TLabel>(SessionGroup, "SessionNoticeLabel");
@@ -298,9 +302,12 @@ void TEnvOptionsForm::ApplyToModel(TModelform& Model) const {
 
 void TEnvOptionsForm::SetProjectFileDlgProperties(TFileDialogProperties& Dialog) const {
   const std::string& D = XmlFileContentsDescr;
-  Dialog.Filter = D + " file [*.mxl]|*.mxl|" + D + " file [*.xml]|*.xml|Vyn Model file [*.mdl]|*.mdl|All files [*.*]|*.*";
+  // First every project file the program reads, whichever extension it was saved with (the
+  // shipped projects are .xml, new ones .mxl by default), then one entry per extension.
+  Dialog.Filter = D + " files [*.mxl, *.xml]|*.mxl;*.xml|" + D + " file [*.mxl]|*.mxl|" + D +
+                  " file [*.xml]|*.xml|Vyn Model file [*.mdl]|*.mdl|All files [*.*]|*.*";
   Dialog.DefaultExt = DefProjFileExtComboBoxFld->Text();
-  Dialog.FilterIndex = DefProjFileExtComboBoxFld->ItemIndex() + 1;
+  Dialog.FilterIndex = 1;
 }
 
 // ---- the phrase tables ----------------------------------------------------------------------------

@@ -107,7 +107,8 @@ class TEnvOptionsForm : public TFieldForm {
   std::string UserNameIDstring() const;
   void ReadSettingsFromRegistry();
   void WriteSettingsToRegistry();
-  // The open dialog of projects: filter, default extension and filter index.
+  // The open dialog of projects: filter (an entry of every project file the program reads, then
+  // one per extension), default extension, and that first entry chosen.
   void SetProjectFileDlgProperties(TFileDialogProperties& Dialog) const;
   // Copies the environment options a model keeps with its own options into Model.
   void ApplyToModel(TModelform& Model) const;

@@ -51,12 +51,6 @@ TMainFrm* MainFrm() { return GlobalMainFrm; }
 
 // ---- the command line -----------------------------------------------------------------------------
 
-std::string JoinCommandLine(const std::vector<std::string>& Params) {
-  std::string S;
-  for (const std::string& P : Params) S += " " + P;
-  return Trim(S);
-}
-
 bool IsModelFileName(const std::string& Text) {
   const std::string Ext = UpperCase(fs::path(Text).extension().string());
   return Ext == ".MDL" || Ext == ".XML" || Ext == ".MXL";
@@ -683,11 +677,15 @@ void TMainFrm::WMCopyData(const TInstanceMessage& Message) {
 }
 
 void TMainFrm::ProcessCommandLine(const std::vector<std::string>& Params) {
-  const std::string Text = JoinCommandLine(Params);
-  if (Text.empty() || !IsModelFileName(Text)) return;
-  std::error_code Ec;
-  const fs::path Absolute = fs::absolute(Text, Ec);
-  ParamProjectForm = OpenModel(Ec ? Text : Absolute.lexically_normal().string(), true, true);
+  // Each file the shell split off ("vyn a.xml b.xml"), or the one whose name has blanks.
+  for (const std::string& Name : CommandLineNames(Params)) {
+    const std::string Text = Trim(Name);
+    if (Text.empty() || !IsModelFileName(Text)) continue;
+    std::error_code Ec;
+    const fs::path Absolute = fs::absolute(Text, Ec);
+    if (TModelWindow* W = OpenModel(Ec ? Text : Absolute.lexically_normal().string(), true, true))
+      ParamProjectForm = W;
+  }
 }
 
 }  // namespace vyn

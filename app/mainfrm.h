@@ -89,9 +89,6 @@ struct TMainFormCaptions {
   std::string NewButton, NewHint, OpenButton, OpenHint, NewMenu, OpenMenu, WindowCaption;
 };
 
-// The text the command line names: every parameter after one blank, the whole trimmed, so that a
-// file name with blanks given without quotes arrives whole.
-std::string JoinCommandLine(const std::vector<std::string>& Params);
 // Whether a text names a model or project file by its extension (".MDL", ".XML", ".MXL", any case).
 bool IsModelFileName(const std::string& Text);
 // Whether the program starts without showing its main window: a parameter "-h" (exactly so).

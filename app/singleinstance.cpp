@@ -138,8 +138,18 @@ std::vector<std::string> AbsoluteParams(const std::vector<std::string>& Params) 
   return R;
 }
 
+std::vector<std::string> CommandLineNames(const std::vector<std::string>& Params) {
+  if (Params.size() > 1) {
+    std::string Joined;
+    for (const std::string& P : Params) Joined += (Joined.empty() ? "" : " ") + P;
+    std::error_code Ec;
+    if (std::filesystem::is_regular_file(Joined, Ec)) return {Joined};
+  }
+  return Params;
+}
+
 bool SwitchToPrevInst(const std::vector<std::string>& Params, std::chrono::milliseconds Timeout) {
-  const std::vector<std::string> Absolute = AbsoluteParams(Params);
+  const std::vector<std::string> Absolute = AbsoluteParams(CommandLineNames(Params));
   if (!Absolute.empty() && SendMessage(CopyDataIdentifier, CopyDataBlock(Absolute), Timeout) != 1) return false;
   SendMessage(EnsureRestoredMessage, {}, Timeout);
   return true;

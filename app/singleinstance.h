@@ -37,8 +37,13 @@ bool ParseCopyDataBlock(const std::string& Block, std::vector<std::string>& Para
 // The parameters as the sender hands them over: each made absolute against the working folder
 // (lexically normalised), empty ones left out.
 std::vector<std::string> AbsoluteParams(const std::vector<std::string>& Params);
+// The names a command line gives: its parameters joined by blanks when that names an existing
+// file (a name with blanks given without quotes), else the parameters one by one, as the shell
+// split them.
+std::vector<std::string> CommandLineNames(const std::vector<std::string>& Params);
 
-// Hands Params over to the running program and asks it to come forward. With parameters, true
+// Hands the names of Params (CommandLineNames) over to the running program and asks it to come
+// forward. With parameters, true
 // only when the receiver answered 1 within Timeout; without parameters nothing is handed over and
 // the hand-over counts as done. The restore message follows a successful hand-over.
 bool SwitchToPrevInst(const std::vector<std::string>& Params,

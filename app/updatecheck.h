@@ -11,7 +11,7 @@
 // check goes on from the downloader's answers (tests give answers at once).
 //
 // When a check is due at start-up: "at startup" always; "weekly" once a new week has begun since
-// the last check, "montly" once a new month has begun. Weeks and months are taken with their
+// the last check, "monthly" once a new month has begun. Weeks and months are taken with their
 // year, so a check stamped in December comes due in January and one in week 52 in week 0.
 #pragma once
 

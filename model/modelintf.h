@@ -81,6 +81,8 @@ class IFlightConditions {
   // True, with the time (or point) of its last row, when the time series of the conditions is
   // active and enabled with 2 or more rows: a series or transient ends there at the latest.
   virtual bool TransientInputEndTime(double& /*EndTime*/) const { return false; }
+  // The same, with the time (or point) of its first row.
+  virtual bool TransientInputStartTime(double& /*StartTime*/) const { return false; }
 
   // ---- operating point report and linear state-space model
   // The lines of the condition data in the model data report.

@@ -24,6 +24,22 @@ bool IsLinkedKind(const TVyncomp& P) {
 // Round to the nearest integer, halves to the even one.
 int RoundHalfEven(double V) { return static_cast<int>(std::nearbyint(V)); }
 
+// A turbine dropped into an engine of one spool (no turbine yet, at most one compressor or fan)
+// drives that spool and leads to the exhaust: its exit is station 5. The palette's 45 is the exit
+// of the high-pressure turbine of an engine with more spools.
+void SingleSpoolTurbineExit(const TModelform& M, TVyncomp& P) {
+  if (!SameText(P.Formclassname, "TTurbin")) return;
+  TVynLink* Exit = P.GetLink(ltOut1);
+  if (!Exit || Exit->Station() != 45) return;
+  int Turbines = 0, Compressors = 0;
+  for (const auto& Q : M.ModelBox()) {
+    if (Q.get() == &P || Q->Deleted) continue;
+    if (SameText(Q->Formclassname, "TTurbin")) ++Turbines;
+    if (SameText(Q->Formclassname, "TComprForm") || SameText(Q->Formclassname, "TFan")) ++Compressors;
+  }
+  if (Turbines == 0 && Compressors <= 1) Exit->SetStation(5);
+}
+
 bool IsCfgOrCase(const TXmlNode& N) {
   return TModelform::GetXmlNodeType(N) == ctCfgConfig || TModelform::GetXmlNodeType(N) == ctCfgCase;
 }
@@ -63,6 +79,7 @@ bool TModelform::AddComponentCopy(const TVyncomp& Source, TVyncomp*& NewComp, TX
   if (P.CompType == ctLineLink) {
     AssignUniqueLineLinkName(P);
   } else if (TVyncompform* F = P.Compform()) {
+    if (!Source.Compform()) SingleSpoolTurbineExit(*this, P);  // a new component from a palette
     P.CreateCompLab();
     P.CreateStationLabs();
     AssignUniqueStrFldValue(F, F->CompName(), "Comp.Name", false);

@@ -177,9 +177,38 @@ void TModelform::InitTimeProgress(TCalcMode AMode, bool ProgrBox) {
 bool TModelform::InitTime(bool StartTimeDlg, bool ProgrBox, TCalcMode AMode) {
   const std::string Run = AMode == cmTransient ? "Transient" : "Steady State Series";
   const std::string Word = AMode == cmTransient ? "time" : "point";
+  // The run ends where the first active input series ends; their first point is the earliest
+  // first row among them.
+  TransEnd = Options.Tmax;
+  double End = 0, First = 0;
+  bool HasFirst = false;
+  const auto TakeFirst = [&](double T) {
+    First = HasFirst ? std::min(First, T) : T;
+    HasFirst = true;
+  };
+  if (FlightConditions && FlightConditions->TransientInputEndTime(End)) {
+    TransEnd = std::min(TransEnd, End);
+    if (FlightConditions->TransientInputStartTime(End)) TakeFirst(End);
+  }
+  for (const auto& P : FModelBox) {
+    auto* C = dynamic_cast<TCtrlForm*>(P->Compform());
+    if (C && !P->Deleted && C->ActiveCheckFld().Checked() && C->TransEnable().Checked() &&
+        C->TransEnable().Enabled() && C->TransGrid().RowCount() > 2) {
+      TransEnd = std::min(TransEnd, C->TransGrid().EndTime());
+      TakeFirst(C->TransGrid().DValues(0, 1));
+    }
+  }
+
   if (Options.AlwaysDefStartTime) TransTime = Options.tstartdef;
   if (StartTimeDlg && !OverrideShowStartDlg) {
+    // The start offered: where the time stands, unless that lies outside the series (a run that
+    // went through the series leaves it one step past the end): then the start of the run
+    // before, as the user chose it, when that lies within the series, else its first point.
     double Start = TransTime;
+    if (!Options.AlwaysDefStartTime && HasFirst && !(TransEnd > NoEnd)) {
+      const auto Within = [&](double T) { return T >= First - 1e-14 && T < TransEnd - 1e-14; };
+      if (!Within(Start)) Start = Within(StartTime) ? StartTime : First;
+    }
     if (!NumInputQuery("Vyn  " + Run + " calculation", "Set start " + Word + ": ", 0, ntFixed, 5,
                        0, 1e16, Start, FormatSettings())) {
       SetSimerror(seAbort);
@@ -188,18 +217,6 @@ bool TModelform::InitTime(bool StartTimeDlg, bool ProgrBox, TCalcMode AMode) {
     TransTime = Start;
   }
   OverrideShowStartDlg = false;
-
-  // The run ends where the first active input series ends.
-  TransEnd = Options.Tmax;
-  double End = 0;
-  if (FlightConditions && FlightConditions->TransientInputEndTime(End))
-    TransEnd = std::min(TransEnd, End);
-  for (const auto& P : FModelBox) {
-    const auto* C = dynamic_cast<const TCtrlForm*>(P->Compform());
-    if (C && !P->Deleted && C->ActiveCheckFld().Checked() && C->TransEnable().Checked() &&
-        C->TransEnable().Enabled() && C->TransGrid().RowCount() > 2)
-      TransEnd = std::min(TransEnd, C->TransGrid().EndTime());
-  }
   // A run refused here did not run: it ends as a failed initialisation, not as a run completed.
   if (std::isnan(TransEnd)) {
     RunSetupError("End time/point is not a number", 0);

@@ -68,7 +68,9 @@ TCtrlForm::TCtrlForm(TVyncomp* AOwner) : TVynmodelcompform(AOwner) {
       "as \"$\"");
   FExpressionGroupBox->SetVisible(false);  // controls computed from an expression show it
   FExpressionFld = &Add<TStringFld>(FExpressionGroupBox, "ExpressionFld");
+  FExpressionFld->SetCustomIDstring("Expression");
   FOutputParNameComboBox = &Add<TComboBoxFld>(FExpressionGroupBox, "OutputParNameComboBox");
+  FOutputParNameComboBox->SetCustomIDstring("Select to insert into expression");
   FOutputParNameComboBox->SetNoSaveWrite(true);  // a picker, not data
   FOutputParNameComboBox->OnChange = [this](TControlBase*) { OutputParNameComboBoxChange(); };
   FAddBtn = &OperatorButton(*this, FExpressionGroupBox, "AddBtn", "+");

@@ -27,6 +27,37 @@ TControlBase* TControlBase::OwnerControl() const {
   return nullptr;
 }
 
+std::string TControlBase::ShownName() const {
+  const std::string S = ShownText(FCaption);
+  return S.empty() ? FName : S;
+}
+
+const TControlBase* TControlBase::ShownForm() const {
+  const TControlBase* Outer = nullptr;
+  for (const TControlBase* P = FParent; P; P = P->FParent)
+    if (P->IsComponentOwner()) Outer = P;
+  return Outer;
+}
+
+std::string ShownText(std::string_view Caption) {
+  std::string S;
+  for (std::size_t i = 0; i < Caption.size(); ++i) {
+    const char c = Caption[i];
+    if (c == '&' && i + 1 < Caption.size() && Caption[i + 1] == '&') {
+      S += '&';
+      ++i;
+    } else if (c == '&') {
+      continue;
+    } else if (c == '\r' || c == '\n' || c == '\t') {
+      if (!S.empty() && S.back() != ' ') S += ' ';
+    } else if (c != ' ' || (!S.empty() && S.back() != ' ')) {
+      S += c;
+    }
+  }
+  while (!S.empty() && S.back() == ' ') S.pop_back();
+  return S;
+}
+
 void TControlBase::ChildChecked(TControlBase* Child) {
   for (TControlBase* C : std::vector<TControlBase*>(FChildren))
     if (C != Child)

@@ -9,12 +9,17 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vyn {
 
 class INumFld;
 class TControlBase;
+
+// A caption as the user reads it on the screen, on one line: accelerator marks gone ("&&" is an
+// ampersand), line breaks and runs of blanks one blank.
+std::string ShownText(std::string_view Caption);
 
 // Colours as the original stored them: 0x00BBGGRR, or a system colour with the top byte 0xFF.
 using TColor = std::uint32_t;
@@ -87,6 +92,11 @@ class TControlBase {
   virtual bool IsComponentOwner() const { return false; }
   // The nearest form or frame above the control, or null.
   TControlBase* OwnerControl() const;
+  // The control as messages name it to the user: its caption as shown (ShownText), else its name.
+  // A component form adds the component's name.
+  virtual std::string ShownName() const;
+  // The form the control stands on (the outermost form or frame above it), or null when none.
+  const TControlBase* ShownForm() const;
   // True while the user is cancelling the form (its Cancel button has the focus), when checks of
   // typed values are skipped.
   virtual bool IsCancelling() const { return false; }

@@ -292,8 +292,27 @@ void TNumGrid::SetUnitSystem(TUnitSystem Value) {
 
 std::string TNumGrid::OwnerName() const {
   if (!FOwnerName.empty()) return FOwnerName;
+  if (const TControlBase* Form = ShownForm()) return Form->ShownName();
   const TControlBase* Owner = OwnerControl();
-  return Owner ? Owner->Name() : std::string();
+  return Owner ? Owner->ShownName() : std::string();
+}
+
+std::string TNumGrid::ShownName() const {
+  if (!CustomIDstring().empty()) return CustomIDstring();
+  if (std::string S = ShownText(Caption()); !S.empty()) return S;
+  for (const TControlBase* P = Parent(); P && !P->IsForm(); P = P->Parent())
+    if (std::string S = ShownText(P->Caption()); !S.empty()) return S;
+  return Name();
+}
+
+std::string TNumGrid::CellPlace(int ACol, int ARow) const {
+  std::string Column;
+  if (ACol >= 0 && ACol < FColCount) Column = ShownText(FColumns[ACol].Title().Caption());
+  if (Column.empty()) Column = "nr. " + std::to_string(ACol);
+  return "Table \"" + ShownName() + "\", row " + std::to_string(ARow - FFixedRows + 1) + ", column \"" + Column +
+         "\": " + QuotedShortText(ARow >= 0 && ARow < RowCount() && ACol >= 0 && ACol < FColCount
+                                        ? Cells(ACol, ARow)
+                                        : std::string());
 }
 
 // ---- column notifications and kept values ---------------------------------------------------------
@@ -369,7 +388,7 @@ bool TNumGrid::GetValueFromCell(int ACol, int ARow, bool Scale, double& Value) {
       }
     }
   } catch (const EConvertError&) {
-    ShowGridError(Text + " is no valid numeric input.\r\nin " + OwnerName(), ACol, ARow);
+    ShowGridError(CellPlace(ACol, ARow) + " is no valid numeric input.\r\nin " + OwnerName(), ACol, ARow);
     return false;
   }
   return true;
@@ -431,7 +450,7 @@ bool TNumGrid::CheckCell(int ACol, int ARow) {
   // pass unnoticed and the calculation would use 0: numeric cells must hold a number (or nothing).
   const std::string Text = Cells(ACol, ARow);
   if (!NumericCellText(Text)) {
-    ShowGridError(Text + " is no valid numeric input.\r\nin " + OwnerName(), ACol, ARow);
+    ShowGridError(CellPlace(ACol, ARow) + " is no valid numeric input.\r\nin " + OwnerName(), ACol, ARow);
     return false;
   }
   double v = 0;

@@ -175,10 +175,16 @@ class TNumGrid : public TFieldBase {
   bool Pasting_or_Copying() const { return FPasting_or_Copying; }
   // A click of the user stops a running paste or copy.
   void StopPasting() { FPasting_or_Copying = false; }
-  // The name of the form that owns the grid, for messages: the name set here, else that of the
-  // form or frame the grid sits in.
+  // The name of the form that owns the grid, for messages: the name set here, else the form the
+  // grid stands on as the user knows it (a component form with the component's name).
   std::string OwnerName() const;
   void SetOwnerName(std::string Value) { FOwnerName = std::move(Value); }
+  // The grid as a table the user knows: its ID string, else its caption, else the caption of the
+  // page or box it stands in, else its name.
+  std::string ShownName() const override;
+  // A refusal of a cell's text starts by naming the cell, then quotes the text (cleaned of control
+  // characters, shortened): Table "Series input", row 2, column "Time": "1.2.3"
+  std::string CellPlace(int ACol, int ARow) const;
 
   // ---- cell values
   // The cell as internal value; 0 when the cell is not valid.

@@ -51,8 +51,22 @@ struct TChangingGuard {
 
 }  // namespace
 
+namespace {
+
+// What the expression parser's messages name a field by: its identity for the parser, else its
+// place as the user sees it.
+std::string ParserIDstring(const TCustomNumInp& F) {
+  const std::string ID = F.GetIDstr();
+  return ID.empty() ? F.ShownPlace() : ID;
+}
+
+}  // namespace
+
 TCustomNumInp::TCustomNumInp(std::string AName) : TFieldBase(std::move(AName)) {
   FEditLabel.Caption = FName;
+  // The unit label shows the unit of the field's kind: a field of no kind (a count, a number of
+  // its own) shows none rather than the word "Unit".
+  UpdateUnitLabel();
   FText = "0";
   FormatText();
 }
@@ -119,7 +133,7 @@ void TCustomNumInp::CheckStoredText() {
   // Only the grammar is checked: the names an expression uses (the model's constants) may not be
   // known yet while a project is read, so every name counts as a variable here.
   TJzParser Parser;
-  Parser.SetIDstring(GetIDstr());
+  Parser.SetIDstring(ParserIDstring(*this));
   Parser.OnCheckVariable = [](TCustomParser* Sender, const std::string& Name, bool& CheckOK, bool&) {
     try {
       Sender->SetVar(Name, 1);
@@ -209,7 +223,7 @@ bool TCustomNumInp::UpdateValue(bool Exiting) {
   try {
     return ExpressionMode() ? UpdateValueExpression(Exiting) : UpdateValuePlain(Exiting);
   } catch (const EConvertError&) {
-    MessageDlg("'" + FText + "' is no valid numeric input.", TMsgDlgType::mtError, mbOK, 0);
+    MessageDlg("'" + FText + "' is no valid numeric input.\r\nField " + ShownPlace(), TMsgDlgType::mtError, mbOK, 0);
     IsValid = false;  // a page change or OK must not pass over text that is no number
     RequestFocus();
     return false;
@@ -291,7 +305,7 @@ bool TCustomNumInp::UpdateValueExpression(bool Exiting) {
     V = 0;
     if (!FChanging) {
       TJzParser Parser;
-      Parser.SetIDstring(GetIDstr());
+      Parser.SetIDstring(ParserIDstring(*this));
       Parser.OnCheckVariable = OnExprCheckVariable;
       Parser.SetExpression(T);
       V = Parser.Value();
@@ -320,8 +334,8 @@ bool TCustomNumInp::Valid(double AValue) {
   std::string Msg;
   if (OnRangeValidate) OnRangeValidate(this, AValue, FMin, FMax, Msg);
   if (Msg.empty() && (AValue < FMin || AValue > FMax)) {
-    TControlBase* Owner = OwnerControl();
-    const std::string OwnerName = Owner && !Owner->Name().empty() ? Owner->Name() : "(no name)";
+    const TControlBase* Form = ShownForm();
+    const std::string FormName = Form ? Form->ShownName() : std::string("(no name)");
     // Each value as displayed, unless the display format rounds it to another value (an accuracy
     // of 1e-8 shown with one decimal reads "0.0"): then the displayed number with its significant
     // digits.
@@ -333,13 +347,24 @@ bool TCustomNumInp::Valid(double AValue) {
       if (FCustomScale == 0 || Unit == 0) return S;
       return FloatToStr((V / FCustomScale + FScaleOffset) / Unit);
     };
-    Msg = "Value of " + FName + " (=" + Shown(AValue) + "), form " + OwnerName + " must be between " + Shown(FMin) +
-          " and " + Shown(FMax);
+    Msg = "Value of " + ShownCaption() + " (=" + Shown(AValue) + "), form " + FormName +
+          " must be between " + Shown(FMin) + " and " + Shown(FMax);
   }
   if (Msg.empty()) return true;
   MessageDlg(Msg, TMsgDlgType::mtError, mbOK, 0);
   RequestFocus();
   return false;
+}
+
+std::string TCustomNumInp::ShownCaption() const {
+  const std::string C = ShownText(FEditLabel.Caption);
+  return C.empty() ? FName : C;
+}
+
+std::string TCustomNumInp::ShownPlace() const {
+  std::string R = "\"" + ShownCaption() + "\"";
+  if (const TControlBase* Form = ShownForm()) R += " in " + Form->ShownName();
+  return R;
 }
 
 void TCustomNumInp::Clear() {
@@ -373,7 +398,8 @@ bool TCustomNumInp::PasteText(std::string_view Pasted, int SelStart, int SelLeng
   }
   double V;
   if (!ReadPlainText(T, V)) {
-    MessageDlg("'" + Trim(T) + "' is no valid numeric input.", TMsgDlgType::mtError, mbOK, 0);
+    MessageDlg("'" + Trim(T) + "' is no valid numeric input.\r\nField " + ShownPlace(), TMsgDlgType::mtError, mbOK,
+               0);
     return false;
   }
   if (!Valid(V)) return false;  // with its message; the old value stays

@@ -93,6 +93,11 @@ class TCustomNumInp : public TFieldBase {
   virtual std::string GetIDstr() const { return {}; }
   // The field as messages about its value name it.
   virtual std::string ValueErrorName() const { return FName; }
+  // The field as a refusal of what the user typed names it: its caption as the form shows it (its
+  // name when it has none) and the form it stands on: "Design mass flow" in Inlet.
+  std::string ShownPlace() const;
+  // The caption alone (the name when there is none).
+  std::string ShownCaption() const;
 
   // ---- INumFld: OK is refused (with ValueError) while the text gives no value.
   bool OkAllowed() override;

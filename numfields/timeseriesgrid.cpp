@@ -80,12 +80,27 @@ void TTimeSeriesGrid::InsertRow(int atrow) {
   // The neighbours' cells alone, as in InitRow: a paste inserts thousands of rows one by one.
   const double p = HasPrev ? CellValue(0, atrow - 1) : 0;
   const double n = HasNext ? CellValue(0, atrow + 1) : 0;
-  if (HasPrev && HasNext && n > p)
+  if (HasNext && PointSeries() && IsWhole(n) && (!HasPrev || IsWhole(p))) {
+    // A series of numbered points stays numbered 1, 2, 3: the new row takes the number after the
+    // row above (or the number of the row it came before), and the points below move on by one
+    // as far as they must to stay in order.
+    SetDValues(0, atrow, HasPrev ? p + 1 : n);
+    for (int r = atrow + 1; r < RowCount(); ++r) {
+      const double Before = CellValue(0, r - 1), Here = CellValue(0, r);
+      if (Here > Before + 0.5) break;
+      SetDValues(0, r, Before + 1);
+    }
+  } else if (HasPrev && HasNext && n > p) {
     SetDValues(0, atrow, (p + n) / 2);
-  else if (HasPrev && !HasNext)
+  } else if (HasPrev && !HasNext) {
     SetDValues(0, atrow, p + 1);
+  }
   if (FixedCols() >= 1 && AllowDataDialog()) TimeEditDialog(atrow);
 }
+
+bool TTimeSeriesGrid::PointSeries() const { return Columns()[0].ParType() == ptCount; }
+
+bool TTimeSeriesGrid::IsWhole(double V) { return std::isfinite(V) && std::abs(V - std::round(V)) < 1e-9; }
 
 bool TTimeSeriesGrid::CheckRow(int ARow) {
   if (!TNumGrid::CheckRow(ARow)) return false;
@@ -103,13 +118,13 @@ bool TTimeSeriesGrid::CheckCell(int ACol, int ARow) {
   if (ACol != 0 || QuietChecks() || ARow < 1 || ARow >= RowCount()) return true;
   const double t = DValues(0, ARow);
   if (ARow > 1 && DValues(0, ARow - 1) > t - 1e-14) {
-    MessageDlg(Cells(0, ARow) + " is no valid numeric input.\r\n" + TimeCaption() +
+    MessageDlg(CellPlace(0, ARow) + " is no valid numeric input.\r\n" + TimeCaption() +
                    " value less than prior row time !\r\nin " + OwnerName(),
                TMsgDlgType::mtError, mbOK, 0);
     return false;
   }
   if (ARow + 1 < RowCount() && DValues(0, ARow + 1) < t + 1e-14) {
-    MessageDlg(Cells(0, ARow) + " is no valid numeric input.\r\n" + TimeCaption() + " value exceeds next row time" +
+    MessageDlg(CellPlace(0, ARow) + " is no valid numeric input.\r\n" + TimeCaption() + " value exceeds next row time" +
                    "\r\nin " + OwnerName(),
                TMsgDlgType::mtError, mbOK, 0);
     return false;

@@ -57,6 +57,9 @@ class TTimeSeriesGrid : public TNumGrid {
 
  private:
   const std::string& TimeCaption() const { return Columns()[0].Title().Caption(); }
+  // Column 0 numbers the points of a steady-state series (a count) rather than giving times.
+  bool PointSeries() const;
+  static bool IsWhole(double V);
   // TimeRow and TimeRowStrings from row irow, through the column values kept (Cached) or from the
   // row's cells alone.
   void TimeRowFromRow(int irow, bool Cached);

@@ -14,6 +14,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 
+#include "model/project/complib.h"
 #include "model/ui/modelpanel.h"
 #include "numfields/ui/viewhook.h"
 
@@ -43,14 +44,33 @@ QPixmap PanelPixmap(const TVyncomp& Panel, int Size) {
   return Pix;
 }
 
+QString PaletteToolTip(const TVyncomp& Panel) {
+  const QString Hint = CaptionText(Panel.Hint).replace('\r', '\n').trimmed();
+  const QString Name = CaptionText(PaletteComponentCaption(Panel.Formclassname)).trimmed();
+  if (Name.isEmpty() || Name.compare(Hint, Qt::CaseInsensitive) == 0) return Hint;
+  if (Hint.isEmpty()) return Name;
+  return "<b>" + Name.toHtmlEscaped() + "</b><br>" + Hint.toHtmlEscaped().replace('\n', "<br>");
+}
+
 namespace {
 
 // A palette icon: pressed it reports itself, dragged it carries its form class to a model panel.
+// Its tooltip names the component it makes, above the panel's hint.
 class TPaletteButton : public QToolButton {
  public:
-  TPaletteButton(const TVyncomp& Panel, QWidget* Parent) : QToolButton(Parent), FPanel(Panel) {}
+  TPaletteButton(const TVyncomp& Panel, QWidget* Parent) : QToolButton(Parent), FPanel(Panel) {
+    setToolTip(CaptionText(Panel.Hint).replace('\r', '\n'));
+  }
 
  protected:
+  bool event(QEvent* E) override {
+    // The component's name is found when the tooltip is first asked for: it takes a form.
+    if (E->type() == QEvent::ToolTip && !FNamed) {
+      FNamed = true;
+      setToolTip(PaletteToolTip(FPanel));
+    }
+    return QToolButton::event(E);
+  }
   void mousePressEvent(QMouseEvent* E) override {
     FPress = E->position().toPoint();
     QToolButton::mousePressEvent(E);
@@ -71,6 +91,7 @@ class TPaletteButton : public QToolButton {
  private:
   const TVyncomp& FPanel;
   QPoint FPress;
+  bool FNamed = false;
 };
 
 }  // namespace
@@ -112,7 +133,6 @@ void TComplibWindow::Refresh() {
     B->setObjectName(QStr(P->Formclassname.empty() ? P->Name() : P->Formclassname));
     B->setIcon(PanelPixmap(*P, 48));
     B->setIconSize(QSize(48, 48));
-    B->setToolTip(QStr(P->Hint));
     B->setAutoRaise(true);
     TVyncomp* Panel = P.get();
     connect(B, &QToolButton::clicked, this, [this, Panel] {

@@ -30,5 +30,8 @@ class TComplibWindow : public QDockWidget {
 
 // A picture of a panel as the palette shows it: its bitmap when it has one, else its labels.
 QPixmap PanelPixmap(const TVyncomp& Panel, int Size);
+// A palette icon's tooltip: the name of the component it makes (its form's caption) in bold above
+// the panel's hint; the hint alone when the panel makes no form or its name says no more.
+QString PaletteToolTip(const TVyncomp& Panel);
 
 }  // namespace vyn

@@ -27,25 +27,11 @@
 #include "app/ui/smalldialogs.h"
 #include "kernel/thermo/vyntypes.h"
 #include "numfields/ui/viewhook.h"
+#include "support/ui/customizelayout.h"
+#include "support/ui/filefilters.h"
 #include "support/xmlnode.h"
 
 namespace vyn {
-
-QString QtFileFilter(const std::string& Filter, int Index, QString* Selected) {
-  const QStringList Parts = QStr(Filter).split('|');
-  QStringList Entries;
-  for (int i = 0; i + 1 < Parts.size(); i += 2) {
-    QString Patterns = Parts[i + 1];
-    Patterns.replace(';', ' ');
-    QString Description = Parts[i];
-    // "Vyn Project file [*.mxl]" reads "Vyn Project file (*.mxl)" in Qt's dialogs.
-    const int Bracket = Description.indexOf(" [");
-    if (Bracket >= 0) Description.truncate(Bracket);
-    Entries << Description + " (" + Patterns + ")";
-  }
-  if (Selected && Index >= 1 && Index <= Entries.size()) *Selected = Entries[Index - 1];
-  return Entries.join(";;");
-}
 
 TMainWindow::TMainWindow(TMainFrm& Main, std::vector<std::string> Params, QWidget* Parent)
     : QMainWindow(Parent), FMain(Main), FParams(std::move(Params)), FDownloader(this) {
@@ -109,11 +95,13 @@ void TMainWindow::CreateActions() {
                                [this] { ShowWindowList(); });
   mfLibraryListAction = Action("mfLibraryListAction", tr("&Library List..."), tr("Display list of all library windows"),
                                [this] { ShowLibraryList(); });
-  mfShowAllLibsAction = Action("mfShowAllLibsAction", tr("Show &all libraries"), tr("Make all libary windows visible"),
+  mfShowAllLibsAction = Action("mfShowAllLibsAction", tr("Show &all libraries"), tr("Make all library windows visible"),
                                [this] { ShowAllLibs(); });
   mfHideAllLibsAction = Action("mfHideAllLibsAction", tr("&Hide all libraries"), {}, [this] { HideAllLibs(); });
   mfStdWindowLayoutAction = Action("mfStdWindowLayoutAction", tr("&Std. Window Layout"),
                                    tr("Revert to standard window layout"), [this] { SetStdWindowLayout(); });
+  mfCustomizeLayoutAction = Action("mfCustomizeLayoutAction", tr("&Customize Layout"), tr("Customize docking layout"),
+                                   [this] { CustomizeLayout(); });
   mfOpenTableAction = Action("mfOpenTableAction", tr("&Open Table..."), tr("Open existing Vyn output table"),
                              [this] { FMain.OpenTable(); });
   mfEnvOptionsAction = Action("mfEnvOptionsAction", tr("Environment &Options..."), tr("Vyn environment options"),
@@ -159,6 +147,7 @@ void TMainWindow::CreateMenus() {
   View->addAction(mfHideAllLibsAction);
   View->addSeparator();
   View->addAction(mfStdWindowLayoutAction);
+  View->addAction(mfCustomizeLayoutAction);
   View->addSeparator();
   View->addAction(StretchMainFormAction);
 
@@ -340,6 +329,11 @@ TComplibWindow* TMainWindow::DockPalette(TComplibform& Palette) {
   for (TComplibWindow* W : findChildren<TComplibWindow*>())
     if (&W->Form() == &Palette) return W;
   auto* W = new TComplibWindow(Palette, this);
+  // What the user makes of the palettes is kept at once, not only when the program ends in
+  // order: a session that is ended otherwise finds them as they were at the next start.
+  for (auto Signal : {&QDockWidget::visibilityChanged, &QDockWidget::topLevelChanged})
+    connect(W, Signal, this, [this] { LayoutChanged(); });
+  connect(W, &QDockWidget::dockLocationChanged, this, [this] { LayoutChanged(); });
   // The palette's tab picture, when it has one.
   const TVynPicture& Tab = Palette.DockTabImage;
   if (Tab.BitmapWidth > 0 && Tab.BitmapHeight > 0 &&
@@ -402,6 +396,7 @@ void TMainWindow::SetStdWindowLayout() {
   if (All.empty()) return;
   addDockWidget(Qt::TopDockWidgetArea, All.front());
   All.front()->show();
+  // Every palette is a tab of its region, so that each one is a click away.
   TComplibWindow* FirstCustom = nullptr;
   for (std::size_t i = 1; i < All.size(); ++i) {
     TComplibWindow* W = All[i];
@@ -411,24 +406,28 @@ void TMainWindow::SetStdWindowLayout() {
     } else {
       tabifyDockWidget(All[i - 1], W);
     }
-    W->setVisible(W->Form().Visible);
+    W->show();
   }
   // The first palette and the first custom one in front of their tab groups.
   for (TComplibWindow* W : {All.front(), FirstCustom})
-    if (W) {
-      W->show();
-      W->raise();
-    }
+    if (W) W->raise();
 }
 
 void TMainWindow::ShowAllLibs() {
   const std::vector<TComplibWindow*> All = PaletteWindows();
   for (TComplibWindow* W : All)
-    if (W->Form().DockTag == CustomLibDockTag && !W->isVisible()) W->show();
-  if (!All.empty()) {
-    All.front()->show();
-    All.front()->raise();
-  }
+    if (W->isHidden()) {
+      // A palette closed while floating comes back where the standard layout puts palettes.
+      if (!W->isFloating() && dockWidgetArea(W) == Qt::NoDockWidgetArea) addDockWidget(Qt::TopDockWidgetArea, W);
+      W->show();
+    }
+  if (!All.empty()) All.front()->raise();
+}
+
+void TMainWindow::CustomizeLayout() {
+  const std::vector<TComplibWindow*> Palettes = PaletteWindows();
+  TCustomizeLayoutForm Dlg(*this, std::vector<QDockWidget*>(Palettes.begin(), Palettes.end()), this);
+  if (Dlg.exec() == QDialog::Accepted) Dlg.Apply();
 }
 
 void TMainWindow::HideAllLibs() {
@@ -457,7 +456,7 @@ void TMainWindow::ShowWindowList() {
 }
 
 void TMainWindow::ShowLibraryList() {
-  TDockWindowListForm Dlg(*this, this);
+  TDockWindowListForm Dlg(*this, this, tr("Library List"));
   if (Dlg.exec() == QDialog::Accepted) Dlg.ShowSelected();
 }
 
@@ -475,6 +474,20 @@ void TMainWindow::RestoreLayout() {
   Doc.LoadFromFile(MainDockingLayoutXmlFile);
   const QByteArray State = QByteArray::fromBase64(QByteArray::fromStdString(Doc.Root().ReadString("State", "")));
   if (!restoreState(State)) SetStdWindowLayout();
+  setTabPosition(Qt::AllDockWidgetAreas, Doc.Root().ReadBool("TabsAtTop", false) ? QTabWidget::North : QTabWidget::South);
+}
+
+void TMainWindow::LayoutChanged() {
+  if (!FStarted || !isVisible()) return;  // not while the start restores it or the end takes it down
+  if (!FLayoutSaveTimer) {
+    FLayoutSaveTimer = new QTimer(this);
+    FLayoutSaveTimer->setSingleShot(true);
+    FLayoutSaveTimer->setInterval(500);
+    connect(FLayoutSaveTimer, &QTimer::timeout, this, [this] {
+      if (FStarted && isVisible()) SaveLayout();
+    });
+  }
+  FLayoutSaveTimer->start();
 }
 
 void TMainWindow::SaveLayout() {
@@ -482,6 +495,7 @@ void TMainWindow::SaveLayout() {
   try {
     TXmlDocument Doc("MainDockingScheme");
     Doc.Root().WriteString("State", saveState().toBase64().toStdString());
+    Doc.Root().WriteBool("TabsAtTop", tabPosition(Qt::TopDockWidgetArea) == QTabWidget::North);
     Doc.SaveToFile(MainDockingLayoutXmlFile);
   } catch (const std::exception&) {
     // The layout is a convenience: a folder that cannot be written keeps the last one.

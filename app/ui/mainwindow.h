@@ -21,6 +21,7 @@
 
 class QAction;
 class QMenu;
+class QTimer;
 class QToolBar;
 
 namespace vyn {
@@ -44,7 +45,8 @@ class TMainWindow : public QMainWindow {
 
   // ---- actions (named as the program names them)
   QAction *mfNewModelAction, *mfOpenModelAction, *mfExitAction, *mfWindowsListAction, *mfLibraryListAction,
-      *mfShowAllLibsAction, *mfHideAllLibsAction, *mfStdWindowLayoutAction, *mfOpenTableAction, *mfEnvOptionsAction,
+      *mfShowAllLibsAction, *mfHideAllLibsAction, *mfStdWindowLayoutAction, *mfCustomizeLayoutAction,
+      *mfOpenTableAction, *mfEnvOptionsAction,
       *mfOpenSessionFileAction, *mfHelpContentsAction, *mfVynForumAction, *mfVynHomePageAction, *mfAboutVynAction,
       *RevertSampleProjectsAction, *CheckForUpdateAction, *StretchMainFormAction;
   QMenu *mfReOpenModelTBSubmenuItem, *mfReopenTablesTBItem;
@@ -61,14 +63,16 @@ class TMainWindow : public QMainWindow {
   // The palettes' windows in the order of the main window's palettes.
   std::vector<TComplibWindow*> PaletteWindows() const;
   // "&Std. Window Layout": the window at its created size against the top right of the screen,
-  // "Gas Path" first with the standard palettes as tabs beside it, the custom palettes as tabs in
+  // "Gas Path" first with every standard palette shown as a tab beside it, the custom palettes as tabs in
   // one region below (the window grown once for it); "Gas Path" and the first custom palette in
   // front.
   void SetStdWindowLayout();
-  // "Show all libraries": hidden custom palettes and "Gas Path" (hidden standard palettes stay
-  // hidden); "Hide all libraries": every palette.
+  // "Show all libraries": every palette shown again, "Gas Path" in front; "Hide all libraries":
+  // every palette hidden.
   void ShowAllLibs();
   void HideAllLibs();
+  // "&Customize Layout": which palettes show, which float, where their tabs stand.
+  void CustomizeLayout();
   // "Default Window Position": top and left of the work area of the window's screen, its width.
   void StretchMainForm();
   // The main window comes forward (the restore message of a second start).
@@ -94,6 +98,9 @@ class TMainWindow : public QMainWindow {
   void RunStartSequence();
   void RestoreLayout();
   void SaveLayout();
+  // A palette was shown, hidden, brought to the front, floated or moved: the layout is saved
+  // shortly after (once for a burst of changes).
+  void LayoutChanged();
   int GrowthForCustomRegion() const;
   void DockBelowFirstPalette(TComplibWindow* W);
   QAction* Action(const char* Name, const QString& Caption, const QString& Hint, std::function<void()> Run);
@@ -104,11 +111,8 @@ class TMainWindow : public QMainWindow {
   std::map<const TModelWindow*, QPointer<QWidget>> FModelViews;
   std::map<const TTableWindow*, QPointer<QWidget>> FTableViews;
   bool FStarted = false;
+  QTimer* FLayoutSaveTimer = nullptr;
   bool FBusy = false;
 };
-
-// Qt's filter text for a filter written "Description|*.ext|..." and the description of entry
-// Index (from 1).
-QString QtFileFilter(const std::string& Filter, int Index, QString* Selected);
 
 }  // namespace vyn

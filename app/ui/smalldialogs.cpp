@@ -132,9 +132,10 @@ bool TWListForm::SelectForm() {
 
 // ---- docking window list --------------------------------------------------------------------------
 
-TDockWindowListForm::TDockWindowListForm(QMainWindow& Site, QWidget* Parent) : QDialog(Parent), FSite(Site) {
+TDockWindowListForm::TDockWindowListForm(QMainWindow& Site, QWidget* Parent, const QString& Caption)
+    : QDialog(Parent), FSite(Site) {
   setObjectName("DockWindowListForm");
-  setWindowTitle(tr("Window List"));
+  setWindowTitle(Caption.isEmpty() ? tr("Window List") : Caption);
   auto* Layout = new QVBoxLayout(this);
   lvWindows = new QTreeWidget(this);
   lvWindows->setColumnCount(2);

@@ -44,10 +44,11 @@ class TWListForm : public QDialog {
 
 // "Window List" of a docking site: one row per dock window with its caption and state; "Toggle
 // Show/Hide" shows a hidden one and hides a shown one; after OK the chosen one is brought forward.
+// The main window's list of its palettes is captioned after its command, "Library List".
 class TDockWindowListForm : public QDialog {
   Q_OBJECT
  public:
-  TDockWindowListForm(QMainWindow& Site, QWidget* Parent = nullptr);
+  TDockWindowListForm(QMainWindow& Site, QWidget* Parent = nullptr, const QString& Caption = QString());
   QTreeWidget* lvWindows;
   QPushButton* btnOK;
   void UpdateWindow();

@@ -132,6 +132,7 @@ TAPIInterfaceCompForm::TAPIInterfaceCompForm(TVyncomp* AOwner) : TManualCaseCtrl
   TGroupBox& Out = Add<TGroupBox>(&OptionsTabSheet(), "FileLoggingGroupBox");
   Out.SetCaption("File logging");
   FOutputFileStringFld = &AddFileField(*this, &Out, "OutputFileStringFld", "Vynoutput.txt");
+  FOutputFileStringFld->SetCustomIDstring("Output file");
   FBrowseOutputFileButton = &Add<TButton>(&Out, "BrowseOutputFileButton");
   FBrowseOutputFileButton->SetCaption("...");
   FBrowseOutputFileButton->OnClick = [this](TControlBase*) { BrowseOutputFileButtonClick(); };

@@ -58,6 +58,9 @@ TDPEqCtrlForm::TDPEqCtrlForm(TVyncomp* AOwner) : TCtrlForm(AOwner) {
   FSchedCompSelectComboBoxFld = &Add<TComboBoxFld>(FSchedGroupBox, "SchedCompSelectComboBoxFld");
   FSchedCompPropSelectComboBoxFld =
       &Add<TComboBoxFld>(FSchedGroupBox, "SchedCompPropSelectComboBoxFld");
+  FSchedParSelectComboBoxFld->SetCustomIDstring("Output parameter");
+  FSchedCompSelectComboBoxFld->SetCustomIDstring("Component");
+  FSchedCompPropSelectComboBoxFld->SetCustomIDstring("Property");
   FMakePropStateCheckFld = &Add<TCheckFld>(FSchedGroupBox, "MakePropStateCheckFld");
   FMakePropStateCheckFld->SetCaption("Property is State");
   FMakePropStateCheckFld->SetVisible(false);

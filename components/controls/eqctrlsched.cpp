@@ -40,6 +40,11 @@ TSchedEqCtrlForm::TSchedEqCtrlForm(TVyncomp* AOwner) : TEqCtrlForm(AOwner) {
   FDPLabel->SetCaption("DP");
   FSchedCompDesPropSelectComboBoxFld =
       &Add<TComboBoxFld>(FSchedParGroupBox, "SchedCompDesPropSelectComboBoxFld");
+  // The lists say what they choose (the labels name the two properties).
+  FSchedParSelectComboBoxFld->SetCustomIDstring("Output parameter");
+  FSchedCompSelectComboBoxFld->SetCustomIDstring("Component");
+  FODLabel->FocusControl = FSchedCompPropSelectComboBoxFld;
+  FDPLabel->FocusControl = FSchedCompDesPropSelectComboBoxFld;
   FMakePropStateCheckFld = &Add<TCheckFld>(FSchedParGroupBox, "MakePropStateCheckFld");
   FMakePropStateCheckFld->SetCaption("Property is State");
   FMakePropStateCheckFld->SetChecked(true);

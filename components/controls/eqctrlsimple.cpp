@@ -142,7 +142,9 @@ TEPRCtrlForm::TEPRCtrlForm(TVyncomp* AOwner) : TEqCtrlForm(AOwner) {
   FFractionLabel = &Add<TLabel>(&General(), "FractionLabel");
   FFractionLabel->SetCaption("=");
   FPexhaustComboBox = &Add<TComboBoxFld>(&General(), "PexhaustComboBox");
+  FPexhaustComboBox->SetCustomIDstring("Exhaust pressure (numerator)");
   FPinletComboBox = &Add<TComboBoxFld>(&General(), "PinletComboBox");
+  FPinletComboBox->SetCustomIDstring("Inlet pressure (denominator)");
 }
 
 void TEPRCtrlForm::FormCreate() {

@@ -100,8 +100,10 @@ void TFuelMixerForm::CreateFuelTab(TFuelSlot Slot) {
   };
   T.Sheet = &Add<TTabSheet>(&PageControl1(), S + "TSheet");
   T.Sheet->SetCaption(SlotNames[Slot].Caption);
-  Add<TLabel>(T.Sheet, S + "CBoxLabel").SetCaption("Select fuel");
+  TLabel& FuelLabel = Add<TLabel>(T.Sheet, S + "CBoxLabel");
+  FuelLabel.SetCaption("Select fuel");
   T.FuelCBox = &Add<TComboBoxFld>(T.Sheet, S + "CBox");
+  FuelLabel.FocusControl = T.FuelCBox;
   T.FuelCBox->SetStyle(TComboBoxStyle::csDropDownList);
   T.FuelCBox->SetTag(Tag);
   std::vector<std::string> Names;

@@ -25,6 +25,7 @@ TOutputFileForm::TOutputFileForm(TVyncomp* AOwner) : TVynmodelcompform(AOwner) {
   TGroupBox& Name = Add<TGroupBox>(&General(), "OutputFileGroupBox");
   Name.SetCaption("Specify Output File Name");
   FOutputFileStrFld = &Add<TStringFld>(&Name, "OutputFileStrFld");
+  FOutputFileStrFld->SetCustomIDstring("File name");
   FOutputFileStrFld->SetText("output.txt");
   FOutputFileNameBrowserButton = &Add<TButton>(&Name, "OutputFileNameBrowserButton");
   FOutputFileNameBrowserButton->SetCaption("Browse");

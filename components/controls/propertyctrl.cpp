@@ -15,10 +15,12 @@ TPropertyCtrlForm::TPropertyCtrlForm(TVyncomp* AOwner) : TInpCtrlForm(AOwner) {
   TLabel& CompLabel = Add<TLabel>(&General(), "PropertyCompLabel");
   CompLabel.SetCaption("Component");
   FPropCompSelectComboBoxFld = &Add<TComboBoxFld>(&General(), "PropCompSelectComboBoxFld");
+  CompLabel.FocusControl = FPropCompSelectComboBoxFld;
   FPropCompSelectComboBoxFld->OnChange = [this](TControlBase*) { PropCompSelectComboBoxFldChange(); };
   TLabel& PropLabel = Add<TLabel>(&General(), "PropertyLabel");
   PropLabel.SetCaption("Property");
   FPropCompPropSelectComboBoxFld = &Add<TComboBoxFld>(&General(), "PropCompPropSelectComboBoxFld");
+  PropLabel.FocusControl = FPropCompPropSelectComboBoxFld;
   FPropCompPropSelectComboBoxFld->OnChange = [this](TControlBase*) { SetPropertyValueCaption(); };
   TLabel& ValueLabel = Add<TLabel>(&General(), "Label1");
   ValueLabel.SetCaption("Value");

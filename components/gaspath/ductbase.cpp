@@ -82,7 +82,7 @@ TGasioductform::TGasioductform(TVyncomp* AOwner) : TGasiocompform(AOwner) {
       if (Showing()) InitializeControlStates();
     };
     *F.Options = &Options;
-    *F.Dprel = &AddNumFld(&Sheet, F.DprelName, "", ptRatio, 0, 0, 1);
+    *F.Dprel = &AddNumFld(&Sheet, F.DprelName, "Off-design rel. pressure loss", ptRatio, 0, 0, 1);
     (*F.Dprel)->SetTag(22);
     TCheckFld& Fund = Add<TCheckFld>(&Sheet, F.FundName);
     Fund.SetCaption("Calculate Fundamental Pressure Loss");

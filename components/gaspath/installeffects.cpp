@@ -77,14 +77,16 @@ TInstallEffectsForm::TInstallEffectsForm(TVyncomp* AOwner)
       Radio(FHighlightAreaGbox, "HighlightAreaRadioBtnFld2", "Total inlet area", false);
   FHighlightAreaRadioBtnFld3 =
       Radio(FHighlightAreaGbox, "HighlightAreaRadioBtnFld3", "Output parameter", false);
-  FHighlightArea = Area(FHighlightAreaGbox, "HighlightArea", "");
+  FHighlightArea = Area(FHighlightAreaGbox, "HighlightArea", "Highlight area A1");
   FSpillOutpParamComboBoxFld = &Add<TComboBoxFld>(FHighlightAreaGbox, "SpillOutpParamComboBoxFld");
+  FSpillOutpParamComboBoxFld->SetCustomIDstring("Output parameter");
   FCaptureAreaGbox = Group(FSpillTSheet, "CaptureAreaGbox", "Free stream capture area A0");
   FTotalFreeStreamAreaRBF1 =
       Radio(FCaptureAreaGbox, "TotalFreeStreamAreaRBF1", "Total free stream area", true);
   FTotalFreeStreamAreaRBF2 =
       Radio(FCaptureAreaGbox, "TotalFreeStreamAreaRBF2", "Output parameter", false);
   FCaptureIntakeComboBoxFld = &Add<TComboBoxFld>(FCaptureAreaGbox, "CaptureIntakeComboBoxFld");
+  FCaptureIntakeComboBoxFld->SetCustomIDstring("Output parameter");
   FSpillCoeffMapControlFrame =
       Frame(FSpillTSheet, "SpillCoeffMapControlFrame", "Spill coefficient map");
 
@@ -96,7 +98,9 @@ TInstallEffectsForm::TInstallEffectsForm(TVyncomp* AOwner)
   FNPRparamRadioBtnFld1 = Radio(FNPRGbox, "NPRparamRadioBtnFld1", "Exhaust comp.", true);
   FNPRparamRadioBtnFld2 = Radio(FNPRGbox, "NPRparamRadioBtnFld2", "Outp. param.", false);
   FExhaustNPRComboBoxFld = &Add<TComboBoxFld>(FNPRGbox, "ExhaustNPRComboBoxFld");
+  FExhaustNPRComboBoxFld->SetCustomIDstring("Exhaust component");
   FExhaustNPROutpParamComboBoxFld = &Add<TComboBoxFld>(FNPRGbox, "ExhaustNPROutpParamComboBoxFld");
+  FExhaustNPROutpParamComboBoxFld->SetCustomIDstring("Output parameter");
   FRefArea = Area(FAftBodyTSheet, "RefArea", "Reference Area (S)");
   FRefArea->SetHint(
       "S is the area defined in:\r\nAfterbody Drag = Aft.Body coefficient*S*Dynamic Pressure ");

@@ -42,6 +42,7 @@ TMixer::TMixer(TVyncomp* AOwner) : TGasiocompform(AOwner) {
   FParameterGbox = &Add<TGroupBox>(&General(), "ParameterGbox");
   FParameterGbox->SetCaption("Parameter");
   FEntryStaticOptionCBoxFld = &Add<TComboBoxFld>(FParameterGbox, "EntryStaticOptionCBoxFld");
+  FEntryStaticOptionCBoxFld->SetCustomIDstring("Entry static parameter");
   FEntryStaticOptionCBoxFld->SetStyle(TComboBoxStyle::csDropDownList);
   FEntryStaticOptionCBoxFld->SetItems({"Area", "Mach Nr", "Velocity"});
   FEntryStaticOptionCBoxFld->SetItemIndex(0);

@@ -32,6 +32,28 @@ void ShowError(const std::string& Text) { MessageDlg(Text, TMsgDlgType::mtError,
 
 std::string LinkTypeName(TLinktype T) { return std::string(EnumName(T)); }
 
+// A kind of connection point as the user knows it.
+std::string LinkTypeUserText(TLinktype T) {
+  switch (T) {
+    case ltIn1: return "gas path entry";
+    case ltIn2: return "second gas path entry";
+    case ltOut1: return "gas path exit";
+    case ltOut2: return "second gas path exit";
+    case ltCtrlin: return "control input";
+    case ltCtrlout: return "control output";
+    case ltLine: return "link bar end";
+    default: return "connection point";
+  }
+}
+
+// What the user does about a point that is not linked, by its kind.
+std::string LinkAdvice(TLinktype T) {
+  if (T == ltCtrlin)
+    return "Link a control component to it (palette \"Controls\"; a combustor takes a fuel control).";
+  if (T == ltCtrlout) return "Link it to the control input of the component it controls.";
+  return "Move the component so that this point meets the matching point of its neighbour.";
+}
+
 }  // namespace
 
 std::string StationNrText(double Station) {
@@ -266,6 +288,12 @@ bool TVynLink::GetStationNr() {
 
 std::string TVynLink::LinkIDstr() const { return "Link: " + LinkTypeName(FLtype); }
 
+std::string TVynLink::LinkUserText() const {
+  std::string r = LinkTypeUserText(FLtype);
+  if (IsGasPathType(FLtype) && FStation > -0.1) r += " (station " + StationNrText(FStation) + ")";
+  return r;
+}
+
 TLinkLoc TVynLink::LinkLoc() const {
   if (!FParent) return llRight;
   if (Top < 2) return llTop;
@@ -392,7 +420,8 @@ bool TVyncomp::SetModelLinks(bool WarnIfNotLinked) {
   for (auto& l : FLinks) {
     if (!l->Visible) continue;
     if (!l->Linked) {
-      if (WarnIfNotLinked && ConfirmUnLinked) ShowError(CompIDstr() + "\r" + l->LinkIDstr() + " not linked");
+      if (WarnIfNotLinked && ConfirmUnLinked)
+        ShowError(UserIDstr() + ": its " + l->LinkUserText() + " is not linked.\r" + LinkAdvice(l->Ltype()));
       ConfirmUnLinked = true;
       if (WarnIfNotLinked) return false;
       continue;
@@ -425,25 +454,29 @@ bool TVyncomp::SetModelLinks(bool WarnIfNotLinked) {
         break;
     }
     if (!c && WarnIfNotLinked) {
-      ShowError("Could not establish model link for \r" + CompIDstr() + l->LinkIDstr());
+      ShowError("Could not establish model link for \r" + UserIDstr() + ": its " + l->LinkUserText() +
+                " meets a link bar that leads to no component.");
       return false;
     }
   }
   if (!WarnIfNotLinked) return true;
   GetLinkNumbers();
-  const char* missing = nullptr;
+  TLinktype missing = ltNone;
   if (!Cin1 && Nrinlinks >= 1)
-    missing = "In1 Link pointer is Nil";
+    missing = ltIn1;
   else if (!Cin2 && Nrinlinks >= 2)
-    missing = "In2 Link pointer is Nil";
+    missing = ltIn2;
   else if (!Cout1 && Nroutlinks >= 1)
-    missing = "Out1 Link pointer is Nil";
+    missing = ltOut1;
   else if (!Cout2 && Nroutlinks >= 2)
-    missing = "Out2 Link pointer is Nil";
+    missing = ltOut2;
   else if (!Cctrl && Nrctrllinks >= 1)
-    missing = "Control Link pointer is Nil";
-  if (missing) {
-    ShowError(CompIDstr() + "\r" + missing);
+    missing = ltCtrlin;
+  if (missing != ltNone) {
+    const TVynLink* l = GetLink(missing);
+    if (!l && missing == ltCtrlin) l = GetLink(ltCtrlout);
+    ShowError(UserIDstr() + ": its " + (l ? l->LinkUserText() : LinkTypeUserText(missing)) +
+              " leads to no component.\r" + LinkAdvice(l ? l->Ltype() : missing));
     return false;
   }
   return true;
@@ -546,6 +579,12 @@ std::string TVyncomp::CompIDstr() const { return FCompform ? FCompform->IDstr() 
 std::string TVyncomp::ShortIDstr() const {
   if (CompType == ctLineLink || !FCompform) return FName;
   return FCompform->CompNameText();
+}
+
+std::string TVyncomp::UserIDstr() const {
+  std::string r = "Component \"" + ShortIDstr() + "\"";
+  if (const int Nr = CalcNr(); Nr > 0) r += " (Nr. " + std::to_string(Nr) + ")";
+  return r;
 }
 
 std::string TVyncomp::MessageIDstr() const {

@@ -139,6 +139,8 @@ class TVynLink {
   // Asks for the station number, stores it here and at the model-level counterpart.
   bool GetStationNr();
   std::string LinkIDstr() const;
+  // The point as the user knows it: "gas path entry (station 3)", "control input", ...
+  std::string LinkUserText() const;
   TLinkLoc LinkLoc() const;
   TArrowdir ArrowDir() const;
 
@@ -264,6 +266,9 @@ class TVyncomp {
   std::string CompIDstr() const;
   std::string ShortIDstr() const;
   std::string MessageIDstr() const;
+  // The component as the user knows it: its name in quotes, with its calculation number once the
+  // model has numbered it ("Component "HPC" (Nr. 3)"); messages about links use it.
+  std::string UserIDstr() const;
   int CalcNr() const;
 
   // One quarter turn clockwise.

@@ -6,6 +6,7 @@
 #include "kernel/compbase/vyncomp.h"
 #include "numfields/numgrid.h"
 #include "support/numtext.h"
+#include "support/strutils.h"
 
 namespace vyn {
 
@@ -84,7 +85,7 @@ TVyncompform::TVyncompform(TVyncomp* AOwner) : TFieldForm("Vyncompform"), FOwner
   FCompName->SetTagXML(101);
   FIDlabel = &Add<TLabel>(FTopPanel, "IDlabel");
   FIDlabel->SetCaption("ID string");
-  FIDlabel->SetHint("Component ID string for ouput parameters (if blank, default=Calc.Nr.)");
+  FIDlabel->SetHint("Component ID string for output parameters (if blank, default=Calc.Nr.)");
   FID = &Add<TStringFld>(FTopPanel, "ID");
   FID->SetHint(FIDlabel->Hint());
   FID->OnChange = [this](TControlBase*) { IDChange(); };
@@ -159,6 +160,13 @@ int TVyncompform::CalcNr() const {
 
 std::string TVyncompform::IDstr() const {
   return "Nr. " + std::to_string(CalcNr()) + " Component: " + FCompName->Text();
+}
+
+std::string TVyncompform::ShownName() const {
+  const std::string Kind = TFieldForm::ShownName();
+  const std::string Name = Trim(FCompName->Text());
+  if (Name.empty() || SameText(Name, Kind)) return Kind;
+  return Kind + " \"" + Name + "\"";
 }
 
 bool TVyncompform::OutPutSelected() const {

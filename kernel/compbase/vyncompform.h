@@ -156,6 +156,9 @@ class TVyncompform : public TFieldForm {
   int CalcNr() const;
   // "Nr. " + calculation number + " Component: " + name.
   std::string IDstr() const override;
+  // The form as messages name it to the user: its caption and the component's name ("Combustor
+  // "Burner""), the caption alone when the name says no more.
+  std::string ShownName() const override;
   // Whether any output check box of the Output page is checked (the output names group aside).
   bool OutPutSelected() const;
 

@@ -20,6 +20,7 @@
 #include "support/messages.h"
 #include "support/registry.h"
 #include "support/strutils.h"
+#include "support/ui/filefilters.h"
 
 namespace vyn {
 

@@ -173,6 +173,7 @@ class TFormFlyCon : public TModelOptionForm, public IFlightConditions {
   // The conditions' table, switched on with two rows or more, ends a series or transient at its
   // last row at the latest.
   bool TransientInputEndTime(double& EndTime) const override;
+  bool TransientInputStartTime(double& StartTime) const override;
 
   // ---- output and report
   // The selected ambient values, through the model's AddToOutput.

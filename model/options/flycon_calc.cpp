@@ -114,6 +114,12 @@ bool TFormFlyCon::TransientInputEndTime(double& EndTime) const {
   return true;
 }
 
+bool TFormFlyCon::TransientInputStartTime(double& StartTime) const {
+  if (!TransEnable->Checked() || !TransEnable->Enabled() || TransGrid->RowCount() <= 2) return false;
+  StartTime = TransGrid->DValues(0, 1);
+  return true;
+}
+
 void TFormFlyCon::ResetToDesign() {
   RefreshDesignCond();
   OffDesignAmbConditions = FDesignAmbConditions;

@@ -158,6 +158,8 @@ bool TOutpTableFrame::GenerateTextReport(std::vector<std::string>& Report, bool 
   if (M) {
     M->AddReportSecurityMarkingToLines(Report, true);
     if (ShowEditor) M->ReportEditorVisible = true;
+    // A new report is read from its title on, one added to others at its end.
+    M->GotoTopWhenReady = OldSize < 2;
   }
   return Result;
 }

@@ -1,11 +1,13 @@
 #include "model/project/complib.h"
 
 #include <algorithm>
+#include <map>
 #include <stdexcept>
 
 #include "kernel/compbase/kernelutils.h"
 #include "model/modelform.h"
 #include "model/project/compcatalogue.h"
+#include "support/messages.h"
 #include "support/strutils.h"
 
 namespace vyn {
@@ -87,6 +89,24 @@ TVyncomp& PlacePaletteComponent(TModelform& Model, std::string_view FormClassNam
   Placed.CreateCompLab();
   Placed.CreateStationLabs();
   return Placed;
+}
+
+std::string PaletteComponentCaption(std::string_view FormClassName) {
+  static std::map<std::string, std::string, std::less<>> Captions;
+  if (FormClassName.empty()) return {};
+  const std::string Key = UpperCase(std::string(FormClassName));
+  if (auto It = Captions.find(Key); It != Captions.end()) return It->second;
+  std::string Caption;
+  try {
+    TScopedHeadlessMessages Quiet;
+    TModelform Scratch;
+    const TVyncomp& Placed = PlacePaletteComponent(Scratch, FormClassName, "", 0, 0);
+    if (const TVyncompform* F = Placed.Compform()) Caption = F->Caption();
+  } catch (const std::exception&) {
+    Caption.clear();  // no palette panel or no form: the tooltip keeps the hint alone
+  }
+  Captions.emplace(Key, Caption);
+  return Caption;
 }
 
 TVyncomp& PlaceLineLink(TModelform& Model, const std::string& Name, int Left, int Top, int Width,

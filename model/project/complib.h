@@ -75,6 +75,10 @@ class TModelform;
 // panel or its form cannot be made.
 TVyncomp& PlacePaletteComponent(TModelform& Model, std::string_view FormClassName,
                                 const std::string& Name, int Left, int Top);
+// The caption of the form a palette panel of that class creates ("Combustor", "Exhaust nozzle"),
+// the name the palettes show in a panel's tooltip; empty when the class makes no form. Found once
+// per class, by making the form in a model nobody sees (nothing it would say is shown).
+std::string PaletteComponentCaption(std::string_view FormClassName);
 // Puts a line link of that size on the model's panel, with its connection points at its ends.
 TVyncomp& PlaceLineLink(TModelform& Model, const std::string& Name, int Left, int Top, int Width,
                         int Height);

@@ -272,7 +272,7 @@ bool TModelform::DeleteConfigExecute() {
   // configurations and cases are deleted.
   if (!IsConfigOrCase(Node)) return false;
   if (MessageDlg("Are you sure to delete configuration " + Node.Name() +
-                     " and all its sub cfg\"s and cases?",
+                     " and all its sub cfg's and cases?",
                  TMsgDlgType::mtConfirmation, mbOKCancel, 0) != mrOk)
     return false;
   const TVynXmlNode Parent(Node.Parent());

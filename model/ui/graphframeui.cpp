@@ -21,6 +21,7 @@
 #include "model/ui/graphframewidget.h"
 #include "model/ui/outpoptwidgets.h"
 #include "numfields/ui/viewhook.h"
+#include "support/ui/filefilters.h"
 
 namespace vyn {
 
@@ -141,17 +142,6 @@ void InstallGraphFrameUi() {
   RegisterGraphSettingsWidgets();
   RegisterFlightConditionsWidgets();
   RegisterOutputOptionsWidgets();
-}
-
-QStringList QtNameFilters(const std::string& Filter) {
-  const QStringList Parts = QStr(Filter).split('|');
-  QStringList R;
-  for (int i = 0; i + 1 < Parts.size(); i += 2) {
-    const QString Caption = Parts[i].left(Parts[i].indexOf('(')).trimmed();
-    const QString Pattern = Parts[i + 1];
-    R << (Pattern == "*.*" ? Caption + " (*)" : Caption + " (" + Pattern.toLower() + " " + Pattern + ")");
-  }
-  return R;
 }
 
 }  // namespace vyn

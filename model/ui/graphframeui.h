@@ -56,8 +56,4 @@ TQtGraphHostPresenter& QtGraphHostPresenter();
 // platform's print dialog; a test may print into a PDF file instead.
 std::function<bool(QPrinter& Printer)>& GraphPrintDialog();
 
-// A file dialog filter "Text (*.EXT)|*.EXT|..." as Qt name filters that match either letter case
-// of the extension ("*.*" matches every file).
-QStringList QtNameFilters(const std::string& Filter);
-
 }  // namespace vyn

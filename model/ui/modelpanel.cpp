@@ -21,6 +21,7 @@
 #include "model/vynctrl.h"
 #include "model/windowcore.h"
 #include "numfields/ui/viewhook.h"
+#include "support/ui/qtmessages.h"
 
 namespace vyn {
 
@@ -99,6 +100,9 @@ void TModelPanelView::Changed() {
 }
 
 bool TModelPanelView::event(QEvent* Event) {
+  // What a command of the panel asks (a station number after a link, a refusal) stands over this
+  // model window, also when a drag from the main window's palette brought it.
+  TDialogParentScope Scope(window());
   if (Event->type() == QEvent::ToolTip) {
     auto* Help = static_cast<QHelpEvent*>(Event);
     const QPoint Pt = Help->pos();
@@ -399,6 +403,13 @@ void TModelPanelView::dropEvent(QDropEvent* E) {
 }
 
 bool TModelPanelView::DropMime(const QMimeData& Mime, QPoint Pt) {
+  // The drop makes this the window the user works in: it comes forward before it asks anything,
+  // and what it asks stands over it.
+  TDialogParentScope Scope(window());
+  if (Mime.hasFormat(PalettePanelMimeType) || Mime.hasFormat(PanelSelectionMimeType)) {
+    window()->raise();
+    window()->activateWindow();
+  }
   if (Mime.hasFormat(PalettePanelMimeType)) {
     const std::string Class = QString::fromUtf8(Mime.data(PalettePanelMimeType)).toStdString();
     const TVyncomp* Panel =

@@ -31,6 +31,7 @@
 #include "numfields/ui/viewhook.h"
 #include "support/messages.h"
 #include "support/numtext.h"
+#include "support/ui/flowtoolbar.h"
 #include "support/strutils.h"
 #include "support/ui/gridclipboard.h"
 
@@ -206,11 +207,8 @@ TOutpTableFrameWidget::TOutpTableFrameWidget(TOutpTableFrame& Frame, QWidget* Pa
   auto* Layout = new QVBoxLayout(this);
   Layout->setContentsMargins(0, 0, 0, 0);
   Layout->setSpacing(0);
-  FToolBar = new QToolBar(QStringLiteral("OutputTableTBToolbar"), this);
-  FToolBar->setObjectName(QStringLiteral("OutputTableTBToolbar"));
-  FToolBar->setMovable(false);
-  FToolBar->setFloatable(false);
-  FToolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  // Every command in sight: the buttons go on to a second row in a narrow panel.
+  FToolBar = new TFlowToolBar(QStringLiteral("OutputTableTBToolbar"), this);
   Layout->addWidget(FToolBar);
 
   auto* Grid = new TOutpGrid(this);
@@ -264,7 +262,9 @@ TOutpTableFrameWidget::TOutpTableFrameWidget(TOutpTableFrame& Frame, QWidget* Pa
     FFrame.ClearTable(true, M && M->Options.Output.TableClearSaveAsConfirmCheckFld);
     RefreshStatus();
   }));
-  FToolBar->addSeparator();
+  auto* Separator = new QAction(this);
+  Separator->setSeparator(true);
+  FToolBar->addAction(Separator);
   auto Break = [this](const char* Comment, bool Insert) {
     return [this, Comment, Insert] {
       SyncSelection();

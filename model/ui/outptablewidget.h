@@ -28,6 +28,7 @@ class QToolBar;
 
 namespace vyn {
 
+class TFlowToolBar;
 class TXYGraphFrame;
 
 class TOutpTableModel : public QAbstractTableModel {
@@ -82,7 +83,7 @@ class TOutpTableFrameWidget : public QWidget {
   TOutpTableFrame& Frame() const { return FFrame; }
   TOutpTableModel* Model() const { return FModel; }
   QTableView* Grid() const { return FGrid; }
-  QToolBar* ToolBar() const { return FToolBar; }
+  TFlowToolBar* ToolBar() const { return FToolBar; }
   QMenu* PopupMenu() const { return FPopup; }
   QLabel* StatusPanel(int Index) const { return FStatus[Index == 0 ? 0 : 1]; }
   // The frame's table as a data source (the graph of the table window draws it).
@@ -115,7 +116,7 @@ class TOutpTableFrameWidget : public QWidget {
   TOutpTableFrame& FFrame;
   TOutpTableModel* FModel;
   QTableView* FGrid;
-  QToolBar* FToolBar;
+  TFlowToolBar* FToolBar;
   QMenu* FPopup;
   QLabel* FStatus[2];
   std::map<QString, QAction*> FActions;

@@ -19,6 +19,7 @@
 #include "numfields/ui/gridview.h"
 #include "numfields/ui/numedit.h"
 #include "support/strutils.h"
+#include "support/ui/qtmessages.h"
 
 namespace vyn {
 
@@ -225,14 +226,18 @@ void TFieldFormWindow::BuildChildren(const TControlBase& Container, QGridLayout*
       auto* label = new QLabel(Host);
       label->setBuddy(w);
       if (IsBoxField(*c)) label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+      // A field without a caption of its own is labelled with the name messages give it (the
+      // component's name field "Name", a nozzle's "Throat" station): every field says what it is.
+      const auto* field = dynamic_cast<const TFieldBase*>(c);
+      const std::string ownCaption = field && c->Caption().empty() ? field->CustomIDstring() : std::string();
       // A field without any caption uses the caption column too.
-      const bool captioned = named || !c->Caption().empty();
+      const bool captioned = named || !c->Caption().empty() || !ownCaption.empty();
       const int first = captioned ? ColEdit : ColCaption;
       Layout->addWidget(label, row, ColCaption);
       Layout->addWidget(w, row, first, 1, IsBoxField(*c) ? ColCount - first : ColUnit - first + 1);
       if (captioned) captionLabels.push_back(label);
-      Bind(*c, w, [label, c, named] {
-        const std::string& text = named ? named->Caption() : c->Caption();
+      Bind(*c, w, [label, c, named, ownCaption] {
+        const std::string& text = named ? named->Caption() : !c->Caption().empty() ? c->Caption() : ownCaption;
         label->setText(CaptionText(text));
         label->setHidden(!c->Visible() || text.empty());
         label->setEnabled(c->Enabled());
@@ -440,7 +445,7 @@ void TFieldFormWindow::showEvent(QShowEvent* Event) {
 // ---- presenter ----------------------------------------------------------------------------------
 
 TModalResult TQtFormPresenter::ShowModal(TFieldForm& Form) {
-  TFieldFormWindow window(Form, ParentWindow ? ParentWindow.data() : QApplication::activeWindow());
+  TFieldFormWindow window(Form, ParentWindow ? ParentWindow.data() : DialogParentWindow());
   window.exec();
   return Form.ModalResult();
 }

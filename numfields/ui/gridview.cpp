@@ -122,7 +122,7 @@ class TCellEditor : public QLineEdit {
       return;
     }
     if (key == 13) {
-      E->ignore();  // the view closes the editor
+      E->ignore();  // the view takes the cell and goes on to the next one
       return;
     }
     if (key < 0x80 && t.size() == 1 && char32_t(t[0].unicode()) != key) {
@@ -453,7 +453,12 @@ void TNumGridView::KeyPress(QKeyEvent* Event) {
   FollowCurrentCell();
   if (!pass || ch == 22 || ch == 3 || ch == 24) return;
   if (ch == 13) {
-    Event->ignore();  // Enter on a valid cell: the dialog's default button
+    // Enter on a valid cell takes it and goes on to the next cell, as in any table: a person
+    // filling in a series types value, Enter, value. The form's OK stays a click (or Enter
+    // outside the grid) away; the grid never closes the form.
+    FGrid.KeyDown(TNumGrid::TGridKey::Tab);
+    FModel->Refresh();
+    FollowCurrentCell();
     return;
   }
   QTableView::keyPressEvent(Event);  // starts the editor with the key

@@ -35,11 +35,28 @@ const TButtonInfo kButtons[] = {
     {mbClose, mrClose, "&Close", QMessageBox::RejectRole},
 };
 
+QPointer<QWidget>& ScopedParent() {
+  static QPointer<QWidget> Parent;
+  return Parent;
+}
+
 }  // namespace
+
+QWidget* DialogParentWindow() {
+  // A dialog open over the command's window (a component form) keeps what it asks in front.
+  if (QWidget* Modal = QApplication::activeModalWidget()) return Modal;
+  QWidget* W = ScopedParent().data();
+  if (W && W->isVisible()) return W->window();
+  return QApplication::activeWindow();
+}
+
+TDialogParentScope::TDialogParentScope(QWidget* Window) : FPrevious(ScopedParent()) { ScopedParent() = Window; }
+
+TDialogParentScope::~TDialogParentScope() { ScopedParent() = FPrevious; }
 
 int TQtMessageService::MessageDlg(const std::string& Text, TMsgDlgType Kind,
                                   TMsgDlgButtons Buttons, int HelpCtx) {
-  QMessageBox box(QApplication::activeWindow());
+  QMessageBox box(DialogParentWindow());
   switch (Kind) {
     case TMsgDlgType::mtWarning:
       box.setIcon(QMessageBox::Warning), box.setWindowTitle(QStringLiteral("Warning"));
@@ -87,7 +104,7 @@ bool TQtMessageService::InputQuery(const std::string& Caption, const std::string
                                    std::string& Value) {
   bool ok = false;
   const QString text =
-      QInputDialog::getText(QApplication::activeWindow(), QString::fromStdString(Caption),
+      QInputDialog::getText(DialogParentWindow(), QString::fromStdString(Caption),
                             QString::fromStdString(Prompt), QLineEdit::Normal,
                             QString::fromStdString(Value), &ok);
   if (ok) Value = text.toStdString();

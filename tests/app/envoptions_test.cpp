@@ -48,8 +48,10 @@ TEST_F(EnvOptions, FreshUserDefaults) {
   EXPECT_EQ(EnvironmentOptions().SecClassifPhrases.size(), 6u);
   TFileDialogProperties D;
   F.SetProjectFileDlgProperties(D);
-  EXPECT_EQ(D.Filter, "Vyn Project file [*.mxl]|*.mxl|Vyn Project file [*.xml]|*.xml|Vyn Model file [*.mdl]|*.mdl|All "
-                      "files [*.*]|*.*");
+  // The open dialog shows every project file first, the shipped .xml projects with the .mxl ones.
+  EXPECT_EQ(D.Filter,
+            "Vyn Project files [*.mxl, *.xml]|*.mxl;*.xml|Vyn Project file [*.mxl]|*.mxl|Vyn Project file "
+            "[*.xml]|*.xml|Vyn Model file [*.mdl]|*.mdl|All files [*.*]|*.*");
   EXPECT_EQ(D.DefaultExt, "mxl");
   EXPECT_EQ(D.FilterIndex, 1);
 }

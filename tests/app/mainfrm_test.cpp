@@ -279,36 +279,43 @@ TEST_F(MainFrm, NewModelWithEnforcedSecurityMarkings) {
 }
 
 TEST_F(MainFrm, CommandLine) {
+  const std::string Spaced = Home.Write("my project.mxl", ProjectText);
+  const std::string A = Home.Write("a.xml", ProjectText), B = Home.Write("b.xml", ProjectText);
+  const std::string My = (Home.Dir / "my").string();
   struct TCase {
-    std::vector<std::string> Params;
-    std::string Joined;
-    bool ModelFile, Hide;
+    std::vector<std::string> Params, Names;
+    bool Hide;
   };
   const TCase Cases[] = {
-      {{"/d/my", "project.mxl"}, "/d/my project.mxl", true, false},  // a name with blanks, unquoted
-      {{"-h", "a.XML"}, "-h a.XML", true, true},
-      {{"a.mxl", "-h"}, "a.mxl -h", false, true},  // joined, it ends in "-h": nothing to open
-      {{"-H"}, "-H", false, false},                // only "-h" exactly hides the window
-      {{"m.MDL"}, "m.MDL", true, false},
-      {{"notes.txt"}, "notes.txt", false, false},
+      {{My, "project.mxl"}, {Spaced}, false},  // a name with blanks, unquoted: the joined name exists
+      {{A, B}, {A, B}, false},                 // the shell split two names: each on its own
+      {{"-h", "a.XML"}, {"-h", "a.XML"}, true},
+      {{"a.mxl", "-h"}, {"a.mxl", "-h"}, true},
+      {{"-H"}, {"-H"}, false},  // only "-h" exactly hides the window
+      {{}, {}, false},
   };
   for (const TCase& C : Cases) {
-    EXPECT_EQ(JoinCommandLine(C.Params), C.Joined);
-    EXPECT_EQ(IsModelFileName(C.Joined), C.ModelFile) << C.Joined;
-    EXPECT_EQ(HideMainWindowSwitch(C.Params), C.Hide) << C.Joined;
+    EXPECT_EQ(CommandLineNames(C.Params), C.Names);
+    EXPECT_EQ(HideMainWindowSwitch(C.Params), C.Hide);
   }
+  for (const auto& [Name, Model] : {std::pair{"a.XML", true}, {"m.MDL", true}, {"x.mxl", true}, {"notes.txt", false}})
+    EXPECT_EQ(IsModelFileName(Name), Model) << Name;
+
   TMainFrm M;
-  const std::string File = Home.Write("my project.mxl", ProjectText);
-  M.ProcessCommandLine({(Home.Dir / "my").string(), "project.mxl"});
+  M.ProcessCommandLine({My, "project.mxl"});
   ASSERT_NE(M.ParamProjectForm, nullptr);
-  EXPECT_EQ(M.ParamProjectForm->ProjectFileName, File);
+  EXPECT_EQ(M.ParamProjectForm->ProjectFileName, Spaced);
   int Shown = 0;
   M.OnShowModelWindow = [&Shown](TModelWindow&) { ++Shown; };
   M.FormActivate();
   M.FormActivate();
   EXPECT_EQ(Shown, 1);  // shown once, at the first activation
-  M.ProcessCommandLine({File, "-h"});
-  EXPECT_EQ(M.ModelWindows().size(), 1u);
+  // "vyn a.xml b.xml -h": both projects open, in order; the switch is no file.
+  M.ProcessCommandLine({A, B, "-h"});
+  ASSERT_EQ(M.ModelWindows().size(), 3u);
+  EXPECT_EQ(M.ModelWindows()[1]->ProjectFileName, A);
+  EXPECT_EQ(M.ModelWindows()[2]->ProjectFileName, B);
+  EXPECT_EQ(M.ParamProjectForm->ProjectFileName, B);
 }
 
 TEST_F(MainFrm, HandedOverFilesOpenInOrderWhenTheyAreFiles) {

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "app/singleinstance.h"
@@ -103,6 +104,15 @@ TEST(SingleInstance, SecondStartHandsItsCommandLineOver) {
   const std::string Cwd = fs::current_path().string();
   EXPECT_EQ(H.Params, (std::vector<std::string>{Cwd + "/-h", Cwd + "/rel/x.mxl", "/abs/y.mxl"}));
   EXPECT_EQ(Got[1].Identifier, EnsureRestoredMessage);
+
+  // A name with blanks given without quotes goes over whole when that file exists.
+  const std::string Spaced = (Home.Dir / "my project.mxl").string();
+  { std::ofstream(Spaced) << "x"; }
+  std::thread Fourth([&] { GoOn = HandOverToRunningInstance({(Home.Dir / "my").string(), "project.mxl"}); });
+  const std::vector<TInstanceMessage> Got3 = ReceiveMessages(R, 3);
+  Fourth.join();
+  ASSERT_EQ(Got3.size(), 2u);
+  EXPECT_EQ(Got3[0].Params, std::vector<std::string>{Spaced});
 
   // Without parameters only the restore message goes.
   std::thread Third([&GoOn] { GoOn = HandOverToRunningInstance({}); });

@@ -125,7 +125,7 @@ TEST_F(MainWindow, ReopenMenuOpensTheFile) {
 
 // Two custom libraries in the program folder: the first docks as a region of its own below the
 // standard palettes (the window grows once), the second as a tab beside it; "Show all libraries"
-// brings back the custom palettes and "Gas Path" but not a hidden standard palette.
+// brings back every palette.
 TEST_F(MainWindow, CustomLibrariesDockBelowTheStandardPalettes) {
   namespace fs = std::filesystem;
   for (const char* Name : {"ABCLIBPk.so", "DEFLIBPk.so"})
@@ -155,8 +155,7 @@ TEST_F(MainWindow, CustomLibrariesDockBelowTheStandardPalettes) {
   Window.mfHideAllLibsAction->trigger();
   for (TComplibWindow* W : All) EXPECT_FALSE(Open(W)) << W->objectName().toStdString();
   Window.mfShowAllLibsAction->trigger();
-  EXPECT_TRUE(Open(GasPath) && Open(Abc) && Open(Def));
-  EXPECT_FALSE(Open(Controls));
+  EXPECT_TRUE(Open(GasPath) && Open(Abc) && Open(Def) && Open(Controls));
   // The standard layout puts them back where they were docked.
   Window.SetStdWindowLayout();
   EXPECT_TRUE(Window.tabifiedDockWidgets(Def).contains(Abc));

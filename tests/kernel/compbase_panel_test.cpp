@@ -297,7 +297,16 @@ TEST(VyncompModelLinks, Errors) {
   // An unlinked point.
   auto a = MakePanel("A", {ltIn1, ltOut1});
   EXPECT_FALSE(a->SetModelLinks(true));
-  EXPECT_EQ(LastMessage(*msgs), "A\rLink: ltIn1 not linked");
+  // Said in the words of the screen: the component's name and the point that is not linked.
+  EXPECT_EQ(LastMessage(*msgs),
+            "Component \"A\": its gas path entry (station 0) is not linked.\rMove the component so that this "
+            "point meets the matching point of its neighbour.");
+  // A control input asks for a control component.
+  auto burner = MakePanel("Combustor", {ltCtrlin});
+  EXPECT_FALSE(burner->SetModelLinks(true));
+  EXPECT_EQ(LastMessage(*msgs),
+            "Component \"Combustor\": its control input is not linked.\rLink a control component to it (palette "
+            "\"Controls\"; a combustor takes a fuel control).");
   // Suppressed once, then asked again.
   msgs->Clear();
   a->ConfirmUnLinked = false;
@@ -314,7 +323,9 @@ TEST(VyncompModelLinks, Errors) {
   bool changed;
   b->GetLink(ltIn1)->SetLinked(*l->Links()[1], changed);
   EXPECT_FALSE(b->SetModelLinks(true));
-  EXPECT_EQ(LastMessage(*msgs), "Could not establish model link for \rBLink: ltIn1");
+  EXPECT_EQ(LastMessage(*msgs),
+            "Could not establish model link for \rComponent \"B\": its gas path entry (station 0) meets a link "
+            "bar that leads to no component.");
 
   // Two visible inlets but no second neighbour.
   auto c = MakePanel("C", {ltIn1, ltIn1});
@@ -323,7 +334,9 @@ TEST(VyncompModelLinks, Errors) {
   c->Links()[0]->SetLinked(*s1->GetLink(ltOut1), changed);
   c->Links()[1]->SetLinked(*s2->GetLink(ltOut1), changed);
   EXPECT_FALSE(c->SetModelLinks(true));
-  EXPECT_EQ(LastMessage(*msgs), "C\rIn2 Link pointer is Nil");
+  EXPECT_EQ(LastMessage(*msgs),
+            "Component \"C\": its second gas path entry leads to no component.\rMove the component so that this "
+            "point meets the matching point of its neighbour.");
   EXPECT_EQ(c->Nrinlinks, 2);
 
   // Other panel kinds pass at once.

@@ -171,7 +171,7 @@ TEST_F(MapControlWidget, OpenBrowsesWithAFileDialog) {
     if (D.isVisible()) D.reject();  // not taken: the checks below tell
   });
   W->ActionOf("OpenTBItem")->trigger();
-  EXPECT_TRUE(Filters.startsWith("Map files [*.map] (*.map")) << Filters.toStdString();
+  EXPECT_TRUE(Filters.startsWith("Map files (*.map);;")) << Filters.toStdString();
   EXPECT_EQ(F().MapFileNameFld().Text(), "other.map");
   EXPECT_EQ(W->FileNameEdit()->text(), "other.map");
   ASSERT_TRUE(Map->MapLoaded);

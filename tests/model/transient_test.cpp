@@ -11,6 +11,7 @@
 
 #include "eqform.h"
 #include "model/vynctrl.h"
+#include "numfields/numinpdlg.h"
 #include "runfixture.h"
 
 namespace vyn::modeltest {
@@ -240,6 +241,45 @@ TEST(Transient, SteadyStateSeries) {
   EXPECT_EQ(m.M.StatusText().rfind("St.St. Series completed in: ", 0), 0u);
   for (const TMessageRecord& R : m.B.Msgs->Messages())
     EXPECT_EQ(R.Text.find("Stabilize"), std::string::npos);
+}
+
+// The start a series offers: its first point before any run, the start of the run before after a
+// run that went through the series (the time then stands one step past its end), and a start the
+// user typed in later offers.
+TEST(Transient, SeriesOffersItsFirstPointOrTheStartTheUserChose) {
+  TRunModel m;
+  m.FocusCase("SSS");
+  m.M.Options.Tmax = 1e20;
+  m.M.Options.dtdef = 1;
+  m.M.Options.Output.dtoutput = 1;
+  m.M.Options.AlwaysDefStartTime = false;
+  // A control component's active series of points 1 to 3.
+  TCtrlForm& Ctrl = m.B.Form<TCtrlForm>(m.B.Add("Ctrl", "TCtrlForm", {}, ctNoLink));
+  Ctrl.TransGrid().SetRowCount(4);
+  for (int r = 1; r <= 3; ++r) Ctrl.TransGrid().SetDValues(0, r, r);
+  Ctrl.TransEnable().SetChecked(true);
+  THeadlessFormPresenter Presenter;
+  SetFormPresenter(&Presenter);
+  std::vector<double> Offered;
+  double Typed = std::nan("");
+  Presenter.OnShow = [&](TFieldForm& F) {
+    auto* Query = dynamic_cast<TNumInpDlgForm*>(&F);
+    if (!Query) return;
+    Offered.push_back(Query->NumFld1->Value());
+    if (!std::isnan(Typed)) Query->NumFld1->SetValue(Typed);
+  };
+  const auto Run = [&] {
+    m.M.Transient_or_StStSeriesCalc(cmStStSeries, true, false, false, false);
+    EXPECT_EQ(m.M.StatusText().rfind("St.St. Series completed in: ", 0), 0u) << m.M.StatusText();
+  };
+  Run();
+  Run();
+  Typed = 2;
+  Run();
+  Typed = std::nan("");
+  Run();
+  SetFormPresenter(nullptr);
+  EXPECT_EQ(Offered, (std::vector<double>{1, 1, 1, 2}));
 }
 
 TEST(Transient, StepwiseTransientOfTheProgrammingInterface) {

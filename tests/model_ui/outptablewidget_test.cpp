@@ -16,6 +16,7 @@
 
 #include "model/output/outpdmod.h"
 #include "model/ui/outptablewidget.h"
+#include "support/ui/flowtoolbar.h"
 #include "support/messages.h"
 #include "tests/model_ui/uifixture.h"
 

@@ -161,7 +161,9 @@ TEST_F(ColumnTest, CheckCellRefusesTextThatIsNoNumber) {
     G->SetCells(1, 1, T.Text);
     EXPECT_EQ(G->CheckCell(1, 1), T.Ok) << T.Text;
     if (!T.Ok) {
-      EXPECT_EQ(LastMessage(), std::string(T.Text) + " is no valid numeric input.\r\nin Form1");
+      // The cell named first (its table, row and column), then its text quoted.
+      EXPECT_EQ(LastMessage(), "Table \"Grid1\", row 1, column \"nr. 1\": \"" + std::string(T.Text) +
+                                   "\" is no valid numeric input.\r\nin Form1");
       EXPECT_EQ(G->Col(), 1);
       EXPECT_EQ(G->Row(), 1);
     } else {
@@ -196,7 +198,9 @@ TEST_F(ColumnTest, CellsWithoutAFiniteValueReadAsZero) {
       Msgs->Clear();
       EXPECT_EQ(G->DValues(Col, 1), 0.0);
       EXPECT_EQ(G->CValues(Col, 1), 0.0);
-      EXPECT_EQ(LastMessage(), C.Reported ? std::string(C.Text) + " is no valid numeric input.\r\nin Form1" : "");
+      EXPECT_EQ(LastMessage(), C.Reported ? "Table \"Grid1\", row 1, column \"nr. " + std::to_string(Col) + "\": \"" +
+                                                std::string(C.Text) + "\" is no valid numeric input.\r\nin Form1"
+                                          : "");
       EXPECT_FALSE(G->CheckCell(Col, 1));
       G->SetCells(Col, 1, "1");
     }
@@ -205,7 +209,7 @@ TEST_F(ColumnTest, CellsWithoutAFiniteValueReadAsZero) {
   G->SetCells(1, 1, "1.7E300");
   Msgs->Clear();
   EXPECT_EQ(G->DValues(1, 1), 0.0);
-  EXPECT_EQ(LastMessage(), "1.7E300 is no valid numeric input.\r\nin Form1");
+  EXPECT_EQ(LastMessage(), "Table \"Grid1\", row 1, column \"nr. 1\": \"1.7E300\" is no valid numeric input.\r\nin Form1");
   EXPECT_EQ(G->CValues(1, 1), 1.7e300);
   EXPECT_DOUBLE_EQ(G->DValues(0, 1), 1);
 }

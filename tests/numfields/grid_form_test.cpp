@@ -11,6 +11,7 @@ namespace {
 class TGridForm : public TFieldForm {
  public:
   TGridForm() : TFieldForm("ScheduleForm") {
+    SetCaption("Schedule");
     Table = &Add<TNumGrid>(this, "Table");
     Table->SetColCount(2);
     Table->SetRowCount(3);
@@ -54,7 +55,8 @@ TEST_F(GridFormTest, MessagesNameTheFormAndOkWaitsForValidCells) {
   A->Table->SetCells(1, 1, "1.2.3");
   A->SetModalResult(mrOk);
   EXPECT_FALSE(A->CloseWith(mrOk));
-  EXPECT_EQ(LastMessage(), "1.2.3 is no valid numeric input.\r\nin ScheduleForm");
+  // The form as its window is captioned.
+  EXPECT_EQ(LastMessage(), "Table \"Table\", row 1, column \"nr. 1\": \"1.2.3\" is no valid numeric input.\r\nin Schedule");
   A->Table->SetCells(1, 1, "1.5");
   EXPECT_TRUE(A->CloseWith(mrOk));
   EXPECT_TRUE(A->Table->ChangedAfterOK());

@@ -219,7 +219,7 @@ TEST_F(PersistTest, XmlCellsThatAreNotFiniteReadAsEmpty) {
   // (The cell check that runs on the column change names the cell as no valid numeric input.)
   G->Columns()[1].SetScaleOffset(10);
   EXPECT_EQ(G->DValues(1, 3), -10);
-  EXPECT_EQ(LastMessage().rfind("nan is no valid numeric input.", 0), 0u) << LastMessage();
+  EXPECT_NE(LastMessage().find("\"nan\" is no valid numeric input."), std::string::npos) << LastMessage();
   // A unit change keeps such a cell as it stands, like an empty one.
   G->Columns()[1].SetUnitSystem(usSI);
   G->Columns()[1].SetUnitSystem(usImperial);
@@ -321,7 +321,7 @@ TEST_F(PersistTest, StreamReadReportsBadCells) {
   TReader R(In);
   G->ReadfromStream(R);
   EXPECT_EQ(G->Cells(0, 1), "1.2.3");  // kept for the user to mend
-  EXPECT_EQ(LastMessage(), "1.2.3 is no valid numeric input.\r\nin Form1");
+  EXPECT_EQ(LastMessage(), "Table \"Grid1\", row 1, column \"nr. 0\": \"1.2.3\" is no valid numeric input.\r\nin Form1");
   EXPECT_FALSE(G->OkChanges());
 }
 

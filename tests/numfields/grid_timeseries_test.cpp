@@ -82,6 +82,43 @@ TEST_F(TimeSeriesTest, TimeProposalsForNewRows) {
   EXPECT_TRUE(Shown().empty());
 }
 
+// The numbered points of a steady-state series stay whole numbers in order: a row inserted takes
+// the number after the row above, and the points below move on as far as they must; points of
+// other steps, and times, take the midpoint.
+TEST_F(TimeSeriesTest, InsertedPointsOfASeriesKeepItNumberedInOrder) {
+  struct TCase {
+    std::vector<double> Points;
+    int At;
+    std::vector<double> After;
+  };
+  const TCase Cases[] = {
+      {{1, 2, 3}, 2, {1, 2, 3, 4}},        // between 1 and 2: 2, the rest move on
+      {{1, 2, 3}, 1, {1, 2, 3, 4}},        // before the first point: its number
+      {{1, 2, 6, 7}, 2, {1, 2, 3, 6, 7}},  // the gap takes up the shift
+      {{1, 2, 3}, 4, {1, 2, 3, 4}},        // appended: the next number
+      {{0, 0.5, 1}, 2, {0, 0.25, 0.5, 1}}, // points not whole numbers: the midpoint
+  };
+  for (const TCase& C : Cases) {
+    std::vector<std::pair<double, double>> Rows;
+    for (double P : C.Points) Rows.push_back({P, P * 10});
+    auto G = Make(Rows);
+    G->Columns()[0].Title().SetCaption("Point");
+    G->Columns()[0].SetParTypeDirect(ptCount);
+    G->SetAllowDataDialog(false);
+    G->InsertRow(C.At);
+    std::vector<double> Got;
+    for (int r = 1; r < G->RowCount(); ++r) Got.push_back(G->DValues(0, r));
+    EXPECT_EQ(Got, C.After) << C.At;
+    EXPECT_TRUE(G->CheckGrid());
+  }
+  // Times of a transient keep the midpoint.
+  auto T = Make({{1, 0}, {2, 0}});
+  T->SetAllowDataDialog(false);
+  T->InsertRow(2);
+  EXPECT_DOUBLE_EQ(T->DValues(0, 2), 1.5);
+  EXPECT_TRUE(Shown().empty());
+}
+
 TEST_F(TimeSeriesTest, TimeDialogOffersTheRangeBetweenNeighbours) {
   auto G = Make({{0, 1}, {10, 2}, {20, 3}});
   G->TimeEditDialog(1);
@@ -109,7 +146,8 @@ TEST_F(TimeSeriesTest, TimeDialogRefusesAndCancels) {
   Query.Answers = {{true, 0}, {true, 5}};
   G->TimeEditDialog(2);
   ASSERT_EQ(Query.Asked.size(), 2u);
-  EXPECT_EQ(Shown().at(0), "0 is no valid numeric input.\r\nTime value less than prior row time !\r\nin Form1");
+  EXPECT_EQ(Shown().at(0), "Table \"Series\", row 2, column \"Time\": \"0\" is no valid numeric input.\r\nTime value "
+                           "less than prior row time !\r\nin Form1");
   EXPECT_DOUBLE_EQ(G->DValues(0, 2), 5);
   // Cancel puts the time back.
   Query.Answers.push_back({false, 0});
@@ -129,7 +167,8 @@ TEST_F(TimeSeriesTest, TimesMustAscend) {
   auto G = Make({{0, 1}, {10, 2}, {20, 3}});
   G->SetCells(0, 2, "25");
   EXPECT_FALSE(G->CheckCell(0, 2));
-  EXPECT_EQ(LastMessage(), "25 is no valid numeric input.\r\nTime value exceeds next row time\r\nin Form1");
+  EXPECT_EQ(LastMessage(), "Table \"Series\", row 2, column \"Time\": \"25\" is no valid numeric input.\r\nTime value "
+                           "exceeds next row time\r\nin Form1");
   EXPECT_FALSE(G->CheckAllCells());
   G->SetCells(0, 2, "10");
   EXPECT_TRUE(G->CheckAllCells());
@@ -146,7 +185,8 @@ TEST_F(TimeSeriesTest, TimesMustAscend) {
   EXPECT_EQ(H->RowCount(), 4);
   EXPECT_TRUE(Shown().empty());
   EXPECT_FALSE(H->CheckAllCells());
-  EXPECT_EQ(LastMessage(), "10 is no valid numeric input.\r\nTime value exceeds next row time\r\nin Form1");
+  EXPECT_EQ(LastMessage(), "Table \"Series\", row 2, column \"Time\": \"10\" is no valid numeric input.\r\nTime value "
+                           "exceeds next row time\r\nin Form1");
 }
 
 TEST_F(TimeSeriesTest, RowAtATime) {

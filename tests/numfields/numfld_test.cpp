@@ -289,7 +289,7 @@ TEST(NumInputQuery, BoundsTheProposalAndAnswersByButton) {
   EXPECT_FALSE(NumInputQuery("", "", 0, ntGeneral, 0, 5, 100, V, FormatSettings()));
   EXPECT_EQ(V, 50);
   ASSERT_FALSE(Msgs->Messages().empty());
-  EXPECT_EQ(Msgs->Messages().back().Text.rfind("Value of NumFld1 (=2), form NumInpDlgForm", 0), 0u);
+  EXPECT_EQ(Msgs->Messages().back().Text.rfind("Value of Enter value (=2), form Enter Numerical Value", 0), 0u);
   SetFormPresenter(nullptr);
 }
 

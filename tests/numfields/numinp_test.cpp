@@ -96,7 +96,8 @@ TEST(NumInp, TextThatIsNoNumberIsRefused) {
   X.F.SetText("1-2");
   EXPECT_FALSE(X.F.UpdateValue(true));
   ASSERT_EQ(Msgs->Messages().size(), 1u);
-  EXPECT_EQ(Msgs->Messages()[0].Text, "'1-2' is no valid numeric input.");
+  // The refusal names the field and the form it stands on.
+  EXPECT_EQ(Msgs->Messages()[0].Text, "'1-2' is no valid numeric input.\r\nField \"NumFld1\" in OwnerForm");
   EXPECT_EQ(X.F.GetFValue(), 4);
 }
 
@@ -189,7 +190,8 @@ TEST(NumInp, LeavingReadsTheTextStrictly) {
       EXPECT_EQ(X.F.GetFValue(), 5);
       EXPECT_EQ(X.F.Text(), C.Text);  // for the user to mend
       ASSERT_EQ(Msgs->Messages().size(), 1u);
-      EXPECT_EQ(Msgs->Messages()[0].Text, "'" + std::string(C.Text) + "' is no valid numeric input.");
+      EXPECT_EQ(Msgs->Messages()[0].Text,
+                "'" + std::string(C.Text) + "' is no valid numeric input.\r\nField \"NumFld1\" in OwnerForm");
     }
   }
 }

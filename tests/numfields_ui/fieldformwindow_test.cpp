@@ -64,8 +64,9 @@ void AddHandlers(TSampleForm& F, double& X) {
 }
 
 // The message the expression parser gives for Text with the handlers above.
-std::string ParserMessage(const std::string& Text, double X) {
+std::string ParserMessage(const std::string& Text, double X, const std::string& IDstring) {
   TJzParser p;
+  p.SetIDstring(IDstring);
   p.OnCheckVariable = [X](TCustomParser* P, const std::string& Name, bool& Ok, bool&) {
     if (Name != "X") return;
     P->SetVar(Name, X);
@@ -157,13 +158,14 @@ TEST(FieldFormWindow, ANamedControlShowsAsTheRegisteredWidget) {
 TEST_F(SampleFormWindow, TypingRefusingSwitchingAndCancel) {
 
   WhenShown([&](TFieldFormWindow& w) {
-    // Out of range: refused with the standard message, the old value stays.
+    // Out of range: refused with the standard message naming the field and the form as the
+    // window shows them; the old value stays.
     auto* wdes = w.WidgetAs<TNumEdit>(form->Wdes);
     TypeInto(wdes, "2000");
     w.WidgetAs<TNumEdit>(form->PRdes)->setFocus(Qt::TabFocusReason);
     ASSERT_EQ(msgs->Messages().size(), 1u);
     EXPECT_EQ(msgs->Messages()[0].Text,
-              "Value of Wdes (=2000.000), form SampleForm must be between 0.000 and 1000.000");
+              "Value of Mass flow (=2000.000), form Sample component must be between 0.000 and 1000.000");
     EXPECT_DOUBLE_EQ(form->Wdes->Value(), 10);
     QApplication::processEvents();  // the edit takes the focus back
     EXPECT_TRUE(wdes->hasFocus());
@@ -233,7 +235,8 @@ TEST_F(SampleFormWindow, ABadExpressionIsRefusedWithTheParsersMessage) {
     auto* name = w.WidgetAs<QLineEdit>(form->NameFld);
     for (const char* bad : {"2+", "1/0", "Y"}) {
       SCOPED_TRACE(bad);
-      const std::string expected = ParserMessage(bad, x);
+      // The parser's own message, naming the field and the form as the window shows them.
+      const std::string expected = ParserMessage(bad, x, "\"Pressure ratio\" in Sample component");
       ASSERT_FALSE(expected.empty());
       std::size_t before = msgs->Messages().size();
       TypeInto(pr, bad);

@@ -236,6 +236,41 @@ TEST(GridView, FormWindowShowsGridAndNavigator) {
   EXPECT_EQ(form->ModalResult(), mrOk);
 }
 
+// Enter in a series table takes the cell and goes on to the next one, in the cell's editor and
+// out of it; the form stays open (its OK is for Enter outside the table).
+TEST(GridView, EnterGoesToTheNextCellAndKeepsTheFormOpen) {
+  TScopedHeadlessMessages msgs;
+  auto form = NewForm<TScheduleForm>();
+  TFieldFormWindow w(*form);
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  auto* view = w.WidgetAs<TNumGridView>(form->Series);
+  ASSERT_NE(view, nullptr);
+  TTimeSeriesGrid& g = *form->Series;
+  view->setFocus();
+  g.FocusCell(1, 1);
+  view->FollowCurrentCell();
+  QTest::keyClick(view, Qt::Key_2);  // a digit opens the cell's editor
+  QWidget* editor = QApplication::focusWidget();
+  ASSERT_NE(editor, view);
+  QTest::keyClicks(editor, ".5");
+  QTest::keyClick(editor, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_DOUBLE_EQ(g.DValues(1, 1), 2.5);
+  EXPECT_EQ(g.Row(), 1);
+  EXPECT_EQ(g.Col(), 2);
+  EXPECT_EQ(view->currentIndex().column(), 2);
+  // Out of the editor: from the last column on to the next row.
+  view->setFocus();
+  QTest::keyClick(view, Qt::Key_Enter);
+  EXPECT_EQ(g.Row(), 2);
+  EXPECT_EQ(g.Col(), g.FixedCols());
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_EQ(form->ModalResult(), mrNone);
+  EXPECT_EQ(w.result(), 0);
+  EXPECT_TRUE(msgs->Messages().empty());
+}
+
 // The bar as a tab stop: the arrows move the focus mark over the visible buttons, Space clicks the
 // marked one, and the mark is a dotted rectangle 3 pixels inside the button's edge.
 TEST(GridView, NavigatorKeysMoveTheFocusMarkAndSpaceClicks) {

@@ -2,7 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDockWidget>
+#include <QMainWindow>
+#include <QTableWidget>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -13,9 +19,13 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include "support/progress.h"
 #include "support/ui/confirmdialog.h"
+#include "support/ui/customizelayout.h"
+#include "support/ui/filefilters.h"
+#include "support/ui/flowtoolbar.h"
 #include "support/ui/progressdialog.h"
 #include "support/ui/qtmessages.h"
 #include "support/ui/scrollingpaintbox.h"
@@ -159,6 +169,101 @@ TEST(QtMessages, ButtonsMapToModalResults) {
 
   WhenModal([](QWidget* w) { qobject_cast<QMessageBox*>(w)->reject(); });
   EXPECT_EQ(service.MessageDlg("Stop?", TMsgDlgType::mtWarning, mbYesNo, 0), mrNo);
+}
+
+// A question asked while a command of a window runs stands over that window, even while another
+// window is the active one (a drop from the main window's palette onto a model window); a dialog
+// open over it keeps the questions its own.
+TEST(QtMessages, BoxesStandOverTheWindowOfTheCommand) {
+  TQtMessageService service;
+  QWidget Main, Model;
+  Main.show();
+  Model.show();
+  Main.activateWindow();
+  QWidget* Over = nullptr;
+  const auto Note = [&Over](QWidget* w) {
+    Over = w->parentWidget();
+    qobject_cast<QMessageBox*>(w)->accept();
+  };
+  {
+    TDialogParentScope Scope(&Model);
+    EXPECT_EQ(DialogParentWindow(), &Model);
+    WhenModal(Note);
+    service.MessageDlg("Station?", TMsgDlgType::mtConfirmation, mbOK, 0);
+    EXPECT_EQ(Over, &Model);
+    QDialog Form(&Model);
+    QTimer::singleShot(0, [&] {
+      EXPECT_EQ(DialogParentWindow(), &Form);
+      Form.reject();
+    });
+    Form.exec();
+  }
+  EXPECT_NE(DialogParentWindow(), &Model);
+}
+
+TEST(FileFilters, EntriesAsQtNamesThem) {
+  EXPECT_EQ(QtNameFilters("Map files [*.map]|*.map|Text files [*.txt]|*.txt|All files|*.*"),
+            (QStringList{"Map files (*.map)", "Text files (*.txt)", "All files (*)"}));
+  EXPECT_EQ(QtNameFilters("SVG pictures (*.SVG)|*.SVG"), QStringList{"SVG pictures (*.svg *.SVG)"});
+  QString Selected;
+  EXPECT_EQ(QtFileFilter("Vyn Project files [*.mxl, *.xml]|*.mxl;*.xml|Vyn Project file [*.mxl]|*.mxl", 1, &Selected),
+            "Vyn Project files (*.mxl *.xml);;Vyn Project file (*.mxl)");
+  EXPECT_EQ(Selected, "Vyn Project files (*.mxl *.xml)");
+}
+
+// In a window too narrow for one row every button stays in sight: the bar takes more rows.
+TEST(FlowToolBar, ButtonsWrapInsteadOfHiding) {
+  QWidget Host;
+  auto* Layout = new QVBoxLayout(&Host);
+  auto* Bar = new TFlowToolBar("Bar", &Host);
+  Layout->addWidget(Bar);
+  Layout->addStretch(1);
+  for (const char* Caption : {"Graph", "Insert break", "Append break", "Insert group break", "Append group break",
+                              "Table to file", "Append table", "Copy to clipboard", "Create report", "Help"})
+    Bar->addAction(new QAction(Caption, Bar));
+  auto* Hidden = new QAction("Hidden", Bar);
+  Hidden->setVisible(false);
+  Bar->addAction(Hidden);
+  Host.resize(300, 400);
+  Host.show();
+  QApplication::processEvents();
+  const QRect Inside = Bar->rect();
+  int Rows = 0, LastTop = -1;
+  for (QAction* A : Bar->actions()) {
+    QToolButton* B = Bar->ButtonOf(A);
+    ASSERT_NE(B, nullptr);
+    if (A == Hidden) {
+      EXPECT_FALSE(B->isVisible());
+      continue;
+    }
+    EXPECT_TRUE(B->isVisible()) << A->text().toStdString();
+    EXPECT_TRUE(Inside.contains(B->geometry())) << A->text().toStdString();
+    if (B->y() != LastTop) ++Rows, LastTop = B->y();
+  }
+  EXPECT_GT(Rows, 1);
+  Hidden->setVisible(true);
+  QApplication::processEvents();
+  EXPECT_TRUE(Bar->ButtonOf(Hidden)->isVisible());
+}
+
+TEST(CustomizeLayout, ShowsHidesFloatsAndPlacesTheTabs) {
+  QMainWindow Site;
+  auto* A = new QDockWidget("Alpha", &Site);
+  auto* B = new QDockWidget("Beta", &Site);
+  Site.addDockWidget(Qt::TopDockWidgetArea, A);
+  Site.addDockWidget(Qt::TopDockWidgetArea, B);
+  Site.show();
+  QApplication::processEvents();
+  TCustomizeLayoutForm Dlg(Site);
+  ASSERT_EQ(Dlg.PanelsGrid->rowCount(), 2);
+  EXPECT_EQ(Dlg.PanelsGrid->item(0, 0)->text(), "Alpha");
+  Dlg.PanelsGrid->item(0, 1)->setCheckState(Qt::Unchecked);  // Alpha hidden
+  Dlg.PanelsGrid->item(1, 2)->setCheckState(Qt::Checked);    // Beta floating
+  Dlg.TabPositionBox->setCurrentIndex(0);
+  Dlg.Apply();
+  EXPECT_TRUE(A->isHidden());
+  EXPECT_TRUE(B->isFloating());
+  EXPECT_EQ(Site.tabPosition(Qt::TopDockWidgetArea), QTabWidget::North);
 }
 
 TEST(ScrollingPaintBox, PaintsItsSurfaceAndScrolls) {

@@ -1,0 +1,317 @@
+// The first engine a new user builds, offscreen through the windows of the program: a new
+// project from the main window; the turbojet's components dropped from the palettes onto the
+// model panel side by side (each drop links the panel to its neighbour, and the station-number
+// question that a link asks stands over the model window and is answered there); a component
+// moved by mouse until it links; the design data typed into the component forms; a design point
+// and an off-design point run; the project saved, opened again, and both points run again to the
+// same results.
+#include <QApplication>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/allclasses.h"
+#include "app/mainfrm.h"
+#include "app/ui/mainwindow.h"
+#include "app/ui/modelformhost.h"
+#include "components/controls/fuelctrl.h"
+#include "components/gaspath/inlet.h"
+#include "components/turbo/combustor.h"
+#include "components/turbo/compr.h"
+#include "components/turbo/turbine.h"
+#include "model/modelform.h"
+#include "model/ui/modelpanel.h"
+#include "model/ui/modelwindow.h"
+#include "numfields/numinpdlg.h"
+#include "numfields/ui/fieldcontrols.h"
+#include "numfields/ui/fieldformwindow.h"
+#include "tests/app/appfixture.h"
+
+namespace vyn {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Shows every tab page above the widget, as a click on each tab would.
+void ShowPageOf(QWidget* W) {
+  for (QWidget* Page = W; Page; Page = Page->parentWidget())
+    if (auto* Stack = qobject_cast<QStackedWidget*>(Page->parentWidget()))
+      if (auto* Tabs = qobject_cast<QTabWidget*>(Stack->parentWidget())) Tabs->setCurrentWidget(Page);
+  QApplication::processEvents();
+}
+
+// Types Text into the edit of a field as a person does: the old text selected, the new typed, Tab.
+void Type(TFieldFormWindow& W, TControlBase& Field, const QString& Text) {
+  QWidget* E = W.WidgetOf(&Field);
+  ASSERT_NE(E, nullptr) << Field.Name();
+  ShowPageOf(E);
+  E->setFocus();
+  QTest::keyClick(E, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(E, Text);
+  QTest::keyClick(E, Qt::Key_Tab);
+}
+
+// Clicks an item of a radio group.
+void Pick(TFieldFormWindow& W, TRadioGrpFld& Group, int Index) {
+  auto* Box = W.WidgetAs<TRadioGrpFldBox>(&Group);
+  ASSERT_NE(Box, nullptr) << Group.Name();
+  ShowPageOf(Box);
+  QRadioButton* B = Box->Button(Index);
+  ASSERT_NE(B, nullptr) << Group.Name() << " " << Index;
+  QTest::mouseClick(B, Qt::LeftButton, {}, QPoint(5, B->height() / 2));
+}
+
+// Answers the dialogs of the program while a step runs: a station-number question with the
+// number the script gives (the number offered when the script is empty), noting what it asked and
+// which window it stood over; a component form with the action given for it, then OK.
+struct TDialogs {
+  struct TQuestion {
+    QString Caption, Prompt;
+    double Offered;
+    QWidget* Over;
+  };
+  std::vector<TQuestion> Questions;
+  std::deque<double> Stations;
+  std::function<void(TFieldFormWindow&)> FormAction;
+  QTimer Poll;
+
+  TDialogs() {
+    QObject::connect(&Poll, &QTimer::timeout, [this] { Answer(); });
+    Poll.start(20);
+  }
+  void Answer() {
+    auto* W = qobject_cast<TFieldFormWindow*>(QApplication::activeModalWidget());
+    if (!W || !W->isVisible()) return;
+    if (auto* Q = dynamic_cast<TNumInpDlgForm*>(&W->Form())) {
+      Questions.push_back({W->windowTitle(), QString::fromStdString(Q->NumFld1->EditLabel().Caption),
+                           Q->NumFld1->Value(), W->parentWidget() ? W->parentWidget()->window() : nullptr});
+      if (!Stations.empty()) {
+        Type(*W, *Q->NumFld1, QString::number(Stations.front()));
+        Stations.pop_front();
+      }
+    } else if (FormAction) {
+      const auto Act = std::move(FormAction);
+      FormAction = nullptr;
+      Act(*W);
+    }
+    QTest::mouseClick(W->OKButton(), Qt::LeftButton);
+  }
+};
+
+// A palette icon dropped on the model panel at Pt, as the drag from the main window ends (while
+// the main window is the active one).
+void Drop(TModelPanelView& Panel, const char* FormClass, QPoint Pt) {
+  QMimeData Mime;
+  Mime.setData(PalettePanelMimeType, QByteArray(FormClass));
+  EXPECT_TRUE(Panel.DropMime(Mime, Pt));
+  QApplication::processEvents();
+}
+
+// Opens the component's form by a double click on its panel; Action types its data.
+void EditByDoubleClick(TModelPanelView& Panel, TDialogs& D, const TVyncomp& C,
+                       std::function<void(TFieldFormWindow&)> Action) {
+  D.FormAction = std::move(Action);
+  QTest::mouseDClick(&Panel, Qt::LeftButton, {}, QPoint(C.Left + C.Width / 2, C.Top + C.Height / 2));
+  QApplication::processEvents();
+  EXPECT_FALSE(D.FormAction) << "no form opened for " << C.Name();
+}
+
+TVyncomp* PanelOf(TModelform& M, const char* FormClass) {
+  for (const auto& P : M.ModelBox())
+    if (SameText(P->Formclassname, FormClass)) return P.get();
+  return nullptr;
+}
+
+struct TResults {
+  double DesignFN, OffDesignFN;
+};
+
+// The design point, then the off-design point, by the window's commands.
+TResults RunBothPoints(TModelformWindow& W, TModelform& M, const std::function<std::string()>& Said) {
+  TResults R{};
+  EXPECT_TRUE(W.Action("RunDesignAction")->isEnabled() && W.Action("RunStStAction")->isEnabled()) << Said();
+  W.Action("RunDesignAction")->trigger();
+  EXPECT_EQ(M.SimError(), seNone) << Said();
+  R.DesignFN = M.FNtotal;
+  W.Action("RunStStAction")->trigger();
+  EXPECT_EQ(M.SimError(), seNone) << Said();
+  EXPECT_GE(M.CalcMode, cmSteadyState) << Said() << M.StatusText();
+  R.OffDesignFN = M.FNtotal;
+  return R;
+}
+
+std::string AllSaid(const apptest::TScopedHome& Home) {
+  std::string S;
+  for (const TMessageRecord& R : const_cast<apptest::TScopedHome&>(Home).Messages->Messages()) S += R.Text + "\n";
+  return S;
+}
+
+TEST(FirstEngine, TurbojetFromThePalettesRunsSavesAndReopensToTheSameResults) {
+  apptest::TScopedHome Home;
+  RegisterAllClasses();
+  const std::string Maps = VYN_EXAMPLES_DIR "/maps/";
+  // The program's own dialogs for the forms, as on the screen.
+  InstallQtFormPresenter();
+  TMainFrm Main;
+  TMainWindow Window(Main, {});
+  Window.ModelWindowFactory = CreateModelformWindow;
+  Window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
+  TDialogs D;
+
+  Window.mfNewModelAction->trigger();
+  ASSERT_EQ(Main.ModelWindows().size(), 1u);
+  auto* W = qobject_cast<TModelformWindow*>(Window.ViewOf(*Main.ModelWindows()[0]));
+  ASSERT_NE(W, nullptr);
+  TModelform& M = W->Model();
+  W->resize(1200, 800);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(W));
+  TModelPanelView& Panel = *W->ModelPanel;
+
+  // The gas path in a row, 70 pixels apart: each drop links to its neighbour. The compressor's
+  // entry (25 on the palette) meets the inlet's exit (2): the question is answered with 2.
+  D.Stations = {2, 5};
+  const int Y = 200;
+  const char* Row[] = {"TInlet", "TComprForm", "TCombustor", "TTurbin", "TExhNozzleForm"};
+  for (int i = 0; i < 4; ++i) Drop(Panel, Row[i], QPoint(100 + 70 * i, Y));
+  ASSERT_EQ(M.ModelBox().size(), 4u) << AllSaid(Home);
+  ASSERT_EQ(D.Questions.size(), 1u) << AllSaid(Home);
+  // The nozzle dropped apart, then moved by mouse onto the turbine's exit: the link asks for the
+  // exit's station number (the single-spool turbine's 5 offered) and the answer is typed.
+  Drop(Panel, "TExhNozzleForm", QPoint(500, 450));
+  const auto MoveByMouse = [&](const TVyncomp& C, QPoint To) {
+    const QPoint From(C.Left + C.Width / 2, C.Top + C.Height / 2);
+    QTest::mousePress(&Panel, Qt::LeftButton, {}, From);
+    QTest::mouseMove(&Panel, From + QPoint(5, 5));
+    QMouseEvent Move(QEvent::MouseMove, QPointF(To), QPointF(Panel.mapToGlobal(To)), Qt::NoButton, Qt::LeftButton,
+                     {});
+    QApplication::sendEvent(&Panel, &Move);
+    QTest::mouseRelease(&Panel, Qt::LeftButton, {}, To);
+    QApplication::processEvents();
+  };
+  // Lined up with the arrow keys (one pixel a key), as a person nudges a panel the last pixels
+  // after the mouse put its outline there.
+  const auto LineUp = [&](const TVyncomp& C, int Left, int Top) {
+    for (int i = 0; i < 20 && (C.Left != Left || C.Top != Top); ++i)
+      QTest::keyClick(&Panel, C.Left != Left ? (C.Left < Left ? Qt::Key_Right : Qt::Key_Left)
+                                             : (C.Top < Top ? Qt::Key_Down : Qt::Key_Up));
+    QApplication::processEvents();
+  };
+  TVyncomp* Turbine = PanelOf(M, "TTurbin");
+  TVyncomp* Nozzle = PanelOf(M, "TExhNozzleForm");
+  ASSERT_TRUE(Turbine && Nozzle);
+  MoveByMouse(*Nozzle, QPoint(Turbine->Left + Turbine->Width + Nozzle->Width / 2, Y));
+  LineUp(*Nozzle, Turbine->Left + Turbine->Width, Turbine->Top);
+  ASSERT_EQ(D.Questions.size(), 2u) << AllSaid(Home);
+  EXPECT_EQ(D.Questions[1].Offered, 5);
+  EXPECT_TRUE(D.Stations.empty());
+  for (const auto& Q : D.Questions) {
+    EXPECT_EQ(Q.Over, W) << Q.Caption.toStdString();  // over the model window, not the main window
+    EXPECT_TRUE(Q.Prompt.contains("station number")) << Q.Prompt.toStdString();
+  }
+  EXPECT_EQ(PanelOf(M, "TComprForm")->GetLink(ltIn1)->Station(), 2);
+  EXPECT_EQ(Nozzle->GetLink(ltIn1)->Station(), 5);
+  // The fuel control likewise onto the combustor's control input (above its panel).
+  Drop(Panel, "TFuelCtrlForm", QPoint(600, 450));
+  TVyncomp* Ctrl = PanelOf(M, "TFuelCtrlForm");
+  TVyncomp* Burner = PanelOf(M, "TCombustor");
+  ASSERT_TRUE(Ctrl && Burner);
+  MoveByMouse(*Ctrl, QPoint(Burner->Left + Burner->Width / 2, Burner->Top - Ctrl->Height / 2));
+  LineUp(*Ctrl, Burner->Left, Burner->Top - Ctrl->Height);
+  ASSERT_TRUE(Burner->GetLink(ltCtrlin)->Linked) << "fuel control at " << Ctrl->Left << "," << Ctrl->Top;
+  for (const char* Class : Row) {
+    const TVyncomp* P = PanelOf(M, Class);
+    for (const auto& L : P->Links())
+      if (L->Visible) EXPECT_TRUE(L->Linked) << Class << " " << L->LinkIDstr();
+  }
+
+  // The design data typed into the forms.
+  EditByDoubleClick(Panel, D, *PanelOf(M, "TInlet"), [](TFieldFormWindow& F) {
+    auto& I = dynamic_cast<TInlet&>(F.Form());
+    Pick(F, I.ModelOpt(), 1);
+    Type(F, I.Wdes(), "20");
+    Type(F, I.RRdes(), "1");
+    Type(F, I.RRuser(), "1");
+  });
+  EditByDoubleClick(Panel, D, *PanelOf(M, "TComprForm"), [&](TFieldFormWindow& F) {
+    auto& C = dynamic_cast<TComprform&>(F.Form());
+    Type(F, C.ShaftID(), "1");
+    Type(F, C.Ndes(), "16540");
+    Type(F, C.PRdes(), "8");
+    Type(F, C.ETAdes(), "0.83");
+    Type(F, C.Betamapdes(), "0.5");
+    Type(F, C.Ncmapdes(), "1");
+    C.Map1ControlFrame().SetMapFileNameText(Maps + "compressor.map");  // as its browse dialog would
+  });
+  EditByDoubleClick(Panel, D, *Burner, [](TFieldFormWindow& F) {
+    auto& B = dynamic_cast<TCombustor&>(F.Form());
+    Pick(F, B.DesSpecOpt(), cpstWf);
+    Type(F, B.Wfdes(), "0.42");
+    Type(F, B.ETAdes(), "1");
+    Type(F, B.ETAuser(), "1");
+    Type(F, B.dpreldes(), "0.05");
+  });
+  EditByDoubleClick(Panel, D, *PanelOf(M, "TTurbin"), [&](TFieldFormWindow& F) {
+    auto& T = dynamic_cast<TTurbin&>(F.Form());
+    Type(F, T.ShaftID(), "1");
+    Type(F, T.Ndes(), "16540");
+    Type(F, T.ETAdes(), "0.88");
+    Type(F, T.ETAm(), "0.99");
+    Pick(F, T.PdelivRadioGrpFld(), TTurbin::pdAllRequired);
+    Type(F, T.Betamapdes(), "0.5");
+    Type(F, T.Ncmapdes(), "1");
+    T.Map1ControlFrame().SetMapFileNameText(Maps + "turbine.map");
+  });
+  // Off design the fuel control gives 0.35 kg/s.
+  EditByDoubleClick(Panel, D, *Ctrl, [](TFieldFormWindow& F) {
+    auto& C = dynamic_cast<TFuelCtrlForm&>(F.Form());
+    Pick(F, C.ModelOpt(), cpstWf);
+    Type(F, C.Input1(), "0.35");
+  });
+  ASSERT_EQ(dynamic_cast<TCombustor&>(*Burner->Compform()).Wfdes().Value(), 0.42);
+
+  const TResults First = RunBothPoints(*W, M, [&] { return AllSaid(Home); });
+  EXPECT_GT(First.DesignFN, 0);
+  EXPECT_GT(First.OffDesignFN, 0);
+  EXPECT_LT(First.OffDesignFN, First.DesignFN);  // less fuel, less thrust
+
+  // Saved under a name of the user's choice, then opened again in a window of its own.
+  const std::string File = (Home.Dir / "Documents/myturbojet.mxl").string();
+  fs::create_directories(Home.Dir / "Documents");
+  M.OnSelectSaveFile = [&](std::string& Name) {
+    Name = File;
+    return true;
+  };
+  W->Action("SaveProjectAsAction")->trigger();
+  ASSERT_TRUE(fs::exists(File)) << AllSaid(Home);
+  Main.OpenModel(File, true, false);
+  ASSERT_EQ(Main.ModelWindows().size(), 2u) << AllSaid(Home);
+  auto* W2 = qobject_cast<TModelformWindow*>(Window.ViewOf(*Main.ModelWindows()[1]));
+  ASSERT_NE(W2, nullptr);
+  const TResults Again = RunBothPoints(*W2, W2->Model(), [&] { return AllSaid(Home); });
+  EXPECT_DOUBLE_EQ(Again.DesignFN, First.DesignFN);
+  EXPECT_DOUBLE_EQ(Again.OffDesignFN, First.OffDesignFN);
+
+  for (TModelWindow* Open : {Main.ModelWindows()[1].get(), Main.ModelWindows()[0].get()}) {
+    Open->Model().Modified = Open->Model().ProjectModified = false;
+    Main.CloseModelWindow(Open);
+  }
+  SetFormPresenter(&Home.Presenter);
+}
+
+}  // namespace
+}  // namespace vyn
