@@ -88,13 +88,12 @@ bool TMap::OpenMap_ReadMapHeader_and_ReynoldsIndexData(const std::string& CompID
     return false;
   }
   int Code = 0;
-  if (std::filesystem::is_directory(Path, Ec)) {
-    Code = EISDIR;
-  } else if (!F.Open(Path, Code)) {
-    if (Code == 0) Code = EIO;
-  }
-  if (Code != 0) {
-    MapError("I/O error opening " + IDstring + "\r" + "Error code=" + std::to_string(Code), 81211);
+  std::string Problem;
+  if (!F.Open(Path, Code, Problem)) {
+    // A name that stands for a device, a FIFO or a huge file is refused at once, saying so.
+    MapError("I/O error opening " + IDstring + "\r" +
+                 (Code != 0 ? "Error code=" + std::to_string(Code) : Problem),
+             81211);
     return false;
   }
   std::string Line1;

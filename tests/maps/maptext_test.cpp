@@ -2,7 +2,10 @@
 // synthetic maps of our own.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
+#include <filesystem>
 
 #include "map_fixture.h"
 
@@ -189,9 +192,38 @@ TEST_F(TTextFormat, MissingFileAndName) {
   EXPECT_FALSE(M->ReadFromTextFile("Recuperator R1"));
   ASSERT_EQ(HelpContexts(*Msgs), (std::vector<int>{81202, 81210, 81211}));
   EXPECT_EQ(Msgs->Messages()[2].Text.rfind(
-                "I/O error opening Map Text File \"folder.map\" in Recuperator R1\rError code=", 0),
+                "I/O error opening Map Text File \"folder.map\" in Recuperator R1\r\"", 0),
             0u);
+  EXPECT_NE(Msgs->Messages()[2].Text.find("folder.map\" is no regular file but a folder"), std::string::npos)
+      << Msgs->Messages()[2].Text;
   EXPECT_FALSE(M->MapLoaded);
+}
+
+// A name that stands for something that never ends (a device, a FIFO, a link to a huge file) is
+// refused at once, naming it; reading it used to go on until memory ran out.
+TEST_F(TTextFormat, DevicesFifosAndHugeFilesAreRefusedAtOnce) {
+  ASSERT_EQ(::mkfifo((Dir / "pipe.map").c_str(), 0600), 0);
+  std::filesystem::resize_file(WriteFile("huge.bin", ""), 5ull << 30);  // sparse: takes no disk
+  std::filesystem::create_symlink(Dir / "huge.bin", Dir / "huge.map");
+  std::filesystem::resize_file(WriteFile("junk.map", SmallMap("\r\n")), 17u << 20);
+  const struct {
+    std::string Name, Fragment;
+  } Cases[] = {{"/dev/zero", "is no regular file but a character device"},
+               {(Dir / "pipe.map").string(), "is no regular file but a FIFO"},
+               {(Dir / "huge.map").string(), "holds 5.0 GB, more than such a file can (16 MB at most)"},
+               {(Dir / "junk.map").string(), "holds 17 MB, more than such a file can"}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Msgs->Clear();
+    auto M = std::make_unique<TMap2in_1out>(TMaptype::mtHX, &Owner,
+                                            std::vector<std::string>{"Effectiveness"}, "", "HX map");
+    M->SetPathName(C.Name, Dir.string() + "/", false);
+    EXPECT_FALSE(M->ReadFromTextFile("Recuperator R1"));
+    EXPECT_FALSE(M->MapLoaded);
+    ASSERT_EQ(HelpContexts(*Msgs), std::vector<int>{81211});
+    EXPECT_NE(Msgs->Messages()[0].Text.find(C.Fragment), std::string::npos) << Msgs->Messages()[0].Text;
+    EXPECT_NE(Msgs->Messages()[0].Text.find(C.Name), std::string::npos) << Msgs->Messages()[0].Text;
+  }
 }
 
 TEST_F(TTextFormat, KeyNumbersAndFivePerLineLayout) {
