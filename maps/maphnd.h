@@ -150,6 +150,10 @@ class IMapEditorLauncher {
   virtual bool OpenAndWait(const std::string& FileName) = 0;
 };
 IMapEditorLauncher& MapEditorLauncher();
+// Whether FileName has one of the extensions of map text files (".map", ".txt", in any case):
+// the only files the map editor opens, so that no name a project holds can make it start the
+// program the desktop has for another type.
+bool IsMapTextFileName(std::string_view FileName);
 // Installs Launcher (not owned) or, with nullptr, the built-in one that opens nothing.
 void SetMapEditorLauncher(IMapEditorLauncher* Launcher);
 
@@ -332,7 +336,10 @@ class TMap : public virtual IModelMap {
   std::string MapFilePath() const;
 
   // Lets the user view or edit the map in the map editor (IMapEditorLauncher): a local map through
-  // a temporary text file, a file map (LoadFromFile) in its file CompMapFileName. Unless
+  // a temporary text file, a file map (LoadFromFile) in its file CompMapFileName ("NewMap.map"
+  // beside the project when empty). Only map text files (IsMapTextFileName) are opened; a file map
+  // whose file does not exist is created, empty, after the user agreed and only inside the
+  // project's folder (ModelPath). Unless
   // ModelReadOnly, the map is read again when the editor changed the file (a local map only after
   // the user agreed). ModelReadOnly shows a read-only copy, so nothing can change the model.
   // Raises std::runtime_error when the file's modification time cannot be determined.
