@@ -53,6 +53,8 @@ struct TChangingGuard {
 
 TCustomNumInp::TCustomNumInp(std::string AName) : TFieldBase(std::move(AName)) {
   FEditLabel.Caption = FName;
+  // The unit of the kind from the start: a dimensionless field shows none, never a placeholder.
+  FEditUnitLabel.Caption = Trim(ParUnitStr(FParType, FUnitSystem));
   FText = "0";
   FormatText();
 }
