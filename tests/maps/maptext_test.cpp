@@ -542,12 +542,50 @@ TEST_F(TSeveralTables, CompressorStyleRoundTripReproducesEveryValue) {
   }
 }
 
+// Values five decimals do not hold (inputs below 1e-5, values that differ below it, values below
+// 5e-6) are written whole and come back as they were; the layout keeps its twelve places.
+TEST_F(TTextFormat, CrossTableValuesBeyondFiveDecimalsComeBackWhole) {
+  auto M = std::make_unique<TMap2in_1out>(TMaptype::mtGen2in1out, &Owner, std::vector<std::string>{"Eff"}, "",
+                                          "Fine map");
+  M->MapCodeStr = "99 ";
+  M->Description = "fine";
+  M->Ncols = 6;
+  M->Nrows = 2;
+  const double X[] = {0.0, 2e-6, 7.5e-6, 1.000001, 1.000004, 123456.789012345};
+  for (int c = 1; c <= 6; ++c) M->Xin[c] = X[c - 1];
+  M->Yin[1] = 0.1;
+  M->Yin[2] = 0.1 + 1e-9;
+  const double V[] = {4.9e-6, 1.0 / 3.0, -2.0 / 7.0, 0.86000001, 0.86000004, -12345.678901234567};
+  for (int r = 1; r <= 2; ++r)
+    for (int c = 1; c <= 6; ++c) M->Ctable1[r][c] = V[c - 1] * r;
+  M->MapLoaded = true;
+  const std::string File = (Dir / "fine.map").string();
+  ASSERT_TRUE(M->WriteToTextFile("Fine", File));
+  const std::string Text = ReadFile(File);
+  // The key keeps its five decimals; each number keeps its place, a blank before it.
+  EXPECT_NE(Text.find("\r\n     3.00700     0.00000        2E-6      7.5E-6    1.000001\r\n"), std::string::npos)
+      << Text;
+
+  auto R = std::make_unique<TMap2in_1out>(TMaptype::mtGen2in1out, &Owner, std::vector<std::string>{"Eff"}, "",
+                                          "Fine map");
+  R->SetPathName(File, "", false);
+  ASSERT_TRUE(R->ReadFromTextFile("Fine"));
+  EXPECT_TRUE(Msgs->Messages().empty());
+  ASSERT_EQ(R->Ncols, 6);
+  ASSERT_EQ(R->Nrows, 2);
+  for (int c = 1; c <= 6; ++c) EXPECT_EQ(R->Xin[c], M->Xin[c]) << c;
+  for (int r = 1; r <= 2; ++r) {
+    EXPECT_EQ(R->Yin[r], M->Yin[r]) << r;
+    for (int c = 1; c <= 6; ++c) EXPECT_EQ(R->Ctable1[r][c], M->Ctable1[r][c]) << r << "," << c;
+  }
+}
+
 TEST_F(TTextFormat, OneInputRoundTripKeepsNegativeOutputsApart) {
   auto M = std::make_unique<TMap1in_1out>(TMaptype::mtXY, &Owner,
                                           std::vector<std::string>{"Wc - dPrel"}, "", "Loss map");
   M->MapCodeStr = "99 ";
   M->Description = "loss";
-  const double In[] = {-2.5, 0.0, 0.123456789012345, 1e5, 3.75e-7};
+  const double In[] = {-2.5, 0.0, 3.75e-7, 0.123456789012345, 1e5};
   const double Out[] = {-0.5, -1.25e-12, -98765.4321, 0.0625, -7.0};
   for (int k = 1; k <= 5; ++k) {
     M->InC1[k] = In[k - 1];
