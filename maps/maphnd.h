@@ -405,6 +405,11 @@ class TMap : public virtual IModelMap {
   void MapWarning(const std::string& Text);
   // The project option, on when no owner can be asked (its default).
   bool OwnerWarnsOnInconsistentData() const;
+  // Whether the inputs A[1..N] ascend (equal neighbours allowed): interpolation locates a value
+  // in them by a forward scan and takes an interval in a falling table silently wrong. When they
+  // fall, the map is refused with a message naming it and the first Element ("row", "column")
+  // whose input Name is below the one before.
+  bool InputsAscend(const double* A1, int N, const std::string& Element, const std::string& Name);
   // Keyword i (0-based) of the constructor's list, "" when missing.
   static std::string KeywordAt(const std::vector<std::string>& Keywords, std::size_t i);
   // Graph values in general format with 5 significant digits.
@@ -443,6 +448,10 @@ class TMap1in_1out : public TMap {
   double Outval = 0.0;
   TColarray InC1;
   TColarray OutC1;
+
+ private:
+  // The table's inputs ascend, or the map is refused (InputsAscend).
+  bool TableInputsAscend() { return InputsAscend(InC1.data(), Nrows, "row", "input"); }
 };
 
 // ---- two inputs, one output -------------------------------------------------------------------
@@ -462,6 +471,8 @@ class TMap2in_1out : public TMap {
   bool ReadFromTextFile(const std::string& CompIDstr) override;
   bool WriteToTextFile(const std::string& CompIDstr, const std::string& TmpFileName) override;
   std::string ClassName() const override { return "TMap2in_1out"; }
+  // The column and the row inputs ascend, or the map is refused (InputsAscend).
+  bool TableInputsAscend();
   virtual bool ReadAllTables();
   virtual bool WriteAllTables();
   void ClearMapData() override;

@@ -246,8 +246,8 @@ bool TMap1in_1out::ReadFromTextFile(const std::string& CompIDstr) {
     if (k >= 2) {
       Nrows = k;
       F.Close();
-      MapLoaded = true;
-      return true;
+      MapLoaded = TableInputsAscend();
+      return MapLoaded;
     }
     MapError("Error reading map file " + MapFilename + "\r" + "only " + std::to_string(k) +
                  " valid lines read",
@@ -278,8 +278,9 @@ bool TMap2in_1out::ReadFromTextFile(const std::string& CompIDstr) {
     Ncols = 0;
     const bool Ok = OpenMap_ReadMapHeader_and_ReynoldsIndexData(CompIDstr) && ReadAllTables();
     F.Close();
-    if (Ok) MapLoaded = Nrows > 0;
-    return Ok;
+    if (!Ok || !TableInputsAscend()) return false;
+    MapLoaded = Nrows > 0;
+    return true;
   } catch (const EMapFileError& E) {
     MapError("Error opening/reading Map from file:" + MapFilename + "\r\n" + E.what(), 81213);
     F.Close();
