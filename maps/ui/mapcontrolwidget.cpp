@@ -290,6 +290,9 @@ bool TProcessMapEditor::OpenAndWait(const std::string& FileName) {
   Clock.start();
   P.start();
   if (!P.waitForStarted()) return false;
+  // The program has no input but its window: an editor that wants a terminal ($EDITOR=vi) sees
+  // the input end and stops, rather than waiting for ever.
+  P.closeWriteChannel();
   if (P.state() != QProcess::NotRunning) Wait.exec();
   const bool Quick = Clock.elapsed() < QuickReturnMs;
   const bool Ok = P.exitStatus() == QProcess::NormalExit && P.exitCode() == 0;
