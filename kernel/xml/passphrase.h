@@ -71,7 +71,9 @@ std::string EncipherProjectText(const std::string& ProjectText, const std::strin
 std::string EncipherProjectTextWithKey(const std::string& ProjectText,
                                        const std::string& ProjectKey);
 
-// Deciphers CipherText under HashString(Passphrase). True with the text in ProjectText (UTF-8;
+// Deciphers CipherText under HashString(Passphrase) (for a passphrase beyond Windows-1252, also
+// under the key older versions gave it, a '?' for each character the code page lacks, so that
+// the projects they protected keep opening). True with the text in ProjectText (UTF-8;
 // text of older files, held as Windows-1252, converted) when the result is an XML document;
 // False (ProjectText left empty) when it is not, which means the
 // passphrase is wrong or the file is damaged: the caller must not save anything over the file.

@@ -140,6 +140,14 @@ TEST(ProjectText, NonLatinPassphrasesOfOneLengthDoNotOpenEachOther) {
   for (const std::string& Other : {Sekret, std::string("??????"), Mima, Greek, Arabic})
     EXPECT_FALSE(TryDecipherProjectText(Cipher, HandedOver(Other), Out)) << Other;
   EXPECT_EQ(HandedOver(Mima), Mima);
+
+  // A project protected by an older version, under the key of "??????", still opens with the
+  // passphrase it was protected with; another one of its length does not open a new one.
+  const std::string Older = EncipherProjectTextWithKey(Project, HashString("??????"));
+  EXPECT_TRUE(TryDecipherProjectText(Older, Parol, Out));
+  EXPECT_EQ(Out, Project);
+  EXPECT_FALSE(TryDecipherProjectText(Older, "passwd", Out));
+  EXPECT_FALSE(TryDecipherProjectText(Cipher, "??????", Out));
 }
 
 // The cipher text is MARS-98 in 8-bit cipher feedback with the encrypted zero block as initial
