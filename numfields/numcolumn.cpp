@@ -294,18 +294,18 @@ std::string TNumColumn::GetValueString(int ARow, double Value, bool Scale) {
   return Text;
 }
 
-std::string TNumColumn::StoredValueString(int ARow, double Value) {
-  std::string Text = GetValueString(ARow, Value, true);
+std::string TNumColumn::StoredValueString(int ARow, double Value, bool Scale) {
+  std::string Text = GetValueString(ARow, Value, Scale);
   if (FStringCol || IsExprCol() || !IsFloatDataType(FDataType) || !std::isfinite(Value)) return Text;
   // A text of the column's own making that is no number (OnGetNumtext) stays as it is.
   double Shown = 0;
   if (!TryJz_StrToFloat(TrimBlanks(Text), Shown)) return Text;
   // Equal but for the last bits that a conversion between unit systems leaves: the format's text
   // (a pressure of 2 bar in psi reads back a bit beside 200000 Pa).
-  const double Back = DisplayToInternal(Shown);
+  const double Back = Scale ? DisplayToInternal(Shown) : Shown;
   if (std::fabs(Back - Value) <= 4 * std::numeric_limits<double>::epsilon() * std::max(std::fabs(Back), std::fabs(Value)))
     return Text;
-  return FloatToRoundTripStr((FScaleOffset + Value / FCustomScale) / DisplayFactor());
+  return FloatToRoundTripStr(Scale ? (FScaleOffset + Value / FCustomScale) / DisplayFactor() : Value);
 }
 
 void TNumColumn::SetValuefromStr(int ARow, const std::string& Text, bool Scale, double& Value) {

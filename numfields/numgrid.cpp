@@ -414,7 +414,7 @@ double TNumGrid::CValues(int ACol, int ARow) {
 
 void TNumGrid::SetCValues(int ACol, int ARow, double Value) {
   if (std::isnan(Value)) Value = 0;
-  SetCells(ACol, ARow, FColumns[ACol].GetValueString(ARow, Value, false));
+  SetCells(ACol, ARow, FColumns[ACol].StoredValueString(ARow, Value, false));
 }
 
 double TNumGrid::ColSum(int icol, int startrow, int endrow) {

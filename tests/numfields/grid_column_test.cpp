@@ -139,6 +139,9 @@ TEST_F(ColumnTest, ValuesBelowTheDisplayedDigitsAreKept) {
   G->SetCells(0, 1, "0.00012");
   G->SetDValues(1, 1, 5.5);  // 0.0055 kW
   G->SetDValues(0, 2, 1.5);
+  G->SetCValues(1, 2, 0.0055);  // as displayed, in kW
+  EXPECT_EQ(G->CValues(1, 2), 0.0055);
+  EXPECT_EQ(G->CellShownText(1, 2), "0.01");
   EXPECT_EQ(G->DValues(0, 1), 0.00012);
   EXPECT_NEAR(G->DValues(1, 1), 5.5, 1e-15 * 5.5);
   EXPECT_EQ(G->CellShownText(0, 1), "0.0001");
