@@ -18,6 +18,7 @@
 #include "model/options/outpopt.h"
 #include "model/options/runoptions.h"
 #include "model/project/complib.h"
+#include "support/inputfile.h"
 #include "support/jzutil.h"
 #include "support/messages.h"
 #include "support/numtext.h"
@@ -527,6 +528,12 @@ TLegacyReadResult ReadLegacyModelFile(const std::string& Filename, TModelform& M
                                       const std::string& Caption, const TLegacyReadContext& Ctx) {
   const bool Warn = Ctx.WarnUpgrade;
   bool FormUpgraded = false;
+  // A device or a FIFO under the name would never end (or never begin) the stream.
+  std::string Problem;
+  if (!CheckRegularFile(Filename, 0, Problem)) {
+    MessageDlg("Cannot open Vyn model file " + Filename + "\r\n" + Problem, TMsgDlgType::mtError, mbOK, 0);
+    return TLegacyReadResult::lrRefused;
+  }
   std::ifstream In(Filename, std::ios::binary);
   if (!In) {
     MessageDlg("Cannot open Vyn model file " + Filename + "\r\n" + std::strerror(errno), TMsgDlgType::mtError,
@@ -723,6 +730,8 @@ void ConvertLegacyModelToProject(TModelWindow& Window, const std::string& UserNa
 }
 
 bool IsLegacyModelFile(const std::string& FileName) {
+  std::string Problem;
+  if (!CheckRegularFile(FileName, 0, Problem)) return false;
   std::ifstream In(FileName, std::ios::binary);
   char Signature[4] = {};
   return In.read(Signature, 4) && std::string_view(Signature, 4) == "TPF0";

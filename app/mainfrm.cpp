@@ -1,7 +1,6 @@
 #include "app/mainfrm.h"
 
 #include <filesystem>
-#include <fstream>
 
 #include "app/appfolders.h"
 #include "app/customlibs.h"
@@ -15,6 +14,7 @@
 #include "model/options/passphrasedlg.h"
 #include "model/options/projectoptions.h"
 #include "model/output/outputpaths.h"
+#include "support/inputfile.h"
 #include "support/jzutil.h"
 #include "support/numtext.h"
 #include "support/strutils.h"
@@ -444,28 +444,28 @@ bool TMainFrm::ReadProjectFromXMLFile(const std::string& Filename, bool& Aborted
                                       std::unique_ptr<TModelWindow>& ModelForm, bool DoShow, bool UseProgress) {
   Aborted = false;
   IsXmlFile = false;
-  std::string FirstLine;
-  {
-    std::ifstream In(Filename, std::ios::binary);
-    if (!In) {
-      ShowError("Invalid XML project file " + Filename + ": the file cannot be read.");
-      IsXmlFile = true;  // nothing else can read it either
-      ModelForm.reset();
-      return false;
-    }
-    if (!std::getline(In, FirstLine)) {
-      ShowError("Invalid XML project file " + Filename + ": the file is empty.");
-      IsXmlFile = true;
-      ModelForm.reset();
-      return false;
-    }
+  // Read once, as a whole, after the name proved to be a regular file of a project's size: a
+  // device or a FIFO would never end (or never begin) the first line.
+  std::string Text, Problem;
+  if (!ReadRegularFile(Filename, MaxProjectFileBytes, Text, Problem)) {
+    ShowError("Invalid XML project file " + Filename + ": the file cannot be read.\r\n" + Problem);
+    IsXmlFile = true;  // nothing else can read it either
+    ModelForm.reset();
+    return false;
   }
+  if (Text.empty()) {
+    ShowError("Invalid XML project file " + Filename + ": the file is empty.");
+    IsXmlFile = true;
+    ModelForm.reset();
+    return false;
+  }
+  const std::string FirstLine = Text.substr(0, Text.find('\n'));
   if (UpperCase(FirstLine).find("?XML") == std::string::npos) return false;
   IsXmlFile = true;
 
   auto Doc = std::make_unique<TXmlDocument>();
   try {
-    Doc->LoadFromFile(Filename);
+    Doc->LoadFromString(Text);
   } catch (const std::exception& E) {
     ShowError("Exception loading project from file " + Filename + "\r\n" + E.what());
     ModelForm.reset();

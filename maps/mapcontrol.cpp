@@ -484,6 +484,8 @@ void TMapControlFrame::ShowMapGraphTBItemClick() {
 
 void TMapControlFrame::EditTBItemClick() {
   if (Map) {
+    // The project's folder, where a new map file may be made.
+    if (FFileBtn->Checked()) SetMapPathName();
     try {
       Map->ExportOrEdit(OwnerIDstr(), GetFullPathName(), FFileBtn->Checked(),
                         OwningModelCompForm && OwningModelCompForm->MapOwnerFocusedNodeIsCase());

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -18,6 +19,7 @@
 #include "maps/maphnd.h"
 #include "support/messages.h"
 #include "support/numtext.h"
+#include "support/projectpaths.h"
 #include "support/strutils.h"
 
 namespace vyn {
@@ -88,6 +90,11 @@ std::string ReadOnlyCopy(const std::string& Source) {
 
 }  // namespace
 
+bool IsMapTextFileName(std::string_view FileName) {
+  const std::string Ext = fs::path(std::string(FileName)).extension().string();
+  return SameText(Ext, ".map") || SameText(Ext, ".txt");
+}
+
 IMapEditorLauncher& MapEditorLauncher() {
   return InstalledMapEditor ? *InstalledMapEditor : NoMapEditor;
 }
@@ -119,13 +126,35 @@ void TMap::ExportOrEdit(const std::string& CompIDstr, const std::string& CompMap
     }
   } else {
     // A file map without a file name gets a new map file beside the project.
-    FileName = Trim(CompMapFileName).empty() ? FullPathname(ModelPath, "NewMap") : CompMapFileName;
+    FileName = Trim(CompMapFileName).empty() ? FullPathname(ModelPath, "NewMap.map") : CompMapFileName;
+    // A project may come from anyone, and the type of a file decides what the desktop runs for it:
+    // only map text files go to the editor.
+    if (!IsMapTextFileName(FileName)) {
+      MessageDlg("Only map text files (*.map, *.txt) are opened for viewing and editing:\r\n" + FileName,
+                 TMsgDlgType::mtError, mbOK, 0);
+      return;
+    }
   }
 
   std::optional<fs::file_time_type> Before;
   std::error_code Ec;
-  if (!fs::exists(FileName, Ec)) {
-    CreateNewFile(FileName, 0644);
+  if (!fs::exists(fs::symlink_status(FileName, Ec))) {
+    // A new map file only where the project keeps its files, and only when the user wants one.
+    std::string Path, Error;
+    if (!ProjectFolderFile(ModelPath, FileName, Path, Error)) {
+      MessageDlg("The map file " + FileName + " does not exist and is not created:\r\n" + Error,
+                 TMsgDlgType::mtError, mbOK, 0);
+      return;
+    }
+    if (MessageDlg("The map file " + FileName + " does not exist.\r\n\r\nCreate it?",
+                   TMsgDlgType::mtConfirmation, mbYes | mbNo, 0) != mrYes)
+      return;
+    if (!CreateNewFile(Path, 0644)) {
+      MessageDlg("Cannot create the map file " + FileName + ": " + std::strerror(errno),
+                 TMsgDlgType::mtError, mbOK, 0);
+      return;
+    }
+    FileName = Path;
   } else {
     Before = ModificationTime(FileName);
     if (!Before) AgeUnknown(FileName);

@@ -194,6 +194,24 @@ void TMap::MapWarning(const std::string& Text) {
   MessageDlg(Text, TMsgDlgType::mtWarning, mbOK, 0);
 }
 
+bool TMap::InputsAscend(const double* A1, int N, const std::string& Element, const std::string& Name) {
+  for (int k = 2; k <= N; ++k)
+    if (A1[k - 1] < A1[k - 2]) {
+      MapError(Format("Map %s: the %s inputs do not ascend:\r\n%s %d (%s = %s) is below %s %d (%s = %s)\r\nin %s",
+                      {NameStr, Element, Element, k, Name, FloatToStr(A1[k - 1]), Element, k - 1, Name,
+                       FloatToStr(A1[k - 2]), IDstring}),
+               0);
+      MapLoaded = false;
+      return false;
+    }
+  return true;
+}
+
+bool TMap2in_1out::TableInputsAscend() {
+  return InputsAscend(Xin.data(), Ncols, "column", Parnames[0]) &&
+         InputsAscend(Yin.data(), Nrows, "row", Parnames[1]);
+}
+
 bool TMap::OwnerWarnsOnInconsistentData() const {
   return CompForm ? CompForm->MapOwnerWarnOnInconsistentMapData() : true;
 }

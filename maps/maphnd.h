@@ -150,6 +150,10 @@ class IMapEditorLauncher {
   virtual bool OpenAndWait(const std::string& FileName) = 0;
 };
 IMapEditorLauncher& MapEditorLauncher();
+// Whether FileName has one of the extensions of map text files (".map", ".txt", in any case):
+// the only files the map editor opens, so that no name a project holds can make it start the
+// program the desktop has for another type.
+bool IsMapTextFileName(std::string_view FileName);
 // Installs Launcher (not owned) or, with nullptr, the built-in one that opens nothing.
 void SetMapEditorLauncher(IMapEditorLauncher* Launcher);
 
@@ -332,7 +336,10 @@ class TMap : public virtual IModelMap {
   std::string MapFilePath() const;
 
   // Lets the user view or edit the map in the map editor (IMapEditorLauncher): a local map through
-  // a temporary text file, a file map (LoadFromFile) in its file CompMapFileName. Unless
+  // a temporary text file, a file map (LoadFromFile) in its file CompMapFileName ("NewMap.map"
+  // beside the project when empty). Only map text files (IsMapTextFileName) are opened; a file map
+  // whose file does not exist is created, empty, after the user agreed and only inside the
+  // project's folder (ModelPath). Unless
   // ModelReadOnly, the map is read again when the editor changed the file (a local map only after
   // the user agreed). ModelReadOnly shows a read-only copy, so nothing can change the model.
   // Raises std::runtime_error when the file's modification time cannot be determined.
@@ -398,6 +405,11 @@ class TMap : public virtual IModelMap {
   void MapWarning(const std::string& Text);
   // The project option, on when no owner can be asked (its default).
   bool OwnerWarnsOnInconsistentData() const;
+  // Whether the inputs A[1..N] ascend (equal neighbours allowed): interpolation locates a value
+  // in them by a forward scan and takes an interval in a falling table silently wrong. When they
+  // fall, the map is refused with a message naming it and the first Element ("row", "column")
+  // whose input Name is below the one before.
+  bool InputsAscend(const double* A1, int N, const std::string& Element, const std::string& Name);
   // Keyword i (0-based) of the constructor's list, "" when missing.
   static std::string KeywordAt(const std::vector<std::string>& Keywords, std::size_t i);
   // Graph values in general format with 5 significant digits.
@@ -436,6 +448,10 @@ class TMap1in_1out : public TMap {
   double Outval = 0.0;
   TColarray InC1;
   TColarray OutC1;
+
+ private:
+  // The table's inputs ascend, or the map is refused (InputsAscend).
+  bool TableInputsAscend() { return InputsAscend(InC1.data(), Nrows, "row", "input"); }
 };
 
 // ---- two inputs, one output -------------------------------------------------------------------
@@ -455,6 +471,8 @@ class TMap2in_1out : public TMap {
   bool ReadFromTextFile(const std::string& CompIDstr) override;
   bool WriteToTextFile(const std::string& CompIDstr, const std::string& TmpFileName) override;
   std::string ClassName() const override { return "TMap2in_1out"; }
+  // The column and the row inputs ascend, or the map is refused (InputsAscend).
+  bool TableInputsAscend();
   virtual bool ReadAllTables();
   virtual bool WriteAllTables();
   void ClearMapData() override;

@@ -26,10 +26,18 @@ class EMapFileError : public std::runtime_error {
 };
 
 
-// Cross-table numbers: "%12.5f", with a blank in front when the number fills all twelve places
-// (from 100000 up, from -10000 down), which would otherwise run into the previous number.
+// Cross-table numbers in the layout's twelve places: "%12.5f" when five decimals hold the value
+// exactly, else the shortest text that reads back to it (exponent form where that is shorter),
+// right-aligned in the twelve places; a blank always stands in front, so that a number filling
+// all of them does not run into the previous one. Values that differ below 1e-5, and values below
+// 5e-6, are kept apart and whole.
 std::string CrossTableNumber(double V) {
   std::string S = Format("%12.5f", {V});
+  double Back = 0.0;
+  if (!TryStrToFloat(Trim(S), Back) || Back != V) {
+    S = FloatToRoundTripStr(V);
+    if (S.size() < 12) S.insert(S.begin(), 12 - S.size(), ' ');
+  }
   if (S.empty() || S[0] != ' ') S.insert(S.begin(), ' ');
   return S;
 }
@@ -88,13 +96,12 @@ bool TMap::OpenMap_ReadMapHeader_and_ReynoldsIndexData(const std::string& CompID
     return false;
   }
   int Code = 0;
-  if (std::filesystem::is_directory(Path, Ec)) {
-    Code = EISDIR;
-  } else if (!F.Open(Path, Code)) {
-    if (Code == 0) Code = EIO;
-  }
-  if (Code != 0) {
-    MapError("I/O error opening " + IDstring + "\r" + "Error code=" + std::to_string(Code), 81211);
+  std::string Problem;
+  if (!F.Open(Path, Code, Problem)) {
+    // A name that stands for a device, a FIFO or a huge file is refused at once, saying so.
+    MapError("I/O error opening " + IDstring + "\r" +
+                 (Code != 0 ? "Error code=" + std::to_string(Code) : Problem),
+             81211);
     return false;
   }
   std::string Line1;
@@ -239,8 +246,8 @@ bool TMap1in_1out::ReadFromTextFile(const std::string& CompIDstr) {
     if (k >= 2) {
       Nrows = k;
       F.Close();
-      MapLoaded = true;
-      return true;
+      MapLoaded = TableInputsAscend();
+      return MapLoaded;
     }
     MapError("Error reading map file " + MapFilename + "\r" + "only " + std::to_string(k) +
                  " valid lines read",
@@ -271,8 +278,9 @@ bool TMap2in_1out::ReadFromTextFile(const std::string& CompIDstr) {
     Ncols = 0;
     const bool Ok = OpenMap_ReadMapHeader_and_ReynoldsIndexData(CompIDstr) && ReadAllTables();
     F.Close();
-    if (Ok) MapLoaded = Nrows > 0;
-    return Ok;
+    if (!Ok || !TableInputsAscend()) return false;
+    MapLoaded = Nrows > 0;
+    return true;
   } catch (const EMapFileError& E) {
     MapError("Error opening/reading Map from file:" + MapFilename + "\r\n" + E.what(), 81213);
     F.Close();
@@ -432,7 +440,9 @@ bool TMap2in_1out::ReadRowBlock(int Nvals, double& ArgValue, double* Vals) {
 
 namespace {
 
-// The leading number, then the values, five numbers a line; a line end closes the element.
+// The leading number (a key or a row input), then the values, five numbers a line; a line end
+// closes the element. Every key, (rows + 1) + (columns + 1) / 1000, reads back exactly from its
+// five decimals.
 void WriteNumberBlock(TMapTextWriter& W, double Lead, const double* Vals, int N) {
   W.Write(CrossTableNumber(Lead));
   int Count = 1;
@@ -459,8 +469,7 @@ bool TMap2in_1out::WriteCrossTable(const std::string& Keyword, const TCrossTable
 }
 
 bool TMap2in_1out::WriteColumnArgumentsBlock() {
-  const double Key = (Nrows + 1) + (Ncols + 1) / 1000.0;
-  WriteNumberBlock(Fw, Key, Xin.data(), Ncols);
+  WriteNumberBlock(Fw, (Nrows + 1) + (Ncols + 1) / 1000.0, Xin.data(), Ncols);
   return true;
 }
 

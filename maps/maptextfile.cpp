@@ -1,12 +1,11 @@
 #include "maps/maptextfile.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <filesystem>
-#include <iterator>
 
 #include "support/fileutil.h"
+#include "support/inputfile.h"
 #include "support/numtext.h"
 
 namespace vyn {
@@ -44,23 +43,11 @@ bool BeginsLikeNumber(std::string_view Token) {
 
 }  // namespace
 
-bool TMapTextReader::Open(const std::string& Path, int& ErrorCode) {
+bool TMapTextReader::Open(const std::string& Path, int& ErrorCode, std::string& Problem) {
   Close();
-  errno = 0;
-  std::ifstream In(Path, std::ios::binary);
-  if (!In) {
-    ErrorCode = errno != 0 ? errno : EIO;
-    return false;
-  }
-  FText.assign(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
-  if (In.bad()) {
-    ErrorCode = errno != 0 ? errno : EIO;
-    FText.clear();
-    return false;
-  }
+  if (!ReadRegularFile(Path, MaxMapFileBytes, FText, Problem, &ErrorCode)) return false;
   FPos = 0;
   FOpen = true;
-  ErrorCode = 0;
   return true;
 }
 

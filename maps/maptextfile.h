@@ -10,7 +10,6 @@
 #pragma once
 
 #include <cstddef>
-#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -18,8 +17,10 @@ namespace vyn {
 
 class TMapTextReader {
  public:
-  // Loads the whole file. False with the operating-system error code when it cannot be read.
-  bool Open(const std::string& Path, int& ErrorCode);
+  // Loads the whole file. False with the operating-system error code (0 when there is none) and
+  // the reason when it cannot be read: a name that stands for no regular file (a device, a FIFO)
+  // or for a file far larger than any map is refused before anything is read.
+  bool Open(const std::string& Path, int& ErrorCode, std::string& Problem);
   void Close();
   bool IsOpen() const { return FOpen; }
 

@@ -250,6 +250,7 @@ bool TMap1in_1out::ReadFromXML(TXmlNode AnXmlNode) {
   const TXmlNode Table = AnXmlNode.NodeByName("Table");
   if (!Table.IsNull() && !ReadXYTableFromXml(Table, Nrows, InC1.data(), OutC1.data(), IDstring))
     return false;
+  if (!TableInputsAscend()) return false;
   MapLoaded = Nrows > 0;
   return true;
 }
@@ -263,7 +264,7 @@ bool TMap2in_1out::WriteToXML(TXmlNode AnXmlNode) {
 
 bool TMap2in_1out::ReadFromXML(TXmlNode AnXmlNode) {
   if (!OpenMapFromXML_ReadMapHeader_and_ReynoldsIndexData(AnXmlNode)) return false;
-  if (!ReadAllXMLTables(AnXmlNode)) return false;
+  if (!ReadAllXMLTables(AnXmlNode) || !TableInputsAscend()) return false;
   MapLoaded = Nrows > 0 && Ncols > 0;
   return true;
 }

@@ -1,9 +1,12 @@
 #include "numfields/numcolumn.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "numfields/numgrid.h"
 #include "support/jzutil.h"
+#include "support/numtext.h"
 #include "support/strutils.h"
 
 namespace vyn {
@@ -209,7 +212,7 @@ void TNumColumn::SetUnitSystem(TUnitSystem Value) {
     FUnitSystem = Value;
     if (OnUnitSystemChange) OnUnitSystemChange(this);
     for (int r = First; r <= Last; ++r)
-      if (!Empty[std::size_t(r - First)]) FGrid->SetCells(FIndex, r, GetValueString(r, V[std::size_t(r - First)], true));
+      if (!Empty[std::size_t(r - First)]) FGrid->SetCells(FIndex, r, StoredValueString(r, V[std::size_t(r - First)]));
   }
   FUnitSystemSet = true;
   Changed();
@@ -289,6 +292,20 @@ std::string TNumColumn::GetValueString(int ARow, double Value, bool Scale) {
                                  FCustomFormat, FCustomScale, FScaleOffset, Scale, FTrimZeroes);
   if (OnGetNumtext) OnGetNumtext(this, ARow, Value, Value / FCustomScale + FScaleOffset, Text);
   return Text;
+}
+
+std::string TNumColumn::StoredValueString(int ARow, double Value, bool Scale) {
+  std::string Text = GetValueString(ARow, Value, Scale);
+  if (FStringCol || IsExprCol() || !IsFloatDataType(FDataType) || !std::isfinite(Value)) return Text;
+  // A text of the column's own making that is no number (OnGetNumtext) stays as it is.
+  double Shown = 0;
+  if (!TryJz_StrToFloat(TrimBlanks(Text), Shown)) return Text;
+  // Equal but for the last bits that a conversion between unit systems leaves: the format's text
+  // (a pressure of 2 bar in psi reads back a bit beside 200000 Pa).
+  const double Back = Scale ? DisplayToInternal(Shown) : Shown;
+  if (std::fabs(Back - Value) <= 4 * std::numeric_limits<double>::epsilon() * std::max(std::fabs(Back), std::fabs(Value)))
+    return Text;
+  return FloatToRoundTripStr(Scale ? (FScaleOffset + Value / FCustomScale) / DisplayFactor() : Value);
 }
 
 void TNumColumn::SetValuefromStr(int ARow, const std::string& Text, bool Scale, double& Value) {

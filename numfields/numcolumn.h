@@ -174,6 +174,11 @@ class TNumColumn {
   double DisplayToInternal(double d) const { return (d * DisplayFactor() - FScaleOffset) * FCustomScale; }
   // The text for an internal value; with Scale converted to display units.
   std::string GetValueString(int ARow, double Value, bool Scale);
+  // The text a cell keeps for a value (internal, or with Scale false as displayed): the column's
+  // text (GetValueString) when that reads back to the value, else the displayed number in full,
+  // so that no digit the display format leaves out is lost (0.00012 kg/s shown as 0.0001). The
+  // grid shows such a cell in the column's format (TNumGrid::CellShownText).
+  std::string StoredValueString(int ARow, double Value, bool Scale = true);
   // The internal value for a text. A numeric column read with Scale takes text that is no number
   // as 0; without Scale such text raises EConvertError. An expression column evaluates formulas
   // (errors of the parser pass on).

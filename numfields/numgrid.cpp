@@ -381,7 +381,7 @@ bool TNumGrid::GetValueFromCell(int ACol, int ARow, bool Scale, double& Value) {
     // is no number stays as it is, for the checks to report rather than to turn silently into 0.
     if (!C.IsExprCol() && Scale && C.AutoReformat() && ARow >= FFixedRows && ARow < RowCount() &&
         NumericCellText(Text)) {
-      std::string Formatted = C.GetValueString(ARow, Value, true);
+      std::string Formatted = C.StoredValueString(ARow, Value);
       if (Formatted != Text) {
         SetCellRaw(ACol, ARow, std::move(Formatted));
         if (!FFillingValues) ColumnValuesChanged(ACol);
@@ -408,7 +408,22 @@ double TNumGrid::CellValue(int ACol, int ARow) {
 
 void TNumGrid::SetDValues(int ACol, int ARow, double Value) {
   if (std::isnan(Value)) Value = 0;
-  SetCells(ACol, ARow, FColumns[ACol].GetValueString(ARow, Value, true));
+  SetCells(ACol, ARow, FColumns[ACol].StoredValueString(ARow, Value));
+}
+
+std::string TNumGrid::CellShownText(int ACol, int ARow) {
+  const std::string& Text = Cells(ACol, ARow);
+  if (ACol < 0 || ACol >= FColCount || ARow < FFixedRows || ARow >= RowCount()) return Text;
+  TNumColumn& C = FColumns[ACol];
+  if (C.IsTextCol() || C.IsExprCol() || !C.AutoReformat() || TrimBlanks(Text).empty() || !NumericCellText(Text))
+    return Text;
+  double Value = 0;
+  try {
+    C.SetValuefromStr(ARow, Text, true, Value);
+  } catch (const std::exception&) {
+    return Text;
+  }
+  return std::isfinite(Value) ? C.GetValueString(ARow, Value, true) : Text;
 }
 
 double TNumGrid::CValues(int ACol, int ARow) {
@@ -418,7 +433,7 @@ double TNumGrid::CValues(int ACol, int ARow) {
 
 void TNumGrid::SetCValues(int ACol, int ARow, double Value) {
   if (std::isnan(Value)) Value = 0;
-  SetCells(ACol, ARow, FColumns[ACol].GetValueString(ARow, Value, false));
+  SetCells(ACol, ARow, FColumns[ACol].StoredValueString(ARow, Value, false));
 }
 
 double TNumGrid::ColSum(int icol, int startrow, int endrow) {
@@ -910,7 +925,7 @@ void TNumGrid::AddToLines(std::vector<std::string>& Lines, const std::bitset<256
   for (int r = FFixedRows; r < RowCount(); ++r) {
     Line.clear();
     for (int c = 0; c < N; ++c)
-      if (ColumnSet.test(std::size_t(c))) Entry(c, Cells(c, r), Line);
+      if (ColumnSet.test(std::size_t(c))) Entry(c, CellShownText(c, r), Line);
     Lines.push_back(Line);
   }
 }

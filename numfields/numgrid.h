@@ -196,6 +196,10 @@ class TNumGrid : public TFieldBase {
   // Reads a cell through its column. A text column is refused with a message; with Scale and
   // AutoReformat a numeric cell is rewritten in the column's format.
   bool GetValueFromCell(int ACol, int ARow, bool Scale, double& Value);
+  // A cell's text as the grid shows it: a number of a numeric column that reformats its cells
+  // (AutoReformat) in the column's format, whatever digits the cell keeps beyond it; any other
+  // text as it stands.
+  std::string CellShownText(int ACol, int ARow);
   double ColSum(int icol, int startrow, int endrow);
   void GetColMinMax(int icol, double& ColMin, double& ColMax, bool ResetColMinMax, bool Scale);
 

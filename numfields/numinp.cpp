@@ -290,7 +290,6 @@ bool TCustomNumInp::UpdateValuePlain(bool Exiting) {
 }
 
 bool TCustomNumInp::UpdateValueExpression(bool Exiting) {
-  (void)Exiting;
   IsValid = true;
   const std::string T = Trim(FText);
   double V;
@@ -312,6 +311,9 @@ bool TCustomNumInp::UpdateValueExpression(bool Exiting) {
       if (!std::isfinite(V)) throw EMathEvaluationError("Expression " + T + " gives no finite value");
     }
     V = ConvertDisplayed(V);
+    // A formula's value meets the bounds as a typed number does, with the same message, when the
+    // user leaves the field or presses OK; reads during a calculation stay quiet.
+    if (Exiting && !FChanging && !Valid(V)) IsValid = false;
   } else if (FAllowEmpty && FClearIsNaN) {
     V = NaN;
   } else {

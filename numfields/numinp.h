@@ -241,7 +241,7 @@ class TCustomNumInp : public TFieldBase {
   bool FChanging = false;
 
   TNumFldBoundLabel FEditLabel;
-  TNumFldBoundLabel FEditUnitLabel{"Unit", TLabelPosition::lpRight, 4};
+  TNumFldBoundLabel FEditUnitLabel{"", TLabelPosition::lpRight, 4};
   TParType FParType = ptNone;
   TUnitSystem FUnitSystem = usSI;
   bool FCopyEnabled = true;

@@ -1,15 +1,14 @@
 #include "support/xmlnode.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <limits>
 #include <sstream>
 
 #include "support/fileutil.h"
+#include "support/inputfile.h"
 #include "support/stream.h"
 #include "support/strutils.h"
 
@@ -675,19 +674,14 @@ void TXmlDocument::LoadFromString(std::string_view Text) {
 }
 
 void TXmlDocument::LoadFromFile(const std::filesystem::path& FileName) {
-  std::ifstream In(FileName, std::ios::binary);
-  if (!In) {
+  // A name that stands for a device, a FIFO or a huge file is refused before anything is read.
+  std::string Text, Problem;
+  if (!ReadRegularFile(FileName.string(), MaxProjectFileBytes, Text, Problem)) {
     FDoc.reset();
-    throw EXmlError("Cannot open XML file \"" + FileName.string() + "\": " + std::strerror(errno));
-  }
-  std::ostringstream Buf;
-  Buf << In.rdbuf();
-  if (In.bad()) {
-    FDoc.reset();
-    throw EXmlError("Cannot read XML file \"" + FileName.string() + "\"");
+    throw EXmlError("Cannot open XML file \"" + FileName.string() + "\": " + Problem);
   }
   try {
-    LoadFromString(Buf.str());
+    LoadFromString(Text);
   } catch (const EXmlError& E) {
     throw EXmlError("File \"" + FileName.string() + "\": " + E.what());
   }

@@ -1,10 +1,12 @@
 #include "components/controls/apiinterfacecomp.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
-#include <fstream>
+#include <sstream>
 
 #include "model/modelform.h"
+#include "support/inputfile.h"
 #include "support/numtext.h"
 #include "support/projectpaths.h"
 #include "support/strutils.h"
@@ -178,8 +180,15 @@ void TAPIInterfaceCompForm::BrowseOutputFileButtonClick() { BrowseInto(*FOutputF
 bool TAPIInterfaceCompForm::LoadSeriesFromFile() {
   std::string Path;
   if (!ResolveFile(*FInputFileStringFld, Path)) return false;
-  std::ifstream In(Path, std::ios::binary);
-  if (!In) return true;  // no file: the series table stays as it is
+  std::string Text, Problem;
+  int Code = 0;
+  if (!ReadRegularFile(Path, MaxSeriesFileBytes, Text, Problem, &Code)) {
+    if (Code == ENOENT) return true;  // no file: the series table stays as it is
+    // A device, a FIFO or a huge file would never end: refused at once.
+    MessageDlg(CompNameText() + ": " + Problem, TMsgDlgType::mtError, mbOK, 0);
+    return false;
+  }
+  std::istringstream In(std::move(Text));
   TTimeSeriesGrid& S = TransGrid();
   const int Params = S.ColCount() - 2;
   // The values of every line first, then the table in one go: a table grown, numbered and

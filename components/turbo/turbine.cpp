@@ -85,8 +85,6 @@ TTurbin::TTurbin(TVyncomp* AOwner) : TTurbcompform(AOwner) {
   FPdelivRadioGrpFld->OnClick = Refresh;
   FPdelivNumFld = &NumFld(&Design(), "PdelivNumFld", "", ptRatio, 0, -1e9, 1e9);
   FPdelivNumFld->SetTag(TagDPCaseInput);
-  FPdelivUnitLabel = &Add<TLabel>(&Design(), "PdelivUnitLabel");
-  FPdelivUnitLabel->SetCaption("Unit");
   TGroupBox& DesLoad = Add<TGroupBox>(&Design(), "PTOdesGbox");
   DesLoad.SetCaption("Design External load / PTO");
   FPTOdes = &NumFld(&DesLoad, "PTOdes", "PTO", ptPower, 0, -Huge, Huge);
@@ -277,7 +275,7 @@ void TTurbin::InitializeControlStates() {
   const int k = FPdelivRadioGrpFld->ItemIndex();
   const bool Given = k > 0;
   FPdelivNumFld->SetEnabled(Given && Active(*FPdelivNumFld));
-  FPdelivUnitLabel->SetVisible(Given);
+  FPdelivNumFld->SetUnitVisible(Given);
   FPdelivNumFld->EditLabel().Caption = k >= 0 && k < int(std::size(PdelivItems)) ? PdelivItems[k] : "";
   const TParType Kind = k == pdPower ? ptPower : k == pdTorque ? ptTorque : ptRatio;
   if (FPdelivNumFld->ParType() != Kind) FPdelivNumFld->SetParType(Kind);

@@ -230,7 +230,6 @@ class TTurbin : public TTurbcompform, public ITurbinForm {
   TNumFld *FPTO, *FTQ;
   TRadioGrpFld* FPdelivRadioGrpFld;
   TNumFld* FPdelivNumFld;
-  TLabel* FPdelivUnitLabel;
   TNumFld *FPTOdes, *FTQdes;
   TCheckFld* FCalcDesLoad;
   TRadioBtnFld *FCalcDesPWR, *FCalcDesTQ;

@@ -7,6 +7,7 @@
 
 #include "maps/maphnd.h"
 #include "support/messages.h"
+#include "support/numtext.h"
 
 namespace vyn::examples {
 
@@ -45,8 +46,38 @@ void FillGrid(const std::string& Title, const std::vector<double>& Speeds, int B
   for (int r = 1; r <= Map.Nrows; ++r) Map.Yin[r] = Speeds[static_cast<std::size_t>(r - 1)];
 }
 
+// The example map files are tables of five decimals, the classic layout of map files (the writer
+// keeps every digit of a value that has more). Each value is rounded as the text "%.5f" gives it.
+void RoundToFiveDecimals(double* V, int N) {
+  for (int i = 0; i < N; ++i) TryStrToFloat(Format("%.5f", {V[i]}), V[i]);
+}
+
+void RoundTables(TMap2in_3out& Map) {
+  RoundToFiveDecimals(Map.Xin.data(), Map.Ncols);
+  RoundToFiveDecimals(Map.Yin.data(), Map.Nrows);
+  for (int r = 1; r <= Map.Nrows; ++r)
+    for (TCrossTable* T : {&Map.Ctable1, &Map.Ctable2, &Map.Ctable3})
+      RoundToFiveDecimals((*T)[r].data(), Map.Ncols);
+}
+void RoundTables(TCompressorMap& Map) {
+  RoundTables(static_cast<TMap2in_3out&>(Map));
+  RoundToFiveDecimals(Map.Wc_stall.data(), Map.Nrows);
+  RoundToFiveDecimals(Map.PR_stall.data(), Map.Nrows);
+}
+void RoundTables(TTurbineMap& Map) {
+  RoundTables(static_cast<TMap2in_3out&>(Map));
+  RoundToFiveDecimals(Map.PRmin_vals.data(), Map.Nrows);
+  RoundToFiveDecimals(Map.PRmax_vals.data(), Map.Nrows);
+}
+void RoundTables(TPropellerMap& Map) {
+  RoundTables(static_cast<TMap2in_3out&>(Map));
+  RoundToFiveDecimals(Map.Cp_static.data(), Map.Nrows);
+  RoundToFiveDecimals(Map.CfCp_static.data(), Map.Nrows);
+}
+
 template <class TMapClass>
 bool WriteMap(TMapClass& Map, const std::string& Path, std::string& Error) {
+  RoundTables(Map);
   TScopedHeadlessMessages Msgs;  // the writer reports through the message service
   if (Map.WriteToTextFile("map generator", Path)) return true;
   Error = "cannot write " + Path;

@@ -35,12 +35,38 @@ bool IsValidUtf8(std::string_view Bytes) {
   return true;
 }
 
+// The bytes a passphrase or key text stands for. Text that Windows-1252 holds gives its bytes
+// there, as it always did, so every project protected so far keeps its key. Text with a character
+// the code page lacks (Cyrillic, Greek, CJK, Arabic, ...) used to lose each of them to '?', so that
+// all such passphrases of one length gave one key: it now gives its UTF-8 bytes whole, after a NUL
+// byte, which no typed text holds, so that no Windows-1252 text has the same bytes.
+bool FitsWindows1252(std::string_view Text) {
+  bool Fits = true;
+  // Malformed UTF-8 decodes to U+FFFD, which the code page lacks: its bytes are kept as they are.
+  for (std::size_t i = 0; i < Text.size() && Fits;) Fits = InWindows1252(NextCodePoint(Text, i));
+  return Fits;
+}
+
+std::string PassphraseBytes(std::string_view Text) {
+  if (FitsWindows1252(Text)) return Utf8ToWindows1252(Text);
+  std::string Bytes(1, '\0');
+  Bytes.append(Text);
+  return Bytes;
+}
+
+// The text that PassphraseBytes gave the bytes of; the bytes are wiped.
+std::string TextOfPassphraseBytes(std::string Bytes) {
+  std::string Text = !Bytes.empty() && Bytes[0] == '\0' ? Bytes.substr(1) : Windows1252ToUtf8(Bytes);
+  BurnString(Bytes);
+  return Text;
+}
+
 // MARS in 8-bit cipher feedback, keyed with the SHA-256 digest of a key text; the initial vector
 // is the encryption of a zero block, as for a key given without one.
 class TCfb8Cipher {
  public:
   explicit TCfb8Cipher(const std::string& KeyPhrase) {
-    std::string key = Utf8ToWindows1252(KeyPhrase);
+    std::string key = PassphraseBytes(KeyPhrase);
     CryptoPP::SecByteBlock digest(CryptoPP::SHA256::DIGESTSIZE);
     CryptoPP::SHA256().CalculateDigest(digest, reinterpret_cast<const byte*>(key.data()),
                                        key.size());
@@ -115,8 +141,10 @@ void BurnString(std::string& S) {
   S.clear();
 }
 
-std::string HashString(const std::string& S) {
-  std::string bytes = Utf8ToWindows1252(S);
+namespace {
+
+// SHA-256 of Bytes as 64 upper-case hexadecimal digits; the bytes are wiped.
+std::string HashOfBytes(std::string bytes) {
   byte digest[CryptoPP::SHA256::DIGESTSIZE];
   CryptoPP::SHA256().CalculateDigest(digest, reinterpret_cast<const byte*>(bytes.data()),
                                      bytes.size());
@@ -128,15 +156,16 @@ std::string HashString(const std::string& S) {
   return hex;
 }
 
+}  // namespace
+
+std::string HashString(const std::string& S) { return HashOfBytes(PassphraseBytes(S)); }
+
 std::string EncryptString(const std::string& Text, const std::string& KeyPhrase) {
-  return EncipherBytes(Utf8ToWindows1252(Text), KeyPhrase);
+  return EncipherBytes(PassphraseBytes(Text), KeyPhrase);
 }
 
 std::string DecryptString(const std::string& Text, const std::string& KeyPhrase) {
-  std::string data = DecipherBytes(Text, KeyPhrase);
-  std::string r = Windows1252ToUtf8(data);
-  BurnString(data);
-  return r;
+  return TextOfPassphraseBytes(DecipherBytes(Text, KeyPhrase));
 }
 
 // Any fixed text serves, as long as every place that enciphers or deciphers a handed-over
@@ -209,8 +238,16 @@ std::string EncipherProjectTextWithKey(const std::string& ProjectText,
 bool TryDecipherProjectText(const std::string& CipherText, const std::string& Passphrase,
                             std::string& ProjectText) {
   std::string key = ProjectKeyOfPassphrase(Passphrase);
-  const bool ok = TryDecipherProjectTextWithKey(CipherText, key, ProjectText);
+  bool ok = TryDecipherProjectTextWithKey(CipherText, key, ProjectText);
   BurnString(key);
+  // Projects protected before with a passphrase beyond the code page are enciphered under the key
+  // of its Windows-1252 form, a '?' for each character the code page lacks: they open with the
+  // passphrase they were protected with all the same (and are saved under its whole key).
+  if (!ok && !FitsWindows1252(Passphrase)) {
+    key = HashOfBytes(Utf8ToWindows1252(Passphrase));
+    ok = TryDecipherProjectTextWithKey(CipherText, key, ProjectText);
+    BurnString(key);
+  }
   return ok;
 }
 

@@ -4,7 +4,8 @@
 // keyed with the SHA-256 digest of a key text. The byte layout is that of the project files the
 // program has always written, so the key schedule is that of the MARS variant those files use
 // (kernel/xml/mars98.h), not the revised one most libraries ship. Passphrases and key texts go
-// through Windows-1252 first, as they always did. Project text is enciphered as UTF-8, so that no
+// through Windows-1252 first, as they always did, unless they hold a character the code page lacks
+// (then they are taken whole, see HashString). Project text is enciphered as UTF-8, so that no
 // character of a project is lost; the reader takes deciphered text that is no valid UTF-8 as
 // Windows-1252, which is how older files hold it.
 //
@@ -28,11 +29,15 @@ namespace vyn {
 
 class TJzRegistry;
 
-// SHA-256 of the Windows-1252 bytes of S, as 64 upper-case hexadecimal digits.
+// SHA-256 of the bytes of S, as 64 upper-case hexadecimal digits. Text that Windows-1252 holds
+// is hashed as its bytes there (the keys of every project protected so far); text with other
+// characters as a NUL byte followed by its UTF-8 bytes, so that no character is lost and no
+// code-page text has the same bytes.
 std::string HashString(const std::string& S);
 
-// Text (UTF-8, converted to Windows-1252; characters it lacks become '?') enciphered under the
-// SHA-256 digest of KeyPhrase, as Base64 without line breaks. An empty text gives an empty text.
+// Text (UTF-8; in its Windows-1252 bytes when the code page holds it, else whole, as HashString
+// takes it) enciphered under the SHA-256 digest of KeyPhrase, as Base64 without line breaks. An
+// empty text gives an empty text.
 std::string EncryptString(const std::string& Text, const std::string& KeyPhrase);
 
 // The inverse of EncryptString. Characters that are no Base64 are skipped. A wrong KeyPhrase gives
@@ -66,7 +71,9 @@ std::string EncipherProjectText(const std::string& ProjectText, const std::strin
 std::string EncipherProjectTextWithKey(const std::string& ProjectText,
                                        const std::string& ProjectKey);
 
-// Deciphers CipherText under HashString(Passphrase). True with the text in ProjectText (UTF-8;
+// Deciphers CipherText under HashString(Passphrase) (for a passphrase beyond Windows-1252, also
+// under the key older versions gave it, a '?' for each character the code page lacks, so that
+// the projects they protected keep opening). True with the text in ProjectText (UTF-8;
 // text of older files, held as Windows-1252, converted) when the result is an XML document;
 // False (ProjectText left empty) when it is not, which means the
 // passphrase is wrong or the file is damaged: the caller must not save anything over the file.

@@ -11,12 +11,15 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <cstdlib>
+
 #include "maps/mapcontrol.h"
 #include "model/options/envoptions.h"
 #include "model/ui/graphframeui.h"
 #include "numfields/fieldform.h"
 #include "numfields/ui/fieldcontrols.h"
 #include "numfields/ui/fieldformwindow.h"
+#include "support/inputfile.h"
 #include "support/messages.h"
 #include "support/registry.h"
 #include "support/strutils.h"
@@ -173,15 +176,107 @@ bool ExecuteMapFileDialog(TMapFileDialog& D, bool Save, QWidget* Parent) {
 
 // ---- the map editor -----------------------------------------------------------------------------
 
+namespace {
+
+std::vector<std::string> SplitAt(const std::string& S, char Sep) {
+  std::vector<std::string> R;
+  std::size_t Start = 0;
+  for (std::size_t P; (P = S.find(Sep, Start)) != std::string::npos; Start = P + 1)
+    R.push_back(S.substr(Start, P - Start));
+  R.push_back(S.substr(Start));
+  return R;
+}
+
+// The folders of the XDG base directory specification for one kind: the user's folder (HomeVar,
+// else HomeDefault below the home folder), then the system's (DirsVar, else DirsDefault).
+std::vector<std::string> XdgFolders(const char* HomeVar, const char* HomeDefault, const char* DirsVar,
+                                    const char* DirsDefault) {
+  std::vector<std::string> R;
+  const char* Home = std::getenv(HomeVar);
+  if (Home && Home[0] == '/') {
+    R.push_back(Home);
+  } else if (const char* H = std::getenv("HOME"); H && H[0] == '/') {
+    R.push_back(std::string(H) + "/" + HomeDefault);
+  }
+  const char* Dirs = std::getenv(DirsVar);
+  const std::string List = Dirs && Dirs[0] ? Dirs : DirsDefault;
+  for (const std::string& D : SplitAt(List, ':'))
+    if (!D.empty() && D[0] == '/') R.push_back(D);
+  return R;
+}
+
+// The desktop entries a key of an INI-like file lists in Section (";" between them), in order.
+std::vector<std::string> ListedEntries(const std::string& File, const std::string& Section, const std::string& Key) {
+  std::string Text, Problem;
+  if (!ReadRegularFile(File, 1u << 20, Text, Problem)) return {};
+  std::vector<std::string> R;
+  bool InSection = false;
+  for (const std::string& Raw : SplitAt(Text, '\n')) {
+    const std::string Line = Trim(Raw);
+    if (!Line.empty() && Line.front() == '[') {
+      InSection = Line == "[" + Section + "]";
+      continue;
+    }
+    const auto Eq = Line.find('=');
+    if (!InSection || Eq == std::string::npos || Trim(Line.substr(0, Eq)) != Key) continue;
+    for (const std::string& Id : SplitAt(Line.substr(Eq + 1), ';'))
+      if (!Trim(Id).empty()) R.push_back(Trim(Id));
+  }
+  return R;
+}
+
+// The file of a desktop entry in the applications folders; empty when there is none.
+std::string DesktopEntryFile(const std::string& Id, const std::vector<std::string>& DataFolders) {
+  if (Id.find('/') != std::string::npos) return {};
+  for (const std::string& D : DataFolders) {
+    const std::string P = D + "/applications/" + Id;
+    std::string Problem;
+    if (CheckRegularFile(P, 0, Problem)) return P;
+  }
+  return {};
+}
+
+}  // namespace
+
 std::string TProcessMapEditor::Command() const {
   std::string C = CommandLine;
   if (Trim(C).empty())
     if (const TJzRegistry* R = ApplicationSettings()) C = R->ReadString(CommandSetting, "");
-  return Trim(C).empty() ? std::string(DefaultCommand) : C;
+  // The environment's editor, as every program that edits a text for the user takes it.
+  for (const char* Var : {"VISUAL", "EDITOR"})
+    if (const char* E = std::getenv(Var); Trim(C).empty() && E) C = E;
+  return Trim(C);
+}
+
+std::string TProcessMapEditor::TextEditorDesktopFile() {
+  const std::vector<std::string> Data = XdgFolders("XDG_DATA_HOME", ".local/share", "XDG_DATA_DIRS",
+                                                   "/usr/local/share:/usr/share");
+  std::vector<std::string> Lists;
+  for (const std::string& D : XdgFolders("XDG_CONFIG_HOME", ".config", "XDG_CONFIG_DIRS", "/etc/xdg"))
+    Lists.push_back(D + "/mimeapps.list");
+  for (const std::string& D : Data) Lists.push_back(D + "/applications/mimeapps.list");
+  // The default the user or the system chose, then an added association, then the first program
+  // the desktop's cache knows for plain text.
+  for (const char* Section : {"Default Applications", "Added Associations"})
+    for (const std::string& L : Lists)
+      for (const std::string& Id : ListedEntries(L, Section, "text/plain"))
+        if (std::string F = DesktopEntryFile(Id, Data); !F.empty()) return F;
+  for (const std::string& D : Data)
+    for (const std::string& Id : ListedEntries(D + "/applications/mimeinfo.cache", "MIME Cache", "text/plain"))
+      if (std::string F = DesktopEntryFile(Id, Data); !F.empty()) return F;
+  return {};
 }
 
 bool TProcessMapEditor::OpenAndWait(const std::string& FileName) {
-  QStringList Words = QProcess::splitCommand(QStr(Command()));
+  // The type of a file decides what the desktop runs for it: only map text files are opened, and
+  // always in a text editor.
+  if (!IsMapTextFileName(FileName)) return false;
+  QStringList Words;
+  if (const std::string C = Command(); !C.empty()) {
+    Words = QProcess::splitCommand(QStr(C));
+  } else if (const std::string Entry = TextEditorDesktopFile(); !Entry.empty()) {
+    Words = {"gio", "launch", QStr(Entry)};
+  }
   if (Words.isEmpty()) return false;
   QProcess P;
   P.setProgram(Words.takeFirst());
@@ -196,6 +291,9 @@ bool TProcessMapEditor::OpenAndWait(const std::string& FileName) {
   Clock.start();
   P.start();
   if (!P.waitForStarted()) return false;
+  // The program has no input but its window: an editor that wants a terminal ($EDITOR=vi) sees
+  // the input end and stops, rather than waiting for ever.
+  P.closeWriteChannel();
   if (P.state() != QProcess::NotRunning) Wait.exec();
   const bool Quick = Clock.elapsed() < QuickReturnMs;
   const bool Ok = P.exitStatus() == QProcess::NormalExit && P.exitCode() == 0;

@@ -61,19 +61,26 @@ class TMapControlFrameWidget : public QGroupBox {
 // on confirmation D.FileName holds the chosen file with its folder. False when cancelled.
 bool ExecuteMapFileDialog(TMapFileDialog& D, bool Save, QWidget* Parent);
 
-// Opens a map file in the program the setting "MapEditorCommand" names (default "xdg-open": the
-// desktop's program for the file) and waits for it with the events running. The command is split
-// like a command line (double quotes group words) and started directly, without a shell; the map file is
-// passed as one argument of its own after the command's words, so no character of its name can
-// change what runs. A program that hands the file on and returns at once (an opener) leaves the
-// user to say when the editing is done.
+// Opens a map text file (IsMapTextFileName; any other file is refused) in a text editor and waits
+// for it with the events running: the program the setting "MapEditorCommand" names, else the
+// environment's editor ($VISUAL, else $EDITOR), else the desktop's default program for plain text
+// (its desktop entry, started by "gio launch"). Never the program the desktop has for the file's
+// type, which a name in a project could choose. The command is split like a command line (double
+// quotes group words) and started directly, without a shell; the map file is passed as one argument
+// of its own after the command's words, so no character of its name can change what runs. A
+// program that hands the file on and returns at once (an opener) leaves the user to say when the
+// editing is done.
 class TProcessMapEditor : public IMapEditorLauncher {
  public:
   static constexpr const char* CommandSetting = "MapEditorCommand";
-  static constexpr const char* DefaultCommand = "xdg-open";
   bool OpenAndWait(const std::string& FileName) override;
-  // The command in force: CommandLine when set, else the setting, else DefaultCommand.
+  // The command in force: CommandLine when set, else the setting, else $VISUAL, else $EDITOR;
+  // empty when none is set.
   std::string Command() const;
+  // The desktop entry of the default program for "text/plain": the first one the XDG
+  // "mimeapps.list" files name (default applications, then added associations) that exists, else
+  // the first one the applications' "mimeinfo.cache" lists; empty when there is none.
+  static std::string TextEditorDesktopFile();
   std::string CommandLine;
   // A program that ends successfully sooner than this handed the file on.
   int QuickReturnMs = 1500;

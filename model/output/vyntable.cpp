@@ -13,6 +13,7 @@
 #include <limits>
 
 #include "kernel/thermo/vyntypes.h"
+#include "support/inputfile.h"
 #include "support/numtext.h"
 #include "support/strutils.h"
 
@@ -319,6 +320,9 @@ bool TVynTable::Open(std::string& Error) {
     Error = FFileName.empty() ? "The table has no file name" : "Cannot find table file " + FFileName;
     return false;
   }
+  // A name a project keeps may stand for a device or a FIFO: no table, refused before the
+  // database library opens it.
+  if (!CheckRegularFile(FFileName, 0, Error)) return false;
   FDb = OpenConnection(FFileName, false, Error);
   if (!FDb) return false;
   if (!LoadStructure(Error) || !LoadRows(Error)) {

@@ -6,8 +6,6 @@
 // node on the way cannot be read, an empty model with the reason: a model read halfway is never
 // shown as the node's model, and so never saved over the node either.
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "model/modelform.h"
 #include "model/options/envoptions.h"
@@ -16,6 +14,7 @@
 #include "model/vynmodelcompf.h"
 #include "support/jzutil.h"
 #include "support/flagscope.h"
+#include "support/inputfile.h"
 #include "support/messages.h"
 #include "support/projectpaths.h"
 #include "support/strutils.h"
@@ -253,16 +252,15 @@ bool TModelform::SelectXmlNode(TVynXmlNode NewNode, int Column) {
 // ---- opening a project -----------------------------------------------------------------------------
 
 bool TModelform::OpenProjectFile(const std::string& FileName, TProgressBox* AProgressBox) {
-  std::ifstream In(FileName, std::ios::binary);
-  std::ostringstream Text;
-  if (!In || !(Text << In.rdbuf())) {
-    LastLoadError = "Cannot open project file " + FileName + ".";
+  std::string Text, Problem;
+  if (!ReadRegularFile(FileName, MaxProjectFileBytes, Text, Problem)) {
+    LastLoadError = "Cannot open project file " + FileName + ":\r\n" + Problem;
     MessageDlg(LastLoadError, TMsgDlgType::mtError, mbOK, 0);
     return false;
   }
   // Kept absolute: the map and data files the project names lie in its folder, wherever the
   // program's working folder is when they are read.
-  return OpenProjectText(Text.str(), AbsoluteProjectFileName(FileName), AProgressBox);
+  return OpenProjectText(Text, AbsoluteProjectFileName(FileName), AProgressBox);
 }
 
 bool TModelform::OpenProjectText(std::string_view Text, const std::string& FileName,

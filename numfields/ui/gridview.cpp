@@ -247,7 +247,7 @@ QVariant TNumGridModel::data(const QModelIndex& Index, int Role) const {
   switch (Role) {
     case Qt::DisplayRole: {
       if (c.CheckBoxCol() && !fixed) return {};
-      std::string text = FGrid.Cells(col, row);
+      std::string text = FGrid.CellShownText(col, row);
       if (FGrid.OnGetCellText) FGrid.OnGetCellText(&FGrid, col, row, text);
       return QStr(text);
     }

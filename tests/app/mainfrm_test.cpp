@@ -133,12 +133,15 @@ TEST_F(MainFrm, OpensAProject) {
 TEST_F(MainFrm, UnreadableFilesGiveAnErrorAndNoWindow) {
   TMainFrm M;
   fs::create_directories(Home.Dir / "folder.mxl");
+  // Far larger than any project (sparse: takes no disk): refused before its first line is read.
+  fs::resize_file(Home.Write("huge.mxl", "<?xml version=\"1.0\"?>\n"), 300u << 20);
   struct TCase {
     std::string File, Said;
   };
   const TCase Cases[] = {
       {(Home.Dir / "missing.mxl").string(), "the file does not exist"},
       {(Home.Dir / "folder.mxl").string(), "it is no file"},
+      {(Home.Dir / "huge.mxl").string(), "holds 300 MB, more than such a file can (256 MB at most)"},
       {Home.Write("empty.mxl", ""), "the file is empty"},
       {Home.Write("text.mdl", "just some text\n"), "not valid or invalid file"},
       {Home.Write("broken.mxl", "<?xml version=\"1.0\"?>\n<Project><ReferenceModel></Project>"),

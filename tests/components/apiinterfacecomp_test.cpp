@@ -207,6 +207,16 @@ TEST(APIInterfaceComp, InputSeriesFile) {
   EXPECT_EQ(S.CValues(2, 1), 0.1);
   EXPECT_EQ(S.CValues(3, 1), 0);
 
+  // A file far larger than any series (sparse: takes no disk) is refused before it is read, and
+  // the table stays.
+  P.Write("in.txt", "0.1 1\n");
+  fs::resize_file(P.Dir / "in.txt", 300u << 20);
+  EXPECT_FALSE(C.LoadSeriesFromFile());
+  EXPECT_EQ(m.Told(C.CompNameText() + ": \"" + (P.Dir / "in.txt").string() +
+                   "\" holds 300 MB, more than such a file can (256 MB at most)"),
+            1);
+  EXPECT_EQ(S.RowCount(), 2);
+
   EXPECT_EQ(SplitSeriesLine(" a  \"b c\"\td "), (std::vector<std::string>{"a", "b c", "d"}));
 }
 

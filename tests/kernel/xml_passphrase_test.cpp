@@ -18,6 +18,7 @@
 
 #include "kernel/xml/mars98.h"
 #include "kernel/xml/passphrase.h"
+#include "support/codepage.h"
 #include "support/registry.h"
 #include "support/xmlnode.h"
 
@@ -102,8 +103,51 @@ TEST(HashString, HashesWindows1252Bytes) {
                                sha, new CryptoPP::HexEncoder(new CryptoPP::StringSink(want))));
     EXPECT_EQ(HashString(std::string("a") + u.Utf8 + "b"), want) << u.Utf8;
   }
-  // A character the code page lacks is hashed as '?'.
-  EXPECT_EQ(HashString("\xE4\xB8\xAD"), HashString("?"));  // U+4E2D
+}
+
+// Passphrases with characters the code page lacks are hashed whole: a NUL byte, then their UTF-8
+// bytes. They used to become a '?' each, so that every Cyrillic, Greek, CJK or Arabic passphrase of
+// one length gave one key.
+TEST(HashString, PassphrasesBeyondTheCodePageKeepEveryCharacter) {
+  const std::string Zhong = "\xE4\xB8\xAD";  // U+4E2D
+  std::string expected;
+  CryptoPP::SHA256 sha;
+  CryptoPP::StringSource(std::string(1, '\0') + Zhong, true,
+                         new CryptoPP::HashFilter(
+                             sha, new CryptoPP::HexEncoder(new CryptoPP::StringSink(expected))));
+  EXPECT_EQ(HashString(Zhong), expected);
+  EXPECT_NE(HashString(Zhong), HashString("?"));
+  // The bytes of "пароль" in UTF-8 read as Windows-1252 text: another passphrase, another key.
+  const std::string Parol = "\xD0\xBF\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C";
+  EXPECT_NE(HashString(Parol), HashString(Windows1252ToUtf8(Parol)));
+}
+
+// A project protected by one non-Latin passphrase opens with it, through the dialog's hand-over,
+// and with no other passphrase of the same length.
+TEST(ProjectText, NonLatinPassphrasesOfOneLengthDoNotOpenEachOther) {
+  const std::string Project = "<?xml version=\"1.0\"?>\n<Project><ReferenceModel/></Project>\n";
+  const std::string Parol = "\xD0\xBF\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C";   // пароль
+  const std::string Sekret = "\xD1\x81\xD0\xB5\xD0\xBA\xD1\x80\xD0\xB5\xD1\x82";  // секрет
+  const std::string Mima = "\xE5\xAF\x86\xE7\xA0\x81\xE5\xAF\x86\xE7\xA0\x81\xE5\xAF\x86\xE7\xA0\x81";
+  const std::string Greek = "\xCE\xBA\xCE\xBB\xCE\xB5\xCE\xB9\xCE\xB4\xCE\xAF";     // κλειδί
+  const std::string Arabic = "\xD8\xB3\xD8\xB1\xD9\x91\xD9\x8A\xD8\xA9\xD8\xA7";   // six characters
+  // As the dialog hands a typed passphrase on, and as the reader takes it back.
+  const auto HandedOver = [](const std::string& P) { return DecipherPassphrase(EncipherPassphrase(P)); };
+  const std::string Cipher = EncipherProjectText(Project, HandedOver(Parol));
+  std::string Out;
+  EXPECT_TRUE(TryDecipherProjectText(Cipher, HandedOver(Parol), Out));
+  EXPECT_EQ(Out, Project);
+  for (const std::string& Other : {Sekret, std::string("??????"), Mima, Greek, Arabic})
+    EXPECT_FALSE(TryDecipherProjectText(Cipher, HandedOver(Other), Out)) << Other;
+  EXPECT_EQ(HandedOver(Mima), Mima);
+
+  // A project protected by an older version, under the key of "??????", still opens with the
+  // passphrase it was protected with; another one of its length does not open a new one.
+  const std::string Older = EncipherProjectTextWithKey(Project, HashString("??????"));
+  EXPECT_TRUE(TryDecipherProjectText(Older, Parol, Out));
+  EXPECT_EQ(Out, Project);
+  EXPECT_FALSE(TryDecipherProjectText(Older, "passwd", Out));
+  EXPECT_FALSE(TryDecipherProjectText(Cipher, "??????", Out));
 }
 
 // The cipher text is MARS-98 in 8-bit cipher feedback with the encrypted zero block as initial
@@ -147,8 +191,8 @@ TEST(EncryptString, RoundTripOfProjectTextWithWindows1252Characters) {
 TEST(EncryptString, EdgeCases) {
   EXPECT_EQ(EncryptString("", "key"), "");
   EXPECT_EQ(DecryptString("", "key"), "");
-  // Characters the code page lacks come back as '?'.
-  EXPECT_EQ(DecryptString(EncryptString("a\xE4\xB8\xAD" "b", "k"), "k"), "a?b");
+  // Characters the code page lacks come back whole.
+  EXPECT_EQ(DecryptString(EncryptString("a\xE4\xB8\xAD" "b", "k"), "k"), "a\xE4\xB8\xAD" "b");
   // All 256 byte values of the code page survive, the five undefined ones included.
   std::string all;
   for (int b = 1; b < 256; ++b) {

@@ -379,5 +379,53 @@ TEST_F(TMapFrame, FileMapEditedInTheMapEditor) {
   AppTempPath = SavedTemp;
 }
 
+// A project from someone else may name any file: only map text files reach the editor, and a
+// missing one is created only inside the project's folder, after the user agreed.
+TEST_F(TMapFrame, EditorGetsOnlyMapFilesAndNewOnesOnlyInTheProjectFolder) {
+  TFakeEditor Editor;
+  TScopedEditor Use(&Editor);
+  Bind(false);
+  const auto Edit = [&](const std::string& Name, int Answer = mrNone) {
+    Msgs->Clear();
+    if (Answer != mrNone) Msgs->QueueAnswer(Answer);
+    F().MapFileNameFld().SetText(Name);
+    F().EditTBItem().Click();
+  };
+  // Another type, existing or not, is refused whatever its name.
+  WriteFile("x.desktop", "[Desktop Entry]\nExec=touch pwned\n");
+  for (const std::string Name : {"x.desktop", "../../x.desktop", "nothing.sh"}) {
+    Edit(Name);
+    ASSERT_EQ(Msgs->Messages().size(), 1u) << Name;
+    EXPECT_EQ(Msgs->Messages()[0].Text.rfind("Only map text files (*.map, *.txt) are opened", 0), 0u)
+        << Msgs->Messages()[0].Text;
+  }
+  EXPECT_FALSE(std::filesystem::exists(Dir / "nothing.sh"));
+  EXPECT_TRUE(Editor.Files.empty());
+
+  // A missing map file outside the folder is not made; no question is asked.
+  Edit("../outside.map");
+  ASSERT_EQ(Msgs->Messages().size(), 1u);
+  EXPECT_NE(Msgs->Messages()[0].Text.find("does not exist and is not created"), std::string::npos)
+      << Msgs->Messages()[0].Text;
+  EXPECT_FALSE(std::filesystem::exists(Dir.parent_path() / "outside.map"));
+  EXPECT_TRUE(Editor.Files.empty());
+
+  // Inside, it is asked for: No makes nothing, Yes makes the empty file and opens it.
+  Edit("new.map", mrNo);
+  ASSERT_EQ(Msgs->Messages().size(), 1u);
+  EXPECT_EQ(Msgs->Messages()[0].Kind, TMsgDlgType::mtConfirmation);
+  EXPECT_FALSE(std::filesystem::exists(Dir / "new.map"));
+  EXPECT_TRUE(Editor.Files.empty());
+  Edit("new.map", mrYes);
+  EXPECT_TRUE(std::filesystem::exists(Dir / "new.map"));
+  ASSERT_EQ(Editor.Files.size(), 1u);
+  EXPECT_EQ(Editor.Files[0], (Dir / "new.map").string());
+  // A map text file of any case that exists opens as it stands.
+  WriteFile("loss.TXT", CurveText("Loss", 1, 2));
+  Edit("loss.TXT");
+  ASSERT_EQ(Editor.Files.size(), 2u);
+  EXPECT_EQ(Editor.Files[1], Dir.string() + "/loss.TXT");
+}
+
 }  // namespace
 }  // namespace vyn::test

@@ -2,7 +2,10 @@
 // synthetic maps of our own.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
+#include <filesystem>
 
 #include "map_fixture.h"
 
@@ -189,9 +192,38 @@ TEST_F(TTextFormat, MissingFileAndName) {
   EXPECT_FALSE(M->ReadFromTextFile("Recuperator R1"));
   ASSERT_EQ(HelpContexts(*Msgs), (std::vector<int>{81202, 81210, 81211}));
   EXPECT_EQ(Msgs->Messages()[2].Text.rfind(
-                "I/O error opening Map Text File \"folder.map\" in Recuperator R1\rError code=", 0),
+                "I/O error opening Map Text File \"folder.map\" in Recuperator R1\r\"", 0),
             0u);
+  EXPECT_NE(Msgs->Messages()[2].Text.find("folder.map\" is no regular file but a folder"), std::string::npos)
+      << Msgs->Messages()[2].Text;
   EXPECT_FALSE(M->MapLoaded);
+}
+
+// A name that stands for something that never ends (a device, a FIFO, a link to a huge file) is
+// refused at once, naming it; reading it used to go on until memory ran out.
+TEST_F(TTextFormat, DevicesFifosAndHugeFilesAreRefusedAtOnce) {
+  ASSERT_EQ(::mkfifo((Dir / "pipe.map").c_str(), 0600), 0);
+  std::filesystem::resize_file(WriteFile("huge.bin", ""), 5ull << 30);  // sparse: takes no disk
+  std::filesystem::create_symlink(Dir / "huge.bin", Dir / "huge.map");
+  std::filesystem::resize_file(WriteFile("junk.map", SmallMap("\r\n")), 17u << 20);
+  const struct {
+    std::string Name, Fragment;
+  } Cases[] = {{"/dev/zero", "is no regular file but a character device"},
+               {(Dir / "pipe.map").string(), "is no regular file but a FIFO"},
+               {(Dir / "huge.map").string(), "holds 5.0 GB, more than such a file can (16 MB at most)"},
+               {(Dir / "junk.map").string(), "holds 17 MB, more than such a file can"}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Msgs->Clear();
+    auto M = std::make_unique<TMap2in_1out>(TMaptype::mtHX, &Owner,
+                                            std::vector<std::string>{"Effectiveness"}, "", "HX map");
+    M->SetPathName(C.Name, Dir.string() + "/", false);
+    EXPECT_FALSE(M->ReadFromTextFile("Recuperator R1"));
+    EXPECT_FALSE(M->MapLoaded);
+    ASSERT_EQ(HelpContexts(*Msgs), std::vector<int>{81211});
+    EXPECT_NE(Msgs->Messages()[0].Text.find(C.Fragment), std::string::npos) << Msgs->Messages()[0].Text;
+    EXPECT_NE(Msgs->Messages()[0].Text.find(C.Name), std::string::npos) << Msgs->Messages()[0].Text;
+  }
 }
 
 TEST_F(TTextFormat, KeyNumbersAndFivePerLineLayout) {
@@ -510,12 +542,50 @@ TEST_F(TSeveralTables, CompressorStyleRoundTripReproducesEveryValue) {
   }
 }
 
+// Values five decimals do not hold (inputs below 1e-5, values that differ below it, values below
+// 5e-6) are written whole and come back as they were; the layout keeps its twelve places.
+TEST_F(TTextFormat, CrossTableValuesBeyondFiveDecimalsComeBackWhole) {
+  auto M = std::make_unique<TMap2in_1out>(TMaptype::mtGen2in1out, &Owner, std::vector<std::string>{"Eff"}, "",
+                                          "Fine map");
+  M->MapCodeStr = "99 ";
+  M->Description = "fine";
+  M->Ncols = 6;
+  M->Nrows = 2;
+  const double X[] = {0.0, 2e-6, 7.5e-6, 1.000001, 1.000004, 123456.789012345};
+  for (int c = 1; c <= 6; ++c) M->Xin[c] = X[c - 1];
+  M->Yin[1] = 0.1;
+  M->Yin[2] = 0.1 + 1e-9;
+  const double V[] = {4.9e-6, 1.0 / 3.0, -2.0 / 7.0, 0.86000001, 0.86000004, -12345.678901234567};
+  for (int r = 1; r <= 2; ++r)
+    for (int c = 1; c <= 6; ++c) M->Ctable1[r][c] = V[c - 1] * r;
+  M->MapLoaded = true;
+  const std::string File = (Dir / "fine.map").string();
+  ASSERT_TRUE(M->WriteToTextFile("Fine", File));
+  const std::string Text = ReadFile(File);
+  // The key keeps its five decimals; each number keeps its place, a blank before it.
+  EXPECT_NE(Text.find("\r\n     3.00700     0.00000        2E-6      7.5E-6    1.000001\r\n"), std::string::npos)
+      << Text;
+
+  auto R = std::make_unique<TMap2in_1out>(TMaptype::mtGen2in1out, &Owner, std::vector<std::string>{"Eff"}, "",
+                                          "Fine map");
+  R->SetPathName(File, "", false);
+  ASSERT_TRUE(R->ReadFromTextFile("Fine"));
+  EXPECT_TRUE(Msgs->Messages().empty());
+  ASSERT_EQ(R->Ncols, 6);
+  ASSERT_EQ(R->Nrows, 2);
+  for (int c = 1; c <= 6; ++c) EXPECT_EQ(R->Xin[c], M->Xin[c]) << c;
+  for (int r = 1; r <= 2; ++r) {
+    EXPECT_EQ(R->Yin[r], M->Yin[r]) << r;
+    for (int c = 1; c <= 6; ++c) EXPECT_EQ(R->Ctable1[r][c], M->Ctable1[r][c]) << r << "," << c;
+  }
+}
+
 TEST_F(TTextFormat, OneInputRoundTripKeepsNegativeOutputsApart) {
   auto M = std::make_unique<TMap1in_1out>(TMaptype::mtXY, &Owner,
                                           std::vector<std::string>{"Wc - dPrel"}, "", "Loss map");
   M->MapCodeStr = "99 ";
   M->Description = "loss";
-  const double In[] = {-2.5, 0.0, 0.123456789012345, 1e5, 3.75e-7};
+  const double In[] = {-2.5, 0.0, 3.75e-7, 0.123456789012345, 1e5};
   const double Out[] = {-0.5, -1.25e-12, -98765.4321, 0.0625, -7.0};
   for (int k = 1; k <= 5; ++k) {
     M->InC1[k] = In[k - 1];

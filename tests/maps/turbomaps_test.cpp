@@ -134,8 +134,9 @@ TEST_F(TTurboFiles, SyntheticCompressorMapRoundTripsThroughTextAndXml) {
   TCompressorMap M(TMaptype::mtCompressor, &Owner, kCompKeys, "", "Compressor Map");
   FillCompressorMap(M);
   const std::string Text = WriteText(M);
-  EXPECT_NE(Text.find("Surge Line\r\n     2.00400     0.48000     0.64000     0.80000\r\n"
-                      "     1.00000     1.72000     2.28000     3.00000\r\n"),
+  // Values five decimals do not hold exactly are written whole.
+  EXPECT_NE(Text.find("Surge Line\r\n     2.00400 0.4799999999999999     0.64000 0.7999999999999999\r\n"
+                      "     1.00000     1.72000 2.2800000000000002     3.00000\r\n"),
             std::string::npos)
       << Text;
   bool Ok = false;
@@ -152,7 +153,7 @@ TEST_F(TTurboFiles, SyntheticCompressorMapRoundTripsThroughTextAndXml) {
   TXmlDocument Doc("TMap");
   R->WriteToXML(Doc.Root());
   EXPECT_EQ(Doc.Root().NodeByAttributeValue("Table", "ID", "SurgeLine").ReadString("Tablevals"),
-            "0.48;1.72;&#13;&#10;0.64;2.28;&#13;&#10;0.8;3&#13;&#10;");
+            "0.4799999999999999;1.72;&#13;&#10;0.64;2.2800000000000002;&#13;&#10;0.7999999999999999;3&#13;&#10;");
   TCompressorMap X(TMaptype::mtCompressor, &Owner, kCompKeys, "", "Compressor Map");
   ASSERT_TRUE(X.ReadFromXML(Doc.Root()));
   ASSERT_TRUE(X.MapLoaded);

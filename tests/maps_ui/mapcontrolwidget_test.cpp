@@ -13,9 +13,13 @@
 #include <QMetaObject>
 #include <QToolBar>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "maps/mapcontrol.h"
 #include "maps/ui/mapcontrolwidget.h"
@@ -255,9 +259,88 @@ TEST_F(MapEditorProgram, ProgramThatCannotStartIsReported) {
     EXPECT_EQ(Msgs->Messages()[0].Text, "Cannot open file! Possibly no application\r\nlinked to the .map file extension.");
     EXPECT_TRUE(Map->MapLoaded);
   }
-  // Without a command of its own the setting's, else the desktop's opener.
+}
+
+// Environment variables set for one test and put back afterwards.
+class TScopedEnv {
+ public:
+  void Set(const char* Name, const std::string& Value) {
+    Keep(Name);
+    ::setenv(Name, Value.c_str(), 1);
+  }
+  void Unset(const char* Name) {
+    Keep(Name);
+    ::unsetenv(Name);
+  }
+  ~TScopedEnv() {
+    for (const auto& [Name, Old] : FOld)
+      if (Old) ::setenv(Name.c_str(), Old->c_str(), 1);
+      else ::unsetenv(Name.c_str());
+  }
+
+ private:
+  void Keep(const char* Name) {
+    for (const auto& O : FOld)
+      if (O.first == Name) return;
+    const char* V = std::getenv(Name);
+    FOld.emplace_back(Name, V ? std::optional<std::string>(V) : std::nullopt);
+  }
+  std::vector<std::pair<std::string, std::optional<std::string>>> FOld;
+};
+
+// Only map text files are opened, and always in a text editor: the program's setting, the
+// environment's editor, else the desktop's program for plain text (never the one the desktop has
+// for the file's type, which a project could choose by naming a file).
+TEST_F(MapEditorProgram, TextEditorOnlyAndOnlyForMapFiles) {
+  TScopedEnv Env;
+  Env.Unset("VISUAL");
+  Env.Unset("EDITOR");
+  EXPECT_EQ(Editor.Command(), "");
+  Env.Set("EDITOR", "my-editor --wait");
+  EXPECT_EQ(Editor.Command(), "my-editor --wait");
+  Env.Set("VISUAL", "my-visual");
+  EXPECT_EQ(Editor.Command(), "my-visual");
+  Editor.CommandLine = "chosen";
+  EXPECT_EQ(Editor.Command(), "chosen");
+
+  // Any other type is refused before anything runs.
+  Editor.CommandLine = "\"" + Script("editor.sh", "printf '%s\\n' \"$@\" >> \"" + Log() + "\"") + "\"";
+  for (const char* Name : {"x.desktop", "run.sh", "map", "notes.map.desktop"})
+    EXPECT_FALSE(Editor.OpenAndWait(WriteFile(Name, "99 x\n"))) << Name;
+  EXPECT_FALSE(std::filesystem::exists(Log()));
+
+  // Without a command: the desktop's default program for plain text, through "gio launch".
   Editor.CommandLine.clear();
-  EXPECT_EQ(Editor.Command(), "xdg-open");
+  Env.Unset("VISUAL");
+  Env.Unset("EDITOR");
+  const auto Apps = Dir / "data" / "applications";
+  std::filesystem::create_directories(Apps);
+  std::filesystem::create_directories(Dir / "config");
+  std::filesystem::create_directories(Dir / "bin");
+  Env.Set("XDG_CONFIG_HOME", (Dir / "config").string());
+  Env.Set("XDG_CONFIG_DIRS", (Dir / "none").string());
+  Env.Set("XDG_DATA_HOME", (Dir / "data").string());
+  Env.Set("XDG_DATA_DIRS", (Dir / "none").string());
+  WriteFile("data/applications/plain-editor.desktop", "[Desktop Entry]\nType=Application\nExec=true %f\n");
+  WriteFile("data/applications/other-editor.desktop", "[Desktop Entry]\nType=Application\nExec=true %f\n");
+  WriteFile("data/applications/mimeinfo.cache", "[MIME Cache]\ntext/plain=gone.desktop;other-editor.desktop;\n");
+  EXPECT_EQ(Editor.TextEditorDesktopFile(), (Apps / "other-editor.desktop").string());
+  WriteFile("config/mimeapps.list",
+            "[Added Associations]\ntext/plain=other-editor.desktop\n"
+            "[Default Applications]\ntext/html=browser.desktop\ntext/plain=missing.desktop;plain-editor.desktop\n");
+  EXPECT_EQ(Editor.TextEditorDesktopFile(), (Apps / "plain-editor.desktop").string());
+
+  const std::string Gio = Script("bin/gio", "printf '%s\\n' \"$@\" > \"" + Log() + "\"");
+  Env.Set("PATH", (Dir / "bin").string() + ":" + std::getenv("PATH"));
+  const std::string Map = WriteFile("loss map.MAP", CurveText("Loss curve", 1, 2));
+  EXPECT_TRUE(Editor.OpenAndWait(Map));
+  EXPECT_EQ(ReadFile(Log()), "launch\n" + (Apps / "plain-editor.desktop").string() + "\n" + Map + "\n");
+
+  // No text editor anywhere: nothing is opened.
+  std::filesystem::remove(Apps / "plain-editor.desktop");
+  std::filesystem::remove(Apps / "other-editor.desktop");
+  EXPECT_EQ(Editor.TextEditorDesktopFile(), "");
+  EXPECT_FALSE(Editor.OpenAndWait(Map));
 }
 
 }  // namespace

@@ -431,3 +431,42 @@ TEST(FieldForm, ReportLines) {
 }
 
 }  // namespace vyn
+
+namespace vyn {
+
+// A formula meets the field's bounds as a typed number does: OK refuses a formula whose value is
+// out of range with the message a typed number gets, and commits one in range.
+TEST(FieldForm, FormulaOutOfBoundsIsRefusedLikeATypedNumber) {
+  TScopedHeadlessMessages Msgs;
+  auto F = NewForm<TSampleForm>();  // PRdes: bounds 1 .. 50, value 5
+  F->PRdes->OnExprCheckVariable = [](TCustomParser* P, const std::string& Name, bool& Ok, bool&) {
+    if (Name == "X") {
+      P->SetVar("X", 3);
+      Ok = true;
+    }
+  };
+  const auto RefusedWith = [&](const std::string& Text) {
+    F->FormShow();
+    Msgs->Clear();
+    F->PRdes->SetText(Text);
+    F->SetActiveControl(F->PRdes);
+    EXPECT_FALSE(F->CloseWith(mrOk)) << Text;
+    EXPECT_FALSE(F->PRdes->IsValid) << Text;
+    EXPECT_TRUE(F->CloseWith(mrCancel));
+    return Msgs->Messages().empty() ? std::string() : Msgs->Messages()[0].Text;
+  };
+  const std::string Typed = RefusedWith("300");
+  EXPECT_EQ(Typed, "Value of PRdes (=300.000), form SampleForm must be between 1.000 and 50.000");
+  EXPECT_EQ(RefusedWith("100*X"), Typed);
+  EXPECT_EQ(F->PRdes->Value(), 5);  // Cancel kept the value
+
+  F->FormShow();
+  Msgs->Clear();
+  F->PRdes->SetText("10*X");
+  F->SetActiveControl(F->PRdes);
+  EXPECT_TRUE(F->CloseWith(mrOk));
+  EXPECT_TRUE(Msgs->Messages().empty());
+  EXPECT_EQ(F->PRdes->Value(), 30);
+}
+
+}  // namespace vyn

@@ -1,5 +1,6 @@
 // Grid columns: settings rules, conversion between cell text and internal value, unit systems,
 // expressions, and the cell checks of the grid.
+#include <bitset>
 #include <cmath>
 
 #include "grid_fixture.h"
@@ -14,7 +15,8 @@ TEST_F(ColumnTest, NewColumnShowsTwelveDigitsRightAlignedAndIsUnbounded) {
   TNumColumn& C = G->Columns()[0];
   EXPECT_EQ(C.Alignment(), taRightJustify);
   G->SetDValues(0, 1, 1.0 / 3.0);
-  EXPECT_EQ(G->Cells(0, 1), "0.333333333333");
+  EXPECT_EQ(G->CellShownText(0, 1), "0.333333333333");
+  EXPECT_EQ(G->DValues(0, 1), 1.0 / 3.0);
   G->SetCells(0, 1, "1e30");
   EXPECT_DOUBLE_EQ(G->DValues(0, 1), 1e30);
 }
@@ -33,16 +35,21 @@ TEST_F(ColumnTest, BoundsApplyOnlyWhenApart) {
   EXPECT_DOUBLE_EQ(G->DValues(0, 1), 150);
 }
 
-TEST_F(ColumnTest, ReadingReformatsTypedNumbersAndKeepsTheValueTheyShow) {
-  auto G = MakeGrid({{0}, {0}}, 1);
+// A cell keeps the value typed or set, every digit of it; only what is shown takes the column's
+// format. A number the format shows exactly is kept in the format, as files have always held it.
+TEST_F(ColumnTest, ReadingKeepsEveryDigitAndShowsTheColumnsFormat) {
+  auto G = MakeGrid({{0}, {0}, {0}}, 1);
   TNumColumn& C = G->Columns()[0];
   C.SetNumericType(ntFixed);
   G->SetCells(0, 1, "1.23456");
   G->SetCells(0, 2, "");
-  EXPECT_DOUBLE_EQ(G->DValues(0, 1), 1.23);
-  EXPECT_EQ(G->Cells(0, 1), "1.23");
+  G->SetCells(0, 3, "1,5");
+  EXPECT_EQ(G->DValues(0, 1), 1.23456);
+  EXPECT_EQ(G->Cells(0, 1), "1.23456");
+  EXPECT_EQ(G->CellShownText(0, 1), "1.23");
   EXPECT_EQ(G->Cells(0, 2), "0.00");
-  EXPECT_DOUBLE_EQ(G->DValues(0, 1), 1.23);
+  EXPECT_EQ(G->DValues(0, 3), 1.5);
+  EXPECT_EQ(G->Cells(0, 3), "1.50");
   C.SetAutoReformat(false);
   G->SetCells(0, 1, "2.34567");
   EXPECT_DOUBLE_EQ(G->DValues(0, 1), 2.34567);
@@ -109,13 +116,58 @@ TEST_F(ColumnTest, UnitSystemConvertsCellsOnlyAfterTheFirstSetting) {
   EXPECT_DOUBLE_EQ(G->CValues(0, 1), 10);
   EXPECT_NEAR(G->DValues(0, 1), 10 * 0.45359237, 1e-9);
   const double Kept = G->DValues(0, 1);
+  // Converted without a digit lost, shown in the format.
   C.SetUnitSystem(usSI);
-  EXPECT_NEAR(G->DValues(0, 1), Kept, 1e-6);
-  EXPECT_EQ(G->Cells(0, 1), "4.535924");
+  EXPECT_NEAR(G->DValues(0, 1), Kept, 1e-15 * Kept);
+  EXPECT_EQ(G->CellShownText(0, 1), "4.535924");
   C.SetUnitSystem(usImperial);
-  EXPECT_NEAR(G->DValues(0, 1), Kept, 1e-5);
+  EXPECT_NEAR(G->DValues(0, 1), Kept, 1e-15 * Kept);
+  EXPECT_EQ(G->CellShownText(0, 1), "10.000000");
   EXPECT_EQ(Events, 3);
   EXPECT_NE(C.TitleString().find("[lb/s]"), std::string::npos);
+}
+
+// Small engines' fuel and bleed schedules: values below the display format's last digit are data,
+// not noise. They are kept whole whether typed, set by the program, stored and read back, or
+// carried through a unit system change; the view and the report lines show them rounded.
+TEST_F(ColumnTest, ValuesBelowTheDisplayedDigitsAreKept) {
+  auto G = MakeGrid({{0, 0}, {0, 0}}, 2);
+  TNumColumn& Flow = G->Columns()[0];
+  TNumColumn& Power = G->Columns()[1];
+  Flow.SetParType(ptMassflow);  // "0.000#" kg/s
+  Power.SetParType(ptPower);    // "0.00" kW
+  G->SetCells(0, 1, "0.00012");
+  G->SetDValues(1, 1, 5.5);  // 0.0055 kW
+  G->SetDValues(0, 2, 1.5);
+  G->SetCValues(1, 2, 0.0055);  // as displayed, in kW
+  EXPECT_EQ(G->CValues(1, 2), 0.0055);
+  EXPECT_EQ(G->CellShownText(1, 2), "0.01");
+  EXPECT_EQ(G->DValues(0, 1), 0.00012);
+  EXPECT_NEAR(G->DValues(1, 1), 5.5, 1e-15 * 5.5);
+  EXPECT_EQ(G->CellShownText(0, 1), "0.0001");
+  EXPECT_EQ(G->CellShownText(1, 1), "0.01");
+  EXPECT_EQ(G->Cells(0, 2), "1.500");  // shown exactly: kept in the format
+  std::vector<std::string> Lines;
+  G->AddToLines(Lines, std::bitset<256>("11"), " ", 8, true);
+  ASSERT_EQ(Lines.size(), 3u);
+  EXPECT_EQ(Lines[1], "  0.0001     0.01");
+
+  TXmlDocument Doc("INumFld");
+  G->WriteToXML(Doc.Root());
+  auto R = MakeGrid({{0, 0}, {0, 0}}, 2);
+  R->Columns()[0].SetParType(ptMassflow);
+  R->Columns()[1].SetParType(ptPower);
+  R->ReadFromXML(Doc.Root());
+  EXPECT_EQ(R->DValues(0, 1), 0.00012);
+  EXPECT_NEAR(R->DValues(1, 1), 5.5, 1e-15 * 5.5);
+  EXPECT_EQ(R->DValues(0, 2), 1.5);
+
+  Flow.SetUnitSystem(usSI);
+  Flow.SetUnitSystem(usImperial);
+  EXPECT_EQ(G->CellShownText(0, 1), "0.0003");
+  Flow.SetUnitSystem(usSI);
+  EXPECT_NEAR(G->DValues(0, 1), 0.00012, 1e-15 * 0.00012);
+  EXPECT_TRUE(Msgs->Messages().empty());
 }
 
 TEST_F(ColumnTest, ExpressionColumnEvaluatesThroughItsVariableCheck) {

@@ -63,6 +63,10 @@ TEST(GridView, TitlesWithUnitsAndColumnFormats) {
   EXPECT_EQ(v.model()->headerData(1, Qt::Horizontal).toString(), "Flow\n[kg/s]");
   EXPECT_EQ(v.model()->index(0, 1).data().toString(), "12.500");  // the kind's format "0.000#"
   EXPECT_EQ(v.model()->index(0, 1).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
+  // A value with more digits than the format shows: shown in the format, edited whole.
+  g.SetDValues(1, 1, 0.00012);
+  EXPECT_EQ(v.model()->index(0, 1).data().toString(), "0.0001");
+  EXPECT_EQ(v.model()->index(0, 1).data(Qt::EditRole).toString(), "0.00012");
 }
 
 TEST(GridView, PasteABlockThroughTheView) {
