@@ -141,7 +141,11 @@ void TMap::ExportOrEdit(const std::string& CompIDstr, const std::string& CompMap
   if (!fs::exists(fs::symlink_status(FileName, Ec))) {
     // A new map file only where the project keeps its files, and only when the user wants one.
     std::string Path, Error;
-    if (!ProjectFolderFile(ModelPath, FileName, Path, Error)) {
+    std::error_code FolderEc;
+    const fs::path Folder = fs::weakly_canonical(fs::path(ModelPath), FolderEc);
+    if (ResolveProjectFile(ModelPath, FileName, Path, Error) && !PathIsBelow(Folder, Path))
+      Error = "it lies outside the project's folder " + Folder.string();
+    if (!Error.empty() || Path.empty()) {
       MessageDlg("The map file " + FileName + " does not exist and is not created:\r\n" + Error,
                  TMsgDlgType::mtError, mbOK, 0);
       return;

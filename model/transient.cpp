@@ -251,10 +251,15 @@ bool TModelform::InitTime(bool StartTimeDlg, bool ProgrBox, TCalcMode AMode) {
 
 void TModelform::SetInitialCondition(bool StabilizeDlg, bool Stabilize) {
   bool Stabilized = Stabilize;
-  if (StabilizeDlg)
+  if (StabilizeDlg) {
+    // The progress box of the run is up already and would cover the question.
+    const bool BoxShown = ModelProgressBox.Visible();
+    if (BoxShown) ModelProgressBox.Hide();
     Stabilized = MessageDlg("Stabilize to steady-state at start time= " +
                                 TimeValueText(StartTime) + " ?",
                             TMsgDlgType::mtConfirmation, mbYes | mbNo, 0) == mrYes;
+    if (BoxShown) ModelProgressBox.Show();
+  }
   if (Stabilized) CalcMode = cmTransInitStSt;
   if (Options.StatesDebug || Options.JacobianDebug)
     ReportLines.push_back("Transient start, Time = " + FormatFloat("#0.000###", TransTime) +

@@ -26,6 +26,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <filesystem>
+
 #include "model/modelform.h"
 #include "model/options/envoptions.h"
 #include "model/options/flycon.h"
@@ -166,7 +168,10 @@ void TModelformWindow::DetachModel() {
   FInvisible->OnChanged = nullptr;
   M.OnResetFieldCombos = nullptr;
   M.OnShowTable = nullptr;
-  if (M.OutputDataModule) M.OutputDataModule->OnResetFieldCombos = nullptr;
+  if (M.OutputDataModule) {
+    M.OutputDataModule->OnResetFieldCombos = nullptr;
+    M.OutputDataModule->OnAskSaveFileName = nullptr;
+  }
   // The panel editor lets go of the model's selection hooks.
   delete ModelPanel;
   ModelPanel = nullptr;
@@ -644,6 +649,11 @@ void TModelformWindow::CreateResultPanels() {
       if (FDocks[Kind == ttTransient ? mdTransGraph : mdStStGraph]->isVisible()) ResetFieldCombos(Kind);
   };
   FModel.OnResetFieldCombos = D->OnResetFieldCombos;
+  // "Table to file": the name of the copy, offered in the project's folder.
+  D->OnAskSaveFileName = [this](TVynTable&, const std::string&) {
+    std::string File = std::filesystem::path(FModel.ProjectFileName).parent_path().string();
+    return ExecuteTableFileDialog(File, this, ExecFileDialog) ? File : std::string();
+  };
 }
 
 void TModelformWindow::ResetFieldCombos(TVynOutputTableType Kind) {

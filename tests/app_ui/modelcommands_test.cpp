@@ -30,6 +30,7 @@
 #include "app/ui/modelformhost.h"
 #include "components/controls/apiinterfacecomp.h"
 #include "model/modelform.h"
+#include "model/project/complib.h"
 #include "model/options/genoptions.h"
 #include "model/options/outpopt.h"
 #include "model/options/projectoptions.h"
@@ -378,9 +379,18 @@ TEST(ModelWindowCommands, ReportsTablesPanelsComponentsDockingAndHelp) {
   EXPECT_TRUE(S.ReportHas("STATES AND ERRORS INFORMATION"));
   S.Trigger("ShowOperatingPointReportAction");
   EXPECT_TRUE(S.ReportHas("OPERATING POINT OUTPUT"));
+  // The linear model, at the example's steady state whose outputs it can take (at most 50).
+  S.ClickNode("Case", "Linear");
+  QTest::keyClick(&W, Qt::Key_F9);
+  ASSERT_EQ(M.SimError(), seNone) << S.LastMessage();
   S.Trigger("ShowLinearModelReportAction");
   EXPECT_TRUE(S.ReportHas("LINEAR STATE-SPACE MODEL (ABCD)")) << S.LastMessage();
   EXPECT_TRUE(W.ReportFrame1->Editor()->toPlainText().contains("D = dy/du"));
+  S.ClickNode("Case", "SS");
+  // The generation's progress box goes once the program handles its events; the user's window
+  // is the active one again.
+  QTest::qWait(20);
+  W.activateWindow();
 
   // ---- result tables: new tables written to their files, then each table and graph in its panel
   TOutpDmod& D = *M.OutputDataModule;
@@ -486,14 +496,15 @@ TEST(ModelWindowCommands, FileRunLayoutAndPanelEditorCommands) {
   EXPECT_TRUE(W.Dock(mdModel)->isVisible());
   EXPECT_FALSE(W.Dock(mdInvisible)->isVisible());
 
-  // One component selected: rotated a quarter turn; a control moved to either end of the order.
+  // One component selected: rotated a quarter turn; a control of no link (a case control placed
+  // from the palette) moved to either end of the order.
   S.ClickNode("Config", "SeaLevel");
   TVyncomp& Inlet = *M.FindVyncompform("Inlet")->Owner();
   M.SelectComp(Inlet, false);
   const int Angle = Inlet.RotAngle();
   S.Trigger("ComponentRotateAction");
   EXPECT_EQ(Inlet.RotAngle(), (Angle + 90) % 360);
-  TVyncomp& Api = *M.FindVyncompform("API")->Owner();
+  TVyncomp& Api = PlacePaletteComponent(M, "TManualCaseCtrlForm", "Sweep", 0, 300);
   const auto Place = [&] {
     for (std::size_t i = 0; i < M.ModelBox().size(); ++i)
       if (M.ModelBox()[i].get() == &Api) return int(i);
@@ -570,10 +581,8 @@ TEST(ModelWindowCommands, LinearModelOfTheTurbojet) {
   // The model is back at its point.
   EXPECT_EQ(M.CalcMode, cmSteadyState);
 
-  // A series of three fuel flows (the example's series is the external interface's: it is
-  // taken off), with the option on, set in the output options as a user does.
+  // A series of three fuel flows, with the option on, set in the output options as a user does.
   S.ClickNode("Case", "Series");
-  M.FindVyncompform("API")->Owner()->Deleted = true;
   auto& Fuel = dynamic_cast<TCtrlForm&>(*M.FindVyncompform("FuelCtrl"));
   TTimeSeriesGrid& Grid = Fuel.TransGrid();
   Grid.SetRowCount(4);
@@ -589,6 +598,8 @@ TEST(ModelWindowCommands, LinearModelOfTheTurbojet) {
       QTest::qWait(10);
       EXPECT_NE(Dlg.WidgetOf(O.ABCDGenerateCheckFld), nullptr);
       O.ABCDGenerateCheckFld->SetChecked(true);
+      O.AllMdlCompsRadioButtonFld->SetChecked(true);
+      O.ClearOutpParamButton->Click();
       O.ABCDPowerSettingComboBoxFld->SetText("FuelCtrl");
     });
     P.Answer = mrOk;

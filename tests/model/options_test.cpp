@@ -140,7 +140,7 @@ TEST(OptionRecord, AccuracyOutsideItsBoundsIsRefused) {
   ASSERT_EQ(Msgs->Messages().size(), 2u);
   // Below its least value the accuracy is shown with its digits, not as its format rounds it
   // ("0.0"); the bounds as displayed.
-  EXPECT_EQ(Msgs->Messages()[0].Text.rfind("Value of Acrcy (=1E-7), form ", 0), 0u) << Msgs->Messages()[0].Text;
+  EXPECT_EQ(Msgs->Messages()[0].Text.rfind("Value of Accuracy (max. relative error) (=1E-7), form ", 0), 0u) << Msgs->Messages()[0].Text;
   EXPECT_NE(Msgs->Messages()[0].Text.find("must be between 0.000001 and 0.5"), std::string::npos)
       << Msgs->Messages()[0].Text;
 }

@@ -282,6 +282,30 @@ TEST(Transient, SeriesOffersItsFirstPointOrTheStartTheUserChose) {
   EXPECT_EQ(Offered, (std::vector<double>{1, 1, 1, 2}));
 }
 
+// The question whether to start stabilised comes while the run's progress box is up: the box
+// steps aside for it (it covered the question in the window) and comes back for the run.
+TEST(Transient, TheProgressBoxStepsAsideForTheStartQuestion) {
+  TRunModel m;
+  m.FocusCase("TR");
+  m.M.Options.Tmax = 0.1;
+  bool BoxUpAtQuestion = true, Asked = false;
+  m.B.Msgs->OnMessage = [&](const TMessageRecord& R) {
+    if (R.Text.rfind("Stabilize to steady-state", 0) != 0) return;
+    Asked = true;
+    BoxUpAtQuestion = m.M.ModelProgressBox.Visible();
+  };
+  m.B.Msgs->QueueAnswer(mrYes);
+  bool BoxUpInRun = false;
+  m.M.ModelProgressBox.OnProcessMessages = [&] { BoxUpInRun |= m.M.ModelProgressBox.Visible(); };
+  m.M.Transient_or_StStSeriesCalc(cmTransient, false, true, false, true);
+  m.B.Msgs->OnMessage = nullptr;
+  m.M.ModelProgressBox.OnProcessMessages = nullptr;
+  ASSERT_TRUE(Asked);
+  EXPECT_FALSE(BoxUpAtQuestion);
+  EXPECT_TRUE(BoxUpInRun);
+  EXPECT_EQ(m.M.SimError(), seNone);
+}
+
 TEST(Transient, StepwiseTransientOfTheProgrammingInterface) {
   constexpr double tau = 0.5, dt = 0.05;
   TRunModel m;

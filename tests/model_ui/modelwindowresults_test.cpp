@@ -94,6 +94,20 @@ TEST(ModelWindowResults, RunsFillTheTableFrameAndReportsAddToTheEditor) {
   EXPECT_EQ(E->toPlainText().split('\n').size(), qsizetype(M.ReportLines.size()));
   EXPECT_TRUE(F.W->Dock(mdReportEditor)->isVisible());
   EXPECT_FALSE(M.ReportEditorVisible);  // the request was taken
+
+  // "Table to file" asks for the copy's name and writes it with every row (it did nothing).
+  const fs::path Copy = F.Folders.Root / "copy.db";
+  F.W->ExecFileDialog = [&](QFileDialog& D) {
+    D.selectFile(QString::fromStdString(Copy.string()));
+    return int(QDialog::Accepted);
+  };
+  F.W->StStTableFrame->ActionOf("otTableToFileAction")->trigger();
+  ASSERT_TRUE(fs::exists(Copy));
+  TVynTable C;
+  C.SetFileName(Copy.string());
+  std::string Error;
+  ASSERT_TRUE(C.Open(Error)) << Error;
+  EXPECT_EQ(C.RecordCount(), Rows);
 }
 
 // A cancelled report takes back only its own lines: what the editor held stays.

@@ -456,7 +456,7 @@ TEST(FieldForm, FormulaOutOfBoundsIsRefusedLikeATypedNumber) {
     return Msgs->Messages().empty() ? std::string() : Msgs->Messages()[0].Text;
   };
   const std::string Typed = RefusedWith("300");
-  EXPECT_EQ(Typed, "Value of PRdes (=300.000), form SampleForm must be between 1.000 and 50.000");
+  EXPECT_EQ(Typed, "Value of Pressure ratio (=300.000), form Sample component must be between 1.000 and 50.000");
   EXPECT_EQ(RefusedWith("100*X"), Typed);
   EXPECT_EQ(F->PRdes->Value(), 5);  // Cancel kept the value
 
