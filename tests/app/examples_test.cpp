@@ -17,7 +17,9 @@
 
 #include "app/allclasses.h"
 #include "appfixture.h"
+#include "components/gaspath/giocomp.h"
 #include "examples/exampleprojects.h"
+#include "kernel/thermo/gasprops.h"
 #include "model/modelform.h"
 #include "model/output/outpdmod.h"
 #include "model/project/cfgwalk.h"
@@ -323,6 +325,40 @@ TEST(ExampleProjects, StationsWithoutChangeKeepEntropyAndSpecificHeat) {
   EXPECT_GT(Output(M, "Cp4"), 1.1 * Output(M, "Cp3"));
   EXPECT_NEAR(Output(M, "Cp41"), Output(M, "Cp4"), 1e-9 * Output(M, "Cp4"));
   EXPECT_NEAR(Output(M, "S41"), Output(M, "S4"), 1e-9 * Output(M, "S4"));
+}
+
+// Every station of every example's design point, the exits nothing is linked to included (a
+// nozzle's jet): its entropy and specific heat are those of its own total temperature, total
+// pressure and composition (the jet's entropy was reported as 0 at a mixed turbofan's design
+// point, the nozzle exit having been left as the mixer exit was before it was completed).
+TEST(ExampleProjects, DesignPointStationsHaveTheirOwnEntropyAndSpecificHeat) {
+  InitKernel();
+  RegisterAllClasses();
+  for (const TEngineOutputs& E : Engines) {
+    SCOPED_TRACE(E.File);
+    TScopedHome Home;
+    TModelform M;
+    ASSERT_TRUE(M.OpenProjectFile((Examples / E.File).string())) << M.LastLoadError;
+    M.SetSimerror(seNone);
+    ASSERT_TRUE(M.CalcDesign("Design Point", true, false, true)) << M.LastErrorMessage;
+    int Stations = 0;
+    for (TVyncomp* C : M.CalcList) {
+      auto* G = dynamic_cast<TGasiocompform*>(C->Compform());
+      if (!G) continue;
+      const std::pair<TLinktype, const TGasconditions*> Links[] = {
+          {ltIn1, &G->In1}, {ltIn2, &G->In2}, {ltOut1, &G->Out1}, {ltOut2, &G->Out2}};
+      for (const auto& [Link, GC] : Links) {
+        if (!G->HasLink(Link) || !(GC->Pt > 0 && GC->Tt > 0)) continue;
+        SCOPED_TRACE(C->Compform()->IDstr() + " link " + std::to_string(Link));
+        ++Stations;
+        const double S = FS(GC->Tt, GC->Pt, GC->Composition);
+        const double Cp = FCp(GC->Tt, GC->Composition);
+        EXPECT_NEAR(GC->S, S, 1e-9 * std::abs(S));
+        EXPECT_NEAR(GC->Cp, Cp, 1e-9 * Cp);
+      }
+    }
+    EXPECT_GE(Stations, 10);
+  }
 }
 
 }  // namespace
