@@ -66,8 +66,8 @@ std::vector<TExampleCase> FuelFlowCases(const TFuelFlowCases& F);
 
 // "Linear": a steady state at the input Value of Control whose run adds the linear state-space
 // model of its point to the report. A linear model takes at most 50 outputs, so the case keeps of
-// the stations of G only their flow, total pressure and total temperature (and a nozzle throat's
-// conditions), and leaves out the free stream.
+// the stations of G and of the free stream only their flow, total pressure and total temperature
+// (and a nozzle throat's conditions).
 TExampleCase LinearModelCase(const std::string& Control, const std::string& Input, double Value,
                              const TGasPathOutputs& G);
 
