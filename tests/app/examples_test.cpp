@@ -306,6 +306,37 @@ TEST(ExampleProjects, EveryCaseRunsAsShipped) {
   }
 }
 
+// The governed turboshaft's steady state at a load and the transient stepping to that load give
+// one answer: the power turbine at its demanded speed, not where the governor's droop alone would
+// leave it.
+TEST(ExampleProjects, GovernedTurboshaftSteadyStateIsWhereItsTransientSettles) {
+  InitKernel();
+  RegisterAllClasses();
+  TScopedHome Home;
+  const std::string File = (Examples / "turboshaft.xml").string();
+  const char* Main[] = {"WF", "PWshaft", "N1", "N%2"};
+  std::map<std::string, double> Steady;
+  {
+    TModelform M;
+    ASSERT_EQ(RunExampleCase(M, File, "SS"), "");
+    for (const char* N : Main) Steady[N] = Output(M, N);
+  }
+  EXPECT_NEAR(Steady["N%2"], 100, 1e-3);
+  TModelform M;
+  ASSERT_TRUE(M.OpenProjectFile(File)) << M.LastLoadError;
+  const TVynXmlNode Case = TModelform::FindXmlTreeNode(M.RefModelNode(), "Case", "ID", "TR");
+  ASSERT_TRUE(Case && M.SelectXmlNode(Case)) << M.LastLoadError;
+  M.SetSimerror(seNone);
+  M.RunSimulationExecute(false, false, true, false);
+  ASSERT_EQ(M.SimError(), seNone) << M.LastErrorMessage;
+  const TRows R = ReadRows(M.OutputDataModule->TransOutputTable);
+  ASSERT_FALSE(R.Values.empty());
+  for (const char* N : Main)
+    EXPECT_LT(Rel(Steady[N], R.At(R.Values.size() - 1, N)), 0.005)
+        << N << ": steady state " << Steady[N] << ", transient end "
+        << R.At(R.Values.size() - 1, N);
+}
+
 // Stations where the gas is what it was at the station before: an inlet without loss at a static
 // engine, and a turbine's nozzle guide vane exit without cooling air. Their entropy and specific
 // heat are the same.
