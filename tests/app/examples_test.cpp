@@ -18,6 +18,7 @@
 #include "app/allclasses.h"
 #include "appfixture.h"
 #include "components/gaspath/giocomp.h"
+#include "components/turbo/turbcomp.h"
 #include "examples/exampleprojects.h"
 #include "kernel/thermo/gasprops.h"
 #include "model/modelform.h"
@@ -335,6 +336,27 @@ TEST(ExampleProjects, GovernedTurboshaftSteadyStateIsWhereItsTransientSettles) {
     EXPECT_LT(Rel(Steady[N], R.At(R.Values.size() - 1, N)), 0.005)
         << N << ": steady state " << Steady[N] << ", transient end "
         << R.At(R.Values.size() - 1, N);
+}
+
+// A turboprop's fuel consumption per shaft power is that of the power its propeller takes (the
+// model's own shaft power output leaves the propeller out: its work is in the thrust).
+TEST(ExampleProjects, TurbopropsShowTheirPropellerPowerAndItsFuelConsumption) {
+  InitKernel();
+  RegisterAllClasses();
+  TScopedHome Home;
+  for (const char* File : {"turboprop.xml", "turboprop_map.xml"}) {
+    SCOPED_TRACE(File);
+    TModelform M;
+    ASSERT_EQ(RunExampleCase(M, (Examples / File).string(), "SS"), "");
+    const auto* Prop = dynamic_cast<const TTurbcompform*>(M.FindVyncompform("Propeller"));
+    ASSERT_TRUE(Prop);
+    ASSERT_GT(Prop->dHWadiab, 0);
+    EXPECT_NEAR(Output(M, "PWshaft_pr"), Prop->dHWadiab / 1000, 1e-9 * Prop->dHWadiab);  // kW
+    EXPECT_GT(Output(M, "Eta_pr"), 0.5);
+    EXPECT_LE(Output(M, "Eta_pr"), 1);
+    const double SFC = M.Wftotal * 3.6e6 / Prop->dHWadiab;  // kg/(kW h) from kg/J
+    EXPECT_NEAR(Output(M, "SFCshaft_pr"), SFC, 1e-9 * SFC);
+  }
 }
 
 // Stations where the gas is what it was at the station before: an inlet without loss at a static
