@@ -44,6 +44,7 @@ TExampleCase LinearModelCase(const std::string& Control, const std::string& Inpu
   const auto Uncheck = [&C](const std::string& Component, std::initializer_list<const char*> Boxes) {
     for (const char* Box : Boxes) C.Values.push_back({Component, Box, 0});
   };
+  // The free stream is a station of the report too: its total conditions stay.
   Uncheck("Ambient Conditions", {"Ozp", "Omach", "Ops", "Ots"});
   Uncheck("Output Options", {"GC_FAR"});
   Uncheck(G.Inlet, {"OHSin", "OCpGmRhoRin", "OGCin"});

@@ -175,7 +175,12 @@ TExampleProject GovernedTurboshaft() {
   P.Description = "Turboshaft with power turbine governor";
   P.Notes = "Example project: turboshaft whose power turbine governor holds the power turbine "
             "speed by the gas generator speed demand; a shaft load control loads the power "
-            "turbine.";
+            "turbine. The governor holds the power turbine at its demanded speed (100 %) and the "
+            "gas generator at the speed it demands, without droop: the cases SS and Series are "
+            "fully trimmed steady states (the governor's \"Fully Trimmed Steady-State\" options), "
+            "and the transient TR, a load step, settles where its integral trims remove the droop "
+            "(a transient refuses the power turbine's full trim, so the reference model leaves it "
+            "off).";
   TExampleLayout L(P);
   L.Put({"TInlet", "Inlet", 0, 100, "", {{ltOut1, 2}}});
   L.PutAfter({"TComprform", "Compressor", 0, 0, "", {{ltIn1, 2}, {ltOut1, 3}}}, ltIn1, "Inlet",
@@ -246,10 +251,15 @@ TExampleProject GovernedTurboshaft() {
   std::vector<std::vector<double>> Step = examples::Step(D::Load, D::LoadPart, 1, 0.2, 20);
   for (std::vector<double>& Row : Step) Row.insert(Row.begin() + 1, 0);
   AddInputTable(Transient, "Load", Step);
-  P.Cases = {{"DP", ctpDesign, {}},
-             {"SS", ctpSteadyState, {{"Load", "Input2", D::LoadPart}}},
-             Series,
-             Transient};
+  // The steady states are fully trimmed, as the transient settles: the governors' integral trims
+  // leave no droop. A transient is refused with the power turbine's full trim on, so the
+  // reference model and the transient case keep it off.
+  const std::vector<TExampleValue> FullTrim = {{"Governor", "StStFullTrim", 1},
+                                               {"Governor", "StStFullTrimPT", 1}};
+  Series.Values.insert(Series.Values.end(), FullTrim.begin(), FullTrim.end());
+  TExampleCase Steady{"SS", ctpSteadyState, FullTrim};
+  Steady.Values.push_back({"Load", "Input2", D::LoadPart});
+  P.Cases = {{"DP", ctpDesign, {}}, Steady, Series, Transient};
   return P;
 }
 

@@ -574,6 +574,10 @@ bool TExhNozzleForm::CalcEnd(TCalcMode Mode) {
 
 bool TExhNozzleForm::CalcAdditionalOutput(TCalcMode Mode, bool Converged) {
   if (!TGasiocompform::CalcAdditionalOutput(Mode, Converged)) return false;
+  // The jet is a station of its own though nothing is linked to it, so the base leaves it as the
+  // pass made it: a copy of the entry (at a design point before the upstream exit was completed,
+  // entropy 0) with the jet's own total pressure. Its entropy and specific heat are its own.
+  if (Out1.Pt > 0 && Out1.Tt > 0) SetAddStationpars(Out1);
   if (!(Out1.W > 1e-14)) return true;
   const TModelform* M = Model();
   const double V0 = M && M->FlightConditions ? M->FlightConditions->AmbConditions().Vt : 0;

@@ -17,7 +17,10 @@
 
 #include "app/allclasses.h"
 #include "appfixture.h"
+#include "components/gaspath/giocomp.h"
+#include "components/turbo/turbcomp.h"
 #include "examples/exampleprojects.h"
+#include "kernel/thermo/gasprops.h"
 #include "model/modelform.h"
 #include "model/output/outpdmod.h"
 #include "model/project/cfgwalk.h"
@@ -304,6 +307,58 @@ TEST(ExampleProjects, EveryCaseRunsAsShipped) {
   }
 }
 
+// The governed turboshaft's steady state at a load and the transient stepping to that load give
+// one answer: the power turbine at its demanded speed, not where the governor's droop alone would
+// leave it.
+TEST(ExampleProjects, GovernedTurboshaftSteadyStateIsWhereItsTransientSettles) {
+  InitKernel();
+  RegisterAllClasses();
+  TScopedHome Home;
+  const std::string File = (Examples / "turboshaft.xml").string();
+  const char* Main[] = {"WF", "PWshaft", "N1", "N%2"};
+  std::map<std::string, double> Steady;
+  {
+    TModelform M;
+    ASSERT_EQ(RunExampleCase(M, File, "SS"), "");
+    for (const char* N : Main) Steady[N] = Output(M, N);
+  }
+  EXPECT_NEAR(Steady["N%2"], 100, 1e-3);
+  TModelform M;
+  ASSERT_TRUE(M.OpenProjectFile(File)) << M.LastLoadError;
+  const TVynXmlNode Case = TModelform::FindXmlTreeNode(M.RefModelNode(), "Case", "ID", "TR");
+  ASSERT_TRUE(Case && M.SelectXmlNode(Case)) << M.LastLoadError;
+  M.SetSimerror(seNone);
+  M.RunSimulationExecute(false, false, true, false);
+  ASSERT_EQ(M.SimError(), seNone) << M.LastErrorMessage;
+  const TRows R = ReadRows(M.OutputDataModule->TransOutputTable);
+  ASSERT_FALSE(R.Values.empty());
+  for (const char* N : Main)
+    EXPECT_LT(Rel(Steady[N], R.At(R.Values.size() - 1, N)), 0.005)
+        << N << ": steady state " << Steady[N] << ", transient end "
+        << R.At(R.Values.size() - 1, N);
+}
+
+// A turboprop's fuel consumption per shaft power is that of the power its propeller takes (the
+// model's own shaft power output leaves the propeller out: its work is in the thrust).
+TEST(ExampleProjects, TurbopropsShowTheirPropellerPowerAndItsFuelConsumption) {
+  InitKernel();
+  RegisterAllClasses();
+  TScopedHome Home;
+  for (const char* File : {"turboprop.xml", "turboprop_map.xml"}) {
+    SCOPED_TRACE(File);
+    TModelform M;
+    ASSERT_EQ(RunExampleCase(M, (Examples / File).string(), "SS"), "");
+    const auto* Prop = dynamic_cast<const TTurbcompform*>(M.FindVyncompform("Propeller"));
+    ASSERT_TRUE(Prop);
+    ASSERT_GT(Prop->dHWadiab, 0);
+    EXPECT_NEAR(Output(M, "PWshaft_pr"), Prop->dHWadiab / 1000, 1e-9 * Prop->dHWadiab);  // kW
+    EXPECT_GT(Output(M, "Eta_pr"), 0.5);
+    EXPECT_LE(Output(M, "Eta_pr"), 1);
+    const double SFC = M.Wftotal * 3.6e6 / Prop->dHWadiab;  // kg/(kW h) from kg/J
+    EXPECT_NEAR(Output(M, "SFCshaft_pr"), SFC, 1e-9 * SFC);
+  }
+}
+
 // Stations where the gas is what it was at the station before: an inlet without loss at a static
 // engine, and a turbine's nozzle guide vane exit without cooling air. Their entropy and specific
 // heat are the same.
@@ -323,6 +378,40 @@ TEST(ExampleProjects, StationsWithoutChangeKeepEntropyAndSpecificHeat) {
   EXPECT_GT(Output(M, "Cp4"), 1.1 * Output(M, "Cp3"));
   EXPECT_NEAR(Output(M, "Cp41"), Output(M, "Cp4"), 1e-9 * Output(M, "Cp4"));
   EXPECT_NEAR(Output(M, "S41"), Output(M, "S4"), 1e-9 * Output(M, "S4"));
+}
+
+// Every station of every example's design point, the exits nothing is linked to included (a
+// nozzle's jet): its entropy and specific heat are those of its own total temperature, total
+// pressure and composition (the jet's entropy was reported as 0 at a mixed turbofan's design
+// point, the nozzle exit having been left as the mixer exit was before it was completed).
+TEST(ExampleProjects, DesignPointStationsHaveTheirOwnEntropyAndSpecificHeat) {
+  InitKernel();
+  RegisterAllClasses();
+  for (const TEngineOutputs& E : Engines) {
+    SCOPED_TRACE(E.File);
+    TScopedHome Home;
+    TModelform M;
+    ASSERT_TRUE(M.OpenProjectFile((Examples / E.File).string())) << M.LastLoadError;
+    M.SetSimerror(seNone);
+    ASSERT_TRUE(M.CalcDesign("Design Point", true, false, true)) << M.LastErrorMessage;
+    int Stations = 0;
+    for (TVyncomp* C : M.CalcList) {
+      auto* G = dynamic_cast<TGasiocompform*>(C->Compform());
+      if (!G) continue;
+      const std::pair<TLinktype, const TGasconditions*> Links[] = {
+          {ltIn1, &G->In1}, {ltIn2, &G->In2}, {ltOut1, &G->Out1}, {ltOut2, &G->Out2}};
+      for (const auto& [Link, GC] : Links) {
+        if (!G->HasLink(Link) || !(GC->Pt > 0 && GC->Tt > 0)) continue;
+        SCOPED_TRACE(C->Compform()->IDstr() + " link " + std::to_string(Link));
+        ++Stations;
+        const double S = FS(GC->Tt, GC->Pt, GC->Composition);
+        const double Cp = FCp(GC->Tt, GC->Composition);
+        EXPECT_NEAR(GC->S, S, 1e-9 * std::abs(S));
+        EXPECT_NEAR(GC->Cp, Cp, 1e-9 * Cp);
+      }
+    }
+    EXPECT_GE(Stations, 10);
+  }
 }
 
 }  // namespace
