@@ -41,6 +41,8 @@ class TModelPanelView : public QWidget {
   std::function<void(QMenu& Menu)> OnContextMenu;
   // After the selection or the panel changed (the window's component commands follow it).
   std::function<void()> OnChanged;
+  // Shows the model's panels as they are now (another node's model, a changed selection).
+  void Changed();
 
  protected:
   bool event(QEvent* Event) override;
@@ -56,7 +58,6 @@ class TModelPanelView : public QWidget {
   void dropEvent(QDropEvent* Event) override;
 
  private:
-  void Changed();
   void PaintPanel(QPainter& P, const TVyncomp& C);
   void StartSelectionDrag(bool Move, QPoint At);
 

@@ -1000,6 +1000,8 @@ bool TModelformWindow::SelectNode(const TXmlNode& Node) {
     if (G && G->GraphSetsForm) G->SetGraph_from_GraphSettings();
   RegenerateXmlTree();
   RefreshFromModel();
+  // The node's model may hold other components: the panel shows them at once.
+  if (ModelPanel) ModelPanel->Changed();
   return Ok;
 }
 

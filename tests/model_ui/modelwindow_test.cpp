@@ -112,7 +112,22 @@ TEST(ModelWindow, ClickingACaseLoadsItAndF9RunsIt) {
   EXPECT_EQ(M.GetFocusedXmlNode(), F.P.Find("Config", "Hot"));
   EXPECT_FALSE(F.W->Action("RunSimulationAction")->isEnabled());
 
+  // The model panel shows the model of the node clicked (it kept the old node's panels until
+  // something else repainted it).
+  struct TPaints : QObject {
+    int Count = 0;
+    bool eventFilter(QObject*, QEvent* E) override {
+      Count += E->type() == QEvent::Paint;
+      return false;
+    }
+  } Paints;
+  F.W->Dock(mdModel)->raise();
+  QTest::qWait(20);
+  F.W->ModelPanel->installEventFilter(&Paints);
   F.Click(F.Index("Case", "SS"));
+  QTest::qWait(20);
+  F.W->ModelPanel->removeEventFilter(&Paints);
+  EXPECT_GT(Paints.Count, 0);
   ASSERT_EQ(M.GetFocusedXmlNode(), F.P.Find("Case", "SS"));
   EXPECT_EQ(M.LastLoadedXmlNode, F.P.Find("Case", "SS"));
   EXPECT_EQ(F.P.Form("Duct").Value->Value(), 5);  // the case's own input is loaded
