@@ -532,11 +532,16 @@ void TModelform::ResetDesign() {
   CalcMode = cmDesign;
 }
 
+void TModelform::RetireShafts() {
+  for (auto& S : Shafts) RetiredShafts.push_back(std::move(S));
+  Shafts.clear();
+}
+
 void TModelform::ResetModel() {
   IgnoreDuplicateOutputParamWarnings = !Options.WarnDuplParName;
   ClearStates_and_Errors();
   TransFunctions.clear();
-  Shafts.clear();
+  RetireShafts();
   Bleeds.clear();
   ResetDesign();
   CalcMode = cmNone;

@@ -995,6 +995,11 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   std::vector<TVyncomp*> CalcList;   // calculation order; a component may stand in it twice
   std::vector<TVyncomp*> InletList;  // inlets in walking order
   TShaftList Shafts;
+  // The shafts of earlier runs: components keep pointing at them until the next run binds its own
+  // (outputs are gathered in between), so they live as long as the model.
+  TShaftList RetiredShafts;
+  // Shafts emptied for the next run, the old ones kept in RetiredShafts.
+  void RetireShafts();
   TBleedList Bleeds;
   TTransFunctionList TransFunctions;
   TCompNameList CNameList;

@@ -76,6 +76,9 @@ TMainWindow::~TMainWindow() {
   FMain.EnvOptions().OnSelectFolder = nullptr;
   if (FMain.UpdateDownloader == &FDownloader) FMain.UpdateDownloader = nullptr;
   if (FBusy) QApplication::restoreOverrideCursor();
+  // The palettes are taken down with the window's children after this: what they tell on the way
+  // (hidden, moved) must not reach a window that is half gone.
+  for (TComplibWindow* W : findChildren<TComplibWindow*>()) disconnect(W, nullptr, this, nullptr);
 }
 
 QAction* TMainWindow::Action(const char* Name, const QString& Caption, const QString& Hint, std::function<void()> Run) {

@@ -160,7 +160,7 @@ void TModelform::ForgetRunState() {
   InletList.clear();
   CNameList.clear();
   TransFunctions.clear();
-  Shafts.clear();
+  RetireShafts();
   Bleeds.clear();
   ClearStates_and_Errors();
   CalcMode = cmNone;
