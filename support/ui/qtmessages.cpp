@@ -57,6 +57,8 @@ TDialogParentScope::~TDialogParentScope() { ScopedParent() = FPrevious; }
 int TQtMessageService::MessageDlg(const std::string& Text, TMsgDlgType Kind,
                                   TMsgDlgButtons Buttons, int HelpCtx) {
   QMessageBox box(DialogParentWindow());
+  // A question may come while a run's progress box, which stays on top, is up: it stands above.
+  box.setWindowFlag(Qt::WindowStaysOnTopHint);
   switch (Kind) {
     case TMsgDlgType::mtWarning:
       box.setIcon(QMessageBox::Warning), box.setWindowTitle(QStringLiteral("Warning"));

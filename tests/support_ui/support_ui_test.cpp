@@ -144,6 +144,7 @@ TEST(QtMessages, ButtonsMapToModalResults) {
     auto* box = qobject_cast<QMessageBox*>(w);
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->windowTitle(), "Confirm");
+    EXPECT_TRUE(box->windowFlags() & Qt::WindowStaysOnTopHint);  // above a run's progress box
     EXPECT_EQ(box->buttons().size(), 3);
     for (QAbstractButton* b : box->buttons())
       if (b->text() == "&No") b->click();
