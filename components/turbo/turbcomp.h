@@ -159,6 +159,7 @@ class TTurbcompform : public TGasiocompform, public IComponentOutputOptions {
   void SetOutputOptionsFromList(const std::vector<std::string>& List, bool DoSetMapParms,
                                 std::vector<std::string>& ShaftIDList) override;
   bool IsTurbomachinery() const override { return true; }
+  bool OutputsShaftSpeed(std::string& ShaftID) const override;
 
   // ---- variable geometry and map scale factors
   // The vane angle for the schedule input AInputVar: from the control with external control on

@@ -21,6 +21,8 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -29,16 +31,20 @@
 #include "app/ui/mainwindow.h"
 #include "app/ui/modelformhost.h"
 #include "components/controls/fuelctrl.h"
+#include "components/gaspath/giocomp.h"
 #include "components/gaspath/inlet.h"
 #include "components/turbo/combustor.h"
 #include "components/turbo/compr.h"
 #include "components/turbo/turbine.h"
 #include "model/modelform.h"
+#include "model/project/complib.h"
 #include "model/ui/modelpanel.h"
 #include "model/ui/modelwindow.h"
+#include "model/ui/outptablewidget.h"
 #include "numfields/numinpdlg.h"
 #include "numfields/ui/fieldcontrols.h"
 #include "numfields/ui/fieldformwindow.h"
+#include "support/strutils.h"
 #include "tests/app/appfixture.h"
 
 namespace vyn {
@@ -310,6 +316,144 @@ TEST(FirstEngine, TurbojetFromThePalettesRunsSavesAndReopensToTheSameResults) {
     Open->Model().Modified = Open->Model().ProjectModified = false;
     Main.CloseModelWindow(Open);
   }
+  SetFormPresenter(&Home.Presenter);
+}
+
+// A new project outputs its results from the start. The turbojet is dropped from the palettes
+// (each panel touching the one before, the fuel control onto the combustor's control input) and
+// its design data typed into the forms; after its first design point the table and the operating
+// point report show its thrust, fuel flow and consumption and every station's flow, total
+// pressure and temperature, nothing was said about missing table fields, and closing asks about
+// the table once.
+TEST(FirstEngine, ANewTurbojetShowsItsResultsAfterItsFirstDesignPoint) {
+  apptest::TScopedHome Home;
+  RegisterAllClasses();
+  const std::string Maps = VYN_EXAMPLES_DIR "/maps/";
+  InstallQtFormPresenter();
+  TMainFrm Main;
+  TMainWindow Window(Main, {});
+  Window.ModelWindowFactory = CreateModelformWindow;
+  Window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
+  TDialogs D;
+  Window.mfNewModelAction->trigger();
+  ASSERT_EQ(Main.ModelWindows().size(), 1u);
+  auto* W = qobject_cast<TModelformWindow*>(Window.ViewOf(*Main.ModelWindows()[0]));
+  ASSERT_NE(W, nullptr);
+  TModelform& M = W->Model();
+  W->resize(1200, 800);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(W));
+  TModelPanelView& Panel = *W->ModelPanel;
+  D.Stations = {2};  // the compressor's entry; the nozzle takes the 5 offered
+  const char* Row[] = {"TInlet", "TComprform", "TCombustor", "TTurbin", "TExhNozzleForm"};
+  for (int i = 0; i < 5; ++i) Drop(Panel, Row[i], QPoint(100 + 70 * i, 200));
+  const TVyncomp* Burner = PanelOf(M, "TCombustor");
+  const TVyncomp* Ctrl = ComponentPalette().FindPanel("TFuelCtrlForm");
+  ASSERT_TRUE(Burner && Ctrl);
+  Drop(Panel, "TFuelCtrlForm", QPoint(Burner->Left + Ctrl->Width / 2, Burner->Top - Ctrl->Height / 2));
+  ASSERT_TRUE(Burner->GetLink(ltCtrlin)->Linked) << AllSaid(Home);
+
+  // The design data, field by field as typed (a radio group: the item clicked).
+  struct TDesignData {
+    const char* Class;
+    std::vector<std::pair<const char*, const char*>> Fields;
+    const char* Map;
+  };
+  const TDesignData Data[] = {
+      {"TInlet", {{"ModelOpt", "1"}, {"Wdes", "20"}, {"RRdes", "1"}, {"RRuser", "1"}}, nullptr},
+      {"TComprform",
+       {{"ShaftID", "1"}, {"Ndes", "16540"}, {"PRdes", "8"}, {"ETAdes", "0.83"}, {"Betamapdes", "0.5"},
+        {"Ncmapdes", "1"}},
+       "compressor.map"},
+      {"TCombustor",
+       {{"DesSpecOpt", "0"}, {"Wfdes", "0.42"}, {"ETAdes", "1"}, {"ETAuser", "1"}, {"dpreldes", "0.05"}},
+       nullptr},
+      {"TTurbin",
+       {{"ShaftID", "1"}, {"Ndes", "16540"}, {"ETAdes", "0.88"}, {"ETAm", "0.99"}, {"PdelivRadioGrpFld", "0"},
+        {"Betamapdes", "0.5"}, {"Ncmapdes", "1"}},
+       "turbine.map"},
+      {"TFuelCtrlForm", {{"ModelOpt", "0"}, {"Input1", "0.35"}}, nullptr},
+  };
+  for (const TDesignData& C : Data)
+    EditByDoubleClick(Panel, D, *PanelOf(M, C.Class), [&](TFieldFormWindow& F) {
+      for (const auto& [Name, Text] : C.Fields) {
+        TControlBase* Field = F.Form().FindComponent(Name);
+        ASSERT_NE(Field, nullptr) << C.Class << " " << Name;
+        if (auto* Group = dynamic_cast<TRadioGrpFld*>(Field))
+          Pick(F, *Group, std::stoi(Text));
+        else
+          Type(F, *Field, Text);
+      }
+      if (C.Map) dynamic_cast<TGasiocompform&>(F.Form()).Map1ControlFrame().SetMapFileNameText(Maps + C.Map);
+    });
+
+  W->Action("RunDesignAction")->trigger();
+  ASSERT_EQ(M.SimError(), seNone) << AllSaid(Home);
+  EXPECT_EQ(AllSaid(Home).find("table fields not found"), std::string::npos) << AllSaid(Home);
+
+  // The table as the window shows it: one row, a column per result.
+  TOutpTableModel& Table = *W->StStTableFrame->Model();
+  Table.ReloadIfChanged();
+  ASSERT_EQ(Table.rowCount(), 1);
+  std::map<std::string, double> Shown;
+  for (int c = 0; c < Table.columnCount(); ++c) {
+    const QString Title = Table.headerData(c, Qt::Horizontal).toString().section('\n', 0, 0);
+    bool Number = false;
+    const double V = QString::fromStdString(Table.CellText(0, c)).toDouble(&Number);
+    if (Number) Shown[Title.toStdString()] = V;
+  }
+  for (const char* Name : {"FN", "FG", "RD", "WF", "W", "OPR", "TSFC", "W2", "TT4", "PT3", "SM_c", "PR_c"})
+    EXPECT_EQ(Shown.count(Name), 1u) << Name;
+  EXPECT_NEAR(Shown["WF"], 0.42, 1e-4);  // the design fuel flow
+  EXPECT_NEAR(Shown["W"], 20, 1e-3);     // the design air flow
+  EXPECT_NEAR(Shown["OPR"], 8, 1e-3);    // the compressor's design pressure ratio
+  EXPECT_GT(Shown["FN"], 0);
+  // TSFC [kg/(N h)] = WF [kg/s] / FN [kN] x 3600 / 1000.
+  EXPECT_NEAR(Shown["TSFC"], 3.6 * Shown["WF"] / Shown["FN"], 1e-3 * Shown["TSFC"]);
+
+  // The operating point report: the same thrust, fuel flow and consumption, and the flow, total
+  // pressure and total temperature of every station (the free stream and the nozzle throat, 8,
+  // have no flow of their own).
+  W->Action("ShowOperatingPointReportAction")->trigger();
+  std::map<std::string, double> Reported;
+  const std::regex Field(R"(([A-Za-z%_0-9]+)\s*=\s*([-0-9.]+))");
+  for (const std::string& L : M.ReportLines)
+    for (std::sregex_iterator F(L.begin(), L.end(), Field), End; F != End; ++F)
+      Reported.emplace((*F)[1].str(), std::stod((*F)[2].str()));
+  for (const char* Name : {"FN", "WF", "TSFC"})
+    EXPECT_NEAR(Reported[Name], Shown[Name], 1e-3 * std::abs(Shown[Name])) << Name;
+  int Stations = 0;
+  bool InTable = false;
+  for (const std::string& L : M.ReportLines) {
+    if (L.rfind("Station ", 0) == 0) InTable = L.find("W[") != std::string::npos;
+    if (!InTable || L.size() < 50 || L[0] != ' ') continue;
+    const std::string Station = Trim(L.substr(1, 6));
+    ++Stations;
+    if (Station != "a" && Station != "8") {
+      EXPECT_EQ(L.substr(7, 11).find('*'), std::string::npos) << L;  // W
+    }
+    EXPECT_EQ(L.substr(18, 11).find('*'), std::string::npos) << L;  // TT
+    EXPECT_EQ(L.substr(40, 10).find('*'), std::string::npos) << L;  // PT
+  }
+  EXPECT_GE(Stations, 7) << AllSaid(Home);
+
+  // Quitting asks about the steady-state table once (the transient table has no rows); somebody
+  // answers No to every question.
+  struct TPerson : THeadlessMessageService {
+    bool Unattended() const override { return false; }
+  } Person;
+  for (int i = 0; i < 5; ++i) Person.QueueAnswer(mrNo);
+  SetMessageService(&Person);
+  Window.close();
+  SetMessageService(nullptr);
+  std::string Asked;
+  int TableQuestions = 0;
+  for (const TMessageRecord& R : Person.Messages()) {
+    Asked += R.Text + "\n";
+    TableQuestions += R.Text.find("Output table?") != std::string::npos;
+  }
+  EXPECT_EQ(TableQuestions, 1) << Asked;
+  EXPECT_TRUE(Main.ModelWindows().empty()) << Asked;
   SetFormPresenter(&Home.Presenter);
 }
 
