@@ -224,7 +224,7 @@ void TModelform::CompleteEmptyOutputTables() {
 bool TModelform::RenewOutputTables(bool Confirm) {
   if (Confirm && !AskYes("Define New Tables Now?")) return false;
   bool CanClose = true;
-  OutputDataModule->CloseOutputTables(CanClose);
+  OutputDataModule->CloseOutputTables(CanClose, true);
   if (!CanClose) return false;
   DefineModelOutputTables("", "");
   return true;
