@@ -183,6 +183,9 @@ class TTurbcompform : public TGasiocompform, public IComponentOutputOptions {
   int MapOption() const { return MapOptionsRadioGrpFld().ItemIndex(); }
   // The model needs off-design maps (false outside a model).
   bool NeedODmaps() const;
+  // Whether a map can be read in a run that needs no off-design maps: a file is named for it, or
+  // the project keeps it.
+  static bool MapToRead(const TMapControlFrame& Frame, const TMap* AMap);
   // N by the speed option: 0 Ndes x state (Ndes without a state), 1 Nuserspec, otherwise the
   // shaft speed x GearRatio.
   double RotorSpeedByOption();
