@@ -408,6 +408,7 @@ TEST(FirstEngine, ANewTurbojetShowsItsResultsAfterItsFirstDesignPoint) {
   EXPECT_NEAR(Shown["W"], 20, 1e-3);     // the design air flow
   EXPECT_NEAR(Shown["OPR"], 8, 1e-3);    // the compressor's design pressure ratio
   EXPECT_GT(Shown["FN"], 0);
+  EXPECT_GT(Shown["SM_c"], 10);  // the compressor map's surge margin, read at the first design point too
   // TSFC [kg/(N h)] = WF [kg/s] / FN [kN] x 3600 / 1000.
   EXPECT_NEAR(Shown["TSFC"], 3.6 * Shown["WF"] / Shown["FN"], 1e-3 * Shown["TSFC"]);
 
