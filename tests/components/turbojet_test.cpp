@@ -137,6 +137,35 @@ TEST(Turbojet, DesignExitTemperatureBeyondTheReachableIsLimitedToIt) {
   }
 }
 
+// The jet of a hot engine (the combustor asked for 3200 K burns the stoichiometric fuel flow: about
+// 2280 K at the nozzle, where the products are partly dissociated) leaves the nozzle in one state
+// of its gas. The convergent nozzle is choked and its exit is its throat: one plane, one state.
+// Adiabatic, it keeps the entry's total enthalpy (formation included); the exit's flow, speed of
+// sound and entropy follow from its own composition, temperatures and pressures, and the entropy
+// is not below the entry's.
+TEST(Turbojet, HotJetLeavesTheNozzleInOneState) {
+  TTurbojetModel J;
+  J.E.Combustor->DesSpecOpt().SetItemIndex(cpstTIT);
+  J.E.Combustor->Texitdes().SetValue(3200);
+  ASSERT_TRUE(J.Design()) << J.LastMessage();
+  const TExhNozzleForm& N = *J.E.Nozzle;
+  const TGasconditions &In = N.In1, &Throat = N.Throat, &Exit = N.Out1;
+  ASSERT_GT(In.Tt, 2200);
+  ASSERT_NEAR(Exit.Mach, 1, 1e-6);
+  const TGasComposition& X = Exit.Composition;
+  const double Href = 1200 * In.Tt;  // J/kg: the scale of the enthalpies compared
+  EXPECT_NEAR(FH(Exit.Tt, X), FH(In.Tt, In.Composition), 1e-6 * Href) << "total enthalpy";
+  EXPECT_NEAR(FH(Exit.Ts, X) + Exit.V * Exit.V / 2, FH(Exit.Tt, X), 1e-6 * Href) << "static + jet";
+  EXPECT_TRUE(Near(Exit.Wgas, Exit.Ps / (FR(X) * Exit.Ts) * Exit.V * Exit.A, 1e-6)) << "continuity";
+  EXPECT_TRUE(Near(Exit.Mach, Exit.V / FCs(Exit.Ts, X), 1e-6)) << "Mach";
+  EXPECT_TRUE(Near(Exit.Tt, Throat.Tt, 1e-9)) << "TT9 against TT8";
+  EXPECT_TRUE(Near(Exit.Ts, Throat.Ts, 1e-9)) << "TS9 against TS8";
+  const double S = FS(Exit.Tt, Exit.Pt, X);
+  EXPECT_NEAR(Exit.S, S, 1e-9 * std::abs(S)) << "entropy of the exit state";
+  EXPECT_NEAR(FS(Exit.Ts, Exit.Ps, X), S, 1e-6 * std::abs(S)) << "statics and totals on one isentrope";
+  EXPECT_GE(S, FS(In.Tt, In.Pt, In.Composition) - 1e-9 * std::abs(S)) << "entropy against the entry";
+}
+
 // The turbine cooled with air bled at the compressor exit: 40 % of the bleed through the NGVs
 // (mixed before the rotor), and two rotor cooling flows of 30 % each, one supplied at the bleed's
 // pressure and pumped to a radius of 0.3 m, one supplied at the turbine exit pressure at the axis.
