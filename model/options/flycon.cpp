@@ -302,6 +302,12 @@ void TFormFlyCon::RefreshCond(TConditionControls& C, TAmbConditions& Amb) {
   SetFields(Amb, C.Fields);
   const auto Num = [](double X) { return FloatToStrF(X, TFloatFormat::ffGeneral, 6, 0); };
   const char* SetName = &C == &Design ? "design" : "off-design";
+  // The gas properties of the air (and of everything the engine makes of it) hold from the fits'
+  // lowest temperature on; below it a calculation would converge on meaningless numbers.
+  if (Why.empty() && Amb.Ts < GasPropertiesTmin)
+    Why = "The static temperature Ts (=" + Num(Amb.Ts) + " K) of the " + SetName +
+          " conditions is below " + Num(GasPropertiesTmin) + " K:\r\nthe gas properties cover " +
+          Num(GasPropertiesTmin) + " to " + Num(GasPropertiesTmax) + " K\r\nin " + IDstr();
 
   // The humid air: dry air and water by the humidity given.
   const int Spec = C.HumiditySpec->ItemIndex();

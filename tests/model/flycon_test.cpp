@@ -117,6 +117,13 @@ TEST_F(FlyConTest, StandardAtmosphereAtAltitudesOffsetsAndMachNumbers) {
         C.Fields.Zp->SetValue(h);
         C.Fields.dTs->SetValue(dTs);
         C.Fields.Mach->SetValue(Mach);
+        if (T + dTs < 200) {
+          // Colder than the gas properties reach: the atmosphere is shown, no calculation gets it.
+          EXPECT_FALSE(F.SetAmbConditions(cmSteadyState, 0));
+          EXPECT_NEAR(C.Fields.Ts->Value(), T + dTs, 1e-9);
+          EXPECT_NEAR(C.Fields.Ps->Value(), P, 1.5e-5 * P);
+          continue;
+        }
         ASSERT_TRUE(F.SetAmbConditions(cmSteadyState, 0));
         const TAmbConditions& A = F.AmbConditions();
         const double Ts = T + dTs;
@@ -287,6 +294,45 @@ TEST_F(FlyConTest, AirAboveSaturationCarriesTheExcessAsLiquidWater) {
     }
   }
   EXPECT_TRUE(Msgs->Messages().empty());
+}
+
+// The gas properties' fits begin at 200 K: a colder atmosphere (ISA - 280 K, 8.15 K static; a
+// custom 150 K) is refused naming the range, by a calculation and by OK; 200 K itself is used.
+TEST_F(FlyConTest, AmbientColderThanTheGasPropertiesIsRefused) {
+  struct TCase {
+    bool DesignSet;
+    int Model;
+    double dTs, Ts;
+    const char* Says;
+  };
+  for (const TCase& K : {TCase{true, 1, -280, 0, "Ts (=8.15 K) of the design conditions is below 200 K"},
+                         TCase{false, 2, 0, 150, "Ts (=150 K) of the off-design conditions is below 200 K"}}) {
+    SCOPED_TRACE(K.Says);
+    TFormFlyCon::TConditionControls& C = K.DesignSet ? F.Design : F.OffDesign;
+    C.AtmosModelType->SetItemIndex(K.Model);
+    C.Fields.dTs->SetValue(K.dTs);
+    C.Fields.Ps->SetValue(101325);
+    C.Fields.Ts->SetValue(K.Ts);
+    Msgs->Clear();
+    EXPECT_FALSE(F.SetAmbConditions(K.DesignSet ? cmDesign : cmSteadyState, 0));
+    ASSERT_EQ(Msgs->Messages().size(), 1u);
+    const std::string& Text = Msgs->Messages()[0].Text;
+    EXPECT_NE(Text.find(K.Says), std::string::npos) << Text;
+    EXPECT_NE(Text.find("the gas properties cover 200 to 6000 K"), std::string::npos) << Text;
+    // OK says so too and keeps the form open.
+    Msgs->Clear();
+    F.FormShow();
+    EXPECT_FALSE(F.CloseWith(mrOk));
+    ASSERT_FALSE(Msgs->Messages().empty());
+    EXPECT_NE(Msgs->Messages().back().Text.find(K.Says), std::string::npos);
+    // At the fits' lowest temperature the set is used.
+    C.AtmosModelType->SetItemIndex(2);
+    C.Fields.Ts->SetValue(200);
+    Msgs->Clear();
+    EXPECT_TRUE(F.SetAmbConditions(K.DesignSet ? cmDesign : cmSteadyState, 0));
+    EXPECT_EQ(F.AmbConditions().Ts, 200);
+    EXPECT_TRUE(Msgs->Messages().empty());
+  }
 }
 
 TEST_F(FlyConTest, HumidityNoAirCanHoldIsRefused) {
