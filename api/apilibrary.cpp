@@ -23,13 +23,6 @@ const char* const ProgramTitle = "VYN " VYN_VERSION_MAJOR;
 
 namespace {
 
-void AppendByte(std::string& S, unsigned char B) {
-  static constexpr char Hex[] = "0123456789ABCDEF";
-  S += "\\x";
-  S += Hex[B >> 4];
-  S += Hex[B & 15];
-}
-
 const char* KindText(TMsgDlgType Kind) {
   switch (Kind) {
     case TMsgDlgType::mtWarning: return "Warning";
@@ -49,17 +42,13 @@ std::string LogLineText(std::string_view Text) {
   bool InBreak = false;
   std::size_t i = 0;
   while (i < Text.size() && S.size() < LogTextMax) {
-    const std::size_t At = i;
-    const char32_t C = NextCodePoint(Text, i);
+    const char C = Text[i];
     const bool Break = C == '\r' || C == '\n';
-    if (Break) {
-      if (!InBreak) S += ' ';
-    } else if (C == '\t') {
-      S += ' ';
-    } else if ((C == 0xFFFD && i - At == 1) || C < 0x20 || C == 0x7F) {
-      AppendByte(S, static_cast<unsigned char>(Text[At]));  // no character, or a control
+    if (Break || C == '\t') {
+      if (!Break || !InBreak) S += ' ';
+      ++i;
     } else {
-      S.append(Text.substr(At, i - At));
+      AppendVisibleChar(S, Text, i);
     }
     InBreak = Break;
   }

@@ -56,7 +56,7 @@ class TApiLog {
 TApiLog& ApiLog();
 
 // The text of a message as one log line: every run of CR and LF becomes one blank, tabs blanks,
-// other control characters and bytes that are no UTF-8 are written as \xNN, and a text longer
+// everything else that cannot be seen is written as VisibleText does (\xNN, \uNNNN), and a text longer
 // than LogTextMax bytes is cut there with " ... (N more bytes)" (names and values copied from a
 // damaged file stay readable and short).
 inline constexpr std::size_t LogTextMax = 2000;

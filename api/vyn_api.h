@@ -33,7 +33,8 @@
  * - Failures are answered with a false (or zero) result. What the desktop program would show in
  *   a message box goes to the library's message log, one line per message: standard error, or
  *   the file named by the environment variable VYN_API_LOG (appended to). Bytes that are no UTF-8
- *   text and control characters are written as \xNN, and a message is cut after 2000 bytes.
+ *   text and control characters are written as \xNN, characters that show nothing (such as a
+ *   byte-order mark) as \uNNNN, and a message is cut after 2000 bytes.
  *   Questions are answered with the dialog's default button; nothing ever waits for a person.
  * - The library never shows a window. Functions whose only purpose is a window (About, showing
  *   the model or the convergence monitor, the option dialogs, saving under a name chosen in a

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "support/codepage.h"
 #include "support/fileutil.h"
 #include "support/inputfile.h"
 #include "support/numtext.h"
@@ -100,7 +101,7 @@ bool TMapTextReader::ReadNumber(double& Value) {
 }
 
 std::string TMapTextReader::LastNumberProblem() const {
-  const std::string Token = "\"" + FText.substr(FLastStart, FLastEnd - FLastStart) + "\"";
+  const std::string Token = "\"" + VisibleText(std::string_view(FText).substr(FLastStart, FLastEnd - FLastStart)) + "\"";
   const std::string Line = " in line " + std::to_string(LineNrAt(FLastStart));
   switch (FLastRead) {
     case TLastRead::EndOfFile:

@@ -1,16 +1,12 @@
 #include "support/strutils.h"
 
+#include "support/codepage.h"
+
 namespace vyn {
 
 std::string QuotedShortText(std::string_view Text, std::size_t MaxChars) {
-  std::string Clean;
-  Clean.reserve(Text.size());
-  for (char c : Text) {
-    const auto u = static_cast<unsigned char>(c);
-    Clean += u < 0x20 || u == 0x7F ? ' ' : c;
-  }
-  const std::string_view Cut = Utf8Prefix(Clean, MaxChars);
-  return "\"" + std::string(Cut) + (Cut.size() < Clean.size() ? "...\"" : "\"");
+  const std::string_view Cut = Utf8Prefix(Text, MaxChars);
+  return "\"" + VisibleText(Cut) + (Cut.size() < Text.size() ? "...\"" : "\"");
 }
 
 }  // namespace vyn
