@@ -187,10 +187,9 @@ class TXmlDocument {
   TXmlDocument(const TXmlDocument&) = delete;
   TXmlDocument& operator=(const TXmlDocument&) = delete;
 
-  // Replaces the content. A file or text that is not well-formed XML, nested deeper than
-  // MaxXmlDepth, or holding a character reference to NUL ("&#0;", which would end its value
-  // there), raises EXmlError naming the file, the line, the limit or the element and what is
-  // wrong; the document is left empty then. A document declared in Windows-1252 or Latin-1 is converted to
+  // Replaces the content. A file or text that is not well-formed XML, or nested deeper than
+  // MaxXmlDepth, raises EXmlError naming the file, the line or the limit and what is wrong; the
+  // document is left empty then. A document declared in Windows-1252 or Latin-1 is converted to
   // UTF-8 once, by its declaration.
   void LoadFromFile(const std::filesystem::path& FileName);
   void LoadFromString(std::string_view Text);

@@ -36,7 +36,7 @@ TEST(StrUtils, VisibleTextShowsWhatCannotBeSeen) {
       {"\xC2\xA0x\xEF\xBF\xBD", "\xC2\xA0x\xEF\xBF\xBD"},                                  // no-break space, U+FFFD
   };
   for (const auto& C : Cases) EXPECT_EQ(VisibleText(C.Text), C.Shown) << C.Shown;
-  EXPECT_EQ(QuotedShortText("\xEF\xBB\xBF" "1.5\t", 40), "\"\\uFEFF1.5\\x09\"");
+  EXPECT_EQ(QuotedShortText("\xEF\xBB\xBF" "1.5\t\x01", 40), "\"\\uFEFF1.5 \\x01\"");
   EXPECT_EQ(QuotedShortText("\xE2\x80\x8B" "abcdef", 3), "\"\\u200Bab...\"");
 }
 
