@@ -13,6 +13,7 @@
 #include "kernel/thermo/parameter.h"
 #include "kernel/thermo/vyntypes.h"
 #include "model/modelform.h"
+#include "model/runguard.h"
 #include "support/messages.h"
 #include "support/strutils.h"
 
@@ -53,11 +54,9 @@ bool TModelform::GuardedCall(TVyncomp* C, const char* Method, TSimulationError K
     SetSimerror(Kind);
     return false;
   } catch (const Vynexception& E) {
-    Text = VynTextAlone ? std::string(E.what())
-                        : std::string(E.what()) + " exception in " + Method + " method of\r\n" +
-                              PanelID(C);
+    Text = VynTextAlone ? std::string(E.what()) : ProtocolExceptionText(E.what(), Method, PanelID(C));
   } catch (const std::exception& E) {
-    Text = std::string(E.what()) + " exception in " + Method + " method of\r\n" + PanelID(C);
+    Text = ProtocolExceptionText(E.what(), Method, PanelID(C));
   }
   SetSimerror(Kind);
   if (ViaModelDlg)

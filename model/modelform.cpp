@@ -12,6 +12,7 @@
 
 #include "model/output/outpdmod.h"
 #include "model/output/outputgathering.h"
+#include "model/runguard.h"
 #include "support/strutils.h"
 #include "numfields/containers.h"
 #include "numfields/numfld.h"
@@ -490,11 +491,20 @@ bool TModelform::CalcInit() {
   if (!ComponentsOverlapCheck(true)) return false;
   ResetModel();
   GetComponentNames(CNameList);
-  for (TVyncomp* C : CalcList)
-    if (C->Compform() && !C->Compform()->CalcInit()) {
-      SetSimerror(seInit);
-      return false;
+  for (TVyncomp* C : CalcList) {
+    TVyncompform* F = C->Compform();
+    if (!F) continue;
+    // A stored input that does not read (a formula typed wrong) fails the initialisation naming
+    // the component, as the other protocol steps do.
+    try {
+      if (F->CalcInit()) continue;
+    } catch (const std::exception& E) {
+      ModelMessageDlg(ProtocolExceptionText(E.what(), "CalcInit", C->CompIDstr()), TMsgDlgType::mtError,
+                      mbOK | mbHelp, CalcExceptionHelpContext);
     }
+    SetSimerror(seInit);
+    return false;
+  }
   if (FlightConditions && !FlightConditions->CalcInit()) return false;
   for (std::size_t i = 0; i < Bleeds.size(); ++i)
     for (std::size_t j = i + 1; j < Bleeds.size(); ++j)

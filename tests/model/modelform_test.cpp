@@ -144,6 +144,20 @@ TEST(CalcInit, ResetsModelInitialisesComponentsAndChecksBleeds) {
   B.Form(*B.T).RefuseInit = true;
   EXPECT_FALSE(B.M.CalcInit());
   EXPECT_EQ(B.M.SimError(), seInit);
+
+  // An input that does not read (a formula typed "30)") fails the initialisation naming the
+  // component, as the other protocol steps do; nothing escapes to the caller.
+  B.Form(*B.T).RefuseInit = false;
+  B.Form(*B.T).InitError = "Missing opening bracket";
+  const std::size_t Before = B.Msgs->Messages().size();
+  bool Ok = true;
+  EXPECT_NO_THROW(Ok = B.M.CalcInit());
+  EXPECT_FALSE(Ok);
+  EXPECT_EQ(B.M.SimError(), seInit);
+  ASSERT_EQ(B.Msgs->Messages().size(), Before + 1);
+  EXPECT_EQ(B.Msgs->Messages().back().Text,
+            "Missing opening bracket exception in CalcInit method of\r\n" + B.T->CompIDstr());
+  EXPECT_EQ(B.Msgs->Messages().back().Kind, TMsgDlgType::mtError);
 }
 
 TEST(CheckAndPrepare, LinksTouchingPointsAndPrepares) {
