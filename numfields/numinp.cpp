@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "numfields/containers.h"
 #include "support/jzutil.h"
 #include "support/messages.h"
 #include "support/numtext.h"
@@ -12,6 +13,27 @@
 namespace vyn {
 
 namespace {
+
+// Whether the user can reach a field: it and every container up to its form visible and enabled,
+// on a page whose tab shows.
+bool Reachable(const TControlBase& Field) {
+  for (const TControlBase* C = &Field; C && !C->IsForm(); C = C->Parent()) {
+    if (!C->Visible() || !C->Enabled()) return false;
+    if (const auto* Sheet = dynamic_cast<const TTabSheet*>(C); Sheet && !Sheet->TabVisible()) return false;
+  }
+  return true;
+}
+
+// The refusal of a field the user emptied, where a number is needed; empty when there is none.
+// The field holds no number then: taking it as 0 (or as what it held) would put a value into the
+// model that nobody typed.
+std::string EmptyTextRefusal(const TCustomNumInp& F) {
+  // A read-only field shows what it is given (an output not yet computed shows nothing).
+  if (!TrimView(F.Text()).empty() || F.AllowEmpty() || F.Changing() || F.ReadOnly()) return {};
+  // Leaving for Cancel checks nothing.
+  if (const TControlBase* Owner = F.OwnerControl(); Owner && Owner->IsCancelling()) return {};
+  return "Field " + F.ShownPlace() + " is empty: enter a number.";
+}
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -152,8 +174,13 @@ void TCustomNumInp::CheckStoredText() {
 bool TCustomNumInp::OkAllowed() {
   // A field the person cannot reach does not hold the dialog: it was named when the form was shown
   // and a calculation that reads it stops with its error.
-  if (CheckValue() || !FVisible || !FEnabled) return true;
-  MessageDlg(FValueError, TMsgDlgType::mtError, mbOK, 0);
+  if (!Reachable(*this)) return true;
+  std::string Refusal = EmptyTextRefusal(*this);
+  if (Refusal.empty()) {
+    if (CheckValue()) return true;
+    Refusal = FValueError;
+  }
+  MessageDlg(Refusal, TMsgDlgType::mtError, mbOK, 0);
   IsValid = false;
   RequestFocus();
   return false;
@@ -378,13 +405,18 @@ void TCustomNumInp::Clear() {
 }
 
 void TCustomNumInp::DoExit() {
-  try {
-    UpdateValue(true);
-  } catch (const EMathParserError& E) {
-    MessageDlg(E.what(), TMsgDlgType::mtError, mbOK, 0);
-    IsValid = false;
-    RequestFocus();
+  std::string Refusal = EmptyTextRefusal(*this);
+  if (Refusal.empty()) {
+    try {
+      UpdateValue(true);
+      return;
+    } catch (const EMathParserError& E) {
+      Refusal = E.what();
+    }
   }
+  MessageDlg(Refusal, TMsgDlgType::mtError, mbOK, 0);
+  IsValid = false;
+  RequestFocus();
 }
 
 bool TCustomNumInp::PasteText(std::string_view Pasted, int SelStart, int SelLength) {
