@@ -43,12 +43,12 @@ const char* KindText(TMsgDlgType Kind) {
 
 }  // namespace
 
-std::string LogLineText(std::string_view Text) {
+std::string LogLineText(std::string_view Text, std::size_t MaxBytes) {
   std::string S;
-  S.reserve(std::min(Text.size(), LogTextMax) + 32);
+  S.reserve(std::min(Text.size(), MaxBytes) + 32);
   bool InBreak = false;
   std::size_t i = 0;
-  while (i < Text.size() && S.size() < LogTextMax) {
+  while (i < Text.size() && S.size() < MaxBytes) {
     const std::size_t At = i;
     const char32_t C = NextCodePoint(Text, i);
     const bool Break = C == '\r' || C == '\n';
