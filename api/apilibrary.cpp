@@ -9,6 +9,7 @@
 #include "kernel/compbase/singleinstance.h"
 #include "kernel/thermo/vyntypes.h"
 #include "model/options/genoptions.h"
+#include "model/output/outputpaths.h"
 #include "support/codepage.h"
 #include "support/numtext.h"
 #include "support/strutils.h"
@@ -249,6 +250,11 @@ void TApiLibrary::LoadModel(const std::string& FileName, bool DoShowProgress) {
   } catch (...) {  // a model that cannot be closed does not keep the next one out
   }
   FCalculationFailure.clear();
+  // Result tables a process that was killed left behind, as the desktop program removes them at
+  // its start: a program using only the library would collect them for ever. Tables any running
+  // Vyn holds open stay.
+  for (const std::string& Table : RemoveStaleTemporaryTables())
+    ApiLog().Write("Information", "Temporary table of an ended session removed " + Table);
   FModel = ModelFileServices().Open ? ModelFileServices().Open(FileName, DoShowProgress) : nullptr;
 }
 
