@@ -20,6 +20,7 @@
 #include "components/controls/eqctrlsched.h"
 #include "components/gaspath/giocomp.h"
 #include "components/turbo/turbcomp.h"
+#include "examples/exampleparts.h"
 #include "examples/exampleprojects.h"
 #include "kernel/thermo/gasprops.h"
 #include "model/modelform.h"
@@ -305,6 +306,22 @@ TEST(ExampleProjects, EveryCaseRunsAsShipped) {
     const int n = CaseCount(Examples / E.File);
     EXPECT_GE(n, 4) << E.File;
     for (int k = 0; k < n; ++k) CheckCase(E, k);
+  }
+}
+
+// Each example opens on its steady-state case: a program using the library runs the case the
+// project opens on (on the reference model it would be told to select a case type first).
+TEST(ExampleProjects, EachOpensOnItsSteadyStateCase) {
+  InitKernel();
+  RegisterAllClasses();
+  TScopedHome Home;
+  for (const examples::TExampleFile& F : examples::ExampleFiles()) {
+    SCOPED_TRACE(F.FileName);
+    TModelform M;
+    ASSERT_TRUE(M.OpenProjectFile((Examples / F.FileName).string())) << M.LastLoadError;
+    EXPECT_EQ(M.GetFocusedXmlNode().Name(), "Case");
+    EXPECT_EQ(M.GetFocusedXmlNode().AttributeByName("ID"), examples::SteadyStateCase);
+    EXPECT_EQ(M.GetCaseType(), ctpSteadyState);
   }
 }
 
