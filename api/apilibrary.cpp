@@ -9,6 +9,7 @@
 #include "kernel/compbase/singleinstance.h"
 #include "kernel/thermo/vyntypes.h"
 #include "model/options/genoptions.h"
+#include "model/output/outputpaths.h"
 #include "support/codepage.h"
 #include "support/numtext.h"
 #include "support/strutils.h"
@@ -36,12 +37,12 @@ const char* KindText(TMsgDlgType Kind) {
 
 }  // namespace
 
-std::string LogLineText(std::string_view Text) {
+std::string LogLineText(std::string_view Text, std::size_t MaxBytes) {
   std::string S;
-  S.reserve(std::min(Text.size(), LogTextMax) + 32);
+  S.reserve(std::min(Text.size(), MaxBytes) + 32);
   bool InBreak = false;
   std::size_t i = 0;
-  while (i < Text.size() && S.size() < LogTextMax) {
+  while (i < Text.size() && S.size() < MaxBytes) {
     const char C = Text[i];
     const bool Break = C == '\r' || C == '\n';
     if (Break || C == '\t') {
@@ -238,6 +239,11 @@ void TApiLibrary::LoadModel(const std::string& FileName, bool DoShowProgress) {
   } catch (...) {  // a model that cannot be closed does not keep the next one out
   }
   FCalculationFailure.clear();
+  // Result tables a process that was killed left behind, as the desktop program removes them at
+  // its start: a program using only the library would collect them for ever. Tables any running
+  // Vyn holds open stay.
+  for (const std::string& Table : RemoveStaleTemporaryTables())
+    ApiLog().Write("Information", "Temporary table of an ended session removed " + Table);
   FModel = ModelFileServices().Open ? ModelFileServices().Open(FileName, DoShowProgress) : nullptr;
 }
 

@@ -57,10 +57,10 @@ TApiLog& ApiLog();
 
 // The text of a message as one log line: every run of CR and LF becomes one blank, tabs blanks,
 // everything else that cannot be seen is written as VisibleText does (\xNN, \uNNNN), and a text longer
-// than LogTextMax bytes is cut there with " ... (N more bytes)" (names and values copied from a
-// damaged file stay readable and short).
+// than MaxBytes (LogTextMax) bytes is cut there with " ... (N more bytes)" (names and values copied
+// from a damaged file stay readable and short).
 inline constexpr std::size_t LogTextMax = 2000;
-std::string LogLineText(std::string_view Text);
+std::string LogLineText(std::string_view Text, std::size_t MaxBytes = LogTextMax);
 
 // The message service of the library: logs, answers with the default button, never waits.
 class TApiMessageService : public IMessageService {

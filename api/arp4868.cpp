@@ -76,9 +76,12 @@ void Begin(const char* Name) {
 
 bool Initialised() { return S().Initialised || S().InitRunning; }
 
+// Every line holds texts of the caller (names, commands, file names, its own log texts): written
+// as the message log writes texts, so that a line break in one cannot forge a line and control
+// characters do not reach a terminal showing the log. Not cut: the line is the call's record.
 void WriteLogLine(const std::string& Line) {
   if (!S().Log || S().LogSuppressed) return;
-  std::fputs(Line.c_str(), S().Log);
+  std::fputs(LogLineText(Line, std::string::npos).c_str(), S().Log);
   std::fputs("\n", S().Log);
   std::fflush(S().Log);
 }

@@ -459,8 +459,16 @@ bool TMainFrm::ReadProjectFromXMLFile(const std::string& Filename, bool& Aborted
     ModelForm.reset();
     return false;
   }
+  // A project begins with its XML declaration, or, without one (it is optional, and the library
+  // reads such files too), with its first tag or a comment; a model file of an older version with
+  // its stream signature. Anything else is left to the older versions' reader, which says what is
+  // wrong with it.
   const std::string FirstLine = Text.substr(0, Text.find('\n'));
-  if (UpperCase(FirstLine).find("?XML") == std::string::npos) return false;
+  std::string_view Start(Text);
+  if (Start.starts_with("\xEF\xBB\xBF")) Start.remove_prefix(3);  // UTF-8 byte order mark
+  const std::size_t FirstChar = Start.find_first_not_of(" \t\r\n");
+  const bool StartsWithTag = FirstChar != std::string_view::npos && Start[FirstChar] == '<';
+  if (!StartsWithTag && UpperCase(FirstLine).find("?XML") == std::string::npos) return false;
   IsXmlFile = true;
 
   auto Doc = std::make_unique<TXmlDocument>();

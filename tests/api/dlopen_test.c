@@ -16,6 +16,12 @@
  *                                        Mach number set by name, checked against the stated
  *                                        design and the ram drag of the standard atmosphere; a
  *                                        point that cannot be solved is an error without values
+ *   test_api_dlopen LIBRARY PROJECT --example
+ *                                        an example project as shipped: it opens on the case
+ *                                        the library runs, its steady state, which RunModel
+ *                                        runs to numbers; with an input of the API interface
+ *                                        component, a point that cannot be solved fails with
+ *                                        no values, and the case's own point runs again
  *   test_api_dlopen LIBRARY MODEL --threads
  *                                        two threads that each load MODEL and run it, again and
  *                                        again, at the same time: the library serialises their
@@ -428,6 +434,85 @@ static void Turbojet(const char* Model, const char* Runtime) {
   CHECK(chdir(Runtime) == 0);
 }
 
+/* The output Name of the model's output array Values (Count values); NaN when there is none. */
+static double OutputNamed(char** Names, const double* Values, int32_t Count, const char* Name) {
+  int32_t k;
+  for (k = 0; k < Count; ++k)
+    if (strcmp(Names[k], Name) == 0) return Values[k];
+  return NAN;
+}
+
+/* An example project through the plain exports, as a program runs it: loaded, configured, and
+ * run as it opens (no case chosen by the caller). */
+static void Example(const char* Model) {
+  BIND(LoadModelAnsi);
+  BIND(ModelLoaded);
+  BIND(ConfigureModel);
+  BIND(RunModel);
+  BIND(GetOutputValuesArraySize);
+  BIND(GetOutputValues);
+  BIND(GetOutputNames);
+  BIND(GetInputControlParameterArraySize);
+  BIND(GetInputControlParameterByIndex);
+  BIND(SetInputControlParameterByIndex);
+  BIND(CloseModel);
+  BIND(FreeAll);
+  char Copy[1024], InputName[VYN_API_INPUT_NAME_MAX + 1], **Names;
+  int32_t Count = 0, nIn = 0, k;
+  double *Values, *Failed, Input = 0;
+  /* What every example outputs: the fuel flow and the first spool's speed, and its thrust or
+   * shaft power. */
+  const char* Main[] = {"WF", "N1"};
+
+  CopyProject(Model, getenv("XDG_RUNTIME_DIR"), Copy, sizeof Copy);
+  CHECK(pLoadModelAnsi(Copy, 0, 0) == 1);
+  CHECK(pModelLoaded(0, 1) == 1);
+  CHECK(pConfigureModel() == 1);
+  CHECK(pRunModel(0, 0, 0, 0) == 1);
+  CHECK(!LogHas("Please select Case type first!"));
+  CHECK(pGetOutputValuesArraySize(&Count) == 1 && Count > 0);
+  if (Count <= 0) return;
+  Values = vyn_array_new(Count);
+  Failed = vyn_array_new(Count);
+  Names = (char**)calloc((size_t)Count, sizeof(char*));
+  for (k = 0; k < Count; ++k) Names[k] = (char*)calloc(VYN_API_TEXT_MAX + 1, 1);
+  CHECK(pGetOutputValues(Values) == 1);
+  CHECK(pGetOutputNames(Names, Count) == 1);
+  for (k = 0; k < 2; ++k) {
+    const double V = OutputNamed(Names, Values, Count, Main[k]);
+    printf("%s: %s = %.6g\n", Model, Main[k], V);
+    CHECK(isfinite(V) && V > 0);
+  }
+  {
+    const double Fn = OutputNamed(Names, Values, Count, "FN");
+    const double Pw = OutputNamed(Names, Values, Count, "PWshaft");
+    CHECK((isfinite(Fn) && Fn > 0) || (isfinite(Pw) && Pw > 0));
+  }
+
+  /* A flight Mach number of 30 as the first API input cannot be solved: the run says so and no
+   * output is a value; the input's own value runs to the same point again. */
+  if (pGetInputControlParameterArraySize(&nIn) == 1 && nIn >= 1 &&
+      pGetInputControlParameterByIndex(1, InputName, &Input) == 1 && strstr(InputName, "Mach")) {
+    CHECK(pSetInputControlParameterByIndex(1, 30) == 1);
+    CHECK(pRunModel(0, 0, 0, 0) == 0);
+    CHECK(pGetOutputValues(Failed) == 1);
+    for (k = 0; k < Count; ++k) CHECK(isnan(Failed[k]));
+    CHECK(pSetInputControlParameterByIndex(1, Input) == 1);
+    CHECK(pRunModel(0, 0, 0, 0) == 1);
+    CHECK(pGetOutputValues(Failed) == 1);
+    for (k = 0; k < 2; ++k) {
+      const double V = OutputNamed(Names, Values, Count, Main[k]);
+      CHECK(fabs(OutputNamed(Names, Failed, Count, Main[k]) - V) < 1e-6 * fabs(V));
+    }
+  }
+  for (k = 0; k < Count; ++k) free(Names[k]);
+  free(Names);
+  vyn_array_free(Values);
+  vyn_array_free(Failed);
+  CHECK(pCloseModel(1) == 1);
+  CHECK(pFreeAll() == 1);
+}
+
 /* Two threads that each load the model and run it, many times over, at the same time. */
 static const char* ThreadModel;
 
@@ -511,6 +596,8 @@ int main(int argc, char** argv) {
     Frame();
   } else if (argc > 3 && strcmp(argv[3], "--threads") == 0) {
     Threads(argv[2]);
+  } else if (argc > 3 && strcmp(argv[3], "--example") == 0) {
+    Example(argv[2]);
   } else if (argc > 3 && strcmp(argv[3], "--turbojet") == 0) {
     Turbojet(argv[2], Runtime);
   } else if (argc > 4 && strcmp(argv[3], "--arp4868") == 0) {
