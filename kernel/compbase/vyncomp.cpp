@@ -271,8 +271,9 @@ void TVynLink::CreateStationLab() {
 void TVynLink::DeleteStationLab() { StationLab.reset(); }
 
 bool TVynLink::GetStationNr() {
-  const std::string caption =
-      ApplicTitle_and_Version + "  " + (FParent ? FParent->CompIDstr() : std::string());
+  // The component by its name (and its calculation number once the model numbered it): a panel
+  // just dropped has none yet.
+  const std::string caption = "Station number: " + (FParent ? FParent->UserIDstr() : std::string("Link"));
   std::string typeName = LinkTypeName(FLtype);
   if (typeName.rfind("lt", 0) == 0) typeName.erase(0, 2);
   const std::string prompt = "Enter  " + typeName + "  station number:";

@@ -187,7 +187,7 @@ TEST(VyncompLinking, StationDialog) {
   EXPECT_TRUE(a->GetLink(ltOut1)->GetStationNr());
   ASSERT_EQ(dialog.Prompts.size(), 1u);
   EXPECT_EQ(dialog.Prompts[0], "Enter  Out1  station number:");
-  EXPECT_EQ(dialog.Captions[0], ApplicTitle_and_Version + "  A");
+  EXPECT_EQ(dialog.Captions[0], "Station number: Component \"A\"");
   EXPECT_EQ(dialog.HelpContexts[0], 27060);
   EXPECT_EQ(a->GetLink(ltOut1)->Station(), 25);
   EXPECT_EQ(b->GetLink(ltIn1)->Station(), 25);  // the model-level counterpart too
