@@ -6,6 +6,8 @@
 // and an off-design point run; the project saved, opened again, and both points run again to the
 // same results.
 #include <QApplication>
+#include <QComboBox>
+#include <QTreeView>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -36,6 +38,7 @@
 #include "components/turbo/turbine.h"
 #include "model/modelform.h"
 #include "model/ui/modelpanel.h"
+#include "model/ui/projecttreemodel.h"
 #include "model/ui/modelwindow.h"
 #include "numfields/numinpdlg.h"
 #include "numfields/ui/fieldcontrols.h"
@@ -514,6 +517,73 @@ TEST_F(FirstEngineWindows, ADropNearANeighbourLinksTouchingAndMovesUnlinkNothing
   W->Action("RunDesignAction")->trigger();
   EXPECT_EQ(M().SimError(), seNone) << Said();
   EXPECT_FALSE(apptest::Said(*Home.Messages, "overlapping")) << Said();
+}
+
+TEST_F(FirstEngineWindows, ANewSteadyStateCaseRunsAtOnceAndTheSavedProjectIsNamed) {
+  DropEngine(0, 0);
+  ExpectAllLinked("dropped");
+  TypeDesignData();
+  auto& Burner = dynamic_cast<TCombustor&>(*Comp("TCombustor").Compform());
+  auto& Ctrl = dynamic_cast<TFuelCtrlForm&>(*Comp("TFuelCtrlForm").Compform());
+  EXPECT_EQ(Ctrl.Input1().Value(), 0);  // never given
+  W->Action("RunDesignAction")->trigger();
+  ASSERT_EQ(M().SimError(), seNone) << Said();
+  const double WfDesign = Burner.Wf_des;
+  EXPECT_GT(WfDesign, 0.3);
+  EXPECT_LT(WfDesign, 0.6);
+
+  // Add Case "OD", its type picked in the tree as a user does, and run (F9).
+  Home.Messages->QueueInput(true, "OD");
+  W->Action("AddCaseAction")->trigger();
+  QApplication::processEvents();
+  // The case's type cell edited from the keyboard (F2), as its picker would be shown.
+  const QModelIndex TypeCell = W->ProjectTreeModel()->IndexOf(M().GetFocusedXmlNode()).siblingAtColumn(1);
+  ASSERT_TRUE(TypeCell.isValid());
+  W->XmlTree->setCurrentIndex(TypeCell);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // editors closed before
+  QTest::keyClick(W->XmlTree, Qt::Key_F2);
+  auto* Type = W->XmlTree->findChild<QComboBox*>("CaseTypeComboBox");
+  ASSERT_NE(Type, nullptr);
+  Type->setCurrentText("Steady-State");
+  emit Type->activated(Type->currentIndex());
+  QApplication::processEvents();
+  ASSERT_EQ(M().GetCaseType(), ctpSteadyState);
+  EXPECT_EQ(M().GetFocusedXmlNode().AttributeByName("ID"), "OD");
+  EXPECT_NEAR(Ctrl.Input1().Value(), WfDesign, 1e-9);  // the case starts from the design point
+  Home.Messages->Clear();
+  W->Action("RunSimulationAction")->trigger();
+  EXPECT_EQ(M().SimError(), seNone) << Said();
+  EXPECT_GE(M().CalcMode, cmSteadyState) << Said();
+  EXPECT_NEAR(Burner.Wf, WfDesign, 1e-6);
+
+  // Saved as "myjet.xml", the tree's root is named so, also when the file is opened again, where
+  // the case runs at once as well.
+  const std::string File = (Home.Dir / "Documents/myjet.xml").string();
+  fs::create_directories(Home.Dir / "Documents");
+  const auto RootName = [](TModelformWindow& V) {
+    return V.XmlTree->model()->index(0, 0).data().toString().toStdString();
+  };
+  EXPECT_EQ(RootName(*W), "<Unnamed>");
+  M().OnSelectSaveFile = [&](std::string& Name) {
+    Name = File;
+    return true;
+  };
+  W->Action("SaveProjectAsAction")->trigger();
+  ASSERT_TRUE(fs::exists(File)) << Said();
+  EXPECT_EQ(RootName(*W), "myjet");
+  Main.OpenModel(File, true, false);
+  TModelformWindow* W2 = ViewOf(1);
+  ASSERT_NE(W2, nullptr) << Said();
+  EXPECT_EQ(RootName(*W2), "myjet");
+  TModelform& M2 = W2->Model();
+  TVynXmlNode Case;
+  for (const TXmlNode& C : M2.RefModelNode().Elements())
+    if (C.Name() == "Case" && C.AttributeByName("ID") == "OD") Case = TVynXmlNode(C);
+  ASSERT_TRUE(Case) << "no case OD in " << File;
+  ASSERT_TRUE(M2.SelectXmlNode(Case)) << Said();
+  W2->Action("RunSimulationAction")->trigger();
+  EXPECT_EQ(M2.SimError(), seNone) << Said();
+  EXPECT_NEAR(dynamic_cast<TCombustor&>(*PanelOf(M2, "TCombustor")->Compform()).Wf, WfDesign, 1e-6);
 }
 
 }  // namespace
