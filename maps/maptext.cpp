@@ -92,7 +92,7 @@ bool TMap::OpenMap_ReadMapHeader_and_ReynoldsIndexData(const std::string& CompID
   std::error_code Ec;
   if (!std::filesystem::exists(Path, Ec)) {
     MapError(IDstring + " does not exist" + "\r\n" +
-                 "Use Browse button on Component\"s Map Tabsheet to find map.",
+                 "Use the \"Open\" button of the map in the component's form to find the map file.",
              81210);
     return false;
   }

@@ -286,10 +286,11 @@ TEST_F(LegacyModel, DamagedFiles) {
     int Components = -1; // components read, when the window is kept
   };
   const std::vector<TCase> Cases = {
-      {"wrong signature", [](std::string& B) { B.replace(0, 4, "XXXX"); }, false, false, "not valid or invalid file", 0},
+      {"wrong signature", [](std::string& B) { B.replace(0, 4, "XXXX"); }, false, false,
+       "is neither a Vyn project nor a Vyn model file of an older version", 0},
       {"version string length 2^31",
        [](std::string& B) { B.replace(4, 2, std::string("\x0C\x00\x00\x00\x80", 5)); }, false, false,
-       "not valid or invalid file", 0},
+       "is neither a Vyn project nor a Vyn model file of an older version", 0},
       {"flipped type byte of a panel property", [&](std::string& B) { B[FirstLeft] = 0x07; }, true, true,
        "Could not read a component", 6},
       {"component count 0", [&](std::string& B) { B[ListAt - 1] = 0; }, true, true, "", 7},

@@ -173,7 +173,7 @@ TEST_F(MainFrm, UnreadableFilesGiveAnErrorAndNoWindow) {
       {(Home.Dir / "folder.mxl").string(), "it is no file"},
       {(Home.Dir / "huge.mxl").string(), "holds 300 MB, more than such a file can (256 MB at most)"},
       {Home.Write("empty.mxl", ""), "the file is empty"},
-      {Home.Write("text.mdl", "just some text\n"), "not valid or invalid file"},
+      {Home.Write("text.mdl", "just some text\n"), "is neither a Vyn project nor a Vyn model file of an older version"},
       {Home.Write("broken.mxl", "<?xml version=\"1.0\"?>\n<Project><ReferenceModel></Project>"),
        "Exception loading project from file"},
       {Home.Write("noref.mxl", "<?xml version=\"1.0\"?>\n<Project><Options/></Project>"), "no reference model"},

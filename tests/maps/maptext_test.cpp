@@ -204,8 +204,8 @@ TEST_F(TTextFormat, MissingFileAndName) {
   ASSERT_EQ(HelpContexts(*Msgs), (std::vector<int>{81202, 81210}));
   EXPECT_EQ(Msgs->Messages()[0].Text, "No Map Text File name specified in\r\nRecuperator R1");
   EXPECT_EQ(Msgs->Messages()[1].Text,
-            "Map Text File \"nothere.map\" in Recuperator R1 does not exist\r\nUse Browse button on "
-            "Component\"s Map Tabsheet to find map.");
+            "Map Text File \"nothere.map\" in Recuperator R1 does not exist\r\nUse the \"Open\" button "
+            "of the map in the component's form to find the map file.");
   // Something that exists but cannot be read as a file.
   std::filesystem::create_directory(Dir / "folder.map");
   M->SetPathName("folder.map", Dir.string() + "/", false);
