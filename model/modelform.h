@@ -1114,6 +1114,13 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   bool UpdateOutputDataArray(std::string_view ANameStr, double AValue);
   // Index of the first entry of that name (without regard to case); -1 when none.
   int OutputDataArrayIndex(std::string_view VName) const;
+  // The present value of the output Name, as the output data arrays hold it, for a caller that
+  // asks at every evaluation (an equation or schedule that names an output). Slot keeps where it
+  // was found (start at -1; only this function reads it) and is checked by name at each call, so
+  // that a changed output set is followed. A global system-performance value (FN, WF, TSFC ...)
+  // the output options leave out is found all the same: the model computes it at every
+  // evaluation. False when the model has no output of that name.
+  bool NamedOutputValue(std::string_view Name, int& Slot, double& Value) const;
   bool CanAddToOutputDataArray(std::string_view Name);
   void IncOutputDataArrays();
   void ClearOutputDataArrays();

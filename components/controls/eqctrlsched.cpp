@@ -122,11 +122,8 @@ bool TSchedEqCtrlForm::GetScheduleParValue(double& Value) {
   const TModelform* M = OwningModelForm();
   if (!PropertyMode()) {
     Value = NaN;
-    if (!M) return false;
-    if (FSchedParIndex < 0 || FSchedParIndex >= M->OutputDataArrayCount())
-      FSchedParIndex = M->OutputDataArrayIndex(FSchedParSelectComboBoxFld->Text());
-    if (FSchedParIndex < 0) return false;
-    Value = M->OutputDataValue(FSchedParIndex);
+    if (!M || !M->NamedOutputValue(FSchedParSelectComboBoxFld->Text(), FSchedParIndex, Value))
+      return false;
     return !std::isnan(Value);
   }
   const bool OffDesign = M && M->CalcMode > cmDesSeries;

@@ -142,28 +142,35 @@ TEST(Turbojet, DesignExitTemperatureBeyondTheReachableIsLimitedToIt) {
 // of its gas. The convergent nozzle is choked and its exit is its throat: one plane, one state.
 // Adiabatic, it keeps the entry's total enthalpy (formation included); the exit's flow, speed of
 // sound and entropy follow from its own composition, temperatures and pressures, and the entropy
-// is not below the entry's.
+// is the entry's for an ideal nozzle, above it for one with a velocity coefficient below 1.
 TEST(Turbojet, HotJetLeavesTheNozzleInOneState) {
-  TTurbojetModel J;
-  J.E.Combustor->DesSpecOpt().SetItemIndex(cpstTIT);
-  J.E.Combustor->Texitdes().SetValue(3200);
-  ASSERT_TRUE(J.Design()) << J.LastMessage();
-  const TExhNozzleForm& N = *J.E.Nozzle;
-  const TGasconditions &In = N.In1, &Throat = N.Throat, &Exit = N.Out1;
-  ASSERT_GT(In.Tt, 2200);
-  ASSERT_NEAR(Exit.Mach, 1, 1e-6);
-  const TGasComposition& X = Exit.Composition;
-  const double Href = 1200 * In.Tt;  // J/kg: the scale of the enthalpies compared
-  EXPECT_NEAR(FH(Exit.Tt, X), FH(In.Tt, In.Composition), 1e-6 * Href) << "total enthalpy";
-  EXPECT_NEAR(FH(Exit.Ts, X) + Exit.V * Exit.V / 2, FH(Exit.Tt, X), 1e-6 * Href) << "static + jet";
-  EXPECT_TRUE(Near(Exit.Wgas, Exit.Ps / (FR(X) * Exit.Ts) * Exit.V * Exit.A, 1e-6)) << "continuity";
-  EXPECT_TRUE(Near(Exit.Mach, Exit.V / FCs(Exit.Ts, X), 1e-6)) << "Mach";
-  EXPECT_TRUE(Near(Exit.Tt, Throat.Tt, 1e-9)) << "TT9 against TT8";
-  EXPECT_TRUE(Near(Exit.Ts, Throat.Ts, 1e-9)) << "TS9 against TS8";
-  const double S = FS(Exit.Tt, Exit.Pt, X);
-  EXPECT_NEAR(Exit.S, S, 1e-9 * std::abs(S)) << "entropy of the exit state";
-  EXPECT_NEAR(FS(Exit.Ts, Exit.Ps, X), S, 1e-6 * std::abs(S)) << "statics and totals on one isentrope";
-  EXPECT_GE(S, FS(In.Tt, In.Pt, In.Composition) - 1e-9 * std::abs(S)) << "entropy against the entry";
+  for (const double CV : {1.0, 0.98}) {
+    SCOPED_TRACE(CV);
+    TTurbojetModel J;
+    J.E.Combustor->DesSpecOpt().SetItemIndex(cpstTIT);
+    J.E.Combustor->Texitdes().SetValue(3200);
+    J.E.Nozzle->Cvjet().SetValue(CV);
+    ASSERT_TRUE(J.Design()) << J.LastMessage();
+    const TExhNozzleForm& N = *J.E.Nozzle;
+    const TGasconditions &In = N.In1, &Throat = N.Throat, &Exit = N.Out1;
+    ASSERT_GT(In.Tt, 2200);
+    ASSERT_NEAR(Exit.Mach, 1, 1e-6);
+    const TGasComposition& X = Exit.Composition;
+    const double Href = 1200 * In.Tt;  // J/kg: the scale of the enthalpies compared
+    EXPECT_NEAR(FH(Exit.Tt, X), FH(In.Tt, In.Composition), 1e-6 * Href) << "total enthalpy";
+    EXPECT_NEAR(FH(Exit.Ts, X) + Exit.V * Exit.V / 2, FH(Exit.Tt, X), 1e-6 * Href) << "static + jet";
+    EXPECT_TRUE(Near(Exit.Wgas, Exit.Ps / (FR(X) * Exit.Ts) * Exit.V * Exit.A, 1e-6)) << "continuity";
+    EXPECT_TRUE(Near(Exit.Mach, Exit.V / FCs(Exit.Ts, X), 1e-6)) << "Mach";
+    EXPECT_TRUE(Near(Exit.Tt, Throat.Tt, 1e-9)) << "TT9 against TT8";
+    EXPECT_TRUE(Near(Exit.Ts, Throat.Ts, 1e-9)) << "TS9 against TS8";
+    const double S = FS(Exit.Tt, Exit.Pt, X), Sin = FS(In.Tt, In.Pt, In.Composition);
+    EXPECT_NEAR(Exit.S, S, 1e-9 * std::abs(S)) << "entropy of the exit state";
+    EXPECT_NEAR(FS(Exit.Ts, Exit.Ps, X), S, 1e-6 * std::abs(S)) << "statics and totals on one isentrope";
+    if (CV == 1)
+      EXPECT_NEAR(S, Sin, 1e-6 * std::abs(S)) << "entropy against the entry";
+    else
+      EXPECT_GT(S, Sin + 1) << "entropy against the entry";
+  }
 }
 
 // The turbine cooled with air bled at the compressor exit: 40 % of the bleed through the NGVs
