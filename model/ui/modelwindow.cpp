@@ -832,9 +832,16 @@ void TModelformWindow::WireModel() {
   M.OnRegenerateDetailXmlTree = [this] { RegenerateDetailXmlTree(); };
   M.OnInitializeControlStates = [this] { InitializeControlStates(); };
   M.OnEditCaseType = [this](TVynXmlNode Node) {
-    RegenerateXmlTree();
-    const QModelIndex I = FTreeModel->IndexOf(Node);
-    if (I.isValid()) XmlTree->edit(I.siblingAtColumn(1));
+    // The picker opens once the command that added the case has finished: that command rebuilds
+    // the tree at its end, which would close an editor opened now.
+    QMetaObject::invokeMethod(
+        this,
+        [this, Node] {
+          RegenerateXmlTree();
+          const QModelIndex I = FTreeModel->IndexOf(Node);
+          if (I.isValid()) XmlTree->edit(I.siblingAtColumn(1));
+        },
+        Qt::QueuedConnection);
   };
   M.OnEnabledChanged = [this](bool On) { EnabledChanged(On); };
   // Saving the project takes the window's layout along.

@@ -241,7 +241,9 @@ TEST(FirstEngine, TurbojetFromThePalettesRunsSavesAndReopensToTheSameResults) {
   for (const char* Class : Row) {
     const TVyncomp* P = PanelOf(M, Class);
     for (const auto& L : P->Links())
-      if (L->Visible) EXPECT_TRUE(L->Linked) << Class << " " << L->LinkIDstr();
+      if (L->Visible) {
+        EXPECT_TRUE(L->Linked) << Class << " " << L->LinkIDstr();
+      }
   }
 
   // The design data typed into the forms.
@@ -378,7 +380,9 @@ class FirstEngineWindows : public ::testing::Test {
   void ExpectAllLinked(const std::string& When) {
     for (const char* Class : AllClasses)
       for (const auto& L : Comp(Class).Links())
-        if (L->Visible) EXPECT_TRUE(L->Linked) << When << ": " << Class << " " << L->LinkIDstr();
+        if (L->Visible) {
+          EXPECT_TRUE(L->Linked) << When << ": " << Class << " " << L->LinkIDstr();
+        }
   }
   // The boxes side by side (the gas path) and the fuel control on the combustor, touching.
   void ExpectTouching(const std::string& When) {
@@ -487,7 +491,9 @@ TEST_F(FirstEngineWindows, ADropNearANeighbourLinksTouchingAndMovesUnlinkNothing
   EXPECT_FALSE(Turbine.GetLink(ltOut1)->Linked);
   for (const char* Class : {"TInlet", "TComprForm", "TCombustor", "TFuelCtrlForm"})
     for (const auto& L : Comp(Class).Links())
-      if (L->Visible) EXPECT_TRUE(L->Linked) << "nozzle moved away: " << Class;
+      if (L->Visible) {
+        EXPECT_TRUE(L->Linked) << "nozzle moved away: " << Class;
+      }
   Nudge(Nozzle, Qt::Key_Left);
   ExpectTouching("nozzle back");
   ExpectAllLinked("nozzle back");
@@ -536,12 +542,9 @@ TEST_F(FirstEngineWindows, ANewSteadyStateCaseRunsAtOnceAndTheSavedProjectIsName
   Home.Messages->QueueInput(true, "OD");
   W->Action("AddCaseAction")->trigger();
   QApplication::processEvents();
-  // The case's type cell edited from the keyboard (F2), as its picker would be shown.
-  const QModelIndex TypeCell = W->ProjectTreeModel()->IndexOf(M().GetFocusedXmlNode()).siblingAtColumn(1);
-  ASSERT_TRUE(TypeCell.isValid());
-  W->XmlTree->setCurrentIndex(TypeCell);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // editors closed before
-  QTest::keyClick(W->XmlTree, Qt::Key_F2);
+  // The new case's type picker stands open after the command (the command's own refresh of the
+  // tree closed it at once).
   auto* Type = W->XmlTree->findChild<QComboBox*>("CaseTypeComboBox");
   ASSERT_NE(Type, nullptr);
   Type->setCurrentText("Steady-State");
