@@ -74,6 +74,7 @@ TEST_F(Refused, AValueTheFieldRefusesOpensNoModelAndSaysWhichAndWhere) {
       {"Cvjet", "20", "Nozzle"},            // the nozzle's velocity coefficient (at most 10)
       {"Acrcy", "-1", "Iteration"},         // the iteration accuracy
       {"Acrcy", "1e-300", "Iteration"},
+      {"Acrcy", "abc", "Iteration"},        // no number, in a field that takes no expression
       {"Mach", "-1e308", "Ambient"},        // the flight Mach number
   };
   for (const TCase& c : Cases) {
