@@ -221,8 +221,9 @@ TEST_F(LegacyModel, TurbojetThroughAModelFileRunsTheSameDesignPoint) {
   ASSERT_EQ(Results.size(), Expected.size());
   for (std::size_t i = 0; i < Results.size(); ++i) {
     EXPECT_EQ(Results[i].first, Expected[i].first);
-    if (!(std::isnan(Results[i].second) && std::isnan(Expected[i].second)))
+    if (!(std::isnan(Results[i].second) && std::isnan(Expected[i].second))) {
       EXPECT_EQ(Results[i].second, Expected[i].second) << Results[i].first;
+    }
   }
   EXPECT_TRUE(Home.Messages->Messages().empty()) << Home.Messages->Messages()[0].Text;
 }
