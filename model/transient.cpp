@@ -447,7 +447,7 @@ bool TModelform::TransientStepCalcInit(TCalcMode TheMode, bool StabilizeDlg, boo
   if (!PointConverged) {
     SetSimerror(seInit);
     RunSetupError("A transient cannot start from a point that did not converge: the last point "
-                  "calculated failed.\r\nCalculate a steady state that converges first.",
+                  "calculated failed.\r\nCalculate a steady state that converges first",
                   0);
     return false;
   }
