@@ -7,8 +7,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "api/vyn_arp4868.h"
@@ -35,14 +37,18 @@ class Refused : public Api {
     d4868terminate();
     Api::TearDown();
   }
-  // The example with the first stored value of the field ID replaced by Stored.
-  std::string Mutated(const std::string& ID, const std::string& Stored) const {
-    std::string Text = Original;
+  // Text with the first stored value of the field ID replaced by Stored.
+  static std::string WithValue(std::string Text, const std::string& ID, const std::string& Stored) {
     const std::size_t Field = Text.find("<INumFld ID=\"" + ID + "\"");
     EXPECT_NE(Field, std::string::npos) << ID;
     const std::size_t Begin = Text.find("<Value>", Field) + 7;
-    const std::size_t End = Text.find("</Value>", Begin);
-    Text.replace(Begin, End - Begin, Stored);
+    Text.replace(Begin, Text.find("</Value>", Begin) - Begin, Stored);
+    return Text;
+  }
+  // The example written with the values of the fields given, one after the other; its file name.
+  std::string Mutated(std::initializer_list<std::pair<std::string, std::string>> Values) const {
+    std::string Text = Original;
+    for (const auto& [ID, Stored] : Values) Text = WithValue(Text, ID, Stored);
     const std::string File = (Folder / "turbojet.xml").string();
     std::ofstream(File, std::ios::binary | std::ios::trunc) << Text;
     return File;
@@ -59,7 +65,7 @@ TEST_F(Refused, AValueTheFieldRefusesOpensNoModelAndSaysWhichAndWhere) {
   const int Init = d4868initProg(0, nullptr);
   ASSERT_TRUE(Init == 0 || Init == 1401) << Init;  // once per library
   // The example as it is opens, and its design point is calculated.
-  const std::string Good = Mutated("Wfdes", "0.42");
+  const std::string Good = Mutated({});
   ASSERT_EQ(LoadModelAnsi(Good.c_str(), 0, 0), 1);
   ASSERT_EQ(ModelLoaded(0, 0), 1);
   EXPECT_EQ(CalculateDesignPoint(0, 0, 1), 1);
@@ -79,7 +85,7 @@ TEST_F(Refused, AValueTheFieldRefusesOpensNoModelAndSaysWhichAndWhere) {
   };
   for (const TCase& c : Cases) {
     SCOPED_TRACE(std::string(c.Field) + " = " + c.Stored);
-    const std::string File = Mutated(c.Field, c.Stored);
+    const std::string File = Mutated({{c.Field, c.Stored}});
     // The plain interface: the load is answered as before; no model is loaded.
     Log.clear();
     EXPECT_EQ(LoadModelAnsi(File.c_str(), 0, 0), 1);
@@ -104,19 +110,8 @@ TEST_F(Refused, AValueTheFieldRefusesOpensNoModelAndSaysWhichAndWhere) {
 
 TEST_F(Refused, TheModelKeepsLoadingAndNamesFileComponentFieldAndValueOnce) {
   ASSERT_NE(api::TApiLibrary::Started(), nullptr);  // the classes are registered
-  const std::string File = Mutated("Cvjet", "20");
-  // The same project with a second refusal, in an option form.
-  {
-    std::string Text;
-    std::ifstream In(File, std::ios::binary);
-    std::stringstream S;
-    S << In.rdbuf();
-    Text = S.str();
-    const std::size_t Field = Text.find("<INumFld ID=\"Acrcy\"");
-    const std::size_t Begin = Text.find("<Value>", Field) + 7;
-    Text.replace(Begin, Text.find("</Value>", Begin) - Begin, "-1");
-    std::ofstream(File, std::ios::binary | std::ios::trunc) << Text;
-  }
+  // A refusal in a component and one in an option form.
+  const std::string File = Mutated({{"Cvjet", "20"}, {"Acrcy", "-1"}});
   Log.clear();
   TModelform M;
   ASSERT_TRUE(M.OpenProjectFile(File)) << M.LastLoadError;
