@@ -233,18 +233,27 @@ bool TApiLibrary::CloseModel(bool NoSaveDialog) {
   return true;
 }
 
-void TApiLibrary::LoadModel(const std::string& FileName, bool DoShowProgress) {
+bool TApiLibrary::LoadModel(const std::string& FileName, bool DoShowProgress) {
   try {
     CloseModel(true);
   } catch (...) {  // a model that cannot be closed does not keep the next one out
   }
-  FCalculationFailure.clear();
   // Result tables a process that was killed left behind, as the desktop program removes them at
   // its start: a program using only the library would collect them for ever. Tables any running
   // Vyn holds open stay.
   for (const std::string& Table : RemoveStaleTemporaryTables())
     ApiLog().Write("Information", "Temporary table of an ended session removed " + Table);
+  // The outputs of a model just loaded are those of no point (the fields' start values).
+  FCalculationFailure = "No point has been calculated since the model was loaded";
+  FLoadFailure.clear();
+  FMessages.LastError.clear();
   FModel = ModelFileServices().Open ? ModelFileServices().Open(FileName, DoShowProgress) : nullptr;
+  if (FModel) return true;
+  // The reader said why in its (last) error message.
+  FLoadFailure = FMessages.LastError.empty()
+                     ? "Cannot open the model \"" + FileName + "\""
+                     : FMessages.LastError;
+  return false;
 }
 
 bool TApiLibrary::RunCase(TModelform& M, bool ShowStartTimeDlg, bool ShowStabilizeDlg,

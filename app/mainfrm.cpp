@@ -14,6 +14,7 @@
 #include "model/options/passphrasedlg.h"
 #include "model/options/projectoptions.h"
 #include "model/output/outputpaths.h"
+#include "numfields/loadrefusals.h"
 #include "support/inputfile.h"
 #include "support/jzutil.h"
 #include "support/numtext.h"
@@ -524,8 +525,13 @@ bool TMainFrm::ReadProjectFromXMLFile(const std::string& Filename, bool& Aborted
     return false;
   }
   W.ProjectFileVynversion = Root.ReadString("Vynversion", "");
-  if (TXmlNode Options = Root.NodeByName("Options"))
+  if (TXmlNode Options = Root.NodeByName("Options")) {
+    // The model reads the options again when it takes the project over, and names a value they
+    // refuse then, with the file and the others of the load: not twice.
+    std::vector<TRefusedValue> NamedByTheModel;
+    TRefusedValueCollector Quiet(NamedByTheModel);
     W.Model().ProjectOptions->ReadFromXML(Options, FEnvOptions->WarnUpgrade->Checked());
+  }
   W.LayoutStyle = Root.ReadString("LayoutStyle", "Default");
   if (Trim(W.LayoutStyle).empty()) W.LayoutStyle = "Default";
   if (FEnvOptions->UseCaseMgmnTCheckFld->Checked())

@@ -150,6 +150,10 @@ bool TModelform::CalcAdditionalOutputEnd(TCalcMode ACalcMode, bool Converged) {
       // A failing end step of the additional output does not stop the evaluation.
     }
   }
+  // The outputs of a converged point are gathered once more: the evaluation gathered them before
+  // the components completed their stations (specific heat and entropy of a station nothing reads
+  // in the iteration), and not every point writes a table row, which would gather them again.
+  if (Converged && OnGetOutputDataArrays) OnGetOutputDataArrays(false);
   FixedCalcColValues.v.fill(0);
   if (OnCalcColValues) OnCalcColValues(FixedCalcColValues);
   if (Converged) RefreshOutputParamLists();

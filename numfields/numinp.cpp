@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "numfields/containers.h"
+#include "numfields/loadrefusals.h"
 #include "support/jzutil.h"
 #include "support/messages.h"
 #include "support/numtext.h"
@@ -376,13 +377,34 @@ bool TCustomNumInp::Valid(double AValue) {
       if (FCustomScale == 0 || Unit == 0) return S;
       return FloatToStr((V / FCustomScale + FScaleOffset) / Unit);
     };
-    Msg = "Value of " + ShownCaption() + " (=" + Shown(AValue) + "), form " + FormName +
-          " must be between " + Shown(FMin) + " and " + Shown(FMax);
+    const std::string Range = "must be between " + Shown(FMin) + " and " + Shown(FMax);
+    if (FStoredText && ReportRefusedStoredValue(*FStoredText, Range)) return false;
+    Msg = "Value of " + ShownCaption() + " (=" + Shown(AValue) + "), form " + FormName + " " + Range;
+  } else if (!Msg.empty() && FStoredText && ReportRefusedStoredValue(*FStoredText, Msg)) {
+    return false;
   }
   if (Msg.empty()) return true;
   MessageDlg(Msg, TMsgDlgType::mtError, mbOK, 0);
   RequestFocus();
   return false;
+}
+
+void TCustomNumInp::SetStoredValue(double X, const std::string& Stored) {
+  FStoredText = &Stored;
+  struct TForget {
+    const std::string*& P;
+    ~TForget() { P = nullptr; }
+  } Forget{FStoredText};
+  SetValue(X);
+}
+
+bool TCustomNumInp::ReportRefusedStoredValue(const std::string& Stored,
+                                             const std::string& Reason) const {
+  TRefusedValueCollector* C = TRefusedValueCollector::Current();
+  if (!C) return false;
+  const TControlBase* Form = ShownForm();
+  C->Add({Form ? Form->ShownName() : std::string(), ShownCaption(), Stored, Reason});
+  return true;
 }
 
 std::string TCustomNumInp::ShownCaption() const {

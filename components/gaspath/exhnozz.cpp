@@ -259,10 +259,15 @@ bool TExhNozzleForm::ExpandConvergent(double /*R*/) {
     // An exit smaller than the throat: the throat passes the exit flow subsonically.
     Throat = Out1;
     Throat.A = Athroat;
-    return GetStatic(Throat.W, Throat.Pt, Throat.Tt, Throat.A, Throat.Composition, Tol, Throat.Ps,
-                     Throat.Ts, Throat.Mach, Throat.V, ErrLoc());
+    if (!GetStatic(Throat.W, Throat.Pt, Throat.Tt, Throat.A, Throat.Composition, Tol, Throat.Ps,
+                   Throat.Ts, Throat.Mach, Throat.V, ErrLoc()))
+      return false;
+    Hsthroat = FH(Throat.Ts, Throat.Composition);
+    return true;
   }
+  // The exit is the throat (its static enthalpy too).
   Throat = Out1;
+  Hsthroat = Hsexit;
   return true;
 }
 
@@ -459,6 +464,7 @@ bool TExhNozzleForm::CalcExpansionInNozzle(TCalcMode Mode) {
     if (!Expansion(In1.H, In1.Pt, In1.Tt, Pe, In1.Composition, Tol, Throat.Ts, Hsexit, Throat.Mach,
                    Throat.V, ErrLoc()))
       return false;
+    Hsthroat = Hsexit;
     Throat.W = Throat.A * Throat.V * Throat.Ps / (R * Throat.Ts);
     return true;
   }

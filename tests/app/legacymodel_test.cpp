@@ -2,6 +2,8 @@
 // rules, damaged files, the picture turn of loaded panels, cancelling, and safe saving.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -214,7 +216,15 @@ TEST_F(LegacyModel, TurbojetThroughAModelFileRunsTheSameDesignPoint) {
   ASSERT_TRUE(W);
   EXPECT_TRUE(W->MDLtoXMLConversion);
   EXPECT_TRUE(RefModelXml(W->Model()) == OriginalXml);
-  EXPECT_EQ(DesignPointResults(W->Model()), Expected);
+  // Equal, an output the point does not compute (NaN) included.
+  const auto Results = DesignPointResults(W->Model());
+  ASSERT_EQ(Results.size(), Expected.size());
+  for (std::size_t i = 0; i < Results.size(); ++i) {
+    EXPECT_EQ(Results[i].first, Expected[i].first);
+    if (!(std::isnan(Results[i].second) && std::isnan(Expected[i].second))) {
+      EXPECT_EQ(Results[i].second, Expected[i].second) << Results[i].first;
+    }
+  }
   EXPECT_TRUE(Home.Messages->Messages().empty()) << Home.Messages->Messages()[0].Text;
 }
 

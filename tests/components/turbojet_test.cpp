@@ -86,6 +86,41 @@ TEST(Turbojet, DesignPointClosesMassEnergyAndShaftPower) {
   EXPECT_EQ(J.M.Nerrors, 4);
 }
 
+// The outputs of a converged point that writes no table row (as the programming interface runs
+// it) are those of the completed stations, not of the last pass before their completion: every
+// station's specific heat and entropy its own; its density the ideal gas's where the point
+// calculates its static conditions and no value (NaN, never 0) where it does not; the nozzle
+// throat's static enthalpy the total enthalpy less the jet's kinetic energy.
+TEST(Turbojet, OutputsOfAPointWithoutTableRowAreThoseOfItsStations) {
+  TTurbojetModel J;
+  const TTurbojet& E = J.E;
+  for (TVyncompform* F : std::initializer_list<TVyncompform*>{E.Compressor, E.Combustor, E.Turbine})
+    for (const char* Box : {"OHSout", "OCpGmRhoRout"})
+      dynamic_cast<TCheckFld&>(*F->FindComponent(Box)).SetChecked(true);
+  dynamic_cast<TCheckFld&>(*E.Nozzle->FindComponent("Othroat")).SetChecked(true);
+  ASSERT_TRUE(J.Design()) << J.LastMessage();
+  const auto Output = [&J](const std::string& Name) {
+    const int i = J.M.OutputDataArrayIndex(Name);
+    EXPECT_GE(i, 0) << Name;
+    return i < 0 ? -1.0 : J.M.OutputDataValues[std::size_t(i)] * J.M.OutputDataScales[std::size_t(i)];
+  };
+  const std::pair<const char*, const TGasconditions*> Stations[] = {
+      {"3", &E.Compressor->Out1}, {"4", &E.Combustor->Out1}, {"5", &E.Turbine->Out1}};
+  for (const auto& [St, GC] : Stations) {
+    SCOPED_TRACE(St);
+    const std::string N(St);
+    EXPECT_TRUE(Near(Output("Cp" + N), FCp(GC->Tt, GC->Composition), 1e-9));
+    EXPECT_TRUE(Near(Output("S" + N), FS(GC->Tt, GC->Pt, GC->Composition), 1e-9));
+    if (GC->Ts > 0)
+      EXPECT_TRUE(Near(Output("Rho" + N), GC->Ps / (FR(GC->Composition) * GC->Ts), 1e-9));
+    else
+      EXPECT_TRUE(std::isnan(Output("Rho" + N))) << "no statics at the station";
+  }
+  const TGasconditions& Throat = E.Nozzle->Throat;
+  EXPECT_TRUE(Near(Output("HS8"), E.Nozzle->In1.H - Throat.V * Throat.V / 2, 1e-6));
+  EXPECT_TRUE(Near(Output("HS8"), FH(Throat.Ts, Throat.Composition), 1e-6));
+}
+
 TEST(Turbojet, SteadyStatesDownAFuelFlowLine) {
   TTurbojetModel J;
   ASSERT_TRUE(J.Design()) << J.LastMessage();
