@@ -110,6 +110,11 @@ void TNumFld::ReadValueFromXML(TXmlNode Node) {
   const std::string Stored = V.Value();
   double Number;
   if (TryXmlTextToFloat(Stored, Number)) {
+    // "NaN" reads as a number but is none: only a field that may stand empty holds it. (Read
+    // with nobody collecting refusals, the field takes it, and the calculation stops at it.)
+    if (std::isnan(Number) && !(FAllowEmpty && FClearIsNaN) &&
+        ReportRefusedStoredValue(Stored, "no number; the field keeps " + FText))
+      return;
     SetStoredValue(Number, Stored);
     // An expression the field held before is replaced even when it evaluated to this very number.
     if (FValue == Number && !TextIsPlainNumber()) FormatText();

@@ -77,6 +77,7 @@ TEST_F(Refused, AValueTheFieldRefusesOpensNoModelAndSaysWhichAndWhere) {
   } Cases[] = {
       {"Wfdes", "inf", "Combustor"},        // the combustor's design fuel flow
       {"Wfdes", "-0.42", "Combustor"},
+      {"Wfdes", "nan", "Combustor"},        // reads as a number, but is none
       {"Cvjet", "20", "Nozzle"},            // the nozzle's velocity coefficient (at most 10)
       {"Acrcy", "-1", "Iteration"},         // the iteration accuracy
       {"Acrcy", "1e-300", "Iteration"},
