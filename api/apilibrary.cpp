@@ -9,6 +9,7 @@
 #include "kernel/compbase/singleinstance.h"
 #include "kernel/thermo/vyntypes.h"
 #include "model/options/genoptions.h"
+#include "model/output/outputpaths.h"
 #include "support/codepage.h"
 #include "support/numtext.h"
 #include "support/strutils.h"
@@ -23,13 +24,6 @@ const char* const ProgramTitle = "VYN " VYN_VERSION_MAJOR;
 
 namespace {
 
-void AppendByte(std::string& S, unsigned char B) {
-  static constexpr char Hex[] = "0123456789ABCDEF";
-  S += "\\x";
-  S += Hex[B >> 4];
-  S += Hex[B & 15];
-}
-
 const char* KindText(TMsgDlgType Kind) {
   switch (Kind) {
     case TMsgDlgType::mtWarning: return "Warning";
@@ -43,23 +37,19 @@ const char* KindText(TMsgDlgType Kind) {
 
 }  // namespace
 
-std::string LogLineText(std::string_view Text) {
+std::string LogLineText(std::string_view Text, std::size_t MaxBytes) {
   std::string S;
-  S.reserve(std::min(Text.size(), LogTextMax) + 32);
+  S.reserve(std::min(Text.size(), MaxBytes) + 32);
   bool InBreak = false;
   std::size_t i = 0;
-  while (i < Text.size() && S.size() < LogTextMax) {
-    const std::size_t At = i;
-    const char32_t C = NextCodePoint(Text, i);
+  while (i < Text.size() && S.size() < MaxBytes) {
+    const char C = Text[i];
     const bool Break = C == '\r' || C == '\n';
-    if (Break) {
-      if (!InBreak) S += ' ';
-    } else if (C == '\t') {
-      S += ' ';
-    } else if ((C == 0xFFFD && i - At == 1) || C < 0x20 || C == 0x7F) {
-      AppendByte(S, static_cast<unsigned char>(Text[At]));  // no character, or a control
+    if (Break || C == '\t') {
+      if (!Break || !InBreak) S += ' ';
+      ++i;
     } else {
-      S.append(Text.substr(At, i - At));
+      AppendVisibleChar(S, Text, i);
     }
     InBreak = Break;
   }
@@ -243,13 +233,27 @@ bool TApiLibrary::CloseModel(bool NoSaveDialog) {
   return true;
 }
 
-void TApiLibrary::LoadModel(const std::string& FileName, bool DoShowProgress) {
+bool TApiLibrary::LoadModel(const std::string& FileName, bool DoShowProgress) {
   try {
     CloseModel(true);
   } catch (...) {  // a model that cannot be closed does not keep the next one out
   }
-  FCalculationFailure.clear();
+  // Result tables a process that was killed left behind, as the desktop program removes them at
+  // its start: a program using only the library would collect them for ever. Tables any running
+  // Vyn holds open stay.
+  for (const std::string& Table : RemoveStaleTemporaryTables())
+    ApiLog().Write("Information", "Temporary table of an ended session removed " + Table);
+  // The outputs of a model just loaded are those of no point (the fields' start values).
+  FCalculationFailure = "No point has been calculated since the model was loaded";
+  FLoadFailure.clear();
+  FMessages.LastError.clear();
   FModel = ModelFileServices().Open ? ModelFileServices().Open(FileName, DoShowProgress) : nullptr;
+  if (FModel) return true;
+  // The reader said why in its (last) error message.
+  FLoadFailure = FMessages.LastError.empty()
+                     ? "Cannot open the model \"" + FileName + "\""
+                     : FMessages.LastError;
+  return false;
 }
 
 bool TApiLibrary::RunCase(TModelform& M, bool ShowStartTimeDlg, bool ShowStabilizeDlg,

@@ -56,11 +56,11 @@ class TApiLog {
 TApiLog& ApiLog();
 
 // The text of a message as one log line: every run of CR and LF becomes one blank, tabs blanks,
-// other control characters and bytes that are no UTF-8 are written as \xNN, and a text longer
-// than LogTextMax bytes is cut there with " ... (N more bytes)" (names and values copied from a
-// damaged file stay readable and short).
+// everything else that cannot be seen is written as VisibleText does (\xNN, \uNNNN), and a text longer
+// than MaxBytes (LogTextMax) bytes is cut there with " ... (N more bytes)" (names and values copied
+// from a damaged file stay readable and short).
 inline constexpr std::size_t LogTextMax = 2000;
-std::string LogLineText(std::string_view Text);
+std::string LogLineText(std::string_view Text, std::size_t MaxBytes = LogTextMax);
 
 // The message service of the library: logs, answers with the default button, never waits.
 class TApiMessageService : public IMessageService {
@@ -130,8 +130,12 @@ class TApiLibrary {
   // closing is logged as "Failed to close the model! \r\nby Exception handler". False without a
   // model.
   bool CloseModel(bool NoSaveDialog);
-  // Closes the current model and opens FileName; the opened model (or none) becomes current.
-  void LoadModel(const std::string& FileName, bool DoShowProgress);
+  // Closes the current model and opens FileName; the opened model (or none) becomes current. False
+  // when none could be opened (LoadFailure says why). A model opened has no output values until a
+  // calculation succeeds.
+  bool LoadModel(const std::string& FileName, bool DoShowProgress);
+  // Why the last LoadModel opened no model (the reader's message); empty after one that did.
+  const std::string& LoadFailure() const { return FLoadFailure; }
 
   // A calculation the interface starts on model M; Calc answers whether it succeeded. Success
   // refreshes the outputs of the model's API interface component. A failure is logged with its
@@ -143,8 +147,9 @@ class TApiLibrary {
   // Calculate: true when it ran and every point of it converged.
   bool RunCase(TModelform& M, bool ShowStartTimeDlg, bool ShowStabilizeDlg, bool DoStabilize,
                bool ShowProgrBox);
-  // Whether the last calculation the interface started failed (its outputs are no values), and
-  // why ("The calculation failed ...").
+  // Whether the model's outputs are no values of a point: the last calculation the interface
+  // started failed, or none has succeeded since the model was loaded; and why ("The calculation
+  // failed ...", "No point has been calculated since the model was loaded").
   bool CalculationFailed() const { return !FCalculationFailure.empty(); }
   const std::string& CalculationFailure() const { return FCalculationFailure; }
 
@@ -152,6 +157,7 @@ class TApiLibrary {
   TApiLibrary();
   std::shared_ptr<TModelform> FModel;
   std::string FCalculationFailure;
+  std::string FLoadFailure;
   TApiMessageService FMessages;
   TApiFormPresenter FForms;
 };

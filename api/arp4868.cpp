@@ -76,9 +76,12 @@ void Begin(const char* Name) {
 
 bool Initialised() { return S().Initialised || S().InitRunning; }
 
+// Every line holds texts of the caller (names, commands, file names, its own log texts): written
+// as the message log writes texts, so that a line break in one cannot forge a line and control
+// characters do not reach a terminal showing the log. Not cut: the line is the call's record.
 void WriteLogLine(const std::string& Line) {
   if (!S().Log || S().LogSuppressed) return;
-  std::fputs(Line.c_str(), S().Log);
+  std::fputs(LogLineText(Line, std::string::npos).c_str(), S().Log);
   std::fputs("\n", S().Log);
   std::fflush(S().Log);
 }
@@ -610,6 +613,14 @@ VYN_ARP int32_t d4868loadModel(int32_t argc, char** argv) {
     if (!Frame("d4868loadModel", -97201, R, true)) return R;
     WriteLogLine(Call({Q(std::to_string(argc)), Q(JoinedArgs(argc, argv))}));
     const TOptions O = Options(argc, argv);
+    // An option the function does not know (a misspelt "-filename") loads nothing and leaves the
+    // loaded model alone.
+    for (const std::string& A : O.Args)
+      if (!A.empty() && A[0] == '-' &&
+          !(SameText(A, "-filename") || SameText(A, "-showmodel") || SameText(A, "-showprogress")))
+        return OwnStatus(-97203, Format("Unknown option \"%s\" (known: -filename, -showmodel, "
+                                        "-showprogress): no model was loaded!",
+                                        A.c_str()));
     std::string File, V;
     O.Value("-filename", File);
     const bool Progress = !(O.Value("-showprogress", V) && UpperCase(V) == "FALSE");
@@ -618,7 +629,10 @@ VYN_ARP int32_t d4868loadModel(int32_t argc, char** argv) {
     if (Lib.Model()) d4868closeModel(0, nullptr);
     S().FuncName = "d4868loadModel";
     S().Terminated = false;  // a model loaded after terminating belongs to the new start
-    Lib.LoadModel(File, Progress);
+    if (!Lib.LoadModel(File, Progress)) {
+      S().ModelVisible = false;
+      return OwnStatus(-97202, "No model loaded: " + LogLineText(Lib.LoadFailure()));
+    }
     return 0;
   });
 }

@@ -1,7 +1,8 @@
 // The library's project reader and writer.
 //
 // The model opens project files through the model layer's project reader, which reports a file it
-// cannot use through the message service (the library's log) and loads nothing halfway, and saves
+// cannot use through the message service (the library's log) and loads nothing halfway (nor a
+// project holding a value its field refuses: that model would not be the file's), and saves
 // them through its project writer (a temporary file renamed over the old one: a failed save leaves
 // the previous file as it was). A model file of an older version (recognised by its stream
 // signature) is read and converted to a project as the desktop program does; one whose reading
@@ -19,8 +20,14 @@ namespace {
 
 std::shared_ptr<TModelform> OpenProjectFile(const std::string& FileName, bool /*DoShowProgress*/) {
   std::error_code Ec;
+  if (FileName.empty()) {
+    LogError("Cannot open the model: no file name was given");
+    return nullptr;
+  }
+  // A device or a FIFO is never read (it would not end, or not begin).
   if (!std::filesystem::is_regular_file(FileName, Ec)) {
-    LogError("Cannot open the model: file \"" + FileName + "\" not found");
+    LogError("Cannot open the model: \"" + FileName + "\" " +
+             (std::filesystem::exists(FileName, Ec) ? "is no regular file" : "not found"));
     return nullptr;
   }
   auto Model = std::make_shared<TModelform>();
@@ -29,9 +36,20 @@ std::shared_ptr<TModelform> OpenProjectFile(const std::string& FileName, bool /*
     std::string User = VynUserIDstr;
     if (User.empty())
       if (const char* Login = std::getenv("USER")) User = Login;
-    return OpenLegacyModelFile(FileName, *Model, User) ? Model : nullptr;
+    TModelform::TLoadRefusalScope Refusals(*Model);
+    if (!OpenLegacyModelFile(FileName, *Model, User)) return nullptr;
+    Refusals.Report();
+  } else if (!Model->OpenProjectFile(FileName)) {
+    return nullptr;
   }
-  if (!Model->OpenProjectFile(FileName)) return nullptr;
+  // A value of the file that its field refused leaves the field's own value in the model: that
+  // model is not the one the file describes, and nothing calculated from it would be the file's.
+  if (!Model->LoadRefusals.empty()) {
+    LogError("Cannot open the model: " + FileName + " holds " +
+             std::to_string(Model->LoadRefusals.size()) +
+             " value(s) that the model refuses; first: " + Model->LoadRefusals.front().Text());
+    return nullptr;
+  }
   return Model;
 }
 

@@ -29,11 +29,15 @@
  * - A calculation that failed answers false, also in batch mode, and its reason is logged. Until a
  *   later calculation succeeds no output value of a point is handed out: every output value
  *   reads NaN (GetOutputDataArray, GetOutputDataParameterValueByIndex, GetOutputDataList,
- *   GetOutputValues). An output that is not a finite number reads as NaN or infinity, never 0.
+ *   GetOutputValues). The same holds for a model just loaded, until its first calculation
+ *   succeeds. An output that is not a finite number reads as NaN or infinity, never 0; an output
+ *   the point does not compute (a station's density where its static conditions are not
+ *   calculated) reads NaN.
  * - Failures are answered with a false (or zero) result. What the desktop program would show in
  *   a message box goes to the library's message log, one line per message: standard error, or
  *   the file named by the environment variable VYN_API_LOG (appended to). Bytes that are no UTF-8
- *   text and control characters are written as \xNN, and a message is cut after 2000 bytes.
+ *   text and control characters are written as \xNN, characters that show nothing (such as a
+ *   byte-order mark) as \uNNNN, and a message is cut after 2000 bytes.
  *   Questions are answered with the dialog's default button; nothing ever waits for a person.
  * - The library never shows a window. Functions whose only purpose is a window (About, showing
  *   the model or the convergence monitor, the option dialogs, saving under a name chosen in a
@@ -132,7 +136,11 @@ VYN_API vyn_bool About(void);
 VYN_API vyn_bool ProgramInfo(char* Name, char* Version);
 /* Closes the loaded model (without saving) and opens the project file FileName (UTF-16). The
  * answer is true whether or not the file could be opened (its messages are logged); ask
- * ModelLoaded whether a model is loaded now. DoShow cannot be honoured (logged). */
+ * ModelLoaded whether a model is loaded now. A file that is missing, no regular file or no
+ * project opens no model, and neither does a project holding a value that its field refuses
+ * (outside the field's bounds, or no number): such a model would differ from the file. The log
+ * names the file and each component, field and value refused. DoShow cannot be honoured
+ * (logged). */
 VYN_API vyn_bool LoadModel(const uint16_t* FileName, vyn_bool DoShow);
 /* As LoadModel with a UTF-8 file name; DoShowProgress is accepted and has no window to show. */
 VYN_API vyn_bool LoadModelAnsi(const char* FileName, vyn_bool DoShow, vyn_bool DoShowProgress);
@@ -179,13 +187,17 @@ VYN_API vyn_bool RunModel(vyn_bool ShowStartTimeDlg, vyn_bool ShowStabilizeDlg,
  * that is not a finite number. */
 VYN_API vyn_bool SetTransientTimes(double Unused, double EndTime);
 /* Prepares a stepwise transient starting at TransStepStartTime with steps of TimeStep (the design
- * point and a steady state first when they are missing). True when the transient is ready. */
+ * point and a steady state first when they are missing). True when the transient is ready; false
+ * (the reason logged, the outputs NaN) when the last point calculated did not converge: a
+ * transient starts from a solution only. */
 VYN_API vyn_bool InitTransient(vyn_bool StabilizeDlg, vyn_bool Stabilize, vyn_bool ProgrBox,
                                double TransStepStartTime, double TimeStep);
 /* Solves the model at TransStepStartTime and advances its dynamic states to
  * TransStepStartTime + TimeStep; the outputs read afterwards are those at TransStepStartTime.
  * True when the point converged; false when it failed (in batch mode the time is advanced all the
- * same and the table row says so; the outputs read NaN) or the transient cannot go on. */
+ * same and the table row says so; the outputs read NaN) or the transient cannot go on. A step
+ * that failed moves no dynamic state: shaft speeds and every other history stay where the last
+ * converged step left them, and the next step starts there. */
 VYN_API vyn_bool RunTransientStep(vyn_bool ProgrBox, double TransStepStartTime, double TimeStep);
 
 /* ---- inputs and outputs of the model's API interface component --------------------------------

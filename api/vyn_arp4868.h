@@ -14,11 +14,16 @@
  * calls from several threads are carried out one after the other; the call state (status, last
  * message, log) is the library's, so a program calls from one thread at a time.
  *
+ * d4868loadModel answers -97202 when no model could be loaded (a missing file, no regular file,
+ * no project, or a project holding a value that its field refuses), the reason in its message, and
+ * -97203 for an option it does not know (nothing is loaded, the loaded model stays).
+ *
  * A run that failed (d4868run, also a batch run with a failed point) answers -1903 with its
  * reason. Until a later calculation succeeds the output getters hand out no values: doubles and
  * floats read NaN, integers -999, and the status is a warning (507 for the data lists, 904 for
- * d4868getI/F/D). A name that is no output of the model reads -999 with the warning 903; a name
- * that is no input of the API interface component sets nothing and answers the warning 2104.
+ * d4868getI/F/D). The same holds for a model just loaded, until its first calculation succeeds.
+ * A name that is no output of the model reads -999 with the warning 903; a name that is no input
+ * of the API interface component sets nothing and answers the warning 2104.
  */
 #ifndef VYN_ARP4868_H
 #define VYN_ARP4868_H

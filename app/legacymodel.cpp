@@ -555,7 +555,14 @@ TLegacyReadResult ReadLegacyModelFile(const std::string& Filename, TModelform& M
     } catch (const EReadError&) {
       Readable = false;
     }
-    const std::optional<int> Cmp = Readable ? VersionCompare(Version, OldestLegacyModelVersion) : std::nullopt;
+    // A file without the signature of a model file is neither that nor a project (a project would
+    // not have come here): it is named as what it is not.
+    if (!Readable) {
+      MessageDlg("File " + Filename + "\ris neither a Vyn project nor a Vyn model file of an older version.",
+                 TMsgDlgType::mtError, mbOK | mbHelp, LegacyVersionHelpContext);
+      return TLegacyReadResult::lrRefused;
+    }
+    const std::optional<int> Cmp = VersionCompare(Version, OldestLegacyModelVersion);
     if (!Cmp || *Cmp < 0) {
       MessageDlg("Vyn Model version ID: " + Version + "\r" + "not valid or invalid file " + Filename,
                  TMsgDlgType::mtError, mbOK | mbHelp, LegacyVersionHelpContext);

@@ -14,6 +14,7 @@
 #include "model/options/passphrasedlg.h"
 #include "model/options/projectoptions.h"
 #include "model/output/outputpaths.h"
+#include "numfields/loadrefusals.h"
 #include "support/inputfile.h"
 #include "support/jzutil.h"
 #include "support/numtext.h"
@@ -461,8 +462,16 @@ bool TMainFrm::ReadProjectFromXMLFile(const std::string& Filename, bool& Aborted
     ModelForm.reset();
     return false;
   }
+  // A project begins with its XML declaration, or, without one (it is optional, and the library
+  // reads such files too), with its first tag or a comment; a model file of an older version with
+  // its stream signature. Anything else is left to the older versions' reader, which says what is
+  // wrong with it.
   const std::string FirstLine = Text.substr(0, Text.find('\n'));
-  if (UpperCase(FirstLine).find("?XML") == std::string::npos) return false;
+  std::string_view Start(Text);
+  if (Start.starts_with("\xEF\xBB\xBF")) Start.remove_prefix(3);  // UTF-8 byte order mark
+  const std::size_t FirstChar = Start.find_first_not_of(" \t\r\n");
+  const bool StartsWithTag = FirstChar != std::string_view::npos && Start[FirstChar] == '<';
+  if (!StartsWithTag && UpperCase(FirstLine).find("?XML") == std::string::npos) return false;
   IsXmlFile = true;
 
   auto Doc = std::make_unique<TXmlDocument>();
@@ -518,8 +527,13 @@ bool TMainFrm::ReadProjectFromXMLFile(const std::string& Filename, bool& Aborted
     return false;
   }
   W.ProjectFileVynversion = Root.ReadString("Vynversion", "");
-  if (TXmlNode Options = Root.NodeByName("Options"))
+  if (TXmlNode Options = Root.NodeByName("Options")) {
+    // The model reads the options again when it takes the project over, and names a value they
+    // refuse then, with the file and the others of the load: not twice.
+    std::vector<TRefusedValue> NamedByTheModel;
+    TRefusedValueCollector Quiet(NamedByTheModel);
     W.Model().ProjectOptions->ReadFromXML(Options, FEnvOptions->WarnUpgrade->Checked());
+  }
   W.LayoutStyle = Root.ReadString("LayoutStyle", "Default");
   if (Trim(W.LayoutStyle).empty()) W.LayoutStyle = "Default";
   if (FEnvOptions->UseCaseMgmnTCheckFld->Checked())

@@ -96,7 +96,7 @@ std::vector<TExampleCase> FuelFlowCases(const TFuelFlowCases& F) {
   AddTransientOptions(Transient, 0.02, 0.1);
   AddInputTable(Transient, "FuelCtrl", Step(F.StepFrom, F.StepTo, 1, 0.2, F.End));
   return {{"DP", ctpDesign, {}},
-          {"SS", ctpSteadyState, {{"FuelCtrl", "Input1", F.Part}}},
+          {SteadyStateCase, ctpSteadyState, {{"FuelCtrl", "Input1", F.Part}}},
           Series,
           Transient};
 }

@@ -55,8 +55,12 @@ void AddTransientOptions(TExampleCase& C, double dt, double Output);
 void AddInputTable(TExampleCase& C, const std::string& Control,
                    const std::vector<std::vector<double>>& Rows);
 
+// The steady-state case of every example: the project opens on it, so that a program using the
+// library, which runs the case the project opens on, runs a steady state.
+inline constexpr const char* SteadyStateCase = "SS";
+
 // The cases of an engine whose fuel control's input is the fuel flow [kg/s]: "DP" its design
-// point, "SS" a steady state at part power, "Series" from idle to top in 12 points, "TR" a step
+// point, "SS" (SteadyStateCase) a steady state at part power, "Series" from idle to top in 12 points, "TR" a step
 // from one fuel flow to another at 1 s, held until the end.
 struct TFuelFlowCases {
   double Part, Idle, Top;

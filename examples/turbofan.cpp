@@ -157,6 +157,8 @@ TExampleProject Turbofan(bool Mixed) {
     if (Case.ID == "DPseries")
       AddDesignSweep(Model, "BPRsweep", 0, 400, "Fan", "BPRdes", {3, 3.5, 4, 4.5, 5, 5.5, 6});
   };
+  // The project opens on the steady-state case, where a program drives the engine.
+  P.OpenCase = SteadyStateCase;
   return P;
 }
 

@@ -129,7 +129,7 @@ TExampleProject Turbojet() {
   P.Cases.push_back(LinearModelCase("FuelCtrl", "Input1", WfPart, GasPath));
   P.CompleteCase = CompleteCase;
   // The project opens on the steady-state case, where a program drives the engine.
-  P.OpenCase = "SS";
+  P.OpenCase = SteadyStateCase;
   return P;
 }
 

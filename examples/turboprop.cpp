@@ -121,6 +121,8 @@ TExampleProject Turboprop() {
   // Off design: a part-power steady state, the fuel flow from flight idle to above design, and a
   // fuel step.
   P.Cases = FuelFlowCases({0.095, 0.07, 0.13, 0.09, 0.11, 6});
+  // The project opens on the steady-state case, where a program drives the engine.
+  P.OpenCase = SteadyStateCase;
   return P;
 }
 

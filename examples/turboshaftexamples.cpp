@@ -165,6 +165,8 @@ TExampleProject RecupTurboshaft() {
   AddOutputs(P, true);
   P.ConfigID = "SeaLevel";
   P.Cases = FuelFlowCases({D::WfPart, D::WfIdle, D::Wf, D::WfStep[0], D::WfStep[1], 6});
+  // The project opens on the steady-state case, where a program drives the engine.
+  P.OpenCase = SteadyStateCase;
   return P;
 }
 
@@ -257,9 +259,10 @@ TExampleProject GovernedTurboshaft() {
   const std::vector<TExampleValue> FullTrim = {{"Governor", "StStFullTrim", 1},
                                                {"Governor", "StStFullTrimPT", 1}};
   Series.Values.insert(Series.Values.end(), FullTrim.begin(), FullTrim.end());
-  TExampleCase Steady{"SS", ctpSteadyState, FullTrim};
+  TExampleCase Steady{SteadyStateCase, ctpSteadyState, FullTrim};
   Steady.Values.push_back({"Load", "Input2", D::LoadPart});
   P.Cases = {{"DP", ctpDesign, {}}, Steady, Series, Transient};
+  P.OpenCase = SteadyStateCase;
   return P;
 }
 

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "maps/maphnd.h"
+#include "support/codepage.h"
 #include "support/messages.h"
 #include "support/numtext.h"
 #include "support/strutils.h"
@@ -91,7 +92,7 @@ bool TMap::OpenMap_ReadMapHeader_and_ReynoldsIndexData(const std::string& CompID
   std::error_code Ec;
   if (!std::filesystem::exists(Path, Ec)) {
     MapError(IDstring + " does not exist" + "\r\n" +
-                 "Use Browse button on Component\"s Map Tabsheet to find map.",
+                 "Use the \"Open\" button of the map in the component's form to find the map file.",
              81210);
     return false;
   }
@@ -109,7 +110,8 @@ bool TMap::OpenMap_ReadMapHeader_and_ReynoldsIndexData(const std::string& CompID
   MapCodeStr = Line1.substr(0, std::min<std::size_t>(3, Line1.size()));
   Description = MapTextToUtf8(Line1.substr(MapCodeStr.size()));
   if (MapCodeStr != "99 ") {
-    MapError("Invalid first line map code string: \"" + MapCodeStr + "\"" + "\r\n" + "in " +
+    // What the first line holds is shown as it is, invisible characters too.
+    MapError("Invalid first line map code string: \"" + VisibleText(MapCodeStr) + "\"" + "\r\n" + "in " +
                  IDstring + "\r" + "(should be 99 + space character + map title)",
              81205);
     F.Close();

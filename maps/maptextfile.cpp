@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "support/codepage.h"
 #include "support/fileutil.h"
 #include "support/inputfile.h"
 #include "support/numtext.h"
@@ -100,7 +101,7 @@ bool TMapTextReader::ReadNumber(double& Value) {
 }
 
 std::string TMapTextReader::LastNumberProblem() const {
-  const std::string Token = "\"" + FText.substr(FLastStart, FLastEnd - FLastStart) + "\"";
+  const std::string Token = "\"" + VisibleText(std::string_view(FText).substr(FLastStart, FLastEnd - FLastStart)) + "\"";
   const std::string Line = " in line " + std::to_string(LineNrAt(FLastStart));
   switch (FLastRead) {
     case TLastRead::EndOfFile:
@@ -169,28 +170,8 @@ std::string MapTextToUtf8(std::string_view Bytes) {
   }
   if (Utf8) return std::string(Bytes);
 
-  // Windows-1252: Latin-1 apart from the block 0x80..0x9F.
-  static const char16_t k80[32] = {
-      0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-      0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
-  std::string Out;
-  Out.reserve(Bytes.size() * 2);
-  for (char Ch : Bytes) {
-    const auto C = static_cast<unsigned char>(Ch);
-    char16_t U = C >= 0x80 && C < 0xA0 ? k80[C - 0x80] : char16_t(C);
-    if (U < 0x80) {
-      Out += char(U);
-    } else if (U < 0x800) {
-      Out += char(0xC0 | (U >> 6));
-      Out += char(0x80 | (U & 0x3F));
-    } else {
-      Out += char(0xE0 | (U >> 12));
-      Out += char(0x80 | ((U >> 6) & 0x3F));
-      Out += char(0x80 | (U & 0x3F));
-    }
-  }
-  return Out;
+  // Otherwise the file comes from a Windows editor.
+  return Windows1252ToUtf8(Bytes);
 }
 
 bool TMapTextWriter::Create(const std::string& Path) {

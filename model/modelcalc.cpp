@@ -13,6 +13,7 @@
 #include "kernel/thermo/parameter.h"
 #include "kernel/thermo/vyntypes.h"
 #include "model/modelform.h"
+#include "model/runguard.h"
 #include "support/messages.h"
 #include "support/strutils.h"
 
@@ -53,11 +54,9 @@ bool TModelform::GuardedCall(TVyncomp* C, const char* Method, TSimulationError K
     SetSimerror(Kind);
     return false;
   } catch (const Vynexception& E) {
-    Text = VynTextAlone ? std::string(E.what())
-                        : std::string(E.what()) + " exception in " + Method + " method of\r\n" +
-                              PanelID(C);
+    Text = VynTextAlone ? std::string(E.what()) : ProtocolExceptionText(E.what(), Method, PanelID(C));
   } catch (const std::exception& E) {
-    Text = std::string(E.what()) + " exception in " + Method + " method of\r\n" + PanelID(C);
+    Text = ProtocolExceptionText(E.what(), Method, PanelID(C));
   }
   SetSimerror(Kind);
   if (ViaModelDlg)
@@ -151,6 +150,10 @@ bool TModelform::CalcAdditionalOutputEnd(TCalcMode ACalcMode, bool Converged) {
       // A failing end step of the additional output does not stop the evaluation.
     }
   }
+  // The outputs of a converged point are gathered once more: the evaluation gathered them before
+  // the components completed their stations (specific heat and entropy of a station nothing reads
+  // in the iteration), and not every point writes a table row, which would gather them again.
+  if (Converged && OnGetOutputDataArrays) OnGetOutputDataArrays(false);
   FixedCalcColValues.v.fill(0);
   if (OnCalcColValues) OnCalcColValues(FixedCalcColValues);
   if (Converged) RefreshOutputParamLists();

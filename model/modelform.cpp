@@ -1,5 +1,7 @@
 #include "model/modelform.h"
 
+#include "kernel/compbase/linksnap.h"
+
 #include "model/graphframes/graphsetsform.h"
 
 #include "model/options/flycon.h"
@@ -12,6 +14,7 @@
 
 #include "model/output/outpdmod.h"
 #include "model/output/outputgathering.h"
+#include "model/runguard.h"
 #include "support/strutils.h"
 #include "numfields/containers.h"
 #include "numfields/numfld.h"
@@ -24,6 +27,7 @@ namespace vyn {
 namespace {
 
 constexpr TColor PureRed = 0x0000FF;  // 0x00BBGGRR
+constexpr TColor ButtonFace = static_cast<TColor>(0xFF00000Fu);
 
 void ErrorBox(const std::string& Text, int HelpCtx, bool WithHelp = true) {
   MessageDlg(Text, TMsgDlgType::mtError, WithHelp ? (mbOK | mbHelp) : mbOK, HelpCtx);
@@ -157,6 +161,9 @@ void TModelform::BringToFront(TVyncomp* AComp) {
 
 void TModelform::UnlinkAll() {
   for (auto& P : FModelBox) P->Unlink();
+  // Panels that cover each other take no part in linking: the red marks are made anew, so that a
+  // panel moved apart links again and a panel moved onto another stops linking.
+  ComponentsOverlapCheck(false);
 }
 
 void TModelform::TryLinks(TVyncomp& Comp1) {
@@ -212,6 +219,9 @@ bool TModelform::PrepareModel(TCalcMode Mode, bool Warnings) {
     }
     if (!P->Compform()->CheckComponent(Mode)) return false;
   }
+  // Panels on top of each other are not linked: said first, so that the unlinked points it leaves
+  // are not blamed on their place.
+  if (Warnings && !ComponentsOverlapCheck(true)) return false;
   if (!MakeCalculationCompList(Warnings)) return false;
   if (Mode <= cmInit) ResetMeasurementsAndConditions();
   if (Warnings) {
@@ -459,19 +469,16 @@ bool TModelform::SetStateFromComponentData() {
 // ---- initialisation and resets ----------------------------------------------------------------
 
 bool TModelform::ComponentsOverlapCheck(bool ShowWarningDlg) {
-  auto Horizontal = [](const TVyncomp& C) { return C.Width >= C.Height; };
+  // The marks of an earlier check go first: panels moved apart since are no longer red.
+  for (auto& P : FModelBox)
+    if (P->Color == PureRed) P->Color = ButtonFace;
   bool Shown = false, Any = false;
   for (std::size_t i = 0; i < FModelBox.size(); ++i) {
     TVyncomp& A = *FModelBox[i];
     if (!A.Visible || A.Deleted) continue;
     for (std::size_t j = i + 1; j < FModelBox.size(); ++j) {
       TVyncomp& B = *FModelBox[j];
-      if (!B.Visible || B.Deleted) continue;
-      if (A.CompType == ctLineLink && B.CompType == ctLineLink && Horizontal(A) != Horizontal(B))
-        continue;
-      const bool Intersect = A.Left < B.Left + B.Width && B.Left < A.Left + A.Width &&
-                             A.Top < B.Top + B.Height && B.Top < A.Top + A.Height;
-      if (!Intersect) continue;
+      if (!B.Visible || B.Deleted || !PanelsOverlap(A, B)) continue;
       A.Color = PureRed;
       B.Color = PureRed;
       Any = true;
@@ -490,11 +497,20 @@ bool TModelform::CalcInit() {
   if (!ComponentsOverlapCheck(true)) return false;
   ResetModel();
   GetComponentNames(CNameList);
-  for (TVyncomp* C : CalcList)
-    if (C->Compform() && !C->Compform()->CalcInit()) {
-      SetSimerror(seInit);
-      return false;
+  for (TVyncomp* C : CalcList) {
+    TVyncompform* F = C->Compform();
+    if (!F) continue;
+    // A stored input that does not read (a formula typed wrong) fails the initialisation naming
+    // the component, as the other protocol steps do.
+    try {
+      if (F->CalcInit()) continue;
+    } catch (const std::exception& E) {
+      ModelMessageDlg(ProtocolExceptionText(E.what(), "CalcInit", C->CompIDstr()), TMsgDlgType::mtError,
+                      mbOK | mbHelp, CalcExceptionHelpContext);
     }
+    SetSimerror(seInit);
+    return false;
+  }
   if (FlightConditions && !FlightConditions->CalcInit()) return false;
   for (std::size_t i = 0; i < Bleeds.size(); ++i)
     for (std::size_t j = i + 1; j < Bleeds.size(); ++j)

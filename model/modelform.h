@@ -33,6 +33,7 @@
 #include "model/transfunc.h"
 #include "model/output/datalists.h"
 #include "model/output/outputtypes.h"
+#include "numfields/loadrefusals.h"
 #include "numfields/simplefields.h"
 #include "support/classregistry.h"
 #include "support/parser/jzparser.h"
@@ -350,6 +351,27 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   bool VersionUpdated = false;  // the last read upgraded form data of an older version
   // Why the last load or project open failed (also shown as an error box); empty after success.
   std::string LastLoadError;
+  // The values of the project its fields refused while the last load read them, each field keeping
+  // the value it had: the model then differs from the file. A load that refused values names the
+  // project file and every component, field and value in one error box (TLoadRefusalScope) and
+  // still loads; the programming interface does not take such a model. Empty when every value was
+  // taken.
+  std::vector<TRefusedValue> LoadRefusals;
+  // While one lives, values refused are collected into the model's LoadRefusals; the outermost of
+  // nested scopes (opening a project loads its node) empties them first.
+  class TLoadRefusalScope {
+   public:
+    explicit TLoadRefusalScope(TModelform& M);
+    ~TLoadRefusalScope();
+    TLoadRefusalScope(const TLoadRefusalScope&) = delete;
+    TLoadRefusalScope& operator=(const TLoadRefusalScope&) = delete;
+    // The outermost scope of a load that took place: the error box naming what was refused.
+    void Report();
+
+   private:
+    TModelform& FModel;
+    std::unique_ptr<TRefusedValueCollector> FCollector;  // the outermost scope's
+  };
   // The texts of the loaded node: its notes (CR LF line breaks), its log (newest line first) and
   // its one-line description.
   std::string ConfCaseNotesMemo;
@@ -976,6 +998,8 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   // After an accepted point: the next time, with every shaft, dynamic element and component
   // stepped. False when the run cannot go on (a step failed: SimError tells).
   bool IncreaseTime();
+  // The next time alone (the step as IncreaseTime chooses it), every history left as it is.
+  void AdvanceTime();
   // Restarts the present step with the smaller step dt_new. False when the user cancelled.
   bool ResetTimeStep(double dt_new);
   // Goes back one step (never before TransStartTime), with dt_new as the step when NewTimeStep.
@@ -1030,6 +1054,9 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   bool ReCalcNewState = false, ODinit = false, Simulating = false, HiddenRunTableOutput = false,
        RunTimeCaseControlActive = false, FirstSeriesPoint = false, EnforceResetODtoDP = false;
   bool DoGenerateABCD = false, AdaptiveModelMode = false;
+  // The last point calculated (design point, steady state, transient step) converged: the model
+  // stands at a solution. A transient starts only from such a point.
+  bool PointConverged = false;
   bool Loading = false, Modified = false;
   std::string LastErrorMessage;
   int LastErrorHelpCtx = 0;
@@ -1114,6 +1141,13 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   bool UpdateOutputDataArray(std::string_view ANameStr, double AValue);
   // Index of the first entry of that name (without regard to case); -1 when none.
   int OutputDataArrayIndex(std::string_view VName) const;
+  // The present value of the output Name, as the output data arrays hold it, for a caller that
+  // asks at every evaluation (an equation or schedule that names an output). Slot keeps where it
+  // was found (start at -1; only this function reads it) and is checked by name at each call, so
+  // that a changed output set is followed. A global system-performance value (FN, WF, TSFC ...)
+  // the output options leave out is found all the same: the model computes it at every
+  // evaluation. False when the model has no output of that name.
+  bool NamedOutputValue(std::string_view Name, int& Slot, double& Value) const;
   bool CanAddToOutputDataArray(std::string_view Name);
   void IncOutputDataArrays();
   void ClearOutputDataArrays();
@@ -1241,6 +1275,7 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   // ==== end of the report and linear state-space model =========================================
 
  private:
+  int FLoadRefusalDepth = 0;  // TLoadRefusalScopes living
   // Output arrays: gathering state that keeps a gathering free of allocations (outputarrays.cpp).
   struct TOutputGathering;
   std::unique_ptr<TOutputGathering> FGathering;
@@ -1366,6 +1401,11 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   enum class TPassEnd { Next, Repeat, Stop };
   // One pass of the series or transient loop; Stepwise for the external interface.
   TPassEnd TransientPass(const std::string& Label, bool ProgrBox, bool Stepwise);
+  // Where a step starts from: its time and step, and the history of every shaft and dynamic
+  // element (the components keep theirs until they are stepped).
+  struct TStepStart;
+  TStepStart KeepStepStart() const;
+  void RestoreStepStart(const TStepStart& Start);
   void TransientStatus(const std::string& Label, bool Stopped, const char* BeforeTime,
                        bool Transient);
   void SetInitialCondition(bool StabilizeDlg, bool Stabilize);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "kernel/compbase/kernelutils.h"
+#include "kernel/compbase/linksnap.h"
 #include "model/modelform.h"
 #include "model/options/flycon.h"
 #include "numfields/timeseriesgrid.h"
@@ -38,6 +39,19 @@ void SingleSpoolTurbineExit(const TModelform& M, TVyncomp& P) {
     if (SameText(Q->Formclassname, "TComprForm") || SameText(Q->Formclassname, "TFan")) ++Compressors;
   }
   if (Turbines == 0 && Compressors <= 1) Exit->SetStation(5);
+}
+
+// Brings the panels of Group (dropped, or moved by LastMove) to rest against the neighbour whose
+// connection point they were put near, the panels touching (see LinkSnapMove).
+void SnapToNeighbour(const TModelform& M, const std::vector<TVyncomp*>& Group,
+                     std::optional<TSnapMove> LastMove) {
+  std::vector<TVyncomp*> All;
+  for (const auto& P : M.ModelBox()) All.push_back(P.get());
+  if (const std::optional<TSnapMove> S = LinkSnapMove(Group, All, LastMove))
+    for (TVyncomp* P : Group) {
+      P->Left += S->dx;
+      P->Top += S->dy;
+    }
 }
 
 bool IsCfgOrCase(const TXmlNode& N) {
@@ -366,6 +380,9 @@ void TModelform::StretchHandle1EndDrag() {
     BringToFront(P);
     if (P->Width != P->Wold || P->Height != P->Hold) CompResize(*P);
   }
+  if (!StretchHandle1.LastSized())
+    SnapToNeighbour(*this, StretchHandle1.Children(),
+                    TSnapMove{StretchHandle1.LastMoveX(), StretchHandle1.LastMoveY()});
   StretchHandle1.Refit();
   TryAlllinks();
   SetChangeStatus(true, ctModel);
@@ -424,7 +441,14 @@ TVyncomp* TModelform::DropPaletteComp(const TVyncomp& PalettePanel, int X, int Y
   StretchHandle1.Detach();
   Multiattach = false;
   TVyncomp* New = nullptr;
-  AddComponentCopy(PalettePanel, New, xyaAbs, X, Y);
+  if (!AddComponentCopy(PalettePanel, New, xyaAbs, X, Y) || !New) return New;
+  // Dropped a few pixels short of a neighbour (or into it), it comes to rest against it.
+  const int Left = New->Left, Top = New->Top;
+  SnapToNeighbour(*this, {New}, std::nullopt);
+  if (New->Left != Left || New->Top != Top) {
+    StretchHandle1.Refit();
+    TryAlllinks();
+  }
   return New;
 }
 
@@ -439,6 +463,7 @@ bool TModelform::DropSelection(TModelform& Source, bool Move, int X, int Y, int 
   Y = std::max(Y, OffsetY);
   const int dx = X - OffsetX - H.Bounds().Left, dy = Y - OffsetY - H.Bounds().Top;
   bool All = true;
+  std::vector<TVyncomp*> Copies;
   for (const TVyncomp* P : Selected) {
     if (!CheckAllowOnlyOneComp(*P) || !CheckAllowCompInCfg(*P, GetFocusedXmlNodeType(), true)) {
       All = false;
@@ -446,6 +471,7 @@ bool TModelform::DropSelection(TModelform& Source, bool Move, int X, int Y, int 
     }
     TVyncomp* New = nullptr;
     AddComponentCopy(*P, New, xyaAbs, P->Left + dx + P->Width / 2, P->Top + dy + P->Height / 2);
+    if (New) Copies.push_back(New);
   }
   if (Move) {
     Source.UnlinkAll();
@@ -458,6 +484,13 @@ bool TModelform::DropSelection(TModelform& Source, bool Move, int X, int Y, int 
     if (Source.OnSelectionChanged) Source.OnSelectionChanged();
   } else if (&Source == this) {
     for (TVyncomp* P : Selected) StretchHandle1.ReleaseChild(P);
+  }
+  // The dropped selection, like a dropped component, comes to rest against a neighbour it was put
+  // near (the panels it was copied from count as neighbours only while they stay).
+  if (!Copies.empty()) {
+    SnapToNeighbour(*this, Copies, std::nullopt);
+    StretchHandle1.Refit();
+    TryAlllinks();
   }
   DetachClickEnabled = true;
   if (OnSelectionChanged) OnSelectionChanged();

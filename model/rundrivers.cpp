@@ -308,7 +308,8 @@ bool TModelform::CalcDesign_ODinit_NoDPiter(const std::string& CommentText, bool
 
   ResetDesign();
   DetailLevel = dlHigh;
-  if (Calc(cmDesign)) return true;
+  PointConverged = Calc(cmDesign);
+  if (PointConverged) return true;
 
   const std::string Failure(SimErrorStr[SimError()]);
   if (Do_Output && AlwaysErrorOutput) {

@@ -1,5 +1,6 @@
 // The closing steps of a run: whichever way a run driver leaves (a refused step, a raised error),
-// the model window is enabled again and the run's closing phase is broadcast.
+// the model window is enabled again and the run's closing phase is broadcast. And how a protocol
+// step of a component that raised is named.
 #pragma once
 
 #include <exception>
@@ -9,6 +10,12 @@
 #include "support/messages.h"
 
 namespace vyn {
+
+// What a component's protocol step (CalcInit, Calc, ...) that raised is reported as: the error,
+// the step and the component.
+inline std::string ProtocolExceptionText(const std::string& Error, const char* Method, const std::string& CompID) {
+  return Error + " exception in " + Method + " method of\r\n" + CompID;
+}
 
 template <class TStep>
 class TAtRunEnd {

@@ -686,6 +686,7 @@ bool TModelform::CalcNewState(TCalcMode ACalcMode, bool ShowProgressBox) {
 
   const bool EndOk = CalcNewStateEnd(ACalcMode);
   if (!Ok || !EndOk) CalcMode = KeptMode;
+  PointConverged = Ok && EndOk;
   if (!SeriesCaseType()) ModelProgressBox.Hide();
   return Ok && EndOk;
 }

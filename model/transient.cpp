@@ -85,7 +85,7 @@ bool TModelform::TimeOnDiscreteStep(double ATime, double AStep) const {
   return std::abs(double(Round(Steps)) - Steps) <= dt / 1000;
 }
 
-bool TModelform::IncreaseTime() {
+void TModelform::AdvanceTime() {
   // Back to the default step once the reduced one was kept long enough and the time is on the
   // default step's grid again.
   if (Options.IterOptions.HalvedTimestepmaintaintime + t_newtimestepstart + dt / 1000 <
@@ -98,7 +98,10 @@ bool TModelform::IncreaseTime() {
   // A cancel here is seen by the solver at the next point.
   SetTimeProgress();
   UpdateModelProgressBox();
+}
 
+bool TModelform::IncreaseTime() {
+  AdvanceTime();
   if (!ShaftTimeStep("StepTime", [this](TShaft& S) { S.StepTime(dt); })) return false;
   for (const auto& T : TransFunctions) T->StepTime();
   // A component that cannot take the step ends the run: the next point would start from a
@@ -269,6 +272,41 @@ void TModelform::SetInitialCondition(bool StabilizeDlg, bool Stabilize) {
 
 // ---- the loop ---------------------------------------------------------------------------------
 
+struct TModelform::TStepStart {
+  double Time = 0, Step = 0, NewStepStart = 0;
+  std::vector<TShaft> Shafts;
+  std::vector<TTransferfunction> Elements;
+  std::vector<double> BacklashBands;  // a backlash's band moves with its input
+};
+
+TModelform::TStepStart TModelform::KeepStepStart() const {
+  TStepStart K;
+  K.Time = TransTime;
+  K.Step = dt;
+  K.NewStepStart = t_newtimestepstart;
+  for (const auto& S : Shafts) K.Shafts.push_back(*S);
+  for (const auto& T : TransFunctions) {
+    K.Elements.push_back(*T);
+    const auto* B = dynamic_cast<const TBacklash*>(T.get());
+    K.BacklashBands.push_back(B ? B->DeadBandLeft : 0.0);
+  }
+  return K;
+}
+
+void TModelform::RestoreStepStart(const TStepStart& K) {
+  TransTime = K.Time;
+  dt = K.Step;
+  t_newtimestepstart = K.NewStepStart;
+  if (K.Shafts.size() == Shafts.size())
+    for (std::size_t i = 0; i < Shafts.size(); ++i) *Shafts[i] = K.Shafts[i];
+  if (K.Elements.size() == TransFunctions.size())
+    for (std::size_t i = 0; i < TransFunctions.size(); ++i) {
+      static_cast<TTransferfunction&>(*TransFunctions[i]) = K.Elements[i];
+      if (auto* B = dynamic_cast<TBacklash*>(TransFunctions[i].get()))
+        B->DeadBandLeft = K.BacklashBands[i];
+    }
+}
+
 TModelform::TPassEnd TModelform::TransientPass(const std::string& Label, bool ProgrBox,
                                                bool Stepwise) {
   UpdateModelProgressBox();
@@ -276,9 +314,21 @@ TModelform::TPassEnd TModelform::TransientPass(const std::string& Label, bool Pr
   if (!CalcNewStateStart(CalcMode)) return TPassEnd::Stop;
   if (CheckOrSetDeteriorationState(false, false) > 0) OPointComment = "Deteriorated ";
 
-  bool Ok = CalcNewState(CalcMode, ProgrBox);
-  // Batch runs go on after a failed point (its row tells), unless the user cancelled.
-  if (!Ok && Options.ContinueOnError && SimError() != seAbort) Ok = true;
+  // A step that fails moves nothing on: its dynamic states are those of an iteration that did not
+  // converge (a shaft taken up to any speed), so shafts, dynamic elements and components keep the
+  // history of the last converged step, from which the next step starts. The solver has put the
+  // states back there already, and may have moved the time and the histories back on its way.
+  const TStepStart Start = KeepStepStart();
+  const bool Converged = CalcNewState(CalcMode, ProgrBox);
+  if (!Converged) RestoreStepStart(Start);
+  // Batch runs go on after a failed point (its row tells), unless the user cancelled; the time
+  // goes on, the failed step's states do not.
+  const bool Ok = Converged || (Options.ContinueOnError && SimError() != seAbort);
+  const auto NextTime = [&] {
+    if (Converged) return IncreaseTime();
+    AdvanceTime();
+    return true;
+  };
 
   if (Ok) {
     if (SimError() != seNone) OPointComment += " " + std::string(SimErrorStr[SimError()]);
@@ -290,9 +340,9 @@ TModelform::TPassEnd TModelform::TransientPass(const std::string& Label, bool Pr
     const bool Accepted = OutputDataModule->CheckOutput(true);
     if (!Accepted) RenewOutputTables(true);
     if (Stepwise)
-      Stop = !(IncreaseTime() && Accepted);
+      Stop = !(NextTime() && Accepted);
     else
-      Stop = !Accepted || !IncreaseTime();
+      Stop = !Accepted || !NextTime();
     if (CalcMode == cmTransInitStSt) {
       // The stabilised start: the components take it up as the start of the transient (the
       // external interface does that itself).
@@ -392,6 +442,15 @@ bool TModelform::TransientStepCalcInit(TCalcMode TheMode, bool StabilizeDlg, boo
   if ((CalcMode < cmDesign || !OD_States_and_Errors_Defined) &&
       !CalcSteadyState(Options.IterOptions.cfShowProgrBox, true))
     return false;
+  // After a point that failed the model holds no solution to start from: its states were put
+  // back to an earlier point, whose inputs are no longer those of the model.
+  if (!PointConverged) {
+    SetSimerror(seInit);
+    RunSetupError("A transient cannot start from a point that did not converge: the last point "
+                  "calculated failed.\r\nCalculate a steady state that converges first",
+                  0);
+    return false;
+  }
   if (!Check_and_Prepare_Model(TheMode, true, false) || !CalcStart(TheMode)) return false;
   if (!TimesUsable(TransStepStartTime, TimeStep, "Time step")) return false;
 

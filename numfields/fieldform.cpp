@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "numfields/fieldregistry.h"
+#include "numfields/loadrefusals.h"
 #include "numfields/numfld.h"
 #include "numfields/simplefields.h"
 
@@ -168,8 +169,14 @@ bool TFieldForm::ReadFromXML(TXmlNode ParentXmlNode, bool Warn) {
   VersionUpdated = false;
   std::vector<TXmlNode> Drop;
   bool Reported = false;
+  TRefusedValueCollector* Refusals = TRefusedValueCollector::Current();
+  const std::size_t FirstRefusal = Refusals ? Refusals->Count() : 0;
   for (TXmlNode El : ParentXmlNode.NodesByName("INumFld"))
     if (!ReadOneXmlField(El, Warn, Reported, Drop)) return false;
+  // Named as the form is named once all of it is read (a component's name may come after the
+  // field that refused its value).
+  if (Refusals)
+    for (std::size_t i = FirstRefusal; i < Refusals->Count(); ++i) (*Refusals)[i].Form = ShownName();
   try {
     CustomReadFromXML(ParentXmlNode);
   } catch (const std::exception&) {
@@ -228,6 +235,8 @@ bool TFieldForm::ReadOneXmlField(TXmlNode El, bool Warn, bool& Reported, std::ve
     }
     return DropIt();
   }
+  TRefusedValueCollector* Refusals = TRefusedValueCollector::Current();
+  const std::size_t RefusalsBefore = Refusals ? Refusals->Count() : 0;
   try {
     N->ReadFromXML(El);
   } catch (const std::exception&) {
@@ -235,7 +244,9 @@ bool TFieldForm::ReadOneXmlField(TXmlNode El, bool Warn, bool& Reported, std::ve
     ReadResultCode = TReadResultCode::rrcStreamError;
     return false;
   }
-  // A stored text that gives no value stays in the field for the person to mend.
+  // A stored text that gives no value stays in the field for the person to mend (unless the
+  // reader collects the values refused, and names it then).
+  if (Refusals && Refusals->Count() > RefusalsBefore) return true;
   if (auto* Num = dynamic_cast<TCustomNumInp*>(N); Warn && Num && !Num->ValueError().empty())
     Warning("Reading " + IDstr() + ":" + CRLF + Num->ValueError());
   return true;

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "support/jzutil.h"
+#include "support/numtext.h"
 #include "support/strutils.h"
 
 namespace vyn {
@@ -109,7 +110,12 @@ void TNumFld::ReadValueFromXML(TXmlNode Node) {
   const std::string Stored = V.Value();
   double Number;
   if (TryXmlTextToFloat(Stored, Number)) {
-    SetValue(Number);
+    // "NaN" reads as a number but is none: only a field that may stand empty holds it. (Read
+    // with nobody collecting refusals, the field takes it, and the calculation stops at it.)
+    if (std::isnan(Number) && !(FAllowEmpty && FClearIsNaN) &&
+        ReportRefusedStoredValue(Stored, "no number; the field keeps " + FText))
+      return;
+    SetStoredValue(Number, Stored);
     // An expression the field held before is replaced even when it evaluated to this very number.
     if (FValue == Number && !TextIsPlainNumber()) FormatText();
     return;
@@ -119,6 +125,9 @@ void TNumFld::ReadValueFromXML(TXmlNode Node) {
   // A stored expression that cannot compile (or a text that is no number) is kept for the person
   // to mend, and marked: the value held before it is never taken for it.
   CheckStoredText();
+  // Outside expression mode such a text was not taken: the field keeps its value.
+  if (!ExpressionMode() && !FValueError.empty())
+    ReportRefusedStoredValue(Stored, "no number; the field keeps " + FText);
 }
 
 bool TNumFld::XmlValueChanged(TXmlNode ParentXmlNode) {
@@ -150,7 +159,10 @@ std::string TNumFld::GetXMLValueText(TXmlNode ParentXmlNode) {
 // ---- legacy stream ------------------------------------------------------------------------------
 
 void TNumFld::WriteValueToStream(TWriter& Writer) { Writer.WriteFloat(Value()); }
-void TNumFld::ReadValueFromStream(TReader& Reader) { SetValue(Reader.ReadFloat()); }
+void TNumFld::ReadValueFromStream(TReader& Reader) {
+  const double V = Reader.ReadFloat();
+  SetStoredValue(V, FloatToStr(V));
+}
 void TNumFld::SkipValueFromStream(TReader& Reader) { Reader.ReadFloat(); }
 
 }  // namespace vyn

@@ -772,57 +772,83 @@ bool TNumGrid::CanEditShow() const {
 
 // ---- paste, copy, report --------------------------------------------------------------------------
 
+namespace {
+
+// Why a pasted text cannot go into a cell of a numeric column (no number, or outside the column's
+// bounds), as the message says it; empty when it can.
+std::string PastedCellError(TNumColumn& C, int ACol, int ARow, const std::string& Text) {
+  double d = 0;
+  const bool Number = TryEntryToFloat(TrimBlanks(Text), d) && std::isfinite(C.DisplayToInternal(d));
+  const double v = Number ? C.DisplayToInternal(d) : 0;
+  const bool InRange = !Number || C.Max() - C.Min() <= 1e-14 || (v >= C.Min() && v <= C.Max());
+  if (Number && InRange) return {};
+  // The text as it came, quoted, with anything invisible in it made visible.
+  std::string Error =
+      Format("Error encountered pasting string %s into grid at col %d, row %d", {QuotedShortText(Text), ACol, ARow});
+  if (!InRange)
+    Error += "\r\n(" + ShownText(C.Title().Caption()) + " takes values from " + C.GetValueString(ARow, C.Min(), true) +
+             " to " + C.GetValueString(ARow, C.Max(), true) + ")";
+  return Error;
+}
+
+}  // namespace
+
 bool TNumGrid::PasteSteps(const std::vector<TPasteStep>& Steps, int StartCol, int StartRow, int& RightCol,
                           int& RowCounter) {
-  RowCounter = StartRow;
-  bool LineDropped = false;
-  for (const TPasteStep& S : Steps) {
-    if (!FPasting_or_Copying || FDialogCancelled) break;
-    if (S.LineBreak) {
-      RowCounter = StartRow + S.RowOffset;
-      LineDropped = false;
-      if (RowCounter > 10000) {
-        MessageDlg("Maximum of 10000 rows in numgrid encountered", TMsgDlgType::mtWarning, mbOK, 0);
-        break;
-      }
-      if (S.TextRemains && RowCounter >= RowCount()) {
-        InsertRow(RowCounter);
-        if (RowCounter < RowCount() && StartCol < FColCount) {
-          TNumColumn& C = FColumns[StartCol];
-          SetCells(StartCol, RowCounter,
-                   C.IsTextCol() || C.IsExprCol() ? std::string() : C.GetValueString(RowCounter, 0, true));
+  // One pass over the pasted cells as they land: checking every value (nothing changes) or
+  // writing them. Every value is checked before the first is written, so that a paste with a bad
+  // value writes nothing and leaves no half-pasted table to clean up.
+  const auto Walk = [&](bool Writing, int& Right, int& Row) {
+    Row = StartRow;
+    bool LineDropped = false;
+    for (const TPasteStep& S : Steps) {
+      if (!FPasting_or_Copying || FDialogCancelled) break;
+      if (S.LineBreak) {
+        Row = StartRow + S.RowOffset;
+        LineDropped = false;
+        if (Row > 10000) {
+          if (Writing) MessageDlg("Maximum of 10000 rows in numgrid encountered", TMsgDlgType::mtWarning, mbOK, 0);
+          break;
         }
-      }
-      continue;
-    }
-    if (LineDropped) continue;
-    const int c = StartCol + S.ColOffset;
-    if (c >= FColCount) {
-      LineDropped = true;  // the rest of the line falls outside the grid too
-      continue;
-    }
-    if (RowCounter >= FFixedRows && RowCounter < RowCount() && !FColumns[c].ReadOnly()) {
-      TNumColumn& C = FColumns[c];
-      if (C.IsTextCol() || C.IsExprCol()) {
-        SetCells(c, RowCounter, S.Text);
-      } else {
-        std::string T = TrimBlanks(S.Text);
-        if (!T.empty()) {
-          double d = 0;
-          if (!TryEntryToFloat(T, d)) {
-            MessageDlg(Format("Error encountered pasting string \"%s\" into grid at col %d, row %d",
-                              {S.Text, c, RowCounter}),
-                       TMsgDlgType::mtError, mbOK, 0);
-            return false;
+        if (Writing && S.TextRemains && Row >= RowCount()) {
+          InsertRow(Row);
+          if (Row < RowCount() && StartCol < FColCount) {
+            TNumColumn& C = FColumns[StartCol];
+            SetCells(StartCol, Row, C.IsTextCol() || C.IsExprCol() ? std::string() : C.GetValueString(Row, 0, true));
           }
-          SetDValues(c, RowCounter, C.DisplayToInternal(d));
+        }
+        continue;
+      }
+      if (LineDropped) continue;
+      const int c = StartCol + S.ColOffset;
+      if (c >= FColCount) {
+        LineDropped = true;  // the rest of the line falls outside the grid too
+        continue;
+      }
+      // Rows beyond the table are inserted as the paste reaches them, unless its size is fixed.
+      const bool RowTaken = Row >= FFixedRows && (Row < RowCount() || (!Writing && !FRowCountFixed));
+      if (RowTaken && !FColumns[c].ReadOnly()) {
+        TNumColumn& C = FColumns[c];
+        if (C.IsTextCol() || C.IsExprCol()) {
+          if (Writing) SetCells(c, Row, S.Text);
+        } else if (!TrimBlanks(S.Text).empty()) {
+          if (!Writing) {
+            if (const std::string Error = PastedCellError(C, c, Row, S.Text); !Error.empty()) {
+              MessageDlg(Error, TMsgDlgType::mtError, mbOK, 0);
+              return false;
+            }
+          } else if (double d = 0; TryEntryToFloat(TrimBlanks(S.Text), d)) {
+            SetDValues(c, Row, C.DisplayToInternal(d));
+          }
         }
       }
+      Right = std::max(Right, c);
+      if (Writing && OnPasteProgress) OnPasteProgress(this);
     }
-    RightCol = std::max(RightCol, c);
-    if (OnPasteProgress) OnPasteProgress(this);
-  }
-  return true;
+    return true;
+  };
+  int CheckedCol = RightCol, CheckedRow = RowCounter;
+  return Walk(false, CheckedCol, CheckedRow) && Walk(true, RightCol, RowCounter);
 }
 
 bool TNumGrid::PasteText(std::string_view Text) {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "numfields/containers.h"
+#include "numfields/loadrefusals.h"
 #include "support/jzutil.h"
 #include "support/messages.h"
 #include "support/numtext.h"
@@ -12,6 +14,27 @@
 namespace vyn {
 
 namespace {
+
+// Whether the user can reach a field: it and every container up to its form visible and enabled,
+// on a page whose tab shows.
+bool Reachable(const TControlBase& Field) {
+  for (const TControlBase* C = &Field; C && !C->IsForm(); C = C->Parent()) {
+    if (!C->Visible() || !C->Enabled()) return false;
+    if (const auto* Sheet = dynamic_cast<const TTabSheet*>(C); Sheet && !Sheet->TabVisible()) return false;
+  }
+  return true;
+}
+
+// The refusal of a field the user emptied, where a number is needed; empty when there is none.
+// The field holds no number then: taking it as 0 (or as what it held) would put a value into the
+// model that nobody typed.
+std::string EmptyTextRefusal(const TCustomNumInp& F) {
+  // A read-only field shows what it is given (an output not yet computed shows nothing).
+  if (!TrimView(F.Text()).empty() || F.AllowEmpty() || F.Changing() || F.ReadOnly()) return {};
+  // Leaving for Cancel checks nothing.
+  if (const TControlBase* Owner = F.OwnerControl(); Owner && Owner->IsCancelling()) return {};
+  return "Field " + F.ShownPlace() + " is empty: enter a number.";
+}
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -152,8 +175,13 @@ void TCustomNumInp::CheckStoredText() {
 bool TCustomNumInp::OkAllowed() {
   // A field the person cannot reach does not hold the dialog: it was named when the form was shown
   // and a calculation that reads it stops with its error.
-  if (CheckValue() || !FVisible || !FEnabled) return true;
-  MessageDlg(FValueError, TMsgDlgType::mtError, mbOK, 0);
+  if (!Reachable(*this)) return true;
+  std::string Refusal = EmptyTextRefusal(*this);
+  if (Refusal.empty()) {
+    if (CheckValue()) return true;
+    Refusal = FValueError;
+  }
+  MessageDlg(Refusal, TMsgDlgType::mtError, mbOK, 0);
   IsValid = false;
   RequestFocus();
   return false;
@@ -349,13 +377,34 @@ bool TCustomNumInp::Valid(double AValue) {
       if (FCustomScale == 0 || Unit == 0) return S;
       return FloatToStr((V / FCustomScale + FScaleOffset) / Unit);
     };
-    Msg = "Value of " + ShownCaption() + " (=" + Shown(AValue) + "), form " + FormName +
-          " must be between " + Shown(FMin) + " and " + Shown(FMax);
+    const std::string Range = "must be between " + Shown(FMin) + " and " + Shown(FMax);
+    if (FStoredText && ReportRefusedStoredValue(*FStoredText, Range)) return false;
+    Msg = "Value of " + ShownCaption() + " (=" + Shown(AValue) + "), form " + FormName + " " + Range;
+  } else if (!Msg.empty() && FStoredText && ReportRefusedStoredValue(*FStoredText, Msg)) {
+    return false;
   }
   if (Msg.empty()) return true;
   MessageDlg(Msg, TMsgDlgType::mtError, mbOK, 0);
   RequestFocus();
   return false;
+}
+
+void TCustomNumInp::SetStoredValue(double X, const std::string& Stored) {
+  FStoredText = &Stored;
+  struct TForget {
+    const std::string*& P;
+    ~TForget() { P = nullptr; }
+  } Forget{FStoredText};
+  SetValue(X);
+}
+
+bool TCustomNumInp::ReportRefusedStoredValue(const std::string& Stored,
+                                             const std::string& Reason) const {
+  TRefusedValueCollector* C = TRefusedValueCollector::Current();
+  if (!C) return false;
+  const TControlBase* Form = ShownForm();
+  C->Add({Form ? Form->ShownName() : std::string(), ShownCaption(), Stored, Reason});
+  return true;
 }
 
 std::string TCustomNumInp::ShownCaption() const {
@@ -378,13 +427,18 @@ void TCustomNumInp::Clear() {
 }
 
 void TCustomNumInp::DoExit() {
-  try {
-    UpdateValue(true);
-  } catch (const EMathParserError& E) {
-    MessageDlg(E.what(), TMsgDlgType::mtError, mbOK, 0);
-    IsValid = false;
-    RequestFocus();
+  std::string Refusal = EmptyTextRefusal(*this);
+  if (Refusal.empty()) {
+    try {
+      UpdateValue(true);
+      return;
+    } catch (const EMathParserError& E) {
+      Refusal = E.what();
+    }
   }
+  MessageDlg(Refusal, TMsgDlgType::mtError, mbOK, 0);
+  IsValid = false;
+  RequestFocus();
 }
 
 bool TCustomNumInp::PasteText(std::string_view Pasted, int SelStart, int SelLength) {

@@ -229,6 +229,11 @@ class TCustomNumInp : public TFieldBase {
   // Reading a stored text: an expression that does not compile is marked at once; outside
   // expression mode a text that is no number is refused with a notice.
   void CheckStoredText();
+  // A value read from a file (Stored: its text there): set as SetValue does; a refusal goes to the
+  // thread's refused-value collector when there is one, in place of the message.
+  void SetStoredValue(double X, const std::string& Stored);
+  // Hands the refusal of the stored text Stored to the thread's collector; false when none lives.
+  bool ReportRefusedStoredValue(const std::string& Stored, const std::string& Reason) const;
 
   std::string FText;
   // Whether FText is a plain number (-1: not known yet). Value() asks at every read, and fields are
@@ -268,6 +273,8 @@ class TCustomNumInp : public TFieldBase {
   bool FClearIsNaN = false;
   std::string FValueError;
   bool FShownInForm = false;
+  // The file's text of the value being set while a stored value is read (SetStoredValue).
+  const std::string* FStoredText = nullptr;
 };
 
 // An amount in English cheque words ("One Thousand Two Hundred Thirty Four And 50/100 Dollars").

@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
-# Fuzzes every reader of outside input: builds the libFuzzer harnesses of tests/fuzz with clang and
+# Fuzzes every reader of outside input: installs what it needs (Vyn's packages, clang and its
+# sanitizer and libFuzzer runtimes), builds the libFuzzer harnesses of tests/fuzz with clang and
 # the address and undefined-behaviour sanitizers in their own build folder (build-fuzz), then runs
 # each for SECONDS on a scratch copy of its seed corpus (tests/fuzz/corpus/<reader>/). Stops with a
 # failure when any harness found something; the inputs that caused it are kept in
-# build-fuzz/findings/.
+# build-fuzz/findings/. The summary gives each harness's executions and the coverage it reached
+# (libFuzzer's "cov", edges, and "ft", features, at the end of the run).
 #   scripts/fuzz.sh [SECONDS] [reader ...]      (default 60 seconds each, every harness)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SECONDS_EACH="${1:-60}"
 shift || true
 BUILD_DIR="${VYN_FUZZ_BUILD_DIR:-build-fuzz}"
+
+# libclang-rt-dev brings the sanitizers' runtimes and libFuzzer of Debian's clang.
+scripts/install-deps.sh clang libclang-rt-dev
 
 CXX_CLANG="${VYN_FUZZ_CXX:-$(command -v clang++ || true)}"
 if [ -z "$CXX_CLANG" ]; then
@@ -66,18 +71,22 @@ for r in "${READERS[@]}"; do
   rc=$?
   set -e
   runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)"
+  # The last status line ("#N DONE cov: C ft: F ..."; a run cut short ends on its last report).
+  cov="$(grep -E '^#[0-9]+.*cov: ' "$log" | tail -1 | sed -n 's/.*cov: \([0-9]*\).*/\1/p')"
+  ft="$(grep -E '^#[0-9]+.*ft: ' "$log" | tail -1 | sed -n 's/.* ft: \([0-9]*\).*/\1/p')"
+  line="$(printf '%-14s %12s %8s %8s' "$r" "${runs:-?}" "${cov:-?}" "${ft:-?}")"
   if [ "$rc" -ne 0 ]; then
     echo "   FINDING (exit $rc); the end of its log:"
     tail -n 40 "$log"
     cp "$log" "$FINDINGS/$r.log"
-    summary+=("$(printf '%-14s %12s  FINDING' "$r" "${runs:-?}")")
+    summary+=("$line  FINDING")
     status=1
     continue
   fi
-  summary+=("$(printf '%-14s %12s  ok' "$r" "${runs:-?}")")
+  summary+=("$line  ok")
 done
 
 echo
-printf '%-14s %12s\n' reader executions
+printf '%-14s %12s %8s %8s\n' reader executions cov ft
 printf '%s\n' "${summary[@]}"
 exit "$status"

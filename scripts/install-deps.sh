@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs every system package Vyn needs on a Debian 12 machine. Safe to run again.
+# Installs every system package Vyn needs on a Debian 12 machine, and the packages named on the
+# command line besides (scripts/fuzz.sh names clang's). Safe to run again.
+#   scripts/install-deps.sh [PACKAGE ...]
 set -euo pipefail
 
 SUDO=""
@@ -14,6 +16,7 @@ PACKAGES=(
   libpugixml-dev libcrypto++-dev libsqlite3-dev
   sqlite3
   locales xvfb
+  "$@"
 )
 
 missing=()

@@ -1,8 +1,11 @@
 #include "sfunction/sfunconfig.h"
 
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstring>
+
+#include "support/inputfile.h"
 
 namespace vyn::sfun {
 
@@ -65,8 +68,22 @@ TSfunConfig ReadConfigFile(std::FILE* File) {
 }
 
 TSfunConfig ReadConfig(const char* FileName) {
-  std::FILE* File = std::fopen(FileName, "r");
-  if (!File) return {};
+  // Read whole through the check the project readers use: a FIFO under the name would block the
+  // host for ever, a link to a device never end.
+  std::string Text, Problem;
+  int Code = 0;
+  if (!ReadRegularFile(FileName, CfgFileMaxBytes, Text, Problem, &Code)) {
+    TSfunConfig Config;
+    if (Code != ENOENT) Config.Problem = Problem;  // a missing file is no configuration
+    return Config;
+  }
+  if (Text.empty()) return {};
+  std::FILE* File = fmemopen(Text.data(), Text.size(), "r");
+  if (!File) {
+    TSfunConfig Config;
+    Config.Problem = std::string("Cannot read \"") + FileName + "\": " + std::strerror(errno);
+    return Config;
+  }
   TSfunConfig Config = ReadConfigFile(File);
   std::fclose(File);
   return Config;

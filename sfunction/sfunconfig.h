@@ -16,6 +16,7 @@
 // there are none).
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -25,17 +26,24 @@ namespace vyn::sfun {
 constexpr int CfgLinePiece = 511;
 constexpr std::size_t CfgModelNameMax = 510;
 
+// The largest configuration read: far more than its three settings and any comments take.
+constexpr std::uintmax_t CfgFileMaxBytes = std::uintmax_t(1) << 20;
+
 struct TSfunConfig {
   int InputWidth = 0;
   int OutputWidth = 0;
   std::string ModelFileName;  // empty: none given
+  // Why the file was not read (no regular file, too large, not readable); empty when it was read
+  // or is missing.
+  std::string Problem;
 };
 
 // Applies one line (without or with its line break) to Config.
 void ReadConfigLine(const char* Line, TSfunConfig& Config);
 // Reads a whole configuration from an open file.
 TSfunConfig ReadConfigFile(std::FILE* File);
-// Reads the file FileName; a file that cannot be opened gives widths 0 and no model file.
+// Reads the file FileName; a missing file gives widths 0 and no model file, and so does one that
+// is no regular file or cannot be read, with the reason in Problem.
 TSfunConfig ReadConfig(const char* FileName);
 
 }  // namespace vyn::sfun

@@ -133,6 +133,9 @@ int FailAt(SimStruct* S, const char* Format, double t) {
   return Fail(S, Text);
 }
 
+// Why the configuration file was not read, as a log line.
+std::string ConfigProblemText() { return "Failed to read cfg file: " + P.Config.Problem + "\n"; }
+
 // ---- the library
 
 const char* LibraryFileName() {
@@ -265,6 +268,9 @@ using namespace vyn::sfun;
 
 VYN_SFUN_EXPORT void mdlInitializeSizes(SimStruct* S) {
   P.Config = ReadConfig(ConfigFileName);
+  // A configuration that is no file to read (a FIFO, a device) stops the block with the reason;
+  // it declares no ports.
+  if (!P.Config.Problem.empty()) Fail(S, ConfigProblemText());
   S->NumExpectedParams = 0;
   if (S->NumDialogParams != S->NumExpectedParams) return;  // the host reports the mismatch
   S->NumContStates = 0;
@@ -300,7 +306,9 @@ VYN_SFUN_EXPORT void mdlStart(SimStruct* S) {
   P.Log = std::fopen(LogFileName, "w");
   WriteLogAt("Simulation started at ");
   if (P.Config.ModelFileName.empty()) {
-    Fail(S, "Failed to initialise from cfg file\n");
+    // The reason first, when the file was there but could not be read.
+    Fail(S, (P.Config.Problem.empty() ? std::string() : ConfigProblemText()) +
+                "Failed to initialise from cfg file\n");
     return;
   }
   P.InputCount = S->InputPortWidth;

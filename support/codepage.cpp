@@ -12,7 +12,45 @@ const char16_t Cp1252High[32] = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
+// Characters that take no place and show no mark of their own.
+bool ShowsNothing(char32_t C) {
+  return (C >= 0x80 && C <= 0x9F) || C == 0xAD || C == 0x34F || C == 0x61C || C == 0x115F ||
+         C == 0x1160 || C == 0x17B4 || C == 0x17B5 || C == 0x180E || (C >= 0x200B && C <= 0x200F) ||
+         (C >= 0x2028 && C <= 0x202E) || (C >= 0x2060 && C <= 0x206F) || C == 0x3164 ||
+         C == 0xFEFF || C == 0xFFA0 || (C >= 0xFFF0 && C <= 0xFFFB) || (C & 0xFFFE) == 0xFFFE ||
+         (C >= 0xFDD0 && C <= 0xFDEF) || (C >= 0xE0000 && C <= 0xE0FFF);
+}
+
 }  // namespace
+
+void AppendVisibleChar(std::string& S, std::string_view Text, std::size_t& Pos) {
+  static constexpr char Hex[] = "0123456789ABCDEF";
+  const std::size_t At = Pos;
+  const char32_t C = NextCodePoint(Text, Pos);
+  if ((C == 0xFFFD && Pos - At == 1) || C < 0x20 || C == 0x7F) {
+    // No character, or a control: its byte.
+    const auto B = static_cast<unsigned char>(Text[At]);
+    S += "\\x";
+    S += Hex[B >> 4];
+    S += Hex[B & 15];
+  } else if (ShowsNothing(C)) {
+    S += "\\u";
+    for (int Shift = C > 0xFFFF ? 16 : 12; Shift >= 0; Shift -= 4) S += Hex[(C >> Shift) & 15];
+  } else {
+    S.append(Text.substr(At, Pos - At));
+  }
+}
+
+std::string VisibleText(std::string_view Text) {
+  std::string S;
+  S.reserve(Text.size());
+  for (std::size_t i = 0; i < Text.size();) AppendVisibleChar(S, Text, i);
+  return S;
+}
+
+void DropUtf8Bom(std::string& Text) {
+  if (WithoutUtf8Bom(Text).size() != Text.size()) Text.erase(0, Utf8Bom.size());
+}
 
 void AppendUtf8(std::string& S, char32_t C) {
   if (C < 0x80) {

@@ -30,4 +30,21 @@ char32_t NextCodePoint(std::string_view S, std::size_t& Pos);
 // controls are not.
 bool IsLetterOrDigit(char32_t C);
 
+// Text from outside (a file, a cell, a value) as a message quotes it, so that nothing in it goes
+// unseen: control characters and bytes that are no UTF-8 are written as \xNN (the byte), and the
+// characters that show nothing (byte-order mark, zero-width characters, direction marks, soft
+// hyphen, line and paragraph separators, C1 controls, noncharacters) as \uNNNN. A backslash and
+// everything else stay as they are.
+std::string VisibleText(std::string_view Text);
+// The same for the one character at Pos, appended to S; Pos moves past it.
+void AppendVisibleChar(std::string& S, std::string_view Text, std::size_t& Pos);
+
+// A UTF-8 byte-order mark, which some editors put in front of a text file.
+inline constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
+// Text without a leading byte-order mark.
+constexpr std::string_view WithoutUtf8Bom(std::string_view Text) {
+  return Text.substr(0, Utf8Bom.size()) == Utf8Bom ? Text.substr(Utf8Bom.size()) : Text;
+}
+void DropUtf8Bom(std::string& Text);
+
 }  // namespace vyn

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "support/codepage.h"
+
 namespace vyn {
 
 namespace {
@@ -115,6 +117,7 @@ bool ReadRegularFile(const std::string& Path, std::uintmax_t MaxBytes, std::stri
   }
   ::close(Fd);
   SetCode(ErrorCode, 0);
+  DropUtf8Bom(Data);
   return true;
 }
 

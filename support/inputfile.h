@@ -25,8 +25,10 @@ inline constexpr std::uintmax_t MaxSeriesFileBytes = std::uintmax_t(256) << 20;
 bool CheckRegularFile(const std::string& Path, std::uintmax_t MaxBytes, std::string& Error,
                       int* ErrorCode = nullptr);
 
-// Reads the whole of the regular file Path, of at most MaxBytes, into Data. False, with Data
-// empty, Error as CheckRegularFile gives it (or the read's failure) and ErrorCode as there.
+// Reads the whole of the regular file Path, of at most MaxBytes, into Data. Every file read so is
+// text, and a UTF-8 byte-order mark in front (which some editors write) is no part of it: it is
+// dropped. False, with Data empty, Error as CheckRegularFile gives it (or the read's failure) and
+// ErrorCode as there.
 bool ReadRegularFile(const std::string& Path, std::uintmax_t MaxBytes, std::string& Data,
                      std::string& Error, int* ErrorCode = nullptr);
 

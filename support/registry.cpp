@@ -16,6 +16,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/codepage.h"
 #include "support/fileutil.h"
 #include "support/messages.h"
 #include "support/strutils.h"
@@ -164,6 +165,7 @@ TLoad LoadText(const std::string& Path, std::string& Text) {
   ss << in.rdbuf();
   if (in.bad()) return TLoad::Unreadable;
   Text = ss.str();
+  DropUtf8Bom(Text);  // an editor's byte-order mark would hide the first section
   return TLoad::Loaded;
 }
 

@@ -1,16 +1,22 @@
 #include "support/strutils.h"
 
+#include "support/codepage.h"
+
 namespace vyn {
 
 std::string QuotedShortText(std::string_view Text, std::size_t MaxChars) {
-  std::string Clean;
-  Clean.reserve(Text.size());
-  for (char c : Text) {
-    const auto u = static_cast<unsigned char>(c);
-    Clean += u < 0x20 || u == 0x7F ? ' ' : c;
+  const std::string_view Cut = Utf8Prefix(Text, MaxChars);
+  std::string Shown;
+  for (std::size_t i = 0; i < Cut.size();) {
+    // Tabs and line breaks of a pasted cell keep the quote on one line as blanks.
+    if (Cut[i] == '\t' || Cut[i] == '\r' || Cut[i] == '\n') {
+      Shown += ' ';
+      ++i;
+    } else {
+      AppendVisibleChar(Shown, Cut, i);
+    }
   }
-  const std::string_view Cut = Utf8Prefix(Clean, MaxChars);
-  return "\"" + std::string(Cut) + (Cut.size() < Clean.size() ? "...\"" : "\"");
+  return "\"" + Shown + (Cut.size() < Text.size() ? "...\"" : "\"");
 }
 
 }  // namespace vyn

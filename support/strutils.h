@@ -95,8 +95,8 @@ constexpr std::string_view Utf8Prefix(std::string_view S, std::size_t Count) {
   return S;
 }
 
-// A text from outside (a cell, a file) quoted for a message: control characters become blanks and
-// more than MaxChars characters are cut, "..." marking the cut.
+// A text from outside (a cell, a file) quoted for a message: tabs and line breaks become blanks, what
+// else cannot be seen is shown as VisibleText does; past MaxChars characters "..." marks the cut.
 std::string QuotedShortText(std::string_view Text, std::size_t MaxChars = 40);
 
 }  // namespace vyn

@@ -7,6 +7,7 @@
 #include <limits>
 #include <sstream>
 
+#include "support/codepage.h"
 #include "support/fileutil.h"
 #include "support/inputfile.h"
 #include "support/stream.h"
@@ -152,6 +153,61 @@ int ElementDepth(const pugi::xml_document& Doc, int Limit) {
   Walker.Limit = Limit;
   const_cast<pugi::xml_document&>(Doc).traverse(Walker);
   return Walker.Deepest;
+}
+
+// Whether Text holds a character reference to the character 0 ("&#0;", "&#x00;"): XML has no
+// such character, and the document keeps its texts as C strings, where one would silently end
+// the value.
+bool HoldsNulReference(std::string_view Text) {
+  for (std::size_t p = Text.find("&#"); p != std::string_view::npos; p = Text.find("&#", p + 1)) {
+    std::size_t q = p + 2;
+    if (q < Text.size() && Text[q] == 'x') ++q;
+    const std::size_t Digits = q;
+    while (q < Text.size() && Text[q] == '0') ++q;
+    if (q > Digits && q < Text.size() && Text[q] == ';') return true;
+  }
+  return false;
+}
+
+// Where the first character reference to the character 0 stands: the text or attribute and its
+// element, as the document's path of names (with ":" and the ID of elements that have one) and
+// the line. Empty when there is none, or when each such text stands where it is no reference (a
+// comment, a CDATA section). The text is read again without resolving references, so that they
+// can be seen where they stand.
+std::string NulReferencePlace(std::string_view Text, pugi::xml_encoding Encoding, unsigned Flags) {
+  pugi::xml_document Raw;
+  if (!Raw.load_buffer(Text.data(), Text.size(), Flags & ~pugi::parse_escapes, Encoding)) return {};
+  struct TFinder : pugi::xml_tree_walker {
+    pugi::xml_node Element;
+    std::string Attribute;
+    bool for_each(pugi::xml_node& N) override {
+      if (N.type() == pugi::node_pcdata && HoldsNulReference(N.value())) {
+        Element = N.parent();
+      } else if (N.type() == pugi::node_element) {
+        for (pugi::xml_attribute A = N.first_attribute(); A && !Element; A = A.next_attribute())
+          if (HoldsNulReference(A.value())) {
+            Element = N;
+            Attribute = A.name();
+          }
+      }
+      return !Element;
+    }
+  } Finder;
+  Raw.traverse(Finder);
+  if (!Finder.Element) return {};
+  std::string Path;
+  for (pugi::xml_node E = Finder.Element; E.type() == pugi::node_element; E = E.parent()) {
+    std::string Step = "/" + std::string(E.name());
+    if (pugi::xml_attribute Id = E.attribute("ID")) Step += ":" + std::string(Id.value());
+    Path.insert(0, Step);
+  }
+  std::string Place = Finder.Attribute.empty()
+                          ? "the value of element \"" + VisibleText(Path) + "\""
+                          : "attribute \"" + VisibleText(Finder.Attribute) + "\" of element \"" +
+                                VisibleText(Path) + "\"";
+  const std::ptrdiff_t At = Finder.Element.offset_debug();
+  if (Encoding == pugi::encoding_utf8 && At >= 0) Place += " (" + LineColumnOf(Text, At) + ")";
+  return Place;
 }
 
 }  // namespace
@@ -669,6 +725,14 @@ void TXmlDocument::LoadFromString(std::string_view Text) {
     throw EXmlError("XML error: elements are nested more than " + std::to_string(MaxXmlDepth) +
                     " levels deep, more than any document of this program has");
   }
+  // A value that holds "&#0;" would end there without a word: the document is refused, naming
+  // the element, so that nothing of the value is lost unseen.
+  if (Encoding != pugi::encoding_utf8 || HoldsNulReference(Utf8))
+    if (const std::string Place = NulReferencePlace(Utf8, Encoding, ParseFlags); !Place.empty()) {
+      FDoc.reset();
+      throw EXmlError("XML error: " + Place +
+                      " holds a character reference to NUL (\"&#0;\"), a character no XML text may hold");
+    }
   for (pugi::xml_node C = FDoc.first_child(); C; C = C.next_sibling())
     if (C.type() == pugi::node_declaration) EnsureDeclaration();
 }

@@ -29,6 +29,7 @@
 #include "numfields/ui/viewhook.h"
 #include "support/ui/customizelayout.h"
 #include "support/ui/filefilters.h"
+#include "support/ui/qtmessages.h"
 #include "support/xmlnode.h"
 
 namespace vyn {
@@ -86,7 +87,9 @@ QAction* TMainWindow::Action(const char* Name, const QString& Caption, const QSt
   A->setObjectName(Name);
   A->setToolTip(Hint.isEmpty() ? QString(Caption).remove('&') : Hint);
   A->setStatusTip(Hint);
-  connect(A, &QAction::triggered, this, [Run = std::move(Run)] { RunGuarded(Run); });
+  // Every command runs under the one guard, named by its caption as the menu shows it then: a
+  // failure is an error box, and the program with its model windows and projects stays.
+  connect(A, &QAction::triggered, this, [this, A, Run = std::move(Run)] { RunCommandGuarded(PlainCaption(A->text()), Run, this); });
   return A;
 }
 
@@ -322,8 +325,9 @@ void TMainWindow::UpdateReopenmenu(QMenu* Menu, const std::string& Prefix) {
     A->setShortcut(QKeySequence(QStr(Item.ShortCut)));
     const std::string Caption = Item.Caption;
     const bool Tables = Prefix == TableFilesListPrefix;
-    connect(A, &QAction::triggered, this, [this, Caption, Tables] {
-      RunGuarded([&] { Tables ? FMain.ReopenTableClick(Caption) : FMain.ReopenFileClick(Caption); });
+    connect(A, &QAction::triggered, this, [this, Menu, Caption, Tables] {
+      RunCommandGuarded(PlainCaption(Menu->title()),
+                        [&] { Tables ? FMain.ReopenTableClick(Caption) : FMain.ReopenFileClick(Caption); }, this);
     });
   }
 }
@@ -508,7 +512,9 @@ void TMainWindow::SaveLayout() {
 void TMainWindow::RunStartSequence() {
   if (FStarted) return;
   FStarted = true;
-  if (!FMain.FormShow(FParams)) {
+  bool Go = true;
+  RunCommandGuarded(tr("Start"), [&] { Go = FMain.FormShow(FParams); }, this);
+  if (!Go) {
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
     return;
   }
@@ -523,12 +529,13 @@ void TMainWindow::showEvent(QShowEvent* Event) {
 
 void TMainWindow::changeEvent(QEvent* Event) {
   QMainWindow::changeEvent(Event);
-  if (Event->type() == QEvent::ActivationChange && isActiveWindow()) FMain.FormActivate();
+  if (Event->type() == QEvent::ActivationChange && isActiveWindow())
+    RunCommandGuarded(QString(), [this] { FMain.FormActivate(); }, this);
 }
 
 void TMainWindow::closeEvent(QCloseEvent* Event) {
   bool Close = false;
-  RunGuarded([&] { Close = FMain.FormCloseQuery(); });
+  RunCommandGuarded(PlainCaption(mfExitAction->text()), [&] { Close = FMain.FormCloseQuery(); }, this);
   if (!Close) {
     Event->ignore();
     return;

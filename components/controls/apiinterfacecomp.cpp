@@ -214,7 +214,7 @@ bool TAPIInterfaceCompForm::LoadSeriesFromFile() {
     for (std::size_t k = 0; k < Fields.size(); ++k)
       if (!TryStrToFloat(Fields[k], Values[k]) || !std::isfinite(Values[k])) {
         Values[k] = 0;
-        MessageDlg("Cannot convert " + Fields[k] + " to a value, please check the input file!",
+        MessageDlg("Cannot convert " + VisibleText(Fields[k]) + " to a value, please check the input file!",
                    TMsgDlgType::mtError, mbOK, 0);
       }
   }

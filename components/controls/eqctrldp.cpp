@@ -211,9 +211,8 @@ double TDPEqCtrlForm::GetModelValue() {
   const TModelform* M = OwningModelForm();
   if (!M) return 0;
   if (PropertyMode()) return SchedPropComp && FSchedProp ? FSchedProp->Get(*SchedPropComp) : 0.0;
-  if (FSchedParIndex < 0 || FSchedParIndex >= M->OutputDataArrayCount())
-    FSchedParIndex = M->OutputDataArrayIndex(FSchedParSelectComboBoxFld->Text());
-  if (FSchedParIndex >= 0) return M->OutputDataValue(FSchedParIndex);
+  if (double V = 0; M->NamedOutputValue(FSchedParSelectComboBoxFld->Text(), FSchedParIndex, V))
+    return V;
   if (!FSchedParReported) {
     FSchedParReported = true;
     CompMessageDlg(
@@ -238,6 +237,14 @@ bool TDPEqCtrlForm::CalcListEnd(TCalcMode Mode) {
   if (!TCtrlForm::CalcListEnd(Mode)) return false;
   TModelform* M = OwningModelForm();
   if (!M || Mode != cmDesign || !Active() || ierror <= 0) return true;
+  // An output the model does not have gives the equation nothing to meet: its error would stay
+  // where it is whatever the free state does, and the iteration end on a singular Jacobian. The
+  // run stops at its first evaluation instead, naming the output.
+  if (double V = 0; !PropertyMode() &&
+                    !M->NamedOutputValue(FSchedParSelectComboBoxFld->Text(), FSchedParIndex, V))
+    throw Vynexception(
+        Format("Scheduled output parameter %s not found", {FSchedParSelectComboBoxFld->Text()}) +
+        " in " + IDstr());
   double E = 0;
   CalcEquationError(this, E);
   if (!std::isfinite(E))

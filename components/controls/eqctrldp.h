@@ -112,7 +112,7 @@ class TDPEqCtrlForm : public TCtrlForm {
 
   const TPublishedProperty* FStateProp = nullptr;  // of StatePropComp
   const TPublishedProperty* FSchedProp = nullptr;  // of SchedPropComp
-  int FSchedParIndex = -1;
+  int FSchedParIndex = -1;  // where the scheduled output was found (TModelform::NamedOutputValue)
   bool FSchedParReported = false;
   bool FReferenceKept = false;  // this run kept the free-state component's design reference
   std::string FStateValName, FSchedValName;

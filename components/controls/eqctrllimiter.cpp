@@ -157,9 +157,9 @@ bool TLimitSchedEqCtrlForm::CalcListEnd(TCalcMode Mode) {
   if (Mode == cmDesign) {
     TEqCtrlForm::SetDesignInput();
     // A limit parameter that is no output has no design value, and nothing is tested.
-    LimParIndex = M->OutputDataArrayIndex(FLimitparComboBoxFld->Text());
-    if (LimParIndex >= 0) {
-      LimitValuedes = M->OutputDataValue(LimParIndex);
+    LimParIndex = -1;
+    if (double V = 0; M->NamedOutputValue(FLimitparComboBoxFld->Text(), LimParIndex, V)) {
+      LimitValuedes = V;
       FLimParDesValLabel->SetCaption(Format("Design value = %8.6g", {LimitValuedes}));
     }
     return true;
@@ -178,8 +178,9 @@ bool TLimitSchedEqCtrlForm::CalcListEnd(TCalcMode Mode) {
 
 double TLimitSchedEqCtrlForm::GetModelValue() {
   const TModelform* M = OwningModelForm();
-  return M && LimParIndex >= 0 && LimParIndex < M->OutputDataArrayCount()
-             ? M->OutputDataValue(LimParIndex)
+  double V = 0;
+  return M && LimParIndex != -1 && M->NamedOutputValue(FLimitparComboBoxFld->Text(), LimParIndex, V)
+             ? V
              : 0.0;
 }
 
@@ -216,7 +217,7 @@ void TLimitSchedEqCtrlForm::CalcDummyError() {
 bool TLimitSchedEqCtrlForm::CalcAdditionalOutputEnd(TCalcMode Mode, bool Converged) {
   if (!TEqCtrlForm::CalcAdditionalOutputEnd(Mode, Converged)) return false;
   TModelform* M = OwningModelForm();
-  if (!M || !Converged || Mode <= cmDesign || !Active() || LimParIndex < 0 || !PsetControlComp)
+  if (!M || !Converged || Mode <= cmDesign || !Active() || LimParIndex == -1 || !PsetControlComp)
     return true;
   double E = 0;
   CalcLimitEquationError(this, E);

@@ -32,7 +32,7 @@ class TLimitSchedEqCtrlForm : public TEqCtrlForm {
   bool TryAddErrorVariable = false;      // the power setting is an input control
   TLimitSchedEqCtrlForm* LimitCtrlwithError = nullptr;
   bool LimitEquationActive = false;
-  int LimParIndex = -1;                  // output index of the limit parameter; -1: unknown
+  int LimParIndex = -1;  // where the limit parameter was found (NamedOutputValue); -1: unknown
   double LimitValuedes = 0;
   double LimValue = 0;
   double SaveInpValue = 0;

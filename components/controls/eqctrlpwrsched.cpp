@@ -337,14 +337,16 @@ bool TGenPwrCtrlSchedForm::CellValue(std::size_t Row, int ModeIndex, double& Val
                    TMsgDlgType::mtError, mbOK, 0);
     return false;
   }
-  if (MapXinIndex < 0 || MapYinIndex < 0) {
+  const TModelform* M = OwningModelForm();
+  double X = 0, Y = 0;
+  if (!M || MapXinIndex == -1 || MapYinIndex == -1 ||
+      !M->NamedOutputValue(MapXinComboBoxFld().Text(), MapXinIndex, X) ||
+      !M->NamedOutputValue(MapYinComboBoxFld().Text(), MapYinIndex, Y)) {
     CompMessageDlg("No valid map input in " + IDstr(), TMsgDlgType::mtError, mbOK, 0);
     return false;
   }
-  const TModelform* M = OwningModelForm();
   FCurrentMap = C.Map;
-  return C.Map->Out1(M->OutputDataValue(MapXinIndex), M->OutputDataValue(MapYinIndex), FMapIDstr,
-                     Value);
+  return C.Map->Out1(X, Y, FMapIDstr, Value);
 }
 
 bool TGenPwrCtrlSchedForm::GetSchedValuefromMapGrid(TCalcMode Mode, double& Value) {
@@ -379,8 +381,9 @@ bool TGenPwrCtrlSchedForm::GetSchedValuefromMapGrid(TCalcMode Mode, double& Valu
 
 double TGenPwrCtrlSchedForm::GetModelValue() {
   const TModelform* M = OwningModelForm();
-  if (M && SchedValIndex >= 0 && SchedValIndex < M->OutputDataArrayCount())
-    return M->OutputDataValue(SchedValIndex);
+  if (double V = 0; M && SchedValIndex != -1 &&
+                    M->NamedOutputValue(FMapOutComboBoxFld->Text(), SchedValIndex, V))
+    return V;
   ReportOncePerRun(FirstOwnReport, "No valid schedule parameter selected in " + IDstr() +
                                        "\r\nSelect parameter and/or re-run DP calculation");
   return 0;
@@ -430,10 +433,12 @@ bool TGenPwrCtrlSchedForm::CalcListEnd(TCalcMode Mode) {
   TModelform* M = OwningModelForm();
   if (!M) return TSchedEqCtrlForm::CalcListEnd(Mode);
   if (Mode == cmDesign && Active()) {
-    MapXinIndex = M->OutputDataArrayIndex(MapXinComboBoxFld().Text());
-    MapYinIndex = M->OutputDataArrayIndex(MapYinComboBoxFld().Text());
-    SchedValIndex = M->OutputDataArrayIndex(FMapOutComboBoxFld->Text());
-    if (SchedValIndex < 0) return TSchedEqCtrlForm::CalcListEnd(Mode);
+    double V = 0;
+    MapXinIndex = MapYinIndex = SchedValIndex = -1;
+    M->NamedOutputValue(MapXinComboBoxFld().Text(), MapXinIndex, V);
+    M->NamedOutputValue(MapYinComboBoxFld().Text(), MapYinIndex, V);
+    if (!M->NamedOutputValue(FMapOutComboBoxFld->Text(), SchedValIndex, V))
+      return TSchedEqCtrlForm::CalcListEnd(Mode);
     if (!GetSchedValuefromMapGrid(cmDesign, SchedMapValuedes)) return false;
     ModelValuedes = GetModelValue();
     SchedMapValue = SchedMapValuedes;

@@ -36,7 +36,9 @@ class TGenPwrCtrlSchedForm : public TSchedEqCtrlForm {
 
   // ---- fields
   int FirstSchedColIndex = 1;  // the first power mode column
-  int MapXinIndex = -1, MapYinIndex = -1, SchedValIndex = -1;  // fixed at the design point
+  // Where the map inputs and the scheduled output were found at the design point
+  // (TModelform::NamedOutputValue); -1: not found.
+  int MapXinIndex = -1, MapYinIndex = -1, SchedValIndex = -1;
   double SchedMapValue = 0;     // the present target, unscaled
   double SchedMapValuedes = 0;  // the target at the design power code and mode
   double ModelValuedes = 0;     // the design-point value of the scheduled parameter

@@ -64,6 +64,15 @@ TSchedEqCtrlForm::TSchedEqCtrlForm(TVyncomp* AOwner) : TEqCtrlForm(AOwner) {
     SchedCompDesPropSelectComboBoxFldChange();
   };
   FMakePropStateCheckFld->OnClick = [this](TControlBase*) { MakePropStateCheckFldClick(); };
+  // The user checking "Determinate relation" on the shown form unchecks "Property is State";
+  // refreshing the control states does not, since it also follows loading a node and reading
+  // values: the value the project stores stays (a reference model that keeps both boxes lost its
+  // state on loading, while a case of it, whose box is disabled, kept it).
+  NoErrorCheckFld().OnClick = [this](TControlBase*) {
+    if (!Showing()) return;
+    if (NoErrorCheckFld().Checked()) FMakePropStateCheckFld->SetChecked(false);
+    InitializeControlStates();
+  };
 
   Input1().EditLabel().Caption = "Expression result";  // the actual value, shown after each error
   NoErrorCheckFld().SetCaption("Determinate relation (no equation)");
@@ -113,11 +122,8 @@ bool TSchedEqCtrlForm::GetScheduleParValue(double& Value) {
   const TModelform* M = OwningModelForm();
   if (!PropertyMode()) {
     Value = NaN;
-    if (!M) return false;
-    if (FSchedParIndex < 0 || FSchedParIndex >= M->OutputDataArrayCount())
-      FSchedParIndex = M->OutputDataArrayIndex(FSchedParSelectComboBoxFld->Text());
-    if (FSchedParIndex < 0) return false;
-    Value = M->OutputDataValue(FSchedParIndex);
+    if (!M || !M->NamedOutputValue(FSchedParSelectComboBoxFld->Text(), FSchedParIndex, Value))
+      return false;
     return !std::isnan(Value);
   }
   const bool OffDesign = M && M->CalcMode > cmDesSeries;
@@ -372,7 +378,6 @@ void TSchedEqCtrlForm::InitializeControlStates() {
   if (FSchedParGroupBox->Enabled()) {
     const bool Prop = PropertyMode();
     const bool Determinate = NoErrorCheckFld().Checked();
-    if (Determinate) FMakePropStateCheckFld->SetChecked(false);
     FSchedParSelectComboBoxFld->SetEnabled(!Prop);
     FSchedCompSelectComboBoxFld->SetEnabled(Prop);
     FSchedCompPropSelectComboBoxFld->SetEnabled(Prop);

@@ -106,7 +106,7 @@ class TSchedEqCtrlForm : public TEqCtrlForm {
 
   const TPublishedProperty* FODProp = nullptr;  // of SchedComp
   const TPublishedProperty* FDPProp = nullptr;
-  int FSchedParIndex = -1;  // output index of the scheduled parameter; -1 until found
+  int FSchedParIndex = -1;  // where the scheduled output was found (TModelform::NamedOutputValue)
 };
 
 // The same control with only the expression on its form.

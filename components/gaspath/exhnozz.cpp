@@ -7,7 +7,6 @@
 #include <exception>
 
 #include "kernel/numerics/afquir.h"
-#include "kernel/thermo/equilibrium.h"
 #include "kernel/thermo/flowfunc.h"
 #include "kernel/thermo/gasprops.h"
 #include "model/modelform.h"
@@ -260,10 +259,15 @@ bool TExhNozzleForm::ExpandConvergent(double /*R*/) {
     // An exit smaller than the throat: the throat passes the exit flow subsonically.
     Throat = Out1;
     Throat.A = Athroat;
-    return GetStatic(Throat.W, Throat.Pt, Throat.Tt, Throat.A, Throat.Composition, Tol, Throat.Ps,
-                     Throat.Ts, Throat.Mach, Throat.V, ErrLoc());
+    if (!GetStatic(Throat.W, Throat.Pt, Throat.Tt, Throat.A, Throat.Composition, Tol, Throat.Ps,
+                   Throat.Ts, Throat.Mach, Throat.V, ErrLoc()))
+      return false;
+    Hsthroat = FH(Throat.Ts, Throat.Composition);
+    return true;
   }
+  // The exit is the throat (its static enthalpy too).
   Throat = Out1;
+  Hsthroat = Hsexit;
   return true;
 }
 
@@ -460,6 +464,7 @@ bool TExhNozzleForm::CalcExpansionInNozzle(TCalcMode Mode) {
     if (!Expansion(In1.H, In1.Pt, In1.Tt, Pe, In1.Composition, Tol, Throat.Ts, Hsexit, Throat.Mach,
                    Throat.V, ErrLoc()))
       return false;
+    Hsthroat = Hsexit;
     Throat.W = Throat.A * Throat.V * Throat.Ps / (R * Throat.Ts);
     return true;
   }
@@ -533,16 +538,18 @@ bool TExhNozzleForm::Calc(TCalcMode Mode) {
 }
 
 bool TExhNozzleForm::CalcEnd(TCalcMode Mode) {
-  // The nozzle's own expansion replaces the base's exit statics.
+  // The nozzle's own expansion replaces the base's exit statics. It expands the entry's gas as it
+  // comes (frozen: no dissociation or condensation shifts inside the nozzle), and the exit state
+  // (statics, velocity, flow through the area, totals) is that gas's. Bringing the exit to
+  // equilibrium afterwards would move its temperatures (a hot jet's recombination heat, some 66 K
+  // at 2280 K) while velocity, pressure and area stay: the throat and exit of one plane would
+  // differ and the flow would no longer pass the area.
   if (!TVynmodelcompform::CalcEnd(Mode)) return false;
   TModelform* M = Model();
-  std::string ErrStr;
-  int ErrCode = 0;
-  if (!SetEquilibriumConditions(ErrLoc(), Mode, Acrcy(), ssoNone, Aexit1().Value(), Out1, false,
-                                ErrStr, ErrCode)) {
-    if (M) M->LogErrorMessage(ErrStr, ErrCode, M->Options.Report.ChemEqCalc);
-    return false;
-  }
+  // The gas flows of the exit's own flow (at the design point the expansion ran per unit throat
+  // area before the flow was scaled to the entry's).
+  Out1.Wgas = (1 - Out1.Composition[gtH2Ol]) * Out1.W;
+  Out1.Wgasc = (1 - Out1.Composition[gtH2Ol]) * Out1.Wc;
   if (IsConDi() && FIdealCompleteExpansionCheckFld->Checked()) {
     // The exit area that passes the flow at the fully expanded state: A = W / (rho V), with
     // rho V^2 = gamma Ps M^2.

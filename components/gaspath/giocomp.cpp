@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 
 #include "components/gaspath/heatsinkunit.h"
@@ -635,28 +636,34 @@ double TGasiocompform::GetMapModPercentage(const TMap* AMap, int SFindex,
 
 // ---- gas properties of a station ------------------------------------------------------------------
 
+// What a station's gas cannot give (nothing has reached the station, or the point does not
+// calculate its static conditions) is no value: NaN, which the tables and reports show as such,
+// never a 0 that reads like a density.
+namespace {
+constexpr double NotComputed = std::numeric_limits<double>::quiet_NaN();
+}  // namespace
+
 double TGasiocompform::GasioGamma(const TGasconditions& GC) const {
   const double T = GC.Ts < 1e-14 ? GC.Tt : GC.Ts;
-  // A station nothing has reached yet has no gas to speak of.
-  if (Composition_is_Empty(GC.Composition) || T < 1e-14) return 0;
+  if (Composition_is_Empty(GC.Composition) || T < 1e-14) return NotComputed;
   return FGm(T, GC.Composition);
 }
 
 double TGasiocompform::GasioRho(const TGasconditions& GC) const {
-  if (Composition_is_Empty(GC.Composition) || GC.Ts < 1e-14) return 0;
+  if (Composition_is_Empty(GC.Composition) || GC.Ts < 1e-14) return NotComputed;
   return GC.Ps / (FR(GC.Composition) * GC.Ts);
 }
 
 double TGasiocompform::GasioMu(const TGasconditions& GC) const {
   const TModelform* M = Model();
   if (!M || M->CalcMode < cmDesign || Composition_is_Empty(GC.Composition) || GC.Ts < 1e-14)
-    return 0;
+    return NotComputed;
   return DynViscosity_Mu(GC.Ts, GC.Composition);
 }
 
 double TGasiocompform::GasioRe1(const TGasconditions& GC) const {
   const TModelform* M = Model();
-  if (!M || M->CalcMode < cmDesign) return 0;
+  if (!M || M->CalcMode < cmDesign) return NotComputed;
   return P_slst / T_slst / R_st / MuStandardAir * GC.RNI * GC.V;
 }
 

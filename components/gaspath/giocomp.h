@@ -290,14 +290,16 @@ class TGasiocompform : public TVynmodelcompform,
   const TPublishedProperties* PublishedProperties() const override;
 
   // ---- services for subclasses
-  // Ratio of specific heats at Ts (Tt when Ts < 1e-14); 0 for an empty composition.
+  // Ratio of specific heats at Ts (Tt when Ts < 1e-14); NaN (not computed) for an empty
+  // composition.
   double GasioGamma(const TGasconditions& GC) const;
-  // Ps / (R Ts); 0 for an empty composition or Ts < 1e-14.
+  // Ps / (R Ts); NaN (not computed) for an empty composition or Ts < 1e-14 (the point does not
+  // calculate the station's statics).
   double GasioRho(const TGasconditions& GC) const;
-  // Dynamic viscosity at Ts, Pa s; 0 before the design point, for an empty composition or
-  // Ts < 1e-14.
+  // Dynamic viscosity at Ts, Pa s; NaN (not computed) before the design point, for an empty
+  // composition or Ts < 1e-14.
   double GasioMu(const TGasconditions& GC) const;
-  // Reynolds number per metre at standard conditions scaled by RNI and V, 1/m; 0 before the
+  // Reynolds number per metre at standard conditions scaled by RNI and V, 1/m; NaN before the
   // design point.
   double GasioRe1(const TGasconditions& GC) const;
   // Two entries and an exit, or two exits and an entry (by the neighbours on the links).

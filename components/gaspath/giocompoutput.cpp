@@ -8,6 +8,7 @@
 // every model evaluation, so names are composed in a buffer on the stack, not in new strings.
 #include <array>
 #include <cmath>
+#include <limits>
 #include <string_view>
 
 #include "components/gaspath/giocomp.h"
@@ -34,13 +35,14 @@ constexpr std::array<std::pair<const char*, const char*>, 9> EntryExitBoxes = {{
     {"ORNIRein", "ORNIReout"},
 }};
 
-// Properties of a station's gas; 0 for a station nothing has reached yet (the output names are
-// also gathered before any calculation).
+// Properties of a station's gas; no value (NaN) for a station nothing has reached yet (the output
+// names are also gathered before any calculation).
 bool HasGas(const TGasconditions& GC) {
   return GC.Tt > 0 && !Composition_is_Empty(GC.Composition);
 }
-double StationRH(const TGasconditions& GC) { return HasGas(GC) ? RH(GC.Composition, GC.Tt) : 0; }
-double StationR(const TGasconditions& GC) { return HasGas(GC) ? FR(GC.Composition) : 0; }
+constexpr double NoGas = std::numeric_limits<double>::quiet_NaN();
+double StationRH(const TGasconditions& GC) { return HasGas(GC) ? RH(GC.Composition, GC.Tt) : NoGas; }
+double StationR(const TGasconditions& GC) { return HasGas(GC) ? FR(GC.Composition) : NoGas; }
 
 TCheckFld* CheckBox(const TVyncompform* Form, const char* Name) {
   return Form ? dynamic_cast<TCheckFld*>(Form->FindComponent(Name)) : nullptr;

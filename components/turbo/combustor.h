@@ -88,7 +88,10 @@ class TCombustor : public TGasiocompform {
   std::unique_ptr<TMap1in_1out> MapDp, MapETAABfar, MapETAABm, MapETAABp;
   int iSFdP = 2;                // loss scale factor in Map's set
   TShaft* FuelPumpShaft = nullptr;  // the model's
-  TGasProperties FuelGasProps{};    // fuel species properties
+  TGasProperties FuelGasProps{};    // fuel species properties (molar mass: the fuel's)
+  // The fuel's CxHyOz species: its molecule's molar mass (kg/kmol) and carbon atoms; 0 for a fuel
+  // without it.
+  double FuelCxHyOzMolemass = 0, FuelCxHyOzCarbonAtoms = 0;
   double FARoutdes = 0, Wf_des = 0, Ttexit_des = 0, SOT_des = 0;
   double FuelFormationEnthalpyPerKg = 0, FuelReactantEnthalpyPerKg = 0;  // J/kg
   double Wwaterinj = 0, Twaterinj = 0;  // kg/s, K

@@ -23,6 +23,17 @@ double CxHyOzMoleculeMass(double x, double y, double z) {
   return 12.010914 * x + 1.0079832 * y + 15.9994 * z;
 }
 
+// Molar mass of a mixture given by mass fractions, kg/kmol: the mass per mole of its molecules,
+// 1 / sum(w / M), its CxHyOz weighing MCxHyOz.
+double MixtureMolemass(const TGasComposition& w, double MCxHyOz) {
+  double Moles = 0;
+  for (int i = 0; i < GasCount; ++i) {
+    const double M = i == gtCxHyOz ? MCxHyOz : GasProperties[std::size_t(i)].Molemass;
+    if (w[std::size_t(i)] > 0 && M > 0) Moles += w[std::size_t(i)] / M;
+  }
+  return Moles > 0 ? 1 / Moles : 0;
+}
+
 }  // namespace
 
 const TCombustor::TFuelTab& TCombustor::FuelTabOf(TCalcMode Mode) const {
@@ -55,12 +66,16 @@ bool TCombustor::ReadFuelTab(const TFuelTab& T, double& Cp_ref, double& Tref, do
   CpavgCxHyOzuser = T.CpavgCxHyOz->Value();
   for (int i = 0; i < GasCount; ++i) FuelComposition[std::size_t(i)] = T.CompGrid->DValues(1, i + 1) / 100;
 
+  FuelCxHyOzMolemass = FuelCxHyOzCarbonAtoms = 0;
   if (IsLiquidFuel(FuelTypeIndex)) {
     const TFuelProps& Row = FuelDataArray[std::size_t(k)];
     FuelComposition = CxHyOz;
     FuelGasProps = JetAliquid;
     FuelGasProps.Molemass = Row.AvgMoleMass;
     FuelGasProps.Hformation = FormEnthFromHeatValue(Row.HC_ratio, Row.OC_ratio, Row.LHV);
+    // The average molecule: so many units CH(H/C)O(O/C) as its mass holds.
+    FuelCxHyOzMolemass = Row.AvgMoleMass;
+    FuelCxHyOzCarbonAtoms = Row.AvgMoleMass / CxHyOzMoleculeMass(1, HCratio, OCratio);
   } else if (FuelTypeIndex == ftNatGas) {
     FuelComposition = CH4;
     FuelGasProps = GasProperties[gtCH4];
@@ -69,15 +84,21 @@ bool TCombustor::ReadFuelTab(const TFuelTab& T, double& Cp_ref, double& Tref, do
     FuelGasProps = GasProperties[gtH2];
     HCratio = 1e30;
     OCratio = 0;
-  } else if (T.SpecTypeRGroup->ItemIndex() == 1) {
-    // Volume percentages: the fuel species weighs what its formula CxHyOz says.
-    FuelComposition = MassComposition(
-        FuelComposition,
-        CxHyOzMoleculeMass(T.CxHyOzx->Value(), T.CxHyOzy->Value(), T.CxHyOzz->Value()));
+  } else {
+    // A user composition: its CxHyOz is the molecule its formula says.
+    FuelCxHyOzCarbonAtoms = T.CxHyOzx->Value();
+    FuelCxHyOzMolemass =
+        CxHyOzMoleculeMass(FuelCxHyOzCarbonAtoms, T.CxHyOzy->Value(), T.CxHyOzz->Value());
+    if (T.SpecTypeRGroup->ItemIndex() == 1)  // volume percentages
+      FuelComposition = MassComposition(FuelComposition, FuelCxHyOzMolemass);
   }
 
   if (FuelTypeIndex == ftUserSpec) {
     Cp_CxHyOz = CpavgCxHyOzuser;
+    // Every stream that carries this fuel (the pump's medium first, a premixed flow after the
+    // mixing duct) weighs its CxHyOz as this molecule. A composition without CxHyOz leaves the
+    // species to the fuel that has it.
+    if (FuelComposition[gtCxHyOz] > Tiny) SetCxHyOzMolemass(FuelCxHyOzMolemass);
     Cp_pump = FCp(FuelTemptank, FuelComposition);
   } else {
     Cp_CxHyOz = FuelDataArray[std::size_t(k)].Cp_mixed;
@@ -132,14 +153,12 @@ bool TCombustor::CalcFuelProperties(TCalcMode Mode) {
         RH(FuelComposition, Fueltempin) + xCxHyOz * CpavgCxHyOzuser * (Fueltempin - 298.15);
     HCratio = FHCRatio(FuelComposition, Tab->CxHyOzy->Value() / x);
     OCratio = FOCRatio(FuelComposition, Tab->CxHyOzz->Value() / x);
-    const double M = 12.010914 + 1.0079832 * HCratio + 15.9994 * OCratio;
+    // The CxHyOz's formation enthalpy is given per mole of its molecule.
     FuelFormationEnthalpyPerKg = FormationEnthalpy(FuelComposition);
-    if (xCxHyOz > 1e-15) FuelFormationEnthalpyPerKg += xCxHyOz * Tab->HformCxHyOz->Value() / (M * x) * 1000;
-    double Molemass = M * xCxHyOz;
-    for (int i = 0; i < GasCount; ++i)
-      if (i != gtCxHyOz) Molemass += FuelComposition[std::size_t(i)] * GasProperties[std::size_t(i)].Molemass;
+    if (xCxHyOz > 1e-15)
+      FuelFormationEnthalpyPerKg += xCxHyOz * Tab->HformCxHyOz->Value() / FuelCxHyOzMolemass * 1000;
     FuelGasProps = GasProperties[gtCxHyOz];
-    FuelGasProps.Molemass = Molemass;
+    FuelGasProps.Molemass = MixtureMolemass(FuelComposition, FuelCxHyOzMolemass);
   } else if (!StdFuelFormationandReactantEnthalpy(Cp_ref, HCratio, OCratio, Tref, Fueltempin,
                                                   Hvuser, FuelGasProps, FuelTypeIndex,
                                                   FuelFormationEnthalpyPerKg,

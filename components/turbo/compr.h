@@ -46,7 +46,7 @@ class TComprform : public TTurbcompform {
 
   // ---- new virtual operation
   // SurgeMargin of the pass: with map option "Map" the scaled map's margin at the operating
-  // point, else 0. Always true.
+  // point, else NaN (no surge line, no margin). Always true.
   virtual bool CalcSurgeMargin();
 
   // ---- overridden

@@ -2,6 +2,7 @@
 // variable geometry, the scaled operating point, surge margin, compression, exit equilibrium,
 // bleeds, flow error, heat effects, volume dynamics, shaft power.
 #include <cmath>
+#include <limits>
 
 #include "components/turbo/compr.h"
 #include "kernel/thermo/flowfunc.h"
@@ -126,7 +127,8 @@ void TComprform::DesignScaling() {
 }
 
 bool TComprform::CalcSurgeMargin() {
-  SurgeMargin = 0;
+  // Without a map there is no surge line: no margin (NaN), not a margin of 0.
+  SurgeMargin = std::numeric_limits<double>::quiet_NaN();
   if (MapOption() == 0 && FMapRead && Map && Map->MapLoaded)
     SurgeMargin = ScaledSurgeMargin(*Map, Wcmap, PRmap);
   return true;

@@ -3,6 +3,7 @@
 // ratio and flow split, compression to both exits, the split the maps see, exit equilibrium,
 // core-side bleeds, side works and means, flow errors, heat soakage, volume dynamics, shaft power.
 #include <cmath>
+#include <limits>
 
 #include "components/turbo/fan.h"
 #include "kernel/thermo/flowfunc.h"
@@ -105,12 +106,14 @@ bool TFan::Calc(TCalcMode Mode) {
   CheckFiniteResult(ETAcore + ETAduct, "Isentropic efficiency");
 
   // 10. Surge margins of the scaled maps.
+  // A side without a map has no surge line: no margin (NaN), not a margin of 0.
+  constexpr double NoMargin = std::numeric_limits<double>::quiet_NaN();
   SurgeMarginCore = MapOption() == 0 && FCoreMapRead && Map->MapLoaded
                         ? ScaledSurgeMargin(*Map, Wcmapcore, PRmapcore)
-                        : 0;
+                        : NoMargin;
   SurgeMarginDuct = DuctMapOption() == 0 && FDuctMapRead && MapDuct->MapLoaded
                         ? ScaledSurgeMargin(*MapDuct, Wcmapduct, PRmapduct)
-                        : 0;
+                        : NoMargin;
 
   // 11.-13. Bypass ratio, flow split, compression to both exits.
   const double BPRd = FBPRdes->Value();

@@ -165,10 +165,13 @@ double TMRCombustor::FFuelNO(double WFlow, double WFuel, double WOxid, double WW
 }
 
 double TMRCombustor::FCORise(double Rho, double FuelFlow, double Wout) const {
+  // Carbon atoms per fuel molecule over the fuel's molar mass: kmol of carbon per kg of fuel. The
+  // mole fractions count the CxHyOz molecules as the molar mass does, each with its own carbon.
   const TGasComposition x =
-      MoleComposition(FuelComposition, HCratio * 1.0079832 + 12.010914 + OCratio * 15.9994);
+      MoleComposition(FuelComposition, FuelCxHyOzMolemass > 0 ? FuelCxHyOzMolemass : 1.0);
   const double nC = At(x, gtCO2) + At(x, gtCO) + At(x, gtCH4) + 2 * At(x, gtC2H6) +
-                    2 * At(x, gtC2H4) + 3 * At(x, gtC3H8) + 4 * At(x, gtC4H10) + At(x, gtCxHyOz);
+                    2 * At(x, gtC2H4) + 3 * At(x, gtC3H8) + 4 * At(x, gtC4H10) +
+                    FuelCxHyOzCarbonAtoms * At(x, gtCxHyOz);
   const double Mfuel = FuelGasProps.Molemass;
   if (Mfuel <= 0 || Wout <= 0) return 0;
   return nC / Mfuel * FuelFlow / Wout * Rho;

@@ -181,6 +181,9 @@ void TStretchHandle::SetBounds(const TPanelRect& R) {
   if (Locked) return;
   const int dL = R.Left - FBounds.Left, dT = R.Top - FBounds.Top;
   const int dW = R.Width - FBounds.Width, dH = R.Height - FBounds.Height;
+  FLastMoveX = dL;
+  FLastMoveY = dT;
+  FLastSized = dW != 0 || dH != 0;
   for (TVyncomp* C : FChildList) {
     C->Left += dL;
     C->Top += dT;

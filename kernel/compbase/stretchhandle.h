@@ -82,6 +82,10 @@ class TStretchHandle {
   bool Visible() const { return FVisible; }
   // Moves and sizes every attached panel by the handle's change (nothing while locked).
   void SetBounds(const TPanelRect& R);
+  // The last change SetBounds made: how far the selection moved, and whether it was sized.
+  int LastMoveX() const { return FLastMoveX; }
+  int LastMoveY() const { return FLastMoveY; }
+  bool LastSized() const { return FLastSized; }
   // Recomputes the box from the attached panels (after they changed from outside).
   void Refit();
 
@@ -130,6 +134,8 @@ class TStretchHandle {
   TDragStyle FDragStyle = dsMove;
   int FGridX = 1, FGridY = 1;
   int FOffsetX = 0, FOffsetY = 0;
+  int FLastMoveX = 0, FLastMoveY = 0;
+  bool FLastSized = false;
 };
 
 TPanelRect PanelRect(const TVyncomp& P);

@@ -109,26 +109,29 @@ void TVynLink::SetLtype(TLinktype Value) {
 bool TVynLink::CircularSearchAbandoned() { return CircularAbandoned; }
 void TVynLink::ClearCircularSearchAbandoned() { CircularAbandoned = false; }
 
-bool TVynLink::CanLink(const TVynLink& AnotherLink) const {
-  if (!Visible || !AnotherLink.Visible || Linked || AnotherLink.Linked) return false;
-  const TLinktype o = AnotherLink.Ltype();
-  switch (FLtype) {
+bool TVynLink::TypesMatch(TLinktype A, TLinktype B) {
+  switch (A) {
     case ltNone:
       return false;
     case ltLine:
       return true;
     case ltIn1:
     case ltIn2:
-      return o == ltLine || IsOutletType(o);
+      return B == ltLine || IsOutletType(B);
     case ltOut1:
     case ltOut2:
-      return o == ltLine || IsInletType(o);
+      return B == ltLine || IsInletType(B);
     case ltCtrlin:
-      return o == ltLine || o == ltCtrlout;
+      return B == ltLine || B == ltCtrlout;
     case ltCtrlout:
-      return o == ltLine || o == ltCtrlin;
+      return B == ltLine || B == ltCtrlin;
   }
   return false;
+}
+
+bool TVynLink::CanLink(const TVynLink& AnotherLink) const {
+  if (!Visible || !AnotherLink.Visible || Linked || AnotherLink.Linked) return false;
+  return TypesMatch(FLtype, AnotherLink.Ltype());
 }
 
 void TVynLink::SetLinked(TVynLink& AnotherLink, bool& Changed) {
@@ -271,8 +274,9 @@ void TVynLink::CreateStationLab() {
 void TVynLink::DeleteStationLab() { StationLab.reset(); }
 
 bool TVynLink::GetStationNr() {
-  const std::string caption =
-      ApplicTitle_and_Version + "  " + (FParent ? FParent->CompIDstr() : std::string());
+  // The component by its name (and its calculation number once the model numbered it): a panel
+  // just dropped has none yet.
+  const std::string caption = "Station number: " + (FParent ? FParent->UserIDstr() : std::string("Link"));
   std::string typeName = LinkTypeName(FLtype);
   if (typeName.rfind("lt", 0) == 0) typeName.erase(0, 2);
   const std::string prompt = "Enter  " + typeName + "  station number:";
@@ -420,8 +424,13 @@ bool TVyncomp::SetModelLinks(bool WarnIfNotLinked) {
   for (auto& l : FLinks) {
     if (!l->Visible) continue;
     if (!l->Linked) {
+      // A panel marked red covers another: that, not the place of the point, keeps it unlinked.
       if (WarnIfNotLinked && ConfirmUnLinked)
-        ShowError(UserIDstr() + ": its " + l->LinkUserText() + " is not linked.\r" + LinkAdvice(l->Ltype()));
+        ShowError(UserIDstr() + ": its " + l->LinkUserText() + " is not linked.\r" +
+                  (Color == PanelRed ? std::string("It lies on top of another component (both are shown red), "
+                                                   "and components on top of each other are not linked: "
+                                                   "move them apart.")
+                                     : LinkAdvice(l->Ltype())));
       ConfirmUnLinked = true;
       if (WarnIfNotLinked) return false;
       continue;

@@ -123,6 +123,9 @@ class TVynLink {
 
   // Whether this point may be joined to AnotherLink (both visible and free, matching types).
   bool CanLink(const TVynLink& AnotherLink) const;
+  // Whether points of these two types may be joined (an inlet to an outlet, a control input to a
+  // control output, a line end to anything), whatever their state.
+  static bool TypesMatch(TLinktype A, TLinktype B);
   // Joins the two points and reconciles their station numbers (asking the user when two different
   // numbers meet at a labelled gas path point). Changed tells whether a number was changed.
   void SetLinked(TVynLink& AnotherLink, bool& Changed);

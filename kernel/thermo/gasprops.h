@@ -21,6 +21,11 @@
 
 namespace vyn {
 
+// The temperatures the species' property fits cover, K (the NASA polynomials' 200 to 6000 K):
+// outside, the polynomials are extrapolated and their values mean nothing (at 10 K the T^-2 terms
+// rule them).
+inline constexpr double GasPropertiesTmin = 200, GasPropertiesTmax = 6000;
+
 // Molar mass of the user fuel species gtCxHyOz, kg/kmol (the run-time value of the placeholder row
 // of GasProperties). Per thread; 1 until a combustion component sets it.
 double CxHyOzMolemass();

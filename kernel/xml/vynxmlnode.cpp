@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "support/strutils.h"
 
@@ -353,38 +355,68 @@ TVynXmlNode TVynXmlNode::AncestorSubNode() const {
   return {};
 }
 
+namespace {
+
+// The root element's step of an index path (see GetIndexPath).
+constexpr int RootIndexStep = 1;
+
+// The index of the element N among its parent's child elements.
+int ElementIndex(const pugi::xml_node& N) {
+  int i = 0;
+  for (pugi::xml_node C = N.parent().first_child(); C && C != N; C = C.next_sibling())
+    i += IsElementNode(C);
+  return i;
+}
+
+// The steps of an index path, from the root element down; false when it is no such path (each
+// step a number as GetIndexPath writes it: digits, no leading zero).
+bool IndexSteps(std::string_view Path, std::vector<int>& Steps) {
+  Steps.clear();
+  if (!Path.starts_with('.')) return false;
+  while (!Path.empty()) {
+    Path.remove_prefix(1);  // the '.'
+    const std::size_t End = std::min(Path.find('.'), Path.size());
+    const std::string_view Step = Path.substr(0, End);
+    if (Step.empty() || Step.size() > 9 ||
+        Step.find_first_not_of("0123456789") != std::string_view::npos ||
+        (Step.size() > 1 && Step[0] == '0'))
+      return false;
+    Steps.push_back(std::stoi(std::string(Step)));
+    Path.remove_prefix(End);
+  }
+  return true;
+}
+
+}  // namespace
+
 std::string TVynXmlNode::GetIndexPath() const {
-  std::vector<int> steps;  // from this node up
-  for (pugi::xml_node n = Handle(); n && n.type() != pugi::node_document; n = n.parent())
-    steps.push_back(TXmlNode(n).IndexInParent());
-  std::string path;
-  for (auto it = steps.rbegin(); it != steps.rend(); ++it) path += "." + std::to_string(*it);
-  return path;
+  const pugi::xml_node N = Handle();
+  if (!IsElementNode(N)) return {};
+  std::vector<int> Steps;  // from this node up to the root element's child
+  pugi::xml_node E = N;
+  for (; IsElementNode(E.parent()); E = E.parent()) Steps.push_back(ElementIndex(E));
+  std::string Path = "." + std::to_string(RootIndexStep);
+  for (auto It = Steps.rbegin(); It != Steps.rend(); ++It) Path += "." + std::to_string(*It);
+  return Path;
 }
 
 TVynXmlNode TVynXmlNode::FindNodeByIndexPath(std::string_view NodeIndexPath) const {
-  if (IsNull() || !NodeIndexPath.starts_with('.')) return {};
-  // Only descendants have a path that extends this node's own.
-  const std::string own = GetIndexPath();
-  if (NodeIndexPath.size() <= own.size() + 1 || !NodeIndexPath.starts_with(own) ||
-      NodeIndexPath[own.size()] != '.')
-    return {};
-  TXmlNode n = *this;
-  std::string_view rest = NodeIndexPath.substr(own.size());
-  while (!rest.empty()) {
-    rest.remove_prefix(1);  // the '.'
-    const std::size_t end = std::min(rest.find('.'), rest.size());
-    const std::string_view step = rest.substr(0, end);
-    if (step.empty() || step.size() > 9 ||
-        step.find_first_not_of("0123456789") != std::string_view::npos)
-      return {};
-    n = n.Nodes(std::stoi(std::string(step)));
-    if (!n) return {};
-    rest.remove_prefix(end);
+  std::vector<int> Steps;
+  if (IsNull() || !IndexSteps(NodeIndexPath, Steps)) return {};
+  // The root element, then one child element per step.
+  pugi::xml_node N = Handle().root().first_child();
+  while (N && !IsElementNode(N)) N = N.next_sibling();
+  for (std::size_t i = 1; N && i < Steps.size(); ++i) {
+    pugi::xml_node C = N.first_child();
+    for (int k = Steps[i]; C; C = C.next_sibling())
+      if (IsElementNode(C) && k-- == 0) break;
+    N = C;
   }
-  // Paths are compared as text, so ".01" is not ".1".
-  const TVynXmlNode found(n);
-  return found.GetIndexPath() == NodeIndexPath ? found : TVynXmlNode();
+  if (!N) return {};
+  // Only what lies below this node.
+  for (pugi::xml_node A = N.parent(); A; A = A.parent())
+    if (A == Handle()) return TVynXmlNode(N);
+  return {};
 }
 
 // ---- typed reads -------------------------------------------------------------------------------

@@ -138,13 +138,18 @@ class TVynXmlNode : public TXmlNode {
   // The node at the same configuration ID path in the nearest ancestor configuration that has
   // one; null when none has it. This is how a configuration finds what it inherits.
   TVynXmlNode AncestorSubNode() const;
-  // "." + the index among the parent's child nodes, for each level from the document's root
-  // element down (the root element counted among the document's top-level nodes, the XML
-  // declaration included, so usually ".1").
+  // The address of an element by position, stored in project files (the node last open): ".1"
+  // for the root element, then "." + the index among the parent's child elements for each level
+  // down. Only elements count, so a comment, a processing instruction or a missing XML
+  // declaration moves no node. The root's step is 1, its place behind the declaration our writer
+  // puts before it; paths of files written so far, which counted every node but text, read the
+  // same below the root, since those files hold elements only there. Empty for a node that is no
+  // element.
   std::string GetIndexPath() const;
   std::string IndexPath() const { return GetIndexPath(); }
-  // The descendant whose index path is NodeIndexPath; null when none, or when the path does not
-  // begin with ".".
+  // The element below this node whose index path is NodeIndexPath; null when none, or when the
+  // path does not begin with ".". The root's step, whatever its number, names the root
+  // element: earlier files counted the declaration and any comment before it there.
   TVynXmlNode FindNodeByIndexPath(std::string_view NodeIndexPath) const;
 
   // ---- typed reads of the first child named AName (the default when there is none)

@@ -300,6 +300,14 @@ void TFormFlyCon::RefreshCond(TConditionControls& C, TAmbConditions& Amb) {
   GetFields(Amb, C.Fields);
   CalcFlyCon(C.AtmosModelType->ItemIndex(), C.SpeedType->ItemIndex(), Amb, &Why);
   SetFields(Amb, C.Fields);
+  const auto Num = [](double X) { return FloatToStrF(X, TFloatFormat::ffGeneral, 6, 0); };
+  const char* SetName = &C == &Design ? "design" : "off-design";
+  // The gas properties of the air (and of everything the engine makes of it) hold from the fits'
+  // lowest temperature on; below it a calculation would converge on meaningless numbers.
+  if (Why.empty() && Amb.Ts < GasPropertiesTmin)
+    Why = "The static temperature Ts (=" + Num(Amb.Ts) + " K) of the " + SetName +
+          " conditions is below " + Num(GasPropertiesTmin) + " K:\r\nthe gas properties cover " +
+          Num(GasPropertiesTmin) + " to " + Num(GasPropertiesTmax) + " K\r\nin " + IDstr();
 
   // The humid air: dry air and water by the humidity given.
   const int Spec = C.HumiditySpec->ItemIndex();
@@ -317,9 +325,8 @@ void TFormFlyCon::RefreshCond(TConditionControls& C, TAmbConditions& Amb) {
       const double RHperc = C.HumRelPerc->Value();
       V = Amb.Ps > 0 ? RHperc * Psat / Amb.Ps : 0.0;
       if (!(V < 100)) {
-        const auto Num = [](double X) { return FloatToStrF(X, TFloatFormat::ffGeneral, 6, 0); };
         if (Why.empty())
-          Why = "Relative humidity " + Num(RHperc) + " % of the " + (&C == &Design ? "design" : "off-design") +
+          Why = "Relative humidity " + Num(RHperc) + " % of the " + SetName +
                 " conditions asks at Ts = " + Num(Amb.Ts) + " K for a water vapour pressure of " +
                 Num(RHperc / 100 * Psat) + " Pa, not below the static pressure Ps = " + Num(Amb.Ps) +
                 " Pa: no dry air would remain.\r\nThe relative humidity must be below " +
@@ -334,12 +341,15 @@ void TFormFlyCon::RefreshCond(TConditionControls& C, TAmbConditions& Amb) {
         MolarMassUserFuel);
     PutShownValue(C.HumMassPerc, Amb.Composition[gtH2Og] * 100);
   }
-  // Water above saturation at the static conditions condenses.
+  // Water above saturation at the static conditions condenses: the air carries the vapour at
+  // saturation and the rest as liquid. The humidity given stays as typed (a relative humidity of
+  // 150 % is the water asked for, the next computation needs it again); the others show the
+  // vapour.
   Amb.Composition = EquilibriumH2O(Amb.Ts, Amb.Ps, Amb.Composition);
   const double Vol = VolumeComposition(Amb.Composition)[gtH2Og] * 100;
-  PutShownValue(C.HumVolPerc, Vol);
+  if (Spec != 1) PutShownValue(C.HumVolPerc, Vol);
   const double Psat = PmaxH20vapour(Amb.Ts);
-  PutShownValue(C.HumRelPerc, Psat > 0 ? Vol * Amb.Ps / Psat : 0.0);
+  if (Spec != 2) PutShownValue(C.HumRelPerc, Psat > 0 ? Vol * Amb.Ps / Psat : 0.0);
   PutShownValue(C.MassPercLiq, Amb.Composition[gtH2Ol] * 100);
 }
 

@@ -270,35 +270,82 @@ void TModelform::GetOutputDataArrayNamesForOutputList() {
   AddCalcFieldsToArray();
 }
 
+namespace {
+
+// The global system-performance outputs: whether the output options select each, its name, kind
+// and the model's total (SI).
+struct TGlobalOutput {
+  bool On;
+  const char* Name;
+  TParType Kind;
+  double Value;
+};
+using TGlobalOutputs = std::array<TGlobalOutput, 16>;
+
+TGlobalOutputs GlobalOutputs(const TModelform& M) {
+  const TOutputCoreOptions& O = M.Options.Output;
+  return {{
+      {O.Ofg, "FG", ptForce, M.FGtotal},
+      {O.Ord, "RD", ptForce, M.RDtotal},
+      {O.Ofn, "FN", ptForce, M.FNtotal},
+      {O.Owf, "WF", ptMassflow, M.Wftotal},
+      {O.Ow, "W", ptMassflow, M.Wtotal},
+      {O.Oopr, "OPR", ptRatio, M.OPRtotal},
+      {O.Oa0, "A0tot", ptArea, M.A0total},
+      {O.Oa1, "A1tot", ptArea, M.A1total},
+      {O.Oatot, "A9tot", ptArea, M.Aexittotal},
+      {O.Otsfc, "TSFC", ptTSFC, M.TSFCtotal},
+      {O.Oinstalled && O.Ofn, "FNinst", ptForce, M.FNtotalInstalled},
+      {O.Oinstalled && O.Otsfc, "TSFCinst", ptTSFC, M.TSFCtotalInstalled},
+      {O.Oinstalled && O.ODspill, "DSpill", ptForce, M.TotalDSpill},
+      {O.Oinstalled && O.ODaftbody, "DAfterBody", ptForce, M.TotalDAftbody},
+      {O.Opwshaft, "PWshaft", ptPower, M.ShaftPowerOutTotal},
+      {O.Opwshaftsfc, "SFCshaft", ptSFCshaft, M.SFCshafttotal},
+  }};
+}
+
+}  // namespace
+
 void TModelform::AddGlobalDataToArrays() {
-  const TOutputCoreOptions& O = Options.Output;
   const TUnitSystem Us = ModelUnitSystem();
-  struct TGlobal {
-    bool On;
-    const char* Name;
-    TParType Kind;
-    double Value;
-  };
-  const TGlobal Globals[] = {
-      {O.Ofg, "FG", ptForce, FGtotal},
-      {O.Ord, "RD", ptForce, RDtotal},
-      {O.Ofn, "FN", ptForce, FNtotal},
-      {O.Owf, "WF", ptMassflow, Wftotal},
-      {O.Ow, "W", ptMassflow, Wtotal},
-      {O.Oopr, "OPR", ptRatio, OPRtotal},
-      {O.Oa0, "A0tot", ptArea, A0total},
-      {O.Oa1, "A1tot", ptArea, A1total},
-      {O.Oatot, "A9tot", ptArea, Aexittotal},
-      {O.Otsfc, "TSFC", ptTSFC, TSFCtotal},
-      {O.Oinstalled && O.Ofn, "FNinst", ptForce, FNtotalInstalled},
-      {O.Oinstalled && O.Otsfc, "TSFCinst", ptTSFC, TSFCtotalInstalled},
-      {O.Oinstalled && O.ODspill, "DSpill", ptForce, TotalDSpill},
-      {O.Oinstalled && O.ODaftbody, "DAfterBody", ptForce, TotalDAftbody},
-      {O.Opwshaft, "PWshaft", ptPower, ShaftPowerOutTotal},
-      {O.Opwshaftsfc, "SFCshaft", ptSFCshaft, SFCshafttotal},
-  };
-  for (const TGlobal& Gl : Globals)
+  for (const TGlobalOutput& Gl : GlobalOutputs(*this))
     if (Gl.On) AddToOutputDataArrays(Gl.Name, Gl.Value, Gl.Kind, Us);
+}
+
+// Slot: an index of the arrays (from 0), -1 unknown, or -2 - k for global output k. The usual
+// call finds its entry where it was and compares one name.
+bool TModelform::NamedOutputValue(std::string_view Name, int& Slot, double& Value) const {
+  const auto InArrays = [&](int i) {
+    return i >= 0 && i < OutputDataArrayCount() &&
+           SameText(OutputDataNames[static_cast<std::size_t>(i)], Name);
+  };
+  if (InArrays(Slot)) {
+    Value = OutputDataValues[static_cast<std::size_t>(Slot)];
+    return true;
+  }
+  const TGlobalOutputs Globals = GlobalOutputs(*this);
+  const auto Global = [&](int k) {
+    const TGlobalOutput& G = Globals[static_cast<std::size_t>(k)];
+    // As the arrays would hold it: in the model's unit system, 0 before a calculation.
+    const double Scale = ParScale(G.Kind, ModelUnitSystem());
+    Value = CalcMode > cmInit ? (Scale != 0 ? G.Value / Scale : G.Value) : 0;
+    return true;
+  };
+  if (const int k = -2 - Slot; k >= 0 && k < static_cast<int>(Globals.size()) &&
+                               SameText(Globals[static_cast<std::size_t>(k)].Name, Name))
+    return Global(k);
+  Slot = OutputDataArrayIndex(Name);
+  if (Slot >= 0) {
+    Value = OutputDataValues[static_cast<std::size_t>(Slot)];
+    return true;
+  }
+  for (int k = 0; k < static_cast<int>(Globals.size()); ++k)
+    if (SameText(Globals[static_cast<std::size_t>(k)].Name, Name)) {
+      Slot = -2 - k;
+      return Global(k);
+    }
+  Slot = -1;
+  return false;
 }
 
 // The random generator is not seeded again here: the thread's generator is seeded once, so

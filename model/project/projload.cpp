@@ -60,6 +60,33 @@ struct TNodeTexts {
 
 }  // namespace
 
+// ---- values refused while loading ----------------------------------------------------------------
+
+TModelform::TLoadRefusalScope::TLoadRefusalScope(TModelform& M) : FModel(M) {
+  if (FModel.FLoadRefusalDepth++ > 0) return;
+  FModel.LoadRefusals.clear();
+  FCollector = std::make_unique<TRefusedValueCollector>(FModel.LoadRefusals);
+}
+
+TModelform::TLoadRefusalScope::~TLoadRefusalScope() {
+  FCollector.reset();
+  --FModel.FLoadRefusalDepth;
+}
+
+void TModelform::TLoadRefusalScope::Report() {
+  if (!FCollector || FModel.LoadRefusals.empty()) return;
+  const std::size_t n = FModel.LoadRefusals.size();
+  std::string Text = "Project file " + FModel.ProjectFileName + ": " + std::to_string(n) +
+                     (n == 1 ? " value" : " values") +
+                     " of the file refused while loading; each field keeps the value it had, so "
+                     "the model differs from the file:";
+  constexpr std::size_t Shown = 20;
+  for (std::size_t i = 0; i < n && i < Shown; ++i)
+    Text += "\r\n" + FModel.LoadRefusals[i].Text();
+  if (n > Shown) Text += "\r\n... and " + std::to_string(n - Shown) + " more";
+  MessageDlg(Text, TMsgDlgType::mtError, mbOK, 0);
+}
+
 // ---- loading a node --------------------------------------------------------------------------------
 
 void TModelform::ModelLoadInit(const std::string& ACompID) {
@@ -78,6 +105,7 @@ bool TModelform::LoadModelDataFromTreeNode(TVynXmlNode Node, bool& Aborted,
   if (!Node || InhibitModelReload || (!AlwaysReloadFromRefModel && Node == LastLoadedXmlNode))
     return false;
   TFlagSet Load(Loading);
+  TLoadRefusalScope Refusals(*this);
   const std::vector<TVynXmlNode> Chain = ChainOf(Node);
 
   // Every node on the way is checked before the model changes: a malformed node leaves the model
@@ -129,6 +157,7 @@ bool TModelform::LoadModelDataFromTreeNode(TVynXmlNode Node, bool& Aborted,
   Loading = false;
   TryAlllinks();
   if (OnRegenerateDetailXmlTree) OnRegenerateDetailXmlTree();
+  Refusals.Report();
   return true;
 }
 
@@ -164,6 +193,7 @@ void TModelform::ForgetRunState() {
   Bleeds.clear();
   ClearStates_and_Errors();
   CalcMode = cmNone;
+  PointConverged = false;
 }
 
 void TModelform::EmptyModel() {
@@ -291,6 +321,8 @@ bool TModelform::OpenProjectText(std::string_view Text, const std::string& FileN
   FFocusedXmlNode = TVynXmlNode();
   ProjectXmlDoc.Handle().reset(Doc.Handle());
   ProjectFileName = FileName;
+  // The project options' refusals and the node's are named together, once the node is loaded.
+  TLoadRefusalScope Refusals(*this);
   const TVynXmlNode Root(ProjectXmlDoc.Root());
   ProjectFileVynversion = Root.ReadString("Vynversion");
   try {
@@ -318,6 +350,7 @@ bool TModelform::OpenProjectText(std::string_view Text, const std::string& FileN
   }
   ComponentsOverlapCheck(false);
   Check_and_Prepare_Model(cmCheck, false, false);
+  Refusals.Report();
   return true;
 }
 

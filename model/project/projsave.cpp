@@ -219,8 +219,11 @@ bool TModelform::WriteProjectFile(const std::string& FileName) {
   }
   Rebase.Commit(*this);
   ProjectFileName = FileName;
-  if (ProjectFileName != OldFileName) SetModelFormCaption(ProjectFileName);
   ProjectModified = false;
+  if (ProjectFileName != OldFileName) {
+    SetModelFormCaption(ProjectFileName);
+    RegenerateXmlTree();  // the tree's root shows the name the project was saved under
+  }
   Log("Project saved ", ProjectFileName);
   return true;
 }

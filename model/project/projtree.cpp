@@ -56,6 +56,14 @@ bool AskNodeName(const std::string& Caption, std::string& Name) {
 
 bool IsConfigOrCase(const TXmlNode& N) { return ElementNamed(N, NameConfig) || ElementNamed(N, NameCase); }
 
+// Whether a node stores model data of its own (components, flight conditions, options), beyond its
+// log, notes and description.
+bool HoldsModelData(const TXmlNode& Node) {
+  for (const char* Name : {"Components", "AmbConditions", "Options"})
+    if (Node.NodeByName(Name)) return true;
+  return false;
+}
+
 // Whether Node lies in the subtree of Top (Top itself included).
 bool InSubtree(const TXmlNode& Node, const TXmlNode& Top) {
   for (TXmlNode N = Node; N; N = N.Parent())
@@ -387,12 +395,20 @@ void TModelform::EditCaseType(TVynXmlNode Node, const std::string& ModeText) {
   if (!ElementNamed(Node, NameCase)) return;
   const std::string Old = Node.AttributeByName("Mode");
   if (Old == ModeText) return;
+  // A case just added holds nothing of its own: with the design point of the model it inherits
+  // computed, an off-design case starts from that point's inputs (the fuel flow it found, for
+  // one) rather than from off-design inputs never given, which may be no fuel at all.
+  const bool StartAtDesign = Node == FFocusedXmlNode && LastLoadedXmlNode == Node && !Modified &&
+                             CalcMode >= cmDesign && !HoldsModelData(Node);
   Node.SetAttribute("Mode", ModeText);
   ProjectModified = true;
   if (Node == FFocusedXmlNode) {
     bool Abort = false;
     CaseTypeChanged(false, Abort);
-    if (Abort) Node.SetAttribute("Mode", Old);
+    if (Abort)
+      Node.SetAttribute("Mode", Old);
+    else if (StartAtDesign && SimulationType() == stOD && ResetODinputtoDP(false))
+      SaveCfg();  // the case keeps them
   }
   if (OnInitializeControlStates) OnInitializeControlStates();
 }

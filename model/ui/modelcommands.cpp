@@ -86,6 +86,18 @@ void TModelformWindow::UpdateComponentActions() {
   const TStretchHandle& H = FModel.StretchHandle1;
   const bool Free = FModel.Enabled();
   TVyncomp* Single = H.ChildCount() == 1 ? H.GetChildControl(0) : nullptr;
+  // The clipboard commands have their keys only where they do not clash with the active panel's
+  // own; copy needs a selection, paste something to paste (the clipboard is every window's).
+  const bool Keys = Free && DisableConflictingShortCuts(FActivePanel).ComponentActions;
+  Action("ComponentCutAction")->setEnabled(Keys);
+  Action("ComponentDeleteAction")->setEnabled(Keys);
+  Action("ComponentCopyAction")->setEnabled(Keys && H.Attached());
+  Action("ComponentPasteAction")->setEnabled(Keys && !VynCompClipboardList.empty());
+  // The parent commands act on the one component selected; reverting needs a parent to revert to.
+  const TCfgType Node = FModel.GetFocusedXmlNodeType();
+  Action("CopyComponentToParentAction")->setEnabled(Free && Single);
+  Action("RevertComponentToParentAction")->setEnabled(Free && Single && (Node == ctCfgConfig || Node == ctCfgCase));
+  Action("MoveComponentToChildConfigsCasesAction")->setEnabled(Free && Single);
   Action("ComponentEditAction")->setEnabled(Free && H.Attached() && !(Single && Single->CompType == ctLineLink));
   Action("ComponentRotateAction")->setEnabled(Free && Single);
   const bool NoLink = Single && Single->CompType == ctNoLink;

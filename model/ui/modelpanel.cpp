@@ -5,6 +5,7 @@
 #include <QContextMenuEvent>
 #include <QDrag>
 #include <QImage>
+#include <QKeySequence>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -15,6 +16,7 @@
 #include <QToolTip>
 #include <QHelpEvent>
 
+#include <functional>
 #include <set>
 
 #include "model/project/complib.h"
@@ -310,6 +312,11 @@ void TModelPanelView::StartSelectionDrag(bool Move, QPoint At) {
 // ---- keys and menu ---------------------------------------------------------------------------
 
 void TModelPanelView::keyPressEvent(QKeyEvent* E) {
+  // A key is a command: one that fails says so, named by the key.
+  RunCommandGuarded(QKeySequence(E->keyCombination()).toString(), [this, E] { KeyCommand(E); }, window());
+}
+
+void TModelPanelView::KeyCommand(QKeyEvent* E) {
   TStretchHandle& H = FModel.StretchHandle1;
   const bool Shift = E->modifiers() & Qt::ShiftModifier, Ctrl = E->modifiers() & Qt::ControlModifier;
   using A = TStretchHandle::TArrow;
@@ -330,12 +337,13 @@ void TModelPanelView::keyPressEvent(QKeyEvent* E) {
       return;
     default: break;
   }
+  // Copy takes a selection, paste what the clipboard holds: nothing else empties the clipboard.
   if (E->matches(QKeySequence::Copy)) {
-    FModel.CopyToCompClipBoard();
+    if (H.Attached()) FModel.CopyToCompClipBoard();
     return;
   }
   if (E->matches(QKeySequence::Paste)) {
-    FModel.CopyFromCompClipBoard();
+    if (!VynCompClipboardList.empty()) FModel.CopyFromCompClipBoard();
     Changed();
     return;
   }
@@ -353,13 +361,18 @@ void TModelPanelView::EditSelection() {
 QMenu* TModelPanelView::ContextMenu() {
   auto* M = new QMenu(this);
   M->setAttribute(Qt::WA_DeleteOnClose);
+  // Each item a command under the guard, named by its caption.
+  const auto Add = [this, M](const QString& Caption, std::function<void()> Run) {
+    return M->addAction(Caption, this,
+                        [this, Caption, Run] { RunCommandGuarded(PlainCaption(Caption), Run, window()); });
+  };
   const TStretchHandle& H = FModel.StretchHandle1;
   TVyncomp* Single = H.ChildCount() == 1 ? H.GetChildControl(0) : nullptr;
-  QAction* Edit = M->addAction(tr("&Edit..."), this, [this] { EditSelection(); });
+  QAction* Edit = Add(tr("&Edit..."), [this] { EditSelection(); });
   Edit->setEnabled(H.Attached() && !(Single && Single->CompType == ctLineLink));
   // A control whose "Active" box shows: the box, toggled here with its panel's "X".
   if (TCtrlForm* C = Single ? TModelform::ActivatableCtrlForm(*Single) : nullptr) {
-    QAction* Active = M->addAction(tr("&Active"), this, [this] {
+    QAction* Active = Add(tr("&Active"), [this] {
       FModel.ActivateCtrlComponentActionExecute();
       Changed();
     });
@@ -367,22 +380,18 @@ QMenu* TModelPanelView::ContextMenu() {
     Active->setCheckable(true);
     Active->setChecked(C->ActiveCheckFld().Checked());
   }
-  QAction* Rotate = M->addAction(tr("&Rotate"), this, [this, Single] { FModel.RotateCompIcon(*Single); });
+  QAction* Rotate = Add(tr("&Rotate"), [this, Single] { FModel.RotateCompIcon(*Single); });
   Rotate->setEnabled(Single != nullptr);
-  QAction* Del = M->addAction(tr("&Delete"), this, [this] { FModel.DeleteSelectedComps(true); });
+  QAction* Del = Add(tr("&Delete"), [this] { FModel.DeleteSelectedComps(true); });
   Del->setEnabled(H.Attached() && (FModel.CanSelectedCompsBeDeleted() || !FModel.GetFocusedXmlNode()));
   M->addSeparator();
   const bool NoLink = Single && Single->CompType == ctNoLink;
-  M->addAction(tr("Move to start of calc order"), this, [this] { FModel.MoveSelectedInCalcOrder(false); })
-      ->setEnabled(NoLink);
-  M->addAction(tr("Move to end of calc order"), this, [this] { FModel.MoveSelectedInCalcOrder(true); })
-      ->setEnabled(NoLink);
+  Add(tr("Move to start of calc order"), [this] { FModel.MoveSelectedInCalcOrder(false); })->setEnabled(NoLink);
+  Add(tr("Move to end of calc order"), [this] { FModel.MoveSelectedInCalcOrder(true); })->setEnabled(NoLink);
   M->addSeparator();
-  M->addAction(tr("&Copy"), this, [this] { FModel.CopyToCompClipBoard(); })->setEnabled(H.Attached());
-  M->addAction(tr("&Paste"), this, [this] { FModel.CopyFromCompClipBoard(); })
-      ->setEnabled(!VynCompClipboardList.empty());
-  M->addAction(tr("Copy model panel bmp to clipboard"), this,
-               [this] { QApplication::clipboard()->setPixmap(PanelBitmap()); });
+  Add(tr("&Copy"), [this] { FModel.CopyToCompClipBoard(); })->setEnabled(H.Attached());
+  Add(tr("&Paste"), [this] { FModel.CopyFromCompClipBoard(); })->setEnabled(!VynCompClipboardList.empty());
+  Add(tr("Copy model panel bmp to clipboard"), [this] { QApplication::clipboard()->setPixmap(PanelBitmap()); });
   if (OnContextMenu) OnContextMenu(*M);
   return M;
 }
@@ -399,7 +408,10 @@ void TModelPanelView::dragEnterEvent(QDragEnterEvent* E) {
 void TModelPanelView::dragMoveEvent(QDragMoveEvent* E) { E->acceptProposedAction(); }
 
 void TModelPanelView::dropEvent(QDropEvent* E) {
-  if (DropMime(*E->mimeData(), E->position().toPoint())) E->acceptProposedAction();
+  bool Dropped = false;
+  RunCommandGuarded(tr("Drop on the model panel"), [&] { Dropped = DropMime(*E->mimeData(), E->position().toPoint()); },
+                    window());
+  if (Dropped) E->acceptProposedAction();
 }
 
 bool TModelPanelView::DropMime(const QMimeData& Mime, QPoint Pt) {

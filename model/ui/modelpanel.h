@@ -60,6 +60,8 @@ class TModelPanelView : public QWidget {
  private:
   void PaintPanel(QPainter& P, const TVyncomp& C);
   void StartSelectionDrag(bool Move, QPoint At);
+  // What a key does on the panel (arrows move the selection, Del, copy and paste).
+  void KeyCommand(QKeyEvent* Event);
 
   TModelform& FModel;
   QRubberBand* FBand = nullptr;

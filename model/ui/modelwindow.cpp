@@ -49,6 +49,8 @@
 #include "model/ui/projecttreemodel.h"
 #include "model/ui/simprogressview.h"
 #include "support/strutils.h"
+#include "support/ui/customizelayout.h"
+#include "support/ui/qtmessages.h"
 
 namespace vyn {
 
@@ -119,6 +121,8 @@ TModelformWindow::TModelformWindow(TModelform& Model, QWidget* Parent)
   // The panel holding the keyboard focus is the active one.
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* Now) {
     if (FDetached || !Now || Now->window() != this) return;
+    // Another window may have filled the component clipboard meanwhile.
+    UpdateComponentActions();
     for (int d = 0; d < mdCount; ++d)
       if (FDocks[std::size_t(d)]->isAncestorOf(Now)) {
         ActivePanelChanged(TModelDock(d));
@@ -209,20 +213,25 @@ QAction* TModelformWindow::MakeAction(const char* Name, const char* Caption, con
     A->setShortcut(QKeySequence(QString(Shortcut)));
     A->setShortcutContext(Qt::WindowShortcut);
   }
-  if (Run) connect(A, &QAction::triggered, this, [this, Run] { RunGuarded(Run); });
+  // Every command runs under the one guard, named by its caption as the menu shows it then.
+  if (Run) connect(A, &QAction::triggered, this, [this, A, Run] { RunGuarded(PlainCaption(A->text()), Run); });
   addAction(A);
   FActions[Name] = A;
   return A;
 }
 
-void TModelformWindow::RunGuarded(const std::function<void()>& Run) {
+void TModelformWindow::RunGuarded(const QString& Command, const std::function<void()>& Run) {
   // In-place editing in the tree ends before any command.
   EndTreeEditing();
-  Run();
+  // A command that fails says so and leaves the window and its project as the failure left them.
+  RunCommandGuarded(Command, Run, this);
   // A command that closed the window ("&Close") may have taken the model with it.
   if (FDetached) return;
-  FlushRunEnd();
-  RefreshFromModel();
+  // What a failed command did change shows too.
+  RunCommandGuarded(Command, [this] {
+    FlushRunEnd();
+    RefreshFromModel();
+  }, this);
 }
 
 void TModelformWindow::CommitDescriptionEdit() {
@@ -279,8 +288,8 @@ void TModelformWindow::CreateActions() {
   QAction* ReadOnly = MakeAction("ReadOnlyAction", "Readonly",
                                  "Lock this case/config (disable writing data)", "", nullptr);
   ReadOnly->setCheckable(true);
-  connect(ReadOnly, &QAction::triggered, this, [this](bool Checked) {
-    RunGuarded([this, Checked] { FModel.ReadOnlyActionExecute(Checked); });
+  connect(ReadOnly, &QAction::triggered, this, [this, ReadOnly](bool Checked) {
+    RunGuarded(PlainCaption(ReadOnly->text()), [this, Checked] { FModel.ReadOnlyActionExecute(Checked); });
   });
   MakeAction("SaveNodeChanges", "Save node", "Save changes", "Shift+Ctrl+S",
              [&M] { M.SaveNodeChangesExecute(); });
@@ -302,8 +311,7 @@ void TModelformWindow::CreateActions() {
   const auto OnSelected = [this](void (TModelform::*Op)(TVyncomp&)) {
     return [this, Op] {
       if (FModel.StretchHandle1.ChildCount() != 1) return;
-      TVyncomp* C = FModel.StretchHandle1.GetChildControl(0);
-      RunGuarded([&] { (FModel.*Op)(*C); });
+      (FModel.*Op)(*FModel.StretchHandle1.GetChildControl(0));
     };
   };
   Commands["CopyComponentToParentAction"] = OnSelected(&TModelform::CopyComponentToParent);
@@ -390,31 +398,35 @@ void TModelformWindow::CreateActions() {
              [&M] { LeftTopAlignComponents(M, 10, 10); });
   QAction* Conv = MakeAction("ShowConvergenceMonitorAction", "&Convergence", "", "", nullptr);
   Conv->setCheckable(true);
-  connect(Conv, &QAction::toggled, this, [this](bool On) { FMonitor->SetVisible(On); });
+  // Also the progress box's "Conv." button during a run: the monitor only, nothing refreshed.
+  connect(Conv, &QAction::toggled, this, [this, Conv](bool On) {
+    RunCommandGuarded(PlainCaption(Conv->text()), [this, On] { FMonitor->SetVisible(On); }, this);
+  });
   MakeAction("StdLayoutAction", "Std &Window Layout", "Revert to Standard Docking Layout", "", [this] {
     StandardLayout();
     HideCaseMngmntWindows();
   });
+  MakeAction("CustomizeLayoutAction", "&Customize Layout", "", "", [this] {
+    TCustomizeLayoutForm Dlg(*this, std::vector<QDockWidget*>(FDocks.begin(), FDocks.end()), this);
+    if (Dlg.exec() == QDialog::Accepted) Dlg.Apply();
+  });
+  // A layout file that cannot be written or read fails the command, which names the file.
   MakeAction("SaveCustLayoutAction", "&Save Custom Layout", "", "", [this] {
-    const QString F = QFileDialog::getSaveFileName(this, "Save XML layout scheme...",
-                                                   "CustomModelDockingScheme.xml",
-                                                   "XML model layout file [*.XML] (*.XML *.xml);;All files [*.*] (*)");
+    const QString F = CustomLayoutFile(true);
     if (F.isEmpty()) return;
     TXmlDocument D;
     D.LoadFromString(DockingLayoutXml());
     D.SaveToFile(F.toStdString());
   });
   MakeAction("LoadCustLayoutAction", "&Load Custom Layout", "", "", [this] {
-    const QString F = QFileDialog::getOpenFileName(this, "Open model layout scheme...", QString(),
-                                                   "XML model layout file [*.XML] (*.XML *.xml);;All files [*.*] (*)");
+    const QString F = CustomLayoutFile(false);
     if (!F.isEmpty()) {
       TXmlDocument D;
-      try {
-        D.LoadFromFile(F.toStdString());
-        RestoreDockingLayout(D.SaveToString());
-      } catch (const std::exception& E) {
-        MessageDlg(E.what(), TMsgDlgType::mtError, mbOK, 0);
-      }
+      D.LoadFromFile(F.toStdString());
+      // Another file (a project, another window's layout) changes nothing.
+      if (!ApplyDockingLayout(D.SaveToString()))
+        MessageDlg("\"" + F.toStdString() + "\" holds no layout of this window.\r\nThe present layout is kept.",
+                   TMsgDlgType::mtError, mbOK, 0);
     }
     HideCaseMngmntWindows();
   });
@@ -450,7 +462,7 @@ void TModelformWindow::CreateActions() {
     Comp->addAction(Action(N));
   menuBar()->addMenu("&View")->setObjectName("ViewMenu");
   QMenu* Layout = menuBar()->addMenu("&Layout");
-  for (const char* N : {"StdLayoutAction", "SaveCustLayoutAction", "LoadCustLayoutAction"})
+  for (const char* N : {"StdLayoutAction", "CustomizeLayoutAction", "SaveCustLayoutAction", "LoadCustLayoutAction"})
     Layout->addAction(Action(N));
 }
 
@@ -481,7 +493,9 @@ void TModelformWindow::CreateDocks() {
     XmlTree->setModel(FTreeModel);
     XmlTree->setItemDelegate(new TGridEditDelegate(XmlTree));
     XmlTree->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
-    XmlTree->setContextMenuPolicy(Qt::ActionsContextMenu);
+    // The tree's actions are what its pop-up offers (TreePopupMenuPopup).
+    XmlTree->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(XmlTree, &QWidget::customContextMenuRequested, this, &TModelformWindow::TreePopupMenuPopup);
     for (const char* N : {"AddConfigAction", "AddCaseAction", "DeleteNodeAction", "CopyNodeAction",
                           "PasteNodeAction", "RenameConfCaseAction", "ReadOnlyAction"})
       XmlTree->addAction(Action(N));
@@ -503,15 +517,12 @@ void TModelformWindow::CreateDocks() {
     ModelBox = ModelPanel;
     // The component commands of the window join the panel's context menu.
     ModelPanel->OnContextMenu = [this](QMenu& Menu) {
-      const TStretchHandle& H = FModel.StretchHandle1;
-      const bool One = H.ChildCount() == 1;
-      const TCfgType T = FModel.GetFocusedXmlNodeType();
-      const bool CfgOrCase = T == ctCfgConfig || T == ctCfgCase;
+      UpdateComponentActions();
       Menu.addSeparator();
       for (const char* N : {"RevertComponentToParentAction", "CopyComponentToParentAction",
                             "MoveComponentToChildConfigsCasesAction"}) {
         QAction* A = Menu.addAction(Action(N)->text(), this, [this, N] { Action(N)->trigger(); });
-        A->setEnabled(One && (std::string_view(N) != "RevertComponentToParentAction" || CfgOrCase));
+        A->setEnabled(Action(N)->isEnabled());
         A->setVisible(Action(N)->isVisible());
       }
     };
@@ -535,7 +546,7 @@ void TModelformWindow::CreateDocks() {
     connect(DetailXmlTree, &QTreeView::doubleClicked, this, [this](const QModelIndex& I) {
       const TVynXmlNode Top = FModel.GetFocusedXmlNode();
       const TVynXmlNode N = TDetailTreeModel::NodeOf(I);
-      if (Top && N) OpenDetailDialog_from_XmlCfgPath(DetailIDPath(Top, N));
+      if (Top && N) RunGuarded("Edit data", [&] { OpenDetailDialog_from_XmlCfgPath(DetailIDPath(Top, N)); });
     });
     L->addWidget(DetailXmlTree, 1);
     FDocks[mdDetails]->setWidget(W);
@@ -575,7 +586,8 @@ void TModelformWindow::CreateDocks() {
     BleedsXmlTree->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto* Renumber = new QAction("&Renumber bleeds", BleedsXmlTree);
     Renumber->setObjectName("miRenumberBleeds");
-    connect(Renumber, &QAction::triggered, this, [this] { FInvisible->RenumberBleeds(); });
+    connect(Renumber, &QAction::triggered, this,
+            [this, Renumber] { RunGuarded(PlainCaption(Renumber->text()), [this] { FInvisible->RenumberBleeds(); }); });
     BleedsXmlTree->addAction(Renumber);
     connect(BleedsXmlTree->header(), &QHeaderView::sectionClicked, this,
             [this](int Col) { FInvisible->SortBleedsByColumn(Col); });
@@ -584,7 +596,8 @@ void TModelformWindow::CreateDocks() {
     DeletedList->setObjectName("ListView1");
     DeletedList->setToolTip("Double click component name to restore component");
     connect(DeletedList, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* It) {
-      FInvisible->RestoreDeletedComponent(It->text().toStdString());
+      const std::string Name = It->text().toStdString();
+      RunGuarded("Restore component", [this, Name] { FInvisible->RestoreDeletedComponent(Name); });
     });
     Tabs->addTab(DeletedList, "Deleted Components");
     FDocks[mdInvisible]->setWidget(Tabs);
@@ -776,19 +789,39 @@ std::string TModelformWindow::DockingLayoutXml() const {
   return WriteDockingLayout(L);
 }
 
-bool TModelformWindow::RestoreDockingLayout(const std::string& Xml) {
+bool TModelformWindow::ApplyDockingLayout(const std::string& Xml) {
   TDockingLayout L;
-  // The docking library checks its own state: a damaged one is refused like a foreign layout.
-  bool Ok = ReadDockingLayout(Xml, L) &&
-            restoreState(QByteArray::fromBase64(QByteArray::fromStdString(L.State)), DockingLayoutVersion);
-  if (Ok)
-    for (const TDockingLayout::TPanel& P : L.Panels)
-      for (int d = 0; d < mdCount; ++d)
-        if (P.Name == ModelDockInfo(TModelDock(d)).ObjectName) FDocks[std::size_t(d)]->setVisible(P.Visible);
-  // Anything else (an older program's layout, nothing at all) gives the standard layout.
-  if (!Ok) StandardLayout();
+  // The docking library checks its own state: a damaged one is refused like a foreign layout, and
+  // a refused one leaves the panels where they were.
+  if (!ReadDockingLayout(Xml, L) ||
+      !restoreState(QByteArray::fromBase64(QByteArray::fromStdString(L.State)), DockingLayoutVersion))
+    return false;
+  for (const TDockingLayout::TPanel& P : L.Panels)
+    for (int d = 0; d < mdCount; ++d)
+      if (P.Name == ModelDockInfo(TModelDock(d)).ObjectName) FDocks[std::size_t(d)]->setVisible(P.Visible);
   for (int d = 0; d < mdCount; ++d) SetDockingWindowCaption(TModelDock(d));
-  return Ok;
+  return true;
+}
+
+bool TModelformWindow::RestoreDockingLayout(const std::string& Xml) {
+  if (ApplyDockingLayout(Xml)) return true;
+  // Anything else (an older program's layout, nothing at all) gives the standard layout.
+  StandardLayout();
+  return false;
+}
+
+QString TModelformWindow::CustomLayoutFile(bool Save) {
+  QFileDialog Dlg(this, Save ? "Save XML layout scheme..." : "Open model layout scheme...", Q(Vynpath),
+                  "XML model layout file [*.XML] (*.XML *.xml);;All files [*.*] (*)");
+  Dlg.setDefaultSuffix("XML");
+  if (Save) {
+    Dlg.setAcceptMode(QFileDialog::AcceptSave);
+    Dlg.selectFile("CustomModelDockingScheme.xml");
+  } else {
+    Dlg.setFileMode(QFileDialog::ExistingFile);
+  }
+  if (ExecFileDialog(Dlg) != QDialog::Accepted || Dlg.selectedFiles().isEmpty()) return QString();
+  return Dlg.selectedFiles().first();
 }
 
 // ---- the model ---------------------------------------------------------------------------------
@@ -799,9 +832,16 @@ void TModelformWindow::WireModel() {
   M.OnRegenerateDetailXmlTree = [this] { RegenerateDetailXmlTree(); };
   M.OnInitializeControlStates = [this] { InitializeControlStates(); };
   M.OnEditCaseType = [this](TVynXmlNode Node) {
-    RegenerateXmlTree();
-    const QModelIndex I = FTreeModel->IndexOf(Node);
-    if (I.isValid()) XmlTree->edit(I.siblingAtColumn(1));
+    // The picker opens once the command that added the case has finished: that command rebuilds
+    // the tree at its end, which would close an editor opened now.
+    QMetaObject::invokeMethod(
+        this,
+        [this, Node] {
+          RegenerateXmlTree();
+          const QModelIndex I = FTreeModel->IndexOf(Node);
+          if (I.isValid()) XmlTree->edit(I.siblingAtColumn(1));
+        },
+        Qt::QueuedConnection);
   };
   M.OnEnabledChanged = [this](bool On) { EnabledChanged(On); };
   // Saving the project takes the window's layout along.
@@ -907,10 +947,7 @@ void TModelformWindow::RenderForPrint(QPagedPaintDevice& Device) {
 
 void TModelformWindow::ApplyShortCuts(TModelDock ActivePanel) {
   FActivePanel = ActivePanel;
-  const TPanelShortCuts S = DisableConflictingShortCuts(ActivePanel);
-  for (const char* N : {"ComponentCutAction", "ComponentCopyAction", "ComponentPasteAction",
-                        "ComponentDeleteAction"})
-    Action(N)->setEnabled(S.ComponentActions && FModel.Enabled());
+  UpdateComponentActions();
   // Ctrl+A selects every component only on the model panel; elsewhere it is the panel's own.
   Action("SelectAllAction")->setEnabled(ActivePanel == mdModel && FModel.Enabled());
 }
@@ -954,6 +991,7 @@ void TModelformWindow::InitializeControlStates() {
   FDocks[mdModel]->setEnabled(S.ModelPanel);
   FDocks[mdDetails]->setEnabled(S.DetailsPanel);
   Action("ReadOnlyAction")->setChecked(FModel.FocusedCfgXMLReadOnly());
+  UpdateComponentActions();
   std::string Caption = FModel.ProjectFileName;
   if (FModel.ProjectOptions) {
     const std::string Marking = FModel.ProjectOptions->SecurityMarkingString();
@@ -988,7 +1026,8 @@ void TModelformWindow::XmlTreeClicked(const QModelIndex& Index) {
     RegenerateXmlTree();
     return;
   }
-  SelectNode(N);
+  // Loading the node is a command of its own: a failure says so and keeps the window.
+  RunCommandGuarded("Select node", [&] { SelectNode(N); }, this);
 }
 
 bool TModelformWindow::SelectNode(const TXmlNode& Node) {
@@ -1003,6 +1042,25 @@ bool TModelformWindow::SelectNode(const TXmlNode& Node) {
   // The node's model may hold other components: the panel shows them at once.
   if (ModelPanel) ModelPanel->Changed();
   return Ok;
+}
+
+void TModelformWindow::TreePopupMenuPopup(const QPoint& Pos) {
+  // The pop-up's items carry no keys: they show none and take none; the keys are the window's and
+  // its menus show them.
+  auto* Menu = new QMenu(XmlTree);
+  Menu->setObjectName("XmlTreePopupMenu");
+  Menu->setAttribute(Qt::WA_DeleteOnClose);
+  for (QAction* A : XmlTree->actions()) {
+    if (!A->isVisible()) continue;
+    QAction* Item = Menu->addAction(A->text());
+    Item->setObjectName(A->objectName());
+    Item->setStatusTip(A->statusTip());
+    Item->setEnabled(A->isEnabled());
+    Item->setCheckable(A->isCheckable());
+    Item->setChecked(A->isChecked());
+    connect(Item, &QAction::triggered, A, &QAction::trigger);
+  }
+  Menu->popup(XmlTree->viewport()->mapToGlobal(Pos));
 }
 
 bool TModelformWindow::ClipboardHoldsCopy() const { return bool(FModel.CopyOfXmlNode.Root()); }

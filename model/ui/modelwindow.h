@@ -148,6 +148,9 @@ class TModelformWindow : public QMainWindow {
   // Restores a stored layout; false (the standard layout is taken, nothing is said) when the text
   // is not a layout of this window.
   bool RestoreDockingLayout(const std::string& Xml);
+  // Takes a stored layout; false, with the present layout kept, when the text is not a layout of
+  // this window.
+  bool ApplyDockingLayout(const std::string& Xml);
   void StandardLayout();
   // With case management off, the project, details and log panels leave the layout.
   void HideCaseMngmntWindows();
@@ -165,6 +168,8 @@ class TModelformWindow : public QMainWindow {
 
  private:
   void CreateActions();
+  // A custom layout file the user picks to save (Save) or to load; empty when cancelled.
+  QString CustomLayoutFile(bool Save);
   void CreateDocks();
   // The commands of modelcommands.cpp (options, reports, tables, panels and trees, the panel
   // editor's keys, docking panels, help) and their menus; after the docks exist.
@@ -188,7 +193,9 @@ class TModelformWindow : public QMainWindow {
   void FlushRunEnd();
   void ApplyShortCuts(TModelDock ActivePanel);
   QPrinter& Printer();
-  void RunGuarded(const std::function<void()>& Run);
+  // Runs a command of the window (Command: its caption): tree editing ends first; an error it
+  // raises becomes an error box naming it; the window then shows what the model holds.
+  void RunGuarded(const QString& Command, const std::function<void()>& Run);
   void RefreshTables();
   void RefreshStatus();
   void RefreshLogs();
@@ -200,6 +207,8 @@ class TModelformWindow : public QMainWindow {
   void CopyNode();
   void PasteNode();
   void XmlTreeClicked(const QModelIndex& Index);
+  // The project tree's pop-up menu at Pos (of its viewport): the tree's commands without keys.
+  void TreePopupMenuPopup(const QPoint& Pos);
   // Ends an in-place edit of the project tree (the editor's text is taken).
   void EndTreeEditing();
   // The description typed into its box goes into the focused node (when it was changed).

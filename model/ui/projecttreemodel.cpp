@@ -126,7 +126,10 @@ QVariant TProjectTreeModel::data(const QModelIndex& Index, int Role) const {
     case Qt::EditRole:
       if (Index.column() == 1) return Q(N.AttributeByName("Mode"));
       if (IsRoot) {
-        const std::string Name = FModel.Options.ProjectName;
+        // The project's own name, else the name it was saved under (the root's "ID", the file's
+        // name); a new project never saved has neither.
+        std::string Name = Trim(FModel.Options.ProjectName);
+        if (Name.empty() && FModel.ProjectFileName != "Untitled") Name = Trim(N.AttributeByName("ID"));
         return Name.empty() ? QString("<Unnamed>") : Q(Name);
       } else {
         std::string Text = N.HasAttribute("ID") ? N.AttributeByName("ID") : N.Name();

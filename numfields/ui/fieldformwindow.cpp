@@ -7,6 +7,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QShowEvent>
 #include <QStyle>
 #include <QTabWidget>
@@ -65,6 +67,48 @@ std::map<std::string, TFormWindowExtension>& FormWindowExtensions() {
   return E;
 }
 
+// The area the form's controls stand in. While they fit on the screen it is as large as they
+// need and nothing scrolls; on a smaller screen it takes what the screen leaves beside the
+// buttons and scrolls, so that OK and Cancel stay in view.
+class TFormBodyArea : public QScrollArea {
+ public:
+  explicit TFormBodyArea(QWidget* Parent) : QScrollArea(Parent) {
+    setObjectName("FormBody");
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+  }
+  void SetRoom(QSize R) {
+    if (R == FRoom) return;
+    FRoom = R;
+    updateGeometry();
+  }
+  QSize sizeHint() const override { return Fitted(widget() ? widget()->sizeHint() : QSize()); }
+  QSize minimumSizeHint() const override { return Fitted(widget() ? widget()->minimumSizeHint() : QSize()); }
+  bool eventFilter(QObject* O, QEvent* E) override {
+    // Controls shown or hidden by the form's handlers change what the area needs: the window
+    // follows, as it would without the area.
+    if (O == widget() && E->type() == QEvent::LayoutRequest) updateGeometry();
+    return QScrollArea::eventFilter(O, E);
+  }
+
+ private:
+  QSize Fitted(QSize Need) const {
+    if (!FRoom.isValid()) return Need;
+    const int Bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    QSize S = Need;
+    if (S.height() > FRoom.height()) {
+      S.setHeight(FRoom.height());
+      S.rwidth() += Bar;
+    }
+    if (S.width() > FRoom.width()) {
+      S.setWidth(FRoom.width());
+      S.setHeight(std::min(S.height() + Bar, FRoom.height()));
+    }
+    return S;
+  }
+  QSize FRoom;
+};
+
 QGridLayout* NewGrid(QWidget* Host) {
   auto* g = new QGridLayout(Host);
   g->setColumnStretch(ColCount - 1, 1);
@@ -113,12 +157,20 @@ QWidget* TFieldFormWindow::BuildCustomWidget(TControlBase& Control, QWidget* Hos
 TFieldFormWindow::TFieldFormWindow(TFieldForm& Form, QWidget* Parent) : QDialog(Parent), FForm(Form) {
   setObjectName(QStr(Form.Name()));
   auto* outer = new QVBoxLayout(this);
-  auto* body = new QWidget(this);
+  auto* area = new TFormBodyArea(this);
+  FBodyArea = area;
+  // The controls at the top of the area, the free space below them.
+  auto* content = new QWidget;
+  auto* column = new QVBoxLayout(content);
+  column->setContentsMargins(0, 0, 0, 0);
+  auto* body = new QWidget(content);
   auto* grid = NewGrid(body);
   grid->setContentsMargins(0, 0, 0, 0);
   BuildChildren(Form, grid, body);
-  outer->addWidget(body);
-  outer->addStretch(1);
+  column->addWidget(body);
+  column->addStretch(1);
+  area->setWidget(content);
+  outer->addWidget(area, 1);
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
@@ -131,7 +183,7 @@ TFieldFormWindow::TFieldFormWindow(TFieldForm& Form, QWidget* Parent) : QDialog(
   outer->addLayout(buttons);
 
   Bind(Form, this, [this] { setWindowTitle(CaptionText(FForm.Caption())); });
-  KeepDesignedSize();
+  FitToScreen();
   FFocusConnection = connect(qApp, &QApplication::focusChanged, this, &TFieldFormWindow::FollowFocus);
   for (const auto& [Key, Extend] : FormWindowExtensions()) Extend(*this, Form);
 }
@@ -371,6 +423,8 @@ QWidget* TFieldFormWindow::BuildPageControl(TPageControl& Pages, QWidget* Host) 
 
 void TFieldFormWindow::FollowFocus(QWidget* /*Old*/, QWidget* Now) {
   if (!Now || Now->window() != this) return;
+  // A control the focus goes to (by Tab, or back to a refused field) scrolls into view.
+  if (FBodyArea && FBodyArea->widget() && FBodyArea->widget()->isAncestorOf(Now)) FBodyArea->ensureWidgetVisible(Now);
   if (auto* e = qobject_cast<TNumEdit*>(Now)) FLastNumEdit = e;
   if (TControlBase* c = ControlOf(Now)) FForm.SetActiveControl(c);
 }
@@ -414,10 +468,37 @@ void TFieldFormWindow::reject() {
 
 void TFieldFormWindow::KeepDesignedSize() {
   // A form designed with a client size keeps it (a dialog border: not resizable), unless its
-  // contents need more room on this screen.
+  // contents need more room on this screen; never more than the screen has.
   if (FForm.ClientWidth() <= 0 || FForm.ClientHeight() <= 0) return;
   if (layout()) layout()->activate();
-  setFixedSize(QSize(FForm.ClientWidth(), FForm.ClientHeight()).expandedTo(minimumSizeHint()));
+  setFixedSize(QSize(FForm.ClientWidth(), FForm.ClientHeight()).expandedTo(minimumSizeHint()).boundedTo(FMaxClient));
+}
+
+void TFieldFormWindow::FitToScreen() {
+  QScreen* S = isVisible() || !parentWidget() ? screen() : parentWidget()->screen();
+  if (!S) S = QGuiApplication::primaryScreen();
+  if (!S || !FBodyArea) return;
+  const QRect Avail = S->availableGeometry();
+  // The window system's frame around the window: known once the window is framed, until then
+  // what a title bar and borders usually take.
+  const QRect Frame = frameGeometry(), Client = geometry();
+  const int FrameW = std::max(Frame.width() - Client.width(), 8);
+  const int FrameH = std::max(Frame.height() - Client.height(), 36);
+  FMaxClient = QSize(std::max(Avail.width() - FrameW, 200), std::max(Avail.height() - FrameH, 150));
+  // The area gets what the buttons and the window's margins leave.
+  auto* Outer = static_cast<QVBoxLayout*>(layout());
+  const QMargins M = Outer->contentsMargins();
+  int Below = 0;
+  for (int i = 0; i < Outer->count(); ++i)
+    if (QLayoutItem* It = Outer->itemAt(i); It->widget() != FBodyArea) Below += It->sizeHint().height() + Outer->spacing();
+  static_cast<TFormBodyArea*>(FBodyArea)
+      ->SetRoom(QSize(std::max(FMaxClient.width() - M.left() - M.right(), 100),
+                      std::max(FMaxClient.height() - M.top() - M.bottom() - Below, 60)));
+  Outer->activate();
+  KeepDesignedSize();
+  if ((FForm.ClientWidth() <= 0 || FForm.ClientHeight() <= 0) &&
+      (width() > FMaxClient.width() || height() > FMaxClient.height()))
+    resize(size().boundedTo(FMaxClient));
 }
 
 void TFieldFormWindow::FocusActiveControl() {
@@ -434,12 +515,13 @@ void TFieldFormWindow::FocusActiveControl() {
 }
 
 void TFieldFormWindow::showEvent(QShowEvent* Event) {
-  QDialog::showEvent(Event);
+  // Sized for the screen it opens on before the dialog places itself there.
   if (!Event->spontaneous()) {
     AlignCaptions();
-    KeepDesignedSize();
-    FocusActiveControl();
+    FitToScreen();
   }
+  QDialog::showEvent(Event);
+  if (!Event->spontaneous()) FocusActiveControl();
 }
 
 // ---- presenter ----------------------------------------------------------------------------------

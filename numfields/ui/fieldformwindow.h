@@ -32,6 +32,7 @@
 class QDialogButtonBox;
 class QGridLayout;
 class QPushButton;
+class QScrollArea;
 class QTabWidget;
 
 namespace vyn {
@@ -77,6 +78,11 @@ class TFieldFormWindow : public QDialog {
   void AlignCaptions();
   // Fixes the window at the client size the form was designed with, if it has one.
   void KeepDesignedSize();
+  // Sizes the window for its screen: the controls scroll in their area where the screen is too
+  // small for them, and the window with its buttons stays on the screen.
+  void FitToScreen();
+  // The area the form's controls scroll in.
+  QScrollArea* BodyArea() const { return FBodyArea; }
 
  public slots:
   void reject() override;
@@ -105,6 +111,9 @@ class TFieldFormWindow : public QDialog {
   QPushButton* FOKButton = nullptr;
   QPushButton* FCancelButton = nullptr;
   QPushButton* FHelpButton = nullptr;
+  QScrollArea* FBodyArea = nullptr;
+  // The largest client size the window's screen has room for.
+  QSize FMaxClient{QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
   // The numeric field that had the focus last: a click on OK has moved the focus away from it
   // after it checked its text, and a refused text must keep the dialog open.
   QPointer<TNumEdit> FLastNumEdit;

@@ -430,10 +430,12 @@ void TNumGridView::KeyPress(QKeyEvent* Event) {
     default: move = false;
   }
   if (move) {
+    // Moving out of an open editor goes on editing in the cell moved to.
+    const bool editing = FGrid.EditorMode();
     FGrid.KeyDown(gridKey);
     FModel->Refresh();
     FollowCurrentCell();
-    if (FGrid.EditorMode()) QTableView::edit(currentIndex(), AllEditTriggers, nullptr);
+    if (editing) edit(currentIndex(), AllEditTriggers, nullptr);
     return;
   }
   char32_t ch = 0;
@@ -462,6 +464,12 @@ void TNumGridView::KeyPress(QKeyEvent* Event) {
     return;
   }
   QTableView::keyPressEvent(Event);  // starts the editor with the key
+}
+
+void TNumGridView::closeEditor(QWidget* Editor, QAbstractItemDelegate::EndEditHint Hint) {
+  // First: the view may open the next cell's editor while it closes this one.
+  FGrid.SetEditorMode(false);
+  QTableView::closeEditor(Editor, Hint);
 }
 
 void TNumGridView::mousePressEvent(QMouseEvent* Event) {

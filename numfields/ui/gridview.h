@@ -68,6 +68,9 @@ class TNumGridView : public QTableView {
   void resizeEvent(QResizeEvent* Event) override;
   void contextMenuEvent(QContextMenuEvent* Event) override;
   bool edit(const QModelIndex& Index, EditTrigger Trigger, QEvent* Event) override;
+  // The grid's editor mode ends with the editor (Enter, Escape, a click on another cell), so that
+  // Ctrl+V and Ctrl+C on the grid paste and copy the table again.
+  void closeEditor(QWidget* Editor, QAbstractItemDelegate::EndEditHint Hint) override;
 
  private:
   void KeyPress(QKeyEvent* Event);

@@ -10,6 +10,8 @@
 #include <QMimeData>
 #include <QTimer>
 
+#include "support/strutils.h"
+
 namespace vyn {
 
 // ---- labels -------------------------------------------------------------------------------------
@@ -73,7 +75,6 @@ TNumEdit::TNumEdit(TCustomNumInp& Inp, QWidget* Parent)
   // text is cleaned and checked when the edit is left.
   connect(this, &QLineEdit::textEdited, this, [this](const QString& T) {
     if (StdStr(T) == FInp.Text()) return;
-    FUndoText = FInp.Text();
     SetCoreText(StdStr(T));
   });
   FCaptionLabel = new TNumFldLabel(this, false, Parent);
@@ -171,7 +172,6 @@ void TNumEdit::TypeKey(char Key) {
     case TNumKeyAction::Swallow:
       // The fixed styles clean the text before judging the key; the cleaning stands.
       if (r.Before.Text != before.Text) {
-        FUndoText = before.Text;
         SetCoreText(r.Before.Text);
         setText(QStr(r.Before.Text));
         setCursorPosition(r.Before.SelStart);
@@ -186,7 +186,6 @@ void TNumEdit::TypeKey(char Key) {
     if (Key != NumKeyBackspace) QApplication::beep();  // the edit is full
     return;
   }
-  FUndoText = before.Text;
   SetCoreText(after.Text);
   setText(QStr(after.Text));
   setCursorPosition(after.SelStart);
@@ -201,14 +200,12 @@ void TNumEdit::Paste(const QString& Text, int Start, int Length) {
   const QString now = text();
   const int from = ByteOffset(now, Start);
   const int count = ByteOffset(now, Start + Length) - from;
-  const std::string old = FInp.Text();
   bool taken = false;
   {
     TViewHook::TWriteScope w(FHook);
     taken = FInp.PasteText(StdStr(Text), from, count);
   }
   if (!taken) QApplication::beep();
-  else FUndoText = old;
   Refresh();
   if (taken) end(false);
 }
@@ -266,28 +263,28 @@ void TNumEdit::KeyPress(QKeyEvent* Event) {
     return;
   }
   if (key == Qt::Key_Escape) {
-    if (!FUndoText.empty() || !text().isEmpty()) {
-      const std::string now = StdStr(text());
-      SetCoreText(FUndoText);
-      setText(QStr(FUndoText));
-      FUndoText = now;
+    // With no edit in progress Escape is the dialog's: it goes on to the window (Cancel).
+    if (!FEditing || StdStr(text()) == FEditStartText) {
+      Event->ignore();
+      return;
     }
+    // Otherwise it undoes the edit: the text the field showed before, its value taken again when
+    // a refused text had kept the old one.
+    SetCoreText(FEditStartText);
+    setText(QStr(FEditStartText));
+    if (!FInp.IsValid && !TrimView(FEditStartText).empty()) FInp.UpdateValue(false);
     selectAll();
     Event->accept();
     return;
   }
   if (Event->matches(QKeySequence::Copy) || Event->matches(QKeySequence::Cut)) {
-    if (Event->matches(QKeySequence::Cut)) FUndoText = StdStr(text());
     QLineEdit::keyPressEvent(Event);
     return;
   }
   if (FInp.ExpressionMode()) {
     const std::string old = StdStr(text());
     QLineEdit::keyPressEvent(Event);
-    if (StdStr(text()) != old) {
-      FUndoText = old;
-      SetCoreText(StdStr(text()));
-    }
+    if (StdStr(text()) != old) SetCoreText(StdStr(text()));
     return;
   }
   if (Event->matches(QKeySequence::Paste)) {
@@ -311,13 +308,16 @@ void TNumEdit::KeyPress(QKeyEvent* Event) {
   // Caret movement, Delete, selection: the edit's own; an edit it makes goes to the core.
   const std::string old = StdStr(text());
   QLineEdit::keyPressEvent(Event);
-  if (StdStr(text()) != old) {
-    FUndoText = old;
-    SetCoreText(StdStr(text()));
-  }
+  if (StdStr(text()) != old) SetCoreText(StdStr(text()));
 }
 
 void TNumEdit::focusInEvent(QFocusEvent* Event) {
+  // An edit begins with the text shown now; coming back after a refused text goes on with the
+  // same edit, so that Escape still brings back the text from before it.
+  if (!FEditing) {
+    FEditing = true;
+    FEditStartText = FInp.Text();
+  }
   FInp.DoEnter();
   setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   QLineEdit::focusInEvent(Event);
@@ -333,6 +333,8 @@ void TNumEdit::focusOutEvent(QFocusEvent* Event) {
       if (OnLeaving) OnLeaving();
       FInp.DoExit();
     });
+    // A refused text keeps the edit going (the field takes the focus back).
+    FEditing = !FInp.IsValid;
     setAlignment(FAlignment);
     Refresh();
   }

@@ -99,8 +99,10 @@ class TNumEdit : public QLineEdit {
   QPointer<TNumFldLabel> FUnitLabel;
   Qt::Alignment FAlignment = Qt::AlignRight | Qt::AlignVCenter;
   bool FPlaceLabels = true;
-  // The text before the last edit, which Escape brings back.
-  std::string FUndoText;
+  // The edit in progress: from the focus coming in until the field takes the text on leaving.
+  // Escape brings back the text it began with.
+  bool FEditing = false;
+  std::string FEditStartText;
 };
 
 }  // namespace vyn

@@ -6,7 +6,7 @@
 #include <QPalette>
 #include <QWidget>
 
-#include "support/messages.h"
+#include "support/ui/qtmessages.h"
 
 namespace vyn {
 
@@ -61,22 +61,7 @@ void ApplyControlState(QWidget* Widget, const TControlBase& Control) {
   }
 }
 
-void RunGuarded(const std::function<void()>& Action) {
-  try {
-    Action();
-  } catch (const std::exception& E) {
-    try {
-      MessageDlg(E.what(), TMsgDlgType::mtError, mbOK, 0);
-    } catch (...) {
-      // The message service itself failed; nothing more can be told.
-    }
-  } catch (...) {
-    try {
-      MessageDlg("Unexpected error", TMsgDlgType::mtError, mbOK, 0);
-    } catch (...) {
-    }
-  }
-}
+void RunGuarded(const std::function<void()>& Action) { RunCommandGuarded(QString(), Action); }
 
 QAction* StandardPasteAction(QMenu* Menu) {
   if (!Menu) return nullptr;

@@ -5,11 +5,14 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <vector>
 
 namespace vyn {
 
@@ -73,8 +76,26 @@ void TProgressDialog::ShowView() {
 
 void TProgressDialog::HideView() { hide(); }
 
+namespace {
+
+// The progress boxes that show, the last shown last.
+std::vector<QPointer<TProgressDialog>>& ShownBoxes() {
+  static std::vector<QPointer<TProgressDialog>> Boxes;
+  return Boxes;
+}
+
+}  // namespace
+
+TProgressDialog* TProgressDialog::Showing() {
+  auto& Boxes = ShownBoxes();
+  std::erase_if(Boxes, [](const QPointer<TProgressDialog>& B) { return !B || !B->isVisible(); });
+  return Boxes.empty() ? nullptr : Boxes.back().data();
+}
+
 void TProgressDialog::FocusBox() {
-  if (!isVisible()) return;
+  // A message or dialog open over the work keeps the focus and its place in front: the box takes
+  // the focus (which raises it) only when nothing is asked.
+  if (!isVisible() || QApplication::activeModalWidget()) return;
   activateWindow();
   if (ProgressBar->isVisible()) ProgressBar->setFocus();
 }
@@ -85,7 +106,15 @@ void TProgressDialog::ProcessMessages(bool Wait) {
 
 void TProgressDialog::showEvent(QShowEvent* Event) {
   QDialog::showEvent(Event);
+  auto& Boxes = ShownBoxes();
+  std::erase(Boxes, QPointer<TProgressDialog>(this));
+  Boxes.emplace_back(this);
   update();
+}
+
+void TProgressDialog::hideEvent(QHideEvent* Event) {
+  QDialog::hideEvent(Event);
+  std::erase(ShownBoxes(), QPointer<TProgressDialog>(this));
 }
 
 void TProgressDialog::keyPressEvent(QKeyEvent* Event) {

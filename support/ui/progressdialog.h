@@ -1,4 +1,6 @@
-// The progress window: a small always-on-top dialog over a core TProgressBox.
+// The progress window: a small always-on-top dialog over a core TProgressBox. While it shows, the
+// messages and dialogs of the work stand over it (DialogParentWindow), and it never puts itself in
+// front of one of them.
 #pragma once
 
 #include <QDialog>
@@ -24,6 +26,8 @@ class TProgressDialog : public QDialog, public IProgressView {
   void ProcessMessages(bool Wait) override;
 
   TProgressBox& Box() { return FBox; }
+  // The progress box shown last that still shows; null when none does.
+  static TProgressDialog* Showing();
   QProgressBar* ProgressBar;
   QToolButton* PauseBtn;
   QToolButton* PlayBtn;
@@ -33,6 +37,7 @@ class TProgressDialog : public QDialog, public IProgressView {
   void keyPressEvent(QKeyEvent* Event) override;
   void closeEvent(QCloseEvent* Event) override;
   void showEvent(QShowEvent* Event) override;
+  void hideEvent(QHideEvent* Event) override;
 
  private:
   TProgressBox& FBox;

@@ -4,6 +4,9 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+
+#include <exception>
+#include <optional>
 #include <vector>
 
 #include "support/ui/confirmdialog.h"
@@ -45,6 +48,10 @@ QPointer<QWidget>& ScopedParent() {
 QWidget* DialogParentWindow() {
   // A dialog open over the command's window (a component form) keeps what it asks in front.
   if (QWidget* Modal = QApplication::activeModalWidget()) return Modal;
+  // A progress box stays on top of every window while the work runs: what the work asks stands
+  // over it (the window system keeps a dialog above the window it belongs to), readable and
+  // answerable whatever comes to the front meanwhile.
+  if (QWidget* Progress = TProgressDialog::Showing()) return Progress;
   QWidget* W = ScopedParent().data();
   if (W && W->isVisible()) return W->window();
   return QApplication::activeWindow();
@@ -100,6 +107,40 @@ int TQtMessageService::MessageDlg(const std::string& Text, TMsgDlgType Kind,
       if (q == clicked) return result;
     return esc;  // closed without a choice
   }
+}
+
+bool RunCommandGuarded(const QString& Command, const std::function<void()>& Run, QWidget* Window) {
+  std::string Error;
+  try {
+    Run();
+    return true;
+  } catch (const std::exception& E) {
+    Error = E.what();
+  } catch (...) {
+    Error = "Unexpected error";
+  }
+  const std::string Text =
+      Command.isEmpty() ? Error : "\"" + Command.toStdString() + "\" failed:\r\n" + Error;
+  try {
+    std::optional<TDialogParentScope> Scope;
+    if (Window) Scope.emplace(Window);
+    MessageDlg(Text, TMsgDlgType::mtError, mbOK, 0);
+  } catch (...) {
+    // The message service itself failed; nothing more can be told.
+  }
+  return false;
+}
+
+QString PlainCaption(const QString& Caption) {
+  QString Plain;
+  for (int i = 0; i < Caption.size(); ++i) {
+    if (Caption[i] == '&') {
+      if (i + 1 < Caption.size() && Caption[i + 1] == '&') Plain += '&', ++i;
+      continue;
+    }
+    Plain += Caption[i];
+  }
+  return Plain.trimmed();
 }
 
 bool TQtMessageService::InputQuery(const std::string& Caption, const std::string& Prompt,

@@ -324,5 +324,32 @@ TEST(Arp4868, Session) {
   fs::remove_all(Dir);
 }
 
+// The caller's texts go into the call log as the message log writes texts: a line break in a
+// parameter name cannot forge a line of its own, and escape sequences do not reach a terminal.
+// (After the session: the library stays initialised, its model is gone.)
+TEST(Arp4868, CallLogEscapesTheCallersTexts) {
+  api::ApiLog().OnLine = [](const std::string&) {};
+  const fs::path Dir = fs::temp_directory_path() / ("vyn-arplog-" + std::to_string(getpid()));
+  fs::create_directories(Dir);
+  const std::string File = (Dir / "calls.log").string();
+  ASSERT_EQ(d4868activateLog(File.c_str()), 0);
+  double V = 0;
+  int32_t Valid = 0;
+  d4868setD("x')\nd4868run()\r\nd4868setD('y", 1);
+  d4868getD("\x1B]0;title\x07\x1B[2J", &V);
+  d4868isValidParamName("tab\there\x7F", &Valid);
+  d4868writeStrToLog("note\nd4868terminate()");
+  EXPECT_EQ(d4868closeLog(), 0);
+  EXPECT_EQ(Read(File),
+            "d4868activateLog('" + File + "')\n"
+            "d4868setD('x') d4868run() d4868setD('y', '1.00')\n"
+            "d4868getD('\\x1B]0;title\\x07\\x1B[2J', 'OUT:value')\n"
+            "d4868isValidParamName('tab here\\x7F', 'OUT:valid')\n"
+            "note d4868terminate()\n"
+            "d4868closeLog()\n");
+  api::ApiLog().OnLine = nullptr;
+  fs::remove_all(Dir);
+}
+
 }  // namespace
 }  // namespace vyn::apitest

@@ -16,6 +16,19 @@
  *                                        Mach number set by name, checked against the stated
  *                                        design and the ram drag of the standard atmosphere; a
  *                                        point that cannot be solved is an error without values
+ *   test_api_dlopen LIBRARY PROJECT --example
+ *                                        an example project as shipped: it opens on the case
+ *                                        the library runs, its steady state, which RunModel
+ *                                        runs to numbers; with an input of the API interface
+ *                                        component, a point that cannot be solved fails with
+ *                                        no values, and the case's own point runs again
+}
+
+ *   test_api_dlopen LIBRARY TURBOJET --turbojet-failures
+ *                                        the example turbojet where points fail: loads of
+ *                                        nothing, no values before the first calculation, no
+ *                                        transient from a failed point, failed steps that move
+ *                                        nothing
  *   test_api_dlopen LIBRARY MODEL --threads
  *                                        two threads that each load MODEL and run it, again and
  *                                        again, at the same time: the library serialises their
@@ -428,6 +441,257 @@ static void Turbojet(const char* Model, const char* Runtime) {
   CHECK(chdir(Runtime) == 0);
 }
 
+/* The output Name of the model's output array Values (Count values); NaN when there is none. */
+static double OutputNamed(char** Names, const double* Values, int32_t Count, const char* Name) {
+  int32_t k;
+  for (k = 0; k < Count; ++k)
+    if (strcmp(Names[k], Name) == 0) return Values[k];
+  return NAN;
+}
+
+/* An example project through the plain exports, as a program runs it: loaded, configured, and
+ * run as it opens (no case chosen by the caller). */
+static void Example(const char* Model) {
+  BIND(LoadModelAnsi);
+  BIND(ModelLoaded);
+  BIND(ConfigureModel);
+  BIND(RunModel);
+  BIND(GetOutputValuesArraySize);
+  BIND(GetOutputValues);
+  BIND(GetOutputNames);
+  BIND(GetInputControlParameterArraySize);
+  BIND(GetInputControlParameterByIndex);
+  BIND(SetInputControlParameterByIndex);
+  BIND(CloseModel);
+  BIND(FreeAll);
+  char Copy[1024], InputName[VYN_API_INPUT_NAME_MAX + 1], **Names;
+  int32_t Count = 0, nIn = 0, k;
+  double *Values, *Failed, Input = 0;
+  /* What every example outputs: the fuel flow and the first spool's speed, and its thrust or
+   * shaft power. */
+  const char* Main[] = {"WF", "N1"};
+
+  CopyProject(Model, getenv("XDG_RUNTIME_DIR"), Copy, sizeof Copy);
+  CHECK(pLoadModelAnsi(Copy, 0, 0) == 1);
+  CHECK(pModelLoaded(0, 1) == 1);
+  CHECK(pConfigureModel() == 1);
+  CHECK(pRunModel(0, 0, 0, 0) == 1);
+  CHECK(!LogHas("Please select Case type first!"));
+  CHECK(pGetOutputValuesArraySize(&Count) == 1 && Count > 0);
+  if (Count <= 0) return;
+  Values = vyn_array_new(Count);
+  Failed = vyn_array_new(Count);
+  Names = (char**)calloc((size_t)Count, sizeof(char*));
+  for (k = 0; k < Count; ++k) Names[k] = (char*)calloc(VYN_API_TEXT_MAX + 1, 1);
+  CHECK(pGetOutputValues(Values) == 1);
+  CHECK(pGetOutputNames(Names, Count) == 1);
+  for (k = 0; k < 2; ++k) {
+    const double V = OutputNamed(Names, Values, Count, Main[k]);
+    printf("%s: %s = %.6g\n", Model, Main[k], V);
+    CHECK(isfinite(V) && V > 0);
+  }
+  {
+    const double Fn = OutputNamed(Names, Values, Count, "FN");
+    const double Pw = OutputNamed(Names, Values, Count, "PWshaft");
+    CHECK((isfinite(Fn) && Fn > 0) || (isfinite(Pw) && Pw > 0));
+  }
+
+  /* A flight Mach number of 30 as the first API input cannot be solved: the run says so and no
+   * output is a value; the input's own value runs to the same point again. */
+  if (pGetInputControlParameterArraySize(&nIn) == 1 && nIn >= 1 &&
+      pGetInputControlParameterByIndex(1, InputName, &Input) == 1 && strstr(InputName, "Mach")) {
+    CHECK(pSetInputControlParameterByIndex(1, 30) == 1);
+    CHECK(pRunModel(0, 0, 0, 0) == 0);
+    CHECK(pGetOutputValues(Failed) == 1);
+    for (k = 0; k < Count; ++k) CHECK(isnan(Failed[k]));
+    CHECK(pSetInputControlParameterByIndex(1, Input) == 1);
+    CHECK(pRunModel(0, 0, 0, 0) == 1);
+    CHECK(pGetOutputValues(Failed) == 1);
+    for (k = 0; k < 2; ++k) {
+      const double V = OutputNamed(Names, Values, Count, Main[k]);
+      CHECK(fabs(OutputNamed(Names, Failed, Count, Main[k]) - V) < 1e-6 * fabs(V));
+    }
+  }
+  for (k = 0; k < Count; ++k) free(Names[k]);
+  free(Names);
+  vyn_array_free(Values);
+  vyn_array_free(Failed);
+  CHECK(pCloseModel(1) == 1);
+  CHECK(pFreeAll() == 1);
+}
+
+/* The index of the output Name in the model's output arrays; -1 when there is none. */
+static int OutputIndex(const char* Name) {
+  BIND(GetOutputValuesArraySize);
+  BIND(GetOutputNames);
+  int32_t Count = 0, k, Found = -1;
+  char** Names;
+  if (!pGetOutputValuesArraySize(&Count) || Count <= 0) return -1;
+  Names = calloc((size_t)Count, sizeof(char*));
+  for (k = 0; k < Count; ++k) Names[k] = calloc(VYN_API_TEXT_MAX + 1, 1);
+  if (pGetOutputNames(Names, Count))
+    for (k = 0; k < Count && Found < 0; ++k)
+      if (strcmp(Names[k], Name) == 0) Found = k;
+  for (k = 0; k < Count; ++k) free(Names[k]);
+  free(Names);
+  return Found;
+}
+
+/* The model's output Name (index I) as GetOutputValues hands it out. */
+static double OutputValue(int I) {
+  BIND(GetOutputValuesArraySize);
+  BIND(GetOutputValues);
+  int32_t Count = 0;
+  double V = -12345, *All;
+  if (I < 0 || !pGetOutputValuesArraySize(&Count) || I >= Count) return V;
+  All = vyn_array_new(Count);
+  if (pGetOutputValues(All)) V = All[I];
+  vyn_array_free(All);
+  return V;
+}
+
+/* Whether every output value and every value of the interface component reads NaN. */
+static int NoValuesAnywhere(int32_t ListId, int32_t ListSize) {
+  BIND(GetOutputValuesArraySize);
+  BIND(GetOutputValues);
+  BIND(GetOutputDataParameterArraySize);
+  BIND(GetOutputDataArray);
+  BIND(d4868getD);
+  BIND(d4868getDataListD);
+  int32_t Count = 0, Rows = 0, k;
+  int NaN = 1;
+  double Fn = 0, List[16], *All, *Out;
+  if (!pGetOutputValuesArraySize(&Count) || Count <= 0 || !pGetOutputDataParameterArraySize(&Rows) ||
+      Rows <= 0 || ListSize > 16)
+    return 0;
+  All = vyn_array_new(Count);
+  Out = vyn_array_new(Rows);
+  NaN = pGetOutputValues(All) == 1 && pGetOutputDataArray(Out) == 1;
+  for (k = 0; NaN && k < Count; ++k) NaN = isnan(All[k]);
+  for (k = 0; NaN && k < Rows; ++k) NaN = isnan(Out[k]);
+  NaN = NaN && pd4868getD("FN", &Fn) == 904 && isnan(Fn);
+  NaN = NaN && pd4868getDataListD(ListId, ListSize, List) == 507;
+  for (k = 0; NaN && k < ListSize; ++k) NaN = isnan(List[k]);
+  vyn_array_free(All);
+  vyn_array_free(Out);
+  return NaN;
+}
+
+/* The example turbojet where points fail, as a host program meets it: what each call answers. */
+static void TurbojetFailures(const char* Model, const char* Runtime) {
+  BIND(d4868initProg);
+  BIND(d4868loadModel);
+  BIND(d4868getErrorMsg);
+  BIND(d4868defineDataList);
+  BIND(d4868setD);
+  BIND(d4868terminate);
+  BIND(ModelLoaded);
+  BIND(ConfigureModel);
+  BIND(CalculateDesignPoint);
+  BIND(CalculateSteadyStatePoint);
+  BIND(InitTransient);
+  BIND(RunTransientStep);
+  const char* ListNames[] = {"FN", "W", "WF"};
+  char Copy[1024], NotXml[1100], Msg[1024];
+  int32_t Id = 0, k;
+  int N1;
+  double Start, Before, After;
+  FILE* F;
+  CopyProject(Model, Runtime, Copy, sizeof Copy);
+  snprintf(NotXml, sizeof NotXml, "%s/notxml.xml", Runtime);
+  F = fopen(NotXml, "w");
+  if (!F) exit(2);
+  fputs("this is no project\n", F);
+  fclose(F);
+  CHECK(pd4868initProg(0, NULL) == 0);
+
+  /* Loads of nothing: an error with its reason (a device is not read: /dev/zero never ends). */
+  {
+    struct {
+      const char* Args[2];
+      int32_t Status;
+      const char* Said;
+    } Loads[] = {
+        {{"-filename", "/nonexistent/engine.xml"}, -97202, "not found"},
+        {{"-filename", "/dev/zero"}, -97202, "is no regular file"},
+        {{"-filename", NotXml}, -97202, "notxml.xml"},
+        {{"-filename", ""}, -97202, "no file name"},
+        {{"-file", Copy}, -97203, "Unknown option \"-file\""},
+    };
+    for (k = 0; k < (int32_t)(sizeof Loads / sizeof Loads[0]); ++k) {
+      char* Argv[2] = {(char*)Loads[k].Args[0], (char*)Loads[k].Args[1]};
+      const int32_t Status = pd4868loadModel(2, Argv);
+      Msg[0] = 0;
+      CHECK(pd4868getErrorMsg(Msg, sizeof Msg) == 0);
+      printf("load %s %s: %d %s\n", Argv[0], Argv[1], Status, Msg);
+      CHECK(Status == Loads[k].Status);
+      CHECK(strstr(Msg, Loads[k].Said) != NULL);
+      CHECK(strncmp(Msg, "-a.20", 5) == 0);
+      CHECK(pModelLoaded(0, 0) == 0);
+    }
+  }
+  {
+    char* Argv[2] = {"-filename", Copy};
+    CHECK(pd4868loadModel(2, Argv) == 0);
+  }
+  CHECK(pModelLoaded(0, 0) == 1);
+  CHECK(pd4868defineDataList((char**)ListNames, 3, "D", &Id) == 0);
+
+  /* Loaded, nothing calculated yet: no values, not zeros. */
+  CHECK(NoValuesAnywhere(Id, 3));
+  CHECK(pConfigureModel() == 1);
+  CHECK(pCalculateDesignPoint(0, 0, 1) == 1);
+  CHECK(!NoValuesAnywhere(Id, 3));
+  /* What a station of the design point has: its specific heat; density and viscosity where its
+   * static conditions are calculated, NaN where they are not; never 0. */
+  {
+    const char* Station[] = {"Cp3", "Cp4", "Cp5", "Cp41", "Rho1", "Rho2", "Rho3", "Rho4", "Rho5",
+                             "Mu1", "Mu2", "Mu3", "Mu4", "Mu5", "HS8"};
+    for (k = 0; k < (int32_t)(sizeof Station / sizeof Station[0]); ++k) {
+      const int I = OutputIndex(Station[k]);
+      const double V = OutputValue(I);
+      printf("design point %s = %g\n", Station[k], V);
+      CHECK(I >= 0);
+      CHECK(V != 0);
+      if (Station[k][0] == 'C') CHECK(isfinite(V) && V > 900 && V < 1400); /* J/(kg K) */
+    }
+  }
+
+  /* A transient cannot start from a point that did not converge. */
+  CHECK(pd4868setD("AmbientConditions.Mach", 30) == 0);
+  CHECK(pCalculateSteadyStatePoint(0, 0) == 0);
+  CHECK(NoValuesAnywhere(Id, 3));
+  CHECK(pInitTransient(0, 0, 0, 0.0, 0.1) == 0);
+  CHECK(NoValuesAnywhere(Id, 3));
+  CHECK(LogHas("InitTransient: The calculation failed"));
+
+  /* Failed steps move nothing: at constant fuel flow and flight speed the engine stays at the
+   * steady state it started from, before and after two steps that fail. */
+  N1 = OutputIndex("N1");
+  CHECK(N1 >= 0);
+  CHECK(pd4868setD("AmbientConditions.Mach", 0.3) == 0);
+  CHECK(pCalculateSteadyStatePoint(0, 0) == 1);
+  Start = OutputValue(N1);
+  printf("steady state at Mach 0.3: N1 %.6g\n", Start);
+  CHECK(pInitTransient(0, 0, 0, 0.0, 0.1) == 1);
+  for (k = 0; k < 3; ++k) CHECK(pRunTransientStep(0, 0.1 * k, 0.1) == 1);
+  Before = OutputValue(N1);
+  CHECK(fabs(Before - Start) < 1e-3 * Start);
+  CHECK(pd4868setD("AmbientConditions.Mach", 30) == 0);
+  for (k = 3; k < 5; ++k) {
+    CHECK(pRunTransientStep(0, 0.1 * k, 0.1) == 0);
+    CHECK(NoValuesAnywhere(Id, 3));
+  }
+  CHECK(pd4868setD("AmbientConditions.Mach", 0.3) == 0);
+  for (k = 5; k < 8; ++k) {
+    CHECK(pRunTransientStep(0, 0.1 * k, 0.1) == 1);
+    After = OutputValue(N1);
+    printf("t = %.1f after the failed steps: N1 %.6g\n", 0.1 * k, After);
+    CHECK(fabs(After - Start) < 1e-3 * Start);
+  }
+  CHECK(pd4868terminate() == 0);
+}
+
 /* Two threads that each load the model and run it, many times over, at the same time. */
 static const char* ThreadModel;
 
@@ -511,8 +775,12 @@ int main(int argc, char** argv) {
     Frame();
   } else if (argc > 3 && strcmp(argv[3], "--threads") == 0) {
     Threads(argv[2]);
+  } else if (argc > 3 && strcmp(argv[3], "--example") == 0) {
+    Example(argv[2]);
   } else if (argc > 3 && strcmp(argv[3], "--turbojet") == 0) {
     Turbojet(argv[2], Runtime);
+  } else if (argc > 3 && strcmp(argv[3], "--turbojet-failures") == 0) {
+    TurbojetFailures(argv[2], Runtime);
   } else if (argc > 4 && strcmp(argv[3], "--arp4868") == 0) {
     Arp4868(argv[2], argv[4], Runtime);
   } else {

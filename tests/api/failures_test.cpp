@@ -145,14 +145,15 @@ TEST_F(Api, AFailedCalculationAnswersFalseSaysWhyAndHandsOutNoValues) {
   EXPECT_EQ(RunModel(0, 0, 0, 0), 0);  // (the failure before names no kind of it)
   EXPECT_TRUE(Logged("RunModel: The calculation failed: Please select Case type first!"));
 
-  // A model loaded afresh has its outputs again.
+  // A model loaded afresh has no values either until its first calculation succeeds: the zeros
+  // its outputs hold are those of no point.
   Load(0.5);
   ASSERT_EQ(SetInputControlParameterByIndex(1, 2e6), 1);
   EXPECT_EQ(CalculateDesignPoint(0, 0, 1), 0);
-  Load(0.5);
-  double V = 0;
-  ASSERT_EQ(GetOutputDataParameterValueByIndex(2, &V, 0), 1);
-  EXPECT_FALSE(std::isnan(V));
+  M = Load(0.5);
+  EXPECT_TRUE(AllNaN(ReadOutputs(*M)));
+  ASSERT_EQ(CalculateDesignPoint(0, 0, 1), 1);
+  EXPECT_TRUE(NoNaN(ReadOutputs(*M)));
 }
 
 TEST_F(Api, TheMessageLogEscapesWhatIsNoTextAndCutsLongMessages) {

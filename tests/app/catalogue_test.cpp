@@ -35,9 +35,12 @@ TEST(ComponentCatalogue, NoFormShowsThePlaceholderUnit) {
   M.OnEnsureOutputTablesDefined = nullptr;
   std::function<void(const TControlBase&, const std::string&)> Walk = [&](const TControlBase& C,
                                                                              const std::string& Form) {
-    if (const auto* N = dynamic_cast<const TCustomNumInp*>(&C))
+    if (const auto* N = dynamic_cast<const TCustomNumInp*>(&C)) {
       EXPECT_NE(N->EditUnitLabel().Caption, "Unit") << Form << "." << C.Name();
-    if (dynamic_cast<const TLabel*>(&C)) EXPECT_NE(C.Caption(), "Unit") << Form << "." << C.Name();
+    }
+    if (dynamic_cast<const TLabel*>(&C)) {
+      EXPECT_NE(C.Caption(), "Unit") << Form << "." << C.Name();
+    }
     for (const TControlBase* Child : C.Children()) Walk(*Child, Form);
   };
   int n = 0;

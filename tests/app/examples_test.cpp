@@ -17,8 +17,10 @@
 
 #include "app/allclasses.h"
 #include "appfixture.h"
+#include "components/controls/eqctrlsched.h"
 #include "components/gaspath/giocomp.h"
 #include "components/turbo/turbcomp.h"
+#include "examples/exampleparts.h"
 #include "examples/exampleprojects.h"
 #include "kernel/thermo/gasprops.h"
 #include "model/modelform.h"
@@ -305,6 +307,56 @@ TEST(ExampleProjects, EveryCaseRunsAsShipped) {
     EXPECT_GE(n, 4) << E.File;
     for (int k = 0; k < n; ++k) CheckCase(E, k);
   }
+}
+
+// Each example opens on its steady-state case: a program using the library runs the case the
+// project opens on (on the reference model it would be told to select a case type first).
+TEST(ExampleProjects, EachOpensOnItsSteadyStateCase) {
+  InitKernel();
+  RegisterAllClasses();
+  TScopedHome Home;
+  for (const examples::TExampleFile& F : examples::ExampleFiles()) {
+    SCOPED_TRACE(F.FileName);
+    TModelform M;
+    ASSERT_TRUE(M.OpenProjectFile((Examples / F.FileName).string())) << M.LastLoadError;
+    EXPECT_EQ(M.GetFocusedXmlNode().Name(), "Case");
+    EXPECT_EQ(M.GetFocusedXmlNode().AttributeByName("ID"), examples::SteadyStateCase);
+    EXPECT_EQ(M.GetCaseType(), ctpSteadyState);
+  }
+}
+
+// The fixed-pitch turboprop's reference model keeps what its file stores: the power turbine's
+// speed is a state of the speed control's ("Property is State") while the control writes no
+// equation ("Determinate relation"). Loading used to uncheck the state box as if the user had
+// checked the other one (only on a configuration node, where the box can be edited): its steady
+// state then had one error more than states. The user checking "Determinate relation" on the
+// control's window still unchecks "Property is State".
+TEST(ExampleProjects, TurbopropReferenceModelKeepsItsPropertyState) {
+  InitKernel();
+  RegisterAllClasses();
+  TScopedHome Home;
+  TModelform M;
+  ASSERT_TRUE(M.OpenProjectFile((Examples / "turboprop_map.xml").string())) << M.LastLoadError;
+  ASSERT_TRUE(M.SelectXmlNode(M.RefModelNode())) << M.LastLoadError;
+  auto* F = dynamic_cast<TSchedEqCtrlForm*>(M.FindVyncompform("PTspeed"));
+  ASSERT_NE(F, nullptr);
+  EXPECT_TRUE(F->NoErrorCheckFld().Checked());
+  EXPECT_TRUE(F->MakePropStateCheckFld().Checked());
+  ASSERT_TRUE(M.CalcDesign("Design Point", false, false, true)) << M.LastErrorMessage;
+  M.SetSimerror(seNone);
+  EXPECT_TRUE(M.CalcSteadyState(false, false)) << M.LastErrorMessage;
+  EXPECT_EQ(M.Nstates, M.Nerrors);
+
+  bool StateAfterClick = true;
+  Home.Presenter.OnShow = [&](TFieldForm&) {
+    F->NoErrorCheckFld().SetChecked(false);
+    F->MakePropStateCheckFld().SetChecked(true);
+    F->NoErrorCheckFld().SetChecked(true);
+    StateAfterClick = F->MakePropStateCheckFld().Checked();
+  };
+  Home.Presenter.QueueAnswer(mrCancel);
+  F->ShowModal();
+  EXPECT_FALSE(StateAfterClick);
 }
 
 // The governed turboshaft's steady state at a load and the transient stepping to that load give

@@ -2,6 +2,8 @@
 // rules, damaged files, the picture turn of loaded panels, cancelling, and safe saving.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -214,7 +216,15 @@ TEST_F(LegacyModel, TurbojetThroughAModelFileRunsTheSameDesignPoint) {
   ASSERT_TRUE(W);
   EXPECT_TRUE(W->MDLtoXMLConversion);
   EXPECT_TRUE(RefModelXml(W->Model()) == OriginalXml);
-  EXPECT_EQ(DesignPointResults(W->Model()), Expected);
+  // Equal, an output the point does not compute (NaN) included.
+  const auto Results = DesignPointResults(W->Model());
+  ASSERT_EQ(Results.size(), Expected.size());
+  for (std::size_t i = 0; i < Results.size(); ++i) {
+    EXPECT_EQ(Results[i].first, Expected[i].first);
+    if (!(std::isnan(Results[i].second) && std::isnan(Expected[i].second))) {
+      EXPECT_EQ(Results[i].second, Expected[i].second) << Results[i].first;
+    }
+  }
   EXPECT_TRUE(Home.Messages->Messages().empty()) << Home.Messages->Messages()[0].Text;
 }
 
@@ -286,10 +296,11 @@ TEST_F(LegacyModel, DamagedFiles) {
     int Components = -1; // components read, when the window is kept
   };
   const std::vector<TCase> Cases = {
-      {"wrong signature", [](std::string& B) { B.replace(0, 4, "XXXX"); }, false, false, "not valid or invalid file", 0},
+      {"wrong signature", [](std::string& B) { B.replace(0, 4, "XXXX"); }, false, false,
+       "is neither a Vyn project nor a Vyn model file of an older version", 0},
       {"version string length 2^31",
        [](std::string& B) { B.replace(4, 2, std::string("\x0C\x00\x00\x00\x80", 5)); }, false, false,
-       "not valid or invalid file", 0},
+       "is neither a Vyn project nor a Vyn model file of an older version", 0},
       {"flipped type byte of a panel property", [&](std::string& B) { B[FirstLeft] = 0x07; }, true, true,
        "Could not read a component", 6},
       {"component count 0", [&](std::string& B) { B[ListAt - 1] = 0; }, true, true, "", 7},

@@ -130,6 +130,36 @@ TEST_F(MainFrm, OpensAProject) {
   EXPECT_FALSE(W2->Visible);
 }
 
+// A project without the optional XML declaration is a project too (the library opens it), and
+// comments before or inside its root move no node: each opens on the node it was saved on.
+TEST_F(MainFrm, OpensAProjectWithoutDeclarationOrWithComments) {
+  const std::string Text = ProjectText;
+  const std::string Bare = Text.substr(Text.find('\n') + 1);
+  const std::size_t Root = Bare.find('>') + 1;
+  const struct {
+    const char* Name;
+    std::string Text;
+  } Cases[] = {
+      {"no declaration", Bare},
+      {"byte order mark and blank lines", "\xEF\xBB\xBF\n\n" + Bare},
+      {"comment before the root", "<!-- by hand -->\n" + Bare},
+      {"comment in the root", Text.substr(0, Text.find('\n') + 1 + Root) + "<!-- c -->" +
+                                  Bare.substr(Root)},
+  };
+  TMainFrm M;
+  int n = 0;
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Home.Messages->Clear();
+    const std::string File = Home.Write("p/x" + std::to_string(++n) + ".mxl", C.Text);
+    TModelWindow* W = M.OpenModel(File, false, false);
+    ASSERT_NE(W, nullptr) << (Home.Messages->Messages().empty() ? "" : Home.Messages->Messages()[0].Text);
+    EXPECT_TRUE(Home.Messages->Messages().empty());
+    EXPECT_EQ(W->Model().GetFocusedXmlNode().AttributeByName("ID"), "c1");
+    EXPECT_EQ(W->FocusedNodeIndexPath, ".1.5.0");
+  }
+}
+
 TEST_F(MainFrm, UnreadableFilesGiveAnErrorAndNoWindow) {
   TMainFrm M;
   fs::create_directories(Home.Dir / "folder.mxl");
@@ -143,7 +173,7 @@ TEST_F(MainFrm, UnreadableFilesGiveAnErrorAndNoWindow) {
       {(Home.Dir / "folder.mxl").string(), "it is no file"},
       {(Home.Dir / "huge.mxl").string(), "holds 300 MB, more than such a file can (256 MB at most)"},
       {Home.Write("empty.mxl", ""), "the file is empty"},
-      {Home.Write("text.mdl", "just some text\n"), "not valid or invalid file"},
+      {Home.Write("text.mdl", "just some text\n"), "is neither a Vyn project nor a Vyn model file of an older version"},
       {Home.Write("broken.mxl", "<?xml version=\"1.0\"?>\n<Project><ReferenceModel></Project>"),
        "Exception loading project from file"},
       {Home.Write("noref.mxl", "<?xml version=\"1.0\"?>\n<Project><Options/></Project>"), "no reference model"},

@@ -6,6 +6,8 @@
 // and an off-design point run; the project saved, opened again, and both points run again to the
 // same results.
 #include <QApplication>
+#include <QComboBox>
+#include <QTreeView>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -23,6 +25,7 @@
 #include <functional>
 #include <map>
 #include <regex>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -31,14 +34,13 @@
 #include "app/ui/mainwindow.h"
 #include "app/ui/modelformhost.h"
 #include "components/controls/fuelctrl.h"
-#include "components/gaspath/giocomp.h"
 #include "components/gaspath/inlet.h"
 #include "components/turbo/combustor.h"
 #include "components/turbo/compr.h"
 #include "components/turbo/turbine.h"
 #include "model/modelform.h"
-#include "model/project/complib.h"
 #include "model/ui/modelpanel.h"
+#include "model/ui/projecttreemodel.h"
 #include "model/ui/modelwindow.h"
 #include "model/ui/outptablewidget.h"
 #include "numfields/numinpdlg.h"
@@ -46,6 +48,7 @@
 #include "numfields/ui/fieldformwindow.h"
 #include "support/strutils.h"
 #include "tests/app/appfixture.h"
+#include "components/turbo/turbcomp.h"
 
 namespace vyn {
 namespace {
@@ -242,7 +245,9 @@ TEST(FirstEngine, TurbojetFromThePalettesRunsSavesAndReopensToTheSameResults) {
   for (const char* Class : Row) {
     const TVyncomp* P = PanelOf(M, Class);
     for (const auto& L : P->Links())
-      if (L->Visible) EXPECT_TRUE(L->Linked) << Class << " " << L->LinkIDstr();
+      if (L->Visible) {
+        EXPECT_TRUE(L->Linked) << Class << " " << L->LinkIDstr();
+      }
   }
 
   // The design data typed into the forms.
@@ -319,77 +324,287 @@ TEST(FirstEngine, TurbojetFromThePalettesRunsSavesAndReopensToTheSameResults) {
   SetFormPresenter(&Home.Presenter);
 }
 
-// A new project outputs its results from the start. The turbojet is dropped from the palettes
-// (each panel touching the one before, the fuel control onto the combustor's control input) and
-// its design data typed into the forms; after its first design point the table and the operating
-// point report show its thrust, fuel flow and consumption and every station's flow, total
-// pressure and temperature, nothing was said about missing table fields, and closing asks about
-// the table once.
-TEST(FirstEngine, ANewTurbojetShowsItsResultsAfterItsFirstDesignPoint) {
-  apptest::TScopedHome Home;
-  RegisterAllClasses();
-  const std::string Maps = VYN_EXAMPLES_DIR "/maps/";
-  InstallQtFormPresenter();
-  TMainFrm Main;
-  TMainWindow Window(Main, {});
-  Window.ModelWindowFactory = CreateModelformWindow;
-  Window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
-  TDialogs D;
-  Window.mfNewModelAction->trigger();
-  ASSERT_EQ(Main.ModelWindows().size(), 1u);
-  auto* W = qobject_cast<TModelformWindow*>(Window.ViewOf(*Main.ModelWindows()[0]));
-  ASSERT_NE(W, nullptr);
-  TModelform& M = W->Model();
-  W->resize(1200, 800);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(W));
-  TModelPanelView& Panel = *W->ModelPanel;
-  D.Stations = {2};  // the compressor's entry; the nozzle takes the 5 offered
-  const char* Row[] = {"TInlet", "TComprform", "TCombustor", "TTurbin", "TExhNozzleForm"};
-  for (int i = 0; i < 5; ++i) Drop(Panel, Row[i], QPoint(100 + 70 * i, 200));
-  const TVyncomp* Burner = PanelOf(M, "TCombustor");
-  const TVyncomp* Ctrl = ComponentPalette().FindPanel("TFuelCtrlForm");
-  ASSERT_TRUE(Burner && Ctrl);
-  Drop(Panel, "TFuelCtrlForm", QPoint(Burner->Left + Ctrl->Width / 2, Burner->Top - Ctrl->Height / 2));
-  ASSERT_TRUE(Burner->GetLink(ltCtrlin)->Linked) << AllSaid(Home);
+// ---- The same turbojet with its combustor given the exit temperature (1400 K) and its fuel
+// control left at what the palette gives: the engine a new user builds first. ------------------
 
-  // The design data, field by field as typed (a radio group: the item clicked).
-  struct TDesignData {
-    const char* Class;
-    std::vector<std::pair<const char*, const char*>> Fields;
-    const char* Map;
-  };
-  const TDesignData Data[] = {
-      {"TInlet", {{"ModelOpt", "1"}, {"Wdes", "20"}, {"RRdes", "1"}, {"RRuser", "1"}}, nullptr},
-      {"TComprform",
-       {{"ShaftID", "1"}, {"Ndes", "16540"}, {"PRdes", "8"}, {"ETAdes", "0.83"}, {"Betamapdes", "0.5"},
-        {"Ncmapdes", "1"}},
-       "compressor.map"},
-      {"TCombustor",
-       {{"DesSpecOpt", "0"}, {"Wfdes", "0.42"}, {"ETAdes", "1"}, {"ETAuser", "1"}, {"dpreldes", "0.05"}},
-       nullptr},
-      {"TTurbin",
-       {{"ShaftID", "1"}, {"Ndes", "16540"}, {"ETAdes", "0.88"}, {"ETAm", "0.99"}, {"PdelivRadioGrpFld", "0"},
-        {"Betamapdes", "0.5"}, {"Ncmapdes", "1"}},
-       "turbine.map"},
-      {"TFuelCtrlForm", {{"ModelOpt", "0"}, {"Input1", "0.35"}}, nullptr},
-  };
-  for (const TDesignData& C : Data)
-    EditByDoubleClick(Panel, D, *PanelOf(M, C.Class), [&](TFieldFormWindow& F) {
-      for (const auto& [Name, Text] : C.Fields) {
-        TControlBase* Field = F.Form().FindComponent(Name);
-        ASSERT_NE(Field, nullptr) << C.Class << " " << Name;
-        if (auto* Group = dynamic_cast<TRadioGrpFld*>(Field))
-          Pick(F, *Group, std::stoi(Text));
-        else
-          Type(F, *Field, Text);
-      }
-      if (C.Map) dynamic_cast<TGasiocompform&>(F.Form()).Map1ControlFrame().SetMapFileNameText(Maps + C.Map);
+// Registered and presented as on the screen before the main window is made.
+struct TOnScreenForms {
+  TOnScreenForms() {
+    RegisterAllClasses();
+    InstallQtFormPresenter();
+  }
+};
+
+class FirstEngineWindows : public ::testing::Test {
+ protected:
+  FirstEngineWindows() : Window(Main, {}) { Window.ModelWindowFactory = CreateModelformWindow; }
+  void SetUp() override {
+    Window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
+    Window.mfNewModelAction->trigger();
+    ASSERT_EQ(Main.ModelWindows().size(), 1u);
+    W = ViewOf(0);
+    ASSERT_NE(W, nullptr);
+    W->resize(1200, 800);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(W));
+  }
+  ~FirstEngineWindows() override {
+    while (!Main.ModelWindows().empty()) {
+      TModelWindow* Open = Main.ModelWindows().back().get();
+      Open->Model().Modified = Open->Model().ProjectModified = false;
+      Main.CloseModelWindow(Open);
+    }
+    SetFormPresenter(&Home.Presenter);
+  }
+  TModelformWindow* ViewOf(std::size_t i) {
+    return i < Main.ModelWindows().size() ? qobject_cast<TModelformWindow*>(Window.ViewOf(*Main.ModelWindows()[i]))
+                                          : nullptr;
+  }
+  TModelform& M() { return W->Model(); }
+  TModelPanelView& Panel() { return *W->ModelPanel; }
+  TVyncomp& Comp(const char* FormClass) {
+    TVyncomp* P = PanelOf(M(), FormClass);
+    if (!P) throw std::runtime_error(std::string("no ") + FormClass);
+    return *P;
+  }
+  std::string Said() { return AllSaid(Home); }
+
+  // The gas path dropped from left to right, each panel Gap pixels right of the one before (a
+  // negative gap drops it into its neighbour); then the fuel control dropped over the combustor,
+  // CtrlGap pixels above it. The two station questions (compressor entry, nozzle entry) are
+  // answered 2 and 5.
+  void DropEngine(int Gap, int CtrlGap) {
+    D.Stations = {2, 5};
+    const int Y = 200;
+    for (int i = 0; i < 5; ++i) Drop(Panel(), GasPath[i], QPoint(100 + (70 + Gap) * i, Y));
+    const TVyncomp& Burner = Comp("TCombustor");
+    Drop(Panel(), "TFuelCtrlForm", QPoint(Burner.Left + 35, Burner.Top - 35 - CtrlGap));
+  }
+  // Every visible connection point of the engine linked.
+  void ExpectAllLinked(const std::string& When) {
+    for (const char* Class : AllClasses)
+      for (const auto& L : Comp(Class).Links())
+        if (L->Visible) {
+          EXPECT_TRUE(L->Linked) << When << ": " << Class << " " << L->LinkIDstr();
+        }
+  }
+  // The boxes side by side (the gas path) and the fuel control on the combustor, touching.
+  void ExpectTouching(const std::string& When) {
+    for (int i = 1; i < 5; ++i) {
+      const TVyncomp &A = Comp(GasPath[i - 1]), &B = Comp(GasPath[i]);
+      EXPECT_EQ(B.Left, A.Left + A.Width) << When << ": " << GasPath[i];
+      EXPECT_EQ(B.Top, A.Top) << When << ": " << GasPath[i];
+    }
+    const TVyncomp &Ctrl = Comp("TFuelCtrlForm"), &Burner = Comp("TCombustor");
+    EXPECT_EQ(Ctrl.Top + Ctrl.Height, Burner.Top) << When;
+    EXPECT_EQ(Ctrl.Left, Burner.Left) << When;
+  }
+  // Selects the panel by a click and presses an arrow key Times times.
+  void Nudge(const TVyncomp& C, Qt::Key Key, int Times = 1) {
+    QTest::mouseClick(&Panel(), Qt::LeftButton, {}, QPoint(C.Left + C.Width / 2, C.Top + C.Height / 2));
+    for (int i = 0; i < Times; ++i) QTest::keyClick(&Panel(), Key);
+    QApplication::processEvents();
+  }
+  // Drags the panel by mouse by (dx, dy), held low on its left half (away from the points, which
+  // take their own clicks).
+  void Drag(const TVyncomp& C, QPoint By) {
+    const QPoint From(C.Left + 20, C.Top + C.Height - 15), To = From + By;
+    QTest::mousePress(&Panel(), Qt::LeftButton, {}, From);
+    QTest::mouseMove(&Panel(), From + QPoint(2, 2));
+    QMouseEvent Move(QEvent::MouseMove, QPointF(To), QPointF(Panel().mapToGlobal(To)), Qt::NoButton, Qt::LeftButton,
+                     {});
+    QApplication::sendEvent(&Panel(), &Move);
+    QTest::mouseRelease(&Panel(), Qt::LeftButton, {}, To);
+    QApplication::processEvents();
+  }
+  // The design data: 20 kg/s, pressure ratio 8, the combustor's exit at 1400 K, turbine driving
+  // the compressor on shaft 1, the example maps; the fuel control specifies the fuel flow but is
+  // given no value.
+  void TypeDesignData() {
+    const std::string Maps = VYN_EXAMPLES_DIR "/maps/";
+    EditByDoubleClick(Panel(), D, Comp("TInlet"), [](TFieldFormWindow& F) {
+      auto& I = dynamic_cast<TInlet&>(F.Form());
+      Pick(F, I.ModelOpt(), 1);
+      Type(F, I.Wdes(), "20");
+      Type(F, I.RRdes(), "1");
+      Type(F, I.RRuser(), "1");
     });
+    const auto Turbomachine = [&](const char* Map, const char* Eta) {
+      return [=](TFieldFormWindow& F) {
+        auto& T = dynamic_cast<TTurbcompform&>(F.Form());
+        Type(F, T.ShaftID(), "1");
+        Type(F, T.Ndes(), "16540");
+        Type(F, T.ETAdes(), Eta);
+        Type(F, T.Betamapdes(), "0.5");
+        Type(F, T.Ncmapdes(), "1");
+        T.Map1ControlFrame().SetMapFileNameText(Maps + Map);
+      };
+    };
+    EditByDoubleClick(Panel(), D, Comp("TComprForm"), [&](TFieldFormWindow& F) {
+      Turbomachine("compressor.map", "0.83")(F);
+      Type(F, dynamic_cast<TComprform&>(F.Form()).PRdes(), "8");
+    });
+    EditByDoubleClick(Panel(), D, Comp("TCombustor"), [](TFieldFormWindow& F) {
+      auto& B = dynamic_cast<TCombustor&>(F.Form());
+      Pick(F, B.DesSpecOpt(), cpstTIT);
+      Type(F, B.Texitdes(), "1400");
+      Type(F, B.ETAdes(), "1");
+      Type(F, B.ETAuser(), "1");
+      Type(F, B.dpreldes(), "0.05");
+    });
+    EditByDoubleClick(Panel(), D, Comp("TTurbin"), [&](TFieldFormWindow& F) {
+      Turbomachine("turbine.map", "0.88")(F);
+      auto& T = dynamic_cast<TTurbin&>(F.Form());
+      Type(F, T.ETAm(), "0.99");
+      Pick(F, T.PdelivRadioGrpFld(), TTurbin::pdAllRequired);
+    });
+  }
 
+  static constexpr const char* GasPath[] = {"TInlet", "TComprForm", "TCombustor", "TTurbin", "TExhNozzleForm"};
+  static constexpr const char* AllClasses[] = {"TInlet",  "TComprForm",     "TCombustor",
+                                               "TTurbin", "TExhNozzleForm", "TFuelCtrlForm"};
+
+  apptest::TScopedHome Home;
+  TOnScreenForms OnScreen;
+  TMainFrm Main;
+  TMainWindow Window;
+  TDialogs D;
+  TModelformWindow* W = nullptr;
+};
+
+TEST_F(FirstEngineWindows, ADropNearANeighbourLinksTouchingAndMovesUnlinkNothingElse) {
+  // Dropped 2 pixels short of each neighbour, the fuel control 5 pixels into the combustor: each
+  // comes to rest against its neighbour and links.
+  DropEngine(2, -5);
+  ASSERT_EQ(M().ModelBox().size(), 6u) << Said();
+  ExpectTouching("dropped");
+  ExpectAllLinked("dropped");
+  ASSERT_EQ(D.Questions.size(), 2u) << Said();
+  EXPECT_EQ(Comp("TComprForm").GetLink(ltIn1)->Station(), 2);
+  EXPECT_EQ(Comp("TExhNozzleForm").GetLink(ltIn1)->Station(), 5);
+  // The station question is titled by the component whose point it asks about (the one the new
+  // panel joined), which has no number yet.
+  EXPECT_EQ(D.Questions[0].Caption.toStdString(), "Station number: Component \"Inlet\"");
+  EXPECT_EQ(D.Questions[1].Caption.toStdString(), "Station number: Component \"Turbine\"");
+
+  TVyncomp &Turbine = Comp("TTurbin"), &Nozzle = Comp("TExhNozzleForm"), &Burner = Comp("TCombustor");
+  const QPoint TurbineAt(Turbine.Left, Turbine.Top);
+  // The nozzle a pixel away from the turbine: only its own link goes; a pixel back, it is linked.
+  Nudge(Nozzle, Qt::Key_Right);
+  EXPECT_FALSE(Nozzle.GetLink(ltIn1)->Linked);
+  EXPECT_FALSE(Turbine.GetLink(ltOut1)->Linked);
+  for (const char* Class : {"TInlet", "TComprForm", "TCombustor", "TFuelCtrlForm"})
+    for (const auto& L : Comp(Class).Links())
+      if (L->Visible) {
+        EXPECT_TRUE(L->Linked) << "nozzle moved away: " << Class;
+      }
+  Nudge(Nozzle, Qt::Key_Left);
+  ExpectTouching("nozzle back");
+  ExpectAllLinked("nozzle back");
+  // The turbine a pixel up keeps both its links; pushed a pixel into the nozzle it stays against it.
+  Nudge(Turbine, Qt::Key_Up);
+  ExpectAllLinked("turbine up");
+  Nudge(Turbine, Qt::Key_Down);
+  Nudge(Turbine, Qt::Key_Right);
+  EXPECT_EQ(QPoint(Turbine.Left, Turbine.Top), TurbineAt);
+  ExpectTouching("turbine pushed into the nozzle");
+  ExpectAllLinked("turbine pushed into the nozzle");
+
+  // Dragged far onto the combustor the turbine covers it: the two link nothing and the run says
+  // so; dragged back, every link is there again, the combustor's to the compressor and the fuel
+  // control included.
+  TypeDesignData();
+  Drag(Turbine, QPoint(-40, 0));
+  EXPECT_FALSE(Burner.GetLink(ltIn1)->Linked);
+  Home.Messages->Clear();
   W->Action("RunDesignAction")->trigger();
-  ASSERT_EQ(M.SimError(), seNone) << AllSaid(Home);
-  EXPECT_EQ(AllSaid(Home).find("table fields not found"), std::string::npos) << AllSaid(Home);
+  EXPECT_TRUE(apptest::Said(*Home.Messages, "Combustor\r\nand\r\nTurbine\r\n\r\nare overlapping in model panel"))
+      << Said();
+  Drag(Turbine, QPoint(40, 0));
+  EXPECT_EQ(QPoint(Turbine.Left, Turbine.Top), TurbineAt);
+  ExpectAllLinked("turbine dragged back");
+  Home.Messages->Clear();
+  W->Action("RunDesignAction")->trigger();
+  EXPECT_EQ(M().SimError(), seNone) << Said();
+  EXPECT_FALSE(apptest::Said(*Home.Messages, "overlapping")) << Said();
+}
+
+TEST_F(FirstEngineWindows, ANewSteadyStateCaseRunsAtOnceAndTheSavedProjectIsNamed) {
+  DropEngine(0, 0);
+  ExpectAllLinked("dropped");
+  TypeDesignData();
+  auto& Burner = dynamic_cast<TCombustor&>(*Comp("TCombustor").Compform());
+  auto& Ctrl = dynamic_cast<TFuelCtrlForm&>(*Comp("TFuelCtrlForm").Compform());
+  EXPECT_EQ(Ctrl.Input1().Value(), 0);  // never given
+  W->Action("RunDesignAction")->trigger();
+  ASSERT_EQ(M().SimError(), seNone) << Said();
+  const double WfDesign = Burner.Wf_des;
+  EXPECT_GT(WfDesign, 0.3);
+  EXPECT_LT(WfDesign, 0.6);
+
+  // Add Case "OD", its type picked in the tree as a user does, and run (F9).
+  Home.Messages->QueueInput(true, "OD");
+  W->Action("AddCaseAction")->trigger();
+  QApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // editors closed before
+  // The new case's type picker stands open after the command (the command's own refresh of the
+  // tree closed it at once).
+  auto* Type = W->XmlTree->findChild<QComboBox*>("CaseTypeComboBox");
+  ASSERT_NE(Type, nullptr);
+  Type->setCurrentText("Steady-State");
+  emit Type->activated(Type->currentIndex());
+  QApplication::processEvents();
+  ASSERT_EQ(M().GetCaseType(), ctpSteadyState);
+  EXPECT_EQ(M().GetFocusedXmlNode().AttributeByName("ID"), "OD");
+  EXPECT_NEAR(Ctrl.Input1().Value(), WfDesign, 1e-9);  // the case starts from the design point
+  Home.Messages->Clear();
+  W->Action("RunSimulationAction")->trigger();
+  EXPECT_EQ(M().SimError(), seNone) << Said();
+  EXPECT_GE(M().CalcMode, cmSteadyState) << Said();
+  EXPECT_NEAR(Burner.Wf, WfDesign, 1e-6);
+
+  // Saved as "myjet.xml", the tree's root is named so, also when the file is opened again, where
+  // the case runs at once as well.
+  const std::string File = (Home.Dir / "Documents/myjet.xml").string();
+  fs::create_directories(Home.Dir / "Documents");
+  const auto RootName = [](TModelformWindow& V) {
+    return V.XmlTree->model()->index(0, 0).data().toString().toStdString();
+  };
+  EXPECT_EQ(RootName(*W), "<Unnamed>");
+  M().OnSelectSaveFile = [&](std::string& Name) {
+    Name = File;
+    return true;
+  };
+  W->Action("SaveProjectAsAction")->trigger();
+  ASSERT_TRUE(fs::exists(File)) << Said();
+  EXPECT_EQ(RootName(*W), "myjet");
+  Main.OpenModel(File, true, false);
+  TModelformWindow* W2 = ViewOf(1);
+  ASSERT_NE(W2, nullptr) << Said();
+  EXPECT_EQ(RootName(*W2), "myjet");
+  TModelform& M2 = W2->Model();
+  TVynXmlNode Case;
+  for (const TXmlNode& C : M2.RefModelNode().Elements())
+    if (C.Name() == "Case" && C.AttributeByName("ID") == "OD") Case = TVynXmlNode(C);
+  ASSERT_TRUE(Case) << "no case OD in " << File;
+  ASSERT_TRUE(M2.SelectXmlNode(Case)) << Said();
+  W2->Action("RunSimulationAction")->trigger();
+  EXPECT_EQ(M2.SimError(), seNone) << Said();
+  EXPECT_NEAR(dynamic_cast<TCombustor&>(*PanelOf(M2, "TCombustor")->Compform()).Wf, WfDesign, 1e-6);
+}
+
+// A new project outputs its results from the start: after the first design point of the turbojet
+// built from the palettes the table and the operating point report show its thrust, fuel flow
+// and consumption and every station's flow, total pressure and temperature, nothing was said
+// about missing table fields, and quitting asks about the table once.
+TEST_F(FirstEngineWindows, ANewTurbojetShowsItsResultsAfterItsFirstDesignPoint) {
+  DropEngine(0, 0);
+  ExpectAllLinked("dropped");
+  TypeDesignData();
+  TModelform& M = this->M();
+  W->Action("RunDesignAction")->trigger();
+  ASSERT_EQ(M.SimError(), seNone) << Said();
+  EXPECT_EQ(Said().find("table fields not found"), std::string::npos) << Said();
 
   // The table as the window shows it: one row, a column per result.
   TOutpTableModel& Table = *W->StStTableFrame->Model();
@@ -404,9 +619,11 @@ TEST(FirstEngine, ANewTurbojetShowsItsResultsAfterItsFirstDesignPoint) {
   }
   for (const char* Name : {"FN", "FG", "RD", "WF", "W", "OPR", "TSFC", "W2", "TT4", "PT3", "SM_c", "PR_c"})
     EXPECT_EQ(Shown.count(Name), 1u) << Name;
-  EXPECT_NEAR(Shown["WF"], 0.42, 1e-4);  // the design fuel flow
-  EXPECT_NEAR(Shown["W"], 20, 1e-3);     // the design air flow
-  EXPECT_NEAR(Shown["OPR"], 8, 1e-3);    // the compressor's design pressure ratio
+  // The design data: air flow, the compressor's pressure ratio, the combustor exit temperature.
+  EXPECT_NEAR(Shown["W"], 20, 1e-3);
+  EXPECT_NEAR(Shown["OPR"], 8, 1e-3);
+  EXPECT_NEAR(Shown["TT4"], 1400, 0.01);
+  EXPECT_GT(Shown["WF"], 0);
   EXPECT_GT(Shown["FN"], 0);
   EXPECT_GT(Shown["SM_c"], 10);  // the compressor map's surge margin, read at the first design point too
   // TSFC [kg/(N h)] = WF [kg/s] / FN [kN] x 3600 / 1000.
@@ -436,7 +653,7 @@ TEST(FirstEngine, ANewTurbojetShowsItsResultsAfterItsFirstDesignPoint) {
     EXPECT_EQ(L.substr(18, 11).find('*'), std::string::npos) << L;  // TT
     EXPECT_EQ(L.substr(40, 10).find('*'), std::string::npos) << L;  // PT
   }
-  EXPECT_GE(Stations, 7) << AllSaid(Home);
+  EXPECT_GE(Stations, 7) << Said();
 
   // Quitting asks about the steady-state table once (the transient table has no rows); somebody
   // answers No to every question.
@@ -455,8 +672,8 @@ TEST(FirstEngine, ANewTurbojetShowsItsResultsAfterItsFirstDesignPoint) {
   }
   EXPECT_EQ(TableQuestions, 1) << Asked;
   EXPECT_TRUE(Main.ModelWindows().empty()) << Asked;
-  SetFormPresenter(&Home.Presenter);
 }
+
 
 }  // namespace
 }  // namespace vyn

@@ -66,6 +66,20 @@ TEST_F(MainWindow, TwoModifiedWindowsTheFirstRefusing) {
   EXPECT_FALSE(ViewB);
 }
 
+// A command that fails says which and why; the program and its window go on.
+TEST_F(MainWindow, AFailingCommandSaysWhich) {
+  Main.OnSelectOpenFile = [](const TFileDialogProperties&, std::string&) -> bool {
+    throw std::runtime_error("No file dialog today");
+  };
+  Window.mfOpenModelAction->trigger();
+  ASSERT_FALSE(Home.Messages->Messages().empty());
+  const std::string Caption = Window.mfOpenModelAction->text().remove('&').toStdString();
+  EXPECT_EQ(Home.Messages->Messages().back().Text, "\"" + Caption + "\" failed:\r\nNo file dialog today");
+  EXPECT_EQ(Home.Messages->Messages().back().Kind, TMsgDlgType::mtError);
+  EXPECT_TRUE(Main.ModelWindows().empty());
+  Main.OnSelectOpenFile = nullptr;
+}
+
 TEST_F(MainWindow, ModelWindowClosedByItself) {
   const std::string File = Home.Write("a.mxl", Project);
   TModelWindow* A = Main.OpenModel(File, true, false);

@@ -3,13 +3,20 @@
 // keys and in a menu, and each option form, report, table, panel, tree, component, docking and
 // help command opens what it stands for; the linear model of the turbojet's steady state and of
 // every point of its series; pictures of the window and of its Options menu.
+#include <QAbstractButton>
+#include <QPushButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QFileDialog>
+#include <QTableWidget>
 #include <QDialog>
 #include <QDockWidget>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
@@ -42,6 +49,9 @@
 #include "model/ui/projecttreemodel.h"
 #include "model/ui/reportframewidget.h"
 #include "model/vynctrl.h"
+#include "support/ui/customizelayout.h"
+#include "support/ui/progressdialog.h"
+#include "support/ui/qtmessages.h"
 #include "numfields/numfld.h"
 #include "numfields/timeseriesgrid.h"
 #include "numfields/ui/fieldformwindow.h"
@@ -64,7 +74,7 @@ QString ModalDialogOf(const std::function<void()>& Open, const std::function<voi
     if (auto* D = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
       *Found = D->metaObject()->className();
       if (Look) Look(*D);
-      D->reject();
+      if (D->isVisible()) D->reject();  // Look may have answered it
       return;
     }
     if (const auto P = Weak.lock()) QTimer::singleShot(10, *P);
@@ -74,6 +84,25 @@ QString ModalDialogOf(const std::function<void()>& Open, const std::function<voi
   Poll.reset();  // a dialog that never showed stops the polling
   return *Found;
 }
+
+// Answers every file dialog that shows while it lives with File, typed and confirmed.
+class TFileDialogAnswer {
+ public:
+  explicit TFileDialogAnswer(std::string AFile) : File(std::move(AFile)) {
+    FPoll.setInterval(10);
+    QObject::connect(&FPoll, &QTimer::timeout, [this] {
+      if (auto* D = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+        D->selectFile(QString::fromStdString(File));
+        static_cast<QDialog*>(D)->done(QDialog::Accepted);  // confirmed as typed
+      }
+    });
+    FPoll.start();
+  }
+  std::string File;
+
+ private:
+  QTimer FPoll;
+};
 
 // The sample turbojet opened by the program at start (as scripts/run.sh starts it), in its model
 // window.
@@ -230,6 +259,7 @@ const TCommand Commands[] = {
     {"TreeExpandAll", "TreeExpandAll", ""},
     {"TreeCollapseAll", "TreeCollapseAll", ""},
     {"StdLayoutAction", "Std &Window Layout", ""},
+    {"CustomizeLayoutAction", "&Customize Layout", ""},
     {"WindowListAction", "List &Docking panels", ""},
     {"SaveCustLayoutAction", "&Save Custom Layout", ""},
     {"LoadCustLayoutAction", "&Load Custom Layout", ""},
@@ -648,6 +678,242 @@ TEST(ModelWindowCommands, InterfaceWindowShowsItsColumns) {
   SetFormPresenter(&S.Home.Presenter);
   EXPECT_EQ(Shown, "vyn::TFieldFormWindow");
   EXPECT_TRUE(Looked);
+}
+
+// The number of cases in the project document.
+int CaseCount(const TXmlNode& N) {
+  int n = N.Name() == "Case";
+  for (const TXmlNode& C : N.Elements()) n += CaseCount(C);
+  return n;
+}
+
+// A command that fails says which and why, and the program goes on with the window and its
+// unsaved project: "&Save Custom Layout" into a folder that cannot take the file (the error
+// names the file), a command of the program's that raises.
+TEST(ModelWindowCommands, AFailingCommandSaysWhichAndKeepsTheWindowAndItsProject) {
+  TSampleWindow S;
+  ASSERT_NE(S.W, nullptr) << S.LastMessage();
+  TModelform& M = *S.M;
+  S.ClickNode("Config", "SeaLevel");
+  const int Cases = CaseCount(M.ProjectXmlDoc.Root());
+  S.Trigger("AddCaseAction");  // the unsaved change
+  S.W->XmlTree->setFocus();    // the new case's name editor closes
+  ASSERT_TRUE(M.ProjectModified);
+  ASSERT_EQ(CaseCount(M.ProjectXmlDoc.Root()), Cases + 1);
+
+  // The tests run as root, who may write into any folder: a file stands where the folder would be.
+  const std::string Target = S.Home.Write("blocked", "a file, not a folder") + "/lay.xml";
+  {
+    TFileDialogAnswer Answer(Target);
+    S.Trigger("SaveCustLayoutAction");
+  }
+  const std::string Said = S.LastMessage();
+  EXPECT_EQ(Said.rfind("\"Save Custom Layout\" failed:\r\n", 0), 0u) << Said;
+  EXPECT_NE(Said.find(Target), std::string::npos) << Said;
+
+  // A command the program provides, raising: named by its caption.
+  S.W->Commands["AboutAction"] = [] { throw std::runtime_error("The about box is gone"); };
+  S.Trigger("AboutAction");
+  EXPECT_EQ(S.LastMessage(), "\"About\" failed:\r\nThe about box is gone");
+
+  // Still there, still unsaved, still working.
+  EXPECT_TRUE(S.W->isVisible());
+  EXPECT_TRUE(M.ProjectModified);
+  EXPECT_EQ(CaseCount(M.ProjectXmlDoc.Root()), Cases + 1);
+  EXPECT_EQ(S.Main->ModelWindows().size(), 1u);
+  S.Trigger("ShowLogDataAction");
+  EXPECT_TRUE(S.W->Dock(mdLogData)->isVisible());
+}
+
+// "&Customize Layout" of the Layout menu: the dialog over the window's own panels; what it applies
+// shows.
+TEST(ModelWindowCommands, CustomizeLayoutOverTheWindowsPanels) {
+  TSampleWindow S;
+  ASSERT_NE(S.W, nullptr) << S.LastMessage();
+  TModelformWindow& W = *S.W;
+  QMenu* Layout = nullptr;
+  for (QAction* A : W.menuBar()->actions())
+    if (A->text() == "&Layout") Layout = A->menu();
+  ASSERT_NE(Layout, nullptr);
+  EXPECT_TRUE(Layout->actions().contains(W.Action("CustomizeLayoutAction")));
+  W.Dock(mdLogData)->hide();
+  QStringList Listed;
+  const QString Shown = ModalDialogOf([&] { S.Trigger("CustomizeLayoutAction"); }, [&](QDialog& D) {
+    auto& Form = dynamic_cast<TCustomizeLayoutForm&>(D);
+    for (int r = 0; r < Form.PanelsGrid->rowCount(); ++r) {
+      Listed << Form.PanelsGrid->item(r, 0)->text();
+      if (Form.PanelsGrid->item(r, 0)->text() == W.Dock(mdLogData)->windowTitle())
+        Form.PanelsGrid->item(r, 1)->setCheckState(Qt::Checked);
+    }
+    D.accept();
+  });
+  EXPECT_EQ(Shown, "vyn::TCustomizeLayoutForm");
+  ASSERT_EQ(Listed.size(), int(mdCount));
+  for (int d = 0; d < mdCount; ++d) EXPECT_EQ(Listed[d], W.Dock(TModelDock(d))->windowTitle());
+  EXPECT_TRUE(W.Dock(mdLogData)->isVisible());
+}
+
+// "&Load Custom Layout": a layout saved before comes back; a file that holds no layout of this
+// window is said so and changes nothing.
+TEST(ModelWindowCommands, LoadCustomLayoutTakesOnlyALayoutOfTheWindow) {
+  TSampleWindow S;
+  ASSERT_NE(S.W, nullptr) << S.LastMessage();
+  TModelformWindow& W = *S.W;
+  TFileDialogAnswer Answer((S.Home.Dir / "lay.xml").string());
+  W.Dock(mdLogData)->show();
+  W.Dock(mdModelNotes)->hide();
+  S.Trigger("SaveCustLayoutAction");
+  ASSERT_TRUE(fs::exists(Answer.File)) << S.LastMessage();
+  W.Dock(mdLogData)->hide();
+  S.Trigger("LoadCustLayoutAction");
+  EXPECT_TRUE(W.Dock(mdLogData)->isVisible());
+  EXPECT_FALSE(W.Dock(mdModelNotes)->isVisible());
+
+  // A project file, a layout of the main window: refused by name; the panels stay (the standard
+  // layout would show the invisible components' panel and hide the log).
+  W.Dock(mdInvisible)->show();
+  for (const std::string& Other :
+       {S.Home.Write("project.xml", apptest::ReadFile(VYN_EXAMPLES_DIR "/turbojet.xml")),
+        S.Home.Write("main.xml", "<MainDockingScheme><State>AAAA</State></MainDockingScheme>")}) {
+    SCOPED_TRACE(Other);
+    Answer.File = Other;
+    const QByteArray Before = W.saveState();
+    S.Trigger("LoadCustLayoutAction");
+    EXPECT_EQ(S.LastMessage(), "\"" + Other + "\" holds no layout of this window.\r\nThe present layout is kept.");
+    EXPECT_EQ(W.saveState(), Before);
+    EXPECT_TRUE(W.Dock(mdLogData)->isVisible());
+    EXPECT_TRUE(W.Dock(mdInvisible)->isVisible());
+  }
+}
+
+// The project tree's pop-up offers its commands without keys; the panel editor's copy needs a
+// selection and its paste something to paste; the parent commands of a component need one.
+TEST(ModelWindowCommands, TreePopupWithoutKeysAndComponentCommandsByTheSelection) {
+  TSampleWindow S;
+  ASSERT_NE(S.W, nullptr) << S.LastMessage();
+  TModelform& M = *S.M;
+  TModelformWindow& W = *S.W;
+  S.ClickNode("Case", "SS");
+
+  // The pop-up, as a right click opens it; an item does what its command does: "Add C&ase" below
+  // the case.
+  const int Cases = CaseCount(M.ProjectXmlDoc.Root());
+  std::set<std::string> Offered;
+  bool Popped = false;
+  QTimer Poll;
+  Poll.setInterval(10);
+  QObject::connect(&Poll, &QTimer::timeout, [&] {
+    auto* Popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!Popup || Popped) return;
+    Popped = true;
+    QAction* AddCase = nullptr;
+    for (QAction* A : Popup->actions()) {
+      if (A->isSeparator()) continue;
+      SCOPED_TRACE(A->text().toStdString());
+      Offered.insert(A->objectName().toStdString());
+      EXPECT_TRUE(A->shortcuts().isEmpty());
+      EXPECT_FALSE(A->text().contains('\t'));
+      const QAction* Command = W.Action(A->objectName().toStdString());
+      EXPECT_TRUE(Command && A->isEnabled() == Command->isEnabled());
+      if (A->objectName() == "AddCaseAction") AddCase = A;
+    }
+    Popup->close();
+    if (AddCase) AddCase->trigger();
+  });
+  Poll.start();
+  const QRect Item = W.XmlTree->visualRect(W.ProjectTreeModel()->IndexOf(M.GetFocusedXmlNode()));
+  QContextMenuEvent Ask(QContextMenuEvent::Mouse, Item.center(), W.XmlTree->viewport()->mapToGlobal(Item.center()));
+  QApplication::sendEvent(W.XmlTree->viewport(), &Ask);
+  for (int i = 0; i < 100 && !Popped; ++i) QTest::qWait(10);
+  Poll.stop();
+  ASSERT_TRUE(Popped);
+  for (const char* N : {"AddConfigAction", "AddCaseAction", "DeleteNodeAction", "CopyNodeAction", "PasteNodeAction"})
+    EXPECT_TRUE(Offered.count(N)) << N;
+  EXPECT_EQ(CaseCount(M.ProjectXmlDoc.Root()), Cases + 1);
+  // The window's own command keeps its keys.
+  EXPECT_EQ(W.Action("AddCaseAction")->shortcut(), QKeySequence("Shift+Ctrl+A"));
+  W.XmlTree->setFocus();
+  M.ProjectModified = false;
+
+  // The panel editor on the model panel: nothing selected, nothing copied.
+  S.ClickNode("Case", "SS");
+  W.Dock(mdModel)->raise();
+  W.ModelPanel->setFocus();
+  QTest::qWait(20);
+  ASSERT_EQ(W.ActivePanel(), mdModel);
+  VynCompClipboardList.clear();
+  M.StretchHandle1.Detach();
+  W.ModelPanel->Changed();
+  const char* ParentCommands[] = {"CopyComponentToParentAction", "RevertComponentToParentAction",
+                                  "MoveComponentToChildConfigsCasesAction"};
+  EXPECT_FALSE(W.Action("ComponentCopyAction")->isEnabled());
+  EXPECT_FALSE(W.Action("ComponentPasteAction")->isEnabled());
+  for (const char* N : ParentCommands) EXPECT_FALSE(W.Action(N)->isEnabled()) << N;
+  // Ctrl+C with nothing selected leaves the clipboard as it was.
+  QTest::keyClick(W.ModelPanel, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_TRUE(VynCompClipboardList.empty());
+
+  // One component selected: copy and the parent commands; copied: paste.
+  M.SelectComp(*M.FindVyncompform("Inlet")->Owner(), false);
+  W.ModelPanel->Changed();
+  EXPECT_TRUE(W.Action("ComponentCopyAction")->isEnabled());
+  for (const char* N : ParentCommands) EXPECT_TRUE(W.Action(N)->isEnabled()) << N;
+  EXPECT_FALSE(W.Action("ComponentPasteAction")->isEnabled());
+  QTest::keyClick(W.ModelPanel, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_FALSE(VynCompClipboardList.empty());
+  EXPECT_TRUE(W.Action("ComponentPasteAction")->isEnabled());
+  // The component menu as it drops down says the same.
+  M.StretchHandle1.Detach();
+  W.ModelPanel->Changed();
+  EXPECT_FALSE(W.Action("ComponentCopyAction")->isEnabled());
+  EXPECT_TRUE(W.Action("ComponentPasteAction")->isEnabled());
+  VynCompClipboardList.clear();
+}
+
+// Every message box of a run stands over the run's progress box and keeps the focus until it is
+// answered, whatever the run does meanwhile (its box asks for the focus a few times a second): a
+// steady state with a fuel flow of 0 fails while the box shows.
+TEST(ModelWindowCommands, MessagesOfARunStandOverItsProgressBox) {
+  TSampleWindow S;
+  ASSERT_NE(S.W, nullptr) << S.LastMessage();
+  TModelform& M = *S.M;
+  S.ClickNode("Case", "SS");
+  dynamic_cast<TCtrlForm&>(*M.FindVyncompform("FuelCtrl")).Input1().SetValue(0);
+  // The program's own message boxes during the run.
+  TQtMessageService Boxes;
+  IMessageService& Headless = MessageService();
+  SetMessageService(&Boxes);
+  struct TSeen {
+    std::string Text;
+    bool OverProgress, Focused;
+  };
+  std::vector<TSeen> Seen;
+  QPointer<QMessageBox> Current;
+  QTimer Poll;
+  Poll.setInterval(10);
+  QObject::connect(&Poll, &QTimer::timeout, [&] {
+    auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!Box || Box == Current) return;
+    Current = Box;
+    const auto* Progress = qobject_cast<TProgressDialog*>(Box->parentWidget());
+    const bool Over = Progress && Progress->isVisible();
+    QTest::qWait(300);
+    Seen.push_back({Box->text().toStdString(), Over, QApplication::activeWindow() == Box});
+    QAbstractButton* Answer = Box->defaultButton();
+    if (!Answer) Answer = Box->buttons().value(0);
+    if (Answer) Answer->click();
+  });
+  Poll.start();
+  S.Trigger("RunSimulationAction");
+  Poll.stop();
+  SetMessageService(&Headless);
+  EXPECT_NE(M.SimError(), seNone);
+  ASSERT_FALSE(Seen.empty());
+  for (const TSeen& B : Seen) {
+    SCOPED_TRACE(B.Text);
+    EXPECT_TRUE(B.OverProgress);
+    EXPECT_TRUE(B.Focused);
+  }
 }
 
 TEST(Screens, ModelWindowCommands) {

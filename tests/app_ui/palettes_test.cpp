@@ -74,7 +74,9 @@ TEST(Palettes, EveryStandardPaletteIsATabAtTheFirstStartGasPathInFront) {
   EXPECT_EQ(GasPath->windowTitle(), "Gas Path");
   for (TComplibWindow* W : All) {
     EXPECT_TRUE(Open(W)) << W->windowTitle().toStdString();
-    if (W != GasPath) EXPECT_TRUE(S.Window->tabifiedDockWidgets(GasPath).contains(W)) << W->windowTitle().toStdString();
+    if (W != GasPath) {
+      EXPECT_TRUE(S.Window->tabifiedDockWidgets(GasPath).contains(W)) << W->windowTitle().toStdString();
+    }
     // The status line names the program's version, not a placeholder.
     EXPECT_EQ(W->findChildren<QLabel*>().back()->text().toStdString(), " version " + ProgramFileVersion());
   }

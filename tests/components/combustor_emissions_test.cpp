@@ -223,6 +223,55 @@ TEST(FuelMixDuct, MixesTheFuelWithoutBurningIt) {
   EXPECT_TRUE(Near(F.Out1.Pt, 15e5 * (1 - F.dpreldes().Value()), 1e-12));
 }
 
+// A user composition weighs what its molecules weigh: the fuel's molar mass is the mixture's,
+// 1 / sum(w / M), and a stream carrying the fuel premixed (the mixing duct's exit) weighs the
+// composition's CxHyOz as the formula's molecule (C3H8 here), whatever fuel another combustor
+// burnt before (Jet A's average molecule here): the flow through the duct's exit area has the gas
+// constant worked out by hand. The premixing combustor behind the duct burns the mixture.
+TEST(FuelMixDuct, PremixedUserFuelWeighsItsOwnMolecules) {
+  constexpr double Ru = 8314.4621;
+  const double MCH4 = GasProperties[gtCH4].Molemass, MH2g = GasProperties[gtH2].Molemass;
+  const double MC3H8 = 3 * MC + 8 * MH;
+  struct TFuel {
+    double CH4, H2, C3H8;  // mass %
+  };
+  for (const TFuel& Fuel : {TFuel{50, 50, 0}, TFuel{40, 30, 30}}) {
+    SCOPED_TRACE(std::to_string(Fuel.C3H8));
+    SetCxHyOzMolemass(167.31462);
+    TBurnerClasses Classes;
+    TGasPathModel G;
+    TVyncomp& SrcPanel = G.Add("Source", "TTestSource", {ltOut1});
+    TVyncomp& MixPanel = G.Add("Mixer", "TFuelMixDuctForm", {ltIn1, ltOut1});
+    TVyncomp& CombPanel = G.Add("Burner", "TCombustor", {ltIn1, ltOut1});
+    TVyncomp& TurbPanel = G.Add("Turbine", "TTestTurbine", {ltIn1, ltOut1});
+    G.Link(SrcPanel, ltOut1, MixPanel, ltIn1, 3);
+    G.Link(MixPanel, ltOut1, CombPanel, ltIn1, 31);
+    G.Link(CombPanel, ltOut1, TurbPanel, ltIn1, 4);
+    auto& Src = G.Form<TTestSource>(SrcPanel);
+    auto& Mix = G.Form<TFuelMixDuctForm>(MixPanel);
+    auto& Comb = G.Form<TCombustor>(CombPanel);
+    Src.W = 20;
+    Src.Tt = 700;
+    Src.Pt = 15e5;
+    SetDesignUserFuel(Mix, {{gtCH4, Fuel.CH4}, {gtH2, Fuel.H2}, {gtCxHyOz, Fuel.C3H8}}, 3, 8, 0,
+                      -104680, 1700);
+    Mix.Wfdes().SetValue(0.4);
+    Comb.ETAdes().SetValue(1);
+    Comb.ZeroWfPremixCombusCheckFld().SetChecked(true);
+    Comb.InitializeControlStates();
+    ASSERT_TRUE(G.Prepare(cmDesign) && G.M.Calc(cmDesign)) << G.M.LastErrorMessage;
+    const double Mfuel = 100 / (Fuel.CH4 / MCH4 + Fuel.H2 / MH2g + Fuel.C3H8 / MC3H8);
+    EXPECT_TRUE(Near(Mix.FuelGasProps.Molemass, Mfuel, 1e-12)) << "fuel molar mass";
+    double AirMoles = 0;  // kmol per kg of air
+    for (int i = 0; i < GasCount; ++i) AirMoles += Air[std::size_t(i)] / GasProperties[std::size_t(i)].Molemass;
+    const double R = Ru * (20 * AirMoles + 0.4 / Mfuel) / 20.4;
+    const TGasconditions& X = Mix.Out1;
+    ASSERT_GT(X.A, 0);
+    EXPECT_TRUE(Near(X.W, X.Ps / (R * X.Ts) * X.V * X.A, 1e-9)) << "flow through the exit area";
+    EXPECT_GT(Comb.Out1.Tt, X.Tt + 500) << "the premixed fuel burns";
+  }
+}
+
 // A combustor burning premixed reactants at zero fuel flow needs the mixing duct upstream.
 TEST(FuelMixDuct, PremixedCombustionWithoutAMixerStops) {
   TBurnerModel G;

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "components/controls/fuelctrl.h"
 #include "components/controls/fuelctrlregistration.h"
@@ -149,6 +150,28 @@ struct TBurnerModel : TBurnerClasses, TGasPathModel {
     return M.CalcNewState(cmSteadyState, false);
   }
 };
+
+// A user composition on the combustor's design fuel tab, by mass percent, its CxHyOz the molecule
+// of the formula given (formation enthalpy J/mol, average Cp J/(kg K)).
+struct TUserFuelPart {
+  TGas Species;
+  double MassPercent;
+};
+inline void SetDesignUserFuel(TCombustor& C, const std::vector<TUserFuelPart>& Parts,
+                              double x = 1, double y = 1, double z = 0, double Hf = 0,
+                              double Cp = 2000) {
+  C.DesFuelCBox().SetItemIndex(ftUserSpec);
+  C.DesFuelCBoxChange();
+  C.DesSpecTypeRGroup().SetItemIndex(0);
+  TNumGrid& G = C.DesFuelCompGrid();
+  for (int i = 0; i < GasCount; ++i) G.SetDValues(1, i + 1, 0);
+  for (const TUserFuelPart& P : Parts) G.SetDValues(1, int(P.Species) + 1, P.MassPercent);
+  C.CxHyOzxdes().SetValue(x);
+  C.CxHyOzydes().SetValue(y);
+  C.CxHyOzzdes().SetValue(z);
+  C.HformCxHyOzdes().SetValue(Hf);
+  C.CpavgCxHyOzdes().SetValue(Cp);
+}
 
 // Enthalpy flux of a flow, W: the formation enthalpies of the species table at 298.15 K plus the
 // sensible enthalpy from 298.15 K (the species fits' own values at 298.15 K differ from the table

@@ -71,7 +71,7 @@ TEST(CompressorOptions, OperatingLineWithoutFlowEquation) {
   EXPECT_EQ(G.M.Nstates, 0);
   EXPECT_EQ(G.C.Betamap, 1);
   EXPECT_NEAR(G.C.Werror, (19.0 - 20) / 20, 1e-9);  // the map still passes the design flow
-  EXPECT_EQ(G.C.SurgeMargin, 0);
+  EXPECT_TRUE(std::isnan(G.C.SurgeMargin));  // no map, no surge line: no margin
 }
 
 TEST(CompressorOptions, NoMapRunsTheDesignPointOnly) {

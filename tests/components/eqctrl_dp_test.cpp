@@ -202,5 +202,46 @@ TEST(DesignPointEquation, CombustorExitTemperatureMeetsDesignThrust) {
   }
 }
 
+// The net thrust the design equation meets need not be an output the options select: with "FN"
+// unticked the model still computes it, and the control meets 10 % more than the example's design
+// thrust as with "FN" ticked. An output the model does not have at all stops the run at its first
+// evaluation, naming the output and the control, instead of iterating on an error that no free
+// state moves until the Jacobian cannot be inverted.
+TEST(DesignPointEquation, MeetsANetThrustLeftOutOfTheOutputs) {
+  TModelBuilder B;
+  modeltest::TTurbojetExample Example;
+  std::string Why;
+  ASSERT_TRUE(LoadTurbojetForControls(B, Example, "DP", Why)) << Why;
+  const turbojet::TTurbojet& E = Example.Engine;
+  B.M.Options.Output.Ofn = false;
+  ASSERT_TRUE(B.M.CalcDesign("Design Point", false, false, true)) << B.M.LastErrorMessage;
+  ASSERT_LT(B.M.OutputDataArrayIndex("FN"), 0);
+  const double FN0 = B.M.FNtotal, T40 = E.Combustor->Out1.Tt;
+  ASSERT_GT(FN0, 0);
+  E.Combustor->SetDesSpecOptionIndex(cpstTIT);
+  E.Combustor->Texitdes().SetValue(T40);
+  auto& Dp = B.Form<TDPEqCtrlForm>(B.Add("DPeq", "TDPEqCtrlForm", {}, ctNoLink));
+  Dp.StateCompSelectComboBoxFld().SetText("Combustor");
+  Dp.StateCompPropSelectComboBoxFld().SetText("Texitdes : Double");
+  Dp.SchedParSelectComboBoxFld().SetText("FN");
+  const double Target = 1.1 * FN0;
+  Dp.ExpressionFld().SetText(FloatToStr(Target / ParScale(ptForce, B.M.ModelUnitSystem())));
+  ASSERT_TRUE(B.M.CalcDesign("Design Point", false, false, true))
+      << B.M.LastErrorMessage << (B.Msgs->Messages().empty() ? "" : B.Msgs->Messages().back().Text);
+  EXPECT_NEAR(B.M.FNtotal, Target, 10 * B.M.Options.IterOptions.Acrcy * Target);
+  EXPECT_GT(E.Combustor->Out1.Tt, T40 + 10);
+  EXPECT_LT(B.M.OutputDataArrayIndex("FN"), 0);  // the output set is as the user left it
+
+  Dp.SchedParSelectComboBoxFld().SetText("NoSuchOutput");
+  B.Msgs->Clear();
+  EXPECT_FALSE(B.M.CalcDesign("Design Point", false, false, true));
+  const std::string All = B.M.LastErrorMessage + "\n" +
+                          (B.Msgs->Messages().empty() ? "" : B.Msgs->Messages().back().Text);
+  EXPECT_NE(All.find("Scheduled output parameter NoSuchOutput not found in " + Dp.IDstr()),
+            std::string::npos)
+      << All;
+  EXPECT_EQ(All.find("inverse Jacobian"), std::string::npos) << All;
+}
+
 }  // namespace
 }  // namespace vyn::eqtest

@@ -150,6 +150,23 @@ TEST(ScheduledEquationControl, OutputParameterIsDrivenByAFreeStateElsewhere) {
   EXPECT_EQ(m.Sched->GetModelValue(), 25);
 }
 
+// A global output the options leave out ("FN", the toy engine's thrust) is scheduled all the same:
+// the model computes it at every evaluation.
+TEST(ScheduledEquationControl, GlobalOutputLeftOutOfTheOutputsIsScheduled) {
+  TSchedModel m;
+  m.Free->StateOffDesign = true;  // the off-design state the control's error pairs with
+  m.M.Options.Output.Ofn = false;
+  m.Sched->SchedParSelectComboBoxFld().SetText("fn");
+  ASSERT_TRUE(m.Design());
+  ASSERT_LT(m.M.OutputDataArrayIndex("FN"), 0);
+  double FN = 0;  // in the unit the output would show
+  ASSERT_TRUE(m.Sched->GetScheduleParValue(FN));
+  EXPECT_DOUBLE_EQ(FN * ParScale(ptForce, m.M.ModelUnitSystem()), TToyEngineForm::Kf * std::sqrt(1.0));
+  m.M.Options.Output.Ofn = true;  // as the output shows it
+  m.M.GetOutputDataArrays(false);
+  EXPECT_EQ(m.Output("FN"), FN);
+}
+
 TEST(ScheduledEquationControl, WhatCannotBeScheduledFailsTheEvaluation) {
   struct TRow {
     const char* What;

@@ -81,18 +81,19 @@ TEST(GasPathEntry, OutsideTransientsNothingIsStoredInGasOrMetal) {
 TEST(GasPathEntry, StationGasProperties) {
   TSourceDuct G;
   TGasconditions GC;
-  EXPECT_EQ(G.Duct.GasioGamma(GC), 0);  // no composition
+  // What cannot be computed is no value (NaN), not 0.
+  EXPECT_TRUE(std::isnan(G.Duct.GasioGamma(GC)));  // no composition
   GC.Composition = Air;
   GC.Tt = 300;
   GC.Ps = 1e5;
   // No static temperature: gamma at the total one, no density.
   EXPECT_EQ(G.Duct.GasioGamma(GC), FGm(300, Air));
-  EXPECT_EQ(G.Duct.GasioRho(GC), 0);
+  EXPECT_TRUE(std::isnan(G.Duct.GasioRho(GC)));
   GC.Ts = 290;
   EXPECT_NEAR(G.Duct.GasioRho(GC), 1e5 / (FR(Air) * 290), 1e-12);
   EXPECT_NEAR(G.Duct.GasioRho(GC), 1.201, 0.002);  // air at 1 bar and 290 K
   // Viscosity and Reynolds number only from the design point on.
-  EXPECT_EQ(G.Duct.GasioMu(GC), 0);
+  EXPECT_TRUE(std::isnan(G.Duct.GasioMu(GC)));
   G.M.CalcMode = cmDesign;
   EXPECT_NEAR(G.Duct.GasioMu(GC), 1.8e-5, 0.05e-5);  // air near 290 K
 }

@@ -110,6 +110,31 @@ TEST(MRCombustorChain, OneZoneIsTheSingleReactor) {
   EXPECT_NEAR(G.MR.Wfburnt, 0.4, 1e-12);
 }
 
+// The CO a zone's fuel brings counts the fuel's carbon: kmol of carbon per kg of fuel, times the
+// fuel's share of the zone's flow and the zone's density. Jet A is units CH(1.9167), one carbon in
+// 13.94 kg/kmol whatever its average molecule; a user composition of methane and hydrogen by
+// halves holds 1/2 / 16.04 kmol of carbon per kg, one of propane as its CxHyOz 3 / 44.10.
+TEST(MRCombustorChain, COFromTheFuelCountsItsCarbon) {
+  struct TCase {
+    const char* What;
+    std::vector<combustortest::TUserFuelPart> User;  // empty: Jet A
+    double CarbonPerKg;
+  };
+  const TCase Cases[] = {
+      {"Jet A", {}, 1 / combustortest::FuelMolemassPerC(1.9167)},
+      {"methane and hydrogen", {{gtCH4, 50}, {gtH2, 50}}, 0.5 / GasProperties[gtCH4].Molemass},
+      {"propane", {{gtCxHyOz, 100}}, 3 / (3 * combustortest::MC + 8 * combustortest::MH)}};
+  for (const TCase& c : Cases) {
+    SCOPED_TRACE(c.What);
+    TMRBurnerModel G;
+    G.SetZones({{1, 1}});
+    if (!c.User.empty()) combustortest::SetDesignUserFuel(G.MR, c.User, 3, 8, 0, -104680, 1700);
+    ASSERT_TRUE(G.Evaluate(dlLow));
+    const double Rho = 5, Wf = 0.4, W = 20.4;
+    EXPECT_NEAR(G.MR.FCORise(Rho, Wf, W), c.CarbonPerKg * Wf / W * Rho, 1e-9 * c.CarbonPerKg);
+  }
+}
+
 // Five zones: mass is conserved through the chain (the exit carries the air and all the fuel),
 // and burnt plus unburnt fuel is the fuel injected. A first zone with 60 % of the fuel in 10 % of
 // the air is rich: it burns what its oxygen allows (the stoichiometric fuel-air ratio of CH(1.9167)

@@ -86,6 +86,41 @@ TEST(Turbojet, DesignPointClosesMassEnergyAndShaftPower) {
   EXPECT_EQ(J.M.Nerrors, 4);
 }
 
+// The outputs of a converged point that writes no table row (as the programming interface runs
+// it) are those of the completed stations, not of the last pass before their completion: every
+// station's specific heat and entropy its own; its density the ideal gas's where the point
+// calculates its static conditions and no value (NaN, never 0) where it does not; the nozzle
+// throat's static enthalpy the total enthalpy less the jet's kinetic energy.
+TEST(Turbojet, OutputsOfAPointWithoutTableRowAreThoseOfItsStations) {
+  TTurbojetModel J;
+  const TTurbojet& E = J.E;
+  for (TVyncompform* F : std::initializer_list<TVyncompform*>{E.Compressor, E.Combustor, E.Turbine})
+    for (const char* Box : {"OHSout", "OCpGmRhoRout"})
+      dynamic_cast<TCheckFld&>(*F->FindComponent(Box)).SetChecked(true);
+  dynamic_cast<TCheckFld&>(*E.Nozzle->FindComponent("Othroat")).SetChecked(true);
+  ASSERT_TRUE(J.Design()) << J.LastMessage();
+  const auto Output = [&J](const std::string& Name) {
+    const int i = J.M.OutputDataArrayIndex(Name);
+    EXPECT_GE(i, 0) << Name;
+    return i < 0 ? -1.0 : J.M.OutputDataValues[std::size_t(i)] * J.M.OutputDataScales[std::size_t(i)];
+  };
+  const std::pair<const char*, const TGasconditions*> Stations[] = {
+      {"3", &E.Compressor->Out1}, {"4", &E.Combustor->Out1}, {"5", &E.Turbine->Out1}};
+  for (const auto& [St, GC] : Stations) {
+    SCOPED_TRACE(St);
+    const std::string N(St);
+    EXPECT_TRUE(Near(Output("Cp" + N), FCp(GC->Tt, GC->Composition), 1e-9));
+    EXPECT_TRUE(Near(Output("S" + N), FS(GC->Tt, GC->Pt, GC->Composition), 1e-9));
+    if (GC->Ts > 0)
+      EXPECT_TRUE(Near(Output("Rho" + N), GC->Ps / (FR(GC->Composition) * GC->Ts), 1e-9));
+    else
+      EXPECT_TRUE(std::isnan(Output("Rho" + N))) << "no statics at the station";
+  }
+  const TGasconditions& Throat = E.Nozzle->Throat;
+  EXPECT_TRUE(Near(Output("HS8"), E.Nozzle->In1.H - Throat.V * Throat.V / 2, 1e-6));
+  EXPECT_TRUE(Near(Output("HS8"), FH(Throat.Ts, Throat.Composition), 1e-6));
+}
+
 TEST(Turbojet, SteadyStatesDownAFuelFlowLine) {
   TTurbojetModel J;
   ASSERT_TRUE(J.Design()) << J.LastMessage();
@@ -134,6 +169,42 @@ TEST(Turbojet, DesignExitTemperatureBeyondTheReachableIsLimitedToIt) {
     EXPECT_TRUE(gaspathtest::Said(*J.Msgs, "exceeds the highest reachable exit temperature"));
     EXPECT_NE(J.M.OPointComment.find("Ttexit limited! "), std::string::npos);
     ExpectBalancesClosed(J.E, 1e-6);
+  }
+}
+
+// The jet of a hot engine (the combustor asked for 3200 K burns the stoichiometric fuel flow: about
+// 2280 K at the nozzle, where the products are partly dissociated) leaves the nozzle in one state
+// of its gas. The convergent nozzle is choked and its exit is its throat: one plane, one state.
+// Adiabatic, it keeps the entry's total enthalpy (formation included); the exit's flow, speed of
+// sound and entropy follow from its own composition, temperatures and pressures, and the entropy
+// is the entry's for an ideal nozzle, above it for one with a velocity coefficient below 1.
+TEST(Turbojet, HotJetLeavesTheNozzleInOneState) {
+  for (const double CV : {1.0, 0.98}) {
+    SCOPED_TRACE(CV);
+    TTurbojetModel J;
+    J.E.Combustor->DesSpecOpt().SetItemIndex(cpstTIT);
+    J.E.Combustor->Texitdes().SetValue(3200);
+    J.E.Nozzle->Cvjet().SetValue(CV);
+    ASSERT_TRUE(J.Design()) << J.LastMessage();
+    const TExhNozzleForm& N = *J.E.Nozzle;
+    const TGasconditions &In = N.In1, &Throat = N.Throat, &Exit = N.Out1;
+    ASSERT_GT(In.Tt, 2200);
+    ASSERT_NEAR(Exit.Mach, 1, 1e-6);
+    const TGasComposition& X = Exit.Composition;
+    const double Href = 1200 * In.Tt;  // J/kg: the scale of the enthalpies compared
+    EXPECT_NEAR(FH(Exit.Tt, X), FH(In.Tt, In.Composition), 1e-6 * Href) << "total enthalpy";
+    EXPECT_NEAR(FH(Exit.Ts, X) + Exit.V * Exit.V / 2, FH(Exit.Tt, X), 1e-6 * Href) << "static + jet";
+    EXPECT_TRUE(Near(Exit.Wgas, Exit.Ps / (FR(X) * Exit.Ts) * Exit.V * Exit.A, 1e-6)) << "continuity";
+    EXPECT_TRUE(Near(Exit.Mach, Exit.V / FCs(Exit.Ts, X), 1e-6)) << "Mach";
+    EXPECT_TRUE(Near(Exit.Tt, Throat.Tt, 1e-9)) << "TT9 against TT8";
+    EXPECT_TRUE(Near(Exit.Ts, Throat.Ts, 1e-9)) << "TS9 against TS8";
+    const double S = FS(Exit.Tt, Exit.Pt, X), Sin = FS(In.Tt, In.Pt, In.Composition);
+    EXPECT_NEAR(Exit.S, S, 1e-9 * std::abs(S)) << "entropy of the exit state";
+    EXPECT_NEAR(FS(Exit.Ts, Exit.Ps, X), S, 1e-6 * std::abs(S)) << "statics and totals on one isentrope";
+    if (CV == 1)
+      EXPECT_NEAR(S, Sin, 1e-6 * std::abs(S)) << "entropy against the entry";
+    else
+      EXPECT_GT(S, Sin + 1) << "entropy against the entry";
   }
 }
 

@@ -1,8 +1,6 @@
 // The input series file of the API interface component (a text file of values a line, made by
 // another program): whatever it holds, the series table takes the lines it can read, refuses the
 // file with a message where a line does not fit, and every cell ends a finite number.
-#include <unistd.h>
-
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -17,17 +15,17 @@ using namespace vyn;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
   if (Size > 65536) return 0;
-  // A component without a model takes its files from the working folder.
-  static const bool InFolder = ::chdir(fuzz::ScratchFolder("vyn-apiseries-fuzz").c_str()) == 0;
-  if (!InFolder) return 0;
+  // The file is named by its whole path: the working folder stays where libFuzzer was started,
+  // so that corpus folders named relative to it are found.
+  static const std::string File = fuzz::ScratchFolder("vyn-apiseries-fuzz") + "/in.txt";
   TScopedHeadlessMessages Msgs;
   fuzz::TFuzzInput In(Data, Size);
   const std::uint8_t Mode = In.Choice();
   const std::string Bytes = In.Rest();
-  std::ofstream("in.txt", std::ios::binary | std::ios::trunc) << Bytes;
+  std::ofstream(File, std::ios::binary | std::ios::trunc) << Bytes;
 
   TAPIInterfaceCompForm C(nullptr);
-  C.InputFileStringFld().SetText("in.txt");
+  C.InputFileStringFld().SetText(File);
   TTimeSeriesGrid& S = C.TransGrid();
   S.SetColCount(2 + Mode % 4);  // the point and time columns, then the parameters
   (void)C.LoadSeriesFromFile();

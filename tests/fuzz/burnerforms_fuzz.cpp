@@ -23,7 +23,7 @@ namespace {
 using namespace vyn;
 using fuzz::TTestSource;
 using test::AddPanel;
-using test::LinkPanels;
+using test::JoinAtStation;
 
 }  // namespace
 
@@ -47,8 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   S.Pt = 15e5;
   TVyncomp& Comb = AddPanel(M, "Burner", "TCombustor", {ltIn1, ltOut1, ltCtrlin}, ctModelComp, 100);
   TVyncomp& Ctrl = AddPanel(M, "FuelCtrl", "TFuelCtrlForm", {ltCtrlout}, ctModelComp, 200);
-  LinkPanels(Src, ltOut1, Comb, ltIn1, 3);
-  LinkPanels(Ctrl, ltCtrlout, Comb, ltCtrlin, 0);
+  JoinAtStation(Src, ltOut1, Comb, ltIn1, 3);
+  JoinAtStation(Ctrl, ltCtrlout, Comb, ltCtrlin, 0);
   auto& C = dynamic_cast<TCombustor&>(*Comb.Compform());
   auto& F = dynamic_cast<TFuelCtrlForm&>(*Ctrl.Compform());
   if (TXmlNode N = Root.NodeByName("Combustor")) C.ReadFromXML(N, false);

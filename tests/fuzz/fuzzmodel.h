@@ -43,16 +43,19 @@ inline void QuietModel(TModelform& M) {
   M.OnEnsureOutputTablesDefined = nullptr;
 }
 
-// A design point, then one off-design evaluation. DesignFinite and OffDesignFinite tell whether
-// the results after each are numbers; a converged evaluation with a result that is not one traps.
-// A failure with its message is an acceptable end.
+// A design point, then one off-design evaluation, each after the program's own check of the model
+// (links joined anew by where the points lie, every component's check, the calculation order), as
+// every run the program starts: the panels are joined where they lie (test::JoinAtStation).
+// DesignFinite and OffDesignFinite tell whether the results after each are numbers; a converged
+// evaluation with a result that is not one traps. A failure with its message is an acceptable end.
 inline void RunDesignAndOffDesign(TModelform& M, const std::function<bool()>& DesignFinite,
                                   const std::function<bool()>& OffDesignFinite) {
   try {
-    if (M.PrepareModel(cmDesign, false) && M.CalcInit() &&
+    if (M.Check_and_Prepare_Model(cmDesign, true, false) && M.CalcInit() &&
         M.DefineStatesAndErrors(cmDesign, stDPstates) && M.Calc(cmDesign)) {
       if (!DesignFinite()) __builtin_trap();
-      if (M.DefineStatesAndErrors(cmSteadyState, stODstates) && M.Calc(cmSteadyState) &&
+      if (M.Check_and_Prepare_Model(cmSteadyState, true, false) &&
+          M.DefineStatesAndErrors(cmSteadyState, stODstates) && M.Calc(cmSteadyState) &&
           !OffDesignFinite())
         __builtin_trap();
     }

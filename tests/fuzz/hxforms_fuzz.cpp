@@ -23,7 +23,7 @@ namespace {
 using namespace vyn;
 using fuzz::TTestSource;
 using test::AddPanel;
-using test::LinkPanels;
+using test::JoinAtStation;
 
 bool Finite(const THeatExchangerform& F) {
   return std::isfinite(F.Q1) && std::isfinite(F.Q2) && std::isfinite(F.Out1.Tt) &&
@@ -50,9 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   TVyncomp& Gas = AddPanel(M, "Gas", "TTestSource", {ltOut1}, ctModelComp, 300);
   TVyncomp& IC = AddPanel(M, "IC", "TIntCoolForm", {ltIn1, ltOut1}, ctModelComp, 400);
   TVyncomp& IE = AddPanel(M, "IE", "TInstallEffectsForm", {}, ctNoLink, 500);
-  LinkPanels(Cold, ltOut1, Rec, ltIn1, 3);
-  LinkPanels(Hot, ltOut1, Rec, ltIn2, 6);
-  LinkPanels(Gas, ltOut1, IC, ltIn1, 12);
+  JoinAtStation(Cold, ltOut1, Rec, ltIn1, 3);
+  JoinAtStation(Hot, ltOut1, Rec, ltIn2, 6);
+  JoinAtStation(Gas, ltOut1, IC, ltIn1, 12);
   for (TVyncomp* P : {&Cold, &Gas}) {
     dynamic_cast<TTestSource&>(*P->Compform()).Tt = 400;
     dynamic_cast<TTestSource&>(*P->Compform()).Pt = 3e5;

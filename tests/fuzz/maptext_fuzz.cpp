@@ -1,6 +1,8 @@
-// Text map files: any file reads into a one-input, a two-input or a three-output map or is refused
-// with a message, never beyond the map's fixed tables; a map that loaded answers look-ups with
-// finite values or a reported failure, and writes a file that reads back.
+// Text map files: any file reads into a one-input, a two-input or a three-output map, or into the
+// compressor, turbine or propeller map the components make (with their surge line, pressure ratio
+// limits and static table), or is refused with a message, never beyond the map's fixed tables; a
+// map that loaded answers look-ups with finite values or a reported failure, and writes a file
+// that reads back.
 #include <cmath>
 #include <fstream>
 #include <memory>
@@ -71,7 +73,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   std::ofstream(File, std::ios::binary | std::ios::trunc) << In.Rest();
   TFuzzOwner Owner;
 
-  switch (Mode % 3) {
+  // The keywords the components give their maps.
+  const std::vector<std::string> TurboKeywords{"Mass Flow", "Efficiency", "Pressure Ratio"};
+  const auto Out3Finite = [](TMap2in_3out& M, double X, double Y, const char* IDstr) {
+    double O1 = 0, O2 = 0, O3 = 0;
+    if (M.Out3(X, Y, IDstr, O1, O2, O3))
+      VYN_FUZZ_CHECK(std::isfinite(O1) && std::isfinite(O2) && std::isfinite(O3));
+  };
+  switch (Mode % 6) {
     case 0:
       Exercise(
           [&] {
@@ -96,17 +105,51 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
             if (M.Out1(X, X * 10, "Recuperator R1", O)) VYN_FUZZ_CHECK(std::isfinite(O));
           });
       break;
-    default:
+    case 2:
       Exercise(
           [&] {
             return std::make_unique<TMap2in_3out>(TMaptype::mtCompressor, &Owner,
                                                   std::vector<std::string>{"Wc", "Eta", "PR"}, "", "HPC map");
           },
+          File, [&](TMap2in_3out& M, double X) { Out3Finite(M, X, 1 - X, "Compressor HPC"); });
+      break;
+    case 3:
+      Exercise(
+          [&] {
+            return std::make_unique<TCompressorMap>(TMaptype::mtCompressor, &Owner, TurboKeywords, "",
+                                                    "Compressor Map");
+          },
           File,
-          [](TMap2in_3out& M, double X) {
-            double O1 = 0, O2 = 0, O3 = 0;
-            if (M.Out3(X, 1 - X, "Compressor HPC", O1, O2, O3))
-              VYN_FUZZ_CHECK(std::isfinite(O1) && std::isfinite(O2) && std::isfinite(O3));
+          [&](TCompressorMap& M, double X) {
+            Out3Finite(M, X, 1 - X, "Compressor HPC");
+            // A surge margin is a number or a reported failure.
+            VYN_FUZZ_CHECK(std::isfinite(M.SurgeMargin(X, 1 + X)));
+          });
+      break;
+    case 4:
+      Exercise(
+          [&] {
+            return std::make_unique<TTurbineMap>(TMaptype::mtTurbine, &Owner,
+                                                 std::vector<std::string>{"Mass Flow", "Efficiency", ""},
+                                                 "", "Vyn Turbine Map");
+          },
+          File, [&](TTurbineMap& M, double X) { Out3Finite(M, X, 1 - X, "Turbine HPT"); });
+      break;
+    default:
+      Exercise(
+          [&] {
+            return std::make_unique<TPropellerMap>(
+                TMaptype::mtPropeller, &Owner,
+                std::vector<std::string>{"Advance Ratio", "Efficiency", "Power Coefficient"}, "",
+                "Vyn Propeller Map");
+          },
+          File,
+          [&](TPropellerMap& M, double X) {
+            Out3Finite(M, X, 10 * X, "Propeller P1");
+            double O = 0, Beta = 0, Eta = 0, CPW = 0;
+            if (M.GetStaticCondOut(X, "Propeller P1", O)) VYN_FUZZ_CHECK(std::isfinite(O));
+            if (M.Out3for_given_PropPitchAngle_and_J(10 * X, X, "Propeller P1", Beta, Eta, CPW))
+              VYN_FUZZ_CHECK(std::isfinite(Beta) && std::isfinite(Eta) && std::isfinite(CPW));
           });
       break;
   }

@@ -1,6 +1,7 @@
-// A project file as the model opens it: checked whole, then every configuration and case loaded in
-// turn, saved back into its node and the document written. Whatever the text, the reader opens
-// it or refuses it with a message; it never crashes, hangs or loads a node halfway.
+// A project file as the model opens it, with every component class of the program: checked whole,
+// then every configuration and case loaded in turn, saved back into its node and the document
+// written. Whatever the text, the reader opens it or refuses it with a message; it never crashes,
+// hangs or loads a node halfway.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -8,51 +9,15 @@
 #include <string_view>
 #include <vector>
 
+#include "app/allclasses.h"
 #include "model/modelform.h"
-#include "model/project/complib.h"
-#include "model/vynmodelcompf.h"
-#include "numfields/numfld.h"
 #include "support/messages.h"
-
-namespace {
 
 using namespace vyn;
 
-// A component with a numeric input, on palette panels with and without gas path links.
-class TFuzzForm : public TVynmodelcompform {
- public:
-  explicit TFuzzForm(TVyncomp* AOwner) : TVynmodelcompform(AOwner) {
-    Add<TNumFld>(&Design(), "Wdes").SetBounds(-1e9, 1e9);
-  }
-  std::string ClassName() const override { return "TFuzzForm"; }
-};
-
-void RegisterPalette() {
-  InitKernel();
-  RegisterModelClasses();
-  const struct {
-    const char* Class;
-    TCompType Type;
-    std::vector<TLinktype> Links;
-  } Panels[] = {{"TFuzzIn", ctModelComp, {ltOut1}},
-                {"TFuzzDuct", ctModelComp, {ltIn1, ltOut1}},
-                {"TFuzzCtrl", ctNoLink, {}},
-                {"TCtrlForm", ctNoLink, {ltCtrlout}}};
-  for (const auto& P : Panels) {
-    if (std::string_view(P.Class) != "TCtrlForm")
-      VyncompformRegistry().RegisterClass<TFuzzForm>(P.Class);
-    auto Panel = std::make_unique<TVyncomp>();
-    Panel->Formclassname = P.Class;
-    Panel->CompType = P.Type;
-    for (TLinktype L : P.Links) Panel->AddLink(L, L == ltIn1 ? 0 : 60, 30);
-    ComponentPalette().AddPanel(std::move(Panel));
-  }
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
-  static const bool Registered = (RegisterPalette(), true);
+  // The classes the program registers, so that a real project loads its real components.
+  static const bool Registered = (InitKernel(), RegisterAllClasses(), true);
   (void)Registered;
   static TScopedHeadlessMessages Messages;
   Messages->Clear();

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "kernel/compbase/linksnap.h"
 #include "kernel/compbase/vyncomp.h"
 #include "kernel/compbase/vyncompform.h"
 #include "numfields/numinpdlg.h"
@@ -92,6 +94,58 @@ TEST(VyncompLinking, SnapDistances) {
       EXPECT_EQ(b->GetLink(ltIn1)->OtherComp, a.get());
     }
   }
+}
+
+// A panel B (inlet) dropped or moved near panel A (outlet, at 100, 100) comes to rest touching it,
+// its inlet just right of A's outlet, wherever the linking distance reaches; a step away from that
+// place stands, a step into A does not.
+TEST(VyncompLinking, SnapToTheTouchingPlace) {
+  struct Case {
+    const char* what;
+    int left, top;                     // B's place after the drop or step
+    std::optional<TSnapMove> step;     // the step just made (none for a drop)
+    std::optional<TSnapMove> expected; // the move that follows
+  };
+  const Case cases[] = {
+      {"dropped 2 short", 172, 100, {}, TSnapMove{-2, 0}},
+      {"dropped 9 short and 3 low", 179, 103, {}, TSnapMove{-9, -3}},
+      {"dropped 11 short", 181, 100, {}, {}},
+      {"dropped 5 into it", 165, 100, {}, TSnapMove{5, 0}},
+      {"dropped 18 into it", 152, 100, {}, TSnapMove{18, 0}},
+      {"dropped touching", 170, 100, {}, TSnapMove{0, 0}},
+      {"stepped a pixel away", 171, 100, TSnapMove{1, 0}, {}},
+      {"stepped a pixel back", 171, 100, TSnapMove{-1, 0}, TSnapMove{-1, 0}},
+      {"stepped a pixel up along it", 170, 99, TSnapMove{0, -1}, {}},
+      {"stepped a pixel into it", 169, 100, TSnapMove{-1, 0}, TSnapMove{1, 0}},
+  };
+  for (const Case& c : cases) {
+    auto a = MakePanel("A", {ltOut1});
+    auto b = MakePanel("B", {ltIn1});
+    a->Left = a->Top = 100;
+    b->Left = c.left;
+    b->Top = c.top;
+    const std::optional<TSnapMove> m = LinkSnapMove({b.get()}, {a.get(), b.get()}, c.step);
+    ASSERT_EQ(m.has_value(), c.expected.has_value()) << c.what;
+    if (!m) continue;
+    EXPECT_EQ(m->dx, c.expected->dx) << c.what;
+    EXPECT_EQ(m->dy, c.expected->dy) << c.what;
+  }
+}
+
+TEST(VyncompLinking, SnapOnlyToAMatchingPointAndOntoAFreePlace) {
+  auto a = MakePanel("A", {ltOut1});
+  auto b = MakePanel("B", {ltIn1});
+  auto c = MakePanel("C", {ltOut1});
+  a->Left = a->Top = 100;
+  // An outlet does not come to rest against an outlet.
+  c->Left = 172;
+  c->Top = 100;
+  EXPECT_FALSE(LinkSnapMove({c.get()}, {a.get(), c.get()}, {}));
+  // B dropped onto C, which already stands against A: B stays where it was dropped.
+  c->Left = 170;
+  b->Left = 172;
+  b->Top = 100;
+  EXPECT_FALSE(LinkSnapMove({b.get()}, {a.get(), b.get(), c.get()}, {}));
 }
 
 TEST(VyncompLinking, TypeTable) {
@@ -187,7 +241,7 @@ TEST(VyncompLinking, StationDialog) {
   EXPECT_TRUE(a->GetLink(ltOut1)->GetStationNr());
   ASSERT_EQ(dialog.Prompts.size(), 1u);
   EXPECT_EQ(dialog.Prompts[0], "Enter  Out1  station number:");
-  EXPECT_EQ(dialog.Captions[0], ApplicTitle_and_Version + "  A");
+  EXPECT_EQ(dialog.Captions[0], "Station number: Component \"A\"");
   EXPECT_EQ(dialog.HelpContexts[0], 27060);
   EXPECT_EQ(a->GetLink(ltOut1)->Station(), 25);
   EXPECT_EQ(b->GetLink(ltIn1)->Station(), 25);  // the model-level counterpart too

@@ -128,22 +128,27 @@ TEST_F(ProjectTree, AncestorSubNodeFindsTheInheritedVersion) {
 }
 
 TEST_F(ProjectTree, IndexPaths) {
-  // The declaration is the first top-level node, and neither the indentation text nor the
-  // element values count; the comment does.
+  // Elements only count: neither the indentation text, the element values nor the comment in the
+  // configuration; the root element's step is 1, where it stands behind the declaration.
   const TVynXmlNode root(FDoc.Root());
   EXPECT_EQ(root.GetIndexPath(), ".1");
   EXPECT_EQ(Ref().IndexPath(), ".1.0");
   EXPECT_EQ(Cfg1().IndexPath(), ".1.0.2");
-  EXPECT_EQ(Case().IndexPath(), ".1.0.2.2");
+  EXPECT_EQ(Case().IndexPath(), ".1.0.2.1");
   EXPECT_EQ(Field(Ref(), "Eta").IndexPath(), ".1.0.0.0.0.1");
 
   const TVynXmlNode doc(FDoc.DocumentNode());
   EXPECT_EQ(doc.FindNodeByIndexPath(".1.0.2"), Cfg1());
-  EXPECT_EQ(root.FindNodeByIndexPath(".1.0.2.2"), Case());
+  EXPECT_EQ(root.FindNodeByIndexPath(".1.0.2.1"), Case());
   EXPECT_EQ(Ref().FindNodeByIndexPath(".1.0.0.0.0.1"), Field(Ref(), "Eta"));
-  for (const char* bad : {"1.0.2", "", ".1.0.9", ".1.x", ".1.0.02", ".1..0", ".2.0"})
+  for (const char* bad : {"1.0.2", "", ".1.0.9", ".1.x", ".1.0.02", ".1..0", ".1.0."})
     EXPECT_FALSE(doc.FindNodeByIndexPath(bad)) << bad;
   EXPECT_FALSE(Cfg1().FindNodeByIndexPath(".1.0.0"));  // not below the configuration
+  EXPECT_FALSE(Cfg1().FindNodeByIndexPath(".1.0.2"));  // the node itself
+  // Files written before counted every node but text at the top: ".0" for a root without a
+  // declaration, ".2" behind a declaration and a comment. The step names the root all the same.
+  EXPECT_EQ(doc.FindNodeByIndexPath(".0.0.2"), Cfg1());
+  EXPECT_EQ(doc.FindNodeByIndexPath(".2.0.2"), Cfg1());
 
   // Every element is found again by its own path.
   std::function<void(TXmlNode)> check = [&](TXmlNode n) {
@@ -151,6 +156,17 @@ TEST_F(ProjectTree, IndexPaths) {
     for (TXmlNode c : n.Elements()) check(c);
   };
   check(root);
+
+  // Without the declaration, and with a comment and a processing instruction before the root,
+  // every element keeps its path.
+  std::string Bare = ProjectXml;
+  Bare.erase(0, Bare.find('\n') + 1);
+  TXmlDocument Other;
+  Other.LoadFromString("<!-- saved by hand -->\n<?note x?>\n" + Bare);
+  const TVynXmlNode OtherCase =
+      TVynXmlNode(Other.Root()).RefModelRoot().NodeByName("Config").NodeByName("Case");
+  EXPECT_EQ(OtherCase.IndexPath(), ".1.0.2.1");
+  EXPECT_EQ(TVynXmlNode(Other.DocumentNode()).FindNodeByIndexPath(".1.0.2.1"), OtherCase);
 }
 
 TEST_F(ProjectTree, Searches) {

@@ -95,6 +95,20 @@ TEST_F(TTextFormat, LineEndsCommentsAndReynoldsSpellings) {
   }
 }
 
+// Editors may put a UTF-8 byte-order mark in front of the file: it is no part of the first line.
+TEST_F(TTextFormat, ByteOrderMarkInFrontIsNoPartOfTheFirstLine) {
+  bool Ok = false;
+  auto M = Read2("\xEF\xBB\xBF" + SmallMap("\r\n"), Ok);
+  ASSERT_TRUE(Ok) << (Msgs->Messages().empty() ? "" : Msgs->Messages().back().Text);
+  EXPECT_EQ(M->Description, "Small test map");
+  EXPECT_EQ(M->Ctable1[3][4], 3004.0);
+  auto M1 = Read1(Lines({"\xEF\xBB\xBF" "99 Loss", "Reynolds: RNI=0.1 f=1 RNI=1 f=1", "Wc - dPrel", "0 0",
+                         "1 0.5"}),
+                  Ok);
+  EXPECT_TRUE(Ok);
+  EXPECT_EQ(M1->Description, "Loss");
+}
+
 TEST_F(TTextFormat, TabsExponentsAndKeywordAnywhereInTheLine) {
   bool Ok = false;
   auto M = Read2(Lines({"99 \tTabbed title ", "Reynolds: RNI=1E-2 f=9.5E-1 RNI=1 f=1",
@@ -155,6 +169,12 @@ TEST_F(TTextFormat, HeaderAndBlockErrors) {
        {81214}, "Error reading Map Data Row from file:"},
       {"bad row input", Lines({"99 t", "Reynolds: RNI=0.1 f=1 RNI=1 f=1", "Effectiveness", "3.003 1 2", "1 5 6", "y 7 8"}),
        {81215}, "Error reading Map Data Row Block from file:"},
+      // What cannot be seen is shown escaped: a zero-width space in front of the code, a control
+      // character in a value.
+      {"invisible character before the code", Lines({"\xE2\x80\x8B" "99 t", "Reynolds: RNI=0.1 f=1 RNI=1 f=1", "Effectiveness"}),
+       {81205}, "Invalid first line map code string: \"\\u200B\""},
+      {"control character in a value", Lines({"99 t", "Reynolds: RNI=0.1 f=1 RNI=1 f=1", "Effectiveness", "3.003 1 2", "1 5 6", "2 7 8\x01"}),
+       {81214}, "\"8\\x01\" in line 6 is no number"},
       // The end of the file is no number: a short last row is an error, not a row of zeros.
       {"file ends in a row", "99 t\r\nReynolds: RNI=0.1 f=1 RNI=1 f=1\r\nEffectiveness\r\n3.003 1 2\r\n1 5 6\r\n2 7",
        {81214}, "Error reading Map Data Row from file:"},
@@ -184,8 +204,8 @@ TEST_F(TTextFormat, MissingFileAndName) {
   ASSERT_EQ(HelpContexts(*Msgs), (std::vector<int>{81202, 81210}));
   EXPECT_EQ(Msgs->Messages()[0].Text, "No Map Text File name specified in\r\nRecuperator R1");
   EXPECT_EQ(Msgs->Messages()[1].Text,
-            "Map Text File \"nothere.map\" in Recuperator R1 does not exist\r\nUse Browse button on "
-            "Component\"s Map Tabsheet to find map.");
+            "Map Text File \"nothere.map\" in Recuperator R1 does not exist\r\nUse the \"Open\" button "
+            "of the map in the component's form to find the map file.");
   // Something that exists but cannot be read as a file.
   std::filesystem::create_directory(Dir / "folder.map");
   M->SetPathName("folder.map", Dir.string() + "/", false);

@@ -117,6 +117,13 @@ TEST_F(FlyConTest, StandardAtmosphereAtAltitudesOffsetsAndMachNumbers) {
         C.Fields.Zp->SetValue(h);
         C.Fields.dTs->SetValue(dTs);
         C.Fields.Mach->SetValue(Mach);
+        if (T + dTs < 200) {
+          // Colder than the gas properties reach: the atmosphere is shown, no calculation gets it.
+          EXPECT_FALSE(F.SetAmbConditions(cmSteadyState, 0));
+          EXPECT_NEAR(C.Fields.Ts->Value(), T + dTs, 1e-9);
+          EXPECT_NEAR(C.Fields.Ps->Value(), P, 1.5e-5 * P);
+          continue;
+        }
         ASSERT_TRUE(F.SetAmbConditions(cmSteadyState, 0));
         const TAmbConditions& A = F.AmbConditions();
         const double Ts = T + dTs;
@@ -215,11 +222,11 @@ TEST_F(FlyConTest, HumidAir) {
   ASSERT_TRUE(F.SetAmbConditions(cmSteadyState, 0));
   EXPECT_NEAR(C.HumMassPerc->Value(), 100 * MassFraction(0.01), 1e-4);
 
-  // Above saturation the rest condenses: 100 % relative humidity, vapour at saturation.
+  // Above saturation the rest condenses: the vapour at saturation, the relative humidity as given.
   C.HumiditySpec->SetItemIndex(2);
   C.HumRelPerc->SetValue(150);
   ASSERT_TRUE(F.SetAmbConditions(cmSteadyState, 0));
-  EXPECT_NEAR(C.HumRelPerc->Value(), 100, 1e-6);
+  EXPECT_EQ(C.HumRelPerc->Value(), 150);
   EXPECT_NEAR(C.HumVolPerc->Value(), 100 * Psat15C / 101325, 2e-3);
   EXPECT_GT(C.MassPercLiq->Value(), 0.3);
   EXPECT_NEAR(F.Hummpercliq, 100 * F.AmbConditions().Composition[gtH2Ol], 1e-12);
@@ -245,8 +252,87 @@ TEST_F(FlyConTest, SaturatedAirKeepsItsWaterAndItsDryAir) {
   EXPECT_GT(nLiq, nVap);
   for (TGas s : {gtCO2, gtO2, gtAr})
     EXPECT_NEAR(X[s] / X[gtN2], Air[s] / Air[gtN2], 1e-12 * Air[s] / Air[gtN2]);
-  EXPECT_NEAR(C.HumRelPerc->Value(), 100, 1e-6);
+  EXPECT_EQ(C.HumRelPerc->Value(), 300);
+  EXPECT_NEAR(C.HumVolPerc->Value(), 100 * Psat40C / 101325, 3e-3 * 100 * Psat40C / 101325);
   EXPECT_TRUE(Msgs->Messages().empty());
+}
+
+// Air above saturation keeps the relative humidity typed, however often its conditions are
+// computed (reading a project computes them before the first run), and carries the vapour at
+// saturation and the excess as liquid water. By hand at 15 C and 1 atm, with the published
+// saturation pressure of 1705 Pa: all the water is RH x 1705 / 101325 of the moles, the gas phase
+// holds vapour up to the mole fraction 1705 / 101325, the rest is liquid (at 150 % about half a
+// percent of the flow).
+TEST_F(FlyConTest, AirAboveSaturationCarriesTheExcessAsLiquidWater) {
+  const double Mair = DryAirMolarMass();
+  constexpr double Psat = 1705, Ps = 101325;
+  const double ys = Psat / Ps;
+  for (const double RH : {101.0, 150.0, 1000.0, 5000.0}) {
+    const double yw = RH / 100 * ys;            // all the water, per mole of the humid air
+    const double nv = ys * (1 - yw) / (1 - ys);  // the vapour beside the dry air at saturation
+    const double m = (1 - yw) * Mair + yw * Mwater;
+    const double Liquid = (yw - nv) * Mwater / m, Vapour = nv * Mwater / m;
+    if (RH == 150) {
+      EXPECT_NEAR(Liquid, 0.005, 0.001);
+    }
+    for (const bool DesignSet : {true, false}) {
+      SCOPED_TRACE(std::to_string(RH) + (DesignSet ? " design" : " off-design"));
+      TFormFlyCon::TConditionControls& C = DesignSet ? F.Design : F.OffDesign;
+      C.HumiditySpec->SetItemIndex(2);
+      C.HumRelPerc->SetValue(RH);
+      F.AfterModelLoad();
+      for (int Run = 0; Run < 2; ++Run) {
+        ASSERT_TRUE(F.SetAmbConditions(DesignSet ? cmDesign : cmSteadyState, 0));
+        EXPECT_EQ(C.HumRelPerc->Value(), RH);
+        const TGasComposition& X = F.AmbConditions().Composition;
+        EXPECT_NEAR(X[gtH2Ol], Liquid, 2e-3 * Liquid);
+        EXPECT_NEAR(X[gtH2Og], Vapour, 2e-3 * Vapour);
+        EXPECT_NEAR(C.MassPercLiq->Value(), 100 * Liquid, 0.2 * Liquid);
+        EXPECT_NEAR(F.Hummpercliq, 100 * Liquid, 0.2 * Liquid);
+        EXPECT_NEAR(C.HumVolPerc->Value(), 100 * ys, 0.2 * ys);
+      }
+    }
+  }
+  EXPECT_TRUE(Msgs->Messages().empty());
+}
+
+// The gas properties' fits begin at 200 K: a colder atmosphere (ISA - 280 K, 8.15 K static; a
+// custom 150 K) is refused naming the range, by a calculation and by OK; 200 K itself is used.
+TEST_F(FlyConTest, AmbientColderThanTheGasPropertiesIsRefused) {
+  struct TCase {
+    bool DesignSet;
+    int Model;
+    double dTs, Ts;
+    const char* Says;
+  };
+  for (const TCase& K : {TCase{true, 1, -280, 0, "Ts (=8.15 K) of the design conditions is below 200 K"},
+                         TCase{false, 2, 0, 150, "Ts (=150 K) of the off-design conditions is below 200 K"}}) {
+    SCOPED_TRACE(K.Says);
+    TFormFlyCon::TConditionControls& C = K.DesignSet ? F.Design : F.OffDesign;
+    C.AtmosModelType->SetItemIndex(K.Model);
+    C.Fields.dTs->SetValue(K.dTs);
+    C.Fields.Ps->SetValue(101325);
+    C.Fields.Ts->SetValue(K.Ts);
+    Msgs->Clear();
+    EXPECT_FALSE(F.SetAmbConditions(K.DesignSet ? cmDesign : cmSteadyState, 0));
+    ASSERT_EQ(Msgs->Messages().size(), 1u);
+    const std::string& Text = Msgs->Messages()[0].Text;
+    EXPECT_NE(Text.find(K.Says), std::string::npos) << Text;
+    EXPECT_NE(Text.find("the gas properties cover 200 to 6000 K"), std::string::npos) << Text;
+    // OK says so too and keeps the form open.
+    Msgs->Clear();
+    F.FormShow();
+    EXPECT_FALSE(F.CloseWith(mrOk));
+    ASSERT_FALSE(Msgs->Messages().empty());
+    EXPECT_NE(Msgs->Messages().back().Text.find(K.Says), std::string::npos);
+    // At the fits' lowest temperature the set is used.
+    C.AtmosModelType->SetItemIndex(2);
+    C.Fields.Ts->SetValue(200);
+    Msgs->Clear();
+    EXPECT_TRUE(F.SetAmbConditions(K.DesignSet ? cmDesign : cmSteadyState, 0));
+    EXPECT_EQ(F.AmbConditions().Ts, 200);
+    EXPECT_TRUE(Msgs->Messages().empty());
+  }
 }
 
 TEST_F(FlyConTest, HumidityNoAirCanHoldIsRefused) {

@@ -9,6 +9,7 @@
 #include "kernel/compbase/vyncompform.h"
 #include "model/modelform.h"
 #include "model/vynmodelcompf.h"
+#include "support/parser/jzparser.h"
 #include "support/messages.h"
 
 namespace vyn::modeltest {
@@ -25,6 +26,7 @@ class TTestForm : public TVyncompform {
   int DefineCalls = 0, DefineDPCalls = 0, CalcInitCalls = 0, ResetCompCalls = 0,
       CalculationResetCalls = 0, MeasurementCalls = 0;
   bool RefuseCheck = false, RefuseDefine = false, RefuseInit = false;
+  std::string InitError;  // raised by CalcInit when set (an input that does not read)
   std::vector<int> BleedNrs;  // bleeds created in CalcInit
   std::string ShaftID;        // shaft created in CalcInit
 
@@ -45,6 +47,7 @@ class TTestForm : public TVyncompform {
     for (int nr : BleedNrs)
       Model()->Bleeds.push_back(std::make_unique<TBleed>(this, nr, btWconst, 1, 0, 0));
     if (!ShaftID.empty()) Model()->Shafts.push_back(std::make_unique<TShaft>(0, ShaftID, 1000, 1));
+    if (!InitError.empty()) throw EMathParserError(InitError);
     return !RefuseInit;
   }
   void ResetComp() override { ++ResetCompCalls; }

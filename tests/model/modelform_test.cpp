@@ -144,22 +144,39 @@ TEST(CalcInit, ResetsModelInitialisesComponentsAndChecksBleeds) {
   B.Form(*B.T).RefuseInit = true;
   EXPECT_FALSE(B.M.CalcInit());
   EXPECT_EQ(B.M.SimError(), seInit);
+
+  // An input that does not read (a formula typed "30)") fails the initialisation naming the
+  // component, as the other protocol steps do; nothing escapes to the caller.
+  B.Form(*B.T).RefuseInit = false;
+  B.Form(*B.T).InitError = "Missing opening bracket";
+  const std::size_t Before = B.Msgs->Messages().size();
+  bool Ok = true;
+  EXPECT_NO_THROW(Ok = B.M.CalcInit());
+  EXPECT_FALSE(Ok);
+  EXPECT_EQ(B.M.SimError(), seInit);
+  ASSERT_EQ(B.Msgs->Messages().size(), Before + 1);
+  EXPECT_EQ(B.Msgs->Messages().back().Text,
+            "Missing opening bracket exception in CalcInit method of\r\n" + B.T->CompIDstr());
+  EXPECT_EQ(B.Msgs->Messages().back().Kind, TMsgDlgType::mtError);
 }
 
 TEST(CheckAndPrepare, LinksTouchingPointsAndPrepares) {
-  // Two panels side by side whose points lie on each other; a red (overlapping) panel links to
-  // nothing.
+  // Two panels side by side whose points lie on each other; a panel that covers another (marked
+  // red) links to nothing.
   TModelBuilder B;
   TVyncomp& Red = B.Add("Red", "TTestForm", {});
   TVyncomp& I = B.Add("Inlet", "TTestInlet", {});
   TVyncomp& N = B.Add("Nozzle", "TTestForm", {});
+  TVyncomp& Under = B.Add("Under", "TTestForm", {});
   I.Left = 0;
   I.AddLink(ltOut1, 70, 30).SetStation(2);
   N.Left = 75;
   N.AddLink(ltIn1, 0, 30).SetStation(2);
-  Red.Left = 5;  // its outlet lies on the nozzle's inlet too, and it is tried first
-  Red.AddLink(ltOut1, 65, 30);
-  Red.Color = 0x0000FF;
+  // Red lies on Under, below the other two; its outlet reaches up onto the nozzle's inlet too, and
+  // it is tried first.
+  Red.Left = Under.Left = 5;
+  Red.Top = Under.Top = 200;
+  Red.AddLink(ltOut1, 65, -170);
   N.CreateCompLab();
   B.M.Options.CalcColumns = {{"Ratio", "-", "0.000", "", ""}};
   bool Redefined = false;
@@ -168,6 +185,7 @@ TEST(CheckAndPrepare, LinksTouchingPointsAndPrepares) {
   EXPECT_EQ(I.Cout1, &N);
   EXPECT_EQ(N.Cin1, &I);
   EXPECT_FALSE(Red.GetLink(ltOut1)->Linked);
+  EXPECT_EQ(Red.Color, 0x0000FF);
   EXPECT_EQ(B.Order(), "Inlet Nozzle");
   EXPECT_EQ(B.M.StatusText(), "Checked");
   EXPECT_TRUE(B.M.FirstSeriesPoint);

@@ -408,6 +408,39 @@ TEST(Project, OtherVersionRewritesTheReferenceModelOnce) {
   }
 }
 
+// The node a project was saved on is found again by its elements alone: a project without the
+// optional XML declaration, or with comments before the root or between elements, opens on it
+// too (they moved the stored path's steps, and the reference model was opened instead).
+TEST(Project, SavedNodeOpensWhateverStandsBesideTheElements) {
+  const std::string Path = TLoaded().P.Find("Case", "SS").GetIndexPath();
+  const std::string Saved = Replaced(
+      FixtureText(), "</Project>",
+      "<ProjectTreeView><LastNodeIndexPath>" + Path + "</LastNodeIndexPath></ProjectTreeView></Project>");
+  ASSERT_EQ(Saved.rfind("<?xml", 0), 0u);
+  const std::string Bare = Saved.substr(Saved.find("?>") + 2);
+  const std::size_t RootEnd = Saved.find('>', Saved.find("<Project")) + 1;
+  const std::size_t RefStart = Saved.find("<ReferenceModel");
+  const std::size_t RefEnd = Saved.find('>', RefStart) + 1;
+  const struct {
+    const char* Name;
+    std::string Text;
+  } Cases[] = {
+      {"as written", Saved},
+      {"no declaration", Bare},
+      {"comment before the root", "<!-- by hand -->\n" + Bare},
+      {"comment in the root", Saved.substr(0, RootEnd) + "<!-- c -->" + Saved.substr(RootEnd)},
+      {"comment in the reference model",
+       Saved.substr(0, RefEnd) + "<!-- c --><?pi x?>" + Saved.substr(RefEnd)},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TProjectModel P;
+    ASSERT_TRUE(P.M.OpenProjectText(C.Text, "fixture.mxl")) << P.M.LastLoadError;
+    EXPECT_EQ(P.M.GetFocusedXmlNode(), P.Find("Case", "SS"));
+    EXPECT_EQ(P.M.LastLoadedXmlNode, P.Find("Case", "SS"));
+  }
+}
+
 TEST(Project, RenamedComponentIsRenamedInEveryDescendant) {
   TProjectModel B;
   B.BuildProject();

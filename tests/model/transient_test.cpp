@@ -386,5 +386,38 @@ TEST(Transient, FailedPointEndsAnUnattendedRun) {
   }
 }
 
+// A batch run goes on after points that fail, and they move nothing: the free shaft's speed and
+// every history stay where the last converged step left them, and the next point starts there.
+// The rotor is commanded to its own speed times the state of an equation that has no root from
+// 0.15 to 0.25 s: at the converged points it is in equilibrium (no torque, the speed stays), at the
+// failed ones the iteration drags the command anywhere.
+TEST(Transient, FailedStepsOfABatchRunMoveNothing) {
+  TRunModel m;
+  m.FocusCase("TR");
+  TModelform& M = m.M;
+  M.Options.Tmax = 0.5;
+  M.Options.Output.dtoutput = 0.05;
+  M.Options.ContinueOnError = true;
+  M.Options.IterOptions.Njacmax = 4;
+  VyncompformRegistry().RegisterClass<TEqForm>("TEqForm");
+  TEqForm& Eq = m.B.Form<TEqForm>(m.B.Add("Eq", "TEqForm", {}, ctNoLink));
+  Eq.F = [&M](const double* x, double* e) {
+    const bool NoRoot = M.TransTime > 0.15 - 1e-9 && M.TransTime < 0.25 - 1e-9;
+    e[0] = NoRoot ? 1 + 0.001 * x[0] : x[0] - 1;
+  };
+  TRotorForm& R = *m.Rotor;
+  R.Ncmd = [&M, &Eq, &R](double) { return R.Ndes * M.State(Eq.FirstState); };
+  M.Transient_or_StStSeriesCalc(cmTransient, false, false, true, false);
+
+  ExpectTimes(m.RowTimes(true), Grid(0, 0.05, 11));  // the failed points have their rows
+  const std::vector<std::string> Comments = m.RowComments(true);
+  EXPECT_NE(Comments.at(3).find("Iter.Error"), std::string::npos) << Comments.at(3);
+  EXPECT_NE(Comments.at(4).find("Iter.Error"), std::string::npos) << Comments.at(4);
+  EXPECT_EQ(M.SimError(), seIter);  // the run's failure
+  const std::vector<TSample> Speed = TransientSamples(R.Samples);
+  ASSERT_EQ(Speed.size(), 9u);  // the converged points
+  for (const TSample& s : Speed) EXPECT_NEAR(s.Value, R.Ndes, 1e-6 * R.Ndes) << s.Time;
+}
+
 }  // namespace
 }  // namespace vyn::modeltest

@@ -205,7 +205,10 @@ TEST(ModelWindow, ThePanelEditorIsTheModelPanel) {
   EXPECT_FALSE(F.W->Action("ComponentCopyAction")->isEnabled());
   EXPECT_FALSE(M.StretchHandle1.Attached());
   F.W->ActivePanelChanged(mdModel);
-  EXPECT_TRUE(F.W->Action("ComponentPasteAction")->isEnabled());
+  EXPECT_TRUE(F.W->Action("ComponentCutAction")->isEnabled());
+  EXPECT_TRUE(F.W->Action("ComponentDeleteAction")->isEnabled());
+  // Paste as soon as there is something to paste.
+  EXPECT_EQ(F.W->Action("ComponentPasteAction")->isEnabled(), !VynCompClipboardList.empty());
 
   M.SetSimerror(seIter);
   F.W->RefreshFromModel();

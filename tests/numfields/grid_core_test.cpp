@@ -195,13 +195,13 @@ TEST_F(GridCoreTest, PasteFromTheSelectedCellInsertsRows) {
   EXPECT_EQ(G->Cells(1, 1), "1.5");
 }
 
-TEST_F(GridCoreTest, PasteStopsAtTextThatIsNoNumber) {
+TEST_F(GridCoreTest, PasteOfTextThatIsNoNumberWritesNothing) {
   auto G = MakeGrid({{0, 0}}, 3);
   G->FocusCell(1, 1);
   Msgs->QueueAnswer(mrNo);
   EXPECT_FALSE(G->PasteText("4 x1 5"));
   EXPECT_EQ(LastMessage(), "Error encountered pasting string \"x1\" into grid at col 2, row 1");
-  EXPECT_EQ(G->Cells(1, 1), "4");
+  EXPECT_EQ(G->Cells(1, 1), "0");  // not the 4 before it either
   EXPECT_EQ(G->Hint(), "");
   EXPECT_FALSE(G->Updating());
   // Text columns take any text.

@@ -48,10 +48,11 @@ TEST(NumEdit, TypedTextGoesThroughTheKeyRulesIntoTheCore) {
   QTest::keyClicks(&e, "1.5.x");  // second separator and letter refused
   EXPECT_EQ(e.text(), "1.5");
   EXPECT_EQ(f.Text(), "1.5");
-  QTest::keyClick(&e, Qt::Key_Escape);  // undoes the last edit
-  EXPECT_EQ(f.Text(), "1.");
-  QTest::keyClick(&e, Qt::Key_End);
-  QTest::keyClicks(&e, "5e3");
+  QTest::keyClick(&e, Qt::Key_Escape);  // undoes the edit: the text from before it
+  EXPECT_EQ(f.Text(), "0");
+  EXPECT_EQ(e.text(), "0");
+  e.selectAll();
+  QTest::keyClicks(&e, "1.5e3");
   EXPECT_EQ(f.Text(), "1.5E3");
   Leave(&e);
   EXPECT_DOUBLE_EQ(f.Value(), 1500);

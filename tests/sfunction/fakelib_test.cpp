@@ -1,9 +1,12 @@
 // The block against the fake library: its configuration file, the binding and every failure of
 // the start and of a step (log, stop request, no further steps), and the steps it asks of the
 // library at fixed and irregular times, repeats and steps back.
+#include <sys/stat.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include "blockfixture.h"
@@ -168,6 +171,40 @@ TEST(BlockConfig, PortsWiderThanAnyModelAreRefused) {
     EXPECT_EQ(H.StopMessage(), c.Message);
     EXPECT_LE(H.InputValues.size() + H.OutputValues.size(), 3u) << c.Cfg;
     H.Terminate();
+    EXPECT_EQ(R.Fake.Calls().find("LoadModel"), std::string::npos) << "never started";
+  }
+}
+
+// A configuration name that stands for no file to read (a FIFO nobody writes to, a link to a
+// device without end) stops the block at once with the reason, instead of blocking the host or
+// reading for ever; a start that is tried all the same logs the reason before its own failure.
+TEST(BlockConfig, ConfigurationThatIsNoFileStopsTheBlock) {
+  struct TCase {
+    const char* Name;
+    std::function<void(const fs::path&)> Make;
+    const char* Kind;
+  } Cases[] = {
+      {"FIFO", [](const fs::path& F) { ASSERT_EQ(::mkfifo(F.c_str(), 0600), 0); },
+       "a FIFO (named pipe)"},
+      {"link to /dev/zero", [](const fs::path& F) { fs::create_symlink("/dev/zero", F); },
+       "a character device"},
+  };
+  for (const TCase& c : Cases) {
+    SCOPED_TRACE(c.Name);
+    TFakeRun R("");
+    fs::remove(R.Folder.Dir / "VynAPI.cfg");
+    c.Make(R.Folder.Dir / "VynAPI.cfg");
+    simhost::TSimHost& H = Host();
+    EXPECT_FALSE(H.InitializeSizes());
+    const std::string Reason = std::string("Failed to read cfg file: \"VynAPI.cfg\" is no regular file but ") +
+                               c.Kind + ": it cannot be read\n";
+    EXPECT_EQ(H.StopMessage(), Reason);
+    EXPECT_EQ(H.S.InputPortWidth, 0);
+    EXPECT_EQ(H.S.OutputPortWidth, 0);
+    H.Start();
+    H.Terminate();
+    EXPECT_EQ(R.Folder.Log(), "Simulation started at *\n" + Reason +
+                                  "Failed to initialise from cfg file\nSimulation stopped at *\n\n");
     EXPECT_EQ(R.Fake.Calls().find("LoadModel"), std::string::npos) << "never started";
   }
 }

@@ -59,5 +59,27 @@ TEST(ReadRegularFile, ReadsRegularFilesAndRefusesEverythingElseAtOnce) {
   fs::remove_all(Dir);
 }
 
+// Every file read so is text: a UTF-8 byte-order mark in front is dropped, one elsewhere stays,
+// and a UTF-16 mark (which tells the XML reader the encoding) stays too.
+TEST(ReadRegularFile, DropsAUtf8ByteOrderMarkInFront) {
+  const fs::path File = fs::temp_directory_path() / ("vyn_inputfile_bom_" + std::to_string(::getpid()));
+  const struct {
+    std::string Bytes, Read;
+  } Cases[] = {
+      {"\xEF\xBB\xBF" "99 map", "99 map"},
+      {"\xEF\xBB\xBF", ""},
+      {"99 \xEF\xBB\xBF" "map", "99 \xEF\xBB\xBF" "map"},
+      {"\xEF\xBB" "99", "\xEF\xBB" "99"},
+      {std::string("\xFF\xFE<\0", 4), std::string("\xFF\xFE<\0", 4)},
+  };
+  for (const auto& C : Cases) {
+    { std::ofstream(File, std::ios::binary | std::ios::trunc) << C.Bytes; }
+    std::string Data, Error;
+    ASSERT_TRUE(ReadRegularFile(File.string(), 100, Data, Error)) << Error;
+    EXPECT_EQ(Data, C.Read);
+  }
+  fs::remove(File);
+}
+
 }  // namespace
 }  // namespace vyn

@@ -142,6 +142,25 @@ TEST_F(RegistryFixture, DamagedLinesAreIgnoredAndKept) {
   EXPECT_EQ(Reg.ReadInteger("Other", 0), 2);
 }
 
+// An editor that saves the settings file (or an INI file to import) with a byte-order mark in
+// front does not hide its first section.
+TEST_F(RegistryFixture, AByteOrderMarkInFrontHidesNoSection) {
+  fs::create_directories(Dir / "user/vyn");
+  {
+    std::ofstream out(TJzRegistry::UserSettingsFile(), std::ios::binary);
+    out << "\xEF\xBB\xBF[Software\\Ynd\\Vyn\\11]\r\nWidth=int:640\r\n";
+  }
+  EXPECT_EQ(Reg.ReadInteger("Width", 0), 640);
+  Reg.WriteInteger("Height", 480);
+  EXPECT_EQ(Reg.ReadInteger("Width", 0), 640);
+  EXPECT_EQ(ReadAll(TJzRegistry::UserSettingsFile()).rfind("[Software\\Ynd\\Vyn\\11]", 0), 0u);
+
+  const fs::path iniPath = Dir / "import.ini";
+  { std::ofstream(iniPath, std::ios::binary) << "\xEF\xBB\xBF[SettingsHKCU]\nDepth [rdInteger] =3\n"; }
+  TIniFile ini(iniPath.string());
+  EXPECT_TRUE(ini.SectionExists("SettingsHKCU"));
+}
+
 TEST_F(RegistryFixture, WritesLeaveNoTemporaryFilesAndKeepTheFilePrivate) {
   for (int i = 0; i < 5; ++i) Reg.WriteInteger("N" + std::to_string(i), i);
   int files = 0;

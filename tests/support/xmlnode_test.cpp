@@ -199,6 +199,44 @@ TEST(XmlDocument, ANulInAValueIsLeftOutInsteadOfCuttingTheValue) {
   EXPECT_EQ(Again.Root().AttributeByName("a"), "xy");
 }
 
+// "&#0;" in a file would silently end the value there (the document keeps C strings); XML has no
+// such character, so the file is refused, naming where the reference stands. Where the same text
+// is no reference (escaped, a comment, a CDATA section) it is read as it stands.
+TEST(XmlDocument, AReferenceToNulRefusesTheDocumentNamingTheElement) {
+  const char* Head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Project>\n<ReferenceModel>\n";
+  const struct {
+    std::string Body, Said;
+  } Refused[] = {
+      {"<Notes>first&#0;second</Notes>", "the value of element \"/Project/ReferenceModel/Notes\" (line 4,"},
+      {"<Config ID=\"c1\"><Components><TVyncomp ID=\"Fan\"><Name>a&#x000;b</Name></TVyncomp></Components></Config>",
+       "element \"/Project/ReferenceModel/Config:c1/Components/TVyncomp:Fan/Name\""},
+      {"<INumFld ID=\"W\" Caption=\"x&#00;y\"/>", "attribute \"Caption\" of element \"/Project/ReferenceModel/INumFld:W\""},
+  };
+  for (const auto& C : Refused) {
+    TXmlDocument Doc;
+    try {
+      Doc.LoadFromString(Head + C.Body + "\n</ReferenceModel>\n</Project>\n");
+      ADD_FAILURE() << "read: " << C.Body;
+    } catch (const EXmlError& E) {
+      EXPECT_NE(std::string(E.what()).find(C.Said), std::string::npos) << E.what();
+      EXPECT_NE(std::string(E.what()).find("NUL"), std::string::npos) << E.what();
+    }
+    EXPECT_FALSE(Doc.Root());
+  }
+  const struct {
+    std::string Body, Value;
+  } Read[] = {
+      {"<Notes>a&amp;#0;b</Notes>", "a&#0;b"},
+      {"<Notes><![CDATA[a&#0;b]]></Notes>", "a&#0;b"},
+      {"<!-- &#0; --><Notes>b&#10;c&#x30;&#1;</Notes>", "b\nc0\x01"},
+  };
+  for (const auto& C : Read) {
+    TXmlDocument Doc;
+    Doc.LoadFromString(Head + C.Body + "\n</ReferenceModel>\n</Project>\n");
+    EXPECT_EQ(Doc.Root().NodeByName("ReferenceModel").NodeByName("Notes").Value(), C.Value) << C.Body;
+  }
+}
+
 TEST(XmlDocument, EightBitDocumentsAreConvertedOnceByTheirRealDeclaration) {
   // Each text, with the value of <R> it must give: read, saved and read again.
   const struct {
@@ -215,6 +253,8 @@ TEST(XmlDocument, EightBitDocumentsAreConvertedOnceByTheirRealDeclaration) {
       // Only the pseudo-attribute "encoding" names the encoding, not any name that ends in it.
       {"<?xml version=\"1.0\" AAencoding=\"ISO-8859-1\"?><R>caf\u00e9</R>", "caf\u00e9"},
       {"<?xml version=\"1.0\" encodinG=\"ISO-8859-1\"?><R>caf\u00e9</R>", "caf\u00e9"},
+      // UTF-8 with a byte order mark in front of the declaration.
+      {"\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?><R>caf\u00e9</R>", "caf\u00e9"},
       // UTF-16 with its byte order mark.
       {std::string("\xFF\xFE<\0R\0>\0c\0a\0f\0\xE9\0<\0/\0R\0>\0", 24), "caf\u00e9"},
   };
