@@ -300,6 +300,8 @@ void TMainFrm::MakeNewProjectDocument(TModelWindow& Window) {
   Window.Model().ProjectOptions->WriteToXML(Root.NodeNew("Options"));
   TVynXmlNode Ref(Root.NodeNew("ReferenceModel"));
   Ref.SetAttribute("ID", "Reference Model");
+  // Its results from the first run on: thrust, fuel flow, consumption and the stations' data.
+  Window.Model().StandardProjectOutputs(Ref);
   Window.Model().SetFocusedXmlNode(Ref);
   Window.FocusedNodeIndexPath = Ref.GetIndexPath();
   Window.ProjectXmlDoc = std::move(Doc);

@@ -1194,6 +1194,15 @@ class TModelform : public TWindowClass, public TVyncompOwner {
                                const std::string& ATransTableName);
   bool RenewOutputTables(bool Confirm);
   void UpdateOutputFieldsSettings();
+  // A table that holds no row yet takes a field for every output it lacks (the output arrays as
+  // last gathered); a table with rows keeps its fields.
+  void CompleteEmptyOutputTables();
+  // The output set of a model the user builds (standardoutputs.cpp): a new project's system
+  // performance and free-stream totals, written into its reference model node as well; a
+  // component from a palette its main results and the flow, total pressure and total temperature
+  // of its stations.
+  void StandardProjectOutputs(TVynXmlNode RefModelNode);
+  void StandardComponentOutputs(TVyncomp& P);
   int ModelUnitsChangedAction(const std::string& GoBackString);
   // The linear model of a series point (GenerateABCD); false when it failed.
   std::function<bool()> OnGenerateABCD;

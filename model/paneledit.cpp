@@ -93,7 +93,10 @@ bool TModelform::AddComponentCopy(const TVyncomp& Source, TVyncomp*& NewComp, TX
   if (P.CompType == ctLineLink) {
     AssignUniqueLineLinkName(P);
   } else if (TVyncompform* F = P.Compform()) {
-    if (!Source.Compform()) SingleSpoolTurbineExit(*this, P);  // a new component from a palette
+    if (!Source.Compform()) {  // a new component from a palette
+      SingleSpoolTurbineExit(*this, P);
+      StandardComponentOutputs(P);
+    }
     P.CreateCompLab();
     P.CreateStationLabs();
     AssignUniqueStrFldValue(F, F->CompName(), "Comp.Name", false);

@@ -56,6 +56,10 @@ class TComprform : public TTurbcompform {
   bool DefineStatesAndErrorsDP(TCalcMode Mode) override;
   bool SetStateFromData() override;
   bool Calc(TCalcMode Mode) override;
+  // With map option "Map" and a map to read, the map is read at every design point, not only in
+  // runs that need off-design maps: the design point's surge margin is the same whichever run
+  // computes that point.
+  bool UseDesignMaps() override;
   void OutputDataTo(TOutputTarget OutPutTarget) override;
   void DesignDataToLines(TStrings& Lines) override;
   void DeteriorationDataToLines(TStrings& Lines) override;

@@ -41,10 +41,11 @@ bool TComprform::Calc(TCalcMode Mode) {
   CalcSpeedParameters(Mode);
 
   // 6.-8. The map at the pass's beta. Off-design the map is always read (it must then be loaded
-  // and scaled); at the design point only when the model needs off-design maps.
+  // and scaled); at the design point when the model needs off-design maps or there is a map to
+  // read.
   Betamap = Betamapdes().Value();
   if (MapOption() == 0 && istateBeta >= 1) Betamap *= StateValue(istateBeta);
-  FMapRead = MapOption() < 2 && (!Design || NeedODmaps());
+  FMapRead = MapOption() < 2 && (!Design || NeedODmaps() || UseDesignMaps());
   if (FMapRead && !ReadMap(Mode, Betamap, Ncmap, Wcmap, ETAmap, PRmap)) return false;
   if (NoNegativeMapEtaCheckFld().Checked() && ETAmap < 0) ETAmap = 0;
 
@@ -111,6 +112,10 @@ bool TComprform::Calc(TCalcMode Mode) {
   CheckFiniteResult(Werror, "Mass flow error");
   AbsorbShaftPower(dHWadiab);
   return true;
+}
+
+bool TComprform::UseDesignMaps() {
+  return MapOption() == 0 && MapToRead(Map1ControlFrame(), Map.get());
 }
 
 void TComprform::DesignScaling() {

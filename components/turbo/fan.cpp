@@ -224,6 +224,11 @@ void TFan::SetExitAreaCaptions() {
 
 // ---- maps ---------------------------------------------------------------------------------------------
 
+bool TFan::UseDesignMaps() {
+  return MapOption() == 0 && MapToRead(Map1ControlFrame(), Map.get()) &&
+         (DuctMapOption() == 2 || MapToRead(*FDuctMapControlFrame, MapDuct.get()));
+}
+
 bool TFan::InitMaps() {
   if (!TTurbcompform::InitMaps()) return false;
   return DuctMapOption() >= 2 || FDuctMapControlFrame->InitMap(*this, MapDuct.get());

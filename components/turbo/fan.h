@@ -121,6 +121,9 @@ class TFan : public TTurbcompform {
   void AddMeasurementsAndConditions() override;
   void InitializeMapControls() override;
   bool InitMaps() override;
+  // Both maps are read at every design point when each the fan uses has a map to read (see the
+  // compressor).
+  bool UseDesignMaps() override;
   void SetExitAreaCaptions() override;
   void Set_Station_and_Par_NumberStrings(TOutputTarget OutputTarget) override;
   void OutputUnscaledMapParsTo(TOutputTarget OutPutTarget) override;

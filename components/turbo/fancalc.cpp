@@ -56,15 +56,17 @@ bool TFan::Calc(TCalcMode Mode) {
   Ncmap = Ncmapcore;
 
   // 4.-6. Map betas, corrected speeds, the maps. Off design the maps are always read (they must
-  // then be loaded and scaled); at the design point only when the model needs off-design maps.
+  // then be loaded and scaled); at the design point when the model needs off-design maps or the
+  // maps are there to read.
   Betamapcore = Betamapdes().Value();
   if (MapOption() == 0 && istateBetacore >= 1) Betamapcore *= StateOf(istateBetacore);
   Betamapduct = FBetamapdesduct->Value();
   if (DuctMapOption() == 0 && istateBetaduct >= 1) Betamapduct *= StateOf(istateBetaduct);
   Betamap = Betamapcore;
   CalcSpeedParameters(Mode);
-  FCoreMapRead = MapOption() < 2 && (!Design || NeedODmaps());
-  FDuctMapRead = DuctMapOption() < 2 && (!Design || NeedODmaps());
+  const bool ReadAtDesign = NeedODmaps() || UseDesignMaps();
+  FCoreMapRead = MapOption() < 2 && (!Design || ReadAtDesign);
+  FDuctMapRead = DuctMapOption() < 2 && (!Design || ReadAtDesign);
   if (!ReadMaps(Mode, Betamapcore, Ncmapcore, Betamapduct, Ncmapduct, Wcmapcore, ETAmapcore,
                 PRmapcore, Wcmapduct, ETAmapduct, PRmapduct))
     return false;

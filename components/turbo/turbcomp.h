@@ -159,6 +159,7 @@ class TTurbcompform : public TGasiocompform, public IComponentOutputOptions {
   void SetOutputOptionsFromList(const std::vector<std::string>& List, bool DoSetMapParms,
                                 std::vector<std::string>& ShaftIDList) override;
   bool IsTurbomachinery() const override { return true; }
+  bool OutputsShaftSpeed(std::string& ShaftID) const override;
 
   // ---- variable geometry and map scale factors
   // The vane angle for the schedule input AInputVar: from the control with external control on
@@ -182,6 +183,9 @@ class TTurbcompform : public TGasiocompform, public IComponentOutputOptions {
   int MapOption() const { return MapOptionsRadioGrpFld().ItemIndex(); }
   // The model needs off-design maps (false outside a model).
   bool NeedODmaps() const;
+  // Whether a map can be read in a run that needs no off-design maps: a file is named for it, or
+  // the project keeps it.
+  static bool MapToRead(const TMapControlFrame& Frame, const TMap* AMap);
   // N by the speed option: 0 Ndes x state (Ndes without a state), 1 Nuserspec, otherwise the
   // shaft speed x GearRatio.
   double RotorSpeedByOption();

@@ -133,6 +133,11 @@ bool TTurbcompform::NeedODmaps() const {
   return M && M->NeedODmaps();
 }
 
+bool TTurbcompform::MapToRead(const TMapControlFrame& Frame, const TMap* AMap) {
+  if (Frame.MapFileRadioBtnFld().Checked()) return !TrimView(Frame.MapFileNameFld().Text()).empty();
+  return AMap && AMap->MapLoaded;
+}
+
 // ---- exit state and heat ----------------------------------------------------------------------------
 
 bool TTurbcompform::CalcHeatEffects(TCalcMode Mode, TGasconditions& Entry) {

@@ -106,6 +106,12 @@ void TTurbcompform::SetOutputOptionsFromList(const std::vector<std::string>& Lis
   }
 }
 
+bool TTurbcompform::OutputsShaftSpeed(std::string& ShaftID) const {
+  if (!FOnrpm->Checked() && !FOnperc->Checked()) return false;
+  ShaftID = FShaftID->Text();
+  return true;
+}
+
 void TTurbcompform::SetOutputOptionsFromList(bool DoSetMapParms) {
   TModelform* M = Model();
   if (!M) {

@@ -39,6 +39,8 @@ class IComponentOutputOptions {
                                         std::vector<std::string>& ShaftIDList) = 0;
   // Compressors, fans, turbines and the like ("All Turbo Components").
   virtual bool IsTurbomachinery() const { return false; }
+  // Whether the component outputs its shaft's speed ("Onrpm" or "Onperc"), and that shaft.
+  virtual bool OutputsShaftSpeed(std::string& /*ShaftID*/) const { return false; }
 };
 
 // The common part of applying the central list: every listed check box that the form shows (its

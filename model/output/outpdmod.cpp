@@ -780,15 +780,15 @@ bool TOutpDmod::OpenOutputTable(TVynTable& T, const std::string& AFileName) {
   return false;
 }
 
-void TOutpDmod::CloseOutputTables(bool& CanClose) {
+void TOutpDmod::CloseOutputTables(bool& CanClose, bool Renewing) {
   try {
     TModelform* M = OwningModelForm;
     const bool Keep = M && M->Options.Output.SaveOutpTables;
     if (M && !Keep) {
       if (M->Options.Output.ShowStStTableSaveDlg)
-        CloseOutputTableQuery(StStOutputTable, "Steady State", CanClose);
+        CloseOutputTableQuery(StStOutputTable, "Steady State", CanClose, Renewing);
       if (CanClose && M->Options.Output.ShowTransTableSaveDlg)
-        CloseOutputTableQuery(TransOutputTable, "Transient", CanClose);
+        CloseOutputTableQuery(TransOutputTable, "Transient", CanClose, Renewing);
     }
     if (CanClose) {
       CloseOutputTable(StStOutputTable, M ? M->Options.Output.SaveStStOutpTableName : "");
@@ -801,7 +801,8 @@ void TOutpDmod::CloseOutputTables(bool& CanClose) {
   }
 }
 
-void TOutpDmod::CloseOutputTableQuery(TVynTable& T, const std::string& Tname, bool& CanClose) {
+void TOutpDmod::CloseOutputTableQuery(TVynTable& T, const std::string& Tname, bool& CanClose,
+                                      bool Renewing) {
   if (!T.FileExists() || !OpenTable(T, "") || T.IsEmpty()) return;
   // Nobody can choose a file in an unattended run: the table goes as the options say.
   if (MessageService().Unattended()) return;
@@ -810,8 +811,12 @@ void TOutpDmod::CloseOutputTableQuery(TVynTable& T, const std::string& Tname, bo
   if (Answer == mrCancel) {
     CanClose = false;
   } else if (Answer == mrYes) {
-    // A temporary table is deleted when it closes: it may close only once its copy exists.
-    if (!SaveTable(T, {})) CanClose = false;
+    const std::string File =
+        OnAskSaveFileName ? OnAskSaveFileName(T, "Save copy of table to") : std::string();
+    // A temporary table is deleted when it closes: a window closes only once the copy exists,
+    // and a copy that failed keeps the table. Tables being renewed go on without the copy the
+    // user did not choose a file for.
+    if (File.empty() ? !Renewing : !SaveTable(T, {}, File)) CanClose = false;
   }
 }
 

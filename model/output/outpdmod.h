@@ -123,8 +123,12 @@ class TOutpDmod {
                  const std::string& AFileName = {});
   bool AppendTableFileTo(TVynTable& T, const std::string& AFileName);
   bool OpenOutputTable(TVynTable& T, const std::string& AFileName);
-  void CloseOutputTables(bool& CanClose);
-  void CloseOutputTableQuery(TVynTable& T, const std::string& Tname, bool& CanClose);
+  // Closing the model window or renewing its tables. Asked whether to save a table first, Yes and
+  // then no file chosen keeps a window open (its temporary table goes when it closes), while
+  // tables being renewed are renewed: only the copy is not written.
+  void CloseOutputTables(bool& CanClose, bool Renewing = false);
+  void CloseOutputTableQuery(TVynTable& T, const std::string& Tname, bool& CanClose,
+                             bool Renewing = false);
   void CloseOutputTable(TVynTable& T, const std::string& ASaveName);
 
   // The views: the file name for a copy of a table (empty: cancelled), the recent-tables list.

@@ -521,6 +521,7 @@ void TModelform::InitOutputData() {
     } else {
       UpdateOutputFieldsSettings();
     }
+    CompleteEmptyOutputTables();
     OutputDataModule->UpdateTablesCaptions_and_Formats(false);
   };
   OutputDataModule = std::make_unique<TOutpDmod>(

@@ -2,6 +2,7 @@
 // one row per converged point or transient output time.
 #include <cmath>
 #include <stdexcept>
+#include <vector>
 
 #include "model/modelform.h"
 #include "model/modelintf.h"
@@ -199,10 +200,31 @@ void TModelform::DefineModelOutputTables(const std::string& AStStTableName,
   M.InitTableWrite();
 }
 
+// A new project's tables are defined as its window opens, before it has any component, and a
+// later run only refreshes the titles of tables that are defined: without this its first run
+// would find a field for none of its outputs. A table with rows keeps its fields; the outputs it
+// lacks are reported when a row is written, and new tables are offered then.
+void TModelform::CompleteEmptyOutputTables() {
+  TOutpDmod& M = *OutputDataModule;
+  for (TVynTable* T : {&M.StStOutputTable, &M.TransOutputTable}) {
+    if (!OpenTable(*T, "") || !T->IsEmpty()) continue;
+    std::vector<TVynFieldDef> Missing;
+    for (const auto& Name : OutputDataNames)
+      if (T->FindField(Name) < 0 &&
+          static_cast<std::size_t>(T->FieldCount()) + Missing.size() < TVynTable::MaxFields)
+        Missing.push_back({std::string(Name), TVynFieldKind::fkFloat, 0});
+    std::string Error;
+    if (!Missing.empty() && !T->AddFields(Missing, Error))
+      ModelMessageDlg("Cannot add the outputs to the result table " + T->FileName() + ":\r\n" +
+                          Error,
+                      TMsgDlgType::mtError, mbOK, 0);
+  }
+}
+
 bool TModelform::RenewOutputTables(bool Confirm) {
   if (Confirm && !AskYes("Define New Tables Now?")) return false;
   bool CanClose = true;
-  OutputDataModule->CloseOutputTables(CanClose);
+  OutputDataModule->CloseOutputTables(CanClose, true);
   if (!CanClose) return false;
   DefineModelOutputTables("", "");
   return true;

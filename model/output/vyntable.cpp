@@ -499,28 +499,42 @@ int TVynTable::FindField(std::string_view Name) const {
 }
 
 bool TVynTable::AddField(const TVynFieldDef& Def, std::string& Error) {
+  return AddFields({Def}, Error);
+}
+
+bool TVynTable::AddFields(const std::vector<TVynFieldDef>& Defs, std::string& Error) {
   if (!Active()) {
     Error = "The table is not open";
     return false;
   }
-  if (Error = BadFieldName(Def.Name); !Error.empty()) return false;
-  if (FindField(Def.Name) >= 0) {
-    Error = "Field \"" + Def.Name + "\" exists already";
-    return false;
+  std::vector<std::string> Changes;
+  for (std::size_t i = 0; i < Defs.size(); ++i) {
+    const TVynFieldDef& Def = Defs[i];
+    if (Error = BadFieldName(Def.Name); !Error.empty()) return false;
+    bool Repeated = FindField(Def.Name) >= 0;
+    for (std::size_t k = 0; k < i && !Repeated; ++k) Repeated = SameText(Defs[k].Name, Def.Name);
+    if (Repeated) {
+      Error = "Field \"" + Def.Name + "\" exists already";
+      return false;
+    }
+    Changes.push_back("ADD COLUMN " + QuoteIdentifier(Def.Name) + " " + DeclaredType(Def));
   }
-  if (FieldCount() >= MaxFields) {
+  if (FieldCount() + static_cast<int>(Defs.size()) > MaxFields) {
     Error = "Maximum table field count of 255 reached";
     return false;
   }
-  return Restructure("ADD COLUMN " + QuoteIdentifier(Def.Name) + " " + DeclaredType(Def), Error);
+  return Changes.empty() || Restructure(Changes, Error);
 }
 
-// One ALTER TABLE in its own transaction; on failure the file and the structure stay as they were.
-bool TVynTable::Restructure(const std::string& Change, std::string& Error) {
+// The ALTER TABLEs in one transaction; on failure the file and the structure stay as they were.
+bool TVynTable::Restructure(const std::vector<std::string>& Changes, std::string& Error) {
   Cancel();
   const int Pos = FRecNo;
   FinalizeStatements();
-  const std::string Sql = "BEGIN;ALTER TABLE " + QuoteIdentifier(FTableName) + " " + Change + ";COMMIT;";
+  std::string Sql = "BEGIN;";
+  for (const std::string& Change : Changes)
+    Sql += "ALTER TABLE " + QuoteIdentifier(FTableName) + " " + Change + ";";
+  Sql += "COMMIT;";
   if (!Exec(Sql.c_str(), Error)) {
     std::string Ignored;
     Exec("ROLLBACK", Ignored);
@@ -544,7 +558,7 @@ bool TVynTable::DeleteField(std::string_view Name, std::string& Error) {
     Error = "Field \"" + std::string(Name) + "\" not found";
     return false;
   }
-  return Restructure("DROP COLUMN " + QuoteIdentifier(FFields[static_cast<std::size_t>(Index)].Name),
+  return Restructure({"DROP COLUMN " + QuoteIdentifier(FFields[static_cast<std::size_t>(Index)].Name)},
                      Error);
 }
 

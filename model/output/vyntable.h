@@ -126,6 +126,8 @@ class TVynTable : public TDataSet {
   // Restructuring of an open table, each in one transaction: on failure the file is as before and
   // the reason is in Error. Existing data are kept.
   bool AddField(const TVynFieldDef& Def, std::string& Error);
+  // Several fields in one transaction (all or none).
+  bool AddFields(const std::vector<TVynFieldDef>& Defs, std::string& Error);
   bool DeleteField(std::string_view Name, std::string& Error);
 
   // ---- the cursor ------------------------------------------------------------------------------
@@ -201,7 +203,7 @@ class TVynTable : public TDataSet {
  private:
   bool Exec(const char* Sql, std::string& Error);
   bool LoadStructure(std::string& Error);
-  bool Restructure(const std::string& Change, std::string& Error);
+  bool Restructure(const std::vector<std::string>& Changes, std::string& Error);
   bool LoadRows(std::string& Error);
   void LoadCurrent();
   void ClearBuffer();

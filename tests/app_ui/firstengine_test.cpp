@@ -23,6 +23,8 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <regex>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -40,9 +42,11 @@
 #include "model/ui/modelpanel.h"
 #include "model/ui/projecttreemodel.h"
 #include "model/ui/modelwindow.h"
+#include "model/ui/outptablewidget.h"
 #include "numfields/numinpdlg.h"
 #include "numfields/ui/fieldcontrols.h"
 #include "numfields/ui/fieldformwindow.h"
+#include "support/strutils.h"
 #include "tests/app/appfixture.h"
 #include "components/turbo/turbcomp.h"
 
@@ -588,6 +592,88 @@ TEST_F(FirstEngineWindows, ANewSteadyStateCaseRunsAtOnceAndTheSavedProjectIsName
   EXPECT_EQ(M2.SimError(), seNone) << Said();
   EXPECT_NEAR(dynamic_cast<TCombustor&>(*PanelOf(M2, "TCombustor")->Compform()).Wf, WfDesign, 1e-6);
 }
+
+// A new project outputs its results from the start: after the first design point of the turbojet
+// built from the palettes the table and the operating point report show its thrust, fuel flow
+// and consumption and every station's flow, total pressure and temperature, nothing was said
+// about missing table fields, and quitting asks about the table once.
+TEST_F(FirstEngineWindows, ANewTurbojetShowsItsResultsAfterItsFirstDesignPoint) {
+  DropEngine(0, 0);
+  ExpectAllLinked("dropped");
+  TypeDesignData();
+  TModelform& M = this->M();
+  W->Action("RunDesignAction")->trigger();
+  ASSERT_EQ(M.SimError(), seNone) << Said();
+  EXPECT_EQ(Said().find("table fields not found"), std::string::npos) << Said();
+
+  // The table as the window shows it: one row, a column per result.
+  TOutpTableModel& Table = *W->StStTableFrame->Model();
+  Table.ReloadIfChanged();
+  ASSERT_EQ(Table.rowCount(), 1);
+  std::map<std::string, double> Shown;
+  for (int c = 0; c < Table.columnCount(); ++c) {
+    const QString Title = Table.headerData(c, Qt::Horizontal).toString().section('\n', 0, 0);
+    bool Number = false;
+    const double V = QString::fromStdString(Table.CellText(0, c)).toDouble(&Number);
+    if (Number) Shown[Title.toStdString()] = V;
+  }
+  for (const char* Name : {"FN", "FG", "RD", "WF", "W", "OPR", "TSFC", "W2", "TT4", "PT3", "SM_c", "PR_c"})
+    EXPECT_EQ(Shown.count(Name), 1u) << Name;
+  // The design data: air flow, the compressor's pressure ratio, the combustor exit temperature.
+  EXPECT_NEAR(Shown["W"], 20, 1e-3);
+  EXPECT_NEAR(Shown["OPR"], 8, 1e-3);
+  EXPECT_NEAR(Shown["TT4"], 1400, 0.01);
+  EXPECT_GT(Shown["WF"], 0);
+  EXPECT_GT(Shown["FN"], 0);
+  EXPECT_GT(Shown["SM_c"], 10);  // the compressor map's surge margin, read at the first design point too
+  // TSFC [kg/(N h)] = WF [kg/s] / FN [kN] x 3600 / 1000.
+  EXPECT_NEAR(Shown["TSFC"], 3.6 * Shown["WF"] / Shown["FN"], 1e-3 * Shown["TSFC"]);
+
+  // The operating point report: the same thrust, fuel flow and consumption, and the flow, total
+  // pressure and total temperature of every station (the free stream and the nozzle throat, 8,
+  // have no flow of their own).
+  W->Action("ShowOperatingPointReportAction")->trigger();
+  std::map<std::string, double> Reported;
+  const std::regex Field(R"(([A-Za-z%_0-9]+)\s*=\s*([-0-9.]+))");
+  for (const std::string& L : M.ReportLines)
+    for (std::sregex_iterator F(L.begin(), L.end(), Field), End; F != End; ++F)
+      Reported.emplace((*F)[1].str(), std::stod((*F)[2].str()));
+  for (const char* Name : {"FN", "WF", "TSFC"})
+    EXPECT_NEAR(Reported[Name], Shown[Name], 1e-3 * std::abs(Shown[Name])) << Name;
+  int Stations = 0;
+  bool InTable = false;
+  for (const std::string& L : M.ReportLines) {
+    if (L.rfind("Station ", 0) == 0) InTable = L.find("W[") != std::string::npos;
+    if (!InTable || L.size() < 50 || L[0] != ' ') continue;
+    const std::string Station = Trim(L.substr(1, 6));
+    ++Stations;
+    if (Station != "a" && Station != "8") {
+      EXPECT_EQ(L.substr(7, 11).find('*'), std::string::npos) << L;  // W
+    }
+    EXPECT_EQ(L.substr(18, 11).find('*'), std::string::npos) << L;  // TT
+    EXPECT_EQ(L.substr(40, 10).find('*'), std::string::npos) << L;  // PT
+  }
+  EXPECT_GE(Stations, 7) << Said();
+
+  // Quitting asks about the steady-state table once (the transient table has no rows); somebody
+  // answers No to every question.
+  struct TPerson : THeadlessMessageService {
+    bool Unattended() const override { return false; }
+  } Person;
+  for (int i = 0; i < 5; ++i) Person.QueueAnswer(mrNo);
+  SetMessageService(&Person);
+  Window.close();
+  SetMessageService(nullptr);
+  std::string Asked;
+  int TableQuestions = 0;
+  for (const TMessageRecord& R : Person.Messages()) {
+    Asked += R.Text + "\n";
+    TableQuestions += R.Text.find("Output table?") != std::string::npos;
+  }
+  EXPECT_EQ(TableQuestions, 1) << Asked;
+  EXPECT_TRUE(Main.ModelWindows().empty()) << Asked;
+}
+
 
 }  // namespace
 }  // namespace vyn

@@ -381,3 +381,38 @@ TEST(TurbojetExample, FirstRunOfOpenedProjectFillsItsTable) {
 
 }  // namespace
 }  // namespace vyn::modeltest
+
+namespace vyn::modeltest {
+namespace {
+
+// The compressor's surge margin at the design point is the same whichever run computes that
+// point: the design point case, which needs no off-design maps, and the design point a steady
+// state starts from. The example's map gives 17.41 % there (the margin the later rows showed while
+// the first design point row of a session showed 0).
+TEST(TurbojetExample, DesignPointSurgeMarginIsTheSameInEveryRun) {
+  TTableFolders Folders;
+  TModelBuilder B;
+  engineexample::RegisterEngineClasses();
+  ASSERT_TRUE(B.M.OpenProjectFile(TurbojetExampleFile())) << B.M.LastLoadError;
+  for (const char* Case : {"DP", "SS", "DP"}) {
+    ASSERT_TRUE(B.M.SelectXmlNode(TModelform::FindXmlTreeNode(B.M.RefModelNode(), "Case", "ID", Case)))
+        << Case;
+    B.M.SetSimerror(seNone);
+    B.M.RunSimulationExecute(false, false, false, false);
+    ASSERT_EQ(B.M.SimError(), seNone) << Case;
+  }
+  TVynTable& T = B.M.OutputDataModule->StStOutputTable;
+  ASSERT_TRUE(T.Active() || T.Open());
+  const int SM = T.FindField("SM_c"), Comment = T.FindField("Comment");
+  ASSERT_GE(SM, 0);
+  std::vector<double> DesignPoints;
+  for (T.First(); !T.Eof(); T.Next())
+    if (T.AsString(Comment) == "Design Point") DesignPoints.push_back(T.AsFloat(SM));
+  ASSERT_EQ(DesignPoints.size(), 3u);  // the case, the steady state's, the case again
+  EXPECT_NEAR(DesignPoints[0], 17.41, 0.005);
+  EXPECT_DOUBLE_EQ(DesignPoints[1], DesignPoints[0]);
+  EXPECT_DOUBLE_EQ(DesignPoints[2], DesignPoints[0]);
+}
+
+}  // namespace
+}  // namespace vyn::modeltest

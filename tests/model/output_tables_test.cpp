@@ -180,6 +180,114 @@ TEST_F(TResultTables, MissingFieldsAreListedOnce) {
   EXPECT_EQ(D.StStOutputTable.RecordCount(), 2);
 }
 
+// A point whose outputs found no field in the table: the missing fields are listed, then every
+// answer of the questions that follow does what it says. "Define New Tables Now?" No keeps the
+// table (and the next run warns again); Yes asks whether to save the old table: Cancel keeps it,
+// No renews it, Yes asks for a file and copies it there; no file chosen renews the tables without
+// the copy. Renewed tables hold the new column and the point's row, and the next run asks nothing.
+TEST_F(TResultTables, EachAnswerAboutMissingFieldsDoesWhatItSays) {
+  struct TCase {
+    int Define, Save;  // the answers; 0: not asked
+    const char* File;  // chosen in the file dialog ("": cancelled); null: no dialog
+    bool Renewed;
+  };
+  const TCase Cases[] = {
+      {mrNo, 0, nullptr, false},      {mrYes, mrCancel, nullptr, false}, {mrYes, mrNo, nullptr, true},
+      {mrYes, mrYes, "", true},       {mrYes, mrYes, "copy.DB", true},
+  };
+  struct TPerson : THeadlessMessageService {
+    bool Unattended() const override { return false; }
+  };
+  M.Options.Output.DtableAuto = false;
+  for (const TCase& c : Cases) {
+    SCOPED_TRACE(std::string(c.File ? c.File : "no dialog") + " " + std::to_string(c.Define) + " " +
+                 std::to_string(c.Save));
+    C->Entries.erase(C->Entries.begin() + 2, C->Entries.end());
+    M.DefineModelOutputTables("", "");
+    AddRow(D.StStOutputTable, "earlier", {900, 40});
+    C->Entries.emplace_back("Tt5", 700.0, ptNone);
+    const std::string Copy = c.File && *c.File ? X.Folders.File(c.File) : std::string();
+    bool Dialog = false;
+    D.OnAskSaveFileName = [&](TVynTable&, const std::string&) {
+      Dialog = true;
+      return Copy;
+    };
+    TPerson P;
+    SetMessageService(&P);
+    for (int Answer : {int(mrOk), c.Define, c.Save})
+      if (Answer) P.QueueAnswer(Answer);
+    D.InitTableWrite();
+    M.WriteStStTableOutput(false, "", cmDesign);
+    std::vector<std::string> Asked;
+    for (const TMessageRecord& R : P.Messages()) Asked.push_back(R.Text.substr(0, R.Text.find('\r')));
+    std::vector<std::string> Expected = {"Could not output all data, table fields not found:",
+                                         "Define New Tables Now?"};
+    if (c.Save) Expected.push_back("Save Steady State Output table?");
+    EXPECT_EQ(Asked, Expected);
+    EXPECT_EQ(Dialog, c.File != nullptr);
+    TVynTable& T = D.StStOutputTable;
+    ASSERT_TRUE(T.Active() || T.Open());
+    EXPECT_EQ(T.FindField("Tt5") >= 0, c.Renewed);
+    // Renewed: the point's row again, in the new table; kept: the earlier row and the point's.
+    const std::vector<std::string> Rows =
+        c.Renewed ? std::vector<std::string>{"Design Point"} : std::vector<std::string>{"earlier", "Design Point"};
+    EXPECT_EQ(Comments(T), Rows);
+    if (c.Renewed) {
+      T.Last();
+      EXPECT_EQ(T.AsFloat(T.FindField("Tt5")), 700);
+    }
+    if (!Copy.empty()) {
+      TVynTable Saved;
+      Saved.SetFileName(Copy);
+      ASSERT_TRUE(Saved.Open());
+      EXPECT_EQ(Comments(Saved), (std::vector<std::string>{"earlier", "Design Point"}));
+    }
+    // The next run: renewed tables have the field; a kept table is reported again.
+    const std::size_t Before = P.Messages().size();
+    P.QueueAnswer(mrOk);
+    P.QueueAnswer(mrNo);
+    D.InitTableWrite();
+    M.WriteStStTableOutput(false, "", cmDesign);
+    EXPECT_EQ(P.Messages().size() - Before, c.Renewed ? 0u : 2u);
+    SetMessageService(nullptr);
+    bool CanClose = true;
+    D.CloseOutputTables(CanClose);  // unattended: nothing asked
+    D.OnAskSaveFileName = nullptr;
+  }
+}
+
+// Closing the window asks about each table that has rows, once; Yes without a file chosen keeps
+// the window and its table (a temporary table goes when it closes), Yes with a file copies it.
+TEST_F(TResultTables, ClosingAsksOncePerTableAndKeepsATableNotCopied) {
+  AddRow(D.StStOutputTable, "a", {1000, 50});
+  AddRow(D.TransOutputTable, "b", {1000, 50});
+  std::string Chosen;
+  D.OnAskSaveFileName = [&](TVynTable&, const std::string&) { return Chosen; };
+  struct TPerson : THeadlessMessageService {
+    bool Unattended() const override { return false; }
+  } P;
+  SetMessageService(&P);
+  P.QueueAnswer(mrYes);
+  bool CanClose = true;
+  D.CloseOutputTables(CanClose);
+  EXPECT_FALSE(CanClose);
+  EXPECT_TRUE(D.StStOutputTable.FileExists());
+  ASSERT_EQ(P.Messages().size(), 1u);
+  Chosen = X.Folders.File("kept.DB");
+  for (int Answer : {mrYes, mrNo}) P.QueueAnswer(Answer);
+  CanClose = true;
+  D.CloseOutputTables(CanClose);
+  SetMessageService(nullptr);
+  EXPECT_TRUE(CanClose);
+  EXPECT_TRUE(fs::exists(Chosen));
+  std::vector<std::string> Asked;
+  for (const TMessageRecord& R : P.Messages()) Asked.push_back(R.Text);
+  EXPECT_EQ(Asked, (std::vector<std::string>{"Save Steady State Output table?", "Save Steady State Output table?",
+                                             "Save Transient Output table?"}));
+  EXPECT_FALSE(D.TablesDefined());
+  D.OnAskSaveFileName = nullptr;
+}
+
 TEST_F(TResultTables, CalculatedColumnInAPopulatedTable) {
   TVynTable& T = D.StStOutputTable;
   AddRow(T, "a", {1000, 50});
