@@ -1,10 +1,11 @@
 // A steady-state series of 20 points run headless and with the model window's progress box and
 // convergence monitor shown (offscreen): what watching the solver costs. On the sample turbojet
 // (20 drawn ambient temperatures), and on the case controls' small test model, where the solver's
-// own work is so small that the watching dominates.
+// own work is so small that the watching dominates. And the detail tree of a node rebuilt.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QTreeView>
 
 #include <memory>
 
@@ -66,6 +67,27 @@ void BM_SeriesRunWithProgressBox(benchmark::State& St) {
   }
 }
 BENCHMARK(BM_SeriesRunWithProgressBox)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The detail tree of the sample turbojet's focused node built and expanded, as after every save of
+// a node: each stored field's form is looked up once per regeneration.
+void BM_DetailTreeRegenerated(benchmark::State& St) {
+  TTableFolders Folders;
+  TModelBuilder B;
+  TTurbojetExample Example;
+  std::string Why;
+  if (!LoadTurbojetExample(B.M, Example, Why)) {
+    St.SkipWithError(Why.c_str());
+    return;
+  }
+  EnsureApplication();
+  TModelformWindow W(B.M);
+  W.show();
+  for (auto _ : St) {
+    W.RegenerateDetailXmlTree();
+    if (W.DetailXmlTree->model()->rowCount() != 1) St.SkipWithError("no detail tree");
+  }
+}
+BENCHMARK(BM_DetailTreeRegenerated)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vyn::modeltest

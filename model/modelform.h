@@ -587,6 +587,8 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   // The detail tree shows what the focused node stores itself: stored fields that are inputs of
   // their forms, maps, components, ambient conditions and option sets.
   bool IsDetailSubNode(const TXmlNode& Node) const;
+  // The shown members of a node in document order (one pass over its elements).
+  std::vector<TVynXmlNode> DetailSubNodes(const TXmlNode& Node) const;
   int DetailSubNodeCount(const TXmlNode& Node) const;
   TVynXmlNode DetailNodeByIndex(const TXmlNode& Node, int Index) const;
   // The field a stored "INumFld" element belongs to; null when its form or field is not found.

@@ -56,18 +56,22 @@ bool TModelform::IsDetailSubNode(const TXmlNode& Node) const {
   return Parent && Parent.Name() == "Options";
 }
 
-int TModelform::DetailSubNodeCount(const TXmlNode& Node) const {
-  int Count = 0;
+std::vector<TVynXmlNode> TModelform::DetailSubNodes(const TXmlNode& Node) const {
+  std::vector<TVynXmlNode> Shown;
   if (const TXmlNode H = DetailHolder(Node))
-    for (const TXmlNode& C : H.Elements()) Count += IsDetailSubNode(C);
-  return Count;
+    for (const TXmlNode& C : H.Elements())
+      if (IsDetailSubNode(C)) Shown.emplace_back(C);
+  return Shown;
+}
+
+int TModelform::DetailSubNodeCount(const TXmlNode& Node) const {
+  return static_cast<int>(DetailSubNodes(Node).size());
 }
 
 TVynXmlNode TModelform::DetailNodeByIndex(const TXmlNode& Node, int Index) const {
-  if (const TXmlNode H = DetailHolder(Node); H && Index >= 0)
-    for (const TXmlNode& C : H.Elements())
-      if (IsDetailSubNode(C) && Index-- == 0) return TVynXmlNode(C);
-  return {};
+  const std::vector<TVynXmlNode> Shown = DetailSubNodes(Node);
+  return Index >= 0 && static_cast<std::size_t>(Index) < Shown.size() ? Shown[static_cast<std::size_t>(Index)]
+                                                                       : TVynXmlNode();
 }
 
 void TModelform::DetailXmlTreeClick() {

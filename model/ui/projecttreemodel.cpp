@@ -39,14 +39,6 @@ QIcon StdIcon(QStyle::StandardPixmap P) {
   return It->second;
 }
 
-// The shown children of a detail row, in document order.
-std::vector<TXmlNode> DetailSubNodes(const TModelform& M, const TXmlNode& Node) {
-  std::vector<TXmlNode> C;
-  const int n = M.DetailSubNodeCount(Node);
-  for (int i = 0; i < n; ++i) C.push_back(M.DetailNodeByIndex(Node, i));
-  return C;
-}
-
 }  // namespace
 
 // ---- project tree ------------------------------------------------------------------------------
@@ -237,6 +229,7 @@ void TDetailTreeModel::Regenerate() {
   const TVynXmlNode F = FModel.GetFocusedXmlNode();
   const TCfgType K = TModelform::GetXmlNodeType(F);
   FRoot = K == ctCfgRefModel || K == ctCfgConfig || K == ctCfgCase ? TXmlNode(F) : TXmlNode();
+  FShown.clear();
   endResetModel();
 }
 
@@ -244,10 +237,23 @@ TVynXmlNode TDetailTreeModel::NodeOf(const QModelIndex& Index) {
   return Index.isValid() ? TVynXmlNode(FromKey(Index.internalPointer())) : TVynXmlNode();
 }
 
+// A node's shown members are found once per regeneration: the view asks for them row by row, and
+// finding them means looking up every stored field's form (a few thousand fields in a model
+// with a design point took minutes when found again for every row).
+const std::vector<TXmlNode>& TDetailTreeModel::ShownMembers(const TXmlNode& Node) const {
+  auto It = FShown.find(Key(Node));
+  if (It == FShown.end()) {
+    std::vector<TXmlNode> Members;
+    for (const TVynXmlNode& C : FModel.DetailSubNodes(Node)) Members.push_back(C);
+    It = FShown.emplace(Key(Node), std::move(Members)).first;
+  }
+  return It->second;
+}
+
 QModelIndex TDetailTreeModel::index(int Row, int Column, const QModelIndex& Parent) const {
   if (Row < 0 || Column < 0 || Column > 1) return {};
   if (!Parent.isValid()) return Row == 0 && FRoot ? createIndex(0, Column, Key(FRoot)) : QModelIndex();
-  const std::vector<TXmlNode> C = DetailSubNodes(FModel, NodeOf(Parent));
+  const std::vector<TXmlNode>& C = ShownMembers(NodeOf(Parent));
   return std::size_t(Row) < C.size() ? createIndex(Row, Column, Key(C[std::size_t(Row)])) : QModelIndex();
 }
 
@@ -259,7 +265,7 @@ QModelIndex TDetailTreeModel::parent(const QModelIndex& Child) const {
   if (P == FRoot) return createIndex(0, 0, Key(FRoot));
   TXmlNode G = P.Parent();
   if (G && G.Name() == "CompForm" && G.Parent() && G.Parent().Name() == "TVyncomp") G = G.Parent();
-  const std::vector<TXmlNode> Siblings = DetailSubNodes(FModel, G);
+  const std::vector<TXmlNode>& Siblings = ShownMembers(G);
   for (std::size_t i = 0; i < Siblings.size(); ++i)
     if (Siblings[i] == P) return createIndex(int(i), 0, Key(P));
   return {};
@@ -268,7 +274,7 @@ QModelIndex TDetailTreeModel::parent(const QModelIndex& Child) const {
 int TDetailTreeModel::rowCount(const QModelIndex& Parent) const {
   if (Parent.column() > 0) return 0;
   if (!Parent.isValid()) return FRoot ? 1 : 0;
-  return int(DetailSubNodes(FModel, NodeOf(Parent)).size());
+  return int(ShownMembers(NodeOf(Parent)).size());
 }
 
 int TDetailTreeModel::columnCount(const QModelIndex&) const { return 2; }

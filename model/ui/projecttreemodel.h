@@ -7,6 +7,9 @@
 #include <QAbstractItemModel>
 #include <QStyledItemDelegate>
 
+#include <unordered_map>
+#include <vector>
+
 #include "model/modelform.h"
 
 namespace vyn {
@@ -67,8 +70,11 @@ class TDetailTreeModel : public QAbstractItemModel {
   Qt::ItemFlags flags(const QModelIndex& Index) const override;
 
  private:
+  const std::vector<TXmlNode>& ShownMembers(const TXmlNode& Node) const;
   TXmlNode FRoot;
   TModelform& FModel;
+  // The shown members by node, until the next regeneration.
+  mutable std::unordered_map<const void*, std::vector<TXmlNode>> FShown;
 };
 
 }  // namespace vyn
