@@ -198,7 +198,10 @@ QWidget* TGridEditDelegate::createEditor(QWidget* Parent, const QStyleOptionView
 
 void TGridEditDelegate::setEditorData(QWidget* Editor, const QModelIndex& Index) const {
   if (auto* C = qobject_cast<QComboBox*>(Editor)) {
-    C->setCurrentIndex(std::max(0, C->findText(Index.data(Qt::EditRole).toString())));
+    // A new case's "Select case..." is no type of the list: the picker then shows no type, so that
+    // an edit that ends without a pick (the window losing the focus) gives the case none.
+    C->setPlaceholderText(Index.data(Qt::EditRole).toString());
+    C->setCurrentIndex(C->findText(Index.data(Qt::EditRole).toString()));
     return;
   }
   QStyledItemDelegate::setEditorData(Editor, Index);

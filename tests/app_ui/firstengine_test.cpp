@@ -551,6 +551,18 @@ TEST_F(FirstEngineWindows, ANewSteadyStateCaseRunsAtOnceAndTheSavedProjectIsName
   // tree closed it at once).
   auto* Type = W->XmlTree->findChild<QComboBox*>("CaseTypeComboBox");
   ASSERT_NE(Type, nullptr);
+  // The window losing the focus as the name dialog goes ends the edit without a pick: the case
+  // keeps no type (it became a design case); a click on the cell opens the picker again.
+  const QModelIndex TypeCell = W->XmlTree->currentIndex().siblingAtColumn(1);
+  QFocusEvent Away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+  QApplication::sendEvent(Type, &Away);
+  QApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(W->XmlTree->findChild<QComboBox*>("CaseTypeComboBox"), nullptr);
+  EXPECT_EQ(M().GetCaseType(), ctpNone);
+  W->XmlTree->edit(TypeCell);
+  Type = W->XmlTree->findChild<QComboBox*>("CaseTypeComboBox");
+  ASSERT_NE(Type, nullptr);
   Type->setCurrentText("Steady-State");
   emit Type->activated(Type->currentIndex());
   QApplication::processEvents();
