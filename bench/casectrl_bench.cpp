@@ -28,14 +28,9 @@ void BM_CaseCtrlMonteCarlo1000(benchmark::State& St) {
 BENCHMARK(BM_CaseCtrlMonteCarlo1000)->Unit(benchmark::kMillisecond);
 
 void BM_TurbojetMonteCarlo1000(benchmark::State& St) {
-  TTableFolders Folders;
-  TModelBuilder B;
-  TTurbojetExample Example;
-  std::string Why;
-  if (!LoadTurbojetExample(B.M, Example, Why)) {
-    St.SkipWithError(Why.c_str());
-    return;
-  }
+  TBenchTurbojet J;
+  if (!J.Load(St)) return;
+  TModelBuilder& B = J.B;
   B.M.Options.IterOptions.cfShowProgrBox = false;
   TMonteCarloSeriesCaseCtrlForm& C = AddTemperatureMonteCarlo(B);
   for (auto _ : St) {

@@ -48,14 +48,9 @@ void BM_SmallSeriesRunWithProgressBox(benchmark::State& St) {
 BENCHMARK(BM_SmallSeriesRunWithProgressBox)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_SeriesRunWithProgressBox(benchmark::State& St) {
-  TTableFolders Folders;
-  TModelBuilder B;
-  TTurbojetExample Example;
-  std::string Why;
-  if (!LoadTurbojetExample(B.M, Example, Why)) {
-    St.SkipWithError(Why.c_str());
-    return;
-  }
+  TBenchTurbojet J;
+  if (!J.Load(St)) return;
+  TModelBuilder& B = J.B;
   TMonteCarloSeriesCaseCtrlForm& C = AddTemperatureMonteCarlo(B);
   C.NrOfSimulations().SetValue(20);
   C.GenerateSeriesButtonClick();
@@ -71,14 +66,9 @@ BENCHMARK(BM_SeriesRunWithProgressBox)->Arg(0)->Arg(1)->Unit(benchmark::kMillise
 // The detail tree of the sample turbojet's focused node built and expanded, as after every save of
 // a node: each stored field's form is looked up once per regeneration.
 void BM_DetailTreeRegenerated(benchmark::State& St) {
-  TTableFolders Folders;
-  TModelBuilder B;
-  TTurbojetExample Example;
-  std::string Why;
-  if (!LoadTurbojetExample(B.M, Example, Why)) {
-    St.SkipWithError(Why.c_str());
-    return;
-  }
+  TBenchTurbojet J;
+  if (!J.Load(St)) return;
+  TModelBuilder& B = J.B;
   EnsureApplication();
   TModelformWindow W(B.M);
   W.show();

@@ -2,8 +2,13 @@
 // drawn points (two inputs of the driven component, from a fixed seed), shared by the benchmarks.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
+#include <string>
+
 #include "components/controls/casectrlmontecarlo.h"
 #include "tests/components/casectrlfixture.h"
+#include "tests/components/turbojetexample.h"
 
 namespace vyn::modeltest {
 
@@ -22,5 +27,19 @@ inline void SetUpDrawnSeries(TCaseModel<TMonteCarloSeriesCaseCtrlForm>& m, int P
   C.GenerateSeriesButtonClick();
   C.SetTransOrStStOptions();
 }
+
+// The sample turbojet loaded into a model of its own, with its tables in a private folder; a
+// benchmark that cannot load it is skipped with the reason.
+struct TBenchTurbojet {
+  TTableFolders Folders;
+  TModelBuilder B;
+  TTurbojetExample Example;
+  bool Load(benchmark::State& St) {
+    std::string Why;
+    if (LoadTurbojetExample(B.M, Example, Why)) return true;
+    St.SkipWithError(Why.c_str());
+    return false;
+  }
+};
 
 }  // namespace vyn::modeltest
