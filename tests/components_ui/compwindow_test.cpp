@@ -343,7 +343,8 @@ TEST(ControlWindow, OperatorsAndParametersGoInAtTheCaret) {
 TEST(ControlWindow, TablesHaveTheControlsMenu) {
   TCtrlWindowModel m;
   TCtrlForm& C = *m.Ctrl;
-  for (const auto& [Case, EditCaption] : {std::pair{"TR", "&Edit time"}, std::pair{"SSS", "&Edit point value"}}) {
+  for (const auto& [Case, Caption] : {std::pair{"TR", "&Edit time"}, std::pair{"SSS", "&Edit point value"}}) {
+    const char* EditCaption = Caption;  // a lambda below takes it (clang 14 captures no binding)
     SCOPED_TRACE(Case);
     m.FocusCase(Case);
     THeadlessGraphHostPresenter Graphs;
@@ -390,10 +391,10 @@ TEST(Screens, ComponentAndControlWindows) {
   TTurbojetExample Example;
   std::string Why;
   ASSERT_TRUE(LoadTurbojetExample(B.M, Example, Why, "Series")) << Why;
-  for (auto [Form, Name] : {std::pair<TVyncompform*, QString>{Example.Engine.Compressor, "component-window-compressor"},
+  for (const auto& Page : {std::pair<TVyncompform*, QString>{Example.Engine.Compressor, "component-window-compressor"},
                             std::pair<TVyncompform*, QString>{Example.Engine.FuelCtrl, "control-window-fuel-control"}}) {
-    TWindowPresenter P([&](TFieldFormWindow& W) { SavePages(W, *Form, Name); }, {900, 700});
-    Form->ShowModal();
+    TWindowPresenter P([&](TFieldFormWindow& W) { SavePages(W, *Page.first, Page.second); }, {900, 700});
+    Page.first->ShowModal();
   }
   // A scheduled equation control: its table, map and expression pages.
   RegisterMapClasses();
