@@ -12,6 +12,15 @@
 #include "app/mainfrm.h"
 #include "tests/app/appfixture.h"
 
+// Built with the address sanitizer (GCC says so by a macro, clang by a feature test).
+#if defined(__SANITIZE_ADDRESS__)
+#define VYN_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VYN_TEST_ASAN 1
+#endif
+#endif
+
 namespace vyn {
 namespace {
 
@@ -119,7 +128,7 @@ TEST_F(CustomLibsLoad, NoneFromTheLibrarySearchPath) {
   EXPECT_FALSE(ComplibformRegistry().IsRegistered("TGHILIBForm"));
   // The search path would have found it. (Not under the address sanitizer: its dlopen wrapper
   // makes the lookup on behalf of the sanitizer's own library, whose search path is not ours.)
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(VYN_TEST_ASAN)
   void* ViaSearch = ::dlopen("GHILIBPk.so", RTLD_LAZY | RTLD_LOCAL);
   EXPECT_NE(ViaSearch, nullptr) << "the test set-up lost its search path";
   if (ViaSearch) ::dlclose(ViaSearch);
