@@ -65,6 +65,18 @@ struct TCaseModel {
   TXmlDocument Doc;
 };
 
+// A case's model with its field set to the case's value, and the text the field then shows.
+struct TFieldUnderTest {
+  explicit TFieldUnderTest(const TFieldCase& C) : Form(*C.Form(Case.M)), F(*C.Field(Case.M)) {
+    F.SetValue(C.Value);
+    Shown = F.Text();
+  }
+  TCaseModel Case;  // made before the references into it
+  TFieldForm& Form;
+  TNumFld& F;
+  std::string Shown;
+};
+
 struct NumberFields : ::testing::Test {
   NumberFields() { RegisterFlightConditionsWidgets(); }
   optionstest::TScopedSettings Settings;
@@ -74,12 +86,10 @@ struct NumberFields : ::testing::Test {
 TEST_F(NumberFields, EscapeUndoesTheEditThenCancelsTheDialog) {
   for (const TFieldCase& C : Cases) {
     SCOPED_TRACE(C.Name);
-    TCaseModel Case;
-    TModelform& M = Case.M;
-    TFieldForm& Form = *C.Form(M);
-    TNumFld& F = *C.Field(M);
-    F.SetValue(C.Value);
-    const std::string Shown = F.Text();
+    TFieldUnderTest U(C);
+    TFieldForm& Form = U.Form;
+    TNumFld& F = U.F;
+    const std::string& Shown = U.Shown;
 
     // Escape with nothing typed is the dialog's: it cancels, the field as it was.
     bool ClosedByEscape = false;
@@ -127,12 +137,10 @@ TEST_F(NumberFields, EscapeUndoesTheEditThenCancelsTheDialog) {
 TEST_F(NumberFields, AnEmptiedFieldIsRefusedByNameAndNeverTakenAsZero) {
   for (const TFieldCase& C : Cases) {
     SCOPED_TRACE(C.Name);
-    TCaseModel Case;
-    TModelform& M = Case.M;
-    TFieldForm& Form = *C.Form(M);
-    TNumFld& F = *C.Field(M);
-    F.SetValue(C.Value);
-    const std::string Shown = F.Text();
+    TFieldUnderTest U(C);
+    TFieldForm& Form = U.Form;
+    TNumFld& F = U.F;
+    const std::string& Shown = U.Shown;
     const std::string Refusal = "Field \"" + F.ShownCaption() + "\" in " + Form.ShownName() + " is empty";
     Msgs->Clear();
     TWindowPresenter P([&](TFieldFormWindow& W) {
