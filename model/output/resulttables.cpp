@@ -206,10 +206,10 @@ void TModelform::DefineModelOutputTables(const std::string& AStStTableName,
 // later run only refreshes the titles of tables that are defined: without this its first run
 // would find a field for none of its outputs. A table without rows takes a field for every output
 // it lacks, and its fields are put in the order of the outputs (after the point or time and the
-// comment, fields that are no output last), as a table defined with all of them has them: else a
-// new project showed the system performance before the components' outputs, and the same project
-// opened again after them. A table with rows keeps its fields; the outputs it lacks are reported
-// when a row is written, and new tables are offered then.
+// comment; fields that are no output last), as a table defined with all of them has them: the
+// tables of a new project then show the same columns as when the project is opened again, the
+// system performance after the components' outputs. A table with rows keeps its fields; the
+// outputs it lacks are reported when a row is written, and new tables are offered then.
 void TModelform::CompleteEmptyOutputTables() {
   TOutpDmod& M = *OutputDataModule;
   for (TVynTable* T : {&M.StStOutputTable, &M.TransOutputTable}) {
