@@ -11,6 +11,7 @@
 #include "kernel/thermo/vyntypes.h"
 #include "model/modelform.h"
 #include "model/output/outputpaths.h"
+#include "model/output/tablerestructure.h"
 #include "numfields/units.h"
 #include "support/messages.h"
 #include "support/numtext.h"
@@ -216,10 +217,15 @@ bool TOutpDmod::AddTableFloatField(TVynTable& T, const std::string& Name) {
     ErrorMsg("Maximum table field count of 255 reached");
     return false;
   }
-  std::string Error;
-  if (!T.AddField({Name, TVynFieldKind::fkFloat, 0}, Error))
-    return RestructureFailed("Could not add field \"" + Name + "\" to table " + T.FileName(), Error);
-  return true;
+  TTableRestructure R;
+  if (R.LoadTableStructure(T)) {
+    const int i = R.AddField();
+    R.SetFieldName(i, Name);
+    R.SetFieldType(i, TTableRestructure::FloatType);
+    if (R.SaveTableStructure(T)) return true;
+  }
+  return RestructureFailed("Could not add field \"" + Name + "\" to table " + T.FileName(),
+                           R.DetailError());
 }
 
 bool TOutpDmod::FieldsDefsFull(TVynTable& T) {
@@ -310,12 +316,13 @@ bool TOutpDmod::DeleteCalcField(const std::string& FieldName, bool Confirm) {
   auto DeleteFrom = [&](TVynTable& T) {
     OpenTable(T, "");
     if (!T.Active() || T.FindField(FieldName) < 0) return;
-    std::string Error;
-    if (T.DeleteField(FieldName, Error))
+    TTableRestructure R;
+    if (R.LoadTableStructure(T) && R.DeleteField(R.FindField(FieldName)) &&
+        R.SaveTableStructure(T))
       Deleted = true;
     else
       RestructureFailed("Could not delete field \"" + FieldName + "\" from table " + T.FileName(),
-                        Error);
+                        R.DetailError());
   };
   if (InTableTypes(TableTypes, ttSteadyState) || InTableTypes(TableTypes, ttGeneric))
     DeleteFrom(StStOutputTable);

@@ -7,9 +7,11 @@
 #include "model/modelform.h"
 #include "model/modelintf.h"
 #include "model/output/outpdmod.h"
+#include "model/output/tablerestructure.h"
 #include "numfields/units.h"
 #include "support/messages.h"
 #include "support/numtext.h"
+#include "support/strutils.h"
 
 namespace vyn {
 
@@ -202,21 +204,39 @@ void TModelform::DefineModelOutputTables(const std::string& AStStTableName,
 
 // A new project's tables are defined as its window opens, before it has any component, and a
 // later run only refreshes the titles of tables that are defined: without this its first run
-// would find a field for none of its outputs. A table with rows keeps its fields; the outputs it
-// lacks are reported when a row is written, and new tables are offered then.
+// would find a field for none of its outputs. A table without rows takes a field for every output
+// it lacks, and its fields are put in the order of the outputs (after the point or time and the
+// comment; fields that are no output last), as a table defined with all of them has them: the
+// tables of a new project then show the same columns as when the project is opened again, the
+// system performance after the components' outputs. A table with rows keeps its fields; the
+// outputs it lacks are reported when a row is written, and new tables are offered then.
 void TModelform::CompleteEmptyOutputTables() {
   TOutpDmod& M = *OutputDataModule;
   for (TVynTable* T : {&M.StStOutputTable, &M.TransOutputTable}) {
     if (!OpenTable(*T, "") || !T->IsEmpty()) continue;
-    std::vector<TVynFieldDef> Missing;
-    for (const auto& Name : OutputDataNames)
-      if (T->FindField(Name) < 0 &&
-          static_cast<std::size_t>(T->FieldCount()) + Missing.size() < TVynTable::MaxFields)
-        Missing.push_back({std::string(Name), TVynFieldKind::fkFloat, 0});
-    std::string Error;
-    if (!Missing.empty() && !T->AddFields(Missing, Error))
+    TTableRestructure R;
+    bool Ok = R.LoadTableStructure(*T);
+    int Place = 0;
+    const auto PutNext = [&](int i) {
+      if (i >= Place) R.MoveField(i, Place++);
+    };
+    for (const char* Base : {"Point", "Time", "Comment"}) PutNext(R.FindField(Base));
+    for (const auto& Name : OutputDataNames) {
+      int i = R.FindField(Name);
+      // A name too long for a new field stays out, reported as missing when a row is written
+      // (a table defined anew takes it).
+      if (i < 0 && R.FieldCount() < TVynTable::MaxFields &&
+          Utf8Length(Name) <= TTableRestructure::MaxNameLength) {
+        i = R.AddField();
+        R.SetFieldName(i, Name);
+        R.SetFieldType(i, TTableRestructure::FloatType);
+      }
+      PutNext(i);
+    }
+    if (Ok && R.Changed()) Ok = R.SaveTableStructure(*T);
+    if (!Ok)
       ModelMessageDlg("Cannot add the outputs to the result table " + T->FileName() + ":\r\n" +
-                          Error,
+                          R.DetailError(),
                       TMsgDlgType::mtError, mbOK, 0);
   }
 }

@@ -13,6 +13,8 @@
 #include <limits>
 
 #include "kernel/thermo/vyntypes.h"
+#include "model/output/tablerestructure.h"
+#include "model/output/vyntablesql.h"
 #include "support/inputfile.h"
 #include "support/numtext.h"
 #include "support/strutils.h"
@@ -21,28 +23,7 @@ namespace vyn {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-constexpr const char* IdColumn = "#Id";
-constexpr int ChunkSize = 100;  // records moved per transaction when appending tables
-
-// RAII for one prepared statement.
-class TStatement {
- public:
-  TStatement(sqlite3* Db, const std::string& Sql) {
-    if (sqlite3_prepare_v2(Db, Sql.c_str(), static_cast<int>(Sql.size()) + 1, &FStmt, nullptr) !=
-        SQLITE_OK)
-      FStmt = nullptr;
-  }
-  ~TStatement() { sqlite3_finalize(FStmt); }
-  TStatement(const TStatement&) = delete;
-  TStatement& operator=(const TStatement&) = delete;
-  explicit operator bool() const { return FStmt != nullptr; }
-  sqlite3_stmt* get() const { return FStmt; }
-
- private:
-  sqlite3_stmt* FStmt = nullptr;
-};
+namespace tablesql {
 
 std::string DbError(sqlite3* Db) { return Db ? sqlite3_errmsg(Db) : "cannot open database"; }
 
@@ -50,7 +31,6 @@ bool IsReservedName(std::string_view Name) {
   return SameText(Name, IdColumn) || SameText(Name, TVynTable::OrderColumn);
 }
 
-// What is wrong with a field name, or empty.
 std::string BadFieldName(std::string_view Name) {
   if (TrimView(Name).empty()) return "A field name cannot be blank";
   for (unsigned char C : Name)
@@ -68,6 +48,68 @@ std::string DeclaredType(const TVynFieldDef& F) {
   }
   return "REAL";
 }
+
+bool ExecOn(sqlite3* Db, const std::string& Sql, std::string& Error) {
+  char* Msg = nullptr;
+  if (sqlite3_exec(Db, Sql.c_str(), nullptr, nullptr, &Msg) == SQLITE_OK) return true;
+  Error = Msg ? Msg : DbError(Db);
+  sqlite3_free(Msg);
+  return false;
+}
+
+void BindValue(sqlite3_stmt* S, int Index, const TVynField& F, const TVynValue& V) {
+  if (V.Null) {
+    sqlite3_bind_null(S, Index);
+    return;
+  }
+  switch (F.Kind) {
+    case TVynFieldKind::fkString:
+      sqlite3_bind_text(S, Index, V.Text.data(), static_cast<int>(V.Text.size()), SQLITE_TRANSIENT);
+      return;
+    case TVynFieldKind::fkBoolean:
+      sqlite3_bind_int(S, Index, V.Number != 0 ? 1 : 0);
+      return;
+    case TVynFieldKind::fkFloat:
+      // A bound NaN would become NULL (empty): NaN is kept as its text.
+      if (std::isnan(V.Number))
+        sqlite3_bind_text(S, Index, "NaN", 3, SQLITE_STATIC);
+      else
+        sqlite3_bind_double(S, Index, V.Number);
+      return;
+  }
+}
+
+TVynValue ColumnValue(sqlite3_stmt* S, int Col, const TVynField& F) {
+  TVynValue V;
+  const int Type = sqlite3_column_type(S, Col);
+  if (Type == SQLITE_NULL) return V;
+  V.Null = false;
+  if (F.Kind == TVynFieldKind::fkString) {
+    const auto* P = reinterpret_cast<const char*>(sqlite3_column_text(S, Col));
+    V.Text.assign(P ? P : "", static_cast<std::size_t>(sqlite3_column_bytes(S, Col)));
+    return V;
+  }
+  if (Type == SQLITE_INTEGER || Type == SQLITE_FLOAT) {
+    V.Number = sqlite3_column_double(S, Col);
+  } else {
+    const auto* P = reinterpret_cast<const char*>(sqlite3_column_text(S, Col));
+    const std::string_view Text(P ? P : "", static_cast<std::size_t>(sqlite3_column_bytes(S, Col)));
+    double D = 0;
+    V.Number = TryStrToFloat(Text, D) ? D : std::numeric_limits<double>::quiet_NaN();
+  }
+  if (F.Kind == TVynFieldKind::fkBoolean) V.Number = V.Number != 0 ? 1 : 0;
+  return V;
+}
+
+std::string OrderIndexName(const std::string& TableName) { return TableName + "#Order"; }
+
+}  // namespace tablesql
+
+using namespace tablesql;
+
+namespace {
+
+constexpr int ChunkSize = 100;  // records moved per transaction when appending tables
 
 // The field kind of a declared column type (also of files other tools wrote).
 TVynFieldDef FieldFromDeclaration(std::string Name, std::string_view Type) {
@@ -117,14 +159,6 @@ sqlite3* OpenConnection(const std::string& Path, bool Create, std::string& Error
   return Db;
 }
 
-bool ExecOn(sqlite3* Db, const std::string& Sql, std::string& Error) {
-  char* Msg = nullptr;
-  if (sqlite3_exec(Db, Sql.c_str(), nullptr, nullptr, &Msg) == SQLITE_OK) return true;
-  Error = Msg ? Msg : DbError(Db);
-  sqlite3_free(Msg);
-  return false;
-}
-
 // An empty, not yet existing file name in the folder of Path, made by creating the file (so no one
 // else takes it) with the permissions a new file of the user gets.
 std::string NewTemporaryFile(const std::string& Path, std::string& Error) {
@@ -154,7 +188,7 @@ bool InitDatabase(const std::string& Path, const std::string& TableName,
                     QuoteIdentifier(TVynTable::OrderColumn) + " INTEGER NOT NULL";
   for (const TVynFieldDef& F : Fields)
     Sql += ", " + QuoteIdentifier(F.Name) + " " + DeclaredType(F);
-  Sql += ");CREATE INDEX " + QuoteIdentifier(TableName + "#Order") + " ON " +
+  Sql += ");CREATE INDEX " + QuoteIdentifier(OrderIndexName(TableName)) + " ON " +
          QuoteIdentifier(TableName) + " (" + QuoteIdentifier(TVynTable::OrderColumn) + ");COMMIT;";
   const bool Ok = ExecOn(Db, Sql, Error);
   if (sqlite3_close(Db) != SQLITE_OK && Ok) {
@@ -174,50 +208,6 @@ std::string CheckFieldList(const std::vector<TVynFieldDef>& Fields) {
         return "Duplicate field name \"" + Fields[i].Name + "\"";
   }
   return {};
-}
-
-void BindValue(sqlite3_stmt* S, int Index, const TVynField& F, const TVynValue& V) {
-  if (V.Null) {
-    sqlite3_bind_null(S, Index);
-    return;
-  }
-  switch (F.Kind) {
-    case TVynFieldKind::fkString:
-      sqlite3_bind_text(S, Index, V.Text.data(), static_cast<int>(V.Text.size()), SQLITE_TRANSIENT);
-      return;
-    case TVynFieldKind::fkBoolean:
-      sqlite3_bind_int(S, Index, V.Number != 0 ? 1 : 0);
-      return;
-    case TVynFieldKind::fkFloat:
-      // A bound NaN would become NULL (empty): NaN is kept as its text.
-      if (std::isnan(V.Number))
-        sqlite3_bind_text(S, Index, "NaN", 3, SQLITE_STATIC);
-      else
-        sqlite3_bind_double(S, Index, V.Number);
-      return;
-  }
-}
-
-TVynValue ColumnValue(sqlite3_stmt* S, int Col, const TVynField& F) {
-  TVynValue V;
-  const int Type = sqlite3_column_type(S, Col);
-  if (Type == SQLITE_NULL) return V;
-  V.Null = false;
-  if (F.Kind == TVynFieldKind::fkString) {
-    const auto* P = reinterpret_cast<const char*>(sqlite3_column_text(S, Col));
-    V.Text.assign(P ? P : "", static_cast<std::size_t>(sqlite3_column_bytes(S, Col)));
-    return V;
-  }
-  if (Type == SQLITE_INTEGER || Type == SQLITE_FLOAT) {
-    V.Number = sqlite3_column_double(S, Col);
-  } else {
-    const auto* P = reinterpret_cast<const char*>(sqlite3_column_text(S, Col));
-    const std::string_view Text(P ? P : "", static_cast<std::size_t>(sqlite3_column_bytes(S, Col)));
-    double D = 0;
-    V.Number = TryStrToFloat(Text, D) ? D : std::numeric_limits<double>::quiet_NaN();
-  }
-  if (F.Kind == TVynFieldKind::fkBoolean) V.Number = V.Number != 0 ? 1 : 0;
-  return V;
 }
 
 const TVynValue NullValue{};
@@ -507,44 +497,23 @@ bool TVynTable::AddFields(const std::vector<TVynFieldDef>& Defs, std::string& Er
     Error = "The table is not open";
     return false;
   }
-  std::vector<std::string> Changes;
-  for (std::size_t i = 0; i < Defs.size(); ++i) {
-    const TVynFieldDef& Def = Defs[i];
-    if (Error = BadFieldName(Def.Name); !Error.empty()) return false;
-    bool Repeated = FindField(Def.Name) >= 0;
-    for (std::size_t k = 0; k < i && !Repeated; ++k) Repeated = SameText(Defs[k].Name, Def.Name);
-    if (Repeated) {
-      Error = "Field \"" + Def.Name + "\" exists already";
-      return false;
-    }
-    Changes.push_back("ADD COLUMN " + QuoteIdentifier(Def.Name) + " " + DeclaredType(Def));
-  }
   if (FieldCount() + static_cast<int>(Defs.size()) > MaxFields) {
     Error = "Maximum table field count of 255 reached";
     return false;
   }
-  return Changes.empty() || Restructure(Changes, Error);
-}
-
-// The ALTER TABLEs in one transaction; on failure the file and the structure stay as they were.
-bool TVynTable::Restructure(const std::vector<std::string>& Changes, std::string& Error) {
-  Cancel();
-  const int Pos = FRecNo;
-  FinalizeStatements();
-  std::string Sql = "BEGIN;";
-  for (const std::string& Change : Changes)
-    Sql += "ALTER TABLE " + QuoteIdentifier(FTableName) + " " + Change + ";";
-  Sql += "COMMIT;";
-  if (!Exec(Sql.c_str(), Error)) {
-    std::string Ignored;
-    Exec("ROLLBACK", Ignored);
-    LoadStructure(Ignored);
-    SetPosition(Pos);
-    return false;
+  TTableRestructure R;
+  bool Ok = R.LoadTableStructure(*this);
+  for (const TVynFieldDef& Def : Defs) {
+    const int i = R.AddField();
+    R.SetFieldName(i, Def.Name);
+    R.SetFieldType(i, Def.Kind == TVynFieldKind::fkString    ? TTableRestructure::TextType
+                      : Def.Kind == TVynFieldKind::fkBoolean ? TTableRestructure::BooleanType
+                                                             : TTableRestructure::FloatType);
+    if (Def.Kind == TVynFieldKind::fkString)
+      R.SetFieldLength(i, static_cast<std::uint16_t>(std::clamp(Def.Size, 1, 65535)));
   }
-  const bool Ok = LoadStructure(Error);
-  SetPosition(Pos);
-  DataChanged();
+  Ok = Ok && R.SaveTableStructure(*this);
+  Error = R.DetailError();
   return Ok;
 }
 
@@ -553,13 +522,13 @@ bool TVynTable::DeleteField(std::string_view Name, std::string& Error) {
     Error = "The table is not open";
     return false;
   }
-  const int Index = FindField(Name);
-  if (Index < 0) {
-    Error = "Field \"" + std::string(Name) + "\" not found";
-    return false;
-  }
-  return Restructure({"DROP COLUMN " + QuoteIdentifier(FFields[static_cast<std::size_t>(Index)].Name)},
-                     Error);
+  TTableRestructure R;
+  const bool Ok = R.LoadTableStructure(*this) && R.DeleteField(R.FindField(Name)) &&
+                  R.SaveTableStructure(*this);
+  if (!Ok) Error = R.Loaded() && R.DetailError().empty()
+                       ? "Field \"" + std::string(Name) + "\" not found"
+                       : R.DetailError();
+  return Ok;
 }
 
 // ---- cursor ---------------------------------------------------------------------------------------

@@ -123,8 +123,8 @@ class TVynTable : public TDataSet {
   const std::vector<TVynField>& Fields() const { return FFields; }
   // The field's index, names compared without regard to case (as SQL does); -1 when none.
   int FindField(std::string_view Name) const override;
-  // Restructuring of an open table, each in one transaction: on failure the file is as before and
-  // the reason is in Error. Existing data are kept.
+  // Restructuring of an open table (through TTableRestructure), each in one transaction: on
+  // failure the file is as before and the reason is in Error. Existing data are kept.
   bool AddField(const TVynFieldDef& Def, std::string& Error);
   // Several fields in one transaction (all or none).
   bool AddFields(const std::vector<TVynFieldDef>& Defs, std::string& Error);
@@ -201,9 +201,9 @@ class TVynTable : public TDataSet {
                   const TVynTableProgress& Progress, std::string& Error);
 
  private:
+  friend class TTableRestructure;  // rewrites the table's file and reloads its structure
   bool Exec(const char* Sql, std::string& Error);
   bool LoadStructure(std::string& Error);
-  bool Restructure(const std::vector<std::string>& Changes, std::string& Error);
   bool LoadRows(std::string& Error);
   void LoadCurrent();
   void ClearBuffer();

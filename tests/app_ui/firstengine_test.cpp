@@ -603,6 +603,14 @@ TEST_F(FirstEngineWindows, ANewSteadyStateCaseRunsAtOnceAndTheSavedProjectIsName
   W2->Action("RunSimulationAction")->trigger();
   EXPECT_EQ(M2.SimError(), seNone) << Said();
   EXPECT_NEAR(dynamic_cast<TCombustor&>(*PanelOf(M2, "TCombustor")->Compform()).Wf, WfDesign, 1e-6);
+  // The project opened again shows its table with the columns in the same order: the system
+  // performance (FN, WF, TSFC ...) where it was.
+  const auto Columns = [](TModelform& Model) {
+    std::vector<std::string> Names;
+    for (const TVynField& F : Model.OutputDataModule->StStOutputTable.Fields()) Names.push_back(F.Name);
+    return Names;
+  };
+  EXPECT_EQ(Columns(M2), Columns(M()));
 }
 
 // A new project outputs its results from the start: after the first design point of the turbojet

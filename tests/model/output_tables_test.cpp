@@ -416,6 +416,37 @@ TEST_F(TResultTables, ProjectTablePathsStayInTheTablesFolder) {
   EXPECT_TRUE(fs::exists(Tables + "/steady.DB"));
 }
 
+// A new project's tables are defined before it has components; the same project opened again
+// defines them with its components there. Both lay the fields out in the order of the outputs:
+// the components' outputs, then the system performance.
+TEST(ResultTableLayout, TablesDefinedBeforeTheComponentsEndAsTablesDefinedAfterThem) {
+  for (const bool ComponentsFirst : {true, false}) {
+    SCOPED_TRACE(ComponentsFirst ? "defined after the components" : "defined before them");
+    TOutputModel X;
+    TModelform& M = X.B.M;
+    TOutputCoreOptions& O = M.Options.Output;
+    for (bool* On : {&O.Ofg, &O.Ord, &O.Ofn, &O.Owf, &O.Ow, &O.Oopr, &O.Otsfc}) *On = true;
+    const auto AddComponent = [&] {
+      X.Add("C", {{"W2", 20, ptNone, "0.0", "[kg/s]"}, {"TT4", 1400, ptNone, "0.0", "[K]"}});
+    };
+    if (ComponentsFirst) AddComponent();
+    M.EnsureOutputTablesDefined(false);
+    if (!ComponentsFirst) {
+      AddComponent();
+      M.EnsureOutputTablesDefined(false);
+    }
+    TOutpDmod& D = *M.OutputDataModule;
+    for (TVynTable* T : {&D.StStOutputTable, &D.TransOutputTable}) {
+      ASSERT_TRUE(T->Active());
+      std::vector<std::string> Names;
+      for (const TVynField& F : T->Fields()) Names.push_back(F.Name);
+      EXPECT_EQ(Names, (std::vector<std::string>{T == &D.StStOutputTable ? "Point" : "Time",
+                                                 "Comment", "W2", "TT4", "FG", "RD", "FN", "WF",
+                                                 "W", "OPR", "TSFC"}));
+    }
+  }
+}
+
 TEST_F(TResultTables, ATableThatCannotBeCreatedIsRetriedOnceOnly) {
   C->Entries.emplace_back("bad\x01name", 1.0, ptNone);  // no table can hold this field name
   M.DefineModelOutputTables("", "");
