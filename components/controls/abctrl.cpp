@@ -194,7 +194,7 @@ double TABctrlForm::CalcABfuelFlow_FARstoichFrac() {
   const TCombustor& C = *TheCombustor;
   const TGasconditions& In = EntryGas(C);
   const double Wused = (1 - Unused) * In.W;
-  Wf_ABmax = StoichFuelOxidGasMassRatio(C.HCratio, C.OCratio, C.FuelComposition,
+  Wf_ABmax = StoichFuelOxidGasMassRatio(C.CxHyOzHC, C.CxHyOzOC, C.FuelComposition,
                                         In.Composition[gtO2]) *
              Wused;
   if (!PowerCodeInput()) return Input1().Value() * Wf_ABmax;

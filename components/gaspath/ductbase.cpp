@@ -269,7 +269,8 @@ bool TGasioductform::CalcFlow(TCalcMode aMode, int Flownr, int HsTFnr, int VoldT
       return false;
     }
     Outcond.H = WHout / Outcond.W;
-    if (!GetT(Outcond.H, Outcond.Composition, Tol, Outcond.Tt, ErrLoc())) return false;
+    if (!GetT(Outcond.H, Outcond.Composition, Tol, Outcond.Tt, StationLoc(Flow2 ? ltOut2 : ltOut1)))
+      return false;
   }
 
   // 5. The fundamental loss of the heat added in a duct of constant area.
@@ -319,7 +320,8 @@ bool TGasioductform::CalcFlow(TCalcMode aMode, int Flownr, int HsTFnr, int VoldT
       CalcQheatsink(SinkGrid, AvgGCFlowtemp, Incond, Outcond, Qsink, Converged);
       Outcond.H += Qsink / Outcond.W;
     }
-    if (!GetT(Outcond.H, Outcond.Composition, Tol, Outcond.Tt, ErrLoc())) return false;
+    if (!GetT(Outcond.H, Outcond.Composition, Tol, Outcond.Tt, StationLoc(Flow2 ? ltOut2 : ltOut1)))
+      return false;
     if (CalcVdyn) {
       if (!CalcVdynamics(aMode, VoldTFnr1, VoldTFnr2, Vol, Qhx + Qhsink, Incond.Tt,
                          RH(Incond.Composition, Incond.Tt), Incond.Pt, Incond.W, Incond.FARat,

@@ -252,7 +252,7 @@ double TExhNozzleForm::EnthalpyScale() const {
 bool TExhNozzleForm::ExpandConvergent(double /*R*/) {
   const double Tol = Acrcy();
   if (!ConvDuct(In1.H, In1.Pt, In1.Tt, Pe, Out1.A, CV, In1.Composition, Tol, Out1.Ps, Out1.Ts,
-                Hsexit, Out1.Mach, Out1.V, Out1.Wgas, Rhoexit, ErrLoc()))
+                Hsexit, Out1.Mach, Out1.V, Out1.Wgas, Rhoexit, FExitLoc))
     return false;
   Out1.W = Out1.Wgas + In1.Wliquid;
   if (IsConDi() && Acondiratio < 0.99999999999999) {
@@ -260,7 +260,7 @@ bool TExhNozzleForm::ExpandConvergent(double /*R*/) {
     Throat = Out1;
     Throat.A = Athroat;
     if (!GetStatic(Throat.W, Throat.Pt, Throat.Tt, Throat.A, Throat.Composition, Tol, Throat.Ps,
-                   Throat.Ts, Throat.Mach, Throat.V, ErrLoc()))
+                   Throat.Ts, Throat.Mach, Throat.V, FThroatLoc))
       return false;
     Hsthroat = FH(Throat.Ts, Throat.Composition);
     return true;
@@ -328,7 +328,7 @@ bool TExhNozzleForm::ShockAtOrInsideExit(double R, double Tol) {
     Psexit1 = Out1.Ps;
     Out1.V = (Vshock * Vshock * Rhoshock + Psshock - Psexit1) / (Vshock * Rhoshock);
     Hsexit = In1.H - Out1.V * Out1.V / 2;
-    if (!GetT(Hsexit, In1.Composition, Tol, Out1.Ts, ErrLoc())) return false;
+    if (!GetT(Hsexit, In1.Composition, Tol, Out1.Ts, FExitLoc)) return false;
     Out1.Wgas = Out1.A * Out1.V * Psexit1 / (R * Out1.Ts);
     Out1.W = Out1.Wgas + In1.Wliquid;
     Err = (Throat.W - Out1.W) / Throat.W;
@@ -401,7 +401,7 @@ bool TExhNozzleForm::ExpandConDi(double R, double Tol) {
     return false;
   Out1.V *= CV;
   Hsexit = In1.H - Out1.V * Out1.V / 2;
-  if (!GetT(Hsexit, In1.Composition, Tol, Out1.Ts, ErrLoc())) return false;
+  if (!GetT(Hsexit, In1.Composition, Tol, Out1.Ts, FExitLoc)) return false;
   Out1.Mach = Out1.V / FCs(Out1.Ts, In1.Composition);
   Out1.Wgas = Out1.A * Out1.V * Pe / (R * Out1.Ts);
   Out1.W = Out1.Wgas + In1.Wliquid;
@@ -432,7 +432,7 @@ bool TExhNozzleForm::ExpandConDi(double R, double Tol) {
   }
   Out1.V *= CV;
   Hsexit = In1.H - Out1.V * Out1.V / 2;
-  if (!GetT(Hsexit, In1.Composition, Tol, Out1.Ts, ErrLoc())) return false;
+  if (!GetT(Hsexit, In1.Composition, Tol, Out1.Ts, FExitLoc)) return false;
   Out1.Mach = Out1.V / FCs(Out1.Ts, In1.Composition);
   return true;
 }
@@ -486,6 +486,12 @@ bool TExhNozzleForm::CalcExpansionInNozzle(TCalcMode Mode) {
 bool TExhNozzleForm::CalcInit() {
   if (!TGasiocompform::CalcInit()) return false;
   FTsfinalLoc = "Error calculating Tsfinal in" + ErrLoc();
+  const auto At = [this](const TStringFld& Station, const char* Part) {
+    const std::string Nr = Trim(Station.Text());
+    return ErrLoc() + ", " + (Nr.empty() ? std::string(Part) : "station " + Nr);
+  };
+  FThroatLoc = At(*FExhaustThroatStationStringFld, "throat");
+  FExitLoc = At(*FExhaustExitStationStringFld, "exit");
   return true;
 }
 

@@ -194,6 +194,7 @@ class TExhNozzleForm : public TGasiocompform {
   TLabel* FNozzleCtrlLabel;
   TCheckFld *FOFg, *FOShock, *FOthroat, *FOTsfinal, *FOcv, *FOcx, *FOcd, *FOageom, *FOWerr;
   std::string FTsfinalLoc;  // made at CalcInit
+  std::string FThroatLoc, FExitLoc;  // ErrLoc naming the throat's and the exit's station
 };
 
 // The exhaust nozzle that exhausts into a back pressure of its own: a design value, an off-design

@@ -695,6 +695,20 @@ const std::string& TGasiocompform::ErrLoc() {
   return FErrLoc;
 }
 
+const std::string& TGasiocompform::StationLoc(TLinktype Link) {
+  const std::string& Base = ErrLoc();
+  const std::string& Station = StationText(Link);
+  TStationLoc& L = FStationLocs[static_cast<std::size_t>(Link - ltIn1)];
+  if (L.Text.empty() || L.Base != Base || L.Station != Station) {
+    L.Base = Base;
+    L.Station = Station;
+    static constexpr const char* Names[] = {"entry 1", "entry 2", "exit 1", "exit 2"};
+    L.Text = Base + ", " +
+             (Station.empty() ? std::string(Names[Link - ltIn1]) : "station " + Station);
+  }
+  return L.Text;
+}
+
 bool TGasiocompform::BindShaft(std::string_view ShaftID, double Ndes, TShaft*& Shaft) {
   const std::string_view ID = TrimView(ShaftID);
   TModelform* M = Model();

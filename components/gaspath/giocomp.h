@@ -345,6 +345,9 @@ class TGasiocompform : public TVynmodelcompform,
   double Acrcy() const;
   // The component's identification for messages, made once per run.
   const std::string& ErrLoc();
+  // The same naming the station at a link as well (", station 7", or ", exit 1" without a station
+  // number): for the messages of a station's gas state. Made again only when either changed.
+  const std::string& StationLoc(TLinktype Link);
   // Num / Den; a Vynexception "<What> is zero in <component>" for |Den| < 1e-14 (and "... is not
   // a number ..." for a Den that is not finite).
   double Divide(double Num, double Den, const char* What);
@@ -490,6 +493,10 @@ class TGasiocompform : public TVynmodelcompform,
   std::array<TStationText, 4> FStationTexts;
   const std::string& StationText(TLinktype Link);
   std::string FErrLoc;          // IDstr, made at CalcInit
+  struct TStationLoc {
+    std::string Base, Station, Text;
+  };
+  std::array<TStationLoc, 4> FStationLocs;  // StationLoc of In1, In2, Out1, Out2
   std::string FVolDynLoc;       // FErrLoc + " (Vol.dyn.iteration)"
 };
 

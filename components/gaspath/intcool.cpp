@@ -192,7 +192,7 @@ bool TIntCoolForm::CoolantExit() {
     Out2.Tt = (Out2.H - In2.H) / NonZero(FCpcoolantFld->Value(), "Coolant Cp") + In2.Tt;
     return true;
   }
-  return GetT(Out2.H, Out2.Composition, Acrcy(), Out2.Tt, ErrLoc());
+  return GetT(Out2.H, Out2.Composition, Acrcy(), Out2.Tt, StationLoc(ltOut2));
 }
 
 bool TIntCoolForm::Calc(TCalcMode Mode) {

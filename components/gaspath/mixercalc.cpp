@@ -140,7 +140,7 @@ bool TMixer::Calc(TCalcMode Mode) {
   Out1.Composition = MixGasComposition(In1.Composition, In2.Composition, In1.W, In2.W);
   Out1.Wgas = In1.Wgas + In2.Wgas;
   Out1.Wliquid = In1.Wliquid + In2.Wliquid;
-  if (!GetT(Out1.H, Out1.Composition, Tol, Out1.Tt, ErrLoc())) return false;
+  if (!GetT(Out1.H, Out1.Composition, Tol, Out1.Tt, StationLoc(ltOut1))) return false;
 
   if (k == 4) {
     Out1.Pt = (In1.W * In1.Pt + In2.W * In2.Pt) / Out1.W;
@@ -183,7 +183,7 @@ bool TMixer::MomentumBalance(TCalcMode Mode) {
       Cout = FCs(Out1.Ts, Out1.Composition);
       Hsout = Out1.H - (Out1.Mach * Cout) * (Out1.Mach * Cout) / 2;
       Tsouth = Out1.Ts;
-      if (!GetT(Hsout, Out1.Composition, Tol, Tsouth, ErrLoc())) return false;
+      if (!GetT(Hsout, Out1.Composition, Tol, Tsouth, StationLoc(ltOut1))) return false;
       Out1.Ts = (Out1.Ts + Tsouth) / 2;
       Converged = std::abs(Out1.Ts - Tsouth) / Out1.Ts < 0.01 * Tol;
     }

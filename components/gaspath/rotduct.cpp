@@ -86,7 +86,7 @@ bool TRotatingDuctForm::Calc(TCalcMode Mode) {
   const double Gamma = FGm(Out1.Tt, Out1.Composition);
   Out1.H += D;
   double T2 = Out1.Tt;
-  if (!GetT(Out1.H, Out1.Composition, Acrcy(), T2, ErrLoc())) return false;
+  if (!GetT(Out1.H, Out1.Composition, Acrcy(), T2, StationLoc(ltOut1))) return false;
   Out1.Pt *= std::pow(T2 / Out1.Tt, Gamma / (Gamma - 1));
   Out1.Tt = T2;
 

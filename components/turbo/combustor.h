@@ -103,6 +103,10 @@ class TCombustor : public TGasiocompform {
   double FuelTemptank = 0;              // K, before the pump
   double Hformation = 0;                // W, heat of the start estimate of an exit temperature
   double HCratio = 0, OCratio = 0;      // atom ratios of the fuel (hydrogen: 1e30 and 0)
+  // Atom ratios of the fuel's CxHyOz species, per carbon atom: the kernel's combustion routines
+  // count its atoms by them (a table fuel: HCratio and OCratio; a user fuel: y/x and z/x of its
+  // formula, whatever else the fuel holds).
+  double CxHyOzHC = 0, CxHyOzOC = 0;
   double FARstoich = 0;                 // stoichiometric FAR of the fuel in standard air
   double FuelOxidMassRatioStoich = 0;   // the same for the entry gas
   double Hvuser = 0;                    // J/kg, heating value as entered

@@ -188,7 +188,7 @@ void TCombustor::EstimateFuelFlow(double Ttarget) {
   Out1.Composition = CombustionIn.Composition;
   Wf = CombustionIn.W / 100;
   TGasComposition P{};
-  if (!ProdfromReact(Wf, CombustionIn.W, HCratio, OCratio, FuelComposition,
+  if (!ProdfromReact(Wf, CombustionIn.W, CxHyOzHC, CxHyOzOC, FuelComposition,
                      CombustionIn.Composition, P))
     return;
   Hformation = CombustionEnthalpy(Wf, CombustionIn.W, FuelComposition, CombustionIn.Composition, P);

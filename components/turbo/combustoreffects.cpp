@@ -128,7 +128,7 @@ bool TCombustor::CalcAllExtraEffects(TCalcMode Mode) {
   if (HeatSinkFlow1EnabledCheckFld().Checked()) {
     CalcQheatsink(Flow1HeatSinkNumGrid(), AvgGCFlowtemp, In1, Out1, Qheatsinkflow1, false);
     Out1.H += Qheatsinkflow1 / Out1.W;
-    if (!GetT(Out1.H, Out1.Composition, Acrcy(), Out1.Tt, ErrLoc())) return false;
+    if (!GetT(Out1.H, Out1.Composition, Acrcy(), Out1.Tt, StationLoc(ltOut1))) return false;
   }
 
   const TModelform* M = Model();

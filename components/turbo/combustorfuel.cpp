@@ -89,8 +89,14 @@ bool TCombustor::ReadFuelTab(const TFuelTab& T, double& Cp_ref, double& Tref, do
     FuelCxHyOzCarbonAtoms = T.CxHyOzx->Value();
     FuelCxHyOzMolemass =
         CxHyOzMoleculeMass(FuelCxHyOzCarbonAtoms, T.CxHyOzy->Value(), T.CxHyOzz->Value());
+    CxHyOzHC = T.CxHyOzy->Value() / FuelCxHyOzCarbonAtoms;
+    CxHyOzOC = T.CxHyOzz->Value() / FuelCxHyOzCarbonAtoms;
     if (T.SpecTypeRGroup->ItemIndex() == 1)  // volume percentages
       FuelComposition = MassComposition(FuelComposition, FuelCxHyOzMolemass);
+  }
+  if (FuelTypeIndex != ftUserSpec) {
+    CxHyOzHC = HCratio;
+    CxHyOzOC = OCratio;
   }
 
   if (FuelTypeIndex == ftUserSpec) {
@@ -148,11 +154,11 @@ bool TCombustor::CalcFuelProperties(TCalcMode Mode) {
 
   if (FuelTypeIndex == ftUserSpec) {
     const double xCxHyOz = FuelComposition[gtCxHyOz];
-    const double x = Tab->CxHyOzx->Value();
     FuelReactantEnthalpyPerKg =
         RH(FuelComposition, Fueltempin) + xCxHyOz * CpavgCxHyOzuser * (Fueltempin - 298.15);
-    HCratio = FHCRatio(FuelComposition, Tab->CxHyOzy->Value() / x);
-    OCratio = FOCRatio(FuelComposition, Tab->CxHyOzz->Value() / x);
+    // The fuel's atom ratios over all its species, each counted by its own molar mass.
+    HCratio = FHCRatio(FuelComposition, CxHyOzHC, CxHyOzOC);
+    OCratio = FOCRatio(FuelComposition, CxHyOzHC, CxHyOzOC);
     // The CxHyOz's formation enthalpy is given per mole of its molecule.
     FuelFormationEnthalpyPerKg = FormationEnthalpy(FuelComposition);
     if (xCxHyOz > 1e-15)
@@ -169,7 +175,7 @@ bool TCombustor::CalcFuelProperties(TCalcMode Mode) {
   Hfueltank = PumpOf(Mode).Fueltempincrease->Checked() ? Hfuelin - FuelCompressionWorkPerKg
                                                        : Hfuelin;
 
-  FARstoich = StoichFuelOxidGasMassRatio(HCratio, OCratio, FuelComposition, Air[gtO2]);
+  FARstoich = StoichFuelOxidGasMassRatio(CxHyOzHC, CxHyOzOC, FuelComposition, Air[gtO2]);
   // A fuel that takes no oxygen (or gives it) releases no heat by burning: every fuel-air ratio
   // relative to stoichiometric would divide by zero or change sign.
   if (!(FARstoich > 1e-15)) {
@@ -179,12 +185,12 @@ bool TCombustor::CalcFuelProperties(TCalcMode Mode) {
     return false;
   }
   FuelOxidMassRatioStoich =
-      StoichFuelOxidGasMassRatio(HCratio, OCratio, FuelComposition, In1.Composition[gtO2]);
+      StoichFuelOxidGasMassRatio(CxHyOzHC, CxHyOzOC, FuelComposition, In1.Composition[gtO2]);
   Wfstoich = In1.Wgas * FuelOxidMassRatioStoich;
 
   if (FuelTypeIndex == ftUserSpec) {
     TGasComposition P{};
-    if (!ProdfromReact(FARstoich, 1, HCratio, OCratio, FuelComposition, Air, P)) return false;
+    if (!ProdfromReact(FARstoich, 1, CxHyOzHC, CxHyOzOC, FuelComposition, Air, P)) return false;
     Hv29815 = (FormationEnthalpy(Air) + FARstoich * FuelFormationEnthalpyPerKg -
                FormationEnthalpy(P) * (FARstoich + 1)) /
               FARstoich;

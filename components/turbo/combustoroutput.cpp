@@ -83,7 +83,7 @@ void TCombustor::OutputDataTo(TOutputTarget OutPutTarget) {
   if (FOchemeqratio->Checked()) {
     const TGasComposition& C =
         Specoption == cpstTIT ? InMixGasComp_for_Combustion : InMixGasComp;
-    Add("ERchem", Par, Composition_is_Empty(C) ? 0 : ChemicalEqRatio(C, HCratio, OCratio),
+    Add("ERchem", Par, Composition_is_Empty(C) ? 0 : ChemicalEqRatio(C, CxHyOzHC, CxHyOzOC),
         ptRatio);
   }
 }

@@ -110,7 +110,7 @@ bool TCombustor::EquilibriumSingleReactor(TCalcMode Mode, TStaticSpecOption Stat
   // 6. Complete combustion and a Newton start on the temperature.
   double Hr = 0, Hf = 0;
   const bool Premixed = std::abs(Wf) < Tiny && FZeroWfPremixCombusCheckFld->Checked();
-  if (ProdfromReact(Wb, Wmix, HCratio, OCratio, Fuelin.Composition, Mix, Flowout.Composition)) {
+  if (ProdfromReact(Wb, Wmix, CxHyOzHC, CxHyOzOC, Fuelin.Composition, Mix, Flowout.Composition)) {
     Flowout.W = Wmix + Wb;
     Hr = RH(Flowin.Composition, Flowin.Tt) * Flowin.W + RH(Oxidin.Composition, Oxidin.Tt) * Oxidin.W +
          RH(Waterin.Composition, Waterin.Tt) * Waterin.W + FuelReactantEnthalpyPerKg * Wb;
@@ -143,7 +143,7 @@ bool TCombustor::EquilibriumSingleReactor(TCalcMode Mode, TStaticSpecOption Stat
   auto Equilibrium = [&](double T, double P) {
     std::string ErrStr;
     int ErrCode = 0;
-    const bool Ok = CombEquilibrium(T, P, HCratio, OCratio, InMixGasComp_for_Combustion, Tol,
+    const bool Ok = CombEquilibrium(T, P, CxHyOzHC, CxHyOzOC, InMixGasComp_for_Combustion, Tol,
                                     GasCompbyVol, Flowout.Composition, ShowEquilibrium, ErrStr,
                                     ErrCode);
     if (!Ok) {
@@ -156,9 +156,9 @@ bool TCombustor::EquilibriumSingleReactor(TCalcMode Mode, TStaticSpecOption Stat
   // Complete combustion of the burnt mixture alone, for a pass whose equilibrium failed.
   auto Fallback = [&]() {
     TGasComposition P{};
-    if (!ProdfromReact(1, 0, HCratio, OCratio, InMixGasComp_for_Combustion, Air, P)) return false;
+    if (!ProdfromReact(1, 0, CxHyOzHC, CxHyOzOC, InMixGasComp_for_Combustion, Air, P)) return false;
     Flowout.Composition = P;
-    GasCompbyVol = MoleComposition(P, FuelMolemass(HCratio, OCratio));
+    GasCompbyVol = MoleComposition(P, FuelMolemass(CxHyOzHC, CxHyOzOC));
     return true;
   };
 

@@ -77,7 +77,7 @@ bool TComprform::Calc(TCalcMode Mode) {
                   Divide(Wbleedmap, In1.FlowCorrectionFactor, "Entry flow correction factor");
 
   // 15.-17. Compression; the efficiency scale factor; flows and work.
-  if (!Compression(In1, PR, Acrcy(), Design && PolytropicCheckFld().Checked(), ErrLoc(), ETA,
+  if (!Compression(In1, PR, Acrcy(), Design && PolytropicCheckFld().Checked(), StationLoc(ltOut1), ETA,
                    ETApoly, Out1))
     return false;
   if (Design) Map->SF[iSFeta] = Divide(ETA, Etamapdes, "Map design efficiency");
@@ -160,7 +160,7 @@ bool TComprform::CorrectCompression_with_Q(double Q) {
           Divide(Q, ETA, "Isentropic efficiency") * HXratioNumFld().Value();
   dHWadiab += dHWht;
   Out1.H = Divide(Q + Wcomp * In1.H - WHbleed + dHWadiab, Out1.W, "Exit flow");
-  return GetT(Out1.H, Out1.Composition, Acrcy(), Out1.Tt, ErrLoc());
+  return GetT(Out1.H, Out1.Composition, Acrcy(), Out1.Tt, StationLoc(ltOut1));
 }
 
 }  // namespace vyn

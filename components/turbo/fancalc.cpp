@@ -222,8 +222,8 @@ bool TFan::CompressionStep(TCalcMode Mode) {
   Out2.W = Out2.Wgas + Out2.Wliquid;
 
   const bool Polytropic = Mode == cmDesign && PolytropicCheckFld().Checked();
-  if (!Compression(In1, PRcore, Acrcy(), Polytropic, ErrLoc(), ETAcore, ETApolycore, Out1) ||
-      !Compression(In1, PRduct, Acrcy(), Polytropic, ErrLoc(), ETAduct, ETApolyduct, Out2))
+  if (!Compression(In1, PRcore, Acrcy(), Polytropic, StationLoc(ltOut1), ETAcore, ETApolycore, Out1) ||
+      !Compression(In1, PRduct, Acrcy(), Polytropic, StationLoc(ltOut2), ETAduct, ETApolyduct, Out2))
     return false;
   if (Mode == cmDesign) {
     Map->SF[iSFeta] = Divide(ETAcore, Etamapdescore, "Core map design efficiency");
@@ -284,8 +284,8 @@ bool TFan::HeatSoakStep(TCalcMode Mode) {
       Divide(dHWadiab + dHWht + Qhsoak, dHWadiab, "Fan work before heat soakage");
   Out1.H = Divide(Wcompcore * In1.H + dHWcore * Scale, Out1.W, "Core exit flow");
   Out2.H = Divide(Wcompduct * In1.H + dHWduct * Scale, Out2.W, "Duct exit flow");
-  if (!GetT(Out1.H, Out1.Composition, Acrcy(), Out1.Tt, ErrLoc()) ||
-      !GetT(Out2.H, Out2.Composition, Acrcy(), Out2.Tt, ErrLoc()))
+  if (!GetT(Out1.H, Out1.Composition, Acrcy(), Out1.Tt, StationLoc(ltOut1)) ||
+      !GetT(Out2.H, Out2.Composition, Acrcy(), Out2.Tt, StationLoc(ltOut2)))
     return false;
   dHWcore *= Scale;
   dHWduct *= Scale;
@@ -309,8 +309,8 @@ bool TFan::VolumeDynamicsStep(TCalcMode Mode) {
   const double Tol = Acrcy();
   Out1.H += dHmean;
   Out2.H += dHmean;
-  if (!GetT(Out1.H, Out1.Composition, Tol, Out1.Tt, ErrLoc()) ||
-      !GetT(Out2.H, Out2.Composition, Tol, Out2.Tt, ErrLoc()))
+  if (!GetT(Out1.H, Out1.Composition, Tol, Out1.Tt, StationLoc(ltOut1)) ||
+      !GetT(Out2.H, Out2.Composition, Tol, Out2.Tt, StationLoc(ltOut2)))
     return false;
   Out1.W = Wouttot / (BPR + 1);
   Out2.W = Wouttot - Out1.W;

@@ -44,7 +44,7 @@ bool TFuelMixDuctForm::SingleReactorLoop(TCalcMode) {
     return false;
   }
   Out1.H = (CombustionIn.W * CombustionIn.H + Wf * Hf) / Out1.W;
-  return GetT(Out1.H, Out1.Composition, Acrcy(), Out1.Tt, ErrLoc());
+  return GetT(Out1.H, Out1.Composition, Acrcy(), Out1.Tt, StationLoc(ltOut1));
 }
 
 }  // namespace vyn

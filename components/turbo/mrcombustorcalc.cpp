@@ -184,7 +184,7 @@ double TMRCombustor::FSmokeProduction(double EqRatio, double WTotalOxid, double 
   double b = 0, c = 0, d = 0;
   if (FuelTypeIndex < ftHydrogen) {
     b = 1;
-    c = StoichFuelOxidGasMassRatio(HCratio, OCratio, FuelComposition, At(Air, gtO2));
+    c = StoichFuelOxidGasMassRatio(CxHyOzHC, CxHyOzOC, FuelComposition, At(Air, gtO2));
     d = std::min(h, 18.0);
   } else if (FuelTypeIndex == ftJP10 || FuelTypeIndex == ftUserSpec) {
     const TGasComposition& y = FuelComposition;
@@ -218,7 +218,7 @@ bool TMRCombustor::FPromptNO(const TGasconditions& Flowin, const TGasconditions&
                              const TGasconditions& Oxidin, const TGasconditions& Waterin,
                              double PhiEqRatio, double P, double A, double& PromptNO) {
   PromptNO = 0;
-  const double n = MolarHCRatio(HCratio * 1.0079832 + 12.010914, Fuelin.Composition);
+  const double n = MolarHCRatio(CxHyOzHC * 1.0079832 + 12.010914, Fuelin.Composition);
   if (n < 1e-15 || PhiEqRatio <= 0.6 || PhiEqRatio >= 1.65) return true;
   double NOst = 0;
   if (!StoichNOEquilibrium(Flowin, Oxidin, Waterin, Fuelin, A, NOst))
@@ -239,7 +239,7 @@ bool TMRCombustor::StoichNOEquilibrium(const TGasconditions& Flowin, const TGasc
   StoichNOEq = 0;
   double Wmix = 0;
   const TGasComposition Mix = Mix3(Flowin, Oxidin, Waterin, Wmix);
-  if (ChemicalEqRatio(Mix, OCratio, HCratio) > 1) {
+  if (ChemicalEqRatio(Mix, CxHyOzOC, CxHyOzHC) > 1) {
     CompMessageDlg("Warning: Equivalence ratio too high for accurate Prompt-NOx prediction",
                    TMsgDlgType::mtError, mbOK | mbHelp, RichPromptNOHelpContext);
     return true;
@@ -250,7 +250,7 @@ bool TMRCombustor::StoichNOEquilibrium(const TGasconditions& Flowin, const TGasc
   TGasComposition Reactants{};
   for (;;) {
     Reactants = MixGasComposition(Mix, Fuelin.Composition, Wmix, Wfs);
-    const double r = ChemicalEqRatio(Reactants, HCratio, OCratio) - 1;
+    const double r = ChemicalEqRatio(Reactants, CxHyOzHC, CxHyOzOC) - 1;
     double Wnew = Wfs;
     const int Code = AFQUIR(Wfs, r, 0, Acrcy(), r, SolverIterations, "", Wnew);
     if (Code == 3) return ReactorFailure("No convergence in Afquir IterFuelFlow", NoConvergenceHelpContext);
@@ -266,7 +266,7 @@ bool TMRCombustor::StoichNOEquilibrium(const TGasconditions& Flowin, const TGasc
                     RH(Waterin.Composition, Waterin.Tt) * Waterin.W +
                     FuelReactantEnthalpyPerKg * Wfs;
   const double Hf = FormationEnthalpy(Mix) * Wmix + FuelFormationEnthalpyPerKg * Wfs;
-  if (ProdfromReact(Wfs, Wmix, HCratio, OCratio, Fuelin.Composition, Mix, Out.Composition)) {
+  if (ProdfromReact(Wfs, Wmix, CxHyOzHC, CxHyOzOC, Fuelin.Composition, Mix, Out.Composition)) {
     const double Q = Hf - FormationEnthalpy(Out.Composition) * Out.W;
     bool Settled = false;
     for (int i = 0; i < 16 && !Settled; ++i) {
@@ -294,7 +294,7 @@ bool TMRCombustor::StoichNOEquilibrium(const TGasconditions& Flowin, const TGasc
     }
     std::string ErrStr;
     int ErrCode = 0;
-    const bool Ok = CombEquilibrium(Ts, Ps, HCratio, OCratio, Reactants, Acrcy(), FZoneCompbyVol,
+    const bool Ok = CombEquilibrium(Ts, Ps, CxHyOzHC, CxHyOzOC, Reactants, Acrcy(), FZoneCompbyVol,
                                     Out.Composition, false, ErrStr, ErrCode);
     const double Ha = Hr + Hf - FormationEnthalpy(Out.Composition) * Out.W;
     const double Hs = RH(Out.Composition, Out.Tt) * Out.W;
@@ -319,9 +319,9 @@ bool TMRCombustor::StoichNOEquilibrium(const TGasconditions& Flowin, const TGasc
 
 double TMRCombustor::EquivalenceRatio(const TGasComposition& Ox, double Wfuel, double Wox) {
   double s = 0;
-  if (Wox > 0 && StoichFuelFlow(FuelComposition, Ox, HCratio, OCratio, s) && s > 0)
+  if (Wox > 0 && StoichFuelFlow(FuelComposition, Ox, CxHyOzHC, CxHyOzOC, s) && s > 0)
     return Wfuel / Wox / s;
-  return ChemicalEqRatio(MixGasComposition(FuelComposition, Ox, Wfuel, Wox), OCratio, HCratio);
+  return ChemicalEqRatio(MixGasComposition(FuelComposition, Ox, Wfuel, Wox), CxHyOzOC, CxHyOzHC);
 }
 
 bool TMRCombustor::EquilibriumMultiReactor(

@@ -430,7 +430,7 @@ bool TTurbin::DesignScaling() {
 
 bool TTurbin::ExpansionAndCooling(TCalcMode Mode) {
   const bool Polytropic = Mode == cmDesign && PolytropicCheckFld().Checked();
-  if (!TurbineExpansion_PR(NGVexit, PR, Acrcy(), Polytropic, ErrLoc(), ETA, ETApoly, Out1))
+  if (!TurbineExpansion_PR(NGVexit, PR, Acrcy(), Polytropic, StationLoc(ltOut1), ETA, ETApoly, Out1))
     return false;
   // The map flow includes the effective cooling flows; the component's flow does not.
   Wcompgas = Divide(Wcompc, In1.FlowCorrectionFactor, "Entry flow correction factor");
@@ -456,7 +456,7 @@ bool TTurbin::ExpansionAndCooling(TCalcMode Mode) {
   // power dHWadiab is net of it, so it is added back here rather than counted twice.
   Out1.H = Divide(NGVexit.W * NGVexit.H + WHclintot - (dHWadiab + dHWkincltot), Out1.W,
                   "Turbine exit flow");
-  return GetT(Out1.H, Out1.Composition, Acrcy(), Out1.Tt, ErrLoc());
+  return GetT(Out1.H, Out1.Composition, Acrcy(), Out1.Tt, StationLoc(ltOut1));
 }
 
 bool TTurbin::VolumeDynamicsStep(TCalcMode Mode) {
@@ -487,7 +487,7 @@ bool TTurbin::CorrectExpansion_with_Q(double Q) {
                    TMsgDlgType::mtError, mbOK, 0);
     return false;
   }
-  return GetT(Out1.H, Out1.Composition, Acrcy(), Out1.Tt, ErrLoc());
+  return GetT(Out1.H, Out1.Composition, Acrcy(), Out1.Tt, StationLoc(ltOut1));
 }
 
 // ---- power balance --------------------------------------------------------------------------------

@@ -126,7 +126,7 @@ bool GetStatic(double W, double Pt, double Tt, double A, const TGasComposition& 
       }
       V = FCs(Tstar, Comp);
     }
-    if (Ta > 4000) Ta = 4000;
+    if (Ta > GasPropertiesTmax) Ta = GasPropertiesTmax;
     Tb = Ts;
     fb = fTs;
     if (std::abs(Ta - Tb) < Tol) {

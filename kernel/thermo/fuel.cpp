@@ -29,7 +29,8 @@ TGasComposition Moles(const TGasComposition& Comp, double CxHyOzM) {
 struct TAtoms {
   double C, H, O;
 };
-// Atoms per mole of mixture (mole fractions y; liquid water not counted).
+// Atoms in the amounts y of the species (mole fractions, or moles per kg); liquid water not
+// counted.
 TAtoms AtomCounts(const TGasComposition& y, double HC, double OC) {
   TAtoms a;
   a.C = y[gtCO2] + y[gtCO] + y[gtCH4] + 2 * y[gtC2H6] + 2 * y[gtC2H4] + 3 * y[gtC3H8] +
@@ -185,14 +186,16 @@ double ChemicalEqRatio(const TGasComposition& Comp, double HC, double OC) {
   return (a.C + a.H / 4) / (a.O / 2);
 }
 
-double FHCRatio(const TGasComposition& Comp, double HCofCxHyOz) {
-  const TAtoms a = AtomCounts(MoleComposition(Comp, 1), HCofCxHyOz, 0);
+double FHCRatio(const TGasComposition& Comp, double HCofCxHyOz, double OCofCxHyOz) {
+  const TAtoms a = AtomCounts(Moles(Comp, FuelMolemass(HCofCxHyOz, OCofCxHyOz)), HCofCxHyOz,
+                              OCofCxHyOz);
   if (a.C < kTiny) return a.H > kTiny ? 1e15 : 0;
   return a.H / a.C;
 }
 
-double FOCRatio(const TGasComposition& Comp, double OCofCxHyOz) {
-  const TAtoms a = AtomCounts(MoleComposition(Comp, 1), 0, OCofCxHyOz);
+double FOCRatio(const TGasComposition& Comp, double HCofCxHyOz, double OCofCxHyOz) {
+  const TAtoms a = AtomCounts(Moles(Comp, FuelMolemass(HCofCxHyOz, OCofCxHyOz)), HCofCxHyOz,
+                              OCofCxHyOz);
   if (a.C < kTiny) return 0;
   return a.O / a.C;
 }

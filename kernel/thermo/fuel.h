@@ -54,11 +54,13 @@ double StoichFuelOxidGasMassRatio(double HC, double OC, const TGasComposition& F
                                   double xO2);
 // (C + H/4)/(O/2) in atoms of the mixture; 0 when O/2 is within 1e-15 of 0.
 double ChemicalEqRatio(const TGasComposition& Comp, double HC, double OC);
-// Hydrogen atoms per carbon atom of the mixture (gtCxHyOz counted with molar mass 1). Without
-// carbon: 1e15 (the hydrogen mark, above 1e12) when there is hydrogen, else 0.
-double FHCRatio(const TGasComposition& Comp, double HCofCxHyOz);
-// Oxygen atoms per carbon atom of the mixture; 0 without carbon.
-double FOCRatio(const TGasComposition& Comp, double OCofCxHyOz);
+// Hydrogen atoms per carbon atom of the mixture, the atoms counted per kg: each species by its
+// own molar mass, gtCxHyOz (HC hydrogen and OC oxygen atoms per carbon atom) by that of its
+// formula, FuelMolemass(HC, OC) per carbon atom. Without carbon: 1e15 (the hydrogen mark, above
+// 1e12) when there is hydrogen, else 0.
+double FHCRatio(const TGasComposition& Comp, double HCofCxHyOz, double OCofCxHyOz);
+// Oxygen atoms per carbon atom of the mixture, counted alike; 0 without carbon.
+double FOCRatio(const TGasComposition& Comp, double HCofCxHyOz, double OCofCxHyOz);
 // Sum of the mole fractions of CH4, C2H6, C2H4, C3H8, C4H10 and CxHyOz.
 double MolarHCRatio(double CxHyOz_MoleMass, const TGasComposition& Comp);
 // 43227630 + sum c_k T^k, k = 1..8, J/kg.

@@ -606,30 +606,54 @@ bool Composition_is_Empty(const TGasComposition& Comp) {
 
 // ---- inverse routines -------------------------------------------------------------------------
 
+namespace {
+
+// The lowest temperature the enthalpy inverses find: the fits extrapolated 50 K below their range,
+// where they still hold closely and through which the iterations of an expansion pass on their
+// way to a static state.
+constexpr double GasPropertiesTfoundMin = 150;
+
+// The temperature of an enthalpy (total or sensible, as Enthalpy gives it) over the range the
+// property fits cover (and the little below it that expansions pass through). Beyond there is no
+// temperature to give: the iteration fails with a message naming the location and the enthalpy,
+// instead of settling on a bound. A margin of a micro-kelvin lets a state made at a bound itself
+// pass.
+template <typename F>
+bool TemperatureOfEnthalpy(F Enthalpy, double Hvalue, double Tol, double& T, const char* Routine,
+                           const char* What, std::string_view ErrLoc) {
+  constexpr double Margin = 1e-6;  // K
+  const double Hlo = Enthalpy(GasPropertiesTfoundMin - Margin);
+  const double Hhi = Enthalpy(GasPropertiesTmax + Margin);
+  if (!(Hvalue >= Hlo && Hvalue <= Hhi)) {
+    const bool Below = Hvalue < Hlo;
+    std::string Text = "Gas temperature out of range in\r\n" + std::string(ErrLoc) + ":\r\n" +
+                       What + " " + FloatToStr(Hvalue) + " J/kg ";
+    if (std::isnan(Hvalue))
+      Text += "is not a number";
+    else
+      Text += std::string(Below ? "lies below" : "lies above") + " that of " +
+              FloatToStr(Below ? GasPropertiesTfoundMin : GasPropertiesTmax) + " K (" +
+              FloatToStr(Below ? Hlo : Hhi) + " J/kg)";
+    Text += ";\r\nthe gas properties cover " + FloatToStr(GasPropertiesTmin) + " to " +
+            FloatToStr(GasPropertiesTmax) + " K";
+    MessageDlg(Text, TMsgDlgType::mtError, mbOK | mbHelp, 81401);
+    return false;
+  }
+  return SecantForT([&](double x) { return Enthalpy(x) - Hvalue; }, Hvalue, Tol, T, Routine,
+                    ErrLoc);
+}
+
+}  // namespace
+
 bool GetT(double H, const TGasComposition& Comp, double Tol, double& T, std::string_view ErrLoc) {
-  if (H < FH(150, Comp)) {
-    T = 150;
-    return true;
-  }
-  if (H > FH(3000, Comp)) {
-    T = 3000;
-    return true;
-  }
-  return SecantForT([&](double x) { return FH(x, Comp) - H; }, H, Tol, T, "GetT", ErrLoc);
+  return TemperatureOfEnthalpy([&](double x) { return FH(x, Comp); }, H, Tol, T, "GetT",
+                               "the enthalpy", ErrLoc);
 }
 
 bool GetTfromRH(double RHvalue, const TGasComposition& Comp, double Tol, double& T,
                 std::string_view ErrLoc) {
-  if (RHvalue < RH(Comp, 150)) {
-    T = 150;
-    return true;
-  }
-  if (RHvalue > RH(Comp, 3000)) {
-    T = 3000;
-    return true;
-  }
-  return SecantForT([&](double x) { return RH(Comp, x) - RHvalue; }, RHvalue, Tol, T,
-                    "GetTfromRH", ErrLoc);
+  return TemperatureOfEnthalpy([&](double x) { return RH(Comp, x); }, RHvalue, Tol, T,
+                               "GetTfromRH", "the sensible enthalpy", ErrLoc);
 }
 
 bool GetTfromS(double S, double P, const TGasComposition& Comp, double Tol, double& T,

@@ -103,9 +103,12 @@ bool Composition_is_Empty(const TGasComposition& Comp);
 
 // ---- inverse routines (true on success; failures shown with help context 81401) --------------
 
-// T with FH(T) = H; clamps to 150 K / 3000 K outside that range.
+// T with FH(T) = H, up to the top of the range the property fits cover, GasPropertiesTmax, and
+// down to 150 K (the fits extrapolated 50 K, where expansions pass on their way). An enthalpy
+// beyond (or not a number) has no temperature: false, with the message "Gas temperature out of
+// range in" ErrLoc naming the enthalpy and the range.
 bool GetT(double H, const TGasComposition& Comp, double Tol, double& T, std::string_view ErrLoc);
-// T with RH(T) = RH.
+// T with RH(T) = RH, over the same range and with the same failure.
 bool GetTfromRH(double RHvalue, const TGasComposition& Comp, double Tol, double& T,
                 std::string_view ErrLoc);
 // The isentropic routines below fail (false, with their "No convergence" message and the value on

@@ -302,12 +302,22 @@ void TFormFlyCon::RefreshCond(TConditionControls& C, TAmbConditions& Amb) {
   SetFields(Amb, C.Fields);
   const auto Num = [](double X) { return FloatToStrF(X, TFloatFormat::ffGeneral, 6, 0); };
   const char* SetName = &C == &Design ? "design" : "off-design";
-  // The gas properties of the air (and of everything the engine makes of it) hold from the fits'
-  // lowest temperature on; below it a calculation would converge on meaningless numbers.
-  if (Why.empty() && Amb.Ts < GasPropertiesTmin)
-    Why = "The static temperature Ts (=" + Num(Amb.Ts) + " K) of the " + SetName +
-          " conditions is below " + Num(GasPropertiesTmin) + " K:\r\nthe gas properties cover " +
-          Num(GasPropertiesTmin) + " to " + Num(GasPropertiesTmax) + " K\r\nin " + IDstr();
+  // The gas properties of the air (and of everything the engine makes of it) hold within the
+  // fits' temperatures; beyond them a calculation would converge on meaningless numbers or fail
+  // far downstream. A temperature at a limit but for rounding (ISA - 88.15 K is 199.99999999999997
+  // K) lies on it; one refused is shown with the digits that tell it from the limit.
+  const auto OutOfRange = [&](const char* Name, double T) {
+    constexpr double Margin = 1e-9;  // K
+    const bool Below = T < GasPropertiesTmin - Margin, Above = T > GasPropertiesTmax + Margin;
+    if (!Why.empty() || !(Below || Above)) return;
+    const double Limit = Below ? GasPropertiesTmin : GasPropertiesTmax;
+    const std::string Shown = Num(T) == Num(Limit) ? FloatToStrF(T, TFloatFormat::ffGeneral, 15, 0) : Num(T);
+    Why = std::string("The ") + Name + " (=" + Shown + " K) of the " + SetName + " conditions is " +
+          (Below ? "below " : "above ") + Num(Limit) + " K:\r\nthe gas properties cover " + Num(GasPropertiesTmin) +
+          " to " + Num(GasPropertiesTmax) + " K\r\nin " + IDstr();
+  };
+  OutOfRange("static temperature Ts", Amb.Ts);
+  OutOfRange("total temperature Tt", Amb.Tt);
 
   // The humid air: dry air and water by the humidity given.
   const int Spec = C.HumiditySpec->ItemIndex();

@@ -390,6 +390,99 @@ TEST(Combustor, VolumePercentagesWeighTheFuelSpeciesByItsFormula) {
   EXPECT_NEAR(G.Comb.FuelComposition[gtCH4], MCH4 / (MCH4 + MC3H8), 1e-9);
 }
 
+// A user fuel's atoms are counted per kg: each species by its own molar mass, its CxHyOz by the
+// molar mass of the formula. Mixed with methane, propane or hydrogen, the fuel then has the H/C,
+// stoichiometric fuel-air ratio and heating value its molecules give, and the burner's products
+// hold exactly the atoms that air and fuel bring. References: the heating values of the issue
+// (methane and propane by halves 48.17 MJ/kg, methane and C12H23 by halves 47.427 MJ/kg) and
+// Hess's law on the NASA formation enthalpies.
+TEST(Combustor, UserFuelsKeepTheirAtomsThroughTheBurner) {
+  struct TMolecule {
+    double C, H, O, Hf;  // atoms; formation enthalpy, J/mol
+  };
+  struct TCase {
+    const char* What;
+    std::vector<TUserFuelPart> Parts;
+    TMolecule CxHyOz;  // the formula given for the CxHyOz species
+    double LHVissue;   // MJ/kg; 0: none given
+  };
+  const TMolecule Propane{3, 8, 0, -104680}, Ethanol{2, 6, 1, -234950};
+  const TCase Cases[] = {
+      {"methane and propane as species", {{gtCH4, 50}, {gtC3H8, 50}}, {1, 1, 0, 0}, 48.17},
+      {"methane and propane as CxHyOz", {{gtCH4, 50}, {gtCxHyOz, 50}}, Propane, 48.17},
+      {"propane as CxHyOz", {{gtCxHyOz, 100}}, Propane, 0},
+      {"methane and C12H23", {{gtCH4, 50}, {gtCxHyOz, 50}}, {12, 23, 0, 0}, 47.427},
+      {"hydrogen and propane as CxHyOz", {{gtH2, 30}, {gtCxHyOz, 70}}, Propane, 0},
+      {"methane, propane and ethanol as CxHyOz", {{gtCH4, 30}, {gtC3H8, 30}, {gtCxHyOz, 40}},
+       Ethanol, 0},
+  };
+  // The molecules of the species a fuel may hold here, and their formation enthalpies (J/mol).
+  auto MoleculeOf = [](TGas S, const TMolecule& Fuel) {
+    switch (S) {
+      case gtCH4: return TMolecule{1, 4, 0, -74600};
+      case gtC3H8: return TMolecule{3, 8, 0, -104680};
+      case gtH2: return TMolecule{0, 2, 0, 0};
+      default: return Fuel;
+    }
+  };
+  // Kg per kmol: a species of the table by its own molar mass, the CxHyOz by its formula's.
+  auto Molemass = [](TGas S, const TMolecule& m) {
+    return S == gtCxHyOz ? MC * m.C + MH * m.H + 15.9994 * m.O : GasProperties[S].Molemass;
+  };
+  // C, H and O atoms (kmol/s) of a flow of the products or the air: every species but the fuel.
+  struct TAtoms {
+    double C = 0, H = 0, O = 0;
+  };
+  auto AtomsOf = [](const TGasComposition& X, double W) {
+    auto n = [&](TGas s) { return W * X[s] / GasProperties[s].Molemass; };
+    TAtoms a;
+    a.C = n(gtCO2) + n(gtCO) + n(gtCH4) + 2 * n(gtC2H6) + 2 * n(gtC2H4) + 3 * n(gtC3H8) +
+          4 * n(gtC4H10);
+    a.H = 2 * (n(gtH2Og) + n(gtH2Ol) + n(gtH2)) + n(gtH) + n(gtOH) + 4 * n(gtCH4) +
+          6 * n(gtC2H6) + 4 * n(gtC2H4) + 8 * n(gtC3H8) + 10 * n(gtC4H10);
+    a.O = 2 * n(gtCO2) + n(gtCO) + 2 * n(gtO2) + n(gtH2Og) + n(gtH2Ol) + n(gtO) + n(gtOH) +
+          n(gtNO) + n(gtN2O);
+    return a;
+  };
+  for (const TCase& c : Cases) {
+    SCOPED_TRACE(c.What);
+    TBurnerModel G;
+    SetDesignUserFuel(G.Comb, c.Parts, c.CxHyOz.C, c.CxHyOz.H, c.CxHyOz.O, c.CxHyOz.Hf);
+    const double Wf = 0.3;  // lean: all of it burns
+    G.Comb.Wfdes().SetValue(Wf);
+    ASSERT_TRUE(G.Design()) << G.M.LastErrorMessage;
+    const TCombustor& C = G.Comb;
+    ASSERT_EQ(C.Wf_unburnt, 0);
+
+    // By hand, per kg of fuel: atoms, O2 demand and heat of complete combustion.
+    TAtoms Fuel;
+    double O2demand = 0, LHV = 0;
+    for (const TUserFuelPart& P : c.Parts) {
+      const TMolecule m = MoleculeOf(P.Species, c.CxHyOz);
+      const double n = P.MassPercent / 100 / Molemass(P.Species, m);  // kmol/kg
+      Fuel.C += n * m.C;
+      Fuel.H += n * m.H;
+      Fuel.O += n * m.O;
+      O2demand += n * (m.C + m.H / 4 - m.O / 2);
+      LHV += n * (m.C * -HfCO2 + m.H / 2 * -HfH2O + m.Hf) * 1000;
+    }
+    EXPECT_NEAR(C.HCratio, Fuel.H / Fuel.C, 1e-9 * Fuel.H / Fuel.C);
+    EXPECT_NEAR(C.OCratio, Fuel.O / Fuel.C, 1e-9);
+    const double FARst = Air[gtO2] / MO2 / O2demand;
+    EXPECT_NEAR(C.FARstoich, FARst, 1e-9 * FARst);
+    EXPECT_NEAR(C.Hv29815, LHV, 1e-6 * LHV);
+    if (c.LHVissue > 0) {
+      EXPECT_NEAR(C.Hv29815 / 1e6, c.LHVissue, 1e-3 * c.LHVissue);
+    }
+
+    // Through the burner: what air and fuel bring, the products hold.
+    const TAtoms AirIn = AtomsOf(C.In1.Composition, C.In1.W), Out = AtomsOf(C.Out1.Composition, C.Out1.W);
+    EXPECT_NEAR(Out.C, AirIn.C + Wf * Fuel.C, 1e-6 * Wf * Fuel.C);
+    EXPECT_NEAR(Out.H, AirIn.H + Wf * Fuel.H, 1e-6 * Wf * Fuel.H);
+    EXPECT_NEAR(Out.O, AirIn.O + Wf * Fuel.O, 1e-6 * AirIn.O);
+  }
+}
+
 TEST(Combustor, FuelWithoutCombustibleContentIsRefused) {
   TBurnerModel G;
   G.SelectFuel(ftUserSpec);

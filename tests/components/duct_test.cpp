@@ -9,6 +9,7 @@
 
 #include "enginefixture.h"
 #include "nearref.h"
+#include "support/numtext.h"
 
 namespace vyn::gaspathtest {
 namespace {
@@ -184,8 +185,41 @@ TEST(Duct, ExitTemperatureThatNeverSettlesFailsThePoint) {
        {std::pair{1, 1000.0}, {2, 0.1}, {3, 0.3}, {5, 0.03}, {9, 1e-3}, {10, 1e3}})
     Grid.SetDValues(Col, 1, Value);
   EXPECT_FALSE(G.DesignPoint());
-  EXPECT_TRUE(Said(*G.Msgs, "No convergence in CalcFlow Ttout iteration in"))
+  // (Overshooting, the exit enthalpy may leave the gas properties' range first.)
+  EXPECT_TRUE(Said(*G.Msgs, "No convergence in CalcFlow Ttout iteration in") ||
+              Said(*G.Msgs, "Gas temperature out of range in\r\nNr. 3 Component: Duct"))
       << G.Msgs->Messages().back().Text;
+}
+
+TEST(Duct, HotExitTakesTheTemperatureOfItsEnthalpyOrFailsNamingIt) {
+  // An adiabatic duct passes its entry's total enthalpy on: the exit has the temperature of that
+  // enthalpy over the gas properties' whole range (to 6000 K). Hotter, there is no temperature: the point
+  // fails naming the duct, its exit station and the enthalpy.
+  TDuctModel G;
+  G.M.Options.IterOptions.Acrcy = 1e-7;
+  G.Link(G.DuctPanel, ltOut1, G.Add("Next", "TTestDuct", {ltIn1}), ltIn1, 3);
+  for (const double Tt : {2500.0, 3500.0, 4500.0, 5990.0, 6500.0}) {
+    SCOPED_TRACE(Tt);
+    G.Src.Tt = Tt;
+    G.Msgs->Clear();
+    if (Tt < 6000) {
+      ASSERT_TRUE(G.DesignPoint()) << G.Msgs->Messages().back().Text;
+      // (The little CO2 of the air dissociates in the hot duct, taking a kelvin or two.)
+      const TGasconditions& X = G.Duct.Out1;
+      EXPECT_TRUE(Near(X.H, FH(Tt, Air), 1e-12));
+      EXPECT_TRUE(Near(FH(X.Tt, X.Composition), X.H, 1e-9));
+      EXPECT_NEAR(X.Tt, Tt, 1e-3 * Tt);
+      continue;
+    }
+    EXPECT_FALSE(G.DesignPoint());
+    ASSERT_FALSE(G.Msgs->Messages().empty());
+    const std::string& Text = G.Msgs->Messages().front().Text;
+    EXPECT_NE(Text.find("Gas temperature out of range in"), std::string::npos) << Text;
+    EXPECT_NE(Text.find("Component: Duct, station 3"), std::string::npos) << Text;
+    EXPECT_NE(Text.find("the enthalpy " + FloatToStr(FH(Tt, Air)) + " J/kg lies above that of 6000 K"),
+              std::string::npos)
+        << Text;
+  }
 }
 
 }  // namespace

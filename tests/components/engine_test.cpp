@@ -79,6 +79,39 @@ TEST(InletDuctNozzle, DesignPointAndOffDesignSteadyStates) {
   }
 }
 
+TEST(InletDuctNozzle, RamFlowHotterThan3000KAtMach9) {
+  // A ram engine at 30 km, sized at Mach 6 (Tt about 1860 K) and flown at Mach 9 (Tt about
+  // 3900 K). The inlet and the duct are adiabatic: the duct exit keeps the flight's total
+  // enthalpy and has the temperature of that enthalpy. The convergent nozzle chokes: its throat is sonic, colder
+  // than the total, and the energy equation Ht = h(Ts) + V^2/2 holds there.
+  TInletDuctNozzle E;
+  E.Inlet.RRdes().SetValue(1);
+  E.Duct.dprel1des().SetValue(0);
+  TInletDuctNozzle::SetFlight(E.Flight.Design, 30000, 6);
+  TInletDuctNozzle::SetFlight(E.Flight.OffDesign, 30000, 6);
+  ASSERT_TRUE(E.Design()) << (E.Msgs->Messages().empty() ? "" : E.Msgs->Messages().back().Text);
+  for (const double Mach : {6.0, 9.0}) {
+    SCOPED_TRACE(Mach);
+    ASSERT_TRUE(E.SteadyState(30000, Mach))
+        << (E.Msgs->Messages().empty() ? "" : E.Msgs->Messages().back().Text);
+    const TAmbConditions& A = E.Flight.AmbConditions();
+    // The flight's total temperature: the ideal-gas relation of the flight conditions.
+    EXPECT_TRUE(Near(A.Tt, 226.65 * (1 + 0.2 * Mach * Mach), 1e-9));
+    const double Ht = FH(A.Tt, A.Composition);
+    const TGasconditions& D = E.Duct.Out1;
+    EXPECT_TRUE(Near(D.H, Ht, 1e-9));
+    EXPECT_TRUE(Near(FH(D.Tt, D.Composition), Ht, 1e-5));  // to the model's accuracy
+    EXPECT_NEAR(D.Tt, A.Tt, 1e-3 * A.Tt);  // the air's little CO2 dissociates
+    // (The nozzle's gas: the duct exit's, its CO2 dissociated.)
+    const TGasconditions& Th = E.Nozzle.Throat;
+    const TGasComposition& X = E.Nozzle.In1.Composition;
+    EXPECT_TRUE(Near(Th.Mach, 1, 1e-6));
+    EXPECT_LT(Th.Ts, 0.9 * A.Tt);
+    EXPECT_TRUE(Near(FH(Th.Ts, X) + Th.V * Th.V / 2, Ht, 1e-5));
+    EXPECT_TRUE(Near(Th.V, FCs(Th.Ts, X), 1e-5));
+  }
+}
+
 TEST(InletDuctNozzle, OutputNamesOfInletAndNozzle) {
   // The inlet's entry is its own station number, the nozzle's throat and exit its station texts.
   TInletDuctNozzle E;

@@ -261,6 +261,36 @@ TEST_F(AtmosphereTest, ConvergentNozzle) {
   EXPECT_TRUE(msgs->Messages().empty());
 }
 
+// Stations hotter than 3000 K take the temperature of their enthalpy: a compression that heats
+// the gas, and a choked convergent nozzle whose sonic throat satisfies the energy equation
+// Ht = h(Ts) + a(Ts)^2/2 below its total temperature.
+TEST_F(AtmosphereTest, HotStationsTakeTheTemperatureOfTheirEnthalpy) {
+  TScopedHeadlessMessages msgs;
+  TGasconditions in = StandardAir;
+  in.Tt = 2900;
+  in.Pt = 2e5;
+  in.H = FH(in.Tt, in.Composition);
+  TGasconditions out{};
+  double EtaIs = 0.85, EtaPol = 0;
+  ASSERT_TRUE(Compression(in, 3, 1e-8, false, "c", EtaIs, EtaPol, out));
+  EXPECT_GT(out.Ttis, 3000);
+  EXPECT_GT(out.Tt, out.Ttis);  // the losses heat the gas beyond the isentropic end point
+  EXPECT_NEAR(FH(out.Tt, Air), out.H, 1e-6 * out.H);
+  EXPECT_NEAR(FS(out.Ttis, out.Pt, Air), FS(in.Tt, in.Pt, Air), 1e-6 * FS(in.Tt, in.Pt, Air));
+
+  for (const double Tt : {2500.0, 3900.0, 5000.0}) {
+    SCOPED_TRACE(Tt);
+    const double Ht = FH(Tt, Air), Pt = 1e6;
+    double Ps, Ts, Hs, M, V, W, Rho;
+    ASSERT_TRUE(ConvDuct(Ht, Pt, Tt, 1e5, 0.05, 1, Air, 1e-8, Ps, Ts, Hs, M, V, W, Rho, "n"));
+    EXPECT_EQ(M, 1);
+    EXPECT_LT(Ts, 0.9 * Tt);
+    EXPECT_NEAR(V, FCs(Ts, Air), 1e-6 * V);
+    EXPECT_NEAR(FH(Ts, Air) + V * V / 2, Ht, 1e-6 * Ht);
+  }
+  EXPECT_TRUE(msgs->Messages().empty());
+}
+
 TEST_F(AtmosphereTest, VacuumAndZeroStatesFailWithTheRoutinesMessage) {
   // An exhaust to vacuum, a zero end temperature or a NaN: false with the isentropic routine's
   // own message naming the value, never an exception.

@@ -132,14 +132,26 @@ TEST(Fuel, HeatingValuesAndFormationEnthalpies) {
 }
 
 TEST(Fuel, AtomRatios) {
-  EXPECT_NEAR(FHCRatio(CH4, 0), 4, 1e-12);
-  EXPECT_NEAR(FHCRatio(CxHyOz, 1.9167), 1.9167, 1e-12);
-  EXPECT_GT(FHCRatio(H2, 0), 1e12);  // no carbon: the hydrogen mark
-  EXPECT_EQ(FOCRatio(H2, 0), 0);
-  EXPECT_EQ(FHCRatio(EmptyComposition, 0), 0);
+  EXPECT_NEAR(FHCRatio(CH4, 0, 0), 4, 1e-12);
+  EXPECT_NEAR(FHCRatio(CxHyOz, 1.9167, 0), 1.9167, 1e-12);
+  EXPECT_GT(FHCRatio(H2, 0, 0), 1e12);  // no carbon: the hydrogen mark
+  EXPECT_EQ(FOCRatio(H2, 0, 0), 0);
+  EXPECT_EQ(FHCRatio(EmptyComposition, 0, 0), 0);
   TGasComposition co2{};
   co2[gtCO2] = 1;
-  EXPECT_NEAR(FOCRatio(co2, 0), 2, 1e-12);
+  EXPECT_NEAR(FOCRatio(co2, 0, 0), 2, 1e-12);
+  // Methane and propane by halves, the propane as the CxHyOz C3H8 (8/3 H per C): the atoms per
+  // kg, each species by its molar mass, give H/C (4/16.04276 + 8/44.0974) / (1/16.04276 +
+  // 3/44.0974) = 3.3042; with ethanol (C2H6O: 3 H and 1/2 O per C) as the CxHyOz, its oxygen
+  // counts the same way.
+  TGasComposition mix{};
+  mix[gtCH4] = 0.5;
+  mix[gtCxHyOz] = 0.5;
+  const double nCH4 = 0.5 / 16.04276, nC3H8 = 0.5 / (3 * 12.010914 + 8 * 1.0079832);
+  EXPECT_NEAR(FHCRatio(mix, 8.0 / 3, 0), (4 * nCH4 + 8 * nC3H8) / (nCH4 + 3 * nC3H8), 1e-12);
+  EXPECT_NEAR(FHCRatio(mix, 8.0 / 3, 0), 3.3042, 1e-4);
+  const double nC2H6O = 0.5 / (2 * 12.010914 + 6 * 1.0079832 + 15.9994);
+  EXPECT_NEAR(FOCRatio(mix, 3, 0.5), nC2H6O / (nCH4 + 2 * nC2H6O), 1e-12);
   TGasComposition fuel{};
   fuel[gtCH4] = 0.5;
   fuel[gtN2] = 0.5;

@@ -199,11 +199,53 @@ TEST_F(GasPropsTest, InverseRoutinesRoundTrip) {
   ASSERT_TRUE(GetT(0.0, Air, 1e-6, T, "zero"));
   EXPECT_NEAR(FH(T, Air), 0, 0.1);
   EXPECT_NEAR(T, 298.15 - FH(298.15, Air) / FCp(300, Air), 0.1);
-  EXPECT_TRUE(GetT(FH(100, Air), Air, 1e-6, T, "x"));
-  EXPECT_EQ(T, 150);
-  EXPECT_TRUE(GetT(FH(3500, Air), Air, 1e-6, T, "x"));
-  EXPECT_EQ(T, 3000);
   EXPECT_TRUE(msgs->Messages().empty());
+}
+
+// The temperature of an enthalpy is found over the whole range the property fits cover, 200 to
+// 6000 K, hot gas included (and down to 150 K, where expansions pass); beyond (or for no number)
+// there is none: the routine fails naming the location and the enthalpy, and leaves T alone.
+TEST_F(GasPropsTest, TemperatureOfEnthalpyOverTheFitsRange) {
+  TScopedHeadlessMessages msgs;
+  TGasComposition gas{};
+  gas[gtCO2] = 0.06; gas[gtH2Og] = 0.03; gas[gtO2] = 0.14; gas[gtAr] = 0.0125; gas[gtN2] = 0.7575;
+  for (const auto& c : {Air, gas})
+    for (double T0 : {150.0, 200.0, 2999.0, 3001.0, 3500.0, 4500.0, 6000.0}) {
+      SCOPED_TRACE(T0);
+      double T = 0;
+      ASSERT_TRUE(GetT(FH(T0, c), c, 1e-6, T, "test"));
+      EXPECT_NEAR(T, T0, 0.01);
+      ASSERT_TRUE(GetTfromRH(RH(c, T0), c, 1e-6, T, "test"));
+      EXPECT_NEAR(T, T0, 0.01);
+    }
+  EXPECT_TRUE(msgs->Messages().empty());
+
+  struct TCase {
+    bool Sensible;
+    double T;  // the temperature of the enthalpy asked (NaN: no number)
+    const char* Says;
+  };
+  const TCase Cases[] = {
+      {false, 6100, "the enthalpy 7"},  // about 7.3 MJ/kg
+      {false, 140, "lies below that of 150 K"},
+      {false, std::nan(""), "the enthalpy NAN J/kg is not a number"},
+      {true, 6100, "the sensible enthalpy 7"},
+      {true, 140, "lies below that of 150 K"},
+  };
+  for (const TCase& c : Cases) {
+    SCOPED_TRACE(c.Says);
+    const double H = std::isnan(c.T) ? c.T : c.Sensible ? RH(Air, c.T) : FH(c.T, Air);
+    double T = 1234;
+    msgs->Clear();
+    EXPECT_FALSE(c.Sensible ? GetTfromRH(H, Air, 1e-6, T, "Duct, station 3")
+                            : GetT(H, Air, 1e-6, T, "Duct, station 3"));
+    EXPECT_EQ(T, 1234);
+    ASSERT_EQ(msgs->Messages().size(), 1u);
+    const std::string& Text = msgs->Messages()[0].Text;
+    EXPECT_EQ(Text.rfind("Gas temperature out of range in\r\nDuct, station 3:\r\n", 0), 0u) << Text;
+    EXPECT_NE(Text.find(c.Says), std::string::npos) << Text;
+    EXPECT_NE(Text.find("the gas properties cover 200 to 6000 K"), std::string::npos) << Text;
+  }
 }
 
 TEST_F(GasPropsTest, IsentropicEndPoints) {

@@ -335,6 +335,52 @@ TEST_F(FlyConTest, AmbientColderThanTheGasPropertiesIsRefused) {
   }
 }
 
+// The limits of the gas properties' range, 200 and 6000 K, compared with a tolerance for rounding:
+// ISA - 88.15 K at sea level (199.99999999999997 K in doubles) and a custom 6000 K are used; a
+// static temperature above 6000 K and a flight whose total temperature passes it are refused
+// naming the value, and a value refused beside a limit shows the digits that tell it from it.
+TEST_F(FlyConTest, AmbientAtAndBeyondTheGasPropertiesLimits) {
+  struct TCase {
+    int Model;
+    double Zp, dTs, Ts, Mach;
+    const char* Says;  // nullptr: used
+  };
+  const TCase Cases[] = {
+      {1, 0, -88.15, 0, 0, nullptr},
+      {2, 0, 0, 6000, 0, nullptr},
+      {2, 0, 0, 200, 0, nullptr},
+      {2, 0, 0, 6001, 0, "Ts (=6001 K) of the off-design conditions is above 6000 K"},
+      {2, 0, 0, 199.9999, 0, "Ts (=199.9999 K) of the off-design conditions is below 200 K"},
+      // 30 km, Mach 13: Tt = 226.65 (1 + 0.2 * 169) = 7887.42 K.
+      {0, 30000, 0, 0, 13, "Tt (=7887.42 K) of the off-design conditions is above 6000 K"},
+  };
+  for (const TCase& K : Cases) {
+    SCOPED_TRACE(K.Says ? K.Says : "used");
+    TFormFlyCon::TConditionControls& C = F.OffDesign;
+    C.AtmosModelType->SetItemIndex(K.Model);
+    C.Fields.Zp->SetValue(K.Zp);
+    C.Fields.dTs->SetValue(K.dTs);
+    C.Fields.Ps->SetValue(101325);
+    C.Fields.Ts->SetValue(K.Ts);
+    C.Fields.Mach->SetValue(K.Mach);
+    Msgs->Clear();
+    const bool Used = F.SetAmbConditions(cmSteadyState, 0);
+    if (!K.Says) {
+      EXPECT_TRUE(Used) << (Msgs->Messages().empty() ? "" : Msgs->Messages()[0].Text);
+      EXPECT_TRUE(Msgs->Messages().empty());
+      if (K.dTs == -88.15) {
+        EXPECT_LT(F.AmbConditions().Ts, 200);  // on the limit but for rounding
+      }
+      continue;
+    }
+    EXPECT_FALSE(Used);
+    ASSERT_EQ(Msgs->Messages().size(), 1u);
+    const std::string& Text = Msgs->Messages()[0].Text;
+    EXPECT_NE(Text.find(K.Says), std::string::npos) << Text;
+    EXPECT_NE(Text.find("the gas properties cover 200 to 6000 K"), std::string::npos) << Text;
+  }
+}
+
 TEST_F(FlyConTest, HumidityNoAirCanHoldIsRefused) {
   // A vapour pressure (relative humidity times saturation pressure) at or above the static
   // pressure leaves no dry air: 1000 % at ISA+40 (about 157 kPa) and 50 % at a custom 400 K and
