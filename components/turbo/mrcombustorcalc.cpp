@@ -239,7 +239,7 @@ bool TMRCombustor::StoichNOEquilibrium(const TGasconditions& Flowin, const TGasc
   StoichNOEq = 0;
   double Wmix = 0;
   const TGasComposition Mix = Mix3(Flowin, Oxidin, Waterin, Wmix);
-  if (ChemicalEqRatio(Mix, CxHyOzOC, CxHyOzHC) > 1) {
+  if (ChemicalEqRatio(Mix, CxHyOzHC, CxHyOzOC) > 1) {
     CompMessageDlg("Warning: Equivalence ratio too high for accurate Prompt-NOx prediction",
                    TMsgDlgType::mtError, mbOK | mbHelp, RichPromptNOHelpContext);
     return true;
@@ -321,7 +321,7 @@ double TMRCombustor::EquivalenceRatio(const TGasComposition& Ox, double Wfuel, d
   double s = 0;
   if (Wox > 0 && StoichFuelFlow(FuelComposition, Ox, CxHyOzHC, CxHyOzOC, s) && s > 0)
     return Wfuel / Wox / s;
-  return ChemicalEqRatio(MixGasComposition(FuelComposition, Ox, Wfuel, Wox), CxHyOzOC, CxHyOzHC);
+  return ChemicalEqRatio(MixGasComposition(FuelComposition, Ox, Wfuel, Wox), CxHyOzHC, CxHyOzOC);
 }
 
 bool TMRCombustor::EquilibriumMultiReactor(
