@@ -122,14 +122,12 @@ constexpr double NoValue = std::numeric_limits<double>::quiet_NaN();
 constexpr int32_t NoCount = -999;
 
 // The value of output row r: 0 for a row that is not enabled (its cell is empty), NaN after a
-// failed calculation and for a row whose parameter the model does not output (its cell is
-// empty), else the cell's number, also when it is none that a grid cell may hand on.
+// failed calculation, else the cell's number, also when it is none that a grid cell may hand on.
 double OutputValue(const TApiLibrary& Lib, TNumGrid& G, int r) {
   if (!G.CheckedStatus(I::OutEnabledCol, r)) return G.DValues(I::OutValueCol, r);
   if (Lib.CalculationFailed()) return NoValue;
   double V = 0;
-  if (!TryStrToFloat(Trim(G.Cells(I::OutValueCol, r)), V)) return NoValue;
-  if (!std::isfinite(V)) return V;
+  if (TryStrToFloat(Trim(G.Cells(I::OutValueCol, r)), V) && !std::isfinite(V)) return V;
   return G.DValues(I::OutValueCol, r);
 }
 
@@ -281,12 +279,6 @@ VYN_API vyn_bool GetOutputDataParameterValueByIndex(int32_t Row, double* Value, 
     if (!C) return 0;
     TNumGrid& G = C->OutputControlGrid();
     if (!RowInGrid(Export, G, Row, "output") || !ArgumentGiven(Export, Value, "value")) return 0;
-    if (G.CheckedStatus(I::OutEnabledCol, Row) && !Lib.CalculationFailed() &&
-        Trim(G.Cells(I::OutValueCol, Row)).empty()) {
-      LogError(std::string(Export) + ": output row " + std::to_string(Row) + " (" +
-               G.Cells(I::OutNameCol, Row) + ") is no output of the model: it has no value");
-      return 0;
-    }
     double V = OutputValue(Lib, G, Row), Scale = 1;
     if (Scaled) {
       if (!OutputScale(Export, G, Row, Scale)) return 0;
