@@ -279,6 +279,8 @@ bool TApiLibrary::Calculate(const char* Export, TModelform& M, const std::functi
         M.LastErrorMessage.empty() ? FMessages.LastError : M.LastErrorMessage;
     if (!Reason.empty()) Why += ": " + Reason;
     FCalculationFailure = Why;
+    // Wherever it failed, the model stands at no solution a transient could start from.
+    M.PointConverged = false;
     LogError(std::string(Export) + ": " + Why + "; its outputs are no values (NaN)");
     return false;
   }

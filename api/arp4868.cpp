@@ -315,12 +315,32 @@ int Eval(const char* Name, const char* Command, TTake&& Take) {
     struct TResume {
       ~TResume() { S().LogSuppressed = false; }
     } Resume;
+    // A command that failed answers its own status; its message (naming d4868parseString) stays
+    // to be read.
     R = ParseStringBody(Lib, Command);
-    if (R != 0) return 0;  // the command's own status and message stay to be read
+    if (R != 0) return R;
     S().FuncName = Func;
     if (S().ResultKind == 0) return OwnStatus(-97902, "No function result returned!");
     return Take();
   });
+}
+
+const char* ResultKindText(int Kind) {
+  switch (Kind) {
+    case 1: return "boolean";
+    case 2: return "integer";
+    case 3: return "single";
+    case 4: return "double";
+    case 5: return "text";
+    default: return "none";
+  }
+}
+
+// A result of a kind the evaluation cannot return: an error, the value stays no number.
+int KindDoesNotFit() {
+  return OwnStatus(-97903, Format("The function result is of type %s: function \"%s\" cannot "
+                                  "return it!",
+                                  ResultKindText(S().ResultKind), S().FuncName.c_str()));
 }
 
 // The unsupported functions: the log line, the warning (error before initialisation).
@@ -338,6 +358,8 @@ int Unsupported(const char* Name, int Code, bool Wrapped, const std::string& Log
 
 template <class T>
 int GetDataList(const char* Name, int Code, int32_t ListID, int32_t Size, T* Values) {
+  // The caller's array (of Size values) holds no number unless the values of a point are copied.
+  if (Values && Size > 0) std::fill_n(Values, Size, NoPointValue<T>());
   return ApiCall(Name, -Code, [&](TApiLibrary& Lib) -> int {
     int R = 0;
     if (!Frame(Name, -Code, R)) return R;
@@ -397,6 +419,8 @@ int SetDataList(const char* Name, int32_t ListID, int32_t Size, const T* Values)
 
 template <class T>
 int GetParam(const char* Name, const char* ParamName, T* Value) {
+  // Whatever fails (also before initialisation or without a model), the value is no number.
+  if (Value) *Value = NoPointValue<T>();
   return ApiCall(Name, -901, [&](TApiLibrary& Lib) -> int {
     int R = 0;
     if (!Frame(Name, -901, R)) return R;
@@ -404,17 +428,15 @@ int GetParam(const char* Name, const char* ParamName, T* Value) {
     TModelform* M = QuietModel(Lib);
     if (!M) return Status(-902, "No model loaded!");
     if (!Value) return 0;
-    *Value = static_cast<T>(vyn::arp4868::MissingListValue);
     int Index = -1;
     // The old answer for a name the model does not output stays -999, with a warning.
-    if (!OutputIndexExact(*M, Str(ParamName), Index))
+    if (!OutputIndexExact(*M, Str(ParamName), Index)) {
+      *Value = static_cast<T>(vyn::arp4868::MissingListValue);
       return Status(903, Format("Parameter \"%s\" is no output parameter of the model: -999 "
                                 "returned!",
                                 Str(ParamName).c_str()));
-    if (Lib.CalculationFailed()) {
-      *Value = NoPointValue<T>();
-      return Status(904, FailedPointText(Lib));
     }
+    if (Lib.CalculationFailed()) return Status(904, FailedPointText(Lib));
     const double V = M->OutputDataValue(Index);
     if constexpr (std::is_integral_v<T>)
       *Value = vyn::arp4868::RoundToListInt(V);
@@ -459,14 +481,15 @@ int SetParam(const char* Name, const char* ParamName, T Value) {
 
 int ArraySize(const char* Name, const char* ParamName, int32_t* X, int32_t* Y, int32_t* Z,
               const char* Outs, const char* UnsupportedFmt) {
+  // Every parameter is a scalar: no size, whatever the call answers.
+  for (int32_t* P : {X, Y, Z})
+    if (P) *P = -999;
   return ApiCall(Name, -401, [&](TApiLibrary& Lib) -> int {
     int R = 0;
     if (!Frame(Name, -401, R)) return R;
     WriteLogLine(S().FuncName + "(" + Q(Str(ParamName)) + ", " + Outs + ")");
     TModelform* M = QuietModel(Lib);
     if (!M) return 0;
-    for (int32_t* P : {X, Y, Z})
-      if (P) *P = -999;
     if (M->OutputDataArrayIndex(Str(ParamName)) >= 0)
       return Status(-402, Format("Function %s called for a scalar parameter!", S().FuncName.c_str()));
     return Status(401, Format(UnsupportedFmt, S().FuncName.c_str()));
@@ -537,6 +560,7 @@ VYN_ARP int32_t d4868getErrorMsg(char* errorMessage, int32_t buffSize) {
 }
 
 VYN_ARP int32_t d4868getSeverityMax(int32_t* severityMax) {
+  if (severityMax) *severityMax = 999;  // unknown, whatever the call answers
   return ApiCall("d4868getSeverityMax", -1201, [&](TApiLibrary&) -> int {
     int R = 0;
     if (!Frame("d4868getSeverityMax", -1201, R)) return R;
@@ -719,6 +743,7 @@ VYN_ARP int32_t d4868programInfo(char* name, char* version) {
 
 VYN_ARP int32_t d4868defineDataList(char** paramList, int32_t arraySize, const char* dataType,
                                     int32_t* listID) {
+  if (listID) *listID = 0;  // no list, unless one is defined
   return ApiCall("d4868defineDataList", -301, [&](TApiLibrary& Lib) -> int {
     int R = 0;
     if (!Frame("d4868defineDataList", -301, R)) return R;
@@ -729,7 +754,6 @@ VYN_ARP int32_t d4868defineDataList(char** paramList, int32_t arraySize, const c
       const std::string T = Format("Function \"%s\" called with incorrect data input type \"%s\"!",
                                    S().FuncName.c_str(), Str(dataType).c_str());
       WriteLogLine(T);
-      if (listID) *listID = 0;
       return Status(-302, T);
     }
     TModelform* M = QuietModel(Lib);
@@ -737,6 +761,10 @@ VYN_ARP int32_t d4868defineDataList(char** paramList, int32_t arraySize, const c
                                        S().FuncName.c_str()));
     const int ID = M->OutputParameterObjectList.AddNumbered(
         std::make_unique<vyn::arp4868::TOutputParamListObject>(paramList, n, Str(dataType)));
+    // A list defined after a point holds that point's values at once (the lists are refreshed at
+    // the end of every converged point); without one its getters say there is none.
+    if (!Lib.CalculationFailed())
+      M->RefreshOutputParamList(*M->OutputParameterObjectList.FindDataListByID(ID));
     if (listID) *listID = ID;
     return 0;
   });
@@ -762,6 +790,8 @@ VYN_ARP int32_t d4868setDataListI(int32_t listID, int32_t size, const int32_t* v
 }
 
 VYN_ARP int32_t d4868getInputDataListSize(int32_t* size, int32_t* maxNameLength) {
+  for (int32_t* P : {size, maxNameLength})
+    if (P) *P = NoPointValue<int32_t>();
   return ApiCall("d4868getInputDataListSize", -97701, [&](TApiLibrary& Lib) -> int {
     int R = 0;
     if (!Frame("d4868getInputDataListSize", -97701, R, true)) return R;
@@ -780,6 +810,7 @@ VYN_ARP int32_t d4868getInputDataListSize(int32_t* size, int32_t* maxNameLength)
 
 VYN_ARP int32_t d4868getInputDataList(char** paramList, int32_t size, char* /*dataType*/,
                                       int32_t* listID) {
+  if (listID) *listID = NoPointValue<int32_t>();
   return ApiCall("d4868getInputDataList", -97601, [&](TApiLibrary& Lib) -> int {
     int R = 0;
     if (!Frame("d4868getInputDataList", -97601, R, true)) return R;
@@ -816,37 +847,40 @@ VYN_ARP int32_t d4868setF(const char* name, float value) { return SetParam("d486
 VYN_ARP int32_t d4868setD(const char* name, double value) { return SetParam("d4868setD", name, value); }
 
 VYN_ARP int32_t d4868getUnits(const char* name, char* units, int32_t buffSize) {
+  CopyOut(units, buffSize, "");
   return ApiCall("d4868getUnits", -1301, [&](TApiLibrary& Lib) -> int {
     int R = 0;
     if (!Frame("d4868getUnits", -1301, R)) return R;
     WriteLogLine(Call({Q(Str(name)), "'OUT:units'", Q(std::to_string(buffSize))}));
-    if (TModelform* M = QuietModel(Lib)) {
-      const int i = M->OutputDataArrayIndex(Str(name));
-      CopyOut(units, buffSize, i < 0 ? std::string("UNDEF") : M->OutputDataUnits[std::size_t(i)]);
-    }
+    // Without a model no name is an output.
+    TModelform* M = QuietModel(Lib);
+    const int i = M ? M->OutputDataArrayIndex(Str(name)) : -1;
+    CopyOut(units, buffSize, i < 0 ? std::string("UNDEF") : M->OutputDataUnits[std::size_t(i)]);
     return 0;
   });
 }
 
 VYN_ARP int32_t d4868getDataType(const char* name, char* dataType, int32_t buffSize) {
+  CopyOut(dataType, buffSize, "");
   return ApiCall("d4868getDataType", -601, [&](TApiLibrary& Lib) -> int {
     int R = 0;
     if (!Frame("d4868getDataType", -601, R)) return R;
     WriteLogLine(Call({Q(Str(name)), "'OUT:dataType'", Q(std::to_string(buffSize))}));
     R = Status(601, "Note that all output parameters in Vyn are stored in double-precision "
                     "floating-point format!");
-    if (TModelform* M = QuietModel(Lib)) {
-      const std::string Code = M->OutputDataArrayIndex(Str(name)) < 0 ? "UNDEF" : "D";
-      if (static_cast<int>(Code.size()) > buffSize - 1)
-        R = Status(602, Format("dataType string (%d) has been clipped to fit buffSize (%d)!",
-                               static_cast<int>(Code.size()), buffSize));
-      CopyOut(dataType, buffSize, Code);
-    }
+    // Without a model no name is an output.
+    TModelform* M = QuietModel(Lib);
+    const std::string Code = M && M->OutputDataArrayIndex(Str(name)) >= 0 ? "D" : "UNDEF";
+    if (static_cast<int>(Code.size()) > buffSize - 1)
+      R = Status(602, Format("dataType string (%d) has been clipped to fit buffSize (%d)!",
+                             static_cast<int>(Code.size()), buffSize));
+    CopyOut(dataType, buffSize, Code);
     return R;
   });
 }
 
 VYN_ARP int32_t d4868getDescription(const char* name, char* description, int32_t buffSize) {
+  CopyOut(description, buffSize, "");
   return ApiCall("d4868getDescription", -701, [&](TApiLibrary&) -> int {
     int R = 0;
     if (!Frame("d4868getDescription", -701, R)) return R;
@@ -858,6 +892,7 @@ VYN_ARP int32_t d4868getDescription(const char* name, char* description, int32_t
 }
 
 VYN_ARP int32_t d4868isValidParamName(const char* name, int32_t* valid) {
+  if (valid) *valid = 0;  // not valid unless found
   return ApiCall("d4868isValidParamName", -1501, [&](TApiLibrary& Lib) -> int {
     int R = 0;
     if (!Frame("d4868isValidParamName", -1501, R)) return R;
@@ -891,34 +926,40 @@ VYN_ARP int32_t d4868parseString(const char* command) {
                  [&](TApiLibrary& Lib) -> int { return ParseStringBody(Lib, command); });
 }
 
+// Each evaluation writes no number (-999 for the integer, NaN, an empty text) before it runs the
+// command: the value is the command's result only when the call answers 0 (or the text warning).
 VYN_ARP int32_t d4868evalFunctionI(const char* command, int32_t* value) {
+  if (value) *value = NoPointValue<int32_t>();
   return Eval("d4868evalFunctionI", command, [&]() -> int {
-    if (value && S().ResultKind == 1) *value = S().ResultB ? 1 : 0;
-    if (value && S().ResultKind == 2) *value = S().ResultI;
+    if (S().ResultKind != 1 && S().ResultKind != 2) return KindDoesNotFit();
+    if (value) *value = S().ResultKind == 1 ? (S().ResultB ? 1 : 0) : S().ResultI;
     return 0;
   });
 }
 VYN_ARP int32_t d4868evalFunctionF(const char* command, float* value) {
+  if (value) *value = NoPointValue<float>();
   return Eval("d4868evalFunctionF", command, [&]() -> int {
-    if (value && S().ResultKind == 3) *value = S().ResultF;
+    if (S().ResultKind != 3) return KindDoesNotFit();
+    if (value) *value = S().ResultF;
     return 0;
   });
 }
 VYN_ARP int32_t d4868evalFunctionD(const char* command, double* value) {
+  if (value) *value = NoPointValue<double>();
   return Eval("d4868evalFunctionD", command, [&]() -> int {
-    if (value && S().ResultKind == 4) *value = S().ResultD;
+    if (S().ResultKind != 4) return KindDoesNotFit();
+    if (value) *value = S().ResultD;
     return 0;
   });
 }
 VYN_ARP int32_t d4868evalFunctionS(const char* command, char* value, int32_t buffSize) {
+  CopyOut(value, buffSize, "");
   return Eval("d4868evalFunctionS", command, [&]() -> int {
-    if (S().ResultKind != 5 || !value || buffSize <= 0) return 0;
+    if (S().ResultKind != 5) return KindDoesNotFit();
+    if (!value || buffSize <= 0) return 0;
     const std::string& T = S().ResultS;
-    if (static_cast<int64_t>(T.size()) + 1 <= buffSize) {
-      CopyOut(value, buffSize, T);
-      return 0;
-    }
     CopyOut(value, buffSize, T);
+    if (static_cast<int64_t>(T.size()) + 1 <= buffSize) return 0;
     return OwnStatus(97901, Format("Allocated string length (%d) too short (%d)!", buffSize,
                                    static_cast<int>(T.size()) + 1));
   });
@@ -927,7 +968,8 @@ VYN_ARP int32_t d4868evalFunctionS(const char* command, char* value, int32_t buf
 // ---- not supported ----------------------------------------------------------------------------------------
 
 #define D4868_N(x) Q(std::to_string(x))
-VYN_ARP int32_t d4868getS(const char* name, char*, int32_t buffSize) {
+VYN_ARP int32_t d4868getS(const char* name, char* value, int32_t buffSize) {
+  CopyOut(value, buffSize, "");
   return Unsupported("d4868getS", 901, true, Q(Str(name)) + ", 'OUT:value','" + std::to_string(buffSize) + "'");
 }
 VYN_ARP int32_t d4868getI1D(const char* name, int32_t*, int32_t size) {
@@ -939,10 +981,12 @@ VYN_ARP int32_t d4868getF1D(const char* name, float*, int32_t size) {
 VYN_ARP int32_t d4868getD1D(const char* name, double*, int32_t size) {
   return Unsupported("d4868getD1D", 1001, false, Q(Str(name)) + ", 'OUT:arrayValues', " + D4868_N(size));
 }
+// The unsupported entry getters answer -999 with their warning, no number on an error.
 #define D4868_GET_ENTRY(Fn, T, Params, Log)                                      \
   VYN_ARP int32_t Fn Params {                                                   \
+    if (value) *value = NoPointValue<T>();                                      \
     const int32_t R = Unsupported(#Fn, 1101, true, Q(Str(name)) + Log + ", 'OUT:value'"); \
-    if (value && Initialised()) *value = static_cast<T>(-999);                  \
+    if (value && R == 1101) *value = static_cast<T>(-999);                      \
     return R;                                                                   \
   }
 D4868_GET_ENTRY(d4868getI1Dentry, int32_t, (const char* name, int32_t i, int32_t* value), ", " + D4868_N(i))
@@ -954,7 +998,8 @@ D4868_GET_ENTRY(d4868getD2Dentry, double, (const char* name, int32_t i, int32_t 
 D4868_GET_ENTRY(d4868getI3Dentry, int32_t, (const char* name, int32_t i, int32_t j, int32_t k, int32_t* value), ", " + D4868_N(i) + ", " + D4868_N(j) + ", " + D4868_N(k))
 D4868_GET_ENTRY(d4868getF3Dentry, float, (const char* name, int32_t i, int32_t j, int32_t k, float* value), ", " + D4868_N(i) + ", " + D4868_N(j) + ", " + D4868_N(k))
 D4868_GET_ENTRY(d4868getD3Dentry, double, (const char* name, int32_t i, int32_t j, int32_t k, double* value), ", " + D4868_N(i) + ", " + D4868_N(j) + ", " + D4868_N(k))
-VYN_ARP int32_t d4868getS1Dentry(const char* name, int32_t i, char*, int32_t buffSize) {
+VYN_ARP int32_t d4868getS1Dentry(const char* name, int32_t i, char* value, int32_t buffSize) {
+  CopyOut(value, buffSize, "");
   return Unsupported("d4868getS1Dentry", 1101, true, Q(Str(name)) + ", " + D4868_N(i) + ", 'OUT:value', " + D4868_N(buffSize));
 }
 VYN_ARP int32_t d4868getS2Dentry(const char* name, int32_t i, int32_t j, char*) {

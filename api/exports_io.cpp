@@ -5,8 +5,10 @@
 // Inputs and selected outputs travel through the component's grids as cell text, read and written
 // through the value column (an empty or unreadable cell reads as 0). An output that is not a
 // finite number ("NAN", "INF") reads as such, never as 0; after a calculation that failed, every
-// output value of a point reads NaN (TApiLibrary::Calculate). Nothing is written to a caller's
-// buffer unless the whole call can succeed.
+// output value of a point reads NaN (TApiLibrary::Calculate). Nothing else is written to a
+// caller's buffer unless the whole call can succeed; a getter that fails leaves no number in its
+// value, sizes and array block (NaN, -999 for integers), so that a caller who reads them anyway
+// reads no value.
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -116,14 +118,50 @@ std::vector<TListEntry> InputList(TNumGrid& G) {
   return List;
 }
 
+constexpr double NoValue = std::numeric_limits<double>::quiet_NaN();
+constexpr int32_t NoCount = -999;
+
 // The value of output row r: 0 for a row that is not enabled (its cell is empty), NaN after a
 // failed calculation, else the cell's number, also when it is none that a grid cell may hand on.
 double OutputValue(const TApiLibrary& Lib, TNumGrid& G, int r) {
   if (!G.CheckedStatus(I::OutEnabledCol, r)) return G.DValues(I::OutValueCol, r);
-  if (Lib.CalculationFailed()) return std::numeric_limits<double>::quiet_NaN();
+  if (Lib.CalculationFailed()) return NoValue;
   double V = 0;
   if (TryStrToFloat(Trim(G.Cells(I::OutValueCol, r)), V) && !std::isfinite(V)) return V;
   return G.DValues(I::OutValueCol, r);
+}
+
+// The factor of output row r from the model's units to SI (its scale cell); false after logging
+// when the cell holds none (empty, 0 or not a number): a value is never scaled by it.
+bool OutputScale(const char* Export, TNumGrid& G, int r, double& Scale) {
+  const std::string Cell = Trim(G.Cells(I::OutScaleCol, r));
+  if (TryStrToFloat(Cell, Scale) && std::isfinite(Scale) && Scale != 0) return true;
+  LogError(std::string(Export) + ": output row " + std::to_string(r) + " (" +
+           G.Cells(I::OutNameCol, r) + ") has no scale (\"" + Cell + "\")");
+  return false;
+}
+
+// A getter's array block after the call failed: every double it holds (by its own header) NaN;
+// a block that is not the caller's own is not touched.
+vyn_bool FailedBlock(vyn_bool Result, double* Values) {
+  if (Result || !Values) return Result;
+  const vyn_array_header* H = vyn_array_header_of(Values);
+  if (H->RefCount == VYN_ARRAY_CALLER_OWNED && H->Length > 0) std::fill_n(Values, H->Length, NoValue);
+  return Result;
+}
+
+// A data list getter's values and rows (Size of each) after the call failed: NaN and -999.
+vyn_bool FailedList(vyn_bool Result, double* Values, int32_t* Rows, int32_t Size) {
+  if (Result || Size <= 0) return Result;
+  if (Values) std::fill_n(Values, Size, NoValue);
+  if (Rows) std::fill_n(Rows, Size, NoCount);
+  return Result;
+}
+
+// A getter's count after the call failed: -999.
+vyn_bool FailedCount(vyn_bool Result, int32_t* Count) {
+  if (!Result && Count) *Count = NoCount;
+  return Result;
 }
 
 std::vector<TListEntry> OutputList(const TApiLibrary& Lib, TNumGrid& G) {
@@ -137,17 +175,17 @@ std::vector<TListEntry> OutputList(const TApiLibrary& Lib, TNumGrid& G) {
 // The model's output values (NaN after a failed calculation) or scales into the caller's block.
 vyn_bool CopyOutputDoubles(const char* Export, double* Values,
                            TOutputDoubleArray TModelform::*Array, bool PointValues) {
-  return ApiCall(Export, vyn_bool(0), [&](TApiLibrary& Lib) -> vyn_bool {
+  return FailedBlock(ApiCall(Export, vyn_bool(0), [&](TApiLibrary& Lib) -> vyn_bool {
     TModelform* M = Lib.ModelOrError();
     if (!M) return 0;
     const TOutputDoubleArray& A = M->*Array;
     if (!ArrayBlockUsable(Export, Values, static_cast<int>(A.size()))) return 0;
     if (PointValues && Lib.CalculationFailed())
-      std::fill_n(Values, A.size(), std::numeric_limits<double>::quiet_NaN());
+      std::fill_n(Values, A.size(), NoValue);
     else
       std::copy(A.begin(), A.end(), Values);
     return 1;
-  });
+  }), Values);
 }
 
 // The model's output names, units or formats into the caller's buffers.
@@ -171,12 +209,12 @@ vyn_bool CopyOutputTexts(const char* Export, char** Texts, int32_t Size,
 
 // The number of parameter rows of one of the interface component's grids.
 vyn_bool GridRowCount(const char* Export, int32_t* Size, TNumGrid& (I::*Grid)()) {
-  return ApiCall(Export, vyn_bool(0), [&](TApiLibrary& Lib) -> vyn_bool {
+  return FailedCount(ApiCall(Export, vyn_bool(0), [&](TApiLibrary& Lib) -> vyn_bool {
     IApiInterfaceForm* C = Lib.FindApiInterfaceComp();
     if (!C || !ArgumentGiven(Export, Size, "size")) return 0;
     *Size = ParameterRows((C->*Grid)());
     return 1;
-  });
+  }), Size);
 }
 
 // The steady-state output table's text report, as the desktop program writes it (whole table,
@@ -210,6 +248,7 @@ VYN_API vyn_bool SetInputControlParameterByIndex(int32_t Row, double Value) {
 
 VYN_API vyn_bool GetInputControlParameterByIndex(int32_t Row, char* Name, double* Value) {
   const char* Export = "GetInputControlParameterByIndex";
+  if (Value) *Value = NoValue;
   return ApiCall(Export, vyn_bool(0), [&](TApiLibrary& Lib) -> vyn_bool {
     IApiInterfaceForm* C = Lib.FindApiInterfaceComp();
     if (!C) return 0;
@@ -234,13 +273,17 @@ VYN_API vyn_bool GetOutputDataParameterArraySize(int32_t* Size) {
 
 VYN_API vyn_bool GetOutputDataParameterValueByIndex(int32_t Row, double* Value, vyn_bool Scaled) {
   const char* Export = "GetOutputDataParameterValueByIndex";
+  if (Value) *Value = NoValue;
   return ApiCall(Export, vyn_bool(0), [&](TApiLibrary& Lib) -> vyn_bool {
     IApiInterfaceForm* C = Lib.FindApiInterfaceComp();
     if (!C) return 0;
     TNumGrid& G = C->OutputControlGrid();
     if (!RowInGrid(Export, G, Row, "output") || !ArgumentGiven(Export, Value, "value")) return 0;
-    double V = OutputValue(Lib, G, Row);
-    if (Scaled) V *= G.DValues(I::OutScaleCol, Row);
+    double V = OutputValue(Lib, G, Row), Scale = 1;
+    if (Scaled) {
+      if (!OutputScale(Export, G, Row, Scale)) return 0;
+      V *= Scale;
+    }
     *Value = V;
     return 1;
   });
@@ -263,7 +306,7 @@ VYN_API vyn_bool SetInputControlArray(const double* Values) {
 
 VYN_API vyn_bool GetOutputDataArray(double* Values) {
   const char* Export = "GetOutputDataArray";
-  return ApiCall(Export, vyn_bool(0), [&](TApiLibrary& Lib) -> vyn_bool {
+  return FailedBlock(ApiCall(Export, vyn_bool(0), [&](TApiLibrary& Lib) -> vyn_bool {
     IApiInterfaceForm* C = Lib.FindApiInterfaceComp();
     if (!C) return 0;
     TNumGrid& G = C->OutputControlGrid();
@@ -271,13 +314,15 @@ VYN_API vyn_bool GetOutputDataArray(double* Values) {
     if (!ArrayBlockUsable(Export, Values, n)) return 0;
     for (int i = 0; i < n; ++i) Values[i] = OutputValue(Lib, G, i + 1);
     return 1;
-  });
+  }), Values);
 }
 
 // ---- data lists -------------------------------------------------------------------------------------
 
 VYN_API vyn_bool GetInputDataListSize(int32_t* Count, int32_t* MaxNameLength) {
   const char* Export = "GetInputDataListSize";
+  for (int32_t* P : {Count, MaxNameLength})
+    if (P) *P = NoCount;
   return ApiCall(Export, vyn_bool(0), [&](TApiLibrary& Lib) -> vyn_bool {
     IApiInterfaceForm* C = Lib.FindApiInterfaceComp();
     if (!C || !ArgumentGiven(Export, Count, "count")) return 0;
@@ -288,6 +333,8 @@ VYN_API vyn_bool GetInputDataListSize(int32_t* Count, int32_t* MaxNameLength) {
 
 VYN_API vyn_bool GetOutputDataListSize(int32_t* Count, int32_t* MaxNameLength) {
   const char* Export = "GetOutputDataListSize";
+  for (int32_t* P : {Count, MaxNameLength})
+    if (P) *P = NoCount;
   return ApiCall(Export, vyn_bool(0), [&](TApiLibrary& Lib) -> vyn_bool {
     IApiInterfaceForm* C = Lib.FindApiInterfaceComp();
     if (!C || !ArgumentGiven(Export, Count, "count")) return 0;
@@ -299,33 +346,33 @@ VYN_API vyn_bool GetOutputDataListSize(int32_t* Count, int32_t* MaxNameLength) {
 VYN_API vyn_bool GetInputDataList(char** Names, double* Values, char** Units, int32_t* Rows,
                                   int32_t Size) {
   const char* Export = "GetInputDataList";
-  return ApiCall(Export, vyn_bool(0), [&](TApiLibrary& Lib) -> vyn_bool {
+  return FailedList(ApiCall(Export, vyn_bool(0), [&](TApiLibrary& Lib) -> vyn_bool {
     IApiInterfaceForm* C = Lib.FindApiInterfaceComp();
     return C && CopyList(Export, InputList(C->InputControlGrid()), VYN_API_INPUT_NAME_MAX, Names,
                          Values, Units, Rows, Size);
-  });
+  }), Values, Rows, Size);
 }
 
 VYN_API vyn_bool GetOutputDataList(char** Names, double* Values, char** Units, int32_t* Rows,
                                    int32_t Size) {
   const char* Export = "GetOutputDataList";
-  return ApiCall(Export, vyn_bool(0), [&](TApiLibrary& Lib) -> vyn_bool {
+  return FailedList(ApiCall(Export, vyn_bool(0), [&](TApiLibrary& Lib) -> vyn_bool {
     IApiInterfaceForm* C = Lib.FindApiInterfaceComp();
     return C && CopyList(Export, OutputList(Lib, C->OutputControlGrid()), VYN_API_TEXT_MAX, Names,
                          Values, Units, Rows, Size);
-  });
+  }), Values, Rows, Size);
 }
 
 // ---- the model's output arrays ------------------------------------------------------------------------
 
 VYN_API vyn_bool GetOutputValuesArraySize(int32_t* Size) {
   const char* Export = "GetOutputValuesArraySize";
-  return ApiCall(Export, vyn_bool(0), [&](TApiLibrary& Lib) -> vyn_bool {
+  return FailedCount(ApiCall(Export, vyn_bool(0), [&](TApiLibrary& Lib) -> vyn_bool {
     TModelform* M = Lib.ModelOrError();
     if (!M || !ArgumentGiven(Export, Size, "size")) return 0;
     *Size = M->OutputDataArrayCount();
     return 1;
-  });
+  }), Size);
 }
 
 VYN_API vyn_bool GetOutputValues(double* Values) {

@@ -2,6 +2,7 @@
 
 #include <iterator>
 #include <stdexcept>
+#include <string>
 
 #include "components/controls/apiinterfacecomp.h"
 #include "examples/exampleparts.h"
@@ -35,9 +36,14 @@ void AddApi(TModelform& Model) {
   if (!Api) throw std::invalid_argument("No API interface component");
   TNumGrid& Out = Api->OutputControlGrid();
   Out.SetRowCount(1 + int(std::size(ApiOutputs)));
+  // Each output with its unit and its scale to SI, as the model outputs it (FN in kN, 1000).
+  Model.GetOutputDataArrayNamesForOutputList();
   for (int r = 1; r < Out.RowCount(); ++r) {
     Out.SetCells(TAPIInterfaceCompForm::ocParameter, r, ApiOutputs[r - 1]);
     Out.SetCheckedStatus(TAPIInterfaceCompForm::ocEnabled, r, true);
+    Api->SetOutputUnitLabel(r);
+    if (Out.Cells(TAPIInterfaceCompForm::ocUnit, r).empty())
+      throw std::invalid_argument(std::string(ApiOutputs[r - 1]) + " is no output of the model");
   }
   if (!Api->SetCaseCtrlPar(1, "Ambient Conditions", "Mach", true))
     throw std::invalid_argument("The flight Mach number is not an API input");

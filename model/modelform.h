@@ -825,6 +825,8 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   // name the model does not output).
   arp4868::TOutputParamObjectList OutputParameterObjectList;
   void RefreshOutputParamLists();
+  // One list from the present output values (a list defined after the point it is to hold).
+  void RefreshOutputParamList(arp4868::TOutputParamListObject& L) const;
 
   // Propagation of a changed input to child configurations and cases (the project tree's
   // inheritance operations provide both; without them nothing is propagated).

@@ -207,13 +207,17 @@ void TModelform::ModelInitButtonClick() {
 
 bool TModelform::CalcDesign(const std::string& CommentText, bool Do_Output,
                             bool AlwaysErrorOutput, bool NoConfirmOutput) {
+  // Whatever fails, before the iteration, in it or after it, the model stands at no solution.
+  PointConverged = false;
   const bool WasEnabled = Enabled();
   SetEnabled(false);
   TAtRunEnd Enable([&] { SetEnabled(WasEnabled); });
   if (!Check_and_Prepare_Model(cmDesign, true, false)) return false;
   TAtRunEnd Finally([this] { CalcFinally(cmDesign); });
   if (!CalcStart(cmDesign)) return false;
-  return CalcDesignPoint(CommentText, Do_Output, AlwaysErrorOutput, NoConfirmOutput, true);
+  const bool Ok = CalcDesignPoint(CommentText, Do_Output, AlwaysErrorOutput, NoConfirmOutput, true);
+  if (!Ok) PointConverged = false;
+  return Ok;
 }
 
 bool TModelform::CalcDesignPoint(const std::string& CommentText, bool Do_Output,
@@ -353,6 +357,9 @@ bool TModelform::EnsureDesignAndODinit(bool AppendBreak) {
 }
 
 bool TModelform::CalcSteadyState(bool ProgrBox, bool TableOutput) {
+  // Whatever fails, before the iteration (an input out of range), in it or after it, the model
+  // stands at no solution.
+  PointConverged = false;
   const bool WasEnabled = Enabled();
   SetEnabled(false);
   TAtRunEnd End([&] {
@@ -383,16 +390,21 @@ bool TModelform::CalcSteadyState(bool ProgrBox, bool TableOutput) {
     return false;
   }
   SetStatus("Steady State after: " + CounterText(istep, ibroyden, ijacobian));
-  if (DoGenerateABCD && OnGenerateABCD && !OnGenerateABCD()) return false;
+  if (DoGenerateABCD && OnGenerateABCD && !OnGenerateABCD()) {
+    PointConverged = false;
+    return false;
+  }
   if (TableOutput && Options.StStOutput)
     WriteStStTableOutput(true, OPointCommentString(""), cmSteadyState);
   if (Options.AutoReport && OnGenerateOPreport) OnGenerateOPreport();
-  return CalcFinish(cmSteadyState);
+  PointConverged = CalcFinish(cmSteadyState);
+  return PointConverged;
 }
 
 // ---- design-point series ----------------------------------------------------------------------
 
 bool TModelform::DesignSeriesCalc() {
+  PointConverged = false;  // until a point of the series converges
   const bool WasEnabled = Enabled();
   SetEnabled(false);
   OutputDataModule->InitTableWrite();

@@ -383,6 +383,7 @@ void TModelform::TransientStatus(const std::string& Label, bool Stopped, const c
 
 void TModelform::Transient_or_StStSeriesCalc(TCalcMode TheMode, bool StartTimeDlg,
                                              bool StabilizeDlg, bool Stabilize, bool ProgrBox) {
+  PointConverged = false;  // until a point of the run converges
   const bool Transient = TheMode == cmTransient;
   const bool WasEnabled = Enabled();
   if (!EnsureDesignAndODinit(!Transient)) return;
@@ -488,6 +489,7 @@ bool TModelform::TransientStepCalc(TCalcMode TheMode, bool ProgrBox, double Tran
     CalcFinally(TheMode);
     SetEnabled(true);
   });
+  PointConverged = false;  // until the step converges
   if (!TimesUsable(TransStepStartTime, TimeStep, "Time step")) return false;
   dt = TimeStep;
   TransTime = TransStepStartTime;
@@ -497,7 +499,9 @@ bool TModelform::TransientStepCalc(TCalcMode TheMode, bool ProgrBox, double Tran
   TransientStatus("Transient ", !Stepped, "  ", true);
   const bool Finished = CalcFinish(TheMode);
   if (Finished && Options.AutoReport && OnGenerateOPreport) OnGenerateOPreport();
-  return Stepped && Converged && Finished;
+  const bool Ok = Stepped && Converged && Finished;
+  if (!Ok) PointConverged = false;
+  return Ok;
 }
 
 }  // namespace vyn

@@ -290,6 +290,10 @@ void TAPIInterfaceCompForm::RefreshOutputs() {
 // ---- the run ----------------------------------------------------------------------------------------
 
 bool TAPIInterfaceCompForm::CalcStart(TCalcMode Mode) {
+  // Unit and scale of every output row as the model outputs its parameter in this run (a project
+  // stored without them, a unit system changed since): a caller reads them before the first
+  // point.
+  for (int r = 1; r < FOutputControlGrid->RowCount(); ++r) SetOutputUnitLabel(r);
   if (!ActiveCheckFld().Checked()) return true;
   Separator = "\t";
   if (Mode >= cmDesign && FWriteToFileCheckFld->Checked()) {

@@ -63,7 +63,7 @@ class TAPIInterfaceCompForm : public TManualCaseCtrlForm, public IApiInterfaceFo
   // true when the file does not exist (nothing changes).
   bool LoadSeriesFromFile();
   // Unit and scale of output row Row from the model's output lists (unchanged for a name the
-  // model does not output).
+  // model does not output). Every run starts with them.
   void SetOutputUnitLabel(int Row);
   bool ExportSeriesToFile() { return true; }
   // Writes every output row's value cell from the model's present outputs and, when due and

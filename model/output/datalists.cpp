@@ -111,18 +111,20 @@ using arp4868::dtF;
 using arp4868::dtD;
 
 void TModelform::RefreshOutputParamLists() {
-  for (int k = 0; k < OutputParameterObjectList.Count(); ++k) {
-    TOutputParamListObject& L = OutputParameterObjectList.Items(k);
-    const arp4868::TDataType T = L.DataType();
-    if (T != dtI && T != dtF && T != dtD) continue;
-    for (int i = 0; i < L.Count(); ++i) {
-      const int Index = OutputDataArrayIndex(L.DataNames[static_cast<std::size_t>(i)]);
-      const double V = Index < 0 ? MissingListValue : OutputDataValue(Index);
-      const auto u = static_cast<std::size_t>(i);
-      if (T == dtI) L.DataValuesI[u] = RoundToListInt(V);
-      else if (T == dtF) L.DataValuesF[u] = static_cast<float>(V);
-      else L.DataValuesD[u] = V;
-    }
+  for (int k = 0; k < OutputParameterObjectList.Count(); ++k)
+    RefreshOutputParamList(OutputParameterObjectList.Items(k));
+}
+
+void TModelform::RefreshOutputParamList(TOutputParamListObject& L) const {
+  const arp4868::TDataType T = L.DataType();
+  if (T != dtI && T != dtF && T != dtD) return;
+  for (int i = 0; i < L.Count(); ++i) {
+    const int Index = OutputDataArrayIndex(L.DataNames[static_cast<std::size_t>(i)]);
+    const double V = Index < 0 ? MissingListValue : OutputDataValue(Index);
+    const auto u = static_cast<std::size_t>(i);
+    if (T == dtI) L.DataValuesI[u] = RoundToListInt(V);
+    else if (T == dtF) L.DataValuesF[u] = static_cast<float>(V);
+    else L.DataValuesD[u] = V;
   }
 }
 

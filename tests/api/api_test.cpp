@@ -104,10 +104,10 @@ TEST_F(Api, WithoutAModelEveryExportFailsAndSaysWhy) {
     EXPECT_EQ(C.Call(), C.Result) << C.Export;
     EXPECT_EQ(Logged("Error: No Model loaded"), C.Box) << C.Export;
   }
-  // Nothing of the caller's was written.
-  EXPECT_EQ(n, -5);
-  EXPECT_EQ(m, -5);
-  EXPECT_EQ(B[0], -123);
+  // The getters' counts and values read as no number; no text of the caller's was written.
+  EXPECT_EQ(n, -999);
+  EXPECT_EQ(m, -999);
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(std::isnan(B[i])) << i;
   EXPECT_EQ(Names.Text(0), std::string(41, '#'));
   // The size of the table reports 0 lines of length 0.
   EXPECT_EQ(GetStStTableSize(&n, &m), 0);
@@ -279,12 +279,12 @@ TEST_F(Api, ArrayBlocksAreReadAndWrittenOnlyAsFarAsTheyGo) {
 
   TBlock Out(3, 7);
   EXPECT_EQ(GetOutputDataArray(Out.Values), 0) << "4 rows, room for 3";
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(Out[i], 7);
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(std::isnan(Out[i])) << "no value in the block";
   int32_t n = 0;
   ASSERT_EQ(GetOutputValuesArraySize(&n), 1);
   TBlock Short(n - 1, 7), Values(n), Scales(n);
   EXPECT_EQ(GetOutputValues(Short.Values), 0);
-  EXPECT_EQ(Short[0], 7);
+  EXPECT_TRUE(std::isnan(Short[0]));
   EXPECT_EQ(GetOutputValues(Values.Values), 1);
   EXPECT_EQ(GetOutputScales(Scales.Values), 1);
   for (int i = 0; i < n; ++i) {
@@ -302,7 +302,7 @@ TEST_F(Api, RowsAreCheckedAgainstTheGrid) {
     EXPECT_EQ(GetInputControlParameterByIndex(Row, Name, &V), 0) << Row;
   }
   EXPECT_EQ(GetOutputDataParameterValueByIndex(5, &V, 0), 0);
-  EXPECT_EQ(V, -1);
+  EXPECT_TRUE(std::isnan(V));
   EXPECT_TRUE(Logged("row 3 is not one of the input rows 1 to 2"));
   EXPECT_EQ(SetInputControlParameterByIndex(1, 0.75), 1);
   EXPECT_EQ(GetInputControlParameterByIndex(1, Name, &V), 1);
@@ -417,7 +417,7 @@ TEST_F(Api, AModelWithoutTheInterfaceComponentStillHasItsOutputArrays) {
   Load(0, false);
   int32_t n = -1;
   EXPECT_EQ(GetInputControlParameterArraySize(&n), 0);
-  EXPECT_EQ(n, -1);
+  EXPECT_EQ(n, -999);
   EXPECT_TRUE(Logged("API Input Ctrl Component not found in model! Please check your model."));
   ASSERT_EQ(CalculateDesignPoint(0, 0, 0), 1);
   EXPECT_EQ(GetOutputValuesArraySize(&n), 1);

@@ -118,9 +118,10 @@ TEST(Arp4868, EveryExportBeforeInitGivesItsCodeAndText) {
                        : "Error " + std::to_string(-c.Code) + ": " + Prior;
     EXPECT_EQ(api::Arp4868LastMessage(), Expected) << c.Name;
   }
-  EXPECT_EQ(i, 0);
-  EXPECT_EQ(d, 0);
-  EXPECT_STREQ(buf, "");  // nothing written before the initialisation
+  // Before the initialisation the getters' values are no numbers, their texts empty.
+  EXPECT_EQ(i, -999);
+  EXPECT_TRUE(std::isnan(d));
+  EXPECT_STREQ(buf, "");
   EXPECT_EQ(d4868writeStrToLog("text"), 0);
   api::ApiLog().OnLine = nullptr;
 }
@@ -209,12 +210,14 @@ TEST(Arp4868, Session) {
   EXPECT_EQ(All[Y], Dv[0]);
   vyn_array_free(All);
 
-  // Reading a list wrongly reads nothing.
+  // Reading a list wrongly reads no number.
   double Keep[3] = {7, 7, 7};
   EXPECT_EQ(d4868getDataListD(4711, 3, Keep), -504);
   EXPECT_EQ(d4868getDataListD(IdI, 3, Keep), -505);
+  Keep[0] = Keep[2] = 7;
   EXPECT_EQ(d4868getDataListD(IdD, 2, Keep), -506);
-  EXPECT_EQ(Keep[0], 7);
+  EXPECT_TRUE(std::isnan(Keep[0]) && std::isnan(Keep[1]));
+  EXPECT_EQ(Keep[2], 7) << "beyond the size given";
 
   double V = 0;
   int32_t Valid = 0;

@@ -22,13 +22,18 @@
  *                                        runs to numbers; with an input of the API interface
  *                                        component, a point that cannot be solved fails with
  *                                        no values, and the case's own point runs again
-}
-
  *   test_api_dlopen LIBRARY TURBOJET --turbojet-failures
  *                                        the example turbojet where points fail: loads of
  *                                        nothing, no values before the first calculation, no
  *                                        transient from a failed point, failed steps that move
  *                                        nothing
+ *   test_api_dlopen LIBRARY TURBOJET --turbojet-reads
+ *                                        what every getter, evaluation and data list answers
+ *                                        before initialisation, without a model, before a
+ *                                        point, after a converged and after a failed one
+ *   test_api_dlopen LIBRARY TURBOJET --turbojet-scales
+ *                                        units and scales of the interface component's outputs,
+ *                                        and no transient from a steady state that failed early
  *   test_api_dlopen LIBRARY MODEL --threads
  *                                        two threads that each load MODEL and run it, again and
  *                                        again, at the same time: the library serialises their
@@ -158,7 +163,7 @@ static void Frame(void) {
   CHECK(pSaveModel(0) == 0);
   CHECK(pShowHideModel(0) == 0);
   CHECK(pInitTransient(0, 0, 0, 0.0, 0.2) == 0);
-  CHECK(pGetOutputValuesArraySize(&n) == 0 && n == -7);
+  CHECK(pGetOutputValuesArraySize(&n) == 0 && n == -999);
   CHECK(pGetStStTableSize(&n, &Len) == 0 && n == 0 && Len == 0);
   {
     double* Out = vyn_array_new(3);
@@ -692,6 +697,359 @@ static void TurbojetFailures(const char* Model, const char* Runtime) {
   CHECK(pd4868terminate() == 0);
 }
 
+/* ---- what a host reads: the value of the point it asked for, or no number ---------------------- */
+
+static int LogCount(const char* Text) {
+  FILE* F = fopen(getenv("VYN_API_LOG"), "r");
+  char Line[4096];
+  int n = 0;
+  if (!F) return 0;
+  while (fgets(Line, sizeof Line, F)) n += strstr(Line, Text) != NULL;
+  fclose(F);
+  return n;
+}
+
+/* The getters of a read, each into a variable that holds garbage before the call. */
+enum TGetter {
+  GetD, GetF, GetI, ListD, ListF, ListI, EvalI, EvalF, EvalD, EvalS, EntryD, EntryI, ArraySize,
+  ValidName, Units, PlainRowValue, PlainRowScaled, PlainInput, PlainOutputCount, PlainOutputs
+};
+/* What the variable must hold after the call: no number (NaN, -999 for integers, an empty text),
+ * the stated -999 of the interface, or the point's value. */
+enum TExpect { NoNumber, Minus999, PointValue };
+
+typedef struct {
+  enum TGetter Getter;
+  const char* Arg; /* name, command, names of a list ("FN,WF") or row ("1") */
+  int32_t Status;  /* the answer (ARP4868 status, or the plain export's 0/1) */
+  enum TExpect Expect;
+} TRead;
+
+/* d4868getD of Name (the value a list must hold). */
+static double PointValueOf(const char* Name) {
+  BIND(d4868getD);
+  double V = NAN;
+  return pd4868getD(Name, &V) == 0 ? V : NAN;
+}
+
+/* Carries out Read; Got receives the value as a double (a text: its length, NaN when empty). */
+static int32_t DoRead(const TRead* Read, double* Got, double* Want) {
+  BIND(d4868getD);
+  BIND(d4868getF);
+  BIND(d4868getI);
+  BIND(d4868defineDataList);
+  BIND(d4868getDataListD);
+  BIND(d4868getDataListF);
+  BIND(d4868getDataListI);
+  BIND(d4868evalFunctionI);
+  BIND(d4868evalFunctionF);
+  BIND(d4868evalFunctionD);
+  BIND(d4868evalFunctionS);
+  BIND(d4868getD1Dentry);
+  BIND(d4868getI1Dentry);
+  BIND(d4868getArraySize1D);
+  BIND(d4868isValidParamName);
+  BIND(d4868getUnits);
+  BIND(GetOutputDataParameterValueByIndex);
+  BIND(GetInputControlParameterByIndex);
+  BIND(GetOutputValuesArraySize);
+  BIND(GetOutputValues);
+  double D = 2.4e232, Dv[2] = {2.4e232, 2.4e232};
+  float F = 2.4e32f, Fv[2] = {2.4e32f, 2.4e32f};
+  int32_t I = 123456789, Iv[2] = {123456789, 123456789}, Id = 0, Status = 0;
+  char S[64], Copy[64], *Names[2], Name[VYN_API_INPUT_NAME_MAX + 1];
+  memset(S, 'x', sizeof S);
+  *Want = NAN;
+  switch (Read->Getter) {
+    case GetD: Status = pd4868getD(Read->Arg, &D); *Got = D; break;
+    case GetF: Status = pd4868getF(Read->Arg, &F); *Got = F; break;
+    case GetI: Status = pd4868getI(Read->Arg, &I); *Got = I; break;
+    case ListD: case ListF: case ListI: {
+      /* A list of two names defined now and read at once. */
+      snprintf(Copy, sizeof Copy, "%s", Read->Arg);
+      Names[0] = strtok(Copy, ",");
+      Names[1] = strtok(NULL, ",");
+      /* (read also when no list was defined: the answer is then the definition's) */
+      if (Read->Getter == ListD) {
+        Status = pd4868defineDataList(Names, 2, "D", &Id);
+        I = pd4868getDataListD(Id, 2, Dv);
+        *Got = Dv[0] + Dv[1];
+      } else if (Read->Getter == ListF) {
+        Status = pd4868defineDataList(Names, 2, "F", &Id);
+        I = pd4868getDataListF(Id, 2, Fv);
+        *Got = (double)Fv[0] + Fv[1];
+      } else {
+        Status = pd4868defineDataList(Names, 2, "I", &Id);
+        I = pd4868getDataListI(Id, 2, Iv);
+        *Got = Iv[0] == -999 && Iv[1] == -999 ? -999 : (double)Iv[0] + Iv[1];
+      }
+      if (Status == 0) Status = I;
+      /* Both values of the point (as the list's type holds them). */
+      if (Read->Getter == ListD) *Want = PointValueOf(Names[0]) + PointValueOf(Names[1]);
+      if (Read->Getter == ListF)
+        *Want = (double)(float)PointValueOf(Names[0]) + (float)PointValueOf(Names[1]);
+      if (Read->Getter == ListI)
+        *Want = (double)lrint(PointValueOf(Names[0])) + lrint(PointValueOf(Names[1]));
+      break;
+    }
+    case EvalI: Status = pd4868evalFunctionI(Read->Arg, &I); *Got = I; break;
+    case EvalF: Status = pd4868evalFunctionF(Read->Arg, &F); *Got = F; break;
+    case EvalD: Status = pd4868evalFunctionD(Read->Arg, &D); *Got = D; break;
+    case EvalS:
+      Status = pd4868evalFunctionS(Read->Arg, S, sizeof S);
+      *Got = memchr(S, 0, sizeof S) && S[0] ? (double)strlen(S) : NAN;
+      break;
+    case EntryD: Status = pd4868getD1Dentry(Read->Arg, 0, &D); *Got = D; break;
+    case EntryI: Status = pd4868getI1Dentry(Read->Arg, 0, &I); *Got = I; break;
+    case ArraySize: Status = pd4868getArraySize1D(Read->Arg, &I); *Got = I; break;
+    case ValidName: Status = pd4868isValidParamName(Read->Arg, &I); *Got = I == 0 ? -999 : I; break;
+    case Units:
+      Status = pd4868getUnits(Read->Arg, S, sizeof S);
+      *Got = memchr(S, 0, sizeof S) && strcmp(S, "UNDEF") == 0 ? -999 : NAN;
+      break;
+    case PlainRowValue: case PlainRowScaled:
+      Status = pGetOutputDataParameterValueByIndex(atoi(Read->Arg), &D, Read->Getter == PlainRowScaled);
+      *Got = D;
+      break;
+    case PlainInput:
+      Status = pGetInputControlParameterByIndex(atoi(Read->Arg), Name, &D);
+      *Got = D;
+      break;
+    case PlainOutputCount: Status = pGetOutputValuesArraySize(&I); *Got = I; break;
+    case PlainOutputs: {
+      double* All = vyn_array_new(3);
+      Status = pGetOutputValues(All);
+      *Got = isnan(All[0]) && isnan(All[1]) && isnan(All[2]) ? NAN : 0;
+      vyn_array_free(All);
+      break;
+    }
+  }
+  return Status;
+}
+
+static int Integer(enum TGetter G) {
+  return G == GetI || G == ListI || G == EvalI || G == EntryI || G == ArraySize || G == ValidName ||
+         G == PlainOutputCount;
+}
+
+static void CheckReads(const char* Stage, const TRead* Reads, size_t Count) {
+  size_t k;
+  for (k = 0; k < Count; ++k) {
+    const TRead* R = &Reads[k];
+    double Got = 0, Want = NAN;
+    const int32_t Status = DoRead(R, &Got, &Want);
+    int Ok = Status == R->Status;
+    if (R->Expect == NoNumber) Ok = Ok && (Integer(R->Getter) ? Got == -999 : isnan(Got));
+    if (R->Expect == Minus999) Ok = Ok && Got == -999;
+    if (R->Expect == PointValue)
+      Ok = Ok && isfinite(Got) && (isnan(Want) || fabs(Got - Want) <= 1e-12 * fabs(Want));
+    if (!Ok) {
+      fprintf(stderr, "%s: read %d (%s): status %d (expected %d), value %.10g (expected %s %.10g)\n",
+              Stage, (int)R->Getter, R->Arg, Status, R->Status, Got,
+              R->Expect == NoNumber ? "no number" : R->Expect == Minus999 ? "-999" : "the point's",
+              Want);
+      ++Failures;
+    }
+  }
+}
+#define CHECK_READS(Stage, Reads) CheckReads(Stage, Reads, sizeof Reads / sizeof Reads[0])
+
+/* Evaluations, data lists and getters of the example turbojet before the library is initialised,
+ * without a model, with a model but no point, and after a converged run. */
+static void TurbojetReads(const char* Model, const char* Runtime) {
+  BIND(d4868initProg);
+  BIND(d4868loadModel);
+  BIND(d4868parseString);
+  BIND(d4868setD);
+  BIND(d4868run);
+  BIND(d4868terminate);
+  char Copy[1024];
+  char* Load[2] = {"-filename", Copy};
+  static const TRead BeforeInit[] = {
+      {GetD, "FN", -901, NoNumber},
+      {GetI, "WF", -901, NoNumber},
+      {ListD, "FN,WF", -301, NoNumber},
+      {EvalI, "ExecFunction VYNGetNrOfComponents", -97901, NoNumber},
+      {EvalS, "ExecFunction VYNGetComponentNames", -97901, NoNumber},
+      {EntryD, "FN", -1101, NoNumber},
+      {ArraySize, "FN", -401, Minus999},
+      {Units, "FN", -1301, NoNumber},
+  };
+  static const TRead NoModel[] = {
+      {GetD, "FN", -902, NoNumber},
+      {GetF, "FN", -902, NoNumber},
+      {GetI, "FN", -902, NoNumber},
+      {ListD, "FN,WF", -303, NoNumber},
+      {EntryD, "FN", 1101, Minus999},
+      {EntryI, "FN", 1101, Minus999},
+      {ArraySize, "FN", 0, Minus999},
+      {ValidName, "FN", -1502, Minus999},
+      {Units, "FN", 0, Minus999}, /* no name is an output: "UNDEF" */
+      {PlainRowValue, "1", 0, NoNumber},
+      {PlainInput, "1", 0, NoNumber},
+      {PlainOutputCount, "", 0, NoNumber},
+      {PlainOutputs, "", 0, NoNumber},
+  };
+  static const TRead NoPoint[] = {
+      {GetD, "FN", 904, NoNumber},
+      {GetD, "NoSuchOutput", 903, Minus999},
+      {ListD, "FN,WF", 507, NoNumber},
+      {ListI, "FN,WF", 507, NoNumber},
+      /* Commands that fail answer their own status; results of another kind are errors. */
+      {EvalI, "ExecFunction NoSuchFunction", -1804, NoNumber},
+      {EvalD, "ExecFunction NoSuchFunction", -1804, NoNumber},
+      {EvalS, "ExecFunction NoSuchFunction", -1804, NoNumber},
+      {EvalI, "Run VYNGetNrOfComponents", -1805, NoNumber},
+      {EvalF, "ExecFunction", -1803, NoNumber},
+      {EvalI, "ExecProcedure __dummy_procedure1__", -97902, NoNumber},
+      {EvalD, "ExecFunction VYNGetNrOfComponents", -97903, NoNumber},
+      {EvalF, "ExecFunction VYNGetNrOfComponents", -97903, NoNumber},
+      {EvalS, "ExecFunction VYNGetNrOfComponents", -97903, NoNumber},
+      {EvalI, "ExecFunction VYNGetComponentNames", -97903, NoNumber},
+      {EvalI, "ExecFunction VYNGetNrOfComponents", 0, PointValue},
+      {EvalS, "ExecFunction VYNGetComponentNames", 0, PointValue},
+      {PlainRowValue, "99", 0, NoNumber},
+      {PlainRowScaled, "1", 1, NoNumber}, /* no point: its value is none */
+  };
+  /* After a converged run: lists defined now hold the point's values at once. */
+  static const TRead Converged[] = {
+      {GetD, "FN", 0, PointValue},
+      {ListD, "FN,WF", 0, PointValue},
+      {ListF, "FN,W", 0, PointValue},
+      {ListI, "OPR,W", 0, PointValue},
+      {PlainRowValue, "1", 1, PointValue},
+  };
+  /* After a point that failed: lists defined now have no values either. */
+  static const TRead Failed[] = {
+      {GetD, "FN", 904, NoNumber},
+      {ListD, "FN,WF", 507, NoNumber},
+      {ListI, "OPR,W", 507, NoNumber},
+      {PlainRowValue, "1", 1, NoNumber},
+  };
+
+  CopyProject(Model, Runtime, Copy, sizeof Copy);
+  CHECK_READS("before d4868initProg", BeforeInit);
+  CHECK(pd4868initProg(0, NULL) == 0);
+  CHECK_READS("no model", NoModel);
+  CHECK(pd4868loadModel(2, Load) == 0);
+  CHECK_READS("no point", NoPoint);
+  CHECK(pd4868parseString("ExecFunction NoSuchFunction") == -1804);
+  CHECK(pd4868run() == 0);
+  CHECK_READS("converged", Converged);
+  CHECK(pd4868setD("AmbientConditions.Mach", 30) == 0);
+  CHECK(pd4868run() == -1903);
+  CHECK_READS("failed", Failed);
+  CHECK(pd4868terminate() == 0);
+}
+
+/* The output rows of the example's API interface component: unit and scale of each from the model
+ * before the first point of a run, also where the project stored none, and no value scaled by a
+ * scale that is none. A transient does not start from a steady state that failed before its
+ * iteration. */
+static void TurbojetScalesAndTransient(const char* Model, const char* Runtime) {
+  BIND(LoadModelAnsi);
+  BIND(RunModel);
+  BIND(CalculateSteadyStatePoint);
+  BIND(InitTransient);
+  BIND(SetInputControlParameterByIndex);
+  BIND(GetOutputDataParameterArraySize);
+  BIND(GetOutputDataParameterValueByIndex);
+  BIND(GetOutputDataList);
+  BIND(GetOutputScales);
+  BIND(GetOutputUnits);
+  BIND(GetOutputValuesArraySize);
+  BIND(CloseModel);
+  BIND(FreeAll);
+  enum { Rows = 7 }; /* FN, FG, RD, WF, W, OPR, TSFC */
+  char Copy[1024], Command[2400], *Names[Rows], *Units[Rows], **AllUnits;
+  double Values[Rows], V = 0, Scaled = 0, *Scales;
+  int32_t RowNr[Rows], n = 0, Count = 0, k;
+  const double BadMach[] = {-5, -0.5, 1e300};
+  for (k = 0; k < Rows; ++k) {
+    Names[k] = calloc(VYN_API_TEXT_MAX + 1, 1);
+    Units[k] = calloc(VYN_API_TEXT_MAX + 1, 1);
+  }
+  CopyProject(Model, Runtime, Copy, sizeof Copy);
+
+  /* As shipped: every row has its unit before any calculation. */
+  CHECK(pLoadModelAnsi(Copy, 0, 0) == 1);
+  CHECK(pGetOutputDataParameterArraySize(&n) == 1 && n == Rows);
+  CHECK(pGetOutputDataList(Names, Values, Units, RowNr, Rows) == 1);
+  CHECK(strcmp(Names[0], "FN") == 0 && strcmp(Units[0], "[kN]") == 0);
+  for (k = 0; k < Rows; ++k) CHECK(Units[k][0] != 0);
+  CHECK(pCloseModel(1) == 1);
+
+  /* Stored without units and scales (scale 0), and the last row naming no output. */
+  snprintf(Command, sizeof Command, "%s.sed", Copy);
+  {
+    FILE* F = fopen(Command, "w");
+    if (!F) exit(2);
+    fputs("/ID=\"OutputControlGrid\"/,/<\\/INumFld>/ {\n"
+          "  s#<Row\\([1-9]\\)>\\([^;]*;[^;]*;[^;]*;[^;]*\\);[^;]*;[^<]*<#<Row\\1>\\2;;0<#\n"
+          "  s#;TRUE;TSFC;#;TRUE;NoSuchOutput;#\n"
+          "}\n",
+          F);
+    fclose(F);
+  }
+  snprintf(Command, sizeof Command, "sed -i -f '%s.sed' '%s'", Copy, Copy);
+  CHECK(system(Command) == 0);
+  CHECK(pLoadModelAnsi(Copy, 0, 0) == 1);
+  CHECK(pGetOutputDataList(Names, Values, Units, RowNr, Rows) == 1);
+  CHECK(Units[0][0] == 0 && strcmp(Names[Rows - 1], "NoSuchOutput") == 0);
+  CHECK(pRunModel(0, 0, 0, 0) == 1);
+  CHECK(pGetOutputDataList(Names, Values, Units, RowNr, Rows) == 1);
+  CHECK(pGetOutputValuesArraySize(&Count) == 1 && Count > 0);
+  Scales = vyn_array_new(Count);
+  AllUnits = calloc((size_t)Count, sizeof(char*));
+  for (k = 0; k < Count; ++k) AllUnits[k] = calloc(VYN_API_TEXT_MAX + 1, 1);
+  CHECK(pGetOutputScales(Scales) == 1 && pGetOutputUnits(AllUnits, Count) == 1);
+  for (k = 0; k + 1 < Rows; ++k) {
+    const int I = OutputIndex(Names[k]);
+    CHECK(I >= 0);
+    if (I < 0) continue;
+    /* The model's unit and scale, the value scaled by it. */
+    CHECK(strcmp(Units[k], AllUnits[I]) == 0);
+    CHECK(pGetOutputDataParameterValueByIndex(k + 1, &V, 0) == 1 && isfinite(V));
+    CHECK(pGetOutputDataParameterValueByIndex(k + 1, &Scaled, 1) == 1);
+    CHECK(Scaled == V * Scales[I]);
+    printf("%s = %g %s = %g (SI)\n", Names[k], V, Units[k], Scaled);
+  }
+  /* The net thrust in kN, in N scaled. */
+  CHECK(strcmp(Units[0], "[kN]") == 0);
+  CHECK(pGetOutputDataParameterValueByIndex(1, &V, 0) == 1 &&
+        pGetOutputDataParameterValueByIndex(1, &Scaled, 1) == 1 && fabs(Scaled - 1000 * V) <= 1e-12 * Scaled);
+  /* A row naming no output has no scale: nothing is scaled by its 0. */
+  Scaled = 7;
+  CHECK(Units[Rows - 1][0] == 0);
+  CHECK(pGetOutputDataParameterValueByIndex(Rows, &Scaled, 1) == 0 && isnan(Scaled));
+  CHECK(LogHas("output row 7 (NoSuchOutput) has no scale"));
+
+  /* A steady state that fails before its iteration (a flight Mach number out of range, or one
+   * that makes the total pressure no number) leaves no point a transient could start from. */
+  for (k = 0; k < 3; ++k) {
+    const int Refusals = LogCount("A transient cannot start from a point that did not converge");
+    CHECK(pSetInputControlParameterByIndex(1, 0) == 1);
+    CHECK(pCalculateSteadyStatePoint(0, 0) == 1);
+    CHECK(pSetInputControlParameterByIndex(1, BadMach[k]) == 1);
+    CHECK(pCalculateSteadyStatePoint(0, 0) == 0);
+    CHECK(pInitTransient(0, 0, 0, 0.0, 0.1) == 0);
+    CHECK(LogCount("A transient cannot start from a point that did not converge") > Refusals);
+  }
+  CHECK(pSetInputControlParameterByIndex(1, 0) == 1);
+  CHECK(pCalculateSteadyStatePoint(0, 0) == 1);
+  CHECK(pInitTransient(0, 0, 0, 0.0, 0.1) == 1);
+
+  for (k = 0; k < Count; ++k) free(AllUnits[k]);
+  free(AllUnits);
+  vyn_array_free(Scales);
+  for (k = 0; k < Rows; ++k) {
+    free(Names[k]);
+    free(Units[k]);
+  }
+  CHECK(pCloseModel(1) == 1);
+  CHECK(pFreeAll() == 1);
+}
+
 /* Two threads that each load the model and run it, many times over, at the same time. */
 static const char* ThreadModel;
 
@@ -781,6 +1139,10 @@ int main(int argc, char** argv) {
     Turbojet(argv[2], Runtime);
   } else if (argc > 3 && strcmp(argv[3], "--turbojet-failures") == 0) {
     TurbojetFailures(argv[2], Runtime);
+  } else if (argc > 3 && strcmp(argv[3], "--turbojet-reads") == 0) {
+    TurbojetReads(argv[2], Runtime);
+  } else if (argc > 3 && strcmp(argv[3], "--turbojet-scales") == 0) {
+    TurbojetScalesAndTransient(argv[2], Runtime);
   } else if (argc > 4 && strcmp(argv[3], "--arp4868") == 0) {
     Arp4868(argv[2], argv[4], Runtime);
   } else {
