@@ -367,9 +367,6 @@ bool TModelform::CalcSteadyState(bool ProgrBox, bool TableOutput) {
     ModelProgressBox.Hide();
     SetEnabled(WasEnabled);
   });
-  // Until this point converges the model holds none of its inputs: a point refused before its
-  // iteration begins (an ambient beyond the gas properties) leaves no solution to start from.
-  PointConverged = false;
   if (!EnsureDesignAndODinit(true)) return false;
   PointConverged = false;
   if (!Check_and_Prepare_Model(cmSteadyState, true, false) || !CalcStart(cmSteadyState))
