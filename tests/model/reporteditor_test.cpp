@@ -2,11 +2,16 @@
 // layout of a printout.
 #include "model/output/reporteditor.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <thread>
 
 #include <filesystem>
 #include <fstream>
@@ -183,6 +188,30 @@ TEST_F(ReportEditorTest, SaveQuestionAnswersAreCheckedByNewAndOpen) {
   EXPECT_EQ(Lines, std::vector<std::string>{"unsaved"});
   // A file that cannot be read leaves the text as it is.
   EXPECT_FALSE(E.PerformFileOpen((Dir / "missing.txt").string()));
+  EXPECT_EQ(Lines, std::vector<std::string>{"unsaved"});
+}
+
+// A report name that stands for a FIFO is refused at once, naming it, and the text stays: reading
+// one waited for a writer that never came. (Should the editor wait all the same, a writer turns up
+// after two seconds, so that the test fails rather than hangs.)
+TEST_F(ReportEditorTest, FifoIsRefusedAtOnceAndTheTextStays) {
+  const fs::path Fifo = Dir / "report.txt";
+  ASSERT_EQ(::mkfifo(Fifo.c_str(), 0600), 0);
+  std::atomic<bool> Returned{false};
+  std::thread Writer([&] {
+    for (int i = 0; i < 20 && !Returned; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (Returned) return;
+    const int Fd = ::open(Fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    if (Fd >= 0) ::close(Fd);
+  });
+  Type({"unsaved"});
+  const bool Opened = E.PerformFileOpen(Fifo.string());
+  Returned = true;
+  Writer.join();
+  EXPECT_FALSE(Opened);
+  const std::vector<std::string> Shown = Texts();
+  ASSERT_EQ(Shown.size(), 1u);
+  EXPECT_NE(Shown[0].find(Fifo.string() + "\" is no regular file but a FIFO"), std::string::npos) << Shown[0];
   EXPECT_EQ(Lines, std::vector<std::string>{"unsaved"});
 }
 
