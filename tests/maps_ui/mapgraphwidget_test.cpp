@@ -51,7 +51,7 @@ struct TShownMapGraph {
   }
   void Redraw() {
     Frame.RefreshGraph();
-    QTest::qWait(30);
+    W->View()->repaint();  // drawn now
     EXPECT_EQ(W->View()->LastError(), "");
   }
   // The marker's centre pixel, where the frame takes the design point from.
@@ -71,7 +71,10 @@ struct TShownMapGraph {
     QTest::mouseMove(V, (From + To) / 2);
     QTest::mouseMove(V, To);
     QTest::mouseRelease(V, Qt::LeftButton, {}, To);
-    QTest::qWait(30);
+    // The marker follows the design point where the drop left it.
+    EXPECT_TRUE(QTest::qWaitFor([this] {
+      return W->Marker()->geometry().topLeft() == QPoint(Frame.DesignpointShape.Left, Frame.DesignpointShape.Top);
+    }));
   }
 };
 
