@@ -2,22 +2,18 @@
 // layout of a printout.
 #include "model/output/reporteditor.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <chrono>
 #include <csignal>
-#include <thread>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "support/messages.h"
+#include "tests/common/fifo.h"
 
 namespace vyn {
 namespace {
@@ -192,26 +188,15 @@ TEST_F(ReportEditorTest, SaveQuestionAnswersAreCheckedByNewAndOpen) {
 }
 
 // A report name that stands for a FIFO is refused at once, naming it, and the text stays: reading
-// one waited for a writer that never came. (Should the editor wait all the same, a writer turns up
-// after two seconds, so that the test fails rather than hangs.)
+// one waited for a writer that never came.
 TEST_F(ReportEditorTest, FifoIsRefusedAtOnceAndTheTextStays) {
-  const fs::path Fifo = Dir / "report.txt";
-  ASSERT_EQ(::mkfifo(Fifo.c_str(), 0600), 0);
-  std::atomic<bool> Returned{false};
-  std::thread Writer([&] {
-    for (int i = 0; i < 20 && !Returned; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    if (Returned) return;
-    const int Fd = ::open(Fifo.c_str(), O_WRONLY | O_NONBLOCK);
-    if (Fd >= 0) ::close(Fd);
-  });
+  const test::TUnwrittenFifo Fifo(Dir / "report.txt");
+  ASSERT_TRUE(Fifo.Made());
   Type({"unsaved"});
-  const bool Opened = E.PerformFileOpen(Fifo.string());
-  Returned = true;
-  Writer.join();
-  EXPECT_FALSE(Opened);
+  EXPECT_FALSE(E.PerformFileOpen(Fifo.Path().string()));
   const std::vector<std::string> Shown = Texts();
   ASSERT_EQ(Shown.size(), 1u);
-  EXPECT_NE(Shown[0].find(Fifo.string() + "\" is no regular file but a FIFO"), std::string::npos) << Shown[0];
+  EXPECT_NE(Shown[0].find(Fifo.Path().string() + "\" is no regular file but a FIFO"), std::string::npos) << Shown[0];
   EXPECT_EQ(Lines, std::vector<std::string>{"unsaved"});
 }
 
