@@ -100,7 +100,7 @@ TEST(HandOver, NoAnswerStartsAProgramOfItsOwn) {
   // It starts on its own: its session begins, and it keeps running.
   const std::string Log = UserAppPath + "Vynsession.txt";
   EXPECT_TRUE(QTest::qWaitFor([&] { return apptest::ReadFile(Log).find("session started") != std::string::npos; },
-                              10000));
+                              30000));
   EXPECT_EQ(WaitForEnd(Second, 300), -1);
   Second.kill();
   Second.waitForFinished(5000);

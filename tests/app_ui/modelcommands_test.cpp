@@ -269,6 +269,13 @@ const TCommand Commands[] = {
     {"AboutAction", "About", ""},
 };
 
+
+// The model panel has the focus and the window's keys: it is the active panel, and the model
+// (loaded when its node was clicked) takes commands again.
+bool ModelPanelTakesKeys(TModelformWindow& W) {
+  return W.ActivePanel() == mdModel && W.ModelPanel->hasFocus() && W.Action("SelectAllAction")->isEnabled();
+}
+
 TEST(ModelWindowCommands, EveryCommandIsThereWithItsCaptionKeysAndMenu) {
   TSampleWindow S;
   ASSERT_NE(S.W, nullptr) << S.LastMessage();
@@ -468,7 +475,7 @@ TEST(ModelWindowCommands, ReportsTablesPanelsComponentsDockingAndHelp) {
   S.ClickNode("Config", "SeaLevel");
   W.Dock(mdModel)->raise();
   W.ModelPanel->setFocus();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return W.ActivePanel() == mdModel; }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ModelPanelTakesKeys(W); }));
   QTest::keyClick(W.ModelPanel, Qt::Key_A, Qt::ControlModifier);
   int Shown = 0;
   for (const auto& C : M.ModelBox()) Shown += C->Visible;
@@ -841,7 +848,7 @@ TEST(ModelWindowCommands, TreePopupWithoutKeysAndComponentCommandsByTheSelection
   S.ClickNode("Case", "SS");
   W.Dock(mdModel)->raise();
   W.ModelPanel->setFocus();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return W.ActivePanel() == mdModel; }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ModelPanelTakesKeys(W); }));
   VynCompClipboardList.clear();
   M.StretchHandle1.Detach();
   W.ModelPanel->Changed();
