@@ -729,8 +729,8 @@ class TTurbCompMap : public TMap2in_3out {
   // " Wc=.. ETA=.. PR=.." at the design point.
   std::string ExtraStatusString() override;
 
-  // ---- the map graph: the standard map (Part of each class) with efficiency contours, or curves
-  // of the output chosen in the "Y parameter" menu over beta, one per speed line
+  // ---- the map graph: the standard map (its axes set by each class, see PRonX) with efficiency
+  // contours, or curves of the output chosen in the "Y parameter" menu over beta, one per speed line
   void SetGraphAxisProperties(TMapGraphFrame& G) override;
   void DrawMap(TMapGraphFrame& G) override;
   bool ResetDesignPointFromScreen(TMapGraphFrame& G, int X, int Y) override;

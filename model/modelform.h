@@ -589,8 +589,6 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   bool IsDetailSubNode(const TXmlNode& Node) const;
   // The shown members of a node in document order (one pass over its elements).
   std::vector<TVynXmlNode> DetailSubNodes(const TXmlNode& Node) const;
-  int DetailSubNodeCount(const TXmlNode& Node) const;
-  TVynXmlNode DetailNodeByIndex(const TXmlNode& Node, int Index) const;
   // The field a stored "INumFld" element belongs to; null when its form or field is not found.
   INumFld* DetailXmlTreeNumFldByXmlNode(const TXmlNode& Node) const;
   // A click in the detail tree: with a node of the model focused, the panel's selection is

@@ -36,6 +36,23 @@ void TTransferfunction::StepBackTime() {
   Varinprev = Varinprev2;
 }
 
+std::unique_ptr<TTransferfunction> TTransferfunction::SaveHistory() const {
+  return std::make_unique<TTransferfunction>(*this);
+}
+
+void TTransferfunction::RestoreHistory(const TTransferfunction& Saved) {
+  TTransferfunction::operator=(Saved);
+}
+
+std::unique_ptr<TTransferfunction> TBacklash::SaveHistory() const {
+  return std::make_unique<TBacklash>(*this);
+}
+
+void TBacklash::RestoreHistory(const TTransferfunction& Saved) {
+  TTransferfunction::RestoreHistory(Saved);
+  if (const auto* B = dynamic_cast<const TBacklash*>(&Saved)) DeadBandLeft = B->DeadBandLeft;
+}
+
 void TTimederiv::SetSteadyState() {
   F = 0;  // a steady state has no rate of change
   TTransferfunction::SetSteadyState();

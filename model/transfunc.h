@@ -14,6 +14,8 @@
 // compile: F = Lag.Ffirstorder(Mode, TTimeStep(dt), TTimeConstant(Tau), Xin).
 #pragma once
 
+#include <memory>
+
 #include "kernel/thermo/vyntypes.h"
 
 namespace vyn {
@@ -60,6 +62,12 @@ class TTransferfunction {
   virtual void StepTime();
   // The last step is taken back (a retry with a smaller step follows).
   virtual void StepBackTime();
+
+  // The whole history as it stands, kept before a time step; RestoreHistory puts it back when the
+  // step failed, so that the next one starts from the last converged step. An element that keeps
+  // history of its own beyond the output and input levels above overrides both.
+  virtual std::unique_ptr<TTransferfunction> SaveHistory() const;
+  virtual void RestoreHistory(const TTransferfunction& Saved);
 };
 
 // One-step delay: in transients the input of the previous time level.
@@ -90,6 +98,9 @@ class TBacklash : public TTransferfunction {
   double VarinRatesign = 0;  // kept for the stored layout; nothing reads it
   double FBacklash(TCalcMode Mode, TTimeStep dt, TStartValue Fstart, TDeadBandWidth ADeadband,
                    double Xin);
+  // The band's place is history: it moves with the input.
+  std::unique_ptr<TTransferfunction> SaveHistory() const override;
+  void RestoreHistory(const TTransferfunction& Saved) override;
 };
 
 // Trapezoidal integrator.

@@ -12,6 +12,7 @@
 // stepwise transient answers false for that step).
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "model/modelform.h"
@@ -275,8 +276,7 @@ void TModelform::SetInitialCondition(bool StabilizeDlg, bool Stabilize) {
 struct TModelform::TStepStart {
   double Time = 0, Step = 0, NewStepStart = 0;
   std::vector<TShaft> Shafts;
-  std::vector<TTransferfunction> Elements;
-  std::vector<double> BacklashBands;  // a backlash's band moves with its input
+  std::vector<std::unique_ptr<TTransferfunction>> Elements;  // each element's own history
 };
 
 TModelform::TStepStart TModelform::KeepStepStart() const {
@@ -285,11 +285,7 @@ TModelform::TStepStart TModelform::KeepStepStart() const {
   K.Step = dt;
   K.NewStepStart = t_newtimestepstart;
   for (const auto& S : Shafts) K.Shafts.push_back(*S);
-  for (const auto& T : TransFunctions) {
-    K.Elements.push_back(*T);
-    const auto* B = dynamic_cast<const TBacklash*>(T.get());
-    K.BacklashBands.push_back(B ? B->DeadBandLeft : 0.0);
-  }
+  for (const auto& T : TransFunctions) K.Elements.push_back(T->SaveHistory());
   return K;
 }
 
@@ -300,11 +296,8 @@ void TModelform::RestoreStepStart(const TStepStart& K) {
   if (K.Shafts.size() == Shafts.size())
     for (std::size_t i = 0; i < Shafts.size(); ++i) *Shafts[i] = K.Shafts[i];
   if (K.Elements.size() == TransFunctions.size())
-    for (std::size_t i = 0; i < TransFunctions.size(); ++i) {
-      static_cast<TTransferfunction&>(*TransFunctions[i]) = K.Elements[i];
-      if (auto* B = dynamic_cast<TBacklash*>(TransFunctions[i].get()))
-        B->DeadBandLeft = K.BacklashBands[i];
-    }
+    for (std::size_t i = 0; i < TransFunctions.size(); ++i)
+      TransFunctions[i]->RestoreHistory(*K.Elements[i]);
 }
 
 TModelform::TPassEnd TModelform::TransientPass(const std::string& Label, bool ProgrBox,

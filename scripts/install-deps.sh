@@ -12,18 +12,27 @@ fi
 PACKAGES=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev qt6-svg-dev libqt6svg6-dev
+  qt6-base-dev qt6-svg-dev
   libpugixml-dev libcrypto++-dev libsqlite3-dev
   sqlite3
   locales xvfb
   "$@"
 )
 
+# What the installed packages provide besides their own names. A name asked for is there when its
+# package is installed or, as apt resolves a virtual package, when an installed package provides it.
+PROVIDED="$(dpkg-query -W -f='${db:Status-Abbrev}|${Provides}\n' 2>/dev/null |
+  sed -n 's/^ii *|//p' | tr ',' '\n' | sed 's/(.*//; s/:.*//; s/[[:space:]]//g' | sort -u || true)"
+
 missing=()
 for p in "${PACKAGES[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$p")
+  if dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    continue
   fi
+  if grep -qxF "$p" <<<"$PROVIDED"; then
+    continue
+  fi
+  missing+=("$p")
 done
 
 if [ "${#missing[@]}" -gt 0 ]; then

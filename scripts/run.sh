@@ -5,7 +5,4 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/build.sh
 BUILD_DIR="${VYN_BUILD_DIR:-build}"
-if [ -x "$BUILD_DIR/desk/vyn" ]; then
-  exec "$BUILD_DIR/desk/vyn" "$@"
-fi
-echo "Vyn is built; the desktop program does not exist yet, so there is nothing to start."
+exec "$BUILD_DIR/desk/vyn" "$@"

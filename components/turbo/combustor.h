@@ -317,7 +317,8 @@ class TCombustor : public TGasiocompform {
   // itself is rich or the iteration fails.
   bool StoichFuelFlow(const TGasComposition& FuelComp, const TGasComposition& OxidComp,
                       double aHCratio, double aOCratio, double& StoichFuelFlowPerKgOxid);
-  // The reactor of the Part's streams (see combustorreactor.cpp).
+  // One well-stirred reactor of the entry, fuel, oxidant and water streams, burning to equilibrium
+  // (see combustorreactor.cpp).
   bool EquilibriumSingleReactor(TCalcMode Mode, TStaticSpecOption StaticSpecOption,
                                 double StaticSpecValue, int IntersectionNr,
                                 TGasconditions& Flowin, TGasconditions& Fuelin,

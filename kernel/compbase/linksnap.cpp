@@ -10,13 +10,6 @@ namespace vyn {
 
 namespace {
 
-// The distance within which two points link (TVyncomp::TryLinkwithComp).
-bool WithinLinkDistance(int dx, int dy) {
-  dx = std::abs(dx);
-  dy = std::abs(dy);
-  return (dy < 11 && dx < 9) || (dy < 9 && dx < 11);
-}
-
 int Length(const TSnapMove& M) { return std::abs(M.dx) + std::abs(M.dy); }
 
 // PanelsOverlap with A moved by M.

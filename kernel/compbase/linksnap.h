@@ -1,10 +1,10 @@
 // Where a panel dropped or moved near a neighbour comes to rest: against it, with the two matching
 // connection points side by side and the panels touching, never on top of each other.
 //
-// Two points link when they lie within 10 pixels one way and 8 the other (TVyncomp::
-// TryLinkwithComp); a panel dropped a few pixels short of its neighbour or pushed a few pixels into
-// it is brought to that touching place, so that every link it gets leaves the panels apart and a
-// gap of a pixel or two does not go unnoticed.
+// Two points link when they lie within the linking distance (WithinLinkDistance, the rule
+// TVyncomp::TryLinkwithComp joins them by); a panel dropped a few pixels short of its neighbour or
+// pushed a few pixels into it is brought to that touching place, so that every link it gets leaves
+// the panels apart and a gap of a pixel or two does not go unnoticed.
 #pragma once
 
 #include <optional>

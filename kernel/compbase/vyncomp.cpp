@@ -395,14 +395,20 @@ bool TVyncomp::AllLinked() const {
   return true;
 }
 
+bool WithinLinkDistance(int dx, int dy) {
+  dx = std::abs(dx);
+  dy = std::abs(dy);
+  return (dy < 11 && dx < 9) || (dy < 9 && dx < 11);
+}
+
 void TVyncomp::TryLinkwithComp(TVyncomp& C2, bool& Modified) {
   Modified = false;
   TVynLink::ClearCircularSearchAbandoned();
   for (auto& l1 : FLinks)
     for (auto& l2 : C2.FLinks) {
-      const int dy = std::abs((Top + l1->Top) - (C2.Top + l2->Top));
-      const int dx = std::abs((Left + l1->Left) - (C2.Left + l2->Left));
-      if (((dy < 11 && dx < 9) || (dy < 9 && dx < 11)) && l1->CanLink(*l2)) {
+      const int dy = (Top + l1->Top) - (C2.Top + l2->Top);
+      const int dx = (Left + l1->Left) - (C2.Left + l2->Left);
+      if (WithinLinkDistance(dx, dy) && l1->CanLink(*l2)) {
         bool changed = false;
         l1->SetLinked(*l2, changed);
         if (changed) Modified = true;

@@ -84,6 +84,10 @@ struct TVynPicture {
   void RotateBitmap();
 };
 
+// Whether two connection points dx, dy pixels apart lie on each other and link: within 10 pixels
+// one way and 8 the other.
+bool WithinLinkDistance(int dx, int dy);
+
 // The colours a connection point is drawn in.
 struct TLinkColors {
   TColor Brush;
@@ -241,8 +245,8 @@ class TVyncomp {
   TVyncomp* GetLinkedVyncomp(TLinktype ALinkType) const;
   void Unlink();
   bool AllLinked() const;
-  // Joins every pair of points of the two panels that lie on each other (within 10 pixels one way
-  // and 8 the other). Modified tells whether a station number changed.
+  // Joins every pair of points of the two panels that lie on each other (WithinLinkDistance).
+  // Modified tells whether a station number changed.
   void TryLinkwithComp(TVyncomp& C2, bool& Modified);
   bool CheckLinks();
   bool SetModelLinks(bool WarnIfNotLinked);

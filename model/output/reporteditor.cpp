@@ -1,15 +1,21 @@
 #include "model/output/reporteditor.h"
 
+#include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "support/fileutil.h"
+#include "support/inputfile.h"
 #include "support/messages.h"
 #include "support/numtext.h"
 #include "support/strutils.h"
 
 namespace vyn {
+
+namespace {
+// Far beyond any report a model writes or a person edits.
+constexpr std::uintmax_t MaxReportFileBytes = std::uintmax_t(256) << 20;
+}  // namespace
 
 TReportEditor::TReportEditor(std::vector<std::string>& ALines) : FLines(ALines) { SetFileName(Untitled); }
 
@@ -55,20 +61,19 @@ bool TReportEditor::FileOpenCmdExecute() {
 }
 
 bool TReportEditor::PerformFileOpen(const std::string& AFileName) {
-  std::ifstream In(AFileName, std::ios::binary);
-  if (!In) {
-    MessageDlg("Cannot open report file " + AFileName, TMsgDlgType::mtError, mbOK, 0);
+  // A name that stands for no file to read (a FIFO nobody writes to, a device, a huge file) is
+  // refused at once, naming what it is.
+  std::string Data, Error;
+  if (!ReadRegularFile(AFileName, MaxReportFileBytes, Data, Error)) {
+    MessageDlg("Cannot open report file: " + Error, TMsgDlgType::mtError, mbOK, 0);
     return false;
   }
   std::vector<std::string> Read;
+  std::istringstream In(Data);
   std::string Line;
   while (std::getline(In, Line)) {
     if (!Line.empty() && Line.back() == '\r') Line.pop_back();
     Read.push_back(std::move(Line));
-  }
-  if (In.bad()) {
-    MessageDlg("Cannot read report file " + AFileName, TMsgDlgType::mtError, mbOK, 0);
-    return false;
   }
   FLines = std::move(Read);
   SetFileName(AFileName);

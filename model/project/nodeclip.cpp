@@ -64,16 +64,6 @@ std::vector<TVynXmlNode> TModelform::DetailSubNodes(const TXmlNode& Node) const 
   return Shown;
 }
 
-int TModelform::DetailSubNodeCount(const TXmlNode& Node) const {
-  return static_cast<int>(DetailSubNodes(Node).size());
-}
-
-TVynXmlNode TModelform::DetailNodeByIndex(const TXmlNode& Node, int Index) const {
-  const std::vector<TVynXmlNode> Shown = DetailSubNodes(Node);
-  return Index >= 0 && static_cast<std::size_t>(Index) < Shown.size() ? Shown[static_cast<std::size_t>(Index)]
-                                                                       : TVynXmlNode();
-}
-
 void TModelform::DetailXmlTreeClick() {
   const TCfgType Kind = GetFocusedXmlNodeType();
   if (Kind != ctCfgRefModel && Kind != ctCfgConfig && Kind != ctCfgCase) return;

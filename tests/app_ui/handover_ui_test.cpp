@@ -61,8 +61,8 @@ TEST(HandOver, SecondProgramEndsAndTheFirstOpensItsFiles) {
   Second.start(VYN_PROGRAM, {"-h", "sub/b.mxl", QString::fromStdString(A)});
   ASSERT_TRUE(Second.waitForStarted(10000));
   EXPECT_EQ(WaitForEnd(Second, 20000), 0) << Second.readAllStandardError().toStdString();
-  QTest::qWait(50);  // the opening runs from the event loop after the answer
-  ASSERT_EQ(Main.ModelWindows().size(), 2u);
+  // The opening runs from the event loop after the answer.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Main.ModelWindows().size() == 2; })) << Main.ModelWindows().size();
   EXPECT_EQ(Main.ModelWindows()[0]->ProjectFileName, B);
   EXPECT_EQ(Main.ModelWindows()[1]->ProjectFileName, A);
   EXPECT_TRUE(Window.isVisible());  // the restore message brought the main window forward
@@ -73,8 +73,7 @@ TEST(HandOver, SecondProgramEndsAndTheFirstOpensItsFiles) {
   Second.start(VYN_PROGRAM, {});
   ASSERT_TRUE(Second.waitForStarted(10000));
   EXPECT_EQ(WaitForEnd(Second, 20000), 0);
-  QTest::qWait(50);
-  EXPECT_TRUE(Window.isVisible());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Window.isVisible(); }));
   EXPECT_EQ(Main.ModelWindows().size(), 2u);
 }
 
@@ -100,8 +99,8 @@ TEST(HandOver, NoAnswerStartsAProgramOfItsOwn) {
   ASSERT_TRUE(Second.waitForStarted(10000));
   // It starts on its own: its session begins, and it keeps running.
   const std::string Log = UserAppPath + "Vynsession.txt";
-  for (int i = 0; i < 200 && apptest::ReadFile(Log).find("session started") == std::string::npos; ++i) QTest::qWait(50);
-  EXPECT_NE(apptest::ReadFile(Log).find("session started"), std::string::npos);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return apptest::ReadFile(Log).find("session started") != std::string::npos; },
+                              30000));
   EXPECT_EQ(WaitForEnd(Second, 300), -1);
   Second.kill();
   Second.waitForFinished(5000);

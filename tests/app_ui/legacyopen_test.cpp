@@ -94,8 +94,7 @@ TEST_F(LegacyOpenMain, OpenFromTheMainWindowConvertsAndClosingSavesAProject) {
   ASSERT_TRUE(Saved.OpenProjectFile(Project.string())) << Saved.LastLoadError;
   EXPECT_EQ(Saved.Nr_of_TVyncomps(), 2);
   EXPECT_EQ(apptest::ReadFile(Old), OldBytes);
-  QTest::qWait(10);
-  EXPECT_TRUE(Main.ModelWindows().empty());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Main.ModelWindows().empty(); }));
 }
 
 TEST_F(LegacyOpenMain, WithoutCaseManagementTheWindowSavesAnOldModelFile) {

@@ -61,9 +61,7 @@ TEST_F(MainWindow, TwoModifiedWindowsTheFirstRefusing) {
   // Both agree now: the windows go, then the main window.
   EXPECT_TRUE(Window.close());
   EXPECT_TRUE(Main.ModelWindows().empty());
-  QTest::qWait(10);
-  EXPECT_FALSE(ViewA);
-  EXPECT_FALSE(ViewB);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !ViewA && !ViewB; }));
 }
 
 // A command that fails says which and why; the program and its window go on.
@@ -104,8 +102,7 @@ TEST_F(MainWindow, EnforcedMarkingsAndCancelFreeTheNewWindow) {
   Window.mfNewModelAction->trigger();
   EXPECT_EQ(Home.Presenter.Shown(), std::vector<std::string>{"Project Options"});
   EXPECT_TRUE(Main.ModelWindows().empty());
-  QTest::qWait(10);
-  EXPECT_TRUE(Window.findChildren<TPlainModelWindow*>().isEmpty());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Window.findChildren<TPlainModelWindow*>().isEmpty(); }));
 }
 
 TEST_F(MainWindow, CaptionsFollowCaseManagement) {

@@ -269,6 +269,13 @@ const TCommand Commands[] = {
     {"AboutAction", "About", ""},
 };
 
+
+// The model panel has the focus and the window's keys: it is the active panel, and the model
+// (loaded when its node was clicked) takes commands again.
+bool ModelPanelTakesKeys(TModelformWindow& W) {
+  return W.ActivePanel() == mdModel && W.ModelPanel->hasFocus() && W.Action("SelectAllAction")->isEnabled();
+}
+
 TEST(ModelWindowCommands, EveryCommandIsThereWithItsCaptionKeysAndMenu) {
   TSampleWindow S;
   ASSERT_NE(S.W, nullptr) << S.LastMessage();
@@ -419,7 +426,11 @@ TEST(ModelWindowCommands, ReportsTablesPanelsComponentsDockingAndHelp) {
   S.ClickNode("Case", "SS");
   // The generation's progress box goes once the program handles its events; the user's window
   // is the active one again.
-  QTest::qWait(20);
+  EXPECT_TRUE(QTest::qWaitFor([] {
+    for (QWidget* Top : QApplication::topLevelWidgets())
+      if (qobject_cast<TProgressDialog*>(Top) && Top->isVisible()) return false;
+    return true;
+  }));
   W.activateWindow();
 
   // ---- result tables: new tables written to their files, then each table and graph in its panel
@@ -464,8 +475,7 @@ TEST(ModelWindowCommands, ReportsTablesPanelsComponentsDockingAndHelp) {
   S.ClickNode("Config", "SeaLevel");
   W.Dock(mdModel)->raise();
   W.ModelPanel->setFocus();
-  QTest::qWait(20);
-  ASSERT_EQ(W.ActivePanel(), mdModel);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ModelPanelTakesKeys(W); }));
   QTest::keyClick(W.ModelPanel, Qt::Key_A, Qt::ControlModifier);
   int Shown = 0;
   for (const auto& C : M.ModelBox()) Shown += C->Visible;
@@ -625,8 +635,7 @@ TEST(ModelWindowCommands, LinearModelOfTheTurbojet) {
     modeltest::TWindowPresenter P([&](TFieldFormWindow& Dlg) {
       TOutputOptions& O = *M.OutpOptions;
       O.PageControl1->SetActivePage(O.LinModelTSheet);
-      QTest::qWait(10);
-      EXPECT_NE(Dlg.WidgetOf(O.ABCDGenerateCheckFld), nullptr);
+      EXPECT_TRUE(QTest::qWaitFor([&] { return Dlg.WidgetOf(O.ABCDGenerateCheckFld) != nullptr; }));
       O.ABCDGenerateCheckFld->SetChecked(true);
       O.AllMdlCompsRadioButtonFld->SetChecked(true);
       O.ClearOutpParamButton->Click();
@@ -662,7 +671,7 @@ TEST(ModelWindowCommands, InterfaceWindowShowsItsColumns) {
   auto& Api = dynamic_cast<TAPIInterfaceCompForm&>(*S.M->FindVyncompform("API"));
   bool Looked = false;
   const QString Shown = ModalDialogOf([&] { Api.ShowModal(); }, [&](QDialog& D) {
-    QTest::qWait(20);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&D));
     auto& Window = dynamic_cast<TFieldFormWindow&>(D);
     auto* Input = Window.WidgetAs<TNumGridView>(&Api.InputControlGrid());
     ASSERT_NE(Input, nullptr);
@@ -824,9 +833,9 @@ TEST(ModelWindowCommands, TreePopupWithoutKeysAndComponentCommandsByTheSelection
   const QRect Item = W.XmlTree->visualRect(W.ProjectTreeModel()->IndexOf(M.GetFocusedXmlNode()));
   QContextMenuEvent Ask(QContextMenuEvent::Mouse, Item.center(), W.XmlTree->viewport()->mapToGlobal(Item.center()));
   QApplication::sendEvent(W.XmlTree->viewport(), &Ask);
-  for (int i = 0; i < 100 && !Popped; ++i) QTest::qWait(10);
+  const bool PoppedUp = QTest::qWaitFor([&] { return Popped; });
   Poll.stop();
-  ASSERT_TRUE(Popped);
+  ASSERT_TRUE(PoppedUp);
   for (const char* N : {"AddConfigAction", "AddCaseAction", "DeleteNodeAction", "CopyNodeAction", "PasteNodeAction"})
     EXPECT_TRUE(Offered.count(N)) << N;
   EXPECT_EQ(CaseCount(M.ProjectXmlDoc.Root()), Cases + 1);
@@ -839,8 +848,7 @@ TEST(ModelWindowCommands, TreePopupWithoutKeysAndComponentCommandsByTheSelection
   S.ClickNode("Case", "SS");
   W.Dock(mdModel)->raise();
   W.ModelPanel->setFocus();
-  QTest::qWait(20);
-  ASSERT_EQ(W.ActivePanel(), mdModel);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ModelPanelTakesKeys(W); }));
   VynCompClipboardList.clear();
   M.StretchHandle1.Detach();
   W.ModelPanel->Changed();
@@ -897,8 +905,11 @@ TEST(ModelWindowCommands, MessagesOfARunStandOverItsProgressBox) {
     Current = Box;
     const auto* Progress = qobject_cast<TProgressDialog*>(Box->parentWidget());
     const bool Over = Progress && Progress->isVisible();
-    QTest::qWait(300);
-    Seen.push_back({Box->text().toStdString(), Over, QApplication::activeWindow() == Box});
+    // The box takes the focus and keeps it while the run's box goes on asking for it.
+    const auto BoxActive = [&] { return QApplication::activeWindow() == Box; };
+    const bool Gained = QTest::qWaitFor(BoxActive);
+    const bool Lost = Gained && QTest::qWaitFor([&] { return !BoxActive(); }, 300);
+    Seen.push_back({Box->text().toStdString(), Over, Gained && !Lost});
     QAbstractButton* Answer = Box->defaultButton();
     if (!Answer) Answer = Box->buttons().value(0);
     if (Answer) Answer->click();

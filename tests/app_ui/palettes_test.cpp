@@ -20,13 +20,16 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 
 #include "app/mainfrm.h"
 #include "app/ui/complibwindow.h"
 #include "app/ui/mainwindow.h"
+#include "kernel/thermo/vyntypes.h"
 #include "support/jzutil.h"
+#include "support/xmlnode.h"
 #include "tests/app/appfixture.h"
 
 namespace vyn {
@@ -55,7 +58,8 @@ struct TStartedMain {
   TStartedMain() {
     Window->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
-    QTest::qWait(20);  // the start sequence runs once the window shows
+    // The start sequence runs once the window shows; it docks the palettes.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !Palettes().empty(); }));
   }
   std::vector<TComplibWindow*> Palettes() const { return Window->PaletteWindows(); }
   TComplibWindow* Palette(const char* Caption) const {
@@ -136,7 +140,18 @@ TEST(Palettes, ChoicesAreKeptForTheNextStart) {
     TStartedMain S;
     S.Palette("Scheduling")->hide();
     S.Palette("Auxiliary")->raise();
-    QTest::qWait(800);
+    // The window keeps its layout a moment after the last change.
+    const auto Kept = [&] {
+      if (!std::filesystem::exists(MainDockingLayoutXmlFile)) return false;
+      TXmlDocument Doc;
+      try {
+        Doc.LoadFromFile(MainDockingLayoutXmlFile);
+      } catch (const std::exception&) {
+        return false;  // still being written
+      }
+      return Doc.Root().ReadString("State", "") == S.Window->saveState().toBase64().toStdString();
+    };
+    EXPECT_TRUE(QTest::qWaitFor(Kept, 5000));
   }
   TStartedMain Again;
   EXPECT_FALSE(Open(Again.Palette("Scheduling")));

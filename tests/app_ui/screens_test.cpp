@@ -75,9 +75,9 @@ TEST(Screens, MainWindowAndModelWindow) {
   TMainWindow Window(Main, {Home.Write("Turbofan.mxl", Project)});
   Window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
-  QTest::qWait(100);  // the start sequence opens the file and docks the palette
+  // The start sequence opens the file and docks the palette.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Main.ModelWindows().size() == 1; }));
   Save(Window, "main-window");
-  ASSERT_EQ(Main.ModelWindows().size(), 1u);
   QWidget* View = Window.ViewOf(*Main.ModelWindows()[0]);
   ASSERT_NE(View, nullptr);
   View->resize(520, 320);

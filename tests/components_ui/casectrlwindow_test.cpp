@@ -33,8 +33,13 @@ using screens::ScreensDir;
 QComboBox* ClickCell(TNumGridView& View, int Row, int Col) {
   const QRect R = View.visualRect(View.model()->index(Row - 1, Col));
   QTest::mouseClick(View.viewport(), Qt::LeftButton, {}, R.center());
-  QTest::qWait(10);
-  return View.findChild<QComboBox*>("CellChoices");
+  QComboBox* Shown = nullptr;
+  QTest::qWaitFor([&] {
+    for (QComboBox* B : View.findChildren<QComboBox*>("CellChoices"))
+      if (B->isVisible()) Shown = B;
+    return Shown != nullptr;
+  });
+  return Shown;
 }
 
 QStringList Items(const QComboBox& Box) {

@@ -143,8 +143,7 @@ TEST_F(TComponentWindows, ChangedDesignInputInOffDesignCaseAsks) {
     ASSERT_TRUE(Edit);
     ASSERT_EQ(I.Wdes().FontColor(), clNavy);
     I.PageControl1().SetActivePage(&I.Design());
-    QTest::qWait(10);
-    ASSERT_TRUE(Edit->isEnabled() && Edit->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Edit->isEnabled() && Edit->isVisible(); }));
     Retype(*Edit, "21");
     ClickOK(W);
     ASSERT_EQ(B.Msgs->Messages().size(), 1u);
@@ -286,17 +285,16 @@ TEST(ControlWindow, MapPageHoldsTheMapControlFrame) {
     ASSERT_TRUE(Frame);
     EXPECT_TRUE(W.WidgetOf(&S.MapTabSheet())->isAncestorOf(Frame));
     S.PageControl1().SetActivePage(&S.MapTabSheet());
-    QTest::qWait(20);
-    EXPECT_TRUE(Frame->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Frame->isVisible(); }));
     for (TComboBoxFld* Box : {&S.MapXinComboBoxFld(), &S.MapYinComboBoxFld()}) {
       auto* B = W.WidgetAs<QComboBox>(Box);
       ASSERT_TRUE(B);
       EXPECT_TRUE(B->isVisible());
     }
     S.PageControl1().SetActivePage(&S.TableTabSheet());
-    QTest::qWait(20);
     auto* Graph = W.WidgetAs<QPushButton>(&S.Ctrl1DScheduleGraphBtn());
     ASSERT_TRUE(Graph);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Graph->isVisible(); }));
     QTest::mouseClick(Graph, Qt::LeftButton);
   });
   S.ShowModal();
@@ -371,7 +369,7 @@ TEST(ControlWindow, TablesHaveTheControlsMenu) {
       auto* Graph = W.WidgetAs<QPushButton>(&C.TransGraphBtn());
       ASSERT_TRUE(Graph);
       C.PageControl1().SetActivePage(&C.TransTabSheet());
-      QTest::qWait(20);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return Graph->isVisible(); }));
       QTest::mouseClick(Graph, Qt::LeftButton);
     });
     C.ShowModal();

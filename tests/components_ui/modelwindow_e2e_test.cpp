@@ -114,8 +114,7 @@ TEST(ModelWindowEndToEnd, CaseRunIntoTheTablePanelCalculatedColumnReportAndPrint
   X.W->Dock(mdStStTable)->raise();
   const QModelIndex Cell = Grid.index(0, FN);
   W.Grid()->scrollTo(Cell);
-  QTest::qWait(20);
-  ASSERT_TRUE(W.Grid()->isVisible());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return W.Grid()->isVisible(); }));
   // As a user does it: a click on the cell, then the double click.
   QTest::mouseClick(W.Grid()->viewport(), Qt::LeftButton, {}, W.Grid()->visualRect(Cell).center());
   QTest::mouseDClick(W.Grid()->viewport(), Qt::LeftButton, {}, W.Grid()->visualRect(Cell).center());

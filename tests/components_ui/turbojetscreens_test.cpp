@@ -89,10 +89,9 @@ TEST(Screens, MapControlFrameOnComponentPage) {
         auto* Tabs = W.findChild<QTabWidget*>(QStr(C.PageControl1().Name()));
         ASSERT_NE(Tabs, nullptr);
         C.PageControl1().SetActivePage(&C.MapTSheet());
-        QTest::qWait(20);
         auto* Frame = W.WidgetAs<TMapControlFrameWidget>(&C.Map1ControlFrame());
         ASSERT_NE(Frame, nullptr);
-        EXPECT_TRUE(Frame->isVisible());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Frame->isVisible(); }));
         EXPECT_EQ(Frame->TitleEdit()->text().toStdString(), C.Map->Description);
         Save(W, "component-compressor-map-page");
       },

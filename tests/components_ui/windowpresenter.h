@@ -51,7 +51,7 @@ inline void Pick(QComboBox& Box, const QString& Text) {
   QAbstractItemView* List = Box.view();
   const QRect R = List->visualRect(List->model()->index(i, 0));
   QTest::mouseClick(List->viewport(), Qt::LeftButton, {}, R.center());
-  QTest::qWait(10);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Box.currentIndex() == i && !List->isVisible(); })) << Text.toStdString();
 }
 
 // One picture of every page of the form's window that shows, as Name-<page caption>.png in the

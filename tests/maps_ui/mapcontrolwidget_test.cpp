@@ -74,8 +74,10 @@ class MapControlWidget : public TMapFileTest {
   }
   QRadioButton* Radio(TRadioBtnFld& B) { return W->findChild<QRadioButton*>(QStr(B.Name())); }
   QColor FileNameColour() { return W->FileNameEdit()->palette().color(QPalette::Text); }
+  // The widgets take what the frame changed once the events are handled.
   void Settle() {
-    QTest::qWait(10);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     W->SyncFonts();
   }
 

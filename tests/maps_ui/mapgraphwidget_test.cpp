@@ -51,8 +51,14 @@ struct TShownMapGraph {
   }
   void Redraw() {
     Frame.RefreshGraph();
-    QTest::qWait(30);
+    W->View()->repaint();  // drawn now
     EXPECT_EQ(W->View()->LastError(), "");
+    EXPECT_TRUE(QTest::qWaitFor([this] { return MarkerSynced(); }));  // the marker follows after the drawing
+  }
+  // The marker widget where and as the frame's design point shape is.
+  bool MarkerSynced() const {
+    const auto& S = Frame.DesignpointShape;
+    return W->Marker()->isVisible() == S.Visible && W->Marker()->geometry().topLeft() == QPoint(S.Left, S.Top);
   }
   // The marker's centre pixel, where the frame takes the design point from.
   void BetaLines() {
@@ -71,7 +77,8 @@ struct TShownMapGraph {
     QTest::mouseMove(V, (From + To) / 2);
     QTest::mouseMove(V, To);
     QTest::mouseRelease(V, Qt::LeftButton, {}, To);
-    QTest::qWait(30);
+    // The marker follows the design point where the drop left it.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return MarkerSynced(); }));
   }
 };
 

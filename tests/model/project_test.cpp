@@ -1,14 +1,9 @@
 // Projects: the fixture project written through the tree operations loads headless into a new
 // model, every node shows the reference model with the differences stored on its way applied,
 // children store only their differences, and malformed projects are refused whole.
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +12,7 @@
 #include "model/project/exampleproject.h"
 #include "model/options/runoptions.h"
 #include "projectfixture.h"
+#include "tests/common/fifo.h"
 
 namespace vyn::modeltest {
 namespace {
@@ -184,28 +180,16 @@ TEST(Project, MalformedProjectIsRefusedWholeAndChangesNothing) {
 }
 
 // A project name that stands for a FIFO is refused at once, naming it: reading one waited for a
-// writer that never came. (Should the reader wait all the same, a writer turns up after two
-// seconds, so that the test fails rather than hangs.)
+// writer that never came.
 TEST(Project, FifoAsProjectFileIsRefusedAtOnce) {
   namespace fs = std::filesystem;
-  const fs::path Fifo = fs::temp_directory_path() / ("vyn_project_fifo_" + std::to_string(::getpid()) + ".mxl");
-  fs::remove(Fifo);
-  ASSERT_EQ(::mkfifo(Fifo.c_str(), 0600), 0);
-  std::atomic<bool> Returned{false};
-  std::thread Writer([&] {
-    for (int i = 0; i < 20 && !Returned; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    if (Returned) return;
-    const int Fd = ::open(Fifo.c_str(), O_WRONLY | O_NONBLOCK);
-    if (Fd >= 0) ::close(Fd);
-  });
+  const test::TUnwrittenFifo Fifo(fs::temp_directory_path() /
+                                  ("vyn_project_fifo_" + std::to_string(::getpid()) + ".mxl"));
+  ASSERT_TRUE(Fifo.Made());
   TProjectModel P;
-  const bool Opened = P.M.OpenProjectFile(Fifo.string());
-  Returned = true;
-  Writer.join();
-  EXPECT_FALSE(Opened);
-  EXPECT_NE(P.M.LastLoadError.find(Fifo.string() + "\" is no regular file but a FIFO"), std::string::npos)
+  EXPECT_FALSE(P.M.OpenProjectFile(Fifo.Path().string()));
+  EXPECT_NE(P.M.LastLoadError.find(Fifo.Path().string() + "\" is no regular file but a FIFO"), std::string::npos)
       << P.M.LastLoadError;
-  fs::remove(Fifo);
 }
 
 TEST(Project, MalformedNodeKeepsTheLoadedModelAndFocus) {

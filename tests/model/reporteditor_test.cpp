@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "support/messages.h"
+#include "tests/common/fifo.h"
 
 namespace vyn {
 namespace {
@@ -183,6 +184,19 @@ TEST_F(ReportEditorTest, SaveQuestionAnswersAreCheckedByNewAndOpen) {
   EXPECT_EQ(Lines, std::vector<std::string>{"unsaved"});
   // A file that cannot be read leaves the text as it is.
   EXPECT_FALSE(E.PerformFileOpen((Dir / "missing.txt").string()));
+  EXPECT_EQ(Lines, std::vector<std::string>{"unsaved"});
+}
+
+// A report name that stands for a FIFO is refused at once, naming it, and the text stays: reading
+// one waited for a writer that never came.
+TEST_F(ReportEditorTest, FifoIsRefusedAtOnceAndTheTextStays) {
+  const test::TUnwrittenFifo Fifo(Dir / "report.txt");
+  ASSERT_TRUE(Fifo.Made());
+  Type({"unsaved"});
+  EXPECT_FALSE(E.PerformFileOpen(Fifo.Path().string()));
+  const std::vector<std::string> Shown = Texts();
+  ASSERT_EQ(Shown.size(), 1u);
+  EXPECT_NE(Shown[0].find(Fifo.Path().string() + "\" is no regular file but a FIFO"), std::string::npos) << Shown[0];
   EXPECT_EQ(Lines, std::vector<std::string>{"unsaved"});
 }
 

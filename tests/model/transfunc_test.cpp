@@ -1,5 +1,8 @@
 // Dynamic elements against analytic results.
 #include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -83,6 +86,69 @@ TEST(TransferfunctionHistory, SteadyStateFreezesWholeHistory) {
   EXPECT_EQ(D.Fprev2, 0);
   EXPECT_EQ(D.Varinprev, 3);
   EXPECT_EQ(D.Varinprev2, 3);
+}
+
+// A time step that failed is taken back whole: every element, its history put back from what it
+// kept before the step, goes on exactly as a twin that never saw the failed step (whose iteration
+// drove the inputs anywhere, stepped the time on and moved a backlash's band).
+TEST(TransferfunctionHistory, RestoredAfterFailedStepGoesOnAsIfItNeverRan) {
+  const TTimeStep dt(0.1);
+  struct Kind {
+    std::string Name;
+    std::function<std::unique_ptr<TTransferfunction>()> Make;
+    std::function<double(TTransferfunction&, TCalcMode, double)> Eval;
+  };
+  const Kind Kinds[] = {
+      {"lag", [] { return std::make_unique<TFirstOrder>(); },
+       [&](TTransferfunction& E, TCalcMode M, double X) {
+         return static_cast<TFirstOrder&>(E).Ffirstorder(M, dt, TTimeConstant(0.3), X);
+       }},
+      {"derivative", [] { return std::make_unique<TTimederiv>(); },
+       [&](TTransferfunction& E, TCalcMode M, double X) {
+         return static_cast<TTimederiv&>(E).FTimederiv(M, dt, X);
+       }},
+      {"delay", [] { return std::make_unique<TPrevtimestep>(); },
+       [&](TTransferfunction& E, TCalcMode M, double X) {
+         return static_cast<TPrevtimestep&>(E).Fprevtimestep(M, X);
+       }},
+      {"integrator", [] { return std::make_unique<TIntegrator>(); },
+       [&](TTransferfunction& E, TCalcMode M, double X) {
+         return static_cast<TIntegrator&>(E).Fintegral(M, dt, TStartValue(1), X);
+       }},
+      {"limited integrator", [] { return std::make_unique<TLimResetIntegrator>(); },
+       [&](TTransferfunction& E, TCalcMode M, double X) {
+         return static_cast<TLimResetIntegrator&>(E).Fintegral(
+             M, dt, TStartValue(1), X, TMinValue(-2), TMaxValue(2), TIntegratorReset(0, false));
+       }},
+      {"backlash", [] { return std::make_unique<TBacklash>(); },
+       [&](TTransferfunction& E, TCalcMode M, double X) {
+         return static_cast<TBacklash&>(E).FBacklash(M, dt, TStartValue(1), TDeadBandWidth(2), X);
+       }},
+      {"rate limiter", [] { return std::make_unique<TRateLimiter>(); },
+       [&](TTransferfunction& E, TCalcMode M, double X) {
+         return static_cast<TRateLimiter&>(E).Fratelimiter(M, dt, X, TMaxRate(3), TMinRate(-3));
+       }},
+  };
+  for (const Kind& K : Kinds) {
+    SCOPED_TRACE(K.Name);
+    auto E = K.Make(), Twin = K.Make();
+    for (TTransferfunction* T : {E.get(), Twin.get()}) {
+      K.Eval(*T, cmDesign, 1);
+      T->SetSteadyState();
+      K.Eval(*T, cmTransient, 1.5);
+      T->StepTime();
+    }
+    const std::unique_ptr<TTransferfunction> Kept = E->SaveHistory();
+    K.Eval(*E, cmTransient, 40);
+    E->StepTime();
+    K.Eval(*E, cmTransient, -60);
+    E->RestoreHistory(*Kept);
+    for (double X : {1.2, 0.4, 0.9, 2.5}) {
+      EXPECT_EQ(K.Eval(*E, cmTransient, X), K.Eval(*Twin, cmTransient, X)) << "input " << X;
+      E->StepTime();
+      Twin->StepTime();
+    }
+  }
 }
 
 TEST(Prevtimestep, DelaysByOneStep) {

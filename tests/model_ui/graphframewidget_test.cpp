@@ -106,12 +106,13 @@ TEST_F(XYFrameUi, WithAutomaticRefreshOffOnlyF5Draws) {
   EXPECT_FALSE(F.GraphSetsForm->Autorefresh->Checked());
   EXPECT_TRUE(F.Graph.NoInvalidate());
   W->resize(700, 500);
-  QTest::qWait(30);
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    return W->size() == QSize(700, 500) && W->View()->Picture().size() == W->View()->size();
+  }));
   EXPECT_TRUE(AllWhite(Drawn()));  // resized, not drawn again
   W->View()->setFocus();
   QTest::keyClick(W->View(), Qt::Key_F5);
-  QTest::qWait(30);
-  EXPECT_FALSE(AllWhite(W->View()->Picture()));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !AllWhite(W->View()->Picture()); }));
   EXPECT_EQ(W->View()->Picture().size(), W->View()->size());
 }
 

@@ -20,7 +20,7 @@ inline void Picture(TGraphFrame& Frame, const QString& Name, QSize Size = {980, 
   W->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(W.get()));
   Frame.RefreshGraph();
-  QTest::qWait(30);
+  W->View()->repaint();  // drawn now
   EXPECT_EQ(W->View()->LastError(), "");
   Save(*W, Name);
 }

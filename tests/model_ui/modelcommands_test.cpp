@@ -63,9 +63,9 @@ struct TCommandsFixture {
   // A click on a panel of the model panel (the model panel takes the focus).
   void ClickPanel(const TVyncomp& C, Qt::KeyboardModifiers Keys = {}) {
     W->Dock(mdModel)->raise();
-    QTest::qWait(10);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return W->ModelPanel->isVisible(); }));
     QTest::mouseClick(W->ModelPanel, Qt::LeftButton, Keys, QPoint(C.Left + C.Width / 2, C.Top + C.Height / 2));
-    QTest::qWait(10);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return W->ActivePanel() == mdModel; }));
   }
   int VisiblePanels() const {
     int n = 0;
@@ -93,8 +93,7 @@ TEST(ModelWindowCommands, CtrlASelectsEveryComponentOnlyOnTheModelPanel) {
   F.W->Dock(mdModelNotes)->show();
   F.W->Dock(mdModelNotes)->raise();
   QTest::mouseClick(F.W->ConfCaseNotesMemo->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
-  QTest::qWait(10);
-  ASSERT_EQ(F.W->ActivePanel(), mdModelNotes);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return F.W->ActivePanel() == mdModelNotes; }));
   EXPECT_FALSE(SelectAll->isEnabled());
   QTest::keyClick(F.W->ConfCaseNotesMemo, Qt::Key_A, Qt::ControlModifier);
   EXPECT_EQ(M.StretchHandle1.ChildCount(), 0);
@@ -152,10 +151,12 @@ TEST(ModelWindowCommands, AClickInTheDetailsEmptiesTheComponentClipboard) {
   F.W->Dock(mdDetails)->show();
   F.W->Dock(mdDetails)->raise();
   F.W->RegenerateDetailXmlTree();
-  QTest::qWait(10);
   QTreeView& D = *F.W->DetailXmlTree;
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    const QModelIndex First = D.model()->index(0, 0);
+    return D.isVisible() && First.isValid() && !D.visualRect(First).isEmpty();
+  }));
   const QModelIndex Root = D.model()->index(0, 0);
-  ASSERT_TRUE(Root.isValid());
   QTest::mouseClick(D.viewport(), Qt::LeftButton, {}, D.visualRect(Root).center());
   EXPECT_TRUE(VynCompClipboardList.empty());
   EXPECT_FALSE(M.StretchHandle1.Attached());

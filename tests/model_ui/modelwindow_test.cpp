@@ -121,13 +121,15 @@ TEST(ModelWindow, ClickingACaseLoadsItAndF9RunsIt) {
       return false;
     }
   } Paints;
+  // Raised and painted before the paints are counted.
   F.W->Dock(mdModel)->raise();
-  QTest::qWait(20);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return F.W->ModelPanel->isVisible(); }));
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
   F.W->ModelPanel->installEventFilter(&Paints);
   F.Click(F.Index("Case", "SS"));
-  QTest::qWait(20);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Paints.Count > 0; }));
   F.W->ModelPanel->removeEventFilter(&Paints);
-  EXPECT_GT(Paints.Count, 0);
   ASSERT_EQ(M.GetFocusedXmlNode(), F.P.Find("Case", "SS"));
   EXPECT_EQ(M.LastLoadedXmlNode, F.P.Find("Case", "SS"));
   EXPECT_EQ(F.P.Form("Duct").Value->Value(), 5);  // the case's own input is loaded
@@ -154,9 +156,8 @@ TEST(ModelWindow, ClickingACaseLoadsItAndF9RunsIt) {
   EXPECT_NE(F.W->StatusPanel1->text(), "Not initialized");
   EXPECT_TRUE(F.W->Action("RunSimulationAction")->isEnabled());
   // The monitor shows the solved error and state (it refreshes at most every tenth of a second).
-  QTest::qWait(150);
   QTableWidget* G = F.W->ConvergenceForm()->ConvergenceGrid;
-  ASSERT_GE(G->rowCount(), 2);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return G->rowCount() >= 2 && G->item(0, 4) && G->item(0, 4)->text() == "Solved"; }));
   EXPECT_EQ(G->item(0, 4)->text(), "Solved");
   EXPECT_FALSE(G->item(0, 1)->text().isEmpty());
   EXPECT_NEAR(F.W->ConvergenceMonitor().Rows[1].Value, 1.5, 1e-3);
@@ -182,7 +183,7 @@ TEST(ModelWindow, ThePanelEditorIsTheModelPanel) {
     if (C->Formclassname == "TPjSolved") Solved = C.get();
   ASSERT_NE(Solved, nullptr);
   F.W->Dock(mdModel)->raise();
-  QTest::qWait(10);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return F.W->ModelPanel->isVisible(); }));
   QTest::mouseClick(F.W->ModelPanel, Qt::LeftButton, {}, QPoint(Solved->Left + 20, Solved->Top + 35));
   ASSERT_EQ(M.StretchHandle1.ChildCount(), 1);
   EXPECT_EQ(M.StretchHandle1.GetChildControl(0), Solved);
@@ -197,8 +198,7 @@ TEST(ModelWindow, ThePanelEditorIsTheModelPanel) {
   // The log panel takes the focus: its text keys are its own; back on the model panel the
   // component commands have them again (and the selection was released on the way).
   F.W->ModelPanel->setFocus();
-  QTest::qWait(10);
-  EXPECT_TRUE(F.W->Action("ComponentCopyAction")->isEnabled());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return F.W->Action("ComponentCopyAction")->isEnabled(); }));
   F.W->Dock(mdLogData)->show();
   F.W->Dock(mdLogData)->raise();
   F.W->ActivePanelChanged(mdLogData);
