@@ -461,8 +461,13 @@ bool SaveModelAs(TModelWindow& Window, const std::string& AProjectFileName, cons
                TMsgDlgType::mtError, mbOK, 0);
     return false;
   }
+  // The window takes the new name only with a file written under it: after a failed save it
+  // keeps the name it had, and the next save asks again.
+  const std::string Previous = Window.ProjectFileName;
   SetWindowFileName(Window, AProjectFileName);
-  return SaveModel(Window, Services);
+  if (SaveModel(Window, Services)) return true;
+  if (Window.ProjectFileName == AProjectFileName) SetWindowFileName(Window, Previous);
+  return false;
 }
 
 bool SaveModel(TModelWindow& Window, const TLegacySaveServices& Services) {
