@@ -677,6 +677,8 @@ TLegacyReadResult ReadLegacyModelFile(const std::string& Filename, TModelform& M
     if (M.FlightConditionsForm) M.FlightConditionsForm->AfterModelLoad();
     for (const auto& P : M.ModelBox())
       if (IsModelCompType(P->CompType) && P->Compform()) P->Compform()->AfterModelLoad();
+    // The power setting choice is one of the components just read, as a project load has it.
+    if (M.OutpOptions) M.OutpOptions->FillPowerSettingList();
     return TLegacyReadResult::lrOk;
   } catch (const TCancelled&) {
     return TLegacyReadResult::lrAborted;

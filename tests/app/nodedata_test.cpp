@@ -286,5 +286,37 @@ TEST_F(NodeData, OneEditAtTheReferenceModelChangesThatFieldAndPropagates) {
   }
 }
 
+// A case added below a case inherits what its parent case gives: the off-design fuel flow of
+// the steady-state case, not the design point's; only inputs no node above gives start from the
+// design point. It stores nothing of the fuel flow of its own.
+TEST_F(NodeData, ACaseUnderACaseKeepsItsParentsInputs) {
+  TScopedHome Own;
+  TModelform M;
+  ASSERT_TRUE(M.OpenProjectFile((Examples / "turbojet.xml").string())) << M.LastLoadError;
+  const TVynXmlNode SS = TModelform::FindXmlTreeNode(M.RefModelNode(), "Case", "ID", "SS");
+  ASSERT_TRUE(SS && M.SelectXmlNode(SS)) << M.LastLoadError;
+  auto* Ctrl = dynamic_cast<TCtrlForm*>(M.FindVyncompform("FuelCtrl"));
+  ASSERT_NE(Ctrl, nullptr);
+  const double Parents = XmlTextToFloat(StoredInput1(SS).NodeByName("Value").Value());
+  EXPECT_DOUBLE_EQ(Ctrl->Input1().Value(), Parents);
+  M.SetSimerror(seNone);
+  M.RunSimulationExecute(false, false, true, false);
+  ASSERT_EQ(M.SimError(), seNone) << M.LastErrorMessage;
+
+  Own.Messages->QueueInput(true, "Kid");
+  ASSERT_TRUE(M.AddConfig_or_Case(true, false));
+  const TVynXmlNode Kid = M.GetFocusedXmlNode();
+  ASSERT_EQ(Kid.Parent(), SS);
+  M.EditCaseType(Kid, "Steady-State");
+  EXPECT_EQ(M.GetCaseType(), ctpSteadyState);
+  EXPECT_DOUBLE_EQ(Ctrl->Input1().Value(), Parents);
+  EXPECT_FALSE(StoredInput1(Kid));
+  // Shown again from the reference model, the case still has its parent's fuel flow.
+  ASSERT_TRUE(M.SelectXmlNode(M.RefModelNode())) << M.LastLoadError;
+  ASSERT_TRUE(M.SelectXmlNode(Kid)) << M.LastLoadError;
+  EXPECT_DOUBLE_EQ(dynamic_cast<TCtrlForm*>(M.FindVyncompform("FuelCtrl"))->Input1().Value(),
+                   Parents);
+}
+
 }  // namespace
 }  // namespace vyn::apptest
