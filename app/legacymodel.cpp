@@ -461,8 +461,13 @@ bool SaveModelAs(TModelWindow& Window, const std::string& AProjectFileName, cons
                TMsgDlgType::mtError, mbOK, 0);
     return false;
   }
+  // The window takes the new name only with a file written under it: after a failed save it
+  // keeps the name it had, and the next save asks again.
+  const std::string Previous = Window.ProjectFileName;
   SetWindowFileName(Window, AProjectFileName);
-  return SaveModel(Window, Services);
+  if (SaveModel(Window, Services)) return true;
+  if (Window.ProjectFileName == AProjectFileName) SetWindowFileName(Window, Previous);
+  return false;
 }
 
 bool SaveModel(TModelWindow& Window, const TLegacySaveServices& Services) {
@@ -672,6 +677,8 @@ TLegacyReadResult ReadLegacyModelFile(const std::string& Filename, TModelform& M
     if (M.FlightConditionsForm) M.FlightConditionsForm->AfterModelLoad();
     for (const auto& P : M.ModelBox())
       if (IsModelCompType(P->CompType) && P->Compform()) P->Compform()->AfterModelLoad();
+    // The power setting choice is one of the components just read, as a project load has it.
+    if (M.OutpOptions) M.OutpOptions->FillPowerSettingList();
     return TLegacyReadResult::lrOk;
   } catch (const TCancelled&) {
     return TLegacyReadResult::lrAborted;

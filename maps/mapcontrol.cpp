@@ -345,9 +345,11 @@ void TMapControlFrame::UpdateControlStates() {
     FTitle->SetText(Map->Description);
     FTitle->SetHint(Map->Description);
     MapTitleItalic = false;
-  } else {
+  } else if (Local || Trim(FFileName->Text()).empty() || Trim(FTitle->Text()).empty()) {
     ShowNoMapTitle();
   }
+  // A map file named and not read yet (maps are read when first needed) keeps the title stored
+  // with it: showing a node changes none of its values; a file that fails to read says so then.
   FUpdating = false;
 }
 

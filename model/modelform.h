@@ -656,7 +656,8 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   void CompResize(TVyncomp& Comp);
   // One quarter turn, when the selection may move.
   void RotateCompIcon(TVyncomp& Comp);
-  // Opens the component's form (FocusCompName: the field to focus). False when refused.
+  // Opens the component's form (FocusCompName: the field to focus). False when refused. OK marks
+  // the model changed only when a value the form stores changed.
   bool EditComp(TVyncomp& Comp, const std::string& FocusCompName = {});
   // Placement rules: one instance per model (and per group), and the project level.
   bool CheckAllowOnlyOneComp(const TVyncomp& AVyncomp);
@@ -686,8 +687,12 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   // and the model changes; a point of a line link selects that link. True when it asked.
   bool LinkMouseDown(TVynLink& Link, bool ShiftOrCtrl);
   // The flight conditions' window, focused on the field FocusCompName (empty: none); its series
-  // grid asks before deleting rows as the general options say. An OK marks the input changed.
+  // grid asks before deleting rows as the general options say. An OK marks the input changed
+  // when a value it stores changed. True on OK.
   bool EditFlightConditions(const std::string& FocusCompName);
+  // An option form's window, focused on the field FocusFieldID; its modal result. An OK marks the
+  // input changed only when a value the form stores changed; Changed (when given) tells whether.
+  int EditOptionsForm(TFieldForm& Form, const std::string& FocusFieldID, bool* Changed = nullptr);
   // A palette panel dropped at (X, Y): placement checks, then a copy centred there.
   TVyncomp* DropPaletteComp(const TVyncomp& PalettePanel, int X, int Y);
   // The selection of Source's handle dragged with Ctrl (copy) or Shift (Move) and dropped at

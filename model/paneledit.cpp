@@ -8,6 +8,7 @@
 #include "kernel/compbase/linksnap.h"
 #include "model/modelform.h"
 #include "model/options/flycon.h"
+#include "numfields/storedvalues.h"
 #include "numfields/timeseriesgrid.h"
 #include "model/project/complib.h"
 #include "model/vynctrl.h"
@@ -17,6 +18,14 @@
 namespace vyn {
 
 namespace {
+
+// The values every component form of the model would store, as one text.
+std::string ComponentValuesText(const TModelform& M) {
+  std::string Text;
+  for (const auto& P : M.ModelBox())
+    if (const TVyncompform* F = P->Compform()) Text += StoredValuesText(*F);
+  return Text;
+}
 
 bool IsLinkedKind(const TVyncomp& P) {
   return P.CompType == ctModelComp || P.CompType == ctLineLink || P.CompType == ctNoGpLink;
@@ -212,7 +221,10 @@ bool TModelform::EditComp(TVyncomp& Comp, const std::string& FocusCompName) {
   }
   GetComponentNames(CNameList);
   if (Comp.CompType != ctLineLink && Comp.Compform()) {
-    if (Comp.EditForm(FocusCompName) == mrOk)
+    // Only what the user changed counts: OK on a form left as it was changes nothing. A form's
+    // OK may pass settings on to its neighbours (their entry output boxes): all forms count.
+    const std::string Before = ComponentValuesText(*this);
+    if (Comp.EditForm(FocusCompName) == mrOk && ComponentValuesText(*this) != Before)
       if (auto* M = dynamic_cast<TVynmodelcompform*>(Comp.Compform()))
         SetChangeStatus(true, M->DesignPointInputChanged ? ctModel : ctInput);
   }
@@ -427,9 +439,20 @@ bool TModelform::EditFlightConditions(const std::string& FocusCompName) {
   if (!FlightConditionsForm) return false;
   if (FlightConditionsForm->TransGrid)
     FlightConditionsForm->TransGrid->SetConfirmDelete(Options.ConfirmGridRowDel);
+  const std::string Before = StoredValuesText(*FlightConditionsForm);
   if (FlightConditionsForm->ShowModalFocused(FocusCompName) != mrOk) return false;
-  SetChangeStatus(true, ctInput);
+  if (StoredValuesText(*FlightConditionsForm) != Before) SetChangeStatus(true, ctInput);
   return true;
+}
+
+int TModelform::EditOptionsForm(TFieldForm& Form, const std::string& FocusFieldID,
+                                bool* Changed) {
+  const std::string Before = StoredValuesText(Form);
+  const int Result = Form.ShowModalFocused(FocusFieldID);
+  const bool Did = Result == mrOk && StoredValuesText(Form) != Before;
+  if (Did) SetChangeStatus(true, ctInput);
+  if (Changed) *Changed = Did;
+  return Result;
 }
 
 // ---- drops and the clipboard -------------------------------------------------------------------
@@ -457,30 +480,35 @@ bool TModelform::DropSelection(TModelform& Source, bool Move, int X, int Y, int 
   TStretchHandle& H = Source.StretchHandle1;
   const std::vector<TVyncomp*> Selected = H.Children();
   if (Selected.empty()) return false;
+  // Every panel is checked before any is copied: a refused drop copies nothing, and a refused
+  // move leaves its source as it was.
+  for (const TVyncomp* P : Selected)
+    if (!CheckAllowOnlyOneComp(*P) || !CheckAllowCompInCfg(*P, GetFocusedXmlNodeType(), true))
+      return false;
   if (&Source != this) StretchHandle1.Detach();
   Multiattach = true;
   X = std::max(X, OffsetX);
   Y = std::max(Y, OffsetY);
   const int dx = X - OffsetX - H.Bounds().Left, dy = Y - OffsetY - H.Bounds().Top;
-  bool All = true;
-  std::vector<TVyncomp*> Copies;
-  for (const TVyncomp* P : Selected) {
-    if (!CheckAllowOnlyOneComp(*P) || !CheckAllowCompInCfg(*P, GetFocusedXmlNodeType(), true)) {
-      All = false;
-      break;
-    }
+  std::vector<TVyncomp*> Copies, Arrived;
+  for (TVyncomp* P : Selected) {
     TVyncomp* New = nullptr;
     AddComponentCopy(*P, New, xyaAbs, P->Left + dx + P->Width / 2, P->Top + dy + P->Height / 2);
-    if (New) Copies.push_back(New);
+    if (!New) continue;
+    Copies.push_back(New);
+    Arrived.push_back(P);
   }
   if (Move) {
-    Source.UnlinkAll();
-    for (TVyncomp* P : Selected) {
-      Source.StretchHandle1.ReleaseChild(P);
-      Source.RemoveComponent(P);
+    // Only what arrived leaves the source; a panel whose copy was refused stays where it was.
+    if (!Arrived.empty()) {
+      Source.UnlinkAll();
+      for (TVyncomp* P : Arrived) {
+        Source.StretchHandle1.ReleaseChild(P);
+        Source.RemoveComponent(P);
+      }
+      Source.TryAlllinks();
+      Source.SetChangeStatus(true, ctModel);
     }
-    Source.TryAlllinks();
-    Source.SetChangeStatus(true, ctModel);
     if (Source.OnSelectionChanged) Source.OnSelectionChanged();
   } else if (&Source == this) {
     for (TVyncomp* P : Selected) StretchHandle1.ReleaseChild(P);
@@ -494,7 +522,7 @@ bool TModelform::DropSelection(TModelform& Source, bool Move, int X, int Y, int 
   }
   DetachClickEnabled = true;
   if (OnSelectionChanged) OnSelectionChanged();
-  return All;
+  return Arrived.size() == Selected.size();
 }
 
 void TModelform::CopyToCompClipBoard() {

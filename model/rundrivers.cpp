@@ -435,6 +435,8 @@ bool TModelform::DesignSeriesCalc() {
   }
 
   CalcMode = cmDesSeries;
+  // The box names the point being calculated: the first, not the time a transient left behind.
+  TransTime = 1;
   UpdateModelProgressBox();
   ModelProgressBox.SetProgress_or_Exit(0);
   ModelProgressBox.Show();

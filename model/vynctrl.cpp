@@ -642,6 +642,8 @@ void TCtrlForm::WarnIfOperatingEnvelopeCaseControlled() {
 }
 
 // ---- series input the case no longer uses -----------------------------------------------------------
+// Only a case can leave its series input unused: a configuration's (and the reference model's) serves
+// the cases below it, whatever kind they are.
 
 bool TCtrlForm::DeleteUnusedTransientInput(bool AlwaysEnforceXMLchanged,
                                            const std::string& EventDescription,
@@ -660,7 +662,8 @@ const char* const CaseTypeChangeEvent =
 void TCtrlForm::TransTabSheetShow() {
   if (FTransGrid->RowCount() == 2 && FInput1->Visible()) FTransGrid->SetDValues(1, 1, FInput1->Value());
   const TModelform* M = OwningModelForm();
-  if (M && M->Options.DeleteUnusedTransientInputs && !SeriesTransientInputUsed()) {
+  if (M && M->Options.DeleteUnusedTransientInputs && M->IsCase() &&
+      !SeriesTransientInputUsed()) {
     bool Aborted = false;
     DeleteUnusedTransientInput(false, "now", "Delete now?", Aborted);
   }
@@ -669,7 +672,8 @@ void TCtrlForm::TransTabSheetShow() {
 void TCtrlForm::CompCaseTypeCheck() {
   TVynmodelcompform::CompCaseTypeCheck();
   const TModelform* M = OwningModelForm();
-  if (M && M->Options.DeleteUnusedTransientInputs && !SeriesTransientInputUsed()) {
+  if (M && M->Options.DeleteUnusedTransientInputs && M->IsCase() &&
+      !SeriesTransientInputUsed()) {
     bool Aborted = false;
     DeleteUnusedTransientInput(false, CaseTypeChangeEvent, "Delete now?", Aborted);
   }
@@ -679,7 +683,8 @@ void TCtrlForm::CompCaseTypeChanged(bool AlwaysEnforceXMLchanged, bool& AbortCas
   TVynmodelcompform::CompCaseTypeChanged(AlwaysEnforceXMLchanged, AbortCaseChange);
   if (AbortCaseChange) return;
   const TModelform* M = OwningModelForm();
-  if (M && M->Options.DeleteUnusedTransientInputs && !SeriesTransientInputUsed())
+  if (M && M->Options.DeleteUnusedTransientInputs && M->IsCase() &&
+      !SeriesTransientInputUsed())
     DeleteUnusedTransientInput(AlwaysEnforceXMLchanged, CaseTypeChangeEvent, "Delete now?",
                                AbortCaseChange);
 }
@@ -687,7 +692,8 @@ void TCtrlForm::CompCaseTypeChanged(bool AlwaysEnforceXMLchanged, bool& AbortCas
 bool TCtrlForm::BeforeWriteToXmlCheck() {
   if (!TVynmodelcompform::BeforeWriteToXmlCheck()) return false;
   const TModelform* M = OwningModelForm();
-  if (M && M->Options.DeleteUnusedTransientInputs && !SeriesTransientInputUsed()) {
+  if (M && M->Options.DeleteUnusedTransientInputs && M->IsCase() &&
+      !SeriesTransientInputUsed()) {
     bool Aborted = false;
     DeleteUnusedTransientInput(false, "upon saving the Case", "Ok to Delete; Cancel will abort.",
                                Aborted);

@@ -1,5 +1,6 @@
 #include "components/controls/eqctrldp.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -420,6 +421,9 @@ void TDPEqCtrlForm::InitializeControlStates() {
     M->GetComponentNames(Names);
     std::vector<std::string> Items;
     for (const TCompNameItem& I : Names) Items.push_back(I.Name);
+    // By name: the list (and the place of the stored choice in it) is the same whichever node
+    // was shown before, whatever order the components were read in.
+    std::sort(Items.begin(), Items.end());
     for (TComboBoxFld* B : {FSchedCompSelectComboBoxFld, FStateCompSelectComboBoxFld}) {
       const std::string Kept = B->Text();
       B->SetItems(Items);

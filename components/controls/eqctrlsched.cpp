@@ -1,5 +1,6 @@
 #include "components/controls/eqctrlsched.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -364,10 +365,15 @@ void TSchedEqCtrlForm::InitializeControlStates() {
     M->GetComponentNames(Names);
     std::vector<std::string> Items;
     for (const TCompNameItem& I : Names) Items.push_back(I.Name);
+    // By name: the list (and the place of the stored choice in it) is the same whichever node
+    // was shown before, whatever order the components were read in.
+    std::sort(Items.begin(), Items.end());
     const std::string Kept = FSchedCompSelectComboBoxFld->Text();
     FSchedCompSelectComboBoxFld->SetItems(std::move(Items));
     FSchedCompSelectComboBoxFld->SetText(Kept);
-    if (Showing()) {
+    // Filled whenever the states are set, also on a load: the stored choice then reads with its
+    // place in the list, as the window shows it.
+    {
       ResolveSchedComp();
       if (SchedComp) {
         FillPropertyComboBox(*SchedComp, *FSchedCompPropSelectComboBoxFld, "_");

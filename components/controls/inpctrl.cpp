@@ -345,7 +345,8 @@ void TInpCtrlForm::InputStateOptClick() {
   InitializeControlStates();
   WarnIfOperatingEnvelopeCaseControlled();
   const TModelform* M = OwningModelForm();
-  if (M && M->Options.DeleteUnusedTransientInputs && !SeriesTransientInputUsed()) {
+  if (M && M->Options.DeleteUnusedTransientInputs && M->IsCase() &&
+      !SeriesTransientInputUsed()) {
     bool Aborted = false;
     DeleteUnusedTransientInput(false, "upon changing Control input value to Free state",
                                "Delete now?", Aborted);

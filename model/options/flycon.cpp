@@ -599,7 +599,9 @@ int TFormFlyCon::GetInputNumFldList(std::vector<std::pair<std::string, TNumFld*>
 bool TFormFlyCon::DeleteUnusedTableData(const std::string& LastMsgLine, const std::string& EventDescription,
                                         bool AlwaysEnforceXMLchanged, bool& Aborted) {
   TModelform* M = Model();
-  if (!M || !M->Options.DeleteUnusedTransientInputs || SeriesTransientInputUsed()) return true;
+  // A configuration's series input serves the cases below it: only a case has none to spare.
+  if (!M || !M->Options.DeleteUnusedTransientInputs || !M->IsCase() || SeriesTransientInputUsed())
+    return true;
   return M->DeleteUnusedTransGridInput(*TransGrid, *TransEnable, AlwaysEnforceXMLchanged, IDstr(), EventDescription,
                                        LastMsgLine, Aborted);
 }

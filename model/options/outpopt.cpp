@@ -468,15 +468,18 @@ void TOutputOptions::FormShow() {
   FormatsNumGrid->SetRowCountFixed(true);
   ComponentsComboBoxFldChange();
   RefreshBitBtnClick();
-  // The power setting is offered from the model's control components (the name stays as stored).
-  if (TModelform* M = Model()) {
-    std::vector<std::string> Ctrls{""};
-    for (const auto& P : M->ModelBox())
-      if (dynamic_cast<const TCtrlForm*>(P->Compform()) && !P->Deleted) Ctrls.push_back(P->Compform()->CompNameText());
-    const std::string Kept = ABCDPowerSettingComboBoxFld->Text();
-    ABCDPowerSettingComboBoxFld->SetItems(std::move(Ctrls));
-    ABCDPowerSettingComboBoxFld->SetText(Kept);
-  }
+  FillPowerSettingList();
+}
+
+void TOutputOptions::FillPowerSettingList() {
+  TModelform* M = Model();
+  if (!M) return;
+  std::vector<std::string> Ctrls{""};
+  for (const auto& P : M->ModelBox())
+    if (dynamic_cast<const TCtrlForm*>(P->Compform()) && !P->Deleted) Ctrls.push_back(P->Compform()->CompNameText());
+  const std::string Kept = ABCDPowerSettingComboBoxFld->Text();
+  ABCDPowerSettingComboBoxFld->SetItems(std::move(Ctrls));
+  ABCDPowerSettingComboBoxFld->SetText(Kept);
 }
 
 void TOutputOptions::AfterRead() { UpdateParFormats(); }

@@ -146,6 +146,9 @@ class TOutputOptions : public TModelOptionForm {
   // ---- life cycle
   void FormCreate() override;
   void FormShow() override;
+  // Offers the model's control components as the power setting (the name stays as stored); also
+  // run when a model is loaded, so that the stored choice reads as the window shows it.
+  void FillPowerSettingList();
   void OKbtnClick() override;
   // The formats read with the options are the program's formats from then on.
   void AfterRead() override;

@@ -448,6 +448,8 @@ bool TModelform::ReadConfigurationFromXml(TVynXmlNode ConfigNode, bool ReadingFr
       for (const auto& P : FModelBox)
         if (auto* F = dynamic_cast<TVynmodelcompform*>(P->Compform())) F->AfterModelLoad();
       if (FlightConditionsForm) FlightConditionsForm->AfterModelLoad();
+      // The power setting choice is one of the components just read.
+      if (OutpOptions) OutpOptions->FillPowerSettingList();
       CheckCaseConfig();
     }
     if (VersionUpdated) SetChangeStatus(true, ctVersion);

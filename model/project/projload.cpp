@@ -231,8 +231,8 @@ bool TModelform::CheckConfigSave(TVynXmlNode ANode) {
   }
   if (ANode.Name() == "Options" && IsCfgNode(ANode)) return true;
   const TCfgType Kind = GetXmlNodeType(ANode);
-  const std::string Title = CfgTypeName(Kind) + " " +
-                            (ANode.HasAttribute("ID") ? "\"" + ANode.AttributeByName("ID") + "\"" : "");
+  const std::string Title = CfgTypeName(Kind) +
+                            (ANode.HasAttribute("ID") ? " \"" + ANode.AttributeByName("ID") + "\"" : "");
   const bool AutoSave = Kind == ctCfgCase ? Options.AutoCaseSave : Options.AutoCfgSave;
   if (!AutoSave) {
     const int Answer = MessageDlg("Save " + Title + " changes?", TMsgDlgType::mtConfirmation,

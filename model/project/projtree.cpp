@@ -8,7 +8,9 @@
 #include <charconv>
 
 #include "model/modelform.h"
+#include "model/options/flycon.h"
 #include "model/options/genoptions.h"
+#include "model/vynmodelcompf.h"
 #include "numfields/fieldform.h"
 #include "support/flagscope.h"
 #include "support/messages.h"
@@ -62,6 +64,29 @@ bool HoldsModelData(const TXmlNode& Node) {
   for (const char* Name : {"Components", "AmbConditions", "Options"})
     if (Node.NodeByName(Name)) return true;
   return false;
+}
+
+// Reads every field of Form that FormNode stores, as a load reads it.
+void ReadStoredFields(TFieldForm& Form, const TXmlNode& FormNode) {
+  if (!FormNode) return;
+  for (const TXmlNode& El : FormNode.NodesByName("INumFld"))
+    if (TControlBase* C = Form.FindNumFld(El.AttributeByName("ID")))
+      if (INumFld* F = C->AsNumFld()) F->ReadFromXML(El);
+}
+
+// Reads again what the configurations and cases between the reference model and Node store of
+// the components and the flight conditions, top first: their own inputs, which Node inherits.
+void ReadInheritedInputs(TModelform& M, const TXmlNode& Node) {
+  std::vector<TXmlNode> Chain;
+  for (TXmlNode N = Node.Parent(); N && IsConfigOrCase(N); N = N.Parent()) Chain.push_back(N);
+  std::reverse(Chain.begin(), Chain.end());
+  for (const TXmlNode& A : Chain) {
+    if (const TXmlNode Comps = A.NodeByName("Components"))
+      for (const TXmlNode& El : Comps.NodesByName("TVyncomp"))
+        if (TVyncompform* F = M.FindVyncompform(El.AttributeByName("ID")))
+          ReadStoredFields(*F, El.NodeByName("CompForm"));
+    if (M.FlightConditionsForm) ReadStoredFields(*M.FlightConditionsForm, A.NodeByName("AmbConditions"));
+  }
 }
 
 // Whether Node lies in the subtree of Top (Top itself included).
@@ -397,7 +422,8 @@ void TModelform::EditCaseType(TVynXmlNode Node, const std::string& ModeText) {
   if (Old == ModeText) return;
   // A case just added holds nothing of its own: with the design point of the model it inherits
   // computed, an off-design case starts from that point's inputs (the fuel flow it found, for
-  // one) rather than from off-design inputs never given, which may be no fuel at all.
+  // one) rather than from off-design inputs never given, which may be no fuel at all; inputs that
+  // a configuration or case above it gives stay as given.
   const bool StartAtDesign = Node == FFocusedXmlNode && LastLoadedXmlNode == Node && !Modified &&
                              CalcMode >= cmDesign && !HoldsModelData(Node);
   Node.SetAttribute("Mode", ModeText);
@@ -407,8 +433,12 @@ void TModelform::EditCaseType(TVynXmlNode Node, const std::string& ModeText) {
     CaseTypeChanged(false, Abort);
     if (Abort)
       Node.SetAttribute("Mode", Old);
-    else if (StartAtDesign && SimulationType() == stOD && ResetODinputtoDP(false))
+    else if (StartAtDesign && SimulationType() == stOD && ResetODinputtoDP(false)) {
+      // The design point's inputs go only where no configuration or case above gives its own:
+      // what the parent node carries, the new case inherits.
+      ReadInheritedInputs(*this, Node);
       SaveCfg();  // the case keeps them
+    }
   }
   if (OnInitializeControlStates) OnInitializeControlStates();
 }

@@ -50,11 +50,10 @@ QAction* MenuAction(QMenuBar& Bar, const QString& Title) {
 
 }  // namespace
 
-int TModelformWindow::EditOptionsForm(TFieldForm* Form, const std::string& FocusFieldID) {
-  if (!Form) return mrNone;
-  const int Result = Form->ShowModalFocused(FocusFieldID);
-  if (Result == mrOk) FModel.SetChangeStatus(true, ctInput);
-  return Result;
+int TModelformWindow::EditOptionsForm(TFieldForm* Form, const std::string& FocusFieldID,
+                                      bool* Changed) {
+  if (Changed) *Changed = false;
+  return Form ? FModel.EditOptionsForm(*Form, FocusFieldID, Changed) : mrNone;
 }
 
 bool TModelformWindow::RunProgramCommand(const std::string& Name) {
@@ -93,10 +92,12 @@ void TModelformWindow::UpdateComponentActions() {
   Action("ComponentDeleteAction")->setEnabled(Keys);
   Action("ComponentCopyAction")->setEnabled(Keys && H.Attached());
   Action("ComponentPasteAction")->setEnabled(Keys && !VynCompClipboardList.empty());
-  // The parent commands act on the one component selected; reverting needs a parent to revert to.
+  // The parent commands act on the one component selected of a node that has a parent to revert
+  // to or copy into (the reference model has none).
   const TCfgType Node = FModel.GetFocusedXmlNodeType();
-  Action("CopyComponentToParentAction")->setEnabled(Free && Single);
-  Action("RevertComponentToParentAction")->setEnabled(Free && Single && (Node == ctCfgConfig || Node == ctCfgCase));
+  const bool HasParent = Node == ctCfgConfig || Node == ctCfgCase;
+  Action("CopyComponentToParentAction")->setEnabled(Free && Single && HasParent);
+  Action("RevertComponentToParentAction")->setEnabled(Free && Single && HasParent);
   Action("MoveComponentToChildConfigsCasesAction")->setEnabled(Free && Single);
   Action("ComponentEditAction")->setEnabled(Free && H.Attached() && !(Single && Single->CompType == ctLineLink));
   Action("ComponentRotateAction")->setEnabled(Free && Single);

@@ -40,6 +40,7 @@
 #include "model/graphframes/xygraphframe.h"
 #include "model/output/outptableframe.h"
 #include "model/ui/convergencewindow.h"
+#include "support/flagscope.h"
 #include "model/ui/graphframeui.h"
 #include "model/ui/graphframewidget.h"
 #include "model/ui/outptablewidget.h"
@@ -223,8 +224,10 @@ QAction* TModelformWindow::MakeAction(const char* Name, const char* Caption, con
 void TModelformWindow::RunGuarded(const QString& Command, const std::function<void()>& Run) {
   // In-place editing in the tree ends before any command.
   EndTreeEditing();
-  // A command that fails says so and leaves the window and its project as the failure left them.
-  RunCommandGuarded(Command, Run, this);
+  // A command that fails says so and leaves the window and its project as the failure left them;
+  // the project then counts as changed (the command may have changed it halfway), so that closing
+  // asks before anything is lost.
+  if (!RunCommandGuarded(Command, Run, this) && !FDetached) FModel.ProjectModified = true;
   // A command that closed the window ("&Close") may have taken the model with it.
   if (FDetached) return;
   // What a failed command did change shows too.
@@ -383,7 +386,9 @@ void TModelformWindow::CreateActions() {
   // Options dialogs: an OK marks the model's input changed.
   // The project options confirmed go into the project document (saved with the project).
   MakeAction("ProjectOptionAction", "&Project options...", "", "", [this, &M] {
-    if (EditOptionsForm(M.ProjectOptions.get(), "") == mrOk) M.SaveProjOptionsAndInit();
+    bool Changed = false;
+    if (EditOptionsForm(M.ProjectOptions.get(), "", &Changed) == mrOk && Changed)
+      M.SaveProjOptionsAndInit();
   });
   // The components show their values in the unit system the general options give.
   MakeAction("GeneralOptionsAction", "&General...", "", "", [this, &M] {
@@ -1077,16 +1082,15 @@ void TModelformWindow::PasteNode() {
 void TModelformWindow::OpenDetailDialog_from_XmlCfgPath(const std::string& Path) {
   const TDetailDialogTarget T = DetailDialogTarget(Path);
   TModelform& M = FModel;
-  const auto Edit = [&](TFieldForm* Form, bool MarksInput) {
-    if (Form && Form->ShowModalFocused(T.FieldID) == mrOk && MarksInput) M.SetChangeStatus(true, ctInput);
-  };
+  // Each window marks the model changed when OK changed a value it stores, as it does when opened
+  // from the panel or the menus.
   switch (T.Kind) {
     case TDetailDialogTarget::dkComponent:
       if (TVyncompform* F = M.FindVyncompform(T.ComponentID))
-        if (TVyncomp* P = F->Owner()) P->EditForm(T.FieldID);
+        if (TVyncomp* P = F->Owner()) M.EditComp(*P, T.FieldID);
       break;
     case TDetailDialogTarget::dkFlightConditions:
-      Edit(M.FlightConditionsForm.get(), false);
+      M.EditFlightConditions(T.FieldID);
       break;
     case TDetailDialogTarget::dkOptions: {
       TFieldForm* Form = nullptr;
@@ -1097,7 +1101,7 @@ void TModelformWindow::OpenDetailDialog_from_XmlCfgPath(const std::string& Path)
       if (T.OptionSet == "OutpOptions") Form = M.OutpOptions.get();
       if (T.OptionSet == "StStGraphSets") Form = M.StStGraphSets.get();
       if (T.OptionSet == "TransGraphSets") Form = M.TransGraphSets.get();
-      Edit(Form, true);
+      if (Form) M.EditOptionsForm(*Form, T.FieldID);
       break;
     }
     case TDetailDialogTarget::dkModelNotes:
@@ -1209,13 +1213,22 @@ bool TModelformWindow::CloseQuery() {
   // A run in progress keeps the window (its close action is disabled too); so does a second close
   // while the first still asks.
   if (FClosing || !FModel.Enabled() || FModel.Simulating) return false;
-  FClosing = true;
-  EndTreeEditing();
-  // A description typed and not yet left goes into the project before the question.
-  CommitDescriptionEdit();
-  const bool Agreed = ModelFormCloseQuery(FModel, CloseServices);
-  FClosing = false;
-  if (!Agreed && !FDetached) RefreshFromModel();
+  bool Agreed = false;
+  {
+    // Held for the question only, whichever way it ends: a close that failed refuses no later one.
+    TFlagSet Closing(FClosing);
+    // A failure while asking (or saving) is told and keeps the window with its project.
+    if (!RunCommandGuarded("Close", [this, &Agreed] {
+          EndTreeEditing();
+          // A description typed and not yet left goes into the project before the question.
+          CommitDescriptionEdit();
+          Agreed = ModelFormCloseQuery(FModel, CloseServices);
+        }, this)) {
+      Agreed = false;
+      FModel.ProjectModified = true;
+    }
+  }
+  if (!Agreed && !FDetached) RunCommandGuarded("Close", [this] { RefreshFromModel(); }, this);
   return Agreed;
 }
 

@@ -137,8 +137,9 @@ class TModelformWindow : public QMainWindow {
   // Opens the dialog of a detail row (its ID path below the focused node), focused on its field.
   void OpenDetailDialog_from_XmlCfgPath(const std::string& Path);
   // An option form of the model (of the focused node) modally, focused on a field (empty: none);
-  // an OK marks the model's input changed. The form's modal result.
-  int EditOptionsForm(TFieldForm* Form, const std::string& FocusFieldID);
+  // an OK that changed a stored value marks the model's input changed (Changed tells whether).
+  // The form's modal result.
+  int EditOptionsForm(TFieldForm* Form, const std::string& FocusFieldID, bool* Changed = nullptr);
   // The node clipboard (copy and paste of whole nodes).
   bool ClipboardHoldsCopy() const;
 

@@ -1,5 +1,6 @@
 #include "model/ui/simprogressview.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -115,6 +116,14 @@ void TVynsimProgrboxView::HideView() {
 
 void TVynsimProgrboxView::FlushHide() {
   if (!FHidePending) return;
+  // A question of the run that stands over the box keeps it: hidden under it, the question would
+  // go with it and the window would wait for an answer nobody can give. The box goes once it is
+  // answered.
+  for (QWidget* W = QApplication::activeModalWidget(); W; W = W->parentWidget())
+    if (W == this) {
+      QTimer::singleShot(int(UpdateIntervalMs), this, [this] { FlushHide(); });
+      return;
+    }
   FHidePending = false;
   TProgressDialog::HideView();
 }

@@ -26,6 +26,7 @@
 #include "model/modelform.h"
 #include "model/output/outpdmod.h"
 #include "model/project/cfgwalk.h"
+#include "support/progress.h"
 #include "support/strutils.h"
 
 namespace vyn::apptest {
@@ -464,6 +465,44 @@ TEST(ExampleProjects, DesignPointStationsHaveTheirOwnEntropyAndSpecificHeat) {
     }
     EXPECT_GE(Stations, 10);
   }
+}
+
+// The progress box of a design series names the series' points from its first: never the time a
+// transient run before it ended at.
+TEST(ExampleProjects, DesignSeriesProgressNamesItsPoints) {
+  InitKernel();
+  RegisterAllClasses();
+  TScopedHome Home;
+  struct TRecording : IProgressView {
+    TProgressBox& Box;
+    std::vector<std::string> Captions;
+    explicit TRecording(TProgressBox& B) : Box(B) {}
+    void ShowView() override { Changed(); }
+    void HideView() override {}
+    void Changed() override {
+      if (Captions.empty() || Captions.back() != Box.Caption) Captions.push_back(Box.Caption);
+    }
+    void FocusBox() override {}
+    void ProcessMessages(bool) override {}
+  };
+  TModelform M;
+  ASSERT_TRUE(M.OpenProjectFile((Examples / "turbojet.xml").string())) << M.LastLoadError;
+  const TVynXmlNode Case = TModelform::FindXmlTreeNode(M.RefModelNode(), "Case", "ID", "DPseries");
+  ASSERT_TRUE(Case && M.SelectXmlNode(Case)) << M.LastLoadError;
+  ASSERT_EQ(M.GetCaseType(), ctpDesSeries);
+  auto View = std::make_unique<TRecording>(M.ModelProgressBox);
+  TRecording& Seen = *View;
+  M.ModelProgressBox.SetView(std::move(View));
+  M.TransTime = 8.04;  // where a transient ended
+  M.SetSimerror(seNone);
+  M.RunSimulationExecute(false, false, true, false);
+  EXPECT_EQ(M.SimError(), seNone) << M.LastErrorMessage;
+  std::vector<std::string> Series;
+  for (const std::string& C : Seen.Captions)
+    if (C.rfind("Calculating Design Pt. Series", 0) == 0) Series.push_back(C);
+  ASSERT_FALSE(Series.empty());
+  EXPECT_EQ(Series.front().find("8.04"), std::string::npos) << Series.front();
+  EXPECT_NE(Series.front().find("Point:1"), std::string::npos) << Series.front();
 }
 
 }  // namespace

@@ -461,5 +461,40 @@ TEST_F(LegacyModel, MdlOldIsNeverOverwrittenAndUntitledAsks) {
   EXPECT_TRUE(fs::exists(Answer));
 }
 
+// A save under another name that fails (its folder is a file) leaves the window its name: the
+// caption, the next save and the close question go on with the file the window had.
+TEST_F(LegacyModel, FailedSaveUnderAnotherNameKeepsTheWindowsName) {
+  std::ofstream(Home.Dir / "notafolder", std::ios::binary) << "a file";
+  const std::string Failing = (Home.Dir / "notafolder" / "engine.mdl").string();
+  TModelWindow W;
+  BuildModel(W.Model());
+  const std::string Kept = (Home.Dir / "kept.mdl").string();
+  ASSERT_TRUE(SaveModelAs(W, Kept));
+  const std::string Caption = W.Caption;
+  W.Model().SetChangeStatus(true, ctModel);
+  EXPECT_FALSE(SaveModelAs(W, Failing));
+  EXPECT_TRUE(Said("Cannot save Vyn model to file " + Failing));
+  EXPECT_EQ(W.ProjectFileName, Kept);
+  EXPECT_EQ(W.Model().ProjectFileName, Kept);
+  EXPECT_EQ(W.Caption, Caption);
+  EXPECT_TRUE(W.Model().Modified);
+
+  // A new model whose first save fails stays untitled: the next save asks for a name again.
+  TModelWindow U;
+  BuildModel(U.Model());
+  int Asked = 0;
+  TLegacySaveServices S;
+  S.OnSelectSaveFile = [&](const TFileDialogProperties&, std::string& Name) {
+    ++Asked;
+    Name = Failing;
+    return true;
+  };
+  EXPECT_FALSE(SaveModel(U, S));
+  EXPECT_EQ(U.ProjectFileName, "Untitled");
+  EXPECT_FALSE(SaveModel(U, S));
+  EXPECT_EQ(Asked, 2);
+  EXPECT_FALSE(fs::exists(Failing));
+}
+
 }  // namespace
 }  // namespace vyn

@@ -186,6 +186,58 @@ TEST_F(PanelEdit, InACaseInheritedControlsHideAndGasPathStays) {
   EXPECT_EQ(Drop("TInlet", 500, 500), nullptr);
 }
 
+// A drop that the node refuses copies nothing and a refused move removes nothing from its source:
+// in a case, a compressor moved within the window; into another window whose model allows one
+// case control only, a selection of a compressor and a case control.
+TEST_F(PanelEdit, RefusedDropsCopyAndRemoveNothing) {
+  TVyncomp* Comp = Drop("TComprform", 100, 100);
+  TVyncomp* Duct = Drop("TDuctForm", 100, 100);
+  ASSERT_TRUE(Comp && Duct);
+  M.SaveProjectToNewXML();
+  ASSERT_TRUE(M.AddConfig_or_Case(false, false));
+  ASSERT_TRUE(M.AddConfig_or_Case(true, false));
+  ASSERT_TRUE(M.IsCase());
+  M.SetChangeStatus(false, ctModel);
+  const std::size_t Panels = M.ModelBox().size();
+  M.SelectComp(*Comp, false);
+  Msgs->Clear();
+  EXPECT_FALSE(M.DropSelection(M, true, 600, 600, 0, 0));
+  EXPECT_TRUE(HasMessage("Cannot add a Configuration component into a Case"));
+  EXPECT_EQ(M.ModelBox().size(), Panels);
+  EXPECT_EQ(M.StretchHandle1.GetChildControl(0), Comp);
+  EXPECT_FALSE(M.Modified);
+
+  // Into another window: every panel is checked first, so the compressor, which that window would
+  // take, is not copied either, and the source keeps both.
+  TVyncomp* Ctl = Drop("TManualCaseCtrlForm", 300, 300);
+  ASSERT_NE(Ctl, nullptr);
+  TModelform Other;
+  ASSERT_NE(Other.DropPaletteComp(Palette("TManualCaseCtrlForm"), 300, 300), nullptr);
+  const std::size_t OtherPanels = Other.ModelBox().size();
+  TModelform Source;
+  TVyncomp& C2 = PlacePaletteComponent(Source, "TComprform", "HPC", 100, 100);
+  TVyncomp* Ctl2 = Source.DropPaletteComp(Palette("TManualCaseCtrlForm"), 300, 300);
+  ASSERT_NE(Ctl2, nullptr);
+  Source.SelectComp(C2, false);
+  Source.SelectComp(*Ctl2, true);
+  ASSERT_EQ(Source.StretchHandle1.ChildCount(), 2);
+  Source.SetChangeStatus(false, ctModel);
+  Msgs->Clear();
+  EXPECT_FALSE(Other.DropSelection(Source, true, 500, 500, 0, 0));
+  EXPECT_TRUE(HasMessage("Only one component of type TManualCaseCtrlForm"));
+  EXPECT_EQ(Other.ModelBox().size(), OtherPanels);
+  EXPECT_EQ(Source.ModelBox().size(), 2u);
+  EXPECT_EQ(Source.StretchHandle1.ChildCount(), 2);
+  EXPECT_FALSE(Source.Modified);
+
+  // A move the other window takes: what arrived leaves the source.
+  Source.SelectComp(C2, false);
+  EXPECT_TRUE(Other.DropSelection(Source, true, 500, 500, 0, 0));
+  EXPECT_EQ(Other.ModelBox().size(), OtherPanels + 1);
+  ASSERT_EQ(Source.ModelBox().size(), 1u);
+  EXPECT_EQ(Source.ModelBox()[0].get(), Ctl2);
+}
+
 // A click on a gas path point with a station number asks for the number (the model changes), on a
 // control point asks nothing, on the end of a line link selects the link.
 TEST_F(PanelEdit, LinkClicksAskForTheStationNumber) {

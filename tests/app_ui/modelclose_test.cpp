@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 #include "app/mainfrm.h"
@@ -156,6 +157,36 @@ TEST_F(ModelWindowClose, TheMainWindowDropsAProject) {
   Window.mfNewModelAction->trigger();
   EXPECT_TRUE(Home.Messages->Messages().empty());
   ExpectReleased(View);
+}
+
+// A command that fails half-way leaves the project counted as changed, so that closing asks; a
+// close whose save fails keeps the window and refuses no later close.
+TEST_F(ModelWindowClose, FailuresHalfWayAreNeverLost) {
+  QPointer<TModelformWindow> View = ViewOf(Main.OpenModel(File, true, false));
+  ASSERT_TRUE(View);
+  TModelform& M = View->Model();
+  ASSERT_FALSE(M.ProjectModified);
+  // The case is in the project when the case type question fails.
+  M.OnEditCaseType = [](TVynXmlNode) { throw std::runtime_error("made to fail"); };
+  View->Action("AddCaseAction")->trigger();
+  EXPECT_TRUE(apptest::Said(*Home.Messages, "\"Add Case\" failed:\r\nmade to fail"));
+  EXPECT_TRUE(M.ProjectModified);
+  // The title-bar button: the save answered Yes fails; the window stays and says why.
+  View->CloseServices.SaveProject = []() -> bool { throw std::runtime_error("disk gone"); };
+  Home.Messages->Clear();
+  Home.Messages->QueueAnswer(mrYes);
+  View->close();
+  ASSERT_TRUE(View && View->isVisible());
+  EXPECT_TRUE(apptest::Said(*Home.Messages, "disk gone"));
+  EXPECT_TRUE(M.ProjectModified);
+  // The next close is asked again and may go.
+  Home.Messages->Clear();
+  Home.Messages->QueueAnswer(mrNo);
+  View->close();
+  ASSERT_FALSE(Home.Messages->Messages().empty());
+  EXPECT_EQ(Home.Messages->Messages()[0].Text, "Save changes to " + File + "?");
+  ExpectReleased(View);
+  EXPECT_EQ(CasesIn(File), 1);
 }
 
 }  // namespace

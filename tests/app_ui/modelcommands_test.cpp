@@ -142,6 +142,12 @@ struct TSampleWindow {
     W->XmlTree->scrollTo(I);
     QTest::mouseClick(W->XmlTree->viewport(), Qt::LeftButton, {}, W->XmlTree->visualRect(I).center());
   }
+  void ClickRefModel() {
+    const QModelIndex I = W->ProjectTreeModel()->IndexOf(M->RefModelNode());
+    ASSERT_TRUE(I.isValid());
+    W->XmlTree->scrollTo(I);
+    QTest::mouseClick(W->XmlTree->viewport(), Qt::LeftButton, {}, W->XmlTree->visualRect(I).center());
+  }
   void Trigger(const char* Name) {
     QAction* A = W->Action(Name);
     ASSERT_NE(A, nullptr) << Name;
@@ -876,6 +882,15 @@ TEST(ModelWindowCommands, TreePopupWithoutKeysAndComponentCommandsByTheSelection
   EXPECT_FALSE(W.Action("ComponentCopyAction")->isEnabled());
   EXPECT_TRUE(W.Action("ComponentPasteAction")->isEnabled());
   VynCompClipboardList.clear();
+
+  // The reference model has no parent: neither command that needs one is offered there.
+  S.ClickRefModel();
+  ASSERT_EQ(M.GetFocusedXmlNodeType(), ctCfgRefModel);
+  M.SelectComp(*M.FindVyncompform("Inlet")->Owner(), false);
+  W.ModelPanel->Changed();
+  EXPECT_FALSE(W.Action("CopyComponentToParentAction")->isEnabled());
+  EXPECT_FALSE(W.Action("RevertComponentToParentAction")->isEnabled());
+  EXPECT_TRUE(W.Action("MoveComponentToChildConfigsCasesAction")->isEnabled());
 }
 
 // Every message box of a run stands over the run's progress box and keeps the focus until it is

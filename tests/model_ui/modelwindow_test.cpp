@@ -13,10 +13,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 
 #include <cstdlib>
@@ -429,6 +431,31 @@ TEST(Screens, ModelWindow) {
   QTest::qWait(30);
   EXPECT_TRUE(dynamic_cast<QWidget*>(B.View())->grab().save(QDir(ScreensDir()).filePath("SimProgressBox.png")));
   B.Hide();
+}
+
+// A question a run asks stands over the run's progress box; a hide of the box that was pending
+// (the run closed its box just before asking) waits until the question is answered, so that the
+// question never goes out of sight with the box and leaves the window waiting for good.
+TEST(ModelWindow, AQuestionKeepsTheProgressBoxItStandsOver) {
+  TVynsimProgrbox Box;
+  TVynsimProgrboxView View(Box, nullptr);
+  View.ShowView();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&View));
+  QMessageBox Question(&View);  // the message service puts a run's questions over its box
+  bool Checked = false, QuestionShown = false, BoxShown = false;
+  QTimer::singleShot(0, &View, [&] { View.HideView(); });
+  QTimer::singleShot(20, &Question, [&] {
+    QCoreApplication::sendPostedEvents();  // the pending hide is handled
+    QuestionShown = Question.isVisible();
+    BoxShown = View.isVisible();
+    Checked = true;
+    Question.accept();
+  });
+  Question.exec();
+  ASSERT_TRUE(Checked);
+  EXPECT_TRUE(QuestionShown);
+  EXPECT_TRUE(BoxShown);
+  QTRY_VERIFY(!View.isVisible());  // answered, the box goes
 }
 
 }  // namespace
