@@ -49,7 +49,12 @@ class TTimeSeriesGrid : public TNumGrid {
   double EndTime();
   // Fills TimeRow for ATime; without Extrapolate the end rows hold beyond the table, while
   // TimeRow[0] is always ATime.
+  // Fails, with a message naming the cell, while a numeric cell holds no number or a time is not
+  // above the time of the row before.
   bool CalcTimeRowAtTime(double ATime);
+  // The first row whose time is not above the time before it (rows whose time is no number are
+  // passed over: their cells are named as such).
+  std::string OrderError(int& ACol, int& ARow) const override;
 
  protected:
   void SizeChanged() override;
