@@ -152,9 +152,7 @@ TFuelCtrlForm::TFuelCtrlForm(TVyncomp* AOwner) : TGenFuelCtrlForm(AOwner) {
   Input1().SetDecimals(4);
   Input1().SetCustomUnitStr("");  // the unit of the option's kind, "[kg/s]" at first
   Input1().SetParType(ptMassflow);
-  // A fuel flow, an exit temperature, a fuel-air ratio and an SOT are none of them negative (as
-  // the combustor's design values); the series table's column takes the same bounds.
-  Input1().SetBounds(0, 1e300);
+
   Design().SetTabVisible(false);
   Input1des().SetVisible(false);
   TNumColumn& Time = TransGrid().Columns()[0];
@@ -163,8 +161,10 @@ TFuelCtrlForm::TFuelCtrlForm(TVyncomp* AOwner) : TGenFuelCtrlForm(AOwner) {
   TNumColumn& Wf = TransGrid().Columns()[1];
   Wf.Title().SetCaption("Wf [kg/s]");
   Wf.SetCustomFormat("###0.0000##");
+  // A fuel flow, an exit temperature, a fuel-air ratio and an SOT are none of them negative (as
+  // the combustor's design values are not): the series table takes none.
+  SeriesInput1Min = 0;
   Wf.SetMin(0);
-  Wf.SetMax(1e300);
   Oinput1().SetCaption("Input Value (\"Inp_x\", either Wf, FARexit or Ttexit)");
   Oinput1cmd().SetCaption("Commanded input value (no 1st order lag)");
   Oinput1cmd().SetVisible(true);

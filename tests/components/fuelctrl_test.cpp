@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "combustorfixture.h"
-#include "support/messages.h"
 
 namespace vyn::combustortest {
 namespace {
@@ -175,7 +174,6 @@ void FillFuelStep(TTimeSeriesGrid& G) {
 // engine: the series table's cells take what the fuel flow field takes, pasted or typed, and a
 // refused paste names the cell as the grid shows it and writes nothing.
 TEST(FuelControlTable, TakesOnlyFuelFlowsAndTimesTheFieldsTake) {
-  TScopedHeadlessMessages Msgs;
   TBurnerModel G;
   TFuelCtrlForm& F = G.AddFuelControl();
   TTimeSeriesGrid& T = F.TransGrid();
@@ -194,35 +192,34 @@ TEST(FuelControlTable, TakesOnlyFuelFlowsAndTimesTheFieldsTake) {
   };
   for (const auto& P : Pastes) {
     SCOPED_TRACE(P.Text);
-    Msgs->Clear();
-    Msgs->QueueAnswer(mrYes);  // from the upper row
+    G.Msgs->Clear();
+    G.Msgs->QueueAnswer(mrYes);  // from the upper row
     EXPECT_FALSE(T.PasteText(P.Text));
-    ASSERT_EQ(Msgs->Messages().size(), 2u);  // the question, then the refusal
-    EXPECT_EQ(Msgs->Messages()[1].Text, P.Message);
+    ASSERT_EQ(G.Msgs->Messages().size(), 2u);  // the question, then the refusal
+    EXPECT_EQ(G.Msgs->Messages()[1].Text, P.Message);
     EXPECT_EQ(TableTexts(T), Before);
   }
   // Typed: the cell is refused, and the form's OK with it.
   for (const char* Typed : {"-5", "1e308", ""}) {
     SCOPED_TRACE(Typed);
     T.SetCells(1, 2, Typed);
-    Msgs->Clear();
+    G.Msgs->Clear();
     EXPECT_FALSE(T.CheckCell(1, 2));
-    ASSERT_EQ(Msgs->Messages().size(), 1u);
-    EXPECT_EQ(Msgs->Messages()[0].Text.rfind(Table + "row 2, column \"" + Wf + "\": \"" + Typed + "\"", 0), 0u)
-        << Msgs->Messages()[0].Text;
+    ASSERT_EQ(G.Msgs->Messages().size(), 1u);
+    EXPECT_EQ(G.Msgs->Messages()[0].Text.rfind(Table + "row 2, column \"" + Wf + "\": \"" + Typed + "\"", 0), 0u)
+        << G.Msgs->Messages()[0].Text;
     EXPECT_FALSE(T.OkChanges());
   }
   T.SetCells(1, 2, "0");  // no fuel is a fuel flow the table takes
-  Msgs->Clear();
+  G.Msgs->Clear();
   EXPECT_TRUE(T.OkChanges());
-  EXPECT_TRUE(Msgs->Messages().empty());
+  EXPECT_TRUE(G.Msgs->Messages().empty());
 }
 
 // A block of times and fuel flows copied from a spreadsheet pastes as it was copied: from the time
 // column, every line kept (a first line is a title only when it holds no number), from a time
 // cell or a fuel flow cell alike.
 TEST(FuelControlTable, ATimeSeriesPastesFromTheTimeColumnAsCopied) {
-  TScopedHeadlessMessages Msgs;
   TBurnerModel G;
   TFuelCtrlForm& F = G.AddFuelControl();
   TTimeSeriesGrid& T = F.TransGrid();
@@ -232,17 +229,17 @@ TEST(FuelControlTable, ATimeSeriesPastesFromTheTimeColumnAsCopied) {
     SCOPED_TRACE(Block);
     FillFuelStep(T);
     T.FocusCell(1, 3);
-    Msgs->Clear();
-    Msgs->QueueAnswer(mrYes);
+    G.Msgs->Clear();
+    G.Msgs->QueueAnswer(mrYes);
     EXPECT_TRUE(T.PasteText(Block));
     EXPECT_EQ(TableValues(T), Pasted);
-    EXPECT_EQ(Msgs->Messages().size(), 1u);  // the question only
+    EXPECT_EQ(G.Msgs->Messages().size(), 1u);  // the question only
   }
   // From the selected row, whichever of its cells is selected: the time lands in the time column.
   for (int Col : {0, 1}) {
     FillFuelStep(T);
     T.FocusCell(Col, 2);
-    Msgs->QueueAnswer(mrNo);
+    G.Msgs->QueueAnswer(mrNo);
     EXPECT_TRUE(T.PasteText("0.5\t0.41\r\n0.9\t0.42"));
     EXPECT_EQ(TableValues(T), (std::vector<std::vector<double>>{{0, 0.3}, {0.5, 0.41}, {0.9, 0.42}, {8, 0.38}}));
   }
