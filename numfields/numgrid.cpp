@@ -952,7 +952,7 @@ bool TNumGrid::PasteText(std::string_view Text) {
   try {
     // An open cell editor takes the text itself (EditorTextAccepted); the grid pastes nothing.
     if (!Text.empty() && !FEditorMode) {
-      FCol = std::clamp(FCol, FFixedCols, std::max(FColCount - 1, 0));
+      FCol = std::clamp(FCol, std::min(PasteFirstCol(), FFixedCols), std::max(FColCount - 1, 0));
       FRow = std::clamp(FRow, FFixedRows, std::max(RowCount() - 1, 0));
       std::string Question = FAlwaysPasteFromLeftCol
                                  ? "Paste from upper row? (Yes)\r\n(No = from selected row)"
@@ -961,7 +961,7 @@ bool TNumGrid::PasteText(std::string_view Text) {
       const std::vector<TPasteStep> Steps = SplitPasteText(Text);
       int StartCol = FCol, StartRow = FRow;
       if (Answer == mrYes) {
-        StartCol = FAlwaysPasteFromLeftCol ? 0 : FFixedCols;
+        StartCol = FAlwaysPasteFromLeftCol ? 0 : PasteFirstCol();
         // A first line of titles falls on the title row; a first line of numbers is data, and
         // pastes from the first data row on like every line after it.
         const bool Titles = std::none_of(Steps.begin(), Steps.end(), [](const TPasteStep& S) {

@@ -390,6 +390,9 @@ class TNumGrid : public TFieldBase {
   bool InterpPars(int ACol, TColumnOrder AColOrder, double InValue, int& row2, double& Intfactor, bool Clamp,
                   bool ShowMessages);
 
+  // The first column a paste writes into (without AlwaysPasteFromLeftCol): the first that is not
+  // fixed.
+  virtual int PasteFirstCol() const { return FFixedCols; }
   // After every change of the row or column count.
   virtual void SizeChanged() {}
   // The fewest columns a table read from a file may have (a time series needs its time column).

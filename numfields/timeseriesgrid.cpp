@@ -30,8 +30,6 @@ TTimeSeriesGrid::TTimeSeriesGrid(std::string AName) : TNumGrid(std::move(AName))
   // Labelled as a time in its unit, but read and formatted as a plain number.
   Columns()[0].SetParTypeDirect(ptTime);
   Columns()[0].Title().SetCaption("Time");
-  // A time/value block pastes as it was copied: from the time column on.
-  SetAlwaysPasteFromLeftCol(true);
   SetTimeRowtoRow(1);
   SetLoading(false);
 }

@@ -57,6 +57,9 @@ class TTimeSeriesGrid : public TNumGrid {
   std::string OrderError(int& ACol, int& ARow) const override;
 
  protected:
+  // The time column takes pasted times: a time/value block pastes as it was copied, from the time
+  // column on, and from a time cell as from any other.
+  int PasteFirstCol() const override { return 0; }
   void SizeChanged() override;
   int MinStoredColCount() const override { return 1; }
 

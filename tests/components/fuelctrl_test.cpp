@@ -217,8 +217,8 @@ TEST(FuelControlTable, TakesOnlyFuelFlowsAndTimesTheFieldsTake) {
 }
 
 // A block of times and fuel flows copied from a spreadsheet pastes as it was copied: from the time
-// column, every line kept (a first line is a title only when it holds no number), from a time
-// cell or a fuel flow cell alike.
+// column, every line kept (a first line is a title only when it holds no number), also from a
+// selected time cell; from a fuel flow cell, fuel flows paste into their column.
 TEST(FuelControlTable, ATimeSeriesPastesFromTheTimeColumnAsCopied) {
   TBurnerModel G;
   TFuelCtrlForm& F = G.AddFuelControl();
@@ -235,17 +235,20 @@ TEST(FuelControlTable, ATimeSeriesPastesFromTheTimeColumnAsCopied) {
     EXPECT_EQ(TableValues(T), Pasted);
     EXPECT_EQ(G.Msgs->Messages().size(), 1u);  // the question only
   }
-  // From the selected row, whichever of its cells is selected: the time lands in the time column.
-  for (int Col : {0, 1}) {
-    FillFuelStep(T);
-    T.FocusCell(Col, 2);
-    G.Msgs->QueueAnswer(mrNo);
-    EXPECT_TRUE(T.PasteText("0.5\t0.41\r\n0.9\t0.42"));
-    EXPECT_EQ(TableValues(T), (std::vector<std::vector<double>>{{0, 0.3}, {0.5, 0.41}, {0.9, 0.42}, {8, 0.38}}));
-  }
+  // From a selected time cell the times land in the time column.
+  FillFuelStep(T);
+  T.FocusCell(0, 2);
+  G.Msgs->QueueAnswer(mrNo);
+  EXPECT_TRUE(T.PasteText("0.5\t0.41\r\n0.9\t0.42"));
+  EXPECT_EQ(TableValues(T), (std::vector<std::vector<double>>{{0, 0.3}, {0.5, 0.41}, {0.9, 0.42}, {8, 0.38}}));
+  // From a selected fuel flow cell, a column of fuel flows goes into the fuel flow column.
+  T.FocusCell(1, 3);
+  G.Msgs->QueueAnswer(mrNo);
+  EXPECT_TRUE(T.PasteText("0.43\r\n0.44"));
+  EXPECT_EQ(TableValues(T), (std::vector<std::vector<double>>{{0, 0.3}, {0.5, 0.41}, {0.9, 0.43}, {8, 0.44}}));
   // The fuel flows reach the run as pasted.
   EXPECT_TRUE(T.CalcTimeRowAtTime(0.7));
-  EXPECT_NEAR(T.TimeRow[1], 0.415, 1e-12);
+  EXPECT_NEAR(T.TimeRow[1], 0.42, 1e-12);
 }
 
 }  // namespace
