@@ -32,6 +32,20 @@ int CountOf(const std::string& S, const std::string& Part) {
 
 bool IsSeriesOrTransient(TCaseType T) { return T == ctpStStSeries || T == ctpTransient; }
 
+// Gives a table column the bounds of the field it feeds (no lower than AtLeast), so that a typed
+// or pasted cell is checked as the field checks a value. (A column's upper bound never goes below
+// its lower one: the order of the two settings depends on where the bounds move.)
+void TakeFieldBounds(TNumColumn& Col, const TNumFld& Field, double AtLeast) {
+  const double Min = std::max(Field.Min(), AtLeast), Max = std::max(Field.Max(), Min);
+  if (Min > Col.Max()) {
+    Col.SetMax(Max);
+    Col.SetMin(Min);
+  } else {
+    Col.SetMin(Min);
+    Col.SetMax(Max);
+  }
+}
+
 TButton& OperatorButton(TOwnerControl& Owner, TControlBase* Parent, const char* Name,
                         const char* Caption) {
   TButton& B = Owner.Add<TButton>(Parent, Name);
@@ -139,6 +153,10 @@ TCtrlForm::TCtrlForm(TVyncomp* AOwner) : TVynmodelcompform(AOwner) {
   FTransGrid = &Add<TTimeSeriesGrid>(FTransTabSheet, "TransGrid");
   FTransGrid->SetColCount(2);  // 0 time or point, 1 Input1
   FTransGrid->Columns()[1].Title().SetCaption("Input1");
+  // Neither a time nor a point number is negative, and none is infinite.
+  FTransGrid->Columns()[0].SetMax(Huge);
+  FTransGrid->Columns()[0].SetMin(0);
+  TakeFieldBounds(FTransGrid->Columns()[1], *FInput1, SeriesInput1Min);
   FNumGridNavigator1 = &Add<TNumGridNavigator>(FTransTabSheet, "NumGridNavigator1");
   FNumGridNavigator1->SetNumGrid(FTransGrid);
   FTransEnable = &Add<TCheckFld>(FTransTabSheet, "TransEnable");
@@ -304,6 +322,18 @@ bool TCtrlForm::CheckComponent(TCalcMode Mode) {
     MessageDlg("Expression field empty in " + IDstr(), TMsgDlgType::mtError, mbOK, 0);
     return false;
   }
+  // A series or transient run refuses to start on a table it would follow that holds a cell it
+  // cannot use (no number, out of the column's bounds) or rows out of order: named, before any
+  // point is calculated.
+  if (Mode >= cmSteadyState && Mode != cmGenerateABCD && SeriesTransientInputUsed() && FTransEnable->Checked() &&
+      FTransEnable->Enabled() && FTransGrid->RowCount() > 2) {
+    int c = 0, r = 0;
+    if (const std::string Why = FTransGrid->FirstCellError(c, r); !Why.empty()) {
+      MessageDlg(FTransGrid->CellPlace(c, r) + " refused (" + Why + ")\r\nin " + IDstr(), TMsgDlgType::mtError,
+                 mbOK, 0);
+      return false;
+    }
+  }
   // RANDOM and GAUSS are drawn once per point: a second one would only repeat the first.
   const std::string Upper = UpperCase(Expr);
   for (const char* Function : {"RANDOM", "GAUSS"})
@@ -354,7 +384,11 @@ void TCtrlForm::SetOffDesignInput(TCalcMode Mode, int Col, double& Value, double
   if (!FTransEnable->Checked() || !FTransEnable->Enabled()) return;
   if (Col >= FTransGrid->ColCount() || FTransGrid->RowCount() <= 2) return;  // one row: no series
   const TModelform* M = OwningModelForm();
-  if (!FTransGrid->CalcTimeRowAtTime(M ? M->TransTime : 0)) return;
+  // A table that gives no row (its message names the cell) fails the point: the field's value
+  // would stand in for the schedule without a word.
+  if (!FTransGrid->CalcTimeRowAtTime(M ? M->TransTime : 0))
+    throw Vynexception("The series/transient table gives no value at " + FloatToStr(M ? M->TransTime : 0) +
+                       " in " + IDstr());
   Value = FTransGrid->TimeRow[std::size_t(Col)];
   NumFld.SetValue_inside_MinMax(Value);
   if (FExpressionFld->Visible()) FExpressionFld->SetText(FloatToStr(Value));
@@ -538,6 +572,7 @@ void TCtrlForm::SetTableTitle() { FTableNumGrid->SetCells(0, 0, FTableInputCombo
 
 void TCtrlForm::InitializeControlStates() {
   TVynmodelcompform::InitializeControlStates();
+  TakeFieldBounds(FTransGrid->Columns()[1], *FInput1, SeriesInput1Min);
   TModelform* M = OwningModelForm();
   const TCaseType CaseType = M ? M->GetCaseType() : ctpNone;
   bool Input1Disabled = false;

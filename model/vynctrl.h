@@ -53,6 +53,10 @@ class TCtrlForm : public TVynmodelcompform {
   double RandomValueForNewStateCalc = 0;  // uniform in (0, 1), drawn once per operating point
   double GaussValueForNewStateCalc = 0;   // its standard-normal value
   bool ExpressionMayBeCaseControlled = true;
+  // The lowest input 1 the series table takes, beside the bounds of the field Input1 (which it
+  // takes as well): a table the user fills holds only values an engine can run (a fuel flow is
+  // never negative), while the field takes what a solver or a case control hands it.
+  double SeriesInput1Min = -1e300;
   TJzParser CtrlEqParser;
   TCtrlTableMenu PopupMenu1;
   // Caret of the expression field (kept by the view); -1: after the last character.

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "numfields/loadrefusals.h"
 #include "numfields/numgrid.h"
 #include "support/jzutil.h"
 #include "support/messages.h"
@@ -183,6 +184,7 @@ void TNumGrid::ReadValueFromXML(TXmlNode Node) {
       }
     }
   }
+  ReportStoredCellRefusals();
 }
 
 bool TNumGrid::XmlValueChanged(TXmlNode ParentXmlNode) {
@@ -328,7 +330,12 @@ void TNumGrid::ReadValueFromStream(TReader& Reader) {
       }
     }
   for (std::int64_t k = std::int64_t(R - Rm) * C; k > 0; --k) Reader.ReadString();
-  CheckAllCells();
+  // A reader that collects refused values names every cell the table cannot use; otherwise the
+  // first one is shown.
+  if (TRefusedValueCollector::Current())
+    ReportStoredCellRefusals();
+  else
+    CheckAllCells();
 }
 
 void TNumGrid::SkipValueFromStream(TReader& Reader) {
@@ -393,6 +400,8 @@ bool TNumGrid::InterpPars(int ACol, TColumnOrder AColOrder, double InValue, int&
     return false;
   }
   const int n = DataRowCount();
+  // A cell that holds no number would count as 0: the table is not used until it is mended.
+  if (n >= 1 && DamagedRow(ACol) >= 0) return ShowMessages ? ColumnUsable(ACol) : false;
   if (n == 1) {
     row2 = 0;
     return true;
@@ -446,6 +455,7 @@ bool TNumGrid::GetInterpVal(int ACol, int row2, double Intfactor, double& Value)
     return false;
   }
   const int n = DataRowCount();
+  if (!ColumnUsable(ACol)) return false;
   try {
     if (n == 1) {
       Value = DValues(ACol, FFixedRows);
@@ -480,6 +490,7 @@ bool TNumGrid::GetQuadInterpVal(int Incol, int Outcol, TColumnOrder AColOrder, d
     MessageDlg("Cannot interpolate in non-numerical column\r\nin " + OwnerName(), TMsgDlgType::mtError, mbOK, 0);
     return false;
   }
+  if (!ColumnUsable(Incol) || !ColumnUsable(Outcol)) return false;
   try {
     const int First = FFixedRows, Last = RowCount() - 1;
     if (DataRowCount() == 1) {

@@ -4,9 +4,11 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "numfields/loadrefusals.h"
 #include "numfields/timeseriesgrid.h"
 #include "support/jzutil.h"
 #include "support/messages.h"
+#include "support/numtext.h"
 #include "support/strutils.h"
 
 namespace vyn {
@@ -36,12 +38,15 @@ const std::string EmptyCell;
 
 bool IsPasteSeparator(char c) { return c == '\t' || c == '\r' || c == '\n' || c == ' ' || c == ';'; }
 
-// Whether a numeric cell holds a number or nothing.
+// Whether a numeric cell holds a number. An empty cell holds none: read as 0 it would hand a
+// calculation a value nobody gave (a fuel flow of 0 in the middle of a schedule).
 bool NumericCellText(std::string_view Text) {
-  const std::string T = TrimBlanks(Text);
   double d = 0;
-  return T.empty() || TryEntryToFloat(T, d);
+  return TryEntryToFloat(TrimBlanks(Text), d);
 }
+
+// A number beside the texts of messages: the shortest text that reads back to it.
+std::string ShownNumber(double V) { return FloatToStr(V); }
 
 }  // namespace
 
@@ -305,14 +310,75 @@ std::string TNumGrid::ShownName() const {
   return Name();
 }
 
-std::string TNumGrid::CellPlace(int ACol, int ARow) const {
+std::string TNumGrid::CellPlaceOf(int ACol, int ARow) const {
   std::string Column;
   if (ACol >= 0 && ACol < FColCount) Column = ShownText(FColumns[ACol].Title().Caption());
   if (Column.empty()) Column = "nr. " + std::to_string(ACol);
-  return "Table \"" + ShownName() + "\", row " + std::to_string(ARow - FFixedRows + 1) + ", column \"" + Column +
-         "\": " + QuotedShortText(ARow >= 0 && ARow < RowCount() && ACol >= 0 && ACol < FColCount
-                                        ? Cells(ACol, ARow)
-                                        : std::string());
+  return "Table \"" + ShownName() + "\", row " + std::to_string(ARow - FFixedRows + 1) + ", column \"" + Column + "\"";
+}
+
+std::string TNumGrid::CellPlace(int ACol, int ARow) const {
+  return CellPlaceOf(ACol, ARow) + ": " +
+         QuotedShortText(ARow >= 0 && ARow < RowCount() && ACol >= 0 && ACol < FColCount ? Cells(ACol, ARow)
+                                                                                         : std::string());
+}
+
+std::string TNumGrid::RangeText(int ACol) const {
+  const TNumColumn& C = FColumns[ACol];
+  // The bounds as the cells show them (in display units), as numbers rather than in the column's
+  // format: a bound of 1E300 written out in full would fill the message.
+  const auto Shown = [&C](double V) { return ShownNumber((C.ScaleOffset() + V / C.CustomScale()) / C.DisplayFactor()); };
+  return "must be between " + Shown(C.Min()) + " and " + Shown(C.Max());
+}
+
+std::string TNumGrid::TextError(int ACol, const std::string& Text) const {
+  if (ACol < 0 || ACol >= FColCount) return {};
+  const TNumColumn& C = FColumns[ACol];
+  if (C.IsTextCol() || C.IsExprCol()) return {};
+  double d = 0;
+  const std::string T = TrimBlanks(Text);
+  if (T.empty()) return "empty, where a number belongs";
+  if (!TryEntryToFloat(T, d)) return "no number";
+  const double v = C.DisplayToInternal(d);
+  if (!std::isfinite(v)) return "no number";
+  if (C.Max() - C.Min() > 1e-14 && (v < C.Min() || v > C.Max())) return RangeText(ACol);
+  return {};
+}
+
+std::string TNumGrid::CellError(int ACol, int ARow) const {
+  if (ACol < 0 || ACol >= FColCount || ARow < FFixedRows || ARow >= RowCount()) return {};
+  return TextError(ACol, Cells(ACol, ARow));
+}
+
+std::string TNumGrid::FirstCellError(int& ACol, int& ARow) const {
+  for (int r = FFixedRows; r < RowCount(); ++r)
+    for (int c = 0; c < FColCount; ++c)
+      if (std::string Why = CellError(c, r); !Why.empty()) {
+        ACol = c;
+        ARow = r;
+        return Why;
+      }
+  return OrderError(ACol, ARow);
+}
+
+void TNumGrid::ReportStoredCellRefusals() {
+  TRefusedValueCollector* Refusals = TRefusedValueCollector::Current();
+  if (!Refusals) return;
+  const TControlBase* Form = ShownForm();
+  const std::string FormName = Form ? Form->ShownName() : std::string();
+  // Enough to find the damage; a table of thousands of empty cells is one fault, not thousands.
+  constexpr int MaxNamed = 20;
+  int Named = 0;
+  const auto Add = [&](int c, int r, std::string Why) {
+    Refusals->Add({FormName, CellPlaceOf(c, r), QuotedShortText(Cells(c, r)), std::move(Why)});
+    ++Named;
+  };
+  for (int r = FFixedRows; r < RowCount() && Named < MaxNamed; ++r)
+    for (int c = 0; c < FColCount && Named < MaxNamed; ++c)
+      if (std::string Why = CellError(c, r); !Why.empty()) Add(c, r, std::move(Why));
+  int c = 0, r = 0;
+  if (Named == 0)
+    if (std::string Why = OrderError(c, r); !Why.empty()) Add(c, r, std::move(Why));
 }
 
 // ---- column notifications and kept values ---------------------------------------------------------
@@ -338,11 +404,14 @@ const double* TNumGrid::ColumnValues(int ACol) {
   const double k = C.DisplayFactor();
   if (V.Valid && V.Factor == k && V.Values.size() == std::size_t(RowCount())) return V.Values.data();
   V.Values.assign(std::size_t(RowCount()), 0.0);
+  V.DamagedRow = -1;
+  V.OrderBreak = -2;
   const bool WasFilling = FFillingValues;
   FFillingValues = true;
   for (int r = FFixedRows; r < RowCount(); ++r) {
     double v = 0;
     const std::string Before = Cells(ACol, r);
+    if (V.DamagedRow < 0 && !NumericCellText(Before)) V.DamagedRow = r;
     bool Ok = GetValueFromCell(ACol, r, true, v);
     // A cell rewritten in the column's format is kept as the value its new text holds.
     if (Ok && Cells(ACol, r) != Before) Ok = GetValueFromCell(ACol, r, true, v);
@@ -352,6 +421,38 @@ const double* TNumGrid::ColumnValues(int ACol) {
   V.Factor = k;
   V.Valid = true;
   return V.Values.data();
+}
+
+int TNumGrid::DamagedRow(int ACol) {
+  if (ACol < 0 || ACol >= FColCount) return -1;
+  const TNumColumn& C = FColumns[ACol];
+  if (C.IsTextCol() || C.IsExprCol()) return -1;
+  if (ColumnValues(ACol)) return FValues[std::size_t(ACol)].DamagedRow;
+  for (int r = FFixedRows; r < RowCount(); ++r)
+    if (!NumericCellText(Cells(ACol, r))) return r;
+  return -1;
+}
+
+int TNumGrid::AscendingBreak(int ACol) {
+  if (ACol < 0 || ACol >= FColCount) return -1;
+  const double* V = ColumnValues(ACol);
+  TColumnValues* Kept = V ? &FValues[std::size_t(ACol)] : nullptr;
+  if (Kept && Kept->OrderBreak != -2) return Kept->OrderBreak;
+  int Break = -1;
+  for (int r = FFixedRows + 1; r < RowCount() && Break < 0; ++r) {
+    const double a = V ? V[r - 1] : DValues(ACol, r - 1), b = V ? V[r] : DValues(ACol, r);
+    if (a > b - 1e-14) Break = r;
+  }
+  if (Kept) Kept->OrderBreak = Break;
+  return Break;
+}
+
+bool TNumGrid::ColumnUsable(int ACol) {
+  const int r = DamagedRow(ACol);
+  if (r < 0) return true;
+  MessageDlg(CellPlace(ACol, r) + " is no number; the table cannot be used until it holds one.\r\nin " + OwnerName(),
+             TMsgDlgType::mtError, mbOK, 0);
+  return false;
 }
 
 // ---- cell values ----------------------------------------------------------------------------------
@@ -461,13 +562,19 @@ bool TNumGrid::CheckCell(int ACol, int ARow) {
   if (ACol < 0 || ACol >= FColCount || ARow < 0 || ARow >= RowCount()) return true;
   TNumColumn& C = FColumns[ACol];
   if (C.IsTextCol() || C.IsExprCol()) return true;
-  // The scaled read takes text that is no number as 0, so a typing slip or junk from a file would
-  // pass unnoticed and the calculation would use 0: numeric cells must hold a number (or nothing).
+  // The scaled read takes text that is no number (or nothing) as 0, and a number beyond the
+  // column's bounds as the bound, so a typing slip or junk from a file would pass unnoticed and
+  // the calculation would use another value: numeric cells must hold a number the column takes.
   const std::string Text = Cells(ACol, ARow);
   if (!NumericCellText(Text)) {
     ShowGridError(CellPlace(ACol, ARow) + " is no valid numeric input.\r\nin " + OwnerName(), ACol, ARow);
     return false;
   }
+  if (ARow >= FFixedRows)
+    if (const std::string Why = TextError(ACol, Text); !Why.empty()) {
+      ShowGridError(CellPlace(ACol, ARow) + " refused (" + Why + ").\r\nin " + OwnerName(), ACol, ARow);
+      return false;
+    }
   double v = 0;
   return GetValueFromCell(ACol, ARow, true, v);
 }
@@ -514,7 +621,9 @@ void TNumGrid::EndUpdate() {
 void TNumGrid::GridStringsChanged() {
   if (FUpdating) return;
   ResetTitles();
-  if (!FLoading) CheckAllCells();
+  // While a file is read, its reader collects the cells it refuses (ReportStoredCellRefusals) and
+  // names them once: the table stays quiet meanwhile.
+  if (!FLoading && !TRefusedValueCollector::Current()) CheckAllCells();
   ViewChanged();
 }
 
@@ -772,27 +881,6 @@ bool TNumGrid::CanEditShow() const {
 
 // ---- paste, copy, report --------------------------------------------------------------------------
 
-namespace {
-
-// Why a pasted text cannot go into a cell of a numeric column (no number, or outside the column's
-// bounds), as the message says it; empty when it can.
-std::string PastedCellError(TNumColumn& C, int ACol, int ARow, const std::string& Text) {
-  double d = 0;
-  const bool Number = TryEntryToFloat(TrimBlanks(Text), d) && std::isfinite(C.DisplayToInternal(d));
-  const double v = Number ? C.DisplayToInternal(d) : 0;
-  const bool InRange = !Number || C.Max() - C.Min() <= 1e-14 || (v >= C.Min() && v <= C.Max());
-  if (Number && InRange) return {};
-  // The text as it came, quoted, with anything invisible in it made visible.
-  std::string Error =
-      Format("Error encountered pasting string %s into grid at col %d, row %d", {QuotedShortText(Text), ACol, ARow});
-  if (!InRange)
-    Error += "\r\n(" + ShownText(C.Title().Caption()) + " takes values from " + C.GetValueString(ARow, C.Min(), true) +
-             " to " + C.GetValueString(ARow, C.Max(), true) + ")";
-  return Error;
-}
-
-}  // namespace
-
 bool TNumGrid::PasteSteps(const std::vector<TPasteStep>& Steps, int StartCol, int StartRow, int& RightCol,
                           int& RowCounter) {
   // One pass over the pasted cells as they land: checking every value (nothing changes) or
@@ -833,8 +921,10 @@ bool TNumGrid::PasteSteps(const std::vector<TPasteStep>& Steps, int StartCol, in
           if (Writing) SetCells(c, Row, S.Text);
         } else if (!TrimBlanks(S.Text).empty()) {
           if (!Writing) {
-            if (const std::string Error = PastedCellError(C, c, Row, S.Text); !Error.empty()) {
-              MessageDlg(Error, TMsgDlgType::mtError, mbOK, 0);
+            // Named as the grid shows the cell, row numbers counted from the first data row.
+            if (const std::string Why = TextError(c, S.Text); !Why.empty()) {
+              MessageDlg(CellPlaceOf(c, Row) + ": " + QuotedShortText(S.Text) + " cannot be pasted (" + Why + ")",
+                         TMsgDlgType::mtError, mbOK, 0);
               return false;
             }
           } else if (double d = 0; TryEntryToFloat(TrimBlanks(S.Text), d)) {
@@ -862,16 +952,23 @@ bool TNumGrid::PasteText(std::string_view Text) {
   try {
     // An open cell editor takes the text itself (EditorTextAccepted); the grid pastes nothing.
     if (!Text.empty() && !FEditorMode) {
-      FCol = std::clamp(FCol, FFixedCols, std::max(FColCount - 1, 0));
+      FCol = std::clamp(FCol, std::min(PasteFirstCol(), FFixedCols), std::max(FColCount - 1, 0));
       FRow = std::clamp(FRow, FFixedRows, std::max(RowCount() - 1, 0));
       std::string Question = FAlwaysPasteFromLeftCol
                                  ? "Paste from upper row? (Yes)\r\n(No = from selected row)"
                                  : "Paste from upper left cell? (Yes)\r\n(No = from selected cell)";
       int Answer = MessageDlg(Question, TMsgDlgType::mtConfirmation, mbYesNoCancel, 0);
+      const std::vector<TPasteStep> Steps = SplitPasteText(Text);
       int StartCol = FCol, StartRow = FRow;
       if (Answer == mrYes) {
-        StartCol = FAlwaysPasteFromLeftCol ? 0 : FFixedCols;
-        StartRow = 0;
+        StartCol = FAlwaysPasteFromLeftCol ? 0 : PasteFirstCol();
+        // A first line of titles falls on the title row; a first line of numbers is data, and
+        // pastes from the first data row on like every line after it.
+        const bool Titles = std::none_of(Steps.begin(), Steps.end(), [](const TPasteStep& S) {
+          double d = 0;
+          return !S.LineBreak && S.RowOffset == 0 && TryEntryToFloat(TrimBlanks(S.Text), d);
+        });
+        StartRow = Titles ? 0 : FFixedRows;
         FAllowDataDialog = false;
       } else if (Answer == mrNo) {
         if (FAlwaysPasteFromLeftCol) {
@@ -883,7 +980,7 @@ bool TNumGrid::PasteText(std::string_view Text) {
       }
       if (Result) {
         int RightCol = StartCol, RowCounter = StartRow;
-        Result = PasteSteps(SplitPasteText(Text), StartCol, StartRow, RightCol, RowCounter);
+        Result = PasteSteps(Steps, StartCol, StartRow, RightCol, RowCounter);
         if (Result && FDialogCancelled) Result = false;
         if (Result && AfterPaste) AfterPaste(this, RightCol, RowCounter - 1, OrigCol, OrigRow);
       }

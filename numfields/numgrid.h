@@ -185,6 +185,29 @@ class TNumGrid : public TFieldBase {
   // A refusal of a cell's text starts by naming the cell, then quotes the text (cleaned of control
   // characters, shortened): Table "Series input", row 2, column "Time": "1.2.3"
   std::string CellPlace(int ACol, int ARow) const;
+  // The cell alone, as CellPlace names it: Table "Series input", row 2, column "Time"
+  std::string CellPlaceOf(int ACol, int ARow) const;
+
+  // ---- cells a calculation may use
+  // Why a text cannot stand in a data cell of the column: empty, no number, or a number beyond
+  // the column's bounds ("must be between 0 and 1E300"); empty when it can. Text and expression
+  // columns take any text.
+  std::string TextError(int ACol, const std::string& Text) const;
+  // The same for the text a data cell holds.
+  std::string CellError(int ACol, int ARow) const;
+  // The first data cell that cannot be used (row by row), or the first row out of the order the
+  // table keeps (OrderError); its reason, empty when the whole table can be used.
+  std::string FirstCellError(int& ACol, int& ARow) const;
+  // The first row out of the order the table keeps, with the reason; a plain table keeps none.
+  virtual std::string OrderError(int& /*ACol*/, int& /*ARow*/) const { return {}; }
+  // The first data row whose cell of a numeric column holds no number (empty text among them);
+  // -1 when none. Kept with the column's values.
+  int DamagedRow(int ACol);
+  // The first data row whose value is not above the row before; -1 when the column ascends.
+  int AscendingBreak(int ACol);
+  // False, with a message naming the cell, when a cell of the column holds no number: a table
+  // with such a cell is used for no calculation (its cell would count as 0).
+  bool ColumnUsable(int ACol);
 
   // ---- cell values
   // The cell as internal value; 0 when the cell is not valid.
@@ -347,6 +370,12 @@ class TNumGrid : public TFieldBase {
   void ReadValueFromStream(TReader& Reader) override;
   void SkipValueFromStream(TReader& Reader) override;
 
+  // While a file is read and a collector of refused values lives: the data cells the table cannot
+  // use, and the first row out of order, handed to it (each keeps its text, so that no run uses
+  // the table until it is mended).
+  void ReportStoredCellRefusals();
+  // "must be between <Min> and <Max>", in the units the cells show.
+  std::string RangeText(int ACol) const;
   // Checks that stay quiet while the grid is built, sized or read (time-series checks).
   bool QuietChecks() const { return FLoading || FSizing || FReadingStream; }
   void ShowGridError(const std::string& Text, int ACol, int ARow);
@@ -361,6 +390,9 @@ class TNumGrid : public TFieldBase {
   bool InterpPars(int ACol, TColumnOrder AColOrder, double InValue, int& row2, double& Intfactor, bool Clamp,
                   bool ShowMessages);
 
+  // The first column a paste writes into (without AlwaysPasteFromLeftCol): the first that is not
+  // fixed.
+  virtual int PasteFirstCol() const { return FFixedCols; }
   // After every change of the row or column count.
   virtual void SizeChanged() {}
   // The fewest columns a table read from a file may have (a time series needs its time column).
@@ -424,6 +456,8 @@ class TNumGrid : public TFieldBase {
     bool Valid = false;
     double Factor = 1.0;
     std::vector<double> Values;
+    int DamagedRow = -1;  // the first row holding no number
+    int OrderBreak = -2;  // AscendingBreak, -2 until asked
   };
   std::vector<TColumnValues> FValues;
   bool FFillingValues = false;

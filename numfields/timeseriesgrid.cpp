@@ -34,6 +34,31 @@ TTimeSeriesGrid::TTimeSeriesGrid(std::string AName) : TNumGrid(std::move(AName))
   SetLoading(false);
 }
 
+std::string TTimeSeriesGrid::OrderError(int& ACol, int& ARow) const {
+  if (ColCount() < 1) return {};
+  bool HavePrev = false;
+  double Prev = 0;
+  std::string PrevText;
+  for (int r = FixedRows(); r < RowCount(); ++r) {
+    const std::string& Text = Cells(0, r);
+    double d = 0;
+    if (!TryEntryToFloat(TrimBlanks(Text), d)) {
+      HavePrev = false;
+      continue;
+    }
+    const double t = Columns()[0].DisplayToInternal(d);
+    if (HavePrev && Prev > t - 1e-14) {
+      ACol = 0;
+      ARow = r;
+      return "not above " + TrimBlanks(PrevText) + ", the " + TimeCaption() + " of the row before";
+    }
+    HavePrev = true;
+    Prev = t;
+    PrevText = Text;
+  }
+  return {};
+}
+
 void TTimeSeriesGrid::SetTimeRowtoRow(int irow) { TimeRowFromRow(irow, true); }
 
 void TTimeSeriesGrid::TimeRowFromRow(int irow, bool Cached) {
@@ -141,6 +166,8 @@ void TTimeSeriesGrid::TimeEditDialog(int ARow) {
   if (ARow > 1) {
     L = DValues(0, ARow - 1);
     LowerPart = " larger than " + C.GetValueString(ARow - 1, L, true);
+  } else if (C.Max() - C.Min() > 1e-14) {
+    L = C.Min();  // a time the column takes
   }
   if (ARow + 1 < RowCount()) {
     U = DValues(0, ARow + 1);
@@ -185,9 +212,19 @@ bool TTimeSeriesGrid::CalcTimeRowAtTime(double ATime) {
     TimeRow.resize(std::size_t(ColCount()));
     TimeRowStrings.resize(std::size_t(ColCount()));
   }
+  // A cell that holds no number would count as 0, and times out of order would pick a row of
+  // another moment: such a table gives no row.
+  for (int c = 0; c < ColCount(); ++c)
+    if (!ColumnUsable(c)) return false;
   if (DataRowCount() == 1) {
     SetTimeRowtoRow(1);
     return true;
+  }
+  if (const int r = AscendingBreak(0); r >= 0) {
+    MessageDlg(CellPlace(0, r) + " is not above the " + TimeCaption() + " of the row before; the table cannot be used " +
+                   "until its rows are in order.\r\nin " + OwnerName(),
+               TMsgDlgType::mtError, mbOK, 0);
+    return false;
   }
   int row2 = 0;
   double f = 0;

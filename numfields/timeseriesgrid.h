@@ -49,9 +49,17 @@ class TTimeSeriesGrid : public TNumGrid {
   double EndTime();
   // Fills TimeRow for ATime; without Extrapolate the end rows hold beyond the table, while
   // TimeRow[0] is always ATime.
+  // Fails, with a message naming the cell, while a numeric cell holds no number or a time is not
+  // above the time of the row before.
   bool CalcTimeRowAtTime(double ATime);
+  // The first row whose time is not above the time before it (rows whose time is no number are
+  // passed over: their cells are named as such).
+  std::string OrderError(int& ACol, int& ARow) const override;
 
  protected:
+  // The time column takes pasted times: a time/value block pastes as it was copied, from the time
+  // column on, and from a time cell as from any other.
+  int PasteFirstCol() const override { return 0; }
   void SizeChanged() override;
   int MinStoredColCount() const override { return 1; }
 

@@ -152,6 +152,7 @@ TFuelCtrlForm::TFuelCtrlForm(TVyncomp* AOwner) : TGenFuelCtrlForm(AOwner) {
   Input1().SetDecimals(4);
   Input1().SetCustomUnitStr("");  // the unit of the option's kind, "[kg/s]" at first
   Input1().SetParType(ptMassflow);
+
   Design().SetTabVisible(false);
   Input1des().SetVisible(false);
   TNumColumn& Time = TransGrid().Columns()[0];
@@ -160,6 +161,10 @@ TFuelCtrlForm::TFuelCtrlForm(TVyncomp* AOwner) : TGenFuelCtrlForm(AOwner) {
   TNumColumn& Wf = TransGrid().Columns()[1];
   Wf.Title().SetCaption("Wf [kg/s]");
   Wf.SetCustomFormat("###0.0000##");
+  // A fuel flow, an exit temperature, a fuel-air ratio and an SOT are none of them negative (as
+  // the combustor's design values are not): the series table takes none.
+  SeriesInput1Min = 0;
+  Wf.SetMin(0);
   Oinput1().SetCaption("Input Value (\"Inp_x\", either Wf, FARexit or Ttexit)");
   Oinput1cmd().SetCaption("Commanded input value (no 1st order lag)");
   Oinput1cmd().SetVisible(true);
@@ -225,7 +230,10 @@ void TFuelCtrlForm::SetOffDesignInput(TCalcMode Mode, int Index, double& Value, 
   if (!TransEnable().Checked() || !TransEnable().Enabled()) return;
   TTimeSeriesGrid& G = TransGrid();
   if (G.ColCount() <= 1 || G.RowCount() <= 2) return;
-  if (G.CalcTimeRowAtTime(M ? M->TransTime : 0)) NumFld.SetValue_inside_MinMax(G.TimeRow[1]);
+  if (!G.CalcTimeRowAtTime(M ? M->TransTime : 0))
+    throw Vynexception("The series/transient table gives no SOT demand at " + FloatToStr(M ? M->TransTime : 0) +
+                       " in " + IDstr());
+  NumFld.SetValue_inside_MinMax(G.TimeRow[1]);
 }
 
 void TFuelCtrlForm::SetDesignInput() {

@@ -318,8 +318,12 @@ bool TInpCtrlForm::SeriesRowAtModelTime(bool& Failed) {
   Failed = false;
   if (!SeriesTableActive()) return false;
   const TModelform* M = OwningModelForm();
-  Failed = !TransGrid().CalcTimeRowAtTime(M ? M->TransTime : 0);
-  return !Failed;
+  // A table that gives no row (its message names the cell) fails the point, also for callers
+  // that would keep the field's value instead.
+  if (!TransGrid().CalcTimeRowAtTime(M ? M->TransTime : 0))
+    throw Vynexception("The series/transient table gives no value at " + FloatToStr(M ? M->TransTime : 0) +
+                       " in " + IDstr());
+  return true;
 }
 
 void TInpCtrlForm::AddCtrlOutput(TOutputTarget Target, const TCheckFld& Box,

@@ -127,7 +127,8 @@ class TInpCtrlForm : public TCtrlForm, public IInputControlForm {
   // The series/transient table applies: checked "Active", enabled, two data rows or more.
   bool SeriesTableActive() const;
   // The series/transient table row at the model time: true, with TransGrid().TimeRow filled,
-  // when the table applies. Failed: the row could not be computed.
+  // when the table applies. A table that gives no row raises (Vynexception) after its message;
+  // Failed stays false then.
   bool SeriesRowAtModelTime(bool& Failed);
   // A dynamic element of the model's list by its index (kept at CalcInit); raises naming What
   // when the run was not initialised.

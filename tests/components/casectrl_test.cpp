@@ -145,11 +145,12 @@ TEST(CaseCtrl, SeriesTableThatCannotBeReadWritesNothing) {
   SetUpSeries(m);
   m.Ctrl->TransGrid().SetDValues(0, 3, 2);  // points 1, 2, 2: nothing follows point 2
   m.RunSeries();
-  EXPECT_EQ(m.Driven->PointTimes(), (std::vector<double>{1, 1.25, 1.5, 1.75}));
-  // The field kept the value of the last point read (no 0 in its place).
-  EXPECT_NEAR(m.Driven->Evaluations.back().X, 0.4, 1e-12);
+  // Rows out of order would give the values of another point: the table gives none, and the
+  // row is named.
+  EXPECT_TRUE(m.Driven->PointTimes().empty());
   EXPECT_TRUE(std::none_of(m.Driven->Evaluations.begin(), m.Driven->Evaluations.end(),
                            [](const TDrivenPoint& P) { return P.X == 0; }));
+  EXPECT_GE(m.Told(m.Ctrl->TransGrid().CellPlace(0, 3) + " is not above the Point of the row before"), 1);
   EXPECT_GE(m.Told("Cannot read the series table of " + m.Ctrl->IDstr()), 1);
 }
 

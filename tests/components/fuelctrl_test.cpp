@@ -145,5 +145,111 @@ TEST(FuelControl, ASeriesTableStoredWithoutItsInputColumnLoads) {
   EXPECT_NO_THROW(R.AfterLoad());
 }
 
+
+// The fuel control's series table as the user fills it: each cell's text, row by row.
+std::vector<std::vector<std::string>> TableTexts(const TTimeSeriesGrid& G) {
+  std::vector<std::vector<std::string>> R;
+  for (int r = 1; r < G.RowCount(); ++r) R.push_back({G.Cells(0, r), G.Cells(1, r)});
+  return R;
+}
+
+// Its values, row by row.
+std::vector<std::vector<double>> TableValues(TTimeSeriesGrid& G) {
+  std::vector<std::vector<double>> R;
+  for (int r = 1; r < G.RowCount(); ++r) R.push_back({G.DValues(0, r), G.DValues(1, r)});
+  return R;
+}
+
+// The schedule of case TR of the turbojet example: a fuel step at 1 s.
+void FillFuelStep(TTimeSeriesGrid& G) {
+  const double Rows[][2] = {{0, 0.3}, {1, 0.3}, {1.2, 0.38}, {8, 0.38}};
+  G.SetRowCount(5);
+  for (int r = 0; r < 4; ++r) {
+    G.SetDValues(0, r + 1, Rows[r][0]);
+    G.SetDValues(1, r + 1, Rows[r][1]);
+  }
+}
+
+// A fuel flow, a time and a point number are none of them negative, and none is beyond any
+// engine: the series table's cells take what the fuel flow field takes, pasted or typed, and a
+// refused paste names the cell as the grid shows it and writes nothing.
+TEST(FuelControlTable, TakesOnlyFuelFlowsAndTimesTheFieldsTake) {
+  TBurnerModel G;
+  TFuelCtrlForm& F = G.AddFuelControl();
+  TTimeSeriesGrid& T = F.TransGrid();
+  FillFuelStep(T);
+  const auto Before = TableTexts(T);
+  const std::string Table = "Table \"" + T.ShownName() + "\", ";
+  const std::string Wf = ShownText(T.Columns()[1].Title().Caption());
+  const struct {
+    const char* Text;
+    std::string Message;
+  } Pastes[] = {
+      {"0\t0.3\n1\t-5", Table + "row 2, column \"" + Wf + "\": \"-5\" cannot be pasted (must be between 0 and 1E300)"},
+      {"0\t1e308", Table + "row 1, column \"" + Wf + "\": \"1e308\" cannot be pasted (must be between 0 and 1E300)"},
+      {"0\tinf", Table + "row 1, column \"" + Wf + "\": \"inf\" cannot be pasted (no number)"},
+      {"0\t0.3\n-1\t0.3", Table + "row 2, column \"Time\": \"-1\" cannot be pasted (must be between 0 and 1E300)"},
+  };
+  for (const auto& P : Pastes) {
+    SCOPED_TRACE(P.Text);
+    G.Msgs->Clear();
+    G.Msgs->QueueAnswer(mrYes);  // from the upper row
+    EXPECT_FALSE(T.PasteText(P.Text));
+    ASSERT_EQ(G.Msgs->Messages().size(), 2u);  // the question, then the refusal
+    EXPECT_EQ(G.Msgs->Messages()[1].Text, P.Message);
+    EXPECT_EQ(TableTexts(T), Before);
+  }
+  // Typed: the cell is refused, and the form's OK with it.
+  for (const char* Typed : {"-5", "1e308", ""}) {
+    SCOPED_TRACE(Typed);
+    T.SetCells(1, 2, Typed);
+    G.Msgs->Clear();
+    EXPECT_FALSE(T.CheckCell(1, 2));
+    ASSERT_EQ(G.Msgs->Messages().size(), 1u);
+    EXPECT_EQ(G.Msgs->Messages()[0].Text.rfind(Table + "row 2, column \"" + Wf + "\": \"" + Typed + "\"", 0), 0u)
+        << G.Msgs->Messages()[0].Text;
+    EXPECT_FALSE(T.OkChanges());
+  }
+  T.SetCells(1, 2, "0");  // no fuel is a fuel flow the table takes
+  G.Msgs->Clear();
+  EXPECT_TRUE(T.OkChanges());
+  EXPECT_TRUE(G.Msgs->Messages().empty());
+}
+
+// A block of times and fuel flows copied from a spreadsheet pastes as it was copied: from the time
+// column, every line kept (a first line is a title only when it holds no number), also from a
+// selected time cell; from a fuel flow cell, fuel flows paste into their column.
+TEST(FuelControlTable, ATimeSeriesPastesFromTheTimeColumnAsCopied) {
+  TBurnerModel G;
+  TFuelCtrlForm& F = G.AddFuelControl();
+  TTimeSeriesGrid& T = F.TransGrid();
+  const std::vector<std::vector<double>> Pasted = {{0, 0.4}, {0.5, 0.4}, {0.6, 0.45}, {3, 0.45}};
+  for (const char* Block : {"0\t0.40\r\n0.5\t0.40\r\n0.6\t0.45\r\n3\t0.45\r\n",
+                            "Time [s]\tWf [kg/s]\r\n0\t0.40\r\n0.5\t0.40\r\n0.6\t0.45\r\n3\t0.45\r\n"}) {
+    SCOPED_TRACE(Block);
+    FillFuelStep(T);
+    T.FocusCell(1, 3);
+    G.Msgs->Clear();
+    G.Msgs->QueueAnswer(mrYes);
+    EXPECT_TRUE(T.PasteText(Block));
+    EXPECT_EQ(TableValues(T), Pasted);
+    EXPECT_EQ(G.Msgs->Messages().size(), 1u);  // the question only
+  }
+  // From a selected time cell the times land in the time column.
+  FillFuelStep(T);
+  T.FocusCell(0, 2);
+  G.Msgs->QueueAnswer(mrNo);
+  EXPECT_TRUE(T.PasteText("0.5\t0.41\r\n0.9\t0.42"));
+  EXPECT_EQ(TableValues(T), (std::vector<std::vector<double>>{{0, 0.3}, {0.5, 0.41}, {0.9, 0.42}, {8, 0.38}}));
+  // From a selected fuel flow cell, a column of fuel flows goes into the fuel flow column.
+  T.FocusCell(1, 3);
+  G.Msgs->QueueAnswer(mrNo);
+  EXPECT_TRUE(T.PasteText("0.43\r\n0.44"));
+  EXPECT_EQ(TableValues(T), (std::vector<std::vector<double>>{{0, 0.3}, {0.5, 0.41}, {0.9, 0.43}, {8, 0.44}}));
+  // The fuel flows reach the run as pasted.
+  EXPECT_TRUE(T.CalcTimeRowAtTime(0.7));
+  EXPECT_NEAR(T.TimeRow[1], 0.42, 1e-12);
+}
+
 }  // namespace
 }  // namespace vyn::combustortest

@@ -47,18 +47,21 @@ struct GridPaste : ::testing::Test {
 TEST_F(GridPaste, ABadValueWritesNothingAndIsNamed) {
   // The table pastes whole rows from its time column on: time, Zp, dTs, Ps, Ts, Rho, Pt, Tt, Mach.
   // dTs takes any temperature difference, Mach no negative number.
+  // The refusal names the cell as the grid shows it (rows counted from the first data row), in
+  // the form of the messages of a file's refused cells.
   const struct {
     const char* Name;
     std::string Text;
     std::string Message;
   } Cases[] = {
-      {"beyond any number", "0\t0\t-5\n10\t0\t1e999",
-       "Error encountered pasting string \"1e999\" into grid at col 2, row 2"},
+      {"beyond any number", "0\t0\t-5\n10\t0\t1e999", G.CellPlaceOf(2, 2) + ": \"1e999\" cannot be pasted (no number)"},
       {"below the column's range", "0\t0\t0\t0\t0\t0\t0\t0\t0.5\n10\t0\t0\t0\t0\t0\t0\t0\t-3",
-       "Error encountered pasting string \"-3\" into grid at col 8, row 2\r\n(Mach takes values from "},
+       G.CellPlaceOf(8, 2) + ": \"-3\" cannot be pasted (must be between 0 and "},
       {"control characters", std::string("0\t0\t4\n10\t0\tabc\x01\x02"),
-       "Error encountered pasting string \"abc\\x01\\x02\" into grid at col 2, row 2"},
+       G.CellPlaceOf(2, 2) + ": \"abc\\x01\\x02\" cannot be pasted (no number)"},
   };
+  EXPECT_EQ(G.CellPlaceOf(8, 2).rfind("Table \"", 0), 0u);
+  EXPECT_NE(G.CellPlaceOf(8, 2).find("\", row 2, column \"Mach"), std::string::npos) << G.CellPlaceOf(8, 2);
   uitest::TWindowPresenter P([&](TFieldFormWindow& W) {
     F.PageControl1->SetActivePage(F.TransTabSheet);
     auto* V = W.WidgetAs<TTransGridView>(F.TransGrid);

@@ -47,7 +47,7 @@ TEST_F(ColumnTest, ReadingKeepsEveryDigitAndShowsTheColumnsFormat) {
   EXPECT_EQ(G->DValues(0, 1), 1.23456);
   EXPECT_EQ(G->Cells(0, 1), "1.23456");
   EXPECT_EQ(G->CellShownText(0, 1), "1.23");
-  EXPECT_EQ(G->Cells(0, 2), "0.00");
+  EXPECT_EQ(G->Cells(0, 2), "");  // an empty cell holds no value: left for the checks to name
   EXPECT_EQ(G->DValues(0, 3), 1.5);
   EXPECT_EQ(G->Cells(0, 3), "1.50");
   C.SetAutoReformat(false);
@@ -200,14 +200,15 @@ TEST_F(ColumnTest, TitleStringAndUnitString) {
   EXPECT_EQ(C.TitleString(), "Speed\r\n[rpm]");
 }
 
-// The scaled read takes text that is no number as 0; checks must not let such text through.
+// The scaled read takes text that is no number (or none) as 0; checks must not let such text
+// through.
 TEST_F(ColumnTest, CheckCellRefusesTextThatIsNoNumber) {
   auto G = MakeGrid({{0, 0}});
   struct TCase {
     const char* Text;
     bool Ok;
-  } Cases[] = {{"1.5", true}, {"1,5", true}, {"", true}, {"  ", true}, {"-2E3", true},
-               {"1.2.3", false}, {"abc", false}, {"12x", false}, {"NAN", false}};
+  } Cases[] = {{"1.5", true},  {"1,5", true},   {"", false},    {"  ", false}, {"-2E3", true},
+               {"1.2.3", false}, {"abc", false}, {"12x", false}, {"NAN", false}, {"1e999", false}};
   for (const auto& T : Cases) {
     Msgs->Clear();
     G->SetCells(1, 1, T.Text);

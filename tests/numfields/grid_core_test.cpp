@@ -163,10 +163,11 @@ TEST_F(GridCoreTest, SplitPasteTextTable) {
   EXPECT_FALSE(Steps[1].TextRemains);
 }
 
-TEST_F(GridCoreTest, PasteFromUpperLeftPutsTheFirstLineOnTheTitleRow) {
+TEST_F(GridCoreTest, PasteFromUpperLeftPutsATitleLineOnTheTitleRow) {
   auto G = MakeGrid({{0, 0}}, 3);
+  // A first line of numbers is data, not a title: it lands on the first data row.
   EXPECT_TRUE(G->PasteText("5\t6"));
-  EXPECT_EQ(Row(*G, 1), (std::vector<std::string>{"0", "0", "0"}));
+  EXPECT_EQ(Row(*G, 1), (std::vector<std::string>{"0", "5", "6"}));
   EXPECT_EQ(Shown().at(0), "Paste from upper left cell? (Yes)\r\n(No = from selected cell)");
   // With a header line, the data land from the first data row on, from the first data column.
   EXPECT_TRUE(G->PasteText("a\tb\r\n5\t6\r\n7 8\r\n"));
@@ -200,7 +201,7 @@ TEST_F(GridCoreTest, PasteOfTextThatIsNoNumberWritesNothing) {
   G->FocusCell(1, 1);
   Msgs->QueueAnswer(mrNo);
   EXPECT_FALSE(G->PasteText("4 x1 5"));
-  EXPECT_EQ(LastMessage(), "Error encountered pasting string \"x1\" into grid at col 2, row 1");
+  EXPECT_EQ(LastMessage(), "Table \"Grid1\", row 1, column \"nr. 2\": \"x1\" cannot be pasted (no number)");
   EXPECT_EQ(G->Cells(1, 1), "0");  // not the 4 before it either
   EXPECT_EQ(G->Hint(), "");
   EXPECT_FALSE(G->Updating());
