@@ -110,6 +110,7 @@ TCtrlForm::TCtrlForm(TVyncomp* AOwner) : TVynmodelcompform(AOwner) {
   FTableNumGrid = &Add<TNumGrid>(FTableTabSheet, "TableNumGrid");
   FTableNumGrid->SetFixedCols(0);
   FTableNumGrid->SetColCount(2);  // 0 input, 1 output
+  FTableNumGrid->SetMinStoredShape(2, 0);
   FTableNumGrid->SetRowCount(2);
   FTableNumGrid->OnColWidthsChanged = [this](TControlBase*) { SetTableTitle(); };
   FTableInputComboBox = &Add<TComboBoxFld>(FTableTabSheet, "TableInputComboBox");

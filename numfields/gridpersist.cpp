@@ -89,10 +89,28 @@ bool NextIsBoolean(TReader& R) {
 
 }  // namespace
 
+std::string TNumGrid::StoredShapeError(std::int64_t Rows, std::int64_t Cols) const {
+  // Title rows and columns are the form's: a table without them (or without a column at all) is
+  // not one of this form.
+  const int MinCols = std::max({1, FFixedCols, MinStoredColCount()});
+  const int MinRows = std::max(FFixedRows, FMinStoredRowCount);
+  if (Cols < MinCols)
+    return "the table has " + std::to_string(Cols) + " columns; it needs at least " + std::to_string(MinCols);
+  if (Rows < MinRows)
+    return "the table has " + std::to_string(Rows) + " rows with its titles; it needs at least " +
+           std::to_string(MinRows);
+  return {};
+}
+
+bool TNumGrid::CollectRefusedShape(std::int64_t Rows, std::int64_t Cols, const std::string& Why) const {
+  TRefusedValueCollector* C = TRefusedValueCollector::Current();
+  if (!C) return false;
+  // The form puts its own name to it once all of it is read.
+  C->Add({"", GetIDstring(), std::to_string(Rows) + " rows x " + std::to_string(Cols) + " columns", Why});
+  return true;
+}
+
 std::string TNumGrid::StoredSizeError(std::int64_t Rows, std::int64_t Cols) const {
-  if (Cols < MinStoredColCount())
-    return "Stored table " + FName + " has " + std::to_string(Cols) + " columns; it needs at least " +
-           std::to_string(MinStoredColCount());
   if (Rows * Cols > MaxStoredCells)
     return "Stored table " + FName + " of " + std::to_string(Rows) + " rows by " + std::to_string(Cols) +
            " columns has more than the " + std::to_string(MaxStoredCells) + " cells a table may hold";
@@ -145,6 +163,11 @@ void TNumGrid::ReadValueFromXML(TXmlNode Node) {
   const std::int64_t Cols = ColNode ? StoredCount(ColNode, MaxStoredCols) : FColCount;
   const std::int64_t Rows = RowNode ? StoredCount(RowNode, MaxStoredRows) : RowCount();
   if (const std::string Error = StoredSizeError(Rows, Cols); !Error.empty()) throw EConvertError(Error);
+  // A table of a shape the form cannot use is not taken at all: the grid keeps what it holds.
+  if (const std::string Why = StoredShapeError(Rows, Cols); !Why.empty()) {
+    if (CollectRefusedShape(Rows, Cols, Why)) return;
+    throw EConvertError("Stored table " + GetIDstring() + " refused: " + Why);
+  }
   // Shrinking the rows first keeps the table within bounds on its way to the new size.
   const bool RowsFirst = std::int64_t(RowCount()) * Cols > MaxStoredCells;
   if (RowNode && RowsFirst) SetRowCount(int(Rows));
@@ -296,10 +319,16 @@ void TNumGrid::ReadValueFromStream(TReader& Reader) {
   // follow are the stored size's, read or passed over).
   if (std::int64_t(R) * C > MaxStoredCells)
     throw EReadError(StoredSizeError(R, C));
-  if (const std::string Error = StoredSizeError(FIgnoreRowCountRead ? RowCount() : R,
-                                                FIgnoreColCountRead ? FColCount : C);
-      !Error.empty())
-    throw EReadError(Error);
+  const int UsedRows = FIgnoreRowCountRead ? RowCount() : R, UsedCols = FIgnoreColCountRead ? FColCount : C;
+  if (const std::string Why = StoredShapeError(UsedRows, UsedCols); !Why.empty()) {
+    if (!CollectRefusedShape(UsedRows, UsedCols, Why))
+      throw EReadError("Stored table " + GetIDstring() + " refused: " + Why);
+    // Passed over to the end of the table, so that what follows is read in step.
+    for (int n = 0; n < MaxStoredRun && NextIsInteger(Reader); ++n) Reader.ReadInteger();
+    for (int n = 0; n < MaxStoredRun && NextIsBoolean(Reader); ++n) Reader.ReadBoolean();
+    for (std::int64_t k = std::int64_t(R) * C; k > 0; --k) Reader.ReadString();
+    return;
+  }
   if (!FIgnoreRowCountRead) SetRowCount(R);
   const int Rm = std::min(R, RowCount());
   if (!FIgnoreColCountRead) SetColCount(C);

@@ -170,6 +170,13 @@ class TNumGrid : public TFieldBase {
   void SetIgnoreRowCountRead(bool Value) { FIgnoreRowCountRead = Value; }
   bool IgnoreColPropsRead() const { return FIgnoreColPropsRead; }
   void SetIgnoreColPropsRead(bool Value) { FIgnoreColPropsRead = Value; }
+  // The smallest table a file may give the grid, title rows included, where its form reads
+  // columns or rows by number: a stored table of fewer is refused and the grid keeps what it
+  // holds. (Title rows and columns, and one column, are always needed.)
+  void SetMinStoredShape(int Cols, int Rows) {
+    FMinStoredColCount = Cols;
+    FMinStoredRowCount = Rows;
+  }
   bool Updating() const { return FUpdating; }
   bool DialogCancelled() const { return FDialogCancelled; }
   bool Pasting_or_Copying() const { return FPasting_or_Copying; }
@@ -396,7 +403,7 @@ class TNumGrid : public TFieldBase {
   // After every change of the row or column count.
   virtual void SizeChanged() {}
   // The fewest columns a table read from a file may have (a time series needs its time column).
-  virtual int MinStoredColCount() const { return 0; }
+  virtual int MinStoredColCount() const { return FMinStoredColCount; }
 
   bool FSizing = false;
   bool FReadingStream = false;
@@ -421,6 +428,12 @@ class TNumGrid : public TFieldBase {
   bool PasteSteps(const std::vector<TPasteStep>& Steps, int StartCol, int StartRow, int& RightCol, int& RowCounter);
   // Why a table of that size may not be read from a file; empty when it may.
   std::string StoredSizeError(std::int64_t Rows, std::int64_t Cols) const;
+  // Why a stored table of that shape does not fit the form (too few title rows or columns, or
+  // fewer columns or rows than the form uses); empty when it fits.
+  std::string StoredShapeError(std::int64_t Rows, std::int64_t Cols) const;
+  // Hands the refusal of a stored shape to the collector of values refused while a file is read;
+  // false when none collects.
+  bool CollectRefusedShape(std::int64_t Rows, std::int64_t Cols, const std::string& Why) const;
 
   TNumColumns FColumns{this};
   int FColCount = 0;
@@ -446,6 +459,7 @@ class TNumGrid : public TFieldBase {
   // Navigators that drive this grid; each forgets it when the grid goes.
   std::vector<TNumGridNavigator*> FNavigators;
   bool FIgnoreColCountRead = false, FIgnoreRowCountRead = false, FIgnoreColPropsRead = false;
+  int FMinStoredColCount = 0, FMinStoredRowCount = 0;
   bool FUpdating = false, FLoading = false, FPasting_or_Copying = false;
   std::string FOwnerName, FOldCelltxt, FSavedHint;
   std::vector<std::vector<std::string>> FCopyRows;

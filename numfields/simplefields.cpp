@@ -52,6 +52,27 @@ std::string JoinLines(const std::vector<std::string>& Lines) {
 // A stored memo text in whatever line-break form a file holds, as the memo's own text.
 std::string StoredMemoText(const TXmlNode& Value) { return JoinLines(SplitLines(Value.ValueWithLineBreaks())); }
 
+// Whether a stored value differs from the present one, by Differs; a stored text that does not read
+// as the field's kind of value (a damaged file, or an element compared before it was ever read)
+// differs from every present value. The comparison runs before every save and must not stop it.
+template <class F>
+bool StoredDiffers(F Differs) {
+  try {
+    return Differs();
+  } catch (const EConvertError&) {
+    return true;
+  }
+}
+
+// "checked" or "unchecked" for a stored Boolean; its text as it stands when it does not read.
+std::string StoredCheckText(const TXmlNode& Value) {
+  try {
+    return Value.ValueAsBool() ? "checked" : "unchecked";
+  } catch (const EConvertError&) {
+    return Value.Value();
+  }
+}
+
 }  // namespace
 
 std::string JoinDisplayTexts(const std::vector<std::string>& Texts) {
@@ -264,13 +285,12 @@ void TCheckFld::SetState(TCheckBoxState Value) {
 
 bool TCheckFld::XmlValueChanged(TXmlNode ParentXmlNode) {
   TXmlNode V = ParentXmlNode.NodeByName("Value");
-  return V ? V.ValueAsBool() != Checked() : FChangedAfterOK;
+  return V ? StoredDiffers([&] { return V.ValueAsBool() != Checked(); }) : FChangedAfterOK;
 }
 
 std::string TCheckFld::GetXMLValueText(TXmlNode ParentXmlNode) {
   TXmlNode V = ParentXmlNode.NodeByName("Value");
-  if (!V) return NoXmlValueText;
-  return V.ValueAsBool() ? "checked" : "unchecked";
+  return V ? StoredCheckText(V) : NoXmlValueText;
 }
 
 void TCheckFld::Assign(const TControlBase& Source) {
@@ -301,13 +321,12 @@ void TRadioBtnFld::SetChecked(bool Value) {
 
 bool TRadioBtnFld::XmlValueChanged(TXmlNode ParentXmlNode) {
   TXmlNode V = ParentXmlNode.NodeByName("Value");
-  return V ? V.ValueAsBool() != FChecked : FChangedAfterOK;
+  return V ? StoredDiffers([&] { return V.ValueAsBool() != FChecked; }) : FChangedAfterOK;
 }
 
 std::string TRadioBtnFld::GetXMLValueText(TXmlNode ParentXmlNode) {
   TXmlNode V = ParentXmlNode.NodeByName("Value");
-  if (!V) return NoXmlValueText;
-  return V.ValueAsBool() ? "checked" : "unchecked";
+  return V ? StoredCheckText(V) : NoXmlValueText;
 }
 
 void TRadioBtnFld::Assign(const TControlBase& Source) {
@@ -343,7 +362,7 @@ void TRadioGrpFld::SetItemIndex(int Value) {
 
 bool TRadioGrpFld::XmlValueChanged(TXmlNode ParentXmlNode) {
   TXmlNode V = ParentXmlNode.NodeByName("ItemIndex");
-  return V ? V.ValueAsInteger() != FItemIndex : FChangedAfterOK;
+  return V ? StoredDiffers([&] { return V.ValueAsInteger() != FItemIndex; }) : FChangedAfterOK;
 }
 
 std::string TRadioGrpFld::GetValueText() {
@@ -353,7 +372,11 @@ std::string TRadioGrpFld::GetValueText() {
 std::string TRadioGrpFld::GetXMLValueText(TXmlNode ParentXmlNode) {
   TXmlNode V = ParentXmlNode.NodeByName("ItemIndex");
   if (!V) return NoXmlValueText;
-  std::int64_t i = V.ValueAsInteger();
+  std::int64_t i = -1;  // a stored index that does not read selects no entry
+  try {
+    i = V.ValueAsInteger();
+  } catch (const EConvertError&) {
+  }
   return i >= 0 && i < std::int64_t(FItems.size()) ? FItems[std::size_t(i)] : NoXmlValueText;
 }
 
@@ -554,7 +577,7 @@ void TComboBoxFld::Change() {
 
 bool TComboBoxFld::XmlValueChanged(TXmlNode ParentXmlNode) {
   TXmlNode Index = ParentXmlNode.NodeByName("ItemIndex");
-  bool R = Index ? Index.ValueAsInteger() != FItemIndex : FChangedAfterOK;
+  bool R = Index ? StoredDiffers([&] { return Index.ValueAsInteger() != FItemIndex; }) : FChangedAfterOK;
   if (R || FStyle == TComboBoxStyle::csDropDownList) return R;
   TXmlNode Text = ParentXmlNode.NodeByName("Text");
   return Text ? Text.Value() != FText : FChangedAfterOK;
@@ -649,7 +672,7 @@ bool TDateTimePickerFld::HasChanged() { return std::fabs(FDateTime - FCopyValue)
 bool TDateTimePickerFld::XmlValueChanged(TXmlNode ParentXmlNode) {
   TXmlNode V = ParentXmlNode.NodeByName("Value");
   if (!V) return FChangedAfterOK;
-  return XmlDateTimeText(V.ValueAsDateTime()) != XmlDateTimeText(FDateTime);
+  return StoredDiffers([&] { return XmlDateTimeText(V.ValueAsDateTime()) != XmlDateTimeText(FDateTime); });
 }
 
 // Shown as the user reads dates: the program-wide short date and long time formats.

@@ -9,6 +9,7 @@
 // layout, and what each button does to the grid. A view draws the buttons and calls Click.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -61,7 +62,7 @@ class TTimeSeriesGrid : public TNumGrid {
   // column on, and from a time cell as from any other.
   int PasteFirstCol() const override { return 0; }
   void SizeChanged() override;
-  int MinStoredColCount() const override { return 1; }
+  int MinStoredColCount() const override { return std::max(1, TNumGrid::MinStoredColCount()); }
 
  private:
   const std::string& TimeCaption() const { return Columns()[0].Title().Caption(); }

@@ -61,6 +61,7 @@ TAPIInterfaceCompForm::TAPIInterfaceCompForm(TVyncomp* AOwner) : TManualCaseCtrl
 
   TNumGrid& G = TManualCaseCtrlForm::InputControlGrid();
   G.SetColCount(8);
+  G.SetMinStoredShape(8, 0);
   G.Columns()[icParameterID].Title().SetCaption("Parameter\r\nID");
   G.Columns()[icParameterID].SetStringCol(true);
   G.SetColWidths(icParameterID, 140);
@@ -77,6 +78,7 @@ TAPIInterfaceCompForm::TAPIInterfaceCompForm(TVyncomp* AOwner) : TManualCaseCtrl
   O.SetOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goColSizing |
                goEditing);
   O.SetColCount(6);
+  O.SetMinStoredShape(6, 0);
   O.SetRowCount(2);
   O.SetTitleLineCount(3);
   const char* Titles[] = {"Index", "Enabled", "Parameter", "Value", "Unit", "Scale"};

@@ -21,6 +21,7 @@ TManualCaseCtrlForm::TManualCaseCtrlForm(TVyncomp* AOwner) : TCaseCtrlForm(AOwne
   G.SetOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRangeSelect |
                goColSizing | goEditing);
   G.SetColCount(7);
+  G.SetMinStoredShape(7, 0);  // the inputs are read from their columns by number
   G.SetRowCount(2);
   G.SetTitleLineCount(2);
   const char* Titles[] = {"Index",     "Model\r\nComponent", "Input\r\nparameter", "Value",

@@ -296,6 +296,7 @@ bool TModelform::ReadConfigurationFromXml(TVynXmlNode ConfigNode, bool ReadingFr
   const auto Cancelled = [&](double Step) {
     return ProgressBox && ProgressBox->AddProgress_or_Exit(Step);
   };
+  TXmlNode Reading;  // the component being read, for the message of a failure
   try {
     if (!ConfigNode) throw EProjectError("No project node to read.");
     if (std::string Problem = CheckCfgNodeContent(ConfigNode); !Problem.empty())
@@ -340,6 +341,7 @@ bool TModelform::ReadConfigurationFromXml(TVynXmlNode ConfigNode, bool ReadingFr
       for (TXmlNode El : Comps.NodesByName("TVyncomp")) {
         const std::string ID = El.AttributeByName("ID");
         if (OneComp && !XmlSameName(TrimView(ID), TrimView(AReadCompID))) continue;
+        Reading = El;
         TCompType Type = ctModelComp;
         EnumFromName(El.AttributeByName("CompType"), Type);
         const int Left = StoredInt(El, "Left"), Top = StoredInt(El, "Top");
@@ -434,6 +436,7 @@ bool TModelform::ReadConfigurationFromXml(TVynXmlNode ConfigNode, bool ReadingFr
           return false;
         }
       }
+      Reading = TXmlNode();
       Restack(*this);
       if (!ReadingFromParentNode) TryAlllinks();
     }
@@ -459,6 +462,13 @@ bool TModelform::ReadConfigurationFromXml(TVynXmlNode ConfigNode, bool ReadingFr
     return false;
   } catch (const EXmlError& E) {
     LastLoadError = "Cannot read " + NodeTitle(ConfigNode) + ":\r\n" + E.what();
+    return false;
+  } catch (const std::exception& E) {
+    // Whatever a component's data made of its form: the node is not loaded, and the message says
+    // where.
+    LastLoadError = "Cannot read " + NodeTitle(ConfigNode) + ":\r\n" +
+                    (Reading ? "component " + Reading.AttributeByName("ID") + ": " : std::string()) +
+                    E.what();
     return false;
   }
 }

@@ -271,11 +271,27 @@ bool TModelform::SelectXmlNode(TVynXmlNode NewNode, int Column) {
       !CheckConfigSave(OldNode))
     return false;
   FFocusedXmlNode = NewNode;
-  ReloadModelFromNode(NewNode, Column, false, 0, "");
+  try {
+    ReloadModelFromNode(NewNode, Column, false, 0, "");
+  } catch (const std::exception& E) {
+    LastLoadError = "Cannot load " + CfgTypeName(GetXmlNodeType(NewNode)) + " \"" +
+                    NewNode.AttributeByName("ID") + "\":\r\n" + E.what();
+    MessageDlg(LastLoadError, TMsgDlgType::mtError, mbOK, 0);
+  }
   if (LastLoadError.empty()) return true;
-  // A node refused before anything was read leaves the old node's model: the focus goes back
-  // to it.
-  if (LastLoadedXmlNode && LastLoadedXmlNode == OldNode) FFocusedXmlNode = OldNode;
+  // A node that failed to load is not taken: the focus stays on the node before, whose model is
+  // loaded again where the failed load left another (or none), so that nothing of the failed node
+  // is saved or remembered as the project's last node.
+  const std::string Reason = LastLoadError;
+  FFocusedXmlNode = OldNode;
+  if (OldNode && OldNode != NewNode && LastLoadedXmlNode != OldNode) {
+    try {
+      ReloadModelFromNode(OldNode, 0, true, 0, "");
+    } catch (const std::exception&) {
+      EmptyModel();
+    }
+  }
+  LastLoadError = Reason;
   return false;
 }
 

@@ -109,6 +109,50 @@ TEST_F(Refused, AValueTheFieldRefusesOpensNoModelAndSaysWhichAndWhere) {
   }
 }
 
+TEST_F(Refused, ATableOfNoShapeOpensNoModelAndSaysWhichAndWhere) {
+  const int Init = d4868initProg(0, nullptr);
+  ASSERT_TRUE(Init == 0 || Init == 1401) << Init;
+  // The first stored table of that ID with one of its counts replaced.
+  const auto WithCount = [this](const std::string& Grid, const std::string& Count, const std::string& Stored) {
+    std::string Text = Original;
+    const std::size_t Field = Text.find("<INumFld ID=\"" + Grid + "\"");
+    EXPECT_NE(Field, std::string::npos) << Grid;
+    const std::size_t Begin = Text.find("<" + Count + ">", Field) + Count.size() + 2;
+    Text.replace(Begin, Text.find("</" + Count + ">", Begin) - Begin, Stored);
+    const std::string File = (Folder / "turbojet.xml").string();
+    std::ofstream(File, std::ios::binary | std::ios::trunc) << Text;
+    return File;
+  };
+  struct TCase {
+    const char* Grid;
+    const char* Count;
+    const char* Component;
+  } Cases[] = {
+      {"TableNumGrid", "Colcount", "FuelCtrl"},      // the fuel control's schedule (reference model)
+      {"TableNumGrid", "Rowcount", "FuelCtrl"},
+      {"InputControlGrid", "Colcount", "API"},       // the interface component's inputs (case SS)
+      {"InputControlGrid", "Rowcount", "API"},
+  };
+  for (const TCase& c : Cases) {
+    SCOPED_TRACE(std::string(c.Grid) + " " + c.Count + " 0");
+    const std::string File = WithCount(c.Grid, c.Count, "0");
+    Log.clear();
+    EXPECT_EQ(LoadModelAnsi(File.c_str(), 0, 0), 1);
+    EXPECT_EQ(ModelLoaded(0, 0), 0);
+    bool Named = false;
+    for (const std::string& L : Log)
+      Named = Named || (L.find(File) != std::string::npos && L.find(c.Component) != std::string::npos &&
+                        L.find(std::string(c.Grid) + " = ") != std::string::npos && L.find("refused") != std::string::npos);
+    EXPECT_TRUE(Named);
+    std::vector<std::string> Args = {"-filename", File};
+    std::vector<char*> Argv = {Args[0].data(), Args[1].data()};
+    EXPECT_EQ(d4868loadModel(2, Argv.data()), -97202);
+    const std::string Msg = ErrorMsg();
+    EXPECT_NE(Msg.find(c.Grid), std::string::npos) << Msg;
+    EXPECT_NE(Msg.find(c.Component), std::string::npos) << Msg;
+  }
+}
+
 TEST_F(Refused, TheModelKeepsLoadingAndNamesFileComponentFieldAndValueOnce) {
   ASSERT_NE(api::TApiLibrary::Started(), nullptr);  // the classes are registered
   // A refusal in a component and one in an option form.

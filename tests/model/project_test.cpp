@@ -214,18 +214,22 @@ TEST(Project, UnknownComponentClassIsNeverLoadedHalfway) {
       Replaced(FixtureText(), R"(FormClassName="TPjCtrl">
           <Left>100</Left>)", R"(FormClassName="TPjGear">
           <Left>100</Left>)");
-  {  // Unattended: nobody is asked, the element stays, the load fails, nothing can be saved.
+  {  // Unattended: nobody is asked, the element stays, the load fails and the node is not taken:
+     // the node before stays focused and loaded, and nothing is saved into the failed one.
     TProjectModel P;
     ASSERT_TRUE(P.M.OpenProjectText(Text));
+    const TVynXmlNode Before = P.M.GetFocusedXmlNode();
+    const std::size_t Components = P.M.ModelBox().size();
     const TVynXmlNode Extra = P.Find("Config", "Extra");
+    const std::string Stored = Extra.WriteToString(false);
     EXPECT_FALSE(P.M.SelectXmlNode(Extra));
     EXPECT_NE(P.M.LastLoadError.find("Extra1 (class TPjGear)"), std::string::npos);
-    EXPECT_TRUE(P.M.ModelBox().empty());
-    EXPECT_FALSE(P.M.LastLoadedXmlNode);
-    const std::string Doc = P.M.ProjectXmlDoc.SaveToString();
+    EXPECT_EQ(P.M.GetFocusedXmlNode(), Before);
+    EXPECT_EQ(P.M.LastLoadedXmlNode, Before);
+    EXPECT_EQ(P.M.ModelBox().size(), Components);
     P.M.SetChangeStatus(true, ctInput);
-    EXPECT_FALSE(P.M.SaveNodeChangesExecute());
-    EXPECT_EQ(P.M.ProjectXmlDoc.SaveToString(), Doc);
+    EXPECT_TRUE(P.M.SaveNodeChangesExecute());
+    EXPECT_EQ(Extra.WriteToString(false), Stored);
     // The next node loads whole again.
     EXPECT_TRUE(P.M.SelectXmlNode(P.M.RefModelNode())) << P.M.LastLoadError;
     EXPECT_EQ(P.M.ModelBox().size(), 5u);

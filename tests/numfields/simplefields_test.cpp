@@ -457,4 +457,62 @@ TEST(FieldRegistry, NamesResolveWithoutCaseAndKeepTheirSpelling) {
   EXPECT_EQ(Form->AsNumFld(), nullptr);
 }
 
+TEST(SimpleFields, AStoredValueThatDoesNotReadCountsAsChanged) {
+  // A damaged file, or a child case's element compared before it was ever read, may hold any text
+  // where a Boolean, an index or a date belongs: the comparison before a save says "changed"
+  // (so the value is written again) instead of stopping the save.
+  const std::vector<std::string> Items{"Alpha", "Beta", "Gamma"};
+  struct TKind {
+    const char* Name;
+    const char* Child;  // the value child the text goes into
+    std::function<std::unique_ptr<TFieldBase>()> Make;
+  } Kinds[] = {
+      {"TCheckFld", "Value", [] { return std::make_unique<TCheckFld>("Chk"); }},
+      {"TRadioBtnFld", "Value", [] { return std::make_unique<TRadioBtnFld>("Rb"); }},
+      {"TRadioGrpFld", "ItemIndex",
+       [&] {
+         auto F = std::make_unique<TRadioGrpFld>("Rg");
+         F->SetItems(Items);
+         return F;
+       }},
+      {"TComboBoxFld", "ItemIndex",
+       [&] {
+         auto F = std::make_unique<TComboBoxFld>("Cb");
+         F->SetItems(Items);
+         F->SetItemIndex(1);
+         return F;
+       }},
+      {"TComboBoxFld drop-down list", "ItemIndex",
+       [&] {
+         auto F = std::make_unique<TComboBoxFld>("Cb");
+         F->SetStyle(TComboBoxStyle::csDropDownList);
+         F->SetItems(Items);
+         F->SetItemIndex(1);
+         return F;
+       }},
+      {"TDateTimePickerFld", "Value", [] { return std::make_unique<TDateTimePickerFld>("Dt"); }},
+  };
+  const char* Texts[] = {"maybe", "", "  ", "1x", "99999999999999999999999", "2021-13-40", "\xC3\xA4"};
+  for (const TKind& K : Kinds)
+    for (const char* T : Texts) {
+      SCOPED_TRACE(std::string(K.Name) + " with \"" + T + "\"");
+      auto F = K.Make();
+      TXmlDocument Doc("CompForm");
+      TXmlNode El = Doc.Root().NodeNew("INumFld");
+      F->WriteToXML(El);
+      // The combo's text as stored is its own: only the index fails to read.
+      El.NodeByName(K.Child).SetValue(T);
+      bool Changed = false;
+      EXPECT_NO_THROW(Changed = F->XmlValueChanged(El));
+      EXPECT_TRUE(Changed);
+      EXPECT_NO_THROW((void)F->GetXMLValueText(El));
+      // The save that follows writes the present value over the damaged one, and says so first.
+      int Told = 0;
+      F->OnXmlWriteValueChanged = [&](TControlBase*, TXmlNode) { ++Told; };
+      EXPECT_NO_THROW(F->WriteToXML(El));
+      EXPECT_EQ(Told, 1);
+      EXPECT_FALSE(F->XmlValueChanged(El));
+    }
+}
+
 }  // namespace vyn
