@@ -18,6 +18,7 @@
 #include "model/options/outpopt.h"
 #include "model/options/runoptions.h"
 #include "model/project/complib.h"
+#include "numfields/loadrefusals.h"
 #include "support/inputfile.h"
 #include "support/jzutil.h"
 #include "support/messages.h"
@@ -632,7 +633,18 @@ TLegacyReadResult ReadLegacyModelFile(const std::string& Filename, TModelform& M
         C.CreateCompLab();
         C.CreateStationLabs();
         TVyncompform& F = *C.Compform();
-        F.AfterLoad();
+        // As a project's load does, the steps after reading take the stored values as they stand
+        // (a table's cells are not rewritten in their display format) and name what they refuse.
+        std::vector<TRefusedValue> Refused;
+        {
+          TRefusedValueCollector Collect(Refused);
+          F.AfterLoad();
+        }
+        if (!Refused.empty()) {
+          std::string Text = "Refused values in " + Filename + ":";
+          for (const TRefusedValue& V : Refused) Text += "\r\n" + V.Text();
+          MessageDlg(Text, TMsgDlgType::mtWarning, mbOK, 0);
+        }
         MakeFieldUnique(M, F, F.CompName(), "CompName");
         if (!TrimView(F.ID().Text()).empty()) MakeFieldUnique(M, F, F.ID(), "ID");
       }

@@ -34,11 +34,13 @@ QComboBox* ClickCell(TNumGridView& View, int Row, int Col) {
   const QRect R = View.visualRect(View.model()->index(Row - 1, Col));
   QTest::mouseClick(View.viewport(), Qt::LeftButton, {}, R.center());
   QComboBox* Shown = nullptr;
-  QTest::qWaitFor([&] {
-    for (QComboBox* B : View.findChildren<QComboBox*>("CellChoices"))
-      if (B->isVisible()) Shown = B;
-    return Shown != nullptr;
-  });
+  // A cell without choices opens none: the caller then meets a null box.
+  if (!QTest::qWaitFor([&] {
+        for (QComboBox* B : View.findChildren<QComboBox*>("CellChoices"))
+          if (B->isVisible()) Shown = B;
+        return Shown != nullptr;
+      }))
+    return nullptr;
   return Shown;
 }
 

@@ -221,7 +221,9 @@ TEST(Project, UnknownComponentClassIsNeverLoadedHalfway) {
     const TVynXmlNode Before = P.M.GetFocusedXmlNode();
     const std::size_t Components = P.M.ModelBox().size();
     const TVynXmlNode Extra = P.Find("Config", "Extra");
-    const std::string Stored = Extra.WriteToString(false);
+    // What the failed node holds of its own: the save of the node before may still prune an
+    // option the node stores equal to what it now inherits.
+    const std::string Stored = Extra.NodeByName("Components").WriteToString(false);
     EXPECT_FALSE(P.M.SelectXmlNode(Extra));
     EXPECT_NE(P.M.LastLoadError.find("Extra1 (class TPjGear)"), std::string::npos);
     EXPECT_EQ(P.M.GetFocusedXmlNode(), Before);
@@ -229,7 +231,7 @@ TEST(Project, UnknownComponentClassIsNeverLoadedHalfway) {
     EXPECT_EQ(P.M.ModelBox().size(), Components);
     P.M.SetChangeStatus(true, ctInput);
     EXPECT_TRUE(P.M.SaveNodeChangesExecute());
-    EXPECT_EQ(Extra.WriteToString(false), Stored);
+    EXPECT_EQ(Extra.NodeByName("Components").WriteToString(false), Stored);
     // The next node loads whole again.
     EXPECT_TRUE(P.M.SelectXmlNode(P.M.RefModelNode())) << P.M.LastLoadError;
     EXPECT_EQ(P.M.ModelBox().size(), 5u);
