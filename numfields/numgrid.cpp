@@ -621,9 +621,34 @@ void TNumGrid::EndUpdate() {
 void TNumGrid::GridStringsChanged() {
   if (FUpdating) return;
   ResetTitles();
-  // While a file is read, its reader collects the cells it refuses (ReportStoredCellRefusals) and
-  // names them once: the table stays quiet meanwhile.
-  if (!FLoading && !TRefusedValueCollector::Current()) CheckAllCells();
+  if (FLoading) {
+    ViewChanged();
+    return;
+  }
+  if (!TRefusedValueCollector::Current()) {
+    CheckAllCells();
+  } else {
+    // While a file is read, its reader collects the cells it refuses (ReportStoredCellRefusals) and
+    // names them once: the table stays quiet meanwhile. The numbers it takes are written in their
+    // column's format as the check does, so that a table reads the same from every kind of file.
+    for (int r = std::max(1, FFixedRows); r < RowCount(); ++r)
+      for (int c = 0; c < FColCount; ++c) {
+        TNumColumn& C = FColumns[c];
+        if (C.IsTextCol() || C.IsExprCol() || !C.AutoReformat()) continue;
+        const std::string Text = Cells(c, r);
+        if (!NumericCellText(Text) || !CellError(c, r).empty()) continue;
+        try {
+          double v = 0;
+          C.SetValuefromStr(r, Text, true, v);
+          if (!std::isfinite(v)) continue;
+          if (std::string Formatted = C.StoredValueString(r, v); Formatted != Text) {
+            SetCellRaw(c, r, std::move(Formatted));
+            ColumnValuesChanged(c);
+          }
+        } catch (const EConvertError&) {
+        }
+      }
+  }
   ViewChanged();
 }
 
