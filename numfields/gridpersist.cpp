@@ -361,14 +361,10 @@ void TNumGrid::ReadValueFromStream(TReader& Reader) {
   for (std::int64_t k = std::int64_t(R - Rm) * C; k > 0; --k) Reader.ReadString();
   // A reader that collects refused values names every cell the table cannot use; otherwise the
   // first one is shown.
-  if (TRefusedValueCollector::Current()) {
+  if (TRefusedValueCollector::Current())
     ReportStoredCellRefusals();
-  } else {
-    // The table holds what was stored, as one read from a project does: no cell is rewritten.
-    FKeepCellTexts = true;
+  else
     CheckAllCells();
-    FKeepCellTexts = false;
-  }
 }
 
 void TNumGrid::SkipValueFromStream(TReader& Reader) {

@@ -480,7 +480,7 @@ bool TNumGrid::GetValueFromCell(int ACol, int ARow, bool Scale, double& Value) {
     if (!std::isfinite(Value)) throw EConvertError("'" + Text + "' gives no finite number");
     // Typed numbers take the column's format and bounds; title rows are never rewritten. Text that
     // is no number stays as it is, for the checks to report rather than to turn silently into 0.
-    if (!C.IsExprCol() && Scale && !FKeepCellTexts && C.AutoReformat() && ARow >= FFixedRows && ARow < RowCount() &&
+    if (!C.IsExprCol() && Scale && C.AutoReformat() && ARow >= FFixedRows && ARow < RowCount() &&
         NumericCellText(Text)) {
       std::string Formatted = C.StoredValueString(ARow, Value);
       if (Formatted != Text) {

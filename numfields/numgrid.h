@@ -460,8 +460,6 @@ class TNumGrid : public TFieldBase {
   std::vector<TNumGridNavigator*> FNavigators;
   bool FIgnoreColCountRead = false, FIgnoreRowCountRead = false, FIgnoreColPropsRead = false;
   int FMinStoredColCount = 0, FMinStoredRowCount = 0;
-  // Set while a stored table is checked: the check takes the cells as stored, rewriting none.
-  bool FKeepCellTexts = false;
   bool FUpdating = false, FLoading = false, FPasting_or_Copying = false;
   std::string FOwnerName, FOldCelltxt, FSavedHint;
   std::vector<std::vector<std::string>> FCopyRows;
