@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,15 @@ class Api : public ::testing::Test {
   static TApiTestModel* Current() {
     api::TApiLibrary* Lib = api::TApiLibrary::Started();
     return Lib ? dynamic_cast<TApiTestModel*>(Lib->Model()) : nullptr;
+  }
+  // The text of an example project; its maps are copied into the test's folder, beside where the
+  // test writes the project.
+  std::string ExampleWithMaps(const char* Name) {
+    const std::filesystem::path Examples = std::filesystem::path(VYN_SOURCE_DIR) / "examples";
+    std::ifstream In(Examples / Name, std::ios::binary);
+    std::string Text((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+    std::filesystem::copy(Examples / "maps", Folder / "maps", std::filesystem::copy_options::recursive);
+    return Text;
   }
   bool Logged(const std::string& Text) const {
     for (const std::string& L : Log)

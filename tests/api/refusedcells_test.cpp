@@ -44,17 +44,12 @@ class RefusedCells : public Api {
   void SetUp() override {
     Api::SetUp();
     api::ResetModelFileServices();
-    const fs::path Examples = fs::path(VYN_SOURCE_DIR) / "examples";
-    std::ifstream In(Examples / "turbojet.xml", std::ios::binary);
-    std::stringstream S;
-    S << In.rdbuf();
-    Original = S.str();
+    Original = ExampleWithMaps("turbojet.xml");
     // The project opens on case TR.
     const std::string Last = "<LastNodeIndexPath>.1.3.7.2</LastNodeIndexPath>";
     const std::size_t At = Original.find(Last);
     ASSERT_NE(At, std::string::npos);
     Original.replace(At, Last.size(), "<LastNodeIndexPath>.1.3.7.4</LastNodeIndexPath>");
-    fs::copy(Examples / "maps", Folder / "maps", fs::copy_options::recursive);
     const int Init = d4868initProg(0, nullptr);
     ASSERT_TRUE(Init == 0 || Init == 1401) << Init;  // once per library
   }

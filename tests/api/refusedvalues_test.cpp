@@ -26,12 +26,7 @@ class Refused : public Api {
   void SetUp() override {
     Api::SetUp();
     api::ResetModelFileServices();
-    const fs::path Examples = fs::path(VYN_SOURCE_DIR) / "examples";
-    std::ifstream In(Examples / "turbojet.xml", std::ios::binary);
-    std::stringstream S;
-    S << In.rdbuf();
-    Original = S.str();
-    fs::copy(Examples / "maps", Folder / "maps", fs::copy_options::recursive);
+    Original = ExampleWithMaps("turbojet.xml");
   }
   void TearDown() override {
     d4868terminate();
