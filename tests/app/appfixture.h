@@ -14,6 +14,7 @@
 #include <fstream>
 #include <map>
 #include <cstring>
+#include <sstream>
 #include <string>
 
 #include "app/appfolders.h"
@@ -108,6 +109,21 @@ inline bool Said(THeadlessMessageService& M, const std::string& Text) {
 inline std::string ReadFile(const fs::path& P) {
   std::ifstream In(P, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(In), {});
+}
+
+// Where two texts part: the line number and both lines, labelled; empty when they are equal.
+inline std::string FirstDifference(const std::string& A, const std::string& B, const std::string& LabelA,
+                                   const std::string& LabelB) {
+  std::istringstream SA(A), SB(B);
+  std::string LA, LB;
+  for (int Line = 1;; ++Line) {
+    const bool MoreA = static_cast<bool>(std::getline(SA, LA));
+    const bool MoreB = static_cast<bool>(std::getline(SB, LB));
+    if (!MoreA && !MoreB) return {};
+    if (!MoreA || !MoreB || LA != LB)
+      return "line " + std::to_string(Line) + ":\n  " + LabelA + ": " + (MoreA ? LA : "(end)") + "\n  " +
+             LabelB + ": " + (MoreB ? LB : "(end)");
+  }
 }
 
 }  // namespace vyn::apptest

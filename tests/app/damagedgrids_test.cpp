@@ -22,12 +22,6 @@ namespace {
 
 const fs::path Examples = fs::path(VYN_SOURCE_DIR) / "examples";
 
-std::string ReadText(const fs::path& File) {
-  std::ifstream In(File, std::ios::binary);
-  std::ostringstream S;
-  S << In.rdbuf();
-  return S.str();
-}
 
 bool IsCfgNode(const TXmlNode& N) {
   return N.Name() == "ReferenceModel" || N.Name() == "Config" || N.Name() == "Case";
@@ -98,7 +92,7 @@ TEST(DamagedGrids, ATableOfNoShapeIsRefusedAndNamedAndTheNodeLoads) {
   int Variants = 0;
   for (const examples::TExampleFile& E : examples::ExampleFiles()) {
     const fs::path File = Examples / E.FileName;
-    const std::string Original = ReadText(File);
+    const std::string Original = ReadFile(File);
     TXmlDocument Doc;
     Doc.LoadFromString(Original);
     for (const TStoredGrid& G : StoredGrids(Doc.Root())) {

@@ -34,32 +34,12 @@ namespace {
 
 const fs::path Examples = fs::path(VYN_SOURCE_DIR) / "examples";
 
-std::string ReadText(const fs::path& File) {
-  std::ifstream In(File, std::ios::binary);
-  std::ostringstream S;
-  S << In.rdbuf();
-  return S.str();
-}
 
 // The moments of writing (the save's time stamp and the log's entries) differ from run to run.
 std::string WithoutTimeStamps(const std::string& Text) {
   static const std::regex Written("<WriteDateTime>[^<]*</WriteDateTime>");
   static const std::regex Logged("\\d\\d-\\d\\d-\\d{4} \\d\\d:\\d\\d:\\d\\d");
   return std::regex_replace(std::regex_replace(Text, Written, "<WriteDateTime/>"), Logged, "T");
-}
-
-// Where two texts part: the line number and both lines; empty when they are equal.
-std::string FirstDifference(const std::string& A, const std::string& B) {
-  std::istringstream SA(A), SB(B);
-  std::string LA, LB;
-  for (int Line = 1;; ++Line) {
-    const bool MoreA = static_cast<bool>(std::getline(SA, LA));
-    const bool MoreB = static_cast<bool>(std::getline(SB, LB));
-    if (!MoreA && !MoreB) return {};
-    if (!MoreA || !MoreB || LA != LB)
-      return "line " + std::to_string(Line) + ":\n  committed: " + (MoreA ? LA : "(end)") +
-             "\n  generated: " + (MoreB ? LB : "(end)");
-  }
 }
 
 TEST(ExampleProjects, CommittedFilesAreWhatTheGeneratorWrites) {
@@ -74,8 +54,8 @@ TEST(ExampleProjects, CommittedFilesAreWhatTheGeneratorWrites) {
       TModelform M;
       ASSERT_EQ(WriteExampleProject(M, E.Describe(), File.string()), "") << E.FileName;
     }
-    const std::string Committed = WithoutTimeStamps(ReadText(Examples / E.FileName));
-    EXPECT_EQ(FirstDifference(Committed, WithoutTimeStamps(ReadText(File))), "")
+    const std::string Committed = WithoutTimeStamps(ReadFile(Examples / E.FileName));
+    EXPECT_EQ(FirstDifference(Committed, WithoutTimeStamps(ReadFile(File)), "committed", "generated"), "")
         << "examples/" << E.FileName
         << " is not the generator's output: run build/examples/vyn_mkexamples examples";
   }

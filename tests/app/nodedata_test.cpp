@@ -62,20 +62,6 @@ std::string Canonical(const std::string& Text) {
   return Comparable(D.SaveToString(true));
 }
 
-// Where two texts part: the line number and both lines; empty when they are equal.
-std::string FirstDifference(const std::string& A, const std::string& B) {
-  std::istringstream SA(A), SB(B);
-  std::string LA, LB;
-  for (int Line = 1;; ++Line) {
-    const bool MoreA = static_cast<bool>(std::getline(SA, LA));
-    const bool MoreB = static_cast<bool>(std::getline(SB, LB));
-    if (!MoreA && !MoreB) return {};
-    if (!MoreA || !MoreB || LA != LB)
-      return "line " + std::to_string(Line) + ":\n  expected: " + (MoreA ? LA : "(end)") +
-             "\n  saved:    " + (MoreB ? LB : "(end)");
-  }
-}
-
 // The questions asked so far.
 std::vector<std::string> Questions(const THeadlessMessageService& S) {
   std::vector<std::string> Q;
@@ -208,7 +194,7 @@ TEST_F(NodeData, OkWithoutAnEditChangesNoExampleProject) {
     ASSERT_TRUE(M.SelectXmlNode(OpenedOn)) << M.LastLoadError;
     EXPECT_TRUE(Person.Service.Messages().empty()) << Joined(Questions(Person.Service));
     ASSERT_TRUE(M.SaveProject(false)) << M.LastSaveError;
-    EXPECT_EQ(FirstDifference(Canonical(Original), Canonical(ReadFile(File))), "");
+    EXPECT_EQ(FirstDifference(Canonical(Original), Canonical(ReadFile(File)), "expected", "saved"), "");
   }
 }
 
@@ -281,7 +267,7 @@ TEST_F(NodeData, OneEditAtTheReferenceModelChangesThatFieldAndPropagates) {
       EXPECT_NEAR(ValueIn(Q[i + 1], "New value"), Typed, 1e-9);
     }
     ASSERT_TRUE(M.SaveProject(false)) << M.LastSaveError;
-    EXPECT_EQ(FirstDifference(Canonical(Expected.SaveToString(true)), Canonical(ReadFile(File))),
+    EXPECT_EQ(FirstDifference(Canonical(Expected.SaveToString(true)), Canonical(ReadFile(File)), "expected", "saved"),
               "");
   }
 }
