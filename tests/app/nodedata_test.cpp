@@ -144,13 +144,19 @@ class NodeData : public ::testing::Test {
   }
 };
 
+// A copy of the example in Dir, beside the example maps it names; its path.
+fs::path CopyExample(const fs::path& Dir, const std::string& FileName) {
+  const fs::path File = Dir / FileName;
+  fs::create_directory_symlink(Examples / "maps", Dir / "maps");
+  fs::copy_file(Examples / FileName, File);
+  return File;
+}
+
 TEST_F(NodeData, OkWithoutAnEditChangesNoExampleProject) {
   for (const examples::TExampleFile& E : examples::ExampleFiles()) {
     SCOPED_TRACE(E.FileName);
     TScopedHome Own;
-    const fs::path File = Own.Dir / E.FileName;
-    fs::create_directory_symlink(Examples / "maps", Own.Dir / "maps");
-    fs::copy_file(Examples / E.FileName, File);
+    const fs::path File = CopyExample(Own.Dir, E.FileName);
     const std::string Original = ReadFile(File);
     TAttended Person;
     TModelform M;
@@ -219,9 +225,7 @@ TEST_F(NodeData, OneEditAtTheReferenceModelChangesThatFieldAndPropagates) {
   for (const examples::TExampleFile& E : examples::ExampleFiles()) {
     SCOPED_TRACE(E.FileName);
     TScopedHome Own;
-    const fs::path File = Own.Dir / E.FileName;
-    fs::create_directory_symlink(Examples / "maps", Own.Dir / "maps");
-    fs::copy_file(Examples / E.FileName, File);
+    const fs::path File = CopyExample(Own.Dir, E.FileName);
     const std::string Original = ReadFile(File);
     TAttended Person;
     TModelform M;
