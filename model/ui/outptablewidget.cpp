@@ -529,8 +529,8 @@ TOutpTableForm::TOutpTableForm(TOutpTableFrame& Frame, TXYGraphFrame* GraphFrame
       return;
     }
     if (Frame.Table().Active())
-      FGraphFrame->ShowGraphForm(&FTable->Source(), "Vyn Table Data", "File: " + Frame.Table().FileName(),
-                                 "Vyn Output Table Graph", "Vyn Output Table Graph",
+      FGraphFrame->ShowGraphForm(&FTable->Source(), "Vyn Table Data", "Vyn Output Table Graph",
+                                 "File: " + Frame.Table().FileName(), "Vyn Output Table Graph",
                                  TVynOutputTableType::ttGeneric, false);
   });
 }
