@@ -40,6 +40,7 @@
 #include "support/numtext.h"
 #include "support/ui/flowtoolbar.h"
 #include "tests/app/appfixture.h"
+#include "tests/app_ui/examplewindow.h"
 #include "tests/model_ui/windowpresenter.h"
 
 namespace vyn {
@@ -145,38 +146,14 @@ TEST(TableWindow, ASavedTableOfManyRowsOpensWholeWithItsMenusAndGraph) {
 
 // The example turboshaft opened in its model window, the series run: its table holds PWshaft and
 // W of every point.
-struct TTurboshaftSeries {
-  apptest::TScopedHome Home;
-  std::unique_ptr<TMainFrm> Main;
-  std::unique_ptr<TMainWindow> Window;
-  TModelformWindow* W = nullptr;
-  TModelform* M = nullptr;
-
-  TTurboshaftSeries() {
-    RegisterAllClasses();
+struct TTurboshaftSeries : apptest::TExampleWindow {
+  TTurboshaftSeries() : TExampleWindow("turboshaft.xml") {
     RegisterOutputOptionsWidgets();  // as the program has them
-    fs::copy(VYN_EXAMPLES_DIR "/turboshaft.xml", DefaultMdlPath + "turboshaft.xml");
-    fs::copy(VYN_EXAMPLES_DIR "/maps", DefaultMdlPath + "maps", fs::copy_options::recursive);
-    Main = std::make_unique<TMainFrm>();
-    Window = std::make_unique<TMainWindow>(*Main, std::vector<std::string>{});
-    Window->ModelWindowFactory = CreateModelformWindow;
-    TModelWindow* Opened = Main->OpenModel(DefaultMdlPath + "turboshaft.xml", true, false);
-    if (!Opened) return;
-    W = qobject_cast<TModelformWindow*>(Window->ViewOf(*Opened));
     if (!W) return;
-    M = &W->Model();
-    W->resize(1280, 860);
-    W->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(W));
     EXPECT_TRUE(W->SelectNode(TModelform::FindXmlTreeNode(M->RefModelNode(), "Case", "ID", "Series")));
     W->Action("RunSimulationAction")->trigger();
     EXPECT_EQ(M->SimError(), seNone) << M->LastErrorMessage;
     W->RefreshFromModel();
-  }
-  ~TTurboshaftSeries() {
-    if (M) M->Modified = M->ProjectModified = false;
-    Window.reset();
-    Main.reset();
   }
   TVynTable& StSt() const { return M->OutputDataModule->StStOutputTable; }
   TOutpTableFrameWidget& Frame() const { return *W->StStTableFrame; }
