@@ -401,6 +401,9 @@ TEST_F(FlyConTest, AmbientAtAndBeyondTheGasPropertiesLimits) {
     const std::string& Text = Msgs->Messages()[0].Text;
     EXPECT_NE(Text.find(K.Says), std::string::npos) << Text;
     EXPECT_NE(Text.find("the gas properties cover 200 to 6000 K"), std::string::npos) << Text;
+    // The model's last error says it too, for the callers that see no message box.
+    EXPECT_EQ(M.LastErrorMessage, Text);
+    M.LastErrorMessage.clear();
   }
 }
 
