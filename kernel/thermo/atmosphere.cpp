@@ -96,23 +96,29 @@ bool ComputeFreeStreamTotals(double Ts, double Ps, double V, const TGasCompositi
 // the model, for the design and the off-design set, and an inlet of a gas of its own computes its
 // own: within a point they all ask for what they asked before.
 struct TTotalsMemo {
-  double Ts = 0, Ps = 0, V = 0, CxHyOz = 0;
+  double V = 0, Ts = 0, Ps = 0, CxHyOz = 0;
   TGasComposition Comp{};
   double Tt = 0, Pt = 0;
   bool Ok = false, Valid = false;
 };
 constexpr int TotalsSlots = 4;
-thread_local std::array<TTotalsMemo, TotalsSlots> tTotals;
-thread_local int tTotalsLast = 0;
+struct TTotalsMemory {
+  std::array<TTotalsMemo, TotalsSlots> Slots{};
+  int Last = 0;  // the slot written last
+};
+thread_local TTotalsMemory tTotals;
 
 }  // namespace
 
 bool FreeStreamTotals(double Ts, double Ps, double V, const TGasComposition& Comp, double& Tt,
                       double& Pt) {
+  TTotalsMemory& Memory = tTotals;
   const double CxHyOz = CxHyOzMolemass();
-  for (int k = 0; k < TotalsSlots; ++k) {
-    const TTotalsMemo& M = tTotals[std::size_t((tTotalsLast + TotalsSlots - k) % TotalsSlots)];
-    if (M.Valid && M.Ts == Ts && M.Ps == Ps && M.V == V && M.CxHyOz == CxHyOz &&
+  // Newest first. The composition bitwise: one equal in value but not in bits (-0 against 0) is
+  // computed anew, to the same result.
+  for (int k = 0, i = Memory.Last; k < TotalsSlots; ++k, i = i == 0 ? TotalsSlots - 1 : i - 1) {
+    const TTotalsMemo& M = Memory.Slots[std::size_t(i)];
+    if (M.Valid && M.V == V && M.Ts == Ts && M.Ps == Ps && M.CxHyOz == CxHyOz &&
         std::memcmp(M.Comp.data(), Comp.data(), sizeof(double) * GasCount) == 0) {
       Tt = M.Tt;
       Pt = M.Pt;
@@ -120,8 +126,8 @@ bool FreeStreamTotals(double Ts, double Ps, double V, const TGasComposition& Com
     }
   }
   const bool Ok = ComputeFreeStreamTotals(Ts, Ps, V, Comp, Tt, Pt);
-  tTotalsLast = (tTotalsLast + 1) % TotalsSlots;
-  tTotals[std::size_t(tTotalsLast)] = {Ts, Ps, V, CxHyOz, Comp, Tt, Pt, Ok, true};
+  Memory.Last = (Memory.Last + 1) % TotalsSlots;
+  Memory.Slots[std::size_t(Memory.Last)] = {V, Ts, Ps, CxHyOz, Comp, Tt, Pt, Ok, true};
   return Ok;
 }
 

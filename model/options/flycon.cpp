@@ -301,7 +301,6 @@ void TFormFlyCon::RefreshCond(TConditionControls& C, TAmbConditions& Amb) {
   // The atmosphere and the speeds first: the humid air depends on the static state, and the total
   // state on the humid air (below).
   const bool Statics = CalcFlyConStatics(C.AtmosModelType->ItemIndex(), C.SpeedType->ItemIndex(), Amb, &Why);
-  SetFields(Amb, C.Fields);
   const auto Num = [](double X) { return FloatToStrF(X, TFloatFormat::ffGeneral, 6, 0); };
   const char* SetName = &C == &Design ? "design" : "off-design";
   // The gas properties of the air (and of everything the engine makes of it) hold within the
@@ -320,13 +319,11 @@ void TFormFlyCon::RefreshCond(TConditionControls& C, TAmbConditions& Amb) {
   };
   OutOfRange("static temperature Ts", Amb.Ts);
   // The total state the inlet takes: the flight's energy and entropy in the humid air. Beyond the
-  // gas properties it is an estimate, refused here.
+  // gas properties it is an estimate, refused here. Then the fields show the set.
   const auto Totals = [&] {
-    if (!Statics) return;
-    CalcFlyConTotals(Amb);
-    PutValue(C.Fields.Pt, Amb.Pt);
-    PutValue(C.Fields.Tt, Amb.Tt);
-    OutOfRange("total temperature Tt", Amb.Tt);
+    if (Statics) FreeStreamTotals(Amb.Ts, Amb.Ps, Amb.Vt, Amb.Composition, Amb.Tt, Amb.Pt);
+    SetFields(Amb, C.Fields);
+    if (Statics) OutOfRange("total temperature Tt", Amb.Tt);
   };
 
   // The humid air: dry air and water by the humidity given.
