@@ -190,9 +190,9 @@ VYN_API vyn_bool CalculateSteadyStatePoint(vyn_bool ProgrBox, vyn_bool TableOutp
 /* The calculation of the case type selected in the model's project tree. True when it ran to its
  * end and every point converged; false when no case type is selected, when the run stopped before
  * its first point (a check, an information or a question ended it: a design point series without
- * an active input row or without points, a series table of titles only), when a point failed
- * (also in batch mode, where a series or transient goes on to its end) or when the run raised an
- * error ("Exception in API function RunModel!"). */
+ * an active input row, a series table of titles only), when a point failed (also in batch mode,
+ * where a series or transient goes on to its end) or when the run raised an error ("Exception in
+ * API function RunModel!"). */
 VYN_API vyn_bool RunModel(vyn_bool ShowStartTimeDlg, vyn_bool ShowStabilizeDlg,
                           vyn_bool DoStabilize, vyn_bool ShowProgrBox);
 /* Resets the transient time to the model's start time and, when EndTime > 0, makes EndTime the

@@ -215,8 +215,8 @@ bool TModelform::WriteProjectFile(const std::string& FileName) {
   if (!WriteFileAtomically(FileName, FileText, Error)) {
     // Saved under the name of a model file of an older version (".mdl"), the file is named as
     // what the user asked for.
-    LastSaveError = std::string(IsProjectFileName(FileName) ? "Saving project " : "Saving model file ") +
-                    FileName + " failed; the file is as it was before.\r\n" + Error;
+    const char* Kind = IsProjectFileName(FileName) ? "Saving project " : "Saving model file ";
+    LastSaveError = Kind + FileName + " failed; the file is as it was before.\r\n" + Error;
     MessageDlg(LastSaveError, TMsgDlgType::mtError, mbOK, 0);
     return Abandon();
   }
