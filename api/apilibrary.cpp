@@ -83,6 +83,7 @@ int TApiMessageService::MessageDlg(const std::string& Text, TMsgDlgType Kind,
                                    TMsgDlgButtons Buttons, int /*HelpCtx*/) {
   ApiLog().Write(KindText(Kind), Text);
   if (Kind == TMsgDlgType::mtError) LastError = Text;
+  LastMessage = Text;
   return DefaultButtonResult(Buttons);
 }
 
@@ -258,10 +259,12 @@ bool TApiLibrary::LoadModel(const std::string& FileName, bool DoShowProgress) {
 
 bool TApiLibrary::RunCase(TModelform& M, bool ShowStartTimeDlg, bool ShowStabilizeDlg,
                           bool DoStabilize, bool ShowProgrBox) {
-  M.RunSimulationExecute(ShowStartTimeDlg, ShowStabilizeDlg, DoStabilize, ShowProgrBox);
-  // A point that failed leaves its kind (a batch run goes on after it); a run that could not
-  // start said why in an error message.
-  return M.SimError() == seNone && FMessages.LastError.empty();
+  // The driver says whether it ran: one that stopped before its first point (after an
+  // information or a question) raised no error and left no failed point. A point that failed
+  // leaves its kind (a batch run goes on after it).
+  const bool Ran =
+      M.RunSimulationExecute(ShowStartTimeDlg, ShowStabilizeDlg, DoStabilize, ShowProgrBox);
+  return Ran && M.SimError() == seNone && FMessages.LastError.empty();
 }
 
 bool TApiLibrary::Calculate(const char* Export, TModelform& M, const std::function<bool()>& Calc) {
@@ -269,14 +272,17 @@ bool TApiLibrary::Calculate(const char* Export, TModelform& M, const std::functi
   M.LastErrorMessage.clear();
   M.SetSimerror(seNone);
   FMessages.LastError.clear();
+  FMessages.LastMessage.clear();
   FCalculationFailure.clear();
   if (!Calc()) {
     // In batch mode the model writes the reason into its text report only: the caller has no
-    // other way to learn it. A run that could not start said why in an error message.
+    // other way to learn it. A run that could not start said why in an error message, or in the
+    // information or question it stopped on.
     std::string Why = "The calculation failed";
     if (M.SimError() != seNone) Why += " (" + std::string(SimErrorStr[M.SimError()]) + ")";
-    const std::string& Reason =
-        M.LastErrorMessage.empty() ? FMessages.LastError : M.LastErrorMessage;
+    const std::string& Reason = !M.LastErrorMessage.empty() ? M.LastErrorMessage
+                                : !FMessages.LastError.empty() ? FMessages.LastError
+                                                               : FMessages.LastMessage;
     if (!Reason.empty()) Why += ": " + Reason;
     FCalculationFailure = Why;
     // Wherever it failed, the model stands at no solution a transient could start from.

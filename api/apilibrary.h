@@ -70,8 +70,9 @@ class TApiMessageService : public IMessageService {
   bool InputQuery(const std::string& Caption, const std::string& Prompt,
                   std::string& Value) override;
   bool Unattended() const override { return true; }
-  // The text of the last error message.
+  // The text of the last error message, and of the last message of any kind.
   std::string LastError;
+  std::string LastMessage;
 };
 
 // Forms the core would show modally: logged, answered with Cancel.
@@ -136,6 +137,9 @@ class TApiLibrary {
   bool LoadModel(const std::string& FileName, bool DoShowProgress);
   // Why the last LoadModel opened no model (the reader's message); empty after one that did.
   const std::string& LoadFailure() const { return FLoadFailure; }
+  // The text of the last error message logged (empty when none since the last load or
+  // calculation began).
+  const std::string& LastError() const { return FMessages.LastError; }
 
   // A calculation the interface starts on model M; Calc answers whether it succeeded. Success
   // refreshes the outputs of the model's API interface component. A failure is logged with its

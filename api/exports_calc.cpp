@@ -70,7 +70,10 @@ VYN_API vyn_bool InitTransient(vyn_bool StabilizeDlg, vyn_bool Stabilize, vyn_bo
                                double TransStepStartTime, double TimeStep) {
   return ApiCall("InitTransient", vyn_bool(0), [&](TApiLibrary& Lib) -> vyn_bool {
     TModelform* M = Lib.ModelOrError();
-    return M && Lib.Calculate("InitTransient", *M, [&] {
+    // Times it cannot start from are refused before anything is calculated: the last point, its
+    // outputs and the steady state a later call starts from stay as they were.
+    if (!M || !M->TransientStepTimesUsable(TransStepStartTime, TimeStep)) return 0;
+    return Lib.Calculate("InitTransient", *M, [&] {
              return (M->CalcMode >= cmDesign ||
                      M->CalcDesign("Design Point", false, false, false)) &&
                     M->TransientStepCalcInit(cmTransient, StabilizeDlg != 0, Stabilize != 0,

@@ -3,12 +3,13 @@
 // table as text.
 //
 // Inputs and selected outputs travel through the component's grids as cell text, read and written
-// through the value column (an empty or unreadable cell reads as 0). An output that is not a
-// finite number ("NAN", "INF") reads as such, never as 0; after a calculation that failed, every
-// output value of a point reads NaN (TApiLibrary::Calculate). Nothing else is written to a
-// caller's buffer unless the whole call can succeed; a getter that fails leaves no number in its
-// value, sizes and array block (NaN, -999 for integers), so that a caller who reads them anyway
-// reads no value.
+// through the value column. An output that is not a finite number ("NAN", "INF") reads as such,
+// and an enabled output whose cell holds no number reads NaN, never 0 (only a row that is not
+// enabled reads 0); after a calculation that failed, every output value of a point reads NaN
+// (TApiLibrary::Calculate). Nothing else is written to a caller's buffer unless the whole call can
+// succeed; a getter that fails leaves no number where a success would have written one (NaN, -999
+// for integers, an empty text), and no more entries than a success would, so that a caller who
+// reads them anyway reads no value.
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -123,11 +124,14 @@ constexpr int32_t NoCount = -999;
 
 // The value of output row r: 0 for a row that is not enabled (its cell is empty), NaN after a
 // failed calculation, else the cell's number, also when it is none that a grid cell may hand on.
+// An enabled row whose cell holds no number (its name is none the model outputs) reads NaN: no
+// point gave it a value.
 double OutputValue(const TApiLibrary& Lib, TNumGrid& G, int r) {
   if (!G.CheckedStatus(I::OutEnabledCol, r)) return G.DValues(I::OutValueCol, r);
   if (Lib.CalculationFailed()) return NoValue;
   double V = 0;
-  if (TryStrToFloat(Trim(G.Cells(I::OutValueCol, r)), V) && !std::isfinite(V)) return V;
+  if (!TryStrToFloat(Trim(G.Cells(I::OutValueCol, r)), V)) return NoValue;
+  if (!std::isfinite(V)) return V;
   return G.DValues(I::OutValueCol, r);
 }
 
@@ -141,20 +145,32 @@ bool OutputScale(const char* Export, TNumGrid& G, int r, double& Scale) {
   return false;
 }
 
-// A getter's array block after the call failed: every double it holds (by its own header) NaN;
-// a block that is not the caller's own is not touched.
-vyn_bool FailedBlock(vyn_bool Result, double* Values) {
+// The number of entries a getter would have written, before it knows (no model, no interface
+// component). The failure helpers below take the count by reference: it is set inside the call
+// they wrap, which is evaluated before they read it.
+constexpr int Unknown = -1;
+
+// A getter's array block after the call failed: NaN in every element a success would have
+// written (Entries, or every double the block holds by its own header while they are unknown); a
+// block that is not the caller's own is not touched.
+vyn_bool FailedBlock(vyn_bool Result, double* Values, const int& Entries) {
   if (Result || !Values) return Result;
   const vyn_array_header* H = vyn_array_header_of(Values);
-  if (H->RefCount == VYN_ARRAY_CALLER_OWNED && H->Length > 0) std::fill_n(Values, H->Length, NoValue);
+  if (H->RefCount != VYN_ARRAY_CALLER_OWNED) return Result;
+  const int n = Entries == Unknown ? H->Length : std::min(H->Length, Entries);
+  if (n > 0) std::fill_n(Values, n, NoValue);
   return Result;
 }
 
-// A data list getter's values and rows (Size of each) after the call failed: NaN and -999.
-vyn_bool FailedList(vyn_bool Result, double* Values, int32_t* Rows, int32_t Size) {
-  if (Result || Size <= 0) return Result;
-  if (Values) std::fill_n(Values, Size, NoValue);
-  if (Rows) std::fill_n(Rows, Size, NoCount);
+// A data list getter's values and rows after the call failed: NaN and -999 at the positions a
+// success would have written (the list's entries, at most Size; none while they are unknown:
+// Size is only the caller's word for its arrays).
+vyn_bool FailedList(vyn_bool Result, double* Values, int32_t* Rows, int32_t Size,
+                    const int& Entries) {
+  const int n = std::min<int>(Size, Entries);
+  if (Result || n <= 0) return Result;
+  if (Values) std::fill_n(Values, n, NoValue);
+  if (Rows) std::fill_n(Rows, n, NoCount);
   return Result;
 }
 
@@ -175,17 +191,19 @@ std::vector<TListEntry> OutputList(const TApiLibrary& Lib, TNumGrid& G) {
 // The model's output values (NaN after a failed calculation) or scales into the caller's block.
 vyn_bool CopyOutputDoubles(const char* Export, double* Values,
                            TOutputDoubleArray TModelform::*Array, bool PointValues) {
+  int Entries = Unknown;
   return FailedBlock(ApiCall(Export, vyn_bool(0), [&](TApiLibrary& Lib) -> vyn_bool {
     TModelform* M = Lib.ModelOrError();
     if (!M) return 0;
     const TOutputDoubleArray& A = M->*Array;
+    Entries = static_cast<int>(A.size());
     if (!ArrayBlockUsable(Export, Values, static_cast<int>(A.size()))) return 0;
     if (PointValues && Lib.CalculationFailed())
       std::fill_n(Values, A.size(), NoValue);
     else
       std::copy(A.begin(), A.end(), Values);
     return 1;
-  }), Values);
+  }), Values, Entries);
 }
 
 // The model's output names, units or formats into the caller's buffers.
@@ -248,6 +266,7 @@ VYN_API vyn_bool SetInputControlParameterByIndex(int32_t Row, double Value) {
 
 VYN_API vyn_bool GetInputControlParameterByIndex(int32_t Row, char* Name, double* Value) {
   const char* Export = "GetInputControlParameterByIndex";
+  if (Name) *Name = '\0';
   if (Value) *Value = NoValue;
   return ApiCall(Export, vyn_bool(0), [&](TApiLibrary& Lib) -> vyn_bool {
     IApiInterfaceForm* C = Lib.FindApiInterfaceComp();
@@ -306,15 +325,16 @@ VYN_API vyn_bool SetInputControlArray(const double* Values) {
 
 VYN_API vyn_bool GetOutputDataArray(double* Values) {
   const char* Export = "GetOutputDataArray";
+  int Entries = Unknown;
   return FailedBlock(ApiCall(Export, vyn_bool(0), [&](TApiLibrary& Lib) -> vyn_bool {
     IApiInterfaceForm* C = Lib.FindApiInterfaceComp();
     if (!C) return 0;
     TNumGrid& G = C->OutputControlGrid();
-    const int n = ParameterRows(G);
+    const int n = Entries = ParameterRows(G);
     if (!ArrayBlockUsable(Export, Values, n)) return 0;
     for (int i = 0; i < n; ++i) Values[i] = OutputValue(Lib, G, i + 1);
     return 1;
-  }), Values);
+  }), Values, Entries);
 }
 
 // ---- data lists -------------------------------------------------------------------------------------
@@ -346,21 +366,27 @@ VYN_API vyn_bool GetOutputDataListSize(int32_t* Count, int32_t* MaxNameLength) {
 VYN_API vyn_bool GetInputDataList(char** Names, double* Values, char** Units, int32_t* Rows,
                                   int32_t Size) {
   const char* Export = "GetInputDataList";
+  int Entries = 0;
   return FailedList(ApiCall(Export, vyn_bool(0), [&](TApiLibrary& Lib) -> vyn_bool {
     IApiInterfaceForm* C = Lib.FindApiInterfaceComp();
-    return C && CopyList(Export, InputList(C->InputControlGrid()), VYN_API_INPUT_NAME_MAX, Names,
-                         Values, Units, Rows, Size);
-  }), Values, Rows, Size);
+    if (!C) return 0;
+    const std::vector<TListEntry> List = InputList(C->InputControlGrid());
+    Entries = static_cast<int>(List.size());
+    return CopyList(Export, List, VYN_API_INPUT_NAME_MAX, Names, Values, Units, Rows, Size);
+  }), Values, Rows, Size, Entries);
 }
 
 VYN_API vyn_bool GetOutputDataList(char** Names, double* Values, char** Units, int32_t* Rows,
                                    int32_t Size) {
   const char* Export = "GetOutputDataList";
+  int Entries = 0;
   return FailedList(ApiCall(Export, vyn_bool(0), [&](TApiLibrary& Lib) -> vyn_bool {
     IApiInterfaceForm* C = Lib.FindApiInterfaceComp();
-    return C && CopyList(Export, OutputList(Lib, C->OutputControlGrid()), VYN_API_TEXT_MAX, Names,
-                         Values, Units, Rows, Size);
-  }), Values, Rows, Size);
+    if (!C) return 0;
+    const std::vector<TListEntry> List = OutputList(Lib, C->OutputControlGrid());
+    Entries = static_cast<int>(List.size());
+    return CopyList(Export, List, VYN_API_TEXT_MAX, Names, Values, Units, Rows, Size);
+  }), Values, Rows, Size, Entries);
 }
 
 // ---- the model's output arrays ------------------------------------------------------------------------

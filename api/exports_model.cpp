@@ -75,12 +75,25 @@ VYN_API vyn_bool About(void) {
 }
 
 VYN_API vyn_bool ProgramInfo(char* Name, char* Version) {
+  for (char* Text : {Name, Version})
+    if (Text) *Text = '\0';
   return ApiCall("ProgramInfo", vyn_bool(0), [&](TApiLibrary&) -> vyn_bool {
     if (!ArgumentGiven("ProgramInfo", Name, "name buffer") ||
         !ArgumentGiven("ProgramInfo", Version, "version buffer"))
       return 0;
     CopyText(Name, ProgramName, VYN_API_INFO_TEXT_MAX);
     CopyText(Version, ProgramVersion, VYN_API_INFO_TEXT_MAX);
+    return 1;
+  });
+}
+
+VYN_API vyn_bool GetLastErrorMessage(char* Text, int32_t Size) {
+  const char* Export = "GetLastErrorMessage";
+  if (Text && Size > 0) *Text = '\0';
+  return ApiCall(Export, vyn_bool(0), [&](TApiLibrary& Lib) -> vyn_bool {
+    if (!ArgumentGiven(Export, Text, "text buffer") || Size <= 0) return 0;
+    if (Lib.LastError().empty()) return 0;
+    CopyText(Text, LogLineText(Lib.LastError()), static_cast<std::size_t>(Size) - 1);
     return 1;
   });
 }

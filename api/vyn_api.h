@@ -33,12 +33,18 @@
  *   succeeds. An output that is not a finite number reads as NaN or infinity, never 0; an output
  *   the point does not compute (a station's density where its static conditions are not
  *   calculated) reads NaN.
- * - Failures are answered with a false (or zero) result. What the desktop program would show in
- *   a message box goes to the library's message log, one line per message: standard error, or
- *   the file named by the environment variable VYN_API_LOG (appended to). Bytes that are no UTF-8
- *   text and control characters are written as \xNN, characters that show nothing (such as a
- *   byte-order mark) as \uNNNN, and a message is cut after 2000 bytes.
- *   Questions are answered with the dialog's default button; nothing ever waits for a person.
+ * - Failures are answered with a false (or zero) result. A getter that fails leaves no number
+ *   where a success would have written one: a real reads NaN, an integer -999, a single text
+ *   buffer an empty text (its first byte the terminator); arrays of text buffers keep what they
+ *   held. It writes no more entries than a success would: the rows or outputs there are, at most
+ *   the block's length or Size (without a model or interface component: every element of an
+ *   array block, no entry of a data list).
+ * - What the desktop program would show in a message box goes to the library's message log, one
+ *   line per message: standard error, or the file named by the environment variable VYN_API_LOG
+ *   (appended to); GetLastErrorMessage hands the last error out. Bytes that are no UTF-8 text and
+ *   control characters are written as \xNN, characters that show nothing (such as a byte-order
+ *   mark) as \uNNNN, and a message is cut after 2000 bytes. Questions are answered with the
+ *   dialog's default button; nothing ever waits for a person.
  * - The library never shows a window. Functions whose only purpose is a window (About, showing
  *   the model or the convergence monitor, the option dialogs, saving under a name chosen in a
  *   dialog) answer false and log that no window can be shown; hiding answers true.
@@ -84,8 +90,8 @@ typedef uint8_t vyn_bool;
  * allocates it, sets RefCount to VYN_ARRAY_CALLER_OWNED (-1) and Length to the number of doubles,
  * and passes the address of the first double. The library reads or writes only the doubles, and
  * never more than Length of them; it neither changes nor frees the block. A block with another
- * reference count, or with fewer doubles than the function needs, is refused (false, nothing
- * written).
+ * reference count is refused untouched; one with fewer doubles than the function needs is refused
+ * too (false: a getter leaves NaN in it, a setter takes nothing from it).
  */
 typedef struct vyn_array_header {
   int32_t RefCount;
@@ -134,6 +140,11 @@ VYN_API vyn_bool FreeAll(void);
 VYN_API vyn_bool About(void);
 /* Copies the program's name and version (each at most VYN_API_INFO_TEXT_MAX bytes). True. */
 VYN_API vyn_bool ProgramInfo(char* Name, char* Version);
+/* The last error message the library logged, as its log line gives it (a calculation that failed:
+ * "<function>: The calculation failed ...: <reason>; ..."), cut to Size - 1 bytes at a character
+ * boundary. False, an empty text, when there is none since the last load or calculation began. A
+ * host shows it where a call answered false. */
+VYN_API vyn_bool GetLastErrorMessage(char* Text, int32_t Size);
 /* Closes the loaded model (without saving) and opens the project file FileName (UTF-16). The
  * answer is true whether or not the file could be opened (its messages are logged); ask
  * ModelLoaded whether a model is loaded now. A file that is missing, no regular file or no
@@ -177,9 +188,11 @@ VYN_API vyn_bool CalculateDesignPoint(vyn_bool Do_Output, vyn_bool AlwaysErrorOu
 /* One steady-state point (the design point first when there is none); true when it converged. */
 VYN_API vyn_bool CalculateSteadyStatePoint(vyn_bool ProgrBox, vyn_bool TableOutput);
 /* The calculation of the case type selected in the model's project tree. True when it ran to its
- * end and every point converged; false when no case type is selected, when a point failed (also
- * in batch mode, where a series or transient goes on to its end) or when the run raised an error
- * ("Exception in API function RunModel!"). */
+ * end and every point converged; false when no case type is selected, when the run stopped before
+ * its first point (a check, an information or a question ended it: a design point series without
+ * an active input row, a series table of titles only), when a point failed (also in batch mode,
+ * where a series or transient goes on to its end) or when the run raised an error ("Exception in
+ * API function RunModel!"). */
 VYN_API vyn_bool RunModel(vyn_bool ShowStartTimeDlg, vyn_bool ShowStabilizeDlg,
                           vyn_bool DoStabilize, vyn_bool ShowProgrBox);
 /* Resets the transient time to the model's start time and, when EndTime > 0, makes EndTime the
@@ -189,7 +202,9 @@ VYN_API vyn_bool SetTransientTimes(double Unused, double EndTime);
 /* Prepares a stepwise transient starting at TransStepStartTime with steps of TimeStep (the design
  * point and a steady state first when they are missing). True when the transient is ready; false
  * (the reason logged, the outputs NaN) when the last point calculated did not converge: a
- * transient starts from a solution only. */
+ * transient starts from a solution only. Times it cannot start from (a start that is no number or
+ * lies beyond the end of transients, a step that is not a positive number) are refused (false,
+ * logged) before anything is calculated: the last point and its outputs stay as they were. */
 VYN_API vyn_bool InitTransient(vyn_bool StabilizeDlg, vyn_bool Stabilize, vyn_bool ProgrBox,
                                double TransStepStartTime, double TimeStep);
 /* Solves the model at TransStepStartTime and advances its dynamic states to
@@ -203,7 +218,10 @@ VYN_API vyn_bool RunTransientStep(vyn_bool ProgrBox, double TransStepStartTime, 
 /* ---- inputs and outputs of the model's API interface component --------------------------------
  * Row is the grid row, 1 for the first parameter; element i of an array is row i + 1. Functions
  * of this group answer false (logging why) when there is no model, when the model has no API
- * interface component, for a row outside the grid, and for input values that are not finite. */
+ * interface component, for a row outside the grid, and for input values that are not finite.
+ * A calculation refuses an enabled output row whose parameter the model does not output (names
+ * compared with their case), naming the row and the name; such a row has no value: it reads NaN,
+ * never 0. */
 
 VYN_API vyn_bool SetInputControlParameterByIndex(int32_t Row, double Value);
 /* Name: component name, ".", parameter (at most VYN_API_INPUT_NAME_MAX bytes). */
@@ -226,7 +244,7 @@ VYN_API vyn_bool GetInputDataListSize(int32_t* Count, int32_t* MaxNameLength);
 VYN_API vyn_bool GetOutputDataListSize(int32_t* Count, int32_t* MaxNameLength);
 /* For each active input row, in grid order: name, value, unit and row number at consecutive
  * positions of the four arrays. Names: buffers of the length GetInputDataListSize reports; units:
- * VYN_API_TEXT_MAX + 1 bytes. False, nothing written, when Size is below the number of rows. */
+ * VYN_API_TEXT_MAX + 1 bytes. False when Size is below the number of rows (no text is written). */
 VYN_API vyn_bool GetInputDataList(char** Names, double* Values, char** Units, int32_t* Rows,
                                   int32_t Size);
 /* The same for each enabled output row: name, value, unit and row number. */

@@ -958,8 +958,10 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   bool BroydenEnabled() const;
 
   // ---- run drivers (rundrivers.cpp) ---------------------------------------------------------
-  // A run of the focused case's type; always ends with CalcSimulationFinish.
-  void RunSimulationExecute(bool ShowStartTimeDlg, bool ShowStabilizeDlg, bool DoStabilize,
+  // A run of the focused case's type; always ends with CalcSimulationFinish. The driver's answer:
+  // false when the run stopped before its first point (no case type, a check, a message or a
+  // question that ended it) or a point failed.
+  bool RunSimulationExecute(bool ShowStartTimeDlg, bool ShowStabilizeDlg, bool DoStabilize,
                             bool ShowProgrBox);
   void BeforeRunSimulation();
   // Prepares and computes the design point (also for case controls and the external interface).
@@ -974,7 +976,8 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   // One steady-state point; computes the design point and the off-design initialisation first
   // when they are missing.
   bool CalcSteadyState(bool ProgrBox, bool TableOutput);
-  // The design-point series of the first case control; false when it did not run to its end.
+  // The design-point series of the first case control; false when it did not run to its end or
+  // had no point to calculate.
   bool DesignSeriesCalc();
   bool InitModel(bool Warnings);
   void ModelInitButtonClick();
@@ -998,8 +1001,9 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   void SetEnabled(bool Value);
 
   // ---- transient time stepping (transient.cpp) -----------------------------------------------
-  // A whole steady-state series (cmStStSeries) or transient (cmTransient).
-  void Transient_or_StStSeriesCalc(TCalcMode TheMode, bool StartTimeDlg, bool StabilizeDlg,
+  // A whole steady-state series (cmStStSeries) or transient (cmTransient). False when it stopped
+  // before its first point or a point of it failed (SimError tells the kind).
+  bool Transient_or_StStSeriesCalc(TCalcMode TheMode, bool StartTimeDlg, bool StabilizeDlg,
                                    bool Stabilize, bool ProgrBox);
   bool InitTime(bool StartTimeDlg, bool ProgrBox, TCalcMode AMode);
   // After an accepted point: the next time, with every shaft, dynamic element and component
@@ -1014,11 +1018,16 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   bool TimeOnDiscreteStep(double ATime, double AStep) const;
   bool InitTransient();
   // The stepwise transient of the external programming interface: the initialisation, then one
-  // call per time step. Both answer whether they succeeded.
+  // call per time step. Both answer whether they succeeded. The initialisation first checks its
+  // times (TransientStepTimesUsable): refused, it has calculated nothing and changed nothing.
   bool TransientStepCalcInit(TCalcMode TheMode, bool StabilizeDlg, bool Stabilize, bool ProgrBox,
                              double TransStepStartTime, double TimeStep);
   bool TransientStepCalc(TCalcMode TheMode, bool ProgrBox, double TransStepStartTime,
                          double TimeStep);
+  // Whether a stepwise transient can start at TransStepStartTime with steps of TimeStep: a start
+  // that is a number and does not lie beyond the end of transients (Tmax), a positive step. False
+  // after the error message naming what is wrong; nothing of the model is touched.
+  bool TransientStepTimesUsable(double TransStepStartTime, double TimeStep);
   // Set for one run: the start time dialog is not shown.
   bool OverrideShowStartDlg = false;
 

@@ -127,12 +127,12 @@ void TModelform::BeforeRunSimulation() {
     if (TVyncompform* F = P->Compform()) F->BeforeRunSimulation();
 }
 
-void TModelform::RunSimulationExecute(bool ShowStartTimeDlg, bool ShowStabilizeDlg,
+bool TModelform::RunSimulationExecute(bool ShowStartTimeDlg, bool ShowStabilizeDlg,
                                       bool DoStabilize, bool ShowProgrBox) {
   const TCaseType CaseType = GetCaseType();
   if (CaseType == ctpNone) {
     MessageDlg("Please select Case type first!", TMsgDlgType::mtError, mbOK, 0);
-    return;
+    return false;
   }
   BeforeRunSimulation();
   ODinit = false;
@@ -142,21 +142,17 @@ void TModelform::RunSimulationExecute(bool ShowStartTimeDlg, bool ShowStabilizeD
   });
   switch (const TCalcMode Mode = GetCalcModeFromCaseType(CaseType)) {
     case cmDesign:
-      CalcDesign("Design Point", true, false, false);
-      break;
+      return CalcDesign("Design Point", true, false, false);
     case cmDesSeries:
-      DesignSeriesCalc();
-      break;
+      return DesignSeriesCalc();
     case cmSteadyState:
-      CalcSteadyState(ShowProgrBox, true);
-      break;
+      return CalcSteadyState(ShowProgrBox, true);
     case cmStStSeries:
     case cmTransient:
-      Transient_or_StStSeriesCalc(Mode, ShowStartTimeDlg, ShowStabilizeDlg, DoStabilize,
-                                  ShowProgrBox);
-      break;
+      return Transient_or_StStSeriesCalc(Mode, ShowStartTimeDlg, ShowStabilizeDlg, DoStabilize,
+                                         ShowProgrBox);
     default:
-      break;
+      return false;
   }
 }
 
@@ -434,6 +430,15 @@ bool TModelform::DesignSeriesCalc() {
     return false;
   }
 
+  // A table of titles only would end the series before its first point, as if it had run.
+  const int LastRow = CtrlForm->TransGrid().RowCount() - 1;
+  if (LastRow < 1) {
+    MessageDlg("The series table holds no point: the design point series has nothing to "
+               "calculate\r\nin " + CtrlForm->IDstr(),
+               TMsgDlgType::mtError, mbOK, 0);
+    return false;
+  }
+
   CalcMode = cmDesSeries;
   // The box names the point being calculated: the first, not the time a transient left behind.
   TransTime = 1;
@@ -441,7 +446,6 @@ bool TModelform::DesignSeriesCalc() {
   ModelProgressBox.SetProgress_or_Exit(0);
   ModelProgressBox.Show();
   const int n = std::max(Ctrl->NpointIntervals(), 1);
-  const int LastRow = CtrlForm->TransGrid().RowCount() - 1;
   // The kind of the first point that failed: the run's failure, also when later points converge.
   TSimulationError FirstFailure = seNone;
   TAtRunEnd Tell([&] {

@@ -374,13 +374,13 @@ void TModelform::TransientStatus(const std::string& Label, bool Stopped, const c
   SetStatus(std::move(S));
 }
 
-void TModelform::Transient_or_StStSeriesCalc(TCalcMode TheMode, bool StartTimeDlg,
+bool TModelform::Transient_or_StStSeriesCalc(TCalcMode TheMode, bool StartTimeDlg,
                                              bool StabilizeDlg, bool Stabilize, bool ProgrBox) {
   PointConverged = false;  // until a point of the run converges
   const bool Transient = TheMode == cmTransient;
   const bool WasEnabled = Enabled();
-  if (!EnsureDesignAndODinit(!Transient)) return;
-  if (!Check_and_Prepare_Model(TheMode, true, false) || !CalcStart(TheMode)) return;
+  if (!EnsureDesignAndODinit(!Transient)) return false;
+  if (!Check_and_Prepare_Model(TheMode, true, false) || !CalcStart(TheMode)) return false;
 
   bool Ended = false;
   const auto EndRun = [&] {
@@ -395,7 +395,7 @@ void TModelform::Transient_or_StStSeriesCalc(TCalcMode TheMode, bool StartTimeDl
   CalcMode = TheMode;
   if (!InitTime(StartTimeDlg, ProgrBox, TheMode)) {
     CalcFinish(TheMode);
-    return;
+    return false;
   }
   // A transient that continues a transient keeps the start of the first.
   if (Reached != cmTransient) TransStartTime = StartTime;
@@ -424,13 +424,28 @@ void TModelform::Transient_or_StStSeriesCalc(TCalcMode TheMode, bool StartTimeDl
   EndRun();
   if (FirstFailure != seNone && SimError() == seNone) SetSimerror(FirstFailure);
   if (Options.AutoReport && OnGenerateOPreport) OnGenerateOPreport();
+  return SimError() == seNone;
 }
 
 // ---- step by step, for the external programming interface -------------------------------------
 
+bool TModelform::TransientStepTimesUsable(double TransStepStartTime, double TimeStep) {
+  if (!TimesUsable(TransStepStartTime, TimeStep, "Time step")) return false;
+  if (TransStepStartTime > Options.Tmax - 1e-14) {
+    RunSetupError("Start time (=" + TimeValueText(TransStepStartTime) + ") exceeds end time " +
+                      TimeValueText(Options.Tmax),
+                  81316);
+    return false;
+  }
+  return true;
+}
+
 bool TModelform::TransientStepCalcInit(TCalcMode TheMode, bool StabilizeDlg, bool Stabilize,
                                        bool ProgrBox, double TransStepStartTime,
                                        double TimeStep) {
+  // Times it cannot start from are refused before anything is calculated: the last point stays
+  // the one a later call with sound times starts from.
+  if (!TransientStepTimesUsable(TransStepStartTime, TimeStep)) return false;
   // The steady state the transient starts from (with the design point before it) first; the
   // initialisation then goes on, so that the steps that follow are steps in time.
   if ((CalcMode < cmDesign || !OD_States_and_Errors_Defined) &&
@@ -446,7 +461,6 @@ bool TModelform::TransientStepCalcInit(TCalcMode TheMode, bool StabilizeDlg, boo
     return false;
   }
   if (!Check_and_Prepare_Model(TheMode, true, false) || !CalcStart(TheMode)) return false;
-  if (!TimesUsable(TransStepStartTime, TimeStep, "Time step")) return false;
 
   Options.Output.dtoutput = TimeStep;
   Options.tstartdef = TransStepStartTime;
@@ -454,12 +468,6 @@ bool TModelform::TransientStepCalcInit(TCalcMode TheMode, bool StabilizeDlg, boo
   Options.Output.ShowDecreasedTimeSteps = false;
   TransEnd = Options.Tmax;
   TransTime = StartTime = TransStepStartTime;
-  if (TransStepStartTime > Options.Tmax - 1e-14) {
-    RunSetupError("Start time (=" + TimeValueText(StartTime) + ") exceeds end time " +
-                      TimeValueText(TransEnd),
-                  81316);
-    return false;
-  }
 
   PrevOutPutTime = -1e20;
   dt = TimeStep;

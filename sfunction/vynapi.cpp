@@ -3,10 +3,12 @@
 //
 // The plug-in links none of Vyn's libraries. At the start of every simulation it loads libvyn.so
 // with dlopen (an absolute file name may be given in the environment variable VYN_LIBRARY), binds
-// the 23 functions it knows by name with their prototypes from api/vyn_api.h, loads the model
-// named in "VynAPI.cfg", runs its design point and starts a transient; every output call then
-// advances the transient by the time the simulation advanced. Everything it does and every
-// failure goes to "VynAPI_log.txt" in the current folder, one flushed line at a time. The
+// the 23 functions it knows by name with their prototypes from api/vyn_api.h (and the library's
+// last error message where it has one), loads the model named in "VynAPI.cfg", runs its design
+// point and starts a transient; every output call then advances the transient by the time the
+// simulation advanced. Everything it does and every failure goes to "VynAPI_log.txt" in the
+// current folder, one flushed line at a time, and a failure's text, with the library's reason,
+// to the host's stop message. The
 // plug-in's state is global: one block per loaded plug-in, called from one thread.
 #include <dlfcn.h>
 
@@ -80,6 +82,9 @@ struct TLibrary {
   bool Bound = false;
   SimStruct* Block = nullptr;  // for failures reported by the wrappers
   void* Functions[FunctionCount] = {};
+  // GetLastErrorMessage, bound when the library has it (it is no requirement): the reason a
+  // call failed, for the host's stop message.
+  VYN_API_FN(GetLastErrorMessage) LastErrorMessage = nullptr;
 };
 
 struct TPlugin {
@@ -126,10 +131,10 @@ int Fail(SimStruct* S, const std::string& Text) {
   return 0;
 }
 
-// Fail with the time t put into Format (one %lf).
-int FailAt(SimStruct* S, const char* Format, double t) {
-  char Text[512];
-  std::snprintf(Text, sizeof Text, Format, t);
+// Fail with the time t put into Format (one %lf), followed by Then (a %s).
+int FailAt(SimStruct* S, const char* Format, double t, const std::string& Then) {
+  char Text[1024];
+  std::snprintf(Text, sizeof Text, Format, t, Then.c_str());
   return Fail(S, Text);
 }
 
@@ -149,6 +154,7 @@ int UnbindLibrary() {
   Lib.Handle = nullptr;
   Lib.Bound = false;
   for (void*& F : Lib.Functions) F = nullptr;
+  Lib.LastErrorMessage = nullptr;
   return 1;
 }
 
@@ -167,7 +173,17 @@ int BindLibrary(SimStruct* S, const char* FileName) {
     if (!Lib.Functions[i])
       return Fail(S, std::string("Function ") + FunctionNames[i] + " not found in DLL\n");
   }
+  Lib.LastErrorMessage =
+      reinterpret_cast<VYN_API_FN(GetLastErrorMessage)>(dlsym(Lib.Handle, "GetLastErrorMessage"));
   return 1;
+}
+
+// The library's reason for the call that just failed, as a line of its own; empty when it gives
+// none.
+std::string LibraryReason() {
+  char Text[SIMHOST_MESSAGE_MAX + 1] = "";
+  if (!Lib.Bound || !Lib.LastErrorMessage || !Lib.LastErrorMessage(Text, sizeof Text)) return {};
+  return std::string(Text) + "\n";
 }
 
 // Calls bound function I of type Fn with Args; without it, a failure when a block is known, and
@@ -354,8 +370,16 @@ VYN_SFUN_EXPORT void mdlStart(SimStruct* S) {
     return;
   }
   VYN_GUARDED(ConfigureModel);
-  VYN_GUARDED(CalculateDesignPoint, 1, 1, 1);
-  VYN_GUARDED(InitTransient, 0, 0, 0, 0.0, P.DefaultTimeStep);
+  // A model whose design point or transient start fails cannot give one step: the start stops
+  // with the library's reason (a missing map, a refused output row), not at the first step.
+  if (!VYN_GUARDED(CalculateDesignPoint, 1, 1, 1)) {
+    Fail(S, "Failed to calculate the design point!\n" + LibraryReason());
+    return;
+  }
+  if (!VYN_GUARDED(InitTransient, 0, 0, 0, 0.0, P.DefaultTimeStep)) {
+    Fail(S, "Failed to initialise the transient!\n" + LibraryReason());
+    return;
+  }
   int32_t Count = -1;
   VYN_GUARDED(GetInputControlParameterArraySize, &Count);
   if (Count != P.InputCount) {
@@ -420,11 +444,12 @@ VYN_SFUN_EXPORT void mdlOutputs(SimStruct* S, int /*Tid*/) {
     return;
   }
   if (!VYN_GUARDED(RunTransientStep, 0, Start, Length)) {
-    FailAt(S, "Failed to calculate transient step at t = %lf!\n---> Model terminated!\n", t);
+    FailAt(S, "Failed to calculate transient step at t = %lf!\n---> Model terminated!\n%s", t,
+           LibraryReason());
     return;
   }
   if (GetOutputArray(y, P.OutputCount) < 0) {
-    Fail(S, "Failed to retrieve the output array!\n");
+    Fail(S, "Failed to retrieve the output array!\n" + LibraryReason());
     return;
   }
   if (const int i = NonFinite(y, P.OutputCount); i >= 0) {

@@ -291,12 +291,36 @@ void TAPIInterfaceCompForm::RefreshOutputs() {
 
 // ---- the run ----------------------------------------------------------------------------------------
 
+bool TAPIInterfaceCompForm::OutputRowsOutput() {
+  const TModelform* M = OwningModelForm();
+  const TNumGrid& O = *FOutputControlGrid;
+  if (!M) return true;
+  const auto& N = M->OutputDataNames;
+  for (int r = 1; r < O.RowCount(); ++r) {
+    if (!O.CheckedStatus(ocEnabled, r)) continue;
+    const std::string& Name = O.Cells(ocParameter, r);
+    if (std::find(N.begin(), N.end(), Name) != N.end()) continue;
+    // Names are matched with their case: one that differs only in it is pointed out.
+    const int Like = M->OutputDataArrayIndex(Name);
+    MessageDlg("Output row " + std::to_string(r) + " names \"" + VisibleText(Name) +
+                   "\", which the model does not output" +
+                   (Like >= 0 ? " (it outputs \"" + N[std::size_t(Like)] + "\")" : std::string()) +
+                   ": choose an output parameter or disable the row\r\nin " + IDstr(),
+               TMsgDlgType::mtError, mbOK, 0);
+    return false;
+  }
+  return true;
+}
+
 bool TAPIInterfaceCompForm::CalcStart(TCalcMode Mode) {
   // Unit and scale of every output row as the model outputs its parameter in this run (a project
   // stored without them, a unit system changed since): a caller reads them before the first
   // point.
   for (int r = 1; r < FOutputControlGrid->RowCount(); ++r) SetOutputUnitLabel(r);
   if (!ActiveCheckFld().Checked()) return true;
+  // An enabled row that names no output would have no value after any point: refused before the
+  // first one, with the outputs of this run gathered by now.
+  if (Mode >= cmDesign && !OutputRowsOutput()) return false;
   Separator = "\t";
   if (Mode >= cmDesign && FWriteToFileCheckFld->Checked()) {
     std::string Path, Error;

@@ -96,6 +96,9 @@ class TAPIInterfaceCompForm : public TManualCaseCtrlForm, public IApiInterfaceFo
   bool ResolveFile(const TStringFld& Fld, std::string& Path);
   void BrowseInto(TStringFld& Fld);
   bool OutputLineDue() const;
+  // Whether every enabled output row names an output of the model's present outputs (names
+  // matched with their case); false after the error naming the first row that does not.
+  bool OutputRowsOutput();
   int FOutRow = 1;  // the output row the drop-down was filled for
 
   TTabSheet* FOutputTabSheet;

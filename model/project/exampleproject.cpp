@@ -206,8 +206,9 @@ std::string RunExampleCase(TModelform& Model, const std::string& FileName,
   if (Model.GetCaseType() == ctpDesign) {
     Converged = Model.CalcDesign("Design Point", false, false, true);
   } else {
-    Model.RunSimulationExecute(false, false, false, false);
-    Converged = Model.SimError() == seNone;
+    // A run that stopped before its first point failed as well, with no failed point to tell.
+    Converged = Model.RunSimulationExecute(false, false, false, false) &&
+                Model.SimError() == seNone;
   }
   if (Converged) return {};
   return "Case " + CaseID + " did not converge: " + std::string(SimErrorStr[Model.SimError()]) +

@@ -213,7 +213,10 @@ bool TModelform::WriteProjectFile(const std::string& FileName) {
   }
   std::string Error;
   if (!WriteFileAtomically(FileName, FileText, Error)) {
-    LastSaveError = "Saving project " + FileName + " failed; the file is as it was before.\r\n" + Error;
+    // Saved under the name of a model file of an older version (".mdl"), the file is named as
+    // what the user asked for.
+    const char* Kind = IsProjectFileName(FileName) ? "Saving project " : "Saving model file ";
+    LastSaveError = Kind + FileName + " failed; the file is as it was before.\r\n" + Error;
     MessageDlg(LastSaveError, TMsgDlgType::mtError, mbOK, 0);
     return Abandon();
   }

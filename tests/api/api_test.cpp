@@ -206,11 +206,11 @@ TEST_F(Api, StepwiseTransientFollowsTheExactLag) {
     EXPECT_NEAR(Out[0], ExactLag(t, dt), 1e-12) << t;
     EXPECT_EQ(Out[1], 1);
     EXPECT_EQ(Out[2], 0) << "a disabled row reads 0";
-    EXPECT_EQ(Out[3], 0) << "an output the model does not have";
+    EXPECT_TRUE(std::isnan(Out[3])) << "an output the model does not have: no value, not 0";
     EXPECT_EQ(Out[4], -123) << "beyond the rows the block is left alone";
     EXPECT_NEAR(M->TransTime, t + dt, 1e-12);
   }
-  EXPECT_TRUE(Log.empty()) << "empty value cells read as 0 without a word";
+  EXPECT_TRUE(Log.empty()) << "reading is no failure";
   double Scaled = 0, Plain = 0;
   ASSERT_EQ(GetOutputDataParameterValueByIndex(1, &Plain, 0), 1);
   ASSERT_EQ(GetOutputDataParameterValueByIndex(1, &Scaled, 1), 1);
@@ -245,10 +245,30 @@ TEST_F(Api, InitTransientMakesTheDesignPointAndTakesTheCallersTimes) {
   EXPECT_NE(Tmax, 1.0);
   EXPECT_EQ(SetTransientTimes(5.0, std::nan("")), 0);
   EXPECT_EQ(M->Options.Tmax, 1.0);
-  // A start beyond the end is refused, the failure is told.
+  // Times it cannot start from are refused, the failure told, before anything is calculated:
+  // the point stays, its outputs readable, and a call with sound times starts from it.
+  double Before = 0, After = 0;
+  ASSERT_EQ(GetOutputDataParameterValueByIndex(2, &Before, 0), 1);
+  ASSERT_FALSE(std::isnan(Before));
+  struct TCase {
+    double Start, Step;
+    const char* Told;
+  } Cases[] = {{2.0, 0.1, "exceeds end time"},
+               {std::nan(""), 0.1, "Start time/point is not a number"},
+               {0.5, 0, "Time step must be a positive number"},
+               {0.5, -std::numeric_limits<double>::infinity(), "Time step must be a positive"}};
+  for (const TCase& c : Cases) {
+    Log.clear();
+    EXPECT_EQ(InitTransient(0, 0, 0, c.Start, c.Step), 0) << c.Told;
+    EXPECT_TRUE(Logged(c.Told)) << c.Told;
+    EXPECT_EQ(GetOutputDataParameterValueByIndex(2, &After, 0), 1);
+    EXPECT_EQ(After, Before) << c.Told;
+  }
+  EXPECT_EQ(M->Options.dtdef, 0.2) << "the options stay";
   Log.clear();
-  EXPECT_EQ(InitTransient(0, 0, 0, 2.0, 0.1), 0);
-  EXPECT_TRUE(Logged("exceeds end time"));
+  EXPECT_EQ(InitTransient(0, 0, 0, 0.5, 0.1), 1);
+  EXPECT_FALSE(Logged("did not converge"));
+  EXPECT_EQ(M->TransTime, 0.5);
 }
 
 TEST_F(Api, ArrayBlocksAreReadAndWrittenOnlyAsFarAsTheyGo) {
@@ -303,6 +323,11 @@ TEST_F(Api, RowsAreCheckedAgainstTheGrid) {
   }
   EXPECT_EQ(GetOutputDataParameterValueByIndex(5, &V, 0), 0);
   EXPECT_TRUE(std::isnan(V));
+  // A failed read leaves no name either: the name buffer holds an empty text.
+  std::strcpy(Name, "garbage");
+  EXPECT_EQ(GetInputControlParameterByIndex(3, Name, &V), 0);
+  EXPECT_STREQ(Name, "");
+  EXPECT_TRUE(std::isnan(V));
   EXPECT_TRUE(Logged("row 3 is not one of the input rows 1 to 2"));
   EXPECT_EQ(SetInputControlParameterByIndex(1, 0.75), 1);
   EXPECT_EQ(GetInputControlParameterByIndex(1, Name, &V), 1);
@@ -344,11 +369,26 @@ TEST_F(Api, DataListsHoldTheActiveInputsAndTheEnabledOutputs) {
   EXPECT_EQ(ORows[0], 1);
   EXPECT_EQ(ORows[1], 2);
   EXPECT_EQ(ORows[2], 4);
-  // A null buffer among those needed is refused before anything is written.
+  // A null buffer among those needed is refused before any text is written; the values and rows
+  // read no number, and only where a success would have written them (3 of the room for 5).
   ONames.Pointers[1] = nullptr;
   ONames.Store[0] = "keep";
-  EXPECT_EQ(GetOutputDataList(ONames.Pointers.data(), OValues, OUnits.Pointers.data(), ORows, 3), 0);
+  double More[5] = {7, 7, 7, 7, 7};
+  int32_t MoreRows[5] = {7, 7, 7, 7, 7};
+  EXPECT_EQ(GetOutputDataList(ONames.Pointers.data(), More, OUnits.Pointers.data(), MoreRows, 5), 0);
   EXPECT_EQ(ONames.Store[0], "keep");
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(std::isnan(More[i]), i < 3) << i;
+    EXPECT_EQ(MoreRows[i], i < 3 ? -999 : 7) << i;
+  }
+  // Room for 2 of the 3: the 2 read no number.
+  double Two[3] = {7, 7, 7};
+  int32_t TwoRows[3] = {7, 7, 7};
+  ONames.Pointers[1] = ONames.Store[1].data();
+  EXPECT_EQ(GetOutputDataList(ONames.Pointers.data(), Two, OUnits.Pointers.data(), TwoRows, 2), 0);
+  EXPECT_TRUE(std::isnan(Two[0]) && std::isnan(Two[1]));
+  EXPECT_EQ(Two[2], 7);
+  EXPECT_EQ(TwoRows[2], 7);
 }
 
 TEST_F(Api, OutputTextsNeedRoomForEveryOutput) {

@@ -127,9 +127,11 @@ bool TApiTestInterface::CalcNewStateEnd(TCalcMode) {
       FOutputs.SetCells(OutValueCol, r, "");
       continue;
     }
+    // A name the model does not output has no value, as in the real component.
     const int i = M->OutputDataArrayIndex(FOutputs.Cells(OutNameCol, r));
-    if (i >= 0) FOutputs.SetCells(OutValueCol, r, FloatToStrF(M->OutputDataValue(i),
-                                                              TFloatFormat::ffGeneral, 17, 0));
+    FOutputs.SetCells(OutValueCol, r,
+                      i >= 0 ? FloatToStrF(M->OutputDataValue(i), TFloatFormat::ffGeneral, 17, 0)
+                             : std::string());
   }
   return true;
 }

@@ -49,8 +49,8 @@ class TApiLagForm : public TVyncompform {
 
 // The API interface component as the external interface sees it: the active input rows write
 // their values into the named fields at the start of every point, and after every converged point
-// and at the end of a design point the enabled output rows take their outputs' values (the others
-// are emptied).
+// and at the end of a design point the enabled output rows take their outputs' values (the others,
+// and those naming no output, are emptied).
 class TApiTestInterface : public TVyncompform, public IApiInterfaceForm {
  public:
   explicit TApiTestInterface(TVyncomp* AOwner);

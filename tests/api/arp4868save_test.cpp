@@ -1,6 +1,6 @@
 // d4868saveModel through the library as a C caller calls it, with the library's own project reader
 // and writer: the project file written under its own name or the name given, and a save that
-// fails reported with its reason while the model keeps its name and file.
+// fails reported with its reason, naming the file, while the model keeps its name and file.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -81,6 +81,13 @@ TEST_F(ArpSave, WritesTheNameGivenAndReportsAFailure) {
   const std::string Msg = ErrorMsg();
   EXPECT_EQ(Msg.rfind("-a.401: Failed to save the model!", 0), 0u) << Msg;
   EXPECT_NE(Msg.find(Bad.string()), std::string::npos) << Msg;
+  EXPECT_EQ(M->ProjectFileName, Copy.string());
+  // Under the name of a model file of an older version: the message names that model file.
+  const fs::path BadModel = Folder / "no such folder" / "x.mdl";
+  EXPECT_EQ(Call(d4868saveModel, {"-saveas", BadModel.string()}), -97401);
+  EXPECT_NE(ErrorMsg().find("Saving model file " + BadModel.string() + " failed"),
+            std::string::npos)
+      << ErrorMsg();
   EXPECT_EQ(M->ProjectFileName, Copy.string());
   std::ofstream(Copy, std::ios::trunc) << "overwritten";
   EXPECT_EQ(d4868saveModel(0, nullptr), 0) << ErrorMsg();

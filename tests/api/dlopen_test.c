@@ -84,7 +84,8 @@ static void* Bind(const char* Name) {
 #define BIND(Name) VYN_API_FN(Name) p##Name = (VYN_API_FN(Name))Bind(#Name)
 
 static const char* const Exports[] = {
-    "ModelLoaded", "FreeAll", "About", "ProgramInfo", "LoadModel", "LoadModelAnsi", "CloseModel",
+    "ModelLoaded", "FreeAll", "About", "ProgramInfo", "GetLastErrorMessage", "LoadModel",
+    "LoadModelAnsi", "CloseModel",
     "SaveModel", "ShowHideModel", "ShowConvergenceMonitor", "EditTransControl", "EditIterControl",
     "ConfigureModel", "InitializeModel", "ResetODinputtoDP", "CalculateDesignPoint",
     "CalculateSteadyStatePoint", "RunModel", "SetTransientTimes", "InitTransient",
@@ -199,6 +200,8 @@ static void CopyProject(const char* Model, const char* Folder, char* Copy, size_
   if (system(Command) != 0) exit(2);
 }
 
+static int RowNamesNoOutput(int32_t Row);
+
 static void Run(const char* Model, int SaveFails) {
   BIND(ModelLoaded);
   BIND(FreeAll);
@@ -248,7 +251,8 @@ static void Run(const char* Model, int SaveFails) {
     CHECK(pGetOutputDataArray(Out) == 1);
     printf("t = %.1f:", 0.1 * Round);
     for (j = 0; j < nOut; ++j) {
-      CHECK(isfinite(Out[j]));
+      /* (a row whose name the model does not output has no value) */
+      CHECK(isfinite(Out[j]) || (isnan(Out[j]) && RowNamesNoOutput(j + 1)));
       printf(" %.10g", Out[j]);
     }
     printf("\n");
@@ -540,6 +544,38 @@ static int OutputIndex(const char* Name) {
   for (k = 0; k < Count; ++k) free(Names[k]);
   free(Names);
   return Found;
+}
+
+/* Whether output row Row of the interface component is enabled and names no output of the
+ * model. */
+static int RowNamesNoOutput(int32_t Row) {
+  BIND(GetOutputDataListSize);
+  BIND(GetOutputDataList);
+  int32_t Count = 0, Longest = 0, k, NoOutput = 0;
+  char **Names, **Units;
+  double* Values;
+  int32_t* Rows;
+  if (!pGetOutputDataListSize(&Count, &Longest) || Count <= 0) return 0;
+  Names = calloc((size_t)Count, sizeof(char*));
+  Units = calloc((size_t)Count, sizeof(char*));
+  Values = calloc((size_t)Count, sizeof(double));
+  Rows = calloc((size_t)Count, sizeof(int32_t));
+  for (k = 0; k < Count; ++k) {
+    Names[k] = calloc(VYN_API_TEXT_MAX + 1, 1);
+    Units[k] = calloc(VYN_API_TEXT_MAX + 1, 1);
+  }
+  if (pGetOutputDataList(Names, Values, Units, Rows, Count))
+    for (k = 0; k < Count; ++k)
+      if (Rows[k] == Row) NoOutput = OutputIndex(Names[k]) < 0;
+  for (k = 0; k < Count; ++k) {
+    free(Names[k]);
+    free(Units[k]);
+  }
+  free(Names);
+  free(Units);
+  free(Values);
+  free(Rows);
+  return NoOutput;
 }
 
 /* The model's output Name (index I) as GetOutputValues hands it out. */
@@ -949,6 +985,7 @@ static void TurbojetReads(const char* Model, const char* Runtime) {
 static void TurbojetScalesAndTransient(const char* Model, const char* Runtime) {
   BIND(LoadModelAnsi);
   BIND(RunModel);
+  BIND(GetLastErrorMessage);
   BIND(CalculateSteadyStatePoint);
   BIND(InitTransient);
   BIND(SetInputControlParameterByIndex);
@@ -979,7 +1016,8 @@ static void TurbojetScalesAndTransient(const char* Model, const char* Runtime) {
   for (k = 0; k < Rows; ++k) CHECK(Units[k][0] != 0);
   CHECK(pCloseModel(1) == 1);
 
-  /* Stored without units and scales (scale 0), and the last row naming no output. */
+  /* Stored without units and scales (scale 0), and the last row naming no output: the run
+   * refuses that row by name, the host reads the reason and no value. */
   snprintf(Command, sizeof Command, "%s.sed", Copy);
   {
     FILE* F = fopen(Command, "w");
@@ -996,6 +1034,31 @@ static void TurbojetScalesAndTransient(const char* Model, const char* Runtime) {
   CHECK(pLoadModelAnsi(Copy, 0, 0) == 1);
   CHECK(pGetOutputDataList(Names, Values, Units, RowNr, Rows) == 1);
   CHECK(Units[0][0] == 0 && strcmp(Names[Rows - 1], "NoSuchOutput") == 0);
+  CHECK(pRunModel(0, 0, 0, 0) == 0);
+  {
+    char Reason[512] = "";
+    CHECK(pGetLastErrorMessage(Reason, sizeof Reason) == 1);
+    printf("refused: %s\n", Reason);
+    CHECK(strstr(Reason, "RunModel: The calculation failed") == Reason);
+    CHECK(strstr(Reason, "Output row 7 names \"NoSuchOutput\"") != NULL);
+    /* Cut to the room given, never beyond it. */
+    memset(Reason, 'x', sizeof Reason);
+    CHECK(pGetLastErrorMessage(Reason, 12) == 1 && strlen(Reason) == 11);
+    CHECK(Reason[12] == 'x');
+  }
+  CHECK(pGetOutputDataList(Names, Values, Units, RowNr, Rows) == 1);
+  for (k = 0; k < Rows; ++k) CHECK(isnan(Values[k]));
+  /* The row disabled, the run goes. */
+  snprintf(Command, sizeof Command, "%s.sed", Copy);
+  {
+    FILE* F = fopen(Command, "w");
+    if (!F) exit(2);
+    fputs("s#;TRUE;NoSuchOutput;#;FALSE;NoSuchOutput;#\n", F);
+    fclose(F);
+  }
+  snprintf(Command, sizeof Command, "sed -i -f '%s.sed' '%s'", Copy, Copy);
+  CHECK(system(Command) == 0);
+  CHECK(pLoadModelAnsi(Copy, 0, 0) == 1);
   CHECK(pRunModel(0, 0, 0, 0) == 1);
   CHECK(pGetOutputDataList(Names, Values, Units, RowNr, Rows) == 1);
   CHECK(pGetOutputValuesArraySize(&Count) == 1 && Count > 0);

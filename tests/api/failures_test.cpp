@@ -93,11 +93,13 @@ TEST_F(Api, AFailedCalculationAnswersFalseSaysWhyAndHandsOutNoValues) {
     for (double V : O.Model) NaN = NaN && std::isnan(V);
     return NaN;
   };
+  // Every value but that of the row naming no output (element 3, the list's third entry): that
+  // one has none after any point.
   const auto NoNaN = [](const TOutputs& O) {
     for (const auto* V : {&O.Array, &O.ByRow, &O.List, &O.Model})
-      for (double x : *V)
-        if (std::isnan(x)) return false;
-    return true;
+      for (std::size_t i = 0; i < V->size(); ++i)
+        if (std::isnan((*V)[i]) && i != (V == &O.List ? 2u : 3u)) return false;
+    return std::isnan(O.Array[3]) && std::isnan(O.ByRow[3]) && std::isnan(O.List[2]);
   };
   ASSERT_TRUE(NoNaN(ReadOutputs(*M)));
 

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -29,9 +30,11 @@ namespace {
 const std::string Examples = std::string(VYN_SOURCE_DIR) + "/examples";
 
 // examples/turbojet.xml with its API interface component in the steady-state case "SS" driving the
-// fuel control's fuel flow (outputs: net thrust and the spool speed), saved to File through the
-// project code with that case as the node the project opens on. Empty when done, else why not.
-std::string WriteTurbojetWithInterface(const fs::path& File) {
+// fuel control's fuel flow (outputs: net thrust and the spool speed, or the two names given),
+// saved to File through the project code with that case as the node the project opens on. Empty
+// when done, else why not.
+std::string WriteTurbojetWithInterface(const fs::path& File,
+                                       std::array<const char*, 2> Names = {"FN", "N1"}) {
   InitKernel();
   RegisterAllClasses();
   TScopedHeadlessMessages Quiet;
@@ -52,7 +55,6 @@ std::string WriteTurbojetWithInterface(const fs::path& File) {
   if (!C) return "no interface component";
   if (!C->SetCaseCtrlPar(1, "FuelCtrl", "Input1", true)) return "fuel flow input not set";
   TNumGrid& O = C->OutputControlGrid();
-  const char* Names[] = {"FN", "N1"};
   O.SetRowCount(3);
   for (int Row = 1; Row <= 2; ++Row) {
     O.SetCells(TAPIInterfaceCompForm::ocParameter, Row, Names[Row - 1]);
@@ -164,6 +166,46 @@ TEST(BlockTurbojet, FuelStepEqualsTheLibraryDrivenDirectly) {
   EXPECT_GT(End.y[0], Steady.y[0] * 1.02);
   EXPECT_GT(End.y[1], Steady.y[1]);
   for (std::size_t k = 22; k < Block.size(); ++k) EXPECT_GE(Block[k].y[1], Block[k - 1].y[1]) << k;
+}
+
+// A model whose design point fails stops the block at its start, with the library's reason in the
+// host's stop message and the block's log, not at its first step with a step's failure.
+TEST(BlockTurbojet, ADesignPointThatFailsStopsTheStartWithItsReason) {
+  struct TCase {
+    const char* What;
+    bool Maps;
+    std::array<const char*, 2> Names;
+    const char* Reason;
+  };
+  const TCase Cases[] = {
+      {"a missing map", false, {"FN", "N1"}, "maps/"},
+      {"an output row naming no output", true, {"FN", "FGX"},
+       "Output row 2 names \"FGX\", which the model does not output"},
+      {"an output name in other letter case", true, {"fn", "N1"}, "(it outputs \"FN\")"},
+  };
+  for (const TCase& c : Cases) {
+    SCOPED_TRACE(c.What);
+    TBlockFolder Folder;
+    if (c.Maps) fs::create_directory_symlink(Examples + "/maps", Folder.Dir / "maps");
+    ASSERT_EQ(WriteTurbojetWithInterface(Folder.Dir / "turbojet.xml", c.Names), "");
+    Folder.Config("INPUT_0_WIDTH = 1\nOUTPUT_0_WIDTH = 2\nVYNMDLFILENAME = turbojet.xml\n");
+    ::setenv("VYN_LIBRARY", VYN_LIBRARY_FILE, 1);
+    ::setenv("VYN_API_LOG", (Folder.Dir / "library.log").c_str(), 1);
+    simhost::TSimHost& H = Host();
+    EXPECT_FALSE(H.Open());
+    H.Outputs(0.0);  // not ready: no step
+    H.Terminate();
+    const std::string Stop = H.StopMessage();
+    EXPECT_EQ(Stop.rfind("Failed to calculate the design point!\nCalculateDesignPoint: The "
+                         "calculation failed",
+                         0),
+              0u)
+        << Stop;
+    EXPECT_NE(Stop.find(c.Reason), std::string::npos) << Stop;
+    const std::string Log = Folder.Log();
+    EXPECT_EQ(Log.find("calculation started"), std::string::npos) << Log;
+    EXPECT_NE(Log.find(c.Reason), std::string::npos) << Log;
+  }
 }
 
 // The library refuses to start while the desktop program runs: the block stops at its start with

@@ -1,0 +1,178 @@
+// Runs that cannot give a point, through the library on the example turbojet: a design point
+// series with nothing to drive or no point to calculate, and an interface component whose enabled
+// output row names no output of the model. Each fails (false, the reason logged as an error) and
+// hands out no value, never the zeros of a point that was not calculated.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "apifixture.h"
+
+namespace vyn::apitest {
+namespace {
+
+class RunChecks : public Api {
+ protected:
+  void SetUp() override {
+    Api::SetUp();
+    api::ResetModelFileServices();
+    Original = ExampleWithMaps("turbojet.xml");
+  }
+  // One change of the stored text: From, the first one after the element Element of the case
+  // Case (its opening text), becomes To.
+  struct TEdit {
+    std::string Case, Element, From, To;
+  };
+  // The example opening on the case with the index given (2 SS, 5 DPseries), with the edits
+  // made; its file name.
+  std::string Written(int CaseIndex, const std::vector<TEdit>& Edits) {
+    std::string Text = Original;
+    const std::string Last = "<LastNodeIndexPath>.1.3.7.2</LastNodeIndexPath>";
+    const std::size_t At = Text.find(Last);
+    EXPECT_NE(At, std::string::npos);
+    Text.replace(At, Last.size(),
+                 "<LastNodeIndexPath>.1.3.7." + std::to_string(CaseIndex) + "</LastNodeIndexPath>");
+    for (const TEdit& E : Edits) {
+      const std::size_t Where = Text.find(E.From, Text.find(E.Element, Text.find(E.Case)));
+      EXPECT_NE(Where, std::string::npos) << E.Case << " " << E.Element << " " << E.From;
+      if (Where != std::string::npos) Text.replace(Where, E.From.size(), E.To);
+    }
+    const std::string File = (Folder / "turbojet.xml").string();
+    std::ofstream(File, std::ios::binary | std::ios::trunc) << Text;
+    return File;
+  }
+  // Every output value of the model, as GetOutputValues hands them out.
+  static std::vector<double> ModelOutputs() {
+    int32_t n = 0;
+    EXPECT_EQ(GetOutputValuesArraySize(&n), 1);
+    double* Block = vyn_array_new(n);
+    EXPECT_EQ(GetOutputValues(Block), 1);
+    std::vector<double> V(Block, Block + n);
+    vyn_array_free(Block);
+    return V;
+  }
+  static bool AllNaN(const std::vector<double>& V) {
+    for (double x : V)
+      if (!std::isnan(x)) return false;
+    return !V.empty();
+  }
+  std::string Original;
+};
+
+// Case DPseries: a design point series of the combustor's exit temperature (TITsweep, one input
+// row, nine rows of points).
+TEST_F(RunChecks, ADesignSeriesThatCannotCalculateAPointFails) {
+  const std::string Case = "<Case ID=\"DPseries\"", Inputs = "<INumFld ID=\"InputControlGrid\"",
+                    Series = "<INumFld ID=\"TransGrid\" ClassName=\"TTimeSeriesGrid\"";
+  const std::string InputRow = "<Row1>1;Combustor;Texit;1400;Texitdes;[K];TRUE</Row1>";
+  std::vector<TEdit> NoPoints = {{Case, Series, "<Rowcount>10</Rowcount>", "<Rowcount>1</Rowcount>"}};
+  for (int r = 1; r <= 9; ++r) {
+    const std::string Tag = "Row0" + std::to_string(r);
+    NoPoints.push_back({Case, Series,
+                        "<" + Tag + ">" + std::to_string(r) + ";;" + std::to_string(1050 + 50 * r) +
+                            ".00</" + Tag + ">",
+                        ""});
+  }
+  struct TCase {
+    const char* What;
+    std::vector<TEdit> Edits;
+    const char* Reason;  // what the failure names
+  };
+  const TCase Cases[] = {
+      {"its one input row inactive",
+       {{Case, Inputs, InputRow, "<Row1>1;Combustor;Texit;1400;Texitdes;[K];FALSE</Row1>"}},
+       "Must have active Case control input"},
+      {"its input grid of titles only",
+       {{Case, Inputs, "<Rowcount>2</Rowcount>", "<Rowcount>1</Rowcount>"},
+        {Case, Inputs, InputRow, ""}},
+       "Must have active Case control input"},
+      {"its series table of titles only", NoPoints, "holds no point"},
+  };
+  // As shipped the series runs to numbers.
+  ASSERT_EQ(LoadModelAnsi(Written(5, {}).c_str(), 0, 0), 1);
+  ASSERT_EQ(ModelLoaded(0, 0), 1);
+  ASSERT_EQ(ConfigureModel(), 1);
+  ASSERT_EQ(RunModel(0, 0, 0, 0), 1);
+  EXPECT_FALSE(AllNaN(ModelOutputs()));
+
+  for (const TCase& c : Cases) {
+    SCOPED_TRACE(c.What);
+    Log.clear();
+    ASSERT_EQ(LoadModelAnsi(Written(5, c.Edits).c_str(), 0, 0), 1);
+    // (a load that refuses the stored shape has said so: nothing to run)
+    if (!ModelLoaded(0, 0)) {
+      EXPECT_TRUE(Logged("Error: ")) << "refused by name";
+      continue;
+    }
+    ASSERT_EQ(ConfigureModel(), 1);
+    Log.clear();
+    EXPECT_EQ(RunModel(0, 0, 0, 0), 0);
+    EXPECT_TRUE(Logged("Error: RunModel: The calculation failed: "));
+    EXPECT_TRUE(Logged(c.Reason));
+    EXPECT_TRUE(AllNaN(ModelOutputs())) << "no point, no values";
+  }
+}
+
+// Case SS: its interface component's output rows FN, FG, RD, WF, W, OPR, TSFC, all enabled.
+TEST_F(RunChecks, AnEnabledOutputRowNamingNoOutputIsRefusedAndReadsNoValue) {
+  const std::string Case = "<Case ID=\"SS\"", Outputs = "<INumFld ID=\"OutputControlGrid\"";
+  struct TCase {
+    const char* What;
+    std::string From, To;
+    int Row;
+    const char* Named;  // what the refusal says after the row's number
+  };
+  const TCase Cases[] = {
+      {"a name the model does not have", "<Row2>0;TRUE;FG;", "<Row2>0;TRUE;FGX;", 2,
+       "names \"FGX\", which the model does not output"},
+      {"a name in other letter case", "<Row1>0;TRUE;FN;", "<Row1>0;TRUE;fn;", 1,
+       "names \"fn\", which the model does not output (it outputs \"FN\")"},
+  };
+  for (const TCase& c : Cases) {
+    SCOPED_TRACE(c.What);
+    ASSERT_EQ(LoadModelAnsi(Written(2, {{Case, Outputs, c.From, c.To}}).c_str(), 0, 0), 1);
+    ASSERT_EQ(ModelLoaded(0, 0), 1);
+    ASSERT_EQ(ConfigureModel(), 1);
+    for (int Run = 0; Run < 2; ++Run) {
+      Log.clear();
+      EXPECT_EQ(Run == 0 ? CalculateDesignPoint(1, 1, 1) : RunModel(0, 0, 0, 0), 0) << Run;
+      EXPECT_TRUE(Logged("Output row " + std::to_string(c.Row) + " names")) << Run;
+      EXPECT_TRUE(Logged(c.Named)) << Run;
+      // No value through any getter: the row's and the others'.
+      int32_t n = 0;
+      ASSERT_EQ(GetOutputDataParameterArraySize(&n), 1);
+      ASSERT_EQ(n, 7);
+      for (int Scaled = 0; Scaled < 2; ++Scaled) {
+        double V = 0;
+        EXPECT_EQ(GetOutputDataParameterValueByIndex(c.Row, &V, vyn_bool(Scaled)), 1);
+        EXPECT_TRUE(std::isnan(V)) << Scaled;
+      }
+      double* Block = vyn_array_new(n);
+      EXPECT_EQ(GetOutputDataArray(Block), 1);
+      for (int i = 0; i < n; ++i) EXPECT_TRUE(std::isnan(Block[i])) << i;
+      vyn_array_free(Block);
+      std::vector<std::string> Store(7, std::string(VYN_API_TEXT_MAX + 1, ' '));
+      std::vector<std::string> UnitStore = Store;
+      std::vector<char*> Names, Units;
+      for (std::string& S : Store) Names.push_back(S.data());
+      for (std::string& S : UnitStore) Units.push_back(S.data());
+      double Values[7];
+      int32_t Rows[7];
+      EXPECT_EQ(GetOutputDataList(Names.data(), Values, Units.data(), Rows, 7), 1);
+      for (double V : Values) EXPECT_TRUE(std::isnan(V));
+    }
+  }
+  // The example as it is runs, and every row reads its number.
+  ASSERT_EQ(LoadModelAnsi(Written(2, {}).c_str(), 0, 0), 1);
+  ASSERT_EQ(ConfigureModel(), 1);
+  ASSERT_EQ(CalculateDesignPoint(1, 1, 1), 1);
+  double V = 0;
+  ASSERT_EQ(GetOutputDataParameterValueByIndex(2, &V, 0), 1);
+  EXPECT_GT(V, 0);
+}
+
+}  // namespace
+}  // namespace vyn::apitest
