@@ -48,18 +48,18 @@ TEST_F(ModelPanel, DropMoveBandAndClipboard) {
   EXPECT_EQ(C.Left, 64);
   EXPECT_EQ(C.Top, 64);
 
-  // Drag the selected compressor by (+20, +10): its handle (62, 62) goes to the grid point nearest
-  // (82, 72), the panel 2 pixels inside it.
+  // Drag the selected compressor by (+20, +10): the panel goes to (84, 74) put on the grid, its
+  // handle 2 pixels around it.
   QTest::mousePress(V.get(), Qt::LeftButton, {}, QPoint(100, 100));
   QTest::mouseMove(V.get(), QPoint(110, 105));
   QMouseEvent Move(QEvent::MouseMove, QPointF(120, 110), QPointF(120, 110), Qt::NoButton, Qt::LeftButton, {});
   QApplication::sendEvent(V.get(), &Move);
   QTest::mouseRelease(V.get(), Qt::LeftButton, {}, QPoint(120, 110));
-  EXPECT_EQ(C.Left, 80);
+  EXPECT_EQ(C.Left, 88);
   EXPECT_EQ(C.Top, 72);
   // Shift+Ctrl+Right: 10 pixels.
   QTest::keyClick(V.get(), Qt::Key_Right, Qt::ShiftModifier | Qt::ControlModifier);
-  EXPECT_EQ(C.Left, 90);
+  EXPECT_EQ(C.Left, 98);
 
   DropFromPalette(*V, "TDuctForm", {400, 100});
   // A rubber band over both selects both.
@@ -75,6 +75,44 @@ TEST_F(ModelPanel, DropMoveBandAndClipboard) {
   for (int i = 0; i < 3; ++i) QTest::keyClick(V.get(), Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(M.ModelBox().size(), 8u);
   EXPECT_EQ(M.StretchHandle1.ChildCount(), 2);  // the last paste is selected
+}
+
+// Without a grid, as the program has it: a click on a component selects it and moves nothing,
+// also at the panel's edge (the turbojet's inlet stands at Left 0), and so does a drag that comes
+// back to where it began; neither counts as a change. A drag moves the component by the mouse's
+// step.
+TEST_F(ModelPanel, AClickMovesNothingADragFollowsTheMouse) {
+  M.StretchHandle1.SetSnapToGrid(false);
+  DropFromPalette(*V, "TInlet", {100, 100});
+  TVyncomp& C = *M.ModelBox()[0];
+  const auto Drag = [&](QPoint From, std::initializer_list<QPoint> Through) {
+    QTest::mousePress(V.get(), Qt::LeftButton, {}, From);
+    QPoint At = From;
+    for (const QPoint P : Through) {
+      QMouseEvent Move(QEvent::MouseMove, QPointF(P), QPointF(P), Qt::NoButton, Qt::LeftButton, {});
+      QApplication::sendEvent(V.get(), &Move);
+      At = P;
+    }
+    QTest::mouseRelease(V.get(), Qt::LeftButton, {}, At);
+  };
+  for (const QPoint Place : {QPoint(0, 40), QPoint(40, 0), QPoint(0, 0), QPoint(120, 90)}) {
+    SCOPED_TRACE(testing::Message() << "at " << Place.x() << ", " << Place.y());
+    // Unselected and unchanged, as in a project just opened.
+    M.StretchHandle1.Detach();
+    C.Left = Place.x(), C.Top = Place.y();
+    M.SetChangeStatus(false, ctModel);
+    V->Changed();
+    const QPoint Middle(C.Left + C.Width / 2, C.Top + C.Height / 2);
+    Drag(Middle, {});  // a click selects it
+    ASSERT_TRUE(M.StretchHandle1.ChildAttached(&C));
+    Drag(Middle, {});  // a click on the selection
+    Drag(Middle, {Middle + QPoint(25, 15), Middle});  // away and back
+    EXPECT_EQ(QPoint(C.Left, C.Top), Place);
+    EXPECT_FALSE(M.Modified);
+    Drag(Middle, {Middle + QPoint(30, 20)});
+    EXPECT_EQ(QPoint(C.Left, C.Top), Place + QPoint(30, 20));
+    EXPECT_TRUE(M.Modified);
+  }
 }
 
 TEST(Screens, ModelPanelWithGasPathPalette) {
