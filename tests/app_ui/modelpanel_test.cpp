@@ -2,11 +2,14 @@
 // the clipboard keys, and a picture of an engine with the "Gas Path" palette.
 #include <QDir>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QMimeData>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include <cstdlib>
+#include <functional>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -113,6 +116,43 @@ TEST_F(ModelPanel, AClickMovesNothingADragFollowsTheMouse) {
     EXPECT_EQ(QPoint(C.Left, C.Top), Place + QPoint(30, 20));
     EXPECT_TRUE(M.Modified);
   }
+}
+
+// A command of the panel that fails after it changed the model (here the selection's follow-up
+// fails once the pasted or dropped component is in) says so, named, and leaves the model counted
+// as changed: leaving the node or closing asks before the change is lost.
+TEST_F(ModelPanel, ACommandThatFailsHalfWayCountsAsAChange) {
+  DropFromPalette(*V, "TComprform", {100, 100});
+  QTest::keyClick(V.get(), Qt::Key_C, Qt::ControlModifier);
+  M.OnSelectionChanged = [] { throw std::runtime_error("made to fail"); };
+  const auto Failed = [&](const std::string& Command, const std::function<void()>& Run) {
+    SCOPED_TRACE(Command);
+    M.SetChangeStatus(false, ctModel);
+    Msgs->Clear();
+    const std::size_t Before = M.ModelBox().size();
+    Run();
+    EXPECT_EQ(M.ModelBox().size(), Before + 1);
+    ASSERT_FALSE(Msgs->Messages().empty());
+    EXPECT_EQ(Msgs->Messages()[0].Text, "\"" + Command + "\" failed:\r\nmade to fail");
+    EXPECT_TRUE(M.Modified);
+    EXPECT_TRUE(M.ProjectModified);
+  };
+  Failed("Ctrl+V", [&] { QTest::keyClick(V.get(), Qt::Key_V, Qt::ControlModifier); });
+  Failed("Paste", [&] {
+    QMenu* Menu = V->ContextMenu();
+    for (QAction* A : Menu->actions())
+      if (A->text() == "&Paste") A->trigger();
+    delete Menu;
+  });
+  Failed("Drop on the model panel", [&] {
+    QMimeData Mime;
+    Mime.setData(PalettePanelMimeType, QByteArray("TDuctForm"));
+    QDragEnterEvent Enter(QPoint(400, 300), Qt::CopyAction, &Mime, Qt::LeftButton, {});
+    QApplication::sendEvent(V.get(), &Enter);
+    QDropEvent Drop(QPointF(400, 300), Qt::CopyAction, &Mime, Qt::LeftButton, {});
+    QApplication::sendEvent(V.get(), &Drop);
+  });
+  M.OnSelectionChanged = nullptr;
 }
 
 TEST(Screens, ModelPanelWithGasPathPalette) {
