@@ -388,6 +388,12 @@ void TModelform::ModelBoxMouseUp(bool ShiftOrCtrl, const TPanelRect* Band) {
 }
 
 void TModelform::StretchHandle1EndDrag() {
+  // A drag that brought the selection back where it was (or onto the grid point it stood on)
+  // moved nothing: the panels keep their place and order, and nothing counts as changed.
+  if (!StretchHandle1.LastSized() && StretchHandle1.LastMoveX() == 0 && StretchHandle1.LastMoveY() == 0) {
+    StretchHandleHint.clear();
+    return;
+  }
   for (TVyncomp* P : StretchHandle1.Children()) {
     BringToFront(P);
     if (P->Width != P->Wold || P->Height != P->Hold) CompResize(*P);

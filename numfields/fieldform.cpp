@@ -85,16 +85,14 @@ std::vector<TFrame*> TFieldForm::Frames() const {
   return R;
 }
 
-namespace {
-// The control a stored field ID names: an own component by its name, a frame's one as
-// "frame.name" (that frame's); null when there is none.
-TControlBase* StoredField(const TFieldForm& Form, const std::string& ID) {
+TControlBase* TFieldForm::FindStoredFld(const std::string& ID) const {
   const auto Dot = ID.find('.');
-  if (Dot == std::string::npos) return Form.FindComponent(ID);
-  auto* Frame = dynamic_cast<TFrame*>(Form.FindComponent(ID.substr(0, Dot)));
+  if (Dot == std::string::npos) return FindComponent(ID);
+  auto* Frame = dynamic_cast<TFrame*>(FindComponent(ID.substr(0, Dot)));
   return Frame ? Frame->FindComponent(ID.substr(Dot + 1)) : nullptr;
 }
 
+namespace {
 // Every field of the form, frame fields where their frame stands.
 template <class F>
 void ForAllFields(const TFieldForm& Form, F&& Do) {
@@ -116,19 +114,20 @@ void SetFieldsShown(const TFieldForm& Form, bool Shown) {
 }  // namespace
 
 TControlBase* TFieldForm::FindNumFld(const std::string& NumFldID) const {
-  std::string Prefix, Name = NumFldID;
-  if (auto Dot = NumFldID.find('.'); Dot != std::string::npos) {
-    Prefix = NumFldID.substr(0, Dot);
-    Name = NumFldID.substr(Dot + 1);
+  // "frame.name" is the field of that very frame: a form may hold two frames of one kind (a fan's
+  // core and duct maps), each with a field of that name.
+  if (NumFldID.find('.') != std::string::npos) {
+    TControlBase* C = FindStoredFld(NumFldID);
+    return C && C->AsNumFld() ? C : nullptr;
   }
+  // A plain name: an own field of that name, else the field of the last frame that has one.
   TControlBase* Candidate = nullptr;
   for (const auto& C : Components()) {
     if (C->AsNumFld()) {
-      if (C->Name() == Name && Prefix.empty()) return C.get();
+      if (C->Name() == NumFldID) return C.get();
     } else if (auto* Frame = dynamic_cast<TFrame*>(C.get())) {
-      // The frame's own name is not compared with the prefix: the last frame with the field wins.
       for (const auto& FC : Frame->Components())
-        if (FC->AsNumFld() && FC->Name() == Name) Candidate = FC.get();
+        if (FC->AsNumFld() && FC->Name() == NumFldID) Candidate = FC.get();
     }
   }
   return Candidate;
@@ -209,7 +208,7 @@ bool TFieldForm::ReadOneXmlField(TXmlNode El, bool Warn, bool& Reported, std::ve
     }
     return DropIt();
   }
-  TControlBase* Field = StoredField(*this, ID);
+  TControlBase* Field = FindStoredFld(ID);
   if (!Field) {
     ReadResultCode = TReadResultCode::rrcUnknownComp;
     if (MayWarn)
@@ -315,7 +314,7 @@ bool TFieldForm::ReadfromStream(TReader& Reader, bool Warn) {
         Recover(Reader);
         return true;
       }
-      TControlBase* Field = StoredField(*this, N);
+      TControlBase* Field = FindStoredFld(N);
       if (!Field) {
         ReadResultCode = TReadResultCode::rrcUnknownComp;
         if (Warn && !WarnedMissing) {

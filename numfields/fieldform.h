@@ -104,8 +104,13 @@ class TFieldForm : public TOwnerControl {
   // Own fields and frames in component order; frame fields with the frame.
   std::vector<INumFld*> OwnFields() const;
   std::vector<TFrame*> Frames() const;
-  // The field of that ID ("name", or "frame.name"), or null.
+  // The field of that ID, or null. "frame.name" is the field of that very frame, found as a
+  // stored ID is (FindStoredFld); a plain "name" is the own field of exactly that name, else the
+  // field of the last frame that has one.
   TControlBase* FindNumFld(const std::string& NumFldID) const;
+  // The control a stored field ID names, as a read of the form finds it: "name" an own component,
+  // "frame.name" one of that very frame; letter case aside. Null when there is none.
+  TControlBase* FindStoredFld(const std::string& ID) const;
   void SetCopyValues();
 
   // ---- persistence

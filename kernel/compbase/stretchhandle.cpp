@@ -36,12 +36,17 @@ TPanelRect GetModifiedRect(TDragStyle Style, const TPanelRect& H, int OffsetX, i
   const int dx = X - OffsetX, dy = Y - OffsetY;
   const int L = H.Left, T = H.Top, W = H.Width, Ht = H.Height;
   TPanelRect R = H;
-  const auto NewLeft = [&] { R.Left = XG(L + dx) - 2; R.Width = W + L - R.Left; };
-  const auto NewTop = [&] { R.Top = YG(T + dy) - 2; R.Height = Ht + T - R.Top; };
+  // A moved left or top edge is the panel's (2 pixels inside the handle) that goes onto the grid;
+  // the handle keeps its margin around it. So the panel follows the mouse step for step, and a
+  // step of nothing leaves it where it was.
+  const auto EdgeLeft = [&] { return XG(L + 2 + dx) - 2; };
+  const auto EdgeTop = [&] { return YG(T + 2 + dy) - 2; };
+  const auto NewLeft = [&] { R.Left = EdgeLeft(); R.Width = W + L - R.Left; };
+  const auto NewTop = [&] { R.Top = EdgeTop(); R.Height = Ht + T - R.Top; };
   switch (Style) {
     case dsMove:
-      R.Left = XG(L + dx) - 2;
-      R.Top = YG(T + dy) - 2;
+      R.Left = EdgeLeft();
+      R.Top = EdgeTop();
       break;
     case dsSizeTopLeft:
       NewLeft();
@@ -212,9 +217,11 @@ bool TStretchHandle::MouseDown(int X, int Y) {
 }
 
 void TStretchHandle::Limit(int& X, int& Y) const {
-  // The handle's left and top stay at 0 or more, the mouse within the panel.
-  X = std::min(std::max(X, FOffsetX - FBounds.Left), ParentWidth - FBounds.Left);
-  Y = std::min(std::max(Y, FOffsetY - FBounds.Top), ParentHeight - FBounds.Top);
+  // The selected panels stay at 0 or more, the mouse within the panel. It is the panels' edge
+  // (2 pixels inside the handle) that is held: the handle of a panel at the edge already lies
+  // beyond it, and holding the handle would turn a mere click there into a step of 2 pixels.
+  X = std::min(std::max(X, FOffsetX - (FBounds.Left + 2)), ParentWidth - FBounds.Left);
+  Y = std::min(std::max(Y, FOffsetY - (FBounds.Top + 2)), ParentHeight - FBounds.Top);
 }
 
 TPanelRect TStretchHandle::ModifiedRect(int X, int Y) const {

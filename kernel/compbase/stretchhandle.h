@@ -49,7 +49,8 @@ int GridAdjust(int V, int Grid, int Scroll);
 // further ones in order.
 TPanelRect EnclosingBox(std::span<const TPanelRect> Panels);
 // The box a drag from DragOffset to (X, Y) (both in the handle) gives, with XG and YG the grid
-// adjustments; a width or height below 5 becomes 5.
+// adjustments (a moved left or top edge puts the panel's edge on the grid); a width or height
+// below 5 becomes 5.
 TPanelRect GetModifiedRect(TDragStyle Style, const TPanelRect& Handle, int OffsetX, int OffsetY,
                            int X, int Y, const std::function<int(int)>& XG,
                            const std::function<int(int)>& YG);

@@ -38,17 +38,6 @@ std::string LastPathID(const std::string& Path) {
   return Colon == std::string::npos ? std::string() : Seg.substr(Colon + 1);
 }
 
-// The field of Form a stored ID names; a field of a frame ("frame.field") is the one of that very
-// frame, so that a form with two frames of the same kind shows the values of the field asked about.
-TControlBase* StoredField(const TFieldForm& Form, const std::string& ID) {
-  if (const std::size_t Dot = ID.find('.'); Dot != std::string::npos)
-    for (TFrame* Frame : Form.Frames())
-      if (Frame->Name() == ID.substr(0, Dot))
-        if (TControlBase* C = Frame->FindComponent(ID.substr(Dot + 1)); C && C->AsNumFld())
-          return C;
-  return Form.FindNumFld(ID);
-}
-
 // The form that owns a field.
 TFieldForm* OwningForm(TControlBase* C) {
   for (; C; C = C->OwnerControl())
@@ -106,7 +95,7 @@ void TModelform::DeleteInheritedNodesInChildCfgs(TFieldForm* Sender, TVynXmlNode
   if (!CfgNode) return;
   INumFld* Field = nullptr;
   if (Sender)
-    if (TControlBase* C = StoredField(*Sender, LastPathID(IDPath))) Field = C->AsNumFld();
+    if (TControlBase* C = Sender->FindStoredFld(LastPathID(IDPath))) Field = C->AsNumFld();
   const std::string DependingValue = [&]() -> std::string {
     if (!Sender || DependingOnNumFld.empty()) return {};
     TControlBase* C = Sender->FindNumFld(DependingOnNumFld);

@@ -284,14 +284,29 @@ bool TModelform::SelectXmlNode(TVynXmlNode NewNode, int Column) {
   // is saved or remembered as the project's last node.
   const std::string Reason = LastLoadError;
   FFocusedXmlNode = OldNode;
+  std::string Again;  // why the node before could not be shown again
   if (OldNode && OldNode != NewNode && LastLoadedXmlNode != OldNode) {
+    const std::string Before =
+        CfgTypeName(GetXmlNodeType(OldNode)) + " \"" + OldNode.AttributeByName("ID") + "\"";
     try {
       ReloadModelFromNode(OldNode, 0, true, 0, "");
-    } catch (const std::exception&) {
+      Again = LastLoadError;  // the load has said it
+    } catch (const std::exception& E) {
       EmptyModel();
+      Again = "Cannot show " + Before + " again:\r\n" + E.what();
+      MessageDlg(Again, TMsgDlgType::mtError, mbOK, 0);
     }
+    if (!Again.empty())
+      Again = Before + ", shown before, could not be shown again; the model is empty:\r\n" + Again;
   }
   LastLoadError = Reason;
+  if (!Again.empty()) {
+    // Neither node's model is shown (nor half of one, which a save would write over the node
+    // before): the model went, which counts as a change, and the reason names both failures.
+    EmptyModel();
+    LastLoadError += "\r\n\r\n" + Again;
+    SetChangeStatus(true, ctModel);
+  }
   return false;
 }
 

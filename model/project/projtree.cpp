@@ -70,7 +70,7 @@ bool HoldsModelData(const TXmlNode& Node) {
 void ReadStoredFields(TFieldForm& Form, const TXmlNode& FormNode) {
   if (!FormNode) return;
   for (const TXmlNode& El : FormNode.NodesByName("INumFld"))
-    if (TControlBase* C = Form.FindNumFld(El.AttributeByName("ID")))
+    if (TControlBase* C = Form.FindStoredFld(El.AttributeByName("ID")))
       if (INumFld* F = C->AsNumFld()) F->ReadFromXML(El);
 }
 

@@ -311,9 +311,21 @@ void TModelPanelView::StartSelectionDrag(bool Move, QPoint At) {
 
 // ---- keys and menu ---------------------------------------------------------------------------
 
+bool TModelPanelView::RunCommand(const QString& Command, const std::function<void()>& Run) {
+  if (RunCommandGuarded(Command, Run, window())) return true;
+  // It may have changed the model before it failed (a drop that added its component, a key that
+  // moved the selection): the model counts as changed, so that leaving the node or closing asks
+  // before that is lost, and the panel shows what the failure left.
+  RunCommandGuarded(Command, [this] {
+    FModel.SetChangeStatus(true, ctModel);
+    Changed();
+  }, window());
+  return false;
+}
+
 void TModelPanelView::keyPressEvent(QKeyEvent* E) {
   // A key is a command: one that fails says so, named by the key.
-  RunCommandGuarded(QKeySequence(E->keyCombination()).toString(), [this, E] { KeyCommand(E); }, window());
+  RunCommand(QKeySequence(E->keyCombination()).toString(), [this, E] { KeyCommand(E); });
 }
 
 void TModelPanelView::KeyCommand(QKeyEvent* E) {
@@ -363,8 +375,7 @@ QMenu* TModelPanelView::ContextMenu() {
   M->setAttribute(Qt::WA_DeleteOnClose);
   // Each item a command under the guard, named by its caption.
   const auto Add = [this, M](const QString& Caption, std::function<void()> Run) {
-    return M->addAction(Caption, this,
-                        [this, Caption, Run] { RunCommandGuarded(PlainCaption(Caption), Run, window()); });
+    return M->addAction(Caption, this, [this, Caption, Run] { RunCommand(PlainCaption(Caption), Run); });
   };
   const TStretchHandle& H = FModel.StretchHandle1;
   TVyncomp* Single = H.ChildCount() == 1 ? H.GetChildControl(0) : nullptr;
@@ -409,8 +420,7 @@ void TModelPanelView::dragMoveEvent(QDragMoveEvent* E) { E->acceptProposedAction
 
 void TModelPanelView::dropEvent(QDropEvent* E) {
   bool Dropped = false;
-  RunCommandGuarded(tr("Drop on the model panel"), [&] { Dropped = DropMime(*E->mimeData(), E->position().toPoint()); },
-                    window());
+  RunCommand(tr("Drop on the model panel"), [&] { Dropped = DropMime(*E->mimeData(), E->position().toPoint()); });
   if (Dropped) E->acceptProposedAction();
 }
 

@@ -62,6 +62,9 @@ class TModelPanelView : public QWidget {
   void StartSelectionDrag(bool Move, QPoint At);
   // What a key does on the panel (arrows move the selection, Del, copy and paste).
   void KeyCommand(QKeyEvent* Event);
+  // Runs a command of the panel (a key, a menu item, a drop) under the guard; one that fails says
+  // so, named, and leaves the model counted as changed. False when it failed.
+  bool RunCommand(const QString& Command, const std::function<void()>& Run);
 
   TModelform& FModel;
   QRubberBand* FBand = nullptr;

@@ -1031,8 +1031,20 @@ void TModelformWindow::XmlTreeClicked(const QModelIndex& Index) {
     RegenerateXmlTree();
     return;
   }
-  // Loading the node is a command of its own: a failure says so and keeps the window.
-  RunCommandGuarded("Select node", [&] { SelectNode(N); }, this);
+  // Loading the node is a command of its own, under the window's guard: a failure says so, keeps
+  // the window and counts as a change (the old node's save may have written half of it).
+  bool Done = false;
+  RunGuarded("Select node", [&] {
+    SelectNode(N);
+    Done = true;
+  });
+  // The tree shows the node the core holds, not the one clicked, and the panel what the failure
+  // left of the model.
+  if (!Done && !FDetached)
+    RunCommandGuarded("Select node", [this] {
+      RegenerateXmlTree();
+      if (ModelPanel) ModelPanel->Changed();
+    }, this);
 }
 
 bool TModelformWindow::SelectNode(const TXmlNode& Node) {

@@ -23,6 +23,7 @@
 #include "model/vynmodelcompf.h"
 #include "numfields/storedvalues.h"
 #include "numfields/numfld.h"
+#include "numfields/simplefields.h"
 #include "support/strutils.h"
 
 namespace vyn::apptest {
@@ -306,6 +307,63 @@ TEST_F(NodeData, ACaseUnderACaseKeepsItsParentsInputs) {
   ASSERT_TRUE(M.SelectXmlNode(Kid)) << M.LastLoadError;
   EXPECT_DOUBLE_EQ(dynamic_cast<TCtrlForm*>(M.FindVyncompform("FuelCtrl"))->Input1().Value(),
                    Parents);
+}
+
+// The text of a map file field of the fan: "Map1ControlFrame" (core) or "DuctMapControlFrame".
+std::string FanMapFile(TModelform& M, const std::string& Frame) {
+  TVyncompform* Fan = M.FindVyncompform("Fan");
+  auto* F = Fan ? dynamic_cast<TFrame*>(Fan->FindComponent(Frame)) : nullptr;
+  auto* S = F ? dynamic_cast<TStringFld*>(F->FindComponent("MapFileNameFld")) : nullptr;
+  return S ? S->Text() : "<none>";
+}
+
+// The fan has two map frames with fields of the same names. A configuration that stores one of
+// them (the core map's file) hands it to a new case below it in that very frame: the case runs
+// the core on the configuration's core map and the bypass on the duct map, and stores neither as
+// its own.
+TEST_F(NodeData, ANewCaseTakesAConfigurationsFieldIntoItsOwnFrame) {
+  TScopedHome Own;
+  const fs::path File = CopyExample(Own.Dir, "turbofan.xml");
+  fs::copy_file(Examples / "maps" / "fancore.map", Own.Dir / "fancore-copy.map");
+  TModelform M;
+  ASSERT_TRUE(M.OpenProjectFile(File.string())) << M.LastLoadError;
+  const TVynXmlNode SeaLevel = TModelform::FindXmlTreeNode(M.RefModelNode(), "Config", "ID", "SeaLevel");
+  ASSERT_TRUE(SeaLevel && M.SelectXmlNode(SeaLevel)) << M.LastLoadError;
+  const std::string Duct = FanMapFile(M, "DuctMapControlFrame");
+  ASSERT_EQ(Duct, "maps/fanduct.map");
+  TVyncompform* Fan = M.FindVyncompform("Fan");
+  ASSERT_NE(Fan, nullptr);
+  Own.Presenter.OnShow = [&](TFieldForm&) {
+    auto* Core = dynamic_cast<TFrame*>(Fan->FindComponent("Map1ControlFrame"));
+    ASSERT_NE(Core, nullptr);
+    dynamic_cast<TStringFld&>(*Core->FindComponent("MapFileNameFld")).SetText("fancore-copy.map");
+  };
+  ASSERT_TRUE(M.EditComp(*Fan->Owner()));
+  Own.Presenter.OnShow = nullptr;
+  ASSERT_TRUE(M.SaveNodeChangesExecute());
+  const std::string CorePath = "/Components/TVyncomp:Fan/CompForm/INumFld:Map1ControlFrame.MapFileNameFld";
+  const std::string DuctPath = "/Components/TVyncomp:Fan/CompForm/INumFld:DuctMapControlFrame.MapFileNameFld";
+  ASSERT_TRUE(SeaLevel.FindNodebyIDPath(CorePath, SeaLevel));
+  EXPECT_FALSE(SeaLevel.FindNodebyIDPath(DuctPath, SeaLevel));
+  // A design point at the configuration, then a new steady-state case starts from it.
+  M.SetSimerror(seNone);
+  M.RunDesignActionExecute();
+  ASSERT_EQ(M.SimError(), seNone) << M.LastErrorMessage;
+  Own.Messages->QueueInput(true, "Kid");
+  ASSERT_TRUE(M.AddConfig_or_Case(true, false));
+  const TVynXmlNode Kid = M.GetFocusedXmlNode();
+  ASSERT_EQ(Kid.Parent(), SeaLevel);
+  M.EditCaseType(Kid, "Steady-State");
+  ASSERT_EQ(M.GetCaseType(), ctpSteadyState);
+  EXPECT_EQ(FanMapFile(M, "Map1ControlFrame"), "fancore-copy.map");
+  EXPECT_EQ(FanMapFile(M, "DuctMapControlFrame"), Duct);
+  EXPECT_FALSE(Kid.FindNodebyIDPath(CorePath, Kid));
+  EXPECT_FALSE(Kid.FindNodebyIDPath(DuctPath, Kid));
+  // Shown again, the case has the same maps.
+  ASSERT_TRUE(M.SelectXmlNode(M.RefModelNode())) << M.LastLoadError;
+  ASSERT_TRUE(M.SelectXmlNode(Kid)) << M.LastLoadError;
+  EXPECT_EQ(FanMapFile(M, "Map1ControlFrame"), "fancore-copy.map");
+  EXPECT_EQ(FanMapFile(M, "DuctMapControlFrame"), Duct);
 }
 
 }  // namespace

@@ -138,5 +138,35 @@ TEST(DamagedNode, ACaseThatDoesNotLoadIsNeverSelectedSavedIntoOrRemembered) {
   EXPECT_EQ(TModelform::FindXmlTreeNode(Root, "Case", "ID", "DPseries").WriteToString(false), Stored);
 }
 
+// The case shown before is damaged the same way in the project (after it was shown): when the
+// damaged case fails to load, the case before cannot be shown again either. The model is then
+// empty, which counts as a change, nothing of it is saved into either case, and the reason names
+// both failures.
+TEST(DamagedNode, WhenTheCaseBeforeCannotBeShownAgainBothFailuresAreNamed) {
+  TDamagedSample S("Colcount", "three");
+  ASSERT_NE(S.M, nullptr);
+  TVynXmlNode SS = S.M->GetFocusedXmlNode();
+  ASSERT_EQ(SS.AttributeByName("ID"), "SS");
+  for (const TXmlNode& El : S.Case("DPseries").NodeByName("Components").Elements())
+    if (El.AttributeByName("FormClassName") == "TManualCaseCtrlForm")
+      SS.NodeFindOrCreate("Components").NodeAppendCopy(El);
+  const std::string Stored = SS.WriteToString(false);
+  ASSERT_FALSE(S.M->ProjectModified);
+
+  S.Click("DPseries");
+  const std::string& Why = S.M->LastLoadError;
+  EXPECT_NE(Why.find("Case:DPseries"), std::string::npos) << Why;
+  EXPECT_NE(Why.find("Case \"SS\", shown before, could not be shown again"), std::string::npos) << Why;
+  EXPECT_NE(Why.find("Case:SS"), std::string::npos) << Why;
+  EXPECT_TRUE(S.Told("SS", "cannot be read"));
+  EXPECT_EQ(S.TreeSelection(), "SS");
+  EXPECT_EQ(S.M->GetFocusedXmlNode(), SS);
+  EXPECT_FALSE(S.M->LastLoadedXmlNode);
+  EXPECT_TRUE(S.M->ModelBox().empty());
+  EXPECT_TRUE(S.M->ProjectModified);
+  S.W->Action("SaveNodeChanges")->trigger();
+  EXPECT_EQ(SS.WriteToString(false), Stored);
+}
+
 }  // namespace
 }  // namespace vyn

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QTest>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include "app/ui/modelformhost.h"
 #include "model/modelform.h"
 #include "model/ui/modelwindow.h"
+#include "model/ui/projecttreemodel.h"
 #include "tests/app/appfixture.h"
 
 namespace vyn {
@@ -187,6 +189,33 @@ TEST_F(ModelWindowClose, FailuresHalfWayAreNeverLost) {
   EXPECT_EQ(Home.Messages->Messages()[0].Text, "Save changes to " + File + "?");
   ExpectReleased(View);
   EXPECT_EQ(CasesIn(File), 1);
+}
+
+// Showing another node is a command too: one that fails after it saved the node before into the
+// project counts as a change of the project, and the tree shows the node the model holds.
+TEST_F(ModelWindowClose, ASelectNodeThatFailsHalfWayCountsAsAChange) {
+  QPointer<TModelformWindow> View = ViewOf(Main.OpenModel(File, true, false));
+  ASSERT_TRUE(View);
+  TModelform& M = View->Model();
+  const TVynXmlNode Engine = M.GetFocusedXmlNode();
+  ASSERT_EQ(Engine.AttributeByName("ID"), "Engine");
+  const TVynXmlNode Cruise = TModelform::FindXmlTreeNode(M.RefModelNode(), "Config", "ID", "Cruise");
+  // The node's model changed (as its notes typed in change it), the project not yet.
+  M.Modified = true;
+  ASSERT_FALSE(M.ProjectModified);
+  const auto Hook = M.OnRegenerateDetailXmlTree;
+  M.OnRegenerateDetailXmlTree = [] { throw std::runtime_error("made to fail"); };
+  Home.Messages->QueueAnswer(mrYes);  // save the reference model's changes
+  View->XmlTree->setCurrentIndex(View->ProjectTreeModel()->IndexOf(Cruise));  // as the arrow keys do
+  M.OnRegenerateDetailXmlTree = Hook;
+  EXPECT_TRUE(apptest::Said(*Home.Messages, "\"Select node\" failed:\r\nmade to fail"));
+  EXPECT_TRUE(M.ProjectModified);
+  EXPECT_EQ(M.GetFocusedXmlNode(), Engine);
+  EXPECT_EQ(TProjectTreeModel::NodeOf(View->XmlTree->currentIndex()), Engine);
+  Home.Messages->Clear();
+  Home.Messages->QueueAnswer(mrNo);
+  View->close();
+  ExpectReleased(View);
 }
 
 }  // namespace

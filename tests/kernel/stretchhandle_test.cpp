@@ -48,15 +48,15 @@ TEST(StretchHandle, EnclosingBoxAndGrid) {
 TEST(StretchHandle, ModifiedRectTable) {
   const auto Id = [](int V) { return V; };
   const TPanelRect H{98, 98, 75, 75};
-  // Drag by (+20, +10) from (10, 10), no grid.
+  // Drag by (+20, +10) from (10, 10), no grid: a moved left or top edge follows the mouse.
   struct {
     TDragStyle Style;
     TPanelRect Expected;
   } const Cases[] = {
-      {dsMove, {116, 106, 75, 75}},          {dsSizeTopLeft, {116, 106, 57, 67}},
-      {dsSizeTopRight, {98, 106, 90, 67}},   {dsSizeBottomLeft, {116, 98, 57, 90}},
-      {dsSizeBottomRight, {98, 98, 100, 90}}, {dsSizeTop, {98, 106, 75, 67}},
-      {dsSizeLeft, {116, 98, 57, 75}},       {dsSizeBottom, {98, 98, 75, 90}},
+      {dsMove, {118, 108, 75, 75}},          {dsSizeTopLeft, {118, 108, 55, 65}},
+      {dsSizeTopRight, {98, 108, 90, 65}},   {dsSizeBottomLeft, {118, 98, 55, 90}},
+      {dsSizeBottomRight, {98, 98, 100, 90}}, {dsSizeTop, {98, 108, 75, 65}},
+      {dsSizeLeft, {118, 98, 55, 75}},       {dsSizeBottom, {98, 98, 75, 90}},
       {dsSizeRight, {98, 98, 100, 75}},
   };
   for (const auto& C : Cases)
@@ -107,6 +107,36 @@ TEST(StretchHandle, DragMovesAndSizesOnTheGrid) {
   M.MouseUp(94, 84);
   EXPECT_EQ(N->Width, 70);
   EXPECT_EQ(N->Left, 120);
+}
+
+// Without a grid (as the model panel has it) the panel goes where the mouse takes it: a click
+// moves nothing, also on a panel at the edge (its handle lies 2 pixels beyond the edge); a drag
+// moves by the mouse's step, and never past the edge.
+TEST(StretchHandle, ClicksMoveNothingAndDragsFollowTheMouse) {
+  struct {
+    int Left, Top, dx, dy;
+    bool Moved;
+    int NewLeft, NewTop;
+  } const Cases[] = {
+      {0, 40, 0, 0, false, 0, 40},    {40, 0, 0, 0, false, 40, 0},  {0, 0, 0, 0, false, 0, 0},
+      {100, 100, 0, 0, false, 100, 100}, {100, 100, 20, 0, true, 120, 100},
+      {100, 100, 0, -7, true, 100, 93}, {10, 40, -50, 5, true, 0, 45},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(testing::Message() << C.Left << "," << C.Top << " by " << C.dx << "," << C.dy);
+    auto A = Panel(C.Left, C.Top);
+    TStretchHandle H;
+    int Ended = 0;
+    H.OnEndDrag = [&] { ++Ended; };
+    H.Attach(A.get());
+    ASSERT_TRUE(H.MouseDown(30, 30));
+    H.MouseMove(30 + C.dx, 30 + C.dy, true);
+    EXPECT_EQ(H.MouseUp(30 + C.dx, 30 + C.dy), C.Moved);
+    EXPECT_EQ(Ended, C.Moved ? 1 : 0);
+    EXPECT_EQ(A->Left, C.NewLeft);
+    EXPECT_EQ(A->Top, C.NewTop);
+    EXPECT_EQ(H.Bounds(), (TPanelRect{C.NewLeft - 2, C.NewTop - 2, 75, 75}));
+  }
 }
 
 TEST(StretchHandle, KeysLockAndClicksBeside) {

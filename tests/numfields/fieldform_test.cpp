@@ -371,8 +371,29 @@ TEST(FieldForm, FindFocusVisibilityAndAssign) {
   EXPECT_EQ(F->FindNumFld("Wdes"), F->Wdes);
   EXPECT_EQ(F->FindNumFld("wdes"), nullptr);  // names compare exactly here
   EXPECT_EQ(F->FindNumFld("ScaleFld"), F->FrameScale);
-  EXPECT_EQ(F->FindNumFld("AnyFrame.ScaleFld"), F->FrameScale);
+  EXPECT_EQ(F->FindNumFld("MapFrame.ScaleFld"), F->FrameScale);
+  EXPECT_EQ(F->FindNumFld("AnyFrame.ScaleFld"), nullptr);
   EXPECT_EQ(F->FindNumFld("X.Wdes"), nullptr);
+  // A second frame with a field of the same name (a fan's duct map beside its core map): a frame
+  // field's ID names its own frame's field, also when the form reads stored IDs; a plain name is
+  // the last frame's.
+  auto& Duct = F->Add<TFrame>(F->Frame->Parent(), "DuctFrame");
+  auto& DuctScale = Duct.Add<TNumFld>(&Duct, "ScaleFld");
+  DuctScale.SetBounds(0, 10);
+  for (const auto& [ID, Field] : {std::pair<std::string, TControlBase*>{"MapFrame.ScaleFld", F->FrameScale},
+                                  {"DuctFrame.ScaleFld", &DuctScale}}) {
+    EXPECT_EQ(F->FindNumFld(ID), Field) << ID;
+    EXPECT_EQ(F->FindStoredFld(ID), Field) << ID;
+  }
+  EXPECT_EQ(F->FindStoredFld("mapframe.scalefld"), F->FrameScale);  // stored names: case aside
+  EXPECT_EQ(F->FindNumFld("ScaleFld"), &DuctScale);
+  EXPECT_EQ(F->FindStoredFld("ScaleFld"), nullptr);  // stored frame fields carry their frame
+  TStoredForm S;
+  S.AddElement("MapFrame.ScaleFld", "TNumFld", "2.5");
+  S.AddElement("DuctFrame.ScaleFld", "TNumFld", "7");
+  EXPECT_TRUE(F->ReadFromXML(S.Node(), true));
+  EXPECT_EQ(F->FrameScale->Value(), 2.5);
+  EXPECT_EQ(DuctScale.Value(), 7);
 
   EXPECT_TRUE(TFieldForm::ControlIsVisible(F->Wdes));
   EXPECT_FALSE(TFieldForm::ControlIsVisible(F->FuelFld));
