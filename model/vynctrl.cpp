@@ -153,6 +153,7 @@ TCtrlForm::TCtrlForm(TVyncomp* AOwner) : TVynmodelcompform(AOwner) {
   FTransTabSheet->SetCaption("Transient");
   FTransGrid = &Add<TTimeSeriesGrid>(FTransTabSheet, "TransGrid");
   FTransGrid->SetColCount(2);  // 0 time or point, 1 Input1
+  FTransGrid->SetMinStoredShape(2, 0);  // the input is read from column 1
   FTransGrid->Columns()[1].Title().SetCaption("Input1");
   // Neither a time nor a point number is negative, and none is infinite.
   FTransGrid->Columns()[0].SetMax(Huge);
