@@ -82,6 +82,58 @@ TVynXmlNode SameNode(TModelform& M, const TXmlNode& Node) {
   return TModelform::FindXmlTreeNode(M.RefModelNode(), Node.Name(), "ID", Node.AttributeByName("ID"));
 }
 
+// Every kind of table of the examples once with one column, and once with one row (its titles only,
+// or a count below the rows it stores): the node loads, and what its form cannot use is refused by
+// the table's name, never with the words of a library ("vector::_M_range_check").
+TEST(DamagedGrids, ATableOfOneColumnOrOneRowLoadsOrIsRefusedByName) {
+  TScopedHome Home;
+  InitKernel();
+  RegisterAllClasses();
+  std::set<std::string> Seen;
+  int Variants = 0, Refused = 0;
+  for (const examples::TExampleFile& E : examples::ExampleFiles()) {
+    const fs::path File = Examples / E.FileName;
+    TXmlDocument Doc;
+    Doc.LoadFromString(ReadFile(File));
+    for (const TStoredGrid& G : StoredGrids(Doc.Root())) {
+      for (const char* Count : {"Colcount", "Rowcount"}) {
+        TXmlNode CountNode = G.Element.NodeByName(Count);
+        if (!G.Node || !CountNode || !Seen.insert(G.Owner + "/" + G.Grid + "/" + Count).second) continue;
+        SCOPED_TRACE(std::string(E.FileName) + ": " + G.Owner + " " + G.Grid + " in " + G.Node.Name() + " \"" +
+                     G.Node.AttributeByName("ID") + "\" with " + Count + " 1");
+        const std::string Was = CountNode.Value();
+        CountNode.SetValue("1");
+        const std::string Damaged = Doc.SaveToString();
+        CountNode.SetValue(Was);
+        ++Variants;
+
+        Home.Messages->Clear();
+        TModelform M;
+        bool Loaded = false;
+        try {
+          Loaded = M.OpenProjectText(Damaged, File.string());
+          const TVynXmlNode Node = SameNode(M, G.Node);
+          ASSERT_TRUE(Node);
+          if (Loaded && M.GetFocusedXmlNode() != Node) Loaded = M.SelectXmlNode(Node);
+        } catch (const std::exception& X) {
+          ADD_FAILURE() << "the load threw: " << X.what();
+          continue;
+        }
+        EXPECT_TRUE(Loaded) << M.LastLoadError;
+        // Refused as a table (by its ID) or by a cell of it.
+        for (const TRefusedValue& R : M.LoadRefusals)
+          EXPECT_TRUE(R.Field == G.Grid || R.Field.rfind("Table \"", 0) == 0) << R.Text();
+        Refused += !M.LoadRefusals.empty();
+        for (const TMessageRecord& Msg : Home.Messages->Messages())
+          for (const char* Library : {"vector::", "_M_range_check", "std::"})
+            EXPECT_EQ(Msg.Text.find(Library), std::string::npos) << Msg.Text;
+      }
+    }
+  }
+  EXPECT_GT(Variants, 100);
+  EXPECT_GT(Refused, 0);
+}
+
 TEST(DamagedGrids, ATableOfNoShapeIsRefusedAndNamedAndTheNodeLoads) {
   TScopedHome Home;
   InitKernel();
