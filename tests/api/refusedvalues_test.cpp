@@ -242,7 +242,8 @@ TEST_F(Refused, ATableOfAnotherShapeThanStoredOpensNoModelAndIsNamed) {
     for (const std::string& L : Log) {
       Named = Named || (L.find(File) != std::string::npos && L.find(C.Form) != std::string::npos &&
                         L.find(C.Grid) != std::string::npos && L.find(C.Refused) != std::string::npos);
-      for (const char* Library : {"vector::", "_M_range_check", "std::"}) EXPECT_EQ(L.find(Library), std::string::npos) << L;
+      for (const char* Library : {"vector::", "_M_range_check", "std::"})
+        EXPECT_EQ(L.find(Library), std::string::npos) << L;
     }
     EXPECT_TRUE(Named);
 
