@@ -32,20 +32,6 @@ int CountOf(const std::string& S, const std::string& Part) {
 
 bool IsSeriesOrTransient(TCaseType T) { return T == ctpStStSeries || T == ctpTransient; }
 
-// Gives a table column the bounds of the field it feeds (no lower than AtLeast), so that a typed
-// or pasted cell is checked as the field checks a value. (A column's upper bound never goes below
-// its lower one: the order of the two settings depends on where the bounds move.)
-void TakeFieldBounds(TNumColumn& Col, const TNumFld& Field, double AtLeast) {
-  const double Min = std::max(Field.Min(), AtLeast), Max = std::max(Field.Max(), Min);
-  if (Min > Col.Max()) {
-    Col.SetMax(Max);
-    Col.SetMin(Min);
-  } else {
-    Col.SetMin(Min);
-    Col.SetMax(Max);
-  }
-}
-
 TButton& OperatorButton(TOwnerControl& Owner, TControlBase* Parent, const char* Name,
                         const char* Caption) {
   TButton& B = Owner.Add<TButton>(Parent, Name);
@@ -153,11 +139,12 @@ TCtrlForm::TCtrlForm(TVyncomp* AOwner) : TVynmodelcompform(AOwner) {
   FTransTabSheet->SetCaption("Transient");
   FTransGrid = &Add<TTimeSeriesGrid>(FTransTabSheet, "TransGrid");
   FTransGrid->SetColCount(2);  // 0 time or point, 1 Input1
+  FTransGrid->SetMinStoredShape(2, 0);  // the input is read from column 1
   FTransGrid->Columns()[1].Title().SetCaption("Input1");
   // Neither a time nor a point number is negative, and none is infinite.
   FTransGrid->Columns()[0].SetMax(Huge);
   FTransGrid->Columns()[0].SetMin(0);
-  TakeFieldBounds(FTransGrid->Columns()[1], *FInput1, SeriesInput1Min);
+  TakeSeriesInput1Bounds();
   FNumGridNavigator1 = &Add<TNumGridNavigator>(FTransTabSheet, "NumGridNavigator1");
   FNumGridNavigator1->SetNumGrid(FTransGrid);
   FTransEnable = &Add<TCheckFld>(FTransTabSheet, "TransEnable");
@@ -569,11 +556,16 @@ void TCtrlForm::EnableDisableControlsbyCaseTypeandCfg() {
   TVynmodelcompform::EnableDisableControlsbyCaseTypeandCfg();
 }
 
+void TCtrlForm::TakeSeriesInput1Bounds() {
+  const double Min = std::max(FInput1->Min(), SeriesInput1Min);
+  FTransGrid->Columns()[1].SetBounds(Min, std::max(FInput1->Max(), Min));
+}
+
 void TCtrlForm::SetTableTitle() { FTableNumGrid->SetCells(0, 0, FTableInputComboBox->Text()); }
 
 void TCtrlForm::InitializeControlStates() {
   TVynmodelcompform::InitializeControlStates();
-  TakeFieldBounds(FTransGrid->Columns()[1], *FInput1, SeriesInput1Min);
+  TakeSeriesInput1Bounds();
   TModelform* M = OwningModelForm();
   const TCaseType CaseType = M ? M->GetCaseType() : ctpNone;
   bool Input1Disabled = false;

@@ -57,6 +57,10 @@ class TCtrlForm : public TVynmodelcompform {
   // takes as well): a table the user fills holds only values an engine can run (a fuel flow is
   // never negative), while the field takes what a solver or a case control hands it.
   double SeriesInput1Min = -1e300;
+  // The series table's input column takes the bounds of the field Input1, no lower than
+  // SeriesInput1Min, so that a typed, pasted or stored cell is checked as the field checks a value
+  // (again whenever either changes).
+  void TakeSeriesInput1Bounds();
   TJzParser CtrlEqParser;
   TCtrlTableMenu PopupMenu1;
   // Caret of the expression field (kept by the view); -1: after the last character.

@@ -6,6 +6,7 @@
 #include "numfields/numgrid.h"
 #include "support/jzutil.h"
 #include "support/messages.h"
+#include "support/strutils.h"
 
 namespace vyn {
 
@@ -103,11 +104,57 @@ std::string TNumGrid::StoredShapeError(std::int64_t Rows, std::int64_t Cols) con
 }
 
 bool TNumGrid::CollectRefusedShape(std::int64_t Rows, std::int64_t Cols, const std::string& Why) const {
+  return CollectRefusedTable(std::to_string(Rows) + " rows x " + std::to_string(Cols) + " columns", Why);
+}
+
+bool TNumGrid::CollectRefusedTable(const std::string& Value, const std::string& Why) const {
   TRefusedValueCollector* C = TRefusedValueCollector::Current();
   if (!C) return false;
   // The form puts its own name to it once all of it is read.
-  C->Add({"", GetIDstring(), std::to_string(Rows) + " rows x " + std::to_string(Cols) + " columns", Why});
+  C->Add({"", GetIDstring(), Value, Why});
   return true;
+}
+
+std::string TNumGrid::StoredRowsError(const std::vector<TXmlNode>& Stored, std::int64_t Rows, std::int64_t Cols,
+                                      std::string& Value) const {
+  // A node below the reference model stores only the rows that differ from those it inherits: a
+  // row the table holds already (and names alike at the new row count) may be left out, every
+  // row the read adds must be there. (A table that keeps its own row count holds every row it
+  // reads, and leaves stored rows past it unread.)
+  const int Before = RowCount();
+  const std::string Titles = "the " + std::to_string(Rows) + " rows the table stores, titles included";
+  const auto Missing = [&](int From, std::int64_t To) {
+    for (int r = From; r < To; ++r)
+      if (r >= Before || RowElementName(r, int(Rows)) != RowElementName(r, Before)) {
+        Value = RowElementName(r, int(Rows));
+        return true;
+      }
+    return false;
+  };
+  int Next = 0;  // the row the next stored one may be, at the earliest
+  std::string Previous;
+  for (const TXmlNode& Child : Stored) {
+    const std::string Name = Child.Name();
+    const int r = StoredRowIndex(Name);
+    if (r < 0 || (r >= Rows && !FIgnoreRowCountRead)) {
+      Value = Name + " " + QuotedShortText(Child.Value());
+      return "beyond " + Titles;
+    }
+    if (r >= Rows) continue;
+    if (r < Next) {
+      Value = Name;
+      return "stored after " + Previous + ": the rows are out of order";
+    }
+    if (Missing(Next, r)) return "missing from " + Titles;
+    if (const std::size_t n = SplitAtSemicolon(Child.Value()).size(); std::int64_t(n) > Cols) {
+      Value = Name + " " + QuotedShortText(Child.Value());
+      return std::to_string(n) + " cells in a table of " + std::to_string(Cols) + " columns";
+    }
+    Next = r + 1;
+    Previous = Name;
+  }
+  if (Missing(Next, Rows)) return "missing from " + Titles;
+  return {};
 }
 
 std::string TNumGrid::StoredSizeError(std::int64_t Rows, std::int64_t Cols) const {
@@ -168,6 +215,15 @@ void TNumGrid::ReadValueFromXML(TXmlNode Node) {
     if (CollectRefusedShape(Rows, Cols, Why)) return;
     throw EConvertError("Stored table " + GetIDstring() + " refused: " + Why);
   }
+  // Nor is one whose rows do not make the table its counts say: a row left out or past the
+  // count, or a cell past the columns, would fly a schedule other than the one stored.
+  const TXmlNode RowsNode = Node.NodeByName("Rows");
+  const std::vector<TXmlNode> Stored = RowsNode ? RowsNode.Elements() : std::vector<TXmlNode>();
+  std::string Refused;
+  if (const std::string Why = StoredRowsError(Stored, Rows, Cols, Refused); !Why.empty()) {
+    if (CollectRefusedTable(Refused, Why)) return;
+    throw EConvertError("Stored table " + GetIDstring() + " refused: " + Refused + " (" + Why + ")");
+  }
   // Shrinking the rows first keeps the table within bounds on its way to the new size.
   const bool RowsFirst = std::int64_t(RowCount()) * Cols > MaxStoredCells;
   if (RowNode && RowsFirst) SetRowCount(int(Rows));
@@ -189,21 +245,17 @@ void TNumGrid::ReadValueFromXML(TXmlNode Node) {
           FColumns[int(i)].SetStringColDirect(XmlTextToBool(Flags[i]));
       }
     }
-  if (TXmlNode Rows = Node.NodeByName("Rows")) {
-    std::vector<TXmlNode> Children = Rows.Elements();
-    const std::size_t n = std::min(std::size_t(RowCount()), Children.size());
-    for (std::size_t k = 0; k < n; ++k) {
-      const int r = StoredRowIndex(Children[k].Name());
-      if (r < 0 || r >= RowCount()) continue;
-      std::vector<std::string> Texts = SplitAtSemicolon(Children[k].Value());
-      for (int c = 0; c < FColCount; ++c) {
-        std::string T = std::size_t(c) < Texts.size() ? Texts[std::size_t(c)] : std::string();
-        if (r >= FFixedRows) {
-          SetCells(c, r, std::move(T));
-        } else if (FReadColTitlesFromStream) {
-          SetCellRaw(c, r, T);
-          if (r == 0) FColumns[c].Title().SetCaption(ReplaceAll(T, XmlLineBreak, "\r\n"));
-        }
+  for (const TXmlNode& Child : Stored) {
+    const int r = StoredRowIndex(Child.Name());
+    if (r >= RowCount()) continue;  // unread where the table keeps its own row count
+    std::vector<std::string> Texts = SplitAtSemicolon(Child.Value());
+    for (int c = 0; c < FColCount; ++c) {
+      std::string T = std::size_t(c) < Texts.size() ? Texts[std::size_t(c)] : std::string();
+      if (r >= FFixedRows) {
+        SetCells(c, r, std::move(T));
+      } else if (FReadColTitlesFromStream) {
+        SetCellRaw(c, r, T);
+        if (r == 0) FColumns[c].Title().SetCaption(ReplaceAll(T, XmlLineBreak, "\r\n"));
       }
     }
   }

@@ -154,6 +154,16 @@ void TNumColumn::SetMin(double Value) {
   Changed();
 }
 
+void TNumColumn::SetBounds(double AMin, double AMax) {
+  if (AMin > FMax) {
+    SetMax(AMax);
+    SetMin(AMin);
+  } else {
+    SetMin(AMin);
+    SetMax(AMax);
+  }
+}
+
 void TNumColumn::SetDataType(TDataType Value) {
   if (FDataType == Value) return;
   FDataType = Value;

@@ -106,6 +106,8 @@ class TNumColumn {
   void SetMax(double Value);
   double Min() const { return FMin; }
   void SetMin(double Value);
+  // Both bounds (AMin <= AMax), set in the order that lets neither pass the other on its way.
+  void SetBounds(double AMin, double AMax);
   TDataType DataType() const { return FDataType; }
   void SetDataType(TDataType Value);
   TNumericType NumericType() const { return FNumericType; }

@@ -434,6 +434,13 @@ class TNumGrid : public TFieldBase {
   // Hands the refusal of a stored shape to the collector of values refused while a file is read;
   // false when none collects.
   bool CollectRefusedShape(std::int64_t Rows, std::int64_t Cols, const std::string& Why) const;
+  // The same for another refusal of a stored table (Value names what of it is refused).
+  bool CollectRefusedTable(const std::string& Value, const std::string& Why) const;
+  // Why the stored rows do not make a table of Rows rows and Cols columns (a row missing, out of
+  // order or past the count, a row of more cells than columns), with the row as Value; empty when
+  // they do.
+  std::string StoredRowsError(const std::vector<TXmlNode>& Stored, std::int64_t Rows, std::int64_t Cols,
+                              std::string& Value) const;
 
   TNumColumns FColumns{this};
   int FColCount = 0;

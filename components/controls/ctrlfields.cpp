@@ -51,6 +51,9 @@ TNumGrid& NewScheduleGrid(TOwnerControl& Form, TControlBase* Parent, const std::
   G.SetFixedCols(0);
   G.SetColCount(static_cast<int>(Cols.size()));
   G.SetRowCount(2);
+  // Every column is read by number, and a table of titles only has no value to give: a file's
+  // table of fewer is refused.
+  G.SetMinStoredShape(static_cast<int>(Cols.size()), G.FixedRows() + 1);
   int c = 0;
   for (const TScheduleColumn& Col : Cols) {
     TNumColumn& C = G.Columns()[c++];

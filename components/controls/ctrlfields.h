@@ -29,7 +29,8 @@ TStringFld& NewCtrlShaftIDFld(TOwnerControl& Form, TControlBase* Parent, const s
                               const std::string& Label);
 
 // A schedule table: column 0 is the input, ascending (or descending) down the table; titles and
-// kinds per column (ptNone leaves the column's kind), one empty data row.
+// kinds per column (ptNone leaves the column's kind), one empty data row. A file's table of fewer
+// columns, or of no data row, is refused.
 struct TScheduleColumn {
   const char* Title;
   TParType Kind;

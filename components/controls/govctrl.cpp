@@ -138,6 +138,13 @@ TGovctrlForm::TGovctrlForm(TVyncomp* AOwner) : TGenFuelCtrlForm(AOwner) {
   FAccelDecelGroup = dynamic_cast<TGroupBox*>(FindComponent("AccelDecelGridBox"));
   for (TNumGrid* G : {FNdemgrid, FGovGrid, FAccelDecelGrid}) G->SetTag(TagNotInCase);
   SetWfPbColumnUnits();
+  // The speeds lie on the axis whose design position is Nschdes, and Wf/Pb is a fuel flow (within
+  // the limits Wf min and Wf max) over a pressure: like those fields, the columns take nothing
+  // negative. (The gains feed no field and keep any number.)
+  for (TNumColumn* C : {&FNdemgrid->Columns()[1], &FGovGrid->Columns()[0], &FGovGrid->Columns()[2],
+                        &FAccelDecelGrid->Columns()[0], &FAccelDecelGrid->Columns()[1],
+                        &FAccelDecelGrid->Columns()[2]})
+    C->SetBounds(0, Huge);
 
   TGroupBox& Options = Add<TGroupBox>(FSchedulesTab, "OptionsGroup");
   Options.SetCaption("Options");

@@ -26,6 +26,7 @@ constexpr int FADECHelpContext = 146000;
 constexpr int InletNotFoundHelpContext = 0;
 constexpr double Tstd = 288.15;
 constexpr double Pstd = 101325;
+constexpr double Huge = 1e300;
 
 }  // namespace
 
@@ -74,6 +75,7 @@ TSTOVLFADECMainFuelCtrlForm::TSTOVLFADECMainFuelCtrlForm(TVyncomp* AOwner) : TGo
   SetColScales(Min, TWfPbKind::WfPb);
   Min.SetDecimals(6);
   Min.OnUnitSystemChange = [](TNumColumn* Sender) { SetColScales(*Sender, TWfPbKind::WfPb); };
+  for (int c = 0; c < 2; ++c) FDecelGrid->Columns()[c].SetBounds(0, Huge);  // as the governor's schedules
 
   TGroupBox& Overspeed = Add<TGroupBox>(&SchedulesTab(), "N2OverspeedGroup");
   Overspeed.SetCaption("N2 Overspeed Gov.");

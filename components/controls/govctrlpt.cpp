@@ -83,6 +83,7 @@ TPTctrlForm::TPTctrlForm(TVyncomp* AOwner) : TGovctrlForm(AOwner) {
                                  {"Integr. gain", ptNone},
                                  {"Diff. gain", ptNone}});
   FPTGovGrid->SetTag(TagNotInCase);
+  FPTGovGrid->Columns()[0].SetBounds(0, Huge);  // a speed, as NschdesPT marks on its axis
   for (int c = 1; c <= 4; ++c) {
     FPTGovGrid->Columns()[c].SetDecimals(6);
     FPTGovGrid->Columns()[c].OnUnitSystemChange = [this](TNumColumn* Sender) {

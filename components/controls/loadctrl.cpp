@@ -37,6 +37,12 @@ TLoadCtrlForm::TLoadCtrlForm(TVyncomp* AOwner) : TInpCtrlForm(AOwner) {
   Input(Input2(), "Power", ptPower, 2);
   Input(Input2des(), "Power", ptPower, 2);
   Input2des().SetCustomIDstring("Power des");
+  // A load absorbs power: the power is never negative (it is never a solver state either). The
+  // torque may be one, and takes what the solver hands it; the series table, which the user
+  // fills, takes no negative torque.
+  Input2().SetBounds(0, Huge);
+  Input2des().SetBounds(0, Huge);
+  SeriesInput1Min = 0;
   InputStateOpt().SetHint(
       "Only the torque input can be used as a state\r\n(the power input is always user "
       "specified)");
@@ -44,11 +50,15 @@ TLoadCtrlForm::TLoadCtrlForm(TVyncomp* AOwner) : TInpCtrlForm(AOwner) {
 
   TTimeSeriesGrid& G = TransGrid();
   G.SetColCount(3);
+  G.SetMinStoredShape(3, 0);  // a stored table without the power column would drop its series
   const TScheduleColumn Cols[3] = {{"Time", ptTime}, {"Torque", ptTorque}, {"Power", ptPower}};
   for (int c = 0; c < 3; ++c) {
     G.Columns()[c].SetParType(Cols[c].Kind);
     G.Columns()[c].Title().SetCaption(Cols[c].Title);
   }
+  // The input columns take the bounds of the fields they feed.
+  TakeSeriesInput1Bounds();
+  G.Columns()[2].SetBounds(Input2().Min(), Input2().Max());
 
   Oinput1().SetCaption("Torque load");
   Oinput1().SetHint("User specified torque load on shaft");

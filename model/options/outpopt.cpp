@@ -329,6 +329,9 @@ TOutputOptions::TOutputOptions(TModelform* AModel) : TModelOptionForm("OutputOpt
   CalcColGrid->SetFixedCols(0);
   CalcColGrid->SetColCount(9);
   CalcColGrid->SetRowCount(2);
+  // Status, name, expression, comment and format are read by number: a stored table of fewer
+  // columns would drop the user's calculated columns.
+  CalcColGrid->SetMinStoredShape(5, 0);
   CalcColGrid->SetAutoAddRow(true);
   const char* const CalcTitles[9] = {"Status",      "Parameter name", "Expression",  "Comment / Unit", "Format",
                                      "Map/Table",   "Xmap_in par",    "Ymap_in par", "Value"};

@@ -51,13 +51,14 @@ class Api : public ::testing::Test {
     api::TApiLibrary* Lib = api::TApiLibrary::Started();
     return Lib ? dynamic_cast<TApiTestModel*>(Lib->Model()) : nullptr;
   }
-  // The text of an example project; its maps are copied into the test's folder, beside where the
-  // test writes the project.
+  // The text of an example project; its maps are copied into the test's folder (once), beside
+  // where the test writes the project.
   std::string ExampleWithMaps(const char* Name) {
     const std::filesystem::path Examples = std::filesystem::path(VYN_SOURCE_DIR) / "examples";
     std::ifstream In(Examples / Name, std::ios::binary);
     std::string Text((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
-    std::filesystem::copy(Examples / "maps", Folder / "maps", std::filesystem::copy_options::recursive);
+    if (!std::filesystem::exists(Folder / "maps"))
+      std::filesystem::copy(Examples / "maps", Folder / "maps", std::filesystem::copy_options::recursive);
     return Text;
   }
   bool Logged(const std::string& Text) const {

@@ -13,8 +13,10 @@
 
 #include "api/vyn_arp4868.h"
 #include "apifixture.h"
+#include "kernel/xml/vynxmlnode.h"
 #include "model/modelform.h"
 #include "model/vynctrl.h"
+#include "support/messages.h"
 
 namespace vyn::apitest {
 namespace {
@@ -162,6 +164,81 @@ TEST_F(RefusedCells, TheDesktopNamesTheCellAtLoadAndRefusesTheRun) {
   Log.clear();
   M.RunSimulationExecute(false, false, false, false);
   EXPECT_TRUE(Named(D, "refused")) << "run not refused";
+}
+
+// The shaft load of the turboshaft's transient case: its schedule's power column takes what the
+// power field takes, and a load gives no power. -5 kW is refused where it is stored (the library
+// opens no model and names the cell), typed or pasted, and by the run that would fly it.
+TEST_F(RefusedCells, TheLoadScheduleRefusesANegativePower) {
+  TXmlDocument Doc;
+  Doc.LoadFromString(ExampleWithMaps("turboshaft.xml"));
+  const TVynXmlNode Root(Doc.Root());
+  const TVynXmlNode TR = TModelform::FindXmlTreeNode(Root, "Case", "ID", "TR");
+  ASSERT_TRUE(TR);
+  Root.NodeByName("ProjectTreeView").NodeByName("LastNodeIndexPath").SetValue(TR.GetIndexPath());
+  const TVynXmlNode Load(TR.NodeByName("Components").NodeByAttributeValue("TVyncomp", "ID", "Load"));
+  TXmlNode Row3 = TVynXmlNode(Load.NodeByName("CompForm"))
+                      .NodeByName_and_AttributeValue("INumFld", "ID", "TransGrid")
+                      .NodeByName("Rows")
+                      .NodeByName("Row3");
+  ASSERT_EQ(Row3.Value(), "1.2;0;900.00");  // time, torque, power
+  const std::string File = (Folder / "turboshaft.xml").string();
+  const auto Write = [&](const char* Row) {
+    Row3.SetValue(Row);
+    std::ofstream(File, std::ios::binary | std::ios::trunc) << Doc.SaveToString();
+  };
+  const std::string Cell = "row 3, column \"Power", Range = "must be between 0 and";
+  const auto Told = [&](const std::vector<std::string>& Texts, const std::string& Typed) {
+    for (const std::string& T : Texts)
+      if (T.find(Cell) != std::string::npos && T.find("\"" + Typed + "\"") != std::string::npos &&
+          T.find(Range) != std::string::npos)
+        return true;
+    return false;
+  };
+
+  Write("1.2;0;-5.00");
+  Log.clear();
+  EXPECT_EQ(LoadModelAnsi(File.c_str(), 0, 0), 1);
+  EXPECT_EQ(ModelLoaded(0, 0), 0);
+  EXPECT_TRUE(Told(Log, "-5.00"));
+
+  // The model as the desktop holds it, loaded from the sound file.
+  Write("1.2;0;900.00");
+  TScopedHeadlessMessages Msgs;
+  TModelform M;
+  ASSERT_TRUE(M.OpenProjectFile(File)) << M.LastLoadError;
+  ASSERT_TRUE(M.LoadRefusals.empty()) << M.LoadRefusals[0].Text();
+  auto* Ctrl = dynamic_cast<TCtrlForm*>(M.FindVyncompform("Load"));
+  ASSERT_NE(Ctrl, nullptr);
+  TTimeSeriesGrid& G = Ctrl->TransGrid();
+  const auto Texts = [&G] {
+    std::vector<std::string> R;
+    for (int r = 0; r < G.RowCount(); ++r)
+      for (int c = 0; c < G.ColCount(); ++c) R.push_back(G.Cells(c, r));
+    return R;
+  };
+  const auto Shown = [&Msgs] {
+    std::vector<std::string> R;
+    for (const TMessageRecord& Rec : Msgs->Messages()) R.push_back(Rec.Text);
+    return R;
+  };
+  // Typed: the cell is refused; the run refuses the table while it holds the cell.
+  G.SetCells(2, 3, "-5");
+  Msgs->Clear();
+  EXPECT_FALSE(G.CheckCell(2, 3));
+  EXPECT_TRUE(Told(Shown(), "-5"));
+  Msgs->Clear();
+  M.RunSimulationExecute(false, false, false, false);
+  EXPECT_TRUE(Told(Shown(), "-5")) << "run not refused";
+  // Pasted from the row's time cell: refused, and nothing of it written.
+  G.SetCells(2, 3, "900.00");
+  const std::vector<std::string> Before = Texts();
+  G.FocusCell(0, 3);
+  Msgs->Clear();
+  Msgs->QueueAnswer(mrNo);  // from the selected row
+  EXPECT_FALSE(G.PasteText("1.2\t0\t-5"));
+  EXPECT_TRUE(Told(Shown(), "-5"));
+  EXPECT_EQ(Texts(), Before);
 }
 
 }  // namespace

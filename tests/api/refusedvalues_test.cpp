@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <sstream>
 #include <string>
@@ -15,6 +16,8 @@
 
 #include "api/vyn_arp4868.h"
 #include "apifixture.h"
+#include "kernel/xml/vynxmlnode.h"
+#include "model/modelform.h"
 
 namespace vyn::apitest {
 namespace {
@@ -145,6 +148,118 @@ TEST_F(Refused, ATableOfNoShapeOpensNoModelAndSaysWhichAndWhere) {
     const std::string Msg = ErrorMsg();
     EXPECT_NE(Msg.find(c.Grid), std::string::npos) << Msg;
     EXPECT_NE(Msg.find(c.Component), std::string::npos) << Msg;
+  }
+}
+
+// A table stored in a shape its counts do not make (rows past the count, a row left out, rows out
+// of order, a cell past the columns) would fly a schedule other than the file's; one of fewer
+// columns or rows than its form reads (one column, titles only) has none to fly. Through the
+// library such a project opens no model, the load naming the file, the component and the table in
+// the program's words (never the library's); the model as the desktop loads it takes the node and
+// lists the table among the values it refused.
+TEST_F(Refused, ATableOfAnotherShapeThanStoredOpensNoModelAndIsNamed) {
+  const int Init = d4868initProg(0, nullptr);
+  ASSERT_TRUE(Init == 0 || Init == 1401) << Init;
+  using TDamage = std::function<void(TXmlNode Grid)>;
+  const auto Set = [](const char* Name, const char* Text) -> TDamage {
+    return [=](TXmlNode G) { G.NodeFindOrCreate(Name).SetValue(Text); };
+  };
+  const auto SetRow = [](const char* Row, const char* Text) -> TDamage {
+    return [=](TXmlNode G) { G.NodeByName("Rows").NodeFindOrCreate(Row).SetValue(Text); };
+  };
+  const auto Remove = [](const char* Row) -> TDamage {
+    return [=](TXmlNode G) { G.NodeByName("Rows").NodeDeleteByName(Row); };
+  };
+  struct TCase {
+    const char* Shape;
+    const char* Example;
+    const char* Case;  // the case that stores the table, and the project opens on; "": the
+                       // reference model's, opened on the case it was saved on
+    const char* Comp;  // the component; "": the output options
+    const char* Grid;
+    TDamage Damage;
+    const char* Form;     // how the load names the component
+    const char* Refused;  // how it names what of the table it refuses
+  };
+  // Case TR of the turbojet: its fuel control's schedule of time and fuel flow, five rows with the
+  // titles, Row0 to Row4 (Row3 the step to 0.38 kg/s at 1.2 s).
+  const TCase Cases[] = {
+      {"count below the rows", "turbojet.xml", "TR", "FuelCtrl", "TransGrid", Set("Rowcount", "3"),
+       "\"FuelCtrl\"", "Row3 \"1.2;0.3800\""},
+      {"a row missing", "turbojet.xml", "TR", "FuelCtrl", "TransGrid", Remove("Row3"), "\"FuelCtrl\"", "Row3"},
+      {"a row beyond the count", "turbojet.xml", "TR", "FuelCtrl", "TransGrid", SetRow("Row5", "10;0.3800"),
+       "\"FuelCtrl\"", "Row5 \"10;0.3800\""},
+      {"rows out of order", "turbojet.xml", "TR", "FuelCtrl", "TransGrid",
+       [](TXmlNode G) {
+         TXmlNode Rows = G.NodeByName("Rows");
+         Rows.NodeDeleteByName("Row1");
+         Rows.NodeNew("Row1").SetValue("0.5;0.3000");
+       },
+       "\"FuelCtrl\"", "Row1"},
+      {"a cell beyond the columns", "turbojet.xml", "TR", "FuelCtrl", "TransGrid", SetRow("Row2", "1;0.3000;7"),
+       "\"FuelCtrl\"", "Row2 \"1;0.3000;7\""},
+      {"one column", "turbojet.xml", "SS", "API", "TransGrid", Set("Colcount", "1"), "\"API\"", "x 1 columns"},
+      {"one column", "turboshaft.xml", "", "Governor", "GovGrid", Set("Colcount", "1"), "\"Governor\"",
+       "x 1 columns"},
+      {"one column", "turboshaft.xml", "", "Governor", "Ndemgrid", Set("Colcount", "1"), "\"Governor\"",
+       "x 1 columns"},
+      {"one column", "turboshaft.xml", "", "Governor", "PTGovGrid", Set("Colcount", "1"), "\"Governor\"",
+       "x 1 columns"},
+      {"titles only", "turboshaft.xml", "", "Governor", "GovGrid",
+       [](TXmlNode G) {
+         G.NodeByName("Rowcount").SetValue("1");
+         TXmlNode Rows = G.NodeByName("Rows");
+         while (Rows.Elements().size() > 1) Rows.NodeRemove(Rows.Elements().back());
+       },
+       "\"Governor\"", "1 rows x 5 columns"},
+      {"one column", "turboprop.xml", "", "", "CalcColGrid", Set("Colcount", "1"), "Output", "x 1 columns"},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(std::string(C.Example) + " " + (*C.Comp ? C.Comp : "output options") + " " + C.Grid + ": " +
+                 C.Shape);
+    TXmlDocument Doc;
+    Doc.LoadFromString(ExampleWithMaps(C.Example));
+    const TVynXmlNode Root(Doc.Root());
+    const TVynXmlNode Node = *C.Case ? TModelform::FindXmlTreeNode(Root, "Case", "ID", C.Case)
+                                     : TVynXmlNode(Root.NodeByName("ReferenceModel"));
+    ASSERT_TRUE(Node);
+    const TVynXmlNode Form =
+        *C.Comp ? TVynXmlNode(Node.NodeByName("Components").NodeByAttributeValue("TVyncomp", "ID", C.Comp))
+                      .NodeByName("CompForm")
+                : Node.NodeByName("Options").NodeByName("OutpOptions");
+    const TXmlNode Grid = Form.NodeByName_and_AttributeValue("INumFld", "ID", C.Grid);
+    ASSERT_TRUE(Grid);
+    C.Damage(Grid);
+    if (*C.Case) Root.NodeByName("ProjectTreeView").NodeByName("LastNodeIndexPath").SetValue(Node.GetIndexPath());
+    const std::string File = (Folder / C.Example).string();
+    std::ofstream(File, std::ios::binary | std::ios::trunc) << Doc.SaveToString();
+
+    // The library: no model, and the reason in the log.
+    Log.clear();
+    EXPECT_EQ(LoadModelAnsi(File.c_str(), 0, 0), 1);
+    EXPECT_EQ(ModelLoaded(0, 0), 0);
+    bool Named = false;
+    for (const std::string& L : Log) {
+      Named = Named || (L.find(File) != std::string::npos && L.find(C.Form) != std::string::npos &&
+                        L.find(C.Grid) != std::string::npos && L.find(C.Refused) != std::string::npos);
+      for (const char* Library : {"vector::", "_M_range_check", "std::"})
+        EXPECT_EQ(L.find(Library), std::string::npos) << L;
+    }
+    EXPECT_TRUE(Named);
+
+    // The desktop's model: the node loads, with the table refused (it keeps the shape of its form)
+    // and listed in the load's one error message with the file.
+    Log.clear();
+    TModelform M;
+    EXPECT_TRUE(M.OpenProjectFile(File)) << M.LastLoadError;
+    EXPECT_EQ(M.LoadRefusals.size(), 1u);
+    if (M.LoadRefusals.empty()) continue;
+    const TRefusedValue& R = M.LoadRefusals[0];
+    EXPECT_NE(R.Form.find(C.Form), std::string::npos) << R.Text();
+    EXPECT_EQ(R.Field, C.Grid) << R.Text();
+    EXPECT_NE(R.Value.find(C.Refused), std::string::npos) << R.Text();
+    EXPECT_TRUE(Logged("Project file " + File)) << R.Text();
+    EXPECT_TRUE(Logged(R.Text()));
   }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -82,27 +83,26 @@ TVynXmlNode SameNode(TModelform& M, const TXmlNode& Node) {
   return TModelform::FindXmlTreeNode(M.RefModelNode(), Node.Name(), "ID", Node.AttributeByName("ID"));
 }
 
-TEST(DamagedGrids, ATableOfNoShapeIsRefusedAndNamedAndTheNodeLoads) {
-  TScopedHome Home;
-  InitKernel();
-  RegisterAllClasses();
-  // Every kind of table of the examples once (by its form's class and its ID), with no columns and
-  // with no rows.
+// Every kind of table of the examples once (by its form's class and its ID) with its column count,
+// then its row count, stored as Stored: the node that holds it is loaded as the program loads it
+// and handed to Check with the count changed. The number of tables so damaged.
+using TCheckLoaded =
+    std::function<void(const TStoredGrid& G, const std::string& Count, const TModelform& M, const fs::path& File)>;
+int LoadEachTableWithACount(TScopedHome& Home, const char* Stored, const TCheckLoaded& Check) {
   std::set<std::string> Seen;
   int Variants = 0;
   for (const examples::TExampleFile& E : examples::ExampleFiles()) {
     const fs::path File = Examples / E.FileName;
-    const std::string Original = ReadFile(File);
     TXmlDocument Doc;
-    Doc.LoadFromString(Original);
+    Doc.LoadFromString(ReadFile(File));
     for (const TStoredGrid& G : StoredGrids(Doc.Root())) {
       for (const char* Count : {"Colcount", "Rowcount"}) {
         TXmlNode CountNode = G.Element.NodeByName(Count);
         if (!G.Node || !CountNode || !Seen.insert(G.Owner + "/" + G.Grid + "/" + Count).second) continue;
         SCOPED_TRACE(std::string(E.FileName) + ": " + G.Owner + " " + G.Grid + " in " + G.Node.Name() + " \"" +
-                     G.Node.AttributeByName("ID") + "\" with " + Count + " 0");
+                     G.Node.AttributeByName("ID") + "\" with " + Count + " " + Stored);
         const std::string Was = CountNode.Value();
-        CountNode.SetValue("0");
+        CountNode.SetValue(Stored);
         const std::string Damaged = Doc.SaveToString();
         CountNode.SetValue(Was);
         ++Variants;
@@ -113,7 +113,10 @@ TEST(DamagedGrids, ATableOfNoShapeIsRefusedAndNamedAndTheNodeLoads) {
         try {
           Loaded = M.OpenProjectText(Damaged, File.string());
           const TVynXmlNode Node = SameNode(M, G.Node);
-          ASSERT_TRUE(Node);
+          if (!Node) {
+            ADD_FAILURE() << "the node is not found";
+            continue;
+          }
           if (Loaded && M.GetFocusedXmlNode() != Node) Loaded = M.SelectXmlNode(Node);
           EXPECT_EQ(M.GetFocusedXmlNode(), Node);
         } catch (const std::exception& X) {
@@ -121,28 +124,60 @@ TEST(DamagedGrids, ATableOfNoShapeIsRefusedAndNamedAndTheNodeLoads) {
           continue;
         }
         EXPECT_TRUE(Loaded) << M.LastLoadError;
-        // A table that takes its size from its form rather than the file has nothing to refuse.
-        if (const TNumGrid* Grid = ModelGrid(M, G.Comp, G.Grid))
-          if (std::string(Count) == "Colcount" ? Grid->IgnoreColCountRead() : Grid->IgnoreRowCountRead()) {
-            EXPECT_GE(Grid->ColCount(), 1);
-            EXPECT_GE(Grid->RowCount(), Grid->FixedRows());
-            continue;
-          }
-        // Refused and named: the component (or option form) and the table.
-        bool Named = false;
-        for (const TRefusedValue& R : M.LoadRefusals)
-          Named = Named || (R.Field == G.Grid && !R.Form.empty());
-        EXPECT_TRUE(Named) << (M.LoadRefusals.empty() ? "nothing refused" : M.LoadRefusals[0].Text());
-        // Named in the load's message with the file.
-        bool Told = false;
-        for (const TMessageRecord& Msg : Home.Messages->Messages())
-          Told = Told || (Msg.Text.find(File.string()) != std::string::npos &&
-                          Msg.Text.find(G.Grid) != std::string::npos);
-        EXPECT_TRUE(Told);
+        Check(G, Count, M, File);
       }
     }
   }
+  return Variants;
+}
+
+TEST(DamagedGrids, ATableOfNoShapeIsRefusedAndNamedAndTheNodeLoads) {
+  TScopedHome Home;
+  InitKernel();
+  RegisterAllClasses();
+  // No columns, and no rows.
+  const auto Check = [&](const TStoredGrid& G, const std::string& Count, const TModelform& M, const fs::path& File) {
+    // A table that takes its size from its form rather than the file has nothing to refuse.
+    if (const TNumGrid* Grid = ModelGrid(M, G.Comp, G.Grid))
+      if (Count == "Colcount" ? Grid->IgnoreColCountRead() : Grid->IgnoreRowCountRead()) {
+        EXPECT_GE(Grid->ColCount(), 1);
+        EXPECT_GE(Grid->RowCount(), Grid->FixedRows());
+        return;
+      }
+    // Refused and named: the component (or option form) and the table.
+    bool Named = false;
+    for (const TRefusedValue& R : M.LoadRefusals) Named = Named || (R.Field == G.Grid && !R.Form.empty());
+    EXPECT_TRUE(Named) << (M.LoadRefusals.empty() ? "nothing refused" : M.LoadRefusals[0].Text());
+    // Named in the load's message with the file.
+    bool Told = false;
+    for (const TMessageRecord& Msg : Home.Messages->Messages())
+      Told = Told ||
+             (Msg.Text.find(File.string()) != std::string::npos && Msg.Text.find(G.Grid) != std::string::npos);
+    EXPECT_TRUE(Told);
+  };
+  EXPECT_GT(LoadEachTableWithACount(Home, "0", Check), 100);
+}
+
+// One column, and one row (its titles only, or a count below the rows it stores): the node loads,
+// and what its form cannot use is refused by the table's name, never in a library's words
+// ("vector::_M_range_check").
+TEST(DamagedGrids, ATableOfOneColumnOrOneRowLoadsOrIsRefusedByName) {
+  TScopedHome Home;
+  InitKernel();
+  RegisterAllClasses();
+  int Refused = 0;
+  const auto Check = [&](const TStoredGrid& G, const std::string&, const TModelform& M, const fs::path&) {
+    // Refused as a table (by its ID) or by a cell of it.
+    for (const TRefusedValue& R : M.LoadRefusals)
+      EXPECT_TRUE(R.Field == G.Grid || R.Field.rfind("Table \"", 0) == 0) << R.Text();
+    Refused += !M.LoadRefusals.empty();
+    for (const TMessageRecord& Msg : Home.Messages->Messages())
+      for (const char* Library : {"vector::", "_M_range_check", "std::"})
+        EXPECT_EQ(Msg.Text.find(Library), std::string::npos) << Msg.Text;
+  };
+  const int Variants = LoadEachTableWithACount(Home, "1", Check);
   EXPECT_GT(Variants, 100);
+  EXPECT_GT(Refused, 0);
 }
 
 }  // namespace

@@ -567,6 +567,10 @@ TEST_F(FlyConTest, ATableOfOlderDataGetsTheColumnsItIsComputedWith) {
     F.WriteToXML(Stored.Root());
     TXmlNode Grid = Stored.Root().NodeByAttributeValue("INumFld", "ID", "TransGrid");
     Grid.NodeByName("Colcount").SetValue(std::to_string(Cols));
+    // The older table's rows end before the break column.
+    if (Cols == 12)
+      for (TXmlNode Row : Grid.NodeByName("Rows").Elements())
+        Row.SetValue(Row.Value().substr(0, Row.Value().rfind(';')));
     TModelform Other;
     Other.SetFocusedXmlNode(Doc.Root().Elements()[0]);
     TFormFlyCon& G = *Other.FlightConditionsForm;

@@ -182,8 +182,13 @@ TEST_F(PersistTest, HostileSizesAreRefusedBeforeAnythingIsTaken) {
     EXPECT_EQ(G->ColCount(), Cols);
   }
   // A large table within the bounds is read.
+  std::string Rows;
+  for (int r = 0; r < 100000; ++r) {
+    const std::string Name = TNumGrid::RowElementName(r, 100000);
+    Rows += "<" + Name + ">1;2</" + Name + ">";
+  }
   TXmlDocument Doc;
-  Doc.LoadFromString("<INumFld><Colcount>2</Colcount><Rowcount>100000</Rowcount></INumFld>");
+  Doc.LoadFromString("<INumFld><Colcount>2</Colcount><Rowcount>100000</Rowcount><Rows>" + Rows + "</Rows></INumFld>");
   auto G = MakeGrid({{1, 2}});
   G->ReadFromXML(Doc.Root());
   EXPECT_EQ(G->RowCount(), 100000);
