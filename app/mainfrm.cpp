@@ -12,6 +12,7 @@
 #include "kernel/thermo/vyntypes.h"
 #include "kernel/xml/passphrase.h"
 #include "model/options/passphrasedlg.h"
+#include "model/graphframes/xygraphframe.h"
 #include "model/options/projectoptions.h"
 #include "model/output/outputpaths.h"
 #include "numfields/loadrefusals.h"
@@ -359,9 +360,27 @@ void TMainFrm::OpenEnvOptions() {
   InitializeMainFormControlStates();
 }
 
+TTableWindow::TTableWindow()
+    : Module(std::make_unique<TOutpDmod>(nullptr, TableTypeSet(ttGeneric))),
+      Frame(std::make_unique<TOutpTableFrame>(*Module, ttGeneric)),
+      GraphFrame(std::make_unique<TXYGraphFrame>()) {
+  GraphFrame->InitializeGraphFrame(nullptr);
+}
+
+TTableWindow::~TTableWindow() {
+  if (GraphFrame) GraphFrame->FinalizeGraphFrame();
+}
+
+void TMainFrm::OwnTableWindow(std::unique_ptr<TTableWindow> T, const std::string& FileName) {
+  T->Caption = "Vyn Output Table   " + fs::path(FileName).stem().string();
+  T->FileName = FileName;
+  T->Module->ShowTable(ttGeneric, true);
+  FTableWindows.push_back(std::move(T));
+  if (OnTableWindowOpened) OnTableWindowOpened(*FTableWindows.back());
+}
+
 void TMainFrm::OpenTable() {
   auto T = std::make_unique<TTableWindow>();
-  T->Module = std::make_unique<TOutpDmod>(nullptr, TableTypeSet(ttGeneric));
   TFileDialogProperties D;
   D.Title = "Open Vyn output table";
   D.Filter = "Vyn Output table [*.DB]|*.DB|All files [*.*]|*.*";
@@ -370,14 +389,10 @@ void TMainFrm::OpenTable() {
   std::string FileName;
   if (!OnSelectOpenFile || !OnSelectOpenFile(D, FileName) || FileName.empty()) return;
   if (!T->Module->OpenOutputTable(T->Module->StStOutputTable, FileName)) return;
-  const std::string Name = fs::path(FileName).stem().string();
-  T->Caption = "Vyn Output Table   " + Name;
-  T->FileName = FileName;
-  WriteEventToSessionFile(SessionFileName, "Table open " + Name);
+  WriteEventToSessionFile(SessionFileName, "Table open " + fs::path(FileName).stem().string());
   UpdateClosedTableFilesRegistryList(FileName);
   MyVynDocTablesPath = FolderOf(FileName);
-  FTableWindows.push_back(std::move(T));
-  if (OnTableWindowOpened) OnTableWindowOpened(*FTableWindows.back());
+  OwnTableWindow(std::move(T), FileName);
 }
 
 void TMainFrm::CheckForUpdateActionExecute() { CheckForUpdateOnDemand(UpdateDownloader, Reg, FileVersion); }
@@ -646,7 +661,6 @@ void TMainFrm::ReopenTableClick(const std::string& Caption) {
   }
   WriteEventToSessionFile(SessionFileName, "Table reopen " + Name);
   auto T = std::make_unique<TTableWindow>();
-  T->Module = std::make_unique<TOutpDmod>(nullptr, TableTypeSet(ttGeneric));
   TVynTable& Table = T->Module->StStOutputTable;
   Table.Close();
   Table.SetFileName(Name);
@@ -656,10 +670,7 @@ void TMainFrm::ReopenTableClick(const std::string& Caption) {
     WriteEventToSessionFile(SessionFileName, "Reopen Table cannot open");
     return;
   }
-  T->Caption = "Vyn Output Table   " + fs::path(Name).stem().string();
-  T->FileName = Name;
-  FTableWindows.push_back(std::move(T));
-  if (OnTableWindowOpened) OnTableWindowOpened(*FTableWindows.back());
+  OwnTableWindow(std::move(T), Name);
 }
 
 bool TMainFrm::GetUserID() { return vyn::GetUserID(*FEnvOptions, Reg); }

@@ -24,6 +24,7 @@
 #include "kernel/xml/vynxmlnode.h"
 #include "model/modelform.h"
 #include "model/output/outpdmod.h"
+#include "model/output/outptableframe.h"
 #include "support/progress.h"
 #include "support/registry.h"
 #include "support/xmlnode.h"
@@ -31,6 +32,7 @@
 namespace vyn {
 
 class IUpdateDownloader;
+class TXYGraphFrame;
 
 // One model window owned by the main window: the model and what the window keeps of its project.
 class TModelWindow {
@@ -77,9 +79,17 @@ class TModelWindow {
   std::string FSecurityMarking;
 };
 
-// A result table opened by itself ("T&ables" > "&Open Table...").
+// A result table opened by itself ("T&ables" > "&Open Table..."): a generic data module over the
+// file, the table frame that shows it and the XY graph frame of its "Graph" panel. The view shows
+// them in the stand-alone table window.
 struct TTableWindow {
+  TTableWindow();
+  ~TTableWindow();
+  TTableWindow(const TTableWindow&) = delete;
+  TTableWindow& operator=(const TTableWindow&) = delete;
   std::unique_ptr<TOutpDmod> Module;
+  std::unique_ptr<TOutpTableFrame> Frame;       // over Module
+  std::unique_ptr<TXYGraphFrame> GraphFrame;  // draws Frame's table
   std::string Caption;
   std::string FileName;
 };
@@ -222,6 +232,8 @@ class TMainFrm {
 
  private:
   TModelWindow& Own(std::unique_ptr<TModelWindow> Window);
+  // A table file opened by itself: its titles and formats set, the window kept and shown.
+  void OwnTableWindow(std::unique_ptr<TTableWindow> Window, const std::string& FileName);
   std::unique_ptr<TModelWindow> NewModelWindow(const std::string& FileName);
   void Busy(bool On);
   // A progress point of the project reading; true when the user cancelled.

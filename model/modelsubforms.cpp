@@ -60,6 +60,7 @@ class TOutputModuleServices : public IOutputTableServices {
   bool AddCalcField(const std::string& Name, const std::string& CommentUnit, const std::string& Format) override {
     return FModel.OutputDataModule->AddCalcField(Name, CommentUnit, Format);
   }
+  void DeleteFields_not_in_CalcColGrid() override { FModel.OutputDataModule->DeleteFields_not_in_CalcColGrid(); }
   void CalculateAllCalcFieldsAllTables() override { FModel.OutputDataModule->CalculateAllCalcFieldsAllTables(); }
   void ResetFieldCombos() override {
     if (FModel.OnResetFieldCombos) FModel.OnResetFieldCombos();

@@ -24,6 +24,7 @@
 #include "app/ui/complibwindow.h"
 #include "app/ui/modelwindows.h"
 #include "model/ui/modelwindow.h"
+#include "model/ui/outptablewidget.h"
 #include "app/ui/smalldialogs.h"
 #include "kernel/thermo/vyntypes.h"
 #include "numfields/ui/viewhook.h"
@@ -234,15 +235,30 @@ void TMainWindow::WireCore() {
       View->raise();
     }
   };
+  // A table file opened by itself: the table window over the core's frames. The window goes before
+  // the frames and the table it shows.
   FMain.OnTableWindowOpened = [this](TTableWindow& T) {
-    auto* View = new TTableWindowView(FMain, T, this);
+    auto* View = new TOutpTableForm(*T.Frame, T.GraphFrame.get(), this);
+    View->setWindowTitle(QStr(T.Caption));
+    View->OnWindowList = [View] {
+      TDockWindowListForm Dlg(*View, View);
+      if (Dlg.exec() == QDialog::Accepted) Dlg.ShowSelected();
+    };
+    // Closed by the user: the core drops the table once the close has run its course.
+    View->OnClosed = [this, Window = &T] {
+      QTimer::singleShot(0, this, [this, Window] {
+        for (const auto& W : FMain.TableWindows())
+          if (W.get() == Window) FMain.CloseTableWindow(Window);
+      });
+    };
     FTableViews[&T] = View;
+    View->resize(1000, 600);
     View->show();
   };
   FMain.OnTableWindowClosing = [this](TTableWindow& T) {
     auto It = FTableViews.find(&T);
     if (It == FTableViews.end()) return;
-    if (auto* View = qobject_cast<TTableWindowView*>(It->second.data())) View->CloseByMain();
+    delete It->second.data();
     FTableViews.erase(It);
   };
   FMain.OnSelectOpenFile = [this](const TFileDialogProperties& D, std::string& FileName) {

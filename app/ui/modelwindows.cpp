@@ -1,9 +1,7 @@
 #include "app/ui/modelwindows.h"
 
 #include <QCloseEvent>
-#include <QHeaderView>
 #include <QLabel>
-#include <QTableWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -88,44 +86,6 @@ void TPlainModelWindow::closeEvent(QCloseEvent* Event) {
   }
   Event->accept();
   FMain.CloseModelWindow(&FWindow);  // the main window drops this view (CloseByMain)
-}
-
-TTableWindowView::TTableWindowView(TMainFrm& Main, TTableWindow& Window, QWidget* Parent)
-    : QWidget(Parent, Qt::Window), FMain(Main), FWindow(Window) {
-  setObjectName("TableWindow");
-  setWindowTitle(QStr(Window.Caption));
-  auto* Layout = new QVBoxLayout(this);
-  Grid = new QTableWidget(this);
-  Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  Layout->addWidget(Grid);
-  TVynTable& T = Window.Module->StStOutputTable;
-  // The first rows: a look at the table until the table window of the result tables takes over.
-  constexpr int MaxRows = 2000;
-  const int Rows = std::min(T.RecordCount(), MaxRows);
-  Grid->setColumnCount(T.FieldCount());
-  Grid->setRowCount(Rows);
-  QStringList Titles;
-  for (int f = 0; f < T.FieldCount(); ++f) Titles << QStr(T.Field(f).Label());
-  Grid->setHorizontalHeaderLabels(Titles);
-  const int Pos = T.RecNo();
-  for (int r = 0; r < Rows; ++r) {
-    T.MoveTo(r);
-    for (int f = 0; f < T.FieldCount(); ++f)
-      if (!T.IsNull(f)) Grid->setItem(r, f, new QTableWidgetItem(QStr(T.AsString(f))));
-  }
-  if (Pos >= 0) T.MoveTo(Pos);
-  resize(800, 400);
-}
-
-void TTableWindowView::CloseByMain() {
-  FClosingByMain = true;
-  close();
-  deleteLater();
-}
-
-void TTableWindowView::closeEvent(QCloseEvent* Event) {
-  Event->accept();
-  if (!FClosingByMain) FMain.CloseTableWindow(&FWindow);
 }
 
 }  // namespace vyn

@@ -1,6 +1,5 @@
-// The windows of the model windows and result tables the main window owns, as they stand until the
-// model window and the table window of their own layers take over: a plain window with the
-// project's file, version and tree, and a plain table.
+// The window of a model window the main window owns, as it stands until the model window of its own
+// layer takes over: a plain window with the project's file, version and tree.
 #pragma once
 
 #include <QMainWindow>
@@ -9,7 +8,6 @@
 #include "app/mainfrm.h"
 
 class QLabel;
-class QTableWidget;
 class QTreeWidget;
 
 namespace vyn {
@@ -32,23 +30,6 @@ class TPlainModelWindow : public QMainWindow {
   TMainFrm& FMain;
   TModelWindow& FWindow;
   QLabel* FInfo;
-  bool FClosingByMain = false;
-};
-
-class TTableWindowView : public QWidget {
-  Q_OBJECT
- public:
-  TTableWindowView(TMainFrm& Main, TTableWindow& Window, QWidget* Parent);
-  TTableWindow& Window() const { return FWindow; }
-  void CloseByMain();
-  QTableWidget* Grid;
-
- protected:
-  void closeEvent(QCloseEvent* Event) override;
-
- private:
-  TMainFrm& FMain;
-  TTableWindow& FWindow;
   bool FClosingByMain = false;
 };
 

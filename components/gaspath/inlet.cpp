@@ -290,6 +290,7 @@ bool TInlet::Calc(TCalcMode Mode) {
       return Failed("No valid free stream conditions (Pt=" + FloatToStr(In1.Pt) +
                         " Pa, Tt=" + FloatToStr(In1.Tt) + " K) for " + IDstr(),
                     InletFailureHelpContext);
+    if (!FreeStreamFault.empty()) return Failed(FreeStreamFault, InletFailureHelpContext);
     const bool RealGas = RealGasOption();
     if (Mode == cmDesign) {
       In1des = In1;

@@ -125,6 +125,8 @@ class TInlet : public TGasiocompform, public IInletForm {
  protected:
   // The model's present flight conditions; null outside a model or without conditions.
   const TAmbConditions* FreeStream() const;
+  // Why the entry of this evaluation has no total state (set with the entry); Calc refuses it.
+  std::string FreeStreamFault;
   // The real-gas option of the model's thermodynamic options.
   bool RealGasOption() const;
   // A failure of the inlet's calculation: the message (help context HelpCtx) and false.
@@ -162,6 +164,7 @@ class TCustomCompositionInlet : public TInlet {
   TButton& TotalCheckBtn() const { return *FTotalCheckBtn; }
   TButton& CopyDesCompositionBitBtn() const { return *FCopyDesCompositionBitBtn; }
 
+  // The entry: the flight's total state in the inlet's own gas.
   void GetInputConditionsFromLinkedComponents(TCalcMode Mode) override;
   void OKbtnClick() override;
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "components/gaspath/inlet.h"
+#include "kernel/thermo/atmosphere.h"
 #include "kernel/thermo/flowfunc.h"
 #include "kernel/thermo/gasprops.h"
 #include "model/modelform.h"
@@ -119,7 +120,17 @@ void TCustomCompositionInlet::GetInputConditionsFromLinkedComponents(TCalcMode M
   if (Design && AutoResetToDesign()) FCompGrid->Assign(*FDesCompGrid);
   In1.Composition = Design ? GridComposition(*FDesCompGrid, *FDesSpecTypeRGroup)
                            : GridComposition(*FCompGrid, *FSpecTypeRGroup);
+  // The flight's total state in this gas, not in the air of the flight conditions: its energy
+  // h(Tt) = h(Ts) + V^2/2 and its entropy.
+  FreeStreamFault.clear();
+  if (const TAmbConditions* Amb = FreeStream();
+      Amb && !FreeStreamTotals(Amb->Ts, Amb->Ps, Amb->Vt, In1.Composition, In1.Tt, In1.Pt))
+    FreeStreamFault = "The flight's total state in the gas of " + IDstr() +
+                      " lies beyond the gas properties (Tt = " +
+                      FloatToStrF(In1.Tt, TFloatFormat::ffGeneral, 6, 0) + " K):\r\nthey cover " +
+                      FloatToStr(GasPropertiesTmin) + " to " + FloatToStr(GasPropertiesTmax) + " K";
   In1.H = FH(In1.Tt, In1.Composition);
+  In1.S = FS(In1.Tt, In1.Pt, In1.Composition);
   In1.FARat = 0;
   In1.Cp = FCp(In1.Tt, In1.Composition);
   CalcCorrectionFactors(In1, RealGasOption());

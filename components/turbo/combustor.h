@@ -450,6 +450,9 @@ class TCombustor : public TGasiocompform {
       FMapLocP;
   // Mole fractions of the reactor's products: the start of the next equilibrium.
   TGasComposition FGasCompbyVol{};
+  // The exit temperature asked while it is not above the entry's, K (0 otherwise): nothing burns,
+  // and a reactor that finds no exit state fails naming the two temperatures.
+  double FAskedNotAboveEntry = 0;
 
   TNumFld* FETAuser;
   TRadioGrpFld* FDesSpecOpt;

@@ -218,10 +218,16 @@ bool TCombustor::CalcTemperatureSpecified(TCalcMode Mode) {
   dTcombus = Ttexit - In1.Tt;
   CombustionIn = In1;
   if (dTcombus <= 0) {
+    // Asked for no more than it is given: nothing burns, the exit is the entry gas.
+    const double Asked = Ttexit;
     dTcombus = 0;
     Wf = 0;
     Out1.Tt = CombustionIn.Tt;
-    return CalcWaterInjection(Mode) && ReactorPass(Mode, AreaMessageTIT);
+    if (!CalcWaterInjection(Mode)) return false;
+    FAskedNotAboveEntry = Asked;
+    const bool Ok = ReactorPass(Mode, AreaMessageTIT);
+    FAskedNotAboveEntry = 0;
+    return Ok;
   }
   Out1.Tt = Ttexit;
   if (ModelOpt().ItemIndex() == 1) {

@@ -16,6 +16,7 @@
 #include "kernel/thermo/fuel.h"
 #include "kernel/thermo/gasprops.h"
 #include "model/modelform.h"
+#include "support/numtext.h"
 #include "support/messages.h"
 
 namespace vyn {
@@ -162,10 +163,21 @@ bool TCombustor::EquilibriumSingleReactor(TCalcMode Mode, TStaticSpecOption Stat
     return true;
   };
 
-  for (int Pass = 1;; ++Pass) {
-    if (Pass > MaxReactorPasses)
-      return ReactorFailure("No convergence in Equilibrium Reactor\r\nin " + ErrLoc(),
+  // No exit state found. Asked for an exit temperature at or below the entry's, the burner has no
+  // fuel to work with: that is the cause to name, not the iteration (hot gas without fuel leaves
+  // the reactor a little cooler than it came, by its own equilibrium, where the temperature
+  // iteration does not follow it).
+  const auto NoExitState = [&](const std::string& Text) {
+    if (FAskedNotAboveEntry > 0)
+      return ReactorFailure(Format("Entry temperature %.1f K %s the exit temperature asked %.1f K in\r\n",
+                                   {In1.Tt, In1.Tt > FAskedNotAboveEntry ? "is above" : "equals",
+                                    FAskedNotAboveEntry}) +
+                                ErrLoc() + "\r\nNo fuel burns, and the reactor finds no exit state of the entry gas.",
                             NoConvergenceHelpContext);
+    return ReactorFailure(Text, NoConvergenceHelpContext);
+  };
+  for (int Pass = 1;; ++Pass) {
+    if (Pass > MaxReactorPasses) return NoExitState("No convergence in Equilibrium Reactor\r\nin " + ErrLoc());
     bool EquilibriumOk = false;
     if (Pass == 1) {
       if (!Equilibrium(Flowout.Tt, Flowout.Pt)) Fallback();
@@ -213,7 +225,7 @@ bool TCombustor::EquilibriumSingleReactor(TCalcMode Mode, TStaticSpecOption Stat
     Flowout.FARat = FARout(Oxidin, Wb);
 
     if (AFQcode == 3)  // the solver will not step again, whatever the equilibrium does
-      return ReactorFailure(AFQmem.ErrorStr, NoConvergenceHelpContext);
+      return NoExitState(AFQmem.ErrorStr);
     if (AFQcode == 2 && EquilibriumOk) {
       Flowout.H = FH(Flowout.Tt, Flowout.Composition);
       return true;

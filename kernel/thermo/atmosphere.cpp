@@ -1,6 +1,8 @@
 #include "kernel/thermo/atmosphere.h"
 
+#include <array>
 #include <cmath>
+#include <cstring>
 
 #include "kernel/thermo/gasprops.h"
 #include "support/messages.h"
@@ -27,7 +29,107 @@ double PitotRatioMinusOne(double M2) {
   return std::pow(2.4 / (2.8 * M2 - 0.4), 2.5) * std::pow(1.2 * M2, 3.5) - 1;
 }
 
+// ---- the free stream's total state
+
+// Relative accuracy of the total state: far below any model's, so that the energy the engine
+// receives is the flight's to the last digits that matter.
+constexpr double kTotalsTol = 1e-9;
+constexpr char kTotalsLoc[] = "the total state of the flight conditions";
+
+// The total state by the air-data relation, gamma 1.4, the Mach number of the standard air's speed
+// of sound: only an estimate where the gas properties do not reach.
+void AirDataTotals(double Ts, double Ps, double V, double& Tt, double& Pt) {
+  const double M2 = Ts > 0 ? V * V / (gamma_st * R_st * Ts) : 0;
+  const double f = 1 + 0.2 * M2;
+  Tt = Ts * f;
+  Pt = Ps * std::pow(f, 3.5);
+}
+
+bool ComputeFreeStreamTotals(double Ts, double Ps, double V, const TGasComposition& Comp,
+                             double& Tt, double& Pt) {
+  if (!std::isfinite(Ts) || !std::isfinite(Ps) || !std::isfinite(V)) {
+    Tt = Pt = std::nan("");
+    return false;
+  }
+  // A static temperature a micro-kelvin off a limit lies on it (ISA - 88.15 K is
+  // 199.99999999999997 K); further out the fits mean nothing.
+  constexpr double Margin = 1e-6;
+  if (!(Ts >= GasPropertiesTmin - Margin && Ts <= GasPropertiesTmax + Margin && Ps > 0)) {
+    AirDataTotals(Ts, Ps, V, Tt, Pt);
+    return false;
+  }
+  if (V == 0) {  // at rest the totals are the statics, exactly
+    Tt = Ts;
+    Pt = Ps;
+    return true;
+  }
+  const double Ht = FH(Ts, Comp) + V * V / 2;
+  if (!std::isfinite(Ht)) {
+    Tt = Pt = std::nan("");
+    return false;
+  }
+  const double Htop = FH(GasPropertiesTmax, Comp);
+  if (Ht > Htop) {
+    // Hotter than the fits reach: continued at the top's specific heat, the pressure on the
+    // isentrope of that specific heat (the gas phase's share of the moles in its pressure term).
+    const double Tmax = GasPropertiesTmax;
+    const double cp = FCp(Tmax, Comp);
+    const double Rp = FR(Comp) * (1 - Comp[gtH2Ol]);
+    double Ptop = 0;
+    if (!(cp > 0 && Rp > 0) || !GetPis(Ps, Ts, Tmax, Comp, kTotalsTol, Ptop, kTotalsLoc)) {
+      AirDataTotals(Ts, Ps, V, Tt, Pt);
+      return false;
+    }
+    Tt = Tmax + (Ht - Htop) / cp;
+    Pt = Ptop * std::pow(Tt / Tmax, cp / Rp);
+    return false;
+  }
+  if (!GetT(Ht, Comp, kTotalsTol, Tt, kTotalsLoc) ||
+      !GetPis(Ps, Ts, Tt, Comp, kTotalsTol, Pt, kTotalsLoc)) {
+    AirDataTotals(Ts, Ps, V, Tt, Pt);
+    return false;
+  }
+  return true;
+}
+
+// The total states last computed. The flight conditions are computed before every evaluation of
+// the model, for the design and the off-design set, and an inlet of a gas of its own computes its
+// own: within a point they all ask for what they asked before.
+struct TTotalsMemo {
+  double V = 0, Ts = 0, Ps = 0, CxHyOz = 0;
+  TGasComposition Comp{};
+  double Tt = 0, Pt = 0;
+  bool Ok = false, Valid = false;
+};
+constexpr int TotalsSlots = 4;
+struct TTotalsMemory {
+  std::array<TTotalsMemo, TotalsSlots> Slots{};
+  int Last = 0;  // the slot written last
+};
+thread_local TTotalsMemory tTotals;
+
 }  // namespace
+
+bool FreeStreamTotals(double Ts, double Ps, double V, const TGasComposition& Comp, double& Tt,
+                      double& Pt) {
+  TTotalsMemory& Memory = tTotals;
+  const double CxHyOz = CxHyOzMolemass();
+  // Newest first. The composition bitwise: one equal in value but not in bits (-0 against 0) is
+  // computed anew, to the same result.
+  for (int k = 0, i = Memory.Last; k < TotalsSlots; ++k, i = i == 0 ? TotalsSlots - 1 : i - 1) {
+    const TTotalsMemo& M = Memory.Slots[std::size_t(i)];
+    if (M.Valid && M.V == V && M.Ts == Ts && M.Ps == Ps && M.CxHyOz == CxHyOz &&
+        std::memcmp(M.Comp.data(), Comp.data(), sizeof(double) * GasCount) == 0) {
+      Tt = M.Tt;
+      Pt = M.Pt;
+      return M.Ok;
+    }
+  }
+  const bool Ok = ComputeFreeStreamTotals(Ts, Ps, V, Comp, Tt, Pt);
+  Memory.Last = (Memory.Last + 1) % TotalsSlots;
+  Memory.Slots[std::size_t(Memory.Last)] = {V, Ts, Ps, CxHyOz, Comp, Tt, Pt, Ok, true};
+  return Ok;
+}
 
 void StandardAtmosphere(double h, double& Tstd, double& P) {
   // Layer base values of the 1976 standard; exponents g0 M/(R L) of each layer.
@@ -95,7 +197,7 @@ double q_at_conditions(double Mach, double Ps, double Ts) {
   return 0.5 * FGm(Ts, Air) * Ps * Mach * Mach;
 }
 
-bool CalcFlyCon(int AtmosModelType, int SpeedType, TAmbConditions& Amb, std::string* Why) {
+bool CalcFlyConStatics(int AtmosModelType, int SpeedType, TAmbConditions& Amb, std::string* Why) {
   const auto Refuse = [Why](std::string Text) {
     if (Why)
       *Why = std::move(Text);
@@ -146,9 +248,18 @@ bool CalcFlyCon(int AtmosModelType, int SpeedType, TAmbConditions& Amb, std::str
     default:
       break;
   }
-  const double f = 1 + 0.2 * Amb.Mach * Amb.Mach;
-  Amb.Tt = Amb.Ts * f;
-  Amb.Pt = Amb.Ps * std::pow(f, 3.5);
+  return true;
+}
+
+bool CalcFlyConTotals(TAmbConditions& Amb) {
+  return FreeStreamTotals(Amb.Ts, Amb.Ps, Amb.Vt,
+                          Composition_is_Empty(Amb.Composition) ? Air : Amb.Composition, Amb.Tt,
+                          Amb.Pt);
+}
+
+bool CalcFlyCon(int AtmosModelType, int SpeedType, TAmbConditions& Amb, std::string* Why) {
+  if (!CalcFlyConStatics(AtmosModelType, SpeedType, Amb, Why)) return false;
+  CalcFlyConTotals(Amb);
   return true;
 }
 

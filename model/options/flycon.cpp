@@ -298,8 +298,9 @@ void TFormFlyCon::RefreshCond(TConditionControls& C, TAmbConditions& Amb) {
   std::string& Why = &C == &Design ? FDesignWhy : FOffDesignWhy;
   Why.clear();
   GetFields(Amb, C.Fields);
-  CalcFlyCon(C.AtmosModelType->ItemIndex(), C.SpeedType->ItemIndex(), Amb, &Why);
-  SetFields(Amb, C.Fields);
+  // The atmosphere and the speeds first: the humid air depends on the static state, and the total
+  // state on the humid air (below).
+  const bool Statics = CalcFlyConStatics(C.AtmosModelType->ItemIndex(), C.SpeedType->ItemIndex(), Amb, &Why);
   const auto Num = [](double X) { return FloatToStrF(X, TFloatFormat::ffGeneral, 6, 0); };
   const char* SetName = &C == &Design ? "design" : "off-design";
   // The gas properties of the air (and of everything the engine makes of it) hold within the
@@ -317,7 +318,13 @@ void TFormFlyCon::RefreshCond(TConditionControls& C, TAmbConditions& Amb) {
           " to " + Num(GasPropertiesTmax) + " K\r\nin " + IDstr();
   };
   OutOfRange("static temperature Ts", Amb.Ts);
-  OutOfRange("total temperature Tt", Amb.Tt);
+  // The total state the inlet takes: the flight's energy and entropy in the humid air. Beyond the
+  // gas properties it is an estimate, refused here. Then the fields show the set.
+  const auto Totals = [&] {
+    if (Statics) FreeStreamTotals(Amb.Ts, Amb.Ps, Amb.Vt, Amb.Composition, Amb.Tt, Amb.Pt);
+    SetFields(Amb, C.Fields);
+    if (Statics) OutOfRange("total temperature Tt", Amb.Tt);
+  };
 
   // The humid air: dry air and water by the humidity given.
   const int Spec = C.HumiditySpec->ItemIndex();
@@ -341,6 +348,7 @@ void TFormFlyCon::RefreshCond(TConditionControls& C, TAmbConditions& Amb) {
                 Num(RHperc / 100 * Psat) + " Pa, not below the static pressure Ps = " + Num(Amb.Ps) +
                 " Pa: no dry air would remain.\r\nThe relative humidity must be below " +
                 Num(100 * Amb.Ps / Psat) + " % there\r\nin " + IDstr();
+        Totals();  // shown for the air of the last computation
         return;
       }
     }
@@ -361,6 +369,7 @@ void TFormFlyCon::RefreshCond(TConditionControls& C, TAmbConditions& Amb) {
   const double Psat = PmaxH20vapour(Amb.Ts);
   if (Spec != 2) PutShownValue(C.HumRelPerc, Psat > 0 ? Vol * Amb.Ps / Psat : 0.0);
   PutShownValue(C.MassPercLiq, Amb.Composition[gtH2Ol] * 100);
+  Totals();
 }
 
 // ---- the table ------------------------------------------------------------------------------------

@@ -203,9 +203,9 @@ class TFormFlyCon : public TModelOptionForm, public IFlightConditions {
   void InitializeConditionStates(TConditionControls& C);
   void SpeedCaptions(TConditionControls& C);
   void RowEdit(int Row);
-  // Whether a computed set may be handed to a calculation; false with a message naming the value
-  // that is no number.
-  bool CheckConditions(const TAmbConditions& Amb, const char* SetName) const;
+  // Why a computed set may not be handed to a calculation: the value that is no number; empty
+  // when it may.
+  std::string ConditionsFault(const TAmbConditions& Amb, const char* SetName) const;
   // With a one-row table and the table page not shown, the off-design set goes into that row
   // (ButtonApplyClick); what was written last is remembered so that an unchanged set written into
   // untouched cells costs nothing.

@@ -28,26 +28,21 @@ constexpr const char* FlyConProperties[] = {"__Mach", "__Zp", "__dTs", "__Vt", "
 
 // ---- conditions for a calculation -----------------------------------------------------------------
 
-bool TFormFlyCon::CheckConditions(const TAmbConditions& Amb, const char* SetName) const {
+std::string TFormFlyCon::ConditionsFault(const TAmbConditions& Amb, const char* SetName) const {
   const std::pair<const char*, double> Values[] = {{"Zp", Amb.Zp},   {"dTs", Amb.dTs}, {"Ps", Amb.Ps},
                                                    {"Ts", Amb.Ts},   {"Rho", Amb.Rho}, {"Pt", Amb.Pt},
                                                    {"Tt", Amb.Tt},   {"Mach", Amb.Mach}, {"Vt", Amb.Vt},
                                                    {"Vc", Amb.Vc}};
   for (const auto& [Name, V] : Values)
-    if (!std::isfinite(V)) {
-      MessageDlg(std::string("Invalid ") + SetName + " ambient condition: " + Name + " is not a number (" +
-                     FloatToStr(V) + ")\r\nin " + IDstr(),
-                 TMsgDlgType::mtError, mbOK, 0);
-      return false;
-    }
+    if (!std::isfinite(V))
+      return std::string("Invalid ") + SetName + " ambient condition: " + Name + " is not a number (" +
+             FloatToStr(V) + ")\r\nin " + IDstr();
   for (double C : Amb.Composition)
-    if (!std::isfinite(C)) {
-      MessageDlg(std::string("Invalid ") + SetName + " ambient condition: the humid air composition is not a number"
-                                                     "\r\nin " + IDstr(),
-                 TMsgDlgType::mtError, mbOK, 0);
-      return false;
-    }
-  return true;
+    if (!std::isfinite(C))
+      return std::string("Invalid ") + SetName +
+             " ambient condition: the humid air composition is not a number"
+             "\r\nin " + IDstr();
+  return {};
 }
 
 bool TFormFlyCon::SetAmbConditions(TCalcMode CalcMode, double AtTime) {
@@ -95,11 +90,16 @@ bool TFormFlyCon::SetAmbConditions(TCalcMode CalcMode, double AtTime) {
   // A set that could not be computed (above 80 km, no absolute temperature or pressure, a
   // humidity no air can hold) still holds the conditions of an earlier input, which must not
   // reach the components as if they were those asked for.
-  if (const std::string& Why = OffDesignMode ? FOffDesignWhy : FDesignWhy; !Why.empty()) {
+  // The refusal is the model's last error too: the library, the batch runs and the example runner
+  // read it there, the message box being shown to nobody.
+  const auto Refuse = [this](const std::string& Why) {
+    if (TModelform* M = Model()) M->LogErrorMessage(Why, 0, false);
     MessageDlg(Why, TMsgDlgType::mtError, mbOK, 0);
     return false;
-  }
-  if (!CheckConditions(Set, OffDesignMode ? "off-design" : "design")) return false;
+  };
+  if (const std::string& Why = OffDesignMode ? FOffDesignWhy : FDesignWhy; !Why.empty()) return Refuse(Why);
+  if (const std::string Fault = ConditionsFault(Set, OffDesignMode ? "off-design" : "design"); !Fault.empty())
+    return Refuse(Fault);
   FAmbConditions = Set;
   Hummperc = C.HumMassPerc->Value();
   Humvperc = C.HumVolPerc->Value();

@@ -856,6 +856,10 @@ bool TOutputOptions::ValidateCalcColGrid() {
     if (Out->AddCalcField(Name, Trim(CalcColGrid->Cells(3, r)), Trim(CalcColGrid->Cells(4, r))))
       CalcColGrid->SetCells(0, r, "");
   }
+  // The grid is the model's list from here on: the columns are computed by what it says now, and
+  // a column it no longer holds (renamed or deleted here) leaves the tables.
+  CoreOptionsChanged();
+  Out->DeleteFields_not_in_CalcColGrid();
   Out->CalculateAllCalcFieldsAllTables();
   Out->ResetFieldCombos();
   if (Model()->OnChangeStatus) Model()->OnChangeStatus(true, ctInput);

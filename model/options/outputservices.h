@@ -35,6 +35,8 @@ class IOutputTableServices {
   // ---- calculated columns (output options)
   // Adds the calculated column to both tables unless they have it; true when it was added.
   virtual bool AddCalcField(const std::string& Name, const std::string& CommentUnit, const std::string& Format) = 0;
+  // Deletes from both tables every calculated column the model's list no longer holds.
+  virtual void DeleteFields_not_in_CalcColGrid() = 0;
   // Recomputes every calculated column of both tables.
   virtual void CalculateAllCalcFieldsAllTables() = 0;
   // The table frames refill their column selectors.

@@ -554,6 +554,23 @@ int TOutpDmod::ColTitleIndex(std::string_view Name) const {
   return -1;
 }
 
+std::vector<int> TOutpDmod::CalcColumnRows(const TVynTable& T) const {
+  std::vector<int> Rows(static_cast<std::size_t>(T.FieldCount()), 0);
+  const TModelform* M = OwningModelForm;
+  if (!M || InTableTypes(TableTypes, ttGeneric)) return Rows;
+  // Output fields follow the output arrays, the calculated columns last; a field without a title
+  // (left from an earlier run's outputs) takes no place in that count.
+  int Unknown = 0;
+  for (int p = 2; p < T.FieldCount(); ++p) {
+    if (ColTitleIndex(T.Field(p).Name) < 0) {
+      ++Unknown;
+      continue;
+    }
+    Rows[static_cast<std::size_t>(p)] = std::max(0, p - M->CalcOutputDataArrayFirst - Unknown - 1);
+  }
+  return Rows;
+}
+
 bool TOutpDmod::UpdateTablesCaptions_and_Formats(bool DelNonExistCalcFlds) {
   OpenTable(StStOutputTable, InTableTypes(TableTypes, ttGeneric) ? "Vyn table" : "Steady State Data");
   OpenTable(TransOutputTable, "Transient Data");
@@ -567,15 +584,11 @@ bool TOutpDmod::UpdateTablesCaptions_and_Formats(bool DelNonExistCalcFlds) {
   if (DelNonExistCalcFlds) DeleteFields_not_in_CalcColGrid();
   auto Update = [&](TVynTable& T) {
     if (!T.Active()) return;
-    int Unknown = 0;
+    const std::vector<int> CalcRows = CalcColumnRows(T);
     for (int p = 2; p < T.FieldCount(); ++p) {
-      const int ci = ColTitleIndex(T.Field(p).Name);
-      if (ci < 0) {
-        ++Unknown;
-        continue;
-      }
-      const int r = p - M->CalcOutputDataArrayFirst - Unknown - 1;
+      const int r = CalcRows[static_cast<std::size_t>(p)];
       if (r <= 0) continue;
+      const int ci = ColTitleIndex(T.Field(p).Name);
       for (int g = r; g <= CalcRowCount(); ++g) {
         const TCalcColumnDef& Row = M->Options.CalcColumns[static_cast<std::size_t>(g - 1)];
         if (!SameText(Trim(Row.Name), T.Field(p).Name)) continue;

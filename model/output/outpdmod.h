@@ -109,6 +109,9 @@ class TOutpDmod {
   // ---- display ------------------------------------------------------------------------------------
   bool UpdateTablesCaptions_and_Formats(bool DelNonExistCalcFlds);
   int ColTitleIndex(std::string_view Name) const;
+  // Per field of T: its row in the calculated-column list (from 1) when it is a calculated column
+  // (the views draw those on the tooltip colour), else 0. Always 0 in a generic module.
+  std::vector<int> CalcColumnRows(const TVynTable& T) const;
   // Curves of the table (runs of rows with values between empty rows); -1 when cancelled.
   int GetNCurves(TVynTable& T);
   // Marks each numeric field (from field 1): 41 legend parameter, 42 carpet parameter, -1 constant

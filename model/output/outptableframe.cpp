@@ -281,6 +281,32 @@ TColCalcDlgForm& TOutpTableFrame::ColCalcDlgForm() {
   return *FColCalcDlgForm;
 }
 
+bool TOutpTableFrame::IsCalcColumn(int Field) const {
+  const std::vector<int> Rows = TheOutputDataModule->CalcColumnRows(Table());
+  return Field >= 0 && static_cast<std::size_t>(Field) < Rows.size() && Rows[static_cast<std::size_t>(Field)] > 0;
+}
+
+bool TOutpTableFrame::ColumnDeletable(int Field) const {
+  const TVynTable& T = Table();
+  if (!T.Active() || Field < 0 || Field >= T.FieldCount()) return false;
+  return TableType == ttGeneric || IsCalcColumn(Field);
+}
+
+bool TOutpTableFrame::DeleteColumn(int Field) {
+  if (!ColumnDeletable(Field)) return false;
+  TOutpDmod& D = *TheOutputDataModule;
+  const bool Deleted = D.DeleteCalcField(Table().FieldName(Field), true);
+  D.UpdateTablesCaptions_and_Formats(true);
+  if (D.OnResetFieldCombos) D.OnResetFieldCombos();
+  return Deleted;
+}
+
+int TOutpTableFrame::EditCalcExpressions() {
+  TModelform* M = TheOutputDataModule->OwningModelForm;
+  if (!M || TableType == ttGeneric || !M->OutpOptions) return mrNone;
+  return M->EditOptionsForm(*M->OutpOptions, "CalcColGrid");
+}
+
 bool TOutpTableFrame::FillCalcColumn(const std::string& Name, const std::string& Expression, int Row) {
   TOutpDmod& D = *TheOutputDataModule;
   const bool Filled = D.CalculateColumn(D.StStOutputTable, Name, Row, Expression);

@@ -62,6 +62,17 @@ class TOutpTableFrame {
   bool CalcColumnFieldUsable(int Field) const;
   // The dialog (made at the first use).
   TColCalcDlgForm& ColCalcDlgForm();
+  // Whether the field is one of the model's calculated columns (drawn on the tooltip colour).
+  bool IsCalcColumn(int Field) const;
+  // "Delete Column" is offered for a calculated column, and for any column of a table opened by
+  // itself.
+  bool ColumnDeletable(int Field) const;
+  // Deletes the field from the tables after the user confirmed (a calculated column also leaves
+  // the model's list); the titles and the graph's selectors follow. True when a field went.
+  bool DeleteColumn(int Field);
+  // "Edit Calc Expressions": the model's output options on their calculated columns (a model
+  // frame only); the dialog's result.
+  int EditCalcExpressions();
 
  private:
   bool AddBreak(const std::string& CommentStr, bool AtCursor);

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QFontMetrics>
@@ -33,7 +34,9 @@
 #include "support/numtext.h"
 #include "support/ui/flowtoolbar.h"
 #include "support/strutils.h"
+#include "support/ui/customizelayout.h"
 #include "support/ui/gridclipboard.h"
+#include "support/ui/qtmessages.h"
 
 namespace vyn {
 
@@ -102,6 +105,7 @@ void TOutpTableModel::Reload() {
   beginResetModel();
   FBlocks.clear();
   FRecordsRead = 0;
+  FCalcRowsKnown = false;
   endResetModel();
 }
 
@@ -109,12 +113,21 @@ void TOutpTableModel::TableChanged() {
   // Nothing stale is read meanwhile: rows past the table's end read as empty.
   FBlocks.clear();
   FRecordsRead = 0;
+  FCalcRowsKnown = false;
   FResetPending = true;
   if (!FResetTimer->isActive()) FResetTimer->start();
 }
 
 void TOutpTableModel::ReloadIfChanged() {
   if (FResetPending) Reload();
+}
+
+bool TOutpTableModel::IsCalcColumn(int Column) const {
+  if (!FCalcRowsKnown) {
+    FCalcRows = CalcColumnRows && FTable.Active() ? CalcColumnRows() : std::vector<int>{};
+    FCalcRowsKnown = true;
+  }
+  return Column >= 0 && std::size_t(Column) < FCalcRows.size() && FCalcRows[std::size_t(Column)] > 0;
 }
 
 int TOutpTableModel::rowCount(const QModelIndex& Parent) const {
@@ -168,10 +181,13 @@ QVariant TOutpTableModel::data(const QModelIndex& Index, int Role) const {
   if (Role == Qt::DisplayRole) return QStr(CellText(Index.row(), Index.column()));
   if (Role == Qt::TextAlignmentRole && Index.column() < FTable.FieldCount() && FTable.Field(Index.column()).IsNumeric())
     return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+  if ((Role == Qt::BackgroundRole || Role == Qt::ForegroundRole) && IsCalcColumn(Index.column()))
+    return Role == Qt::ForegroundRole ? QColor(Qt::blue) : QGuiApplication::palette().color(QPalette::ToolTipBase);
   return {};
 }
 
 QVariant TOutpTableModel::headerData(int Section, Qt::Orientation Orientation, int Role) const {
+  if (Role == Qt::ForegroundRole && Orientation == Qt::Horizontal && IsCalcColumn(Section)) return QColor(Qt::blue);
   if (Role != Qt::DisplayRole) return {};
   if (Orientation == Qt::Vertical) return Section + 1;
   if (Section < 0 || Section >= FTable.FieldCount()) return {};
@@ -319,6 +335,10 @@ TOutpTableFrameWidget::TOutpTableFrameWidget(TOutpTableFrame& Frame, QWidget* Pa
 
   FPopup = new QMenu(this);
   FPopup->addAction(Add("AddCalcColumn1", "&Add Calc Column", "", [this] { GridDoubleClicked(); }));
+  FPopup->addAction(Add("Expressions", "&Edit Calc Expressions", "", [this] { FFrame.EditCalcExpressions(); }));
+  FPopup->addAction(Add("RecalcCalcCols", "&Recalculate Calc Columns", "",
+                        [this] { FFrame.TheOutputDataModule->CalculateAllCalcFieldsAllTables(); }));
+  FPopup->addAction(Add("DeleteColumn1", "&Delete Column", "", [this] { DeleteColumn(); }));
   auto* Breaks = FPopup->addMenu(QStringLiteral("Delete &Breaks"));
   const struct {
     const char *Name, *Caption, *Marker;
@@ -333,8 +353,13 @@ TOutpTableFrameWidget::TOutpTableFrameWidget(TOutpTableFrame& Frame, QWidget* Pa
       RefreshStatus();
     }));
   }
-  connect(FGrid, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& P) { FPopup->popup(FGrid->viewport()->mapToGlobal(P)); });
+  // The pop-up works on the cell clicked; what it offers follows that cell's column.
+  connect(FGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint& P) {
+    const QModelIndex At = FGrid->indexAt(P);
+    if (At.isValid()) FGrid->setCurrentIndex(At);
+    FPopup->popup(FGrid->viewport()->mapToGlobal(P));
+  });
+  connect(FPopup, &QMenu::aboutToShow, this, [this] { UpdateActions(); });
   connect(FGrid, &QAbstractItemView::doubleClicked, this, [this] { GridDoubleClicked(); });
   connect(FGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& I) {
     TVynTable& T = FFrame.Table();
@@ -342,6 +367,7 @@ TOutpTableFrameWidget::TOutpTableFrameWidget(TOutpTableFrame& Frame, QWidget* Pa
   });
 
   connect(FModel, &QAbstractItemModel::modelReset, this, [this] { RefreshStatus(); });
+  FModel->CalcColumnRows = [this] { return FFrame.TheOutputDataModule->CalcColumnRows(FFrame.Table()); };
   // In a model's table a double click makes a calculated column at once; the grid then shows it.
   RegisterColCalcDlgWidgets();
   if (Frame.TheOutputDataModule->OwningModelForm)
@@ -360,9 +386,10 @@ QAction* TOutpTableFrameWidget::Add(const QString& Name, const QString& Caption,
   auto* A = new QAction(Caption, this);
   A->setObjectName(Name);
   if (!Hint.isEmpty()) A->setToolTip(Hint);
-  // What the command changed in the table shows at once.
-  connect(A, &QAction::triggered, this, [this, Run] {
-    Run();
+  // What the command changed in the table shows at once; a command that fails says so and the
+  // window stays.
+  connect(A, &QAction::triggered, this, [this, A, Run] {
+    RunCommandGuarded(PlainCaption(A->text()), Run, this);
     FModel->ReloadIfChanged();
   });
   FActions[Name] = A;
@@ -377,6 +404,11 @@ QAction* TOutpTableFrameWidget::ActionOf(const QString& Name) const {
 void TOutpTableFrameWidget::UpdateActions() {
   ActionOf("AddCalcColumn1")->setVisible(bool(OnAddCalcColumn));
   ActionOf("otCreateReportAction")->setVisible(ReportLines != nullptr);
+  // The model's calculated columns: a table opened by itself has none.
+  const bool ModelFrame = FFrame.TableType != ttGeneric && FFrame.TheOutputDataModule->OwningModelForm;
+  ActionOf("Expressions")->setVisible(ModelFrame);
+  ActionOf("RecalcCalcCols")->setVisible(ModelFrame);
+  ActionOf("DeleteColumn1")->setVisible(FFrame.ColumnDeletable(FGrid->currentIndex().column()));
 }
 
 void TOutpTableFrameWidget::SyncSelection() {
@@ -404,6 +436,13 @@ void TOutpTableFrameWidget::GridDoubleClicked() {
   OnAddCalcColumn(I.column());
 }
 
+void TOutpTableFrameWidget::DeleteColumn() {
+  const int Column = FGrid->currentIndex().column();
+  if (Column < 0) return;
+  // The grid's columns are those of the table: when the field went, the grid is rebuilt.
+  if (FFrame.DeleteColumn(Column)) FModel->Reload();
+}
+
 void TOutpTableFrameWidget::DeleteRows() {
   SyncSelection();
   FFrame.DeleteRows();
@@ -423,7 +462,7 @@ void TOutpTableFrameWidget::CreateReport() {
 // ---- the stand-alone window -------------------------------------------------------------------------
 
 TOutpTableForm::TOutpTableForm(TOutpTableFrame& Frame, TXYGraphFrame* GraphFrame, QWidget* Parent)
-    : QMainWindow(Parent), FGraphFrame(GraphFrame) {
+    : QMainWindow(Parent), FGraphFrame(GraphFrame), FModule(Frame.TheOutputDataModule) {
   setObjectName(QStringLiteral("TOutpTableForm"));
   setDockOptions(QMainWindow::AnimatedDocks);
   setTabPosition(Qt::AllDockWidgetAreas, QTabWidget::South);
@@ -444,33 +483,69 @@ TOutpTableForm::TOutpTableForm(TOutpTableFrame& Frame, TXYGraphFrame* GraphFrame
   tabifyDockWidget(FTableDock, FGraphDock);
   FGraphDock->hide();
 
-  // The table's graph button shows the graph dock here; no report editor, no calculated columns.
+  // The table's graph button shows the graph panel here; the "&View" menu's "&Graph" is the same
+  // command (one Ctrl+G).
   QAction* GraphAction = FTable->ActionOf("otGraphAction");
   GraphAction->setText(QStringLiteral("&Graph"));
   GraphAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+  GraphAction->setShortcutContext(Qt::WindowShortcut);
   FTable->OnShowGraph = [this] { ShowGraph(); };
 
+  const auto Menu = [this](QMenu* In, const char* Name, const QString& Caption, QKeySequence Key,
+                           std::function<void()> Run) {
+    QAction* A = In->addAction(Caption);
+    A->setObjectName(QString::fromLatin1(Name));
+    A->setShortcut(Key);
+    connect(A, &QAction::triggered, this, [this, A, Run] { RunCommandGuarded(PlainCaption(A->text()), Run, this); });
+    FMenuActions[A->objectName()] = A;
+    return A;
+  };
   QMenu* File = menuBar()->addMenu(QStringLiteral("&File"));
-  QAction* Exit = File->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
-  Exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+  Menu(File, "ExitAction", QStringLiteral("E&xit"), QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
   QMenu* View = menuBar()->addMenu(QStringLiteral("&View"));
-  View->addAction(QStringLiteral("&Graph"), QKeySequence(Qt::CTRL | Qt::Key_G), this, [this] { ShowGraph(); });
-  View->addAction(QStringLiteral("&Table"), QKeySequence(Qt::CTRL | Qt::Key_T), this, [this] { ShowTable(); });
+  Menu(View, "ppWindowListAction", QStringLiteral("&Window list..."), QKeySequence(Qt::CTRL | Qt::Key_W), [this] {
+    if (OnWindowList) OnWindowList();
+  });
+  Menu(View, "ppCustomizeWindowsLayoutAction", QStringLiteral("C&ustomize Windows.."),
+       QKeySequence(Qt::CTRL | Qt::Key_U), [this] {
+         TCustomizeLayoutForm Dlg(*this, {FTableDock, FGraphDock}, this);
+         if (Dlg.exec() == QDialog::Accepted) Dlg.Apply();
+         // The table stays docked whatever was chosen.
+         FTableDock->setFloating(false);
+       });
+  View->addAction(GraphAction);
+  FMenuActions[QStringLiteral("GenericTableGraphAction")] = GraphAction;
+  Menu(View, "TBItem2", QStringLiteral("&Table"), QKeySequence(Qt::CTRL | Qt::Key_T), [this] { ShowTable(); });
 
-  const std::string File_ = Frame.Table().FileName();
-  setWindowTitle(QStr(File_));
+  setWindowTitle(QStr(Frame.Table().FileName()));
+  // Columns deleted here: the graph's selectors follow.
+  FModule->OnResetFieldCombos = [this] {
+    if (FGraphFrame && FTable->Frame().Table().Active()) FGraphFrame->ResetFieldComboBoxes(&FTable->Source());
+  };
   connect(FGraphDock, &QDockWidget::visibilityChanged, this, [this, &Frame](bool Visible) {
     if (!FGraphFrame) return;
-    if (Visible && Frame.Table().Active())
-      FGraphFrame->ShowGraphForm(&FTable->Source(), "Vyn Table Data", "File: " + Frame.Table().FileName(),
-                                 "Vyn Output Table Graph", "Vyn Output Table Graph",
+    if (!Visible) {
+      FGraphFrame->FrameDeactivate();
+      return;
+    }
+    if (Frame.Table().Active())
+      FGraphFrame->ShowGraphForm(&FTable->Source(), "Vyn Table Data", "Vyn Output Table Graph",
+                                 "File: " + Frame.Table().FileName(), "Vyn Output Table Graph",
                                  TVynOutputTableType::ttGeneric, false);
   });
 }
 
 // The docks are hidden while the window base class closes them: by then this window is no longer
 // one to follow their visibility.
-TOutpTableForm::~TOutpTableForm() { disconnect(FGraphDock, nullptr, this, nullptr); }
+TOutpTableForm::~TOutpTableForm() {
+  disconnect(FGraphDock, nullptr, this, nullptr);
+  FModule->OnResetFieldCombos = nullptr;
+}
+
+QAction* TOutpTableForm::MenuAction(const QString& Name) const {
+  auto It = FMenuActions.find(Name);
+  return It == FMenuActions.end() ? nullptr : It->second;
+}
 
 void TOutpTableForm::ShowGraph() {
   FGraphDock->show();
@@ -480,6 +555,16 @@ void TOutpTableForm::ShowGraph() {
 void TOutpTableForm::ShowTable() {
   FTableDock->show();
   FTableDock->raise();
+}
+
+void TOutpTableForm::showEvent(QShowEvent* Event) {
+  MenuAction(QStringLiteral("ppWindowListAction"))->setVisible(bool(OnWindowList));
+  QMainWindow::showEvent(Event);
+}
+
+void TOutpTableForm::closeEvent(QCloseEvent* Event) {
+  QMainWindow::closeEvent(Event);
+  if (Event->isAccepted() && OnClosed) OnClosed();
 }
 
 }  // namespace vyn

@@ -61,6 +61,11 @@ class TOutpTableModel : public QAbstractTableModel {
   static constexpr int BlockRows = 64;
   static constexpr std::size_t MaxBlocks = 64;
 
+  // Which columns are calculated columns (asked again after every change of the table); unset:
+  // none. They are drawn in blue on the tooltip colour, their titles in blue.
+  std::function<std::vector<int>()> CalcColumnRows;
+  bool IsCalcColumn(int Column) const;
+
  private:
   const std::vector<TVynValue>& Record(int Row) const;
   TVynTable& FTable;
@@ -69,6 +74,8 @@ class TOutpTableModel : public QAbstractTableModel {
   mutable std::map<int, std::vector<std::vector<TVynValue>>> FBlocks;
   mutable int FRecordsRead = 0;
   std::vector<TVynValue> FNone;
+  mutable std::vector<int> FCalcRows;
+  mutable bool FCalcRowsKnown = false;
   bool FResetPending = false;
   QTimer* FResetTimer;
 };
@@ -99,7 +106,8 @@ class TOutpTableFrameWidget : public QWidget {
   // to them (set off from a report they hold already), then OnReportAdded shows them.
   std::vector<std::string>* ReportLines = nullptr;
   std::function<void()> OnReportAdded;
-  // Shows or hides the pop-up and toolbar entries that depend on the handlers above.
+  // Shows or hides the pop-up and toolbar entries that depend on the handlers above, on the kind
+  // of frame and on the grid's current column (the pop-up does so each time it opens).
   void UpdateActions();
 
   // The grid's selected rows (as bookmarks) into the core frame; the current grid row follows the
@@ -111,6 +119,7 @@ class TOutpTableFrameWidget : public QWidget {
  private:
   QAction* Add(const QString& Name, const QString& Caption, const QString& Hint, std::function<void()> Run);
   void GridDoubleClicked();
+  void DeleteColumn();
   void DeleteRows();
   void CreateReport();
   TOutpTableFrame& FFrame;
@@ -123,25 +132,42 @@ class TOutpTableFrameWidget : public QWidget {
   TDataSource FSource;  // the table, for the graph
 };
 
-// The stand-alone window of a result table file: "Table" (the frame, always docked) and "Graph"
-// (an XY graph frame of the table, hidden at first). A table window has no model window, so it
-// offers neither "Create report" nor "Add Calc Column".
+// The stand-alone window of a result table file: a menu bar ("&File", "&View"), "Table" (the
+// frame with its toolbar, pop-up and status bar, always docked) and "Graph" (an XY graph frame of
+// the table, hidden at first), their tabs at the bottom. A table window has no model window, so it
+// offers neither "Create report" nor the calculated columns of a model; "Delete Column" works on
+// any column.
 class TOutpTableForm : public QMainWindow {
   Q_OBJECT
  public:
-  // GraphFrame may be null (no graph dock contents).
+  // GraphFrame may be null (no graph dock contents). Both must outlive the window.
   TOutpTableForm(TOutpTableFrame& Frame, TXYGraphFrame* GraphFrame, QWidget* Parent = nullptr);
   ~TOutpTableForm() override;
   TOutpTableFrameWidget* TableFrame() const { return FTable; }
   QDockWidget* TableDock() const { return FTableDock; }
   QDockWidget* GraphDock() const { return FGraphDock; }
+  // The menu command of that name ("ExitAction", "ppWindowListAction",
+  // "ppCustomizeWindowsLayoutAction", "GenericTableGraphAction", "TBItem2"), or null.
+  QAction* MenuAction(const QString& Name) const;
   void ShowGraph();
   void ShowTable();
+
+  // "&Window list...": the list of the window's docking panels (the program's dialog); unset, the
+  // command is hidden.
+  std::function<void()> OnWindowList;
+  // The user closed the window (the owner of the table frees it, and this window with it).
+  std::function<void()> OnClosed;
+
+ protected:
+  void showEvent(QShowEvent* Event) override;
+  void closeEvent(QCloseEvent* Event) override;
 
  private:
   TOutpTableFrameWidget* FTable;
   QDockWidget *FTableDock, *FGraphDock;
   TXYGraphFrame* FGraphFrame;
+  TOutpDmod* FModule;
+  std::map<QString, QAction*> FMenuActions;
 };
 
 }  // namespace vyn

@@ -57,6 +57,7 @@
 #include "numfields/ui/fieldformwindow.h"
 #include "numfields/ui/gridview.h"
 #include "tests/app/appfixture.h"
+#include "tests/app_ui/examplewindow.h"
 #include "tests/common/screens.h"
 #include "tests/components_ui/windowpresenter.h"
 
@@ -106,35 +107,8 @@ class TFileDialogAnswer {
 
 // The sample turbojet opened by the program at start (as scripts/run.sh starts it), in its model
 // window.
-struct TSampleWindow {
-  apptest::TScopedHome Home;
-  std::unique_ptr<TMainFrm> Main;
-  std::unique_ptr<TMainWindow> Window;
-  TModelformWindow* W = nullptr;
-  TModelform* M = nullptr;
-
-  TSampleWindow() {
-    RegisterAllClasses();
-    fs::copy(VYN_EXAMPLES_DIR "/turbojet.xml", DefaultMdlPath + "turbojet.xml");
-    fs::copy(VYN_EXAMPLES_DIR "/maps", DefaultMdlPath + "maps", fs::copy_options::recursive);
-    Main = std::make_unique<TMainFrm>();
-    Window = std::make_unique<TMainWindow>(*Main, StartupFiles({}));
-    Window->ModelWindowFactory = CreateModelformWindow;
-    Window->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
-    const auto Views = Window->findChildren<TModelformWindow*>();
-    if (Views.size() != 1) return;
-    W = Views[0];
-    M = &W->Model();
-    W->resize(1280, 860);
-    W->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(W));
-  }
-  ~TSampleWindow() {
-    if (M) M->Modified = M->ProjectModified = false;
-    Window.reset();
-    Main.reset();
-  }
+struct TSampleWindow : apptest::TExampleWindow {
+  TSampleWindow() : TExampleWindow("turbojet.xml", true) {}
   void ClickNode(const char* Element, const char* ID) {
     const QModelIndex I =
         W->ProjectTreeModel()->IndexOf(TModelform::FindXmlTreeNode(M->RefModelNode(), Element, "ID", ID));

@@ -117,6 +117,23 @@ TEST(Combustor, ExitTemperatureAtOrBelowTheEntryBurnsNothing) {
   EXPECT_DOUBLE_EQ(G.Comb.Out1.W, G.Src.W);
 }
 
+// Hot gas asked for a cooler exit (an afterburner or a reheat burner's entry above 1000 K): nothing
+// burns, the reactor finds no exit state, and the point fails naming the cause and the component,
+// not the reactor's iteration.
+TEST(Combustor, ExitTemperatureAskedBelowAHotEntryFailsNamingBoth) {
+  TBurnerModel G;
+  G.Src.Tt = 1500;
+  G.Comb.DesSpecOpt().SetItemIndex(cpstTIT);
+  G.Comb.Texitdes().SetValue(1400);
+  EXPECT_FALSE(G.Design());
+  ASSERT_EQ(G.Msgs->Messages().size(), 1u);
+  const std::string& Text = G.Msgs->Messages()[0].Text;
+  EXPECT_EQ(Text, "Entry temperature 1500.0 K is above the exit temperature asked 1400.0 K in\r\n" +
+                      G.Comb.ErrLoc() + "\r\nNo fuel burns, and the reactor finds no exit state of the entry gas.");
+  EXPECT_EQ(G.Comb.ErrorWarningText, Text);
+  EXPECT_EQ(G.Comb.Wf, 0);
+}
+
 TEST(Combustor, StoichiometricFuelAirRatiosAsWorkedOutByHand) {
   // Methane takes 2 O2 per CH4: 0.2314151/31.9988 / (2/16.04276) = 0.0580 in this air.
   const double Methane = Air[gtO2] / MO2 / (2 / GasProperties[gtCH4].Molemass);

@@ -1,8 +1,12 @@
 // The smallest engine that solves, inlet -> duct -> nozzle, through the run drivers and the
 // model's solver: a design point that sizes the nozzle, and off-design steady states with the
 // nozzle choked and unchoked, against the isentropic flow through the sized throat; the model's
-// thrust, drag and flow sums; and an evaluation that allocates nothing.
+// thrust, drag and flow sums; a lossless engine that gives the flight its energy back (no net
+// thrust at any Mach number) and the flight's total state against the published fits; and an
+// evaluation that allocates nothing.
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "enginefixture.h"
 #include "nearref.h"
@@ -79,37 +83,144 @@ TEST(InletDuctNozzle, DesignPointAndOffDesignSteadyStates) {
   }
 }
 
-TEST(InletDuctNozzle, RamFlowHotterThan3000KAtMach9) {
-  // A ram engine at 30 km, sized at Mach 6 (Tt about 1860 K) and flown at Mach 9 (Tt about
-  // 3900 K). The inlet and the duct are adiabatic: the duct exit keeps the flight's total
-  // enthalpy and has the temperature of that enthalpy. The convergent nozzle chokes: its throat is sonic, colder
-  // than the total, and the energy equation Ht = h(Ts) + V^2/2 holds there.
+// Dry air's enthalpy and standard entropy from the NASA Glenn 9-coefficient polynomials of its
+// species (McBride, Zehe and Gordon, NASA TP-2002-211556, as published: 200-1000 K and
+// 1000-6000 K), mixed by the mass fractions of the program's dry air. Written out here so that the
+// flight's total state is checked against the published fits, not against the program's tables.
+class TDryAirNasa9 {
+ public:
+  // J/kg, formation enthalpies included (only differences are used).
+  static double H(double T) {
+    double h = 0;
+    for (const TSpecies& S : Species) {
+      const double* a = Coefs(S, T);
+      h += S.x * Ru / S.M *
+           (-a[0] / T + a[1] * std::log(T) + a[2] * T + a[3] * T * T / 2 + a[4] * T * T * T / 3 +
+            a[5] * std::pow(T, 4) / 4 + a[6] * std::pow(T, 5) / 5 + a[7]);
+    }
+    return h;
+  }
+  // J/(kg K) at 1 bar, without the mixing term (the same at every state of the frozen mixture).
+  static double S0(double T) {
+    double s = 0;
+    for (const TSpecies& S : Species) {
+      const double* a = Coefs(S, T);
+      s += S.x * Ru / S.M *
+           (-a[0] / (2 * T * T) - a[1] / T + a[2] * std::log(T) + a[3] * T + a[4] * T * T / 2 +
+            a[5] * T * T * T / 3 + a[6] * std::pow(T, 4) / 4 + a[8]);
+    }
+    return s;
+  }
+  static double R() {
+    double r = 0;
+    for (const TSpecies& S : Species) r += S.x * Ru / S.M;
+    return r;
+  }
+  // The temperature of the enthalpy H, by bisection over the fits' range.
+  static double TofH(double Hvalue) {
+    double Lo = 200, Hi = 6000;
+    for (int i = 0; i < 100; ++i) {
+      const double Mid = (Lo + Hi) / 2;
+      (H(Mid) < Hvalue ? Lo : Hi) = Mid;
+    }
+    return (Lo + Hi) / 2;
+  }
+
+ private:
+  struct TSpecies {
+    double x;          // mass fraction
+    double M;          // kg/kmol
+    double Low[9];     // a1..a7, b1, b2 of 200-1000 K
+    double High[9];    // of 1000-6000 K
+  };
+  static const double* Coefs(const TSpecies& S, double T) { return T < 1000 ? S.Low : S.High; }
+  static constexpr double Ru = 8314.462618;
+  static constexpr TSpecies Species[4] = {
+      {0.7551842, 28.0134,  // N2
+       {2.210371497e4, -3.818461820e2, 6.082738360, -8.530914410e-3, 1.384646189e-5,
+        -9.625793620e-9, 2.519705809e-12, 7.108460860e2, -1.076003744e1},
+       {5.877124060e5, -2.239249073e3, 6.066949220, -6.139685500e-4, 1.491806679e-7,
+        -1.923105485e-11, 1.061954386e-15, 1.283210415e4, -1.586640027e1}},
+      {0.2314151, 31.9988,  // O2
+       {-3.425563420e4, 4.847000970e2, 1.119010961, 4.293889240e-3, -6.836300520e-7,
+        -2.023372700e-9, 1.039040018e-12, -3.391454870e3, 1.849699470e1},
+       {-1.037939022e6, 2.344830282e3, 1.819732036, 1.267847582e-3, -2.188067988e-7,
+        2.053719572e-11, -8.193467050e-16, -1.689010929e4, 1.738716506e1}},
+      {0.0129159, 39.948,  // Ar
+       {0, 0, 2.5, 0, 0, 0, 0, -7.453750000e2, 4.379674910},
+       {2.010538475e1, -5.992661070e-2, 2.500069401, -3.992141160e-8, 1.205272140e-11,
+        -1.819015576e-15, 1.078576636e-19, -7.449939610e2, 4.379180110}},
+      {0.00048469, 44.0095,  // CO2
+       {4.943650540e4, -6.264116010e2, 5.301725240, 2.503813816e-3, -2.127308728e-7,
+        -7.689988780e-10, 2.849677801e-13, -4.528198460e4, -7.048279440},
+       {1.176962419e5, -1.788791477e3, 8.291523190, -9.223156780e-5, 4.863676880e-9,
+        -1.891053312e-12, 6.330036590e-16, -3.908350590e4, -2.652669281e1}},
+  };
+};
+
+// A lossless inlet and duct and an ideal con-di nozzle expanding to the ambient pressure give the
+// flow back the velocity it came with: no net thrust, at any flight speed. The engine receives the
+// flight's energy, no more: the total state it takes is the real gas's, h(Tt) = h(Ts) + V^2/2 on
+// the isentrope through the ambient state.
+TEST(InletDuctNozzle, LosslessEngineGivesNoNetThrustAtAnyMach) {
+  for (const double Mach : {0.8, 3.0, 6.0, 9.0}) {
+    SCOPED_TRACE(Mach);
+    TInletDuctNozzle E;
+    E.Inlet.Wdes().SetValue(10);
+    E.Inlet.RRdes().SetValue(1);
+    E.Duct.dprel1des().SetValue(0);
+    E.Nozzle.ConDiNozzle().SetChecked(true);
+    E.Nozzle.IdealCompleteExpansionCheckFld().SetChecked(true);
+    E.Nozzle.Cvjet().SetValue(1);
+    E.Nozzle.CXInpFld().SetValue(1);
+    TInletDuctNozzle::SetFlight(E.Flight.Design, 30000, Mach);
+    ASSERT_TRUE(E.Design()) << (E.Msgs->Messages().empty() ? "" : E.Msgs->Messages().back().Text);
+    const TAmbConditions& A = E.Flight.AmbConditions();
+    EXPECT_TRUE(Near(E.M.RDtotal, 10 * A.Vt, 1e-12));
+    EXPECT_EQ(E.Nozzle.Out1.Ps, A.Ps);  // fully expanded
+    EXPECT_NEAR(E.M.FNtotal, 0, 1e-4 * E.M.RDtotal)
+        << "FG " << E.M.FGtotal << " N, RD " << E.M.RDtotal << " N";
+  }
+}
+
+// A ram engine at 30 km, sized at Mach 6 and flown at Mach 9. The flight's total temperature is
+// that of the published fits' enthalpy h(Ts) + V^2/2 (about 3299 K; gamma 1.4 would give 3898 K),
+// its total pressure that of the isentrope through the ambient state (about 43.3 MPa, not 24.7).
+// The inlet and the duct are adiabatic: the duct exit keeps the flight's total enthalpy. The
+// convergent nozzle chokes: its throat is sonic, colder than the total, and the energy equation
+// Ht = h(Ts) + V^2/2 holds there.
+TEST(InletDuctNozzle, RamFlowAtMach9TakesTheFlightsEnergy) {
   TInletDuctNozzle E;
   E.Inlet.RRdes().SetValue(1);
   E.Duct.dprel1des().SetValue(0);
   TInletDuctNozzle::SetFlight(E.Flight.Design, 30000, 6);
-  TInletDuctNozzle::SetFlight(E.Flight.OffDesign, 30000, 6);
   ASSERT_TRUE(E.Design()) << (E.Msgs->Messages().empty() ? "" : E.Msgs->Messages().back().Text);
-  for (const double Mach : {6.0, 9.0}) {
-    SCOPED_TRACE(Mach);
-    ASSERT_TRUE(E.SteadyState(30000, Mach))
-        << (E.Msgs->Messages().empty() ? "" : E.Msgs->Messages().back().Text);
-    const TAmbConditions& A = E.Flight.AmbConditions();
-    // The flight's total temperature: the ideal-gas relation of the flight conditions.
-    EXPECT_TRUE(Near(A.Tt, 226.65 * (1 + 0.2 * Mach * Mach), 1e-9));
-    const double Ht = FH(A.Tt, A.Composition);
-    const TGasconditions& D = E.Duct.Out1;
-    EXPECT_TRUE(Near(D.H, Ht, 1e-9));
-    EXPECT_TRUE(Near(FH(D.Tt, D.Composition), Ht, 1e-5));  // to the model's accuracy
-    EXPECT_NEAR(D.Tt, A.Tt, 1e-3 * A.Tt);  // the air's little CO2 dissociates
-    // (The nozzle's gas: the duct exit's, its CO2 dissociated.)
-    const TGasconditions& Th = E.Nozzle.Throat;
-    const TGasComposition& X = E.Nozzle.In1.Composition;
-    EXPECT_TRUE(Near(Th.Mach, 1, 1e-6));
-    EXPECT_LT(Th.Ts, 0.9 * A.Tt);
-    EXPECT_TRUE(Near(FH(Th.Ts, X) + Th.V * Th.V / 2, Ht, 1e-5));
-    EXPECT_TRUE(Near(Th.V, FCs(Th.Ts, X), 1e-5));
-  }
+  ASSERT_TRUE(E.SteadyState(30000, 9))
+      << (E.Msgs->Messages().empty() ? "" : E.Msgs->Messages().back().Text);
+  const TAmbConditions& A = E.Flight.AmbConditions();
+  ASSERT_EQ(A.Ts, 226.65);
+  EXPECT_NEAR(A.Vt, 9 * std::sqrt(1.4 * 287.05 * 226.65), 0.5);
+  const double Tt = TDryAirNasa9::TofH(TDryAirNasa9::H(A.Ts) + A.Vt * A.Vt / 2);
+  EXPECT_NEAR(Tt, 3299.4, 0.1);
+  EXPECT_NEAR(A.Tt, Tt, 0.05);
+  const double Pt = A.Ps * std::exp((TDryAirNasa9::S0(Tt) - TDryAirNasa9::S0(A.Ts)) / TDryAirNasa9::R());
+  EXPECT_NEAR(Pt, 43.3e6, 0.05e6);
+  EXPECT_TRUE(Near(A.Pt, Pt, 1e-4));
+  // The inlet takes the flight's state as it is.
+  EXPECT_EQ(E.Inlet.In1.Tt, A.Tt);
+  EXPECT_EQ(E.Inlet.In1.Pt, A.Pt);
+  const double Ht = FH(A.Tt, A.Composition);
+  const TGasconditions& D = E.Duct.Out1;
+  EXPECT_TRUE(Near(D.H, Ht, 1e-9));
+  EXPECT_TRUE(Near(FH(D.Tt, D.Composition), Ht, 1e-5));  // to the model's accuracy
+  EXPECT_NEAR(D.Tt, A.Tt, 1e-3 * A.Tt);  // the air's little CO2 dissociates
+  // (The nozzle's gas: the duct exit's, its CO2 dissociated.)
+  const TGasconditions& Th = E.Nozzle.Throat;
+  const TGasComposition& X = E.Nozzle.In1.Composition;
+  EXPECT_TRUE(Near(Th.Mach, 1, 1e-6));
+  EXPECT_LT(Th.Ts, 0.9 * A.Tt);
+  EXPECT_TRUE(Near(FH(Th.Ts, X) + Th.V * Th.V / 2, Ht, 1e-5));
+  EXPECT_TRUE(Near(Th.V, FCs(Th.Ts, X), 1e-5));
 }
 
 TEST(InletDuctNozzle, OutputNamesOfInletAndNozzle) {

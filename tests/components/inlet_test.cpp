@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -189,6 +190,32 @@ TEST(CustomCompositionInlet, CompositionGridsAndTheEntryGas) {
   EXPECT_TRUE(Near(G.Inlet.In1.Composition[gtO2], mO2 / (mO2 + mN2), 1e-4));
   EXPECT_TRUE(Near(G.Inlet.In1.Composition[gtN2], mN2 / (mO2 + mN2), 1e-4));
   EXPECT_TRUE(Near(G.Inlet.Out1.H, FH(G.Inlet.Out1.Tt, G.Inlet.In1.Composition), 1e-12));
+}
+
+// The flight's total state in the inlet's own gas, not in the air of the flight conditions. Argon
+// is monatomic, its specific heat 2.5 Ru/M at every temperature: Tt = Ts + V^2/(2 cp) and
+// Pt = Ps (Tt/Ts)^2.5. Faster, the flight carries more energy than the gas properties reach.
+TEST(CustomCompositionInlet, TakesTheFlightsTotalStateInItsOwnGas) {
+  TInletModel G("TCustomCompositionInlet");
+  auto& C = dynamic_cast<TCustomCompositionInlet&>(G.Inlet);
+  TNumGrid& Des = C.DesCompGrid();
+  for (int r = 1; r < Des.RowCount(); ++r) Des.SetDValues(1, r, r == 1 + gtAr ? 100 : 0);
+  ASSERT_TRUE(G.DesignPoint(2));
+  const TAmbConditions& A = G.Fc.Amb;
+  const double cp = 2.5 * 8314.462618 / 39.948;
+  const double Tt = A.Ts + A.Vt * A.Vt / (2 * cp);
+  const TGasconditions& In = G.Inlet.In1;
+  EXPECT_TRUE(Near(In.Tt, Tt, 1e-6));
+  EXPECT_TRUE(Near(In.Pt, A.Ps * std::pow(Tt / A.Ts, 2.5), 1e-6));
+  EXPECT_GT(In.Tt, A.Tt + 100);  // the air's would be far colder
+  EXPECT_EQ(In.H, FH(In.Tt, In.Composition));
+  EXPECT_EQ(In.S, FS(In.Tt, In.Pt, In.Composition));
+  EXPECT_EQ(G.Inlet.Out1.Tt, In.Tt);
+
+  G.Msgs->Clear();
+  EXPECT_FALSE(G.DesignPoint(8));
+  EXPECT_TRUE(Said(*G.Msgs, "The flight's total state in the gas of " + G.Inlet.IDstr() +
+                                " lies beyond the gas properties"));
 }
 
 TEST(CustomCompositionInlet, OkRefusesCompositionsThatCannotBe) {

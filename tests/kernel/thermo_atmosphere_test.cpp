@@ -127,9 +127,42 @@ TEST_F(AtmosphereTest, AirDataConversions) {
   ASSERT_TRUE(CalcFlyCon(0, 2, b));
   EXPECT_NEAR(b.Mach, 0.8, 1e-4);
   EXPECT_NEAR(b.Vt, a.Vt, 0.05);
-  EXPECT_NEAR(a.Tt, a.Ts * 1.128, 1e-9);
+  // The total state is the real gas's, a few hundredths of a kelvin from the air-data relation.
+  EXPECT_NEAR(a.Tt, a.Ts * 1.128, 0.06);
+  EXPECT_NEAR(FH(a.Tt, Air) - FH(a.Ts, Air), a.Vt * a.Vt / 2, 1e-4);
   EXPECT_NEAR(q_at_conditions(0.5, 1e5, 288.15), 0.5 * gamma_st * 1e5 * 0.25, 1e-9);
   EXPECT_EQ(q_at_conditions(0.5, 1e5, 0), 0);
+}
+
+// Where the gas properties do not reach, the total state is an estimate and says so, silently
+// (the flight conditions refuse it with the value); at rest it is the static state itself.
+TEST_F(AtmosphereTest, FreeStreamTotalsBeyondTheGasProperties) {
+  TScopedHeadlessMessages msgs;
+  double Tt = 0, Pt = 0;
+  EXPECT_TRUE(FreeStreamTotals(250.5, 30000, 0, Air, Tt, Pt));
+  EXPECT_EQ(Tt, 250.5);
+  EXPECT_EQ(Pt, 30000);
+  // 30 km, 3923 m/s (Mach 13): more enthalpy than the fits hold at 6000 K.
+  EXPECT_FALSE(FreeStreamTotals(226.65, 1197, 3923, Air, Tt, Pt));
+  EXPECT_GT(Tt, GasPropertiesTmax);
+  EXPECT_LT(Tt, 226.65 * (1 + 0.2 * 13 * 13));  // the specific heat rises: below gamma 1.4's
+  double Pmax = 0;
+  ASSERT_TRUE(GetPis(1197, 226.65, GasPropertiesTmax, Air, 1e-9, Pmax, "test"));
+  EXPECT_GT(Pt, Pmax);
+  // Colder than the fits: the air-data relation of gamma 1.4.
+  const double a = std::sqrt(gamma_st * R_st * 150);
+  EXPECT_FALSE(FreeStreamTotals(150, 1e5, 0.5 * a, Air, Tt, Pt));
+  EXPECT_DOUBLE_EQ(Tt, 150 * 1.05);
+  EXPECT_DOUBLE_EQ(Pt, 1e5 * std::pow(1.05, 3.5));
+  EXPECT_FALSE(FreeStreamTotals(250, 1e5, std::nan(""), Air, Tt, Pt));
+  EXPECT_TRUE(std::isnan(Tt) && std::isnan(Pt));
+  EXPECT_TRUE(msgs->Messages().empty());
+  // Asked again, the same answer.
+  double Tt2 = 0, Pt2 = 0;
+  ASSERT_TRUE(FreeStreamTotals(216.65, 22632, 600, Air, Tt, Pt));
+  ASSERT_TRUE(FreeStreamTotals(216.65, 22632, 600, Air, Tt2, Pt2));
+  EXPECT_EQ(Tt2, Tt);
+  EXPECT_EQ(Pt2, Pt);
 }
 
 TEST_F(AtmosphereTest, StaticConditionsFollowIsentropicTables) {

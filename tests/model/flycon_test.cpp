@@ -132,8 +132,18 @@ TEST_F(FlyConTest, StandardAtmosphereAtAltitudesOffsetsAndMachNumbers) {
         EXPECT_NEAR(A.Rho, P / (Rair * Ts), 2e-4 * A.Rho);
         const double a = std::sqrt(Gamma * Rair * Ts);
         EXPECT_NEAR(A.Vt, Mach * a, 2e-3 * a);
-        EXPECT_NEAR(A.Tt, Ts * (1 + 0.2 * Mach * Mach), 1e-9);
-        EXPECT_NEAR(A.Pt, P * std::pow(1 + 0.2 * Mach * Mach, 3.5), 1.5e-5 * A.Pt);
+        // The total state is the real gas's: the static enthalpy and the kinetic energy, on the
+        // isentrope through the static state. Below Mach 0.85 the air-data relation of gamma 1.4
+        // lies within a tenth of a kelvin and 2e-4 of the pressure.
+        const double Hs = FH(Ts, A.Composition);
+        EXPECT_NEAR(FH(A.Tt, A.Composition) - Hs, A.Vt * A.Vt / 2, 1e-6 * (std::abs(Hs) + A.Vt * A.Vt));
+        EXPECT_NEAR(FS(A.Tt, A.Pt, A.Composition), FS(Ts, A.Ps, A.Composition), 1e-9 * FS(Ts, A.Ps, A.Composition));
+        EXPECT_NEAR(A.Tt, Ts * (1 + 0.2 * Mach * Mach), 0.1);
+        EXPECT_NEAR(A.Pt, P * std::pow(1 + 0.2 * Mach * Mach, 3.5), 2e-4 * A.Pt);
+        if (Mach == 0) {
+          EXPECT_EQ(A.Tt, A.Ts);
+          EXPECT_EQ(A.Pt, A.Ps);
+        }
         EXPECT_NEAR(A.Vc, VcSubsonic(Mach, P), 1e-3 * a);
         // The fields show what was handed on.
         EXPECT_EQ(C.Fields.Ps->Value(), A.Ps);
@@ -231,6 +241,18 @@ TEST_F(FlyConTest, HumidAir) {
   EXPECT_GT(C.MassPercLiq->Value(), 0.3);
   EXPECT_NEAR(F.Hummpercliq, 100 * F.AmbConditions().Composition[gtH2Ol], 1e-12);
   EXPECT_NEAR(C.HumMassPerc->Value(), 100 * MassFraction(1.5 * Psat15C / 101325), 2e-3);  // total water
+
+  // In flight the total state is that of the humid air the inlet takes, its liquid water included:
+  // the dry air's enthalpy would not balance the kinetic energy.
+  C.Fields.Mach->SetValue(0.8);
+  ASSERT_TRUE(F.SetAmbConditions(cmSteadyState, 0));
+  const TAmbConditions& A = F.AmbConditions();
+  const double Kinetic = A.Vt * A.Vt / 2;
+  EXPECT_NEAR(FH(A.Tt, A.Composition) - FH(A.Ts, A.Composition), Kinetic, 1e-6 * Kinetic);
+  EXPECT_NEAR(FS(A.Tt, A.Pt, A.Composition), FS(A.Ts, A.Ps, A.Composition), 1e-9 * FS(A.Ts, A.Ps, A.Composition));
+  EXPECT_GT(std::abs(FH(A.Tt, Air) - FH(A.Ts, Air) - Kinetic), 1e-3 * Kinetic);
+  EXPECT_EQ(C.Fields.Tt->Value(), A.Tt);
+  EXPECT_EQ(C.Fields.Pt->Value(), A.Pt);
 }
 
 TEST_F(FlyConTest, SaturatedAirKeepsItsWaterAndItsDryAir) {
@@ -351,8 +373,9 @@ TEST_F(FlyConTest, AmbientAtAndBeyondTheGasPropertiesLimits) {
       {2, 0, 0, 200, 0, nullptr},
       {2, 0, 0, 6001, 0, "Ts (=6001 K) of the off-design conditions is above 6000 K"},
       {2, 0, 0, 199.9999, 0, "Ts (=199.9999 K) of the off-design conditions is below 200 K"},
-      // 30 km, Mach 13: Tt = 226.65 (1 + 0.2 * 169) = 7887.42 K.
-      {0, 30000, 0, 0, 13, "Tt (=7887.42 K) of the off-design conditions is above 6000 K"},
+      // 30 km, Mach 13: h(Ts) + V^2/2 lies beyond the enthalpy of 6000 K. Its temperature, continued
+      // at the specific heat of 6000 K, is shown: some 6300 K, not gamma 1.4's 7887 K.
+      {0, 30000, 0, 0, 13, "total temperature Tt (=6"},
   };
   for (const TCase& K : Cases) {
     SCOPED_TRACE(K.Says ? K.Says : "used");
@@ -378,6 +401,9 @@ TEST_F(FlyConTest, AmbientAtAndBeyondTheGasPropertiesLimits) {
     const std::string& Text = Msgs->Messages()[0].Text;
     EXPECT_NE(Text.find(K.Says), std::string::npos) << Text;
     EXPECT_NE(Text.find("the gas properties cover 200 to 6000 K"), std::string::npos) << Text;
+    // The model's last error says it too, for the callers that see no message box.
+    EXPECT_EQ(M.LastErrorMessage, Text);
+    M.LastErrorMessage.clear();
   }
 }
 
@@ -527,7 +553,8 @@ TEST_F(FlyConTest, PastedRowsAreCompleted) {
   EXPECT_NEAR(G.DValues(4, 3), 255.65 + 15, 0.01);
   EXPECT_EQ(G.Cells(11, 4), "ISA+C");
   EXPECT_NEAR(G.DValues(2, 4), 10, 0.01);
-  EXPECT_NEAR(G.DValues(6, 1), 101325 * std::pow(1.05, 3.5), 1);
+  // (The real gas's total pressure: within 2e-4 of the air-data relation at Mach 0.5.)
+  EXPECT_NEAR(G.DValues(6, 1), 101325 * std::pow(1.05, 3.5), 2e-4 * G.DValues(6, 1));
 }
 
 TEST_F(FlyConTest, ATableOfOlderDataGetsTheColumnsItIsComputedWith) {

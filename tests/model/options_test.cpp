@@ -541,6 +541,7 @@ struct TRecordingTables : IOutputTableServices {
   void RefreshCaptionsAndFormats() override { ++Refreshed; }
   bool SelectTableFile(std::string&) override { return false; }
   bool AddCalcField(const std::string&, const std::string&, const std::string&) override { return true; }
+  void DeleteFields_not_in_CalcColGrid() override {}
   void CalculateAllCalcFieldsAllTables() override {}
   void ResetFieldCombos() override {}
   std::vector<std::string> OutputParameterNames() const override { return {}; }

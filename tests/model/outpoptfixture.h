@@ -56,6 +56,7 @@ struct TCalcTables : IOutputTableServices {
     Added.push_back(Name + "|" + Unit + "|" + Fmt);
     return true;
   }
+  void DeleteFields_not_in_CalcColGrid() override {}
   void CalculateAllCalcFieldsAllTables() override { ++Recalculated; }
   void ResetFieldCombos() override {}
   std::vector<std::string> OutputParameterNames() const override { return {"FN", "Tt4.5", "W2"}; }

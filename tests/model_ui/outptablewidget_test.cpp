@@ -134,6 +134,37 @@ TEST(OutpTableFrameWidget, CalcColumnAndReportOnlyWhereTheWindowOffersThem) {
   EXPECT_EQ(Msgs->Messages()[0].Text, "Cannot build calc expression with field type String\r\nRight click on other column");
 }
 
+// A table opened by itself has no calculated columns of a model, but "&Delete Column" works on any
+// column, after the question; Cancel keeps the column.
+TEST(OutpTableFrameWidget, AGenericFrameDeletesAnyColumn) {
+  TScopedHeadlessMessages Msgs;
+  TFrameFixture F(3);
+  TOutpTableFrameWidget W(F.Frame);
+  TVynTable& T = F.Module.StStOutputTable;
+  W.Model()->ReloadIfChanged();  // as the window has done by the time a user clicks
+  W.Grid()->setCurrentIndex(W.Model()->index(0, 3));
+  emit W.PopupMenu()->aboutToShow();
+  EXPECT_FALSE(W.ActionOf("Expressions")->isVisible());
+  EXPECT_FALSE(W.ActionOf("RecalcCalcCols")->isVisible());
+  EXPECT_TRUE(W.ActionOf("DeleteColumn1")->isVisible());
+  EXPECT_FALSE(W.Model()->data(W.Model()->index(0, 3), Qt::BackgroundRole).isValid());
+  Msgs->QueueAnswer(mrCancel);
+  W.ActionOf("DeleteColumn1")->trigger();
+  EXPECT_EQ(T.FindField("WF"), 3);
+  EXPECT_EQ(W.Model()->columnCount(), 4);
+  W.ActionOf("DeleteColumn1")->trigger();
+  ASSERT_EQ(Msgs->Messages().size(), 2u);
+  EXPECT_EQ(Msgs->Messages()[1].Text, "Delete Column \"WF\" ?");
+  EXPECT_EQ(W.Model()->columnCount(), 3);
+  // Gone from the file, its rows kept.
+  TVynTable Again;
+  Again.SetFileName(T.FileName());
+  T.Close();
+  ASSERT_TRUE(Again.Open());
+  EXPECT_LT(Again.FindField("WF"), 0);
+  EXPECT_EQ(Again.RecordCount(), 3);
+}
+
 TEST(OutpTableForm, TableDockedGraphHiddenUntilAsked) {
   TScopedHeadlessMessages Msgs;
   TFrameFixture F(3);
