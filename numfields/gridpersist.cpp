@@ -482,7 +482,9 @@ bool TNumGrid::InterpPars(int ACol, TColumnOrder AColOrder, double InValue, int&
   }
   const int n = DataRowCount();
   // A cell that holds no number would count as 0: the table is not used until it is mended.
-  if (n >= 1 && DamagedRow(ACol) >= 0) return ShowMessages ? ColumnUsable(ACol) : false;
+  const double* V = ColumnValues(ACol);
+  if (n >= 1 && (V ? FValues[std::size_t(ACol)].DamagedRow : DamagedRow(ACol)) >= 0)
+    return ShowMessages ? ColumnUsable(ACol) : false;
   if (n == 1) {
     row2 = 0;
     return true;
@@ -490,9 +492,12 @@ bool TNumGrid::InterpPars(int ACol, TColumnOrder AColOrder, double InValue, int&
   // A table without a single row has no segment to offer.
   if (n <= 0) return Fail();
   try {
-    TColumnOrder Order = AColOrder == coAutoDetermine ? ColumnOrder(ACol) : AColOrder;
+    TColumnOrder Order = AColOrder;
+    if (Order == coAutoDetermine) {
+      Order = ColumnOrder(ACol);
+      V = ColumnValues(ACol);  // the order was read cell by cell
+    }
     if (Order != coAscending && Order != coDescending) return Fail();
-    const double* V = ColumnValues(ACol);
     auto X = [&](int r) { return V ? V[r] : DValues(ACol, r); };
     const double t = InValue * 1e-14;
     const int Last = RowCount() - 1;
@@ -536,7 +541,10 @@ bool TNumGrid::GetInterpVal(int ACol, int row2, double Intfactor, double& Value)
     return false;
   }
   const int n = DataRowCount();
-  if (!ColumnUsable(ACol)) return false;
+  // One look-up of the kept values serves the check and the value, as this runs at every point:
+  // they know their first cell that holds no number (only plain numeric columns keep any).
+  const double* V = ColumnValues(ACol);
+  if ((V ? FValues[std::size_t(ACol)].DamagedRow : DamagedRow(ACol)) >= 0) return ColumnUsable(ACol);
   try {
     if (n == 1) {
       Value = DValues(ACol, FFixedRows);
@@ -544,7 +552,7 @@ bool TNumGrid::GetInterpVal(int ACol, int row2, double Intfactor, double& Value)
     }
     // No data row, or a segment that is not one of this table (row -1 and beyond the end).
     if (n <= 0 || row2 - 1 < FFixedRows || row2 >= RowCount()) return Fail();
-    if (const double* V = ColumnValues(ACol)) {
+    if (V) {
       Value = V[row2 - 1] + (V[row2] - V[row2 - 1]) * Intfactor;
       return true;
     }

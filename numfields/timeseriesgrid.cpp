@@ -213,13 +213,15 @@ bool TTimeSeriesGrid::CalcTimeRowAtTime(double ATime) {
     TimeRowStrings.resize(std::size_t(ColCount()));
   }
   // A cell that holds no number would count as 0, and times out of order would pick a row of
-  // another moment: such a table gives no row.
-  for (int c = 0; c < ColCount(); ++c)
-    if (!ColumnUsable(c)) return false;
+  // another moment: such a table gives no row. Between rows the look-ups below refuse such a
+  // column themselves; a single row is taken as it stands, so it is checked here.
   if (DataRowCount() == 1) {
+    for (int c = 0; c < ColCount(); ++c)
+      if (!ColumnUsable(c)) return false;
     SetTimeRowtoRow(1);
     return true;
   }
+  if (!ColumnUsable(0)) return false;  // a time that is no number is named as such, not as out of order
   if (const int r = AscendingBreak(0); r >= 0) {
     MessageDlg(CellPlace(0, r) + " is not above the " + TimeCaption() + " of the row before; the table cannot be used " +
                    "until its rows are in order.\r\nin " + OwnerName(),

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 
 #include "kernel/compbase/kernelutils.h"
@@ -544,9 +545,9 @@ void TOutpDmod::JzParserCheckVariable(TCustomParser* /*Sender*/, const std::stri
 
 // ---- display ----------------------------------------------------------------------------------------
 
-int TOutpDmod::ColTitleIndex(std::string_view Name) const {
-  for (std::size_t i = 0; i < ColTitles.size(); ++i) {
-    const std::string& E = ColTitles[i];
+int ColTitleIndexIn(const std::vector<std::string>& Titles, std::string_view Name) {
+  for (std::size_t i = 0; i < Titles.size(); ++i) {
+    const std::string& E = Titles[i];
     if (!StartsText(Name, E)) continue;
     if (E.find("\r\n") == std::string::npos || (E.size() > Name.size() && E[Name.size()] == '\r'))
       return static_cast<int>(i);
@@ -554,7 +555,37 @@ int TOutpDmod::ColTitleIndex(std::string_view Name) const {
   return -1;
 }
 
+TColTitleLookup::TColTitleLookup(const std::vector<std::string>& Titles) : FTitles(Titles) {
+  FByName.reserve(Titles.size());
+  for (std::size_t i = 0; i < Titles.size(); ++i) {
+    const std::string& E = Titles[i];
+    // A name without a carriage return matches "name CR LF unit" exactly up to the title's first
+    // carriage return.
+    if (E.find("\r\n") == std::string::npos)
+      FPlain.push_back(static_cast<int>(i));
+    else
+      FByName.try_emplace(LowerCase(std::string_view(E).substr(0, E.find('\r'))), static_cast<int>(i));
+  }
+}
+
+int TColTitleLookup::Find(std::string_view Name) const {
+  if (Name.find('\r') != std::string_view::npos) return ColTitleIndexIn(FTitles, Name);
+  const auto It = FByName.find(LowerCase(Name));
+  int Found = It == FByName.end() ? -1 : It->second;
+  for (const int i : FPlain) {
+    if (Found >= 0 && i > Found) break;
+    if (StartsText(Name, FTitles[static_cast<std::size_t>(i)])) return i;
+  }
+  return Found;
+}
+
+int TOutpDmod::ColTitleIndex(std::string_view Name) const { return ColTitleIndexIn(ColTitles, Name); }
+
 std::vector<int> TOutpDmod::CalcColumnRows(const TVynTable& T) const {
+  return CalcColumnRows(T, TColTitleLookup(ColTitles));
+}
+
+std::vector<int> TOutpDmod::CalcColumnRows(const TVynTable& T, const TColTitleLookup& Titles) const {
   std::vector<int> Rows(static_cast<std::size_t>(T.FieldCount()), 0);
   const TModelform* M = OwningModelForm;
   if (!M || InTableTypes(TableTypes, ttGeneric)) return Rows;
@@ -562,7 +593,7 @@ std::vector<int> TOutpDmod::CalcColumnRows(const TVynTable& T) const {
   // (left from an earlier run's outputs) takes no place in that count.
   int Unknown = 0;
   for (int p = 2; p < T.FieldCount(); ++p) {
-    if (ColTitleIndex(T.Field(p).Name) < 0) {
+    if (Titles.Find(T.Field(p).Name) < 0) {
       ++Unknown;
       continue;
     }
@@ -584,15 +615,21 @@ bool TOutpDmod::UpdateTablesCaptions_and_Formats(bool DelNonExistCalcFlds) {
   if (DelNonExistCalcFlds) DeleteFields_not_in_CalcColGrid();
   auto Update = [&](TVynTable& T) {
     if (!T.Active()) return;
-    const std::vector<int> CalcRows = CalcColumnRows(T);
+    // Every field is looked up by name, twice: the titles are indexed once per pass over a table
+    // (a title renamed on the way makes a new index).
+    auto Titles = std::make_unique<TColTitleLookup>(ColTitles);
+    const std::vector<int> CalcRows = CalcColumnRows(T, *Titles);
     for (int p = 2; p < T.FieldCount(); ++p) {
       const int r = CalcRows[static_cast<std::size_t>(p)];
       if (r <= 0) continue;
-      const int ci = ColTitleIndex(T.Field(p).Name);
+      const int ci = Titles->Find(T.Field(p).Name);
       for (int g = r; g <= CalcRowCount(); ++g) {
         const TCalcColumnDef& Row = M->Options.CalcColumns[static_cast<std::size_t>(g - 1)];
         if (!SameText(Trim(Row.Name), T.Field(p).Name)) continue;
-        ColTitles[static_cast<std::size_t>(ci)] = Trim(Row.Name) + "\r\n" + Trim(Row.Unit);
+        if (std::string Title = Trim(Row.Name) + "\r\n" + Trim(Row.Unit); Title != ColTitles[static_cast<std::size_t>(ci)]) {
+          ColTitles[static_cast<std::size_t>(ci)] = std::move(Title);
+          Titles = std::make_unique<TColTitleLookup>(ColTitles);
+        }
         const std::string Fmt = Trim(Row.Format);
         if (static_cast<std::size_t>(ci) < TableFormats.size())
           TableFormats[static_cast<std::size_t>(ci)] = Fmt.empty() ? DefaultCalcFormat : Fmt;
@@ -602,7 +639,7 @@ bool TOutpDmod::UpdateTablesCaptions_and_Formats(bool DelNonExistCalcFlds) {
     if (T.FieldCount() > 0) T.Field(0).DisplayFormat = ParFormat(ptTime, M->ModelUnitSystem());
     for (int f = 1; f < T.FieldCount(); ++f) {
       if (!T.Field(f).IsNumeric()) continue;
-      const int ci = ColTitleIndex(T.Field(f).Name);
+      const int ci = Titles->Find(T.Field(f).Name);
       if (ci < 0) continue;
       T.Field(f).DisplayLabel = ColTitles[static_cast<std::size_t>(ci)];
       if (static_cast<std::size_t>(ci) < TableFormats.size())

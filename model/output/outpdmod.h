@@ -20,6 +20,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "model/output/outputtypes.h"
@@ -36,6 +37,25 @@ class ECalcFieldNotFoundError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+// ColTitleIndex over a title list for passes that look up every field of a table: a list of
+// hundreds of titles is otherwise scanned once per field, at every run. The same answers as
+// ColTitleIndex while the titles stay as they were when the lookup was made.
+class TColTitleLookup {
+ public:
+  explicit TColTitleLookup(const std::vector<std::string>& Titles);
+  int Find(std::string_view Name) const;
+
+ private:
+  const std::vector<std::string>& FTitles;
+  // A title "name CR LF unit" by its name (ASCII lower case), the first of a name.
+  std::unordered_map<std::string, int> FByName;
+  std::vector<int> FPlain;  // titles without a line break, found by the name they begin with
+};
+
+// The first of the titles that belongs to the named output: "name CR LF unit", or a title without
+// a line break that begins with the name (letter case ignored); -1 when none does.
+int ColTitleIndexIn(const std::vector<std::string>& Titles, std::string_view Name);
 
 class TOutpDmod {
  public:
@@ -112,6 +132,7 @@ class TOutpDmod {
   // Per field of T: its row in the calculated-column list (from 1) when it is a calculated column
   // (the views draw those on the tooltip colour), else 0. Always 0 in a generic module.
   std::vector<int> CalcColumnRows(const TVynTable& T) const;
+  std::vector<int> CalcColumnRows(const TVynTable& T, const TColTitleLookup& Titles) const;
   // Curves of the table (runs of rows with values between empty rows); -1 when cancelled.
   int GetNCurves(TVynTable& T);
   // Marks each numeric field (from field 1): 41 legend parameter, 42 carpet parameter, -1 constant

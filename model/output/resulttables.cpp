@@ -2,6 +2,7 @@
 // one row per converged point or transient output time.
 #include <cmath>
 #include <stdexcept>
+#include <unordered_map>
 #include <vector>
 
 #include "model/modelform.h"
@@ -16,6 +17,31 @@
 namespace vyn {
 
 namespace {
+
+// Whether a table already has a field for every output it can take, in the order
+// CompleteEmptyOutputTables puts them (the point or time and the comment first, then the outputs):
+// then it has nothing to restructure. Every run starts with this question, so it is answered from
+// the table's field list, without loading the structure the restructuring works on.
+bool FieldsInOutputOrder(const TVynTable& T, const TOutputStringArray& OutputNames) {
+  std::unordered_map<std::string, int> Index;  // lower-case name -> the last field of that name
+  for (int f = 0; f < T.FieldCount(); ++f) Index[LowerCase(T.Field(f).Name)] = f;
+  const auto Find = [&Index](std::string_view Name) {
+    const auto It = Index.find(LowerCase(Name));
+    return It == Index.end() ? -1 : It->second;
+  };
+  int Place = 0;
+  // A field placed before stays where it is; a field after its place would be moved.
+  const auto InPlace = [&Place](int i) { return i < Place || i == Place++; };
+  for (const char* Base : {"Point", "Time", "Comment"})
+    if (!InPlace(Find(Base))) return false;
+  for (const auto& Name : OutputNames) {
+    const int i = Find(Name);
+    if (i < 0 && T.FieldCount() < TVynTable::MaxFields && Utf8Length(Name) <= TTableRestructure::MaxNameLength)
+      return false;  // a field would be added
+    if (!InPlace(i)) return false;
+  }
+  return true;
+}
 
 bool AskYes(const std::string& Question) {
   return MessageDlg(Question, TMsgDlgType::mtConfirmation, mbYesNo, 0) == mrYes;
@@ -213,7 +239,7 @@ void TModelform::DefineModelOutputTables(const std::string& AStStTableName,
 void TModelform::CompleteEmptyOutputTables() {
   TOutpDmod& M = *OutputDataModule;
   for (TVynTable* T : {&M.StStOutputTable, &M.TransOutputTable}) {
-    if (!OpenTable(*T, "") || !T->IsEmpty()) continue;
+    if (!OpenTable(*T, "") || !T->IsEmpty() || FieldsInOutputOrder(*T, OutputDataNames)) continue;
     TTableRestructure R;
     bool Ok = R.LoadTableStructure(*T);
     int Place = 0;

@@ -217,6 +217,7 @@ bool TTableRestructure::DeleteField(int Index) {
 
 bool TTableRestructure::MoveField(int From, int To) {
   if (!Desc(From) || !Desc(To)) return false;
+  if (From == To) return true;
   const auto Move = [&](auto& V) {
     auto Item = std::move(V[static_cast<std::size_t>(From)]);
     V.erase(V.begin() + From);

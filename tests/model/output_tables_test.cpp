@@ -8,6 +8,7 @@
 #include "model/output/outptableframe.h"
 #include "model/output/outputpaths.h"
 #include "model/output/programtables.h"
+#include "model/output/tablerestructure.h"
 #include "outputfixture.h"
 
 namespace vyn::modeltest {
@@ -445,6 +446,47 @@ TEST(ResultTableLayout, TablesDefinedBeforeTheComponentsEndAsTablesDefinedAfterT
                                                  "W", "OPR", "TSFC"}));
     }
   }
+}
+
+// A run finds the fields of an empty table in place and leaves it; fields out of the outputs'
+// order (moved by another tool, or an older layout) are put back in it.
+TEST(ResultTableLayout, AnEmptyTableWithFieldsOutOfOrderIsPutInOrder) {
+  TOutputModel X;
+  TModelform& M = X.B.M;
+  X.Add("C", {{"W2", 20, ptNone, "0.0", "[kg/s]"}, {"TT4", 1400, ptNone, "0.0", "[K]"}});
+  M.EnsureOutputTablesDefined(false);
+  TVynTable& T = M.OutputDataModule->StStOutputTable;
+  const auto Names = [&T] {
+    std::vector<std::string> R;
+    for (const TVynField& F : T.Fields()) R.push_back(F.Name);
+    return R;
+  };
+  const std::vector<std::string> InOrder = Names();
+  ASSERT_GE(InOrder.size(), 4u);
+  TTableRestructure R;
+  ASSERT_TRUE(R.LoadTableStructure(T));
+  ASSERT_TRUE(R.MoveField(R.FindField("TT4"), R.FindField("W2")));
+  ASSERT_TRUE(R.SaveTableStructure(T));
+  ASSERT_NE(Names(), InOrder);
+  M.EnsureOutputTablesDefined(false);
+  EXPECT_EQ(Names(), InOrder);
+}
+
+// The title index of a pass over a table gives what the scan of the titles gives: "name CR LF
+// unit" by the whole name, letter case ignored, a title without a line break by its beginning,
+// the first title where several fit.
+TEST(ColumnTitles, TheIndexFindsWhatTheScanFinds) {
+  const std::vector<std::string> Titles = {"Comment", "W2\r\n[kg/s]", "w2\r\n[lb/s]", "TT4\r\n[K]",
+                                           "TT45", "Wf\rx\r\n[kg/s]", "FN\r\n", "FNx\r\n[kN]"};
+  const TColTitleLookup Index(Titles);
+  for (const char* Name : {"Comment", "Comm", "comment", "C", "W2", "W", "w2", "TT4", "TT45", "TT", "Wf",
+                           "Wf\rx", "FN", "fn", "FNx", "F", "", "Missing"}) {
+    SCOPED_TRACE(Name);
+    EXPECT_EQ(Index.Find(Name), ColTitleIndexIn(Titles, Name));
+  }
+  EXPECT_EQ(Index.Find("w2"), 1);
+  EXPECT_EQ(Index.Find("TT4"), 3);
+  EXPECT_EQ(Index.Find("TT"), 4);
 }
 
 TEST_F(TResultTables, ATableThatCannotBeCreatedIsRetriedOnceOnly) {
