@@ -31,6 +31,13 @@ constexpr int SolverIterations = 40;
 // whose equilibrium keeps failing (and falling back to complete combustion) ends here.
 constexpr int MaxReactorPasses = 2 * SolverIterations;
 constexpr double TstartNewton = 2000;  // K
+// Below a hot entry the temperature iteration keeps to a floor, so that a step overshooting
+// downwards cannot run off. The floor lies well below the entry, not at it: with little or no fuel
+// the exit is cooler than the entry by the entry gas's own equilibrium (dissociation takes 0.2 K of
+// a 1100 K entry, 24 K of 2100 K, over a quarter of 6000 K, the top of the gas properties), and
+// water injected into the hot gas cools it further.
+constexpr double HotEntry = 1000;          // K
+constexpr double HotEntryFloorShare = 0.5;  // of the entry temperature
 
 double RelativeTo(double A, double B) { return std::abs(B) <= Tiny ? 0 : A / B; }
 
@@ -164,9 +171,7 @@ bool TCombustor::EquilibriumSingleReactor(TCalcMode Mode, TStaticSpecOption Stat
   };
 
   // No exit state found. Asked for an exit temperature at or below the entry's, the burner has no
-  // fuel to work with: that is the cause to name, not the iteration (hot gas without fuel leaves
-  // the reactor a little cooler than it came, by its own equilibrium, where the temperature
-  // iteration does not follow it).
+  // fuel to work with: that is the cause to name, not the iteration.
   const auto NoExitState = [&](const std::string& Text) {
     if (FAskedNotAboveEntry > 0)
       return ReactorFailure(Format("Entry temperature %.1f K %s the exit temperature asked %.1f K in\r\n",
@@ -216,7 +221,7 @@ bool TCombustor::EquilibriumSingleReactor(TCalcMode Mode, TStaticSpecOption Stat
     double Tnew = Flowout.Tt;
     AFQcode = AFQUIR(Flowout.Tt, r, 0, 0.1 * Tol, AFQmem.iter == 0 ? 0.95 : r, SolverIterations,
                      FReactorLoc, Tnew);
-    if (In1.Tt > 1000 && Tnew < In1.Tt) Tnew = In1.Tt;
+    if (In1.Tt > HotEntry) Tnew = std::max(Tnew, HotEntryFloorShare * In1.Tt);
     if (Tnew > 6000) Tnew = 5000;
     if (!std::isfinite(Tnew))
       return ReactorFailure("Exit temperature is not a number in\r\n" + ErrLoc(),

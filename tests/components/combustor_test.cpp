@@ -105,33 +105,99 @@ TEST(Combustor, ExitTemperatureGivenFindsTheFuelFlowOfTheSameBalance) {
   }
 }
 
-TEST(Combustor, ExitTemperatureAtOrBelowTheEntryBurnsNothing) {
+// The gas a turbine passes on: the products of the burner's design point, frozen.
+TGasComposition BurntGas() {
   TBurnerModel G;
-  G.Comb.DesSpecOpt().SetItemIndex(cpstTIT);
-  G.Comb.Texitdes().SetValue(650);
-  ASSERT_TRUE(G.Design());
-  EXPECT_EQ(G.Comb.Wf, 0);
-  EXPECT_EQ(G.Comb.dTcombus, 0);
-  // Only the air's own equilibrium moves it.
-  EXPECT_NEAR(G.Comb.Out1.Tt, G.Src.Tt, 0.01);
-  EXPECT_DOUBLE_EQ(G.Comb.Out1.W, G.Src.W);
+  return G.Design() ? G.Comb.Out1.Composition : TGasComposition{};
 }
 
-// Hot gas asked for a cooler exit (an afterburner or a reheat burner's entry above 1000 K): nothing
-// burns, the reactor finds no exit state, and the point fails naming the cause and the component,
-// not the reactor's iteration.
-TEST(Combustor, ExitTemperatureAskedBelowAHotEntryFailsNamingBoth) {
-  TBurnerModel G;
-  G.Src.Tt = 1500;
-  G.Comb.DesSpecOpt().SetItemIndex(cpstTIT);
-  G.Comb.Texitdes().SetValue(1400);
-  EXPECT_FALSE(G.Design());
-  ASSERT_EQ(G.Msgs->Messages().size(), 1u);
-  const std::string& Text = G.Msgs->Messages()[0].Text;
-  EXPECT_EQ(Text, "Entry temperature 1500.0 K is above the exit temperature asked 1400.0 K in\r\n" +
-                      G.Comb.ErrLoc() + "\r\nNo fuel burns, and the reactor finds no exit state of the entry gas.");
-  EXPECT_EQ(G.Comb.ErrorWarningText, Text);
-  EXPECT_EQ(G.Comb.Wf, 0);
+// Asked for an exit temperature at or below the entry's, nothing burns: the exit is the entry gas,
+// moved only by its own equilibrium, with the entry's enthalpy (to the precision of the reactor's
+// temperature iteration: a tenth of the accuracy of the sensible enthalpy flux). Hot gas too (an
+// afterburner or a reheat burner behind a turbine): its equilibrium leaves it a few kelvin cooler
+// than it came.
+TEST(Combustor, ExitTemperatureAtOrBelowTheEntryBurnsNothing) {
+  struct TCase {
+    double Tin, Tasked;
+    bool Burnt;  // entry gas: the burner's products instead of air
+  };
+  const TCase Cases[] = {
+      {700, 650, false}, {1100, 1100, false}, {1500, 1400, false}, {1500, 1400, true}};
+  const TGasComposition Burnt = BurntGas();
+  for (const TCase& c : Cases) {
+    SCOPED_TRACE(testing::Message() << c.Tin << " K asked " << c.Tasked << " K"
+                                    << (c.Burnt ? ", burnt gas" : ""));
+    TBurnerModel G;
+    G.Src.Tt = c.Tin;
+    if (c.Burnt) G.Src.Comp = Burnt;
+    G.Comb.DesSpecOpt().SetItemIndex(cpstTIT);
+    G.Comb.Texitdes().SetValue(c.Tasked);
+    ASSERT_TRUE(G.Design()) << G.M.LastErrorMessage;
+    const TCombustor& C = G.Comb;
+    EXPECT_EQ(C.Wf, 0);
+    EXPECT_EQ(C.dTcombus, 0);
+    EXPECT_NEAR(C.Out1.Tt, c.Tin, 0.005 * c.Tin);
+    EXPECT_DOUBLE_EQ(C.Out1.W, G.Src.W);
+    EXPECT_NEAR(EnthalpyOut(C), EnthalpyIn(C, 0),
+                0.1 * G.M.Options.IterOptions.Acrcy * C.Out1.W * RH(C.Out1.Composition, C.Out1.Tt));
+  }
+}
+
+// A hot entry with little or no fuel: an afterburner switched off behind the turbine, or burning
+// a trace. The entry gas's own equilibrium (dissociation) takes more than so little fuel gives,
+// so the exit lies below the entry, by a fraction of a kelvin at 1100 K up to tens of kelvin at
+// 2100 K; asked a few kelvin above the entry, the burner finds the fuel flow that gives them. The
+// exit carries the entry's enthalpy plus the fuel's, whatever the efficiency option.
+TEST(Combustor, HotEntryWithLittleOrNoFuelFindsItsExitState) {
+  struct TCase {
+    double Tin;
+    double Wf;         // kg/s given, or
+    double dTasked;    // K above the entry asked (when Wf < 0)
+    bool Burnt;        // entry gas: the burner's products instead of air
+    bool Afterburner;  // afterburner efficiency option (design: its design efficiency)
+  };
+  const TCase Cases[] = {
+      {1100, 0, 0, false, false},     {1100, 1e-4, 0, false, false},
+      {1500, 0, 0, false, false},     {2000, 0, 0, false, false},
+      {2100, 0.01, 0, false, false},  {1500, 0, 0, true, false},
+      {2000, 0.01, 0, true, false},   {1500, 0, 0, true, true},
+      {1100, -1, 1, false, false},    {1500, -1, 5, false, false},
+      {2000, -1, 1, false, false},    {2000, -1, 5, true, true},
+  };
+  const TGasComposition Burnt = BurntGas();
+  const double Hfuel = HandFuelEnthalpy(Fuels[0]);
+  for (const TCase& c : Cases) {
+    SCOPED_TRACE(testing::Message() << c.Tin << " K, Wf " << c.Wf << ", dT asked " << c.dTasked
+                                    << (c.Burnt ? ", burnt gas" : "")
+                                    << (c.Afterburner ? ", afterburner" : ""));
+    TBurnerModel G;
+    G.Src.Tt = c.Tin;
+    if (c.Burnt) G.Src.Comp = Burnt;
+    if (c.Afterburner) {
+      G.Comb.ModelOpt().SetItemIndex(2);
+      G.Comb.A().SetValue(0.5);
+    }
+    if (c.Wf >= 0) {
+      G.Comb.Wfdes().SetValue(c.Wf);
+    } else {
+      G.Comb.DesSpecOpt().SetItemIndex(cpstTIT);
+      G.Comb.Texitdes().SetValue(c.Tin + c.dTasked);
+    }
+    ASSERT_TRUE(G.Design()) << G.M.LastErrorMessage;
+    const TCombustor& C = G.Comb;
+    const double Acrcy = G.M.Options.IterOptions.Acrcy;
+    if (c.Wf >= 0) {
+      EXPECT_EQ(C.Wf, c.Wf);
+      EXPECT_LT(C.Out1.Tt, c.Tin);
+    } else {
+      EXPECT_GT(C.Wf, 0);
+      EXPECT_NEAR(C.Out1.Tt, c.Tin + c.dTasked, 0.1 * Acrcy * C.Out1.Tt);
+    }
+    EXPECT_DOUBLE_EQ(C.Out1.W, G.Src.W + C.Wf);
+    const double Sensible = C.Out1.W * RH(C.Out1.Composition, C.Out1.Tt);
+    EXPECT_NEAR(EnthalpyOut(C), EnthalpyIn(C, Hfuel),
+                std::max(2e-6 * C.Wf * FuelDataArray[ftAvtur].LHV, 0.1 * Acrcy * Sensible));
+  }
 }
 
 TEST(Combustor, StoichiometricFuelAirRatiosAsWorkedOutByHand) {

@@ -96,18 +96,29 @@ TEST(MRCombustorKinetics, ZoneIntegrationOfNOMeetsTheTrapezoid) {
 using combustortest::TMRBurnerModel;
 
 // With one zone taking all fuel and air the chain is the combustor's single reactor (its
-// equilibrium at the static pressure of the zone's flow area instead of the exit's: 0.1 K).
+// equilibrium at the static pressure of the zone's flow area instead of the exit's: 0.1 K). Hot
+// gas without fuel too (a burner behind a turbine, switched off): the entry gas's own equilibrium
+// leaves it below its entry temperature, in the chain as in the single reactor (its dissociation
+// moves more with that pressure: 0.3 K at 2000 K).
 TEST(MRCombustorChain, OneZoneIsTheSingleReactor) {
-  TMRBurnerModel G;
-  G.SetZones({{1, 1}});
-  ASSERT_TRUE(G.Evaluate(dlLow));
-  const TGasconditions Single = G.MR.Out1;
-  ASSERT_TRUE(G.Evaluate(dlHigh));
-  const TGasconditions& Chain = G.MR.Out1;
-  EXPECT_NEAR(Chain.Tt, Single.Tt, 1e-4 * Single.Tt);
-  EXPECT_NEAR(Chain.W, Single.W, 1e-12 * Single.W);
-  EXPECT_EQ(G.MR.Wf_unburnt, 0);
-  EXPECT_NEAR(G.MR.Wfburnt, 0.4, 1e-12);
+  struct TCase {
+    double Tin, Wf, RelTol;
+  };
+  for (const TCase& c : {TCase{700, 0.4, 1e-4}, TCase{2000, 0, 2.5e-4}}) {
+    SCOPED_TRACE(c.Tin);
+    TMRBurnerModel G;
+    G.Src.Tt = c.Tin;
+    G.Comb.Wfdes().SetValue(c.Wf);
+    G.SetZones({{1, 1}});
+    ASSERT_TRUE(G.Evaluate(dlLow)) << G.M.LastErrorMessage;
+    const TGasconditions Single = G.MR.Out1;
+    ASSERT_TRUE(G.Evaluate(dlHigh)) << G.M.LastErrorMessage;
+    const TGasconditions& Chain = G.MR.Out1;
+    EXPECT_NEAR(Chain.Tt, Single.Tt, c.RelTol * Single.Tt);
+    EXPECT_NEAR(Chain.W, Single.W, 1e-12 * Single.W);
+    EXPECT_EQ(G.MR.Wf_unburnt, 0);
+    EXPECT_NEAR(G.MR.Wfburnt, c.Wf, 1e-12);
+  }
 }
 
 // The CO a zone's fuel brings counts the fuel's carbon: kmol of carbon per kg of fuel, times the
