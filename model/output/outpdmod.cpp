@@ -222,7 +222,11 @@ bool TOutpDmod::AddTableFloatField(TVynTable& T, const std::string& Name) {
     const int i = R.AddField();
     R.SetFieldName(i, Name);
     R.SetFieldType(i, TTableRestructure::FloatType);
-    if (R.SaveTableStructure(T)) return true;
+    if (R.SaveTableStructure(T)) {
+      // Added, though the table may not have read the file back (it then says so).
+      if (!R.DetailError().empty()) ErrorMsg(R.DetailError());
+      return true;
+    }
   }
   return RestructureFailed("Could not add field \"" + Name + "\" to table " + T.FileName(),
                            R.DetailError());
@@ -318,9 +322,10 @@ bool TOutpDmod::DeleteCalcField(const std::string& FieldName, bool Confirm) {
     if (!T.Active() || T.FindField(FieldName) < 0) return;
     TTableRestructure R;
     if (R.LoadTableStructure(T) && R.DeleteField(R.FindField(FieldName)) &&
-        R.SaveTableStructure(T))
+        R.SaveTableStructure(T)) {
       Deleted = true;
-    else
+      if (!R.DetailError().empty()) ErrorMsg(R.DetailError());
+    } else
       RestructureFailed("Could not delete field \"" + FieldName + "\" from table " + T.FileName(),
                         R.DetailError());
   };

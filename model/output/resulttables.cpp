@@ -238,6 +238,8 @@ void TModelform::CompleteEmptyOutputTables() {
       ModelMessageDlg("Cannot add the outputs to the result table " + T->FileName() + ":\r\n" +
                           R.DetailError(),
                       TMsgDlgType::mtError, mbOK, 0);
+    else if (!R.DetailError().empty())  // added, but not read back
+      ModelMessageDlg(R.DetailError(), TMsgDlgType::mtError, mbOK, 0);
   }
 }
 
