@@ -162,6 +162,37 @@ TEST_F(TResultTables, AutomaticBreakRows) {
   }
 }
 
+// A series goes into the steady-state table as a curve of its own: an "<auto-break>" parts it
+// from the design point the run computed first (a graph would draw a line from that point to the
+// series' first) and from a series before it. A transient goes on from the rows before it (a
+// transient continued) unless the option asks for a break.
+TEST_F(TResultTables, EverySeriesIsACurveOfItsOwn) {
+  TVynTable& S = D.StStOutputTable;
+  TVynTable& T = D.TransOutputTable;
+  M.WriteStStTableOutput(false, "dp", cmDesign);
+  const auto Run = [&](TCalcMode Mode, std::vector<std::string> Rows) {
+    M.FirstSeriesPoint = true;
+    M.CalcMode = Mode;
+    M.TransTime = 0;
+    for (const std::string& Comment : Rows) {
+      M.TransTime += 1;
+      ASSERT_TRUE(M.WriteTransTableOutput(Comment, Mode, true));
+    }
+  };
+  Run(cmStStSeries, {"a1", "a2"});
+  Run(cmStStSeries, {"b1", "b2"});
+  EXPECT_EQ(Comments(S), (std::vector<std::string>{"dp", "<auto-break>", "a1", "a2",
+                                                   "<auto-break>", "b1", "b2"}));
+  EXPECT_EQ(D.GetNCurves(S), 3);
+
+  Run(cmTransient, {"t1", "t2"});
+  Run(cmTransient, {"t3"});
+  EXPECT_EQ(Comments(T), (std::vector<std::string>{"t1", "t2", "t3"}));
+  M.Options.Output.StartSeriesAddCheckFld = true;
+  Run(cmTransient, {"u1"});
+  EXPECT_EQ(Comments(T), (std::vector<std::string>{"t1", "t2", "t3", "<auto-break>", "u1"}));
+}
+
 TEST_F(TResultTables, MissingFieldsAreListedOnce) {
   std::vector<TOutForm::TEntry> Many;
   for (int i = 0; i < 12; ++i) Many.emplace_back("New" + std::to_string(i), 1.0, ptNone);
