@@ -592,6 +592,10 @@ bool TOutpDmod::UpdateTablesCaptions_and_Formats(bool DelNonExistCalcFlds) {
       }
     }
     if (T.FieldCount() > 0) T.Field(0).DisplayFormat = ParFormat(ptTime, M->ModelUnitSystem());
+    // The transient table's time says its unit, as every output does: its column title and the
+    // graph's axis show it.
+    if (&T == &TransOutputTable && T.FieldCount() > 0 && SameText(T.Field(0).Name, "Time"))
+      T.Field(0).DisplayLabel = "Time\r\n" + ParUnitStr(ptTime, M->ModelUnitSystem());
     for (int f = 1; f < T.FieldCount(); ++f) {
       if (!T.Field(f).IsNumeric()) continue;
       const int ci = ColTitleIndex(T.Field(f).Name);

@@ -54,6 +54,8 @@ TEST_F(TResultTables, TablesAreDefinedFromTheOutputsInTheTemporaryFolder) {
                                                "Comment", "Tt4.5", "FN"}));
     EXPECT_EQ(T->Field(2).DisplayLabel, "Tt4.5\r\n[K]");
     EXPECT_EQ(T->Field(2).DisplayFormat, "0.0");
+    // The time has its unit, as the outputs have; a point number has none.
+    EXPECT_EQ(T->Field(0).Label(), T == &D.StStOutputTable ? "Point" : "Time\r\n[s]");
   }
   EXPECT_EQ(fs::path(D.StStOutputTable.FileName()).filename(), "StStOutputTable0.DB");
   // Closing deletes the temporary files.
