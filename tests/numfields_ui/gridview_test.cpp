@@ -504,18 +504,15 @@ TEST(GridView, CellEditorPasteRoutesAndDecimalKey) {
 // with the table as it was, as Escape does, without refusing the cell again.
 TEST(GridView, ARefusedCellShowsItsTextAndCancelThrowsItAway) {
   TScopedHeadlessMessages msgs;
-  auto form = NewForm<TScheduleForm>();
-  TTimeSeriesGrid& g = *form->Series;
+  TShownSchedule S;
+  TScheduleForm& form = *S.Form;
+  TTimeSeriesGrid& g = *form.Series;
   g.Columns()[1].SetMax(10);
   g.Columns()[1].SetMin(0);
-  form->SetCopyValues();
+  form.SetCopyValues();
   const std::string Before = g.Cells(1, 1);
-  TFieldFormWindow w(*form);
-  w.show();
-  w.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-  auto* view = w.WidgetAs<TNumGridView>(form->Series);
-  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(S.Show());
+  TNumGridView* view = S.View;
   view->setFocus();
   g.FocusCell(1, 1);
   view->FollowCurrentCell();
@@ -533,10 +530,10 @@ TEST(GridView, ARefusedCellShowsItsTextAndCancelThrowsItAway) {
   EXPECT_EQ(g.Cells(1, 1), "-5");
   EXPECT_EQ(view->model()->index(0, 1).data().toString(), "-5");
 
-  QTest::mouseClick(w.CancelButton(), Qt::LeftButton);
+  QTest::mouseClick(S.Window.CancelButton(), Qt::LeftButton);
   QApplication::processEvents();
   EXPECT_EQ(msgs->Messages().size(), 1u);
-  EXPECT_EQ(form->ModalResult(), mrCancel);
+  EXPECT_EQ(form.ModalResult(), mrCancel);
   EXPECT_EQ(g.Cells(1, 1), Before);
 }
 
@@ -546,15 +543,11 @@ TEST(GridView, AnAppendedRowTakesTheKeyboard) {
   TScopedHeadlessMessages msgs;
   TQtFormPresenter presenter;
   SetFormPresenter(&presenter);
-  auto form = NewForm<TScheduleForm>();
-  TTimeSeriesGrid& g = *form->Series;
-  TFieldFormWindow w(*form);
-  w.show();
-  w.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-  auto* view = w.WidgetAs<TNumGridView>(form->Series);
-  auto* bar = w.WidgetAs<TNumGridNavigatorBar>(form->Nav);
-  ASSERT_TRUE(view && bar);
+  TShownSchedule S;
+  ASSERT_TRUE(S.Show());
+  TFieldFormWindow& w = S.Window;
+  TTimeSeriesGrid& g = *S.Form->Series;
+  TNumGridView* view = S.View;
   QTimer::singleShot(0, [&] {
     auto* d = qobject_cast<TFieldFormWindow*>(QApplication::activeModalWidget());
     ASSERT_NE(d, nullptr);
@@ -565,7 +558,7 @@ TEST(GridView, AnAppendedRowTakesTheKeyboard) {
     e->setFocus();
     QTest::keyClick(e, Qt::Key_Return);  // the time proposed
   });
-  QTest::mouseClick(bar->Button(ngbAdd), Qt::LeftButton);
+  QTest::mouseClick(S.Bar->Button(ngbAdd), Qt::LeftButton);
   SetFormPresenter(nullptr);
   ASSERT_EQ(g.RowCount(), 5);
   w.activateWindow();  // the offscreen screen gives the window back no activation of its own
@@ -578,7 +571,7 @@ TEST(GridView, AnAppendedRowTakesTheKeyboard) {
   ASSERT_NE(editor, nullptr);
   QTest::keyClick(editor, Qt::Key_Return);
   EXPECT_DOUBLE_EQ(g.DValues(1, 4), 3);
-  EXPECT_EQ(form->ModalResult(), mrNone);
+  EXPECT_EQ(S.Form->ModalResult(), mrNone);
   EXPECT_TRUE(w.isVisible());
 }
 
