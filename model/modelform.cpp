@@ -235,9 +235,12 @@ bool TModelform::PrepareModel(TCalcMode Mode, bool Warnings) {
       Checked.push_back(Name);
       for (const std::string& S : SplitLines(G->GasPathStationNrList())) {
         if (std::find(Stations.begin(), Stations.end(), S) != Stations.end()) {
-          // Station and component names are data, so they are joined, not formatted.
+          // Station and component names are data, so they are joined, not formatted. The field
+          // that holds the station is named, where the component knows it.
+          const std::string Source = G->StationSource(S);
           MessageDlg("Duplicate station \"" + S + "\" found\r\nin component \"" + Name +
-                         "\",\r\nplease modify the station name.",
+                         "\",\r\nplease modify the station name" +
+                         (Source.empty() ? "." : ":\r\n" + Source + "."),
                      TMsgDlgType::mtWarning, mbOK, 0);
           return false;
         }

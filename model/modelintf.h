@@ -39,6 +39,9 @@ class IGasPathForm {
   virtual ~IGasPathForm() = default;
   // The component's station names, one a line.
   virtual std::string GasPathStationNrList() = 0;
+  // Where the user sets the station of that name (a line of GasPathStationNrList), for a message
+  // that asks to change it: 'the "Throat" field on its "General" page'; empty when unknown.
+  virtual std::string StationSource(const std::string& /*Station*/) { return {}; }
   // Build the station and parameter name parts of the output names.
   virtual void Set_Station_and_Par_NumberStrings(TOutputTarget OutputTarget) = 0;
   virtual void SetStationAndCompositionParIDs(TOutputTarget OutputTarget) = 0;

@@ -478,10 +478,11 @@ bool TNumGrid::GetValueFromCell(int ACol, int ARow, bool Scale, double& Value) {
     // "INF", "NAN" or a number beyond the range of doubles (also once scaled to internal units)
     // is no value a table may hand on.
     if (!std::isfinite(Value)) throw EConvertError("'" + Text + "' gives no finite number");
-    // Typed numbers take the column's format and bounds; title rows are never rewritten. Text that
-    // is no number stays as it is, for the checks to report rather than to turn silently into 0.
+    // Typed numbers take the column's format; title rows are never rewritten. Text that is no
+    // number, or a number beyond the column's bounds, stays as it is, for the checks to report
+    // rather than to turn silently into 0 or the bound.
     if (!C.IsExprCol() && Scale && C.AutoReformat() && ARow >= FFixedRows && ARow < RowCount() &&
-        NumericCellText(Text)) {
+        NumericCellText(Text) && TextError(ACol, Text).empty()) {
       std::string Formatted = C.StoredValueString(ARow, Value);
       if (Formatted != Text) {
         SetCellRaw(ACol, ARow, std::move(Formatted));
@@ -516,7 +517,9 @@ std::string TNumGrid::CellShownText(int ACol, int ARow) {
   const std::string& Text = Cells(ACol, ARow);
   if (ACol < 0 || ACol >= FColCount || ARow < FFixedRows || ARow >= RowCount()) return Text;
   TNumColumn& C = FColumns[ACol];
-  if (C.IsTextCol() || C.IsExprCol() || !C.AutoReformat() || TrimBlanks(Text).empty() || !NumericCellText(Text))
+  // A refused number shows as typed, to be corrected, not as the bound the read would give.
+  if (C.IsTextCol() || C.IsExprCol() || !C.AutoReformat() || TrimBlanks(Text).empty() || !NumericCellText(Text) ||
+      !TextError(ACol, Text).empty())
     return Text;
   double Value = 0;
   try {

@@ -623,6 +623,12 @@ std::string TExhNozzleForm::GasPathStationNrList() {
   return FExhaustThroatStationStringFld->Text() + "\r\n" + FExhaustExitStationStringFld->Text();
 }
 
+std::string TExhNozzleForm::StationSource(const std::string& Station) {
+  for (TStringFld* F : {FExhaustExitStationStringFld, FExhaustThroatStationStringFld})
+    if (Trim(Station) == Trim(F->Text())) return StationFieldSource(*F, F->CustomIDstring());
+  return {};
+}
+
 void TExhNozzleForm::SetDescrLabelCaption() {
   if (!Owner()) return;
   for (const auto& Lab : Owner()->Labels())

@@ -148,6 +148,7 @@ class TExhNozzleForm : public TGasiocompform {
   bool CheckLinkForOutput(TLinktype LinkType, TGasioLinkPar Par) override;
   void Set_Station_and_Par_NumberStrings(TOutputTarget Target) override;
   std::string GasPathStationNrList() override;
+  std::string StationSource(const std::string& Station) override;
   void SetDescrLabelCaption() override;
   void VarGeometryDataToLines(TStrings& /*Lines*/) override {}
   void GeneralDataToLines(TStrings& Lines) override;

@@ -260,6 +260,10 @@ class TGasiocompform : public TVynmodelcompform,
   virtual void MapDataToLines(TStrings& Lines);
   virtual void SetINOutputOptionsInLinkedComps();
   std::string GasPathStationNrList() override;
+  // An exit station: the number of its connection point.
+  std::string StationSource(const std::string& Station) override;
+  // 'the "Caption" field on its "Page" page', for a field that holds a station name.
+  static std::string StationFieldSource(const TControlBase& Field, const std::string& Caption);
   // Copies Aexit1/Aexit2 into A, Mach or V of Out1/Out2 by the exit static option.
   virtual void GetExitStaticInput();
   // Exit statics; design point: by the chosen area, Mach number or velocity (the areas found are

@@ -392,6 +392,26 @@ std::string TGasiocompform::GasPathStationNrList() {
   return R;
 }
 
+std::string TGasiocompform::StationSource(const std::string& Station) {
+  const TVyncomp* P = Owner();
+  if (!P) return {};
+  for (TLinktype Lt : {ltOut1, ltOut2}) {
+    const TVynLink* L = P->GetLink(Lt);
+    if (L && L->Visible && Trim(P->LinkStationStr(Lt)) == Trim(Station))
+      return "the station number of its " + L->LinkUserText() +
+             ", asked for by a click on that connection point";
+  }
+  return {};
+}
+
+std::string TGasiocompform::StationFieldSource(const TControlBase& Field,
+                                               const std::string& Caption) {
+  std::string S = "the \"" + Caption + "\" field";
+  for (const TControlBase* C = Field.Parent(); C; C = C->Parent())
+    if (dynamic_cast<const TTabSheet*>(C)) return S + " on its \"" + C->Caption() + "\" page";
+  return S;
+}
+
 // ---- report lines -----------------------------------------------------------------------------
 
 void TGasiocompform::FormDataToLines(TStrings& Lines) {

@@ -398,6 +398,13 @@ std::string TInlet::GasPathStationNrList() {
   return InStatstr1 + "\r\n" + TGasiocompform::GasPathStationNrList();
 }
 
+std::string TInlet::StationSource(const std::string& Station) {
+  std::string S = TGasiocompform::StationSource(Station);
+  if (S.empty() && Trim(Station) == Trim(InStatstr1))
+    S = StationFieldSource(*FInletEntryStationNumber, FInletEntryStationNumber->CustomIDstring());
+  return S;
+}
+
 void TInlet::SetDescrLabelCaption() {
   if (!Owner()) return;
   for (const auto& Lab : Owner()->Labels())

@@ -104,6 +104,7 @@ class TInlet : public TGasiocompform, public IInletForm {
   bool CheckLinkForOutput(TLinktype LinkType, TGasioLinkPar Par) override;
   void Set_Station_and_Par_NumberStrings(TOutputTarget Target) override;
   std::string GasPathStationNrList() override;
+  std::string StationSource(const std::string& Station) override;
   void SetDescrLabelCaption() override;
   bool UseStdMap() override { return ModelOpt().ItemIndex() == 3; }
   void OutputDataTo(TOutputTarget Target) override;

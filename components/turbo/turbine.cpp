@@ -481,6 +481,13 @@ std::string TTurbin::GasPathStationNrList() {
   return TTurbcompform::GasPathStationNrList() + "\r\n" + FNGVexitstationID->Text();
 }
 
+std::string TTurbin::StationSource(const std::string& Station) {
+  // The NGV exit comes last in the list: a station it repeats is found there.
+  if (Trim(Station) == Trim(FNGVexitstationID->Text()))
+    return StationFieldSource(*FNGVexitstationID, "NGV exit station nr/ID");
+  return TTurbcompform::StationSource(Station);
+}
+
 void TTurbin::AddMeasurementsAndConditions() {
   TTurbcompform::AddMeasurementsAndConditions();
   const TUnitSystem Us = CompUnitSystem();

@@ -169,6 +169,7 @@ class TTurbin : public TTurbcompform, public ITurbinForm {
   void AddMeasurementsAndConditions() override;
   void InitializeMapControls() override;
   std::string GasPathStationNrList() override;
+  std::string StationSource(const std::string& Station) override;
   bool UseStdMap() override { return MapOption() == 0; }
   bool ReadMap(TCalcMode Mode, double Beta, double ANc, double& Wc, double& Eta,
                double& APR) override;

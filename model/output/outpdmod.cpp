@@ -223,7 +223,11 @@ bool TOutpDmod::AddTableFloatField(TVynTable& T, const std::string& Name) {
     const int i = R.AddField();
     R.SetFieldName(i, Name);
     R.SetFieldType(i, TTableRestructure::FloatType);
-    if (R.SaveTableStructure(T)) return true;
+    if (R.SaveTableStructure(T)) {
+      // Added, though the table may not have read the file back (it then says so).
+      if (!R.DetailError().empty()) ErrorMsg(R.DetailError());
+      return true;
+    }
   }
   return RestructureFailed("Could not add field \"" + Name + "\" to table " + T.FileName(),
                            R.DetailError());
@@ -319,9 +323,10 @@ bool TOutpDmod::DeleteCalcField(const std::string& FieldName, bool Confirm) {
     if (!T.Active() || T.FindField(FieldName) < 0) return;
     TTableRestructure R;
     if (R.LoadTableStructure(T) && R.DeleteField(R.FindField(FieldName)) &&
-        R.SaveTableStructure(T))
+        R.SaveTableStructure(T)) {
       Deleted = true;
-    else
+      if (!R.DetailError().empty()) ErrorMsg(R.DetailError());
+    } else
       RestructureFailed("Could not delete field \"" + FieldName + "\" from table " + T.FileName(),
                         R.DetailError());
   };
@@ -637,6 +642,10 @@ bool TOutpDmod::UpdateTablesCaptions_and_Formats(bool DelNonExistCalcFlds) {
       }
     }
     if (T.FieldCount() > 0) T.Field(0).DisplayFormat = ParFormat(ptTime, M->ModelUnitSystem());
+    // The transient table's time says its unit, as every output does: its column title and the
+    // graph's axis show it.
+    if (&T == &TransOutputTable && T.FieldCount() > 0 && SameText(T.Field(0).Name, "Time"))
+      T.Field(0).DisplayLabel = "Time\r\n" + ParUnitStr(ptTime, M->ModelUnitSystem());
     for (int f = 1; f < T.FieldCount(); ++f) {
       if (!T.Field(f).IsNumeric()) continue;
       const int ci = Titles->Find(T.Field(f).Name);

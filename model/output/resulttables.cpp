@@ -147,7 +147,12 @@ bool TModelform::WriteTransTableOutput(const std::string& Comment, TCalcMode Ori
   const TOutputCoreOptions& O = Options.Output;
   const int CommentField = T.FindField("Comment");
   T.Last();
-  if (AutoBreakPending || (FirstSeriesPoint && O.StartSeriesAddCheckFld)) {
+  // A series in the steady-state table is a curve of its own: the rows before it (the design
+  // point that started the run, single points, another series) are no part of it, and a graph
+  // would otherwise draw a line from them to its first point. A transient goes after a break
+  // when the option asks for one (a transient that goes on from the last keeps its curve).
+  const bool SeriesStart = FirstSeriesPoint && !Transient && !T.IsEmpty();
+  if (AutoBreakPending || SeriesStart || (FirstSeriesPoint && O.StartSeriesAddCheckFld)) {
     // A break that is already there serves: no second one right after it.
     if (T.IsEmpty() || CommentField < 0 || !IsBreakComment(T.AsString(CommentField))) {
       T.Append();
@@ -264,6 +269,8 @@ void TModelform::CompleteEmptyOutputTables() {
       ModelMessageDlg("Cannot add the outputs to the result table " + T->FileName() + ":\r\n" +
                           R.DetailError(),
                       TMsgDlgType::mtError, mbOK, 0);
+    else if (!R.DetailError().empty())  // added, but not read back
+      ModelMessageDlg(R.DetailError(), TMsgDlgType::mtError, mbOK, 0);
   }
 }
 

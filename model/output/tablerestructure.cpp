@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 
 #include "kernel/thermo/vyntypes.h"
@@ -52,7 +53,9 @@ TVynField FieldOf(const TDesc& D) {
   F.Kind = D.Type == TTableRestructure::TextType      ? TVynFieldKind::fkString
            : D.Type == TTableRestructure::BooleanType ? TVynFieldKind::fkBoolean
                                                       : TVynFieldKind::fkFloat;
-  if (F.Kind == TVynFieldKind::fkString) F.Size = D.Length ? D.Length : DefaultTextLength;
+  if (F.Kind == TVynFieldKind::fkString)
+    F.Size = D.Length == 0 ? DefaultTextLength
+                           : static_cast<int>(std::min<std::uint32_t>(D.Length, INT_MAX));
   return F;
 }
 
@@ -61,7 +64,7 @@ TDesc DescOf(const TVynField& F, int Number) {
   D.FieldNumber = static_cast<std::uint16_t>(Number);
   D.Name = F.Name;
   D.Type = TypeOf(F.Kind);
-  if (F.Kind == TVynFieldKind::fkString) D.Length = static_cast<std::uint16_t>(F.Size);
+  if (F.Kind == TVynFieldKind::fkString) D.Length = static_cast<std::uint32_t>(std::max(F.Size, 0));
   return D;
 }
 
@@ -254,7 +257,7 @@ std::uint16_t TTableRestructure::GetFieldUnits(int Index) const {
   return D ? D->Units : 0;
 }
 
-std::uint16_t TTableRestructure::GetFieldLength(int Index) const {
+std::uint32_t TTableRestructure::GetFieldLength(int Index) const {
   const TFieldDesc* D = GetField(Index);
   return D ? D->Length : 0;
 }
@@ -292,7 +295,7 @@ void TTableRestructure::SetFieldUnits(int Index, std::uint16_t Value) {
   }
 }
 
-void TTableRestructure::SetFieldLength(int Index, std::uint16_t Value) {
+void TTableRestructure::SetFieldLength(int Index, std::uint32_t Value) {
   if (TFieldDesc* D = Desc(Index)) {
     D->Length = Value;
     Touch(Index);
@@ -302,8 +305,20 @@ void TTableRestructure::SetFieldLength(int Index, std::uint16_t Value) {
 bool TTableRestructure::Changed() const {
   if (FFields.size() != FLoadedFields.size()) return true;
   for (std::size_t i = 0; i < FFields.size(); ++i)
-    if (FOperations[i] != opNone || FFields[i].FieldNumber != i + 1) return true;
+    if (Reshapes(i)) return true;
   return false;
+}
+
+// Whether saving descriptor Index changes the file: a new field, or a kept one moved, renamed, or
+// given another type or text length. Subtype and units live in the descriptor alone; a field
+// marked modified for them is as the file has it.
+bool TTableRestructure::Reshapes(std::size_t Index) const {
+  const TFieldDesc& D = FFields[Index];
+  if (FOperations[Index] == opAdd || D.FieldNumber != Index + 1) return true;
+  const std::size_t Source = static_cast<std::size_t>(D.FieldNumber) - 1;
+  if (Source >= FLoadedFields.size()) return true;
+  const TFieldDesc& Was = FLoadedFields[Source];
+  return D.Name != Was.Name || D.Type != Was.Type || FieldOf(D).Size != FieldOf(Was).Size;
 }
 
 std::string TTableRestructure::StructureText() const {
@@ -386,11 +401,8 @@ bool TTableRestructure::CheckDescriptors() {
 // without being rewritten.
 bool TTableRestructure::OnlyAppends() const {
   if (FFields.size() < FLoadedFields.size()) return false;
-  for (std::size_t i = 0; i < FFields.size(); ++i) {
-    const bool Kept = i < FLoadedFields.size();
-    if (FOperations[i] != (Kept ? opNone : opAdd)) return false;
-    if (Kept && FFields[i].FieldNumber != i + 1) return false;
-  }
+  for (std::size_t i = 0; i < FFields.size(); ++i)
+    if (i < FLoadedFields.size() ? Reshapes(i) : FOperations[i] != opAdd) return false;
   return true;
 }
 
@@ -433,7 +445,7 @@ bool TTableRestructure::Apply(TVynTable& Table) {
       P.Convert = From.Kind != P.To.Kind ||
                   (From.Kind == TVynFieldKind::fkString && P.To.Size < From.Size);
     }
-    if (FOperations[i] != opNone) Changes.push_back(ChangeOf(i));
+    if (FOperations[i] != opNone && Reshapes(i)) Changes.push_back(ChangeOf(i));
     Plan.push_back(std::move(P));
   }
   for (int f = 0; f < Table.FieldCount(); ++f)
@@ -545,18 +557,27 @@ bool TTableRestructure::Apply(TVynTable& Table) {
       Kept.push_back(std::move(F));
     }
   Table.FFields = std::move(Kept);
-  if (!Table.LoadStructure(Why) || !Table.LoadRows(Why)) {
+  // The descriptors now describe the file as it is, whether the table reads it back or not.
+  FLoadedFields.clear();
+  for (std::size_t i = 0; i < Plan.size(); ++i)
+    FLoadedFields.push_back(DescOf(Plan[i].To, static_cast<int>(i) + 1));
+  FFields = FLoadedFields;
+  FOperations.assign(FFields.size(), opNone);
+  if (!ReloadTable(Table, Why)) {
+    // The change is in the file: saying it failed would have it made again.
     Table.Close();
-    return Fail(AllChanges, Why);
+    FError = "Table " + Quoted(FTableName) + " in " + FFileName + " was restructured" +
+             (AllChanges.empty() ? "" : " (" + AllChanges + ")") +
+             ", but cannot be read again: " + Why;
+    return true;
   }
   Table.SetPosition(Pos);
   Table.DataChanged();
-  // The descriptors now describe the table as it is.
-  FLoadedFields.clear();
-  for (int i = 0; i < Table.FieldCount(); ++i) FLoadedFields.push_back(DescOf(Table.Field(i), i + 1));
-  FFields = FLoadedFields;
-  FOperations.assign(FFields.size(), opNone);
   return true;
+}
+
+bool TTableRestructure::ReloadTable(TVynTable& Table, std::string& Why) {
+  return Table.LoadStructure(Why) && Table.LoadRows(Why);
 }
 
 }  // namespace vyn

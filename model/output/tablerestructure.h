@@ -8,6 +8,8 @@
 // new (empty in every record). Saving refuses the whole change, and leaves the file untouched,
 // when a name is blank, reserved, over 31 characters or taken twice, a type is unknown, or a value
 // cannot be converted to its field's new type without loss (the field, row and value are named).
+// Subtype and units are kept with a descriptor only: setting them alone changes nothing in the
+// file, and saving then leaves it as it is.
 #pragma once
 
 #include <cstdint>
@@ -36,11 +38,13 @@ class TTableRestructure {
     std::uint16_t Type = 0;
     std::uint16_t SubType = 0;  // kept with the descriptor; the table file has no such setting
     std::uint16_t Units = 0;    // idem
-    std::uint16_t Length = 0;   // characters of a text field (0: 255); 0 for the other kinds
+    // Characters of a text field (0: 255); 0 for the other kinds. Wider than the other members:
+    // a table another tool wrote may declare any length.
+    std::uint32_t Length = 0;
   };
 
   TTableRestructure() = default;
-  ~TTableRestructure() { DestroyFieldDescriptors(); }
+  virtual ~TTableRestructure() { DestroyFieldDescriptors(); }
   TTableRestructure(const TTableRestructure&) = delete;
   TTableRestructure& operator=(const TTableRestructure&) = delete;
 
@@ -67,7 +71,7 @@ class TTableRestructure {
   std::uint16_t GetFieldType(int Index) const;
   std::uint16_t GetFieldSubType(int Index) const;
   std::uint16_t GetFieldUnits(int Index) const;
-  std::uint16_t GetFieldLength(int Index) const;
+  std::uint32_t GetFieldLength(int Index) const;
   // The entry, or nullptr for an index out of range.
   const TFieldDesc* GetField(int Index) const;
   const TRestructureOp* GetOperation(int Index) const;
@@ -78,15 +82,17 @@ class TTableRestructure {
   void SetFieldType(int Index, std::uint16_t Value);
   void SetFieldSubType(int Index, std::uint16_t Value);
   void SetFieldUnits(int Index, std::uint16_t Value);
-  void SetFieldLength(int Index, std::uint16_t Value);
+  void SetFieldLength(int Index, std::uint32_t Value);
 
   int FieldCount() const { return static_cast<int>(FFields.size()); }
-  // Whether saving would change the table: a field added, deleted, modified or moved.
+  // Whether saving would change the table: a field added, deleted, moved, renamed or retyped.
   bool Changed() const;
 
   // Restructures the table file (the table the structure was loaded from) in one transaction.
   // The table is opened when it is closed and closed again afterwards. False when refused or
-  // failed: the file is as before and DetailError tells why.
+  // failed: the file is as before and DetailError tells why. True when the file was
+  // restructured; should the table then fail to read the new file, it is left closed and
+  // DetailError says so (the descriptors describe the file as it now is).
   bool SaveTableStructure(TVynTable& Table);
 
   // "# - Op - Type - Name" and a line per field: number, operation (hexadecimal), type and
@@ -98,11 +104,16 @@ class TTableRestructure {
   // that succeeded.
   const std::string& DetailError() const { return FError; }
 
+ protected:
+  // Reads the restructured file into the open table (its fields and record order).
+  virtual bool ReloadTable(TVynTable& Table, std::string& Why);
+
  private:
   TFieldDesc* Desc(int Index);
   void Touch(int Index);
   bool Fail(const std::string& Change, const std::string& Why);
   bool CheckDescriptors();
+  bool Reshapes(std::size_t Index) const;
   std::string ChangeOf(std::size_t Index) const;
   bool OnlyAppends() const;
   bool Apply(TVynTable& Table);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -122,8 +123,9 @@ TVynFieldDef FieldFromDeclaration(std::string Name, std::string_view Type) {
     F.Kind = TVynFieldKind::fkString;
     F.Size = 255;
     if (const auto Open = T.find('('); Open != std::string::npos) {
+      // Any length another tool declared, as far as a field's size goes.
       const long N = std::strtol(T.c_str() + Open + 1, nullptr, 10);
-      if (N > 0 && N <= 65535) F.Size = static_cast<int>(N);
+      if (N > 0 && N <= INT_MAX) F.Size = static_cast<int>(N);
     }
   }
   return F;
@@ -510,7 +512,7 @@ bool TVynTable::AddFields(const std::vector<TVynFieldDef>& Defs, std::string& Er
                       : Def.Kind == TVynFieldKind::fkBoolean ? TTableRestructure::BooleanType
                                                              : TTableRestructure::FloatType);
     if (Def.Kind == TVynFieldKind::fkString)
-      R.SetFieldLength(i, static_cast<std::uint16_t>(std::clamp(Def.Size, 1, 65535)));
+      R.SetFieldLength(i, static_cast<std::uint32_t>(std::max(Def.Size, 1)));
   }
   Ok = Ok && R.SaveTableStructure(*this);
   Error = R.DetailError();

@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QProxyStyle>
+#include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolButton>
@@ -21,6 +22,7 @@
 #include <map>
 
 #include "numfields/editkeys.h"
+#include "numfields/ui/fieldformwindow.h"
 #include "support/jzutil.h"
 #include "support/ui/gridclipboard.h"
 
@@ -511,6 +513,8 @@ void TNumGridView::focusOutEvent(QFocusEvent* Event) {
   QWidget* now = QApplication::focusWidget();
   if (now && isAncestorOf(now)) return;
   FGrid.SetEditorMode(false);
+  // Cancel throws every edit away, as Escape does: a refused cell does not hold the form then.
+  if (auto* form = qobject_cast<TFieldFormWindow*>(window()); form && now && now == form->CancelButton()) return;
   bool left = true;
   RunGuarded([&] { left = FGrid.ExitGrid(); });
   if (!left) {
@@ -697,17 +701,34 @@ void TNumGridNavigatorBar::FollowGrid() {
 
 void TNumGridNavigatorBar::Press(TNumGridBtn Index) {
   if (FNavigator.TabStop() && !hasFocus()) setFocus(Qt::MouseFocusReason);
-  RunGuarded([&] { FNavigator.Click(Index); });
-  FollowGrid();
+  Clicked(Index, [&] { FNavigator.Click(Index); });
   Refresh();
+}
+
+void TNumGridNavigatorBar::Clicked(TNumGridBtn Index, const std::function<void()>& Click) {
+  TNumGrid* grid = FNavigator.NumGrid();
+  const int rows = grid ? grid->RowCount() : 0;
+  RunGuarded(Click);
+  FollowGrid();
+  // A row just added is filled in next: the keyboard goes to its first value cell (past the time
+  // of a time series), so that what is typed lands there and Return does not press the form's OK.
+  TNumGridView* view = TNumGridView::ViewOf(grid);
+  if (!view || (Index != ngbAdd && Index != ngbInsert) || grid->RowCount() <= rows) return;
+  int col = grid->FixedCols();
+  if (col == 0 && dynamic_cast<TTimeSeriesGrid*>(grid)) col = 1;
+  if (col >= grid->ColCount()) return;
+  const int oldCol = grid->Col();
+  grid->FocusCell(col, grid->Row());
+  grid->CheckCellChange(oldCol, grid->Row());
+  view->FollowCurrentCell();
+  view->setFocus(Qt::OtherFocusReason);
 }
 
 void TNumGridNavigatorBar::keyPressEvent(QKeyEvent* Event) {
   using K = TNumGridNavigator::TNavKey;
   switch (Event->key()) {
     case Qt::Key_Space:
-      RunGuarded([this] { FNavigator.KeyDown(K::Space); });
-      FollowGrid();
+      Clicked(FNavigator.FocusedButton(), [this] { FNavigator.KeyDown(K::Space); });
       break;
     case Qt::Key_Left: FNavigator.KeyDown(K::Left); break;
     case Qt::Key_Right: FNavigator.KeyDown(K::Right); break;

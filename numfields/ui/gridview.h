@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 
 #include "numfields/timeseriesgrid.h"
 #include "numfields/ui/viewhook.h"
@@ -104,6 +105,8 @@ class TNumGridNavigatorBar : public QWidget {
 
  private:
   void Press(TNumGridBtn Index);
+  // Runs a click of the button Index and follows the grid; see there for a row just added.
+  void Clicked(TNumGridBtn Index, const std::function<void()>& Click);
   void FollowGrid();
   TNumGridNavigator& FNavigator;
   std::array<QToolButton*, NumGridBtnCount> FButtons{};

@@ -163,7 +163,7 @@ int CaseCount(const fs::path& File) {
 }
 
 // Every value of a column the case writes is finite (a column of the tables that the case's output
-// set leaves out stays empty).
+// set leaves out stays empty); a break row holds no values.
 void ExpectFinite(const TRows& R) {
   const auto Written = [&R](std::size_t c) {
     for (const std::vector<double>& Row : R.Values)
@@ -171,7 +171,8 @@ void ExpectFinite(const TRows& R) {
     return false;
   };
   for (std::size_t r = 0; r < R.Values.size(); ++r)
-    for (std::size_t c = 0; c < R.Names.size(); ++c) {
+    for (std::size_t c = 0; c < R.Names.size() && R.Comments[r].find("break") == std::string::npos;
+         ++c) {
       if (R.Names[c] == "Point" || R.Names[c] == "Time" || !Written(c)) continue;
       EXPECT_TRUE(std::isfinite(R.Values[r][c])) << R.Names[c] << " in row " << r + 1;
     }
@@ -247,6 +248,11 @@ void CheckCase(const TEngineOutputs& E, int k) {
       for (std::size_t r = 0; r < R.Values.size(); ++r)
         if (std::isfinite(R.At(r, "Point"))) Points.push_back(r);
       ASSERT_GE(Points.size(), 10u);
+      // The series is a curve of its own: a break parts it from the design point before it, so
+      // that a graph draws no line from that point to the series' first.
+      ASSERT_GE(Points.front(), 2u);
+      EXPECT_EQ(R.Comments[Points.front() - 1], "<auto-break>");
+      EXPECT_EQ(M.OutputDataModule->GetNCurves(M.OutputDataModule->StStOutputTable), 2);
       for (std::size_t i = 1; i < Points.size(); ++i)
         for (const std::string& N : Main)
           EXPECT_GT(R.At(Points[i], N), R.At(Points[i - 1], N))

@@ -74,14 +74,15 @@ TEST(CaseCtrl, PointIntervalsFollowTheModelTimeStep) {
 
 TEST(CaseCtrl, OneAutoBreakPerCheckedBreakAndRun) {
   // Rows checked "Break": the break line goes before that point's row, once in every run; a
-  // break on the last row too.
+  // break on the last row too. Every run begins after a break of its own (one break serves when
+  // the first row is checked).
   struct TCase {
     std::vector<int> BreakRows;
     std::vector<std::string> Comments;
   };
   const TCase Cases[] = {
-      {{2}, {"", "<auto-break>", "", ""}},
-      {{3}, {"", "", "<auto-break>", ""}},
+      {{2}, {"<auto-break>", "", "<auto-break>", "", ""}},
+      {{3}, {"<auto-break>", "", "", "<auto-break>", ""}},
       {{1, 3}, {"<auto-break>", "", "", "<auto-break>", ""}},
   };
   for (const TCase& c : Cases) {

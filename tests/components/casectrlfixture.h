@@ -97,10 +97,11 @@ struct TCaseModel : TRunModel {
     for (const TMessageRecord& R : B.Msgs->Messages()) n += R.Text.rfind(Start, 0) == 0;
     return n;
   }
-  // The rows of the steady-state table after the design point a run computed first.
+  // The rows of the steady-state table after the design point a run computed first and the
+  // break that parts it from the series.
   std::vector<double> SeriesRowTimes() const {
     std::vector<double> t = RowTimes(false);
-    if (!t.empty() && std::isnan(t.front())) t.erase(t.begin());
+    while (!t.empty() && std::isnan(t.front())) t.erase(t.begin());
     return t;
   }
   void RunSeries() { M.Transient_or_StStSeriesCalc(cmStStSeries, false, false, false, false); }

@@ -90,9 +90,9 @@ TEST(LoopCaseCtrl, SeriesOfEveryCombination) {
     }
     EXPECT_EQ(Breaks, AutoBreak ? (std::vector<int>{1, 5, 9}) : (std::vector<int>{}));
 
-    // The series runs point by point.
+    // The series runs point by point (with the breaks before points 5 and 9).
     m.RunSeries();
-    ASSERT_EQ(m.SeriesRowTimes().size(), AutoBreak ? 15u : 12u);
+    ASSERT_EQ(m.SeriesRowTimes().size(), AutoBreak ? 14u : 12u);
     const TDrivenPoint& Last = m.Driven->Points.back();
     EXPECT_EQ(Last.Time, 12);
     EXPECT_NEAR(Last.X, 1, 1e-12);

@@ -13,12 +13,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "combustorfixture.h"
 #include "hxfixture.h"
 #include "nearref.h"
+#include "numfields/simplefields.h"
+#include "support/strutils.h"
 #include "tests/model/outputfixture.h"
 #include "turboshaftexample.h"
 
@@ -153,6 +156,35 @@ TEST(TurboshaftExample, DesignFuelFlowIsTheCombustorsAndTheLoadIsCarried) {
   EXPECT_EQ(Gov.NerrorPT, 0);
   // The power turbine delivers the load control's power.
   EXPECT_TRUE(Near(G.PTPower(), TGovernedDesign::Load, 1e-6));
+}
+
+// A station name taken twice is refused before a run, with the field that holds it named: the
+// power turbine's NGV exit set to the gas generator turbine's, or the nozzle's throat to that.
+TEST(TurboshaftExample, ADuplicateStationNamesItsField) {
+  struct TCase {
+    std::function<TStringFld&(TGovernedTurboshaft&)> Field;
+    std::string Component, Source;
+  };
+  const TCase Cases[] = {
+      {[](TGovernedTurboshaft& E) -> TStringFld& { return E.PowerTurbine->NGVexitstationID(); },
+       "Power turbine", "the \"NGV exit station nr/ID\" field on its \"Output\" page."},
+      {[](TGovernedTurboshaft& E) -> TStringFld& {
+         return E.Exhaust->ExhaustThroatStationStringFld();
+       },
+       "Exhaust", "the \"Throat\" field on its \"General\" page."},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Component);
+    TGovernedModel G;
+    ASSERT_TRUE(G.Loaded) << G.Why;
+    const std::string Taken = Trim(G.E.GGTurbine->NGVexitstationID().Text());
+    C.Field(G.E).SetText(Taken);
+    EXPECT_FALSE(G.M.PrepareModel(cmDesign, true));
+    ASSERT_FALSE(G.B.Msgs->Messages().empty());
+    EXPECT_EQ(G.B.Msgs->Messages().back().Text,
+              "Duplicate station \"" + Taken + "\" found\r\nin component \"" + C.Component +
+                  "\",\r\nplease modify the station name:\r\n" + C.Source);
+  }
 }
 
 // A 10 % step of the power load: the power turbine slows at first while the governor raises the

@@ -55,6 +55,8 @@ TEST_F(TResultTables, TablesAreDefinedFromTheOutputsInTheTemporaryFolder) {
                                                "Comment", "Tt4.5", "FN"}));
     EXPECT_EQ(T->Field(2).DisplayLabel, "Tt4.5\r\n[K]");
     EXPECT_EQ(T->Field(2).DisplayFormat, "0.0");
+    // The time has its unit, as the outputs have; a point number has none.
+    EXPECT_EQ(T->Field(0).Label(), T == &D.StStOutputTable ? "Point" : "Time\r\n[s]");
   }
   EXPECT_EQ(fs::path(D.StStOutputTable.FileName()).filename(), "StStOutputTable0.DB");
   // Closing deletes the temporary files.
@@ -161,6 +163,37 @@ TEST_F(TResultTables, AutomaticBreakRows) {
         << c.Last;
     EXPECT_FALSE(M.AutoBreakPending);
   }
+}
+
+// A series goes into the steady-state table as a curve of its own: an "<auto-break>" parts it
+// from the design point the run computed first (a graph would draw a line from that point to the
+// series' first) and from a series before it. A transient goes on from the rows before it (a
+// transient continued) unless the option asks for a break.
+TEST_F(TResultTables, EverySeriesIsACurveOfItsOwn) {
+  TVynTable& S = D.StStOutputTable;
+  TVynTable& T = D.TransOutputTable;
+  M.WriteStStTableOutput(false, "dp", cmDesign);
+  const auto Run = [&](TCalcMode Mode, std::vector<std::string> Rows) {
+    M.FirstSeriesPoint = true;
+    M.CalcMode = Mode;
+    M.TransTime = 0;
+    for (const std::string& Comment : Rows) {
+      M.TransTime += 1;
+      ASSERT_TRUE(M.WriteTransTableOutput(Comment, Mode, true));
+    }
+  };
+  Run(cmStStSeries, {"a1", "a2"});
+  Run(cmStStSeries, {"b1", "b2"});
+  EXPECT_EQ(Comments(S), (std::vector<std::string>{"dp", "<auto-break>", "a1", "a2",
+                                                   "<auto-break>", "b1", "b2"}));
+  EXPECT_EQ(D.GetNCurves(S), 3);
+
+  Run(cmTransient, {"t1", "t2"});
+  Run(cmTransient, {"t3"});
+  EXPECT_EQ(Comments(T), (std::vector<std::string>{"t1", "t2", "t3"}));
+  M.Options.Output.StartSeriesAddCheckFld = true;
+  Run(cmTransient, {"u1"});
+  EXPECT_EQ(Comments(T), (std::vector<std::string>{"t1", "t2", "t3", "<auto-break>", "u1"}));
 }
 
 TEST_F(TResultTables, MissingFieldsAreListedOnce) {

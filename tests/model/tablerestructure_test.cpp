@@ -262,5 +262,73 @@ TEST_F(TRestructureTest, ARefusedChangeLeavesTheFileAsItWas) {
   }
 }
 
+// A restructure whose table cannot read the new file back, as after a failing disk.
+struct TUnreadableAfterwards : TTableRestructure {
+  bool ReloadTable(TVynTable&, std::string& Why) override {
+    Why = "disk I/O error";
+    return false;
+  }
+};
+
+TEST_F(TRestructureTest, EdgesOfSaving) {
+  {
+    SCOPED_TRACE("subtype and units alone leave the file as it is");
+    const std::string Before = Bytes();
+    TTableRestructure R;
+    ASSERT_TRUE(R.LoadTableStructure(T));
+    R.SetFieldSubType(1, 3);
+    R.SetFieldUnits(3, 2);
+    R.SetFieldLength(3, 12);  // a float field has no length
+    EXPECT_EQ(*R.GetOperation(1), R_::opModify);
+    EXPECT_FALSE(R.Changed());
+    ASSERT_TRUE(R.SaveTableStructure(T)) << R.DetailError();
+    EXPECT_TRUE(Bytes() == Before);
+  }
+  {
+    SCOPED_TRACE("a text length beyond 16 bits");
+    TVynTable Long;
+    Long.SetFileName(Folders.File("long.DB"));
+    ASSERT_TRUE(Long.CreateTable({{"Note", TVynFieldKind::fkString, 65536},
+                                  {"X", TVynFieldKind::fkFloat, 0}},
+                                 Error))
+        << Error;
+    ASSERT_TRUE(Long.Open(Error)) << Error;
+    const std::string Text(70000, 'n');
+    Long.Append();
+    Long.SetString(0, Text);
+    ASSERT_TRUE(Long.Post(Error)) << Error;
+    Long.Close();
+    TTableRestructure R;
+    ASSERT_TRUE(R.LoadTableStructure(Long));
+    EXPECT_EQ(R.GetFieldLength(0), 65536u);
+    R.SetFieldName(1, "Y");  // the file is rewritten
+    ASSERT_TRUE(R.SaveTableStructure(Long)) << R.DetailError();
+    ASSERT_TRUE(Long.Open(Error)) << Error;
+    EXPECT_EQ(Long.Field(0).Size, 65536);
+    Long.MoveTo(0);
+    EXPECT_EQ(Long.AsString(0).size(), 65536u);
+    Long.Close();
+  }
+  {
+    SCOPED_TRACE("a file restructured but not read back says so");
+    ASSERT_TRUE(T.Open(Error)) << Error;
+    TUnreadableAfterwards R;
+    ASSERT_TRUE(R.LoadTableStructure(T));
+    R.SetFieldName(3, "B");
+    EXPECT_TRUE(R.SaveTableStructure(T));
+    EXPECT_EQ(R.DetailError().rfind("Table \"Results\" in " + T.FileName() + " was restructured", 0),
+              0u)
+        << R.DetailError();
+    for (const char* Part : {"renaming field \"A\" to \"B\"", "cannot be read again: disk I/O error"})
+      EXPECT_NE(R.DetailError().find(Part), std::string::npos) << Part << " in: " << R.DetailError();
+    EXPECT_FALSE(T.Active());
+    EXPECT_FALSE(R.Changed());  // the descriptors are the file's: saving again changes nothing
+    EXPECT_EQ(R.GetFieldName(3), "B");
+    ASSERT_TRUE(T.Open(Error)) << Error;
+    EXPECT_EQ(Column("B"), (std::vector<std::string>{"10", "NAN", "30"}));
+    T.Close();
+  }
+}
+
 }  // namespace
 }  // namespace vyn::modeltest

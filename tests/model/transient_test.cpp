@@ -226,10 +226,10 @@ TEST(Transient, SteadyStateSeries) {
   m.M.Options.Output.dtoutput = 1;
   m.Lag->Input = [](double Point) { return 0.1 * Point; };
   m.M.Transient_or_StStSeriesCalc(cmStStSeries, false, true, false, false);
-  // The series' rows go to the steady-state table, after the design point's.
+  // The series' rows go to the steady-state table, after the design point's and a break.
   const std::vector<double> Rows = m.RowTimes(false);
-  ASSERT_EQ(Rows.size(), 5u);
-  ExpectTimes({Rows.begin() + 1, Rows.end()}, {0, 1, 2, 3});
+  ASSERT_EQ(Rows.size(), 6u);
+  ExpectTimes({Rows.begin() + 2, Rows.end()}, {0, 1, 2, 3});
   // Every point a steady state: the lag passes its input.
   int Points = 0;
   for (const TSample& s : m.Lag->Samples)

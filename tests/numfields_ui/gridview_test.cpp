@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -496,6 +497,82 @@ TEST(GridView, CellEditorPasteRoutesAndDecimalKey) {
   EXPECT_EQ(g.Cells(1, 1), "3.25");
   QTest::keyClick(editor, Qt::Key_Return);
   EXPECT_DOUBLE_EQ(g.DValues(1, 1), 3.25);
+}
+
+// A flow the column refuses (-5 where flows run from 0 to 10 kg/s), typed into a cell: the cell
+// shows it as typed, to be corrected, not the bound a read of it gives. Cancel then closes the form
+// with the table as it was, as Escape does, without refusing the cell again.
+TEST(GridView, ARefusedCellShowsItsTextAndCancelThrowsItAway) {
+  TScopedHeadlessMessages msgs;
+  TShownSchedule S;
+  TScheduleForm& form = *S.Form;
+  TTimeSeriesGrid& g = *form.Series;
+  g.Columns()[1].SetMax(10);
+  g.Columns()[1].SetMin(0);
+  form.SetCopyValues();
+  const std::string Before = g.Cells(1, 1);
+  ASSERT_TRUE(S.Show());
+  TNumGridView* view = S.View;
+  view->setFocus();
+  g.FocusCell(1, 1);
+  view->FollowCurrentCell();
+  QTest::keyClick(view, Qt::Key_Minus);
+  QWidget* editor = QApplication::focusWidget();
+  ASSERT_NE(editor, view);
+  QTest::keyClick(editor, Qt::Key_5);
+  QTest::keyClick(editor, Qt::Key_Return);
+  ASSERT_EQ(msgs->Messages().size(), 1u);
+  EXPECT_NE(msgs->Messages()[0].Text.find("must be between 0 and 10"), std::string::npos)
+      << msgs->Messages()[0].Text;
+  // The message box took the focus and closed the editor.
+  view->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(g.Cells(1, 1), "-5");
+  EXPECT_EQ(view->model()->index(0, 1).data().toString(), "-5");
+
+  QTest::mouseClick(S.Window.CancelButton(), Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(msgs->Messages().size(), 1u);
+  EXPECT_EQ(form.ModalResult(), mrCancel);
+  EXPECT_EQ(g.Cells(1, 1), Before);
+}
+
+// A row appended with the navigator (its time asked first) takes the keyboard at its first value
+// cell: what is typed next, with Return, lands there, and the form stays open.
+TEST(GridView, AnAppendedRowTakesTheKeyboard) {
+  TScopedHeadlessMessages msgs;
+  TQtFormPresenter presenter;
+  SetFormPresenter(&presenter);
+  TShownSchedule S;
+  ASSERT_TRUE(S.Show());
+  TFieldFormWindow& w = S.Window;
+  TTimeSeriesGrid& g = *S.Form->Series;
+  TNumGridView* view = S.View;
+  QTimer::singleShot(0, [&] {
+    auto* d = qobject_cast<TFieldFormWindow*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    d->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+    auto* e = d->findChild<TNumEdit*>();
+    ASSERT_NE(e, nullptr);
+    e->setFocus();
+    QTest::keyClick(e, Qt::Key_Return);  // the time proposed
+  });
+  QTest::mouseClick(S.Bar->Button(ngbAdd), Qt::LeftButton);
+  SetFormPresenter(nullptr);
+  ASSERT_EQ(g.RowCount(), 5);
+  w.activateWindow();  // the offscreen screen gives the window back no activation of its own
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  EXPECT_EQ(QApplication::focusWidget(), view);
+  EXPECT_EQ(g.Row(), 4);
+  EXPECT_EQ(g.Col(), 1);
+  QTest::keyClick(view, Qt::Key_3);
+  QWidget* editor = QApplication::focusWidget();
+  ASSERT_NE(editor, nullptr);
+  QTest::keyClick(editor, Qt::Key_Return);
+  EXPECT_DOUBLE_EQ(g.DValues(1, 4), 3);
+  EXPECT_EQ(S.Form->ModalResult(), mrNone);
+  EXPECT_TRUE(w.isVisible());
 }
 
 }  // namespace vyn

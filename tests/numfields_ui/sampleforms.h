@@ -2,7 +2,13 @@
 // form whose time series has its navigator bar beneath it.
 #pragma once
 
+#include <QTest>
+
+#include <memory>
+
 #include "numfields/timeseriesgrid.h"
+#include "numfields/ui/fieldformwindow.h"
+#include "numfields/ui/gridview.h"
 #include "tests/numfields/sampleform.h"
 
 namespace vyn {
@@ -59,6 +65,23 @@ class TScheduleForm : public TFieldForm {
   }
   TTimeSeriesGrid* Series;
   TNumGridNavigator* Nav;
+};
+
+// The schedule form in its window, shown and active, with the widgets of its table and bar.
+struct TShownSchedule {
+  std::unique_ptr<TScheduleForm> Form = NewForm<TScheduleForm>();
+  TFieldFormWindow Window{*Form};
+  TNumGridView* View = nullptr;
+  TNumGridNavigatorBar* Bar = nullptr;
+  // False when the window does not become active or lacks one of the two.
+  bool Show() {
+    Window.show();
+    Window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&Window)) return false;
+    View = Window.WidgetAs<TNumGridView>(Form->Series);
+    Bar = Window.WidgetAs<TNumGridNavigatorBar>(Form->Nav);
+    return View && Bar;
+  }
 };
 
 }  // namespace vyn

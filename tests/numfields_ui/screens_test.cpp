@@ -47,15 +47,12 @@ TEST(Screens, SampleForm) {
 // its "next" button.
 TEST(Screens, GridWithNavigator) {
   if (ScreensDir().isEmpty()) GTEST_SKIP() << "VYN_SCREENS_DIR not set";
-  auto form = NewForm<TScheduleForm>();
-  TFieldFormWindow w(*form);
-  w.show();
-  w.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-  auto* view = w.WidgetAs<TNumGridView>(form->Series);
-  auto* bar = w.WidgetAs<TNumGridNavigatorBar>(form->Nav);
-  ASSERT_TRUE(view && bar);
-  form->Series->FocusCell(1, 2);
+  TShownSchedule S;
+  ASSERT_TRUE(S.Show());
+  TFieldFormWindow& w = S.Window;
+  TNumGridView* view = S.View;
+  TNumGridNavigatorBar* bar = S.Bar;
+  S.Form->Series->FocusCell(1, 2);
   view->FollowCurrentCell();
   view->selectRow(1);
   bar->setFocus(Qt::TabFocusReason);
