@@ -1,11 +1,15 @@
 // The combustor's heat release: one well-stirred reactor. The fuel burns in the entry gas as far as
 // its oxygen allows; the exit total temperature is where the sensible enthalpy of the equilibrium
-// products equals that of the reactants plus the heat of reaction scaled by the combustion
-// efficiency:
-//   Hr + eta (Hf,reactants - Hf,products Wout) = RH(products, Tt) Wout
+// products equals that of the reactants plus the heat of reaction, less the share of the fuel's
+// heat that the combustion efficiency keeps back:
+//   Hr + (Hf,reactants - Hf,products Wout) - (1 - eta) Qfuel = RH(products, Tt) Wout
 // with Hr the sensible and Hf the formation enthalpies (kernel: RH, FormationEnthalpy, and the
-// fuel's own values from the fuel definition). The temperature is solved with the shared
-// one-dimensional solver, starting from a Newton estimate on the complete-combustion products.
+// fuel's own values from the fuel definition), and Qfuel the heat the burnt fuel gives burning
+// completely in the entry gas. The efficiency scales the fuel's heat only: the heat the entry gas
+// takes or gives by its own equilibrium (dissociation of hot gas, recombination of what a burner
+// upstream left dissociated) is no combustion, and without fuel the exit carries the entry's
+// enthalpy whatever the efficiency. The temperature is solved with the shared one-dimensional
+// solver, starting from a Newton estimate on the complete-combustion products.
 #include <algorithm>
 #include <cmath>
 
@@ -118,6 +122,12 @@ bool TCombustor::EquilibriumSingleReactor(TCalcMode Mode, TStaticSpecOption Stat
   // 6. Complete combustion and a Newton start on the temperature.
   double Hr = 0, Hf = 0;
   const bool Premixed = std::abs(Wf) < Tiny && FZeroWfPremixCombusCheckFld->Checked();
+  // The heat the efficiency scales: the burnt fuel's, or, burning premixed reactants (the fuel in
+  // the entry gas) or without the complete-combustion products to tell the fuel's heat apart, the
+  // whole heat of reaction.
+  double Qfuel = 0;
+  bool EtaScalesAll = true;
+  TGasComposition Unfuelled{};
   if (ProdfromReact(Wb, Wmix, CxHyOzHC, CxHyOzOC, Fuelin.Composition, Mix, Flowout.Composition)) {
     Flowout.W = Wmix + Wb;
     Hr = RH(Flowin.Composition, Flowin.Tt) * Flowin.W + RH(Oxidin.Composition, Oxidin.Tt) * Oxidin.W +
@@ -125,7 +135,13 @@ bool TCombustor::EquilibriumSingleReactor(TCalcMode Mode, TStaticSpecOption Stat
     Hf = FormationEnthalpy(Flowin.Composition) * Flowin.W + FuelFormationEnthalpyPerKg * Wb +
          FormationEnthalpy(Oxidin.Composition) * Oxidin.W +
          FormationEnthalpy(Waterin.Composition) * Waterin.W;
-    const double Ha = Hr + Hf - FormationEnthalpy(Flowout.Composition) * Flowout.W;
+    const double Hfproducts = FormationEnthalpy(Flowout.Composition) * Flowout.W;
+    // The fuel's heat: complete combustion with the fuel, less that of the entry gas alone.
+    if (!Premixed && ProdfromReact(0, Wmix, CxHyOzHC, CxHyOzOC, Fuelin.Composition, Mix, Unfuelled)) {
+      Qfuel = FuelFormationEnthalpyPerKg * Wb + FormationEnthalpy(Unfuelled) * Wmix - Hfproducts;
+      EtaScalesAll = false;
+    }
+    const double Ha = Hr + Hf - Hfproducts;
     Flowout.Tt = TstartNewton;
     if (!Premixed) {
       double T = TstartNewton, dT = 0;
@@ -212,8 +228,8 @@ bool TCombustor::EquilibriumSingleReactor(TCalcMode Mode, TStaticSpecOption Stat
         break;
     }
 
-    const double Q = (Hf - FormationEnthalpy(Flowout.Composition) * Flowout.W) * ETA;
-    const double Ha = Hr + Q;
+    const double Qreaction = Hf - FormationEnthalpy(Flowout.Composition) * Flowout.W;
+    const double Ha = Hr + Qreaction - (1 - ETA) * (EtaScalesAll ? Qreaction : Qfuel);
     const double Hs = RH(Flowout.Composition, Flowout.Tt) * Flowout.W;
     // Relative to the available enthalpy; a reactor at 298.15 K without heat release has none.
     const double Scale = std::abs(Ha) > 1 ? std::abs(Ha) : std::max(std::abs(Hs), 1.0);

@@ -515,6 +515,7 @@ bool TMRCombustor::MultiReactorLoop(TCalcMode Mode) {
   UHCexit = In.UHC;
   Rhoexit = Out1.Ps / (FR(Out1.Composition) * Out1.Ts);
   // The exit gas carries the kinetic NO instead of the equilibrium NO.
+  const double Hchain = RH(Out1.Composition, Out1.Tt) + FormationEnthalpy(Out1.Composition);
   const double y = NOexit / Rhoexit * MoleMassNO;
   const double Norm = 1 - At(Out1.Composition, gtNO) + y;
   Out1.Composition[std::size_t(gtNO)] = y;
@@ -523,6 +524,14 @@ bool TMRCombustor::MultiReactorLoop(TCalcMode Mode) {
   SmokeNrExit = 372761991989.351 * C * C + 8393954.78459032 * C;
   if (!std::isfinite(Rhoexit) || !std::isfinite(SmokeNrExit) || !std::isfinite(NOexit))
     return ReactorFailure("Exit emissions are not a number in\r\n" + IDstr(), 0);
+  // NO takes its formation enthalpy (90 kJ/mol) from the gas's heat: the NO the kinetics did not
+  // form leaves that heat in the gas. The exit temperature is found anew for the enthalpy flux the
+  // chain balanced, formation enthalpies included (the equilibrium NO of air at 2000 K holds 17 K,
+  // that of a burner's exit at 1400 K 2 K). The NO itself, and the indices, stay the chain's.
+  if (!GetTfromRH(Hchain - FormationEnthalpy(Out1.Composition), Out1.Composition, 0.1 * Acrcy(),
+                  Out1.Tt, ErrLoc()))
+    return false;
+  Out1.H = FH(Out1.Tt, Out1.Composition);
   return true;
 }
 

@@ -200,6 +200,40 @@ TEST(Combustor, HotEntryWithLittleOrNoFuelFindsItsExitState) {
   }
 }
 
+// The combustion efficiency keeps back its share of the fuel's heat and nothing else: the exit
+// carries the entry's enthalpy flux plus the fuel's, less (1 - eta) times the fuel's heating
+// value. Without fuel the efficiency changes nothing, however hot the entry gas and however much
+// its own equilibrium moves it (air dissociating at 2000 K, or a burner's products recombining
+// behind a turbine); with fuel, the heat of the hot products' dissociation is no heat the
+// inefficiency keeps back either.
+TEST(Combustor, EfficiencyScalesTheFuelsHeatOnly) {
+  struct TCase {
+    double Tin, Wf, Eta;
+    bool Burnt;  // entry gas: the burner's products instead of air
+  };
+  const TCase Cases[] = {{700, 0, 0.9, false},   {1500, 0, 0.9, false}, {2000, 0, 0.9, false},
+                         {2000, 0, 0.5, false},  {1500, 0, 0.9, true},  {700, 0.4, 0.9, false},
+                         {1500, 0.4, 0.9, false}, {2000, 0.2, 0.95, true}};
+  const TGasComposition Burnt = BurntGas();
+  const double LHV = FuelDataArray[ftAvtur].LHV;
+  const double Hfuel = HandFuelEnthalpy(Fuels[0]);
+  for (const TCase& c : Cases) {
+    SCOPED_TRACE(testing::Message() << c.Tin << " K, Wf " << c.Wf << ", eta " << c.Eta
+                                    << (c.Burnt ? ", burnt gas" : ""));
+    TBurnerModel G;
+    G.Src.Tt = c.Tin;
+    if (c.Burnt) G.Src.Comp = Burnt;
+    G.Comb.Wfdes().SetValue(c.Wf);
+    G.Comb.ETAdes().SetValue(c.Eta);
+    ASSERT_TRUE(G.Design()) << G.M.LastErrorMessage;
+    const TCombustor& C = G.Comb;
+    ASSERT_EQ(C.ETA, c.Eta);
+    const double Sensible = C.Out1.W * RH(C.Out1.Composition, C.Out1.Tt);
+    EXPECT_NEAR(EnthalpyOut(C), EnthalpyIn(C, Hfuel) - (1 - c.Eta) * c.Wf * LHV,
+                std::max(2e-6 * c.Wf * LHV, 0.1 * G.M.Options.IterOptions.Acrcy * Sensible));
+  }
+}
+
 TEST(Combustor, StoichiometricFuelAirRatiosAsWorkedOutByHand) {
   // Methane takes 2 O2 per CH4: 0.2314151/31.9988 / (2/16.04276) = 0.0580 in this air.
   const double Methane = Air[gtO2] / MO2 / (2 / GasProperties[gtCH4].Molemass);

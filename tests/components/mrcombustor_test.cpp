@@ -5,12 +5,14 @@
 // zones (a rich first zone leaves fuel unburnt for want of oxygen).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
 
 #include "mrburnerfixture.h"
 #include "components/turbo/mrcombustor.h"
+#include "kernel/thermo/fuel.h"
 #include "kernel/thermo/gasprops.h"
 
 namespace vyn {
@@ -96,10 +98,12 @@ TEST(MRCombustorKinetics, ZoneIntegrationOfNOMeetsTheTrapezoid) {
 using combustortest::TMRBurnerModel;
 
 // With one zone taking all fuel and air the chain is the combustor's single reactor (its
-// equilibrium at the static pressure of the zone's flow area instead of the exit's: 0.1 K). Hot
-// gas without fuel too (a burner behind a turbine, switched off): the entry gas's own equilibrium
-// leaves it below its entry temperature, in the chain as in the single reactor (its dissociation
-// moves more with that pressure: 0.3 K at 2000 K).
+// equilibrium at the static pressure of the zone's flow area instead of the exit's: 0.1 K), but
+// for its NO: the exit gas carries the zone's kinetic NO (that of its air, none) instead of the
+// equilibrium NO, whose formation heat then stays in the gas: the same enthalpy flux, formation
+// enthalpies included, at a higher temperature. Hot gas without fuel too (a burner behind a
+// turbine, switched off): the entry gas's own equilibrium leaves it below its entry temperature
+// (its dissociation moves more with that pressure: 0.3 K at 2000 K).
 TEST(MRCombustorChain, OneZoneIsTheSingleReactor) {
   struct TCase {
     double Tin, Wf, RelTol;
@@ -114,10 +118,54 @@ TEST(MRCombustorChain, OneZoneIsTheSingleReactor) {
     const TGasconditions Single = G.MR.Out1;
     ASSERT_TRUE(G.Evaluate(dlHigh)) << G.M.LastErrorMessage;
     const TGasconditions& Chain = G.MR.Out1;
-    EXPECT_NEAR(Chain.Tt, Single.Tt, c.RelTol * Single.Tt);
     EXPECT_NEAR(Chain.W, Single.W, 1e-12 * Single.W);
+    EXPECT_GT(Single.Composition[gtNO], 1e-4);
+    EXPECT_EQ(Chain.Composition[gtNO], 0);
+    const double Sensible = Single.W * FCp(Single.Tt, Single.Composition) * Single.Tt;
+    EXPECT_NEAR(combustortest::EnthalpyFlux(Chain.W, Chain.Tt, Chain.Composition),
+                combustortest::EnthalpyFlux(Single.W, Single.Tt, Single.Composition),
+                c.RelTol * Sensible);
+    EXPECT_GT(Chain.Tt, Single.Tt + 1);
     EXPECT_EQ(G.MR.Wf_unburnt, 0);
     EXPECT_NEAR(G.MR.Wfburnt, c.Wf, 1e-12);
+  }
+}
+
+// Energy is conserved through the chain: the exit's enthalpy flux (formation enthalpies included)
+// is the entry air's plus the fuel's, less the heat the combustion inefficiency keeps back, the
+// efficiency's share of the fuel's heating value; with no fuel, the entry's alone. The exit gas
+// carries the chain's kinetic NO, not the equilibrium's: that NO takes its formation enthalpy
+// from the gas's sensible heat. Lean zones, so that all the fuel burns.
+TEST(MRCombustorChain, ExitCarriesTheEntryEnthalpyPlusTheFuelsHeat) {
+  struct TCase {
+    double Tin, Wf, Eta;
+    int Zones;
+  };
+  const TCase Cases[] = {{700, 0.4, 1, 1},    {700, 0.4, 1, 3},   {700, 0, 1, 3},
+                         {1100, 0.4, 1, 3},   {1500, 0.2, 1, 3},  {1500, 0, 1, 1},
+                         {2000, 0, 1, 1},     {2000, 0, 1, 3},    {700, 0.4, 0.9, 3},
+                         {2000, 0, 0.9, 3}};
+  const double LHV = FuelDataArray[ftAvtur].LHV;
+  const double Hfuel = combustortest::FuelFormationEnthalpy(1.9167, LHV);  // entering at 298.15 K
+  for (const TCase& c : Cases) {
+    SCOPED_TRACE(testing::Message() << c.Tin << " K, Wf " << c.Wf << ", eta " << c.Eta << ", "
+                                    << c.Zones << " zones");
+    TMRBurnerModel G;
+    G.Src.Tt = c.Tin;
+    G.Comb.Wfdes().SetValue(c.Wf);
+    G.Comb.ETAdes().SetValue(c.Eta);
+    if (c.Zones == 1)
+      G.SetZones({{1, 1}});
+    else
+      G.SetZones({{0.5, 0.3}, {0.5, 0.3}, {0, 0.4}});
+    ASSERT_TRUE(G.Evaluate(dlHigh)) << G.M.LastErrorMessage;
+    const TMRCombustor& C = G.MR;
+    ASSERT_EQ(C.Wf_unburnt, 0);
+    const double In = combustortest::EnthalpyIn(C, Hfuel) - (1 - c.Eta) * c.Wf * LHV;
+    const double Out = combustortest::EnthalpyOut(C);
+    // Each zone's reactor balances to a tenth of the accuracy of its sensible enthalpy flux.
+    const double Tol = c.Zones * G.M.Options.IterOptions.Acrcy * C.Out1.W * RH(C.Out1.Composition, C.Out1.Tt);
+    EXPECT_NEAR(Out, In, std::max(Tol, 2e-6 * c.Wf * LHV)) << "exit " << C.Out1.Tt << " K";
   }
 }
 
