@@ -32,6 +32,23 @@ bool NamesNoFile(const std::string& Name) {
   return Name.empty() || Name.back() == '/' || Name.back() == '\\';
 }
 
+// A table file as its name field shows it and the project keeps it: relative to the tables folder
+// where it lies below it, else as it stands; nothing for a temporary table, which is no name the
+// user chose (and would carry this session's private folder into the project).
+std::string ShownTableName(const std::string& File) {
+  if (Trim(File).empty()) return {};
+  const std::string Full = FullPathname(MyVynDocTablesPath, File);
+  if (IsTemporaryTableFile(Full)) return {};
+  if (!MyVynDocTablesPath.empty()) {
+    std::error_code Ec1, Ec2;
+    fs::path Folder = fs::weakly_canonical(fs::path(MyVynDocTablesPath), Ec1);
+    const fs::path P = fs::weakly_canonical(fs::path(Full), Ec2);
+    if (Folder.filename().empty()) Folder = Folder.parent_path();
+    if (!Ec1 && !Ec2 && PathIsBelow(Folder, P)) return P.lexically_relative(Folder).generic_string();
+  }
+  return RelativePathname(MyVynDocTablesPath, File);
+}
+
 }  // namespace
 
 std::string TableFileInTablesFolder(const std::string& TablesFolder, const std::string& Name, std::string& Error) {
@@ -176,7 +193,7 @@ void TProjectOptions::InitializeControlStates() {
   if (Tables && Tables->HasOutputTables() && SaveTables)
     for (TVynOutputTableType Kind : {ttSteadyState, ttTransient})
       if (Trim(TableNameField(Kind)->Text()).empty())
-        TableNameField(Kind)->SetText(RelativePathname(MyVynDocTablesPath, Tables->TableFileName(Kind)));
+        TableNameField(Kind)->SetText(ShownTableName(Tables->TableFileName(Kind)));
   for (TControlBase* C : std::initializer_list<TControlBase*>{
            SaveStStOutpTableNameStringFld, SaveTransOutpTableNameStringFld, StStTableNameLabel, TransTableNameLabel,
            StStTableBrowseButton, TransTableBrowseButton})
@@ -223,7 +240,7 @@ bool TProjectOptions::MoveTableToNamedFile(IOutputTableServices& Tables, TVynOut
     else
       Ok = Tables.RenameTable(Kind, File);
   }
-  Field->SetText(RelativePathname(MyVynDocTablesPath, Tables.TableFileName(Kind)));
+  Field->SetText(ShownTableName(Tables.TableFileName(Kind)));
   return Ok;
 }
 
@@ -231,23 +248,22 @@ void TProjectOptions::TakeTableNames() {
   TModelform* M = Model();
   IOutputTableServices* Tables = M ? M->OutputTableServices : nullptr;
   if (!Tables || !Tables->HasOutputTables()) return;
-  std::error_code Ec;
-  const fs::path TempFolder = fs::weakly_canonical(fs::path(OutputTableTempFolder()), Ec);
-  const bool CanMove = !Ec && !MyVynDocTablesPath.empty();
   for (TVynOutputTableType Kind : {ttSteadyState, ttTransient}) {
     const std::string File = Tables->TableFileName(Kind);
     if (File.empty()) continue;
-    std::error_code FileEc;
-    const fs::path Canonical = fs::weakly_canonical(fs::path(File), FileEc);
-    if (CanMove && !FileEc && PathIsBelow(TempFolder, Canonical)) {
+    if (IsTemporaryTableFile(File)) {
+      // Moved into a new file of the tables folder; where that fails the name stays empty.
       TableNameField(Kind)->SetText("");
-      MoveTableToNamedFile(*Tables, Kind);
+      if (!MyVynDocTablesPath.empty()) MoveTableToNamedFile(*Tables, Kind);
     } else {
-      TableNameField(Kind)->SetText(RelativePathname(MyVynDocTablesPath, File));
+      TableNameField(Kind)->SetText(ShownTableName(File));
     }
   }
-  M->Options.Output.SaveStStOutpTableName = FStStNameTaken = SaveStStOutpTableNameStringFld->Text();
-  M->Options.Output.SaveTransOutpTableName = FTransNameTaken = SaveTransOutpTableNameStringFld->Text();
+  for (TVynOutputTableType Kind : {ttSteadyState, ttTransient}) {
+    const std::string Name = TableNameField(Kind)->Text();
+    (Kind == ttTransient ? M->Options.Output.SaveTransOutpTableName : M->Options.Output.SaveStStOutpTableName) = Name;
+    NameTaken(Kind) = {Name, Name};
+  }
 }
 
 void TProjectOptions::OKbtnClick() {
@@ -259,8 +275,11 @@ void TProjectOptions::OKbtnClick() {
   IOutputTableServices* Tables = M.OutputTableServices;
   if (!Tables || !Tables->HasOutputTables()) return;
   bool Ok = true;
-  for (TVynOutputTableType Kind : {ttSteadyState, ttTransient})
+  for (TVynOutputTableType Kind : {ttSteadyState, ttTransient}) {
+    // No name given for a temporary table: it stays where it is, and nothing is stored.
+    if (Trim(TableNameField(Kind)->Text()).empty() && IsTemporaryTableFile(Tables->TableFileName(Kind))) continue;
     if (!MoveTableToNamedFile(*Tables, Kind)) Ok = false;
+  }
   if (!Ok && MessageDlg("Errors opening output table. Re-create output tables?", TMsgDlgType::mtConfirmation,
                         mbYesNo, 0) == mrYes) {
     SaveStStOutpTableNameStringFld->SetText("");
@@ -283,18 +302,24 @@ void TProjectOptions::UpdateCoreOptions(TModelCoreOptions& Options) {
   Options.AutoCfgSave = AutoCfgSaveCheckFld->Checked();
   Options.AutoCaseSave = AutoCaseSaveCheckFld->Checked();
   Options.Output.SaveOutpTables = SaveOutpTablesCheckFld->Checked();
-  // Defining new result tables writes their names into the model; they show here. Otherwise the
-  // names typed here go to the model.
-  const auto Sync = [](TStringFld* Field, std::string& Record, std::string& Taken) {
-    if (Record != Taken) {
-      Taken = Record;
-      if (Field->Text() != Record) Field->SetText(Record);
-    } else if (Field->Text() != Taken) {
-      Record = Taken = Field->Text();
+  // Defining new result tables writes their files into the model; they show here (a field that
+  // names the same file already keeps its text). Otherwise the names typed here go to the model.
+  for (TVynOutputTableType Kind : {ttSteadyState, ttTransient}) {
+    TStringFld* Field = TableNameField(Kind);
+    std::string& Record =
+        Kind == ttTransient ? Options.Output.SaveTransOutpTableName : Options.Output.SaveStStOutpTableName;
+    TNameTaken& Taken = NameTaken(Kind);
+    if (Record != Taken.Record) {
+      Taken.Record = Record;
+      const std::string Shown = ShownTableName(Record);
+      const bool SameTable = !Shown.empty() && SameFile(FullPathname(MyVynDocTablesPath, Field->Text()),
+                                                        FullPathname(MyVynDocTablesPath, Record));
+      if (!SameTable && Field->Text() != Shown) Field->SetText(Shown);
+      Taken.Field = Field->Text();
+    } else if (Field->Text() != Taken.Field) {
+      Record = Taken.Record = Taken.Field = Field->Text();
     }
-  };
-  Sync(SaveStStOutpTableNameStringFld, Options.Output.SaveStStOutpTableName, FStStNameTaken);
-  Sync(SaveTransOutpTableNameStringFld, Options.Output.SaveTransOutpTableName, FTransNameTaken);
+  }
   Options.PropChangesToChilds = PropChangesToChildsCheckFld->Checked();
   Options.ConfirmPropChanges = ConfirmPropChangesCheckFld->Checked();
   Options.WarnInconsistentMapData = WarnInconstentMapDataCheckFld->Checked();

@@ -62,9 +62,15 @@ class TProjectOptions : public TModelOptionForm {
   // Moves the table to the file its name field names (a new unique file when it names none);
   // false after a failure.
   bool MoveTableToNamedFile(IOutputTableServices& Tables, TVynOutputTableType Kind);
-  // The table names as last taken from the fields into the model, or from the model into the
-  // fields.
-  std::string FStStNameTaken, FTransNameTaken;
+  // Per table, the model's name as last taken and the field's text then: a change on either side
+  // is told from the other.
+  struct TNameTaken {
+    std::string Record, Field;
+  };
+  TNameTaken FStStNameTaken, FTransNameTaken;
+  TNameTaken& NameTaken(TVynOutputTableType Kind) {
+    return Kind == ttTransient ? FTransNameTaken : FStStNameTaken;
+  }
 };
 
 }  // namespace vyn

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "kernel/thermo/vyntypes.h"
+#include "support/projectpaths.h"
 
 namespace vyn {
 
@@ -45,6 +46,10 @@ std::string UserAppFolder() {
 std::string OutputTableTempFolder() {
   if (!OutputTableTempPath.empty()) return WithSlash(OutputTableTempPath);
   return UserAppFolder() + "dbtemp/";
+}
+
+bool IsTemporaryTableFile(const std::string& FileName) {
+  return !FileName.empty() && PathIsBelow(Canonical(OutputTableTempFolder()), Canonical(FileName));
 }
 
 std::string TablesFolder() {

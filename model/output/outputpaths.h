@@ -14,6 +14,9 @@ namespace vyn {
 
 std::string UserAppFolder();
 std::string OutputTableTempFolder();
+// Whether FileName lies in the temporary tables folder: a table made for the session alone,
+// removed when the program ends, so never a name a project can keep.
+bool IsTemporaryTableFile(const std::string& FileName);
 // Removes the temporary result tables that no running Vyn holds open (left by a run that ended
 // without closing its tables, a crash say), each with its side files; a table in use stays.
 // Answers the files removed. Called once at start-up; a file that is no table is left alone.

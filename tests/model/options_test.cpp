@@ -13,6 +13,7 @@
 #include "model/options/runoptions.h"
 #include "model/output/outpdmod.h"
 #include "model/vynctrl.h"
+#include "numfields/storedvalues.h"
 #include "optionsfixture.h"
 #include "outputfixture.h"
 
@@ -597,31 +598,62 @@ TEST(TableFiles, OkMovesTheTablesToTheNamedFilesInTheTablesFolder) {
   MyVynDocTablesPath = SavedFolder;
 }
 
+// The model's tables start out temporary, in this session's private folder: no name the user
+// chose, so none shows and the project keeps none.
 TEST(TableFiles, TheModelsResultTablesMoveWhereTheOptionsNameThem) {
   modeltest::TTableFolders Folders;
   TScopedHeadlessMessages Msgs;
   TModelform M;
   M.DefineModelOutputTables("", "");
-  const std::string Temp = M.OutputDataModule->StStOutputTable.FileName();
+  TOutpDmod& D = *M.OutputDataModule;
+  const std::string Temp = D.StStOutputTable.FileName(), TempTrans = D.TransOutputTable.FileName();
   ASSERT_TRUE(std::filesystem::exists(Temp));
   TProjectOptions& P = *M.ProjectOptions;
-  P.FormShow();  // the names the table definition gave the model show
-  EXPECT_EQ(P.SaveStStOutpTableNameStringFld->Text(), Temp);
-  ASSERT_TRUE(P.CloseWith(mrOk));  // tables already in their named files stay
-  EXPECT_TRUE(Msgs->Messages().empty());
-  EXPECT_EQ(M.OutputDataModule->StStOutputTable.FileName(), Temp);
+  for (const bool SaveTables : {false, true}) {
+    SCOPED_TRACE(SaveTables ? "tables saved" : "tables not saved");
+    P.SaveOutpTablesCheckFld->SetChecked(SaveTables);
+    const std::string Before = StoredValuesText(P);
+    M.Modified = false;
+    ASSERT_EQ(M.EditOptionsForm(P, ""), mrOk);  // the user left the form as it was
+    EXPECT_EQ(P.SaveStStOutpTableNameStringFld->Text(), "");
+    EXPECT_EQ(P.SaveTransOutpTableNameStringFld->Text(), "");
+    EXPECT_EQ(StoredValuesText(P), Before);
+    EXPECT_FALSE(M.Modified);
+    EXPECT_EQ(D.StStOutputTable.FileName(), Temp);
+    EXPECT_EQ(D.TransOutputTable.FileName(), TempTrans);
+  }
 
-  P.FormShow();
-  P.SaveStStOutpTableNameStringFld->SetText("runs/steady.DB");
-  ASSERT_TRUE(P.CloseWith(mrOk));
+  // A name typed: the table moves there, and the name is stored relative to the tables folder.
+  THeadlessFormPresenter Presenter;
+  SetFormPresenter(&Presenter);
+  Presenter.OnShow = [&](TFieldForm&) { P.SaveStStOutpTableNameStringFld->SetText("runs/steady.DB"); };
+  bool Changed = false;
+  EXPECT_EQ(M.EditOptionsForm(P, "", &Changed), mrOk);
+  SetFormPresenter(nullptr);
+  EXPECT_TRUE(Changed);
   const std::string Moved = MyVynDocTablesPath + "runs/steady.DB";
-  EXPECT_EQ(std::filesystem::weakly_canonical(M.OutputDataModule->StStOutputTable.FileName()),
-            std::filesystem::weakly_canonical(Moved));
+  EXPECT_EQ(std::filesystem::weakly_canonical(D.StStOutputTable.FileName()), std::filesystem::weakly_canonical(Moved));
   EXPECT_TRUE(std::filesystem::exists(Moved));
   EXPECT_FALSE(std::filesystem::exists(Temp));
-  EXPECT_TRUE(M.OutputDataModule->StStOutputTable.Active());
-  EXPECT_EQ(P.SaveStStOutpTableNameStringFld->Text(), "runs/steady.DB");
+  EXPECT_TRUE(D.StStOutputTable.Active());
+  EXPECT_EQ(D.TransOutputTable.FileName(), TempTrans);  // no name given: it stays temporary
   EXPECT_EQ(M.Options.Output.SaveStStOutpTableName, "runs/steady.DB");
+  TXmlDocument Doc;
+  Doc.LoadFromString("<Options/>");
+  P.WriteToXML(Doc.Root());
+  const auto Stored = [&](const char* ID) {
+    const TXmlNode F = Doc.Root().NodeByAttributeValue("INumFld", "ID", ID);
+    return F ? F.ReadString("Value") : std::string("(none)");
+  };
+  EXPECT_EQ(Stored("SaveStStOutpTableNameStringFld"), "runs/steady.DB");
+  EXPECT_EQ(Stored("SaveTransOutpTableNameStringFld"), "");
+
+  // Opened again untouched, the form shows the name as it was stored.
+  const std::string Before = StoredValuesText(P);
+  M.Modified = false;
+  ASSERT_EQ(M.EditOptionsForm(P, ""), mrOk);
+  EXPECT_EQ(StoredValuesText(P), Before);
+  EXPECT_FALSE(M.Modified);
   EXPECT_TRUE(Msgs->Messages().empty());
 }
 

@@ -239,6 +239,31 @@ TEST(ProjectSave, KeptOutputTablesAreNamedInTheProject) {
   EXPECT_TRUE(SameFile(ConfineToTablesFolder(L.M.Options.Output.SaveTransOutpTableName), Tr));
 }
 
+// A temporary table that cannot move into a tables folder (none is set) is no name the project
+// can keep: the names stay empty rather than carrying this session's private folder.
+TEST(ProjectSave, ATemporaryTableLeftWhereItIsIsNotNamed) {
+  TTableFolders Tables;
+  TSaveFolder Folder;
+  TSaving B;
+  B.BuildProject();
+  B.M.DefineModelOutputTables("", "");
+  const std::string TempSt = B.M.OutputDataModule->StStOutputTable.FileName();
+  B.M.ProjectOptions->SaveOutpTablesCheckFld->SetChecked(true);
+  MyVynDocTablesPath.clear();  // put back by the folders' fixture
+  const std::string File = Folder.File("tables.mxl");
+  B.M.ProjectFileName = File;
+  ASSERT_TRUE(B.M.SaveProject(false)) << B.M.LastSaveError;
+  EXPECT_EQ(B.M.OutputDataModule->StStOutputTable.FileName(), TempSt);
+  TXmlDocument Doc;
+  Doc.LoadFromFile(File);
+  const TXmlNode Options = Doc.Root().NodeByName("Options");
+  ASSERT_TRUE(Options);
+  for (const char* ID : {"SaveStStOutpTableNameStringFld", "SaveTransOutpTableNameStringFld"}) {
+    const TXmlNode F = Options.NodeByAttributeValue("INumFld", "ID", ID);
+    EXPECT_EQ(F ? F.ReadString("Value") : std::string(), "") << ID;
+  }
+}
+
 TEST(ProjectSave, EncipheredRoundTripKeepsEveryCharacter) {
   TSaveFolder Folder;
   const std::string File = Folder.File("secret.mxl");

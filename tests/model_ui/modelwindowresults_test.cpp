@@ -156,6 +156,8 @@ TEST(ModelWindowResults, ProjectOptionsTableFileDialog) {
   const fs::path Tables = MyVynDocTablesPath;
   fs::create_directories(Tables / "sub");
   TProjectOptions& O = *M.ProjectOptions;
+  O.CoreOptionsChanged();  // the window's (temporary) tables taken first: they show no name
+  EXPECT_EQ(O.SaveStStOutpTableNameStringFld->Text(), "");
   O.SaveStStOutpTableNameStringFld->SetText("old.DB");
   struct TCase {
     const char* Chosen;  // relative to the tables folder; null: cancelled
