@@ -8,6 +8,7 @@
 #include "model/modelform.h"
 #include "model/modelintf.h"
 #include "model/output/outpdmod.h"
+#include "model/output/outputpaths.h"
 #include "model/output/tablerestructure.h"
 #include "numfields/units.h"
 #include "support/messages.h"
@@ -195,8 +196,13 @@ void TModelform::DefineModelOutputTables(const std::string& AStStTableName,
   AutoBreakPending = false;
   M.DefineOutputTables(AStStTableName, ATransTableName);
   TOutputCoreOptions& O = Options.Output;
-  if (O.SaveOutpTables && (O.SaveStStOutpTableName != M.StStOutputTable.FileName() ||
-                           O.SaveTransOutpTableName != M.TransOutputTable.FileName()))
+  // The project keeps the names of its tables: tables defined under the names it has (a relative
+  // name is one in the tables folder) change nothing.
+  const auto Renamed = [](const std::string& Name, const TVynTable& T) {
+    return Name != T.FileName() && !SameFile(ConfineToTablesFolder(Name), T.FileName());
+  };
+  if (O.SaveOutpTables && (Renamed(O.SaveStStOutpTableName, M.StStOutputTable) ||
+                           Renamed(O.SaveTransOutpTableName, M.TransOutputTable)))
     ProjectModified = true;
   O.SaveStStOutpTableName = M.StStOutputTable.FileName();
   O.SaveTransOutpTableName = M.TransOutputTable.FileName();

@@ -657,6 +657,30 @@ TEST(TableFiles, TheModelsResultTablesMoveWhereTheOptionsNameThem) {
   EXPECT_TRUE(Msgs->Messages().empty());
 }
 
+// A project that keeps its tables names them; a run defines them again under those names, which
+// neither changes the project nor what the form stores.
+TEST(TableFiles, TablesDefinedUnderTheKeptNamesChangeNothing) {
+  modeltest::TTableFolders Folders;
+  TScopedHeadlessMessages Msgs;
+  TModelform M;
+  TProjectOptions& P = *M.ProjectOptions;
+  P.SaveOutpTablesCheckFld->SetChecked(true);
+  P.SaveStStOutpTableNameStringFld->SetText("runs/steady.DB");
+  P.SaveTransOutpTableNameStringFld->SetText("trans.DB");
+  const TOutputCoreOptions& O = M.Options.Output;
+  ASSERT_EQ(O.SaveStStOutpTableName, "runs/steady.DB");
+  M.ProjectModified = false;
+  M.DefineModelOutputTables(O.SaveStStOutpTableName, O.SaveTransOutpTableName);
+  EXPECT_TRUE(std::filesystem::exists(MyVynDocTablesPath + "runs/steady.DB"));
+  EXPECT_FALSE(M.ProjectModified);
+  const std::string Before = StoredValuesText(P);
+  ASSERT_EQ(M.EditOptionsForm(P, ""), mrOk);
+  EXPECT_EQ(StoredValuesText(P), Before);
+  EXPECT_FALSE(M.Modified);
+  EXPECT_EQ(P.SaveStStOutpTableNameStringFld->Text(), "runs/steady.DB");
+  EXPECT_TRUE(Msgs->Messages().empty());
+}
+
 TEST(CalculatedColumns, WhatTheOutputModuleAddsShowsInTheOptionsAndIsSaved) {
   modeltest::TTableFolders Folders;
   TScopedHeadlessMessages Msgs;
