@@ -32,6 +32,11 @@ bool NamesNoFile(const std::string& Name) {
   return Name.empty() || Name.back() == '/' || Name.back() == '\\';
 }
 
+// The model's record of a table's name.
+std::string& ModelTableName(TModelCoreOptions& Options, TVynOutputTableType Kind) {
+  return Kind == ttTransient ? Options.Output.SaveTransOutpTableName : Options.Output.SaveStStOutpTableName;
+}
+
 // A table file as its name field shows it and the project keeps it: relative to the tables folder
 // where it lies below it, else as it stands; nothing for a temporary table, which is no name the
 // user chose (and would carry this session's private folder into the project).
@@ -261,7 +266,7 @@ void TProjectOptions::TakeTableNames() {
   }
   for (TVynOutputTableType Kind : {ttSteadyState, ttTransient}) {
     const std::string Name = TableNameField(Kind)->Text();
-    (Kind == ttTransient ? M->Options.Output.SaveTransOutpTableName : M->Options.Output.SaveStStOutpTableName) = Name;
+    ModelTableName(M->Options, Kind) = Name;
     NameTaken(Kind) = {Name, Name};
   }
 }
@@ -277,7 +282,8 @@ void TProjectOptions::OKbtnClick() {
   bool Ok = true;
   for (TVynOutputTableType Kind : {ttSteadyState, ttTransient}) {
     // No name given for a temporary table: it stays where it is, and nothing is stored.
-    if (Trim(TableNameField(Kind)->Text()).empty() && IsTemporaryTableFile(Tables->TableFileName(Kind))) continue;
+    const bool NoName = Trim(TableNameField(Kind)->Text()).empty();
+    if (NoName && IsTemporaryTableFile(Tables->TableFileName(Kind))) continue;
     if (!MoveTableToNamedFile(*Tables, Kind)) Ok = false;
   }
   if (!Ok && MessageDlg("Errors opening output table. Re-create output tables?", TMsgDlgType::mtConfirmation,
@@ -306,8 +312,7 @@ void TProjectOptions::UpdateCoreOptions(TModelCoreOptions& Options) {
   // names the same file already keeps its text). Otherwise the names typed here go to the model.
   for (TVynOutputTableType Kind : {ttSteadyState, ttTransient}) {
     TStringFld* Field = TableNameField(Kind);
-    std::string& Record =
-        Kind == ttTransient ? Options.Output.SaveTransOutpTableName : Options.Output.SaveStStOutpTableName;
+    std::string& Record = ModelTableName(Options, Kind);
     TNameTaken& Taken = NameTaken(Kind);
     if (Record != Taken.Record) {
       Taken.Record = Record;

@@ -632,7 +632,8 @@ TEST(TableFiles, TheModelsResultTablesMoveWhereTheOptionsNameThem) {
   SetFormPresenter(nullptr);
   EXPECT_TRUE(Changed);
   const std::string Moved = MyVynDocTablesPath + "runs/steady.DB";
-  EXPECT_EQ(std::filesystem::weakly_canonical(D.StStOutputTable.FileName()), std::filesystem::weakly_canonical(Moved));
+  EXPECT_EQ(std::filesystem::weakly_canonical(D.StStOutputTable.FileName()),
+            std::filesystem::weakly_canonical(Moved));
   EXPECT_TRUE(std::filesystem::exists(Moved));
   EXPECT_FALSE(std::filesystem::exists(Temp));
   EXPECT_TRUE(D.StStOutputTable.Active());
