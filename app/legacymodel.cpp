@@ -738,6 +738,8 @@ bool ReadModelFromFileStream(TMainFrm& Main, const std::string& Filename, bool& 
 }
 
 void ConvertLegacyModelToProject(TModelform& M, const std::string& UserNameID) {
+  // The project stores what the model's windows would show, as a project's load derives it.
+  M.DeriveShownValues();
   M.SaveProjectToNewXML();
   M.SetFocusedXmlNode(M.RefModelNode());
   M.LogMemo.push_back(Format("Converted %s by %s", {FormatDateTime("c", Now()), UserNameID}));

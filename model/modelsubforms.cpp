@@ -130,6 +130,7 @@ void TModelform::SetFldFormNumFldChangedHandler(TFieldForm& AFldForm) {
   for (INumFld* F : AFldForm.OwnFields()) {
     if (F->GetTagXML() == 101 || F->GetReadOnly()) continue;
     F->AssignXmlWriteValueChanged([this](TControlBase* Sender, TXmlNode Node) {
+      if (WritesUnchangedField(Node)) return;
       if (OnOptionFieldXmlWriteValueChanged)
         OnOptionFieldXmlWriteValueChanged(Sender, Node);
       else

@@ -23,7 +23,7 @@ namespace {
 std::string ComponentValuesText(const TModelform& M) {
   std::string Text;
   for (const auto& P : M.ModelBox())
-    if (const TVyncompform* F = P->Compform()) Text += StoredValuesText(*F);
+    if (const TVyncompform* F = P->Compform()) Text += StoredInputValuesText(*F);
   return Text;
 }
 
@@ -445,17 +445,17 @@ bool TModelform::EditFlightConditions(const std::string& FocusCompName) {
   if (!FlightConditionsForm) return false;
   if (FlightConditionsForm->TransGrid)
     FlightConditionsForm->TransGrid->SetConfirmDelete(Options.ConfirmGridRowDel);
-  const std::string Before = StoredValuesText(*FlightConditionsForm);
+  const std::string Before = StoredInputValuesText(*FlightConditionsForm);
   if (FlightConditionsForm->ShowModalFocused(FocusCompName) != mrOk) return false;
-  if (StoredValuesText(*FlightConditionsForm) != Before) SetChangeStatus(true, ctInput);
+  if (StoredInputValuesText(*FlightConditionsForm) != Before) SetChangeStatus(true, ctInput);
   return true;
 }
 
 int TModelform::EditOptionsForm(TFieldForm& Form, const std::string& FocusFieldID,
                                 bool* Changed) {
-  const std::string Before = StoredValuesText(Form);
+  const std::string Before = StoredInputValuesText(Form);
   const int Result = Form.ShowModalFocused(FocusFieldID);
-  const bool Did = Result == mrOk && StoredValuesText(Form) != Before;
+  const bool Did = Result == mrOk && StoredInputValuesText(Form) != Before;
   if (Did) SetChangeStatus(true, ctInput);
   if (Changed) *Changed = Did;
   return Result;

@@ -493,7 +493,7 @@ void TVynmodelcompform::CopyRefValuesToValues() {
 void TVynmodelcompform::NumFldXmlWriteValueChanged(TControlBase* Sender, TXmlNode Node) {
   TModelform* M = OwningModelForm();
   if (!M || M->Loading || !M->Options.PropChangesToChilds ||
-      M->LastConfirmPropChangesAnswer == mrNoToAll)
+      M->LastConfirmPropChangesAnswer == mrNoToAll || M->WritesUnchangedField(Node))
     return;
   const TVynXmlNode FieldNode(Node);
   const TVynXmlNode CfgNode = FieldNode.CfgRootNode();
@@ -514,6 +514,12 @@ std::string TVynmodelcompform::GetNumFldCfgXmlPath(const TControlBase& ANumFld) 
   if (const TControlBase* O = ANumFld.OwnerControl(); O && O != this && !O->IsForm())
     FieldID = O->Name() + "." + FieldID;
   return "/Components/TVyncomp:" + CompNameText() + "/CompForm/INumFld:" + FieldID;
+}
+
+void TVynmodelcompform::SetRunResult(TNumFld& Field, double Value) {
+  if (Field.Value() == Value) return;
+  Field.SetValue(Value);
+  if (TModelform* M = OwningModelForm()) M->TakeLoadedValue(GetNumFldCfgXmlPath(Field), Field);
 }
 
 TVynXmlNode TVynmodelcompform::GetNumFldXmlNode(const TControlBase& ANumFld) const {

@@ -109,6 +109,9 @@ class TVynmodelcompform : public TVyncompform, public ITableOutputForm {
   virtual void CompCaseTypeChanged(bool AlwaysEnforceXMLchanged, bool& AbortCaseChange);
   // Asked before the model is written into the focused node; false stops the writing.
   virtual bool BeforeWriteToXmlCheck() { return true; }
+  // The load lets the form's show and OK derive what its window shows (TModelform::
+  // DeriveShownValues); a form whose OK changes what a run does beyond its own fields says no.
+  virtual bool DerivesShownValuesAtLoad() const { return true; }
   virtual TMapList GetMapList();
 
   // ---- overridden
@@ -144,6 +147,9 @@ class TVynmodelcompform : public TVyncompform, public ITableOutputForm {
   // "/Components/TVyncomp:<name>/CompForm/INumFld:<field>": where the field's value is stored in
   // a configuration.
   std::string GetNumFldCfgXmlPath(const TControlBase& ANumFld) const;
+  // A value the calculation finds for a field the form shows (a design load, a pressure drop):
+  // the field takes it, and it counts as no change of the user's, so no save stores it.
+  void SetRunResult(TNumFld& Field, double Value);
   // That node below the focused project-tree node; null without one.
   TVynXmlNode GetNumFldXmlNode(const TControlBase& ANumFld) const;
   // Propagation of a field that another field depends on (ADependOnNumFld) to child

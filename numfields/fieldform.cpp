@@ -513,6 +513,18 @@ TModalResult TFieldForm::ShowModal() {
   return FormPresenter().ShowModal(*this);
 }
 
+void TFieldForm::ShowAndConfirmUnseen() {
+  if (FShowing) return;
+  FModalResult = mrNone;
+  TFlagGuard Guard(FShowing);
+  struct TShownGuard {
+    const TFieldForm& Form;
+    ~TShownGuard() { SetFieldsShown(Form, false); }
+  } Shown{*this};
+  FormShow();
+  if (!CloseWith(mrOk)) CloseWith(mrCancel);
+}
+
 TModalResult TFieldForm::ShowModalFocused(const std::string& FocusCompName) {
   FModalResult = mrNone;
   const auto First = FocusCompName.find_first_not_of(" \t");

@@ -152,6 +152,10 @@ class TFieldForm : public TOwnerControl {
   // Shows the form with the named field focused (its pages brought to the front); on a form that
   // is already shown answers mrNone.
   TModalResult ShowModalFocused(const std::string& FocusCompName);
+  // What the form's window sets as it opens and closes with OK, without a window: its show and its
+  // OK run as they run for a person who opened it and pressed OK (a form that refuses OK is
+  // cancelled). A form already shown is left alone.
+  void ShowAndConfirmUnseen();
 
  protected:
   TStreamCode EndCode = FieldFormEndCode;

@@ -131,6 +131,10 @@ class TNumGrid : public TFieldBase {
   std::vector<std::string>& ColFormats() { return FColFormats; }
   std::vector<std::string>& ColHeaders() { return FColHeaders; }
   bool ConfirmDelete() const { return FConfirmDelete; }
+  // Columns a run fills with what it calculated: no input of the user's, so a save that keeps
+  // what the user left alone does not count them.
+  void SetResultColumns(std::vector<int> Cols) { FResultColumns = std::move(Cols); }
+  const std::vector<int>& ResultColumns() const { return FResultColumns; }
   void SetConfirmDelete(bool Value) { FConfirmDelete = Value; }
   bool RowCountFixed() const { return FRowCountFixed; }
   void SetRowCountFixed(bool Value) { FRowCountFixed = Value; }
@@ -455,6 +459,7 @@ class TNumGrid : public TFieldBase {
 
   std::vector<std::string> FColFormats, FColHeaders;
   bool FConfirmDelete = false, FRowCountFixed = false, FAutoAddRow = false, FInsertCopyRow = false;
+  std::vector<int> FResultColumns;
   bool FAlwaysPasteFromLeftCol = false, FClearLastDelRow = false, FExtrapolate = false;
   bool FAllowDataDialog = true, FAllowPaste = true, FReadColTitlesFromStream = false;
   TColStretchOptions FColStretchOptions = 0;

@@ -1,8 +1,10 @@
 #include "numfields/storedvalues.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "numfields/fieldform.h"
+#include "numfields/numgrid.h"
 #include "numfields/simplefields.h"
 
 namespace vyn {
@@ -11,11 +13,7 @@ namespace {
 
 // One field's stored part into a fresh element, as a save writes it, with the field's events
 // and its forced-change flag kept out of it.
-void AddField(TXmlNode Root, TControlBase& C, const std::string& Prefix) {
-  auto* F = dynamic_cast<TFieldBase*>(&C);
-  if (!F || F->NoSaveWrite()) return;
-  TXmlNode El = Root.NodeNew("Field");
-  El.SetAttribute("ID", Prefix + C.Name());
+void WriteField(TFieldBase* F, TXmlNode El) {
   const bool Enforce = F->EnforceXMLchanged();
   TXmlNodeEvent Changed = std::exchange(F->OnXmlWriteValueChanged, nullptr);
   TXmlNodeEvent After = std::exchange(F->OnAfterXMLWrite, nullptr);
@@ -33,20 +31,80 @@ void AddField(TXmlNode Root, TControlBase& C, const std::string& Prefix) {
   F->WriteToXML(El);
 }
 
+TFieldBase* SavedField(TControlBase& C) {
+  auto* F = dynamic_cast<TFieldBase*>(&C);
+  return F && !F->NoSaveWrite() ? F : nullptr;
+}
+
 }  // namespace
+
+void ForEachStoredField(const TFieldForm& Form,
+                        const std::function<void(TControlBase& Field, const std::string& ID)>& Fn) {
+  for (const auto& C : Form.Components()) {
+    if (C->AsNumFld()) {
+      Fn(*C, C->Name());
+    } else if (auto* Frame = dynamic_cast<TFrame*>(C.get())) {
+      for (const auto& FC : Frame->Components())
+        if (FC->AsNumFld()) Fn(*FC, Frame->Name() + "." + FC->Name());
+    }
+  }
+}
+
+std::string StoredFieldText(TControlBase& Field) {
+  TFieldBase* F = SavedField(Field);
+  if (!F) return {};
+  TXmlDocument Doc("Field");
+  WriteField(F, Doc.Root());
+  return Doc.SaveToString(false);
+}
+
+std::string StoredInputText(TControlBase& Field) {
+  std::string Text = StoredFieldText(Field);
+  const auto* G = dynamic_cast<const TNumGrid*>(&Field);
+  if (!G || G->ResultColumns().empty() || Text.empty()) return Text;
+  TXmlDocument Doc;
+  Doc.LoadFromString(Text);
+  if (const TXmlNode Rows = Doc.Root().NodeByName("Rows"))
+    for (TXmlNode Row : Rows.Elements()) {
+      const std::string Line = Row.Value();
+      std::string Kept;
+      int Col = 0;
+      const auto Result = [&] {
+        return std::find(G->ResultColumns().begin(), G->ResultColumns().end(), Col) !=
+               G->ResultColumns().end();
+      };
+      for (char Ch : Line) {
+        if (Ch == ';') {
+          ++Col;
+          Kept += Ch;
+        } else if (!Result()) {
+          Kept += Ch;
+        }
+      }
+      Row.SetValue(Kept);
+    }
+  return Doc.SaveToString(false);
+}
 
 std::string StoredValuesText(const TFieldForm& Form) {
   TXmlDocument Doc("Values");
-  const TXmlNode Root = Doc.Root();
-  for (const auto& C : Form.Components()) {
-    if (C->AsNumFld()) {
-      AddField(Root, *C, "");
-    } else if (auto* Frame = dynamic_cast<TFrame*>(C.get())) {
-      for (const auto& FC : Frame->Components())
-        if (FC->AsNumFld()) AddField(Root, *FC, Frame->Name() + ".");
-    }
-  }
+  TXmlNode Root = Doc.Root();
+  ForEachStoredField(Form, [&Root](TControlBase& C, const std::string& ID) {
+    TFieldBase* F = SavedField(C);
+    if (!F) return;
+    TXmlNode El = Root.NodeNew("Field");
+    El.SetAttribute("ID", ID);
+    WriteField(F, El);
+  });
   return Doc.SaveToString(false);
+}
+
+std::string StoredInputValuesText(const TFieldForm& Form) {
+  std::string Text;
+  ForEachStoredField(Form, [&Text](TControlBase& C, const std::string& ID) {
+    Text += "<Field ID=\"" + ID + "\">" + StoredInputText(C) + "</Field>";
+  });
+  return Text;
 }
 
 }  // namespace vyn

@@ -2,14 +2,29 @@
 // the user left as they were changes nothing.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace vyn {
 
+class TControlBase;
 class TFieldForm;
+
+// Every field of Form that a save writes, with the ID its element takes ("frame.field" for a
+// field of a frame), in the order a save writes them.
+void ForEachStoredField(const TFieldForm& Form,
+                        const std::function<void(TControlBase& Field, const std::string& ID)>& Fn);
+
+// What a save of one field writes, as one text; empty for a field that is never saved. Writing it
+// fires no field event and leaves the field's save flags alone.
+std::string StoredFieldText(TControlBase& Field);
+// The same less the cells a run or a check fills (a grid's result columns): what the user gave.
+std::string StoredInputText(TControlBase& Field);
 
 // The values a save of Form would store, as one text: two texts differ exactly when a stored
 // value differs. Writing them fires no field event and leaves every field's save flags alone.
 std::string StoredValuesText(const TFieldForm& Form);
+// The same of what the user gave, less what a run or a check fills.
+std::string StoredInputValuesText(const TFieldForm& Form);
 
 }  // namespace vyn

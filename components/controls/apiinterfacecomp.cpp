@@ -74,6 +74,7 @@ TAPIInterfaceCompForm::TAPIInterfaceCompForm(TVyncomp* AOwner) : TManualCaseCtrl
   FOutputTabSheet = &Add<TTabSheet>(&PageControl1(), "OutputTabSheet");
   FOutputTabSheet->SetCaption("Output");
   FOutputControlGrid = &Add<TNumGrid>(FOutputTabSheet, "OutputControlGrid");
+  FOutputControlGrid->SetResultColumns({ocValue, ocUnit, ocScale});
   TNumGrid& O = *FOutputControlGrid;
   O.SetOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goColSizing |
                goEditing);

@@ -693,6 +693,8 @@ void TCaseCtrlForm::FormShow() {
   Input1().SetVisible(false);
 }
 
+bool TCaseCtrlForm::DerivesShownValuesAtLoad() const { return CaseType() != ctpTransient; }
+
 void TCaseCtrlForm::OKbtnClick() {
   TCtrlForm::OKbtnClick();
   if (ModalResult() != mrOk) return;

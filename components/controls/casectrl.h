@@ -168,6 +168,9 @@ class TCaseCtrlForm : public TCtrlForm, public ICaseControlForm {
   // ---- handlers
   void FormCreate() override;
   void FormShow() override;
+  // OK in a transient case makes this control's table the only one that drives the run: the load
+  // does not, so a transient flies the schedules its case enables.
+  bool DerivesShownValuesAtLoad() const override;
   void OKbtnClick() override;
   virtual void RunCaseButtonClick();
   void RenumberBitBtnClick() { RenumberTransGridPoints(); }

@@ -296,11 +296,11 @@ bool TTurbin::DesignPoint(TCalcMode Mode) {
     dhshft = Etam * dHWadiab;
     const double Surplus = dhshft - Shaft->Pabsorbed;
     if (CalcDesPWR().Checked()) {
-      TQdes().SetValue(0);
-      PTOdes().SetValue(Surplus);
+      SetRunResult(TQdes(), 0);
+      SetRunResult(PTOdes(), Surplus);
     } else if (CalcDesTQ().Checked()) {
-      PTOdes().SetValue(0);
-      TQdes().SetValue(Divide(Surplus, N * RpmToRadPerS, "Design rotor speed"));
+      SetRunResult(PTOdes(), 0);
+      SetRunResult(TQdes(), Divide(Surplus, N * RpmToRadPerS, "Design rotor speed"));
     }
     FPTOload = PTOdes().Value();
     FTQload = TQdes().Value();
@@ -320,7 +320,7 @@ bool TTurbin::DesignPoint(TCalcMode Mode) {
     }
     // The exit-to-ambient pressure drop of the design point found.
     const double Drop = std::max(1 - AmbientPs() / Out1.Pt, 0.0);
-    if (CalDesLoaddprel().Value() != Drop) CalDesLoaddprel().SetValue(Drop);
+    SetRunResult(CalDesLoaddprel(), Drop);
   }
   // d. Scaling and the nozzle area.
   return DesignScaling();

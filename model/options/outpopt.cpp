@@ -325,6 +325,7 @@ TOutputOptions::TOutputOptions(TModelform* AModel) : TModelOptionForm("OutputOpt
 
   // ---- calculated columns
   CalcColGrid = &Add<TNumGrid>(CalcExprTSheet, "CalcColGrid");
+  CalcColGrid->SetResultColumns({0});  // the status the last check gave each column
   CalcColGrid->SetLoading(true);
   CalcColGrid->SetFixedCols(0);
   CalcColGrid->SetColCount(9);

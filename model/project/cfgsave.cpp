@@ -50,10 +50,11 @@ bool TModelform::SaveCfg() {
     return false;
   }
   AddLogLine("Changed");
-  WriteModelDataToXmlNode(Node);
+  WriteChangesToLoadedNode(Node);
   DeleteNodesMatchingInAncestorCfgs(Node);
   Modified = false;
   LastLoadedXmlNode = Node;
+  TakeLoadedValues();
   if (OnRegenerateDetailXmlTree) OnRegenerateDetailXmlTree();
   return true;
 }
@@ -115,6 +116,7 @@ void TModelform::SaveProjectToNewXML() {
   InitMaps();
   SaveReferenceModelToNewXml();
   FFocusedXmlNode = LastLoadedXmlNode = RefModelNode();
+  TakeLoadedValues();
   RegenerateXmlTree();
   if (OnRegenerateDetailXmlTree) OnRegenerateDetailXmlTree();
 }

@@ -29,11 +29,6 @@ namespace vyn {
 
 namespace {
 
-// The option sets below a node's "Options", in the order they are written.
-constexpr TCfgReadComponent OptionSets[] = {crcGenOptions,   crcIterOptions,  crcThermoDynOptions,
-                                            crcTransOptions, crcOutpOptions,  crcStStGraphSets,
-                                            crcTransGraphSets};
-
 constexpr int NotStored = -2147483647;  // a position or size the element does not hold
 
 std::string ElementName(TCfgReadComponent Part) { return std::string(CfgReadComponent_ids[Part]); }
@@ -206,13 +201,18 @@ void TModelform::WriteModelDataToXmlNode(TVynXmlNode ModelDataXmlNode) {
   for (const auto& P : FModelBox) WriteVyncompToXml(Comps, *P, !InCase || P->CompType == ctNoLink);
   if (!Comps.HasChildElements()) ModelDataXmlNode.NodeRemove(Comps);
 
-  ModelDataXmlNode.WriteString("Notes", EncodeXmlLineBreaks(ConfCaseNotesMemo));
+  // A node's own texts: an empty one is stored only where the node stored one before.
+  const auto WriteText = [&](const char* Name, const std::string& Text) {
+    if (!Text.empty() || ModelDataXmlNode.NodeByName(Name))
+      ModelDataXmlNode.WriteString(Name, EncodeXmlLineBreaks(Text));
+  };
+  WriteText("Notes", ConfCaseNotesMemo);
   WriteCfgCaseLogToXml(ModelDataXmlNode, LogMemoText());
-  ModelDataXmlNode.WriteString("Description", EncodeXmlLineBreaks(ModelDescriptionEdit));
+  WriteText("Description", ModelDescriptionEdit);
   if (TFieldForm* F = CfgReadComponentForm(crcAmbConditions))
     F->WriteToXML(ModelDataXmlNode.NodeFindOrCreate("AmbConditions"));
   TXmlNode Options = ModelDataXmlNode.NodeFindOrCreate("Options");
-  for (TCfgReadComponent Part : OptionSets)
+  for (TCfgReadComponent Part : CfgOptionSets)
     if (TFieldForm* F = CfgReadComponentForm(Part))
       F->WriteToXML(Options.NodeFindOrCreate(ElementName(Part)));
   if (!Options.HasChildElements()) ModelDataXmlNode.NodeRemove(Options);
@@ -319,7 +319,7 @@ bool TModelform::ReadConfigurationFromXml(TVynXmlNode ConfigNode, bool ReadingFr
       if (GenOptions) GenOptions->ReadOnlyCheckFld->SetChecked(false);
 
     if (const TXmlNode Options = ConfigNode.NodeByName("Options")) {
-      for (TCfgReadComponent Part : OptionSets) {
+      for (TCfgReadComponent Part : CfgOptionSets) {
         if (InSet(Part))
           if (TFieldForm* F = CfgReadComponentForm(Part))
             ReadFldFormFromXML(Options, *F, ElementName(Part), Warn);

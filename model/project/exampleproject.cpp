@@ -96,23 +96,6 @@ void PlaceControl(const TModelform& Model, TVyncomp& P, const std::string& Compo
   P.Top = A->Owner()->Top + In->Top - Out->Height - Out->Top;
 }
 
-// Every window of the model opened and closed with OK, as a user who looked at each leaves them:
-// what a window derives as it opens (the titles of its maps, its entry output boxes taken from the
-// component upstream, the captions of its tables, the choices of its lists) is then stored as the
-// program shows it, and opening a window of the example later changes nothing. A window's OK may
-// pass settings on to another (its exit output boxes), hence a second round.
-void SettleWindows(TModelform& Model) {
-  for (int Round = 0; Round < 2; ++Round) {
-    for (const auto& P : Model.ModelBox())
-      if (P->CompType != ctLineLink && P->Compform() && !P->Deleted) Model.EditComp(*P);
-    for (TCfgReadComponent Part : {crcGenOptions, crcIterOptions, crcThermoDynOptions,
-                                   crcTransOptions, crcOutpOptions, crcStStGraphSets,
-                                   crcTransGraphSets})
-      if (TFieldForm* F = Model.CfgReadComponentForm(Part)) Model.EditOptionsForm(*F, "");
-    Model.EditFlightConditions("");
-  }
-}
-
 TVynXmlNode CaseNode(const TModelform& Model, const std::string& CaseID) {
   return TModelform::FindXmlTreeNode(Model.RefModelNode(), "Case", "ID", CaseID);
 }
@@ -160,7 +143,9 @@ std::string WriteExampleProject(TModelform& Model, const TExampleProject& Projec
     Model.ModelDescriptionEdit = Project.Description;
     if (Model.ProjectOptions) Model.ProjectOptions->ProjectNameStringFld->SetText(Project.ProjectName);
     Model.ProjectFileName = FileName;
-    SettleWindows(Model);
+    // Stored as a person who built it in the windows would have it: with what a load derives
+    // from the other settings (the output boxes, the map options).
+    Model.DeriveShownValues();
     Model.SaveProjectToNewXML();
 
     if (!Project.Cases.empty()) {
@@ -176,7 +161,6 @@ std::string WriteExampleProject(TModelform& Model, const TExampleProject& Projec
         for (const TExampleValue& V : C.Values) SetExampleValue(Model, V);
         for (const TExampleGrid& G : C.Grids) SetExampleGrid(Model, G);
         if (Project.CompleteCase) Project.CompleteCase(Model, C);
-        SettleWindows(Model);
         Model.SetChangeStatus(true, ctInput);
         if (!Model.SaveCfg()) throw std::runtime_error("Case " + C.ID + " not saved");
       }

@@ -156,6 +156,10 @@ bool TModelform::LoadModelDataFromTreeNode(TVynXmlNode Node, bool& Aborted,
   CalcMode = cmNone;
   Loading = false;
   TryAlllinks();
+  if (FullLoad) {
+    DeriveShownValues();
+    TakeLoadedValues();
+  }
   if (OnRegenerateDetailXmlTree) OnRegenerateDetailXmlTree();
   Refusals.Report();
   return true;
@@ -208,16 +212,19 @@ bool TModelform::ReloadModelFromNode(TVynXmlNode Node, int Column, bool AlwaysRe
                                      TCfgReadComponentSet CfgReadCompsSet,
                                      const std::string& ACompID) {
   bool Aborted = false;
-  LoadModelDataFromTreeNode(Node, Aborted, nullptr, AlwaysReloadFromRefModel, CfgReadCompsSet,
-                            ACompID);
+  const bool Loaded = LoadModelDataFromTreeNode(Node, Aborted, nullptr, AlwaysReloadFromRefModel,
+                                                CfgReadCompsSet, ACompID);
   const bool Failed = !LastLoadError.empty() || Aborted;
   if (OnInitializeControlStates) OnInitializeControlStates();
   if (Column == 1 && OnEditCaseType) OnEditCaseType(FFocusedXmlNode);
   ComponentsOverlapCheck(false);
   if (Failed) return false;
   const bool TablesDefined = OutputDataModule && OutputDataModule->TablesDefined();
-  return GetXmlNodeType(Node) != ctCfgCase || !TablesDefined ||
-         Check_and_Prepare_Model(cmCheck, false, false);
+  const bool Checked = GetXmlNodeType(Node) != ctCfgCase || !TablesDefined ||
+                       Check_and_Prepare_Model(cmCheck, false, false);
+  // What the check of a loaded node settles (its calculation numbers) is the node's as loaded.
+  if (Loaded && CfgReadCompsSet == 0 && TrimView(ACompID).empty()) TakeLoadedValues();
+  return Checked;
 }
 
 // ---- leaving a node --------------------------------------------------------------------------------
@@ -381,6 +388,7 @@ bool TModelform::OpenProjectText(std::string_view Text, const std::string& FileN
   }
   ComponentsOverlapCheck(false);
   Check_and_Prepare_Model(cmCheck, false, false);
+  TakeLoadedValues();
   Refusals.Report();
   return true;
 }

@@ -266,7 +266,9 @@ bool TModelform::AddConfig_or_Case(bool NewNodeIsCase, bool UniqueID) {
   }
   if (!Added) return false;
   if (NewNodeIsCase && OnEditCaseType) OnEditCaseType(FFocusedXmlNode);
-  // The new node stores nothing yet: it inherits the model that is loaded.
+  // The new node stores nothing yet: it inherits the model that is loaded, and what the model
+  // held as loaded is what the new node gives; only what changes from here on is its own.
+  if (LoadedValuesNode == LastLoadedXmlNode) LoadedValuesNode = FFocusedXmlNode;
   LastLoadedXmlNode = FFocusedXmlNode;
   LogMemo.clear();
   AddLogLine("Created");

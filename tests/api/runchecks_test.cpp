@@ -67,7 +67,7 @@ class RunChecks : public Api {
 TEST_F(RunChecks, ADesignSeriesThatCannotCalculateAPointFails) {
   const std::string Case = "<Case ID=\"DPseries\"", Inputs = "<INumFld ID=\"InputControlGrid\"",
                     Series = "<INumFld ID=\"TransGrid\" ClassName=\"TTimeSeriesGrid\"";
-  const std::string InputRow = "<Row1>1;Combustor;Texit;1400;Texitdes;[K];TRUE</Row1>";
+  const std::string InputRow = "<Row1>1;Combustor;Texit;1400.00;Texitdes;[K];TRUE</Row1>";
   std::vector<TEdit> NoPoints = {{Case, Series, "<Rowcount>10</Rowcount>", "<Rowcount>1</Rowcount>"}};
   for (int r = 1; r <= 9; ++r) {
     const std::string Tag = "Row0" + std::to_string(r);
@@ -83,7 +83,7 @@ TEST_F(RunChecks, ADesignSeriesThatCannotCalculateAPointFails) {
   };
   const TCase Cases[] = {
       {"its one input row inactive",
-       {{Case, Inputs, InputRow, "<Row1>1;Combustor;Texit;1400;Texitdes;[K];FALSE</Row1>"}},
+       {{Case, Inputs, InputRow, "<Row1>1;Combustor;Texit;1400.00;Texitdes;[K];FALSE</Row1>"}},
        "Must have active Case control input"},
       {"its input grid of titles only",
        {{Case, Inputs, "<Rowcount>2</Rowcount>", "<Rowcount>1</Rowcount>"},

@@ -69,6 +69,8 @@ class LegacyModel : public ::testing::Test {
   // The reference model as the project stores it, its components in the order of their names
   // (loading a project may restack the panels).
   static std::string RefModelXml(TModelform& M) {
+    // As the program shows it: what a load derives, both sides alike.
+    M.DeriveShownValues();
     M.SaveProjectToNewXML();
     TXmlNode Ref = M.RefModelNode();
     std::map<std::string, std::string> Comps;
@@ -150,7 +152,7 @@ TEST_F(LegacyModel, RoundTripGivesTheSameReferenceModel) {
   ASSERT_TRUE(Reloaded.Model().OpenProjectText(Original.Model().ProjectXmlDoc.SaveToString()))
       << Reloaded.Model().LastLoadError;
   const std::string ReadXml = RefModelXml(Window->Model()), OriginalXml = RefModelXml(Reloaded.Model());
-  EXPECT_TRUE(ReadXml == OriginalXml);
+  EXPECT_EQ(apptest::FirstDifference(ReadXml, OriginalXml, "read", "original"), "");
 
   // The turned panel keeps its shape, its connection points and its picture turned with it.
   const TVyncompform* FA = Original.Model().FindVyncompform("HPC");

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/allclasses.h"
+#include "app/legacymodel.h"
 #include "appfixture.h"
 #include "examples/exampleprojects.h"
 #include "model/modelform.h"
@@ -101,13 +102,13 @@ std::string FieldsThatDiffer(const std::string& Before, const std::string& After
 std::string ModelValues(const TModelform& M) {
   std::map<std::string, std::string> Comps;
   for (const auto& P : M.ModelBox())
-    if (P->Compform()) Comps[P->Compform()->CompNameText()] = StoredValuesText(*P->Compform());
+    if (P->Compform()) Comps[P->Compform()->CompNameText()] = StoredInputValuesText(*P->Compform());
   std::string T;
   for (const auto& [Name, Values] : Comps) T += Values;
   for (TCfgReadComponent Part : {crcAmbConditions, crcGenOptions, crcIterOptions,
                                  crcThermoDynOptions, crcTransOptions, crcOutpOptions,
                                  crcStStGraphSets, crcTransGraphSets})
-    if (TFieldForm* F = M.CfgReadComponentForm(Part)) T += StoredValuesText(*F);
+    if (TFieldForm* F = M.CfgReadComponentForm(Part)) T += StoredInputValuesText(*F);
   return T;
 }
 
@@ -135,6 +136,12 @@ void PressOkEverywhere(TModelform& M) {
     ExpectUnchangedBy(M, F->IDstr(), [&] { EXPECT_EQ(M.EditOptionsForm(*F, ""), mrOk); });
   }
   ExpectUnchangedBy(M, "flight conditions", [&] { EXPECT_TRUE(M.EditFlightConditions("")); });
+  ExpectUnchangedBy(M, "project options", [&] {
+    bool Changed = false;
+    EXPECT_EQ(M.EditOptionsForm(*M.ProjectOptions, "", &Changed), mrOk);
+    EXPECT_FALSE(Changed);
+    if (Changed) M.SaveProjOptionsAndInit();
+  });
 }
 
 class NodeData : public ::testing::Test {
@@ -153,55 +160,128 @@ fs::path CopyExample(const fs::path& Dir, const std::string& FileName) {
   return File;
 }
 
-TEST_F(NodeData, OkWithoutAnEditChangesNoExampleProject) {
+// Opens File, shows every node in turn and presses OK on every window of the reference model
+// and of every configuration, after each case in turn; then goes back to the node the project
+// opened on and saves. Looking changes nothing: each node holds what its chain stores whatever
+// was shown before, no window changes a value or asks anything, and the saved file stores what
+// it stored.
+void ExpectLookingChangesNothing(const fs::path& File) {
+  const std::string Original = ReadFile(File);
+  TAttended Person;
+  TModelform M;
+  ASSERT_TRUE(M.OpenProjectFile(File.string())) << M.LastLoadError;
+  const TVynXmlNode Ref = M.RefModelNode(), OpenedOn = M.GetFocusedXmlNode();
+  std::vector<TVynXmlNode> Cases, Configs;
+  ForEachCfgNodeBelow(Ref, [&](const TVynXmlNode& N) {
+    const TCfgType T = TModelform::GetXmlNodeType(N);
+    if (T == ctCfgCase) Cases.push_back(N);
+    if (T == ctCfgConfig) Configs.push_back(N);
+    return true;
+  });
+  if (Cases.empty()) Cases.push_back(Ref);  // a project of one node: the walk is made once
+  std::map<std::string, std::string> Fresh;  // the values of a node shown right after opening
+  // After each case in turn: the reference model, then every configuration.
+  for (const TVynXmlNode& Case : Cases) {
+    SCOPED_TRACE("after case " + Case.AttributeByName("ID"));
+    ASSERT_TRUE(M.SelectXmlNode(Case)) << M.LastLoadError;
+    for (const TVynXmlNode& N : [&] {
+           std::vector<TVynXmlNode> V{Ref};
+           V.insert(V.end(), Configs.begin(), Configs.end());
+           return V;
+         }()) {
+      SCOPED_TRACE(N.Name() + " " + N.AttributeByName("ID"));
+      ASSERT_TRUE(M.SelectXmlNode(N)) << M.LastLoadError;
+      // The model holds what the node's chain stores, nothing of the case shown before: the
+      // same as a window that showed the node right after opening the project.
+      std::string& Own = Fresh[N.GetIndexPath()];
+      if (Own.empty()) {
+        TModelform F;
+        ASSERT_TRUE(F.OpenProjectFile(File.string())) << F.LastLoadError;
+        ASSERT_TRUE(F.SelectXmlNode(TVynXmlNode(F.ProjectXmlDoc.Root()).FindNodeByIndexPath(
+            N.GetIndexPath())));
+        Own = ModelValues(F);
+      }
+      EXPECT_EQ(FieldsThatDiffer(Own, ModelValues(M)), "");
+      PressOkEverywhere(M);
+    }
+  }
+  // Back on the node the project opened on, which the file names.
+  ASSERT_TRUE(M.SelectXmlNode(OpenedOn)) << M.LastLoadError;
+  EXPECT_TRUE(Person.Service.Messages().empty()) << Joined(Questions(Person.Service));
+  ASSERT_TRUE(M.SaveProject(false)) << M.LastSaveError;
+  EXPECT_EQ(FirstDifference(Canonical(Original), Canonical(ReadFile(File)), "expected", "saved"),
+            "");
+}
+
+TEST_F(NodeData, LookingChangesNoExampleOfToday) {
   for (const examples::TExampleFile& E : examples::ExampleFiles()) {
     SCOPED_TRACE(E.FileName);
     TScopedHome Own;
-    const fs::path File = CopyExample(Own.Dir, E.FileName);
-    const std::string Original = ReadFile(File);
-    TAttended Person;
+    ExpectLookingChangesNothing(CopyExample(Own.Dir, E.FileName));
+  }
+}
+
+// The examples as an earlier version wrote them, before any window had been opened on them: what
+// the windows show was never stored in them.
+TEST_F(NodeData, LookingChangesNoProjectOfAnEarlierVersion) {
+  const fs::path Earlier = fs::path(VYN_SOURCE_DIR) / "tests/app/data/examples-00af725";
+  for (const examples::TExampleFile& E : examples::ExampleFiles()) {
+    SCOPED_TRACE(E.FileName);
+    TScopedHome Own;
+    const fs::path File = Own.Dir / E.FileName;
+    fs::create_directory_symlink(Examples / "maps", Own.Dir / "maps");
+    fs::copy_file(Earlier / E.FileName, File);
+    ExpectLookingChangesNothing(File);
+  }
+}
+
+// A project converted from an old model file, written by an earlier version (the turbojet as it
+// stood then, through a model file).
+TEST_F(NodeData, LookingChangesNoProjectConvertedFromAnOldModelFile) {
+  TScopedHome Own;
+  fs::create_directory_symlink(Examples / "maps", Own.Dir / "maps");
+  const fs::path Old = Own.Dir / "old.xml", Mdl = Own.Dir / "engine.mdl", File = Own.Dir / "engine.xml";
+  fs::copy_file(fs::path(VYN_SOURCE_DIR) / "tests/app/data/examples-00af725/turbojet.xml", Old);
+  {
     TModelform M;
-    ASSERT_TRUE(M.OpenProjectFile(File.string())) << M.LastLoadError;
-    const TVynXmlNode Ref = M.RefModelNode(), OpenedOn = M.GetFocusedXmlNode();
-    std::vector<TVynXmlNode> Cases, Configs;
-    ForEachCfgNodeBelow(Ref, [&](const TVynXmlNode& N) {
-      const TCfgType T = TModelform::GetXmlNodeType(N);
-      if (T == ctCfgCase) Cases.push_back(N);
-      if (T == ctCfgConfig) Configs.push_back(N);
-      return true;
-    });
-    ASSERT_FALSE(Cases.empty());
-    std::map<std::string, std::string> Fresh;  // the values of a node shown right after opening
-    // After each case in turn: the reference model, then every configuration.
-    for (const TVynXmlNode& Case : Cases) {
-      SCOPED_TRACE("after case " + Case.AttributeByName("ID"));
-      ASSERT_TRUE(M.SelectXmlNode(Case)) << M.LastLoadError;
-      for (const TVynXmlNode& N : [&] {
-             std::vector<TVynXmlNode> V{Ref};
-             V.insert(V.end(), Configs.begin(), Configs.end());
-             return V;
-           }()) {
-        SCOPED_TRACE(N.Name() + " " + N.AttributeByName("ID"));
-        ASSERT_TRUE(M.SelectXmlNode(N)) << M.LastLoadError;
-        // The model holds what the node's chain stores, nothing of the case shown before: the
-        // same as a window that showed the node right after opening the project.
-        std::string& Own = Fresh[N.GetIndexPath()];
-        if (Own.empty()) {
-          TModelform F;
-          ASSERT_TRUE(F.OpenProjectFile(File.string())) << F.LastLoadError;
-          ASSERT_TRUE(F.SelectXmlNode(TVynXmlNode(F.ProjectXmlDoc.Root()).FindNodeByIndexPath(
-              N.GetIndexPath())));
-          Own = ModelValues(F);
-        }
-        EXPECT_EQ(FieldsThatDiffer(Own, ModelValues(M)), "");
-        PressOkEverywhere(M);
-      }
-    }
-    // Back on the node the project opened on, which the file names.
-    ASSERT_TRUE(M.SelectXmlNode(OpenedOn)) << M.LastLoadError;
-    EXPECT_TRUE(Person.Service.Messages().empty()) << Joined(Questions(Person.Service));
+    ASSERT_TRUE(M.OpenProjectFile(Old.string())) << M.LastLoadError;
+    ASSERT_TRUE(M.SelectXmlNode(M.RefModelNode())) << M.LastLoadError;
+    std::string Error;
+    ASSERT_TRUE(WriteLegacyModelFile(Mdl.string(), M, LegacyModelVersionText(), {0, 0, 800, 600},
+                                     Error))
+        << Error;
+  }
+  {
+    TModelform M;
+    ASSERT_TRUE(OpenLegacyModelFile(Mdl.string(), M, "tester"));
+    M.ProjectFileName = File.string();
     ASSERT_TRUE(M.SaveProject(false)) << M.LastSaveError;
-    EXPECT_EQ(FirstDifference(Canonical(Original), Canonical(ReadFile(File)), "expected", "saved"), "");
+  }
+  ExpectLookingChangesNothing(File);
+}
+
+// A save of a case writes what the case holds: the calculation numbers the load gives the
+// components are no change, and neither are the values a run computes into the components'
+// fields (a turbine's exit pressure drop, the interface block's outputs).
+TEST_F(NodeData, SavingACaseWritesWhatItHolds) {
+  TScopedHome Own;
+  fs::create_directory_symlink(Examples / "maps", Own.Dir / "maps");
+  const fs::path File = Own.Dir / "turbojet.xml";
+  fs::copy_file(fs::path(VYN_SOURCE_DIR) / "tests/app/data/examples-00af725/turbojet.xml", File);
+  const std::string Original = Canonical(ReadFile(File));
+  TModelform M;
+  ASSERT_TRUE(M.OpenProjectFile(File.string())) << M.LastLoadError;
+  ASSERT_EQ(M.GetFocusedXmlNode().AttributeByName("ID"), "SS");
+  for (const bool Run : {false, true}) {
+    SCOPED_TRACE(Run ? "after a run" : "as opened");
+    if (Run) {
+      M.SetSimerror(seNone);
+      M.RunSimulationExecute(false, false, true, false);
+      ASSERT_EQ(M.SimError(), seNone) << M.LastErrorMessage;
+    }
+    ASSERT_TRUE(M.SaveNodeChangesExecute());
+    ASSERT_TRUE(M.SaveProject(false)) << M.LastSaveError;
+    EXPECT_EQ(FirstDifference(Original, Canonical(ReadFile(File)), "stored", "saved"), "");
   }
 }
 
@@ -222,58 +302,118 @@ double ValueIn(const std::string& Question, const std::string& Label) {
              : NAN;
 }
 
-TEST_F(NodeData, OneEditAtTheReferenceModelChangesThatFieldAndPropagates) {
+// One edit, at the reference model or at a configuration, of the fuel control's Input1: the
+// file changes in that field alone, and every child that holds a copy of its own is asked about
+// it, with the value it holds and the one typed, whether or not the node edited stored a copy.
+TEST_F(NodeData, OneEditChangesThatFieldAndPropagates) {
   for (const examples::TExampleFile& E : examples::ExampleFiles()) {
-    SCOPED_TRACE(E.FileName);
     TScopedHome Own;
     const fs::path File = CopyExample(Own.Dir, E.FileName);
     const std::string Original = ReadFile(File);
-    TAttended Person;
-    TModelform M;
-    ASSERT_TRUE(M.OpenProjectFile(File.string())) << M.LastLoadError;
-    const TVynXmlNode OpenedOn = M.GetFocusedXmlNode();
-    ASSERT_TRUE(M.SelectXmlNode(M.RefModelNode())) << M.LastLoadError;
-    auto* Ctrl = dynamic_cast<TCtrlForm*>(M.FindVyncompform("FuelCtrl"));
-    if (!Ctrl) continue;  // the governed engines have none
-    constexpr double Typed = 0.31;
-    ASSERT_NE(Ctrl->Input1().Value(), Typed);
-    Own.Presenter.OnShow = [&](TFieldForm&) { Ctrl->Input1().SetValue(Typed); };
-    ASSERT_TRUE(M.EditComp(*Ctrl->Owner()));
-    EXPECT_TRUE(M.Modified);
-
-    // What the file must hold then: the typed value in the reference model, and every child's own
-    // value dropped, as the user agreed (Enter); a question for each child whose value differs.
-    TXmlDocument Expected;
-    Expected.LoadFromString(Original);
-    const TVynXmlNode Ref(Expected.Root().NodeByName("ReferenceModel"));
-    TVynXmlNode RefValue = StoredInput1(Ref);
-    ASSERT_TRUE(RefValue);
-    RefValue.NodeByName("Value").SetValue("0.31");
-    std::vector<std::pair<std::string, double>> Asked;  // the child and the value it held
-    ForEachCfgNodeBelow(Ref, [&](const TVynXmlNode& N) {
-      if (TVynXmlNode Copy = StoredInput1(N)) {
-        const double Held = XmlTextToFloat(Copy.NodeByName("Value").Value());
-        if (Held != Typed) Asked.push_back({N.AttributeByName("ID"), Held});
-        Copy.Delete();
-      }
-      return true;
-    });
-    ASSERT_FALSE(Asked.empty());
-
-    // Back to the case the project opened on: the save question, then the propagation.
-    ASSERT_TRUE(M.SelectXmlNode(OpenedOn)) << M.LastLoadError;
-    const std::vector<std::string> Q = Questions(Person.Service);
-    ASSERT_EQ(Q.size(), Asked.size() + 1) << Joined(Q);
-    EXPECT_EQ(Q[0], "Save Reference Model changes?");
-    for (std::size_t i = 0; i < Asked.size(); ++i) {
-      SCOPED_TRACE(Q[i + 1]);
-      EXPECT_NE(Q[i + 1].find("FuelCtrl' into Case '" + Asked[i].first + "'?"), std::string::npos);
-      EXPECT_DOUBLE_EQ(ValueIn(Q[i + 1], "Old value"), Asked[i].second);
-      EXPECT_NEAR(ValueIn(Q[i + 1], "New value"), Typed, 1e-9);
+    std::vector<std::string> Edited;  // index paths of the reference model and configurations
+    {
+      TXmlDocument D;
+      D.LoadFromString(Original);
+      const TVynXmlNode Ref(D.Root().NodeByName("ReferenceModel"));
+      Edited.push_back(Ref.GetIndexPath());
+      ForEachCfgNodeBelow(Ref, [&](const TVynXmlNode& N) {
+        if (TModelform::GetXmlNodeType(N) == ctCfgConfig) Edited.push_back(N.GetIndexPath());
+        return true;
+      });
     }
-    ASSERT_TRUE(M.SaveProject(false)) << M.LastSaveError;
-    EXPECT_EQ(FirstDifference(Canonical(Expected.SaveToString(true)), Canonical(ReadFile(File)), "expected", "saved"),
-              "");
+    for (const std::string& At : Edited) {
+      SCOPED_TRACE(std::string(E.FileName) + " at " + At);
+      fs::remove(File);
+      { std::ofstream(File, std::ios::binary) << Original; }
+      TAttended Person;
+      TModelform M;
+      ASSERT_TRUE(M.OpenProjectFile(File.string())) << M.LastLoadError;
+      const TVynXmlNode OpenedOn = M.GetFocusedXmlNode();
+      const TVynXmlNode Node = TVynXmlNode(M.ProjectXmlDoc.Root()).FindNodeByIndexPath(At);
+      ASSERT_TRUE(M.SelectXmlNode(Node)) << M.LastLoadError;
+      auto* Ctrl = dynamic_cast<TCtrlForm*>(M.FindVyncompform("FuelCtrl"));
+      if (!Ctrl) break;  // the governed engines have none
+      constexpr double Typed = 0.31;
+      ASSERT_NE(Ctrl->Input1().Value(), Typed);
+      Own.Presenter.OnShow = [&](TFieldForm&) { Ctrl->Input1().SetValue(Typed); };
+      ASSERT_TRUE(M.EditComp(*Ctrl->Owner()));
+      Own.Presenter.OnShow = nullptr;
+      EXPECT_TRUE(M.Modified);
+
+      // What the file must hold then: the typed value in the node, and every child's own value
+      // dropped, as the user agreed (Enter); a question for each child whose value differs.
+      TXmlDocument Expected;
+      Expected.LoadFromString(Original);
+      TVynXmlNode ExpNode = TVynXmlNode(Expected.Root()).FindNodeByIndexPath(At);
+      std::vector<std::pair<std::string, double>> Asked;  // the child and the value it held
+      ForEachCfgNodeBelow(ExpNode, [&](const TVynXmlNode& N) {
+        if (TVynXmlNode Copy = StoredInput1(N)) {
+          const double Held = XmlTextToFloat(Copy.NodeByName("Value").Value());
+          if (Held != Typed) Asked.push_back({N.AttributeByName("ID"), Held});
+          Copy.Delete();
+        }
+        return true;
+      });
+      ASSERT_FALSE(Asked.empty());
+
+      // Back to the case the project opened on: the save question, then the propagation.
+      ASSERT_TRUE(M.SelectXmlNode(OpenedOn)) << M.LastLoadError;
+      const std::vector<std::string> Q = Questions(Person.Service);
+      ASSERT_EQ(Q.size(), Asked.size() + 1) << Joined(Q);
+      EXPECT_NE(Q[0].find("Save "), std::string::npos);
+      for (std::size_t i = 0; i < Asked.size(); ++i) {
+        SCOPED_TRACE(Q[i + 1]);
+        EXPECT_NE(Q[i + 1].find("FuelCtrl' into Case '" + Asked[i].first + "'?"),
+                  std::string::npos);
+        EXPECT_DOUBLE_EQ(ValueIn(Q[i + 1], "Old value"), Asked[i].second);
+        EXPECT_NEAR(ValueIn(Q[i + 1], "New value"), Typed, 1e-9);
+      }
+      ASSERT_TRUE(M.SaveProject(false)) << M.LastSaveError;
+      // The node stores the typed value, in the element it stored or in a new one; its fuel
+      // control stores nothing else that it did not store before.
+      TXmlDocument Saved;
+      Saved.LoadFromString(ReadFile(File));
+      const TVynXmlNode SavedNode = TVynXmlNode(Saved.Root()).FindNodeByIndexPath(At);
+      const TVynXmlNode SavedValue = StoredInput1(SavedNode);
+      ASSERT_TRUE(SavedValue);
+      EXPECT_NEAR(XmlTextToFloat(SavedValue.NodeByName("Value").Value()), Typed, 1e-12);
+      const std::string CompPath = "/Components/TVyncomp:FuelCtrl";
+      const TVynXmlNode SavedComp = SavedNode.FindNodebyIDPath(CompPath, SavedNode);
+      TXmlNode ExpComp = ExpNode.FindNodebyIDPath(CompPath, ExpNode);
+      const auto OtherFields = [](const TXmlNode& Comp) {
+        std::map<std::string, std::string> F;
+        if (const TXmlNode Form = Comp ? Comp.NodeByName("CompForm") : TXmlNode())
+          for (const TXmlNode& El : Form.NodesByName("INumFld"))
+            if (El.AttributeByName("ID") != "Input1")
+              F[El.AttributeByName("ID")] = El.WriteToString(false);
+        return F;
+      };
+      EXPECT_EQ(OtherFields(SavedComp), OtherFields(ExpComp));
+      if (ExpComp) {
+        ExpComp.Handle().parent().insert_copy_before(SavedComp.Handle(), ExpComp.Handle());
+        ExpComp.Delete();
+      } else {
+        // In the place the save gives it among the node's components.
+        TXmlNode Comps = TXmlNode(ExpNode).NodeFindOrCreate("Components");
+        const pugi::xml_node Next = SavedComp.Handle().next_sibling("TVyncomp");
+        const pugi::xml_node Before =
+            Next ? Comps.Handle().find_child_by_attribute("TVyncomp", "ID",
+                                                          Next.attribute("ID").value())
+                 : pugi::xml_node();
+        if (Before)
+          Comps.Handle().insert_copy_before(SavedComp.Handle(), Before);
+        else
+          Comps.NodeAppendCopy(SavedComp);
+      }
+      // Every node a save writes keeps a read-only lock of its own.
+      const std::string Lock = "/Options/GenOptions/INumFld:ReadOnlyCheckFld";
+      if (!ExpNode.FindNodebyIDPath(Lock, ExpNode) && !TXmlNode(ExpNode).NodeByName("Options"))
+        if (const TXmlNode SavedOptions = TXmlNode(SavedNode).NodeByName("Options"))
+          TXmlNode(ExpNode).NodeAppendCopy(SavedOptions);
+      EXPECT_EQ(FirstDifference(Canonical(Expected.SaveToString(true)),
+                                Canonical(Saved.SaveToString(true)), "expected", "saved"),
+                "");
+    }
   }
 }
 

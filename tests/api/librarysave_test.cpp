@@ -1,0 +1,79 @@
+// A project the library saved after a run stores what it stored: what the load normalises and
+// derives is no change, and a run's results are no inputs. Looked at in the program afterwards,
+// the project changes nothing either.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+
+#include "api/apilibrary.h"
+#include "api/vyn_api.h"
+#include "apifixture.h"
+#include "model/modelform.h"
+#include "model/vynmodelcompf.h"
+#include "numfields/fieldform.h"
+#include "support/xmlnode.h"
+
+namespace vyn::apitest {
+namespace {
+
+std::string Read(const std::filesystem::path& P) {
+  std::ifstream In(P, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(In), {});
+}
+
+// The stored text of a project without what differs from save to save: the moment of writing,
+// the logs and the layout of the window.
+std::string Stored(const std::string& Text) {
+  TXmlDocument D;
+  D.LoadFromString(Text);
+  static const std::regex Volatile(
+      "\\s*<WriteDateTime>[^<]*</WriteDateTime>|\\s*<Log( [^>]*)?>[^<]*</Log>|\\s*<Log( [^>]*)?/>|"
+      "\\s*<ColWidths>[^<]*</ColWidths>|\\s*<ColWidths ?/>|\\s*<LayoutStyle>[^<]*</LayoutStyle>");
+  return std::regex_replace(D.SaveToString(true), Volatile, "");
+}
+
+TEST_F(Api, LookingChangesNoProjectTheLibrarySaved) {
+  api::ResetModelFileServices();  // projects, not the test model
+  ExampleWithMaps("turbojet.xml");  // the maps beside the project
+  const std::filesystem::path File = Folder / "turbojet.xml";
+  std::filesystem::copy_file(
+      std::filesystem::path(VYN_SOURCE_DIR) / "tests/app/data/examples-00af725/turbojet.xml", File);
+  const std::string Original = Read(File);
+  // The project opens on case SS, a steady state.
+  ASSERT_EQ(LoadModelAnsi(File.string().c_str(), 0, 0), 1);
+  ASSERT_EQ(RunModel(0, 0, 0, 0), 1);
+  ASSERT_EQ(SaveModel(0), 1);
+  ASSERT_EQ(CloseModel(1), 1);
+  FreeAll();
+  EXPECT_EQ(Stored(Read(File)), Stored(Original));
+
+  // OK on every window of the node the project opens on changes nothing.
+  THeadlessFormPresenter Person;
+  SetFormPresenter(&Person);
+  struct TRestore {
+    ~TRestore() { SetFormPresenter(nullptr); }
+  } Restore;
+  TModelform M;
+  ASSERT_TRUE(M.OpenProjectFile(File.string())) << M.LastLoadError;
+  EXPECT_FALSE(M.Modified) << "opened";
+  for (const auto& P : M.ModelBox())
+    if (P->CompType != ctLineLink && P->Compform() && !P->Deleted) {
+      SCOPED_TRACE(P->ShortIDstr());
+      EXPECT_TRUE(M.EditComp(*P));
+      EXPECT_FALSE(M.Modified);
+    }
+  for (TCfgReadComponent Part : TModelform::CfgOptionSets)
+    if (TFieldForm* F = M.CfgReadComponentForm(Part)) EXPECT_EQ(M.EditOptionsForm(*F, ""), mrOk);
+  EXPECT_TRUE(M.EditFlightConditions(""));
+  EXPECT_FALSE(M.Modified);
+  M.Modified = true;  // a save of the node as it is
+  ASSERT_TRUE(M.SaveProject(false)) << M.LastSaveError;
+  EXPECT_EQ(Stored(Read(File)), Stored(Original));
+}
+
+}  // namespace
+}  // namespace vyn::apitest
