@@ -54,6 +54,13 @@ std::string ShownTableName(const std::string& File) {
   return RelativePathname(MyVynDocTablesPath, File);
 }
 
+// Another file of the name typed is replaced only on request; nobody to ask keeps it.
+bool ReplaceTableFile(const std::string& File) {
+  return !MessageService().Unattended() &&
+         MessageDlg("File \"" + File + "\" exists!\r\nReplace it with this table?",
+                    TMsgDlgType::mtConfirmation, mbYesNo, 0) == mrYes;
+}
+
 }  // namespace
 
 std::string TableFileInTablesFolder(const std::string& TablesFolder, const std::string& Name, std::string& Error) {
@@ -240,10 +247,12 @@ bool TProjectOptions::MoveTableToNamedFile(IOutputTableServices& Tables, TVynOut
     // program put it (a temporary table, say).
     const std::string File = TableFileInTablesFolder(MyVynDocTablesPath, Name, Error);
     Ok = !File.empty();
+    std::error_code Ec;
     if (!Ok)
       MessageDlg(Error, TMsgDlgType::mtError, mbOK, 0);
-    else
+    else if (!fs::exists(fs::symlink_status(File, Ec)) || ReplaceTableFile(File))
       Ok = Tables.RenameTable(Kind, File);
+    // Otherwise the file named stays as it is, and so does the table.
   }
   Field->SetText(ShownTableName(Tables.TableFileName(Kind)));
   return Ok;

@@ -598,6 +598,23 @@ TEST(TableFiles, OkMovesTheTablesToTheNamedFilesInTheTablesFolder) {
   MyVynDocTablesPath = SavedFolder;
 }
 
+// Messages answered as queued, by a person at the keyboard or, unattended, by nobody.
+class TAttendedMessages {
+  struct TService : THeadlessMessageService {
+    bool Person = false;
+    bool Unattended() const override { return !Person; }
+  } FService;
+  IMessageService* FPrevious = &MessageService();
+
+ public:
+  explicit TAttendedMessages(bool Person) {
+    FService.Person = Person;
+    SetMessageService(&FService);
+  }
+  ~TAttendedMessages() { SetMessageService(FPrevious); }
+  THeadlessMessageService* operator->() { return &FService; }
+};
+
 // The model's tables start out temporary, in this session's private folder: no name the user
 // chose, so none shows and the project keeps none.
 TEST(TableFiles, TheModelsResultTablesMoveWhereTheOptionsNameThem) {
@@ -656,6 +673,21 @@ TEST(TableFiles, TheModelsResultTablesMoveWhereTheOptionsNameThem) {
   EXPECT_EQ(StoredValuesText(P), Before);
   EXPECT_FALSE(M.Modified);
   EXPECT_TRUE(Msgs->Messages().empty());
+
+  // The name of another file: it is replaced only when the user agrees; nobody to ask keeps it.
+  const std::string Other = MyVynDocTablesPath + "runs/other.DB";
+  std::ofstream(Other, std::ios::binary) << "another tool's table";
+  for (const bool Attended : {false, true}) {
+    SCOPED_TRACE(Attended ? "the user agrees" : "nobody to ask");
+    TAttendedMessages Person(Attended);
+    if (Attended) Person->QueueAnswer(mrYes);
+    P.FormShow();
+    P.SaveTransOutpTableNameStringFld->SetText("runs/other.DB");
+    ASSERT_TRUE(P.CloseWith(mrOk));
+    EXPECT_EQ(D.TransOutputTable.FileName() == TempTrans, !Attended);
+    std::ifstream In(Other, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(In), {}) == "another tool's table", !Attended);
+  }
 }
 
 // A project that keeps its tables names them; a run defines them again under those names, which
