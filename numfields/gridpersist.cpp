@@ -71,6 +71,17 @@ std::int64_t StoredCount(TXmlNode N, std::int64_t Limit) {
   return v;
 }
 
+// The first row below Rows that no stored row element names, as the table would name it; empty
+// when every one is stored.
+std::string FirstRowNotStored(const std::vector<TXmlNode>& Stored, std::int64_t Rows) {
+  std::vector<bool> Seen(std::size_t(std::max<std::int64_t>(Rows, 0)), false);
+  for (const TXmlNode& Child : Stored)
+    if (const int r = StoredRowIndex(Child.Name()); r >= 0 && r < Rows) Seen[std::size_t(r)] = true;
+  for (std::size_t r = 0; r < Seen.size(); ++r)
+    if (!Seen[r]) return TNumGrid::RowElementName(int(r), int(Rows));
+  return {};
+}
+
 std::string UpperAscii(std::string_view S) {
   std::string R(S);
   for (char& c : R)
@@ -117,10 +128,10 @@ bool TNumGrid::CollectRefusedTable(const std::string& Value, const std::string& 
 
 std::string TNumGrid::StoredRowsError(const std::vector<TXmlNode>& Stored, std::int64_t Rows, std::int64_t Cols,
                                       std::string& Value) const {
-  // A node below the reference model stores only the rows that differ from those it inherits: a
-  // row the table holds already (and names alike at the new row count) may be left out, every
-  // row the read adds must be there. (A table that keeps its own row count holds every row it
-  // reads, and leaves stored rows past it unread.)
+  // A node that stores no row count may store only the rows it changes: a row the table holds
+  // already (and names alike at the new row count) may be left out, every row the read adds must
+  // be there. (A table that keeps its own row count holds every row it reads, and leaves stored
+  // rows past it unread. Where the count is stored, the read wants every row of it.)
   const int Before = RowCount();
   const std::string Titles = "the " + std::to_string(Rows) + " rows the table stores, titles included";
   const auto Missing = [&](int From, std::int64_t To) {
@@ -220,7 +231,17 @@ void TNumGrid::ReadValueFromXML(TXmlNode Node) {
   const TXmlNode RowsNode = Node.NodeByName("Rows");
   const std::vector<TXmlNode> Stored = RowsNode ? RowsNode.Elements() : std::vector<TXmlNode>();
   std::string Refused;
-  if (const std::string Why = StoredRowsError(Stored, Rows, Cols, Refused); !Why.empty()) {
+  std::string Why = StoredRowsError(Stored, Rows, Cols, Refused);
+  // A table stored with its row count holds every row of it, titles included (they are all
+  // written): one left out would be taken from what the table held before, the form's default or
+  // the table of the node above, which is no row of the file. (Without a stored count, a node may
+  // store only the rows it changes.)
+  if (Why.empty() && RowNode) {
+    Refused = FirstRowNotStored(Stored, Rows);
+    if (!Refused.empty())
+      Why = "missing from the " + std::to_string(Rows) + " rows the table stores, titles included";
+  }
+  if (!Why.empty()) {
     if (CollectRefusedTable(Refused, Why)) return;
     throw EConvertError("Stored table " + GetIDstring() + " refused: " + Refused + " (" + Why + ")");
   }

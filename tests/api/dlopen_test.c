@@ -630,6 +630,7 @@ static void TurbojetFailures(const char* Model, const char* Runtime) {
   BIND(ConfigureModel);
   BIND(CalculateDesignPoint);
   BIND(CalculateSteadyStatePoint);
+  BIND(SetTransientTimes);
   BIND(InitTransient);
   BIND(RunTransientStep);
   const char* ListNames[] = {"FN", "W", "WF"};
@@ -714,6 +715,12 @@ static void TurbojetFailures(const char* Model, const char* Runtime) {
   CHECK(pCalculateSteadyStatePoint(0, 0) == 1);
   Start = OutputValue(N1);
   printf("steady state at Mach 0.3: N1 %.6g\n", Start);
+  /* A start beyond the end of transients is refused, and changes nothing: the steady state stays
+   * readable and the next start with sound times starts from it. */
+  CHECK(pSetTransientTimes(0, 5.0) == 1);
+  CHECK(pInitTransient(0, 0, 0, 10.0, 0.1) == 0);
+  CHECK(LogHas("exceeds end time"));
+  CHECK(OutputValue(N1) == Start);
   CHECK(pInitTransient(0, 0, 0, 0.0, 0.1) == 1);
   for (k = 0; k < 3; ++k) CHECK(pRunTransientStep(0, 0.1 * k, 0.1) == 1);
   Before = OutputValue(N1);

@@ -228,7 +228,7 @@ TEST_F(RefusedCells, TheLoadScheduleRefusesANegativePower) {
   EXPECT_FALSE(G.CheckCell(2, 3));
   EXPECT_TRUE(Told(Shown(), "-5"));
   Msgs->Clear();
-  M.RunSimulationExecute(false, false, false, false);
+  EXPECT_FALSE(M.RunSimulationExecute(false, false, false, false));
   EXPECT_TRUE(Told(Shown(), "-5")) << "run not refused";
   // Pasted from the row's time cell: refused, and nothing of it written.
   G.SetCells(2, 3, "900.00");

@@ -116,6 +116,29 @@ TEST_F(RunChecks, ADesignSeriesThatCannotCalculateAPointFails) {
   }
 }
 
+// Cases Series (a steady-state series) and TR (a transient), each driven by the fuel control's
+// series table: with the table switched off neither has a point to calculate.
+TEST_F(RunChecks, ASeriesOrTransientWithNoInputSeriesFails) {
+  const struct {
+    const char* Case;
+    int Index;
+  } Cases[] = {{"Series", 3}, {"TR", 4}};
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(c.Case);
+    const std::string File = Written(c.Index, {{std::string("<Case ID=\"") + c.Case + "\"",
+                                                "<INumFld ID=\"TransEnable\"", "<Value>True</Value>",
+                                                "<Value>False</Value>"}});
+    ASSERT_EQ(LoadModelAnsi(File.c_str(), 0, 0), 1);
+    ASSERT_EQ(ModelLoaded(0, 0), 1);
+    ASSERT_EQ(ConfigureModel(), 1);
+    Log.clear();
+    EXPECT_EQ(RunModel(0, 0, 0, 0), 0);
+    EXPECT_TRUE(Logged("Error: RunModel: The calculation failed"));
+    EXPECT_TRUE(Logged("No activated input time series"));
+    EXPECT_TRUE(AllNaN(ModelOutputs())) << "no point, no values";
+  }
+}
+
 // Case SS: its interface component's output rows FN, FG, RD, WF, W, OPR, TSFC, all enabled.
 TEST_F(RunChecks, AnEnabledOutputRowNamingNoOutputIsRefusedAndReadsNoValue) {
   const std::string Case = "<Case ID=\"SS\"", Outputs = "<INumFld ID=\"OutputControlGrid\"";
