@@ -82,6 +82,11 @@ std::string FirstRowNotStored(const std::vector<TXmlNode>& Stored, std::int64_t 
   return {};
 }
 
+bool& EveryRowStored() {
+  static thread_local bool On = false;
+  return On;
+}
+
 std::string UpperAscii(std::string_view S) {
   std::string R(S);
   for (char& c : R)
@@ -125,6 +130,9 @@ bool TNumGrid::CollectRefusedTable(const std::string& Value, const std::string& 
   C->Add({"", GetIDstring(), Value, Why});
   return true;
 }
+
+TNumGrid::TEveryRowStored::TEveryRowStored(bool On) : FWas(EveryRowStored()) { EveryRowStored() = On; }
+TNumGrid::TEveryRowStored::~TEveryRowStored() { EveryRowStored() = FWas; }
 
 std::string TNumGrid::StoredRowsError(const std::vector<TXmlNode>& Stored, std::int64_t Rows, std::int64_t Cols,
                                       std::string& Value) const {
@@ -232,11 +240,11 @@ void TNumGrid::ReadValueFromXML(TXmlNode Node) {
   const std::vector<TXmlNode> Stored = RowsNode ? RowsNode.Elements() : std::vector<TXmlNode>();
   std::string Refused;
   std::string Why = StoredRowsError(Stored, Rows, Cols, Refused);
-  // A table stored with its row count holds every row of it, titles included (they are all
-  // written): one left out would be taken from what the table held before, the form's default or
-  // the table of the node above, which is no row of the file. (Without a stored count, a node may
-  // store only the rows it changes.)
-  if (Why.empty() && RowNode) {
+  // Where no table lies above (the reference model), a table stored with its row count holds
+  // every row of it, titles included: one left out would be taken from whatever the table held
+  // before, which is no row of the file. Below, a node stores only the rows that differ from those
+  // it inherits.
+  if (Why.empty() && RowNode && EveryRowStored()) {
     Refused = FirstRowNotStored(Stored, Rows);
     if (!Refused.empty())
       Why = "missing from the " + std::to_string(Rows) + " rows the table stores, titles included";

@@ -170,6 +170,18 @@ class TNumGrid : public TFieldBase {
   void SetTitleFont(const TFont& Value);
   bool IgnoreColCountRead() const { return FIgnoreColCountRead; }
   void SetIgnoreColCountRead(bool Value) { FIgnoreColCountRead = Value; }
+  // While one lives, a table stored with its row count must store every row of it: what is read
+  // has no table above it to take a row left out from (a project's reference model).
+  class TEveryRowStored {
+   public:
+    explicit TEveryRowStored(bool On);
+    ~TEveryRowStored();
+    TEveryRowStored(const TEveryRowStored&) = delete;
+    TEveryRowStored& operator=(const TEveryRowStored&) = delete;
+
+   private:
+    bool FWas;
+  };
   bool IgnoreRowCountRead() const { return FIgnoreRowCountRead; }
   void SetIgnoreRowCountRead(bool Value) { FIgnoreRowCountRead = Value; }
   bool IgnoreColPropsRead() const { return FIgnoreColPropsRead; }

@@ -22,6 +22,7 @@
 #include "model/project/complib.h"
 #include "model/vynmodelcompf.h"
 #include "numfields/fieldform.h"
+#include "numfields/numgrid.h"
 #include "support/messages.h"
 #include "support/strutils.h"
 
@@ -288,6 +289,7 @@ bool TModelform::ReadConfigurationFromXml(TVynXmlNode ConfigNode, bool ReadingFr
   Aborted = false;
   VersionUpdated = false;
   LastLoadedXmlNode = ConfigNode;
+  const TNumGrid::TEveryRowStored EveryRow(GetXmlNodeType(ConfigNode) == ctCfgRefModel);
   const bool All = CfgReadCompsSet == 0 && TrimView(AReadCompID).empty();
   const auto InSet = [&](TCfgReadComponent Part) {
     return All || (CfgReadCompsSet & CfgReadSet(Part)) != 0;

@@ -187,9 +187,6 @@ TEST_F(Refused, ATableOfAnotherShapeThanStoredOpensNoModelAndIsNamed) {
       {"count below the rows", "turbojet.xml", "TR", "FuelCtrl", "TransGrid", Set("Rowcount", "3"),
        "\"FuelCtrl\"", "Row3 \"1.2;0.3800\""},
       {"a row missing", "turbojet.xml", "TR", "FuelCtrl", "TransGrid", Remove("Row3"), "\"FuelCtrl\"", "Row3"},
-      // (the reference model's table has a Row1 of its own, "0;0.0000": a fuel cut at the start)
-      {"a row missing that the reference model holds", "turbojet.xml", "TR", "FuelCtrl", "TransGrid",
-       Remove("Row1"), "\"FuelCtrl\"", "Row1"},
       // (the form's table has a Row1 of its own, an empty one)
       {"a row missing in the reference model", "turboshaft.xml", "", "Governor", "GovGrid", Remove("Row1"),
        "\"Governor\"", "Row1"},
