@@ -138,6 +138,10 @@ void ConfigureConnection(sqlite3* Db) {
   sqlite3_db_config(Db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
   sqlite3_db_config(Db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
   sqlite3_db_config(Db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+  // A name in double quotes is a column, never a text: a column another connection dropped is
+  // an error, not its own name as every row's value.
+  sqlite3_db_config(Db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+  sqlite3_db_config(Db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
   sqlite3_limit(Db, SQLITE_LIMIT_LENGTH, 1 << 20);
   sqlite3_limit(Db, SQLITE_LIMIT_SQL_LENGTH, 1 << 20);
   sqlite3_busy_timeout(Db, 2000);
