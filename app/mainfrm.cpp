@@ -379,6 +379,28 @@ void TMainFrm::OwnTableWindow(std::unique_ptr<TTableWindow> T, const std::string
   if (OnTableWindowOpened) OnTableWindowOpened(*FTableWindows.back());
 }
 
+std::string TMainFrm::TableFileHolder(const std::string& FileName) const {
+  for (const auto& W : FModelWindows) {
+    const TOutpDmod* M = W->Model().OutputDataModule.get();
+    if (M && (SameFile(M->StStOutputTable.FileName(), FileName) ||
+              SameFile(M->TransOutputTable.FileName(), FileName)))
+      return "the result tables of " + W->Caption;
+  }
+  for (const auto& T : FTableWindows)
+    if (SameFile(T->Module->StStOutputTable.FileName(), FileName)) return "the window " + T->Caption;
+  return {};
+}
+
+// A table file shown in a window already is not opened a second time: a column deleted in the one
+// would be gone behind the other, whose commands then fail on every row.
+bool TMainFrm::TableFileFree(const std::string& FileName) {
+  const std::string Holder = TableFileHolder(FileName);
+  if (Holder.empty()) return true;
+  ShowError("Table file " + FileName + " is open already in " + Holder +
+            "\r\nClose it there first to open it by itself.");
+  return false;
+}
+
 void TMainFrm::OpenTable() {
   auto T = std::make_unique<TTableWindow>();
   TFileDialogProperties D;
@@ -388,6 +410,7 @@ void TMainFrm::OpenTable() {
   D.InitialDir = MyVynDocTablesPath;
   std::string FileName;
   if (!OnSelectOpenFile || !OnSelectOpenFile(D, FileName) || FileName.empty()) return;
+  if (!TableFileFree(FileName)) return;
   if (!T->Module->OpenOutputTable(T->Module->StStOutputTable, FileName)) return;
   WriteEventToSessionFile(SessionFileName, "Table open " + fs::path(FileName).stem().string());
   UpdateClosedTableFilesRegistryList(FileName);
@@ -659,6 +682,7 @@ void TMainFrm::ReopenTableClick(const std::string& Caption) {
     WriteEventToSessionFile(SessionFileName, "Reopen Table not found");
     return;
   }
+  if (!TableFileFree(Name)) return;
   WriteEventToSessionFile(SessionFileName, "Table reopen " + Name);
   auto T = std::make_unique<TTableWindow>();
   TVynTable& Table = T->Module->StStOutputTable;

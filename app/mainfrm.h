@@ -234,6 +234,10 @@ class TMainFrm {
   TModelWindow& Own(std::unique_ptr<TModelWindow> Window);
   // A table file opened by itself: its titles and formats set, the window kept and shown.
   void OwnTableWindow(std::unique_ptr<TTableWindow> Window, const std::string& FileName);
+  // What shows a table file already (a model's result tables, a table window), or empty.
+  std::string TableFileHolder(const std::string& FileName) const;
+  // Whether a table file may be opened by itself; when not, says where it is open.
+  bool TableFileFree(const std::string& FileName);
   std::unique_ptr<TModelWindow> NewModelWindow(const std::string& FileName);
   void Busy(bool On);
   // A progress point of the project reading; true when the user cancelled.

@@ -158,6 +158,37 @@ class TTransaction {
   bool FOpen = false;
 };
 
+// Whether the file still holds the fields the open table knows, by name and in order. Another
+// table over the same file (a second window) may have restructured it meanwhile.
+bool FileHoldsFieldsOf(sqlite3* Db, const std::string& TableName, const TVynTable& Table,
+                       std::string& Why) {
+  TStatement Info(Db, "SELECT name FROM pragma_table_info(?1)");
+  if (!Info) {
+    Why = DbError(Db);
+    return false;
+  }
+  sqlite3_bind_text(Info.get(), 1, TableName.c_str(), -1, SQLITE_TRANSIENT);
+  int f = 0;
+  bool Same = true;
+  int Rc = SQLITE_DONE;
+  while (Same && (Rc = sqlite3_step(Info.get())) == SQLITE_ROW) {
+    const auto* N = reinterpret_cast<const char*>(sqlite3_column_text(Info.get(), 0));
+    const std::string Name = N ? N : "";
+    if (Name == IdColumn || Name == TVynTable::OrderColumn) continue;
+    Same = f < Table.FieldCount() && Table.Field(f).Name == Name;
+    ++f;
+  }
+  if (Same && Rc != SQLITE_DONE) {
+    Why = DbError(Db);
+    return false;
+  }
+  if (!Same || f != Table.FieldCount()) {
+    Why = "its fields changed since its structure was loaded (the file was changed elsewhere)";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 // ---- descriptors ----------------------------------------------------------------------------------
@@ -461,10 +492,14 @@ bool TTableRestructure::Apply(TVynTable& Table) {
   const std::string T = QuoteIdentifier(FTableName);
   const std::string Id = QuoteIdentifier(IdColumn), Order = QuoteIdentifier(TVynTable::OrderColumn);
   std::string Why, Change;
-  bool Ok = true;
+  bool Ok = true, Stale = false;
   {
     TTransaction Tx(Db);
     Ok = Tx.Begin(Why);
+    if (Ok && !FileHoldsFieldsOf(Db, FTableName, Table, Why)) {
+      Ok = false;
+      Stale = true;
+    }
     if (Ok && OnlyAppends()) {
       for (std::size_t i = FLoadedFields.size(); Ok && i < Plan.size(); ++i)
         Ok = ExecOn(Db, "ALTER TABLE " + T + " ADD COLUMN " + QuoteIdentifier(Plan[i].To.Name) +
@@ -544,8 +579,14 @@ bool TTableRestructure::Apply(TVynTable& Table) {
 
   std::string Ignored;
   if (!Ok) {
-    Table.LoadStructure(Ignored);
-    Table.SetPosition(Pos);
+    // A file changed elsewhere is read as it is now: what the table showed is gone from it.
+    if (Stale && ReloadTable(Table, Ignored)) {
+      Table.SetPosition(std::min(Pos, Table.RecordCount() - 1));
+      Table.DataChanged();
+    } else {
+      Table.LoadStructure(Ignored);
+      Table.SetPosition(Pos);
+    }
     return Fail(Change.empty() ? AllChanges : Change, Why);
   }
   // The display settings of a kept field go with it under its new name.

@@ -138,12 +138,20 @@ void ConfigureConnection(sqlite3* Db) {
   sqlite3_db_config(Db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
   sqlite3_db_config(Db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
   sqlite3_db_config(Db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+  // A name in double quotes is a column, never a text: a column another connection dropped is
+  // an error, not its own name as every row's value.
+  sqlite3_db_config(Db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+  sqlite3_db_config(Db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
   sqlite3_limit(Db, SQLITE_LIMIT_LENGTH, 1 << 20);
   sqlite3_limit(Db, SQLITE_LIMIT_SQL_LENGTH, 1 << 20);
   sqlite3_busy_timeout(Db, 2000);
-  // A result row is one small transaction; waiting for the disk at each of them would make a
-  // transient crawl. With a write-ahead log a commit does not wait for the disk; a crash may lose
-  // the last rows, never the file. The log is folded back into the file when the table closes.
+}
+
+// A result row is one small transaction; waiting for the disk at each of them would make a
+// transient crawl. With a write-ahead log a commit does not wait for the disk; a crash may lose
+// the last rows, never the file. The log is folded back into the file when the table closes.
+// The log mode is kept in the file: only a file known to be a table is switched to it.
+void UseWriteAheadLog(sqlite3* Db) {
   sqlite3_exec(Db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr,
                nullptr);
 }
@@ -317,7 +325,12 @@ bool TVynTable::Open(std::string& Error) {
   if (!CheckRegularFile(FFileName, 0, Error)) return false;
   FDb = OpenConnection(FFileName, false, Error);
   if (!FDb) return false;
-  if (!LoadStructure(Error) || !LoadRows(Error)) {
+  if (!LoadStructure(Error)) {
+    Close();
+    return false;
+  }
+  UseWriteAheadLog(FDb);
+  if (!LoadRows(Error)) {
     Close();
     return false;
   }

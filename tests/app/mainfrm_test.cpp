@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "app/mainfrm.h"
+#include "app/recentfiles.h"
 #include "app/userid.h"
 #include "kernel/xml/passphrase.h"
 #include "model/options/passphrasedlg.h"
@@ -385,6 +386,50 @@ TEST_F(MainFrm, ReopenMenus) {
   EXPECT_TRUE(Said(*Home.Messages, "Cannot find model file " + (Home.Dir / "gone.mxl").string()));
   M.EnvOptions().RemoveInvalidFilesCheckFld->SetChecked(true);
   EXPECT_EQ(M.ReopenMenu(ModelFilesListPrefix).size(), 1u);
+}
+
+// A table file is shown by one window at a time: a column deleted in a second window would be gone
+// behind the first, whose every row written or restructure then fails.
+TEST_F(MainFrm, ATableFileOpenInAWindowIsNotOpenedInAnother) {
+  TMainFrm M;
+  const std::string File = (Home.Dir / "series.DB").string();
+  {
+    TVynTable T;
+    T.SetFileName(File);
+    std::string Error;
+    ASSERT_TRUE(T.CreateTable({{"Point", TVynFieldKind::fkFloat, 0}}, Error)) << Error;
+  }
+  std::string Chosen;
+  M.OnSelectOpenFile = [&](const TFileDialogProperties&, std::string& Name) {
+    Name = Chosen;
+    return true;
+  };
+  Chosen = File;
+  M.OpenTable();
+  ASSERT_EQ(M.TableWindows().size(), 1u);
+  EXPECT_TRUE(Home.Messages->Messages().empty());
+  M.OpenTable();
+  M.ReopenTableClick(M.ReopenMenu(TableFilesListPrefix).at(0).Caption);
+  EXPECT_EQ(M.TableWindows().size(), 1u);
+  EXPECT_EQ(Home.Messages->Messages().size(), 2u);
+  EXPECT_TRUE(Said(*Home.Messages, "Table file " + File + " is open already in the window Vyn Output Table   series"));
+
+  // A model window's result table, by another name of the same file.
+  TModelWindow* W = M.OpenModel(Home.Write("p/x.mxl", ProjectText), true, true);
+  ASSERT_NE(W, nullptr);
+  W->Model().DefineModelOutputTables("", "");  // as its first run does
+  const std::string Own = W->Model().OutputDataModule->StStOutputTable.FileName();
+  ASSERT_FALSE(Own.empty());
+  Chosen = (fs::path(Own).parent_path() / "." / fs::path(Own).filename()).string();
+  M.OpenTable();
+  EXPECT_EQ(M.TableWindows().size(), 1u);
+  EXPECT_TRUE(Said(*Home.Messages, "is open already in the result tables of " + W->Caption));
+
+  // Closed there, it opens.
+  M.CloseTableWindow(M.TableWindows()[0].get());
+  Chosen = File;
+  M.OpenTable();
+  EXPECT_EQ(M.TableWindows().size(), 1u);
 }
 
 }  // namespace

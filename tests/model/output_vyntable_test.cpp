@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <limits>
 
 #include "model/output/vyntable.h"
@@ -216,11 +217,19 @@ TEST_F(TTableTest, FilesThatAreNotTablesAreRefused) {
   ASSERT_EQ(sqlite3_open(Folders.File("other.DB").c_str(), &Db), SQLITE_OK);
   sqlite3_exec(Db, "CREATE TABLE Results (Point REAL)", nullptr, nullptr, nullptr);
   sqlite3_close(Db);
-  for (const char* F : {"text.DB", "other.DB", "missing.DB"}) {
+  { std::ofstream(Folders.File("empty.DB")); }
+  const auto Bytes = [&](const char* F) {
+    std::ifstream In(Folders.File(F), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
+  };
+  for (const char* F : {"text.DB", "other.DB", "empty.DB", "missing.DB"}) {
+    const std::string Before = Bytes(F);
     T.SetFileName(Folders.File(F));
     EXPECT_FALSE(T.Open(Error)) << F;
     EXPECT_NE(Error.find(Folders.File(F)), std::string::npos) << Error;
     EXPECT_FALSE(T.Active());
+    // Looking at a file that is not ours leaves it as it was.
+    EXPECT_TRUE(Bytes(F) == Before) << F;
   }
   // An existing file is never replaced by a new table.
   T.SetFileName(Folders.File("text.DB"));

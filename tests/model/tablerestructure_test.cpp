@@ -262,6 +262,43 @@ TEST_F(TRestructureTest, ARefusedChangeLeavesTheFileAsItWas) {
   }
 }
 
+// Two windows may show one file. A restructure through the one that has not seen the other's
+// change would build the new table from fields the file no longer has.
+TEST_F(TRestructureTest, AFileChangedBehindAnOpenTableIsNotRestructuredFromItsOldFields) {
+  TVynTable Other;
+  Other.SetFileName(T.FileName());
+  ASSERT_TRUE(T.Open(Error)) << Error;
+  ASSERT_TRUE(Other.Open(Error)) << Error;
+  {
+    TTableRestructure R;
+    ASSERT_TRUE(R.LoadTableStructure(Other));
+    ASSERT_TRUE(R.DeleteField(R.FindField("Code")));
+    ASSERT_TRUE(R.SaveTableStructure(Other)) << R.DetailError();
+  }
+  Other.Close();
+  // Meanwhile the open table reads no field's name as its value.
+  std::vector<TVynValue> V;
+  T.ReadRecord(0, V);
+  ASSERT_EQ(V.size(), 5u);
+  EXPECT_NE(V[2].Text, "Code");
+  T.MoveTo(1);
+  TTableRestructure R;
+  ASSERT_TRUE(R.LoadTableStructure(T));  // still with "Code"
+  ASSERT_TRUE(R.DeleteField(R.FindField("Ok")));
+  EXPECT_FALSE(R.SaveTableStructure(T));
+  EXPECT_NE(R.DetailError().find("fields changed"), std::string::npos) << R.DetailError();
+  // The open table now knows the file's fields, and the file is as the other left it.
+  EXPECT_EQ(T.FieldCount(), 4);
+  EXPECT_LT(T.FindField("Code"), 0);
+  EXPECT_EQ(T.RecNo(), 1);
+  T.Close();
+  ASSERT_TRUE(T.Open(Error)) << Error;
+  EXPECT_EQ(T.FieldCount(), 4);
+  EXPECT_EQ(Column("Comment"), (std::vector<std::string>{"first", "second", "x"}));
+  EXPECT_EQ(Column("Ok"), (std::vector<std::string>{"True", "False", "<empty>"}));
+  T.Close();
+}
+
 // A restructure whose table cannot read the new file back, as after a failing disk.
 struct TUnreadableAfterwards : TTableRestructure {
   bool ReloadTable(TVynTable&, std::string& Why) override {
