@@ -502,7 +502,7 @@ bool TFieldForm::CloseWith(TModalResult Result) {
   }
 }
 
-TModalResult TFieldForm::ShowModal() {
+TModalResult TFieldForm::WhileShown(const std::function<TModalResult()>& Present) {
   FModalResult = mrNone;
   TFlagGuard Guard(FShowing);
   struct TShownGuard {
@@ -510,19 +510,19 @@ TModalResult TFieldForm::ShowModal() {
     ~TShownGuard() { SetFieldsShown(Form, false); }
   } Shown{*this};
   FormShow();
-  return FormPresenter().ShowModal(*this);
+  return Present();
+}
+
+TModalResult TFieldForm::ShowModal() {
+  return WhileShown([this] { return FormPresenter().ShowModal(*this); });
 }
 
 void TFieldForm::ShowAndConfirmUnseen() {
   if (FShowing) return;
-  FModalResult = mrNone;
-  TFlagGuard Guard(FShowing);
-  struct TShownGuard {
-    const TFieldForm& Form;
-    ~TShownGuard() { SetFieldsShown(Form, false); }
-  } Shown{*this};
-  FormShow();
-  if (!CloseWith(mrOk)) CloseWith(mrCancel);
+  WhileShown([this] {
+    if (!CloseWith(mrOk)) CloseWith(mrCancel);
+    return FModalResult;
+  });
 }
 
 TModalResult TFieldForm::ShowModalFocused(const std::string& FocusCompName) {

@@ -14,6 +14,7 @@
 
 #include <deque>
 #include <memory>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -161,6 +162,8 @@ class TFieldForm : public TOwnerControl {
   TStreamCode EndCode = FieldFormEndCode;
 
  private:
+  // Shows the form (its fields shown, FormShow run) while Present runs; Present's answer.
+  TModalResult WhileShown(const std::function<TModalResult()>& Present);
   bool ReadOneXmlField(TXmlNode Element, bool Warn, bool& Reported, std::vector<TXmlNode>& Drop);
   void Recover(TReader& Reader);
   int FHelpContext = 0;
