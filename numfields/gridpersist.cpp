@@ -513,7 +513,11 @@ bool TNumGrid::InterpPars(int ACol, TColumnOrder AColOrder, double InValue, int&
     const double t = InValue * 1e-14;
     const int Last = RowCount() - 1;
     int r = FFixedRows + 1;
-    if (Order == coAscending)
+    if (Order == coAscending && Ascends && V && r < Last)
+      // Found to ascend above: the first row above the value is found by halves (a long series is
+      // looked up at every time step).
+      r = int(std::partition_point(V + r, V + Last, [&](double x) { return !(InValue < x - t); }) - V);
+    else if (Order == coAscending)
       while (r < Last && !(InValue < X(r) - t)) ++r;
     else
       while (r < Last && !(InValue > X(r) + t)) ++r;
