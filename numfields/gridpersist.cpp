@@ -495,7 +495,7 @@ TColumnOrder TNumGrid::ColumnOrder(int ACol) {
 }
 
 bool TNumGrid::InterpPars(int ACol, TColumnOrder AColOrder, double InValue, int& row2, double& Intfactor,
-                          bool Clamp, bool ShowMessages) {
+                          bool Clamp, bool ShowMessages, bool Ascends) {
   auto Fail = [&] {
     if (ShowMessages)
       MessageDlg("Exception error interpolating column nr." + std::to_string(ACol) + "\r\nin " + OwnerName(),
@@ -511,9 +511,20 @@ bool TNumGrid::InterpPars(int ACol, TColumnOrder AColOrder, double InValue, int&
   }
   const int n = DataRowCount();
   // A cell that holds no number would count as 0: the table is not used until it is mended.
-  const double* V = ColumnValues(ACol);
-  if (n >= 1 && (V ? FValues[std::size_t(ACol)].DamagedRow : DamagedRow(ACol)) >= 0)
-    return ShowMessages ? ColumnUsable(ACol) : false;
+  const TColumnValues* Kept = KeptValues(ACol);
+  const double* V = Kept ? Kept->Values.data() : nullptr;
+  if (n >= 1 && (Kept ? Kept->DamagedRow : DamagedRow(ACol)) >= 0) return ShowMessages ? ColumnUsable(ACol) : false;
+  // Nor is a column out of the order it must keep: a value would be found in the wrong segment.
+  if (Ascends && n >= 2) {
+    if (const int r = Kept && Kept->OrderBreak != -2 ? Kept->OrderBreak : AscendingBreak(ACol); r >= 0) {
+      if (ShowMessages)
+        MessageDlg(CellPlace(ACol, r) + " is not above the " + FColumns[ACol].Title().Caption() +
+                       " of the row before; the table cannot be used until its rows are in order.\r\nin " +
+                       OwnerName(),
+                   TMsgDlgType::mtError, mbOK, 0);
+      return false;
+    }
+  }
   if (n == 1) {
     row2 = 0;
     return true;
@@ -531,7 +542,11 @@ bool TNumGrid::InterpPars(int ACol, TColumnOrder AColOrder, double InValue, int&
     const double t = InValue * 1e-14;
     const int Last = RowCount() - 1;
     int r = FFixedRows + 1;
-    if (Order == coAscending)
+    if (Order == coAscending && Ascends && V && r < Last)
+      // Found to ascend above: the first row above the value is found by halves (a long series is
+      // looked up at every time step).
+      r = int(std::partition_point(V + r, V + Last, [&](double x) { return !(InValue < x - t); }) - V);
+    else if (Order == coAscending)
       while (r < Last && !(InValue < X(r) - t)) ++r;
     else
       while (r < Last && !(InValue > X(r) + t)) ++r;
@@ -557,6 +572,10 @@ bool TNumGrid::GetInterpPars(int ACol, TColumnOrder AColOrder, double InValue, i
   return InterpPars(ACol, AColOrder, InValue, row2, Intfactor, true, true);
 }
 
+bool TNumGrid::GetAscendingInterpPars(int ACol, double InValue, int& row2, double& Intfactor) {
+  return InterpPars(ACol, coAscending, InValue, row2, Intfactor, true, true, true);
+}
+
 bool TNumGrid::GetInterpVal(int ACol, int row2, double Intfactor, double& Value) {
   auto Fail = [&] {
     MessageDlg("Exception error interpolating column nr." + std::to_string(ACol) + "\r\nin " + OwnerName(),
@@ -572,8 +591,9 @@ bool TNumGrid::GetInterpVal(int ACol, int row2, double Intfactor, double& Value)
   const int n = DataRowCount();
   // One look-up of the kept values serves the check and the value, as this runs at every point:
   // they know their first cell that holds no number (only plain numeric columns keep any).
-  const double* V = ColumnValues(ACol);
-  if ((V ? FValues[std::size_t(ACol)].DamagedRow : DamagedRow(ACol)) >= 0) return ColumnUsable(ACol);
+  const TColumnValues* Kept = KeptValues(ACol);
+  if ((Kept ? Kept->DamagedRow : DamagedRow(ACol)) >= 0) return ColumnUsable(ACol);
+  const double* V = Kept ? Kept->Values.data() : nullptr;
   try {
     if (n == 1) {
       Value = DValues(ACol, FFixedRows);

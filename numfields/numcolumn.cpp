@@ -293,10 +293,6 @@ std::string TNumColumn::UnitString() const {
 
 double TNumColumn::Scale() const { return FCustomScale * ParScale(FParType, FUnitSystem); }
 
-double TNumColumn::DisplayFactor() const {
-  return FNumericType == ntParType ? ParScale(FParType, FUnitSystem) : 1.0;
-}
-
 std::string TNumColumn::GetValueString(int ARow, double Value, bool Scale) {
   std::string Text = ValueString(Value, FDataType, FNumericType, FDigits, FDecimals, FParType, FUnitSystem,
                                  FCustomFormat, FCustomScale, FScaleOffset, Scale, FTrimZeroes);

@@ -172,7 +172,7 @@ class TNumColumn {
   // CustomScale times the kind's scale in the column's unit system.
   double Scale() const;
   // k of the conversion above: the kind's scale for ntParType, else 1.
-  double DisplayFactor() const;
+  double DisplayFactor() const { return FNumericType == ntParType ? ParScale(FParType, FUnitSystem) : 1.0; }
   double DisplayToInternal(double d) const { return (d * DisplayFactor() - FScaleOffset) * FCustomScale; }
   // The text for an internal value; with Scale converted to display units.
   std::string GetValueString(int ARow, double Value, bool Scale);

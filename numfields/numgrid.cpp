@@ -398,11 +398,23 @@ void TNumGrid::InvalidateValues() {
 }
 
 const double* TNumGrid::ColumnValues(int ACol) {
-  TNumColumn& C = FColumns[ACol];
+  const TColumnValues* V = KeptValues(ACol);
+  return V ? V->Values.data() : nullptr;
+}
+
+TNumGrid::TColumnValues* TNumGrid::KeptValues(int ACol) {
+  const TNumColumn& C = FColumns[ACol];
   if (!C.CacheableValues()) return nullptr;
   TColumnValues& V = FValues[std::size_t(ACol)];
+  // The unit tables may have been changed since: values kept in other units are read again.
+  if (V.Valid && V.Factor == C.DisplayFactor() && V.Values.size() == std::size_t(RowCount())) return &V;
+  return &FillKeptValues(ACol);
+}
+
+TNumGrid::TColumnValues& TNumGrid::FillKeptValues(int ACol) {
+  const TNumColumn& C = FColumns[ACol];
+  TColumnValues& V = FValues[std::size_t(ACol)];
   const double k = C.DisplayFactor();
-  if (V.Valid && V.Factor == k && V.Values.size() == std::size_t(RowCount())) return V.Values.data();
   V.Values.assign(std::size_t(RowCount()), 0.0);
   V.DamagedRow = -1;
   V.OrderBreak = -2;
@@ -420,14 +432,14 @@ const double* TNumGrid::ColumnValues(int ACol) {
   FFillingValues = WasFilling;
   V.Factor = k;
   V.Valid = true;
-  return V.Values.data();
+  return V;
 }
 
 int TNumGrid::DamagedRow(int ACol) {
   if (ACol < 0 || ACol >= FColCount) return -1;
   const TNumColumn& C = FColumns[ACol];
   if (C.IsTextCol() || C.IsExprCol()) return -1;
-  if (ColumnValues(ACol)) return FValues[std::size_t(ACol)].DamagedRow;
+  if (const TColumnValues* V = KeptValues(ACol)) return V->DamagedRow;
   for (int r = FFixedRows; r < RowCount(); ++r)
     if (!NumericCellText(Cells(ACol, r))) return r;
   return -1;
@@ -435,9 +447,9 @@ int TNumGrid::DamagedRow(int ACol) {
 
 int TNumGrid::AscendingBreak(int ACol) {
   if (ACol < 0 || ACol >= FColCount) return -1;
-  const double* V = ColumnValues(ACol);
-  TColumnValues* Kept = V ? &FValues[std::size_t(ACol)] : nullptr;
+  TColumnValues* Kept = KeptValues(ACol);
   if (Kept && Kept->OrderBreak != -2) return Kept->OrderBreak;
+  const double* V = Kept ? Kept->Values.data() : nullptr;
   int Break = -1;
   for (int r = FFixedRows + 1; r < RowCount() && Break < 0; ++r) {
     const double a = V ? V[r - 1] : DValues(ACol, r - 1), b = V ? V[r] : DValues(ACol, r);

@@ -323,6 +323,10 @@ class TNumGrid : public TFieldBase {
   TColumnOrder ColumnOrder(int ACol);
   bool GetInterpPars(int ACol, bool ascending, double InValue, int& row2, double& Intfactor);
   bool GetInterpPars(int ACol, TColumnOrder AColOrder, double InValue, int& row2, double& Intfactor);
+  // GetInterpPars along a column whose values must ascend (times): false, with a message naming
+  // the cell, while a cell of the column holds no number or a value is not above the row before.
+  // Both are known with the column's kept values, so they are sought again only after an edit.
+  bool GetAscendingInterpPars(int ACol, double InValue, int& row2, double& Intfactor);
   bool GetInterpVal(int ACol, int row2, double Intfactor, double& Value);
   bool GetQuadInterpVal(int Incol, int Outcol, bool ascending, double InValue, double& Value);
   bool GetQuadInterpVal(int Incol, int Outcol, TColumnOrder AColOrder, double InValue, double& Value);
@@ -408,10 +412,10 @@ class TNumGrid : public TFieldBase {
   // column's kept values: for code that reads a cell between writes to the column, where reading
   // the whole column again for every row would cost the square of the rows.
   double CellValue(int ACol, int ARow);
-  // The common search behind both GetInterpPars; Clamp limits the factor to 0 .. 1 unless
-  // Extrapolate is set.
+  // The common search behind the GetInterpPars; Clamp limits the factor to 0 .. 1 unless
+  // Extrapolate is set. Ascends refuses a column whose values do not ascend.
   bool InterpPars(int ACol, TColumnOrder AColOrder, double InValue, int& row2, double& Intfactor, bool Clamp,
-                  bool ShowMessages);
+                  bool ShowMessages, bool Ascends = false);
 
   // The first column a paste writes into (without AlwaysPasteFromLeftCol): the first that is not
   // fixed.
@@ -441,6 +445,12 @@ class TNumGrid : public TFieldBase {
   void RowsAdded(int From);
   // The kept values of a plain numeric column, read on first use.
   const double* ColumnValues(int ACol);
+  struct TColumnValues;
+  // The same with what is known of them (their first damaged row, their order); null for a
+  // column that keeps none. Cheap while they are valid, as look-ups ask at every point.
+  TColumnValues* KeptValues(int ACol);
+  // Reads the column's kept values anew.
+  TColumnValues& FillKeptValues(int ACol);
   bool PasteSteps(const std::vector<TPasteStep>& Steps, int StartCol, int StartRow, int& RightCol, int& RowCounter);
   // Why a table of that size may not be read from a file; empty when it may.
   std::string StoredSizeError(std::int64_t Rows, std::int64_t Cols) const;

@@ -214,23 +214,17 @@ bool TTimeSeriesGrid::CalcTimeRowAtTime(double ATime) {
   }
   // A cell that holds no number would count as 0, and times out of order would pick a row of
   // another moment: such a table gives no row. Between rows the look-ups below refuse such a
-  // column themselves; a single row is taken as it stands, so it is checked here.
+  // column themselves (a time that is no number is named as such, not as out of order); a single
+  // row is taken as it stands, so it is checked here.
   if (DataRowCount() == 1) {
     for (int c = 0; c < ColCount(); ++c)
       if (!ColumnUsable(c)) return false;
     SetTimeRowtoRow(1);
     return true;
   }
-  if (!ColumnUsable(0)) return false;  // a time that is no number is named as such, not as out of order
-  if (const int r = AscendingBreak(0); r >= 0) {
-    MessageDlg(CellPlace(0, r) + " is not above the " + TimeCaption() + " of the row before; the table cannot be used " +
-                   "until its rows are in order.\r\nin " + OwnerName(),
-               TMsgDlgType::mtError, mbOK, 0);
-    return false;
-  }
   int row2 = 0;
   double f = 0;
-  if (!GetInterpPars(0, true, ATime, row2, f)) return false;
+  if (!GetAscendingInterpPars(0, ATime, row2, f)) return false;
   TimeRow[0] = ATime;
   for (int c = 1; c < ColCount(); ++c) {
     if (Columns()[c].IsTextCol()) {

@@ -240,17 +240,18 @@ bool TAPIInterfaceCompForm::LoadSeriesFromFile() {
 
 // ---- outputs ------------------------------------------------------------------------------------------
 
-void TAPIInterfaceCompForm::SetOutputUnitLabel(int Row) {
+bool TAPIInterfaceCompForm::SetOutputUnitLabel(int Row) {
   const TModelform* M = OwningModelForm();
   TNumGrid& O = *FOutputControlGrid;
-  if (!M || Row < 1 || Row >= O.RowCount()) return;
+  if (!M || Row < 1 || Row >= O.RowCount()) return true;
   const auto& N = M->OutputDataNames;
   const auto It = std::find(N.begin(), N.end(), O.Cells(ocParameter, Row));
-  if (It == N.end()) return;
+  if (It == N.end()) return false;
   const auto i = static_cast<std::size_t>(It - N.begin());
   if (i < M->OutputDataUnits.size()) O.SetCells(ocUnit, Row, M->OutputDataUnits[i]);
   if (i < M->OutputDataScales.size())
     O.SetCells(ocScale, Row, FloatToRoundTripStr(M->OutputDataScales[i]));
+  return true;
 }
 
 bool TAPIInterfaceCompForm::OutputLineDue() const {
@@ -292,36 +293,33 @@ void TAPIInterfaceCompForm::RefreshOutputs() {
 
 // ---- the run ----------------------------------------------------------------------------------------
 
-bool TAPIInterfaceCompForm::OutputRowsOutput() {
+void TAPIInterfaceCompForm::RefuseOutputRow(int Row) {
   const TModelform* M = OwningModelForm();
-  const TNumGrid& O = *FOutputControlGrid;
-  if (!M) return true;
-  const auto& N = M->OutputDataNames;
-  for (int r = 1; r < O.RowCount(); ++r) {
-    if (!O.CheckedStatus(ocEnabled, r)) continue;
-    const std::string& Name = O.Cells(ocParameter, r);
-    if (std::find(N.begin(), N.end(), Name) != N.end()) continue;
-    // Names are matched with their case: one that differs only in it is pointed out.
-    const int Like = M->OutputDataArrayIndex(Name);
-    MessageDlg("Output row " + std::to_string(r) + " names \"" + VisibleText(Name) +
-                   "\", which the model does not output" +
-                   (Like >= 0 ? " (it outputs \"" + N[std::size_t(Like)] + "\")" : std::string()) +
-                   ": choose an output parameter or disable the row\r\nin " + IDstr(),
-               TMsgDlgType::mtError, mbOK, 0);
-    return false;
-  }
-  return true;
+  const std::string& Name = FOutputControlGrid->Cells(ocParameter, Row);
+  // Names are matched with their case: one that differs only in it is pointed out.
+  const int Like = M ? M->OutputDataArrayIndex(Name) : -1;
+  MessageDlg("Output row " + std::to_string(Row) + " names \"" + VisibleText(Name) +
+                 "\", which the model does not output" +
+                 (Like >= 0 ? " (it outputs \"" + M->OutputDataNames[std::size_t(Like)] + "\")" : std::string()) +
+                 ": choose an output parameter or disable the row\r\nin " + IDstr(),
+             TMsgDlgType::mtError, mbOK, 0);
 }
 
 bool TAPIInterfaceCompForm::CalcStart(TCalcMode Mode) {
   // Unit and scale of every output row as the model outputs its parameter in this run (a project
   // stored without them, a unit system changed since): a caller reads them before the first
-  // point.
-  for (int r = 1; r < FOutputControlGrid->RowCount(); ++r) SetOutputUnitLabel(r);
+  // point. The same search finds the first enabled row that names no output.
+  const TNumGrid& O = *FOutputControlGrid;
+  int Unknown = -1;
+  for (int r = 1; r < O.RowCount(); ++r)
+    if (!SetOutputUnitLabel(r) && Unknown < 0 && O.CheckedStatus(ocEnabled, r)) Unknown = r;
   if (!ActiveCheckFld().Checked()) return true;
   // An enabled row that names no output would have no value after any point: refused before the
   // first one, with the outputs of this run gathered by now.
-  if (Mode >= cmDesign && !OutputRowsOutput()) return false;
+  if (Mode >= cmDesign && Unknown >= 0) {
+    RefuseOutputRow(Unknown);
+    return false;
+  }
   Separator = "\t";
   if (Mode >= cmDesign && FWriteToFileCheckFld->Checked()) {
     std::string Path, Error;
@@ -330,7 +328,6 @@ bool TAPIInterfaceCompForm::CalcStart(TCalcMode Mode) {
       MessageDlg(Error, TMsgDlgType::mtError, mbOK, 0);
       return false;
     }
-    const TNumGrid& O = *FOutputControlGrid;
     std::string Names, Units;
     bool First = true;
     for (int r = 1; r < O.RowCount(); ++r) {

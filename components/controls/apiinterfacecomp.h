@@ -63,8 +63,9 @@ class TAPIInterfaceCompForm : public TManualCaseCtrlForm, public IApiInterfaceFo
   // true when the file does not exist (nothing changes).
   bool LoadSeriesFromFile();
   // Unit and scale of output row Row from the model's output lists (unchanged for a name the
-  // model does not output). Every run starts with them.
-  void SetOutputUnitLabel(int Row);
+  // model does not output). Every run starts with them. False only when the model does not
+  // output the row's name.
+  bool SetOutputUnitLabel(int Row);
   bool ExportSeriesToFile() { return true; }
   // Writes every output row's value cell from the model's present outputs and, when due and
   // FileLine, a line to the output file.
@@ -96,9 +97,9 @@ class TAPIInterfaceCompForm : public TManualCaseCtrlForm, public IApiInterfaceFo
   bool ResolveFile(const TStringFld& Fld, std::string& Path);
   void BrowseInto(TStringFld& Fld);
   bool OutputLineDue() const;
-  // Whether every enabled output row names an output of the model's present outputs (names
-  // matched with their case); false after the error naming the first row that does not.
-  bool OutputRowsOutput();
+  // The error for enabled output row Row, which names none of the model's present outputs
+  // (names are matched with their case).
+  void RefuseOutputRow(int Row);
   int FOutRow = 1;  // the output row the drop-down was filled for
 
   TTabSheet* FOutputTabSheet;

@@ -618,11 +618,12 @@ bool TOutpDmod::UpdateTablesCaptions_and_Formats(bool DelNonExistCalcFlds) {
   TModelform* M = OwningModelForm;
   if (!M) return true;
   if (DelNonExistCalcFlds) DeleteFields_not_in_CalcColGrid();
+  // Every field of both tables is looked up by name, twice: the titles are indexed once for all
+  // of them (a title renamed on the way makes a new index).
+  std::unique_ptr<TColTitleLookup> Titles;
   auto Update = [&](TVynTable& T) {
     if (!T.Active()) return;
-    // Every field is looked up by name, twice: the titles are indexed once per pass over a table
-    // (a title renamed on the way makes a new index).
-    auto Titles = std::make_unique<TColTitleLookup>(ColTitles);
+    if (!Titles) Titles = std::make_unique<TColTitleLookup>(ColTitles);
     const std::vector<int> CalcRows = CalcColumnRows(T, *Titles);
     for (int p = 2; p < T.FieldCount(); ++p) {
       const int r = CalcRows[static_cast<std::size_t>(p)];

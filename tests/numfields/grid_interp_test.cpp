@@ -46,6 +46,32 @@ TEST_F(InterpTest, SegmentSearchFollowsTheTableRules) {
   EXPECT_TRUE(Shown().empty());
 }
 
+// A column checked to ascend is searched by halves: the same segment and factor as the search row
+// by row, at the rows themselves, next to them, between them and beyond both ends.
+TEST_F(InterpTest, AscendingSearchFindsTheSegmentsOfTheSearchRowByRow) {
+  const std::vector<double> X = {-3, 0, 0.5, 2, 7, 7.25, 40, 41, 1e3};
+  std::vector<std::vector<double>> Rows;
+  for (double x : X) Rows.push_back({x});
+  auto G = MakeGrid(Rows, 1);
+  std::vector<double> In = {-1e9, 2e3, std::nextafter(1e3, 2e3)};
+  for (std::size_t i = 0; i < X.size(); ++i) {
+    In.insert(In.end(), {X[i], X[i] * (1 + 1e-15), X[i] * (1 - 1e-15), X[i] + 1e-9, X[i] - 1e-9});
+    if (i + 1 < X.size()) In.push_back((X[i] + X[i + 1]) / 2);
+  }
+  for (const bool Extrapolate : {false, true}) {
+    G->SetExtrapolate(Extrapolate);
+    for (const double v : In) {
+      int Row2 = 0, Halves2 = 0;
+      double f = 0, Halvesf = 0;
+      ASSERT_TRUE(G->GetInterpPars(0, true, v, Row2, f)) << v;
+      ASSERT_TRUE(G->GetAscendingInterpPars(0, v, Halves2, Halvesf)) << v;
+      EXPECT_EQ(Halves2, Row2) << v;
+      EXPECT_EQ(Halvesf, f) << v;
+    }
+  }
+  EXPECT_TRUE(Shown().empty());
+}
+
 TEST_F(InterpTest, LinearValueOfAnotherColumn) {
   auto G = MakeGrid({{0, 100}, {10, 300}, {20, 200}});
   int row2 = 0;

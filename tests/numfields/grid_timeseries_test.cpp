@@ -211,6 +211,29 @@ TEST_F(TimeSeriesTest, RowAtATime) {
   EXPECT_EQ(One->TimeRowStrings[2], "s1");
 }
 
+// What a look-up found sound is sought again after every edit: a time put out of order, a time or
+// a value that is no number, each refuses the row by name until it is mended.
+TEST_F(TimeSeriesTest, RowAtATimeRefusesATableEditedSinceTheLastLookUp) {
+  auto G = Make({{0, 100}, {10, 200}, {20, 400}});
+  ASSERT_TRUE(G->CalcTimeRowAtTime(15));
+  const auto Refused = [&](int Col, int Row, const std::string& Text, const std::string& Why) {
+    G->SetCells(Col, Row, Text);
+    Msgs->Clear();
+    EXPECT_FALSE(G->CalcTimeRowAtTime(15)) << Text;
+    EXPECT_EQ(LastMessage(), G->CellPlace(Col, Row) + Why + ".\r\nin Form1");
+  };
+  Refused(0, 3, "5", " is not above the Time of the row before; the table cannot be used until its rows are in order");
+  G->SetCells(0, 3, "20");
+  ASSERT_TRUE(G->CalcTimeRowAtTime(15));
+  Refused(0, 2, "ten", " is no number; the table cannot be used until it holds one");
+  G->SetCells(0, 2, "10");
+  ASSERT_TRUE(G->CalcTimeRowAtTime(15));
+  Refused(1, 3, "", " is no number; the table cannot be used until it holds one");
+  G->SetCells(1, 3, "400");
+  ASSERT_TRUE(G->CalcTimeRowAtTime(15));
+  EXPECT_DOUBLE_EQ(G->TimeRow[1], 300);
+}
+
 // The numeric input dialog itself, answered by the headless form presenter with its proposal.
 TEST_F(GridTest, TimeDialogThroughTheNumericInputDialog) {
   TTimeSeriesGrid G;
