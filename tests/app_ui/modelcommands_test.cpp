@@ -9,6 +9,8 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QElapsedTimer>
 #include <QTableWidget>
 #include <QDialog>
 #include <QDockWidget>
@@ -92,10 +94,19 @@ class TFileDialogAnswer {
   explicit TFileDialogAnswer(std::string AFile) : File(std::move(AFile)) {
     FPoll.setInterval(10);
     QObject::connect(&FPoll, &QTimer::timeout, [this] {
-      if (auto* D = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-        D->selectFile(QString::fromStdString(File));
-        static_cast<QDialog*>(D)->done(QDialog::Accepted);  // confirmed as typed
+      auto* D = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!D) return;
+      const QString Wanted = QString::fromStdString(File);
+      if (!D->property("vynAnswered").toBool()) {  // typed into the name box, as a person would
+        D->setProperty("vynAnswered", true);
+        FSince.start();
+        D->selectFile(Wanted);
       }
+      // Confirmed once the dialog names the file (a path in another folder takes it a moment),
+      // or after a second.
+      const QStringList Named = D->selectedFiles();
+      if ((Named.size() == 1 && QFileInfo(Named[0]) == QFileInfo(Wanted)) || FSince.elapsed() > 1000)
+        static_cast<QDialog*>(D)->done(QDialog::Accepted);
     });
     FPoll.start();
   }
@@ -103,6 +114,7 @@ class TFileDialogAnswer {
 
  private:
   QTimer FPoll;
+  QElapsedTimer FSince;
 };
 
 // The sample turbojet opened by the program at start (as scripts/run.sh starts it), in its model
@@ -254,6 +266,18 @@ const TCommand Commands[] = {
 // (loaded when its node was clicked) takes commands again.
 bool ModelPanelTakesKeys(TModelformWindow& W) {
   return W.ActivePanel() == mdModel && W.ModelPanel->hasFocus() && W.Action("SelectAllAction")->isEnabled();
+}
+
+// Brings the keyboard to the model panel as a click would, again until it has it (the window
+// system may hand the activation back later); whether it got there.
+bool FocusModelPanel(TModelformWindow& W) {
+  return QTest::qWaitFor([&] {
+    if (ModelPanelTakesKeys(W)) return true;
+    W.activateWindow();
+    W.Dock(mdModel)->raise();
+    W.ModelPanel->setFocus();
+    return ModelPanelTakesKeys(W);
+  });
 }
 
 TEST(ModelWindowCommands, EveryCommandIsThereWithItsCaptionKeysAndMenu) {
@@ -454,8 +478,7 @@ TEST(ModelWindowCommands, ReportsTablesPanelsComponentsDockingAndHelp) {
   // ---- components: Ctrl+A on the model panel, the form of one, the panel picture
   S.ClickNode("Config", "SeaLevel");
   W.Dock(mdModel)->raise();
-  W.ModelPanel->setFocus();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return ModelPanelTakesKeys(W); }));
+  ASSERT_TRUE(FocusModelPanel(W));
   QTest::keyClick(W.ModelPanel, Qt::Key_A, Qt::ControlModifier);
   int Shown = 0;
   for (const auto& C : M.ModelBox()) Shown += C->Visible;
@@ -827,8 +850,7 @@ TEST(ModelWindowCommands, TreePopupWithoutKeysAndComponentCommandsByTheSelection
   // The panel editor on the model panel: nothing selected, nothing copied.
   S.ClickNode("Case", "SS");
   W.Dock(mdModel)->raise();
-  W.ModelPanel->setFocus();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return ModelPanelTakesKeys(W); }));
+  ASSERT_TRUE(FocusModelPanel(W));
   VynCompClipboardList.clear();
   M.StretchHandle1.Detach();
   W.ModelPanel->Changed();
