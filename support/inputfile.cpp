@@ -84,8 +84,8 @@ bool CheckRegularFile(const std::string& Path, std::uintmax_t MaxBytes, std::str
   return Ok;
 }
 
-bool ReadRegularFile(const std::string& Path, std::uintmax_t MaxBytes, std::string& Data,
-                     std::string& Error, int* ErrorCode) {
+bool ReadRegularFileVerbatim(const std::string& Path, std::uintmax_t MaxBytes, std::string& Data,
+                             std::string& Error, int* ErrorCode) {
   Data.clear();
   const int Fd = OpenForReading(Path, Error, ErrorCode);
   if (Fd < 0) return false;
@@ -117,6 +117,12 @@ bool ReadRegularFile(const std::string& Path, std::uintmax_t MaxBytes, std::stri
   }
   ::close(Fd);
   SetCode(ErrorCode, 0);
+  return true;
+}
+
+bool ReadRegularFile(const std::string& Path, std::uintmax_t MaxBytes, std::string& Data,
+                     std::string& Error, int* ErrorCode) {
+  if (!ReadRegularFileVerbatim(Path, MaxBytes, Data, Error, ErrorCode)) return false;
   DropUtf8Bom(Data);
   return true;
 }

@@ -31,5 +31,9 @@ bool CheckRegularFile(const std::string& Path, std::uintmax_t MaxBytes, std::str
 // ErrorCode as there.
 bool ReadRegularFile(const std::string& Path, std::uintmax_t MaxBytes, std::string& Data,
                      std::string& Error, int* ErrorCode = nullptr);
+// As ReadRegularFile, but Data holds the file's bytes as they are, a byte-order mark included: for
+// an editor that writes back what it read.
+bool ReadRegularFileVerbatim(const std::string& Path, std::uintmax_t MaxBytes, std::string& Data,
+                             std::string& Error, int* ErrorCode = nullptr);
 
 }  // namespace vyn
