@@ -53,6 +53,10 @@ void WriteSeeds(const char* Folder) {
 
 }  // namespace
 
+// The font library keeps caches it fills when a text is first laid out (a panel's caption shown
+// floating, say) and never frees: no leak of the window's.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 extern "C" int LLVMFuzzerInitialize(int* Argc, char*** Argv) {
   ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
   // Made once and kept: the application and its window outlive every input.
@@ -61,6 +65,16 @@ extern "C" int LLVMFuzzerInitialize(int* Argc, char*** Argv) {
   Window->W = std::make_unique<TModelformWindow>(Window->Model);
   Window->W->resize(1100, 750);
   Window->W->show();
+  QApplication::processEvents();
+  // Every panel shown once, docked and floating, before the first input.
+  for (int d = 0; d < mdCount; ++d) {
+    QDockWidget* D = Window->W->Dock(TModelDock(d));
+    D->show();
+    D->setFloating(true);
+    QApplication::processEvents();
+    D->setFloating(false);
+  }
+  Window->W->RestoreDockingLayout("");
   QApplication::processEvents();
   if (const char* Seeds = std::getenv("VYN_FUZZ_DOCK_SEEDS")) WriteSeeds(Seeds);
   return 0;
