@@ -65,6 +65,12 @@ bool CheckOpenFile(int Fd, const std::string& Path, std::uintmax_t MaxBytes, std
 
 // Opens Path for reading without waiting for a FIFO's writer; -1 with Error when it cannot.
 int OpenForReading(const std::string& Path, std::string& Error, int* ErrorCode) {
+  // The system takes a name up to its first NUL: such a name would open another file than it says.
+  if (const auto Nul = Path.find('\0'); Nul != std::string::npos) {
+    SetCode(ErrorCode, EINVAL);
+    Error = "Cannot open \"" + Path.substr(0, Nul) + "\\0...\": a file name holds no NUL character";
+    return -1;
+  }
   const int Fd = ::open(Path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (Fd < 0) {
     SetCode(ErrorCode, errno);

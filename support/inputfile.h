@@ -21,7 +21,7 @@ inline constexpr std::uintmax_t MaxSeriesFileBytes = std::uintmax_t(256) << 20;
 // Whether Path (links followed) is a regular file of at most MaxBytes (0: any size). False with
 // Error saying what the name stands for ("... is no regular file but a FIFO", "... holds 4.3 GB,
 // more than ...") and ErrorCode the system's error number where there is one (ENOENT for a
-// missing file, else 0).
+// missing file, EINVAL for a name holding a NUL character, which names no file; else 0).
 bool CheckRegularFile(const std::string& Path, std::uintmax_t MaxBytes, std::string& Error,
                       int* ErrorCode = nullptr);
 
