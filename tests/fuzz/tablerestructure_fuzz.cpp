@@ -36,7 +36,8 @@ struct TContent {
   std::vector<std::vector<TVynValue>> Columns;
 };
 
-// Opens the table and reads it; false when it cannot be read.
+// Opens the table and reads it; false (the table closed) when it cannot be read, a record of a
+// damaged file included.
 bool ReadColumns(TVynTable& T, TContent& C) {
   C = {};
   if (!T.Open()) return false;
@@ -45,7 +46,10 @@ bool ReadColumns(TVynTable& T, TContent& C) {
   Columns.assign(static_cast<std::size_t>(T.FieldCount()), {});
   std::vector<TVynValue> Row;
   for (int r = 0; r < T.RecordCount(); ++r) {
-    VYN_FUZZ_CHECK(T.ReadRecord(r, Row));
+    if (!T.ReadRecord(r, Row)) {
+      T.Close();
+      return false;
+    }
     VYN_FUZZ_CHECK(Row.size() == Columns.size());
     for (std::size_t f = 0; f < Row.size(); ++f) Columns[f].push_back(Row[f]);
   }
