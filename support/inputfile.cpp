@@ -65,6 +65,12 @@ bool CheckOpenFile(int Fd, const std::string& Path, std::uintmax_t MaxBytes, std
 
 // Opens Path for reading without waiting for a FIFO's writer; -1 with Error when it cannot.
 int OpenForReading(const std::string& Path, std::string& Error, int* ErrorCode) {
+  // The system takes a name up to its first NUL: such a name would open another file than it says.
+  if (const auto Nul = Path.find('\0'); Nul != std::string::npos) {
+    SetCode(ErrorCode, EINVAL);
+    Error = "Cannot open \"" + Path.substr(0, Nul) + "\\0...\": a file name holds no NUL character";
+    return -1;
+  }
   const int Fd = ::open(Path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (Fd < 0) {
     SetCode(ErrorCode, errno);
@@ -84,8 +90,8 @@ bool CheckRegularFile(const std::string& Path, std::uintmax_t MaxBytes, std::str
   return Ok;
 }
 
-bool ReadRegularFile(const std::string& Path, std::uintmax_t MaxBytes, std::string& Data,
-                     std::string& Error, int* ErrorCode) {
+bool ReadRegularFileVerbatim(const std::string& Path, std::uintmax_t MaxBytes, std::string& Data,
+                             std::string& Error, int* ErrorCode) {
   Data.clear();
   const int Fd = OpenForReading(Path, Error, ErrorCode);
   if (Fd < 0) return false;
@@ -117,6 +123,12 @@ bool ReadRegularFile(const std::string& Path, std::uintmax_t MaxBytes, std::stri
   }
   ::close(Fd);
   SetCode(ErrorCode, 0);
+  return true;
+}
+
+bool ReadRegularFile(const std::string& Path, std::uintmax_t MaxBytes, std::string& Data,
+                     std::string& Error, int* ErrorCode) {
+  if (!ReadRegularFileVerbatim(Path, MaxBytes, Data, Error, ErrorCode)) return false;
   DropUtf8Bom(Data);
   return true;
 }

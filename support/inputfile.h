@@ -21,7 +21,7 @@ inline constexpr std::uintmax_t MaxSeriesFileBytes = std::uintmax_t(256) << 20;
 // Whether Path (links followed) is a regular file of at most MaxBytes (0: any size). False with
 // Error saying what the name stands for ("... is no regular file but a FIFO", "... holds 4.3 GB,
 // more than ...") and ErrorCode the system's error number where there is one (ENOENT for a
-// missing file, else 0).
+// missing file, EINVAL for a name holding a NUL character, which names no file; else 0).
 bool CheckRegularFile(const std::string& Path, std::uintmax_t MaxBytes, std::string& Error,
                       int* ErrorCode = nullptr);
 
@@ -31,5 +31,9 @@ bool CheckRegularFile(const std::string& Path, std::uintmax_t MaxBytes, std::str
 // ErrorCode as there.
 bool ReadRegularFile(const std::string& Path, std::uintmax_t MaxBytes, std::string& Data,
                      std::string& Error, int* ErrorCode = nullptr);
+// As ReadRegularFile, but Data holds the file's bytes as they are, a byte-order mark included: for
+// an editor that writes back what it read.
+bool ReadRegularFileVerbatim(const std::string& Path, std::uintmax_t MaxBytes, std::string& Data,
+                             std::string& Error, int* ErrorCode = nullptr);
 
 }  // namespace vyn

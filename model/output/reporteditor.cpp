@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "support/codepage.h"
 #include "support/fileutil.h"
 #include "support/inputfile.h"
 #include "support/messages.h"
@@ -45,6 +46,7 @@ bool TReportEditor::FileNewCmdExecute() {
   if (!CheckFileSave()) return false;
   SetFileName(Untitled);
   FLines.clear();
+  FByteOrderMark = false;
   SetModified(false);
   Replaced();
   return true;
@@ -64,18 +66,21 @@ bool TReportEditor::PerformFileOpen(const std::string& AFileName) {
   // A name that stands for no file to read (a FIFO nobody writes to, a device, a huge file) is
   // refused at once, naming what it is.
   std::string Data, Error;
-  if (!ReadRegularFile(AFileName, MaxReportFileBytes, Data, Error)) {
+  if (!ReadRegularFileVerbatim(AFileName, MaxReportFileBytes, Data, Error)) {
     MessageDlg("Cannot open report file: " + Error, TMsgDlgType::mtError, mbOK, 0);
     return false;
   }
+  // Only the one mark in front is the file's: what follows it (another mark too) is text.
+  const bool Mark = WithoutUtf8Bom(Data).size() != Data.size();
   std::vector<std::string> Read;
-  std::istringstream In(Data);
+  std::istringstream In(Mark ? Data.substr(Utf8Bom.size()) : Data);
   std::string Line;
   while (std::getline(In, Line)) {
     if (!Line.empty() && Line.back() == '\r') Line.pop_back();
     Read.push_back(std::move(Line));
   }
   FLines = std::move(Read);
+  FByteOrderMark = Mark;
   SetFileName(AFileName);
   SetModified(false);
   Replaced();
@@ -111,7 +116,7 @@ std::string TReportEditor::Text() {
 
 bool TReportEditor::SaveToFile(const std::string& AFileName) {
   std::string Error;
-  if (!WriteFileAtomically(AFileName, Text(), Error)) {
+  if (!WriteFileAtomically(AFileName, (FByteOrderMark ? std::string(Utf8Bom) : std::string()) + Text(), Error)) {
     MessageDlg("Cannot save report to " + AFileName + ": " + Error, TMsgDlgType::mtError, mbOK, 0);
     return false;
   }

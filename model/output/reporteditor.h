@@ -43,7 +43,8 @@ class TReportEditor {
   // CheckFileSave, then the open dialog, then PerformFileOpen; false when nothing was opened.
   bool FileOpenCmdExecute();
   // Loads the file as plain text; false with a message naming the file when it cannot be read
-  // (the editor keeps its text).
+  // (the editor keeps its text). A byte-order mark in front is no part of the lines: it is kept
+  // aside and written back in front by every save, so the file keeps the bytes it was read from.
   bool PerformFileOpen(const std::string& AFileName);
   // Saves to the current file, or asks for one (Save As) while there is none.
   bool FileSaveCmdExecute();
@@ -87,6 +88,8 @@ class TReportEditor {
   std::string FFileName = Untitled;
   std::string FCaption;
   bool FModified = false;
+  // The file opened began with a UTF-8 byte-order mark.
+  bool FByteOrderMark = false;
 };
 
 // Where each report line lands when printed: pages start at the top margin (one inch, DpiY); a

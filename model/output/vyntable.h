@@ -152,7 +152,8 @@ class TVynTable : public TDataSet {
   // Positions of the records, by bookmark; -1 for one that is gone.
   int PositionOf(TVynBookmark B) const;
   // The stored values of the record at Position without moving the cursor (views read the rows
-  // they show this way); false for a position outside the table.
+  // they show this way); false for a position outside the table, or a record a damaged file
+  // cannot give.
   bool ReadRecord(int Position, std::vector<TVynValue>& Values) const;
 
   // ---- the current record ------------------------------------------------------------------------

@@ -1,10 +1,13 @@
 // A report file opened in the report editor (any file the user picks): it opens as lines without
 // line breaks, can be searched and paginated, and a save writes a file that opens to the same
-// lines (but for a carriage return that ended a line, which the line break takes).
+// lines (but for a carriage return that ended a line, which the line break takes). A file without
+// carriage returns whose text ends its last line is saved as the very bytes it held, a byte-order
+// mark in front included.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -56,6 +59,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   VYN_FUZZ_CHECK(Again.PerformFileOpen(Saved));
   VYN_FUZZ_CHECK(Again.Lines().size() == E.Lines().size());
   for (std::size_t i = 0; i < Back.size(); ++i) VYN_FUZZ_CHECK(Back[i] == WithoutEndingCr(E.Lines()[i]));
+  if (Bytes.find('\r') == std::string::npos && (Bytes.empty() || Bytes.back() == '\n' || Bytes == "\xEF\xBB\xBF")) {
+    std::ifstream In(Saved, std::ios::binary);
+    const std::string Written((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+    VYN_FUZZ_CHECK(Written == Bytes);
+  }
   std::filesystem::remove(Name);
   std::filesystem::remove(Saved);
   return 0;

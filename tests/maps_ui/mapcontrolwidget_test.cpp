@@ -343,6 +343,12 @@ TEST_F(MapEditorProgram, TextEditorOnlyAndOnlyForMapFiles) {
   std::filesystem::remove(Apps / "other-editor.desktop");
   EXPECT_EQ(Editor.TextEditorDesktopFile(), "");
   EXPECT_FALSE(Editor.OpenAndWait(Map));
+
+  // A listed name holding a NUL names no file, though the part before the NUL does: it was taken
+  // for that file.
+  WriteFile("data/applications/plain-editor.desktop", "[Desktop Entry]\nType=Application\nExec=true %f\n");
+  WriteFile("config/mimeapps.list", std::string("[Default Applications]\ntext/plain=plain-editor.desktop\0&x;\n", 59));
+  EXPECT_EQ(Editor.TextEditorDesktopFile(), "");
 }
 
 }  // namespace

@@ -200,6 +200,37 @@ TEST_F(ReportEditorTest, FifoIsRefusedAtOnceAndTheTextStays) {
   EXPECT_EQ(Lines, std::vector<std::string>{"unsaved"});
 }
 
+// Open, save and open again shows the same lines, and the saved file keeps the byte-order mark
+// the file began with: a report beginning with two marks opened with one and saved without it, so
+// it reopened with other lines.
+TEST_F(ReportEditorTest, SaveKeepsTheByteOrderMarkItOpenedWith) {
+  const std::string Bom = "\xEF\xBB\xBF";
+  const struct {
+    std::string File, Saved;
+  } Cases[] = {
+      {Bom + Bom, Bom + Bom + "\n"},
+      {Bom + "a\r\nb", Bom + "a\nb\n"},
+      {"a" + Bom + "\n", "a" + Bom + "\n"},
+      {"\xEF\xBB", "\xEF\xBB\n"},
+      {"plain\n", "plain\n"},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(::testing::PrintToString(C.File));
+    std::ofstream(Dir / "in.txt", std::ios::binary | std::ios::trunc) << C.File;
+    ASSERT_TRUE(E.PerformFileOpen((Dir / "in.txt").string()));
+    const std::vector<std::string> Opened = Lines;
+    ASSERT_TRUE(E.SaveToFile((Dir / "out.txt").string()));
+    EXPECT_EQ(ReadAll(Dir / "out.txt"), C.Saved);
+    ASSERT_TRUE(E.PerformFileOpen((Dir / "out.txt").string()));
+    EXPECT_EQ(Lines, Opened);
+  }
+  // A new report has no mark.
+  ASSERT_TRUE(E.FileNewCmdExecute());
+  Type({"new"});
+  ASSERT_TRUE(E.SaveToFile((Dir / "new.txt").string()));
+  EXPECT_EQ(ReadAll(Dir / "new.txt"), "new\n");
+}
+
 TEST_F(ReportEditorTest, FindIsCaseSensitiveAndStartsBehindTheSelectionOrAtTheTop) {
   const std::string T = "ABC abc\nxx abc\n";
   EXPECT_EQ(TReportEditor::FindNext(T, 10, 0, "abc"), 4u);  // caret further down, nothing selected

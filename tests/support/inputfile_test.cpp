@@ -56,6 +56,13 @@ TEST(ReadRegularFile, ReadsRegularFilesAndRefusesEverythingElseAtOnce) {
     EXPECT_NE(Error.find(C.Path), std::string::npos) << Error;
     EXPECT_FALSE(CheckRegularFile(C.Path, C.Max, Error));
   }
+  // The system would take a name up to its first NUL, and so open another file than named.
+  const std::string WithNul = (Dir / "small.map").string() + std::string("\0.x", 3);
+  Code = -1;
+  EXPECT_FALSE(ReadRegularFile(WithNul, 100, Data, Error, &Code));
+  EXPECT_EQ(Code, EINVAL);
+  EXPECT_NE(Error.find("holds no NUL character"), std::string::npos) << Error;
+  EXPECT_FALSE(CheckRegularFile(WithNul, 100, Error));
   fs::remove_all(Dir);
 }
 

@@ -1,0 +1,168 @@
+#!/usr/bin/env python3
+"""Derives the example seeds of the project fuzz harnesses from the example projects.
+
+The examples reach far more of the project readers than a hand-made project does (every component
+class they use, real links, every case mode), but at 200 kB each they make slow seeds, and the
+project document harness takes no input over 32 kB. So each example gives small seeds instead:
+
+  ex-<example>[-<n>].xml    the whole engine: every component with its place, links and names
+                            (the form's other fields left to their defaults), the ambient
+                            conditions, the model options but the output and graph settings, and
+                            the configurations with their cases (several seeds when the cases do
+                            not fit in one);
+  ex-<class>.xml            for each component class the examples use (its first use): a project of
+                            that component alone with all its fields (tables too), and every
+                            configuration and case with their data for it.
+
+Logs, notes, dates and the layout's white space are dropped. The seeds are written to
+tests/fuzz/corpus/<harness>/ for every harness that reads a whole project; earlier ex-* seeds there
+are replaced. Run it again after changing the examples:
+
+  python3 tests/fuzz/projectseeds.py
+"""
+import copy
+import glob
+import os
+import sys
+import xml.etree.ElementTree as ET
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+HARNESSES = ["deskproject", "projectreader", "projectxml"]
+# The project document harness reads nothing larger.
+MAX_BYTES = 32768
+# What says nothing the readers would take differently: the history and the people's notes.
+DROPPED = {"Log", "Notes", "WriteDateTime"}
+# Model options read by harnesses of their own (optionsets, graphsettings), and large.
+DROPPED_OPTIONS = {"OutpOptions", "StStGraphSets", "TransGraphSets"}
+
+
+def strip(e):
+    """Drops the dropped elements and the layout's white space below e."""
+    for c in list(e):
+        if c.tag in DROPPED:
+            e.remove(c)
+            continue
+        strip(c)
+    if e.text is not None and not e.text.strip():
+        e.text = None
+    for c in e:
+        if c.tail is not None and not c.tail.strip():
+            c.tail = None
+
+
+# The fields the whole-engine seed keeps of each form: what names and numbers the component.
+IDENTITY_FIELDS = {"CompName", "ID", "Nr"}
+
+
+def trim_form(form):
+    for f in list(form):
+        if f.tag == "INumFld" and f.get("ID") not in IDENTITY_FIELDS:
+            form.remove(f)
+
+
+def text_of(project):
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n' +
+            ET.tostring(project, encoding="unicode") + "\n").encode("utf-8")
+
+
+def whole_engine(project):
+    p = copy.deepcopy(project)
+    ref = p.find("ReferenceModel")
+    options = ref.find("Options")
+    if options is not None:
+        for o in list(options):
+            if o.tag in DROPPED_OPTIONS:
+                options.remove(o)
+    comps = ref.find("Components")
+    for comp in comps if comps is not None else []:
+        form = comp.find("CompForm")
+        if form is not None:
+            trim_form(form)
+    return p
+
+
+def with_cases(engine, cases):
+    """The engine with only the cases of the list (pairs of config ID and case element)."""
+    p = copy.deepcopy(engine)
+    for config in p.find("ReferenceModel").findall("Config"):
+        for c in list(config):
+            if c.tag == "Case":
+                config.remove(c)
+        for cid, case in cases:
+            if cid == config.get("ID"):
+                config.append(copy.deepcopy(case))
+    return p
+
+
+def engine_seeds(engine):
+    """The engine's seeds: its cases packed in order into as few seeds as keep under the limit."""
+    cases = [(config.get("ID"), c) for config in engine.find("ReferenceModel").findall("Config")
+             for c in config if c.tag == "Case"]
+    groups, group = [], []
+    for case in cases:
+        if group and len(text_of(with_cases(engine, group + [case]))) > MAX_BYTES:
+            groups.append(group)
+            group = []
+        group.append(case)
+    groups.append(group)
+    return [text_of(with_cases(engine, g)) for g in groups]
+
+
+def one_component(project, comp):
+    """The project with comp as its only component and each case's data for comp alone."""
+    p = copy.deepcopy(project)
+    ref = p.find("ReferenceModel")
+    comps = ref.find("Components")
+    for c in list(comps):
+        if c.get("ID") != comp.get("ID"):
+            comps.remove(c)
+    count = ref.find("NrOfModelComponents")
+    if count is not None:
+        count.text = "1"
+    for shared in ("Options", "AmbConditions"):  # the engine seeds carry them
+        e = ref.find(shared)
+        if e is not None:
+            ref.remove(e)
+    for case_comps in ref.iter("Components"):
+        if case_comps is comps:
+            continue
+        for c in list(case_comps):
+            if c.get("ID") != comp.get("ID"):
+                case_comps.remove(c)
+    return p
+
+
+def main():
+    seeds = {}
+    seen_classes = set()
+    for path in sorted(glob.glob(os.path.join(ROOT, "examples", "*.xml"))):
+        name = os.path.splitext(os.path.basename(path))[0]
+        project = ET.parse(path).getroot()
+        strip(project)
+        engine = engine_seeds(whole_engine(project))
+        for n, data in enumerate(engine):
+            seeds["ex-%s%s.xml" % (name, "-%d" % (n + 1) if len(engine) > 1 else "")] = data
+        comps = project.find("ReferenceModel/Components")
+        for comp in comps if comps is not None else []:
+            cls = comp.get("FormClassName")
+            if not cls or cls in seen_classes:
+                continue
+            seen_classes.add(cls)
+            seeds["ex-%s.xml" % cls] = text_of(one_component(project, comp))
+    for seed, data in sorted(seeds.items()):
+        if len(data) > MAX_BYTES:
+            sys.exit("projectseeds: %s takes %d bytes, more than %d" % (seed, len(data), MAX_BYTES))
+    for harness in HARNESSES:
+        folder = os.path.join(ROOT, "tests", "fuzz", "corpus", harness)
+        os.makedirs(folder, exist_ok=True)
+        for old in glob.glob(os.path.join(folder, "ex-*")):
+            os.remove(old)
+        for seed, data in seeds.items():
+            with open(os.path.join(folder, seed), "wb") as f:
+                f.write(data)
+    print("projectseeds: %d seeds (%d bytes at most) for %s" %
+          (len(seeds), max(len(d) for d in seeds.values()), ", ".join(HARNESSES)))
+
+
+if __name__ == "__main__":
+    main()
