@@ -10,6 +10,7 @@
 #include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QElapsedTimer>
 #include <QTableWidget>
 #include <QDialog>
@@ -97,13 +98,16 @@ class TFileDialogAnswer {
       auto* D = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
       if (!D) return;
       const QString Wanted = QString::fromStdString(File);
+      auto* Name = D->findChild<QLineEdit*>("fileNameEdit");
       if (!D->property("vynAnswered").toBool()) {  // typed into the name box, as a person would
         D->setProperty("vynAnswered", true);
         FSince.start();
         D->selectFile(Wanted);
       }
-      // Confirmed once the dialog names the file (a path in another folder takes it a moment),
-      // or after a second.
+      // The whole path stays typed while the dialog reads its folder, which may put its own
+      // proposal back.
+      if (Name && Name->text() != Wanted) Name->setText(Wanted);
+      // Confirmed once the dialog names the file, or after a second.
       const QStringList Named = D->selectedFiles();
       if ((Named.size() == 1 && QFileInfo(Named[0]) == QFileInfo(Wanted)) || FSince.elapsed() > 1000)
         static_cast<QDialog*>(D)->done(QDialog::Accepted);
@@ -268,6 +272,14 @@ bool ModelPanelTakesKeys(TModelformWindow& W) {
   return W.ActivePanel() == mdModel && W.ModelPanel->hasFocus() && W.Action("SelectAllAction")->isEnabled();
 }
 
+// F9 as a person presses it: to the window once it is the active one (its shortcuts act only
+// then; the window system may take a moment to hand the activation back).
+void PressF9(TModelformWindow& W) {
+  W.activateWindow();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(&W));
+  QTest::keyClick(&W, Qt::Key_F9);
+}
+
 // Brings the keyboard to the model panel as a click would, again until it has it (the window
 // system may hand the activation back later); whether it got there.
 bool FocusModelPanel(TModelformWindow& W) {
@@ -413,8 +425,7 @@ TEST(ModelWindowCommands, ReportsTablesPanelsComponentsDockingAndHelp) {
   S.Trigger("ShowModelDataReportAction");
   EXPECT_TRUE(S.ReportHas("MODEL DATA"));
   EXPECT_TRUE(W.Dock(mdReportEditor)->isVisible());
-  W.activateWindow();
-  QTest::keyClick(&W, Qt::Key_F9);
+  PressF9(W);
   ASSERT_EQ(M.SimError(), seNone) << S.LastMessage();
   S.Trigger("ShowStatesAndErrorsReportAction");
   EXPECT_TRUE(S.ReportHas("STATES AND ERRORS INFORMATION"));
@@ -422,7 +433,7 @@ TEST(ModelWindowCommands, ReportsTablesPanelsComponentsDockingAndHelp) {
   EXPECT_TRUE(S.ReportHas("OPERATING POINT OUTPUT"));
   // The linear model, at the example's steady state whose outputs it can take (at most 50).
   S.ClickNode("Case", "Linear");
-  QTest::keyClick(&W, Qt::Key_F9);
+  PressF9(W);
   ASSERT_EQ(M.SimError(), seNone) << S.LastMessage();
   S.Trigger("ShowLinearModelReportAction");
   EXPECT_TRUE(S.ReportHas("LINEAR STATE-SPACE MODEL (ABCD)")) << S.LastMessage();
@@ -460,7 +471,7 @@ TEST(ModelWindowCommands, ReportsTablesPanelsComponentsDockingAndHelp) {
     EXPECT_TRUE(W.Dock(Dock)->isVisible());
   }
   W.activateWindow();
-  QTest::keyClick(&W, Qt::Key_F9);  // a row in the table the graph draws
+  PressF9(W);  // a row in the table the graph draws
   W.Dock(mdStStGraph)->hide();
   S.Trigger("ShowStStGraphAction");
   EXPECT_TRUE(W.Dock(mdStStGraph)->isVisible());
