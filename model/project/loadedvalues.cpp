@@ -1,12 +1,9 @@
 // What the user changed since the load: the values the load derived and the text every stored
 // field held once its node was loaded, and the save that writes only the fields changed since.
-#include <utility>
-
 #include "model/modelform.h"
 #include "model/vynmodelcompf.h"
 #include "numfields/fieldform.h"
 #include "numfields/storedvalues.h"
-#include "support/flagscope.h"
 #include "support/messages.h"
 
 namespace vyn {
@@ -59,13 +56,7 @@ void TModelform::DeriveShownValues() {
   if (FModelBox.empty()) return;
   // Nobody is asked anything while the forms settle: what they would say goes unheard, and an
   // unattended service keeps data wherever a question would decide.
-  THeadlessMessageService Quiet;
-  IMessageService* Previous = &MessageService();
-  SetMessageService(&Quiet);
-  struct TRestore {
-    IMessageService* Service;
-    ~TRestore() { SetMessageService(Service); }
-  } Restore{Previous};
+  const TScopedHeadlessMessages Quiet;
   const bool WasModified = Modified, WasProjectModified = ProjectModified;
   GetComponentNames(CNameList);
   // A form's OK may pass settings on to its neighbours (their entry output boxes): a second
@@ -131,14 +122,18 @@ void TModelform::WriteChangesToLoadedNode(TVynXmlNode Node) {
       if (!Holders.insert(TVynXmlNode(P).GetIDPath(Node)).second) break;
   });
   {
+    // Also when the write fails: no field stays marked, no later write sees this one's set.
     struct TWriting {
-      const std::unordered_set<std::string>*& Set;
-      ~TWriting() { Set = nullptr; }
-    } Writing{UnchangedInWrite};
+      TModelform& M;
+      const std::vector<TFieldBase*>& Offered;
+      ~TWriting() {
+        M.UnchangedInWrite = nullptr;
+        for (TFieldBase* F : Offered) F->SetEnforceXMLchanged(false);
+      }
+    } Writing{*this, Offered};
     UnchangedInWrite = &Unchanged;
     WriteModelDataToXmlNode(Node);
   }
-  for (TFieldBase* F : Offered) F->SetEnforceXMLchanged(false);
   std::vector<std::pair<std::string, TXmlNode>> Written;
   ForEachFieldElement(Node, [&](const std::string& Path, const TXmlNode& El) {
     if (Unchanged.count(Path)) Written.emplace_back(Path, El);
