@@ -18,6 +18,7 @@
 #include "model/options/outpopt.h"
 #include "model/options/runoptions.h"
 #include "model/project/complib.h"
+#include "model/project/loadedvalues.h"
 #include "numfields/loadrefusals.h"
 #include "support/inputfile.h"
 #include "support/jzutil.h"
@@ -739,7 +740,7 @@ bool ReadModelFromFileStream(TMainFrm& Main, const std::string& Filename, bool& 
 
 void ConvertLegacyModelToProject(TModelform& M, const std::string& UserNameID) {
   // The project stores what the model's windows would show, as a project's load derives it.
-  M.DeriveShownValues();
+  M.LoadedValues->DeriveShownValues();
   M.SaveProjectToNewXML();
   M.SetFocusedXmlNode(M.RefModelNode());
   M.LogMemo.push_back(Format("Converted %s by %s", {FormatDateTime("c", Now()), UserNameID}));

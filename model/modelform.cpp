@@ -14,6 +14,7 @@
 
 #include "model/output/outpdmod.h"
 #include "model/output/outputgathering.h"
+#include "model/project/loadedvalues.h"
 #include "model/runguard.h"
 #include "support/strutils.h"
 #include "numfields/containers.h"
@@ -97,7 +98,7 @@ TWindowClassRegistry& WindowClassRegistry() {
   return Registry;
 }
 
-TModelform::TModelform() {
+TModelform::TModelform() : LoadedValues(std::make_unique<TLoadedValues>(*this)) {
   ResetDesignState();
   FStatusText.reserve(128);  // the solver's step text is written into this storage
   InitOutputData();

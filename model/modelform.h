@@ -314,6 +314,7 @@ class TProjectOptions;
 class TFormFlyCon;
 class IOutputTableServices;
 class TGraphSetsForm;
+class TLoadedValues;
 
 class TModelform : public TWindowClass, public TVyncompOwner {
  public:
@@ -349,11 +350,9 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   TXmlDocument ProjectXmlDoc;  // its file: ProjectFileName
   std::string ProjectFileVynversion;  // program version that wrote the open project
   TVynXmlNode LastLoadedXmlNode;      // null when no node's model is loaded
-  // The node whose loaded values the model keeps, and what each stored field held then, by the
-  // ID path of its element below the node.
-  TVynXmlNode LoadedValuesNode;
-  std::unordered_map<std::string, std::string> LoadedFieldTexts;
-  const std::unordered_set<std::string>* UnchangedInWrite = nullptr;
+  // What each stored field held when the loaded node was loaded, and the save that writes only
+  // what the user changed since (model/project/loadedvalues.h).
+  const std::unique_ptr<TLoadedValues> LoadedValues;
   bool InsertingConfig_or_Case = false, DeletingNode = false, InhibitModelReload = false;
   bool VersionUpdated = false;  // the last read upgraded form data of an older version
   // Why the last load or project open failed (also shown as an error box); empty after success.
@@ -460,29 +459,6 @@ class TModelform : public TWindowClass, public TVyncompOwner {
       crcGenOptions,   crcIterOptions,   crcThermoDynOptions, crcTransOptions,
       crcOutpOptions,  crcStStGraphSets, crcTransGraphSets};
 
-  // ---- what the user changed since the load (model/project/loadedvalues.cpp)
-  // A stored project changes only where the user changed it. What a load normalises (a number in
-  // its column's format, a table titled for the node's kind) and what the model derives from
-  // other settings is no change of the user's: the model keeps, for the node it loaded, what each
-  // stored field held then, and a save writes only the fields changed since; every other field
-  // keeps what the node stores (or keeps inheriting it). Windows derive some values as they open
-  // (output boxes from the component upstream, map titles, computed conditions): the load derives
-  // them the same way (DeriveShownValues), so that opening a window changes nothing.
-  //
-  // Each form's show and OK run once more, twice round, without a window and without a word.
-  void DeriveShownValues();
-  // Takes what every stored field of the model holds now as what the loaded node holds.
-  void TakeLoadedValues();
-  // One field, whose element takes Path below the node, takes what it holds now as loaded: a
-  // value a run computed into a field is no input of the user's.
-  void TakeLoadedValue(const std::string& Path, TControlBase& Field);
-  // Writes the model into Node, the node it loaded: the fields changed since the load as they
-  // are now (offered to the children that hold their own copy), every other field as the node
-  // holds it. Into another node the whole model is written.
-  void WriteChangesToLoadedNode(TVynXmlNode Node);
-  // While WriteChangesToLoadedNode writes: the field element's field is unchanged since the load,
-  // so nothing of it is offered to the children.
-  bool WritesUnchangedField(const TXmlNode& FieldNode) const;
   void WriteVyncompToXml(TVynXmlNode ComponentsNode, TVyncomp& Vyncomp,
                          bool WriteLocation_and_Size);
   // Reads one node over what the model holds. ReadingFromParentNode while an ancestor of the

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "model/modelform.h"
+#include "model/project/loadedvalues.h"
 #include "model/graphframes/graphsetsform.h"
 #include "model/options/flycon.h"
 #include "model/options/genoptions.h"
@@ -130,7 +131,7 @@ void TModelform::SetFldFormNumFldChangedHandler(TFieldForm& AFldForm) {
   for (INumFld* F : AFldForm.OwnFields()) {
     if (F->GetTagXML() == 101 || F->GetReadOnly()) continue;
     F->AssignXmlWriteValueChanged([this](TControlBase* Sender, TXmlNode Node) {
-      if (WritesUnchangedField(Node)) return;
+      if (LoadedValues->WritesUnchangedField(Node)) return;
       if (OnOptionFieldXmlWriteValueChanged)
         OnOptionFieldXmlWriteValueChanged(Sender, Node);
       else

@@ -6,6 +6,7 @@
 
 #include "kernel/compbase/kernelutils.h"
 #include "model/modelform.h"
+#include "model/project/loadedvalues.h"
 #include "numfields/numgrid.h"
 #include "support/strutils.h"
 
@@ -493,7 +494,8 @@ void TVynmodelcompform::CopyRefValuesToValues() {
 void TVynmodelcompform::NumFldXmlWriteValueChanged(TControlBase* Sender, TXmlNode Node) {
   TModelform* M = OwningModelForm();
   if (!M || M->Loading || !M->Options.PropChangesToChilds ||
-      M->LastConfirmPropChangesAnswer == mrNoToAll || M->WritesUnchangedField(Node))
+      M->LastConfirmPropChangesAnswer == mrNoToAll ||
+      M->LoadedValues->WritesUnchangedField(Node))
     return;
   const TVynXmlNode FieldNode(Node);
   const TVynXmlNode CfgNode = FieldNode.CfgRootNode();
@@ -519,7 +521,8 @@ std::string TVynmodelcompform::GetNumFldCfgXmlPath(const TControlBase& ANumFld) 
 void TVynmodelcompform::SetRunResult(TNumFld& Field, double Value) {
   if (Field.Value() == Value) return;
   Field.SetValue(Value);
-  if (TModelform* M = OwningModelForm()) M->TakeLoadedValue(GetNumFldCfgXmlPath(Field), Field);
+  if (TModelform* M = OwningModelForm())
+    M->LoadedValues->TakeLoadedValue(GetNumFldCfgXmlPath(Field), Field);
 }
 
 TVynXmlNode TVynmodelcompform::GetNumFldXmlNode(const TControlBase& ANumFld) const {

@@ -1,6 +1,7 @@
 // Saving the loaded model into its node, keeping only what differs from the ancestors, and a new
 // project document from the model.
 #include "model/modelform.h"
+#include "model/project/loadedvalues.h"
 #include "model/project/cfgwalk.h"
 #include "model/options/projectoptions.h"
 #include "support/jzutil.h"
@@ -50,11 +51,11 @@ bool TModelform::SaveCfg() {
     return false;
   }
   AddLogLine("Changed");
-  WriteChangesToLoadedNode(Node);
+  LoadedValues->WriteChangesToLoadedNode(Node);
   DeleteNodesMatchingInAncestorCfgs(Node);
   Modified = false;
   LastLoadedXmlNode = Node;
-  TakeLoadedValues();
+  LoadedValues->TakeLoadedValues();
   if (OnRegenerateDetailXmlTree) OnRegenerateDetailXmlTree();
   return true;
 }
@@ -116,7 +117,7 @@ void TModelform::SaveProjectToNewXML() {
   InitMaps();
   SaveReferenceModelToNewXml();
   FFocusedXmlNode = LastLoadedXmlNode = RefModelNode();
-  TakeLoadedValues();
+  LoadedValues->TakeLoadedValues();
   RegenerateXmlTree();
   if (OnRegenerateDetailXmlTree) OnRegenerateDetailXmlTree();
 }

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "model/modelform.h"
+#include "model/project/loadedvalues.h"
 #include "model/options/flycon.h"
 #include "model/options/outpopt.h"
 #include "model/options/projectoptions.h"
@@ -145,7 +146,7 @@ std::string WriteExampleProject(TModelform& Model, const TExampleProject& Projec
     Model.ProjectFileName = FileName;
     // Stored as a person who built it in the windows would have it: with what a load derives
     // from the other settings (the output boxes, the map options).
-    Model.DeriveShownValues();
+    Model.LoadedValues->DeriveShownValues();
     Model.SaveProjectToNewXML();
 
     if (!Project.Cases.empty()) {

@@ -1,5 +1,7 @@
 // What the user changed since the load: the values the load derived and the text every stored
 // field held once its node was loaded, and the save that writes only the fields changed since.
+#include "model/project/loadedvalues.h"
+
 #include "model/modelform.h"
 #include "model/vynmodelcompf.h"
 #include "numfields/fieldform.h"
@@ -52,59 +54,61 @@ void ForEachFieldElement(const TVynXmlNode& Node, Fn&& Each) {
 
 }  // namespace
 
-void TModelform::DeriveShownValues() {
-  if (FModelBox.empty()) return;
+void TLoadedValues::DeriveShownValues() {
+  TModelform& M = FModel;
+  if (M.ModelBox().empty()) return;
   // Nobody is asked anything while the forms settle: what they would say goes unheard, and an
   // unattended service keeps data wherever a question would decide.
   const TScopedHeadlessMessages Quiet;
-  const bool WasModified = Modified, WasProjectModified = ProjectModified;
-  GetComponentNames(CNameList);
+  const bool WasModified = M.Modified, WasProjectModified = M.ProjectModified;
+  M.GetComponentNames(M.CNameList);
   // A form's OK may pass settings on to its neighbours (their entry output boxes): a second
   // round lets each form show what the first round passed on.
-  const bool ComponentsShow = !(IsCase() && GetCaseType() == ctpNone && !CaseEditNoCaseType);
+  const bool ComponentsShow = !(M.IsCase() && M.GetCaseType() == ctpNone && !M.CaseEditNoCaseType);
   for (int Round = 0; Round < 2; ++Round) {
-    for (const auto& P : FModelBox) {
+    for (const auto& P : M.ModelBox()) {
       if (!ComponentsShow || P->CompType == ctLineLink || P->Deleted) continue;
       auto* F = dynamic_cast<TVynmodelcompform*>(P->Compform());
       if (F && F->DerivesShownValuesAtLoad()) F->ShowAndConfirmUnseen();
     }
-    if (TFieldForm* F = CfgReadComponentForm(crcAmbConditions)) F->ShowAndConfirmUnseen();
-    for (TCfgReadComponent Part : CfgOptionSets)
-      if (TFieldForm* F = CfgReadComponentForm(Part)) F->ShowAndConfirmUnseen();
+    if (TFieldForm* F = M.CfgReadComponentForm(crcAmbConditions)) F->ShowAndConfirmUnseen();
+    for (TCfgReadComponent Part : TModelform::CfgOptionSets)
+      if (TFieldForm* F = M.CfgReadComponentForm(Part)) F->ShowAndConfirmUnseen();
   }
-  Modified = WasModified;
-  ProjectModified = WasProjectModified;
+  M.Modified = WasModified;
+  M.ProjectModified = WasProjectModified;
 }
 
-void TModelform::TakeLoadedValues() {
-  LoadedFieldTexts.clear();
-  LoadedValuesNode = LastLoadedXmlNode;
-  if (!LoadedValuesNode) return;
-  ForEachModelField(*this, [&](TControlBase& F, const std::string& Path) {
-    LoadedFieldTexts[Path] = StoredInputText(F);
+void TLoadedValues::TakeLoadedValues() {
+  FTexts.clear();
+  FNode = FModel.LastLoadedXmlNode;
+  if (!FNode) return;
+  ForEachModelField(FModel, [&](TControlBase& F, const std::string& Path) {
+    FTexts[Path] = StoredInputText(F);
   });
 }
 
-void TModelform::TakeLoadedValue(const std::string& Path, TControlBase& Field) {
-  if (LoadedValuesNode) LoadedFieldTexts[Path] = StoredInputText(Field);
+void TLoadedValues::TakeLoadedValue(const std::string& Path, TControlBase& Field) {
+  if (FNode) FTexts[Path] = StoredInputText(Field);
 }
 
-bool TModelform::WritesUnchangedField(const TXmlNode& FieldNode) const {
-  return UnchangedInWrite && UnchangedInWrite->count(TVynXmlNode(FieldNode).GetCfgIDPath()) > 0;
+bool TLoadedValues::WritesUnchangedField(const TXmlNode& FieldNode) const {
+  return FUnchangedInWrite &&
+         FUnchangedInWrite->count(TVynXmlNode(FieldNode).GetCfgIDPath()) > 0;
 }
 
-void TModelform::WriteChangesToLoadedNode(TVynXmlNode Node) {
-  if (!LoadedValuesNode || Node != LoadedValuesNode) {
-    WriteModelDataToXmlNode(Node);
+void TLoadedValues::WriteChangesToLoadedNode(TVynXmlNode Node) {
+  if (!FNode || Node != FNode) {
+    FModel.WriteModelDataToXmlNode(Node);
     return;
   }
   // The fields as the load left them, and those changed since: a changed field is offered to the
   // children that hold a copy of their own, whether or not the node stores one.
   std::unordered_set<std::string> Unchanged;
   std::vector<TFieldBase*> Offered;
-  ForEachModelField(*this, [&](TControlBase& C, const std::string& Path) {
-    const auto It = LoadedFieldTexts.find(Path);
-    if (It != LoadedFieldTexts.end() && It->second == StoredInputText(C)) {
+  ForEachModelField(FModel, [&](TControlBase& C, const std::string& Path) {
+    const auto It = FTexts.find(Path);
+    if (It != FTexts.end() && It->second == StoredInputText(C)) {
       Unchanged.insert(Path);
     } else if (auto* F = dynamic_cast<TFieldBase*>(&C); F && !F->EnforceXMLchanged()) {
       F->SetEnforceXMLchanged(true);
@@ -124,15 +128,15 @@ void TModelform::WriteChangesToLoadedNode(TVynXmlNode Node) {
   {
     // Also when the write fails: no field stays marked, no later write sees this one's set.
     struct TWriting {
-      TModelform& M;
+      TLoadedValues& L;
       const std::vector<TFieldBase*>& Offered;
       ~TWriting() {
-        M.UnchangedInWrite = nullptr;
+        L.FUnchangedInWrite = nullptr;
         for (TFieldBase* F : Offered) F->SetEnforceXMLchanged(false);
       }
     } Writing{*this, Offered};
-    UnchangedInWrite = &Unchanged;
-    WriteModelDataToXmlNode(Node);
+    FUnchangedInWrite = &Unchanged;
+    FModel.WriteModelDataToXmlNode(Node);
   }
   std::vector<std::pair<std::string, TXmlNode>> Written;
   ForEachFieldElement(Node, [&](const std::string& Path, const TXmlNode& El) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "model/modelform.h"
+#include "model/project/loadedvalues.h"
 #include "model/options/envoptions.h"
 #include "model/options/projectoptions.h"
 #include "model/output/outpdmod.h"
@@ -157,8 +158,8 @@ bool TModelform::LoadModelDataFromTreeNode(TVynXmlNode Node, bool& Aborted,
   Loading = false;
   TryAlllinks();
   if (FullLoad) {
-    DeriveShownValues();
-    TakeLoadedValues();
+    LoadedValues->DeriveShownValues();
+    LoadedValues->TakeLoadedValues();
   }
   if (OnRegenerateDetailXmlTree) OnRegenerateDetailXmlTree();
   Refusals.Report();
@@ -223,7 +224,8 @@ bool TModelform::ReloadModelFromNode(TVynXmlNode Node, int Column, bool AlwaysRe
   const bool Checked = GetXmlNodeType(Node) != ctCfgCase || !TablesDefined ||
                        Check_and_Prepare_Model(cmCheck, false, false);
   // What the check of a loaded node settles (its calculation numbers) is the node's as loaded.
-  if (Loaded && CfgReadCompsSet == 0 && TrimView(ACompID).empty()) TakeLoadedValues();
+  if (Loaded && CfgReadCompsSet == 0 && TrimView(ACompID).empty())
+    LoadedValues->TakeLoadedValues();
   return Checked;
 }
 
@@ -388,7 +390,7 @@ bool TModelform::OpenProjectText(std::string_view Text, const std::string& FileN
   }
   ComponentsOverlapCheck(false);
   Check_and_Prepare_Model(cmCheck, false, false);
-  TakeLoadedValues();
+  LoadedValues->TakeLoadedValues();
   Refusals.Report();
   return true;
 }

@@ -8,6 +8,7 @@
 #include <charconv>
 
 #include "model/modelform.h"
+#include "model/project/loadedvalues.h"
 #include "model/options/flycon.h"
 #include "model/options/genoptions.h"
 #include "model/vynmodelcompf.h"
@@ -268,7 +269,7 @@ bool TModelform::AddConfig_or_Case(bool NewNodeIsCase, bool UniqueID) {
   if (NewNodeIsCase && OnEditCaseType) OnEditCaseType(FFocusedXmlNode);
   // The new node stores nothing yet: it inherits the model that is loaded, and what the model
   // held as loaded is what the new node gives; only what changes from here on is its own.
-  if (LoadedValuesNode == LastLoadedXmlNode) LoadedValuesNode = FFocusedXmlNode;
+  LoadedValues->PassOn(LastLoadedXmlNode, FFocusedXmlNode);
   LastLoadedXmlNode = FFocusedXmlNode;
   LogMemo.clear();
   AddLogLine("Created");

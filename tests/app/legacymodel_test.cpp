@@ -21,6 +21,7 @@
 #include "model/options/outpopt.h"
 #include "model/options/runoptions.h"
 #include "model/project/complib.h"
+#include "model/project/loadedvalues.h"
 #include "tests/app/appfixture.h"
 
 namespace vyn {
@@ -70,7 +71,7 @@ class LegacyModel : public ::testing::Test {
   // (loading a project may restack the panels).
   static std::string RefModelXml(TModelform& M) {
     // As the program shows it: what a load derives, both sides alike.
-    M.DeriveShownValues();
+    M.LoadedValues->DeriveShownValues();
     M.SaveProjectToNewXML();
     TXmlNode Ref = M.RefModelNode();
     std::map<std::string, std::string> Comps;
