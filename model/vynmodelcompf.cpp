@@ -521,9 +521,10 @@ std::string TVynmodelcompform::GetNumFldCfgXmlPath(const TControlBase& ANumFld) 
 void TVynmodelcompform::SetRunResult(TNumFld& Field, double Value) {
   if (Field.Value() == Value) return;
   Field.SetValue(Value);
-  if (TModelform* M = OwningModelForm())
-    M->LoadedValues->TakeLoadedValue(GetNumFldCfgXmlPath(Field), Field);
+  if (TModelform* M = OwningModelForm()) M->LoadedValues->TakeRunResult(Field);
 }
+
+bool TVynmodelcompform::RunComputes(const TControlBase&) const { return false; }
 
 TVynXmlNode TVynmodelcompform::GetNumFldXmlNode(const TControlBase& ANumFld) const {
   const TModelform* M = OwningModelForm();

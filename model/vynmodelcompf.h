@@ -148,8 +148,12 @@ class TVynmodelcompform : public TVyncompform, public ITableOutputForm {
   // a configuration.
   std::string GetNumFldCfgXmlPath(const TControlBase& ANumFld) const;
   // A value the calculation finds for a field the form shows (a design load, a pressure drop):
-  // the field takes it, and it counts as no change of the user's, so no save stores it.
+  // the field takes it. While the form computes the field (RunComputes) the value is no change of
+  // the user's and no save stores it; kept as an input under another setting, it is the user's.
   void SetRunResult(TNumFld& Field, double Value);
+  // The calculation computes Field under the form's present settings: it shows a result, not an
+  // input. None here; a component's settings make some fields results.
+  virtual bool RunComputes(const TControlBase& Field) const;
   // That node below the focused project-tree node; null without one.
   TVynXmlNode GetNumFldXmlNode(const TControlBase& ANumFld) const;
   // Propagation of a field that another field depends on (ADependOnNumFld) to child

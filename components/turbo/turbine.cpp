@@ -286,6 +286,15 @@ void TTurbin::InitializeControlStates() {
   FCalDesLoaddprel->SetEnabled(DesLoad && Active(*FCalDesLoaddprel));
 }
 
+bool TTurbin::RunComputes(const TControlBase& Field) const {
+  // The design point finds the load from the exit-to-ambient pressure drop given ("Calculate
+  // max. Design load"), or the drop from the load given.
+  if (FCalcDesLoad->Checked() ? &Field == FPTOdes || &Field == FTQdes
+                              : &Field == FCalDesLoaddprel)
+    return true;
+  return TTurbcompform::RunComputes(Field);
+}
+
 void TTurbin::InitializeMapControls() {
   TTurbcompform::InitializeMapControls();
   // Only "Map" reads a map: without one the turbine is a nozzle of fixed effective area.

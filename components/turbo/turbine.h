@@ -153,6 +153,7 @@ class TTurbin : public TTurbcompform, public ITurbinForm {
 
   // ---- overridden
   void InitializeControlStates() override;
+  bool RunComputes(const TControlBase& Field) const override;
   bool CalcInit() override;
   bool DefineStatesAndErrors(TCalcMode Mode) override;
   bool DefineStatesAndErrorsDP(TCalcMode Mode) override;

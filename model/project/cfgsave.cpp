@@ -55,7 +55,7 @@ bool TModelform::SaveCfg() {
   DeleteNodesMatchingInAncestorCfgs(Node);
   Modified = false;
   LastLoadedXmlNode = Node;
-  LoadedValues->TakeLoadedValues();
+  LoadedValues->TakeSavedValues();
   if (OnRegenerateDetailXmlTree) OnRegenerateDetailXmlTree();
   return true;
 }

@@ -1,10 +1,14 @@
 // What the user changed since the load: the values the load derived and the text every stored
-// field held once its node was loaded, and the save that writes only the fields changed since.
+// field held once its node was loaded, the values runs computed, and the save that writes only the
+// fields changed since.
 #include "model/project/loadedvalues.h"
+
+#include <utility>
 
 #include "model/modelform.h"
 #include "model/vynmodelcompf.h"
 #include "numfields/fieldform.h"
+#include "numfields/numfld.h"
 #include "numfields/storedvalues.h"
 #include "support/messages.h"
 
@@ -12,22 +16,34 @@ namespace vyn {
 
 namespace {
 
-// Every stored field of the model with the ID path its element takes below a node: the
-// components' forms, the ambient conditions and the option sets, as WriteModelDataToXmlNode
-// writes them.
+const std::string ComponentsPath = "/Components/TVyncomp:";
+
+// The name a component's elements take in the loaded node: the name it was read or last saved
+// under, until the next save stores it under the name it has now.
+std::string LoadedName(const TVyncomp& P) {
+  return P.SavedXmlIDstr.empty() ? P.ShortIDstr() : P.SavedXmlIDstr;
+}
+
+// Every stored field of the model with the ID path its element takes below a node, once with the
+// component's name now and once with its name as loaded (the same for the ambient conditions and
+// option sets), and its component form: the components' forms, the ambient conditions and the
+// option sets, as WriteModelDataToXmlNode writes them.
 template <typename Fn>
 void ForEachModelField(const TModelform& M, Fn&& Each) {
   for (const auto& P : M.ModelBox()) {
     if (P->CompType == ctLineLink || !P->Compform()) continue;
-    const std::string Form = "/Components/TVyncomp:" + P->ShortIDstr() + "/CompForm/INumFld:";
+    const auto* Form = dynamic_cast<const TVynmodelcompform*>(P->Compform());
+    const std::string Now = ComponentsPath + P->ShortIDstr() + "/CompForm/INumFld:";
+    const std::string Loaded = ComponentsPath + LoadedName(*P) + "/CompForm/INumFld:";
     ForEachStoredField(*P->Compform(), [&](TControlBase& F, const std::string& ID) {
-      Each(F, Form + ID);
+      Each(F, Now + ID, Loaded + ID, Form);
     });
   }
   const auto Options = [&](TCfgReadComponent Part, const std::string& Path) {
     if (TFieldForm* F = M.CfgReadComponentForm(Part))
       ForEachStoredField(*F, [&](TControlBase& C, const std::string& ID) {
-        Each(C, Path + "/INumFld:" + ID);
+        const std::string FieldPath = Path + "/INumFld:" + ID;
+        Each(C, FieldPath, FieldPath, static_cast<const TVynmodelcompform*>(nullptr));
       });
   };
   Options(crcAmbConditions, "/AmbConditions");
@@ -52,6 +68,81 @@ void ForEachFieldElement(const TVynXmlNode& Node, Fn&& Each) {
   }
 }
 
+// An ID path below the loaded node with the components named as loaded, named as they are now.
+class TRenames {
+ public:
+  explicit TRenames(const TModelform& M) {
+    for (const auto& P : M.ModelBox())
+      if (LoadedName(*P) != P->ShortIDstr()) FNow[LoadedName(*P)] = P->ShortIDstr();
+  }
+  std::string operator()(const std::string& LoadedPath) const {
+    if (FNow.empty() || LoadedPath.compare(0, ComponentsPath.size(), ComponentsPath) != 0)
+      return LoadedPath;
+    const std::size_t End = LoadedPath.find('/', ComponentsPath.size());
+    const auto It = FNow.find(LoadedPath.substr(ComponentsPath.size(), End - ComponentsPath.size()));
+    if (It == FNow.end()) return LoadedPath;
+    return ComponentsPath + It->second + (End == std::string::npos ? "" : LoadedPath.substr(End));
+  }
+
+ private:
+  std::unordered_map<std::string, std::string> FNow;
+};
+
+bool IsCfgChild(const pugi::xml_node& N) {
+  return N.type() == pugi::node_element && TVynXmlNode(TXmlNode(N)).IsCfgNode();
+}
+
+// Puts back what Live held of its own (its attributes and every child that is no configuration or
+// case) as Saved holds it, and so on in its configurations and cases, paired in order.
+void RestoreOwnData(pugi::xml_node Live, const pugi::xml_node& Saved) {
+  Live.remove_attributes();
+  for (const pugi::xml_attribute& A : Saved.attributes()) Live.append_copy(A);
+  std::vector<pugi::xml_node> LiveCfgs, SavedCfgs;
+  for (pugi::xml_node C = Live.first_child(); C;) {
+    const pugi::xml_node Next = C.next_sibling();
+    if (IsCfgChild(C))
+      LiveCfgs.push_back(C);
+    else
+      Live.remove_child(C);
+    C = Next;
+  }
+  for (const pugi::xml_node& C : Saved.children()) {
+    if (IsCfgChild(C)) {
+      SavedCfgs.push_back(C);
+    } else if (SavedCfgs.size() < LiveCfgs.size()) {
+      Live.insert_copy_before(C, LiveCfgs[SavedCfgs.size()]);
+    } else {
+      Live.append_copy(C);
+    }
+  }
+  for (std::size_t i = 0; i < LiveCfgs.size() && i < SavedCfgs.size(); ++i)
+    RestoreOwnData(LiveCfgs[i], SavedCfgs[i]);
+}
+
+// What a write into a node may change: the node's data, the copies its configurations and cases
+// hold (a rename, a change offered to them), the names the components were saved under and the
+// project's change mark. Restore puts them back as they were.
+class TWriteUndo {
+ public:
+  TWriteUndo(TModelform& M, const TVynXmlNode& Node)
+      : FModel(M), FNode(Node), FCopy("Undo"), FProjectModified(M.ProjectModified) {
+    FCopy.Root().NodeAppendCopy(Node);
+    for (const auto& P : M.ModelBox()) FSavedNames.emplace_back(P.get(), P->SavedXmlIDstr);
+  }
+  void Restore() {
+    RestoreOwnData(FNode.Handle(), FCopy.Root().Handle().first_child());
+    for (const auto& [P, Name] : FSavedNames) P->SavedXmlIDstr = Name;
+    FModel.ProjectModified = FProjectModified;
+  }
+
+ private:
+  TModelform& FModel;
+  TVynXmlNode FNode;
+  TXmlDocument FCopy;
+  std::vector<std::pair<TVyncomp*, std::string>> FSavedNames;
+  bool FProjectModified;
+};
+
 }  // namespace
 
 void TLoadedValues::DeriveShownValues() {
@@ -60,7 +151,15 @@ void TLoadedValues::DeriveShownValues() {
   // Nobody is asked anything while the forms settle: what they would say goes unheard, and an
   // unattended service keeps data wherever a question would decide.
   const TScopedHeadlessMessages Quiet;
-  const bool WasModified = M.Modified, WasProjectModified = M.ProjectModified;
+  // The forms' OK marks what it sets as changed: none of it is the user's, also when a show fails.
+  struct TMarksKept {
+    TModelform& M;
+    const bool Modified = M.Modified, ProjectModified = M.ProjectModified;
+    ~TMarksKept() {
+      M.Modified = Modified;
+      M.ProjectModified = ProjectModified;
+    }
+  } Marks{M};
   M.GetComponentNames(M.CNameList);
   // A form's OK may pass settings on to its neighbours (their entry output boxes): a second
   // round lets each form show what the first round passed on.
@@ -75,21 +174,47 @@ void TLoadedValues::DeriveShownValues() {
     for (TCfgReadComponent Part : TModelform::CfgOptionSets)
       if (TFieldForm* F = M.CfgReadComponentForm(Part)) F->ShowAndConfirmUnseen();
   }
-  M.Modified = WasModified;
-  M.ProjectModified = WasProjectModified;
 }
 
-void TLoadedValues::TakeLoadedValues() {
+void TLoadedValues::DeriveAndTake() {
+  try {
+    DeriveShownValues();
+  } catch (...) {
+    // The model is the loaded node's, whatever a form made of it: a later save compares with it.
+    TakeLoadedValues();
+    throw;
+  }
+  TakeLoadedValues();
+}
+
+void TLoadedValues::Take(TVynXmlNode Node) {
   FTexts.clear();
-  FNode = FModel.LastLoadedXmlNode;
+  FRunValues.clear();
+  FKeptRunResults.clear();
+  FNode = Node;
   if (!FNode) return;
-  ForEachModelField(FModel, [&](TControlBase& F, const std::string& Path) {
-    FTexts[Path] = StoredInputText(F);
-  });
+  ForEachModelField(FModel, [&](TControlBase& F, const std::string&, const std::string& Loaded,
+                                const TVynmodelcompform*) { FTexts[Loaded] = StoredInputText(F); });
 }
 
-void TLoadedValues::TakeLoadedValue(const std::string& Path, TControlBase& Field) {
-  if (FNode) FTexts[Path] = StoredInputText(Field);
+void TLoadedValues::TakeLoadedValues() { Take(FModel.LastLoadedXmlNode); }
+
+void TLoadedValues::TakeSavedValues() {
+  const auto Kept = std::move(FKeptRunResults);
+  const TVynXmlNode Was = FNode;
+  Take(FModel.LastLoadedXmlNode);
+  if (FNode != Was) return;
+  // The node still stores what it stored of them: while the run's value stays, it is no change.
+  for (const auto& [Path, Run] : Kept) {
+    const auto It = FTexts.find(Path);
+    if (It == FTexts.end() || Run.Field->Value() != Run.Value) continue;
+    It->second = Run.LoadedText;
+    FRunValues[Run.Field] = Run.Value;
+  }
+}
+
+void TLoadedValues::TakeRunResult(TNumFld& Field) {
+  if (FNode) FRunValues[&Field] = Field.Value();
 }
 
 bool TLoadedValues::WritesUnchangedField(const TXmlNode& FieldNode) const {
@@ -97,18 +222,65 @@ bool TLoadedValues::WritesUnchangedField(const TXmlNode& FieldNode) const {
          FUnchangedInWrite->count(TVynXmlNode(FieldNode).GetCfgIDPath()) > 0;
 }
 
-void TLoadedValues::WriteChangesToLoadedNode(TVynXmlNode Node) {
-  if (!FNode || Node != FNode) {
-    FModel.WriteModelDataToXmlNode(Node);
-    return;
+void TLoadedValues::WriteAsStored(TVynXmlNode Node) {
+  // The values kept for the node being loaded are not this write's.
+  const TVynXmlNode Before = std::exchange(FNode, TVynXmlNode());
+  auto Texts = std::move(FTexts);
+  auto RunValues = std::move(FRunValues);
+  auto Kept = std::move(FKeptRunResults);
+  const auto Restore = [&] {
+    FNode = Before;
+    FTexts = std::move(Texts);
+    FRunValues = std::move(RunValues);
+    FKeptRunResults = std::move(Kept);
+  };
+  try {
+    Take(Node);
+    WriteChangesToLoadedNode(Node);
+  } catch (...) {
+    Restore();
+    throw;
   }
+  Restore();
+}
+
+void TLoadedValues::WriteChangesToLoadedNode(TVynXmlNode Node) {
+  TWriteUndo Undo(FModel, Node);
+  try {
+    if (!FNode || Node != FNode) {
+      FModel.WriteModelDataToXmlNode(Node);
+      FKeptRunResults.clear();
+    } else {
+      WriteKeepingUnchanged(Node);
+    }
+  } catch (...) {
+    Undo.Restore();
+    throw;
+  }
+}
+
+void TLoadedValues::WriteKeepingUnchanged(TVynXmlNode Node) {
   // The fields as the load left them, and those changed since: a changed field is offered to the
-  // children that hold a copy of their own, whether or not the node stores one.
-  std::unordered_set<std::string> Unchanged;
+  // children that hold a copy of their own, whether or not the node stores one. A run's value in
+  // a field the component computes under its present settings is no change; kept as an input, it
+  // is one.
+  std::unordered_set<std::string> Unchanged;  // by the path a field's element takes now
+  std::unordered_map<std::string, TKeptRunResult> KeptRunResults;
   std::vector<TFieldBase*> Offered;
-  ForEachModelField(FModel, [&](TControlBase& C, const std::string& Path) {
-    const auto It = FTexts.find(Path);
-    if (It != FTexts.end() && It->second == StoredInputText(C)) {
+  ForEachModelField(FModel, [&](TControlBase& C, const std::string& Path, const std::string& Loaded,
+                                const TVynmodelcompform* Form) {
+    const std::string Now = StoredInputText(C);
+    const auto It = FTexts.find(Loaded);
+    bool Same = It != FTexts.end() && It->second == Now;
+    if (!Same && It != FTexts.end() && Form) {
+      auto* N = dynamic_cast<TNumFld*>(&C);
+      const auto Run = N ? FRunValues.find(N) : FRunValues.end();
+      if (Run != FRunValues.end() && N->Value() == Run->second && Form->RunComputes(C)) {
+        Same = true;
+        KeptRunResults[Path] = {It->second, N, Run->second};
+      }
+    }
+    if (Same) {
       Unchanged.insert(Path);
     } else if (auto* F = dynamic_cast<TFieldBase*>(&C); F && !F->EnforceXMLchanged()) {
       F->SetEnforceXMLchanged(true);
@@ -116,14 +288,17 @@ void TLoadedValues::WriteChangesToLoadedNode(TVynXmlNode Node) {
     }
   });
   // What the node stores of the unchanged fields, to be put back as it was, and the elements
-  // above them that it stores.
+  // above them that it stores, by the paths they take now (a component renamed since the load
+  // stores them under its new name).
+  const TRenames NowPath(FModel);
   TXmlDocument Kept("Kept");
   std::unordered_map<std::string, TXmlNode> Stored;
   std::unordered_set<std::string> Holders;
   ForEachFieldElement(Node, [&](const std::string& Path, const TXmlNode& El) {
-    if (Unchanged.count(Path)) Stored[Path] = Kept.Root().NodeAppendCopy(El);
+    const std::string Now = NowPath(Path);
+    if (Unchanged.count(Now)) Stored[Now] = Kept.Root().NodeAppendCopy(El);
     for (TXmlNode P = El.Parent(); P && P != Node; P = P.Parent())
-      if (!Holders.insert(TVynXmlNode(P).GetIDPath(Node)).second) break;
+      if (!Holders.insert(NowPath(TVynXmlNode(P).GetIDPath(Node))).second) break;
   });
   {
     // Also when the write fails: no field stays marked, no later write sees this one's set.
@@ -160,6 +335,7 @@ void TLoadedValues::WriteChangesToLoadedNode(TVynXmlNode Node) {
       P = Up;
     }
   }
+  FKeptRunResults = std::move(KeptRunResults);
 }
 
 }  // namespace vyn

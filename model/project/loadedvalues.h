@@ -19,6 +19,7 @@ namespace vyn {
 
 class TModelform;
 class TControlBase;
+class TNumFld;
 
 class TLoadedValues {
  public:
@@ -27,16 +28,28 @@ class TLoadedValues {
   TLoadedValues& operator=(const TLoadedValues&) = delete;
 
   // Each form's show and OK run once more, twice round, without a window and without a word.
+  // Whatever a form's show does, the model's change marks stay as they were.
   void DeriveShownValues();
+  // A full load's end: derives what the windows show, then takes what every stored field holds
+  // as what the loaded node holds, also when a form's show fails (which is then passed on).
+  void DeriveAndTake();
   // Takes what every stored field of the model holds now as what the loaded node holds.
   void TakeLoadedValues();
-  // One field, whose element takes Path below the node, takes what it holds now as loaded: a
-  // value a run computed into a field is no input of the user's.
-  void TakeLoadedValue(const std::string& Path, TControlBase& Field);
+  // The same after the model was saved into the node it loaded: the values of a run that the
+  // save kept out stay what they were (the node still stores what it stored).
+  void TakeSavedValues();
+  // A value a run computed into Field of a component form: no change of the user's while the
+  // form computes the field (RunComputes); kept as an input under another setting, it is the
+  // user's. Called inside runs: no text is made here.
+  void TakeRunResult(TNumFld& Field);
   // Writes the model into Node, the node it loaded: the fields changed since the load as they
   // are now (offered to the children that hold their own copy), every other field as the node
-  // holds it. Into another node the whole model is written.
+  // holds it. Into another node the whole model is written. A write that fails leaves the node,
+  // and what the write offered to its children, as they were.
   void WriteChangesToLoadedNode(TVynXmlNode Node);
+  // Writes the model just read from Node back into it: the node's elements in today's form, every
+  // field element as the node stores it (what the read derives for the node is not stored).
+  void WriteAsStored(TVynXmlNode Node);
   // While WriteChangesToLoadedNode writes: the field element's field is unchanged since the load,
   // so nothing of it is offered to the children.
   bool WritesUnchangedField(const TXmlNode& FieldNode) const;
@@ -50,10 +63,24 @@ class TLoadedValues {
   }
 
  private:
+  void Take(TVynXmlNode Node);
+  void WriteKeepingUnchanged(TVynXmlNode Node);
+
   TModelform& FModel;
   TVynXmlNode FNode;
-  // What each stored field held at the load, by the ID path of its element below the node.
+  // What each stored field held at the load, by the ID path of its element below the node (its
+  // component named as loaded).
   std::unordered_map<std::string, std::string> FTexts;
+  // The last value a run computed into a field, by field.
+  std::unordered_map<TNumFld*, double> FRunValues;
+  // What the last write kept out of the node as a run's value, by the field's path (its
+  // component named as now): what the node holds of it, the field and the run's value.
+  struct TKeptRunResult {
+    std::string LoadedText;
+    TNumFld* Field;
+    double Value;
+  };
+  std::unordered_map<std::string, TKeptRunResult> FKeptRunResults;
   const std::unordered_set<std::string>* FUnchangedInWrite = nullptr;
 };
 

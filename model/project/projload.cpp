@@ -157,10 +157,7 @@ bool TModelform::LoadModelDataFromTreeNode(TVynXmlNode Node, bool& Aborted,
   CalcMode = cmNone;
   Loading = false;
   TryAlllinks();
-  if (FullLoad) {
-    LoadedValues->DeriveShownValues();
-    LoadedValues->TakeLoadedValues();
-  }
+  if (FullLoad) LoadedValues->DeriveAndTake();
   if (OnRegenerateDetailXmlTree) OnRegenerateDetailXmlTree();
   Refusals.Report();
   return true;
@@ -171,15 +168,18 @@ void TModelform::UpdateRefModelVersion(TVynXmlNode RefModel, bool IsTarget) {
   // A version text that cannot be read (none stored) counts as another version.
   if (VersionCompare(ProjectFileVynversion, Version) == 0) return;
   if (!FModelBox.empty()) {
+    // The reference model goes back in today's form, every value meaning what it meant: what the
+    // read derives for it (as for any node that is no case: switched-off transient inputs, tables'
+    // defaults, derived titles) is not stored over what it stores.
     const std::string Line = "Updated to Vyn version " + Version;
     if (IsTarget) {
       AddLogLine(Line);
-      WriteModelDataToXmlNode(RefModel);
+      LoadedValues->WriteAsStored(RefModel);
     } else {
       // The notes, log and description in the model are those of the node being loaded, not the
       // reference model's: the reference model keeps its own and gets the line in its log.
       const TNodeTexts Texts(RefModel);
-      WriteModelDataToXmlNode(RefModel);
+      LoadedValues->WriteAsStored(RefModel);
       Texts.Restore(RefModel);
       AddLogLineToXml(RefModel, MemoLogLineString(Line));
     }

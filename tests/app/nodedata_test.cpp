@@ -15,6 +15,7 @@
 
 #include "app/allclasses.h"
 #include "app/legacymodel.h"
+#include "components/turbo/turbine.h"
 #include "appfixture.h"
 #include "examples/exampleprojects.h"
 #include "model/modelform.h"
@@ -25,6 +26,7 @@
 #include "numfields/storedvalues.h"
 #include "numfields/numfld.h"
 #include "numfields/simplefields.h"
+#include "support/jzutil.h"
 #include "support/strutils.h"
 
 namespace vyn::apptest {
@@ -46,13 +48,15 @@ struct TAttended {
   ~TAttended() { SetMessageService(Previous); }
 };
 
-// The project text without what differs from save to save: the moment of writing, the logs and
-// the window's layout (the widths of the tree's columns and the docking style).
+// The project text without what differs from save to save: the moment of writing, the version
+// that wrote it, the logs and the window's layout (the widths of the tree's columns and the
+// docking style).
 std::string Comparable(const std::string& Text) {
   static const std::regex Written("<WriteDateTime>[^<]*</WriteDateTime>");
   static const std::regex Log("<Log( [^>]*)?>[^<]*</Log>|<Log( [^>]*)?/>");
   static const std::regex Widths(
-      "\\s*<ColWidths>[^<]*</ColWidths>|\\s*<ColWidths ?/>|\\s*<LayoutStyle>[^<]*</LayoutStyle>");
+      "\\s*<ColWidths>[^<]*</ColWidths>|\\s*<ColWidths ?/>|\\s*<LayoutStyle>[^<]*</LayoutStyle>|"
+      "\\s*<Vynversion>[^<]*</Vynversion>");
   return std::regex_replace(
       std::regex_replace(std::regex_replace(Text, Written, "<WriteDateTime/>"), Log, "<Log/>"),
       Widths, "");
@@ -221,18 +225,104 @@ TEST_F(NodeData, LookingChangesNoExampleOfToday) {
   }
 }
 
+// The project text marked as written by Version; no version element when Version is empty (the
+// node the project was saved on then has the index path such a file gives it).
+std::string MarkedAs(const std::string& Text, const std::string& Version) {
+  if (!Version.empty()) {
+    static const std::regex Element("<Vynversion>[^<]*</Vynversion>");
+    return std::regex_replace(Text, Element, "<Vynversion>" + Version + "</Vynversion>",
+                              std::regex_constants::format_first_only);
+  }
+  TXmlDocument D;
+  D.LoadFromString(Text);
+  TVynXmlNode Root(D.Root());
+  const TXmlNode Last = Root.NodeByName("ProjectTreeView").NodeByName("LastNodeIndexPath");
+  const TVynXmlNode OpenedOn = Root.FindNodeByIndexPath(Trim(Last.Value()));
+  if (!OpenedOn) throw std::logic_error("no node the project was saved on");
+  Root.NodeDeleteByName("Vynversion");
+  TXmlNode(Last).SetValue(OpenedOn.GetIndexPath());
+  return D.SaveToString(true);
+}
+
 // The examples as an earlier version wrote them, before any window had been opened on them: what
-// the windows show was never stored in them.
+// the windows show was never stored in them. Marked as written by an earlier release, or with no
+// version at all, the load brings the reference model to today's form: the file then names
+// today's version and the reference model's log says so, and still no stored value changes.
 TEST_F(NodeData, LookingChangesNoProjectOfAnEarlierVersion) {
   const fs::path Earlier = fs::path(VYN_SOURCE_DIR) / "tests/app/data/examples-00af725";
-  for (const examples::TExampleFile& E : examples::ExampleFiles()) {
-    SCOPED_TRACE(E.FileName);
-    TScopedHome Own;
-    const fs::path File = Own.Dir / E.FileName;
-    fs::create_directory_symlink(Examples / "maps", Own.Dir / "maps");
-    fs::copy_file(Earlier / E.FileName, File);
-    ExpectLookingChangesNothing(File);
+  for (const std::string Version : {"as stored", "10.4.0", ""}) {
+    for (const examples::TExampleFile& E : examples::ExampleFiles()) {
+      SCOPED_TRACE(std::string(E.FileName) + " marked " +
+                   (Version.empty() ? "with no version" : Version));
+      TScopedHome Own;
+      const fs::path File = Own.Dir / E.FileName;
+      fs::create_directory_symlink(Examples / "maps", Own.Dir / "maps");
+      const std::string Stored = ReadFile(Earlier / E.FileName);
+      {
+        std::ofstream Out(File, std::ios::binary);
+        Out << (Version == "as stored" ? Stored : MarkedAs(Stored, Version));
+      }
+      ExpectLookingChangesNothing(File);
+      TXmlDocument Saved;
+      Saved.LoadFromString(ReadFile(File));
+      EXPECT_EQ(TVynXmlNode(Saved.Root()).ReadString("Vynversion"), ProgramFileVersion());
+      const TXmlNode RefLog = Saved.Root().NodeByName("ReferenceModel").NodeByName("Log");
+      if (Version != "as stored") {
+        EXPECT_NE(RefLog.Value().find("Updated to Vyn version " + ProgramFileVersion()),
+                  std::string::npos);
+      }
+    }
   }
+}
+
+// The TR case of the turbojet as an earlier version wrote it, with its fuel schedule (and the
+// switch that turns it on) moved up into the reference model, which the case inherits.
+std::string TurbojetWithInheritedSchedule(const std::string& Version) {
+  TXmlDocument D;
+  D.LoadFromString(
+      ReadFile(fs::path(VYN_SOURCE_DIR) / "tests/app/data/examples-00af725/turbojet.xml"));
+  const TVynXmlNode Ref(D.Root().NodeByName("ReferenceModel"));
+  const TVynXmlNode TR = TModelform::FindXmlTreeNode(Ref, "Case", "ID", "TR");
+  for (const char* Field : {"TransGrid", "TransEnable"}) {
+    const std::string Path =
+        std::string("/Components/TVyncomp:FuelCtrl/CompForm/INumFld:") + Field;
+    TVynXmlNode Own = TR.FindNodebyIDPath(Path, TR), Top = Ref.FindNodebyIDPath(Path, Ref);
+    if (!Own || !Top) throw std::logic_error(std::string("no ") + Field);
+    Top.Handle().parent().insert_copy_before(Own.Handle(), Top.Handle());
+    Top.Delete();
+    Own.Delete();
+  }
+  return MarkedAs(D.SaveToString(true), Version);
+}
+
+// A transient case that inherits its schedule from the reference model flies it the same whatever
+// version the file names: opening it as another version's and saving it loses nothing the case
+// inherits.
+TEST_F(NodeData, AnInheritedScheduleFliesAlikeUnderEveryVersion) {
+  std::map<std::string, double> Thrust;  // at the end of the transient, by version
+  for (const std::string& Version : {std::string("11.0.0"), std::string("10.4.0")}) {
+    SCOPED_TRACE(Version);
+    TScopedHome Own;
+    fs::create_directory_symlink(Examples / "maps", Own.Dir / "maps");
+    const fs::path File = Own.Dir / "turbojet.xml";
+    { std::ofstream(File, std::ios::binary) << TurbojetWithInheritedSchedule(Version); }
+    {
+      TModelform M;  // opened on SS and saved, as Ctrl+S does
+      ASSERT_TRUE(M.OpenProjectFile(File.string())) << M.LastLoadError;
+      ASSERT_TRUE(M.SaveProject(false)) << M.LastSaveError;
+    }
+    TModelform M;
+    ASSERT_TRUE(M.OpenProjectFile(File.string())) << M.LastLoadError;
+    const TVynXmlNode TR = TModelform::FindXmlTreeNode(M.RefModelNode(), "Case", "ID", "TR");
+    ASSERT_TRUE(TR && M.SelectXmlNode(TR)) << M.LastLoadError;
+    M.SetSimerror(seNone);
+    M.RunSimulationExecute(false, false, true, false);
+    ASSERT_EQ(M.SimError(), seNone) << M.LastErrorMessage;
+    for (std::size_t i = 0; i < M.OutputDataNames.size(); ++i)
+      if (M.OutputDataNames[i] == "FN") Thrust[Version] = M.OutputDataValues[i];
+    ASSERT_TRUE(Thrust.count(Version));
+  }
+  EXPECT_EQ(Thrust["10.4.0"], Thrust["11.0.0"]);
 }
 
 // A project converted from an old model file, written by an earlier version (the turbojet as it
@@ -283,6 +373,99 @@ TEST_F(NodeData, SavingACaseWritesWhatItHolds) {
     ASSERT_TRUE(M.SaveProject(false)) << M.LastSaveError;
     EXPECT_EQ(FirstDifference(Original, Canonical(ReadFile(File)), "stored", "saved"), "");
   }
+}
+
+// The power turbine's design load and the exit-to-ambient pressure drop: each is what the design
+// point finds under one setting of "Calculate max. Design load" and an input under the other. A
+// value the design point found and the user keeps as an input, by switching the box after the
+// run, is saved: reopened, the design point finds what it found before the switch (the load at
+// the drop given, or the drop at the load given: each is the other's inverse).
+TEST_F(NodeData, AValueARunFoundIsSavedWhereTheUserKeepsIt) {
+  constexpr double Load = 73235;  // W, the design load at no exit drop
+  for (const bool KeepLoad : {true, false}) {
+    SCOPED_TRACE(KeepLoad ? "design load kept" : "exit pressure drop kept");
+    TScopedHome Own;
+    const fs::path File = CopyExample(Own.Dir, "turboshaft.xml");
+    const auto Turbine = [](TModelform& M) -> TTurbin& {
+      auto* T = dynamic_cast<TTurbin*>(M.FindVyncompform("Power turbine"));
+      if (!T) throw std::logic_error("no power turbine");
+      return *T;
+    };
+    const auto DesignPoint = [](TModelform& M) {
+      M.SetSimerror(seNone);
+      M.RunDesignActionExecute();
+      return M.SimError() == seNone;
+    };
+    double Kept = NAN;
+    {
+      TModelform M;
+      ASSERT_TRUE(M.OpenProjectFile(File.string())) << M.LastLoadError;
+      ASSERT_TRUE(M.SelectXmlNode(M.RefModelNode())) << M.LastLoadError;
+      TTurbin& T = Turbine(M);
+      ASSERT_FALSE(T.CalcDesLoad().Checked());
+      // The box set one way, a design point, then the box switched (the user keeps the value
+      // found), and a design point again.
+      for (const bool Checked : {KeepLoad, !KeepLoad}) {
+        Own.Presenter.OnShow = [&](TFieldForm&) { T.CalcDesLoad().SetChecked(Checked); };
+        ASSERT_TRUE(M.EditComp(*T.Owner()));
+        ASSERT_TRUE(DesignPoint(M)) << M.LastErrorMessage;
+        if (std::isnan(Kept)) Kept = (KeepLoad ? T.PTOdes() : T.CalDesLoaddprel()).Value();
+      }
+      Own.Presenter.OnShow = nullptr;
+      if (KeepLoad) {
+        EXPECT_NEAR(Kept, Load, 1);
+      }
+      ASSERT_TRUE(M.SaveNodeChangesExecute());
+      ASSERT_TRUE(M.SaveProject(false)) << M.LastSaveError;
+    }
+    TModelform M;
+    ASSERT_TRUE(M.OpenProjectFile(File.string())) << M.LastLoadError;
+    ASSERT_TRUE(M.SelectXmlNode(M.RefModelNode())) << M.LastLoadError;
+    TTurbin& T = Turbine(M);
+    EXPECT_EQ(T.CalcDesLoad().Checked(), !KeepLoad);
+    EXPECT_EQ((KeepLoad ? T.PTOdes() : T.CalDesLoaddprel()).Value(), Kept);
+    ASSERT_TRUE(DesignPoint(M)) << M.LastErrorMessage;
+    if (KeepLoad) {
+      EXPECT_NEAR(T.CalDesLoaddprel().Value(), 0, 1e-6);  // the drop the load was found at
+    } else {
+      EXPECT_NEAR(T.PTOdes().Value(), 0, 1e-4 * Load);  // the load the drop was found at
+    }
+  }
+}
+
+// Saving the reference model after a rename of one of its components stores the new name, and
+// nothing the load derived (map titles, output boxes) over what the component stored.
+TEST_F(NodeData, ARenameStoresOnlyTheName) {
+  const fs::path Earlier = fs::path(VYN_SOURCE_DIR) / "tests/app/data/examples-00af725";
+  const auto Component = [](const TXmlNode& Ref, const std::string& ID) {
+    const TXmlNode C = TVynXmlNode(Ref.NodeByName("Components"))
+                           .NodeByName_and_AttributeValue("TVyncomp", "ID", ID);
+    return C ? Canonical(C.WriteToString(true)) : std::string("<none>");
+  };
+  TScopedHome Own;
+  fs::create_directory_symlink(Examples / "maps", Own.Dir / "maps");
+  const fs::path File = Own.Dir / "turbojet.xml";
+  fs::copy_file(Earlier / "turbojet.xml", File);
+  TXmlDocument Original;
+  Original.LoadFromString(ReadFile(File));
+  TModelform M;
+  ASSERT_TRUE(M.OpenProjectFile(File.string())) << M.LastLoadError;
+  ASSERT_TRUE(M.SelectXmlNode(M.RefModelNode())) << M.LastLoadError;
+  TVyncompform* Turbine = M.FindVyncompform("Turbine");
+  ASSERT_NE(Turbine, nullptr);
+  Own.Presenter.OnShow = [&](TFieldForm&) { Turbine->SetCompNameText("HPT"); };
+  ASSERT_TRUE(M.EditComp(*Turbine->Owner()));
+  Own.Presenter.OnShow = nullptr;
+  ASSERT_TRUE(M.SaveNodeChangesExecute());
+  std::string Expected = Component(Original.Root().NodeByName("ReferenceModel"), "Turbine");
+  for (const std::string From : {"ID=\"Turbine\"", "<Value>Turbine</Value>"}) {
+    const std::size_t At = Expected.find(From);
+    ASSERT_NE(At, std::string::npos) << From;
+    std::string To = From;
+    To.replace(To.find("Turbine"), 7, "HPT");
+    Expected.replace(At, From.size(), To);
+  }
+  EXPECT_EQ(FirstDifference(Expected, Component(M.RefModelNode(), "HPT"), "stored", "saved"), "");
 }
 
 // The element of the fuel control's Input1 below a configuration node, null when it stores none.

@@ -10,6 +10,7 @@
 #include "model/options/flycon.h"
 #include "model/options/projectoptions.h"
 #include "model/project/exampleproject.h"
+#include "model/project/loadedvalues.h"
 #include "model/options/runoptions.h"
 #include "projectfixture.h"
 #include "tests/common/fifo.h"
@@ -429,6 +430,62 @@ TEST(Project, SavedNodeOpensWhateverStandsBesideTheElements) {
     EXPECT_EQ(P.M.GetFocusedXmlNode(), P.Find("Case", "SS"));
     EXPECT_EQ(P.M.LastLoadedXmlNode, P.Find("Case", "SS"));
   }
+}
+
+// A save whose write fails half-way (a component after the one edited cannot write its data)
+// leaves the project document as it was, the configurations and cases below included, and keeps
+// the change to be saved again.
+TEST(Project, AFailedSaveLeavesTheProjectAsItWas) {
+  TProjectModel B;
+  B.BuildProject();
+  TModelform& M = B.M;
+  const TVynXmlNode Hot = B.Find("Config", "Hot");
+  B.Select(Hot);
+  B.SetValue("Duct", false, 7);  // SS and SS_sub hold values of their own: offered to them
+  const std::string Before = M.ProjectXmlDoc.SaveToString();
+  const bool ProjectModified = M.ProjectModified;
+  B.Form("Nozzle").OnWrite = [] { throw std::runtime_error("no room"); };
+  EXPECT_THROW(M.SaveCfg(), std::runtime_error);
+  EXPECT_EQ(M.ProjectXmlDoc.SaveToString(), Before);
+  EXPECT_EQ(M.ProjectModified, ProjectModified);
+  EXPECT_TRUE(M.Modified);
+  // Saved once the write works: the node stores the edit beside what it stored, nothing more.
+  B.Form("Nozzle").OnWrite = nullptr;
+  B.Save();
+  const std::string Comp = "/Components/TVyncomp:";
+  EXPECT_EQ(XmlTextToFloat(Hot.FindNodebyIDPath(Comp + "Duct/CompForm/INumFld:Value", Hot)
+                               .NodeByName("Value")
+                               .Value()),
+            7);
+  EXPECT_TRUE(Hot.FindNodebyIDPath(Comp + "Duct/CompForm/INumFld:Wdes", Hot));
+  EXPECT_FALSE(Hot.FindNodebyIDPath(Comp + "Nozzle", Hot));
+  EXPECT_FALSE(Hot.FindNodebyIDPath(Comp + "Inlet", Hot));
+}
+
+// A form's show that fails while a load derives what the windows show: the model still counts as
+// the loaded node's, unchanged, so the next save of that node writes only what the user changed
+// (not the whole model, as into a node never loaded).
+TEST(Project, AFailedShowAtTheLoadKeepsTheLoadedNode) {
+  TProjectModel B;
+  B.BuildProject();
+  TModelform& M = B.M;
+  const TVynXmlNode Hot = B.Find("Config", "Hot");
+  B.Form("Inlet").OnFormShow = [&] { M.Modified = M.ProjectModified = true; };
+  B.Form("Duct").OnFormShow = [] { throw std::runtime_error("cannot show"); };
+  M.ProjectModified = false;
+  bool Aborted = false;
+  EXPECT_THROW(M.LoadModelDataFromTreeNode(Hot, Aborted), std::runtime_error);
+  B.Form("Duct").OnFormShow = B.Form("Inlet").OnFormShow = nullptr;
+  EXPECT_FALSE(M.Modified);
+  EXPECT_FALSE(M.ProjectModified);
+  EXPECT_EQ(M.LoadedValues->Node(), Hot);
+  M.SetFocusedXmlNode(Hot);
+  B.SetValue("Ctrl", false, 4);
+  B.Save();
+  const std::string Comp = "/Components/TVyncomp:";
+  EXPECT_TRUE(Hot.FindNodebyIDPath(Comp + "Ctrl/CompForm/INumFld:Value", Hot));
+  EXPECT_FALSE(Hot.FindNodebyIDPath(Comp + "Inlet", Hot));
+  EXPECT_FALSE(Hot.FindNodebyIDPath(Comp + "Duct/CompForm/INumFld:Value", Hot));
 }
 
 TEST(Project, RenamedComponentIsRenamedInEveryDescendant) {

@@ -4,6 +4,7 @@
 // hides another.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -33,6 +34,16 @@ class TPjForm : public TVynmodelcompform {
     ++AfterModelLoadCalls;
   }
   bool BeforeWriteToXmlCheck() override { return !VetoWrite; }
+  // Run as the form shows and as it writes its data (a test throws here).
+  std::function<void()> OnFormShow, OnWrite;
+  void FormShow() override {
+    TVynmodelcompform::FormShow();
+    if (OnFormShow) OnFormShow();
+  }
+  void CustomWriteToXML(TXmlNode Node) override {
+    TVynmodelcompform::CustomWriteToXML(Node);
+    if (OnWrite) OnWrite();
+  }
 };
 
 class TPjInlet : public TPjForm, public IInletForm {
