@@ -48,6 +48,17 @@ bool AskYes(const std::string& Question) {
   return MessageDlg(Question, TMsgDlgType::mtConfirmation, mbYesNo, 0) == mrYes;
 }
 
+// Appends an "<auto-break>" row after the table's last row, unless that row is a break already (no
+// second one right after it). False, with Error, when the row could not be written.
+bool AppendAutoBreak(TVynTable& T, std::string& Error) {
+  const int CommentField = T.FindField("Comment");
+  T.Last();
+  if (!T.IsEmpty() && CommentField >= 0 && IsBreakComment(T.AsString(CommentField))) return true;
+  T.Append();
+  if (CommentField >= 0) T.SetString(CommentField, "<auto-break>");
+  return T.Post(Error);
+}
+
 }  // namespace
 
 void TModelform::ProcessPostTableOutputRoutines() {
@@ -71,6 +82,12 @@ bool TModelform::WriteStStRow(const std::string& Comment, TCalcMode ACalcMode) {
     Text = "Design Point";
   else if (Text.empty() && O.StStComment)
     Text = "Steady State";
+  // A single point after a series (its last row has a point number) starts a curve of its own:
+  // without the break a graph draws a line from the series' last point back to it, and the curve
+  // count takes it into the series.
+  T.Last();
+  if (const int p = T.FindField("Point"); p >= 0 && !T.IsEmpty() && !T.IsNull(p) && !AppendAutoBreak(T, Error))
+    ModelMessageDlg("Cannot write the break row:\r\n" + Error, TMsgDlgType::mtError, mbOK, 0);
   T.Append();
   if (const int c = T.FindField("Comment"); c >= 0) T.SetString(c, Text);
   GetOutputDataArrays(false);
@@ -154,13 +171,8 @@ bool TModelform::WriteTransTableOutput(const std::string& Comment, TCalcMode Ori
   // when the option asks for one (a transient that goes on from the last keeps its curve).
   const bool SeriesStart = FirstSeriesPoint && !Transient && !T.IsEmpty();
   if (AutoBreakPending || SeriesStart || (FirstSeriesPoint && O.StartSeriesAddCheckFld)) {
-    // A break that is already there serves: no second one right after it.
-    if (T.IsEmpty() || CommentField < 0 || !IsBreakComment(T.AsString(CommentField))) {
-      T.Append();
-      if (CommentField >= 0) T.SetString(CommentField, "<auto-break>");
-      if (!T.Post(Error))
-        ModelMessageDlg("Cannot write the break row:\r\n" + Error, TMsgDlgType::mtError, mbOK, 0);
-    }
+    if (!AppendAutoBreak(T, Error))
+      ModelMessageDlg("Cannot write the break row:\r\n" + Error, TMsgDlgType::mtError, mbOK, 0);
     AutoBreakPending = false;
   }
   std::string Text = Comment;
