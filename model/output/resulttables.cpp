@@ -304,6 +304,12 @@ bool TModelform::RenewOutputTables(bool Confirm) {
 void TModelform::UpdateOutputFieldsSettings() {
   TOutpDmod& M = *OutputDataModule;
   AutoBreakPending = false;
+  // The tables' calculated columns are those of the configuration or case shown, whose grid the
+  // options now hold. The titles made for the one shown before tell its calculated columns from
+  // the outputs, and only until they are made anew below: a column of that grid which this one
+  // does not define would then stay in the tables as a column of nobody's, left empty by every
+  // row, computed and deleted by no command.
+  const std::vector<std::string> Gone = M.CalcFieldsNotInCalcColGrid();
   M.ColTitles.assign(1, "Comment");
   M.TableFormats.assign(1, "");
   GetOutputDataArrays(true);
@@ -311,6 +317,19 @@ void TModelform::UpdateOutputFieldsSettings() {
     M.TableFormats.push_back(OutputDataFormats[i]);
     M.ColTitles.push_back(OutputDataNames[i] + "\r\n" + OutputDataUnits[i]);
   }
+  for (const std::string& Name : Gone)
+    if (M.ColTitleIndex(Name) < 0) M.DeleteCalcField(Name, false);
+  // The grid's columns that a table with rows lacks (deleted with the case shown before) are
+  // added, as a new calculated column is; an empty table takes every output when it is completed.
+  const auto AddMissing = [&M](TVynOutputTableType Type, TVynTable& T, const std::string& Name) {
+    if (InTableTypes(M.TableTypes, Type) && OpenTable(T, "") && !T.IsEmpty() && T.FindField(Name) < 0)
+      M.AddTableFloatField(T, Name);
+  };
+  for (const TCalcColumnDef& C : Options.CalcColumns)
+    if (const std::string Name = Trim(C.Name); !Name.empty()) {
+      AddMissing(ttSteadyState, M.StStOutputTable, Name);
+      AddMissing(ttTransient, M.TransOutputTable, Name);
+    }
   if (OnResetFieldCombos) OnResetFieldCombos();
   M.InitTableWrite();
 }

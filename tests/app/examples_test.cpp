@@ -423,6 +423,50 @@ TEST(ExampleProjects, CasesRunInTurnKeepOneCurvePerSeries) {
   EXPECT_EQ(Frame.GetCurveInfo(), std::to_string(Curves.size()) + "  dataseries / curves");
 }
 
+// A calculated column belongs to the case that defines it: added at the transient case, it leaves
+// both tables when another case runs (that case's rows could only leave it empty, and no command
+// would compute or delete it), and it is back, computed, when its own case runs again, without a
+// word about missing fields.
+TEST(ExampleProjects, ACalculatedColumnGoesWithItsCase) {
+  InitKernel();
+  RegisterAllClasses();
+  TScopedHome Home;
+  TModelform M;
+  ASSERT_TRUE(M.OpenProjectFile((Examples / "turbojet.xml").string())) << M.LastLoadError;
+  TOutpDmod& D = *M.OutputDataModule;
+  const auto Run = [&M](const char* Id) {
+    const TVynXmlNode Case = TModelform::FindXmlTreeNode(M.RefModelNode(), "Case", "ID", Id);
+    ASSERT_TRUE(Case && M.SelectXmlNode(Case)) << Id << ": " << M.LastLoadError;
+    M.SetSimerror(seNone);
+    M.RunSimulationExecute(false, false, true, false);
+    ASSERT_EQ(M.SimError(), seNone) << Id << ": " << M.LastErrorMessage;
+  };
+  const auto Fields = [&D](const char* Name) {
+    return int(D.StStOutputTable.FindField(Name) >= 0) + int(D.TransOutputTable.FindField(Name) >= 0);
+  };
+  ASSERT_NO_FATAL_FAILURE(Run("TR"));
+  ASSERT_GE(D.AddNewCalcField("SpecThrust", "FN/W1*1000", "", "N s/kg"), 1);
+  D.CalculateAllCalcFieldsAllTables();
+  ASSERT_EQ(Fields("SpecThrust"), 2);
+
+  // Leaving the case asks whether to save it: yes.
+  Home.Messages->QueueAnswer(mrYes);
+  ASSERT_NO_FATAL_FAILURE(Run("SS"));
+  ASSERT_FALSE(Home.Messages->Messages().empty());
+  EXPECT_EQ(Home.Messages->Messages().front().Text, "Save Case \"TR\" changes?");
+  EXPECT_EQ(Fields("SpecThrust"), 0);
+  EXPECT_EQ(D.ColTitleIndex("SpecThrust"), -1);
+  EXPECT_GE(Fields("FN"), 2);  // the outputs stay
+
+  ASSERT_NO_FATAL_FAILURE(Run("TR"));
+  ASSERT_EQ(Fields("SpecThrust"), 2);
+  const TRows R = ReadRows(D.TransOutputTable);
+  const std::size_t Last = R.Values.size() - 1;
+  EXPECT_NEAR(R.At(Last, "SpecThrust"), R.At(Last, "FN") / R.At(Last, "W1") * 1000, 1e-6 * R.At(Last, "SpecThrust"));
+  for (const TMessageRecord& Msg : Home.Messages->Messages())
+    EXPECT_NE(Msg.Kind, TMsgDlgType::mtWarning) << Msg.Text;
+}
+
 // A turboprop's fuel consumption per shaft power is that of the power its propeller takes (the
 // model's own shaft power output leaves the propeller out: its work is in the thrust).
 TEST(ExampleProjects, TurbopropsShowTheirPropellerPowerAndItsFuelConsumption) {
