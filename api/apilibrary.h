@@ -40,6 +40,12 @@ struct TModelFileServices {
   std::function<bool(TModelform& Model)> Save;
 };
 TModelFileServices& ModelFileServices();
+// Saves the model under FileName ("-saveas" of d4868saveModel): a name with the extension ".mdl"
+// (any case) as a model file of the older format, which the library and the program read back; any
+// other name as the project. A ".mdlold" file (the original an upgrade kept) is never written. The
+// model takes the name only with a file written under it; false, with the model's LastSaveError
+// naming the file, when nothing was saved.
+bool SaveModelAs(TModelform& Model, const std::string& FileName);
 // Puts the project reader and writer back.
 void ResetModelFileServices();
 

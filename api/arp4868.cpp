@@ -684,11 +684,11 @@ VYN_ARP int32_t d4868saveModel(int32_t argc, char** argv) {
     if (!M)
       return OwnStatus(-97402, "Function \"d4868saveModel\" called prior to function "
                                "\"d4868loadModel\"!");
-    // "-saveas" writes the name given, whatever its extension; a failed save keeps the model's
-    // own name and file.
+    // "-saveas" writes the name given: a model file of the older format under a name ending in
+    // ".mdl", else the project. A failed save keeps the model's own name and file.
     std::string As;
     const bool Saved = Options(argc, argv).Value("-saveas", As)
-                           ? M->SaveProjectAs(As)
+                           ? SaveModelAs(*M, As)
                            : ModelFileServices().Save && ModelFileServices().Save(*M);
     if (Saved) return 0;
     const std::string Reason = M->LastSaveError.empty() ? "by Exception handler" : M->LastSaveError;

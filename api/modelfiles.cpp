@@ -13,6 +13,8 @@
 #include "api/apilibrary.h"
 #include "app/legacymodel.h"
 #include "kernel/thermo/vyntypes.h"
+#include "support/projectpaths.h"
+#include "support/strutils.h"
 
 namespace vyn::api {
 
@@ -56,6 +58,29 @@ std::shared_ptr<TModelform> OpenProjectFile(const std::string& FileName, bool /*
 bool SaveProjectFile(TModelform& Model) { return Model.SaveProject(false); }
 
 }  // namespace
+
+bool SaveModelAs(TModelform& Model, const std::string& FileName) {
+  const std::string Ext = UpperCase(std::filesystem::path(FileName).extension().string());
+  if (Ext == ".MDLOLD") {
+    Model.LastSaveError = "Cannot save the model as " + FileName +
+                          ": files ending in .MDLOLD keep the original of an older model file and "
+                          "are never overwritten.";
+    return false;
+  }
+  if (Ext != ".MDL") return Model.SaveProjectAs(FileName);
+  Model.LastSaveError.clear();
+  const std::string Target = AbsoluteProjectFileName(FileName);
+  // The library's model has no window: the file records the place a new model window takes.
+  const TLegacyWindowRect NewWindow{40, 120, 900, 600};
+  std::string Error;
+  if (!WriteLegacyModelFile(Target, Model, LegacyModelVersionText(), NewWindow, Error)) {
+    Model.LastSaveError = "Saving model file " + Target + " failed; the file is as it was before.\r\n" + Error;
+    return false;
+  }
+  Model.ProjectFileName = Target;
+  Model.SetChangeStatus(false, ctModel);
+  return true;
+}
 
 TModelFileServices& ModelFileServices() {
   static TModelFileServices Services{OpenProjectFile, SaveProjectFile};

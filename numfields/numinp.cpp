@@ -427,6 +427,9 @@ void TCustomNumInp::Clear() {
 }
 
 void TCustomNumInp::DoExit() {
+  // Leaving for Cancel checks nothing, a text the field refused before included: Cancel puts back
+  // every field of the form.
+  if (const TControlBase* Owner = OwnerControl(); Owner && Owner->IsCancelling()) return;
   std::string Refusal = EmptyTextRefusal(*this);
   if (Refusal.empty()) {
     try {

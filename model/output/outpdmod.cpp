@@ -11,6 +11,7 @@
 #include "kernel/compbase/kernelutils.h"
 #include "kernel/thermo/vyntypes.h"
 #include "model/modelform.h"
+#include "model/options/outpopt.h"
 #include "model/output/outputpaths.h"
 #include "model/output/tablerestructure.h"
 #include "numfields/units.h"
@@ -295,7 +296,7 @@ int TOutpDmod::AddNewCalcField(const std::string& CalcFieldName, const std::stri
   R.Expression = ExprString;
   R.Unit = CommentUnitStr;
   R.Format = FormatStr;
-  if (M->OnChangeStatus) M->OnChangeStatus(true, ctOptions);
+  CalcColumnsChanged();
   return static_cast<int>(Rows.size());
 }
 
@@ -352,17 +353,28 @@ bool TOutpDmod::DeleteCalcField(const std::string& FieldName, bool Confirm) {
           Rows[r] = TCalcColumnDef{};
         else
           Rows.erase(Rows.begin() + static_cast<std::ptrdiff_t>(r));
-        if (M->OnChangeStatus) M->OnChangeStatus(true, ctOptions);
+        CalcColumnsChanged();
         break;
       }
   }
   return true;
 }
 
-void TOutpDmod::DeleteFields_not_in_CalcColGrid() {
+void TOutpDmod::CalcColumnsChanged() {
   TModelform* M = OwningModelForm;
   if (!M) return;
+  if (M->OutpOptions) M->OutpOptions->CoreOptionsChanged();
+  M->SetChangeStatus(true, ctOptions);
+}
+
+void TOutpDmod::DeleteFields_not_in_CalcColGrid() {
+  for (const std::string& N : CalcFieldsNotInCalcColGrid()) DeleteCalcField(N, false);
+}
+
+std::vector<std::string> TOutpDmod::CalcFieldsNotInCalcColGrid() const {
+  const TModelform* M = OwningModelForm;
   std::vector<std::string> Gone;
+  if (!M) return Gone;
   for (std::size_t i = static_cast<std::size_t>(std::max(M->CalcOutputDataArrayFirst + 1, 1));
        i < ColTitles.size(); ++i) {
     const std::string& E = ColTitles[i];
@@ -372,7 +384,7 @@ void TOutpDmod::DeleteFields_not_in_CalcColGrid() {
       if (SameText(Trim(R.Name), Name)) InGrid = true;
     if (!InGrid && !Name.empty()) Gone.push_back(Name);
   }
-  for (const std::string& N : Gone) DeleteCalcField(N, false);
+  return Gone;
 }
 
 void TOutpDmod::CalculateCalcField(TVynTable& T, int ARow, bool UpdateValArrays) {

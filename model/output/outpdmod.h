@@ -113,6 +113,13 @@ class TOutpDmod {
   void AddAllCalcFields();
   bool DeleteCalcField(const std::string& FieldName, bool Confirm);
   void DeleteFields_not_in_CalcColGrid();
+  // The calculated columns the titles hold (the entries after the model's own outputs) whose name
+  // the grid no longer has.
+  std::vector<std::string> CalcFieldsNotInCalcColGrid() const;
+  // After the model's calculated columns (Options.CalcColumns) were changed here: the output
+  // options' grid shows them, and the configuration or case counts as changed, so that saving it
+  // (also on leaving it) stores them.
+  void CalcColumnsChanged();
   void CalculateCalcField(TVynTable& T, int ARow, bool UpdateValArrays);
   void CalculateAllCalcFields(TVynTable& T, bool UpdateValArrays);
   bool CalculateAllCalcFieldsAllRecords(TVynTable& T);

@@ -368,7 +368,7 @@ bool TOutpTableFrame::AddCalcColumn(int Field) {
       It->Expression = Expression;
       It->Unit = Unit;
       It->Format = FormatStr;
-      if (M->OnChangeStatus) M->OnChangeStatus(true, ctOptions);
+      D.CalcColumnsChanged();
       Filled = FillCalcColumn(Name, Expression, int(It - Rows.begin()) + 1);
     } else {
       MessageDlg("Field name " + Name + " not valid !\r\nIs already a Vyn output DATA field", TMsgDlgType::mtError,

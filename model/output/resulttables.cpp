@@ -48,6 +48,17 @@ bool AskYes(const std::string& Question) {
   return MessageDlg(Question, TMsgDlgType::mtConfirmation, mbYesNo, 0) == mrYes;
 }
 
+// Appends an "<auto-break>" row after the table's last row, unless that row is a break already (no
+// second one right after it). False, with Error, when the row could not be written.
+bool AppendAutoBreak(TVynTable& T, std::string& Error) {
+  const int CommentField = T.FindField("Comment");
+  T.Last();
+  if (!T.IsEmpty() && CommentField >= 0 && IsBreakComment(T.AsString(CommentField))) return true;
+  T.Append();
+  if (CommentField >= 0) T.SetString(CommentField, "<auto-break>");
+  return T.Post(Error);
+}
+
 }  // namespace
 
 void TModelform::ProcessPostTableOutputRoutines() {
@@ -71,6 +82,12 @@ bool TModelform::WriteStStRow(const std::string& Comment, TCalcMode ACalcMode) {
     Text = "Design Point";
   else if (Text.empty() && O.StStComment)
     Text = "Steady State";
+  // A single point after a series (its last row has a point number) starts a curve of its own:
+  // without the break a graph draws a line from the series' last point back to it, and the curve
+  // count takes it into the series.
+  T.Last();
+  if (const int p = T.FindField("Point"); p >= 0 && !T.IsEmpty() && !T.IsNull(p) && !AppendAutoBreak(T, Error))
+    ModelMessageDlg("Cannot write the break row:\r\n" + Error, TMsgDlgType::mtError, mbOK, 0);
   T.Append();
   if (const int c = T.FindField("Comment"); c >= 0) T.SetString(c, Text);
   GetOutputDataArrays(false);
@@ -154,13 +171,8 @@ bool TModelform::WriteTransTableOutput(const std::string& Comment, TCalcMode Ori
   // when the option asks for one (a transient that goes on from the last keeps its curve).
   const bool SeriesStart = FirstSeriesPoint && !Transient && !T.IsEmpty();
   if (AutoBreakPending || SeriesStart || (FirstSeriesPoint && O.StartSeriesAddCheckFld)) {
-    // A break that is already there serves: no second one right after it.
-    if (T.IsEmpty() || CommentField < 0 || !IsBreakComment(T.AsString(CommentField))) {
-      T.Append();
-      if (CommentField >= 0) T.SetString(CommentField, "<auto-break>");
-      if (!T.Post(Error))
-        ModelMessageDlg("Cannot write the break row:\r\n" + Error, TMsgDlgType::mtError, mbOK, 0);
-    }
+    if (!AppendAutoBreak(T, Error))
+      ModelMessageDlg("Cannot write the break row:\r\n" + Error, TMsgDlgType::mtError, mbOK, 0);
     AutoBreakPending = false;
   }
   std::string Text = Comment;
@@ -292,6 +304,12 @@ bool TModelform::RenewOutputTables(bool Confirm) {
 void TModelform::UpdateOutputFieldsSettings() {
   TOutpDmod& M = *OutputDataModule;
   AutoBreakPending = false;
+  // The tables' calculated columns are those of the configuration or case shown, whose grid the
+  // options now hold. The titles made for the one shown before tell its calculated columns from
+  // the outputs, and only until they are made anew below: a column of that grid which this one
+  // does not define would then stay in the tables as a column of nobody's, left empty by every
+  // row, computed and deleted by no command.
+  const std::vector<std::string> Gone = M.CalcFieldsNotInCalcColGrid();
   M.ColTitles.assign(1, "Comment");
   M.TableFormats.assign(1, "");
   GetOutputDataArrays(true);
@@ -299,6 +317,19 @@ void TModelform::UpdateOutputFieldsSettings() {
     M.TableFormats.push_back(OutputDataFormats[i]);
     M.ColTitles.push_back(OutputDataNames[i] + "\r\n" + OutputDataUnits[i]);
   }
+  for (const std::string& Name : Gone)
+    if (M.ColTitleIndex(Name) < 0) M.DeleteCalcField(Name, false);
+  // The grid's columns that a table with rows lacks (deleted with the case shown before) are
+  // added, as a new calculated column is; an empty table takes every output when it is completed.
+  const auto AddMissing = [&M](TVynOutputTableType Type, TVynTable& T, const std::string& Name) {
+    if (InTableTypes(M.TableTypes, Type) && OpenTable(T, "") && !T.IsEmpty() && T.FindField(Name) < 0)
+      M.AddTableFloatField(T, Name);
+  };
+  for (const TCalcColumnDef& C : Options.CalcColumns)
+    if (const std::string Name = Trim(C.Name); !Name.empty()) {
+      AddMissing(ttSteadyState, M.StStOutputTable, Name);
+      AddMissing(ttTransient, M.TransOutputTable, Name);
+    }
   if (OnResetFieldCombos) OnResetFieldCombos();
   M.InitTableWrite();
 }

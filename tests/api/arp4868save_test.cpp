@@ -3,12 +3,14 @@
 // fails reported with its reason, naming the file, while the model keeps its name and file.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "api/vyn_api.h"
 #include "api/vyn_arp4868.h"
 #include "apifixture.h"
 #include "model/project/complib.h"
@@ -93,6 +95,58 @@ TEST_F(ArpSave, WritesTheNameGivenAndReportsAFailure) {
   EXPECT_EQ(d4868saveModel(0, nullptr), 0) << ErrorMsg();
   EXPECT_NE(Read(Copy).find("<ReferenceModel"), std::string::npos);
   EXPECT_FALSE(fs::exists(Bad));
+}
+
+// "-saveas" under a name ending in ".mdl" writes the model file of the older format: the library
+// reads it back and computes from it what it computed from the project; the model takes the name.
+// The kept original of an upgrade (".mdlold") is never written.
+TEST_F(ArpSave, SaveAsModelFileReadsBackToTheSameRun) {
+  ASSERT_NE(api::TApiLibrary::Started(), nullptr);  // the classes are registered
+  const fs::path Project = Folder / "turboshaft.xml";
+  std::ofstream(Project, std::ios::binary) << ExampleWithMaps("turboshaft.xml");
+  const int Init = d4868initProg(0, nullptr);
+  ASSERT_TRUE(Init == 0 || Init == 1401) << Init;  // once per library
+  // The design point and the steady state of the case the project opens on, every output.
+  const auto Run = [](std::vector<std::string>& Names) {
+    TModelform* M = api::TApiLibrary::Started()->Model();
+    EXPECT_NE(M, nullptr);
+    if (!M) return std::vector<double>{};
+    EXPECT_EQ(::CalculateDesignPoint(0, 0, 1), 1);
+    EXPECT_EQ(::CalculateSteadyStatePoint(0, 0), 1);
+    Names.assign(M->OutputDataNames.begin(), M->OutputDataNames.end());
+    return std::vector<double>(M->OutputDataValues.begin(), M->OutputDataValues.end());
+  };
+  ASSERT_EQ(Call(d4868loadModel, {"-filename", Project.string()}), 0);
+  std::vector<std::string> Names;
+  const std::vector<double> Values = Run(Names);
+  ASSERT_GT(Values.size(), 10u);
+
+  const fs::path Copy = Folder / "copy.mdl";
+  ASSERT_EQ(Call(d4868saveModel, {"-saveas", Copy.string()}), 0) << ErrorMsg();
+  EXPECT_EQ(Read(Copy).substr(0, 4), "TPF0");
+  EXPECT_EQ(api::TApiLibrary::Started()->Model()->ProjectFileName, Copy.string());
+  const fs::path Kept = Folder / "copy.mdlold";
+  std::ofstream(Kept) << "kept";
+  EXPECT_EQ(Call(d4868saveModel, {"-saveas", Kept.string()}), -97401);
+  EXPECT_NE(ErrorMsg().find(Kept.string()), std::string::npos) << ErrorMsg();
+  EXPECT_EQ(Read(Kept), "kept");
+  EXPECT_EQ(api::TApiLibrary::Started()->Model()->ProjectFileName, Copy.string());
+
+  ASSERT_EQ(d4868closeModel(0, nullptr), 0);
+  ASSERT_EQ(Call(d4868loadModel, {"-filename", Copy.string()}), 0);
+  std::vector<std::string> BackNames;
+  const std::vector<double> Back = Run(BackNames);
+  ASSERT_EQ(BackNames, Names);
+  int Compared = 0;
+  for (std::size_t i = 0; i < Values.size(); ++i) {
+    if (std::isnan(Values[i])) {  // an output the model does not compute
+      EXPECT_TRUE(std::isnan(Back[i])) << Names[i];
+      continue;
+    }
+    EXPECT_NEAR(Back[i], Values[i], 1e-9 * std::abs(Values[i])) << Names[i];
+    ++Compared;
+  }
+  EXPECT_GT(Compared, 10);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "kernel/thermo/gasprops.h"
 #include "model/modelform.h"
 #include "model/output/outpdmod.h"
+#include "model/output/outptableframe.h"
 #include "model/project/cfgwalk.h"
 #include "support/progress.h"
 #include "support/strutils.h"
@@ -375,6 +376,95 @@ TEST(ExampleProjects, GovernedTurboshaftSteadyStateIsWhereItsTransientSettles) {
     EXPECT_LT(Rel(Steady[N], R.At(R.Values.size() - 1, N)), 0.005)
         << N << ": steady state " << Steady[N] << ", transient end "
         << R.At(R.Values.size() - 1, N);
+}
+
+// The turboshaft's steady state, series and transient run in turn, as a user presses Run on each
+// case: every run after a case change computes its design point again and writes it; the series
+// stays a curve of its own, parted by a break from the rows before it and from the design point
+// the transient writes after it, and "Table curve info" counts the curves the rows make.
+TEST(ExampleProjects, CasesRunInTurnKeepOneCurvePerSeries) {
+  InitKernel();
+  RegisterAllClasses();
+  TScopedHome Home;
+  TModelform M;
+  ASSERT_TRUE(M.OpenProjectFile((Examples / "turboshaft.xml").string())) << M.LastLoadError;
+  for (const char* Id : {"SS", "Series", "TR"}) {
+    const TVynXmlNode Case = TModelform::FindXmlTreeNode(M.RefModelNode(), "Case", "ID", Id);
+    ASSERT_TRUE(Case && M.SelectXmlNode(Case)) << Id << ": " << M.LastLoadError;
+    M.SetSimerror(seNone);
+    M.RunSimulationExecute(false, false, true, false);
+    ASSERT_EQ(M.SimError(), seNone) << Id << ": " << M.LastErrorMessage;
+  }
+  TVynTable& T = M.OutputDataModule->StStOutputTable;
+  const TRows R = ReadRows(T);
+  // The curves as the rows make them (a row without values parts them), each told by whether its
+  // rows are series points.
+  std::vector<std::vector<bool>> Curves;
+  bool Parted = true;
+  for (std::size_t r = 0; r < R.Values.size(); ++r) {
+    bool Empty = true;
+    for (double V : R.Values[r]) Empty = Empty && std::isnan(V);
+    if (!Empty && Parted) Curves.emplace_back();
+    if (!Empty) Curves.back().push_back(std::isfinite(R.At(r, "Point")));
+    Parted = Empty;
+  }
+  int Series = 0, Designs = 0;
+  for (std::size_t r = 0; r < R.Values.size(); ++r) Designs += R.Comments[r].find("Design Point") != std::string::npos;
+  for (const std::vector<bool>& C : Curves) {
+    const bool SeriesCurve = C.front();
+    Series += SeriesCurve;
+    for (bool IsPoint : C) EXPECT_EQ(IsPoint, SeriesCurve) << "a single point joins a series curve";
+  }
+  EXPECT_EQ(Designs, 3);  // one per run: the case change asked for a new design point each time
+  EXPECT_EQ(Series, 1);
+  EXPECT_EQ(Curves.size(), 3u);  // DP, SS, DP | the series | DP
+  EXPECT_EQ(M.OutputDataModule->GetNCurves(T), static_cast<int>(Curves.size()));
+  TOutpTableFrame Frame(*M.OutputDataModule, ttSteadyState);
+  EXPECT_EQ(Frame.GetCurveInfo(), std::to_string(Curves.size()) + "  dataseries / curves");
+}
+
+// A calculated column belongs to the case that defines it: added at the transient case, it leaves
+// both tables when another case runs (that case's rows could only leave it empty, and no command
+// would compute or delete it), and it is back, computed, when its own case runs again, without a
+// word about missing fields.
+TEST(ExampleProjects, ACalculatedColumnGoesWithItsCase) {
+  InitKernel();
+  RegisterAllClasses();
+  TScopedHome Home;
+  TModelform M;
+  ASSERT_TRUE(M.OpenProjectFile((Examples / "turbojet.xml").string())) << M.LastLoadError;
+  TOutpDmod& D = *M.OutputDataModule;
+  const auto Run = [&M](const char* Id) {
+    const TVynXmlNode Case = TModelform::FindXmlTreeNode(M.RefModelNode(), "Case", "ID", Id);
+    ASSERT_TRUE(Case && M.SelectXmlNode(Case)) << Id << ": " << M.LastLoadError;
+    M.SetSimerror(seNone);
+    M.RunSimulationExecute(false, false, true, false);
+    ASSERT_EQ(M.SimError(), seNone) << Id << ": " << M.LastErrorMessage;
+  };
+  const auto Fields = [&D](const char* Name) {
+    return int(D.StStOutputTable.FindField(Name) >= 0) + int(D.TransOutputTable.FindField(Name) >= 0);
+  };
+  ASSERT_NO_FATAL_FAILURE(Run("TR"));
+  ASSERT_GE(D.AddNewCalcField("SpecThrust", "FN/W1*1000", "", "N s/kg"), 1);
+  D.CalculateAllCalcFieldsAllTables();
+  ASSERT_EQ(Fields("SpecThrust"), 2);
+
+  // Leaving the case asks whether to save it: yes.
+  Home.Messages->QueueAnswer(mrYes);
+  ASSERT_NO_FATAL_FAILURE(Run("SS"));
+  ASSERT_FALSE(Home.Messages->Messages().empty());
+  EXPECT_EQ(Home.Messages->Messages().front().Text, "Save Case \"TR\" changes?");
+  EXPECT_EQ(Fields("SpecThrust"), 0);
+  EXPECT_EQ(D.ColTitleIndex("SpecThrust"), -1);
+  EXPECT_GE(Fields("FN"), 2);  // the outputs stay
+
+  ASSERT_NO_FATAL_FAILURE(Run("TR"));
+  ASSERT_EQ(Fields("SpecThrust"), 2);
+  const TRows R = ReadRows(D.TransOutputTable);
+  const std::size_t Last = R.Values.size() - 1;
+  EXPECT_NEAR(R.At(Last, "SpecThrust"), R.At(Last, "FN") / R.At(Last, "W1") * 1000, 1e-6 * R.At(Last, "SpecThrust"));
+  for (const TMessageRecord& Msg : Home.Messages->Messages())
+    EXPECT_NE(Msg.Kind, TMsgDlgType::mtWarning) << Msg.Text;
 }
 
 // A turboprop's fuel consumption per shaft power is that of the power its propeller takes (the

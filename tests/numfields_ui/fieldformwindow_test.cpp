@@ -265,6 +265,37 @@ TEST_F(SampleFormWindow, ABadExpressionIsRefusedWithTheParsersMessage) {
   EXPECT_DOUBLE_EQ(form->PRdes->Value(), 6);
 }
 
+// A text refused on Tab (a number beyond the double's range, a formula that does not parse) holds
+// the field, but not Cancel: Cancel closes the form without refusing it again, every value back.
+TEST_F(SampleFormWindow, CancelAfterARefusedTextChecksNothing) {
+  const struct {
+    TNumFld* Field;
+    const char* Bad;
+    const char* Before;
+  } Cases[] = {{form->Wdes, "1e999", "10.000"}, {form->PRdes, "2+", "5.000"}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Bad);
+    msgs->Clear();
+    WhenShown([&](TFieldFormWindow& w) {
+      auto* edit = w.WidgetAs<TNumEdit>(C.Field);
+      TypeInto(edit, C.Bad);
+      w.WidgetAs<QLineEdit>(form->NameFld)->setFocus(Qt::TabFocusReason);
+      EXPECT_EQ(msgs->Messages().size(), 1u);
+      QApplication::processEvents();
+      EXPECT_TRUE(edit->hasFocus());
+      QTest::mouseClick(w.CancelButton(), Qt::LeftButton);
+      QApplication::processEvents();
+      if (w.isVisible()) {
+        ADD_FAILURE() << "Cancel left the form open";
+        w.done(QDialog::Rejected);
+      }
+    });
+    EXPECT_EQ(form->ShowModal(), mrCancel);
+    EXPECT_EQ(msgs->Messages().size(), 1u) << msgs->Messages().back().Text;
+    EXPECT_EQ(C.Field->Text(), C.Before);
+  }
+}
+
 // Notes typed before a refused OK are still there for Cancel to put back what they were.
 TEST_F(SampleFormWindow, NotesSurviveARefusedOk) {
   WhenShown([&](TFieldFormWindow& w) {
