@@ -49,7 +49,7 @@ std::string VisibleText(std::string_view Text) {
 }
 
 void DropUtf8Bom(std::string& Text) {
-  if (WithoutUtf8Bom(Text).size() != Text.size()) Text.erase(0, Utf8Bom.size());
+  Text.erase(0, LeadingUtf8Boms(Text).size());
 }
 
 void AppendUtf8(std::string& S, char32_t C) {

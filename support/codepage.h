@@ -41,9 +41,18 @@ void AppendVisibleChar(std::string& S, std::string_view Text, std::size_t& Pos);
 
 // A UTF-8 byte-order mark, which some editors put in front of a text file.
 inline constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
-// Text without a leading byte-order mark.
+// The byte-order marks in front of a text. An editor that puts a mark in front of every file it
+// saves adds one to a file that has one, so a file may begin with several: none of them is text,
+// and every reader takes them all alike, dropping them or keeping them aside to write them back.
+// A mark further on is text.
+constexpr std::string_view LeadingUtf8Boms(std::string_view Text) {
+  std::size_t N = 0;
+  while (Text.substr(N, Utf8Bom.size()) == Utf8Bom) N += Utf8Bom.size();
+  return Text.substr(0, N);
+}
+// Text without the marks in front.
 constexpr std::string_view WithoutUtf8Bom(std::string_view Text) {
-  return Text.substr(0, Utf8Bom.size()) == Utf8Bom ? Text.substr(Utf8Bom.size()) : Text;
+  return Text.substr(LeadingUtf8Boms(Text).size());
 }
 void DropUtf8Bom(std::string& Text);
 

@@ -26,13 +26,13 @@ bool CheckRegularFile(const std::string& Path, std::uintmax_t MaxBytes, std::str
                       int* ErrorCode = nullptr);
 
 // Reads the whole of the regular file Path, of at most MaxBytes, into Data. Every file read so is
-// text, and a UTF-8 byte-order mark in front (which some editors write) is no part of it: it is
-// dropped. False, with Data empty, Error as CheckRegularFile gives it (or the read's failure) and
-// ErrorCode as there.
+// text, and the UTF-8 byte-order marks in front (which some editors write, one per save) are no
+// part of it: they are dropped, all of them. False, with Data empty, Error as CheckRegularFile gives
+// it (or the read's failure) and ErrorCode as there.
 bool ReadRegularFile(const std::string& Path, std::uintmax_t MaxBytes, std::string& Data,
                      std::string& Error, int* ErrorCode = nullptr);
-// As ReadRegularFile, but Data holds the file's bytes as they are, a byte-order mark included: for
-// an editor that writes back what it read.
+// As ReadRegularFile, but Data holds the file's bytes as they are, byte-order marks included: for
+// an editor that keeps the marks aside (LeadingUtf8Boms) and writes back what it read.
 bool ReadRegularFileVerbatim(const std::string& Path, std::uintmax_t MaxBytes, std::string& Data,
                              std::string& Error, int* ErrorCode = nullptr);
 

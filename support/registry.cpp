@@ -165,7 +165,8 @@ TLoad LoadText(const std::string& Path, std::string& Text) {
   ss << in.rdbuf();
   if (in.bad()) return TLoad::Unreadable;
   Text = ss.str();
-  DropUtf8Bom(Text);  // an editor's byte-order mark would hide the first section
+  // An editor's byte-order marks would hide the first section; the file is written without them.
+  DropUtf8Bom(Text);
   return TLoad::Loaded;
 }
 
@@ -287,12 +288,13 @@ class TRegFile {
     return Line.size() >= 2 && Line.front() == '[' && Line.back() == ']';
   }
 
+  // A key's section that comes again (a file edited by hand) goes on where the first one ended:
+  // reads would see only the first, and writes change only that one.
   void Parse(const std::string& Text) {
     TRegSection* cur = nullptr;
     for (const std::string_view line : TextLines(Text)) {
       if (IsSectionLine(line)) {
-        Sections.push_back({std::string(line.substr(1, line.size() - 2)), {}});
-        cur = &Sections.back();
+        cur = &Make(std::string(line.substr(1, line.size() - 2)));
         continue;
       }
       TRegLine l;
@@ -423,8 +425,13 @@ TIniFile::TIniFile(std::string FileName) : FFileName(std::move(FileName)) {
   for (const std::string_view line : TextLines(text)) {
     const std::string_view t = TrimView(line);
     if (t.size() >= 2 && t.front() == '[' && t.back() == ']') {
-      FSections.push_back({Trim(t.substr(1, t.size() - 2)), {}});
-      cur = &FSections.back();
+      // A section named again goes on where the first one ended, as in the settings file.
+      const std::string name = Trim(t.substr(1, t.size() - 2));
+      cur = Find(name);
+      if (!cur) {
+        FSections.push_back({name, {}});
+        cur = &FSections.back();
+      }
     } else if (cur && !t.empty() && t[0] != ';' && t[0] != '#') {
       cur->Lines.emplace_back(line);
     }
@@ -917,9 +924,12 @@ bool TJzRegistry::LoadAppKeyFromFile(const std::string& AFile, const std::string
                                   }),
                    secs.end());
         // Section names are relative to the key ("" or "\Sub"); a name without the leading
-        // backslash is taken as a sub-key too, so a file can never write beside the key.
-        for (const auto& s : in.Sections)
-          secs.push_back({key + (s.Path.empty() || s.Path[0] == '\\' ? s.Path : "\\" + s.Path), s.Lines});
+        // backslash is taken as a sub-key too, so a file can never write beside the key. Two
+        // names for one sub-key ("Sub" and "\Sub") make one section.
+        for (const auto& s : in.Sections) {
+          TRegSection& To = file.Make(key + (s.Path.empty() || s.Path[0] == '\\' ? s.Path : "\\" + s.Path));
+          To.Lines.insert(To.Lines.end(), s.Lines.begin(), s.Lines.end());
+        }
         return true;
       });
     }

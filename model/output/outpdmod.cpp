@@ -831,7 +831,13 @@ bool TOutpDmod::AppendTableFileTo(TVynTable& T, const std::string& AFileName) {
     ErrorMsg(Error);
     return false;
   }
-  // An empty row between the old rows and the appended ones separates their curves.
+  // An empty row between the old rows and the appended ones separates their curves. A damaged
+  // table takes neither.
+  if (!T.CheckIntact(Error)) {
+    GPtable1.Close();
+    ErrorMsg(Error);
+    return false;
+  }
   T.Append();
   if (!T.Post(Error)) {
     GPtable1.Close();

@@ -238,7 +238,7 @@ void TOutpTableFrame::DeleteBreaks(const std::string& BreakStr) {
     if (Match) Gone.push_back(T.Bookmark());
   }
   T.MoveTo(Pos);
-  if (!Gone.empty()) T.DeleteRecords(Gone);
+  if (!Gone.empty() && !T.DeleteRecords(Gone)) MessageDlg(T.LastError(), TMsgDlgType::mtError, mbOK, 0);
 }
 
 bool TOutpTableFrame::DeleteRows() {

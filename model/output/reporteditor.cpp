@@ -46,7 +46,7 @@ bool TReportEditor::FileNewCmdExecute() {
   if (!CheckFileSave()) return false;
   SetFileName(Untitled);
   FLines.clear();
-  FByteOrderMark = false;
+  FByteOrderMarks.clear();
   SetModified(false);
   Replaced();
   return true;
@@ -70,17 +70,17 @@ bool TReportEditor::PerformFileOpen(const std::string& AFileName) {
     MessageDlg("Cannot open report file: " + Error, TMsgDlgType::mtError, mbOK, 0);
     return false;
   }
-  // Only the one mark in front is the file's: what follows it (another mark too) is text.
-  const bool Mark = WithoutUtf8Bom(Data).size() != Data.size();
+  // The marks in front are the file's, not text: kept aside, as every reader takes them.
+  std::string Marks(LeadingUtf8Boms(Data));
   std::vector<std::string> Read;
-  std::istringstream In(Mark ? Data.substr(Utf8Bom.size()) : Data);
+  std::istringstream In(Data.substr(Marks.size()));
   std::string Line;
   while (std::getline(In, Line)) {
     if (!Line.empty() && Line.back() == '\r') Line.pop_back();
     Read.push_back(std::move(Line));
   }
   FLines = std::move(Read);
-  FByteOrderMark = Mark;
+  FByteOrderMarks = std::move(Marks);
   SetFileName(AFileName);
   SetModified(false);
   Replaced();
@@ -116,7 +116,7 @@ std::string TReportEditor::Text() {
 
 bool TReportEditor::SaveToFile(const std::string& AFileName) {
   std::string Error;
-  if (!WriteFileAtomically(AFileName, (FByteOrderMark ? std::string(Utf8Bom) : std::string()) + Text(), Error)) {
+  if (!WriteFileAtomically(AFileName, FByteOrderMarks + Text(), Error)) {
     MessageDlg("Cannot save report to " + AFileName + ": " + Error, TMsgDlgType::mtError, mbOK, 0);
     return false;
   }

@@ -88,8 +88,8 @@ class TReportEditor {
   std::string FFileName = Untitled;
   std::string FCaption;
   bool FModified = false;
-  // The file opened began with a UTF-8 byte-order mark.
-  bool FByteOrderMark = false;
+  // The UTF-8 byte-order marks the file opened began with, written back in front when it is saved.
+  std::string FByteOrderMarks;
 };
 
 // Where each report line lands when printed: pages start at the top margin (one inch, DpiY); a

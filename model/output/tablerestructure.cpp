@@ -463,6 +463,7 @@ bool TTableRestructure::Apply(TVynTable& Table) {
   }
   if (!Same) return Fail("", "its fields changed since its structure was loaded");
   if (!Changed()) return true;
+  if (std::string Damage; !Table.CheckIntact(Damage)) return Fail("", Damage);
 
   std::vector<TColumnPlan> Plan;
   std::vector<std::string> Changes;

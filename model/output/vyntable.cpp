@@ -16,6 +16,7 @@
 #include "kernel/thermo/vyntypes.h"
 #include "model/output/tablerestructure.h"
 #include "model/output/vyntablesql.h"
+#include "support/codepage.h"
 #include "support/inputfile.h"
 #include "support/numtext.h"
 #include "support/strutils.h"
@@ -354,12 +355,44 @@ void TVynTable::Close() {
   FBuffer.clear();
   FRecNo = -1;
   FEof = FBof = true;
+  FIntact = false;
   const bool WasOpen = FState != TVynTableState::dsInactive;
   FState = TVynTableState::dsInactive;
   if (WasOpen) DataChanged();
 }
 
 bool TVynTable::Exec(const char* Sql, std::string& Error) { return ExecOn(FDb, Sql, Error); }
+
+bool TVynTable::CheckIntact(std::string& Error) {
+  if (!Active()) {
+    Error = "The table is not open";
+    return false;
+  }
+  if (FIntact) return true;
+  // The quick check misses an index that lacks a record; the full check compares every index
+  // with its table. The first few problems say enough.
+  constexpr int Shown = 3;
+  TStatement S(FDb, "PRAGMA integrity_check(" + std::to_string(Shown + 1) + ")");
+  std::string Problems;
+  int Found = 0, Rc = SQLITE_ERROR;
+  while (S && (Rc = sqlite3_step(S.get())) == SQLITE_ROW) {
+    const auto* P = reinterpret_cast<const char*>(sqlite3_column_text(S.get(), 0));
+    const std::string_view Line = P ? P : "";
+    if (Line == "ok") continue;
+    if (++Found <= Shown) Problems += (Problems.empty() ? "" : "; ") + VisibleText(Line);
+  }
+  if (!S || Rc != SQLITE_DONE) {
+    Error = "Table file " + FFileName + " cannot be checked for damage: " + DbError(FDb);
+    return false;
+  }
+  if (Found > 0) {
+    Error = "Table file " + FFileName + " is damaged (" + Problems + (Found > Shown ? "; ..." : "") +
+            "): it is not changed";
+    return false;
+  }
+  FIntact = true;
+  return true;
+}
 
 // INSERT of a record: ?1 the order value, ?2 ... the fields in field order.
 std::string TVynTable::InsertSql() const {
@@ -860,6 +893,10 @@ bool TVynTable::DeleteRecords(const std::vector<TVynBookmark>& Records) {
   if (!Active()) return false;
   Cancel();
   std::string Error;
+  if (!CheckIntact(Error)) {
+    Fail(Error);
+    return false;
+  }
   if (!Exec("BEGIN", Error)) {
     Fail(Error);
     return false;
@@ -890,6 +927,7 @@ bool TVynTable::EmptyTable(std::string& Error) {
     return false;
   }
   Cancel();
+  if (!CheckIntact(Error)) return false;
   const std::string Sql = "DELETE FROM " + QuoteIdentifier(FTableName);
   if (!Exec(Sql.c_str(), Error)) return false;
   FRows.clear();
@@ -913,6 +951,7 @@ bool TVynTable::AppendRecordsFrom(TVynTable& Source, const std::vector<TVynBookm
   }
   Cancel();
   Source.Cancel();
+  if (!CheckIntact(Error)) return false;
   // Field i of this table takes Source's field Map[i] (-1: stays empty).
   std::vector<int> Map(FFields.size(), -1);
   for (std::size_t i = 0; i < FFields.size(); ++i) Map[i] = Source.FindField(FFields[i].Name);

@@ -110,6 +110,13 @@ class TVynTable : public TDataSet {
   TVynTableState State() const override { return FState; }
   // The last error of an operation that answers false.
   const std::string& LastError() const { return FLastError; }
+  // Whether the open file passes SQLite's integrity check. A file whose index disagrees with its
+  // records (a damaged disk, a tool that edited it) reads, but rewriting it would carry the damage
+  // into the new file: every change that rewrites the file (restructuring, appending a table,
+  // deleting records) asks first and refuses a damaged file, which it leaves as it is. The whole
+  // file is checked once while the table is open. False with Error naming the file and what is
+  // wrong with it.
+  bool CheckIntact(std::string& Error);
 
   // ---- fields ----------------------------------------------------------------------------------
   int FieldCount() const override { return static_cast<int>(FFields.size()); }
@@ -231,6 +238,7 @@ class TVynTable : public TDataSet {
   bool FEof = true, FBof = true;
   TVynTableState FState = TVynTableState::dsInactive;
   int FInsertAt = -1;  // Insert: the position the new record takes
+  bool FIntact = false;  // the open file passed the integrity check
   std::string FLastError;
 };
 

@@ -1,7 +1,8 @@
 // Settings import: a saved application key, an INI file of values or a damaged settings file is
 // read without harm. Whatever it holds, nothing imported lands outside the application key, not
 // even after the settings file has been written and read again, and writing a settings file read
-// back changes nothing of it.
+// back changes nothing of it: a value written is the value read next, and the others read as they
+// did before.
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -92,15 +93,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     default: {  // a damaged settings file read, then written twice
       std::filesystem::create_directories(Folder + "/user/vyn", Ec);
       std::ofstream(TJzRegistry::UserSettingsFile(), std::ios::binary | std::ios::trunc) << Bytes;
-      (void)Reg.ReadString("Name", "");
+      // What the other values read, as bytes (a float may be a NaN), and kept by every write.
+      const auto Others = [&Reg] {
+        std::string R = Reg.ReadString("Name", "\x01none");
+        const double Scale = Reg.ReadFloat("Scale", 0);
+        R.append(reinterpret_cast<const char*>(&Scale), sizeof Scale);
+        unsigned char Buf[16];
+        const int N = Reg.ReadBinaryData("Blob", Buf, sizeof Buf);
+        return R.append(reinterpret_cast<const char*>(Buf), std::size_t(N));
+      };
+      const std::string Before = Others();
       (void)Reg.ReadInteger("Width", 0);
-      (void)Reg.ReadFloat("Scale", 0);
       std::vector<std::string> List;
       Reg.GetValueList(List);
-      unsigned char Buf[16];
-      (void)Reg.ReadBinaryData("Blob", Buf, sizeof Buf);
       Reg.WriteInteger("Width", 640);
       const std::string Once = ReadAll(TJzRegistry::UserSettingsFile());
+      VYN_FUZZ_CHECK(Reg.ReadInteger("Width", 0) == 640);
+      VYN_FUZZ_CHECK(Others() == Before);
       Reg.WriteInteger("Width", 640);
       VYN_FUZZ_CHECK(ReadAll(TJzRegistry::UserSettingsFile()) == Once);
       VYN_FUZZ_CHECK(Reg.ReadInteger("Width", 0) == 640);

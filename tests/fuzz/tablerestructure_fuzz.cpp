@@ -1,13 +1,14 @@
 // Restructuring works on table files that come from anywhere: open whatever bytes a file holds as
 // a table, rename, move, drop and add fields, save; retype every field, save; read the result.
-// What restructuring promises is checked at each save: a saved change keeps every record, a field
-// that keeps its kind keeps its values under its new name and place, an added field is empty, and
-// a refused change leaves the file's bytes as they were.
+// What restructuring promises is checked at each save: a saved change keeps every record (by its
+// id), a field that keeps its kind keeps its values under its new name and place, an added field is
+// empty, and a refused change (a damaged file's included) leaves the file's bytes as they were.
 #include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -30,10 +31,12 @@ std::string FileBytes(const std::string& Name) {
   return S.str();
 }
 
-// What a table holds: its records' values, column by column (Columns[f][r]).
+// What a table holds: its records' values by record id (a record keeps its id through a
+// restructure; its place follows the order column, which a file from elsewhere may sort otherwise
+// than a table of ours).
 struct TContent {
-  int Records = 0;
-  std::vector<std::vector<TVynValue>> Columns;
+  int Fields = 0;
+  std::map<TVynBookmark, std::vector<TVynValue>> Records;
 };
 
 // Opens the table and reads it; false (the table closed) when it cannot be read, a record of a
@@ -41,17 +44,16 @@ struct TContent {
 bool ReadColumns(TVynTable& T, TContent& C) {
   C = {};
   if (!T.Open()) return false;
-  C.Records = T.RecordCount();
-  auto& Columns = C.Columns;
-  Columns.assign(static_cast<std::size_t>(T.FieldCount()), {});
+  C.Fields = T.FieldCount();
   std::vector<TVynValue> Row;
   for (int r = 0; r < T.RecordCount(); ++r) {
+    T.MoveTo(r);
     if (!T.ReadRecord(r, Row)) {
       T.Close();
       return false;
     }
-    VYN_FUZZ_CHECK(Row.size() == Columns.size());
-    for (std::size_t f = 0; f < Row.size(); ++f) Columns[f].push_back(Row[f]);
+    VYN_FUZZ_CHECK(Row.size() == static_cast<std::size_t>(C.Fields));
+    VYN_FUZZ_CHECK(C.Records.emplace(T.Bookmark(), Row).second);
   }
   return true;
 }
@@ -103,16 +105,17 @@ void SaveAndCheck(R_& R, TVynTable& T, const TContent& Before, const std::vector
   if (!R.DetailError().empty()) return;
   TContent After;
   VYN_FUZZ_CHECK(ReadColumns(T, After));
-  VYN_FUZZ_CHECK(After.Columns.size() == Plan.size());
-  VYN_FUZZ_CHECK(After.Records == Before.Records);
-  for (std::size_t f = 0; f < Plan.size(); ++f) {
-    VYN_FUZZ_CHECK(T.FieldName(static_cast<int>(f)) == Names[f]);
-    const auto& New = After.Columns[f];
-    if (Plan[f].From < 0) {
-      for (const TVynValue& V : New) VYN_FUZZ_CHECK(V.Null);
-    } else if (Plan[f].SameKind) {
-      const auto& Old = Before.Columns[static_cast<std::size_t>(Plan[f].From)];
-      for (std::size_t r = 0; r < New.size(); ++r) VYN_FUZZ_CHECK(SameValue(New[r], Old[r]));
+  VYN_FUZZ_CHECK(After.Fields == static_cast<int>(Plan.size()));
+  VYN_FUZZ_CHECK(After.Records.size() == Before.Records.size());
+  for (std::size_t f = 0; f < Plan.size(); ++f) VYN_FUZZ_CHECK(T.FieldName(static_cast<int>(f)) == Names[f]);
+  for (const auto& [Id, New] : After.Records) {
+    const auto Old = Before.Records.find(Id);
+    VYN_FUZZ_CHECK(Old != Before.Records.end());
+    for (std::size_t f = 0; f < Plan.size(); ++f) {
+      if (Plan[f].From < 0)
+        VYN_FUZZ_CHECK(New[f].Null);
+      else if (Plan[f].SameKind)
+        VYN_FUZZ_CHECK(SameValue(New[f], Old->second[static_cast<std::size_t>(Plan[f].From)]));
     }
   }
   T.Close();
@@ -144,7 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     if (ReadColumns(T, Columns)) {
       T.Close();
       if (R.LoadTableStructure(T)) {
-        VYN_FUZZ_CHECK(R.FieldCount() == static_cast<int>(Columns.Columns.size()));
+        VYN_FUZZ_CHECK(R.FieldCount() == Columns.Fields);
         const std::vector<R_::TFieldDesc> Was = Loaded(R);
         const int N = R.FieldCount();
         for (int i = 1; i < N; i += 2) R.SetFieldName(i, R.GetFieldName(i) + "_" + std::to_string(i));

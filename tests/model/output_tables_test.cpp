@@ -428,6 +428,25 @@ TEST_F(TResultTables, CopiesAndAppendsNeverTargetTheTableItself) {
   EXPECT_EQ(D.GetNCurves(T), 2);
 }
 
+// A result table whose file is damaged takes no appended table, not even the separator row: the
+// refusal names the file, which keeps its bytes.
+TEST_F(TResultTables, ADamagedTableTakesNoAppendedTable) {
+  TVynTable& T = D.StStOutputTable;
+  for (const char* Comment : {"a", "b", "c", "d", "e"}) AddRow(T, Comment, {1, 2});
+  const std::string Copy = X.Folders.File("copy.DB");
+  ASSERT_TRUE(D.SaveTable(T, {}, Copy));
+  T.Close();
+  ASSERT_NE(DropOrderIndexEntry(T.FileName(), 4).find("row 4 missing"), std::string::npos);
+  const std::string Before = FileBytes(T.FileName());
+  const std::size_t Shown = X.B.Msgs->Messages().size();
+  EXPECT_FALSE(D.AppendTableFileTo(T, Copy));
+  ASSERT_EQ(X.B.Msgs->Messages().size(), Shown + 1);
+  const std::string& Said = X.B.Msgs->Messages().back().Text;
+  EXPECT_NE(Said.find("Table file " + T.FileName() + " is damaged"), std::string::npos) << Said;
+  T.Close();
+  EXPECT_TRUE(FileBytes(T.FileName()) == Before);
+}
+
 TEST_F(TResultTables, ProjectTablePathsStayInTheTablesFolder) {
   const std::string Tables = fs::path(TablesFolder()).lexically_normal().parent_path().string();
   struct TCase {

@@ -5,9 +5,11 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 
+#include "model/output/tablerestructure.h"
 #include "model/output/vyntable.h"
 #include "outputfixture.h"
 
@@ -238,6 +240,82 @@ TEST_F(TTableTest, FilesThatAreNotTablesAreRefused) {
   std::string First;
   std::getline(In, First);
   EXPECT_EQ(First, "Point;Comment");
+}
+
+// A file whose record-order index lacks a record opens and reads, but no change rewrites it (a
+// restructure rewrote such a file with the record moved to the second place): every change that
+// rewrites the file is refused, naming the file and the damage, and leaves its bytes as they were.
+TEST_F(TTableTest, ADamagedFileIsReadButNeverRewritten) {
+  Make({"A"}, "damaged.DB");
+  for (const char* C : {"a", "b", "c", "d", "e", "f"}) Row(C, {1});
+  T.Close();
+  const std::string Said = DropOrderIndexEntry(T.FileName(), 4);
+  ASSERT_NE(Said.find("quick_check: ok"), std::string::npos) << Said;
+  ASSERT_NE(Said.find("integrity_check: row 4 missing from index Results#Order"), std::string::npos) << Said;
+  const std::string Before = FileBytes(T.FileName());
+
+  TVynTable Source;
+  Source.SetFileName(Folders.File("source.DB"));
+  ASSERT_TRUE(Source.CreateTable({{"Comment", TVynFieldKind::fkString, 100}}, Error)) << Error;
+  ASSERT_TRUE(Source.Open(Error)) << Error;
+  Source.Append();
+  Source.SetString(0, "new");
+  ASSERT_TRUE(Source.Post(Error)) << Error;
+  const struct {
+    const char* What;
+    std::function<bool(std::string&)> Change;
+  } Cases[] = {
+      {"restructured",
+       [&](std::string& E) {
+         TTableRestructure R;
+         const bool Loaded = R.LoadTableStructure(T);
+         R.SetFieldName(0, "P");
+         R.MoveField(2, 0);
+         R.DeleteField(1);
+         const int Added = R.AddField();
+         R.SetFieldName(Added, "Added");
+         R.SetFieldType(Added, TTableRestructure::FloatType);
+         const bool Ok = Loaded && R.SaveTableStructure(T);
+         E = R.DetailError();
+         return Ok;
+       }},
+      {"a field added", [&](std::string& E) { return T.AddField({"B", TVynFieldKind::fkFloat, 0}, E); }},
+      {"a field dropped", [&](std::string& E) { return T.DeleteField("A", E); }},
+      {"a table appended", [&](std::string& E) { return T.AppendRecordsFrom(Source, {}, E); }},
+      {"a record deleted",
+       [&](std::string& E) {
+         T.MoveTo(1);
+         const bool Ok = T.Delete();
+         E = T.LastError();
+         return Ok;
+       }},
+      {"records deleted",
+       [&](std::string& E) {
+         const bool Ok = T.DeleteRecords({1, 4});
+         E = T.LastError();
+         return Ok;
+       }},
+      {"emptied", [&](std::string& E) { return T.EmptyTable(E); }},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.What);
+    ASSERT_TRUE(T.Open(Error)) << Error;
+    std::string E;
+    EXPECT_FALSE(C.Change(E));
+    EXPECT_NE(E.find("Table file " + T.FileName() + " is damaged (row 4 missing from index Results#Order"),
+              std::string::npos)
+        << E;
+    EXPECT_EQ(T.FieldCount(), 3);
+    T.Close();
+    EXPECT_TRUE(FileBytes(T.FileName()) == Before);
+  }
+  // A sound file is checked once while open and then changed.
+  T.SetFileName(Source.FileName());
+  Source.Close();
+  ASSERT_TRUE(T.Open(Error)) << Error;
+  ASSERT_TRUE(T.AddField({"B", TVynFieldKind::fkFloat, 0}, Error)) << Error;
+  ASSERT_TRUE(T.Delete()) << T.LastError();
+  EXPECT_TRUE(T.IsEmpty());
 }
 
 // Results are meant for other tools too: the command-line shell reads them as they are.

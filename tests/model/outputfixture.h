@@ -26,6 +26,14 @@ class TTableFolders {
   std::string FSaved[3];
 };
 
+// Damages a table file as a failing disk or a careless tool may: the index that keeps the record
+// order loses the entry of record Id while the records stay whole, so SQLite's integrity check
+// fails ("row Id missing from index Results#Order") and its quick check passes. The table must be
+// closed. Answers what the integrity check then says.
+std::string DropOrderIndexEntry(const std::string& File, long long Id);
+// The file's bytes.
+std::string FileBytes(const std::string& File);
+
 // A component whose OutputDataTo adds the given entries.
 class TOutForm : public TTestForm {
  public:

@@ -200,15 +200,16 @@ TEST_F(ReportEditorTest, FifoIsRefusedAtOnceAndTheTextStays) {
   EXPECT_EQ(Lines, std::vector<std::string>{"unsaved"});
 }
 
-// Open, save and open again shows the same lines, and the saved file keeps the byte-order mark
+// Open, save and open again shows the same lines, and the saved file keeps the byte-order marks
 // the file began with: a report beginning with two marks opened with one and saved without it, so
-// it reopened with other lines.
+// it reopened with other lines. Every mark in front is kept aside, as the other readers take them.
 TEST_F(ReportEditorTest, SaveKeepsTheByteOrderMarkItOpenedWith) {
   const std::string Bom = "\xEF\xBB\xBF";
   const struct {
     std::string File, Saved;
   } Cases[] = {
-      {Bom + Bom, Bom + Bom + "\n"},
+      {Bom + Bom, Bom + Bom},
+      {Bom + Bom + "a" + Bom + "\n", Bom + Bom + "a" + Bom + "\n"},
       {Bom + "a\r\nb", Bom + "a\nb\n"},
       {"a" + Bom + "\n", "a" + Bom + "\n"},
       {"\xEF\xBB", "\xEF\xBB\n"},

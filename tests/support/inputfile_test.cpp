@@ -66,7 +66,7 @@ TEST(ReadRegularFile, ReadsRegularFilesAndRefusesEverythingElseAtOnce) {
   fs::remove_all(Dir);
 }
 
-// Every file read so is text: a UTF-8 byte-order mark in front is dropped, one elsewhere stays,
+// Every file read so is text: the UTF-8 byte-order marks in front are dropped, one elsewhere stays,
 // and a UTF-16 mark (which tells the XML reader the encoding) stays too.
 TEST(ReadRegularFile, DropsAUtf8ByteOrderMarkInFront) {
   const fs::path File = fs::temp_directory_path() / ("vyn_inputfile_bom_" + std::to_string(::getpid()));
@@ -75,6 +75,8 @@ TEST(ReadRegularFile, DropsAUtf8ByteOrderMarkInFront) {
   } Cases[] = {
       {"\xEF\xBB\xBF" "99 map", "99 map"},
       {"\xEF\xBB\xBF", ""},
+      {"\xEF\xBB\xBF\xEF\xBB\xBF" "99 map", "99 map"},  // saved by two editors, each adding its mark
+      {"\xEF\xBB\xBF\xEF\xBB\xBF\xEF\xBB" "99", "\xEF\xBB" "99"},
       {"99 \xEF\xBB\xBF" "map", "99 \xEF\xBB\xBF" "map"},
       {"\xEF\xBB" "99", "\xEF\xBB" "99"},
       {std::string("\xFF\xFE<\0", 4), std::string("\xFF\xFE<\0", 4)},

@@ -161,6 +161,53 @@ TEST_F(RegistryFixture, AByteOrderMarkInFrontHidesNoSection) {
   EXPECT_TRUE(ini.SectionExists("SettingsHKCU"));
 }
 
+// Whatever an editor left in front of the settings or wherever it put the application's section
+// again, the values read are the file's, a value written is the value read next, and writing it
+// again changes no byte. Two marks in front hid the section, and the written value went into a new
+// section that the next read (now seeing the first one) did not look at; a second section's values
+// were never read.
+TEST_F(RegistryFixture, AValueWrittenIsTheValueReadWhateverTheFileBeganWith) {
+  const std::string Bom = "\xEF\xBB\xBF", Key = "[Software\\Ynd\\Vyn\\11]\n";
+  const struct {
+    const char* What;
+    std::string File;
+    std::string Name;  // the Name read before and after the write
+  } Cases[] = {
+      {"no mark", Key + "Width=int:1\nName=str:Ann\n", "Ann"},
+      {"one mark", Bom + Key + "Width=int:1\nName=str:Ann\n", "Ann"},
+      {"two marks", Bom + Bom + Key + "Width=int:1\nName=str:Ann\n", "Ann"},
+      {"a mark inside is text", Key + "Width=int:1\nName=str:A" + Bom + "nn\n", "A" + Bom + "nn"},
+      {"the section twice", Key + "Width=int:1\n[Other]\nName=str:Bob\n[software\\ynd\\vyn\\11]\nName=str:Ann\n",
+       "Ann"},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.What);
+    fs::remove_all(Dir / "user");
+    fs::create_directories(Dir / "user/vyn");
+    std::ofstream(TJzRegistry::UserSettingsFile(), std::ios::binary) << C.File;
+    EXPECT_EQ(Reg.ReadInteger("Width", -1), 1);
+    EXPECT_EQ(Reg.ReadString("Name", ""), C.Name);
+    Reg.WriteInteger("Width", 800);
+    const std::string Once = ReadAll(TJzRegistry::UserSettingsFile());
+    EXPECT_EQ(Reg.ReadInteger("Width", -1), 800);
+    EXPECT_EQ(Reg.ReadString("Name", ""), C.Name);
+    Reg.WriteInteger("Width", 800);
+    EXPECT_EQ(ReadAll(TJzRegistry::UserSettingsFile()), Once);
+    EXPECT_EQ(Once.rfind("[Software\\Ynd\\Vyn\\11]\n", 0), 0u) << "marks in front are dropped";
+    EXPECT_EQ(Once.find("[Software", 1), std::string::npos) << "one section for the key";
+  }
+  // Another key's values stay where they were.
+  EXPECT_NE(ReadAll(TJzRegistry::UserSettingsFile()).find("[Other]\nName=str:Bob\n"), std::string::npos);
+
+  // An INI file to import reads its section whole too, whatever is in front of it.
+  const fs::path IniPath = Dir / "import.ini";
+  std::ofstream(IniPath, std::ios::binary) << Bom + Bom + "[SettingsHKCU]\nDepth [rdInteger] =3\n[SettingsHKCU]\nName [rdString] =Ann\n";
+  TIniFile Ini(IniPath.string());
+  std::vector<std::string> Lines;
+  Ini.ReadSectionValues("SettingsHKCU", Lines);
+  EXPECT_EQ(Lines, (std::vector<std::string>{"Depth [rdInteger] =3", "Name [rdString] =Ann"}));
+}
+
 TEST_F(RegistryFixture, WritesLeaveNoTemporaryFilesAndKeepTheFilePrivate) {
   for (int i = 0; i < 5; ++i) Reg.WriteInteger("N" + std::to_string(i), i);
   int files = 0;
