@@ -50,7 +50,12 @@ cmake --build "$BUILD_DIR" --target "${TARGETS[@]}"
 FINDINGS="$(realpath "$BUILD_DIR")/findings"
 mkdir -p "$FINDINGS"
 SCRATCH="$(mktemp -d "${TMPDIR:-/tmp}/vyn-fuzz.XXXXXX")"
-trap 'rm -rf "$SCRATCH"' EXIT
+# The harnesses' own files go to one folder on a memory file system (where there is one), removed
+# with the corpora however a harness ends.
+SHM_BASE=/tmp
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then SHM_BASE=/dev/shm; fi
+export VYN_FUZZ_SCRATCH="$(mktemp -d "$SHM_BASE/vyn-fuzz-files.XXXXXX")"
+trap 'rm -rf "$SCRATCH" "$VYN_FUZZ_SCRATCH"' EXIT
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 

@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
+#include <QPropertyAnimation>
 #include <QPrinter>
 #include <QScrollArea>
 #include <QStatusBar>
@@ -58,6 +59,29 @@ namespace vyn {
 namespace {
 
 QString Q(const std::string& S) { return QString::fromStdString(S); }
+
+// A layout restored or rebuilt moves every panel and tab bar at once. The docking layout moves
+// each through an animation object (one of no duration when the window is not animated), which
+// deletes itself only once the event loop turns: a window that restores many layouts without
+// one turning (a project read in a loop, a restore inside a long command) would keep them all.
+// So the panels go to their places at once, the layout settled, and the animations that ended
+// go with the restore.
+class TUnanimatedDocking {
+ public:
+  explicit TUnanimatedDocking(QMainWindow& W) : FWindow(W), FAnimated(W.isAnimated()) { W.setAnimated(false); }
+  ~TUnanimatedDocking() {
+    if (QLayout* L = FWindow.layout()) L->activate();
+    for (QPropertyAnimation* A : FWindow.findChildren<QPropertyAnimation*>())
+      if (A->state() == QAbstractAnimation::Stopped) delete A;
+    FWindow.setAnimated(FAnimated);
+  }
+  TUnanimatedDocking(const TUnanimatedDocking&) = delete;
+  TUnanimatedDocking& operator=(const TUnanimatedDocking&) = delete;
+
+ private:
+  QMainWindow& FWindow;
+  bool FAnimated;
+};
 
 // The commands: name, caption, hint, shortcut.
 struct TActionDef {
@@ -705,6 +729,7 @@ void TModelformWindow::ShowGraph(TVynOutputTableType Kind, bool Warn) {
 }
 
 void TModelformWindow::StandardLayout() {
+  const TUnanimatedDocking Unanimated(*this);
   // Project left, model in the middle, tables and graphs below, the rest on the right.
   for (QDockWidget* D : FDocks) {
     D->setFloating(false);
@@ -763,6 +788,7 @@ void TModelformWindow::HideAllPanelsExceptModel(bool DoHide) {
     FDocks[mdModel]->setTitleBarWidget(new QWidget(FDocks[mdModel]));
     return;
   }
+  const TUnanimatedDocking Unanimated(*this);
   if (FLayoutBeforeHiding.isEmpty() || !restoreState(FLayoutBeforeHiding, DockingLayoutVersion))
     StandardLayout();
   for (QDockWidget* D : FDocks) D->show();
@@ -795,6 +821,7 @@ std::string TModelformWindow::DockingLayoutXml() const {
 }
 
 bool TModelformWindow::ApplyDockingLayout(const std::string& Xml) {
+  const TUnanimatedDocking Unanimated(*this);
   TDockingLayout L;
   // The docking library checks its own state: a damaged one is refused like a foreign layout, and
   // a refused one leaves the panels where they were.

@@ -1,7 +1,8 @@
 // Every component form a project may name, read from the component's element of a project file
 // ("TVyncomp" with its "FormClassName" and the form's data in "CompForm"). Whatever the element
 // holds, the read succeeds or reports an error, and the form is left in a state that saves,
-// reports, and shows and closes with Cancel and with OK without any error.
+// reports, and shows and closes with Cancel and with OK without any error; what it writes reads
+// back into a fresh component of its class that writes the same again.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -52,8 +53,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   if (TXmlNode Node = Doc.Root().NodeByName("CompForm")) F.ReadFromXML(Node, true);
   F.AfterLoad();
 
-  TXmlDocument Out("CompForm");
-  F.WriteToXML(Out.Root());
+  const std::string Once = fuzz::FormXml(F);
+  {
+    TXmlDocument Back;
+    Back.LoadFromString(Once);
+    TModelform M2;
+    M2.OnEnsureOutputTablesDefined = nullptr;
+    TVyncompform& Again = *PlacePaletteComponent(M2, Class, "C", 0, 0).Compform();
+    Again.ReadFromXML(Back.Root(), true);
+    Again.AfterLoad();
+    VYN_FUZZ_CHECK(fuzz::FormXml(Again) == Once);
+  }
   TStrings Lines;
   F.GeneralDataToLines(Lines);
   F.DesignDataToLines(Lines);

@@ -23,6 +23,7 @@
 #include "model/windowcore.h"
 #include "support/messages.h"
 #include "tests/fuzz/fuzzcommon.h"
+#include "tests/fuzz/fuzzqt.h"
 
 using namespace vyn;
 
@@ -59,6 +60,7 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 
 extern "C" int LLVMFuzzerInitialize(int* Argc, char*** Argv) {
   ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  fuzz::QuietPlatformNotices();
   // Made once and kept: the application and its window outlive every input.
   new QApplication(*Argc, *Argv);
   Window = new TWindow;

@@ -1,7 +1,8 @@
 // Fuzz harness of the equation controls' project data: a component element read into the power
 // control (fields, schedule table, "TMapGrid" maps), the constants table (its rows then evaluated:
 // names and expressions are the project's text) and the other equation control forms, each
-// written again afterwards.
+// written again afterwards: what a form writes reads back into a fresh form of its class that
+// writes the same again.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "components/controls/eqctrlregistration.h"
 #include "model/modelform.h"
 #include "support/messages.h"
+#include "tests/fuzz/fuzzcommon.h"
 #include "tests/fuzz/fuzzsupport.h"
 
 using vyn::fuzz::TQuietMessages;
@@ -37,9 +39,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     Panel->Formclassname = Class;
     if (!Panel->CompformCreate()) continue;
     vyn::TVyncompform& F = *Panel->Compform();
+    bool Read = false;
     try {
       if (!F.ReadFromXML(Root, false)) continue;
       F.AfterLoad();
+      Read = true;
       if (auto* C = dynamic_cast<vyn::TConstExprForm*>(&F)) C->CalculateValues();
       if (auto* P = dynamic_cast<vyn::TGenPwrCtrlSchedForm*>(&F)) {
         (void)P->InitMaps();
@@ -49,8 +53,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     } catch (const std::exception&) {
       // A failed evaluation of the project's expressions is raised to the caller by design.
     }
-    vyn::TXmlDocument Out("CompForm");
-    F.WriteToXML(Out.Root());
+    const std::string Once = vyn::fuzz::FormXml(F);
+    if (!Read) continue;
+    auto Again = std::make_unique<vyn::TVyncomp>(&Model);
+    Again->Formclassname = Class;
+    VYN_FUZZ_CHECK(Again->CompformCreate());
+    vyn::TXmlDocument Back;
+    Back.LoadFromString(Once);
+    VYN_FUZZ_CHECK(Again->Compform()->ReadFromXML(Back.Root(), false));
+    Again->Compform()->AfterLoad();
+    VYN_FUZZ_CHECK(vyn::fuzz::FormXml(*Again->Compform()) == Once);
   }
   return 0;
 }

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <vector>
 
 #include "support/messages.h"
 #include "support/xmlnode.h"
@@ -67,12 +69,31 @@ void ForElements(const TXmlNode& Root, int Most, F&& Visit) {
 }
 
 // A fresh folder for the files a harness writes and reads, on a memory file system where the
-// machine has one (settings files are flushed to disk at every write).
+// machine has one (settings files are flushed to disk at every write), or below the folder
+// VYN_FUZZ_SCRATCH names (scripts/fuzz.sh gives one it removes however a harness ends). The
+// folder is removed when the harness ends normally.
 inline std::string ScratchFolder(const char* Stem) {
-  const char* Base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : "/tmp";
-  std::string Template = std::string(Base) + "/" + Stem + "-XXXXXX";
+  static struct TFolders {
+    std::vector<std::string> Made;
+    ~TFolders() {
+      std::error_code Ignored;
+      for (const std::string& F : Made) std::filesystem::remove_all(F, Ignored);
+    }
+  } Folders;
+  const char* Given = std::getenv("VYN_FUZZ_SCRATCH");
+  const std::string Base = Given && *Given ? Given : std::filesystem::exists("/dev/shm") ? "/dev/shm" : "/tmp";
+  std::string Template = Base + "/" + Stem + "-XXXXXX";
   if (!::mkdtemp(Template.data())) std::abort();
+  Folders.Made.push_back(Template);
   return Template;
+}
+
+// What a form writes of itself, as the text of a "CompForm" element.
+template <class TForm>
+std::string FormXml(TForm& F) {
+  TXmlDocument Out("CompForm");
+  F.WriteToXML(Out.Root());
+  return Out.SaveToString();
 }
 
 // A form read from whatever a file held shows and closes with Cancel, then with OK (and Cancel

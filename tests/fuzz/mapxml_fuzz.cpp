@@ -1,13 +1,17 @@
 // Fuzz harness of the map XML readers: a "TMap" element read by every map class (and a "TMapGrid"
-// element read into a grid), then the loaded maps looked up, described and written again.
+// element read into a grid), then the loaded maps looked up, described and written again. A map
+// that loads gives finite values or refuses the look-up with its error, and what it writes reads
+// back into a map of its class that writes the same again.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "maps/mapgrid.h"
 #include "maps/maphnd.h"
 #include "support/messages.h"
+#include "tests/fuzz/fuzzmaps.h"
 #include "tests/fuzz/fuzzsupport.h"
 
 namespace {
@@ -19,31 +23,19 @@ struct TQuietOwner : vyn::IMapOwner {
   bool MapOwnerWarnOnInconsistentMapData() const override { return true; }
 };
 
+// The element M writes of itself.
+std::string Written(vyn::TMap& M) {
+  vyn::TXmlDocument Out("TMap");
+  M.WriteToXML(Out.Root());
+  return Out.SaveToString();
+}
+
 void Exercise(vyn::TMap& M) {
   M.DesignPointShapeVisible = true;
   M.SFmg = vyn::SFunity;
   if (!M.MapLoaded) return;
   (void)M.ExtraStatusString();
-  double O1 = 0, O2 = 0, O3 = 0;
-  try {
-    if (auto* P = dynamic_cast<vyn::TPropellerMap*>(&M)) {
-      double Beta = 0;
-      P->Out3for_given_PropPitchAngle_and_J(P->Yin[1], 0.5, "Fuzz", Beta, O2, O3);
-      P->GetStaticCondOut(0.1, "Fuzz", O1);
-    } else if (auto* C = dynamic_cast<vyn::TCompressorMap*>(&M)) {
-      (void)C->SurgeMargin(C->Wc_stall[1], 1.5);
-    } else if (auto* M3 = dynamic_cast<vyn::TMap2in_3out*>(&M)) {
-      M3->Out3(0.5, 0.5, "Fuzz", O1, O2, O3);
-    } else if (auto* M2 = dynamic_cast<vyn::TMap2in_1out*>(&M)) {
-      M2->Out1(0.5, 0.5, "Fuzz", O1);
-    } else if (auto* M1 = dynamic_cast<vyn::TMap1in_1out*>(&M)) {
-      M1->Out1(0.5, "Fuzz", O1);
-    }
-  } catch (const std::exception&) {
-    // Look-ups of a degenerate table raise; that is their way of refusing it.
-  }
-  vyn::TXmlDocument Out("TMap");
-  M.WriteToXML(Out.Root());
+  vyn::fuzz::CheckLookups(M);
 }
 
 }  // namespace
@@ -62,6 +54,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     std::unique_ptr<vyn::TMap> M = Class->Create(vyn::TMaptype::mtGen2in1out, &Owner, Keys, "", "Fuzz");
     M->ReadFromXML(Root);
     Exercise(*M);
+    if (M->MapLoaded) {
+      const std::string Once = Written(*M);
+      vyn::TXmlDocument Back;
+      Back.LoadFromString(Once);
+      std::unique_ptr<vyn::TMap> Again = Class->Create(vyn::TMaptype::mtGen2in1out, &Owner, Keys, "", "Fuzz");
+      VYN_FUZZ_CHECK(Again->ReadFromXML(Back.Root()) && Again->MapLoaded);
+      VYN_FUZZ_CHECK(Written(*Again) == Once);
+    } else {
+      (void)Written(*M);
+    }
     // The same element as a local map of a component, saved again.
     M->ReadMapFromXml(Root, "Map");
     M->WriteMapToXml(Root, "Map", true);

@@ -1,9 +1,12 @@
 // The model's option sets and flight conditions read from project XML ("Options" children and
 // "AmbConditions"), then used: the conditions of a few calculations, the report section, the
-// calculated columns, the parameter formats, and the graph settings drawn by a graph frame.
+// calculated columns, the parameter formats, and the graph settings drawn by a graph frame. What
+// each form read writes reads back into the same form of a fresh model, which writes the same.
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "graphs/recordcanvas.h"
 #include "model/graphframes/xygraphframe.h"
@@ -14,6 +17,20 @@
 #include "model/options/projectoptions.h"
 #include "model/options/runoptions.h"
 #include "support/messages.h"
+#include "tests/fuzz/fuzzcommon.h"
+
+namespace {
+
+// The model's option forms by the element that holds each in a project.
+std::vector<std::pair<const char*, vyn::TFieldForm*>> OptionSets(vyn::TModelform& M) {
+  return {{"GenOptions", M.GenOptions.get()},       {"IterOptions", M.IterOptions.get()},
+          {"ThermoDynOptions", M.ThermoDynOptions.get()}, {"TransOptions", M.TransOptions.get()},
+          {"OutpOptions", M.OutpOptions.get()},     {"AmbConditions", M.FlightConditionsForm.get()},
+          {"Options", M.ProjectOptions.get()},      {"StStGraphSets", M.StStGraphSets.get()},
+          {"TransGraphSets", M.TransGraphSets.get()}};
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
   using namespace vyn;
@@ -27,14 +44,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   TXmlNode Root = Doc.Root();
   if (!Root) return 0;
   TModelform M;
-  const std::pair<const char*, TFieldForm*> Sets[] = {
-      {"GenOptions", M.GenOptions.get()},       {"IterOptions", M.IterOptions.get()},
-      {"ThermoDynOptions", M.ThermoDynOptions.get()}, {"TransOptions", M.TransOptions.get()},
-      {"OutpOptions", M.OutpOptions.get()},     {"AmbConditions", M.FlightConditionsForm.get()},
-      {"Options", M.ProjectOptions.get()},      {"StStGraphSets", M.StStGraphSets.get()},
-      {"TransGraphSets", M.TransGraphSets.get()}};
-  for (const auto& [Name, Form] : Sets)
-    if (TXmlNode N = Root.NodeByName(Name)) Form->ReadFromXML(N, false);
+  const auto Sets = OptionSets(M);
+  TModelform Fresh;
+  const auto FreshSets = OptionSets(Fresh);
+  for (std::size_t i = 0; i < Sets.size(); ++i) {
+    const auto& [Name, Form] = Sets[i];
+    TXmlNode N = Root.NodeByName(Name);
+    if (!N) continue;
+    Form->ReadFromXML(N, false);
+    const std::string Once = fuzz::FormXml(*Form);
+    TXmlDocument Back;
+    Back.LoadFromString(Once);
+    FreshSets[i].second->ReadFromXML(Back.Root(), false);
+    VYN_FUZZ_CHECK(fuzz::FormXml(*FreshSets[i].second) == Once);
+  }
   TFormFlyCon& F = *M.FlightConditionsForm;
   F.AfterModelLoad();
   F.TransEnable->SetEnabled(true);

@@ -12,6 +12,7 @@
 #include "app/allclasses.h"
 #include "model/modelform.h"
 #include "support/messages.h"
+#include "tests/fuzz/fuzzcommon.h"
 
 using namespace vyn;
 
@@ -23,15 +24,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   Messages->Clear();
   TModelform M;
   M.OnEnsureOutputTablesDefined = nullptr;  // no result table files
-  if (!M.OpenProjectText(std::string_view(reinterpret_cast<const char*>(Data), Size), "fuzz.mxl"))
+  if (!M.OpenProjectText(std::string_view(reinterpret_cast<const char*>(Data), Size), "fuzz.mxl")) {
+    // Refused: said so, and nothing of the file is left in the model.
+    VYN_FUZZ_CHECK(!Messages->Messages().empty());
+    VYN_FUZZ_CHECK(M.ModelBox().empty() && !M.LastLoadedXmlNode);
     return 0;
+  }
   std::vector<TVynXmlNode> Nodes{M.RefModelNode()};
   for (std::size_t i = 0; i < Nodes.size() && i < 64; ++i) {
     for (const TXmlNode& C : Nodes[i].Elements())
       if (C.Name() == "Config" || C.Name() == "Case") Nodes.push_back(TVynXmlNode(C));
+    const std::size_t Said = Messages->Messages().size();
     if (M.SelectXmlNode(Nodes[i])) {
       M.SetChangeStatus(true, ctInput);
       M.SaveCfg();
+    } else {
+      // A node that does not load is named, and none of it stays: the model is the node's before
+      // (focused again) or none, never a part of the refused one.
+      VYN_FUZZ_CHECK(Messages->Messages().size() > Said);
+      VYN_FUZZ_CHECK(M.GetFocusedXmlNode() != Nodes[i] || !M.LastLoadedXmlNode);
+      VYN_FUZZ_CHECK(M.LastLoadedXmlNode != Nodes[i]);
+      VYN_FUZZ_CHECK(M.LastLoadedXmlNode || M.ModelBox().empty());
     }
   }
   M.ProjectXmlDoc.SaveToString();

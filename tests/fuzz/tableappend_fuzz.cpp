@@ -1,11 +1,13 @@
 // "Append table from file": whatever bytes the chosen file holds, the result table either takes
 // its records (an empty separator row, then every record, fields matched by name) or refuses the
-// file with a message; the rows the table held stay as they were, and the table's file opens
-// again with every row the table shows.
+// file with a message; the rows the table held stay as they were, a refused file leaves the
+// table's file byte for byte as it was, and the table's file opens again with every row the table
+// shows.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,11 @@ void WriteTemplate() {
   T.Close();
 }
 
+std::string Bytes(const std::string& File) {
+  std::ifstream In(File, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(In), {});
+}
+
 bool HoldsTheFirstRows(TVynTable& T) {
   if (T.RecordCount() < 2) return false;
   for (int r = 0; r < 2; ++r) {
@@ -76,7 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   TOutpDmod Module(nullptr, TableTypeSet(ttGeneric));
   TVynTable& T = Module.StStOutputTable;
   if (!Module.OpenOutputTable(T, Target)) std::abort();
-  Module.AppendTableFileTo(T, Source);
+  const std::string Before = Bytes(Target);
+  const bool Appended = Module.AppendTableFileTo(T, Source);
   VYN_FUZZ_CHECK(HoldsTheFirstRows(T));
   for (int i = 0; i < T.RecordCount(); ++i) {
     T.MoveTo(i);
@@ -84,6 +92,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   }
   const int Rows = T.RecordCount();
   T.Close();
+  if (!Appended) {
+    VYN_FUZZ_CHECK(!Messages->Messages().empty());
+    VYN_FUZZ_CHECK(Bytes(Target) == Before);
+  }
   TVynTable Again;
   Again.SetFileName(Target);
   std::string Error;

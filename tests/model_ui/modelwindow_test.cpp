@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include <malloc.h>
+
 #include <cstdlib>
 
 #include "model/options/projectoptions.h"
@@ -356,6 +358,35 @@ TEST(ModelWindow, LayoutKeptWithTheProject) {
   EXPECT_FALSE(Other.Dock(mdDetails)->isVisibleTo(&Other));
   EXPECT_TRUE(Other.Dock(mdStStTable)->isVisibleTo(&Other));
   EXPECT_EQ(F.P.Msgs->Messages().size(), Messages);
+}
+
+// Every restore of a layout (a project opened, a layout loaded, a damaged one refused) moves the
+// panels without leaving anything behind, also where no event loop turns between restores: a
+// window that restores many layouts keeps as many objects and about as much memory as after one.
+TEST(ModelWindow, RestoringLayoutsKeepsNothingOfTheLayoutsBefore) {
+  TWindowFixture F;
+  TModelformWindow& W = *F.W;
+  for (TModelDock D : {mdDetails, mdLogData, mdTransGraph}) W.Dock(D)->show();
+  W.Dock(mdLogData)->setFloating(true);
+  const std::string Floating = W.DockingLayoutXml();
+  W.RestoreDockingLayout("");
+  const std::string Standard = W.DockingLayoutXml();
+  const auto Restore = [&](int Times) {
+    for (int i = 0; i < Times; ++i) {
+      for (const std::string& L : {Standard, Floating, std::string("not a layout")}) W.RestoreDockingLayout(L);
+      QApplication::processEvents();
+    }
+  };
+  Restore(5);
+  const qsizetype Objects = W.findChildren<QObject*>().size();
+  const qsizetype Widgets = QApplication::allWidgets().size();
+  const std::size_t Heap = mallinfo2().uordblks;
+  Restore(100);
+  EXPECT_EQ(W.findChildren<QObject*>().size(), Objects);
+  EXPECT_EQ(QApplication::allWidgets().size(), Widgets);
+  // The docking library's own restore keeps a few kilobytes each (as restoring its own state
+  // again does); the animation objects each restore left were ten times as much.
+  EXPECT_LT(static_cast<double>(mallinfo2().uordblks) - static_cast<double>(Heap), 5e6);
 }
 
 TEST(ModelWindow, FloatingTransientGraphShowsTheMarking) {
