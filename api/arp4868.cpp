@@ -968,8 +968,8 @@ VYN_ARP int32_t d4868evalFunctionS(const char* command, char* value, int32_t buf
 // ---- not supported ----------------------------------------------------------------------------------------
 
 #define D4868_N(x) Q(std::to_string(x))
-VYN_ARP int32_t d4868getS(const char* name, char* value, int32_t buffSize) {
-  CopyOut(value, buffSize, "");
+// The string getters are not supported: the caller's buffer stays as it was.
+VYN_ARP int32_t d4868getS(const char* name, char*, int32_t buffSize) {
   return Unsupported("d4868getS", 901, true, Q(Str(name)) + ", 'OUT:value','" + std::to_string(buffSize) + "'");
 }
 VYN_ARP int32_t d4868getI1D(const char* name, int32_t*, int32_t size) {
@@ -998,8 +998,7 @@ D4868_GET_ENTRY(d4868getD2Dentry, double, (const char* name, int32_t i, int32_t 
 D4868_GET_ENTRY(d4868getI3Dentry, int32_t, (const char* name, int32_t i, int32_t j, int32_t k, int32_t* value), ", " + D4868_N(i) + ", " + D4868_N(j) + ", " + D4868_N(k))
 D4868_GET_ENTRY(d4868getF3Dentry, float, (const char* name, int32_t i, int32_t j, int32_t k, float* value), ", " + D4868_N(i) + ", " + D4868_N(j) + ", " + D4868_N(k))
 D4868_GET_ENTRY(d4868getD3Dentry, double, (const char* name, int32_t i, int32_t j, int32_t k, double* value), ", " + D4868_N(i) + ", " + D4868_N(j) + ", " + D4868_N(k))
-VYN_ARP int32_t d4868getS1Dentry(const char* name, int32_t i, char* value, int32_t buffSize) {
-  CopyOut(value, buffSize, "");
+VYN_ARP int32_t d4868getS1Dentry(const char* name, int32_t i, char*, int32_t buffSize) {
   return Unsupported("d4868getS1Dentry", 1101, true, Q(Str(name)) + ", " + D4868_N(i) + ", 'OUT:value', " + D4868_N(buffSize));
 }
 VYN_ARP int32_t d4868getS2Dentry(const char* name, int32_t i, int32_t j, char*) {

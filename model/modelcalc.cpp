@@ -297,7 +297,8 @@ void TModelform::LogErrorMessage(const std::string& Msg, int HelpCtx, bool Repor
   double Time = TransTime;
   const TParameter TimePar("Time", Time, ptTime, ModelUnitSystem());
   std::string TimeText = TimePar.ValueString();
-  if (const std::string Unit = TimePar.UnitString(); !Unit.empty()) TimeText += " " + Unit;
+  // A steady-state point is a series point number, no time: it goes without the unit.
+  if (const std::string Unit = TimePar.UnitString(); !Unit.empty() && CalcMode == cmTransient) TimeText += " " + Unit;
   ReportLines.push_back(std::string(SimErrorStr[SimError()]) + " at " +
                         (CalcMode == cmTransient ? "Transient time" : "Steady state point") + " " +
                         TimeText);

@@ -63,6 +63,9 @@ TFont FromQFont(const QFont& Font, const TFont& Base) {
 void InstallDesktopUserInteraction() {
   InstallQtUserInteraction();
   InstallQtFormPresenter();
+  // Every Help (a form's button, a message's, a table frame's) answers as the Help menu does.
+  if (auto* P = dynamic_cast<TQtFormPresenter*>(&FormPresenter())) P->OnHelp = [](int) { ShowHelpContents(); };
+  if (auto* S = dynamic_cast<TQtMessageService*>(&MessageService())) S->OnHelp = [](int) { ShowHelpContents(); };
   SetShellOpenHandler([](const std::string& Target) {
     const QString T = QStr(Target);
     // A file of the user's (the session log) or a web page; nothing else is handed to the desktop.

@@ -1,6 +1,7 @@
 #include "model/output/outptableframe.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "kernel/thermo/vyntypes.h"
@@ -239,6 +240,76 @@ void TOutpTableFrame::DeleteBreaks(const std::string& BreakStr) {
   }
   T.MoveTo(Pos);
   if (!Gone.empty() && !T.DeleteRecords(Gone)) MessageDlg(T.LastError(), TMsgDlgType::mtError, mbOK, 0);
+}
+
+std::string CellEditText(const TVynField& Field, const TVynValue& Value) {
+  if (Value.Null) return {};
+  switch (Field.Kind) {
+    case TVynFieldKind::fkString: return Value.Text;
+    case TVynFieldKind::fkBoolean: return Value.Number != 0 ? "True" : "False";
+    case TVynFieldKind::fkFloat: break;
+  }
+  return FloatToRoundTripStr(Value.Number);
+}
+
+bool TOutpTableFrame::SetCellText(int Row, int Field, const std::string& Text) {
+  TVynTable& T = Table();
+  if (!T.Active() || Row < 0 || Row >= T.RecordCount() || Field < 0 || Field >= T.FieldCount()) return false;
+  std::vector<TVynValue> Stored;
+  if (!T.ReadRecord(Row, Stored) || std::size_t(Field) >= Stored.size()) {
+    MessageDlg("Record " + std::to_string(Row + 1) + " cannot be read: nothing was changed", TMsgDlgType::mtError,
+               mbOK, 0);
+    return false;
+  }
+  const TVynField& F = T.Field(Field);
+  if (Text == CellEditText(F, Stored[std::size_t(Field)])) return true;
+  if (T.State() != TVynTableState::dsBrowse) {
+    MessageDlg("The table is being written: field \"" + F.Name + "\" was not changed", TMsgDlgType::mtError, mbOK, 0);
+    return false;
+  }
+  const std::string Blank = Trim(Text);
+  const auto Refuse = [&](const std::string& Why) {
+    MessageDlg(Why + "; the record was not changed", TMsgDlgType::mtError, mbOK, 0);
+    return false;
+  };
+  const std::string Named = "field \"" + F.Name + "\"";
+  double Number = 0;
+  switch (F.Kind) {
+    case TVynFieldKind::fkFloat:
+      // A NaN or infinity typed in would pass for a result: only finite numbers are taken.
+      if (!Blank.empty() && (!TryStrToFloat(Blank, Number) || !std::isfinite(Number)))
+        return Refuse("\"" + Text + "\" is not a number: " + Named + " takes numbers only");
+      break;
+    case TVynFieldKind::fkString:
+      // The file would cut a longer text: refused whole rather than stored in part.
+      if (F.Size > 0 && Utf8Length(Text) > std::size_t(F.Size))
+        return Refuse("The text is longer than the " + std::to_string(F.Size) + " characters " + Named + " holds");
+      break;
+    case TVynFieldKind::fkBoolean:
+      if (!Blank.empty() && !SameText(Blank, "True") && !SameText(Blank, "False"))
+        return Refuse("\"" + Text + "\" is neither True nor False: " + Named + " takes True or False only");
+      break;
+  }
+  const int Keep = T.RecNo();
+  T.MoveTo(Row);
+  T.Edit();
+  if (F.Kind == TVynFieldKind::fkString)
+    T.SetString(Field, Text);
+  else if (Blank.empty())
+    T.SetNull(Field);
+  else if (F.Kind == TVynFieldKind::fkFloat)
+    T.SetFloat(Field, Number);
+  else
+    T.SetBoolean(Field, SameText(Blank, "True"));
+  std::string Error;
+  const bool Ok = T.Post(Error);
+  if (!Ok) {
+    T.Cancel();
+    MessageDlg("Field \"" + F.Name + "\" of record " + std::to_string(Row + 1) + " was not changed:\r\n" + Error,
+               TMsgDlgType::mtError, mbOK, 0);
+  }
+  if (Keep >= 0 && T.RecNo() != Keep) T.MoveTo(Keep);
+  return Ok;
 }
 
 bool TOutpTableFrame::DeleteRows() {

@@ -16,10 +16,15 @@
 
 namespace vyn {
 
+// The text a grid cell's editor starts with: a number in full (a cell written back unchanged
+// loses no digits to the display format), NaN as "NAN", an empty field empty.
+std::string CellEditText(const TVynField& Field, const TVynValue& Value);
+
 class TOutpTableFrame {
  public:
   TOutpTableFrame(TOutpDmod& AModule, TVynOutputTableType ATableType);
   ~TOutpTableFrame();
+  static constexpr int HelpContext = 70010;
 
   TOutpDmod* TheOutputDataModule;
   TVynOutputTableType TableType;
@@ -51,6 +56,12 @@ class TOutpTableFrame {
   bool DeleteRows();
   // Whether row deletions are confirmed: the model's option, always without a model.
   bool ConfirmDeletes() const;
+  // A cell typed in the grid, written to the record at Row in the table file. A number column
+  // takes a number written with "." (an empty cell empties the field), a text column at most its
+  // length, a true/false column "True" or "False"; anything else is refused with a message that
+  // names the text and the field, and the record stays as it was. A text equal to CellEditText
+  // writes nothing. True when the record holds the text.
+  bool SetCellText(int Row, int Field, const std::string& Text);
 
   // A new calculated column made from field Field of the table (the grid's double click, "Add
   // Calc Column"): the dialog proposes "F_<field>_1" computing the field; the column is added to

@@ -691,10 +691,12 @@ void TModelformWindow::CreateResultPanels() {
       if (FDocks[Kind == ttTransient ? mdTransGraph : mdStStGraph]->isVisible()) ResetFieldCombos(Kind);
   };
   FModel.OnResetFieldCombos = D->OnResetFieldCombos;
-  // "Table to file": the name of the copy, offered in the project's folder.
-  D->OnAskSaveFileName = [this](TVynTable&, const std::string&) {
-    std::string File = std::filesystem::path(FModel.ProjectFileName).parent_path().string();
-    return ExecuteTableFileDialog(File, this, ExecFileDialog) ? File : std::string();
+  // "Table to file": the copy named as the table, offered in the project's folder.
+  D->OnAskSaveFileName = [this](TVynTable& T, const std::string& Caption) {
+    std::string File = (std::filesystem::path(FModel.ProjectFileName).parent_path() /
+                        std::filesystem::path(T.FileName()).filename())
+                           .string();
+    return ExecuteTableFileDialog(File, this, ExecFileDialog, Caption) ? File : std::string();
   };
 }
 

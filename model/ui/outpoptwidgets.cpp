@@ -242,10 +242,13 @@ void RegisterOutputOptionsWidgets() {
 }
 
 bool ExecuteTableFileDialog(std::string& FileName, QWidget* Parent,
-                            const std::function<int(QFileDialog&)>& Exec) {
-  QFileDialog D(Parent ? Parent : QApplication::activeWindow(), QStringLiteral("Open path and enter table file name"));
+                            const std::function<int(QFileDialog&)>& Exec, const std::string& Title) {
+  QFileDialog D(Parent ? Parent : QApplication::activeWindow(), QString::fromStdString(Title));
   D.setAcceptMode(QFileDialog::AcceptSave);  // asks before overwriting; only existing folders
   D.setFileMode(QFileDialog::AnyFile);
+  // A name typed without extension gets ".DB", the extension the program's table dialogs list
+  // (and the overwrite question is asked for that name).
+  D.setDefaultSuffix(QStringLiteral("DB"));
   D.setNameFilters({QStringLiteral("Table files (*.db *.DB)"), QStringLiteral("All files (*)")});
   const QFileInfo Start(QString::fromStdString(FileName));
   if (Start.isDir()) {

@@ -19,12 +19,15 @@ class TModelform;
 // Registers the widgets with the generic form window (once; later calls do nothing).
 void RegisterOutputOptionsWidgets();
 
-// The file dialog of the project options' "..." buttons: a save dialog titled "Open path and enter
-// table file name" that asks before overwriting and takes only existing folders, opened on
-// FileName; false when cancelled or when the chosen folder does not exist (said in a message).
-// Exec runs the prepared dialog (a test answers it without showing anything); none: exec().
+// The file dialog of a table file to write (the project options' "..." buttons, "Table to file"):
+// a save dialog with the title given that asks before overwriting and takes only existing
+// folders, opened on FileName (a folder, or a file proposed in its folder); a name without
+// extension gets ".DB". False when cancelled or when the chosen folder does not exist (said in a
+// message). Exec runs the prepared dialog (a test answers it without showing anything); none:
+// exec().
 bool ExecuteTableFileDialog(std::string& FileName, QWidget* Parent = nullptr,
-                            const std::function<int(QFileDialog&)>& Exec = {});
+                            const std::function<int(QFileDialog&)>& Exec = {},
+                            const std::string& Title = "Open path and enter table file name");
 // Installed as the model's OnSelectTableFile (the model window installs its own, with its parent
 // and its dialog hook).
 void InstallTableFileDialog(TModelform& Model);

@@ -22,11 +22,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "model/graphframes/xygraphframe.h"
 #include "model/modelform.h"
 #include "model/ui/graphframeui.h"
 #include "model/ui/graphframewidget.h"
+#include "model/ui/outpoptwidgets.h"
 #include "numfields/ui/fieldcontrols.h"
 #include "numfields/ui/fieldformwindow.h"
 #include "numfields/ui/viewhook.h"
@@ -114,6 +116,8 @@ void TOutpTableModel::TableChanged() {
   FBlocks.clear();
   FRecordsRead = 0;
   FCalcRowsKnown = false;
+  // A cell the views wrote themselves changes that row alone: the views keep their place.
+  if (FSettingCell) return;
   FResetPending = true;
   if (!FResetTimer->isActive()) FResetTimer->start();
 }
@@ -176,9 +180,33 @@ std::string TOutpTableModel::CellText(int Row, int Column) const {
   return F.DisplayFormat.empty() ? FloatToStr(V.Number) : FormatFloat(F.DisplayFormat, V.Number);
 }
 
+Qt::ItemFlags TOutpTableModel::flags(const QModelIndex& Index) const {
+  Qt::ItemFlags F = QAbstractTableModel::flags(Index);
+  if (Index.isValid() && OnSetCell && FTable.Active()) F |= Qt::ItemIsEditable;
+  return F;
+}
+
+bool TOutpTableModel::setData(const QModelIndex& Index, const QVariant& Value, int Role) {
+  // A refusal's message takes the focus from the editor, which then commits once more: the text
+  // is being dealt with already.
+  if (FSettingCell || !Index.isValid() || Role != Qt::EditRole || !OnSetCell || !FTable.Active()) return false;
+  FSettingCell = true;
+  const bool Done = OnSetCell(Index.row(), Index.column(), Value.toString().toStdString());
+  FSettingCell = false;
+  // The row is read again, written or not.
+  FBlocks.erase(Index.row() / BlockRows);
+  emit dataChanged(index(Index.row(), 0), index(Index.row(), columnCount() - 1));
+  return Done;
+}
+
 QVariant TOutpTableModel::data(const QModelIndex& Index, int Role) const {
   if (!Index.isValid()) return {};
   if (Role == Qt::DisplayRole) return QStr(CellText(Index.row(), Index.column()));
+  if (Role == Qt::EditRole) {
+    const std::vector<TVynValue>& R = Record(Index.row());
+    const int C = Index.column();
+    return C < 0 || std::size_t(C) >= R.size() ? QString() : QStr(CellEditText(FTable.Field(C), R[std::size_t(C)]));
+  }
   if (Role == Qt::TextAlignmentRole && Index.column() < FTable.FieldCount() && FTable.Field(Index.column()).IsNumeric())
     return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
   if ((Role == Qt::BackgroundRole || Role == Qt::ForegroundRole) && IsCalcColumn(Index.column()))
@@ -250,6 +278,14 @@ TOutpTableFrameWidget::TOutpTableFrameWidget(TOutpTableFrame& Frame, QWidget* Pa
   FGrid->setContextMenuPolicy(Qt::CustomContextMenu);
   Layout->addWidget(FGrid, 1);
   Grid->OnDelete = [this] { DeleteRows(); };
+  // Cells are edited with F2 or by typing (a double click makes a calculated column); Return
+  // writes the row to the file, Escape leaves it as it was.
+  FGrid->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+  FModel->OnSetCell = [this](int Row, int Column, const std::string& Text) {
+    bool Done = false;
+    RunCommandGuarded(QString(), [&] { Done = FFrame.SetCellText(Row, Column, Text); }, this);
+    return Done;
+  };
 
   auto* Status = new QStatusBar(this);
   FStatus[0] = new QLabel(QStr(Frame.StatusPanel0), Status);
@@ -268,11 +304,25 @@ TOutpTableFrameWidget::TOutpTableFrameWidget(TOutpTableFrame& Frame, QWidget* Pa
       FGrid->setCurrentIndex(FModel->index(T.RecNo(), std::max(FGrid->currentIndex().column(), 0)));
     };
   };
-  FToolBar->addAction(Add("NavFirst", "|<", "First record", Move([](TVynTable& t) { t.First(); })));
-  FToolBar->addAction(Add("NavPrior", "<", "Prior record", Move([](TVynTable& t) { t.Prior(); })));
-  FToolBar->addAction(Add("NavNext", ">", "Next record", Move([](TVynTable& t) { t.Next(); })));
-  FToolBar->addAction(Add("NavLast", ">|", "Last record", Move([](TVynTable& t) { t.Last(); })));
+  const std::function<void()> First = Move([](TVynTable& t) { t.First(); }),
+                              Prior = Move([](TVynTable& t) { t.Prior(); }),
+                              Next = Move([](TVynTable& t) { t.Next(); }),
+                              Last = Move([](TVynTable& t) { t.Last(); });
+  FToolBar->addAction(Add("NavFirst", "|<", "First record", First));
+  FToolBar->addAction(Add("NavPrior", "<", "Prior record", Prior));
+  FToolBar->addAction(Add("NavNext", ">", "Next record", Next));
+  FToolBar->addAction(Add("NavLast", ">|", "Last record", Last));
   FToolBar->addAction(Add("NavDelete", "-", "Delete selected record(s)", [this] { DeleteRows(); }));
+  // The browse menu: the navigator's commands by name.
+  FBrowse = new QMenu(QStringLiteral("&Browse"), this);
+  FBrowse->setObjectName(QStringLiteral("BrowseMenu"));
+  FBrowse->addAction(Add("First1", "&First", "", First));
+  FBrowse->addAction(Add("Previous1", "&Previous", "", Prior));
+  FBrowse->addAction(Add("Next1", "&Next", "", Next));
+  FBrowse->addAction(Add("Last1", "&Last", "", Last));
+  FBrowse->addSeparator();
+  FBrowse->addAction(Add("Deletecurrentrecord1", "&Delete current record", "", [this] { DeleteRows(false); }));
+  FBrowse->addAction(Add("Deleteselectedrecords1", "Delete &selected records", "", [this] { DeleteRows(); }));
   FToolBar->addAction(Add("ClearButton", "Clear", "Clear table", [this] {
     TModelform* M = FFrame.TheOutputDataModule->OwningModelForm;
     FFrame.ClearTable(true, M && M->Options.Output.TableClearSaveAsConfirmCheckFld);
@@ -329,7 +379,7 @@ TOutpTableFrameWidget::TOutpTableFrameWidget(TOutpTableFrame& Frame, QWidget* Pa
          setEnabled(true);
          if (!FFrame.StatusPanel1.empty()) MessageDlg(FFrame.StatusPanel1, TMsgDlgType::mtInformation, mbOK, 0);
        }},
-      {"otHelpAction", "Help", "", [] {}},
+      {"otHelpAction", "Help", "", [] { FormPresenter().ShowHelp(TOutpTableFrame::HelpContext); }},
   };
   for (const auto& A : Actions) FToolBar->addAction(Add(A.Name, A.Caption, A.Hint, A.Run));
 
@@ -340,6 +390,7 @@ TOutpTableFrameWidget::TOutpTableFrameWidget(TOutpTableFrame& Frame, QWidget* Pa
                         [this] { FFrame.TheOutputDataModule->CalculateAllCalcFieldsAllTables(); }));
   FPopup->addAction(Add("DeleteColumn1", "&Delete Column", "", [this] { DeleteColumn(); }));
   auto* Breaks = FPopup->addMenu(QStringLiteral("Delete &Breaks"));
+  FPopup->addMenu(FBrowse);
   const struct {
     const char *Name, *Caption, *Marker;
   } BreakItems[] = {{"AllBreaks1", "A&ll breaks", "All"},
@@ -443,11 +494,15 @@ void TOutpTableFrameWidget::DeleteColumn() {
   if (FFrame.DeleteColumn(Column)) FModel->Reload();
 }
 
-void TOutpTableFrameWidget::DeleteRows() {
-  SyncSelection();
-  FFrame.DeleteRows();
+void TOutpTableFrameWidget::DeleteRows(bool Selected) {
+  if (Selected)
+    SyncSelection();
+  else
+    FFrame.SelectedRows.clear();
+  // Cancelled, the rows stay selected for another try.
+  const bool Deleted = FFrame.DeleteRows();
   FModel->ReloadIfChanged();
-  FGrid->clearSelection();
+  if (Deleted) FGrid->clearSelection();
   RefreshStatus();
 }
 
@@ -516,6 +571,13 @@ TOutpTableForm::TOutpTableForm(TOutpTableFrame& Frame, TXYGraphFrame* GraphFrame
   View->addAction(GraphAction);
   FMenuActions[QStringLiteral("GenericTableGraphAction")] = GraphAction;
   Menu(View, "TBItem2", QStringLiteral("&Table"), QKeySequence(Qt::CTRL | Qt::Key_T), [this] { ShowTable(); });
+  menuBar()->addMenu(FTable->BrowseMenu());
+
+  // "Table to file": the copy named as the table, offered in the tables folder.
+  FModule->OnAskSaveFileName = [this](TVynTable& T, const std::string& Caption) {
+    std::string File = (std::filesystem::path(MyVynDocTablesPath) / std::filesystem::path(T.FileName()).filename()).string();
+    return ExecuteTableFileDialog(File, this, ExecFileDialog, Caption) ? File : std::string();
+  };
 
   setWindowTitle(QStr(Frame.Table().FileName()));
   // Columns deleted here: the graph's selectors follow.
@@ -540,6 +602,7 @@ TOutpTableForm::TOutpTableForm(TOutpTableFrame& Frame, TXYGraphFrame* GraphFrame
 TOutpTableForm::~TOutpTableForm() {
   disconnect(FGraphDock, nullptr, this, nullptr);
   FModule->OnResetFieldCombos = nullptr;
+  FModule->OnAskSaveFileName = nullptr;
 }
 
 QAction* TOutpTableForm::MenuAction(const QString& Name) const {

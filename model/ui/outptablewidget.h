@@ -20,6 +20,7 @@
 
 class QAction;
 class QDockWidget;
+class QFileDialog;
 class QLabel;
 class QMenu;
 class QTableView;
@@ -42,6 +43,12 @@ class TOutpTableModel : public QAbstractTableModel {
   QVariant data(const QModelIndex& Index, int Role = Qt::DisplayRole) const override;
   // Column titles in two lines: the name above its unit (or comment).
   QVariant headerData(int Section, Qt::Orientation Orientation, int Role = Qt::DisplayRole) const override;
+  // Cells are edited when OnSetCell is set: the editor starts with CellEditText, and what it gives
+  // back goes to OnSetCell, which writes it to the table file or refuses it (the row then shows
+  // what the file holds).
+  Qt::ItemFlags flags(const QModelIndex& Index) const override;
+  bool setData(const QModelIndex& Index, const QVariant& Value, int Role = Qt::EditRole) override;
+  std::function<bool(int Row, int Column, const std::string& Text)> OnSetCell;
 
   TVynTable& Table() const { return FTable; }
   // The text a cell shows: numbers in their field's display format, an empty field blank.
@@ -77,6 +84,7 @@ class TOutpTableModel : public QAbstractTableModel {
   mutable std::vector<int> FCalcRows;
   mutable bool FCalcRowsKnown = false;
   bool FResetPending = false;
+  bool FSettingCell = false;  // a cell of the views is being written: no reset for it
   QTimer* FResetTimer;
 };
 
@@ -92,6 +100,10 @@ class TOutpTableFrameWidget : public QWidget {
   QTableView* Grid() const { return FGrid; }
   TFlowToolBar* ToolBar() const { return FToolBar; }
   QMenu* PopupMenu() const { return FPopup; }
+  // "&First", "&Previous", "&Next", "&Last", "&Delete current record", "Delete &selected records":
+  // the navigator's moves and deletes (a sub-menu of the pop-up; the table window shows it in its
+  // menu bar).
+  QMenu* BrowseMenu() const { return FBrowse; }
   QLabel* StatusPanel(int Index) const { return FStatus[Index == 0 ? 0 : 1]; }
   // The frame's table as a data source (the graph of the table window draws it).
   TDataSource& Source() { return FSource; }
@@ -120,19 +132,22 @@ class TOutpTableFrameWidget : public QWidget {
   QAction* Add(const QString& Name, const QString& Caption, const QString& Hint, std::function<void()> Run);
   void GridDoubleClicked();
   void DeleteColumn();
-  void DeleteRows();
+  // The selected rows (none selected: the current one), or only the current row.
+  void DeleteRows(bool Selected = true);
   void CreateReport();
   TOutpTableFrame& FFrame;
   TOutpTableModel* FModel;
   QTableView* FGrid;
   TFlowToolBar* FToolBar;
   QMenu* FPopup;
+  QMenu* FBrowse;
   QLabel* FStatus[2];
   std::map<QString, QAction*> FActions;
   TDataSource FSource;  // the table, for the graph
 };
 
-// The stand-alone window of a result table file: a menu bar ("&File", "&View"), "Table" (the
+// The stand-alone window of a result table file: a menu bar ("&File", "&View", the frame's
+// "&Browse"), "Table" (the
 // frame with its toolbar, pop-up and status bar, always docked) and "Graph" (an XY graph frame of
 // the table, hidden at first), their tabs at the bottom. A table window has no model window, so it
 // offers neither "Create report" nor the calculated columns of a model; "Delete Column" works on
@@ -157,6 +172,8 @@ class TOutpTableForm : public QMainWindow {
   std::function<void()> OnWindowList;
   // The user closed the window (the owner of the table frees it, and this window with it).
   std::function<void()> OnClosed;
+  // Runs the prepared file dialog of "Table to file" (a test answers it); unset: exec().
+  std::function<int(QFileDialog& Dialog)> ExecFileDialog;
 
  protected:
   void showEvent(QShowEvent* Event) override;

@@ -251,6 +251,19 @@ void TFieldFormWindow::BuildChildren(const TControlBase& Container, QGridLayout*
       continue;
     const int row = Layout->rowCount();
     if (QWidget* w = BuildCustomWidget(*c, Host)) {
+      // A field of its own widget keeps the label that names it, in the caption column.
+      if (TLabel* named = captions.count(c) ? captions[c] : nullptr) {
+        auto* label = new QLabel(Host);
+        label->setBuddy(w);
+        Layout->addWidget(label, row, ColCaption);
+        Layout->addWidget(w, row, ColEdit, 1, ColCount - ColEdit);
+        captionLabels.push_back(label);
+        Bind(*named, label, [label, named, c] {
+          label->setText(CaptionText(named->Caption()));
+          label->setHidden(!c->Visible() || !named->Visible() || named->Caption().empty());
+        });
+        continue;
+      }
       Layout->addWidget(w, row, ColCaption, 1, ColCount);
       continue;
     }

@@ -126,6 +126,17 @@ TEST(Arp4868, EveryExportBeforeInitGivesItsCodeAndText) {
   api::ApiLog().OnLine = nullptr;
 }
 
+// The string getters are not supported: they leave the caller's buffer as it was.
+TEST(Arp4868, UnsupportedStringGettersLeaveTheCallersBuffer) {
+  api::ApiLog().OnLine = [](const std::string&) {};
+  char Buf[8] = "keep";
+  EXPECT_EQ(d4868getS("a", Buf, 8), -901);
+  EXPECT_STREQ(Buf, "keep");
+  EXPECT_EQ(d4868getS1Dentry("a", 0, Buf, 8), -1101);
+  EXPECT_STREQ(Buf, "keep");
+  api::ApiLog().OnLine = nullptr;
+}
+
 std::string Read(const fs::path& P) {
   std::ifstream In(P, std::ios::binary);
   std::stringstream S;

@@ -6,7 +6,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QDockWidget>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -38,6 +40,8 @@
 #include "numfields/numgrid.h"
 #include "numfields/ui/gridview.h"
 #include "support/numtext.h"
+#include "numfields/ui/fieldformwindow.h"
+#include "support/ui/filefilters.h"
 #include "support/ui/flowtoolbar.h"
 #include "tests/app/appfixture.h"
 #include "tests/app_ui/examplewindow.h"
@@ -137,6 +141,37 @@ TEST(TableWindow, ASavedTableOfManyRowsOpensWholeWithItsMenusAndGraph) {
   EXPECT_EQ(T.GraphFrame->Xname->Text(), "Point");
   View->MenuAction("TBItem2")->trigger();
   EXPECT_TRUE(View->TableDock()->isVisible());
+  EXPECT_TRUE(View->menuBar()->actions().contains(Frame.BrowseMenu()->menuAction()));
+
+  // Help answers as the program's other Help commands.
+  InstallQtFormPresenter();
+  Frame.ActionOf("otHelpAction")->trigger();
+  SetFormPresenter(&Home.Presenter);
+  ASSERT_FALSE(Home.Messages->Messages().empty());
+  EXPECT_EQ(Home.Messages->Messages().back().Text, "The help of Vyn is not installed.");
+
+  // "Table to file" proposes the table's name; "copy" typed is written as "copy.DB", which the
+  // main window's "Table" dialog lists.
+  QString Title, Proposed;
+  View->ExecFileDialog = [&](QFileDialog& D) {
+    Title = D.windowTitle();
+    Proposed = QFileInfo(D.selectedFiles().value(0)).fileName();
+    D.selectFile(QString::fromStdString((Home.Dir / "copy").string()));
+    return int(QDialog::Accepted);
+  };
+  Frame.ActionOf("otTableToFileAction")->trigger();
+  EXPECT_EQ(Title, "Save copy of table to");
+  EXPECT_EQ(Proposed, "series.DB");
+  TFileDialogProperties Asked;
+  Main.OnSelectOpenFile = [&](const TFileDialogProperties& D, std::string&) {
+    Asked = D;
+    return false;
+  };
+  TableButton->trigger();
+  const QStringList Listed = QDir(QString::fromStdString(Asked.InitialDir))
+                                 .entryList(QtNameFilters(Asked.Filter).value(0).section('(', 1).chopped(1).split(' '),
+                                            QDir::Files);
+  EXPECT_TRUE(Listed.contains("copy.DB")) << Listed.join(", ").toStdString();
 
   // Closed by the user ("E&xit"): the main window lets the table go.
   View->MenuAction("ExitAction")->trigger();

@@ -1,6 +1,8 @@
 // One model evaluation: phase order, global sums, failure kinds, messages and the error log.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -211,11 +213,22 @@ TEST(ModelCalc, BatchModeLogsInsteadOfShowing) {
   EXPECT_EQ(R[1], "ERROR LOG");  // below the report header line
   EXPECT_EQ(R[3].rfind("Comp.Calc Error at Steady state point ", 0), 0u) << R[3];
   EXPECT_NE(R[3].find("12.5"), std::string::npos) << R[3];
+  // A point number is no time: no unit of time follows it.
+  EXPECT_EQ(R[3].find('['), std::string::npos) << R[3];
   EXPECT_EQ(R[4], "Surge margin below zero");
   EXPECT_EQ(R[5], "Help context nr.:81407");
   EXPECT_TRUE(x.B.M.ReportEditorVisible);
   // The answer of a suppressed dialog is 0.
   EXPECT_EQ(x.B.M.ModelMessageDlg("x", TMsgDlgType::mtError, mbOK, 0), 0);
+  // A transient's time has its unit.
+  x.B.M.CalcMode = cmTransient;
+  x.B.M.LogErrorMessage("Step failed", 0, true);
+  const std::vector<std::string> Lines = x.B.M.ReportLines;
+  const auto Line = std::find_if(Lines.rbegin(), Lines.rend(), [](const std::string& L) {
+    return L.find(" at Transient time ") != std::string::npos;
+  });
+  ASSERT_NE(Line, Lines.rend());
+  EXPECT_EQ(Line->substr(Line->size() - 4), " [s]") << *Line;
 }
 
 TEST(ModelCalc, ListBeginExceptionNeverWaitsWhenUnattended) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDockWidget>
+#include <QMenu>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
@@ -24,6 +25,7 @@
 #include "tests/model/outputfixture.h"
 #include "tests/model/projectfixture.h"
 #include "tests/model_ui/modelwindowfixture.h"
+#include "tests/model_ui/tableedits.h"
 
 namespace vyn::modeltest {
 namespace {
@@ -95,19 +97,46 @@ TEST(ModelWindowResults, RunsFillTheTableFrameAndReportsAddToTheEditor) {
   EXPECT_TRUE(F.W->Dock(mdReportEditor)->isVisible());
   EXPECT_FALSE(M.ReportEditorVisible);  // the request was taken
 
-  // "Table to file" asks for the copy's name and writes it with every row (it did nothing).
-  const fs::path Copy = F.Folders.Root / "copy.db";
+  // "Table to file" asks for the copy's name, proposing the table's own in the project's folder,
+  // and writes it with every row; a name typed without extension gets ".DB".
+  const fs::path Copy = F.Folders.Root / "copy.DB";
+  QString Title, Proposed;
   F.W->ExecFileDialog = [&](QFileDialog& D) {
-    D.selectFile(QString::fromStdString(Copy.string()));
+    Title = D.windowTitle();
+    Proposed = D.selectedFiles().value(0);
+    D.selectFile(QString::fromStdString((F.Folders.Root / "copy").string()));
     return int(QDialog::Accepted);
   };
   F.W->StStTableFrame->ActionOf("otTableToFileAction")->trigger();
+  EXPECT_EQ(Title, "Save copy of table to");
+  EXPECT_EQ(QFileInfo(Proposed).fileName().toStdString(), fs::path(F.StSt().FileName()).filename().string());
   ASSERT_TRUE(fs::exists(Copy));
   TVynTable C;
   C.SetFileName(Copy.string());
   std::string Error;
   ASSERT_TRUE(C.Open(Error)) << Error;
   EXPECT_EQ(C.RecordCount(), Rows);
+}
+
+// The model window's table takes typed cells into its file as a table opened by itself does, and
+// its pop-up carries the browse menu.
+TEST(ModelWindowResults, CellEditsAndBrowseMenuOfTheModelsTable) {
+  TResultsWindow F;
+  F.W->Action("RunSimulationAction")->trigger();
+  ASSERT_GE(F.StSt().RecordCount(), 2);
+  TOutpTableFrameWidget& W = *F.W->StStTableFrame;
+  W.Model()->ReloadIfChanged();
+  uitest::CheckCellEdits(W, *F.P.Msgs, 1, F.StSt().FindField("Point"));
+
+  EXPECT_TRUE(W.PopupMenu()->actions().contains(W.BrowseMenu()->menuAction()));
+  const int Rows = F.StSt().RecordCount();
+  W.ActionOf("Last1")->trigger();
+  EXPECT_EQ(F.StSt().RecNo(), Rows - 1);
+  W.ActionOf("First1")->trigger();
+  EXPECT_EQ(W.Grid()->currentIndex().row(), 0);
+  W.ActionOf("Deletecurrentrecord1")->trigger();
+  EXPECT_EQ(uitest::ReadColumnWithSqlite(F.StSt().FileName(), "Comment").size(), std::size_t(Rows - 1));
+  EXPECT_EQ(W.Model()->rowCount(), Rows - 1);
 }
 
 // A cancelled report takes back only its own lines: what the editor held stays.

@@ -5,6 +5,8 @@
 
 #include <QAction>
 #include <QDockWidget>
+#include <QFileDialog>
+#include <QMenuBar>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -12,12 +14,18 @@
 #include <QTest>
 #include <QToolBar>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "model/output/outpdmod.h"
 #include "model/ui/outptablewidget.h"
 #include "support/ui/flowtoolbar.h"
+#include "model/output/colcalcdlg.h"
+#include "numfields/fieldform.h"
+#include "numfields/ui/fieldformwindow.h"
 #include "support/messages.h"
+#include "tests/model_ui/tableedits.h"
 #include "tests/model_ui/uifixture.h"
 
 namespace vyn {
@@ -165,6 +173,167 @@ TEST(OutpTableFrameWidget, AGenericFrameDeletesAnyColumn) {
   EXPECT_EQ(Again.RecordCount(), 3);
 }
 
+// Typed cells reach the table file; the editor starts with the whole number.
+TEST(OutpTableFrameWidget, CellEditsAreWrittenToTheTableFile) {
+  TScopedHeadlessMessages Msgs;
+  TFrameFixture F(4);
+  TOutpTableFrameWidget W(F.Frame);
+  W.resize(900, 400);
+  W.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&W));
+  EXPECT_TRUE(W.Model()->flags(W.Model()->index(0, 1)) & Qt::ItemIsEditable);
+  F.Module.StStOutputTable.MoveTo(3);
+  uitest::CheckCellEdits(W, *Msgs, 1, 2);
+  // The table's cursor stays where the grid has it.
+  EXPECT_EQ(F.Module.StStOutputTable.RecNo(), 1);
+  // The editor of an empty cell starts empty, of a number with the number in full.
+  EXPECT_EQ(W.Model()->data(W.Model()->index(2, 3), Qt::EditRole).toString(), "");
+  EXPECT_EQ(W.Model()->data(W.Model()->index(0, 2), Qt::EditRole).toString(), "1000");
+}
+
+// A comment longer than its field is refused whole, not cut; a comment too long for the text
+// field and a NaN typed in are refused by name.
+TEST(OutpTableFrameWidget, CellTextsTheFieldCannotHoldAreRefused) {
+  TScopedHeadlessMessages Msgs;
+  TFrameFixture F(2);
+  TVynTable& T = F.Module.StStOutputTable;
+  const struct {
+    int Field;
+    std::string Text, Message;
+  } Cases[] = {
+      {1, std::string(101, 'x'), "The text is longer than the 100 characters field \"Comment\" holds"},
+      {2, "NAN", "\"NAN\" is not a number: field \"FN\" takes numbers only"},
+      {2, "1e999", "\"1e999\" is not a number: field \"FN\" takes numbers only"},
+      {2, "1,5", "\"1,5\" is not a number: field \"FN\" takes numbers only"},
+  };
+  for (const auto& C : Cases) {
+    Msgs->Clear();
+    EXPECT_FALSE(F.Frame.SetCellText(0, C.Field, C.Text)) << C.Text;
+    ASSERT_EQ(Msgs->Messages().size(), 1u) << C.Text;
+    EXPECT_EQ(Msgs->Messages()[0].Text, C.Message + "; the record was not changed");
+  }
+  EXPECT_EQ(uitest::ReadColumnWithSqlite(T.FileName(), "Comment"), (std::vector<std::string>{"", "second"}));
+  EXPECT_EQ(uitest::ReadColumnWithSqlite(T.FileName(), "FN"), (std::vector<std::string>{"1000.0", "1001.0"}));
+  EXPECT_EQ(T.State(), TVynTableState::dsBrowse);
+  // 100 characters fit.
+  EXPECT_TRUE(F.Frame.SetCellText(0, 1, std::string(100, 'x')));
+  EXPECT_EQ(uitest::ReadColumnWithSqlite(T.FileName(), "Comment")[0], std::string(100, 'x'));
+}
+
+// The browse menu does what the navigator does: it moves the cursor and the grid's row, deletes
+// the current record alone or the selected ones (after the question). Help asks for the frame's
+// help topic.
+TEST(OutpTableFrameWidget, BrowseMenuMovesAndDeletesAsTheNavigator) {
+  TScopedHeadlessMessages Msgs;
+  TFrameFixture F(5);
+  TOutpTableFrameWidget W(F.Frame);
+  TVynTable& T = F.Module.StStOutputTable;
+  W.Model()->ReloadIfChanged();  // as the window has done by the time a user clicks
+  QStringList Captions;
+  for (QAction* A : W.BrowseMenu()->actions())
+    if (!A->isSeparator()) Captions << A->text();
+  EXPECT_EQ(Captions, (QStringList{"&First", "&Previous", "&Next", "&Last", "&Delete current record",
+                                   "Delete &selected records"}));
+  EXPECT_TRUE(W.PopupMenu()->actions().contains(W.BrowseMenu()->menuAction()));
+  const struct {
+    const char* Item;
+    int Row;
+  } Moves[] = {{"Last1", 4}, {"Previous1", 3}, {"First1", 0}, {"Next1", 1}, {"Next1", 2}};
+  for (const auto& M : Moves) {
+    W.ActionOf(M.Item)->trigger();
+    EXPECT_EQ(T.RecNo(), M.Row) << M.Item;
+    EXPECT_EQ(W.Grid()->currentIndex().row(), M.Row) << M.Item;
+  }
+  // Rows 1 and 4 selected, the cursor on row 2: "Delete current record" deletes row 2 alone.
+  W.Grid()->selectionModel()->select(W.Model()->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  W.Grid()->selectionModel()->select(W.Model()->index(4, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  W.ActionOf("Deletecurrentrecord1")->trigger();
+  EXPECT_EQ(Msgs->Messages().back().Text, "Delete Selected Record(s) ?");
+  EXPECT_EQ(uitest::ReadColumnWithSqlite(T.FileName(), "Point"), (std::vector<std::string>{"1.0", "2.0", "4.0", "5.0"}));
+  W.Grid()->selectionModel()->select(W.Model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  W.Grid()->selectionModel()->select(W.Model()->index(3, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  Msgs->QueueAnswer(mrCancel);
+  W.ActionOf("Deleteselectedrecords1")->trigger();
+  EXPECT_EQ(T.RecordCount(), 4);
+  W.ActionOf("Deleteselectedrecords1")->trigger();
+  EXPECT_EQ(uitest::ReadColumnWithSqlite(T.FileName(), "Point"), (std::vector<std::string>{"2.0", "4.0"}));
+  EXPECT_EQ(W.Model()->rowCount(), 2);
+
+  THeadlessFormPresenter Presenter;
+  SetFormPresenter(&Presenter);
+  W.ActionOf("otHelpAction")->trigger();
+  SetFormPresenter(nullptr);
+  EXPECT_EQ(Presenter.HelpShown(), std::vector<int>{70010});
+}
+
+// "Table to file" of a table opened by itself: the dialog titled as the copy asks, proposing the
+// table's name in the tables folder; a name typed without extension is written with ".DB".
+TEST(OutpTableForm, TableToFileProposesTheTablesNameAndAddsTheExtension) {
+  TScopedHeadlessMessages Msgs;
+  TFrameFixture F(3);
+  const std::string Saved = MyVynDocTablesPath;
+  MyVynDocTablesPath = F.Tab.Dir.path().toStdString();
+  TOutpTableForm Form(F.Frame, nullptr);
+  QString Title, Proposed, Dir;
+  QStringList Filters;
+  Form.ExecFileDialog = [&](QFileDialog& D) {
+    Title = D.windowTitle();
+    Proposed = D.selectedFiles().value(0);
+    Dir = D.directory().absolutePath();
+    Filters = D.nameFilters();
+    D.selectFile(F.Tab.Dir.filePath("copy"));
+    return int(QDialog::Accepted);
+  };
+  Form.TableFrame()->ActionOf("otTableToFileAction")->trigger();
+  MyVynDocTablesPath = Saved;
+  EXPECT_EQ(Title, "Save copy of table to");
+  EXPECT_EQ(QFileInfo(Proposed).fileName(), "results.DB");
+  EXPECT_EQ(Dir, QFileInfo(F.Tab.Dir.path()).absoluteFilePath());
+  EXPECT_TRUE(Filters.size() == 2 && Filters[0].contains("*.DB")) << Filters.join(";;").toStdString();
+  EXPECT_TRUE(Msgs->Messages().empty()) << Msgs->Messages()[0].Text;
+  EXPECT_FALSE(std::filesystem::exists(F.Tab.Dir.filePath("copy").toStdString()));
+  EXPECT_EQ(uitest::ReadColumnWithSqlite(F.Tab.Dir.filePath("copy.DB").toStdString(), "Point"),
+            (std::vector<std::string>{"1.0", "2.0", "3.0"}));
+}
+
+// The calculated-column dialog: each edit has its label beside it, on its row; the other texts of
+// the dialog show too.
+TEST(ColCalcDlgWindow, EveryEditStandsBesideItsLabel) {
+  TScopedHeadlessMessages Msgs;
+  TFrameFixture F(1);
+  TOutpTableFrameWidget W(F.Frame);  // the dialog's own widgets, as the program has them
+  TColCalcDlgForm& D = F.Frame.ColCalcDlgForm();
+  D.Prepare({"FN", "WF"}, "FN");
+  TFieldFormWindow Win(D);
+  Win.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Win));
+  const struct {
+    const TStringFld* Edit;
+    const char* Label;
+  } Edits[] = {{D.NewNameEdit, "New parameter name:"},
+               {D.ExpressionEdit, "Expression"},
+               {D.CommentUnitEdit, "Comment / Unit"},
+               {D.FormatEdit, "Format"}};
+  const QList<QLabel*> Labels = Win.findChildren<QLabel*>();
+  for (const auto& E : Edits) {
+    QWidget* Edit = Win.WidgetOf(E.Edit);
+    ASSERT_NE(Edit, nullptr) << E.Label;
+    const auto L = std::find_if(Labels.begin(), Labels.end(), [&](QLabel* L) { return L->buddy() == Edit; });
+    ASSERT_NE(L, Labels.end()) << E.Label;
+    EXPECT_EQ((*L)->text(), E.Label);
+    EXPECT_TRUE((*L)->isVisible()) << E.Label;
+    const QRect LabelAt((*L)->mapTo(&Win, QPoint(0, 0)), (*L)->size()), EditAt(Edit->mapTo(&Win, QPoint(0, 0)), Edit->size());
+    EXPECT_LE(LabelAt.right(), EditAt.left()) << E.Label;
+    EXPECT_TRUE(EditAt.top() <= LabelAt.center().y() && LabelAt.center().y() <= EditAt.bottom()) << E.Label;
+  }
+  QStringList Shown;
+  for (QLabel* L : Labels)
+    if (L->isVisible()) Shown << L->text();
+  EXPECT_TRUE(Shown.contains("Select to insert column name")) << Shown.join("|").toStdString();
+  EXPECT_TRUE(Shown.contains("Note: \"$\"s in expression represent decimal points in station numbers"))
+      << Shown.join("|").toStdString();
+}
+
 TEST(OutpTableForm, TableDockedGraphHiddenUntilAsked) {
   TScopedHeadlessMessages Msgs;
   TFrameFixture F(3);
@@ -178,6 +347,8 @@ TEST(OutpTableForm, TableDockedGraphHiddenUntilAsked) {
   EXPECT_FALSE(Form.TableFrame()->ActionOf("otCreateReportAction")->isVisible());
   EXPECT_FALSE(Form.TableFrame()->ActionOf("AddCalcColumn1")->isVisible());
   EXPECT_EQ(Form.TableFrame()->ActionOf("otGraphAction")->text(), "&Graph");
+  // The frame's browse menu is the window's.
+  EXPECT_TRUE(Form.menuBar()->actions().contains(Form.TableFrame()->BrowseMenu()->menuAction()));
   Form.TableFrame()->ActionOf("otGraphAction")->trigger();
   EXPECT_TRUE(Form.GraphDock()->isVisible());
 }
