@@ -1,8 +1,8 @@
 // Fuzz harness of the equation controls' project data: a component element read into the power
 // control (fields, schedule table, "TMapGrid" maps), the constants table (its rows then evaluated:
 // names and expressions are the project's text) and the other equation control forms, each
-// written again afterwards: what a form writes reads back into a fresh form of its class that
-// writes the same again.
+// written again afterwards: what a form writes as read reads back into a fresh form of its class
+// that writes the same again (an evaluation may fill in what the form shows of its maps).
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -39,11 +39,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     Panel->Formclassname = Class;
     if (!Panel->CompformCreate()) continue;
     vyn::TVyncompform& F = *Panel->Compform();
-    bool Read = false;
+    std::string Once;  // what the form writes as read, before its values are evaluated
     try {
       if (!F.ReadFromXML(Root, false)) continue;
       F.AfterLoad();
-      Read = true;
+      Once = vyn::fuzz::FormXml(F);
       if (auto* C = dynamic_cast<vyn::TConstExprForm*>(&F)) C->CalculateValues();
       if (auto* P = dynamic_cast<vyn::TGenPwrCtrlSchedForm*>(&F)) {
         (void)P->InitMaps();
@@ -53,8 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     } catch (const std::exception&) {
       // A failed evaluation of the project's expressions is raised to the caller by design.
     }
-    const std::string Once = vyn::fuzz::FormXml(F);
-    if (!Read) continue;
+    (void)vyn::fuzz::FormXml(F);
+    if (Once.empty()) continue;
     auto Again = std::make_unique<vyn::TVyncomp>(&Model);
     Again->Formclassname = Class;
     VYN_FUZZ_CHECK(Again->CompformCreate());
