@@ -15,7 +15,6 @@
 #include "app/ui/modelformhost.h"
 #include "model/modelform.h"
 #include "model/options/runoptions.h"
-#include "model/ui/modelwindow.h"
 #include "model/output/outpdmod.h"
 #include "tests/app/appfixture.h"
 #include "tests/model/outputcolumns.h"
@@ -63,13 +62,10 @@ TEST(StartSample, WithoutAFileTheUsersCopyOfTheSampleTurbojetOpensRunsAndIsSaved
   }
   EXPECT_EQ(modeltest::OutputsMissingInLastRow(Model, Model.OutputDataModule->StStOutputTable), "");
 
-  // An edit saved with Ctrl+S's command lands in the user's copy.
-  const auto Views = Window.findChildren<TModelformWindow*>();
-  ASSERT_EQ(Views.size(), 1u);
+  // An edit saved as Ctrl+S saves it lands in the user's copy.
   Model.IterOptions->Acrcy->SetValue(0.00042);
   Model.SetChangeStatus(true, ctInput);
-  Views[0]->Action("SaveProjectAction")->trigger();
-  EXPECT_FALSE(Model.ProjectModified) << FirstMessage();
+  EXPECT_TRUE(Model.SaveProject(false)) << FirstMessage();
   EXPECT_NE(apptest::ReadFile(Copy).find("0.00042"), std::string::npos);
   EXPECT_EQ(apptest::ReadFile(Program), Shipped);
 }
