@@ -41,6 +41,7 @@
 #include "components/controls/apiinterfacecomp.h"
 #include "model/modelform.h"
 #include "model/project/complib.h"
+#include "model/graphframes/graphsetsform.h"
 #include "model/options/genoptions.h"
 #include "model/options/outpopt.h"
 #include "model/options/projectoptions.h"
@@ -332,6 +333,27 @@ TEST(ModelWindowCommands, EveryCommandIsThereWithItsCaptionKeysAndMenu) {
     const QKeySequence Mnemonic(QString("Alt+") + T.at(Amp + 1).toUpper());
     EXPECT_FALSE(Keys.count(Mnemonic)) << T.toStdString();
   }
+}
+
+// OK on a graph options window the user left as it was changes no node, as for every other
+// window; a setting changed there marks the node.
+TEST(ModelWindowCommands, OkOnAnUntouchedGraphOptionsWindowChangesNothing) {
+  TSampleWindow S;
+  ASSERT_NE(S.W, nullptr) << S.LastMessage();
+  TModelform& M = *S.M;
+  S.ClickNode("Case", "SS");
+  ASSERT_FALSE(M.Modified);
+  for (const char* Action : {"StStGraphOptionsAction", "TransGraphOptionsAction"}) {
+    SCOPED_TRACE(Action);
+    modeltest::TWindowPresenter Untouched([](TFieldFormWindow&) {});
+    Untouched.Answer = mrOk;
+    S.Trigger(Action);
+    EXPECT_FALSE(M.Modified);
+  }
+  modeltest::TWindowPresenter Edit([&](TFieldFormWindow&) { M.TransGraphSets->Title3->SetText("Spool-up"); });
+  Edit.Answer = mrOk;
+  S.Trigger("TransGraphOptionsAction");
+  EXPECT_TRUE(M.Modified);
 }
 
 // Every option form opens for the focused node, also for one that stores none of that set yet;
