@@ -53,6 +53,7 @@ bool TModelform::SaveCfg() {
   WriteChangesToLoadedNode(Node);
   DeleteNodesMatchingInAncestorCfgs(Node);
   Modified = false;
+  ForgetTransInputsSwitchedOff();
   LastLoadedXmlNode = Node;
   TakeLoadedValues();
   if (OnRegenerateDetailXmlTree) OnRegenerateDetailXmlTree();
