@@ -9,6 +9,7 @@
 
 #include "kernel/thermo/vyntypes.h"
 #include "model/output/outputpaths.h"
+#include "support/messages.h"
 #include "support/strutils.h"
 
 namespace vyn {
@@ -93,10 +94,10 @@ void InitApplicationFolders(const std::string& AProgramFolder) {
   for (const std::string* F : {&MyVynDocPath, &MyVynDocTablesPath, &MyVynDocProjectsPath}) CreateFolder(*F, false);
 }
 
-std::vector<std::string> SampleProjectFiles() {
+std::vector<std::string> SampleProjectFiles(const std::string& Folder) {
   std::vector<std::string> R;
   std::error_code Ec;
-  for (fs::directory_iterator It(DefaultMdlPath, Ec), End; !Ec && It != End; It.increment(Ec)) {
+  for (fs::directory_iterator It(Folder, Ec), End; !Ec && It != End; It.increment(Ec)) {
     const std::string Ext = UpperCase(It->path().extension().string());
     if ((Ext == ".MXL" || Ext == ".XML") && It->is_regular_file(Ec)) R.push_back(It->path().string());
   }
@@ -104,11 +105,73 @@ std::vector<std::string> SampleProjectFiles() {
   return R;
 }
 
+std::string UserSampleFolder(const std::string& Name) { return MyVynDocProjectsPath + Name + "/"; }
+
+namespace {
+
+std::string SampleMapsSource() { return DefaultMdlPath + "maps"; }
+
+// The program's samples that make the user's folder Name, into the new folder To: the maps, and
+// for the projects folder also the project files (the sources the examples are made from are
+// no samples).
+void CopySampleFiles(const std::string& Name, const fs::path& To) {
+  if (Name == SampleProjectsFolder) {
+    fs::create_directories(To);
+    for (const std::string& F : SampleProjectFiles()) fs::copy_file(F, To / fs::path(F).filename());
+    fs::copy(SampleMapsSource(), To / "maps", fs::copy_options::recursive);
+  } else {
+    fs::copy(SampleMapsSource(), To, fs::copy_options::recursive);
+  }
+}
+
+}  // namespace
+
+bool OriginalSamplesPresent() {
+  std::error_code Ec;
+  return !DefaultMdlPath.empty() && fs::is_directory(DefaultMdlPath, Ec) && fs::is_directory(SampleMapsSource(), Ec);
+}
+
+bool CopySamplesTo(const std::string& Name, std::string& Error) {
+  const fs::path Target = fs::path(UserSampleFolder(Name)).parent_path();
+  const fs::path Part = Target.string() + ".part";
+  std::error_code Ec;
+  if (!OriginalSamplesPresent()) {
+    Error = "the program's samples are missing in " + DefaultMdlPath;
+    return false;
+  }
+  if (fs::exists(Target, Ec)) {
+    Error = Target.string() + " exists already";
+    return false;
+  }
+  try {
+    fs::remove_all(Part);
+    CopySampleFiles(Name, Part);
+    fs::rename(Part, Target);
+    return true;
+  } catch (const fs::filesystem_error& E) {
+    Error = E.what();
+    fs::remove_all(Part, Ec);
+    return false;
+  }
+}
+
 std::vector<std::string> StartupFiles(std::vector<std::string> Params) {
   if (!Params.empty()) return Params;
-  const std::vector<std::string> Samples = SampleProjectFiles();
+  std::error_code Ec;
+  for (const char* Name : {SampleMapsFolder, SampleProjectsFolder}) {
+    if (fs::exists(UserSampleFolder(Name), Ec)) continue;
+    if (!OriginalSamplesPresent()) return Params;  // a program without samples opens none
+    std::string Error;
+    if (CopySamplesTo(Name, Error)) continue;
+    MessageDlg("Could not make your copy of the sample projects in " + UserSampleFolder(Name) + ":\r\n" + Error +
+                   "\r\n\r\nNo sample project is opened.",
+               TMsgDlgType::mtError, mbOK, 0);
+    return Params;
+  }
+  const std::string Folder = UserSampleFolder(SampleProjectsFolder);
+  const std::vector<std::string> Samples = SampleProjectFiles(Folder);
   if (Samples.empty()) return Params;
-  const auto Start = std::find(Samples.begin(), Samples.end(), DefaultMdlPath + StartSampleProject);
+  const auto Start = std::find(Samples.begin(), Samples.end(), Folder + StartSampleProject);
   Params.push_back(Start != Samples.end() ? *Start : Samples.front());
   return Params;
 }

@@ -2,7 +2,8 @@
 //
 // They are the path globals of kernel/thermo/vyntypes.h, every folder ending with '/':
 //   Vynpath               the folder of the program file
-//   DefaultMdlPath        Vynpath + "examples/": the sample projects that come with the program
+//   DefaultMdlPath        Vynpath + "examples/": the sample projects that come with the program,
+//                         read only (the user works on a copy, see UserSampleFolder)
 //   UserAppPath           the user's application data folder, $XDG_DATA_HOME/vyn/
 //                         (~/.local/share/vyn/), the same folder the library and the tools use
 //   AppTempPath           UserAppPath + "temp/"
@@ -19,6 +20,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "kernel/thermo/vyntypes.h"
 
 namespace vyn {
 
@@ -40,14 +43,33 @@ std::string UserDocumentsFolder();
 // report.
 void InitApplicationFolders(const std::string& AProgramFolder = {});
 
-// The project files (".mxl" and ".xml", any case) in DefaultMdlPath, sorted by name.
-std::vector<std::string> SampleProjectFiles();
+// The project files (".mxl" and ".xml", any case) in Folder (DefaultMdlPath: the program's
+// samples), sorted by name.
+std::vector<std::string> SampleProjectFiles(const std::string& Folder = DefaultMdlPath);
+
+// The user's own copy of the samples lives in two folders of MyVynDocProjectsPath: the sample
+// projects, with the maps they name beside them in "maps/" (a project names its maps relative to
+// its own folder), and the sample maps for the user's own projects. The program's samples in
+// DefaultMdlPath are only ever read: an edit and a save go to the user's copy.
+inline constexpr const char* SampleProjectsFolder = "Sample Projects";
+inline constexpr const char* SampleMapsFolder = "Sample Maps";
+// MyVynDocProjectsPath + Name + "/".
+std::string UserSampleFolder(const std::string& Name);
+// Whether the program's samples are there to copy: DefaultMdlPath with its "maps" folder.
+bool OriginalSamplesPresent();
+// Makes the user's folder Name (SampleProjectsFolder or SampleMapsFolder), which must not exist,
+// from the program's samples. The copy is made beside it and renamed into place, so that a copy
+// that fails half-way leaves no folder that would pass for the user's. False, with the reason in
+// Error, when that failed.
+bool CopySamplesTo(const std::string& Name, std::string& Error);
 
 // The sample project the program opens when it is started without a file.
 inline constexpr const char* StartSampleProject = "turbojet.xml";
 
-// What the program opens at its start: the command line's files; without any, the start sample
-// project (else the first sample project), when there is one.
+// What the program opens at its start: the command line's files; without any, the user's copy of
+// the start sample project (else of the first sample project), made first where the user has no
+// copy of the samples yet. A copy that cannot be made is reported, and nothing is opened: the
+// program's own samples are never opened to be edited.
 std::vector<std::string> StartupFiles(std::vector<std::string> Params);
 
 }  // namespace vyn

@@ -421,9 +421,7 @@ void TMainFrm::OpenTable() {
 void TMainFrm::CheckForUpdateActionExecute() { CheckForUpdateOnDemand(UpdateDownloader, Reg, FileVersion); }
 
 void TMainFrm::RevertSampleProjectsActionExecute() {
-  const fs::path Source(DefaultMdlPath), Target = fs::path(MyVynDocProjectsPath) / "Samples";
-  std::error_code Ec;
-  if (DefaultMdlPath.empty() || !fs::is_directory(Source, Ec)) {
+  if (!OriginalSamplesPresent()) {
     ShowError("Could not locate the original model files!\r\n\r\nRevert operation is aborted!");
     return;
   }
@@ -433,18 +431,22 @@ void TMainFrm::RevertSampleProjectsActionExecute() {
     return;
   // The user's copy goes to the trash, never straight away: what was changed can still be had.
   bool Ok = true;
-  if (fs::exists(Target, Ec)) {
-    if (OnMoveToTrash)
-      Ok = OnMoveToTrash(Target.string());
-    else {
-      fs::rename(Target, fs::path(Target.string() + "." + FormatDateTime("yyyymmdd_hhnnss", Now())), Ec);
-      Ok = !Ec;
+  for (const char* Name : {SampleMapsFolder, SampleProjectsFolder}) {
+    const fs::path Target = fs::path(UserSampleFolder(Name)).parent_path();
+    std::error_code Ec;
+    if (fs::exists(Target, Ec)) {
+      if (OnMoveToTrash) {
+        Ok = OnMoveToTrash(Target.string());
+      } else {
+        fs::rename(Target, fs::path(Target.string() + "." + FormatDateTime("yyyymmdd_hhnnss", Now())), Ec);
+        Ok = !Ec;
+      }
     }
-  }
-  if (Ok) {
-    fs::create_directories(Target.parent_path(), Ec);
-    fs::copy(Source, Target, fs::copy_options::recursive, Ec);
-    Ok = !Ec;
+    std::string Ignored;
+    if (!Ok || !CopySamplesTo(Name, Ignored)) {
+      Ok = false;
+      break;
+    }
   }
   if (!Ok) ShowError("Error reverting sample maps and projects");
 }

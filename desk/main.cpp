@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
   App.processEvents();
 
   TMainFrm Main;
-  // Without a file to open, the sample project that comes with the program.
+  // Without a file to open, the user's copy of the sample project (made when missing).
   TMainWindow Window(Main, StartupFiles(Params));
   Window.ModelWindowFactory = CreateModelformWindow;
   TQtInstanceReceiver Receiver;

@@ -1008,6 +1008,13 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   // The same for the series/transient input switches (TransEnable) of the flight conditions and
   // of every control component on the panel.
   int CheckOrSetTransInputState(bool DoSet, bool ToValue);
+  // Switches them all off, as a case control's OK and run do, and notes those that were on: the
+  // save's question of the node names them (TransInputsSwitchedOffNote) until the node is saved.
+  void SwitchTransInputsOff();
+  // "\r\n\r\nTransient input of FuelCtrl, of the flight conditions: switched off": the tables
+  // switched off so in Node, loaded, and off still; empty when there are none.
+  std::string TransInputsSwitchedOffNote(const TVynXmlNode& Node) const;
+  void ForgetTransInputsSwitchedOff();
   // The model window takes no input while a run drives it.
   bool Enabled() const { return FEnabled; }
   void SetEnabled(bool Value);
@@ -1384,6 +1391,12 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   // ==== end of the graph settings' block =========================================================
 
  private:
+  // The transient input switches with the names the save's question gives them.
+  std::vector<std::pair<std::string, TCheckFld*>> TransInputSwitches() const;
+  struct TSwitchedOff {
+    TVynXmlNode Node;  // the node loaded when they were switched off
+    std::unordered_set<std::string> Names;
+  } FTransInputsSwitchedOff;
   bool InCalcList(const TVyncomp* C) const;
   void AppendSimple(TVyncomp* C);
   void AppendToCalcList(TVyncomp* C);

@@ -71,14 +71,48 @@ int TModelform::CheckOrSetDeteriorationState(bool DoSet, bool ToValue) {
   return CheckOrSetSwitches(Switches, DoSet, ToValue);
 }
 
-int TModelform::CheckOrSetTransInputState(bool DoSet, bool ToValue) {
-  std::vector<TCheckFld*> Switches;
-  if (FlightConditionsForm) Switches.push_back(FlightConditionsForm->TransEnable);
+std::vector<std::pair<std::string, TCheckFld*>> TModelform::TransInputSwitches() const {
+  std::vector<std::pair<std::string, TCheckFld*>> R;
+  if (FlightConditionsForm) R.emplace_back("the flight conditions", FlightConditionsForm->TransEnable);
   for (const auto& P : FModelBox)
     if (auto* C = dynamic_cast<TCtrlForm*>(P->Compform()); C && !P->Deleted)
-      Switches.push_back(&C->TransEnable());
+      R.emplace_back(C->CompNameText(), &C->TransEnable());
+  return R;
+}
+
+int TModelform::CheckOrSetTransInputState(bool DoSet, bool ToValue) {
+  std::vector<TCheckFld*> Switches;
+  for (const auto& [Name, Switch] : TransInputSwitches()) Switches.push_back(Switch);
   return CheckOrSetSwitches(Switches, DoSet, ToValue);
 }
+
+void TModelform::SwitchTransInputsOff() {
+  if (FTransInputsSwitchedOff.Node != LastLoadedXmlNode) FTransInputsSwitchedOff = {LastLoadedXmlNode, {}};
+  for (const auto& [Name, Switch] : TransInputSwitches())
+    if (Switch->Checked()) FTransInputsSwitchedOff.Names.insert(Name);
+  CheckOrSetTransInputState(true, false);
+}
+
+std::string TModelform::TransInputsSwitchedOffNote(const TVynXmlNode& Node) const {
+  if (!Node || FTransInputsSwitchedOff.Node != Node) return {};
+  // Those switched on again since are no news; the flight conditions are named last.
+  std::vector<std::string> Off;
+  bool FlightConditions = false;
+  for (const auto& [Name, Switch] : TransInputSwitches()) {
+    if (!FTransInputsSwitchedOff.Names.count(Name) || Switch->Checked()) continue;
+    if (FlightConditionsForm && Switch == FlightConditionsForm->TransEnable)
+      FlightConditions = true;
+    else
+      Off.push_back(Name);
+  }
+  if (FlightConditions) Off.push_back("the flight conditions");
+  if (Off.empty()) return {};
+  std::string Note = "\r\n\r\nTransient input";
+  for (std::size_t i = 0; i < Off.size(); ++i) Note += (i ? ", of " : " of ") + Off[i];
+  return Note + ": switched off";
+}
+
+void TModelform::ForgetTransInputsSwitchedOff() { FTransInputsSwitchedOff = {}; }
 
 std::string TModelform::OPointCommentString(const std::string& CustomString) const {
   const std::string& Base = CustomString.empty() ? OPointComment : CustomString;

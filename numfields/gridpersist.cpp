@@ -1,5 +1,6 @@
 // The numeric grid in project XML and in the legacy stream, and its table interpolation.
 #include <algorithm>
+#include <map>
 #include <cmath>
 
 #include "numfields/loadrefusals.h"
@@ -291,7 +292,19 @@ void TNumGrid::ReadValueFromXML(TXmlNode Node) {
   ReportStoredCellRefusals();
 }
 
-bool TNumGrid::XmlValueChanged(TXmlNode ParentXmlNode) {
+bool TNumGrid::XmlValueChanged(TXmlNode ParentXmlNode) { return StoredDiffers(ParentXmlNode, false); }
+
+bool TNumGrid::StoredInputsDiffer(TXmlNode ParentXmlNode) { return StoredDiffers(ParentXmlNode, true); }
+
+bool TNumGrid::IsResultColumn(int ACol) const {
+  return std::find(FResultColumns.begin(), FResultColumns.end(), ACol) != FResultColumns.end();
+}
+
+// AsRead: only what the user reads counts, so neither the cells a run or a check fills nor the
+// mark an OK left; a part the element does not store (a child's element keeps only what differs
+// from its parent's) is passed over.
+bool TNumGrid::StoredDiffers(TXmlNode ParentXmlNode, bool AsRead) {
+  const bool Missing = !AsRead && FChangedAfterOK;
   // A stored count that does not read (a damaged file) differs from every present one; the test
   // runs before every save and must not stop it.
   auto Differs = [](TXmlNode N, int Present) {
@@ -303,35 +316,38 @@ bool TNumGrid::XmlValueChanged(TXmlNode ParentXmlNode) {
   };
   if (TXmlNode N = ParentXmlNode.NodeByName("Colcount")) {
     if (Differs(N, FColCount)) return true;
-  } else if (FChangedAfterOK) {
+  } else if (Missing) {
     return true;
   }
   if (TXmlNode N = ParentXmlNode.NodeByName("Rowcount")) {
     if (Differs(N, RowCount())) return true;
-  } else if (FChangedAfterOK) {
+  } else if (Missing) {
     return true;
   }
-  TXmlNode Cols = ParentXmlNode.NodeByName("Cols");
-  if (!Cols) return FChangedAfterOK;
-  TXmlNode U = Cols.NodeByName("Units");
-  if (!U) return FChangedAfterOK;
-  std::vector<std::string> Names = SplitAtSemicolon(U.Value());
-  for (std::size_t i = 0; i < Names.size() && int(i) < FColCount; ++i) {
-    TUnitSystem Us;
-    if (!UnitSystemFromName(Names[i], Us) || Us != FColumns[int(i)].UnitSystem()) return true;
+  const TXmlNode Cols = ParentXmlNode.NodeByName("Cols");
+  const TXmlNode U = Cols ? Cols.NodeByName("Units") : TXmlNode();
+  const TXmlNode S = Cols ? Cols.NodeByName("StringCols") : TXmlNode();
+  if (!U && !AsRead) return Missing;
+  if (U) {
+    std::vector<std::string> Names = SplitAtSemicolon(U.Value());
+    for (std::size_t i = 0; i < Names.size() && int(i) < FColCount; ++i) {
+      TUnitSystem Us;
+      if (!UnitSystemFromName(Names[i], Us) || Us != FColumns[int(i)].UnitSystem()) return true;
+    }
   }
-  TXmlNode S = Cols.NodeByName("StringCols");
-  if (!S) return FChangedAfterOK;
-  std::vector<std::string> Flags = SplitAtSemicolon(S.Value());
-  for (std::size_t i = 0; i < Flags.size() && int(i) < FColCount; ++i) {
-    try {
-      if (XmlTextToBool(Flags[i]) != FColumns[int(i)].StringCol()) return true;
-    } catch (const EConvertError&) {
-      return true;
+  if (!S && !AsRead) return Missing;
+  if (S) {
+    std::vector<std::string> Flags = SplitAtSemicolon(S.Value());
+    for (std::size_t i = 0; i < Flags.size() && int(i) < FColCount; ++i) {
+      try {
+        if (XmlTextToBool(Flags[i]) != FColumns[int(i)].StringCol()) return true;
+      } catch (const EConvertError&) {
+        return true;
+      }
     }
   }
   TXmlNode Rows = ParentXmlNode.NodeByName("Rows");
-  if (!Rows) return FChangedAfterOK;
+  if (!Rows) return Missing;  // and nothing stored differs as read
   std::vector<TXmlNode> Children = Rows.Elements();
   const std::size_t n = std::min(std::size_t(RowCount()), Children.size());
   for (std::size_t k = 0; k < n; ++k) {
@@ -344,15 +360,73 @@ bool TNumGrid::XmlValueChanged(TXmlNode ParentXmlNode) {
     if (r < FFixedRows || r >= RowCount()) continue;
     std::vector<std::string> Texts = SplitAtSemicolon(Children[k].Value());
     for (int c = 0; c < FColCount; ++c) {
+      if (AsRead && IsResultColumn(c)) continue;
       const std::string& T = std::size_t(c) < Texts.size() ? Texts[std::size_t(c)] : std::string();
-      // Compared as the cell would be written, so that a text with ';' or a line break is no
-      // change after every save.
-      std::string Cell = Cells(c, r);
-      Cell.erase(std::remove(Cell.begin(), Cell.end(), ';'), Cell.end());
-      if (ReplaceAll(std::move(Cell), "\r\n", XmlLineBreak) != T) return true;
+      if (CellAsStored(c, r) != T) return true;
     }
   }
   return false;
+}
+
+// Compared as the cell would be written, so that a text with ';' or a line break is no change
+// after every save.
+std::string TNumGrid::CellAsStored(int ACol, int ARow) const {
+  std::string Cell = Cells(ACol, ARow);
+  Cell.erase(std::remove(Cell.begin(), Cell.end(), ';'), Cell.end());
+  return ReplaceAll(std::move(Cell), "\r\n", XmlLineBreak);
+}
+
+std::pair<std::string, std::string> TNumGrid::ReadableDifferingRows(TXmlNode ParentXmlNode) {
+  // The stored rows by index, their cells as stored.
+  std::map<int, std::vector<std::string>> Stored;
+  int StoredRows = FFixedRows;
+  if (TXmlNode Rows = ParentXmlNode.NodeByName("Rows"))
+    for (TXmlNode Child : Rows.Elements()) {
+      int r = -1;
+      try {
+        r = StoredRowIndex(Child.Name());
+      } catch (const EConvertError&) {
+        continue;
+      }
+      if (r < FFixedRows) continue;
+      Stored[r] = SplitAtSemicolon(Child.Value());
+      StoredRows = std::max(StoredRows, r + 1);
+    }
+  const auto Readable = [](std::string Text) {
+    return Trim(ReplaceAll(ReplaceAll(std::move(Text), XmlLineBreak, " "), "\r\n", " "));
+  };
+  const auto Title = [&](int c) {
+    const std::string T = Readable(FColumns[c].Title().Caption());
+    return T.empty() ? "column " + std::to_string(c + 1) : T;
+  };
+  constexpr int Shown = 5;
+  std::string Old, New;
+  int Differing = 0;
+  for (int r = FFixedRows; r < std::max(StoredRows, RowCount()); ++r) {
+    const auto S = Stored.find(r);
+    const bool InStored = S != Stored.end(), Present = r < RowCount();
+    std::string OldRow, NewRow;
+    bool Differs = InStored != Present;
+    for (int c = 0; c < FColCount; ++c) {
+      if (IsResultColumn(c)) continue;
+      const std::string T = InStored && std::size_t(c) < S->second.size() ? S->second[std::size_t(c)] : std::string();
+      const std::string P = Present ? CellAsStored(c, r) : std::string();
+      Differs = Differs || T != P;
+      if (T.empty() && P.empty()) continue;
+      OldRow += (OldRow.empty() ? "" : ", ") + Title(c) + " = " + Readable(T);
+      NewRow += (NewRow.empty() ? "" : ", ") + Title(c) + " = " + Readable(P);
+    }
+    if (!Differs || ++Differing > Shown) continue;
+    const std::string Name = "row " + std::to_string(r - FFixedRows + 1) + ": ";
+    Old += (Old.empty() ? "" : "\r\n") + Name + (InStored ? OldRow : "(none)");
+    New += (New.empty() ? "" : "\r\n") + Name + (Present ? NewRow : "(none)");
+  }
+  if (Differing > Shown) {
+    const std::string More = "\r\n... and " + std::to_string(Differing - Shown) + " more rows";
+    Old += More;
+    New += More;
+  }
+  return {Old, New};
 }
 
 std::string TNumGrid::GetXMLValueText(TXmlNode ParentXmlNode) {

@@ -18,6 +18,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "numfields/numcolumn.h"
@@ -316,6 +317,13 @@ class TNumGrid : public TFieldBase {
   // ---- persistence (XML and legacy stream)
   void ReadfromStream(TReader& Reader) override;
   bool XmlValueChanged(TXmlNode ParentXmlNode) override;
+  // Whether the element holds inputs the user reads otherwise than the present cells: the test of
+  // XmlValueChanged without the result columns and without the mark an OK left.
+  bool StoredInputsDiffer(TXmlNode ParentXmlNode);
+  // The rows whose inputs differ between the element and the present cells, as the user reads
+  // them ("row 2: Time [s] = 1, Wf [kg/s] = 0.3"): stored and present, one row a line, at most five
+  // rows and then how many more.
+  std::pair<std::string, std::string> ReadableDifferingRows(TXmlNode ParentXmlNode);
   // "Row" + index, zero-padded to as many digits as the row count has.
   static std::string RowElementName(int ARow, int ARowCount);
 
@@ -391,6 +399,10 @@ class TNumGrid : public TFieldBase {
   const std::string& OldCelltxt() const { return FOldCelltxt; }
 
  protected:
+  bool StoredDiffers(TXmlNode ParentXmlNode, bool AsRead);
+  bool IsResultColumn(int ACol) const;
+  // A cell's text as a save writes it.
+  std::string CellAsStored(int ACol, int ARow) const;
   void WriteValueToXML(TXmlNode Node) override;
   void ReadValueFromXML(TXmlNode Node) override;
   void WriteValueToStream(TWriter& Writer) override;

@@ -107,4 +107,27 @@ std::string StoredInputValuesText(const TFieldForm& Form) {
   return Text;
 }
 
+bool StoredValueReadsOtherwise(TControlBase& Field, TXmlNode Element) {
+  auto* F = dynamic_cast<TFieldBase*>(&Field);
+  if (!F) return true;
+  if (auto* G = dynamic_cast<TNumGrid*>(F)) return G->StoredInputsDiffer(Element);
+  if (auto* C = dynamic_cast<TComboBoxFld*>(F))
+    if (const TXmlNode Text = Element.NodeByName("Text")) return Text.Value() != C->Text();
+  const bool Marked = F->ChangedAfterOK();
+  F->SetChangedAfterOK(false);
+  struct TRestore {
+    TFieldBase& F;
+    bool Marked;
+    ~TRestore() { F.SetChangedAfterOK(Marked); }
+  } Restore{*F, Marked};
+  return F->XmlValueChanged(Element);
+}
+
+std::pair<std::string, std::string> ReadableStoredAndPresentValues(TControlBase& Field, TXmlNode Element) {
+  if (auto* G = dynamic_cast<TNumGrid*>(&Field)) return G->ReadableDifferingRows(Element);
+  INumFld* F = Field.AsNumFld();
+  if (!F) return {NoXmlValueText, NoXmlValueText};
+  return {F->GetXMLValueText(Element), F->GetValueText()};
+}
+
 }  // namespace vyn

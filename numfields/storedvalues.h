@@ -4,6 +4,9 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+
+#include "support/xmlnode.h"
 
 namespace vyn {
 
@@ -26,5 +29,14 @@ std::string StoredInputText(TControlBase& Field);
 std::string StoredValuesText(const TFieldForm& Form);
 // The same of what the user gave, less what a run or a check fills.
 std::string StoredInputValuesText(const TFieldForm& Form);
+
+// Whether Element, as a save of Field wrote it (in this node or in another), holds a value the user
+// reads otherwise than Field's present one. Unlike the field's own change test it leaves out what
+// the user does not read: the mark an OK left, the cells a run or a check fills, and the place in
+// its list of a choice whose text is the same.
+bool StoredValueReadsOtherwise(TControlBase& Field, TXmlNode Element);
+// The value stored in Element and Field's present one, as the user reads them: for a grid the rows
+// that differ, by number and column title.
+std::pair<std::string, std::string> ReadableStoredAndPresentValues(TControlBase& Field, TXmlNode Element);
 
 }  // namespace vyn

@@ -397,8 +397,9 @@ void TCaseCtrlForm::SetTransOrStStOptions() {
     O.Tmax->SetValue(1e20);
     O.CoreOptionsChanged();
   }
-  // This control's own table is the one that drives the run.
-  M->CheckOrSetTransInputState(true, false);
+  // This control's own table is the one that drives the run; the save's question names the
+  // tables this switched off.
+  M->SwitchTransInputsOff();
   if (IsSeries(T)) TransEnable().SetChecked(ActiveCheckFld().Checked());
 }
 

@@ -379,14 +379,15 @@ void TGraphFrame::OptionsExecute() {
     TRepaintAfterDialog Restore(*this);
     S.SetCaption(Caption() + "   Graph Options");
     S.FontDialogFont = Graph.Font();
-    if (S.ShowModal() == mrOk) {
+    // The model's node is changed only by an OK that changed a setting it stores (the font is the
+    // program's); its edit marks it so.
+    if ((OwningModelForm ? OwningModelForm->EditOptionsForm(S, "") : S.ShowModal()) == mrOk) {
       Graph.SetFont(S.FontDialogFont);
       if (TJzRegistry* R = ApplicationSettings()) {
         R->WriteString("GraphFont", S.FontDialogFont.Name);
         R->WriteInteger("GraphFontSize", S.FontDialogFont.Size);
       }
       SetGraph_from_GraphSettings();
-      if (OwningModelForm) OwningModelForm->SetChangeStatus(true, ctInput);
     }
   }
   if (AutorefreshOn()) Graph.Invalidate();

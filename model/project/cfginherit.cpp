@@ -9,6 +9,7 @@
 #include "model/options/envoptions.h"
 #include "model/project/cfgwalk.h"
 #include "numfields/fieldform.h"
+#include "numfields/storedvalues.h"
 #include "support/flagscope.h"
 #include "support/messages.h"
 #include "support/strutils.h"
@@ -93,9 +94,8 @@ void TModelform::DeleteInheritedNodesInChildCfgs(TFieldForm* Sender, TVynXmlNode
     return;
   }
   if (!CfgNode) return;
-  INumFld* Field = nullptr;
-  if (Sender)
-    if (TControlBase* C = Sender->FindStoredFld(LastPathID(IDPath))) Field = C->AsNumFld();
+  TControlBase* Field = Sender ? Sender->FindStoredFld(LastPathID(IDPath)) : nullptr;
+  if (Field && !Field->AsNumFld()) Field = nullptr;
   const std::string DependingValue = [&]() -> std::string {
     if (!Sender || DependingOnNumFld.empty()) return {};
     TControlBase* C = Sender->FindNumFld(DependingOnNumFld);
@@ -105,11 +105,12 @@ void TModelform::DeleteInheritedNodesInChildCfgs(TFieldForm* Sender, TVynXmlNode
   for (const TVynXmlNode& Child : ChildCfgs(CfgNode)) {
     if (LastConfirmAnswer == mrNoToAll) return;
     if (TVynXmlNode X = Child.FindNodebyIDPath(IDPath, Child)) {
+      // A copy the user reads as the new value goes without a question.
       bool Delete = !Options.ConfirmPropChanges || LastConfirmAnswer == mrYesToAll ||
-                    (Field && !Field->XmlValueChanged(X));
+                    (Field && !StoredValueReadsOtherwise(*Field, X));
       if (!Delete) {
-        const std::string OldValue = Field ? Field->GetXMLValueText(X) : "<no value>";
-        const std::string NewValue = Field ? Field->GetValueText() : "<no value>";
+        const auto [OldValue, NewValue] = Field ? ReadableStoredAndPresentValues(*Field, X)
+                                                : std::pair<std::string, std::string>(NoXmlValueText, NoXmlValueText);
         const std::string Where = Child.Name() + " '" + Child.AttributeByName("ID") + "'";
         const std::string Question =
             DependingOnNumFld.empty()

@@ -54,6 +54,7 @@ bool TModelform::SaveCfg() {
   LoadedValues->WriteChangesToLoadedNode(Node);
   DeleteNodesMatchingInAncestorCfgs(Node);
   Modified = false;
+  ForgetTransInputsSwitchedOff();
   LastLoadedXmlNode = Node;
   LoadedValues->TakeSavedValues();
   if (OnRegenerateDetailXmlTree) OnRegenerateDetailXmlTree();

@@ -244,8 +244,8 @@ bool TModelform::CheckConfigSave(TVynXmlNode ANode) {
                             (ANode.HasAttribute("ID") ? " \"" + ANode.AttributeByName("ID") + "\"" : "");
   const bool AutoSave = Kind == ctCfgCase ? Options.AutoCaseSave : Options.AutoCfgSave;
   if (!AutoSave) {
-    const int Answer = MessageDlg("Save " + Title + " changes?", TMsgDlgType::mtConfirmation,
-                                  mbYesNoCancel, 0);
+    const int Answer = MessageDlg("Save " + Title + " changes?" + TransInputsSwitchedOffNote(ANode),
+                                  TMsgDlgType::mtConfirmation, mbYesNoCancel, 0);
     if (Answer == mrCancel) return false;
     if (Answer == mrNo) {
       Modified = false;  // the changes go when the next node loads

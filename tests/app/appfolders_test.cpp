@@ -55,12 +55,49 @@ TEST(AppFolders, SampleProjects) {
   Home.Write("prog/examples/maps/fan.mxl", "x");
   EXPECT_EQ(SampleProjectFiles(),
             (std::vector<std::string>{DefaultMdlPath + "Afterburner.XML", DefaultMdlPath + "turbojet.mxl"}));
-  // A start without a file opens the start sample when it is there, else the first sample; files
-  // given are opened as given.
-  EXPECT_EQ(StartupFiles({}), std::vector<std::string>{DefaultMdlPath + "Afterburner.XML"});
-  Home.Write("prog/examples/turbojet.xml", "x");
-  EXPECT_EQ(StartupFiles({}), std::vector<std::string>{DefaultMdlPath + "turbojet.xml"});
   EXPECT_EQ(StartupFiles({"a.mxl"}), std::vector<std::string>{"a.mxl"});
+}
+
+// A start without a file opens the user's copy of the start sample, made from the program's
+// samples when the user has none, and kept as the user left it afterwards: the program's own
+// samples are never opened to be edited.
+TEST(AppFolders, AStartWithoutAFileOpensTheUsersCopyOfTheSamples) {
+  TScopedHome Home;
+  Home.Write("prog/examples/turbojet.xml", "tj");
+  Home.Write("prog/examples/Afterburner.XML", "ab");
+  Home.Write("prog/examples/maps/fan.map", "fan");
+  Home.Write("prog/examples/turbojet.cpp", "source");
+  const std::string Projects = MyVynDocProjectsPath + "Sample Projects/";
+  const std::string Maps = MyVynDocProjectsPath + "Sample Maps/";
+  EXPECT_EQ(UserSampleFolder(SampleProjectsFolder), Projects);
+  EXPECT_EQ(StartupFiles({}), std::vector<std::string>{Projects + "turbojet.xml"});
+  // The projects with the maps they name beside them, and the maps; not the examples' sources.
+  EXPECT_EQ(apptest::ReadFile(Projects + "turbojet.xml"), "tj");
+  EXPECT_EQ(apptest::ReadFile(Projects + "Afterburner.XML"), "ab");
+  EXPECT_EQ(apptest::ReadFile(Projects + "maps/fan.map"), "fan");
+  EXPECT_EQ(apptest::ReadFile(Maps + "fan.map"), "fan");
+  EXPECT_FALSE(std::filesystem::exists(Projects + "turbojet.cpp"));
+
+  Home.Write("Documents/Vyn/projects/Sample Projects/turbojet.xml", "edited");
+  EXPECT_EQ(StartupFiles({}), std::vector<std::string>{Projects + "turbojet.xml"});
+  EXPECT_EQ(apptest::ReadFile(Projects + "turbojet.xml"), "edited");
+  EXPECT_EQ(apptest::ReadFile(DefaultMdlPath + "turbojet.xml"), "tj");
+  // Without the start sample in the user's copy, the first sample there.
+  std::filesystem::remove(Projects + "turbojet.xml");
+  EXPECT_EQ(StartupFiles({}), std::vector<std::string>{Projects + "Afterburner.XML"});
+}
+
+// A copy that cannot be made is reported, leaves no half copy behind, and opens nothing.
+TEST(AppFolders, ACopyOfTheSamplesThatCannotBeMadeOpensNothing) {
+  TScopedHome Home;
+  Home.Write("prog/examples/turbojet.xml", "tj");
+  Home.Write("prog/examples/maps/fan.map", "fan");
+  std::filesystem::remove_all(MyVynDocProjectsPath);
+  Home.Write("Documents/Vyn/projects", "a file where the folder belongs");
+  EXPECT_TRUE(StartupFiles({}).empty());
+  EXPECT_TRUE(apptest::Said(*Home.Messages, "Could not make your copy of the sample projects in " +
+                                                MyVynDocProjectsPath + "Sample Maps/"));
+  EXPECT_EQ(apptest::ReadFile(DefaultMdlPath + "turbojet.xml"), "tj");
 }
 
 TEST(AppFolders, NoSampleProjectNoStartFile) {

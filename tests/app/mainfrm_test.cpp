@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "app/appfolders.h"
 #include "app/mainfrm.h"
 #include "app/recentfiles.h"
 #include "app/userid.h"
@@ -430,6 +431,39 @@ TEST_F(MainFrm, ATableFileOpenInAWindowIsNotOpenedInAnother) {
   Chosen = File;
   M.OpenTable();
   EXPECT_EQ(M.TableWindows().size(), 1u);
+}
+
+// "Revert sample projects" puts the user's copy aside (to the trash, here under a dated name) and
+// makes it anew from the program's samples, which it only reads.
+TEST_F(MainFrm, RevertSampleProjectsMakesTheUsersCopyAnew) {
+  TMainFrm M;
+  M.RevertSampleProjectsActionExecute();
+  EXPECT_TRUE(Said(*Home.Messages, "Could not locate the original model files!"));
+
+  Home.Write("prog/examples/turbojet.xml", "tj");
+  Home.Write("prog/examples/maps/fan.map", "fan");
+  const std::string Projects = UserSampleFolder(SampleProjectsFolder);
+  Home.Write("Documents/Vyn/projects/Sample Projects/turbojet.xml", "edited");
+  Home.Write("Documents/Vyn/projects/Sample Projects/mine.xml", "mine");
+  Home.Messages->QueueAnswer(mrCancel);
+  M.RevertSampleProjectsActionExecute();
+  EXPECT_EQ(apptest::ReadFile(Projects + "turbojet.xml"), "edited");
+
+  std::vector<std::string> Trashed;
+  M.OnMoveToTrash = [&](const std::string& Folder) {
+    Trashed.push_back(Folder);
+    fs::rename(Folder, Folder + ".trashed");
+    return true;
+  };
+  Home.Messages->QueueAnswer(mrOk);
+  M.RevertSampleProjectsActionExecute();
+  EXPECT_EQ(Trashed, std::vector<std::string>{MyVynDocProjectsPath + "Sample Projects"});
+  EXPECT_EQ(apptest::ReadFile(Projects + "turbojet.xml"), "tj");
+  EXPECT_EQ(apptest::ReadFile(Projects + "maps/fan.map"), "fan");
+  EXPECT_EQ(apptest::ReadFile(UserSampleFolder(SampleMapsFolder) + "fan.map"), "fan");
+  EXPECT_FALSE(fs::exists(Projects + "mine.xml"));
+  EXPECT_EQ(apptest::ReadFile(MyVynDocProjectsPath + "Sample Projects.trashed/mine.xml"), "mine");
+  EXPECT_FALSE(Said(*Home.Messages, "Error reverting"));
 }
 
 }  // namespace

@@ -39,8 +39,11 @@
 #include "app/ui/mainwindow.h"
 #include "app/ui/modelformhost.h"
 #include "components/controls/apiinterfacecomp.h"
+#include "components/controls/casectrlmanual.h"
 #include "model/modelform.h"
 #include "model/project/complib.h"
+#include "model/graphframes/graphsetsform.h"
+#include "model/options/flycon.h"
 #include "model/options/genoptions.h"
 #include "model/options/outpopt.h"
 #include "model/options/projectoptions.h"
@@ -332,6 +335,68 @@ TEST(ModelWindowCommands, EveryCommandIsThereWithItsCaptionKeysAndMenu) {
     const QKeySequence Mnemonic(QString("Alt+") + T.at(Amp + 1).toUpper());
     EXPECT_FALSE(Keys.count(Mnemonic)) << T.toStdString();
   }
+}
+
+// OK on a graph options window the user left as it was changes no node, as for every other
+// window; a setting changed there marks the node.
+TEST(ModelWindowCommands, OkOnAnUntouchedGraphOptionsWindowChangesNothing) {
+  TSampleWindow S;
+  ASSERT_NE(S.W, nullptr) << S.LastMessage();
+  TModelform& M = *S.M;
+  S.ClickNode("Case", "SS");
+  ASSERT_FALSE(M.Modified);
+  for (const char* Action : {"StStGraphOptionsAction", "TransGraphOptionsAction"}) {
+    SCOPED_TRACE(Action);
+    modeltest::TWindowPresenter Untouched([](TFieldFormWindow&) {});
+    Untouched.Answer = mrOk;
+    S.Trigger(Action);
+    EXPECT_FALSE(M.Modified);
+  }
+  modeltest::TWindowPresenter Edit([&](TFieldFormWindow&) { M.TransGraphSets->Title3->SetText("Spool-up"); });
+  Edit.Answer = mrOk;
+  S.Trigger("TransGraphOptionsAction");
+  EXPECT_TRUE(M.Modified);
+}
+
+// In a transient case OK on a case control switches the other transient tables off, as designed;
+// the question when the case is left names them, so that Yes is an informed answer, until the
+// case is saved.
+TEST(ModelWindowCommands, TheSaveQuestionNamesTheTransientTablesACaseControlSwitchedOff) {
+  TSampleWindow S;
+  ASSERT_NE(S.W, nullptr) << S.LastMessage();
+  TModelform& M = *S.M;
+  S.ClickNode("Case", "TR");
+  auto& Fuel = dynamic_cast<TCtrlForm&>(*M.FindVyncompform("FuelCtrl"));
+  ASSERT_TRUE(Fuel.TransEnable().Checked());
+  ASSERT_TRUE(M.FlightConditionsForm->TransEnable->Checked());
+  // A case control that drives no input yet (an empty row would be refused at OK).
+  auto& Sweep = dynamic_cast<TManualCaseCtrlForm&>(
+      *PlacePaletteComponent(M, "TManualCaseCtrlForm", "Sweep", 0, 300).Compform());
+  Sweep.InputControlGrid().SetRowCount(Sweep.InputControlGrid().FixedRows());
+  // Placing it switched the tables off; the case holds them on, as a file may store it.
+  Fuel.TransEnable().SetChecked(true);
+  M.FlightConditionsForm->TransEnable->SetChecked(true);
+
+  M.SelectComp(*Sweep.Owner(), false);
+  {
+    modeltest::TWindowPresenter Ok([](TFieldFormWindow&) {});
+    Ok.Answer = mrOk;
+    S.Trigger("ComponentEditAction");
+  }
+  EXPECT_FALSE(Fuel.TransEnable().Checked());
+  EXPECT_FALSE(M.FlightConditionsForm->TransEnable->Checked());
+  EXPECT_TRUE(M.Modified);
+  const std::string Question = "Save Case \"TR\" changes?";
+  S.Home.Messages->QueueAnswer(mrCancel);
+  S.ClickNode("Case", "SS");
+  EXPECT_EQ(S.LastMessage(), Question + "\r\n\r\nTransient input of FuelCtrl, of the flight conditions: switched off");
+
+  // Saved, they are the case's: a later change asks plainly.
+  S.Trigger("SaveNodeChanges");
+  M.SetChangeStatus(true, ctInput);
+  S.Home.Messages->QueueAnswer(mrCancel);
+  S.ClickNode("Case", "SS");
+  EXPECT_EQ(S.LastMessage(), Question);
 }
 
 // Every option form opens for the focused node, also for one that stores none of that set yet;

@@ -1,7 +1,8 @@
 // The program started without a file, as scripts/run.sh starts it: the main window opens the
-// sample turbojet beside the program in a model window, on the case it was saved on, and that
-// case runs with the maps beside the project found although the working folder is another, and
-// writes all its outputs into the result table defined when the project opened.
+// user's copy of the sample turbojet (made from the one beside the program) in a model window, on
+// the case it was saved on, and that case runs with the maps beside the project found although the
+// working folder is another, and writes all its outputs into the result table defined when the
+// project opened. A save goes to the user's copy: the program's sample stays as it came.
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "app/ui/mainwindow.h"
 #include "app/ui/modelformhost.h"
 #include "model/modelform.h"
+#include "model/options/runoptions.h"
 #include "model/output/outpdmod.h"
 #include "tests/app/appfixture.h"
 #include "tests/model/outputcolumns.h"
@@ -22,7 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(StartSample, WithoutAFileTheSampleTurbojetOpensAndRuns) {
+TEST(StartSample, WithoutAFileTheUsersCopyOfTheSampleTurbojetOpensRunsAndIsSaved) {
   apptest::TScopedHome Home;
   RegisterAllClasses();
   fs::copy(VYN_EXAMPLES_DIR "/turbojet.xml", DefaultMdlPath + "turbojet.xml");
@@ -39,7 +41,10 @@ TEST(StartSample, WithoutAFileTheSampleTurbojetOpensAndRuns) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
   ASSERT_EQ(Main.ModelWindows().size(), 1u) << FirstMessage();
   const TModelWindow& W = *Main.ModelWindows()[0];
-  EXPECT_EQ(W.ProjectFileName, DefaultMdlPath + "turbojet.xml");
+  const std::string Program = DefaultMdlPath + "turbojet.xml";
+  const std::string Copy = MyVynDocProjectsPath + "Sample Projects/turbojet.xml";
+  const std::string Shipped = apptest::ReadFile(Program);
+  EXPECT_EQ(W.ProjectFileName, Copy);
   TModelform& Model = W.Model();
   EXPECT_NE(Model.FindVyncompform("Inlet"), nullptr);
   EXPECT_EQ(Model.GetCaseType(), ctpSteadyState);
@@ -56,6 +61,13 @@ TEST(StartSample, WithoutAFileTheSampleTurbojetOpensAndRuns) {
     EXPECT_EQ(R.Text.find("table fields not found"), std::string::npos) << R.Text;
   }
   EXPECT_EQ(modeltest::OutputsMissingInLastRow(Model, Model.OutputDataModule->StStOutputTable), "");
+
+  // An edit saved as Ctrl+S saves it lands in the user's copy.
+  Model.IterOptions->Acrcy->SetValue(0.00042);
+  Model.SetChangeStatus(true, ctInput);
+  EXPECT_TRUE(Model.SaveProject(false)) << FirstMessage();
+  EXPECT_NE(apptest::ReadFile(Copy).find("0.00042"), std::string::npos);
+  EXPECT_EQ(apptest::ReadFile(Program), Shipped);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "model/options/envoptions.h"
+#include "model/options/outpopt.h"
+#include "numfields/numgrid.h"
 #include "projectfixture.h"
 
 namespace vyn::modeltest {
@@ -61,6 +63,52 @@ TEST(Inheritance, ChangedValuePropagatesIntoChildrenAsAnswered) {
   P.SetValue("Duct", false, 2);
   P.Save();
   EXPECT_TRUE(DuctField(P.Find("Case", "SS"), "Value"));
+}
+
+// A child's copy that reads as the new value goes without a question, also after an OK marked the
+// field changed and where only a check's result cells differ; the question shows what the user
+// reads.
+TEST(Inheritance, PropagationAsksOnlyWhereTheValuesReadOtherwise) {
+  {
+    TInherit P;
+    TAttended Ask;
+    P.M.Options.ConfirmPropChanges = true;
+    P.Select(P.M.RefModelNode());
+    P.SetValue("Duct", false, 5);  // what the case SS stores
+    P.Form("Duct").Value->SetChangedAfterOK(true);  // as the window's OK leaves it
+    Ask.Service.QueueAnswer(mrNo);
+    P.Save();
+    EXPECT_EQ(MessagesContaining(Ask.Service, "Propagate change of 'Value'"), 1);
+    EXPECT_EQ(MessagesContaining(Ask.Service, "into Case 'SS_sub'?\r\n\r\nOld value = 6\r\n\r\nNew value = 5"), 1);
+    EXPECT_FALSE(DuctField(P.Find("Case", "SS"), "Value"));
+    EXPECT_TRUE(DuctField(P.Find("Case", "SS_sub"), "Value"));
+  }
+  TInherit P;
+  TAttended Ask;
+  P.M.Options.ConfirmPropChanges = true;
+  const auto SetCalcColumn = [&](const char* Status, const char* Unit) {
+    TNumGrid& G = *P.M.OutpOptions->CalcColGrid;
+    G.SetCells(0, 1, Status);
+    G.SetCells(1, 1, "SpecThrust");
+    G.SetCells(2, 1, "FN/W2");
+    G.SetCells(3, 1, Unit);
+    P.M.SetChangeStatus(true, ctInput);
+    P.Save();
+  };
+  P.Select(P.Find("Case", "SS"));
+  SetCalcColumn("", "N s/kg");
+  P.Select(P.Find("Config", "Extra"));
+  SetCalcColumn("", "kN s/kg");
+  P.Select(P.M.RefModelNode());
+  Ask.Service.QueueAnswer(mrNo);
+  SetCalcColumn("OK", "N s/kg");
+  EXPECT_EQ(MessagesContaining(Ask.Service, "Propagate change of 'CalcColGrid'"), 1);
+  EXPECT_EQ(MessagesContaining(Ask.Service,
+                               "into Config 'Extra'?\r\n\r\nOld value = row 1: Parameter name = SpecThrust, "
+                               "Expression = FN/W2, Comment / Unit = kN s/kg\r\n\r\nNew value = row 1: Parameter "
+                               "name = SpecThrust, Expression = FN/W2, Comment / Unit = N s/kg"),
+            1)
+      << (Ask.Service.Messages().empty() ? "" : Ask.Service.Messages().back().Text);
 }
 
 TEST(Inheritance, CopyToParentMovesTheDifferencesUp) {
