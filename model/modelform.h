@@ -1434,7 +1434,8 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   // Design point and off-design initialisation made up when a run finds them missing;
   // AppendBreak: a break row after the design row when the output options ask for it.
   bool EnsureDesignAndODinit(bool AppendBreak);
-  // The time history steps of shafts: a raised error fails the step, named.
+  // The time history steps of shafts: a raised error, or a speed no rotor can have, fails the
+  // step, named.
   template <class TOp>
   bool ShaftTimeStep(const char* What, TOp Op);
   void TimeDebugLine(const char* What, double From, double To);

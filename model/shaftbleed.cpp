@@ -45,25 +45,29 @@ void TShaft::SetSteadyState() {
   TQaccFP = 0;
 }
 
-double TShaft::FreePowerSpeedStep(double adt) const {
+double TShaft::FreePowerSpeedStep(double TQ, double adt) const {
   const double I = Iinert + Iinertvariable;
   if (std::fabs(I) < 1e-14)
     throw Vynexception("Free power shaft \"" + ID + "\" has no moment of inertia");
-  return TQaccFP / (I * RpmToRadPerS) * adt;
+  return TQ / (I * RpmToRadPerS) * adt;
 }
 
 void TShaft::StepTime(double adt) {
   Ntprev2 = Ntprev;
   Ntprev = Nt;
+  TQaccStepPrev = TQaccStep;
+  TQaccStep = TQaccFP;
   if (FreePwr) {
-    Nt = Nt + FreePowerSpeedStep(adt);
+    Nt = Nt + FreePowerSpeedStep(TQaccStep, adt);
     Nperc = Nt / Ntdes * 100;
   }
 }
 
 void TShaft::ResetTime(double adt_new) {
+  // (The iteration of the step that failed has set TQaccFP at speeds of its own, stopped or
+  // reversed ones among them: the step is the converged point's.)
   if (FreePwr) {
-    Nt = Ntprev + FreePowerSpeedStep(adt_new);
+    Nt = Ntprev + FreePowerSpeedStep(TQaccStep, adt_new);
     Nperc = Nt / Ntdes * 100;
   }
 }
@@ -71,10 +75,24 @@ void TShaft::ResetTime(double adt_new) {
 void TShaft::StepBackTime() {
   Nt = Ntprev;
   Ntprev = Ntprev2;
+  TQaccStep = TQaccStepPrev;
   Nperc = Nt / Ntdes * 100;
 }
 
 double TShaft::Omega() const { return Nt * std::numbers::pi / 30; }
+
+std::string TShaft::IntegratedSpeedFault() const {
+  if (!FreePwr) return {};
+  const auto Rpm = [](double X) { return FloatToStrF(X, TFloatFormat::ffFixed, 15, 1) + " rpm"; };
+  if (!std::isfinite(Nt))
+    return "The speed of free power shaft " + ID + " is no number (from " + Rpm(Ntprev) + ")";
+  // The explicit step goes on at the torque of the step before: past zero it would turn the
+  // rotor backwards, where no map or load of it holds.
+  if (Nt < 0 || (Nt == 0 && Ntprev > 0))
+    return "Free power shaft " + ID + " stops: its speed falls from " + Rpm(Ntprev) + " to " +
+           Rpm(Nt) + " (its load takes more power than its turbine delivers)";
+  return {};
+}
 
 // ---- bleeds -----------------------------------------------------------------------------------
 

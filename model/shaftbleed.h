@@ -50,6 +50,11 @@ class TShaft {
   // closed by its power balance in every mode but the transient, where it is integrated. Set by
   // its free power turbine when the run starts (the shaft is made anew for every run).
   bool FreePwrBalanced = false;
+  // N m, the accelerating torque the last time step was taken with: that of the converged point
+  // it started from. A step redone shorter (ResetTime) takes it again, not the torque the
+  // iteration of the failed step last left in TQaccFP.
+  double TQaccStep = 0;
+  double TQaccStepPrev = 0;  // of the step before it (StepBackTime goes back to it)
 
   void SetDesignSpeed(double aNtdes);
   // Power that accelerates the rotor, W. A zero time step gives no acceleration (Ndot = 0) instead
@@ -57,15 +62,21 @@ class TShaft {
   double PWaccel(double adt, TCalcMode Mode);
   void SetTQaccFP(double aTQ) { TQaccFP = aTQ; }
   void SetSteadyState();
-  // Accepted time step; a free power shaft integrates its speed (explicit Euler).
+  // Accepted time step; a free power shaft integrates its speed (explicit Euler) with the
+  // accelerating torque of the converged point (TQaccFP, kept as TQaccStep).
   void StepTime(double adt);
-  // The step was changed after it began: redo a free power shaft's Euler step with the new step.
+  // The step was changed after it began: redo a free power shaft's Euler step with the new step,
+  // from the same point and at the same torque (TQaccStep).
   void ResetTime(double adt_new);
   void StepBackTime();
   double Omega() const;  // rad/s
+  // Empty while the speed integrated by StepTime or ResetTime is one a rotor can have; otherwise
+  // what is wrong with it: a speed that is no number, or one that reached zero or turned
+  // backwards (a shaft at rest that stays at rest is sound).
+  std::string IntegratedSpeedFault() const;
 
  private:
-  double FreePowerSpeedStep(double adt) const;
+  double FreePowerSpeedStep(double TQ, double adt) const;
 };
 
 // ---- bleeds -----------------------------------------------------------------------------------

@@ -68,14 +68,20 @@ bool TModelform::SetTimeProgress() {
 template <class TOp>
 bool TModelform::ShaftTimeStep(const char* What, TOp Op) {
   for (const auto& S : Shafts) {
+    std::string Text;
     try {
       Op(*S);
+      // A speed no rotor can have ends the run where it was reached: the next point would be
+      // calculated at it.
+      Text = S->IntegratedSpeedFault();
+      if (!Text.empty()) Text += "\r\nat time " + TimeValueText(TransTime) + " s: the transient ends.";
     } catch (const std::exception& E) {
-      SetSimerror(seCompCalc);
-      ModelMessageDlg(std::string(E.what()) + " exception in " + What + " of shaft " + S->ID,
-                      TMsgDlgType::mtError, mbOK | mbHelp, CalcExceptionHelpContext);
-      return false;
+      Text = std::string(E.what()) + " exception in " + What + " of shaft " + S->ID;
     }
+    if (Text.empty()) continue;
+    SetSimerror(seCompCalc);
+    ModelMessageDlg(Text, TMsgDlgType::mtError, mbOK | mbHelp, CalcExceptionHelpContext);
+    return false;
   }
   return true;
 }

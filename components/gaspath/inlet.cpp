@@ -6,6 +6,7 @@
 #include <cmath>
 #include <exception>
 
+#include "kernel/thermo/atmosphere.h"
 #include "kernel/thermo/flowfunc.h"
 #include "kernel/thermo/gasprops.h"
 #include "model/modelform.h"
@@ -160,7 +161,8 @@ void TInlet::GetInputConditionsFromLinkedComponents(TCalcMode /*Mode*/) {
   Vta = Amb->Vt;
   In1.Pt = Amb->Pt;
   In1.Tt = Amb->Tt;
-  In1.Composition = Amb->Composition;
+  // The flight's water at rest: liquid the free stream carries is vapour at a hot total state.
+  In1.Composition = FreeStreamTotalComposition(In1.Tt, In1.Pt, Amb->Composition);
   In1.Cp = FCp(In1.Tt, In1.Composition);
   In1.H = FH(In1.Tt, In1.Composition);
   In1.S = FS(In1.Tt, In1.Pt, In1.Composition);

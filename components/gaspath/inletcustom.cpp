@@ -129,6 +129,8 @@ void TCustomCompositionInlet::GetInputConditionsFromLinkedComponents(TCalcMode M
                       " lies beyond the gas properties (Tt = " +
                       FloatToStrF(In1.Tt, TFloatFormat::ffGeneral, 6, 0) + " K):\r\nthey cover " +
                       FloatToStr(GasPropertiesTmin) + " to " + FloatToStr(GasPropertiesTmax) + " K";
+  if (FreeStream())
+    In1.Composition = FreeStreamTotalComposition(In1.Tt, In1.Pt, In1.Composition);
   In1.H = FH(In1.Tt, In1.Composition);
   In1.S = FS(In1.Tt, In1.Pt, In1.Composition);
   In1.FARat = 0;

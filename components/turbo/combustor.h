@@ -393,6 +393,9 @@ class TCombustor : public TGasiocompform {
   // A failure of the reactor calculation: the component's error text and help context, shown
   // unless the model continues on errors; false.
   bool ReactorFailure(const std::string& Text, int HelpCtx);
+  // True when the entry gas can burn the fuel flow Wf (not above the stoichiometric flow
+  // Wfstoich); otherwise the error names both flows and the fuel-air ratios, and false.
+  bool FuelBurnable();
 
  private:
   TNumFld& NewNumFld(TControlBase* Parent, const std::string& Name, const char* Caption,

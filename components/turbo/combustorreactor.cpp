@@ -48,6 +48,7 @@ double RelativeTo(double A, double B) { return std::abs(B) <= Tiny ? 0 : A / B; 
 }  // namespace
 
 bool TCombustor::SingleReactorLoop(TCalcMode Mode) {
+  if (!FuelBurnable()) return false;
   TGasconditions Flowin = CombustionIn;
   Flowin.W = 0;
   TGasconditions Oxidin = CombustionIn;
@@ -66,6 +67,25 @@ bool TCombustor::SingleReactorLoop(TCalcMode Mode) {
   const double R = FR(Out1.Composition);
   Rhoexit = R * Out1.Ts > Tiny ? Out1.Ps / (R * Out1.Ts) : 0;
   return true;
+}
+
+bool TCombustor::FuelBurnable() {
+  // Beyond the stoichiometric flow the entry gas has no oxygen for the rest of the fuel: it would
+  // leave unburnt, as mass the exit carries at the products' temperature without the energy
+  // to heat it (the exit flow is entry plus fuel, the heat that of the burnt fuel alone). No such
+  // exit state exists: the point fails, naming what was asked.
+  if (!(Wf > Wfstoich)) return true;
+  const double FAR = FARout(In1, Wf);
+  const std::string Text =
+      Format("Fuel flow Wf %.5g kg/s exceeds the stoichiometric fuel flow %.5g kg/s of the entry gas "
+             "in\r\n",
+             {Wf, Wfstoich}) +
+      ErrLoc() +
+      Format("\r\nThe fuel-air ratio would be %.5g, the stoichiometric one %.5g: the air cannot burn "
+             "the fuel.",
+             {FAR, FARout(In1, Wfstoich)});
+  CompMessageDlg(Text, TMsgDlgType::mtError, mbOK, 0);
+  return false;
 }
 
 bool TCombustor::ReactorFailure(const std::string& Text, int HelpCtx) {

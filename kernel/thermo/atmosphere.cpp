@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "kernel/thermo/equilibrium.h"
 #include "kernel/thermo/gasprops.h"
 #include "support/messages.h"
 #include "support/numtext.h"
@@ -45,6 +46,93 @@ void AirDataTotals(double Ts, double Ps, double V, double& Tt, double& Pt) {
   Pt = Ps * std::pow(f, 3.5);
 }
 
+bool HasLiquidWater(const TGasComposition& Comp) { return Comp[gtH2Ol] > 1e-15; }
+
+// The composition with all its water as vapour.
+TGasComposition Evaporated(const TGasComposition& Comp) {
+  TGasComposition X = Comp;
+  X[gtH2Og] += X[gtH2Ol];
+  X[gtH2Ol] = 0;
+  return X;
+}
+
+// The pressure at which the gas X at T has the entropy S: the entropy falls with ln P at the gas
+// phase's share of the gas constant (liquid water has no pressure term).
+double PressureOfEntropy(double T, double S, const TGasComposition& X, double Pref) {
+  const double Rp = FR(X) * (1 - X[gtH2Ol]);
+  return Pref * std::exp((FS(T, Pref, X) - S) / Rp);
+}
+
+// The free stream with liquid water, brought to rest: the water evaporates as the temperature
+// rises, as far as the phase equilibrium at each state allows (at high speed all of it), so that
+// the enthalpy h(Tt, X(Tt, Pt)) = h(Ts) + V^2/2 and the entropy s(Tt, Pt, X) = s(Ts, Ps) are those
+// of the water as it is at rest, never of a liquid heated past its critical point. The enthalpy at
+// rest rises with Tt (evaporation only adds to it): bracketed between Ts and the top of the fits
+// and solved by regula falsi (Illinois). At each trial temperature the pressure of the entropy and
+// the water's phases are found together (a contraction: the vapour a pressure holds moves that
+// pressure little).
+bool WetFreeStreamTotals(double Ts, double Ps, double Ht, const TGasComposition& Comp, double& Tt,
+                         double& Pt) {
+  const double S0 = FS(Ts, Ps, Comp);
+  double P = Ps;
+  TGasComposition X{};
+  const auto AtRest = [&](double T) -> bool {
+    X = Evaporated(Comp);
+    for (int k = 0; k < 200; ++k) {
+      P = PressureOfEntropy(T, S0, X, Ps);
+      if (!std::isfinite(P) || !(P > 0)) return false;
+      const TGasComposition Xn = EquilibriumH2O(T, P, Comp);
+      const bool Same = std::abs(Xn[gtH2Ol] - X[gtH2Ol]) <= 1e-15;
+      X = Xn;
+      if (Same) {
+        P = PressureOfEntropy(T, S0, X, Ps);
+        return std::isfinite(P) && P > 0;
+      }
+    }
+    return false;
+  };
+  const double Tmax = GasPropertiesTmax;
+  const TGasComposition Vapour = Evaporated(Comp);
+  const double Htop = FH(Tmax, Vapour);
+  if (Ht > Htop) {
+    // Hotter than the fits reach: all the water is vapour; continued at the top's specific heat.
+    const double cp = FCp(Tmax, Vapour);
+    const double Rp = FR(Vapour);
+    const double Ptop = PressureOfEntropy(Tmax, S0, Vapour, Ps);
+    Tt = Tmax + (Ht - Htop) / cp;
+    Pt = Ptop * std::pow(Tt / Tmax, cp / Rp);
+    if (!(cp > 0 && Rp > 0 && std::isfinite(Pt))) Tt = std::nan("");  // no estimate of its own
+    return false;
+  }
+  double Lo = Ts, Hi = Tmax;
+  double rLo = FH(Ts, Comp) - Ht;  // the static state itself: -V^2/2
+  if (!AtRest(Hi)) return false;
+  double rHi = FH(Hi, X) - Ht;
+  int Side = 0;
+  for (int i = 0; i < 300; ++i) {
+    const double T = rHi - rLo != 0 ? Hi - rHi * (Hi - Lo) / (rHi - rLo) : (Lo + Hi) / 2;
+    const double Tn = T > Lo && T < Hi ? T : (Lo + Hi) / 2;
+    if (!AtRest(Tn)) return false;
+    const double r = FH(Tn, X) - Ht;
+    Tt = Tn;
+    Pt = P;
+    // (1e-7 J/kg is some 1e-10 K.)
+    if (std::abs(r) <= 1e-7 || Hi - Lo <= kTotalsTol * Tn) return true;
+    if ((r < 0) == (rLo < 0)) {
+      Lo = Tn;
+      rLo = r;
+      if (Side == -1) rHi /= 2;
+      Side = -1;
+    } else {
+      Hi = Tn;
+      rHi = r;
+      if (Side == 1) rLo /= 2;
+      Side = 1;
+    }
+  }
+  return false;
+}
+
 bool ComputeFreeStreamTotals(double Ts, double Ps, double V, const TGasComposition& Comp,
                              double& Tt, double& Pt) {
   if (!std::isfinite(Ts) || !std::isfinite(Ps) || !std::isfinite(V)) {
@@ -66,6 +154,11 @@ bool ComputeFreeStreamTotals(double Ts, double Ps, double V, const TGasCompositi
   const double Ht = FH(Ts, Comp) + V * V / 2;
   if (!std::isfinite(Ht)) {
     Tt = Pt = std::nan("");
+    return false;
+  }
+  if (HasLiquidWater(Comp)) {
+    if (WetFreeStreamTotals(Ts, Ps, Ht, Comp, Tt, Pt)) return true;
+    if (!(Tt > GasPropertiesTmax)) AirDataTotals(Ts, Ps, V, Tt, Pt);
     return false;
   }
   const double Htop = FH(GasPropertiesTmax, Comp);
@@ -129,6 +222,10 @@ bool FreeStreamTotals(double Ts, double Ps, double V, const TGasComposition& Com
   Memory.Last = (Memory.Last + 1) % TotalsSlots;
   Memory.Slots[std::size_t(Memory.Last)] = {V, Ts, Ps, CxHyOz, Comp, Tt, Pt, Ok, true};
   return Ok;
+}
+
+TGasComposition FreeStreamTotalComposition(double Tt, double Pt, const TGasComposition& Comp) {
+  return HasLiquidWater(Comp) ? EquilibriumH2O(Tt, Pt, Comp) : Comp;
 }
 
 void StandardAtmosphere(double h, double& Tstd, double& P) {

@@ -32,7 +32,10 @@ double q_at_conditions(double Mach, double Ps, double Ts);
 
 // The total state of a free stream of static temperature Ts, static pressure Ps and speed V made
 // of the gas Comp, as the gas path takes it: the flight's energy, h(Tt) = h(Ts) + V^2/2, and its
-// entropy, s(Tt, Pt) = s(Ts, Ps), with the gas properties every station uses (composition frozen).
+// entropy, s(Tt, Pt) = s(Ts, Ps), with the gas properties every station uses. The composition is
+// frozen but for liquid water: brought to rest, it evaporates as the temperature rises, as far as
+// the phase equilibrium at the total state allows (FreeStreamTotalComposition), and the energy and
+// entropy at rest are those of the water in its phases there.
 // True where the gas properties reach: Ts within GasPropertiesTmin..GasPropertiesTmax (to a
 // micro-kelvin) and Tt not above GasPropertiesTmax. Beyond, false without a message, and Tt, Pt
 // are estimates for the caller to show with its refusal: above the top the enthalpy and the
@@ -42,6 +45,11 @@ double q_at_conditions(double Mach, double Ps, double Ts);
 // the same flight finds it at once, with the same result.
 bool FreeStreamTotals(double Ts, double Ps, double V, const TGasComposition& Comp, double& Tt,
                       double& Pt);
+
+// The composition of the free stream of composition Comp at rest at Tt, Pt, as FreeStreamTotals
+// takes it: the liquid water evaporated as far as the phase equilibrium there allows (all of it
+// above the critical temperature); a stream without liquid water keeps its composition exactly.
+TGasComposition FreeStreamTotalComposition(double Tt, double Pt, const TGasComposition& Comp);
 
 // The atmosphere and the speeds of the ambient record (CalcFlyCon without its total state).
 // AtmosModelType: 0 standard atmosphere, 1 with the offset dTs, 2 custom (Ps and Ts as entered), 3

@@ -158,13 +158,51 @@ class TDryAirNasa9 {
   };
 };
 
+// Water vapour's enthalpy and standard entropy from the NASA Glenn 9-coefficient polynomials of
+// H2O (gas) (McBride, Zehe and Gordon, NASA TP-2002-211556), formation enthalpy included, J/kg
+// and J/(kg K) at 1 bar; liquid water at 15 C by the latent heat of the steam tables there
+// (2465.4 kJ/kg).
+struct TWaterNasa9 {
+  static constexpr double R = 8314.462618 / 18.01528;
+  static constexpr double Latent15C = 2465.4e3;
+  static const double* Coefs(double T) {
+    static constexpr double Low[9] = {-3.947960830e4, 5.755731020e2, 9.317826530e-1,
+                                      7.222712860e-3, -7.342557370e-6, 4.955043490e-9,
+                                      -1.336933246e-12, -3.303974310e4, 1.724205775e1};
+    static constexpr double High[9] = {1.034972096e6, -2.412698562e3, 4.646110780,
+                                       2.291998307e-3, -6.836830480e-7, 9.426468930e-11,
+                                       -4.822380530e-15, -1.384286509e4, -7.978148510};
+    return T < 1000 ? Low : High;
+  }
+  static double Vapour(double T) {
+    const double* a = Coefs(T);
+    return R * (-a[0] / T + a[1] * std::log(T) + a[2] * T + a[3] * T * T / 2 +
+                a[4] * T * T * T / 3 + a[5] * std::pow(T, 4) / 4 + a[6] * std::pow(T, 5) / 5 + a[7]);
+  }
+  static double VapourS0(double T) {
+    const double* a = Coefs(T);
+    return R * (-a[0] / (2 * T * T) - a[1] / T + a[2] * std::log(T) + a[3] * T +
+                a[4] * T * T / 2 + a[5] * T * T * T / 3 + a[6] * std::pow(T, 4) / 4 + a[8]);
+  }
+};
+
 // A lossless inlet and duct and an ideal con-di nozzle expanding to the ambient pressure give the
 // flow back the velocity it came with: no net thrust, at any flight speed. The engine receives the
 // flight's energy, no more: the total state it takes is the real gas's, h(Tt) = h(Ts) + V^2/2 on
-// the isentrope through the ambient state.
+// the isentrope through the ambient state. Also in air that carries liquid water (relative
+// humidity above 100 % at sea level): brought to rest at Mach 4 or 6 the water is vapour, far
+// above its critical temperature, and the total state is that of the flight's energy and entropy
+// with the water as vapour (checked against the published fits). The nozzle expands frozen, so
+// its jet keeps that water as vapour, supersaturated: that costs the jet a little velocity, second
+// order in the liquid (1e-4 of the ram drag at 150 %), derived here from the same fits.
 TEST(InletDuctNozzle, LosslessEngineGivesNoNetThrustAtAnyMach) {
-  for (const double Mach : {0.8, 3.0, 6.0, 9.0}) {
-    SCOPED_TRACE(Mach);
+  struct TCase {
+    double Zp, Mach, RH;  // RH 0: dry air
+  };
+  const TCase Cases[] = {{30000, 0.8, 0}, {30000, 3.0, 0}, {30000, 6.0, 0}, {30000, 9.0, 0},
+                         {0, 4.0, 101}, {0, 4.0, 150}, {0, 6.0, 101}, {0, 6.0, 150}};
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(testing::Message() << "Zp " << C.Zp << " Mach " << C.Mach << " RH " << C.RH);
     TInletDuctNozzle E;
     E.Inlet.Wdes().SetValue(10);
     E.Inlet.RRdes().SetValue(1);
@@ -173,12 +211,72 @@ TEST(InletDuctNozzle, LosslessEngineGivesNoNetThrustAtAnyMach) {
     E.Nozzle.IdealCompleteExpansionCheckFld().SetChecked(true);
     E.Nozzle.Cvjet().SetValue(1);
     E.Nozzle.CXInpFld().SetValue(1);
-    TInletDuctNozzle::SetFlight(E.Flight.Design, 30000, Mach);
+    TInletDuctNozzle::SetFlight(E.Flight.Design, C.Zp, C.Mach);
+    if (C.RH > 0) {
+      E.Flight.Design.HumiditySpec->SetItemIndex(2);
+      E.Flight.Design.HumRelPerc->SetValue(C.RH);
+    }
     ASSERT_TRUE(E.Design()) << (E.Msgs->Messages().empty() ? "" : E.Msgs->Messages().back().Text);
     const TAmbConditions& A = E.Flight.AmbConditions();
     EXPECT_TRUE(Near(E.M.RDtotal, 10 * A.Vt, 1e-12));
     EXPECT_EQ(E.Nozzle.Out1.Ps, A.Ps);  // fully expanded
-    EXPECT_NEAR(E.M.FNtotal, 0, 1e-4 * E.M.RDtotal)
+    if (C.RH == 0) {
+      EXPECT_NEAR(E.M.FNtotal, 0, 1e-4 * E.M.RDtotal)
+          << "FG " << E.M.FGtotal << " N, RD " << E.M.RDtotal << " N";
+      continue;
+    }
+    // The free stream carries liquid water at saturation: dry air (1 - Water), vapour at the
+    // partial pressure pv and liquid (the more, the wetter).
+    const double Liquid = A.Composition[gtH2Ol], Water = Liquid + A.Composition[gtH2Og];
+    ASSERT_EQ(A.Ts, 288.15);
+    EXPECT_GT(Liquid, C.RH > 120 ? 4e-3 : 1e-5);
+    const double Rdry = TDryAirNasa9::R(), Rw = TWaterNasa9::R;
+    // Per kg: the partial pressure of the dry air and of the vapour at the pressure P, the water
+    // vapour being V of it.
+    const auto Partial = [&](double P, double V, double& pa, double& pv) {
+      const double na = (1 - Water) * Rdry, nv = V * Rw;  // moles per kg, times Ru
+      pa = P * na / (na + nv);
+      pv = P * nv / (na + nv);
+    };
+    double pa = 0, pv = 0;
+    Partial(A.Ps, Water - Liquid, pa, pv);
+    const double Hs = (1 - Water) * TDryAirNasa9::H(A.Ts) + Water * TWaterNasa9::Vapour(A.Ts) -
+                      Liquid * TWaterNasa9::Latent15C;
+    const double Ht = Hs + A.Vt * A.Vt / 2;
+    // The liquid's entropy is that of the saturated vapour less L/T.
+    const double Ss = (1 - Water) * (TDryAirNasa9::S0(A.Ts) - Rdry * std::log(pa / 1e5)) +
+                      Water * (TWaterNasa9::VapourS0(A.Ts) - Rw * std::log(pv / 1e5)) -
+                      Liquid * TWaterNasa9::Latent15C / A.Ts;
+    // All the water as vapour: the enthalpy, and the entropy at P.
+    const auto Wet = [Water](double T) {
+      return (1 - Water) * TDryAirNasa9::H(T) + Water * TWaterNasa9::Vapour(T);
+    };
+    const auto WetS = [&](double T, double P) {
+      double qa = 0, qv = 0;
+      Partial(P, Water, qa, qv);
+      return (1 - Water) * (TDryAirNasa9::S0(T) - Rdry * std::log(qa / 1e5)) +
+             Water * (TWaterNasa9::VapourS0(T) - Rw * std::log(qv / 1e5));
+    };
+    const auto Root = [](auto F, double Lo, double Hi) {  // F rising
+      for (int i = 0; i < 100; ++i) (F((Lo + Hi) / 2) < 0 ? Lo : Hi) = (Lo + Hi) / 2;
+      return (Lo + Hi) / 2;
+    };
+    // At rest the water is vapour, far above its critical temperature.
+    EXPECT_NEAR(A.Tt, Root([&](double T) { return Wet(T) - Ht; }, 300, 4000), 0.1);
+    EXPECT_TRUE(Near(A.Pt, Root([&](double P) { return Ss - WetS(A.Tt, P); }, A.Ps, 1e10), 1e-3));
+    EXPECT_EQ(E.Inlet.In1.Composition[gtH2Ol], 0);
+    EXPECT_NEAR(E.Inlet.In1.Composition[gtH2Og], Water, 1e-12);
+    EXPECT_TRUE(Near(E.Inlet.In1.H, Ht, 1e-5));
+    // The nozzle expands its gas frozen: the jet leaves at the ambient pressure with the flight's
+    // entropy and all its water as vapour, supersaturated. The velocity of that state: short of the
+    // flight's by the little the vapour holds above the liquid's equilibrium, second order in the
+    // liquid (nothing at 101 %).
+    const double Te = Root([&](double T) { return WetS(T, A.Ps) - Ss; }, 200, 400);
+    const double Frozen = std::sqrt(2 * (Ht - Wet(Te))) / A.Vt - 1;
+    if (C.RH < 120) {
+      EXPECT_LT(std::abs(Frozen), 1e-5);
+    }
+    EXPECT_NEAR(E.M.FNtotal / E.M.RDtotal, Frozen, 1e-5)
         << "FG " << E.M.FGtotal << " N, RD " << E.M.RDtotal << " N";
   }
 }

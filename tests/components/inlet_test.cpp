@@ -218,6 +218,28 @@ TEST(CustomCompositionInlet, TakesTheFlightsTotalStateInItsOwnGas) {
                                 " lies beyond the gas properties"));
 }
 
+// A gas of its own that carries liquid water, brought to rest at Mach 4 (near 1000 K): the water
+// is vapour there, and the entry holds the flight's energy and entropy with it so.
+TEST(CustomCompositionInlet, CarriesItsLiquidWaterToRestAsVapour) {
+  TInletModel G("TCustomCompositionInlet");
+  auto& C = dynamic_cast<TCustomCompositionInlet&>(G.Inlet);
+  TNumGrid& Des = C.DesCompGrid();
+  Des.SetDValues(1, 1 + gtH2Ol, 1);
+  C.CompGridCellChanged(Des, 1 + gtH2Ol);
+  ASSERT_TRUE(G.DesignPoint(4));
+  const TAmbConditions& A = G.Fc.Amb;
+  TGasComposition Static{};  // mass % as given
+  for (int r = 1; r <= GasCount; ++r) Static[std::size_t(r - 1)] = Des.DValues(1, r) / 100;
+  ASSERT_NEAR(Static[gtH2Ol], 0.01, 1e-12);
+  const TGasconditions& In = G.Inlet.In1;
+  EXPECT_GT(In.Tt, 900);
+  EXPECT_EQ(In.Composition[gtH2Ol], 0);
+  EXPECT_NEAR(In.Composition[gtH2Og], 0.01, 1e-12);
+  EXPECT_TRUE(Near(In.H, FH(A.Ts, Static) + A.Vt * A.Vt / 2, 1e-9));
+  EXPECT_TRUE(Near(In.S, FS(A.Ts, A.Ps, Static), 1e-9));
+  EXPECT_EQ(In.H, FH(In.Tt, In.Composition));
+}
+
 TEST(CustomCompositionInlet, OkRefusesCompositionsThatCannotBe) {
   struct TCase {
     const char* What;

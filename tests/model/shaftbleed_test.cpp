@@ -46,6 +46,51 @@ TEST(Shaft, FreePowerEulerStepByHand) {
   EXPECT_EQ(S.Nt, N);
 }
 
+// A step redone shorter is the same step: from the converged point, at its torque, whatever torque
+// the iteration that failed has left (at a trial speed below zero the turbine sets its own torque
+// load, 0: the redone step then held any speed, a shaft loaded by 1e9 kW among them). Stepped
+// back, the step before is redone at its own torque.
+TEST(Shaft, AStepRedoneShorterKeepsTheTorqueItStartedWith) {
+  TShaft S(0, "PT", 1000, 2);
+  S.FreePwr = true;
+  S.SetTQaccFP(-10);
+  S.StepTime(0.1);
+  const double dN = -10.0 / 2 * 0.1 * 30 / std::numbers::pi;
+  EXPECT_NEAR(S.Nt, 1000 + dN, 1e-9);
+  S.SetTQaccFP(20);
+  S.StepTime(0.1);
+  S.SetTQaccFP(0);  // the failed iteration's
+  S.ResetTime(0.05);
+  EXPECT_NEAR(S.Nt, 1000 + dN - dN, 1e-9);
+  S.StepBackTime();
+  S.ResetTime(0.05);
+  EXPECT_NEAR(S.Nt, 1000 + dN / 2, 1e-9);
+}
+
+// A free power shaft whose step takes it to or through zero, or to no number, has a speed no
+// rotor has; one at rest that stays so, and any shaft the components turn, are sound.
+TEST(Shaft, IntegratedSpeedFaults) {
+  struct TCase {
+    bool Free;
+    double From, To;
+    bool Fault;
+  };
+  const TCase Cases[] = {{true, 100, 1, false},  {true, 100, 0, true},  {true, 100, -5, true},
+                         {true, 0, 0, false},    {true, 0, -1, true},   {true, 100, NAN, true},
+                         {false, 100, -5, false}};
+  for (const TCase& C : Cases) {
+    TShaft S(0, "PT", 1000, 1);
+    S.FreePwr = C.Free;
+    S.Ntprev = C.From;
+    S.Nt = C.To;
+    const std::string Fault = S.IntegratedSpeedFault();
+    EXPECT_EQ(!Fault.empty(), C.Fault) << C.From << " -> " << C.To << ": " << Fault;
+    if (C.Fault) {
+      EXPECT_NE(Fault.find("shaft PT"), std::string::npos) << Fault;
+    }
+  }
+}
+
 TEST(Shaft, StepBackRestoresAndShaftWithoutFreePowerKeepsSpeed) {
   TShaft S(0, "LP", 5000, 1);
   S.Nt = 5100;
