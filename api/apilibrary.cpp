@@ -274,13 +274,26 @@ bool TApiLibrary::Calculate(const char* Export, TModelform& M, const std::functi
   FMessages.LastError.clear();
   FMessages.LastMessage.clear();
   FCalculationFailure.clear();
-  if (!Calc()) {
+  // An error raised out of the calculation is a point that failed like any other: its reason is
+  // the error's text.
+  std::string Raised;
+  bool Succeeded = false;
+  try {
+    Succeeded = Calc();
+  } catch (const std::exception& E) {
+    Raised = E.what();
+    if (Raised.empty()) Raised = "an error without a text";
+  } catch (...) {
+    Raised = "an unknown error";
+  }
+  if (!Succeeded) {
     // In batch mode the model writes the reason into its text report only: the caller has no
     // other way to learn it. A run that could not start said why in an error message, or in the
     // information or question it stopped on.
     std::string Why = "The calculation failed";
     if (M.SimError() != seNone) Why += " (" + std::string(SimErrorStr[M.SimError()]) + ")";
-    const std::string& Reason = !M.LastErrorMessage.empty() ? M.LastErrorMessage
+    const std::string& Reason = !Raised.empty()                ? Raised
+                                : !M.LastErrorMessage.empty()  ? M.LastErrorMessage
                                 : !FMessages.LastError.empty() ? FMessages.LastError
                                                                : FMessages.LastMessage;
     if (!Reason.empty()) Why += ": " + Reason;

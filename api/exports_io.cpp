@@ -125,9 +125,11 @@ constexpr int32_t NoCount = -999;
 // The value of output row r: 0 for a row that is not enabled (its cell is empty), NaN after a
 // failed calculation, else the cell's number, also when it is none that a grid cell may hand on.
 // An enabled row whose cell holds no number (its name is none the model outputs) reads NaN: no
-// point gave it a value.
+// point gave it a value. Nor did a point give a disabled row the text its cell holds before the
+// first calculation (every calculation empties it): the value stored with the model reads NaN.
 double OutputValue(const TApiLibrary& Lib, TNumGrid& G, int r) {
-  if (!G.CheckedStatus(I::OutEnabledCol, r)) return G.DValues(I::OutValueCol, r);
+  if (!G.CheckedStatus(I::OutEnabledCol, r))
+    return TrimView(G.Cells(I::OutValueCol, r)).empty() ? 0.0 : NoValue;
   if (Lib.CalculationFailed()) return NoValue;
   double V = 0;
   if (!TryStrToFloat(Trim(G.Cells(I::OutValueCol, r)), V)) return NoValue;

@@ -51,7 +51,8 @@ class IGasPathForm {
 class IConstantsForm {
  public:
   virtual ~IConstantsForm() = default;
-  // True, with the value, when the component defines the constant (GetConstValue).
+  // True, with the value, when the component defines the constant (GetConstValue). A constant it
+  // defines without a value raises EMathParserError saying why.
   virtual bool GetConstValue(const std::string& ConstantName, double& ConstantValue) = 0;
 };
 

@@ -238,8 +238,10 @@ bool TFieldForm::ReadOneXmlField(TXmlNode El, bool Warn, bool& Reported, std::ve
   const std::size_t RefusalsBefore = Refusals ? Refusals->Count() : 0;
   try {
     N->ReadFromXML(El);
-  } catch (const std::exception&) {
-    Error("Error reading Class " + Cls + " of Field " + FieldName + CRLF + "from FieldForm " + IDstr());
+  } catch (const std::exception& E) {
+    // What the field could not read (the text of a damaged value) is named with it.
+    Error("Error reading Class " + Cls + " of Field " + FieldName + CRLF + "from FieldForm " + IDstr() + ":" +
+          CRLF + E.what());
     ReadResultCode = TReadResultCode::rrcStreamError;
     return false;
   }

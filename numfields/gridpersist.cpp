@@ -66,10 +66,17 @@ int StoredRowIndex(const std::string& Name) {
   return i < -1 || i > MaxStoredRows ? -1 : int(i);
 }
 
-std::int64_t StoredCount(TXmlNode N, std::int64_t Limit) {
-  std::int64_t v = N.ValueAsInteger();
-  if (v < 0 || v > Limit) throw EConvertError("Stored " + N.Name() + " " + std::to_string(v) + " is out of range");
-  return v;
+// The count N stores, or why it stores none: a text that is no whole number, or one outside 0 to
+// Limit.
+std::string StoredCount(TXmlNode N, std::int64_t Limit, std::int64_t& Count) {
+  try {
+    Count = N.ValueAsInteger();
+  } catch (const EConvertError&) {
+    return N.Name() + " is no whole number";
+  }
+  if (Count < 0 || Count > Limit)
+    return N.Name() + " " + std::to_string(Count) + " is outside 0 to " + std::to_string(Limit);
+  return {};
 }
 
 // The first row below Rows that no stored row element names, as the table would name it; empty
@@ -166,7 +173,8 @@ std::string TNumGrid::StoredRowsError(const std::vector<TXmlNode>& Stored, std::
       return "stored after " + Previous + ": the rows are out of order";
     }
     if (Missing(Next, r)) return "missing from " + Titles;
-    if (const std::size_t n = SplitAtSemicolon(Child.Value()).size(); std::int64_t(n) > Cols) {
+    if (const std::size_t n = SplitAtSemicolon(Child.Value()).size();
+        std::int64_t(n) > Cols || (FStoredRowsWhole && std::int64_t(n) < Cols)) {
       Value = Name + " " + QuotedShortText(Child.Value());
       return std::to_string(n) + " cells in a table of " + std::to_string(Cols) + " columns";
     }
@@ -227,8 +235,17 @@ void TNumGrid::ReadValueFromXML(TXmlNode Node) {
   // The size the table will have, checked as a whole before any of it is taken.
   const TXmlNode ColNode = FIgnoreColCountRead ? TXmlNode() : Node.NodeByName("Colcount");
   const TXmlNode RowNode = FIgnoreRowCountRead ? TXmlNode() : Node.NodeByName("Rowcount");
-  const std::int64_t Cols = ColNode ? StoredCount(ColNode, MaxStoredCols) : FColCount;
-  const std::int64_t Rows = RowNode ? StoredCount(RowNode, MaxStoredRows) : RowCount();
+  // A count that reads as none is refused as a shape is, naming the table and the text: false
+  // when the refusal was collected.
+  const auto ReadCount = [this](const TXmlNode& N, std::int64_t Limit, std::int64_t& Count) {
+    const std::string Why = N ? StoredCount(N, Limit, Count) : std::string();
+    if (Why.empty()) return true;
+    const std::string Stored = N.Name() + " " + QuotedShortText(N.Value());
+    if (CollectRefusedTable(Stored, Why)) return false;
+    throw EConvertError("Stored table " + GetIDstring() + " refused: " + Stored + " (" + Why + ")");
+  };
+  std::int64_t Cols = FColCount, Rows = RowCount();
+  if (!ReadCount(ColNode, MaxStoredCols, Cols) || !ReadCount(RowNode, MaxStoredRows, Rows)) return;
   if (const std::string Error = StoredSizeError(Rows, Cols); !Error.empty()) throw EConvertError(Error);
   // A table of a shape the form cannot use is not taken at all: the grid keeps what it holds.
   if (const std::string Why = StoredShapeError(Rows, Cols); !Why.empty()) {

@@ -194,6 +194,10 @@ class TNumGrid : public TFieldBase {
     FMinStoredColCount = Cols;
     FMinStoredRowCount = Rows;
   }
+  // Every stored row holds a cell for each column, as the grid writes it: a row of fewer cells is
+  // refused like one of more (for a table whose cells are read by number, where a cell left out
+  // would read as empty text, never as the user's).
+  void SetStoredRowsWhole(bool Value) { FStoredRowsWhole = Value; }
   bool Updating() const { return FUpdating; }
   bool DialogCancelled() const { return FDialogCancelled; }
   bool Pasting_or_Copying() const { return FPasting_or_Copying; }
@@ -506,6 +510,7 @@ class TNumGrid : public TFieldBase {
   std::vector<TNumGridNavigator*> FNavigators;
   bool FIgnoreColCountRead = false, FIgnoreRowCountRead = false, FIgnoreColPropsRead = false;
   int FMinStoredColCount = 0, FMinStoredRowCount = 0;
+  bool FStoredRowsWhole = false;
   bool FUpdating = false, FLoading = false, FPasting_or_Copying = false;
   std::string FOwnerName, FOldCelltxt, FSavedHint;
   std::vector<std::vector<std::string>> FCopyRows;

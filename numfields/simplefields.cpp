@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "numfields/loadrefusals.h"
 #include "support/numtext.h"
+#include "support/strutils.h"
 
 namespace vyn {
 
@@ -118,10 +120,41 @@ void TFieldBase::ReadFromXML(TXmlNode ParentXmlNode) {
   FChangedAfterOK = false;
   ReadValueFromXML(ParentXmlNode);
   if (FStreamReadVisibleandEnabled) {
-    if (TXmlNode V = ParentXmlNode.NodeByName("Visible")) SetVisible(V.ValueAsBool());
-    if (TXmlNode E = ParentXmlNode.NodeByName("Enabled")) SetEnabled(E.ValueAsBool());
+    bool B;
+    if (TXmlNode V = ParentXmlNode.NodeByName("Visible"); V && StoredBool(V, B)) SetVisible(B);
+    if (TXmlNode E = ParentXmlNode.NodeByName("Enabled"); E && StoredBool(E, B)) SetEnabled(B);
   }
   DoAfterRead();
+}
+
+void TFieldBase::RefuseStoredValue(const std::string& Stored, const std::string& Reason) const {
+  if (TRefusedValueCollector* C = TRefusedValueCollector::Current()) {
+    // The form puts its own name to it once all of it is read.
+    C->Add({"", GetIDstring(), QuotedShortText(Stored), Reason});
+    return;
+  }
+  throw EConvertError("Stored value " + QuotedShortText(Stored) + " of " + GetIDstring() + " refused (" +
+                      Reason + ")");
+}
+
+bool TFieldBase::StoredBool(const TXmlNode& V, bool& Value) const {
+  try {
+    Value = V.ValueAsBool();
+    return true;
+  } catch (const EConvertError&) {
+    RefuseStoredValue(V.Value(), V.Name() + " is no Boolean (True or False)");
+    return false;
+  }
+}
+
+bool TFieldBase::StoredInteger(const TXmlNode& V, std::int64_t& Value) const {
+  try {
+    Value = V.ValueAsInteger();
+    return true;
+  } catch (const EConvertError&) {
+    RefuseStoredValue(V.Value(), V.Name() + " is no whole number");
+    return false;
+  }
 }
 
 void TFieldBase::WritetoStream(TWriter& Writer) {
@@ -301,7 +334,8 @@ void TCheckFld::Assign(const TControlBase& Source) {
 
 void TCheckFld::WriteValueToXML(TXmlNode Node) { Node.WriteBool("Value", Checked()); }
 void TCheckFld::ReadValueFromXML(TXmlNode Node) {
-  if (TXmlNode V = Node.NodeByName("Value")) SetChecked(V.ValueAsBool());
+  bool B;
+  if (TXmlNode V = Node.NodeByName("Value"); V && StoredBool(V, B)) SetChecked(B);
 }
 void TCheckFld::WriteValueToStream(TWriter& Writer) { Writer.WriteBoolean(Checked()); }
 void TCheckFld::ReadValueFromStream(TReader& Reader) { SetChecked(Reader.ReadBoolean()); }
@@ -337,7 +371,8 @@ void TRadioBtnFld::Assign(const TControlBase& Source) {
 
 void TRadioBtnFld::WriteValueToXML(TXmlNode Node) { Node.WriteBool("Value", FChecked); }
 void TRadioBtnFld::ReadValueFromXML(TXmlNode Node) {
-  if (TXmlNode V = Node.NodeByName("Value")) SetChecked(V.ValueAsBool());
+  bool B;
+  if (TXmlNode V = Node.NodeByName("Value"); V && StoredBool(V, B)) SetChecked(B);
 }
 void TRadioBtnFld::WriteValueToStream(TWriter& Writer) { Writer.WriteBoolean(FChecked); }
 void TRadioBtnFld::ReadValueFromStream(TReader& Reader) { SetChecked(Reader.ReadBoolean()); }
@@ -396,10 +431,17 @@ void TRadioGrpFld::Assign(const TControlBase& Source) {
 
 void TRadioGrpFld::WriteValueToXML(TXmlNode Node) { Node.WriteInteger("ItemIndex", FItemIndex); }
 void TRadioGrpFld::ReadValueFromXML(TXmlNode Node) {
-  if (TXmlNode V = Node.NodeByName("ItemIndex")) {
-    std::int64_t I = V.ValueAsInteger();
-    SetItemIndex(I < -1 ? -1 : I > 1000000 ? 1000000 : int(I));
+  TXmlNode V = Node.NodeByName("ItemIndex");
+  std::int64_t I;
+  if (!V || !StoredInteger(V, I)) return;
+  // An index outside the items (-1: none chosen) would run as another choice than the file's.
+  if (I < -1 || I >= std::int64_t(FItems.size())) {
+    RefuseStoredValue(V.Value(), FItems.empty() ? std::string("the field offers no choice")
+                                                : "no choice of the field's " + std::to_string(FItems.size()) +
+                                                      " (0 to " + std::to_string(FItems.size() - 1) + ")");
+    return;
   }
+  SetItemIndex(int(I));
 }
 void TRadioGrpFld::WriteValueToStream(TWriter& Writer) { Writer.WriteInteger(FItemIndex); }
 void TRadioGrpFld::ReadValueFromStream(TReader& Reader) { SetItemIndex(Reader.ReadInteger()); }
@@ -620,10 +662,9 @@ void TComboBoxFld::RestoreText(const std::string& Value) {
 void TComboBoxFld::ReadValueFromXML(TXmlNode Node) {
   const std::string Before = FText;
   TXmlNode Index = Node.NodeByName("ItemIndex");
-  if (Index) {
-    std::int64_t I = Index.ValueAsInteger();
-    SetItemIndex(I < -1 || I > 1000000 ? -1 : int(I));
-  }
+  std::int64_t I = -1;
+  if (Index && !StoredInteger(Index, I)) return;  // refused: the field keeps its choice and text
+  if (Index) SetItemIndex(I < -1 || I > 1000000 ? -1 : int(I));
   if (TXmlNode Text = Node.NodeByName("Text")) {
     const std::string Stored = Text.Value();
     // An entry selected by the stored index keeps its place even when another entry reads alike.

@@ -76,6 +76,13 @@ class TFieldBase : public TControlBase, public INumFld {
   void DoAfterRead() {
     if (OnAfterRead) OnAfterRead(this);
   }
+  // A stored value this field cannot take (a damaged file): handed to the reader that collects
+  // the values refused, which names form, field and text, or, read without one, raised as an
+  // EConvertError naming field and text. The field keeps its value either way.
+  void RefuseStoredValue(const std::string& Stored, const std::string& Reason) const;
+  // The stored Boolean or integer of V; false when its text is none (refused as above).
+  bool StoredBool(const TXmlNode& V, bool& Value) const;
+  bool StoredInteger(const TXmlNode& V, std::int64_t& Value) const;
 
   int FTagXML = 0;
   std::string FCustomIDstring;

@@ -120,9 +120,11 @@ std::string CalendarTime() {
 
 void WriteLogAt(const char* Prefix) { WriteLog((Prefix + CalendarTime()).c_str()); }
 
-// Logs Text, asks the host to stop with Text as the message, and leaves the block not ready.
+// Logs Text, asks the host to stop with Text as the message, and leaves the block not ready. The
+// log line ends with its line break also where the message has none, so the next line of the log
+// stands on a line of its own.
 int Fail(SimStruct* S, const std::string& Text) {
-  WriteLog(Text.c_str());
+  WriteLog((Text.empty() || Text.back() == '\n' ? Text : Text + "\n").c_str());
   if (S) {
     S->StopRequested = 1;
     std::snprintf(S->StopMessage, sizeof S->StopMessage, "%s", Text.c_str());

@@ -9,6 +9,7 @@
 #include "model/options/flycon.h"
 #include "model/options/genoptions.h"
 #include "model/options/runoptions.h"
+#include "support/flagscope.h"
 #include "support/numtext.h"
 #include "support/strutils.h"
 
@@ -228,6 +229,16 @@ bool TCaseCtrlForm::CaseControlParValidForSimulation(int i, bool WarnDisabled, T
                         {CtrlCompName(i), CompNameText()}),
                  TMsgDlgType::mtError, mbOK, 0);
     return false;
+  }
+  // A dialog of the component (also one shown unseen while the project loaded) leaves the field
+  // as it showed it there, disabled because this very case control drives it: the field is judged
+  // as the form sets it up for a run, whatever dialog was shown last.
+  // (Not again from inside that set-up: a case control setting up its states checks its own
+  // parameters.)
+  static bool SettingUp = false;
+  if (auto* C = dynamic_cast<TVyncompform*>(Form); C && !C->Showing() && !SettingUp) {
+    const TFlagSet Guard(SettingUp);
+    C->InitializeControlStates();
   }
   if (FieldUsable(*Form, *NumFld)) return true;
   if (Warn)

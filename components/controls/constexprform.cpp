@@ -1,5 +1,8 @@
 #include "components/controls/constexprform.h"
 
+#include <cmath>
+#include <limits>
+
 #include "model/modelform.h"
 #include "numfields/timeseriesgrid.h"
 #include "numfields/units.h"
@@ -12,6 +15,7 @@ namespace {
 constexpr TColor clBlue = 0xFF0000;
 constexpr const char* StatusOK = "OK";
 constexpr const char* StatusInvalid = "invalid";
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 }  // namespace
 
 TConstExprForm::TConstExprForm(TVyncomp* AOwner) : TVynmodelcompform(AOwner) {
@@ -78,7 +82,7 @@ void TConstExprForm::ConstExprNumGridNewRow(int ARow) {
 
 double TConstExprForm::RowValue(int Row) const {
   double V = 0;
-  return TryJz_StrToFloat(FConstExprNumGrid->Cells(colValue, Row), V) ? V : 0.0;
+  return TryJz_StrToFloat(FConstExprNumGrid->Cells(colValue, Row), V) ? V : NaN;
 }
 
 void TConstExprForm::ConstExprParserCheckVariable(TCustomParser* Sender, const std::string& Sname,
@@ -86,7 +90,12 @@ void TConstExprForm::ConstExprParserCheckVariable(TCustomParser* Sender, const s
   const std::string Name = UpperCase(Sname);
   for (int r = FConstExprNumGrid->FixedRows(); r < CurrentConstExprRow; ++r)
     if (SameText(TrimView(FConstExprNumGrid->Cells(colName, r)), Name)) {
-      Sender->SetVar(Name, RowValue(r));  // as shown, not evaluated again
+      const double V = RowValue(r);  // as shown, not evaluated again
+      // A row above that has no value gives none to this one either (never a 0 in its place).
+      if (std::isnan(V))
+        throw EMathParserError("the constant " + Name + " of row " + std::to_string(r) +
+                               " has no value");
+      Sender->SetVar(Name, V);
       CheckOK = true;
       return;
     }
@@ -94,20 +103,39 @@ void TConstExprForm::ConstExprParserCheckVariable(TCustomParser* Sender, const s
   CheckOK = false;
 }
 
-void TConstExprForm::ConstExprParserParserError(TCustomParser* /*Sender*/,
-                                                const std::exception& /*E*/) {
+void TConstExprForm::ConstExprParserParserError(TCustomParser* /*Sender*/, const std::exception& E) {
   FConstExprNumGrid->SetCells(colStatus, CurrentConstExprRow, StatusInvalid);
+  FRowFailure = E.what();
 }
 
 void TConstExprForm::CalculateRowValue(int Row) {
   TNumGrid& G = *FConstExprNumGrid;
   CurrentConstExprRow = Row;
+  FRowFailure.clear();
   G.SetCells(colStatus, Row, StatusOK);
   // Only the rows above may be named: no variable of another row's compilation may remain.
   ConstExprParser.ClearVariables();
-  ConstExprParser.SetExpression(G.Cells(colExpression, Row));
-  const double V = ConstExprParser.CalcValue();
-  G.SetCells(colValue, Row, ParToStr(ptNone, CompUnitSystem(), G.Cells(colFormat, Row), true, V));
+  const std::string Expression = G.Cells(colExpression, Row);
+  double V = NaN;
+  if (TrimView(Expression).empty()) {
+    FRowFailure = "it has no expression";
+  } else if (ConstExprParser.ParseExpression(Expression)) {
+    try {
+      V = ConstExprParser.CalcValue();
+    } catch (const EMathParserError& E) {
+      G.SetCells(colStatus, Row, StatusInvalid);
+      FRowFailure = E.what();
+    }
+  }
+  // A row that gives no value shows none: every use of it (a later row, a field, an output) then
+  // has no value either, where a 0 shown in its place would be calculated with.
+  G.SetCells(colValue, Row,
+             std::isnan(V) ? std::string()
+                           : ParToStr(ptNone, CompUnitSystem(), G.Cells(colFormat, Row), true, V));
+  if (!std::isnan(V) && std::isnan(RowValue(Row))) {
+    G.SetCells(colStatus, Row, StatusInvalid);
+    FRowFailure = "its Format \"" + G.Cells(colFormat, Row) + "\" shows no number";
+  }
 }
 
 void TConstExprForm::CalculateValues() {
@@ -121,6 +149,10 @@ bool TConstExprForm::GetConstValue(const std::string& ConstName, double& ConstVa
     if (SameText(TrimView(G.Cells(colName, r)), TrimView(ConstName))) {
       CalculateRowValue(r);
       ConstValue = RowValue(r);
+      if (std::isnan(ConstValue))
+        throw EMathParserError("the constant " + std::string(TrimView(G.Cells(colName, r))) +
+                               " (row " + std::to_string(r) + " of " + ShownName() +
+                               ") has no value: " + FRowFailure);
       return true;
     }
   return false;

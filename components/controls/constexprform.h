@@ -35,14 +35,17 @@ class TConstExprForm : public TVynmodelcompform, public IConstantsForm {
   TButton& RefreshBtn() const { return *FRefreshBtn; }
 
   // The first row from the top whose name equals ConstName (without regard to case) is evaluated
-  // and gives its value; false when no row has that name.
+  // and gives its value; false when no row has that name. A row of that name that gives no value
+  // (no expression, one that does not compile or cannot be evaluated) raises EMathParserError
+  // naming the constant, its row and why: a field naming it gives no value either.
   bool GetConstValue(const std::string& ConstName, double& ConstValue) override;
   // Evaluates one data row: status, then the Value cell in the row's format. A row that does not
-  // compile is "invalid" and shows 0; a failure of the arithmetic is raised.
+  // compile or whose arithmetic fails is "invalid"; a row without a value (also one without an
+  // expression) shows an empty Value cell.
   void CalculateRowValue(int Row);
   // Every data row from the top.
   void CalculateValues();
-  // The Value cell of a row read back as a number (0 when it is none).
+  // The Value cell of a row read back as a number (NaN when it is none: the row has no value).
   double RowValue(int Row) const;
 
   void OutputDataTo(TOutputTarget OutPutTarget) override;
@@ -71,6 +74,8 @@ class TConstExprForm : public TVynmodelcompform, public IConstantsForm {
   void CacheOutputRows();
   std::vector<TOutputRow> FOutputRows;
   bool FOutputRowsCached = false;
+  // Why the row evaluated last has no value (empty when it has one).
+  std::string FRowFailure;
 
   TNumGrid* FConstExprNumGrid;
   TNumGridNavigator* FNavigator;

@@ -13,6 +13,7 @@
 #include "kernel/compbase/kernelutils.h"
 #include "model/graphframes/graphwindows.h"
 #include "model/shaftbleed.h"
+#include "numfields/numcolumn.h"
 #include "support/numtext.h"
 
 namespace vyn {
@@ -442,6 +443,20 @@ bool TGovctrlForm::CalcAccelDecelWfPbs(TCalcMode /*Mode*/) {
   return true;
 }
 
+void TGovctrlForm::CheckTrimLimits(const std::string& Source, const std::string& What, double Min,
+                                   double Max, const std::string& MinShown,
+                                   const std::string& MaxShown) const {
+  if (!(Min > Max)) return;
+  throw Vynexception(ShownName() + ": " + Source + " gives " + What + " min " + MinShown + " above " +
+                     What + " max " + MaxShown + ", which leaves the governor's trim no range between them");
+}
+
+std::string TGovctrlForm::ShownInColumn(const TNumColumn& Col, double Value) {
+  const std::string Unit = Col.UnitString();
+  return FloatToStr((Value / Col.CustomScale() + Col.ScaleOffset()) / Col.DisplayFactor()) +
+         (Unit.empty() ? std::string() : " " + Unit);
+}
+
 bool TGovctrlForm::CalculateWfPb_from_Ndem(TCalcMode Mode) {
   const TModelform* M = OwningModelForm();
   const double dt = M ? M->dt : 0;
@@ -481,6 +496,10 @@ bool TGovctrlForm::CalculateWfPb_from_Ndem(TCalcMode Mode) {
     WfPbstst_fulltrim = Divide(Wfstst_fulltrim, Pbsens, "Sensed Pb");
     TrimStart = WfPbstst_fulltrim - WfPbref - Droop * Nerror;
   }
+  CheckTrimLimits("the Accel/Decel Schedules table (AccelDecelGrid) at " +
+                      std::string(CorrectedN() ? "Nc " : "N ") + FloatToStr(Nschactual) + " %",
+                  "Wf/Pb", WfPbminsch, WfPbmaxsch, ShownInColumn(FAccelDecelGrid->Columns()[2], WfPbminsch),
+                  ShownInColumn(FAccelDecelGrid->Columns()[1], WfPbmaxsch));
   // The trim is integrated in Wf/Pb as the fuel flow sees it (the scaled gain), so that its start
   // value, limits and output are in one unit whatever the schedule's scale factor.
   WfPbtrim = TransFunction<TLimResetIntegrator>(TrimFnr, "Wf/Pb trim")

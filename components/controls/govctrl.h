@@ -163,6 +163,14 @@ class TGovctrlForm : public TGenFuelCtrlForm {
   // The Pb bleed for this evaluation; null after the message.
   TBleed* PbBleed();
   bool CorrectedN() const;
+  // The trim is integrated between the limits Min and Max of What that Source (a schedule table
+  // of the governor, with where it was read) gives: a minimum above the maximum leaves it no
+  // range, and the point stops naming the governor, the source and both limits.
+  // MinShown and MaxShown: the limits as Source shows them (ShownInColumn).
+  void CheckTrimLimits(const std::string& Source, const std::string& What, double Min, double Max,
+                       const std::string& MinShown, const std::string& MaxShown) const;
+  // A value of column Col of a schedule table as the table shows it, with its unit.
+  static std::string ShownInColumn(const TNumColumn& Col, double Value);
 
  private:
   // Steps 1 to 4 of the design point: shaft, Pb bleed, design PLA, combustor and its design

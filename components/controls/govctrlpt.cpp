@@ -337,6 +337,28 @@ bool TPTctrlForm::Calc(TCalcMode Mode) {
         M->Error(ierrorPTtrimmer) = Divide(NerrorPT, FNschdesPT->Value(), "N design sched PT");
     }
   }
+  switch (GovOutput()) {
+    case ptgoPLA:
+    case ptgoNdem_gg: {
+      const int Col = GovOutput() == ptgoPLA ? 0 : 1;
+      const TNumColumn& C = Ndemgrid().Columns()[Col];
+      CheckTrimLimits("the N demand schedule (Ndemgrid) from its first to its last row",
+                      GovOutput() == ptgoPLA ? "PLA" : "Ndem", PT_ctrlout_min, PT_ctrlout_max,
+                      ShownInColumn(C, PT_ctrlout_min), ShownInColumn(C, PT_ctrlout_max));
+      break;
+    }
+    case ptgoWf:
+      CheckTrimLimits("its Wf limit fields", "Wf", PT_ctrlout_min, PT_ctrlout_max,
+                      WfminNumFld().Text(), WfmaxNumFld().Text());
+      break;
+    default:
+      CheckTrimLimits("the Accel/Decel Schedules table (AccelDecelGrid) at " +
+                          std::string(CorrectedN() ? "Nc " : "N ") + FloatToStr(Nschactual) + " %",
+                      "Wf/Pb", WfPbminsch, WfPbmaxsch,
+                      ShownInColumn(AccelDecelGrid().Columns()[2], WfPbminsch),
+                      ShownInColumn(AccelDecelGrid().Columns()[1], WfPbmaxsch));
+      break;
+  }
   // The trim integrates the scaled gain, so that start value, limits and output share one unit.
   const double dt = M->dt;
   FBPTtrim = TransFunction<TLimResetIntegrator>(TrimPTFnr, "PT trim")

@@ -333,6 +333,8 @@ TOutputOptions::TOutputOptions(TModelform* AModel) : TModelOptionForm("OutputOpt
   // Status, name, expression, comment and format are read by number: a stored table of fewer
   // columns would drop the user's calculated columns.
   CalcColGrid->SetMinStoredShape(5, 0);
+  // A row cut short would be a column without its expression (or unit and format).
+  CalcColGrid->SetStoredRowsWhole(true);
   CalcColGrid->SetAutoAddRow(true);
   const char* const CalcTitles[9] = {"Status",      "Parameter name", "Expression",  "Comment / Unit", "Format",
                                      "Map/Table",   "Xmap_in par",    "Ymap_in par", "Value"};

@@ -403,7 +403,8 @@ void TOutpDmod::CalculateCalcField(TVynTable& T, int ARow, bool UpdateValArrays)
   try {
     ActiveTable = &T;
     JzParser.ClearVariables();
-    JzParser.ParseExpression(Row.Expression);
+    // No expression is no value (the parser's empty list would evaluate to 0).
+    if (!JzParser.ParseExpression(Row.Expression)) throw EMathParserError("no expression");
     const double V = JzParser.NullsInExpression ? NaN : JzParser.CalcValue();
     T.SetFloat(Field, V);
     if (UpdateValArrays) M->UpdateOutputDataArray(Name, V);

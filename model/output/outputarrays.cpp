@@ -378,6 +378,8 @@ double TModelform::CalcColumnValue(int Row, bool& Invalid) {
     C.Compiled = true;
     C.CompileFailed = false;
     C.Bindings.clear();
+    C.Failure.clear();
+    C.Unknown.clear();
     C.Parser = std::make_unique<TJzParser>();
     C.Parser->OnCheckVariable = [this, &C](TCustomParser* Sender, const std::string& Sname,
                                            bool& CheckOK, bool& VarIsNull) {
@@ -400,6 +402,7 @@ double TModelform::CalcColumnValue(int Row, bool& Invalid) {
       } else if (B.Name == "GAUSS") {
         B.Kind = TVarKind::vkGauss;
       } else {
+        C.Unknown.push_back(Sname);
         return;
       }
       B.Cell = Sender->SetVariable(B.Name, 0);
@@ -408,14 +411,30 @@ double TModelform::CalcColumnValue(int Row, bool& Invalid) {
       C.Bindings.push_back(std::move(B));
     };
     try {
-      C.Parser->ParseExpression(Expression);
+      // An empty expression compiles to nothing, and nothing is no value (never 0).
+      if (!C.Parser->ParseExpression(Expression)) C.Failure = "it has no expression";
       C.Nulls = C.Parser->NullsInExpression;
-    } catch (const std::exception&) {
-      C.CompileFailed = true;
+    } catch (const std::exception& E) {
+      C.Failure = E.what();
     }
+    if (!C.Unknown.empty()) {
+      C.Failure = "it names " + C.Unknown.front() + ", which is no output of the model";
+      for (std::size_t i = 1; i < C.Unknown.size(); ++i) C.Failure += ", nor " + C.Unknown[i];
+    }
+    C.CompileFailed = !C.Failure.empty();
   }
   if (C.CompileFailed) {
     Invalid = true;
+    // Said once for what the column holds, at a point's values (not while forms settle): the
+    // model, its outputs and the steady-state table carry on with NaN in its place.
+    if (CalcMode >= cmDesign && C.Reported != C.Failure) {
+      C.Reported = C.Failure;
+      MessageDlg("Calculated column " +
+                     std::string(TrimView(Options.CalcColumns[static_cast<std::size_t>(Row - 1)].Name)) +
+                     " (row " + std::to_string(Row) + " of the calculated columns) has no value: " +
+                     C.Failure,
+                 TMsgDlgType::mtWarning, mbOK, 0);
+    }
     return std::numeric_limits<double>::quiet_NaN();
   }
   for (const auto& B : C.Bindings) {

@@ -35,6 +35,11 @@ struct TModelform::TOutputGathering {
     bool Compiled = false, CompileFailed = false, Nulls = false;
     std::unique_ptr<TJzParser> Parser;
     std::vector<TBinding> Bindings;
+    // Why the expression gives no value (set with CompileFailed), the names it uses that are no
+    // variable of the model, and the reason last reported (a column says it once, not per point).
+    std::string Failure;
+    std::vector<std::string> Unknown;
+    std::string Reported;
   };
   std::vector<TColumn> Columns;  // per calculated column (grid row - 1)
   std::vector<double> Values;    // the last value of each calculated column

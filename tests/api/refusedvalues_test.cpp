@@ -266,6 +266,65 @@ TEST_F(Refused, ATableOfAnotherShapeThanStoredOpensNoModelAndIsNamed) {
   }
 }
 
+// Damaged stored texts of a table's counts, a check box, a radio group's or combo box's index,
+// and a radio group's index outside its choices (which would run as another choice): through the
+// library no model, the load naming the component, the field or table and the text; the model as
+// the desktop loads it lists the one value it refused.
+TEST_F(Refused, DamagedCountsChecksAndChoicesAreNamedWithTheirText) {
+  const int Init = d4868initProg(0, nullptr);
+  ASSERT_TRUE(Init == 0 || Init == 1401) << Init;
+  struct TCase {
+    const char* Example;
+    const char* Component;  // the first component of that ID holds the field
+    const char* Field;      // its ID
+    const char* Element;    // the element of the value
+    const char* Stored;
+    const char* Named;  // how the refusal names the field and the text
+  };
+  const TCase Cases[] = {
+      {"turbojet.xml", "FuelCtrl", "TableNumGrid", "Rowcount", "abc", "TableNumGrid = Rowcount \"abc\""},
+      {"turbojet.xml", "FuelCtrl", "TableNumGrid", "Rowcount", "", "TableNumGrid = Rowcount \"\""},
+      {"turbojet.xml", "FuelCtrl", "TableNumGrid", "Rowcount", "-1", "TableNumGrid = Rowcount \"-1\""},
+      {"turbojet.xml", "FuelCtrl", "TableNumGrid", "Colcount", "1e8", "TableNumGrid = Colcount \"1e8\""},
+      {"turbojet.xml", "Compressor", "Deteriorated", "Value", "maybe", "= \"maybe\" refused"},
+      {"turbojet.xml", "Compressor", "MapOptionsRadioGrpFld", "ItemIndex", "x", "= \"x\" refused"},
+      {"turbojet.xml", "Compressor", "CompUnitsCBoxFld", "ItemIndex", "1.5", "= \"1.5\" refused"},
+      {"turboprop_map.xml", "PowerTurbine", "MapOptionsRadioGrpFld", "ItemIndex", "99", "= \"99\" refused"},
+      {"turboprop_map.xml", "PowerTurbine", "MapOptionsRadioGrpFld", "ItemIndex", "-2", "= \"-2\" refused"},
+      {"turboprop_map.xml", "PowerTurbine", "MapOptionsRadioGrpFld", "ItemIndex", "3", "= \"3\" refused"},
+  };
+  for (const TCase& c : Cases) {
+    SCOPED_TRACE(std::string(c.Example) + " " + c.Component + " " + c.Field + " " + c.Element + " = " + c.Stored);
+    std::string Text = ExampleWithMaps(c.Example);
+    const std::size_t Comp = Text.find("<TVyncomp ID=\"" + std::string(c.Component) + "\"");
+    const std::size_t Field = Text.find("<INumFld ID=\"" + std::string(c.Field) + "\"", Comp);
+    ASSERT_NE(Field, std::string::npos);
+    const std::string Open = "<" + std::string(c.Element) + ">";
+    const std::size_t Begin = Text.find(Open, Field) + Open.size();
+    Text.replace(Begin, Text.find("</" + std::string(c.Element) + ">", Begin) - Begin, c.Stored);
+    const std::string File = (Folder / c.Example).string();
+    std::ofstream(File, std::ios::binary | std::ios::trunc) << Text;
+
+    Log.clear();
+    EXPECT_EQ(LoadModelAnsi(File.c_str(), 0, 0), 1);
+    EXPECT_EQ(ModelLoaded(0, 0), 0);
+    bool Named = false;
+    for (const std::string& L : Log)
+      Named = Named || (L.find(File) != std::string::npos && L.find(c.Component) != std::string::npos &&
+                        L.find(c.Named) != std::string::npos);
+    EXPECT_TRUE(Named);
+    EXPECT_FALSE(Logged("cannot be read"));
+
+    Log.clear();
+    TModelform M;
+    EXPECT_TRUE(M.OpenProjectFile(File)) << M.LastLoadError;
+    ASSERT_EQ(M.LoadRefusals.size(), 1u);
+    EXPECT_NE(M.LoadRefusals[0].Text().find(c.Named), std::string::npos) << M.LoadRefusals[0].Text();
+    EXPECT_NE(M.LoadRefusals[0].Form.find(c.Component), std::string::npos) << M.LoadRefusals[0].Text();
+    EXPECT_TRUE(Logged(M.LoadRefusals[0].Text()));
+  }
+}
+
 TEST_F(Refused, TheModelKeepsLoadingAndNamesFileComponentFieldAndValueOnce) {
   ASSERT_NE(api::TApiLibrary::Started(), nullptr);  // the classes are registered
   // A refusal in a component and one in an option form.

@@ -116,6 +116,28 @@ TEST_F(RunChecks, ADesignSeriesThatCannotCalculateAPointFails) {
   }
 }
 
+// Case DPseries opened: its design point answers alike right after the load and after the series
+// ran (the case control's parameter is checked against what the file says, not against what a run
+// set up).
+TEST_F(RunChecks, TheDesignPointOfASeriesCaseAnswersAlikeInEitherOrder) {
+  const std::string File = Written(5, {});
+  ASSERT_EQ(LoadModelAnsi(File.c_str(), 0, 0), 1);
+  ASSERT_EQ(ConfigureModel(), 1);
+  Log.clear();
+  ASSERT_EQ(CalculateDesignPoint(1, 1, 1), 1);
+  EXPECT_FALSE(Logged("Error: "));
+  const std::vector<double> First = ModelOutputs();
+  ASSERT_EQ(LoadModelAnsi(File.c_str(), 0, 0), 1);
+  ASSERT_EQ(ConfigureModel(), 1);
+  ASSERT_EQ(RunModel(0, 0, 0, 0), 1);
+  ASSERT_EQ(CalculateDesignPoint(1, 1, 1), 1);
+  const std::vector<double> After = ModelOutputs();
+  ASSERT_EQ(First.size(), After.size());
+  for (std::size_t i = 0; i < First.size(); ++i)
+    EXPECT_TRUE(First[i] == After[i] || (std::isnan(First[i]) && std::isnan(After[i])))
+        << i << ": " << First[i] << " " << After[i];
+}
+
 // Cases Series (a steady-state series) and TR (a transient), each driven by the fuel control's
 // series table: with the table switched off neither has a point to calculate.
 TEST_F(RunChecks, ASeriesOrTransientWithNoInputSeriesFails) {

@@ -96,14 +96,62 @@ TEST(Constants, ValuesAreTheirFormattedTexts) {
   EXPECT_EQ(V, 0.333333333);
   ASSERT_TRUE(m.C->GetConstValue("twice", V));
   EXPECT_EQ(V, 0.66666);  // from the shown value of the row above
-  ASSERT_TRUE(m.C->GetConstValue("early", V));  // a row below is unknown here
-  EXPECT_EQ(V, 0);
-  EXPECT_EQ(G.Cells(TConstExprForm::colStatus, 4), "invalid");
+  EXPECT_EQ(G.Cells(TConstExprForm::colStatus, 4), "invalid");  // a row below is unknown here
   EXPECT_EQ(G.Cells(TConstExprForm::colStatus, 7), "invalid");
   EXPECT_EQ(G.Cells(TConstExprForm::colStatus, 3), "OK");
   EXPECT_FALSE(m.C->GetConstValue("nothing", V));
   EXPECT_EQ(m.C->StatusCellColor(4, false), clRed);
   EXPECT_NE(m.C->StatusCellColor(4, true), clRed);
+}
+
+// A row that gives no value has none: its Value cell is empty, it is an output of no value, and a
+// field naming it gives no value, so the point fails naming the row (never calculated with 0).
+TEST(Constants, ARowWithoutAValueGivesNoneToWhatNamesIt) {
+  const struct {
+    const char* Expression;
+    const char* Why;  // what the refusal says of the row
+  } Cases[] = {
+      {"-5*FACTR", "FACTR"},                    // a misspelt name
+      {"-5*(FACTOR", "Missing brackets"},       // no expression the parser reads
+      {"", "it has no expression"},
+      {"BAD*2", "the constant BAD of row 1 has no value"},  // naming a row without a value
+      {"1/0", "Division by zero"},              // arithmetic that fails
+  };
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(c.Expression);
+    TConstModel m;
+    auto& P = m.Add<TPropForm>("Prop", "TPropForm");
+    TConstModel::Rows(*m.C, {{"bad", "2*(", ""}, {"dwc", c.Expression, ""}});
+    m.C->CalculateValues();
+    TNumGrid& G = m.C->ConstExprNumGrid();
+    EXPECT_EQ(G.Cells(TConstExprForm::colValue, 2), "");
+    double V = 0;
+    try {
+      m.C->GetConstValue("DWC", V);
+      ADD_FAILURE() << "a value: " << V;
+    } catch (const EMathParserError& E) {
+      const std::string What = E.what();
+      EXPECT_NE(What.find("the constant dwc (row 2 of "), std::string::npos) << What;
+      EXPECT_NE(What.find(c.Why), std::string::npos) << What;
+    }
+    if (*c.Expression) {
+      ASSERT_TRUE(m.Design());
+      EXPECT_TRUE(std::isnan(m.Output("dwc")));
+    }
+    P.Kxdes->SetText("DWC*2");
+    m.B.Msgs->Clear();
+    // The point fails, saying why in a message or in the error it raises.
+    std::string Said;
+    try {
+      EXPECT_FALSE(m.M.CalcDesign("Design Point", false, false, true));
+      for (const TMessageRecord& R : m.B.Msgs->Messages()) Said += R.Text;
+    } catch (const std::exception& E) {
+      Said = E.what();
+    }
+    EXPECT_NE(Said.find("the expression \"DWC*2\" gives no value"), std::string::npos) << Said;
+    EXPECT_NE(Said.find("the constant dwc (row 2 of "), std::string::npos) << Said;
+    EXPECT_NE(Said.find(c.Why), std::string::npos) << Said;
+  }
 }
 
 TEST(Constants, OutputsAndTheModelsGlobalConstants) {

@@ -206,7 +206,10 @@ TEST(GasGeneratorGovernor, DecelerationAboveAccelerationStopsTheTrim) {
   TGovctrlForm& Gov = G.AddGovernor("TGovctrlForm", "0.02", "0.0001", "0", "0");
   G.SetRows(Gov.AccelDecelGrid(), {{"0", "0.01", "0.05"}, {"200", "0.01", "0.05"}});
   EXPECT_FALSE(G.Design());
-  EXPECT_TRUE(G.Told("TLimitedIntegrator Fmin>Fmax"));
+  // The governor, its table and both limits are named.
+  EXPECT_TRUE(G.Told(Gov.ShownName() + ": the Accel/Decel Schedules table (AccelDecelGrid) at N "));
+  EXPECT_TRUE(G.Told("gives Wf/Pb min 0.05"));
+  EXPECT_TRUE(G.Told(" above Wf/Pb max 0.01"));
 }
 
 }  // namespace

@@ -120,7 +120,12 @@ TEST(FieldForm, UnreadableElementsGiveOneWarningAndAreDeleted) {
   S.AddElement("UseMapFld", "TCheckFld", "maybe");
   EXPECT_FALSE(F->ReadFromXML(S.Node(), true));
   EXPECT_EQ(F->ReadResultCode, TReadResultCode::rrcStreamError);
-  EXPECT_EQ(Msgs->Messages().back().Text, "Error reading Class TCheckFld of Field UseMapFld\r\nfrom FieldForm SampleForm");
+  // (the field names the text it refused)
+  EXPECT_EQ(Msgs->Messages().back().Text.rfind("Error reading Class TCheckFld of Field UseMapFld\r\nfrom FieldForm "
+                                                "SampleForm:\r\nStored value \"maybe\" of ",
+                                                0),
+            0u)
+      << Msgs->Messages().back().Text;
   EXPECT_TRUE(S.Element("Gone2"));
   EXPECT_FALSE(F->VersionUpdated);
 }

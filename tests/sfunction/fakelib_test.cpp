@@ -237,8 +237,9 @@ TEST(BlockStart, FailuresStopTheSimulation) {
       {"no ConfigureModel", Ports + "OUTPUT_0_WIDTH = 3\n", VYN_FAKE_LIBRARY_NOCONFIGURE, 2, 3,
        "Function ConfigureModel not found in DLL\nFailed to load the DLL\n",
        "Failed to load the DLL\n"},
-      {"input count", Ports + "OUTPUT_0_WIDTH = 3\n", VYN_FAKE_LIBRARY, 1, 3, InCount, InCount},
-      {"output count", Ports + "OUTPUT_0_WIDTH = 3\n", VYN_FAKE_LIBRARY, 2, 4, OutCount,
+      // (the log line ends with its line break, the stop message has none)
+      {"input count", Ports + "OUTPUT_0_WIDTH = 3\n", VYN_FAKE_LIBRARY, 1, 3, InCount + "\n", InCount},
+      {"output count", Ports + "OUTPUT_0_WIDTH = 3\n", VYN_FAKE_LIBRARY, 2, 4, OutCount + "\n",
        OutCount},
   };
   for (const TCase& c : Cases) {
