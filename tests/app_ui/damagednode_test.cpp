@@ -58,9 +58,10 @@ struct TDamagedSample {
         Grid = TVynXmlNode(El.NodeByName("CompForm")).NodeByName_and_AttributeValue("INumFld", "ID", "InputControlGrid");
     EXPECT_TRUE(Grid);
     if (Grid) Grid.NodeByName(Count).SetValue(Stored);
-    File = DefaultMdlPath + "turbojet.xml";
-    std::ofstream(File, std::ios::binary) << Doc.SaveToString();
+    std::ofstream(DefaultMdlPath + "turbojet.xml", std::ios::binary) << Doc.SaveToString();
     fs::copy(VYN_EXAMPLES_DIR "/maps", DefaultMdlPath + "maps", fs::copy_options::recursive);
+    // The program opens the user's copy of the sample.
+    File = UserSampleFolder(SampleProjectsFolder) + "turbojet.xml";
     Main = std::make_unique<TMainFrm>();
     Window = std::make_unique<TMainWindow>(*Main, StartupFiles({}));
     Window->ModelWindowFactory = CreateModelformWindow;
