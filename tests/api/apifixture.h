@@ -16,6 +16,7 @@
 
 #include "api/apilibrary.h"
 #include "api/vyn_api.h"
+#include "api/vyn_arp4868.h"
 #include "apitestmodel.h"
 
 namespace vyn::apitest {
@@ -60,6 +61,22 @@ class Api : public ::testing::Test {
     if (!std::filesystem::exists(Folder / "maps"))
       std::filesystem::copy(Examples / "maps", Folder / "maps", std::filesystem::copy_options::recursive);
     return Text;
+  }
+  // Every output value of the model, as GetOutputValues hands them out.
+  static std::vector<double> ModelOutputs() {
+    int32_t n = 0;
+    EXPECT_EQ(GetOutputValuesArraySize(&n), 1);
+    double* Block = vyn_array_new(n);
+    EXPECT_EQ(GetOutputValues(Block), 1);
+    std::vector<double> V(Block, Block + n);
+    vyn_array_free(Block);
+    return V;
+  }
+  // The message of the last ARP4868 status.
+  static std::string ArpErrorMsg() {
+    char Buf[4096] = "";
+    d4868getErrorMsg(Buf, sizeof Buf);
+    return Buf;
   }
   bool Logged(const std::string& Text) const {
     for (const std::string& L : Log)

@@ -50,21 +50,6 @@ class NoValue : public Api {
     GetLastErrorMessage(Buf, sizeof Buf);
     return Buf;
   }
-  static std::string ArpError() {
-    char Buf[4096] = "";
-    d4868getErrorMsg(Buf, sizeof Buf);
-    return Buf;
-  }
-  // Every output value of the model, as GetOutputValues hands them out.
-  static std::vector<double> ModelOutputs() {
-    int32_t n = 0;
-    EXPECT_EQ(GetOutputValuesArraySize(&n), 1);
-    double* Block = vyn_array_new(n);
-    EXPECT_EQ(GetOutputValues(Block), 1);
-    std::vector<double> V(Block, Block + n);
-    vyn_array_free(Block);
-    return V;
-  }
   static double ModelOutput(const std::string& Name) {
     TModelform* M = api::TApiLibrary::Started()->Model();
     const int i = M ? M->OutputDataArrayIndex(Name) : -1;
@@ -156,7 +141,7 @@ TEST_F(NoValue, AFieldNamingAConstantWithoutAValueFailsThePointNamingTheRow) {
     ASSERT_EQ(d4868loadModel(2, Argv.data()), 0);
     ASSERT_EQ(ConfigureModel(), 1);
     EXPECT_EQ(d4868run(), -1903);
-    const std::string Msg = ArpError();
+    const std::string Msg = ArpErrorMsg();
     EXPECT_NE(Msg.find("Error -1903: The calculation failed"), std::string::npos) << Msg;
     EXPECT_NE(Msg.find(c.Why), std::string::npos) << Msg;
     double FN = 0;

@@ -44,16 +44,6 @@ class RunChecks : public Api {
     std::ofstream(File, std::ios::binary | std::ios::trunc) << Text;
     return File;
   }
-  // Every output value of the model, as GetOutputValues hands them out.
-  static std::vector<double> ModelOutputs() {
-    int32_t n = 0;
-    EXPECT_EQ(GetOutputValuesArraySize(&n), 1);
-    double* Block = vyn_array_new(n);
-    EXPECT_EQ(GetOutputValues(Block), 1);
-    std::vector<double> V(Block, Block + n);
-    vyn_array_free(Block);
-    return V;
-  }
   static bool AllNaN(const std::vector<double>& V) {
     for (double x : V)
       if (!std::isnan(x)) return false;

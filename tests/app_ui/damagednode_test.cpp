@@ -110,7 +110,8 @@ TEST(DamagedNode, ATableOfNoColumnsIsRefusedNamedAndTheCaseLoads) {
 }
 
 TEST(DamagedNode, ACaseThatDoesNotLoadIsNeverSelectedSavedIntoOrRemembered) {
-  TDamagedSample S("Colcount", "three");
+  // (a count of more cells than a table may hold: a damaged file, not a value to refuse)
+  TDamagedSample S("Rowcount", "1000000");
   ASSERT_NE(S.M, nullptr);
   const TVynXmlNode SS = S.M->GetFocusedXmlNode();
   ASSERT_EQ(SS.AttributeByName("ID"), "SS");
@@ -144,7 +145,7 @@ TEST(DamagedNode, ACaseThatDoesNotLoadIsNeverSelectedSavedIntoOrRemembered) {
 // empty, which counts as a change, nothing of it is saved into either case, and the reason names
 // both failures.
 TEST(DamagedNode, WhenTheCaseBeforeCannotBeShownAgainBothFailuresAreNamed) {
-  TDamagedSample S("Colcount", "three");
+  TDamagedSample S("Rowcount", "1000000");
   ASSERT_NE(S.M, nullptr);
   TVynXmlNode SS = S.M->GetFocusedXmlNode();
   ASSERT_EQ(SS.AttributeByName("ID"), "SS");
