@@ -437,8 +437,8 @@ void TRadioGrpFld::ReadValueFromXML(TXmlNode Node) {
   // An index outside the items (-1: none chosen) would run as another choice than the file's.
   if (I < -1 || I >= std::int64_t(FItems.size())) {
     RefuseStoredValue(V.Value(), FItems.empty() ? std::string("the field offers no choice")
-                                                : "no choice of the field's " + std::to_string(FItems.size()) +
-                                                      " (0 to " + std::to_string(FItems.size() - 1) + ")");
+                                                : "no choice: the field's choices are 0 to " +
+                                                      std::to_string(FItems.size() - 1));
     return;
   }
   SetItemIndex(int(I));
