@@ -254,25 +254,30 @@ TEST(Combustor, StoichiometricFuelAirRatiosAsWorkedOutByHand) {
   }
 }
 
-TEST(Combustor, OverFuellingBurnsTheOxygenAndNoMore) {
-  TBurnerModel G;
-  const double Wstoich = G.Src.W * StoichFARofCH(1.9167);
-  double Tt[2] = {};
-  for (int i = 0; i < 2; ++i) {
-    G.Comb.Wfdes().SetValue((1.3 + 0.4 * i) * Wstoich);
-    ASSERT_TRUE(G.Design());
-    const TCombustor& C = G.Comb;
-    EXPECT_NEAR(C.Wfburnt, Wstoich, 1e-9 * Wstoich);
-    EXPECT_NEAR(C.Wf_unburnt, C.Wf - Wstoich, 1e-9 * Wstoich);
-    EXPECT_NEAR(C.Eta_unburnt, Wstoich / C.Wf, 1e-12);
-    Tt[i] = C.Out1.Tt;
-    G.M.OPointComment.clear();
-    ASSERT_TRUE(G.Comb.CalcNewStateEnd(cmDesign));
-    EXPECT_EQ(G.M.OPointComment, "Over-fuelling! ");
+// More fuel than the entry air can burn has no exit state: the rest would leave unburnt, as mass
+// the exit carries at the products' temperature with no energy given for it (mass and energy
+// would no longer balance). The point fails, naming the combustor, both flows and the fuel-air
+// ratios; at the stoichiometric flow all of it burns.
+TEST(Combustor, FuelBeyondWhatTheOxygenCanBurnFailsThePoint) {
+  const double Wstoich = 20 * StoichFARofCH(1.9167);
+  for (const double Share : {1.3, 1.7}) {
+    SCOPED_TRACE(Share);
+    TBurnerModel G;
+    G.Comb.Wfdes().SetValue(Share * Wstoich);
+    EXPECT_FALSE(G.Design());
+    EXPECT_TRUE(gaspathtest::Said(*G.Msgs, Format("Fuel flow Wf %.5g kg/s exceeds the stoichiometric fuel flow %.5g kg/s of the "
+                                     "entry gas in\r\n",
+                                     {Share * Wstoich, G.Comb.Wfstoich}) +
+                                  G.Comb.ErrLoc()));
+    EXPECT_TRUE(gaspathtest::Said(*G.Msgs, "the stoichiometric one"));
   }
-  // More fuel: the same fuel burns, the exit temperature stays.
-  EXPECT_NEAR(Tt[1], Tt[0], 1e-6);
-  EXPECT_GT(Tt[0], 2200);
+  TBurnerModel G;
+  G.Comb.Wfdes().SetValue(Wstoich);
+  ASSERT_TRUE(G.Design());
+  EXPECT_EQ(G.Comb.Wfburnt, G.Comb.Wf);
+  EXPECT_EQ(G.Comb.Wf_unburnt, 0);
+  EXPECT_NEAR(G.Comb.Out1.W, G.Comb.In1.W + Wstoich, 1e-12 * G.Comb.Out1.W);
+  EXPECT_GT(G.Comb.Out1.Tt, 2200);
 }
 
 TEST(Combustor, ExitTemperatureBeyondTheOxygenIsLimitedToTheRichestReachable) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kernel/thermo/atmosphere.h"
 #include "kernel/thermo/gasprops.h"
 #include "model/options/flycon.h"
 #include "model/options/genoptions.h"
@@ -243,16 +244,26 @@ TEST_F(FlyConTest, HumidAir) {
   EXPECT_NEAR(C.HumMassPerc->Value(), 100 * MassFraction(1.5 * Psat15C / 101325), 2e-3);  // total water
 
   // In flight the total state is that of the humid air the inlet takes, its liquid water included:
-  // the dry air's enthalpy would not balance the kinetic energy.
-  C.Fields.Mach->SetValue(0.8);
-  ASSERT_TRUE(F.SetAmbConditions(cmSteadyState, 0));
-  const TAmbConditions& A = F.AmbConditions();
-  const double Kinetic = A.Vt * A.Vt / 2;
-  EXPECT_NEAR(FH(A.Tt, A.Composition) - FH(A.Ts, A.Composition), Kinetic, 1e-6 * Kinetic);
-  EXPECT_NEAR(FS(A.Tt, A.Pt, A.Composition), FS(A.Ts, A.Ps, A.Composition), 1e-9 * FS(A.Ts, A.Ps, A.Composition));
-  EXPECT_GT(std::abs(FH(A.Tt, Air) - FH(A.Ts, Air) - Kinetic), 1e-3 * Kinetic);
-  EXPECT_EQ(C.Fields.Tt->Value(), A.Tt);
-  EXPECT_EQ(C.Fields.Pt->Value(), A.Pt);
+  // the dry air's enthalpy would not balance the kinetic energy. Brought to rest the air is warmer
+  // and holds more vapour: liquid evaporates (at Mach 0.3 part of it, at 0.8 all), taking its
+  // latent heat from the flight's energy, and the energy and entropy at rest are those of the
+  // water in its phases there.
+  for (const double Mach : {0.3, 0.8}) {
+    SCOPED_TRACE(Mach);
+    C.Fields.Mach->SetValue(Mach);
+    ASSERT_TRUE(F.SetAmbConditions(cmSteadyState, 0));
+    const TAmbConditions& A = F.AmbConditions();
+    const TGasComposition Xt = FreeStreamTotalComposition(A.Tt, A.Pt, A.Composition);
+    EXPECT_LT(Xt[gtH2Ol], A.Composition[gtH2Ol] - 1e-4);
+    EXPECT_EQ(Xt[gtH2Ol] > 0, Mach < 0.5);
+    EXPECT_NEAR(Xt[gtH2Og] + Xt[gtH2Ol], A.Composition[gtH2Og] + A.Composition[gtH2Ol], 1e-12);
+    const double Kinetic = A.Vt * A.Vt / 2;
+    EXPECT_NEAR(FH(A.Tt, Xt) - FH(A.Ts, A.Composition), Kinetic, 1e-6 * Kinetic);
+    EXPECT_NEAR(FS(A.Tt, A.Pt, Xt), FS(A.Ts, A.Ps, A.Composition), 1e-9 * FS(A.Ts, A.Ps, A.Composition));
+    EXPECT_GT(std::abs(FH(A.Tt, Air) - FH(A.Ts, Air) - Kinetic), 1e-3 * Kinetic);
+    EXPECT_EQ(C.Fields.Tt->Value(), A.Tt);
+    EXPECT_EQ(C.Fields.Pt->Value(), A.Pt);
+  }
 }
 
 TEST_F(FlyConTest, SaturatedAirKeepsItsWaterAndItsDryAir) {
