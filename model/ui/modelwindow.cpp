@@ -64,13 +64,13 @@ QString Q(const std::string& S) { return QString::fromStdString(S); }
 // each through an animation object (one of no duration when the window is not animated), which
 // deletes itself only once the event loop turns: a window that restores many layouts without
 // one turning (a project read in a loop, a restore inside a long command) would keep them all.
-// So the panels go to their places at once, the layout settled, and the animations that ended
-// go with the restore.
+// So the panels go to their places at once and the animations that ended go with the restore.
+// The layout is not forced to settle here: that would size the model panel before the window
+// has its final geometry, and components dragged on it afterwards would land elsewhere.
 class TUnanimatedDocking {
  public:
   explicit TUnanimatedDocking(QMainWindow& W) : FWindow(W), FAnimated(W.isAnimated()) { W.setAnimated(false); }
   ~TUnanimatedDocking() {
-    if (QLayout* L = FWindow.layout()) L->activate();
     for (QPropertyAnimation* A : FWindow.findChildren<QPropertyAnimation*>())
       if (A->state() == QAbstractAnimation::Stopped) delete A;
     FWindow.setAnimated(FAnimated);
