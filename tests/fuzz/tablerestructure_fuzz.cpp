@@ -53,7 +53,14 @@ bool ReadColumns(TVynTable& T, TContent& C) {
       return false;
     }
     VYN_FUZZ_CHECK(Row.size() == static_cast<std::size_t>(C.Fields));
-    VYN_FUZZ_CHECK(C.Records.emplace(T.Bookmark(), Row).second);
+    if (!C.Records.emplace(T.Bookmark(), Row).second) {
+      // A record met twice is read through a damaged index: the file fails the integrity check,
+      // which refuses every rewrite of it.
+      std::string Error;
+      VYN_FUZZ_CHECK(!T.CheckIntact(Error));
+      T.Close();
+      return false;
+    }
   }
   return true;
 }
