@@ -16,6 +16,7 @@
 #include "model/output/outputgathering.h"
 #include "model/project/loadedvalues.h"
 #include "model/runguard.h"
+#include "model/vynmodelcompf.h"
 #include "support/strutils.h"
 #include "numfields/containers.h"
 #include "numfields/numfld.h"
@@ -72,8 +73,14 @@ int InletNumberOf(const TVyncomp* C) {
   return dynamic_cast<const IInletForm*>(C->Compform())->InletNumber();
 }
 
+// The component's place in the calculation order, which each run sets anew: a run's number, not
+// the user's, so no save stores it for having changed.
 void SetCalcNr(TVyncomp* C, std::size_t Nr) {
-  if (TVyncompform* F = C->Compform()) F->Nr().SetValue(static_cast<double>(Nr));
+  TVyncompform* F = C->Compform();
+  if (auto* Model = dynamic_cast<TVynmodelcompform*>(F))
+    Model->SetRunResult(Model->Nr(), static_cast<double>(Nr));
+  else if (F)
+    F->Nr().SetValue(static_cast<double>(Nr));
 }
 
 TCalcOrderPriority OutletPriority(const TVyncomp* C, TLinktype Lt) {

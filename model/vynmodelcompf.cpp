@@ -524,7 +524,7 @@ void TVynmodelcompform::SetRunResult(TNumFld& Field, double Value) {
   if (TModelform* M = OwningModelForm()) M->LoadedValues->TakeRunResult(Field);
 }
 
-bool TVynmodelcompform::RunComputes(const TControlBase&) const { return false; }
+bool TVynmodelcompform::RunComputes(const TControlBase& Field) const { return &Field == &Nr(); }
 
 TVynXmlNode TVynmodelcompform::GetNumFldXmlNode(const TControlBase& ANumFld) const {
   const TModelform* M = OwningModelForm();

@@ -152,7 +152,8 @@ class TVynmodelcompform : public TVyncompform, public ITableOutputForm {
   // the user's and no save stores it; kept as an input under another setting, it is the user's.
   void SetRunResult(TNumFld& Field, double Value);
   // The calculation computes Field under the form's present settings: it shows a result, not an
-  // input. None here; a component's settings make some fields results.
+  // input. Here the place in the calculation order (Nr); a component's settings make other
+  // fields results.
   virtual bool RunComputes(const TControlBase& Field) const;
   // That node below the focused project-tree node; null without one.
   TVynXmlNode GetNumFldXmlNode(const TControlBase& ANumFld) const;

@@ -468,6 +468,50 @@ TEST_F(NodeData, ARenameStoresOnlyTheName) {
   EXPECT_EQ(FirstDifference(Expected, Component(M.RefModelNode(), "HPT"), "stored", "saved"), "");
 }
 
+// An edit and a design point at the reference model: the save stores the edit, and the numbers
+// the run gave the components in its calculation order (which the model stores as 0) are the
+// run's, not the user's.
+TEST_F(NodeData, ARunsCalculationNumbersAreNotSaved) {
+  TScopedHome Own;
+  const fs::path File = CopyExample(Own.Dir, "turbojet.xml");
+  const auto Numbers = [](const std::string& Text) {
+    TXmlDocument D;
+    D.LoadFromString(Text);
+    std::map<std::string, std::string> Nr;
+    const TVynXmlNode Ref(D.Root().NodeByName("ReferenceModel"));
+    for (const TXmlNode& C : TXmlNode(Ref.NodeByName("Components")).NodesByName("TVyncomp"))
+      if (const TXmlNode Form = C.NodeByName("CompForm"))
+        for (const TXmlNode& El : Form.NodesByName("INumFld"))
+          if (El.AttributeByName("ID") == "Nr")
+            Nr[C.AttributeByName("ID")] = El.NodeByName("Value").Value();
+    return Nr;
+  };
+  const std::map<std::string, std::string> Stored = Numbers(ReadFile(File));
+  ASSERT_FALSE(Stored.empty());
+  {
+    TModelform M;
+    ASSERT_TRUE(M.OpenProjectFile(File.string())) << M.LastLoadError;
+    ASSERT_TRUE(M.SelectXmlNode(M.RefModelNode())) << M.LastLoadError;
+    auto* Ctrl = dynamic_cast<TCtrlForm*>(M.FindVyncompform("FuelCtrl"));
+    ASSERT_NE(Ctrl, nullptr);
+    Own.Presenter.OnShow = [&](TFieldForm&) { Ctrl->Input1().SetValue(0.31); };
+    ASSERT_TRUE(M.EditComp(*Ctrl->Owner()));
+    Own.Presenter.OnShow = nullptr;
+    M.SetSimerror(seNone);
+    M.RunDesignActionExecute();
+    ASSERT_EQ(M.SimError(), seNone) << M.LastErrorMessage;
+    ASSERT_NE(M.FindVyncompform("Nozzle")->Nr().Value(), 0);
+    ASSERT_TRUE(M.SaveNodeChangesExecute());
+    ASSERT_TRUE(M.SaveProject(false)) << M.LastSaveError;
+  }
+  const std::string Saved = ReadFile(File);
+  EXPECT_EQ(Numbers(Saved), Stored);
+  TModelform M;
+  ASSERT_TRUE(M.OpenProjectFile(File.string())) << M.LastLoadError;
+  ASSERT_TRUE(M.SelectXmlNode(M.RefModelNode())) << M.LastLoadError;
+  EXPECT_DOUBLE_EQ(dynamic_cast<TCtrlForm&>(*M.FindVyncompform("FuelCtrl")).Input1().Value(), 0.31);
+}
+
 // The element of the fuel control's Input1 below a configuration node, null when it stores none.
 TVynXmlNode StoredInput1(const TVynXmlNode& CfgNode) {
   return CfgNode.FindNodebyIDPath("/Components/TVyncomp:FuelCtrl/CompForm/INumFld:Input1", CfgNode);
