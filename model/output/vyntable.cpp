@@ -496,8 +496,10 @@ bool TVynTable::LoadStructure(std::string& Error) {
 
 bool TVynTable::LoadRows(std::string& Error) {
   FRows.clear();
+  // The records themselves, sorted here: an order index that lacks a record (a damaged file) would
+  // hide it.
   TStatement S(FDb, "SELECT " + QuoteIdentifier(IdColumn) + " FROM " + QuoteIdentifier(FTableName) +
-                        " ORDER BY " + QuoteIdentifier(OrderColumn) + ", " +
+                        " NOT INDEXED ORDER BY " + QuoteIdentifier(OrderColumn) + ", " +
                         QuoteIdentifier(IdColumn));
   if (!S) {
     Error = "Cannot read " + FFileName + ": " + DbError(FDb);

@@ -242,9 +242,10 @@ TEST_F(TTableTest, FilesThatAreNotTablesAreRefused) {
   EXPECT_EQ(First, "Point;Comment");
 }
 
-// A file whose record-order index lacks a record opens and reads, but no change rewrites it (a
-// restructure rewrote such a file with the record moved to the second place): every change that
-// rewrites the file is refused, naming the file and the damage, and leaves its bytes as they were.
+// A file whose record-order index lacks a record opens and reads every record, but no change
+// rewrites it (a restructure rewrote such a file with the record moved to the second place):
+// every change that rewrites the file is refused, naming the file and the damage, and leaves its
+// bytes as they were.
 TEST_F(TTableTest, ADamagedFileIsReadButNeverRewritten) {
   Make({"A"}, "damaged.DB");
   for (const char* C : {"a", "b", "c", "d", "e", "f"}) Row(C, {1});
@@ -300,6 +301,8 @@ TEST_F(TTableTest, ADamagedFileIsReadButNeverRewritten) {
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.What);
     ASSERT_TRUE(T.Open(Error)) << Error;
+    // Every record reads, in its place, also the one the index lacks.
+    EXPECT_EQ(Comments(), (std::vector<std::string>{"a", "b", "c", "d", "e", "f"}));
     std::string E;
     EXPECT_FALSE(C.Change(E));
     EXPECT_NE(E.find("Table file " + T.FileName() + " is damaged (row 4 missing from index Results#Order"),
