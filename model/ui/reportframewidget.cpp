@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -147,6 +148,7 @@ TReportFrameWidget::TReportFrameWidget(std::vector<std::string>& Lines, QWidget*
   FToolBar->addSeparator();
   FToolBar->addAction(Add("EditClearCmd", "Clear", "Clear report editor", {}, [this] { FEditor->clear(); }));
 
+  FEditor->installEventFilter(this);
   connect(FEditor->document(), &QTextDocument::modificationChanged, this, [this](bool Changed) {
     FCore.SetModified(Changed);
     FStatus[1]->setText(QStr(FCore.StatusPanel1));
@@ -173,6 +175,26 @@ QAction* TReportFrameWidget::Add(const QString& Name, const QString& Caption, co
   addAction(A);
   FActions[Name] = A;
   return A;
+}
+
+QAction* TReportFrameWidget::OwnActionFor(const QKeyEvent& Key) const {
+  const QKeySequence Pressed(Key.keyCombination());
+  for (const auto& [Name, A] : FActions)
+    if (A->isEnabled() && !A->shortcut().isEmpty() && A->shortcut() == Pressed) return A;
+  return nullptr;
+}
+
+bool TReportFrameWidget::eventFilter(QObject* Watched, QEvent* Event) {
+  const QEvent::Type Type = Event->type();
+  if (Watched == FEditor && (Type == QEvent::ShortcutOverride || Type == QEvent::KeyPress)) {
+    if (QAction* A = OwnActionFor(*static_cast<QKeyEvent*>(Event))) {
+      // Taken over as a key press, which then runs the frame's command.
+      Event->accept();
+      if (Type == QEvent::KeyPress) A->trigger();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(Watched, Event);
 }
 
 QAction* TReportFrameWidget::ActionOf(const QString& Name) const {

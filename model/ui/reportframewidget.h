@@ -17,6 +17,7 @@
 class QAction;
 class QLabel;
 class QPlainTextEdit;
+class QKeyEvent;
 class QPrinter;
 class QToolBar;
 
@@ -49,7 +50,13 @@ class TReportFrameWidget : public QWidget {
   // The print dialog (a test answers it); the default runs the platform's dialog.
   std::function<bool(QPrinter& Printer)> OnPrintDialog;
 
+ protected:
+  // In the editor the frame's own keys (Ctrl+S saves the report, ...) win over the same keys of
+  // the window around it, which would otherwise cancel each other out and do nothing.
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+
  private:
+  QAction* OwnActionFor(const QKeyEvent& Key) const;
   QAction* Add(const QString& Name, const QString& Caption, const QString& Hint, const QKeySequence& Key,
                std::function<void()> Run);
   void AfterFileCommand();

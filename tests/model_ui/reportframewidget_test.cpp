@@ -5,11 +5,13 @@
 #include <QAction>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QVBoxLayout>
 
 #include <fstream>
 #include <sstream>
@@ -118,6 +120,43 @@ TEST(ReportFrameWidget, PrintsThePagesToAPdfFile) {
       EXPECT_GE(Pages, 300 / 80);
     }
   }
+}
+
+// The frame sits in a window whose commands use the same keys (the model window's Ctrl+S saves the
+// project): in the editor the report's own command runs, elsewhere the window's. Before, the two
+// cancelled each other out and Ctrl+S in the editor did nothing.
+TEST(ReportFrameWidget, ItsKeysWinInTheEditorAndTheWindowsElsewhere) {
+  TScopedHeadlessMessages Msgs;
+  QTemporaryDir Dir;
+  std::vector<std::string> Lines = {"report"};
+  QWidget Window;
+  auto* Layout = new QVBoxLayout(&Window);
+  auto* Other = new QLineEdit(&Window);
+  Layout->addWidget(Other);
+  auto* Frame = new TReportFrameWidget(Lines, &Window);
+  Layout->addWidget(Frame);
+  int WindowSaves = 0;
+  auto* Save = new QAction(&Window);
+  Save->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
+  Save->setShortcutContext(Qt::WindowShortcut);
+  QObject::connect(Save, &QAction::triggered, [&] { ++WindowSaves; });
+  Window.addAction(Save);
+  const QString File = Dir.filePath("report.txt");
+  Frame->Core().OnSaveDialog = [&](std::string& Name) {
+    Name = File.toStdString();
+    return true;
+  };
+  Window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Window));
+
+  Frame->Editor()->setFocus();
+  QTest::keyClick(Frame->Editor(), Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(ReadAll(File), "report\n");
+  EXPECT_EQ(WindowSaves, 0);
+
+  Other->setFocus();
+  QTest::keyClick(Other, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(WindowSaves, 1);
 }
 
 }  // namespace
