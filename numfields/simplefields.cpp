@@ -651,9 +651,11 @@ void TComboBoxFld::WriteValueToXML(TXmlNode Node) {
 }
 
 void TComboBoxFld::RestoreText(const std::string& Value) {
-  if (FStyle == TComboBoxStyle::csDropDown) {
+  if (FStyle == TComboBoxStyle::csDropDown && FItemIndex >= 0) {
     FText = Value;  // the index read stays selected
     ViewChanged();
+  } else if (FStyle == TComboBoxStyle::csDropDown) {
+    SetText(Value);  // nothing selected: the text selects the entry it names, as typed
   } else if (int i = IndexOfText(Value); i >= 0) {
     SetItemIndex(i);
   }

@@ -197,6 +197,31 @@ TEST(SimpleFields, ComboStreamWithEmptyTextAndWithoutText) {
   T.ReadfromStream(R);
   EXPECT_EQ(T.Text(), "kept");
   EXPECT_EQ(T.SavedText(), "kept");
+
+  // An index that names no entry keeps the former text, which selects the entry it names as a
+  // typed text would: written and read again, the field is the same (it read as index 0 then).
+  std::stringstream Outside;
+  TWriter WX(Outside);
+  WX.WriteInteger(7);
+  WX.WriteBoolean(true);
+  WX.WriteBoolean(true);
+  TComboBoxFld X("Cb");
+  X.SetItems({"A", "B"});
+  X.SetText("A");
+  TReader RX(Outside);
+  X.ReadfromStream(RX);
+  EXPECT_EQ(X.ItemIndex(), 0);
+  EXPECT_EQ(X.Text(), "A");
+  std::stringstream Once, Twice;
+  TWriter W1(Once);
+  X.WritetoStream(W1);
+  TComboBoxFld Y("Cb");
+  Y.SetItems({"A", "B"});
+  TReader R1(Once);
+  Y.ReadfromStream(R1);
+  TWriter W2(Twice);
+  Y.WritetoStream(W2);
+  EXPECT_EQ(Twice.str(), Once.str());
 }
 
 TEST(SimpleFields, ComboXmlWithIndexButNoTextKeepsFormerText) {
