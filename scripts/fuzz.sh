@@ -60,6 +60,8 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
 status=0
+found=0
+total=0
 summary=()
 for r in "${READERS[@]}"; do
   exe="$BUILD_DIR/tests/fuzz/${r}_fuzz"
@@ -86,12 +88,16 @@ for r in "${READERS[@]}"; do
     cp "$log" "$FINDINGS/$r.log"
     summary+=("$line  FINDING")
     status=1
+    found=$((found + 1))
+    total=$((total + ${runs:-0}))
     continue
   fi
   summary+=("$line  ok")
+  total=$((total + ${runs:-0}))
 done
 
 echo
 printf '%-14s %12s %8s %8s\n' reader executions cov ft
 printf '%s\n' "${summary[@]}"
+echo "${#READERS[@]} harnesses, ${SECONDS_EACH} s each: $((${#READERS[@]} - found)) ok, $found with a finding; $total executions"
 exit "$status"
