@@ -1,6 +1,7 @@
 #include "numfields/fieldform.h"
 
 #include <algorithm>
+#include <sstream>
 
 #include "numfields/fieldregistry.h"
 #include "numfields/loadrefusals.h"
@@ -331,9 +332,28 @@ bool TFieldForm::ReadfromStream(TReader& Reader, bool Warn) {
       }
       if (S == Field->ClassName()) {
         if (INumFld* NF = Field->AsNumFld()) {
+          // What the field holds now, in its own stream form: a part that breaks off halfway
+          // leaves the field as it was, not half read.
+          std::ostringstream Held;
+          bool HeldWritten = true;
+          try {
+            TWriter W(Held);
+            NF->WritetoStream(W);
+          } catch (const std::exception&) {
+            HeldWritten = false;
+          }
           try {
             NF->ReadfromStream(Reader);
           } catch (const std::exception&) {
+            if (HeldWritten) {
+              try {
+                std::istringstream In(Held.str());
+                TReader R(In);
+                NF->ReadfromStream(R);
+              } catch (const std::exception&) {
+                // Its own form does not read back: it stays as the broken part left it.
+              }
+            }
             Error("Error reading Class " + S + " of Field " + N + CRLF + "from FieldForm " + IDstr());
             ReadResultCode = TReadResultCode::rrcStreamError;
             Recover(Reader);

@@ -1,4 +1,5 @@
 // Grids inside a field form: saved, read back and named in messages like every field.
+#include <algorithm>
 #include <sstream>
 
 #include "grid_fixture.h"
@@ -48,6 +49,43 @@ TEST_F(GridFormTest, GridsTravelWithTheirFormInXmlAndStream) {
   EXPECT_EQ(C->Table->Cells(1, 2), "4.5");
   EXPECT_DOUBLE_EQ(C->Series->DValues(0, 2), 7);
   EXPECT_TRUE(Shown().empty());
+}
+
+// A grid whose stored part breaks off among its cells keeps what it held before the read: not
+// the stored size with some of the cells, which a model written again would store otherwise.
+TEST_F(GridFormTest, AGridWhoseStoredPartBreaksOffKeepsWhatItHeld) {
+  auto A = NewForm<TGridForm>();
+  A->Table->SetRowCount(5);
+  A->Table->SetCells(0, 1, "1.5");
+  A->Table->SetCells(1, 2, "4.5");
+  std::ostringstream Out;
+  TWriter W(Out);
+  A->WritetoStream(W);
+  const std::string Whole = Out.str();
+  const std::size_t Cut = Whole.find("4.5");
+  ASSERT_NE(Cut, std::string::npos);
+
+  auto C = NewForm<TGridForm>();
+  C->Table->SetCells(1, 2, "9");
+  const std::string Before = C->Table->Cells(0, 1);
+  std::ostringstream Held;
+  TWriter WH(Held);
+  C->Table->WritetoStream(WH);
+  std::istringstream In(Whole.substr(0, Cut));
+  TReader R(In);
+  C->ReadfromStream(R, true);
+  EXPECT_EQ(C->Table->RowCount(), 3);
+  EXPECT_EQ(C->Table->Cells(1, 2), "9");
+  EXPECT_EQ(C->Table->Cells(0, 1), Before);
+  std::ostringstream After;
+  TWriter WA(After);
+  C->Table->WritetoStream(WA);
+  EXPECT_EQ(After.str(), Held.str());
+  EXPECT_EQ(C->ReadResultCode, TReadResultCode::rrcStreamError);
+  const std::vector<std::string> Said = Shown();
+  EXPECT_TRUE(std::any_of(Said.begin(), Said.end(), [](const std::string& M) {
+    return M.find("Error reading Class TNumGrid of Field Table") != std::string::npos;
+  }));
 }
 
 TEST_F(GridFormTest, MessagesNameTheFormAndOkWaitsForValidCells) {
