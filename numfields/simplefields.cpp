@@ -651,11 +651,9 @@ void TComboBoxFld::WriteValueToXML(TXmlNode Node) {
 }
 
 void TComboBoxFld::RestoreText(const std::string& Value) {
-  if (FStyle == TComboBoxStyle::csDropDown && FItemIndex >= 0) {
+  if (FStyle == TComboBoxStyle::csDropDown) {
     FText = Value;  // the index read stays selected
     ViewChanged();
-  } else if (FStyle == TComboBoxStyle::csDropDown) {
-    SetText(Value);  // nothing selected: the text selects the entry it names, as typed
   } else if (int i = IndexOfText(Value); i >= 0) {
     SetItemIndex(i);
   }
@@ -690,8 +688,12 @@ void TComboBoxFld::ReadValueFromStream(TReader& Reader) {
     std::string T = Reader.ReadString();
     if (!(FItemIndex >= 0 && FText == T)) SetText(T);
     FSavedText = T;
+  } else if (FStyle == TComboBoxStyle::csDropDown && FItemIndex < 0) {
+    // Older streams hold the index only. With nothing selected the text kept selects the entry
+    // it names, as a typed text does, so that the field reads back as it is written.
+    SetText(Before);
+    FSavedText = Before;
   } else {
-    // Older streams hold the index only.
     RestoreText(Before);
     FSavedText = Before;
   }
