@@ -519,7 +519,8 @@ std::string TVynmodelcompform::GetNumFldCfgXmlPath(const TControlBase& ANumFld) 
 }
 
 void TVynmodelcompform::SetRunResult(TNumFld& Field, double Value) {
-  if (Field.Value() == Value) return;
+  // A text that gives no value (a damaged file) is replaced like any other.
+  if (Field.CheckValue() && Field.Value() == Value) return;
   Field.SetValue(Value);
   if (TModelform* M = OwningModelForm()) M->LoadedValues->TakeRunResult(Field);
 }

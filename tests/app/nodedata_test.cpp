@@ -510,6 +510,25 @@ TEST_F(NodeData, ARunsCalculationNumbersAreNotSaved) {
   ASSERT_TRUE(M.OpenProjectFile(File.string())) << M.LastLoadError;
   ASSERT_TRUE(M.SelectXmlNode(M.RefModelNode())) << M.LastLoadError;
   EXPECT_DOUBLE_EQ(dynamic_cast<TCtrlForm&>(*M.FindVyncompform("FuelCtrl")).Input1().Value(), 0.31);
+
+  // A stored number that gives no value (a damaged file) is numbered like any other, and the
+  // save keeps what the file stores.
+  std::string Damaged = Saved;
+  const std::string Stored0 = "<INumFld ID=\"Nr\" ClassName=\"TNumFld\">\n            <Value>0</Value>";
+  const std::size_t At = Damaged.find(Stored0);
+  ASSERT_NE(At, std::string::npos);
+  Damaged.replace(At, Stored0.size(),
+                  "<INumFld ID=\"Nr\" ClassName=\"TNumFld\">\n            <Value>0D</Value>");
+  fs::remove(File);
+  { std::ofstream(File, std::ios::binary) << Damaged; }
+  TModelform D;
+  ASSERT_TRUE(D.OpenProjectFile(File.string())) << D.LastLoadError;
+  ASSERT_TRUE(D.SelectXmlNode(D.RefModelNode())) << D.LastLoadError;
+  D.SetSimerror(seNone);
+  D.RunDesignActionExecute();
+  ASSERT_EQ(D.SimError(), seNone) << D.LastErrorMessage;
+  ASSERT_TRUE(D.SaveProject(false)) << D.LastSaveError;
+  EXPECT_NE(ReadFile(File).find("<Value>0D</Value>"), std::string::npos);
 }
 
 // The element of the fuel control's Input1 below a configuration node, null when it stores none.
