@@ -223,11 +223,9 @@ void TNumGrid::WriteValueToXML(TXmlNode Node) {
     std::string Line;
     for (int c = 0; c < FColCount; ++c) {
       if (c > 0) Line += ';';
-      std::string Cell = Cells(c, r);
-      Cell.erase(std::remove(Cell.begin(), Cell.end(), ';'), Cell.end());
-      Line += Cell;
+      Line += CellAsStored(c, r);
     }
-    Rows.NodeNew(RowElementName(r, RowCount())).SetValue(ReplaceAll(std::move(Line), "\r\n", XmlLineBreak));
+    Rows.NodeNew(RowElementName(r, RowCount())).SetValue(Line);
   }
 }
 
@@ -385,12 +383,22 @@ bool TNumGrid::StoredDiffers(TXmlNode ParentXmlNode, bool AsRead) {
   return false;
 }
 
-// Compared as the cell would be written, so that a text with ';' or a line break is no change
-// after every save.
+// The cell as a row stores it: without the semicolons that would split it, a line break as
+// "&#13;&#10;" (whose own semicolons stay, as in a cell read with one). The save writes this, and
+// changes are compared by it, so that a text with ';' or a line break is no change after a save.
 std::string TNumGrid::CellAsStored(int ACol, int ARow) const {
-  std::string Cell = Cells(ACol, ARow);
-  Cell.erase(std::remove(Cell.begin(), Cell.end(), ';'), Cell.end());
-  return ReplaceAll(std::move(Cell), "\r\n", XmlLineBreak);
+  const std::string Cell = ReplaceAll(Cells(ACol, ARow), "\r\n", XmlLineBreak);
+  std::string Stored;
+  for (std::size_t i = 0; i < Cell.size();) {
+    if (Cell.compare(i, XmlLineBreak.size(), XmlLineBreak) == 0) {
+      Stored += XmlLineBreak;
+      i += XmlLineBreak.size();
+    } else {
+      if (Cell[i] != ';') Stored += Cell[i];
+      ++i;
+    }
+  }
+  return Stored;
 }
 
 std::pair<std::string, std::string> TNumGrid::ReadableDifferingRows(TXmlNode ParentXmlNode) {

@@ -107,6 +107,11 @@ TEST_F(PersistTest, XmlLineBreakInACellStaysInItsCell) {
   H->ReadFromXML(Doc.Root());
   EXPECT_EQ(H->Cells(2, 2), "line1&#13;&#10;line2");  // data cells take the stored text as it stands
   EXPECT_EQ(H->Cells(1, 2), "2.5");
+  // Written again, such a cell is the same row: its line break is no pair of delimiters.
+  TXmlDocument Again("INumFld");
+  H->WriteToXML(Again.Root());
+  EXPECT_EQ(Again.Root().NodeByName("Rows").ReadString("Row2"), "10;2.5;line1&#13;&#10;line2");
+  EXPECT_FALSE(H->XmlValueChanged(Doc.Root()));
 }
 
 TEST_F(PersistTest, XmlReadKeepsThePresentSizeWhenAsked) {
