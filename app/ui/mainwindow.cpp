@@ -29,6 +29,7 @@
 #include "kernel/thermo/vyntypes.h"
 #include "numfields/ui/viewhook.h"
 #include "support/ui/customizelayout.h"
+#include "support/ui/dockstate.h"
 #include "support/ui/filefilters.h"
 #include "support/ui/qtmessages.h"
 #include "support/xmlnode.h"
@@ -496,7 +497,9 @@ void TMainWindow::RestoreLayout() {
   TXmlDocument Doc;
   Doc.LoadFromFile(MainDockingLayoutXmlFile);
   const QByteArray State = QByteArray::fromBase64(QByteArray::fromStdString(Doc.Root().ReadString("State", "")));
-  if (!restoreState(State)) SetStdWindowLayout();
+  if (!DockStateWellFormed(std::string_view(State.constData(), std::size_t(State.size()))) ||
+      !restoreState(State))
+    SetStdWindowLayout();
   setTabPosition(Qt::AllDockWidgetAreas, Doc.Root().ReadBool("TabsAtTop", false) ? QTabWidget::North : QTabWidget::South);
 }
 

@@ -52,6 +52,7 @@
 #include "model/ui/simprogressview.h"
 #include "support/strutils.h"
 #include "support/ui/customizelayout.h"
+#include "support/ui/dockstate.h"
 #include "support/ui/qtmessages.h"
 
 namespace vyn {
@@ -827,8 +828,10 @@ bool TModelformWindow::ApplyDockingLayout(const std::string& Xml) {
   TDockingLayout L;
   // The docking library checks its own state: a damaged one is refused like a foreign layout, and
   // a refused one leaves the panels where they were.
-  if (!ReadDockingLayout(Xml, L) ||
-      !restoreState(QByteArray::fromBase64(QByteArray::fromStdString(L.State)), DockingLayoutVersion))
+  if (!ReadDockingLayout(Xml, L)) return false;
+  const QByteArray State = QByteArray::fromBase64(QByteArray::fromStdString(L.State));
+  if (!DockStateWellFormed(std::string_view(State.constData(), std::size_t(State.size()))) ||
+      !restoreState(State, DockingLayoutVersion))
     return false;
   for (const TDockingLayout::TPanel& P : L.Panels)
     for (int d = 0; d < mdCount; ++d)
