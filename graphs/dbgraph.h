@@ -47,6 +47,11 @@ class EGraphError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A device coordinate from a computed one: rounded, and kept within what an int holds (a point
+// far outside the plot, a stored position far off the page; no device draws there anyway). One
+// that is no finite number raises EGraphError naming What.
+int GraphPixel(double V, const char* What);
+
 // Where the legend goes, and which corner of the legend box sits at Legx, Legy.
 enum TLegOption : int { loNone, loAtCurves, loAtXYin, loRight, loBelow };
 enum TAnchorOption : int { aoBottomLeft, aoTopLeft, aoTopRight, aoBottomRight };

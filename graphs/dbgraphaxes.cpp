@@ -13,7 +13,7 @@ namespace vyn {
 
 namespace {
 
-int RoundInt(double V) { return int(std::nearbyint(V)); }
+int RoundInt(double V) { return GraphPixel(V, "a position of the axes"); }
 
 bool IsPolar(TDBGraph::TGridOption G) { return G == TDBGraph::goPolarMaj || G == TDBGraph::goPolarMajMin; }
 

@@ -9,14 +9,12 @@
 
 namespace vyn {
 
-namespace {
-
-// A device coordinate. Points far outside the plot (a curve zoomed far in) are kept within what
-// an int holds; no device draws there anyway.
-int Pixel(double V, const char* What) {
+int GraphPixel(double V, const char* What) {
   if (!std::isfinite(V)) throw EGraphError(std::string("Cannot draw: ") + What + " is no finite number");
   return int(std::nearbyint(std::clamp(V, -1e9, 1e9)));
 }
+
+namespace {
 
 TCanvas& CanvasOf(TCanvas* C) {
   if (!C) throw EGraphError("The graph has no canvas to draw on");
@@ -29,14 +27,14 @@ int TDBGraph::FpixX(double Xuser) {
   if (!std::isfinite(Xuser)) throw EGraphError("Cannot draw: an X value is no finite number");
   const double Range = FXmax - FXmin;
   if (Range == 0) return Xdpix1;
-  return Pixel((Xuser - FXmin) / Range * (Xdpix2 - Xdpix1) + Xdpix1, "an X position");
+  return GraphPixel((Xuser - FXmin) / Range * (Xdpix2 - Xdpix1) + Xdpix1, "an X position");
 }
 
 int TDBGraph::FpixY(double Yuser) {
   if (!std::isfinite(Yuser)) throw EGraphError("Cannot draw: a Y value is no finite number");
   const double Range = FYmax - FYmin;
   if (Range == 0) return Ydpix1;
-  return Pixel((FYmax - Yuser) / Range * (Ydpix1 - Ydpix2) + Ydpix2, "a Y position");
+  return GraphPixel((FYmax - Yuser) / Range * (Ydpix1 - Ydpix2) + Ydpix2, "a Y position");
 }
 
 double TDBGraph::FUX(int Xpix) {
@@ -90,16 +88,16 @@ void TDBGraph::User_line_to(double Xu, double Yu) { StyledLineto(FpixX(Xu), Fpix
 void TDBGraph::Move_mm_to(double dxmm, double dymm) {
   TCanvas& C = CanvasOf(TheCanvas);
   const TPoint P = C.PenPos();
-  C.MoveTo(P.X + Pixel(C.DpiX() * dxmm / 25.4, "a move in millimetres"),
-           P.Y + Pixel(C.DpiY() * dymm / 25.4, "a move in millimetres"));
+  C.MoveTo(P.X + GraphPixel(C.DpiX() * dxmm / 25.4, "a move in millimetres"),
+           P.Y + GraphPixel(C.DpiY() * dymm / 25.4, "a move in millimetres"));
   StartLine();
 }
 
 void TDBGraph::Line_mm_to(double dxmm, double dymm) {
   TCanvas& C = CanvasOf(TheCanvas);
   const TPoint P = C.PenPos();
-  StyledLineto(P.X + Pixel(C.DpiX() * dxmm / 25.4, "a line in millimetres"),
-               P.Y + Pixel(C.DpiY() * dymm / 25.4, "a line in millimetres"));
+  StyledLineto(P.X + GraphPixel(C.DpiX() * dxmm / 25.4, "a line in millimetres"),
+               P.Y + GraphPixel(C.DpiY() * dymm / 25.4, "a line in millimetres"));
 }
 
 void TDBGraph::Pix_Move_rel(int Xpix, int Ypix) {
@@ -115,7 +113,7 @@ void TDBGraph::Pix_Draw_rel(int Xpix, int Ypix) {
 
 void TDBGraph::Charmove(double cx, double cy) {
   TCanvas& C = CanvasOf(TheCanvas);
-  Pix_Move_rel(Pixel(cx * C.TextWidth("H"), "a move in letters"), Pixel(cy * C.TextHeight("H"), "a move in letters"));
+  Pix_Move_rel(GraphPixel(cx * C.TextWidth("H"), "a move in letters"), GraphPixel(cy * C.TextHeight("H"), "a move in letters"));
 }
 
 void TDBGraph::User_draw_ellipse(double X1, double Y1, double Rx, double Ry) {
@@ -126,7 +124,7 @@ void TDBGraph::User_draw_ellipse(double X1, double Y1, double Rx, double Ry) {
 void TDBGraph::Line_Style(double W, TPenStyle St) {
   TCanvas& C = CanvasOf(TheCanvas);
   if (!std::isfinite(W)) throw EGraphError("Line width is no finite number");
-  int Px = Pixel(C.DpiX() * W / 25.4, "a line width");
+  int Px = GraphPixel(C.DpiX() * W / 25.4, "a line width");
   if (W > 1e-5 && Px < 1) Px = 1;  // a thin line still shows
   C.Pen.Width = std::max(Px, 0);
   C.Pen.Style = St;
@@ -147,17 +145,17 @@ TPoint TDBGraph::TextCorner(double Xu, double Yu, double Hor, double Ver, const 
   const int w = C.TextWidth(S), h = C.TextHeight(S), wH = C.TextWidth("H");
   int x = FpixX(Xu), y = FpixY(Yu);
   if (Hor >= -1 && Hor <= 1)
-    x -= Pixel((1 + Hor) * w / 2, "a text offset");
+    x -= GraphPixel((1 + Hor) * w / 2, "a text offset");
   else if (Hor > 1)
-    x -= w + Pixel((Hor - 1) * wH, "a text offset");
+    x -= w + GraphPixel((Hor - 1) * wH, "a text offset");
   else
-    x += Pixel((-Hor - 1) * wH, "a text offset");
+    x += GraphPixel((-Hor - 1) * wH, "a text offset");
   if (Ver >= -1 && Ver <= 1)
-    y -= Pixel((1 - Ver) * h / 2, "a text offset");
+    y -= GraphPixel((1 - Ver) * h / 2, "a text offset");
   else if (Ver > 1)
-    y += Pixel((Ver - 1) * h, "a text offset");
+    y += GraphPixel((Ver - 1) * h, "a text offset");
   else
-    y -= h + Pixel((-Ver - 1) * h, "a text offset");
+    y -= h + GraphPixel((-Ver - 1) * h, "a text offset");
   return {x, y};
 }
 

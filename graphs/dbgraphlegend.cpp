@@ -8,7 +8,7 @@ namespace vyn {
 
 namespace {
 
-int RoundInt(double V) { return int(std::nearbyint(V)); }
+int RoundInt(double V) { return GraphPixel(V, "a position of the legend"); }
 
 // The curve list names the legend items itself when it has a field "LegString".
 TDataSet* LegendRows(TDataSet* Lines) {

@@ -157,6 +157,12 @@ TEST_F(XYGraphTest, LegendInsideThePlotAtItsAnchor) {
     EXPECT_EQ(K.x == 100 ? R.Right : R.Left, K.x == 100 ? G.Xdpix2 : G.Xdpix1);
     EXPECT_EQ(K.y == 100 ? R.Top : R.Bottom, K.y == 100 ? G.Ydpix2 : G.Ydpix1);
   }
+  // A stored position far off the page (a damaged setting) puts it at the farthest place a device
+  // addresses, not at whatever the number's conversion gives.
+  G.SetLegx(3.3e123);
+  G.SetLeganchor(aoBottomLeft);
+  G.Paint(C);
+  EXPECT_EQ(G.Legrect.Left, G.Xdpix1 + 1000000000);
 }
 
 TEST_F(XYGraphTest, LegendFromTheCurveList) {
