@@ -155,6 +155,27 @@ int ElementDepth(const pugi::xml_document& Doc, int Limit) {
   return Walker.Deepest;
 }
 
+// Text between elements (an element holding both) that is blanks and line breaks only, written
+// as character references: the document's formats have no such text, and saved it reads as
+// nothing (only a value that stands alone may be blanks), so it is dropped at the load and the
+// document saves the same after every load.
+void DropBlanksBetweenElements(pugi::xml_document& Doc) {
+  struct TBlanksWalker : pugi::xml_tree_walker {
+    std::vector<pugi::xml_node> Found;
+    bool for_each(pugi::xml_node& N) override {
+      if (N.type() != pugi::node_pcdata || !N.parent().find_child([](pugi::xml_node C) {
+            return C.type() == pugi::node_element;
+          }))
+        return true;
+      const std::string_view V = N.value();
+      if (V.find_first_not_of(" \t\r\n") == std::string_view::npos) Found.push_back(N);
+      return true;
+    }
+  } Walker;
+  Doc.traverse(Walker);
+  for (pugi::xml_node N : Walker.Found) N.parent().remove_child(N);
+}
+
 // Whether Text holds a character reference to the character 0 ("&#0;", "&#x00;"): XML has no
 // such character, and the document keeps its texts as C strings, where one would silently end
 // the value.
@@ -667,8 +688,9 @@ std::string TXmlNode::WriteToString(bool Indent) const {
 // ---- TXmlDocument -----------------------------------------------------------------------------
 
 namespace {
+// A value of blanks alone is kept (a text field holding a blank); blanks between elements are not.
 constexpr unsigned ParseFlags = pugi::parse_default | pugi::parse_declaration | pugi::parse_comments |
-                                pugi::parse_doctype | pugi::parse_pi;
+                                pugi::parse_doctype | pugi::parse_pi | pugi::parse_ws_pcdata_single;
 }
 
 TXmlDocument::TXmlDocument() = default;
@@ -733,6 +755,7 @@ void TXmlDocument::LoadFromString(std::string_view Text) {
       throw EXmlError("XML error: " + Place +
                       " holds a character reference to NUL (\"&#0;\"), a character no XML text may hold");
     }
+  DropBlanksBetweenElements(FDoc);
   for (pugi::xml_node C = FDoc.first_child(); C; C = C.next_sibling())
     if (C.type() == pugi::node_declaration) EnsureDeclaration();
 }

@@ -188,6 +188,28 @@ TEST(XmlDocument, LineBreaksOfValuesSurviveSaveAndReload) {
   }
 }
 
+// A value of blanks alone (a text field holding a blank, one set by code or stored as character
+// references) survives save and reload; blanks between elements are no value, dropped at the load
+// even when stored as references, so the document saves the same after every load.
+TEST(XmlDocument, BlankValuesStayAndBlanksBetweenElementsGo) {
+  TXmlDocument Doc;
+  Doc.LoadFromString("<R><N> </N><M>&#32;&#10; </M><C>&#32;&#10; <E>x</E> </C></R>");
+  Doc.Root().WriteString("Set", "  ");
+  for (bool Indent : {false, true}) {
+    SCOPED_TRACE(Indent);
+    const std::string Saved = Doc.SaveToString(Indent);
+    TXmlDocument Again;
+    Again.LoadFromString(Saved);
+    EXPECT_EQ(Again.SaveToString(Indent), Saved);
+    EXPECT_EQ(Again.Root().ReadString("N"), " ");
+    EXPECT_EQ(Again.Root().ReadString("M"), " \n ");
+    EXPECT_EQ(Again.Root().ReadString("Set"), "  ");
+    const TXmlNode C = Again.Root().NodeByName("C");
+    EXPECT_EQ(C.NodeCount(), 1);
+    EXPECT_EQ(C.ReadString("E"), "x");
+  }
+}
+
 TEST(XmlDocument, ANulInAValueIsLeftOutInsteadOfCuttingTheValue) {
   // A damaged text from an old file: XML cannot hold the NUL, the rest of the text stays.
   TXmlDocument Doc("R");
