@@ -163,12 +163,11 @@ void DropBlanksBetweenElements(pugi::xml_document& Doc) {
   struct TBlanksWalker : pugi::xml_tree_walker {
     std::vector<pugi::xml_node> Found;
     bool for_each(pugi::xml_node& N) override {
-      if (N.type() != pugi::node_pcdata || !N.parent().find_child([](pugi::xml_node C) {
-            return C.type() == pugi::node_element;
-          }))
-        return true;
+      if (N.type() != pugi::node_pcdata) return true;
       const std::string_view V = N.value();
-      if (V.find_first_not_of(" \t\r\n") == std::string_view::npos) Found.push_back(N);
+      if (V.find_first_not_of(" \t\r\n") == std::string_view::npos &&
+          N.parent().find_child([](pugi::xml_node C) { return C.type() == pugi::node_element; }))
+        Found.push_back(N);
       return true;
     }
   } Walker;

@@ -1,6 +1,7 @@
 #include "support/ui/dockstate.h"
 
 #include <cstdint>
+#include <utility>
 
 namespace vyn {
 
@@ -54,18 +55,25 @@ class TStateBytes {
   std::size_t FAt = 0;
 };
 
+// Why the state is refused; the check ends there.
+bool Refuse(std::string& Why, std::string Reason) {
+  Why = std::move(Reason);
+  return false;
+}
+
 // One sequence or tab group of panels, and the sequences it holds.
 bool PanelGroup(TStateBytes& S, int Depth, std::string& Why) {
-  if (Depth > MaxDepth) return Why = "panel groups nested too deep", false;
+  if (Depth > MaxDepth) return Refuse(Why, "panel groups nested too deep");
   std::uint8_t Marker, Orientation;
   if (!S.Byte(Marker)) return false;
-  if (Marker != SequenceMarker && Marker != TabMarker) return Why = "no panel group where one belongs", false;
+  if (Marker != SequenceMarker && Marker != TabMarker) return Refuse(Why, "no panel group where one belongs");
   std::int32_t Current = -1, Count;
   if (Marker == TabMarker && !S.Int(Current)) return false;
   if (!S.Byte(Orientation) || !S.Int(Count)) return false;
-  if (Orientation != 1 && Orientation != 2) return Why = "a panel group of no orientation", false;
-  if (Count < 0 || Count > MaxItems) return Why = "a panel group of " + std::to_string(Count) + " items", false;
-  if (Current < -1 || Current >= Count) return Why = "a tab group showing a tab it does not have", false;
+  if (Orientation != 1 && Orientation != 2) return Refuse(Why, "a panel group of no orientation");
+  if (Count < 0 || Count > MaxItems)
+    return Refuse(Why, "a panel group of " + std::to_string(Count) + " items");
+  if (Current < -1 || Current >= Count) return Refuse(Why, "a tab group showing a tab it does not have");
   for (int i = 0; i < Count; ++i) {
     std::uint8_t Item, Flags;
     if (!S.Byte(Item)) return false;
@@ -75,7 +83,7 @@ bool PanelGroup(TStateBytes& S, int Depth, std::string& Why) {
     } else if (Item == SequenceMarker) {
       if (!S.Ints(4) || !PanelGroup(S, Depth + 1, Why)) return false;
     } else {
-      return Why = "an item that is neither panel nor group", false;
+      return Refuse(Why, "an item that is neither panel nor group");
     }
   }
   return true;
@@ -84,11 +92,11 @@ bool PanelGroup(TStateBytes& S, int Depth, std::string& Why) {
 bool DockAreas(TStateBytes& S, std::string& Why) {
   std::int32_t Count;
   if (!S.Int(Count)) return false;
-  if (Count < 0 || Count > Areas) return Why = std::to_string(Count) + " dock areas", false;
+  if (Count < 0 || Count > Areas) return Refuse(Why, std::to_string(Count) + " dock areas");
   for (int i = 0; i < Count; ++i) {
     std::int32_t Area;
     if (!S.Int(Area)) return false;
-    if (Area < 0 || Area >= Areas) return Why = "dock area " + std::to_string(Area), false;
+    if (Area < 0 || Area >= Areas) return Refuse(Why, "dock area " + std::to_string(Area));
     if (!S.Ints(2) || !PanelGroup(S, 0, Why)) return false;  // its size, its panels
   }
   // The central widget's size, then which area owns each of the four corners.
@@ -96,7 +104,7 @@ bool DockAreas(TStateBytes& S, std::string& Why) {
   for (int i = 0; i < 4; ++i) {
     std::int32_t Owner;
     if (!S.Int(Owner)) return false;
-    if (Owner != 1 && Owner != 2 && Owner != 4 && Owner != 8) return Why = "a corner no area owns", false;
+    if (Owner != 1 && Owner != 2 && Owner != 4 && Owner != 8) return Refuse(Why, "a corner no area owns");
   }
   return true;
 }
@@ -104,14 +112,15 @@ bool DockAreas(TStateBytes& S, std::string& Why) {
 bool ToolBarLines(TStateBytes& S, std::uint8_t Marker, std::string& Why) {
   std::int32_t Lines;
   if (!S.Int(Lines)) return false;
-  if (Lines < 0 || Lines > MaxLines) return Why = std::to_string(Lines) + " tool bar lines", false;
+  if (Lines < 0 || Lines > MaxLines) return Refuse(Why, std::to_string(Lines) + " tool bar lines");
   // The older form is not written any more; only its empty list is taken.
-  if (Marker == ToolBarsMarker && Lines > 0) return Why = "tool bars in the older form", false;
+  if (Marker == ToolBarsMarker && Lines > 0) return Refuse(Why, "tool bars in the older form");
   for (int l = 0; l < Lines; ++l) {
     std::int32_t Area, Count;
     if (!S.Int(Area) || !S.Int(Count)) return false;
-    if (Area < 0 || Area >= Areas) return Why = "tool bar area " + std::to_string(Area), false;
-    if (Count < 0 || Count > MaxItems) return Why = "a tool bar line of " + std::to_string(Count) + " bars", false;
+    if (Area < 0 || Area >= Areas) return Refuse(Why, "tool bar area " + std::to_string(Area));
+    if (Count < 0 || Count > MaxItems)
+      return Refuse(Why, "a tool bar line of " + std::to_string(Count) + " bars");
     for (int i = 0; i < Count; ++i) {
       std::uint8_t Shown;
       // Name, shown and orientation, place, preferred size, geometry (two packed words).
@@ -124,7 +133,7 @@ bool ToolBarLines(TStateBytes& S, std::uint8_t Marker, std::string& Why) {
 bool WellFormed(TStateBytes& S, std::string& Why) {
   std::int32_t Marker, Version;
   if (!S.Int(Marker) || !S.Int(Version)) return false;
-  if (Marker != VersionMarker) return Why = "no window state", false;
+  if (Marker != VersionMarker) return Refuse(Why, "no window state");
   while (!S.AtEnd()) {
     std::uint8_t Part;
     if (!S.Byte(Part)) return false;
@@ -135,7 +144,7 @@ bool WellFormed(TStateBytes& S, std::string& Why) {
     } else if (Part == ToolBarsMarker || Part == ToolBarsMarkerEx) {
       if (!ToolBarLines(S, Part, Why)) return false;
     } else {
-      return Why = "an unknown part", false;
+      return Refuse(Why, "an unknown part");
     }
   }
   return true;
