@@ -110,10 +110,9 @@ TExampleProject Turboprop() {
                                    {"Propeller", "Oncomprpm", 1},
                                    {"Propeller", "OJ", 1},
                                    {"Propeller", "OCPW", 1}});
-  // The model's shaft power output counts only power leaving the engine on a shaft (the
-  // propeller's work is in the thrust), so its shaft SFC would read 0 here: the fuel consumption
-  // per propeller shaft power is a calculated column, in kg/(kW h) from WF [kg/s] and the
-  // propeller's power [kW].
+  // The fuel consumption per propeller shaft power as a calculated column, in kg/(kW h) from
+  // WF [kg/s] and the propeller's power [kW] (the model's shaft SFC, which counts the power the
+  // propeller absorbs, gives the same).
   P.Grids.push_back({"Output Options",
                      "CalcColGrid",
                      {{"", "SFCshaft_pr", "WF*3600/PWshaft_pr", "[kg/kW h]", "0.00000"}}});

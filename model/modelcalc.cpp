@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <limits>
 #include <ostream>
 #include <string>
 
@@ -116,7 +117,10 @@ void TModelform::CalcGlobalModelParameters() {
   FNtotalInstalled = FNtotal - TotalDSpill - TotalDAftbody;
   TSFCtotalInstalled = std::abs(FNtotalInstalled) <= Tiny ? 0 : Wftotal / FNtotalInstalled;
   TSFCtotal = std::abs(FNtotal) <= Tiny ? 0 : Wftotal / FNtotal;
-  SFCshafttotal = std::abs(ShaftPowerOutTotal) <= Tiny ? 0 : Wftotal / ShaftPowerOutTotal;
+  // An engine that delivers no shaft power has no shaft specific fuel consumption (0 would read
+  // as a perfect engine).
+  SFCshafttotal = std::abs(ShaftPowerOutTotal) <= Tiny ? std::numeric_limits<double>::quiet_NaN()
+                                                        : Wftotal / ShaftPowerOutTotal;
 }
 
 bool TModelform::CalcAdditionalPars(TCalcMode ACalcMode, bool Converged) {

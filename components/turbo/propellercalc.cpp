@@ -284,7 +284,12 @@ bool TPropellerForm::CalcModelGlobalParameterSums(TCalcMode Mode) {
   if (!TTurbcompform::CalcModelGlobalParameterSums(Mode)) return false;
   if (PropType() == ptyPrescribedEta && !PrescribedEfficiencyPoint()) return false;
   TQshaft = TorqueAt(dHWadiab);
-  if (TModelform* M = Model()) M->FGtotal += FNprop;
+  // The propeller is the load of the shaft it turns, as a load control is: the power it absorbs
+  // is shaft power the engine delivers (the turbine's surplus excludes it).
+  if (TModelform* M = Model()) {
+    M->FGtotal += FNprop;
+    M->ShaftPowerOutTotal += dHWadiab;
+  }
   return true;
 }
 

@@ -79,9 +79,10 @@ bool TTurbin::CalcInit() {
 bool TTurbin::CalcListBegin(TCalcMode Mode) {
   if (!TTurbcompform::CalcListBegin(Mode)) return false;
   // A user specified speed sets the shaft at the start of every pass: components on the same
-  // shaft that take their speed from it see it.
+  // shaft that take their speed from it see it. The design point runs at the design speed: the
+  // user's speed is an off-design input.
   if (SpeedOption() == 1 && Shaft) {
-    N = Nuserspec().Value();
+    N = Mode == cmDesign ? Ndes().Value() : Nuserspec().Value();
     SetShaftSpeed(N);
     Shaft->Nperc = 100 * Divide(Shaft->Nt, Shaft->Ntdes, "Shaft design speed");
   } else if (Mode != cmTransient && BalancedFreeShaft()) {

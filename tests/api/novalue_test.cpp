@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "api/vyn_arp4868.h"
 #include "apifixture.h"
 #include "model/modelform.h"
+#include "support/strutils.h"
 
 namespace vyn::apitest {
 namespace {
@@ -246,6 +248,38 @@ TEST_F(NoValue, AGovernorWhoseScheduleLimitsCrossFailsNamingTableAndLimits) {
   ASSERT_TRUE(M.OpenProjectFile(File)) << M.LastLoadError;
   EXPECT_FALSE(M.RunSimulationExecute(false, false, false, false) && M.SimError() == seNone);
   EXPECT_TRUE(Logged("\"Governor\": the " + Named));
+}
+
+// examples/turbojet.xml with the shaft power outputs on: the engine delivers no shaft power, so its
+// shaft specific fuel consumption has no value. It reads NaN, never 0, among the outputs and in
+// the steady-state table's text.
+TEST_F(NoValue, AnEngineWithoutShaftPowerHasNoShaftSpecificFuelConsumption) {
+  const std::string On = "<Value>True</Value>", Off = "<Value>False</Value>";
+  const std::string File =
+      Written("turbojet.xml", {{Off, On, "ID=\"Opwshaftsfc\""}, {Off, On, "ID=\"Opwshaft\""}});
+  ASSERT_EQ(LoadModelAnsi(File.c_str(), 0, 0), 1);
+  ASSERT_EQ(ConfigureModel(), 1);
+  ASSERT_EQ(CalculateDesignPoint(1, 1, 1), 1);
+  EXPECT_GT(ModelOutput("WF"), 0);
+  EXPECT_EQ(ModelOutput("PWshaft"), 0);
+  EXPECT_TRUE(std::isnan(ModelOutput("SFCshaft"))) << ModelOutput("SFCshaft");
+  // The table as text: the column's title and, right-aligned below it, the point's cell.
+  int32_t Lines = 0, Longest = 0;
+  ASSERT_EQ(GetStStTableSize(&Lines, &Longest), 1);
+  std::vector<std::string> Store(std::size_t(Lines), std::string(std::size_t(Longest), '\0'));
+  std::vector<char*> Buffers;
+  for (std::string& S : Store) Buffers.push_back(S.data());
+  ASSERT_EQ(GetStStTable(Buffers.data(), Lines, Longest), 1);
+  std::string Titles, Row;
+  for (const char* L : Buffers) {
+    if (Titles.empty() && std::strstr(L, " Point ")) Titles = L;
+    if (std::strstr(L, "Design Point")) Row = L;
+  }
+  const std::size_t Title = Titles.find(" SFCshaft");
+  ASSERT_NE(Title, std::string::npos) << Titles;
+  const std::size_t End = Title + std::strlen(" SFCshaft");
+  ASSERT_LE(End, Row.size()) << Row;
+  EXPECT_EQ(Trim(Row.substr(End - 12, 12)), "NAN") << Row;
 }
 
 }  // namespace

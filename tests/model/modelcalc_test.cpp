@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
+#include <cmath>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -139,7 +139,8 @@ TEST(ModelCalc, PhasesInOrderAndGlobalSums) {
   EXPECT_EQ(x.B.M.CalcMode, cmSteadyState);
   EXPECT_DOUBLE_EQ(x.B.M.FNtotal, 40e3);
   EXPECT_DOUBLE_EQ(x.B.M.TSFCtotal, 2 / 40e3);
-  EXPECT_DOUBLE_EQ(x.B.M.SFCshafttotal, 0);  // no shaft power: no division by zero
+  // No shaft power: no shaft specific fuel consumption (0 would be a number, and a wrong one).
+  EXPECT_TRUE(std::isnan(x.B.M.SFCshafttotal)) << x.B.M.SFCshafttotal;
   EXPECT_EQ(x.B.M.SimError(), seNone);
 
   // No net thrust: the thrust-specific consumptions are 0, not infinite.
