@@ -19,11 +19,13 @@
 #include "model/options/runoptions.h"
 #include "model/project/complib.h"
 #include "model/project/loadedvalues.h"
+#include "model/project/projfiles.h"
 #include "numfields/loadrefusals.h"
 #include "support/inputfile.h"
 #include "support/jzutil.h"
 #include "support/messages.h"
 #include "support/numtext.h"
+#include "support/projectpaths.h"
 #include "support/strutils.h"
 #include "support/versioncompare.h"
 
@@ -413,6 +415,9 @@ bool WriteLegacyModelFile(const std::string& FileName, TModelform& Model, std::s
   fs::path Temp = Target;
   Temp += ".saving~";
   std::error_code Ec;
+  // The file names the model keeps relative to its project's folder are written as names that
+  // reach the same files from the file's folder; the model keeps them only once the file is there.
+  TProjectFileNameRebase Rebase(Model, ProjectFolder(FileName));
   try {
     {
       std::ofstream Out(Temp, std::ios::binary | std::ios::trunc);
@@ -423,6 +428,7 @@ bool WriteLegacyModelFile(const std::string& FileName, TModelform& Model, std::s
     }
     fs::rename(Temp, Target, Ec);
     if (Ec) throw EReadError("cannot replace " + FileName + ": " + Ec.message());
+    Rebase.Commit();
     return true;
   } catch (const std::exception& E) {
     fs::remove(Temp, Ec);
@@ -464,11 +470,16 @@ bool SaveModelAs(TModelWindow& Window, const std::string& AProjectFileName, cons
     return false;
   }
   // The window takes the new name only with a file written under it: after a failed save it
-  // keeps the name it had, and the next save asks again.
+  // keeps the name it had, and the next save asks again. The model takes it from the save: until
+  // then its file names are those of its own folder.
   const std::string Previous = Window.ProjectFileName;
-  SetWindowFileName(Window, AProjectFileName);
+  Window.ProjectFileName = AProjectFileName;
+  Window.SetModelFormCaption(AProjectFileName);
   if (SaveModel(Window, Services)) return true;
-  if (Window.ProjectFileName == AProjectFileName) SetWindowFileName(Window, Previous);
+  if (Window.ProjectFileName == AProjectFileName) {
+    Window.ProjectFileName = Previous;
+    Window.SetModelFormCaption(Previous);
+  }
   return false;
 }
 
@@ -499,6 +510,8 @@ bool SaveModel(TModelWindow& Window, const TLegacySaveServices& Services) {
                TMsgDlgType::mtError, mbOK, 0);
     return false;
   }
+  // The file names written are those of the file's folder, which the model now belongs to.
+  SetWindowFileName(Window, Window.ProjectFileName);
   Model.SetChangeStatus(false, ctModel);
   return true;
 }

@@ -14,6 +14,7 @@
 #include "api/vyn_arp4868.h"
 #include "apifixture.h"
 #include "model/project/complib.h"
+#include "numfields/simplefields.h"
 
 namespace vyn::apitest {
 namespace {
@@ -147,6 +148,40 @@ TEST_F(ArpSave, SaveAsModelFileReadsBackToTheSameRun) {
     ++Compared;
   }
   EXPECT_GT(Compared, 10);
+}
+
+// Saved into a subfolder, in either format, the model in memory and the file written still reach
+// the maps the project names beside itself ("maps/fancore.map"); a save that fails leaves the
+// names as they were.
+TEST_F(ArpSave, SaveAsIntoASubfolderKeepsReachingTheMaps) {
+  ASSERT_NE(api::TApiLibrary::Started(), nullptr);  // the classes are registered
+  const fs::path Project = Folder / "turbofan.xml";
+  std::ofstream(Project, std::ios::binary) << ExampleWithMaps("turbofan.xml");
+  fs::create_directories(Folder / "sub");
+  const int Init = d4868initProg(0, nullptr);
+  ASSERT_TRUE(Init == 0 || Init == 1401) << Init;  // once per library
+  const auto FanMap = [] {
+    TModelform* M = api::TApiLibrary::Started()->Model();
+    TVyncompform* Fan = M ? M->FindVyncompform("Fan") : nullptr;
+    auto* F = Fan ? dynamic_cast<TStringFld*>(Fan->FindStoredFld("Map1ControlFrame.MapFileNameFld")) : nullptr;
+    return F ? F->Text() : std::string("(no field)");
+  };
+  for (const char* Name : {"sub/x.mdl", "sub/y.xml"}) {
+    SCOPED_TRACE(Name);
+    ASSERT_EQ(Call(d4868loadModel, {"-filename", Project.string()}), 0);
+    ASSERT_EQ(FanMap(), "maps/fancore.map");
+    const fs::path Saved = Folder / Name;
+    const int R = Call(d4868saveModel, {"-saveas", Saved.string()});
+    EXPECT_TRUE(R == 0 || R == 97403) << ErrorMsg();  // a model file may not hold all
+    EXPECT_EQ(FanMap(), (Folder / "maps" / "fancore.map").string());
+    EXPECT_EQ(::CalculateDesignPoint(0, 0, 1), 1) << "the model saved";
+    ASSERT_EQ(Call(d4868loadModel, {"-filename", Saved.string()}), 0);
+    EXPECT_EQ(::CalculateDesignPoint(0, 0, 1), 1) << "the file written";
+  }
+  ASSERT_EQ(Call(d4868loadModel, {"-filename", Project.string()}), 0);
+  EXPECT_EQ(Call(d4868saveModel, {"-saveas", (Folder / "no such folder" / "x.mdl").string()}), -97401);
+  EXPECT_EQ(FanMap(), "maps/fancore.map");
+  EXPECT_EQ(::CalculateDesignPoint(0, 0, 1), 1);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "model/options/runoptions.h"
 #include "model/project/complib.h"
 #include "model/project/loadedvalues.h"
+#include "numfields/simplefields.h"
 #include "tests/app/appfixture.h"
 
 namespace vyn {
@@ -229,6 +230,38 @@ TEST_F(LegacyModel, TurbojetThroughAModelFileRunsTheSameDesignPoint) {
     }
   }
   EXPECT_TRUE(Home.Messages->Messages().empty()) << Home.Messages->Messages()[0].Text;
+}
+
+// Saved into a subfolder, the model file and the model in the window go on reaching the maps the
+// project names beside itself; a save that fails leaves the names as they were.
+TEST_F(LegacyModel, SavedIntoASubfolderTheModelKeepsItsMaps) {
+  fs::copy(fs::path(VYN_SOURCE_DIR) / "examples/maps", Home.Dir / "maps");
+  const std::string Project = (Home.Dir / "turbojet.xml").string();
+  fs::copy_file(fs::path(VYN_SOURCE_DIR) / "examples/turbojet.xml", Project);
+  fs::create_directories(Home.Dir / "sub");
+  auto W = std::make_unique<TModelWindow>();  // as the program's window holds the project
+  W->ProjectFileName = Project;
+  TModelform& M = W->Model();
+  ASSERT_TRUE(M.OpenProjectFile(Project)) << M.LastLoadError;
+  ASSERT_TRUE(M.SelectXmlNode(TModelform::FindXmlTreeNode(M.RefModelNode(), "Case", "ID", "DP")));
+  const auto MapName = [](TModelform& Model) {
+    TVyncompform* C = Model.FindVyncompform("Compressor");
+    auto* F = C ? dynamic_cast<TStringFld*>(C->FindStoredFld("Map1ControlFrame.MapFileNameFld")) : nullptr;
+    return F ? F->Text() : std::string("(no field)");
+  };
+  ASSERT_EQ(MapName(M), "maps/compressor.map");
+  std::ofstream(Home.Dir / "notafolder", std::ios::binary) << "a file";
+  EXPECT_FALSE(SaveModelAs(*W, (Home.Dir / "notafolder" / "x.mdl").string()));
+  EXPECT_EQ(MapName(M), "maps/compressor.map");
+
+  const std::string File = (Home.Dir / "sub" / "x.mdl").string();
+  ASSERT_TRUE(SaveModelAs(*W, File));
+  EXPECT_EQ(M.ProjectFileName, File);
+  EXPECT_EQ(MapName(M), (Home.Dir / "maps" / "compressor.map").string());
+  EXPECT_TRUE(M.CalcDesign("Design Point", false, false, true)) << M.LastErrorMessage;
+  TModelWindow* Saved = Main.OpenModel(File, false, false);
+  ASSERT_TRUE(Saved);
+  EXPECT_TRUE(Saved->Model().CalcDesign("Design Point", false, false, true)) << Saved->Model().LastErrorMessage;
 }
 
 TEST_F(LegacyModel, OpeningConvertsToAProject) {
