@@ -387,10 +387,13 @@ void WriteLegacyModel(std::ostream& Out, TModelform& Model, std::string_view Ver
   WriteStreamCode(W, PosSizeEndCode);
   W.WriteInteger(Model.Nr_of_TVyncomps());
   W.WriteListBegin();
-  for (const auto& P : Model.ModelBox()) {
-    WriteVyncompToStream(W, *P);
-    if (TVyncompform* F = P->Compform()) F->WritetoStream(W);
-  }
+  // The components as the project stores them: a value a run computed into a field is no input.
+  Model.LoadedValues->WithStoredRunResults([&] {
+    for (const auto& P : Model.ModelBox()) {
+      WriteVyncompToStream(W, *P);
+      if (TVyncompform* F = P->Compform()) F->WritetoStream(W);
+    }
+  });
   W.WriteListEnd();
   WriteStreamCode(W, ComplistEndCode);
   const std::pair<TFieldForm*, TStreamCode> Sections[] = {

@@ -264,6 +264,32 @@ TEST_F(LegacyModel, SavedIntoASubfolderTheModelKeepsItsMaps) {
   EXPECT_TRUE(Saved->Model().CalcDesign("Design Point", false, false, true)) << Saved->Model().LastErrorMessage;
 }
 
+// A value a run computed into a field (the design pressure drop the turbine finds) is no input:
+// the model file holds what the project stores, and the model keeps the run's value.
+TEST_F(LegacyModel, ARunsValuesAreWrittenAsTheProjectStoresThem) {
+  fs::copy(fs::path(VYN_SOURCE_DIR) / "examples/maps", Home.Dir / "maps");
+  const std::string Project = (Home.Dir / "turboshaft.xml").string();
+  fs::copy_file(fs::path(VYN_SOURCE_DIR) / "examples/turboshaft.xml", Project);
+  TModelWindow W;
+  TModelform& M = W.Model();
+  ASSERT_TRUE(M.OpenProjectFile(Project)) << M.LastLoadError;
+  const auto Drop = [](TModelform& Model) {
+    TVyncompform* T = Model.FindVyncompform("GG turbine");
+    auto* F = T ? dynamic_cast<TNumFld*>(T->FindStoredFld("CalDesLoaddprel")) : nullptr;
+    return F ? F->Value() : -1.0;
+  };
+  ASSERT_EQ(Drop(M), 0.0);
+  ASSERT_TRUE(M.CalcDesign("Design Point", false, false, true)) << M.LastErrorMessage;
+  const double Run = Drop(M);
+  ASSERT_GT(Run, 0.0);
+  const std::string File = (Home.Dir / "turboshaft.mdl").string();
+  ASSERT_TRUE(SaveModelAs(W, File));
+  EXPECT_EQ(Drop(M), Run);
+  TModelform Read;
+  ASSERT_TRUE(OpenLegacyModelFile(File, Read, "me"));
+  EXPECT_EQ(Drop(Read), 0.0);
+}
+
 TEST_F(LegacyModel, OpeningConvertsToAProject) {
   const std::string File = WriteFile("engine.mdl", ModelFileBytes());
   TModelWindow* W = Main.OpenModel(File, false, true);
