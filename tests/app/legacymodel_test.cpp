@@ -206,6 +206,11 @@ TEST_F(LegacyModel, TurbojetThroughAModelFileRunsTheSameDesignPoint) {
   ASSERT_TRUE(A.SelectXmlNode(TModelform::FindXmlTreeNode(A.RefModelNode(), "Case", "ID", "DP")));
   const std::string File = (Home.Dir / "turbojet.mdl").string();
   ASSERT_TRUE(SaveModelAs(Original, File));
+  // The save names what the file does not hold: the rest of the project, and the case type.
+  ASSERT_EQ(Home.Messages->Messages().size(), 1u);
+  EXPECT_EQ(Home.Messages->Messages()[0].Kind, TMsgDlgType::mtWarning);
+  EXPECT_TRUE(Said("the case type \"Design\" of case \"SeaLevel : DP\"")) << Home.Messages->Messages()[0].Text;
+  Home.Messages->Clear();
   // The design case as a project stores and loads it.
   A.SaveProjectToNewXML();
   TModelWindow Reloaded;
@@ -288,6 +293,43 @@ TEST_F(LegacyModel, ARunsValuesAreWrittenAsTheProjectStoresThem) {
   TModelform Read;
   ASSERT_TRUE(OpenLegacyModelFile(File, Read, "me"));
   EXPECT_EQ(Drop(Read), 0.0);
+}
+
+// What a model file cannot hold, each named in the save's warning: the project's configurations
+// and cases, a map embedded in the project, an expression, the notes, the security marking and
+// the encryption. The file is written all the same.
+TEST_F(LegacyModel, TheSaveNamesWhatAModelFileCannotHold) {
+  fs::copy(fs::path(VYN_SOURCE_DIR) / "examples/maps", Home.Dir / "maps");
+  const std::string Project = (Home.Dir / "turbojet.xml").string();
+  fs::copy_file(fs::path(VYN_SOURCE_DIR) / "examples/turbojet.xml", Project);
+  TModelWindow W;
+  TModelform& M = W.Model();
+  ASSERT_TRUE(M.OpenProjectFile(Project)) << M.LastLoadError;
+  ASSERT_TRUE(M.SelectXmlNode(M.RefModelNode()));
+  TVyncompform* C = M.FindVyncompform("Compressor");
+  ASSERT_TRUE(C);
+  auto* Local = dynamic_cast<TRadioBtnFld*>(C->FindStoredFld("Map1ControlFrame.MapLocalRadioBtnFld"));
+  auto* PR = dynamic_cast<TNumFld*>(C->FindStoredFld("PRdes"));
+  ASSERT_TRUE(Local && PR);
+  Local->SetChecked(true);
+  PR->SetText("2*4");
+  ASSERT_EQ(PR->Value(), 8.0);
+  M.ConfCaseNotesMemo = "single-spool";
+  M.Options.SecurityMarking = "RESTRICTED";
+  M.Options.EncryptOnSave = true;
+  const std::string File = (Home.Dir / "turbojet.mdl").string();
+  ASSERT_TRUE(SaveModelAs(W, File));
+  ASSERT_EQ(Home.Messages->Messages().size(), 1u);
+  const TMessageRecord& Warning = Home.Messages->Messages()[0];
+  EXPECT_EQ(Warning.Kind, TMsgDlgType::mtWarning);
+  for (const char* Named :
+       {"Model saved to ", "the configurations and cases \"SeaLevel\", \"SeaLevel : DP\"",
+        "(it holds the model of the reference model only)", "the maps embedded in \"Compressor\"",
+        "the expressions of \"Compressor.PRdes\"", "the notes", "security marking \"RESTRICTED\"",
+        "the model file is not encrypted"})
+    EXPECT_NE(Warning.Text.find(Named), std::string::npos) << Named << " in\n" << Warning.Text;
+  EXPECT_EQ(Warning.Text.find("case type"), std::string::npos) << Warning.Text;
+  EXPECT_TRUE(fs::exists(File));
 }
 
 TEST_F(LegacyModel, OpeningConvertsToAProject) {
