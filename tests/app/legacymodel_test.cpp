@@ -114,6 +114,21 @@ class LegacyModel : public ::testing::Test {
     return Read(File, Aborted);
   }
 
+  // The example project Name ("turbojet") copied into the home beside the example maps, so that
+  // its map names reach them; its file name.
+  std::string ExampleBesideItsMaps(const std::string& Name) {
+    if (!fs::exists(Home.Dir / "maps")) fs::copy(fs::path(VYN_SOURCE_DIR) / "examples/maps", Home.Dir / "maps");
+    const std::string Project = (Home.Dir / (Name + ".xml")).string();
+    fs::copy_file(fs::path(VYN_SOURCE_DIR) / "examples" / (Name + ".xml"), Project);
+    return Project;
+  }
+  // The stored field ID ("frame.field") of component Comp; null when there is none.
+  template <class T>
+  static T* StoredField(TModelform& M, const char* Comp, const char* ID) {
+    TVyncompform* C = M.FindVyncompform(Comp);
+    return C ? dynamic_cast<T*>(C->FindStoredFld(ID)) : nullptr;
+  }
+
   bool Said(std::string_view Text, int HelpCtx = -1) {
     for (const TMessageRecord& R : Home.Messages->Messages())
       if (R.Text.find(Text) != std::string::npos && (HelpCtx < 0 || R.HelpCtx == HelpCtx)) return true;
@@ -197,9 +212,7 @@ std::vector<std::pair<std::string, double>> DesignPointResults(TModelform& M) {
 
 TEST_F(LegacyModel, TurbojetThroughAModelFileRunsTheSameDesignPoint) {
   // The example project beside its maps, so that both models find the same map files.
-  fs::copy(fs::path(VYN_SOURCE_DIR) / "examples/maps", Home.Dir / "maps");
-  const std::string Project = (Home.Dir / "turbojet.xml").string();
-  fs::copy_file(fs::path(VYN_SOURCE_DIR) / "examples/turbojet.xml", Project);
+  const std::string Project = ExampleBesideItsMaps("turbojet");
   TModelWindow Original;
   TModelform& A = Original.Model();
   ASSERT_TRUE(A.OpenProjectFile(Project)) << A.LastLoadError;
@@ -240,27 +253,24 @@ TEST_F(LegacyModel, TurbojetThroughAModelFileRunsTheSameDesignPoint) {
 // Saved into a subfolder, the model file and the model in the window go on reaching the maps the
 // project names beside itself; a save that fails leaves the names as they were.
 TEST_F(LegacyModel, SavedIntoASubfolderTheModelKeepsItsMaps) {
-  fs::copy(fs::path(VYN_SOURCE_DIR) / "examples/maps", Home.Dir / "maps");
-  const std::string Project = (Home.Dir / "turbojet.xml").string();
-  fs::copy_file(fs::path(VYN_SOURCE_DIR) / "examples/turbojet.xml", Project);
+  const std::string Project = ExampleBesideItsMaps("turbojet");
   fs::create_directories(Home.Dir / "sub");
-  auto W = std::make_unique<TModelWindow>();  // as the program's window holds the project
-  W->ProjectFileName = Project;
-  TModelform& M = W->Model();
+  TModelWindow W;  // as the program's window holds the project
+  W.ProjectFileName = Project;
+  TModelform& M = W.Model();
   ASSERT_TRUE(M.OpenProjectFile(Project)) << M.LastLoadError;
   ASSERT_TRUE(M.SelectXmlNode(TModelform::FindXmlTreeNode(M.RefModelNode(), "Case", "ID", "DP")));
   const auto MapName = [](TModelform& Model) {
-    TVyncompform* C = Model.FindVyncompform("Compressor");
-    auto* F = C ? dynamic_cast<TStringFld*>(C->FindStoredFld("Map1ControlFrame.MapFileNameFld")) : nullptr;
+    auto* F = StoredField<TStringFld>(Model, "Compressor", "Map1ControlFrame.MapFileNameFld");
     return F ? F->Text() : std::string("(no field)");
   };
   ASSERT_EQ(MapName(M), "maps/compressor.map");
   std::ofstream(Home.Dir / "notafolder", std::ios::binary) << "a file";
-  EXPECT_FALSE(SaveModelAs(*W, (Home.Dir / "notafolder" / "x.mdl").string()));
+  EXPECT_FALSE(SaveModelAs(W, (Home.Dir / "notafolder" / "x.mdl").string()));
   EXPECT_EQ(MapName(M), "maps/compressor.map");
 
   const std::string File = (Home.Dir / "sub" / "x.mdl").string();
-  ASSERT_TRUE(SaveModelAs(*W, File));
+  ASSERT_TRUE(SaveModelAs(W, File));
   EXPECT_EQ(M.ProjectFileName, File);
   EXPECT_EQ(MapName(M), (Home.Dir / "maps" / "compressor.map").string());
   EXPECT_TRUE(M.CalcDesign("Design Point", false, false, true)) << M.LastErrorMessage;
@@ -272,15 +282,11 @@ TEST_F(LegacyModel, SavedIntoASubfolderTheModelKeepsItsMaps) {
 // A value a run computed into a field (the design pressure drop the turbine finds) is no input:
 // the model file holds what the project stores, and the model keeps the run's value.
 TEST_F(LegacyModel, ARunsValuesAreWrittenAsTheProjectStoresThem) {
-  fs::copy(fs::path(VYN_SOURCE_DIR) / "examples/maps", Home.Dir / "maps");
-  const std::string Project = (Home.Dir / "turboshaft.xml").string();
-  fs::copy_file(fs::path(VYN_SOURCE_DIR) / "examples/turboshaft.xml", Project);
   TModelWindow W;
   TModelform& M = W.Model();
-  ASSERT_TRUE(M.OpenProjectFile(Project)) << M.LastLoadError;
+  ASSERT_TRUE(M.OpenProjectFile(ExampleBesideItsMaps("turboshaft"))) << M.LastLoadError;
   const auto Drop = [](TModelform& Model) {
-    TVyncompform* T = Model.FindVyncompform("GG turbine");
-    auto* F = T ? dynamic_cast<TNumFld*>(T->FindStoredFld("CalDesLoaddprel")) : nullptr;
+    auto* F = StoredField<TNumFld>(Model, "GG turbine", "CalDesLoaddprel");
     return F ? F->Value() : -1.0;
   };
   ASSERT_EQ(Drop(M), 0.0);
@@ -299,17 +305,12 @@ TEST_F(LegacyModel, ARunsValuesAreWrittenAsTheProjectStoresThem) {
 // and cases, a map embedded in the project, an expression, the notes, the security marking and
 // the encryption. The file is written all the same.
 TEST_F(LegacyModel, TheSaveNamesWhatAModelFileCannotHold) {
-  fs::copy(fs::path(VYN_SOURCE_DIR) / "examples/maps", Home.Dir / "maps");
-  const std::string Project = (Home.Dir / "turbojet.xml").string();
-  fs::copy_file(fs::path(VYN_SOURCE_DIR) / "examples/turbojet.xml", Project);
   TModelWindow W;
   TModelform& M = W.Model();
-  ASSERT_TRUE(M.OpenProjectFile(Project)) << M.LastLoadError;
+  ASSERT_TRUE(M.OpenProjectFile(ExampleBesideItsMaps("turbojet"))) << M.LastLoadError;
   ASSERT_TRUE(M.SelectXmlNode(M.RefModelNode()));
-  TVyncompform* C = M.FindVyncompform("Compressor");
-  ASSERT_TRUE(C);
-  auto* Local = dynamic_cast<TRadioBtnFld*>(C->FindStoredFld("Map1ControlFrame.MapLocalRadioBtnFld"));
-  auto* PR = dynamic_cast<TNumFld*>(C->FindStoredFld("PRdes"));
+  auto* Local = StoredField<TRadioBtnFld>(M, "Compressor", "Map1ControlFrame.MapLocalRadioBtnFld");
+  auto* PR = StoredField<TNumFld>(M, "Compressor", "PRdes");
   ASSERT_TRUE(Local && PR);
   Local->SetChecked(true);
   PR->SetText("2*4");
