@@ -516,14 +516,20 @@ void OmitCaseContext(TModelform& Model, std::vector<std::string>& Omitted) {
   Omitted.push_back("the case type " + Quoted(std::string(CaseSelectStrings[Model.GetCaseType()])) +
                     " of case " + Quoted(NodePath(Model.GetFocusedXmlNode())) +
                     ": opened, the model is a reference model, which has no case type and may run otherwise");
+  // An input the case takes and a reference model does not (looked up without a word: a choice
+  // that names nothing is the run's to report).
+  const auto Takes = [&](const TNumFld& Fld, bool InCase) {
+    return InputControlActiveForCfgAndCase(Fld, false, true, InCase, Model.Options.CaseInputInConfigs,
+                                           Model.Options.ODInputInDPCases,
+                                           InCase ? Model.SimulationType() : stDP);
+  };
   for (const auto& P : Model.ModelBox()) {
     auto* Ctrl = dynamic_cast<TCaseCtrlForm*>(P->Compform());
     for (int i = 1; Ctrl && i <= Ctrl->CaseCtrlParCount(); ++i) {
-      TNumFld* Fld = nullptr;
-      if (!Ctrl->CaseCtrlParActive(i) || !Ctrl->CaseControlParValidForSimulation(i, false, Fld) || !Fld ||
-          InputControlActiveForCfgAndCase(*Fld, false, true, false, Model.Options.CaseInputInConfigs,
-                                          Model.Options.ODInputInDPCases, stDP))
-        continue;
+      if (!Ctrl->CaseCtrlParActive(i)) continue;
+      TFieldForm* Form = nullptr;
+      const TNumFld* Fld = Ctrl->GetNumFldFromModelForm(Ctrl->CtrlCompName(i), Ctrl->CtrlNumFldName(i), Form, false);
+      if (!Fld || !Takes(*Fld, true) || Takes(*Fld, false)) continue;
       Omitted.push_back(Quoted(Ctrl->CtrlNumFldName(i)) + " of " + Quoted(Ctrl->CtrlCompName(i)) +
                         " as input of case control " + Quoted(Ctrl->CompNameText()) +
                         ": a case input, which a reference model does not take");
