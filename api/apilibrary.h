@@ -44,8 +44,9 @@ TModelFileServices& ModelFileServices();
 // (any case) as a model file of the older format, which the library and the program read back; any
 // other name as the project. A ".mdlold" file (the original an upgrade kept) is never written. The
 // model takes the name only with a file written under it; false, with the model's LastSaveError
-// naming the file, when nothing was saved.
-bool SaveModelAs(TModelform& Model, const std::string& FileName);
+// naming the file, when nothing was saved. Warning: after a model file was written, what it does
+// not hold of the model and its project (LegacyModelOmissionsWarning), else empty.
+bool SaveModelAs(TModelform& Model, const std::string& FileName, std::string& Warning);
 // Puts the project reader and writer back.
 void ResetModelFileServices();
 

@@ -22,6 +22,7 @@
 #include "model/output/datalists.h"
 #include "model/output/outptableframe.h"
 #include "numfields/numgrid.h"
+#include "support/messages.h"
 #include "support/numtext.h"
 #include "support/strutils.h"
 
@@ -685,11 +686,16 @@ VYN_ARP int32_t d4868saveModel(int32_t argc, char** argv) {
       return OwnStatus(-97402, "Function \"d4868saveModel\" called prior to function "
                                "\"d4868loadModel\"!");
     // "-saveas" writes the name given: a model file of the older format under a name ending in
-    // ".mdl", else the project. A failed save keeps the model's own name and file.
-    std::string As;
+    // ".mdl", else the project. A failed save keeps the model's own name and file. A model file
+    // that does not hold all of the model is saved with a warning naming what it left out.
+    std::string As, Warning;
     const bool Saved = Options(argc, argv).Value("-saveas", As)
-                           ? SaveModelAs(*M, As)
+                           ? SaveModelAs(*M, As, Warning)
                            : ModelFileServices().Save && ModelFileServices().Save(*M);
+    if (Saved && !Warning.empty()) {
+      MessageDlg(Warning, TMsgDlgType::mtWarning, mbOK, 0);
+      return OwnStatus(97403, Warning);
+    }
     if (Saved) return 0;
     const std::string Reason = M->LastSaveError.empty() ? "by Exception handler" : M->LastSaveError;
     LogError("Failed to save the model! \r\n" + Reason);

@@ -59,7 +59,8 @@ bool SaveProjectFile(TModelform& Model) { return Model.SaveProject(false); }
 
 }  // namespace
 
-bool SaveModelAs(TModelform& Model, const std::string& FileName) {
+bool SaveModelAs(TModelform& Model, const std::string& FileName, std::string& Warning) {
+  Warning.clear();
   const std::string Ext = UpperCase(std::filesystem::path(FileName).extension().string());
   if (Ext == ".MDLOLD") {
     Model.LastSaveError = "Cannot save the model as " + FileName +
@@ -79,6 +80,7 @@ bool SaveModelAs(TModelform& Model, const std::string& FileName) {
   }
   Model.ProjectFileName = Target;
   Model.SetChangeStatus(false, ctModel);
+  Warning = LegacyModelOmissionsWarning(Target, Model);
   return true;
 }
 

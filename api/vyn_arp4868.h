@@ -18,6 +18,14 @@
  * no project, or a project holding a value that its field refuses), the reason in its message, and
  * -97203 for an option it does not know (nothing is loaded, the loaded model stays).
  *
+ * d4868saveModel with "-saveas" and a name ending in ".mdl" writes a model file of the older
+ * format, which holds one model: the file names it holds (maps, input and output files) are
+ * given anew for its folder. A model file that leaves out part of the model or its project (the
+ * other configurations and cases, the case type of a case and the case inputs its case controls
+ * drive, maps embedded in the project, expressions, notes, the security marking and encryption)
+ * is saved with the warning 97403 naming each. A save that fails answers -97401 with the reason;
+ * the model keeps its name and file names.
+ *
  * A run that failed (d4868run, also a batch run with a failed point) answers -1903 with its
  * reason. Until a later calculation succeeds the output getters hand out no values: doubles and
  * floats read NaN, integers -999, and the status is a warning (507 for the data lists, 904 for

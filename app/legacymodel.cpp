@@ -1,6 +1,7 @@
 #include "app/legacymodel.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -11,6 +12,9 @@
 
 #include "app/appdialogs.h"
 #include "app/mainfrm.h"
+#include "components/controls/casectrl.h"
+#include "kernel/compbase/kernelutils.h"
+#include "maps/mapcontrol.h"
 #include "model/graphframes/graphsetsform.h"
 #include "model/modelform.h"
 #include "model/options/flycon.h"
@@ -19,11 +23,15 @@
 #include "model/options/runoptions.h"
 #include "model/project/complib.h"
 #include "model/project/loadedvalues.h"
+#include "model/project/projfiles.h"
 #include "numfields/loadrefusals.h"
+#include "numfields/numinp.h"
+#include "numfields/storedvalues.h"
 #include "support/inputfile.h"
 #include "support/jzutil.h"
 #include "support/messages.h"
 #include "support/numtext.h"
+#include "support/projectpaths.h"
 #include "support/strutils.h"
 #include "support/versioncompare.h"
 
@@ -371,6 +379,17 @@ void CopyTemplateAppearance(const TVyncomp& Template, TVyncomp& Loaded) {
 
 // ---- writing --------------------------------------------------------------------------------------
 
+namespace {
+
+// The forms of the sections after the component list, in file order.
+std::array<TFieldForm*, 8> LegacySectionForms(const TModelform& Model) {
+  return {Model.FlightConditionsForm.get(), Model.IterOptions.get(),      Model.TransOptions.get(),
+          Model.GenOptions.get(),           Model.ThermoDynOptions.get(), Model.OutpOptions.get(),
+          Model.StStGraphSets.get(),        Model.TransGraphSets.get()};
+}
+
+}  // namespace
+
 std::string LegacyModelVersionText() { return "Vyn " + ProgramFileVersion(); }
 
 void WriteLegacyModel(std::ostream& Out, TModelform& Model, std::string_view VersionText,
@@ -385,22 +404,23 @@ void WriteLegacyModel(std::ostream& Out, TModelform& Model, std::string_view Ver
   WriteStreamCode(W, PosSizeEndCode);
   W.WriteInteger(Model.Nr_of_TVyncomps());
   W.WriteListBegin();
-  for (const auto& P : Model.ModelBox()) {
-    WriteVyncompToStream(W, *P);
-    if (TVyncompform* F = P->Compform()) F->WritetoStream(W);
-  }
+  // The components as the project stores them: a value a run computed into a field is no input.
+  Model.LoadedValues->WithStoredRunResults([&] {
+    for (const auto& P : Model.ModelBox()) {
+      WriteVyncompToStream(W, *P);
+      if (TVyncompform* F = P->Compform()) F->WritetoStream(W);
+    }
+  });
   W.WriteListEnd();
   WriteStreamCode(W, ComplistEndCode);
-  const std::pair<TFieldForm*, TStreamCode> Sections[] = {
-      {Model.FlightConditionsForm.get(), FcondEndCode},    {Model.IterOptions.get(), IteroptEndCode},
-      {Model.TransOptions.get(), TransoptEndCode},         {Model.GenOptions.get(), GenoptEndCode},
-      {Model.ThermoDynOptions.get(), ThermodynOptEndCode}, {Model.OutpOptions.get(), OutpoptEndCode},
-      {Model.StStGraphSets.get(), StStGroptEndCode},       {Model.TransGraphSets.get(), TransGroptEndCode},
-  };
-  for (const auto& [Form, Code] : Sections) {
-    if (!Form) throw EReadError("The model has no " + std::string(Code.begin(), Code.end()) + " section form");
-    Form->WritetoStream(W);
-    WriteStreamCode(W, Code);
+  const std::array<TFieldForm*, 8> Forms = LegacySectionForms(Model);
+  const TStreamCode Codes[] = {FcondEndCode,        IteroptEndCode, TransoptEndCode,  GenoptEndCode,
+                               ThermodynOptEndCode, OutpoptEndCode, StStGroptEndCode, TransGroptEndCode};
+  for (std::size_t i = 0; i < Forms.size(); ++i) {
+    if (!Forms[i])
+      throw EReadError("The model has no " + std::string(Codes[i].begin(), Codes[i].end()) + " section form");
+    Forms[i]->WritetoStream(W);
+    WriteStreamCode(W, Codes[i]);
   }
   WriteStreamCode(W, Model70EndCode);
   Out.flush();
@@ -413,6 +433,9 @@ bool WriteLegacyModelFile(const std::string& FileName, TModelform& Model, std::s
   fs::path Temp = Target;
   Temp += ".saving~";
   std::error_code Ec;
+  // The file names the model keeps relative to its project's folder are written as names that
+  // reach the same files from the file's folder; the model keeps them only once the file is there.
+  TProjectFileNameRebase Rebase(Model, ProjectFolder(FileName));
   try {
     {
       std::ofstream Out(Temp, std::ios::binary | std::ios::trunc);
@@ -423,12 +446,160 @@ bool WriteLegacyModelFile(const std::string& FileName, TModelform& Model, std::s
     }
     fs::rename(Temp, Target, Ec);
     if (Ec) throw EReadError("cannot replace " + FileName + ": " + Ec.message());
+    Rebase.Commit();
     return true;
   } catch (const std::exception& E) {
     fs::remove(Temp, Ec);
     Error = E.what();
     return false;
   }
+}
+
+// ---- what a model file cannot hold ---------------------------------------------------------------
+
+namespace {
+
+// "ID" of each configuration and case below Node, as a path ("SeaLevel : SS"), but for Saved's.
+void CollectOtherNodes(const TXmlNode& Node, const std::string& Path, const TXmlNode& Saved,
+                       std::vector<std::string>& Names) {
+  for (const TXmlNode& C : Node.Elements()) {
+    if (C.Name() != "Config" && C.Name() != "Case") continue;
+    const std::string ID = C.AttributeByName("ID");
+    const std::string P = Path.empty() ? ID : Path + " : " + ID;
+    if (!(C == Saved)) Names.push_back(P);
+    CollectOtherNodes(C, P, Saved, Names);
+  }
+}
+
+// The node's path as CollectOtherNodes gives it.
+std::string NodePath(TXmlNode Node) {
+  std::string P;
+  for (; Node && (Node.Name() == "Config" || Node.Name() == "Case"); Node = Node.Parent())
+    P = P.empty() ? Node.AttributeByName("ID") : Node.AttributeByName("ID") + " : " + P;
+  return P;
+}
+
+std::string Quoted(const std::string& S) { return "\"" + S + "\""; }
+
+// At most a few names, and how many there are.
+std::string NameList(const std::vector<std::string>& Names) {
+  constexpr std::size_t Shown = 8;
+  std::string L;
+  for (std::size_t i = 0; i < Names.size() && i < Shown; ++i) L += (i ? ", " : "") + Quoted(Names[i]);
+  if (Names.size() > Shown) L += " and " + std::to_string(Names.size() - Shown) + " more";
+  return L;
+}
+
+}  // namespace
+
+namespace {
+
+// The project's configurations and cases besides the node whose model is saved.
+void OmitOtherNodes(TModelform& Model, std::vector<std::string>& Omitted) {
+  const TXmlNode Ref = Model.RefModelNode();
+  if (!Ref) return;
+  const TXmlNode Saved = Model.GetFocusedXmlNode();
+  std::vector<std::string> Others;
+  CollectOtherNodes(Ref, "", Saved, Others);
+  if (Others.empty()) return;
+  const std::string Held = Model.IsCase()                     ? "case " + Quoted(NodePath(Saved))
+                           : Model.IsRefModel() || !Saved ? std::string("the reference model")
+                                                          : "configuration " + Quoted(NodePath(Saved));
+  Omitted.push_back("the configurations and cases " + NameList(Others) + " (it holds the model of " + Held +
+                    " only)");
+}
+
+// Opened, a model file is the reference model of a new project: a case's type, and the case input
+// its case controls drive, do not act there.
+void OmitCaseContext(TModelform& Model, std::vector<std::string>& Omitted) {
+  if (!Model.IsCase()) return;
+  Omitted.push_back("the case type " + Quoted(std::string(CaseSelectStrings[Model.GetCaseType()])) +
+                    " of case " + Quoted(NodePath(Model.GetFocusedXmlNode())) +
+                    ": opened, the model is a reference model, which has no case type and may run otherwise");
+  // An input the case takes and a reference model does not (looked up without a word: a choice
+  // that names nothing is the run's to report).
+  const auto Takes = [&](const TNumFld& Fld, bool InCase) {
+    return InputControlActiveForCfgAndCase(Fld, false, true, InCase, Model.Options.CaseInputInConfigs,
+                                           Model.Options.ODInputInDPCases,
+                                           InCase ? Model.SimulationType() : stDP);
+  };
+  for (const auto& P : Model.ModelBox()) {
+    auto* Ctrl = dynamic_cast<TCaseCtrlForm*>(P->Compform());
+    for (int i = 1; Ctrl && i <= Ctrl->CaseCtrlParCount(); ++i) {
+      if (!Ctrl->CaseCtrlParActive(i)) continue;
+      TFieldForm* Form = nullptr;
+      const TNumFld* Fld = Ctrl->GetNumFldFromModelForm(Ctrl->CtrlCompName(i), Ctrl->CtrlNumFldName(i), Form, false);
+      if (!Fld || !Takes(*Fld, true) || Takes(*Fld, false)) continue;
+      Omitted.push_back(Quoted(Ctrl->CtrlNumFldName(i)) + " of " + Quoted(Ctrl->CtrlCompName(i)) +
+                        " as input of case control " + Quoted(Ctrl->CompNameText()) +
+                        ": a case input, which a reference model does not take");
+    }
+  }
+}
+
+// A map kept in the project ("Local") is written by the project beside the component's fields; a
+// model file holds the fields only.
+void OmitEmbeddedMaps(TModelform& Model, std::vector<std::string>& Omitted) {
+  std::vector<std::string> Embedding;
+  for (const auto& P : Model.ModelBox()) {
+    const TVyncompform* F = P->Compform();
+    if (!F) continue;
+    const std::vector<TFrame*> Frames = F->Frames();
+    if (std::any_of(Frames.begin(), Frames.end(), [](TFrame* Fr) {
+          const auto* M = dynamic_cast<const TMapControlFrame*>(Fr);
+          return M && M->MapLocal();
+        }))
+      Embedding.push_back(F->CompNameText());
+  }
+  if (!Embedding.empty())
+    Omitted.push_back("the maps embedded in " + NameList(Embedding) + " (it names map files only)");
+}
+
+// A numeric field is a number there: an expression is held by its present value.
+void OmitExpressions(TModelform& Model, std::vector<std::string>& Omitted) {
+  std::vector<std::string> Expressions;
+  const auto Find = [&](TFieldForm& Form, const std::string& Name) {
+    ForEachStoredField(Form, [&](TControlBase& C, const std::string& ID) {
+      const std::string Text = StoredFieldText(C);
+      if (!dynamic_cast<TCustomNumInp*>(&C) || Text.empty()) return;
+      TXmlDocument Stored;
+      Stored.LoadFromString(Text);
+      const TXmlNode V = Stored.Root() ? Stored.Root().NodeByName("Value") : TXmlNode();
+      double X;
+      if (V && !TrimView(V.Value()).empty() && !TryXmlTextToFloat(V.Value(), X))
+        Expressions.push_back(Name + "." + ID);
+    });
+  };
+  for (const auto& P : Model.ModelBox())
+    if (TVyncompform* F = P->Compform()) Find(*F, F->CompNameText());
+  for (TFieldForm* F : LegacySectionForms(Model))
+    if (F) Find(*F, F->ShownName());
+  if (!Expressions.empty())
+    Omitted.push_back("the expressions of " + NameList(Expressions) + " (it holds their present values)");
+}
+
+}  // namespace
+
+std::vector<std::string> LegacyModelOmissions(TModelform& Model) {
+  std::vector<std::string> Omitted;
+  OmitOtherNodes(Model, Omitted);
+  OmitCaseContext(Model, Omitted);
+  OmitEmbeddedMaps(Model, Omitted);
+  OmitExpressions(Model, Omitted);
+  if (!Trim(Model.ConfCaseNotesMemo).empty()) Omitted.push_back("the notes");
+  if (!Model.Options.SecurityMarking.empty())
+    Omitted.push_back("the project's security marking " + Quoted(Model.Options.SecurityMarking));
+  if (Model.Options.EncryptOnSave)
+    Omitted.push_back("the project's encryption: the model file is not encrypted");
+  return Omitted;
+}
+
+std::string LegacyModelOmissionsWarning(const std::string& FileName, TModelform& Model) {
+  const std::vector<std::string> Omitted = LegacyModelOmissions(Model);
+  if (Omitted.empty()) return {};
+  std::string W = "Model saved to " + FileName + "; a model file does not hold:";
+  for (const std::string& O : Omitted) W += "\r\n- " + O;
+  return W;
 }
 
 namespace {
@@ -464,11 +635,16 @@ bool SaveModelAs(TModelWindow& Window, const std::string& AProjectFileName, cons
     return false;
   }
   // The window takes the new name only with a file written under it: after a failed save it
-  // keeps the name it had, and the next save asks again.
+  // keeps the name it had, and the next save asks again. The model takes it from the save: until
+  // then its file names are those of its own folder.
   const std::string Previous = Window.ProjectFileName;
-  SetWindowFileName(Window, AProjectFileName);
+  Window.ProjectFileName = AProjectFileName;
+  Window.SetModelFormCaption(AProjectFileName);
   if (SaveModel(Window, Services)) return true;
-  if (Window.ProjectFileName == AProjectFileName) SetWindowFileName(Window, Previous);
+  if (Window.ProjectFileName == AProjectFileName) {
+    Window.ProjectFileName = Previous;
+    Window.SetModelFormCaption(Previous);
+  }
   return false;
 }
 
@@ -499,7 +675,11 @@ bool SaveModel(TModelWindow& Window, const TLegacySaveServices& Services) {
                TMsgDlgType::mtError, mbOK, 0);
     return false;
   }
+  // The file names written are those of the file's folder, which the model now belongs to.
+  SetWindowFileName(Window, Window.ProjectFileName);
   Model.SetChangeStatus(false, ctModel);
+  if (const std::string Warning = LegacyModelOmissionsWarning(FileName, Model); !Warning.empty())
+    MessageDlg(Warning, TMsgDlgType::mtWarning, mbOK, 0);
   return true;
 }
 

@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/envoptionsform.h"
 #include "kernel/compbase/vyncomp.h"
@@ -87,6 +88,16 @@ void WriteLegacyModel(std::ostream& Out, TModelform& Model, std::string_view Ver
 // is complete: a failed save leaves the previous file as it was. False, with Error, on failure.
 bool WriteLegacyModelFile(const std::string& FileName, TModelform& Model, std::string_view VersionText,
                           const TLegacyWindowRect& Rect, std::string& Error);
+
+// What a model file cannot hold of Model and its project, one text each, none when it holds all:
+// the project's other configurations and cases; for a case, its case type (opened, a model file is
+// the reference model of a new project, which has none) and the case inputs its case controls
+// drive, which a reference model does not take; the maps embedded in the project; the notes; the
+// project's security marking and its encryption.
+std::vector<std::string> LegacyModelOmissions(TModelform& Model);
+// The warning of a save of Model into the model file FileName that left something out (each named
+// on a line of its own); empty when nothing was.
+std::string LegacyModelOmissionsWarning(const std::string& FileName, TModelform& Model);
 
 // What saving asks of the program around the model window; unset, the step is left out (the
 // file dialog counts as cancelled).

@@ -3,7 +3,9 @@
 // fields changed since.
 #include "model/project/loadedvalues.h"
 
+#include <limits>
 #include <utility>
+#include <vector>
 
 #include "model/modelform.h"
 #include "model/vynmodelcompf.h"
@@ -11,6 +13,7 @@
 #include "numfields/numfld.h"
 #include "numfields/storedvalues.h"
 #include "support/messages.h"
+#include "support/strutils.h"
 
 namespace vyn {
 
@@ -217,6 +220,43 @@ void TLoadedValues::TakeRunResult(TNumFld& Field) {
   if (FNode) FRunValues[&Field] = Field.Value();
 }
 
+bool TLoadedValues::HoldsRunResult(TControlBase& Field, const TVynmodelcompform* Form) const {
+  auto* N = dynamic_cast<TNumFld*>(&Field);
+  if (!N || !Form) return false;
+  const auto Run = FRunValues.find(N);
+  return Run != FRunValues.end() && N->Value() == Run->second && Form->RunComputes(Field);
+}
+
+void TLoadedValues::WithStoredRunResults(const std::function<void()>& Write) {
+  struct TSwapped {
+    TNumFld* Field;
+    double Run;
+  };
+  std::vector<TSwapped> Swapped;
+  struct TPutBack {
+    std::vector<TSwapped>& S;
+    ~TPutBack() {
+      for (const TSwapped& W : S) W.Field->SetValue(W.Run);
+    }
+  } PutBack{Swapped};
+  if (FNode)
+    ForEachModelField(FModel, [&](TControlBase& C, const std::string&, const std::string& Loaded,
+                                  const TVynmodelcompform* Form) {
+      const auto It = FTexts.find(Loaded);
+      if (It == FTexts.end() || It->second.empty() || !HoldsRunResult(C, Form)) return;
+      // What the node stores: a number (a run's field holds no expression), or none (empty).
+      TXmlDocument Stored;
+      Stored.LoadFromString(It->second);
+      const TXmlNode V = Stored.Root() ? Stored.Root().NodeByName("Value") : TXmlNode();
+      double X = std::numeric_limits<double>::quiet_NaN();
+      if (V && !TrimView(V.Value()).empty() && !TryXmlTextToFloat(V.Value(), X)) return;
+      auto* N = static_cast<TNumFld*>(&C);
+      Swapped.push_back({N, N->Value()});
+      N->SetValue(X);
+    });
+  Write();
+}
+
 bool TLoadedValues::WritesUnchangedField(const TXmlNode& FieldNode) const {
   return FUnchangedInWrite &&
          FUnchangedInWrite->count(TVynXmlNode(FieldNode).GetCfgIDPath()) > 0;
@@ -272,13 +312,10 @@ void TLoadedValues::WriteKeepingUnchanged(TVynXmlNode Node) {
     const std::string Now = StoredInputText(C);
     const auto It = FTexts.find(Loaded);
     bool Same = It != FTexts.end() && It->second == Now;
-    if (!Same && It != FTexts.end() && Form) {
-      auto* N = dynamic_cast<TNumFld*>(&C);
-      const auto Run = N ? FRunValues.find(N) : FRunValues.end();
-      if (Run != FRunValues.end() && N->Value() == Run->second && Form->RunComputes(C)) {
-        Same = true;
-        KeptRunResults[Path] = {It->second, N, Run->second};
-      }
+    if (!Same && It != FTexts.end() && HoldsRunResult(C, Form)) {
+      auto* N = static_cast<TNumFld*>(&C);
+      Same = true;
+      KeptRunResults[Path] = {It->second, N, N->Value()};
     }
     if (Same) {
       Unchanged.insert(Path);

@@ -9,6 +9,7 @@
 // way (DeriveShownValues), so that opening a window changes nothing.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -20,6 +21,7 @@ namespace vyn {
 class TModelform;
 class TControlBase;
 class TNumFld;
+class TVynmodelcompform;
 
 class TLoadedValues {
  public:
@@ -42,6 +44,11 @@ class TLoadedValues {
   // form computes the field (RunComputes); kept as an input under another setting, it is the
   // user's. Called inside runs: no text is made here.
   void TakeRunResult(TNumFld& Field);
+  // Runs Write with every field that holds a value a run computed into it, which a save keeps out
+  // of the loaded node (TakeRunResult, RunComputes), holding what the node stores of it instead:
+  // what the model holds as stored, for writers that take the fields as they are (a model file of
+  // an older version). The run's values are back afterwards, also when Write throws.
+  void WithStoredRunResults(const std::function<void()>& Write);
   // Writes the model into Node, the node it loaded: the fields changed since the load as they
   // are now (offered to the children that hold their own copy), every other field as the node
   // holds it. Into another node the whole model is written. A write that fails leaves the node,
@@ -64,6 +71,9 @@ class TLoadedValues {
 
  private:
   void Take(TVynXmlNode Node);
+  // Whether Field (of Form) holds the value the last run computed into it while the form computes
+  // it: no change of the user's, kept out of the node by a save.
+  bool HoldsRunResult(TControlBase& Field, const TVynmodelcompform* Form) const;
   void WriteKeepingUnchanged(TVynXmlNode Node);
 
   TModelform& FModel;

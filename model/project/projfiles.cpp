@@ -44,36 +44,30 @@ bool IsProjectFileNameField(std::string_view FieldID) {
   return false;
 }
 
-TProjectFileNameRebase::TProjectFileNameRebase(TXmlDocument& Doc, std::string OldFolder,
-                                               std::string NewFolder)
-    : FOldFolder(std::move(OldFolder)), FNewFolder(std::move(NewFolder)) {
-  FActive = !SameFile(FOldFolder, FNewFolder);
-  const TXmlNode Root = Doc.Root();
-  if (!FActive || !Root) return;
-  ForEachStoredField(Root, [this](TXmlNode Field) {
-    if (!IsProjectFileNameField(Field.AttributeByName("ID")) ||
-        !XmlSameName(Field.AttributeValueDef("ClassName", "TStringFld"), "TStringFld"))
-      return;
-    TXmlNode Value = Field.NodeByName("Value");
-    if (!Value) return;
-    const std::string Old = Value.Value();
-    const std::string New = RebasedFileName(FOldFolder, FNewFolder, Old);
-    if (New == Old) return;
-    FUndo.emplace_back(Value, Old);
-    Value.SetValue(New);
-  });
-}
-
-TProjectFileNameRebase::~TProjectFileNameRebase() {
-  for (auto& [Value, Old] : FUndo) Value.SetValue(Old);
-}
-
-void TProjectFileNameRebase::Commit(TModelform& Model) {
-  FUndo.clear();
-  if (!FActive) return;
-  const auto Rebase = [this](TControlBase& C, const std::string& ID) {
+TProjectFileNameRebase::TProjectFileNameRebase(TModelform& Model, const std::string& NewFolder) {
+  const std::string OldFolder = ProjectFolder(Model.ProjectFileName);
+  if (SameFile(OldFolder, NewFolder)) return;
+  if (const TXmlNode Root = Model.ProjectXmlDoc.Root())
+    ForEachStoredField(Root, [&](TXmlNode Field) {
+      if (!IsProjectFileNameField(Field.AttributeByName("ID")) ||
+          !XmlSameName(Field.AttributeValueDef("ClassName", "TStringFld"), "TStringFld"))
+        return;
+      TXmlNode Value = Field.NodeByName("Value");
+      if (!Value) return;
+      const std::string Old = Value.Value();
+      const std::string New = RebasedFileName(OldFolder, NewFolder, Old);
+      if (New == Old) return;
+      FUndo.emplace_back(Value, Old);
+      Value.SetValue(New);
+    });
+  const auto Rebase = [&](TControlBase& C, const std::string& ID) {
     auto* S = dynamic_cast<TStringFld*>(&C);
-    if (S && IsProjectFileNameField(ID)) S->SetText(RebasedFileName(FOldFolder, FNewFolder, S->Text()));
+    if (!S || !IsProjectFileNameField(ID)) return;
+    const std::string Old = S->Text();
+    const std::string New = RebasedFileName(OldFolder, NewFolder, Old);
+    if (New == Old) return;
+    FFieldUndo.emplace_back(S, Old);
+    S->SetText(New);
   };
   for (const auto& P : Model.ModelBox()) {
     TFieldForm* Form = P->Compform();
@@ -87,6 +81,16 @@ void TProjectFileNameRebase::Commit(TModelform& Model) {
       }
     }
   }
+}
+
+TProjectFileNameRebase::~TProjectFileNameRebase() {
+  for (auto& [Value, Old] : FUndo) Value.SetValue(Old);
+  for (auto& [Field, Old] : FFieldUndo) Field->SetText(Old);
+}
+
+void TProjectFileNameRebase::Commit() {
+  FUndo.clear();
+  FFieldUndo.clear();
 }
 
 }  // namespace vyn

@@ -197,7 +197,7 @@ bool TModelform::WriteProjectFile(const std::string& FileName) {
     Log("Saving project aborted ", FileName);
     return false;
   };
-  TProjectFileNameRebase Rebase(ProjectXmlDoc, ProjectFolder(OldFileName), ProjectFolder(FileName));
+  TProjectFileNameRebase Rebase(*this, ProjectFolder(FileName));
 
   std::string FileText;
   if (Options.EncryptOnSave) {
@@ -220,7 +220,7 @@ bool TModelform::WriteProjectFile(const std::string& FileName) {
     MessageDlg(LastSaveError, TMsgDlgType::mtError, mbOK, 0);
     return Abandon();
   }
-  Rebase.Commit(*this);
+  Rebase.Commit();
   ProjectFileName = FileName;
   ProjectModified = false;
   if (ProjectFileName != OldFileName) {

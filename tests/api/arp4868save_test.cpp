@@ -14,6 +14,7 @@
 #include "api/vyn_arp4868.h"
 #include "apifixture.h"
 #include "model/project/complib.h"
+#include "numfields/simplefields.h"
 
 namespace vyn::apitest {
 namespace {
@@ -122,7 +123,10 @@ TEST_F(ArpSave, SaveAsModelFileReadsBackToTheSameRun) {
   ASSERT_GT(Values.size(), 10u);
 
   const fs::path Copy = Folder / "copy.mdl";
-  ASSERT_EQ(Call(d4868saveModel, {"-saveas", Copy.string()}), 0) << ErrorMsg();
+  // Saved from its case: the warning names the case type, which a model file does not hold.
+  ASSERT_EQ(Call(d4868saveModel, {"-saveas", Copy.string()}), 97403) << ErrorMsg();
+  EXPECT_NE(ErrorMsg().find("the case type \"Steady-State\" of case \"SeaLevel : SS\""), std::string::npos)
+      << ErrorMsg();
   EXPECT_EQ(Read(Copy).substr(0, 4), "TPF0");
   EXPECT_EQ(api::TApiLibrary::Started()->Model()->ProjectFileName, Copy.string());
   const fs::path Kept = Folder / "copy.mdlold";
@@ -147,6 +151,125 @@ TEST_F(ArpSave, SaveAsModelFileReadsBackToTheSameRun) {
     ++Compared;
   }
   EXPECT_GT(Compared, 10);
+}
+
+// Saved into a subfolder, in either format, the model in memory and the file written still reach
+// the maps the project names beside itself ("maps/fancore.map"); a save that fails leaves the
+// names as they were.
+TEST_F(ArpSave, SaveAsIntoASubfolderKeepsReachingTheMaps) {
+  ASSERT_NE(api::TApiLibrary::Started(), nullptr);  // the classes are registered
+  const fs::path Project = Folder / "turbofan.xml";
+  std::ofstream(Project, std::ios::binary) << ExampleWithMaps("turbofan.xml");
+  fs::create_directories(Folder / "sub");
+  const int Init = d4868initProg(0, nullptr);
+  ASSERT_TRUE(Init == 0 || Init == 1401) << Init;  // once per library
+  const auto FanMap = [] {
+    TModelform* M = api::TApiLibrary::Started()->Model();
+    TVyncompform* Fan = M ? M->FindVyncompform("Fan") : nullptr;
+    auto* F = Fan ? dynamic_cast<TStringFld*>(Fan->FindStoredFld("Map1ControlFrame.MapFileNameFld")) : nullptr;
+    return F ? F->Text() : std::string("(no field)");
+  };
+  for (const char* Name : {"sub/x.mdl", "sub/y.xml"}) {
+    SCOPED_TRACE(Name);
+    ASSERT_EQ(Call(d4868loadModel, {"-filename", Project.string()}), 0);
+    ASSERT_EQ(FanMap(), "maps/fancore.map");
+    const fs::path Saved = Folder / Name;
+    const int R = Call(d4868saveModel, {"-saveas", Saved.string()});
+    EXPECT_TRUE(R == 0 || R == 97403) << ErrorMsg();  // a model file may not hold all
+    EXPECT_EQ(FanMap(), (Folder / "maps" / "fancore.map").string());
+    EXPECT_EQ(::CalculateDesignPoint(0, 0, 1), 1) << "the model saved";
+    ASSERT_EQ(Call(d4868loadModel, {"-filename", Saved.string()}), 0);
+    EXPECT_EQ(::CalculateDesignPoint(0, 0, 1), 1) << "the file written";
+  }
+  ASSERT_EQ(Call(d4868loadModel, {"-filename", Project.string()}), 0);
+  EXPECT_EQ(Call(d4868saveModel, {"-saveas", (Folder / "no such folder" / "x.mdl").string()}), -97401);
+  EXPECT_EQ(FanMap(), "maps/fancore.map");
+  EXPECT_EQ(::CalculateDesignPoint(0, 0, 1), 1);
+}
+
+// Every example saved as a model file and read back by a fresh library: saved from the reference
+// model the design point and the steady state are those of the project within 1e-9, and the save
+// warns of the configurations and cases it left out; saved from the case the project opens on, the
+// warning also names the case type (and the case input a case control drives), which a model
+// file cannot hold.
+TEST_F(ArpSave, EveryExampleReadsBackFromAModelFile) {
+  ASSERT_NE(api::TApiLibrary::Started(), nullptr);  // the classes are registered
+  struct TOutputs {
+    std::vector<std::string> Names;
+    std::vector<double> Values;  // the design point's, then the steady state's
+  };
+  // A fresh library that loads File, on its reference model when asked.
+  const auto Load = [&](const fs::path& File, bool OnReferenceModel) {
+    d4868terminate();
+    FreeAll();
+    const int Init = d4868initProg(0, nullptr);
+    EXPECT_TRUE(Init == 0 || Init == 1401) << Init;  // once per loaded library
+    EXPECT_EQ(Call(d4868loadModel, {"-filename", File.string()}), 0) << ErrorMsg();
+    TModelform* M = api::TApiLibrary::Started()->Model();
+    if (M && OnReferenceModel) {
+      EXPECT_TRUE(M->SelectXmlNode(M->RefModelNode()));
+    }
+    return M;
+  };
+  // The design point's outputs, then the steady state's, of the model loaded.
+  const auto Calculate = [] {
+    TOutputs O;
+    TModelform* M = api::TApiLibrary::Started()->Model();
+    for (bool Design : {true, false}) {
+      const bool Ok = M && (Design ? ::CalculateDesignPoint(0, 0, 1) : ::CalculateSteadyStatePoint(0, 0));
+      EXPECT_TRUE(Ok) << (Design ? "design point" : "steady state");
+      if (!Ok) continue;
+      for (std::size_t i = 0; i < M->OutputDataNames.size(); ++i) {
+        O.Names.push_back((Design ? "DP " : "SS ") + M->OutputDataNames[i]);
+        O.Values.push_back(M->OutputDataValues[i]);
+      }
+    }
+    return O;
+  };
+  const auto Equal = [](const TOutputs& A, const TOutputs& B) {
+    if (A.Names != B.Names || A.Values.empty()) return false;
+    for (std::size_t i = 0; i < A.Values.size(); ++i)
+      if (!(std::isnan(A.Values[i]) && std::isnan(B.Values[i])) &&
+          !(std::abs(A.Values[i] - B.Values[i]) <= 1e-9 * std::abs(A.Values[i])))
+        return false;
+    return true;
+  };
+  struct TCase {
+    const char* Example;
+    const char* CaseNode;      // the node the project opens on
+    const char* CaseInput;     // what the warning names of a case control's case input, if any
+  };
+  const TCase Cases[] = {
+      {"turbojet", "SeaLevel : SS", "\"Mach\" of \"Ambient Conditions\" as input of case control \"API\""},
+      {"turbofan", "SeaLevel : SS", nullptr},      {"mixedturbofan", "SeaLevel : SS", nullptr},
+      {"turboprop", "Cruise : SS", nullptr},       {"turboprop_map", "Cruise : SS", nullptr},
+      {"turboshaft", "SeaLevel : SS", nullptr},    {"recupturboshaft", "SeaLevel : SS", nullptr},
+  };
+  for (const TCase& C : Cases) {
+    const fs::path Project = Folder / (std::string(C.Example) + ".xml");
+    std::ofstream(Project, std::ios::binary) << ExampleWithMaps(Project.filename().c_str());
+    for (bool FromReference : {true, false}) {
+      SCOPED_TRACE(std::string(C.Example) + (FromReference ? " from its reference model" : " from its case"));
+      ASSERT_TRUE(Load(Project, FromReference));
+      const fs::path File = Folder / (std::string(C.Example) + ".mdl");
+      ASSERT_EQ(Call(d4868saveModel, {"-saveas", File.string()}), 97403) << ErrorMsg();
+      const std::string Warning = ErrorMsg();
+      const TOutputs Expected = Calculate();
+      ASSERT_FALSE(Expected.Values.empty());
+      EXPECT_NE(Warning.find("the configurations and cases \""), std::string::npos) << Warning;
+      const std::string CaseType = "the case type \"Steady-State\" of case \"" + std::string(C.CaseNode) + "\"";
+      if (FromReference) {
+        EXPECT_EQ(Warning.find("case type"), std::string::npos) << Warning;
+        ASSERT_TRUE(Load(File, false));
+        EXPECT_TRUE(Equal(Calculate(), Expected));
+      } else {
+        EXPECT_NE(Warning.find(CaseType), std::string::npos) << Warning;
+        EXPECT_EQ(Warning.find(C.CaseInput ? C.CaseInput : "as input of case control") != std::string::npos,
+                  C.CaseInput != nullptr)
+            << Warning;
+      }
+    }
+  }
 }
 
 }  // namespace

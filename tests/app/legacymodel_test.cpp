@@ -22,6 +22,7 @@
 #include "model/options/runoptions.h"
 #include "model/project/complib.h"
 #include "model/project/loadedvalues.h"
+#include "numfields/simplefields.h"
 #include "tests/app/appfixture.h"
 
 namespace vyn {
@@ -113,6 +114,21 @@ class LegacyModel : public ::testing::Test {
     return Read(File, Aborted);
   }
 
+  // The example project Name ("turbojet") copied into the home beside the example maps, so that
+  // its map names reach them; its file name.
+  std::string ExampleBesideItsMaps(const std::string& Name) {
+    if (!fs::exists(Home.Dir / "maps")) fs::copy(fs::path(VYN_SOURCE_DIR) / "examples/maps", Home.Dir / "maps");
+    const std::string Project = (Home.Dir / (Name + ".xml")).string();
+    fs::copy_file(fs::path(VYN_SOURCE_DIR) / "examples" / (Name + ".xml"), Project);
+    return Project;
+  }
+  // The stored field ID ("frame.field") of component Comp; null when there is none.
+  template <class T>
+  static T* StoredField(TModelform& M, const char* Comp, const char* ID) {
+    TVyncompform* C = M.FindVyncompform(Comp);
+    return C ? dynamic_cast<T*>(C->FindStoredFld(ID)) : nullptr;
+  }
+
   bool Said(std::string_view Text, int HelpCtx = -1) {
     for (const TMessageRecord& R : Home.Messages->Messages())
       if (R.Text.find(Text) != std::string::npos && (HelpCtx < 0 || R.HelpCtx == HelpCtx)) return true;
@@ -196,15 +212,18 @@ std::vector<std::pair<std::string, double>> DesignPointResults(TModelform& M) {
 
 TEST_F(LegacyModel, TurbojetThroughAModelFileRunsTheSameDesignPoint) {
   // The example project beside its maps, so that both models find the same map files.
-  fs::copy(fs::path(VYN_SOURCE_DIR) / "examples/maps", Home.Dir / "maps");
-  const std::string Project = (Home.Dir / "turbojet.xml").string();
-  fs::copy_file(fs::path(VYN_SOURCE_DIR) / "examples/turbojet.xml", Project);
+  const std::string Project = ExampleBesideItsMaps("turbojet");
   TModelWindow Original;
   TModelform& A = Original.Model();
   ASSERT_TRUE(A.OpenProjectFile(Project)) << A.LastLoadError;
   ASSERT_TRUE(A.SelectXmlNode(TModelform::FindXmlTreeNode(A.RefModelNode(), "Case", "ID", "DP")));
   const std::string File = (Home.Dir / "turbojet.mdl").string();
   ASSERT_TRUE(SaveModelAs(Original, File));
+  // The save names what the file does not hold: the rest of the project, and the case type.
+  ASSERT_EQ(Home.Messages->Messages().size(), 1u);
+  EXPECT_EQ(Home.Messages->Messages()[0].Kind, TMsgDlgType::mtWarning);
+  EXPECT_TRUE(Said("the case type \"Design\" of case \"SeaLevel : DP\"")) << Home.Messages->Messages()[0].Text;
+  Home.Messages->Clear();
   // The design case as a project stores and loads it.
   A.SaveProjectToNewXML();
   TModelWindow Reloaded;
@@ -229,6 +248,89 @@ TEST_F(LegacyModel, TurbojetThroughAModelFileRunsTheSameDesignPoint) {
     }
   }
   EXPECT_TRUE(Home.Messages->Messages().empty()) << Home.Messages->Messages()[0].Text;
+}
+
+// Saved into a subfolder, the model file and the model in the window go on reaching the maps the
+// project names beside itself; a save that fails leaves the names as they were.
+TEST_F(LegacyModel, SavedIntoASubfolderTheModelKeepsItsMaps) {
+  const std::string Project = ExampleBesideItsMaps("turbojet");
+  fs::create_directories(Home.Dir / "sub");
+  TModelWindow W;  // as the program's window holds the project
+  W.ProjectFileName = Project;
+  TModelform& M = W.Model();
+  ASSERT_TRUE(M.OpenProjectFile(Project)) << M.LastLoadError;
+  ASSERT_TRUE(M.SelectXmlNode(TModelform::FindXmlTreeNode(M.RefModelNode(), "Case", "ID", "DP")));
+  const auto MapName = [](TModelform& Model) {
+    auto* F = StoredField<TStringFld>(Model, "Compressor", "Map1ControlFrame.MapFileNameFld");
+    return F ? F->Text() : std::string("(no field)");
+  };
+  ASSERT_EQ(MapName(M), "maps/compressor.map");
+  std::ofstream(Home.Dir / "notafolder", std::ios::binary) << "a file";
+  EXPECT_FALSE(SaveModelAs(W, (Home.Dir / "notafolder" / "x.mdl").string()));
+  EXPECT_EQ(MapName(M), "maps/compressor.map");
+
+  const std::string File = (Home.Dir / "sub" / "x.mdl").string();
+  ASSERT_TRUE(SaveModelAs(W, File));
+  EXPECT_EQ(M.ProjectFileName, File);
+  EXPECT_EQ(MapName(M), (Home.Dir / "maps" / "compressor.map").string());
+  EXPECT_TRUE(M.CalcDesign("Design Point", false, false, true)) << M.LastErrorMessage;
+  TModelWindow* Saved = Main.OpenModel(File, false, false);
+  ASSERT_TRUE(Saved);
+  EXPECT_TRUE(Saved->Model().CalcDesign("Design Point", false, false, true)) << Saved->Model().LastErrorMessage;
+}
+
+// A value a run computed into a field (the design pressure drop the turbine finds) is no input:
+// the model file holds what the project stores, and the model keeps the run's value.
+TEST_F(LegacyModel, ARunsValuesAreWrittenAsTheProjectStoresThem) {
+  TModelWindow W;
+  TModelform& M = W.Model();
+  ASSERT_TRUE(M.OpenProjectFile(ExampleBesideItsMaps("turboshaft"))) << M.LastLoadError;
+  const auto Drop = [](TModelform& Model) {
+    auto* F = StoredField<TNumFld>(Model, "GG turbine", "CalDesLoaddprel");
+    return F ? F->Value() : -1.0;
+  };
+  ASSERT_EQ(Drop(M), 0.0);
+  ASSERT_TRUE(M.CalcDesign("Design Point", false, false, true)) << M.LastErrorMessage;
+  const double Run = Drop(M);
+  ASSERT_GT(Run, 0.0);
+  const std::string File = (Home.Dir / "turboshaft.mdl").string();
+  ASSERT_TRUE(SaveModelAs(W, File));
+  EXPECT_EQ(Drop(M), Run);
+  TModelform Read;
+  ASSERT_TRUE(OpenLegacyModelFile(File, Read, "me"));
+  EXPECT_EQ(Drop(Read), 0.0);
+}
+
+// What a model file cannot hold, each named in the save's warning: the project's configurations
+// and cases, a map embedded in the project, an expression, the notes, the security marking and
+// the encryption. The file is written all the same.
+TEST_F(LegacyModel, TheSaveNamesWhatAModelFileCannotHold) {
+  TModelWindow W;
+  TModelform& M = W.Model();
+  ASSERT_TRUE(M.OpenProjectFile(ExampleBesideItsMaps("turbojet"))) << M.LastLoadError;
+  ASSERT_TRUE(M.SelectXmlNode(M.RefModelNode()));
+  auto* Local = StoredField<TRadioBtnFld>(M, "Compressor", "Map1ControlFrame.MapLocalRadioBtnFld");
+  auto* PR = StoredField<TNumFld>(M, "Compressor", "PRdes");
+  ASSERT_TRUE(Local && PR);
+  Local->SetChecked(true);
+  PR->SetText("2*4");
+  ASSERT_EQ(PR->Value(), 8.0);
+  M.ConfCaseNotesMemo = "single-spool";
+  M.Options.SecurityMarking = "RESTRICTED";
+  M.Options.EncryptOnSave = true;
+  const std::string File = (Home.Dir / "turbojet.mdl").string();
+  ASSERT_TRUE(SaveModelAs(W, File));
+  ASSERT_EQ(Home.Messages->Messages().size(), 1u);
+  const TMessageRecord& Warning = Home.Messages->Messages()[0];
+  EXPECT_EQ(Warning.Kind, TMsgDlgType::mtWarning);
+  for (const char* Named :
+       {"Model saved to ", "the configurations and cases \"SeaLevel\", \"SeaLevel : DP\"",
+        "(it holds the model of the reference model only)", "the maps embedded in \"Compressor\"",
+        "the expressions of \"Compressor.PRdes\"", "the notes", "security marking \"RESTRICTED\"",
+        "the model file is not encrypted"})
+    EXPECT_NE(Warning.Text.find(Named), std::string::npos) << Named << " in\n" << Warning.Text;
+  EXPECT_EQ(Warning.Text.find("case type"), std::string::npos) << Warning.Text;
+  EXPECT_TRUE(fs::exists(File));
 }
 
 TEST_F(LegacyModel, OpeningConvertsToAProject) {
