@@ -176,7 +176,7 @@ bool TIntCoolForm::CalcEffdes() {
     return true;
   }
   if (!EffdesFromDesignHeatFlux()) return false;
-  EffdesNumFld().SetValue(EffDes);
+  SetRunResult(EffdesNumFld(), EffDes);
   return DesignEffectivenessAtMostOne();
 }
 
