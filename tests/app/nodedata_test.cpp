@@ -663,6 +663,77 @@ TEST_F(NodeData, OneEditChangesThatFieldAndPropagates) {
   }
 }
 
+// Every case run in turn, then at the case the project opened on one edit of the engine's
+// power setting, that case run again and saved: the file stores the edit and nothing else that
+// a run computed (a recuperator's temperatures of the design heat flux, a propeller's gear
+// ratios and design advance ratio), for the examples of today and as an earlier version wrote
+// them.
+TEST_F(NodeData, ASaveAfterRunsStoresTheEditAlone) {
+  const fs::path Earlier = fs::path(VYN_SOURCE_DIR) / "tests/app/data/examples-00af725";
+  for (const fs::path& Dir : {Examples, Earlier}) {
+    for (const examples::TExampleFile& E : examples::ExampleFiles()) {
+      SCOPED_TRACE((Dir / E.FileName).string());
+      TScopedHome Own;
+      fs::create_directory_symlink(Examples / "maps", Own.Dir / "maps");
+      const fs::path File = Own.Dir / E.FileName;
+      fs::copy_file(Dir / E.FileName, File);
+      const std::string Original = ReadFile(File);
+      // The governed turboshaft's power setting is its load.
+      const bool Governed = std::string(E.FileName) == "turboshaft.xml";
+      const std::string Comp = Governed ? "Load" : "FuelCtrl", Field = Governed ? "Input2" : "Input1";
+      std::string OpenedOn;
+      {
+        TModelform M;
+        ASSERT_TRUE(M.OpenProjectFile(File.string())) << M.LastLoadError;
+        const TVynXmlNode Opened = M.GetFocusedXmlNode();
+        OpenedOn = Opened.GetIndexPath();
+        const auto RunShown = [&M] {
+          M.SetSimerror(seNone);
+          if (M.GetCaseType() == ctpDesign)
+            M.RunDesignActionExecute();
+          else
+            M.RunSimulationExecute(false, false, true, false);
+          return M.SimError() == seNone;
+        };
+        ForEachCfgNodeBelow(M.RefModelNode(), [&](const TVynXmlNode& N) {
+          if (TModelform::GetXmlNodeType(N) != ctCfgCase) return true;
+          EXPECT_TRUE(M.SelectXmlNode(N) && RunShown())
+              << N.AttributeByName("ID") << ": " << M.LastLoadError << M.LastErrorMessage;
+          return true;
+        });
+        ASSERT_TRUE(M.SelectXmlNode(Opened)) << M.LastLoadError;
+        TVyncompform* C = M.FindVyncompform(Comp);
+        ASSERT_NE(C, nullptr);
+        auto* Setting = dynamic_cast<TNumFld*>(C->FindComponent(Field));
+        ASSERT_NE(Setting, nullptr);
+        const double Typed = Setting->Value() * 0.98;
+        Own.Presenter.OnShow = [&](TFieldForm&) { Setting->SetValue(Typed); };
+        ASSERT_TRUE(M.EditComp(*C->Owner()));
+        Own.Presenter.OnShow = nullptr;
+        ASSERT_TRUE(RunShown()) << M.LastErrorMessage;
+        ASSERT_TRUE(M.SaveNodeChangesExecute());
+        ASSERT_TRUE(M.SaveProject(false)) << M.LastSaveError;
+      }
+      // The stored file with the value saved for the edit in the element the case stores.
+      TXmlDocument Saved, Expected;
+      Saved.LoadFromString(ReadFile(File));
+      Expected.LoadFromString(Original);
+      const std::string Path = "/Components/TVyncomp:" + Comp + "/CompForm/INumFld:" + Field;
+      const auto Element = [&](TXmlDocument& D) {
+        const TVynXmlNode Node = TVynXmlNode(D.Root()).FindNodeByIndexPath(OpenedOn);
+        return Node ? Node.FindNodebyIDPath(Path, Node) : TVynXmlNode();
+      };
+      const TVynXmlNode Edited = Element(Saved), Stored = Element(Expected);
+      ASSERT_TRUE(Edited && Stored) << Path;
+      EXPECT_NE(Edited.NodeByName("Value").Value(), Stored.NodeByName("Value").Value());
+      TXmlNode(Stored.NodeByName("Value")).SetValue(Edited.NodeByName("Value").Value());
+      EXPECT_EQ(FirstDifference(Canonical(Expected.SaveToString(true)),
+                                Canonical(Saved.SaveToString(true)), "expected", "saved"),
+                "");
+    }
+  }
+}
+
 // A case added below a case inherits what its parent case gives: the off-design fuel flow of
 // the steady-state case, not the design point's; only inputs no node above gives start from the
 // design point. It stores nothing of the fuel flow of its own.
