@@ -15,6 +15,7 @@
 
 #include "app/allclasses.h"
 #include "app/legacymodel.h"
+#include "components/gaspath/exhnozz.h"
 #include "components/turbo/turbine.h"
 #include "appfixture.h"
 #include "examples/exampleprojects.h"
@@ -431,6 +432,50 @@ TEST_F(NodeData, AValueARunFoundIsSavedWhereTheUserKeepsIt) {
       EXPECT_NEAR(T.PTOdes().Value(), 0, 1e-4 * Load);  // the load the drop was found at
     }
   }
+}
+
+// Given the nozzle's geometric throat area, the design point finds its discharge coefficient: a
+// save after the run stores the option and the area typed, and the coefficient as it was stored.
+TEST_F(NodeData, ADischargeCoefficientTheDesignPointFoundIsNotSaved) {
+  TScopedHome Own;
+  const fs::path File = CopyExample(Own.Dir, "turbojet.xml");
+  const auto StoredField = [](const std::string& Text, const std::string& ID) {
+    TXmlDocument D;
+    D.LoadFromString(Text);
+    const TVynXmlNode Ref(D.Root().NodeByName("ReferenceModel"));
+    const TVynXmlNode F =
+        Ref.FindNodebyIDPath("/Components/TVyncomp:Nozzle/CompForm/INumFld:" + ID, Ref);
+    return F ? F.WriteToString(false) : std::string("<none>");
+  };
+  const std::string Original = ReadFile(File);
+  {
+    TModelform M;
+    ASSERT_TRUE(M.OpenProjectFile(File.string())) << M.LastLoadError;
+    ASSERT_TRUE(M.SelectXmlNode(M.RefModelNode())) << M.LastLoadError;
+    auto* Nozzle = dynamic_cast<TExhNozzleForm*>(M.FindVyncompform("Nozzle"));
+    ASSERT_NE(Nozzle, nullptr);
+    const auto DesignPoint = [&M] {
+      M.SetSimerror(seNone);
+      M.RunDesignActionExecute();
+      return M.SimError() == seNone;
+    };
+    ASSERT_TRUE(DesignPoint()) << M.LastErrorMessage;
+    const double Area = Nozzle->Athroat / 0.95;
+    Own.Presenter.OnShow = [&](TFieldForm&) {
+      Nozzle->Adespecoption().SetItemIndex(1);
+      Nozzle->AthrgeomdesNumFld().SetValue(Area);
+    };
+    ASSERT_TRUE(M.EditComp(*Nozzle->Owner()));
+    Own.Presenter.OnShow = nullptr;
+    ASSERT_TRUE(DesignPoint()) << M.LastErrorMessage;
+    ASSERT_NEAR(Nozzle->CDthrdesNumFld().Value(), 0.95, 1e-9);
+    ASSERT_TRUE(M.SaveNodeChangesExecute());
+    ASSERT_TRUE(M.SaveProject(false)) << M.LastSaveError;
+  }
+  const std::string Saved = ReadFile(File);
+  EXPECT_EQ(StoredField(Saved, "CDthrdesNumFld"), StoredField(Original, "CDthrdesNumFld"));
+  EXPECT_NE(StoredField(Saved, "Adespecoption"), StoredField(Original, "Adespecoption"));
+  EXPECT_NE(StoredField(Saved, "AthrgeomdesNumFld"), StoredField(Original, "AthrgeomdesNumFld"));
 }
 
 // Saving the reference model after a rename of one of its components stores the new name, and
