@@ -130,8 +130,8 @@ void TIntCoolForm::GetInputConditionsFromLinkedComponents(TCalcMode Mode) {
   THeatExchangerform::GetInputConditionsFromLinkedComponents(Mode);
   if (FIntCoolerExternalControl->Checked() && Owner() && Owner()->Cctrl)
     if (const auto* Ctrl = dynamic_cast<const IIntercoolerControl*>(Owner()->Cctrl->Compform())) {
-      FWCoolantFld->SetValue(Ctrl->ICCtrlInput1());
-      FTinCoolantFld->SetValue(Ctrl->ICCtrlInput2());
+      SetRunResult(*FWCoolantFld, Ctrl->ICCtrlInput1());
+      SetRunResult(*FTinCoolantFld, Ctrl->ICCtrlInput2());
     }
   const bool Water = WaterCoolant();
   if (Mode == cmDesign) {
@@ -168,6 +168,13 @@ void TIntCoolForm::GetInputConditionsFromLinkedComponents(TCalcMode Mode) {
     In2.H = FH(In2.Tt, In2.Composition);
     In2.Wliquid = In2.W;
   }
+}
+
+bool TIntCoolForm::RunComputes(const TControlBase& Field) const {
+  // An external control sets the coolant's flow and temperature.
+  if ((&Field == FWCoolantFld || &Field == FTinCoolantFld) && FIntCoolerExternalControl->Checked())
+    return true;
+  return THeatExchangerform::RunComputes(Field);
 }
 
 bool TIntCoolForm::CalcEffdes() {
