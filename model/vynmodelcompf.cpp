@@ -525,7 +525,29 @@ void TVynmodelcompform::SetRunResult(TNumFld& Field, double Value) {
   if (TModelform* M = OwningModelForm()) M->LoadedValues->TakeRunResult(Field);
 }
 
-bool TVynmodelcompform::RunComputes(const TControlBase& Field) const { return &Field == &Nr(); }
+void TVynmodelcompform::SetDrivenProperty(TVyncompform& Form, const TPublishedProperty& P,
+                                          double Value) {
+  P.Set(Form, Value);
+  if (!P.Field) return;
+  if (TModelform* M = OwningModelForm()) M->LoadedValues->TakeRunResult(P.Field(Form));
+}
+
+const TControlBase* TVynmodelcompform::DrivenPropertyField(const TVyncompform& Form,
+                                                           const TComboBoxFld& Box) {
+  if (TrimView(Box.Text()).empty()) return nullptr;
+  const TPublishedProperty* P = Form.GetProperty(TVyncompform::GetPropNameFromStr(Box.Text()));
+  return P && P->Field ? &P->Field(Form) : nullptr;
+}
+
+bool TVynmodelcompform::RunComputes(const TControlBase& Field) const {
+  if (&Field == &Nr()) return true;
+  if (const TModelform* M = OwningModelForm())
+    for (const auto& P : M->ModelBox())
+      if (const auto* F = dynamic_cast<const TVynmodelcompform*>(P->Compform());
+          F && F != this && !P->Deleted && F->DrivesField(*this, Field))
+        return true;
+  return false;
+}
 
 TVynXmlNode TVynmodelcompform::GetNumFldXmlNode(const TControlBase& ANumFld) const {
   const TModelform* M = OwningModelForm();

@@ -152,9 +152,20 @@ class TVynmodelcompform : public TVyncompform, public ITableOutputForm {
   // the user's and no save stores it; kept as an input under another setting, it is the user's.
   void SetRunResult(TNumFld& Field, double Value);
   // The calculation computes Field under the form's present settings: it shows a result, not an
-  // input. Here the place in the calculation order (Nr); a component's settings make other
-  // fields results.
+  // input. Here the place in the calculation order (Nr) and the fields a component of the model
+  // drives (DrivesField); a component's settings make other fields results.
   virtual bool RunComputes(const TControlBase& Field) const;
+  // This component writes Field of Form in every run under its present settings (a control
+  // that schedules a property of another component, or finds it at the design point).
+  virtual bool DrivesField(const TVynmodelcompform& /*Form*/, const TControlBase& /*Field*/) const {
+    return false;
+  }
+  // Writes Value into the property P of Form in a run: a value this component drives there
+  // (DrivesField) is the run's, as SetRunResult takes it.
+  void SetDrivenProperty(TVyncompform& Form, const TPublishedProperty& P, double Value);
+  // The numeric field that the property named in Box ("Name : Type") stands for in Form; null
+  // when it names none.
+  static const TControlBase* DrivenPropertyField(const TVyncompform& Form, const TComboBoxFld& Box);
   // That node below the focused project-tree node; null without one.
   TVynXmlNode GetNumFldXmlNode(const TControlBase& ANumFld) const;
   // Propagation of a field that another field depends on (ADependOnNumFld) to child

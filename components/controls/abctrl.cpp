@@ -203,12 +203,17 @@ double TABctrlForm::CalcABfuelFlow_FARstoichFrac() {
                    (FABcodemax->Value() - FABcodemin->Value());
 }
 
+bool TABctrlForm::RunComputes(const TControlBase& Field) const {
+  // With the stoichiometric fraction the design fuel flow is the combustor's.
+  return (&Field == &Input1des() && StoichOption()) || TGenFuelCtrlForm::RunComputes(Field);
+}
+
 bool TABctrlForm::Calc(TCalcMode Mode) {
   if (!TGenFuelCtrlForm::Calc(Mode)) return false;
   if (Mode == cmDesign && TheCombustor && !TheCombustor->ZeroWfinDesCalc().Checked() &&
       StoichOption()) {
     Input1valdes = TheCombustor->Wfdes().Value();
-    Input1des().SetValue(Input1valdes);
+    SetRunResult(Input1des(), Input1valdes);
   }
   double a = 0;
   if (StoichOption())

@@ -71,6 +71,7 @@ class TABctrlForm : public TGenFuelCtrlForm {
   void InitializeControlStates() override;
   bool CalcInit() override;
   bool Calc(TCalcMode Mode) override;
+  bool RunComputes(const TControlBase& Field) const override;
   void OutputDataTo(TOutputTarget OutPutTarget) override;
   bool PropActive(const std::string& PropName) override;
   const TPublishedProperties* PublishedProperties() const override;

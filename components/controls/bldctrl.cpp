@@ -232,12 +232,17 @@ bool TBldSchedForm::Calc(TCalcMode Mode) {
   CheckFinite(W, "Scheduled bleed flow");
 
   if (Mode == cmDesign) {
-    Input1des().SetValue(W);
+    SetRunResult(Input1des(), W);
     if (AutoResetToDesign()) Input1().SetValue(Input1des().Value());
   } else {
-    Input1().SetValue(W);
+    SetRunResult(Input1(), W);
   }
   return true;
+}
+
+bool TBldSchedForm::RunComputes(const TControlBase& Field) const {
+  // The bleed flow follows from the schedule.
+  return &Field == &Input1() || &Field == &Input1des() || TBldCtrlForm::RunComputes(Field);
 }
 
 }  // namespace vyn

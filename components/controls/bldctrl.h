@@ -80,6 +80,7 @@ class TBldSchedForm : public TBldCtrlForm {
   // ---- overridden
   void InitializeControlStates() override;
   bool Calc(TCalcMode Mode) override;
+  bool RunComputes(const TControlBase& Field) const override;
 
  private:
   // The last compressor in the calculation list owning a bleed of our number.

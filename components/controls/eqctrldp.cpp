@@ -205,7 +205,14 @@ void TDPEqCtrlForm::SetDesignInput() {
     Input1val = M->State(istate) * StateParDesValue;
     Input1valstst = Input1val;
   }
-  if (Active() && StatePropComp && FStateProp) FStateProp->Set(*StatePropComp, Input1val);
+  if (Active() && StatePropComp && FStateProp)
+    SetDrivenProperty(*StatePropComp, *FStateProp, Input1val);
+}
+
+bool TDPEqCtrlForm::DrivesField(const TVynmodelcompform& Form, const TControlBase& Field) const {
+  const TModelform* M = OwningModelForm();
+  return M && Active() && M->FindVyncompform(FStateCompSelectComboBoxFld->Text()) == &Form &&
+         DrivenPropertyField(Form, *FStateCompPropSelectComboBoxFld) == &Field;
 }
 
 double TDPEqCtrlForm::GetModelValue() {

@@ -448,7 +448,7 @@ bool TGenPwrCtrlSchedForm::CalcListEnd(TCalcMode Mode) {
       return false;
     }
     SFschedval = FFrame->NoMapScalingCheckFld().Checked() ? 1.0 : ModelValuedes / SchedMapValuedes;
-    FSFsched->SetValue(SFschedval);
+    SetRunResult(*FSFsched, SFschedval);
     return TSchedEqCtrlForm::CalcListEnd(Mode);
   }
   RefreshPowerCodes(Mode);
@@ -702,6 +702,11 @@ void TGenPwrCtrlSchedForm::CtrlMapControlFrameNoMapScalingCheckFldClick() {
     FSFsched->SetValue(1);
   }
   FSFsched->SetEnabled(!FFrame->NoMapScalingCheckFld().Checked());
+}
+
+bool TGenPwrCtrlSchedForm::RunComputes(const TControlBase& Field) const {
+  // The design point scales the schedule to the model's value.
+  return &Field == FSFsched || TSchedEqCtrlForm::RunComputes(Field);
 }
 
 void TGenPwrCtrlSchedForm::SFschedChange() { SFschedval = FSFsched->Value(); }

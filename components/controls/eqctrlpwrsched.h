@@ -82,6 +82,7 @@ class TGenPwrCtrlSchedForm : public TSchedEqCtrlForm {
   void AfterLoad() override;
   bool CalcInit() override;
   bool CalcListEnd(TCalcMode Mode) override;
+  bool RunComputes(const TControlBase& Field) const override;
   void OutputDataTo(TOutputTarget OutPutTarget) override;
   bool InitMaps() override;
   TMapList GetMapList() override { return TSchedEqCtrlForm::GetMapList(); }

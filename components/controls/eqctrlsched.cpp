@@ -143,7 +143,16 @@ void TSchedEqCtrlForm::CalcEquationError(TEqCtrlForm* /*Sender*/, double& E) {
 }
 
 void TSchedEqCtrlForm::SetScheduledProperty(double Value) {
-  if (SchedComp && FODProp) FODProp->Set(*SchedComp, Value);
+  if (SchedComp && FODProp) SetDrivenProperty(*SchedComp, *FODProp, Value);
+}
+
+bool TSchedEqCtrlForm::DrivesField(const TVynmodelcompform& Form, const TControlBase& Field) const {
+  const TModelform* M = OwningModelForm();
+  if (!M || !Active() || !PropertyMode() ||
+      M->FindVyncompform(FSchedCompSelectComboBoxFld->Text()) != &Form)
+    return false;
+  return DrivenPropertyField(Form, *FSchedCompPropSelectComboBoxFld) == &Field ||
+         DrivenPropertyField(Form, *FSchedCompDesPropSelectComboBoxFld) == &Field;
 }
 
 // ---- the calculation -------------------------------------------------------------------------------
@@ -217,7 +226,7 @@ void TSchedEqCtrlForm::SetDesignInput() {
       // Without a scheduled property the reference is the schedule value CalcListEnd took.
       if (!SchedComp) return;
       Input1valdes = istate > 0 ? M->State(istate) * StateParDesValue : StateParDesValue;
-      if (Active() && FDPProp) FDPProp->Set(*SchedComp, Input1valdes);
+      if (Active() && FDPProp) SetDrivenProperty(*SchedComp, *FDPProp, Input1valdes);
       break;
     case dpDPfound:
       if (!SchedComp) {

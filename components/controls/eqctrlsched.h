@@ -91,6 +91,9 @@ class TSchedEqCtrlForm : public TEqCtrlForm {
  private:
   // The off-design property text and its state: written from the state or the schedule.
   void SetScheduledProperty(double Value);
+ public:
+  bool DrivesField(const TVynmodelcompform& Form, const TControlBase& Field) const override;
+ private:
 
   TGroupBox* FSchedParGroupBox;
   TRadioBtnFld* FSchedOutParRadioBtnFld;

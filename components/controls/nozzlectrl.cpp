@@ -212,8 +212,13 @@ bool TNozzlePositionCtrlForm::Calc(TCalcMode Mode) {
   double A = 0;
   if (!SchedulePos(*FAthroatrelGrid, ENP, Pos) || !ScheduleValue(*FAthroatrelGrid, Pos, 1, A))
     return false;
-  Input1().SetValue(A);
+  SetRunResult(Input1(), A);
   return true;
+}
+
+bool TNozzlePositionCtrlForm::RunComputes(const TControlBase& Field) const {
+  // The throat area follows from the nozzle position's schedule.
+  return &Field == &Input1() || TNozzleCtrlForm::RunComputes(Field);
 }
 
 void TNozzlePositionCtrlForm::OutputPercent(TOutputTarget Target, TCheckFld& Box,

@@ -74,6 +74,7 @@ class TNozzlePositionCtrlForm : public TNozzleCtrlForm {
 
   bool CalcInit() override;
   bool Calc(TCalcMode Mode) override;
+  bool RunComputes(const TControlBase& Field) const override;
   void OutputDataTo(TOutputTarget OutPutTarget) override;
 
  protected:

@@ -171,7 +171,12 @@ void TExhNozzleForm::CalcA_or_CDthroatgeomdes() {
     Athroatgeom = Athroat / CD_thrdes;
   }
   CD_thr = CD_thrdes;
-  if (FCDthrdesNumFld->Value() != CD_thr) FCDthrdesNumFld->SetValue(CD_thr);
+  SetRunResult(*FCDthrdesNumFld, CD_thr);
+}
+
+bool TExhNozzleForm::RunComputes(const TControlBase& Field) const {
+  // Given the geometric throat area, the design point finds the discharge coefficient.
+  return (&Field == FCDthrdesNumFld && GeometricAreas()) || TGasiocompform::RunComputes(Field);
 }
 
 void TExhNozzleForm::CalcNozzleAreas(TCalcMode Mode) {

@@ -141,6 +141,7 @@ class TExhNozzleForm : public TGasiocompform {
   bool DefineStatesAndErrors(TCalcMode Mode) override;
   bool DefineStatesAndErrorsDP(TCalcMode Mode) override;
   bool Calc(TCalcMode Mode) override;
+  bool RunComputes(const TControlBase& Field) const override;
   bool CalcEnd(TCalcMode Mode) override;
   bool CalcAdditionalOutput(TCalcMode Mode, bool Converged) override;
   void OutputDataTo(TOutputTarget Target) override;

@@ -51,12 +51,9 @@ class TTransferfunction;
 template <class TForm>
 void AddFieldProperty(TPublishedProperties& P, std::string Name,
                       TNumFld& (TForm::*Field)() const) {
-  P.AddFloat(
-      std::move(Name),
-      [Field](const TVyncompform& F) { return (static_cast<const TForm&>(F).*Field)().Value(); },
-      [Field](TVyncompform& F, double V) {
-        (static_cast<TForm&>(F).*Field)().SetValue_inside_MinMax(V);
-      });
+  P.AddField(std::move(Name), [Field](const TVyncompform& F) -> TNumFld& {
+    return (static_cast<const TForm&>(F).*Field)();
+  });
 }
 
 class TGasiocompform : public TVynmodelcompform,
@@ -520,7 +517,9 @@ void AddNumFldProperty(TPublishedProperties& P, std::string Name, TNumFld* TForm
           Fld.SetValue_inside_MinMax(V);
         else
           Fld.SetValue(V);
-      });
+      },
+      "Double",
+      [Field](const TVyncompform& F) -> TNumFld& { return *(static_cast<const TForm&>(F).*Field); });
 }
 
 // A property backed by the scale factor Index of the map MapOf gives of the form class TForm

@@ -137,6 +137,7 @@ class THeatExchangerform : public TGasioductform {
   void StateErrorDPInfoToLines(TStrings& Lines) override;
   void FormShow() override;
   const TPublishedProperties* PublishedProperties() const override;
+  bool RunComputes(const TControlBase& Field) const override;
 
   // ---- handlers
   void QdesspecRGrpFldClick();

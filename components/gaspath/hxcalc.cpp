@@ -73,6 +73,15 @@ bool THeatExchangerform::DesignHeatFluxIsZero() const {
   }
 }
 
+bool THeatExchangerform::RunComputes(const TControlBase& Field) const {
+  // The design specification names the quantity given; the design point finds the others.
+  const int Spec = DesignSpec();
+  if ((&Field == FQdes && (Spec == 1 || Spec == 2)) || (&Field == FdTflow1des && Spec != 1) ||
+      (&Field == FTexit1des && Spec != 2) || (&Field == FEffdesNumFld && Spec != 3))
+    return true;
+  return TGasioductform::RunComputes(Field);
+}
+
 // ---- the run ------------------------------------------------------------------------------------
 
 void THeatExchangerform::ResetComp() {
@@ -177,12 +186,12 @@ bool THeatExchangerform::CalcQdes() {
       case 1: {
         const double Texit = E.Tt + FdTflow1des->Value();
         Qdescalc = StreamDH(E, Texit, E.Tt) * s * E.W;
-        FTexit1des->SetValue(Texit);
+        SetRunResult(*FTexit1des, Texit);
         break;
       }
       case 2:
         Qdescalc = StreamDH(E, FTexit1des->Value(), E.Tt) * s * E.W;
-        FdTflow1des->SetValue(FTexit1des->Value() - E.Tt);
+        SetRunResult(*FdTflow1des, FTexit1des->Value() - E.Tt);
         break;
       default:
         if (Spec == 3)
@@ -192,17 +201,19 @@ bool THeatExchangerform::CalcQdes() {
         if (std::abs(E.W) > 1e-14) {
           double Texit = 0;
           if (!FirstPassExit(E, s, Qdescalc, Texit)) return false;
-          FdTflow1des->SetValue(Texit - E.Tt);
-          FTexit1des->SetValue(Texit);
+          SetRunResult(*FdTflow1des, Texit - E.Tt);
+          SetRunResult(*FTexit1des, Texit);
         } else {
           // No flow: no change, so the exit is at the entry temperature.
-          FdTflow1des->SetValue(0);
-          FTexit1des->SetValue(E.Tt);
+          SetRunResult(*FdTflow1des, 0);
+          SetRunResult(*FTexit1des, E.Tt);
         }
         break;
     }
     if (!std::isfinite(Qdescalc)) throw Vynexception("Design heat flux is no number");
-    if (Spec != 3 || FDPresetQdesCheckFld->Checked()) FQdes->SetValue(Qdescalc);
+    // Given the effectiveness, the heat flux field is where the iteration starts: the design
+    // point writes its result there only when the user asks for it.
+    if (Spec != 3 || FDPresetQdesCheckFld->Checked()) SetRunResult(*FQdes, Qdescalc);
     return true;
   } catch (const std::exception&) {
     return HXFailed("Error calculating heat exchanger heat flow rate in\r" + IDstr(),
@@ -256,7 +267,9 @@ bool THeatExchangerform::CalcEffdes() {
     SetError(iEffdeserror, Spec < 1e-14 ? EffDes - Spec : (EffDes - Spec) / Spec);
     return true;
   }
-  FEffdesNumFld->SetValue(EffDes);
+  // A given effectiveness stays as typed: the one the iteration reached differs from it by the
+  // iteration's tolerance, and taking it would move the input at every design point.
+  if (DesignSpec() != 3) SetRunResult(*FEffdesNumFld, EffDes);
   return DesignEffectivenessAtMostOne();
 }
 

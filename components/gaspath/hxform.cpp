@@ -319,20 +319,12 @@ void THeatExchangerform::StateErrorDPInfoToLines(TStrings& Lines) {
 const TPublishedProperties* THeatExchangerform::PublishedProperties() const {
   static const TPublishedProperties Props = [this] {
     TPublishedProperties P = TPublishedProperties::Inherit(TGasioductform::PublishedProperties());
-    P.AddFloat(
-        "_dPrel2",
-        [](const TVyncompform& F) { return static_cast<const THeatExchangerform&>(F).Dprel2().Value(); },
-        [](TVyncompform& F, double V) {
-          static_cast<THeatExchangerform&>(F).Dprel2().SetValue_inside_MinMax(V);
-        });
-    P.AddFloat(
-        "__dPrel2des",
-        [](const TVyncompform& F) {
-          return static_cast<const THeatExchangerform&>(F).dprel2des().Value();
-        },
-        [](TVyncompform& F, double V) {
-          static_cast<THeatExchangerform&>(F).dprel2des().SetValue_inside_MinMax(V);
-        });
+    P.AddField("_dPrel2", [](const TVyncompform& F) -> TNumFld& {
+      return static_cast<const THeatExchangerform&>(F).Dprel2();
+    });
+    P.AddField("__dPrel2des", [](const TVyncompform& F) -> TNumFld& {
+      return static_cast<const THeatExchangerform&>(F).dprel2des();
+    });
     return P;
   }();
   return &Props;

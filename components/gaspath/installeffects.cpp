@@ -185,18 +185,26 @@ bool TInstallEffectsForm::NamedOutputValue(const TComboBoxFld& Box, int& Index,
   return true;
 }
 
+bool TInstallEffectsForm::RunComputes(const TControlBase& Field) const {
+  // The highlight area taken from the model's inlets or from an output parameter.
+  if (&Field == FHighlightArea &&
+      (FHighlightAreaRadioBtnFld2->Checked() || FHighlightAreaRadioBtnFld3->Checked()))
+    return true;
+  return TVynmodelcompform::RunComputes(Field);
+}
+
 bool TInstallEffectsForm::CalcSpillDrag() {
   SpillDrag = 0;
   if (!FSpillDragActiveCheckFld->Checked()) return true;
   TModelform* M = OwningModelForm();
   if (FHighlightAreaRadioBtnFld2->Checked()) {
-    FHighlightArea->SetValue(M ? M->A1total : 0);
+    SetRunResult(*FHighlightArea, M ? M->A1total : 0);
   } else if (FHighlightAreaRadioBtnFld3->Checked()) {
     double A1 = 0;
     if (!NamedOutputValue(*FSpillOutpParamComboBoxFld, FHighlightIndex,
                           "Highlight Area \"output parameter\" has not been set!", A1))
       return false;
-    FHighlightArea->SetValue(A1);
+    SetRunResult(*FHighlightArea, A1);
   }
   if (FTotalFreeStreamAreaRBF2->Checked()) {
     if (!NamedOutputValue(*FCaptureIntakeComboBoxFld, FCaptureIndex,

@@ -91,6 +91,7 @@ class TInstallEffectsForm : public TVynmodelcompform, public TModelCompMapOwner 
   bool CalcInit() override;
   bool CalcNewStateStart(TCalcMode Mode) override;
   bool CalcModelGlobalParameterSums(TCalcMode Mode) override;
+  bool RunComputes(const TControlBase& Field) const override;
   void OutputDataTo(TOutputTarget Target) override;
 
   // ---- handlers

@@ -130,8 +130,8 @@ void TIntCoolForm::GetInputConditionsFromLinkedComponents(TCalcMode Mode) {
   THeatExchangerform::GetInputConditionsFromLinkedComponents(Mode);
   if (FIntCoolerExternalControl->Checked() && Owner() && Owner()->Cctrl)
     if (const auto* Ctrl = dynamic_cast<const IIntercoolerControl*>(Owner()->Cctrl->Compform())) {
-      FWCoolantFld->SetValue(Ctrl->ICCtrlInput1());
-      FTinCoolantFld->SetValue(Ctrl->ICCtrlInput2());
+      SetRunResult(*FWCoolantFld, Ctrl->ICCtrlInput1());
+      SetRunResult(*FTinCoolantFld, Ctrl->ICCtrlInput2());
     }
   const bool Water = WaterCoolant();
   if (Mode == cmDesign) {
@@ -170,13 +170,20 @@ void TIntCoolForm::GetInputConditionsFromLinkedComponents(TCalcMode Mode) {
   }
 }
 
+bool TIntCoolForm::RunComputes(const TControlBase& Field) const {
+  // An external control sets the coolant's flow and temperature.
+  if ((&Field == FWCoolantFld || &Field == FTinCoolantFld) && FIntCoolerExternalControl->Checked())
+    return true;
+  return THeatExchangerform::RunComputes(Field);
+}
+
 bool TIntCoolForm::CalcEffdes() {
   if (DesignSpec() == 3) {
     EffDes = EffdesNumFld().Value();
     return true;
   }
   if (!EffdesFromDesignHeatFlux()) return false;
-  EffdesNumFld().SetValue(EffDes);
+  SetRunResult(EffdesNumFld(), EffDes);
   return DesignEffectivenessAtMostOne();
 }
 

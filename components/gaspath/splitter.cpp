@@ -151,7 +151,12 @@ void TSplitter::GetInputConditionsFromLinkedComponents(TCalcMode Mode) {
   if (!Valve) return;
   // (Written only when it changed: a field re-formats its text on every write.)
   const double Commanded = Valve->Input1().Value();
-  if (FSFr->Value() != Commanded) FSFr->SetValue(Commanded);
+  SetRunResult(*FSFr, Commanded);
+}
+
+bool TSplitter::RunComputes(const TControlBase& Field) const {
+  // The valve control commands the split fraction.
+  return (&Field == FSFr && ModelOpt().ItemIndex() == 2) || TGasiocompform::RunComputes(Field);
 }
 
 bool TSplitter::Calc(TCalcMode Mode) {

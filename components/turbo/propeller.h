@@ -118,6 +118,7 @@ class TPropellerForm : public TTurbcompform {
   bool CalcStaticExitProps(TCalcMode /*AMode*/) override { return true; }
   bool PropActive(const std::string& PropName) override;
   const TPublishedProperties* PublishedProperties() const override;
+  bool RunComputes(const TControlBase& Field) const override;
 
   // ---- handlers
   void FormCreate() override;

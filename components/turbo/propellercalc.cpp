@@ -27,6 +27,15 @@ void TPropellerForm::SetIfChanged(TNumFld& F, double V) {
   if (F.Value() != V) F.SetValue(V);
 }
 
+bool TPropellerForm::RunComputes(const TControlBase& Field) const {
+  // The gear ratios follow from the design speeds, the design advance ratio from the design
+  // flight speed, and the pitch angle from the pitch control while one sets it.
+  if (&Field == &DesGearRatioNumFld() || &Field == &GearRatioNumFld() || &Field == &Jdes() ||
+      (&Field == &PropPitchAngle() && PropType() == ptyMapPitchControl))
+    return true;
+  return TTurbcompform::RunComputes(Field);
+}
+
 // ---- shaft and entry ------------------------------------------------------------------------------
 
 bool TPropellerForm::InitShaft() {
@@ -83,10 +92,10 @@ bool TPropellerForm::Calc(TCalcMode Mode) {
                          " has no design speed (no turbine or other driving component on it) "
                          "in " +
                          ErrLoc());
-    SetIfChanged(DesGearRatioNumFld(), Ndes().Value() / Shaft->Ntdes);
+    SetRunResult(DesGearRatioNumFld(), Ndes().Value() / Shaft->Ntdes);
     Aprop = Dprop().Value() * Dprop().Value() * Pi / 4;
   }
-  SetIfChanged(GearRatioNumFld(), DesGearRatioNumFld().Value());
+  SetRunResult(GearRatioNumFld(), DesGearRatioNumFld().Value());
   GearRatio = DesGearRatioNumFld().Value();
 
   // 3. Entry: the free stream.
@@ -99,7 +108,9 @@ bool TPropellerForm::Calc(TCalcMode Mode) {
     N = StateValue(Shaft->istate) * Shaft->Ntdes * GearRatio;
   else
     N = GearRatio * Shaft->Nt;
-  Shaft->Speed_is_Set = true;
+  // At the design point the driving turbine gives the shaft its design speed: claimed here, the
+  // shaft kept the speed of the last off-design point.
+  if (!Design) Shaft->Speed_is_Set = true;
   Npersec = N / 60;
   Nperc = Npercdes().Value() * Divide(N, Ndes().Value(), "Design prop speed");
   Ncperc = Divide(Nperc, In1.RotorspeedCorrectionFactor, "Entry rotor speed correction factor");
@@ -156,7 +167,7 @@ void TPropellerForm::DesignMapScaling() {
 bool TPropellerForm::MapPoint(TCalcMode Mode) {
   const bool Maps = NeedODmaps();
   if (Mode == cmDesign) {
-    SetIfChanged(Jdes(), Jcorr);
+    SetRunResult(Jdes(), Jcorr);
     PropPitchAnglemapdes = Ncmapdes().Value();
     if (Maps) {
       PropPitchAnglemap = PropPitchAnglemapdes;
@@ -295,7 +306,7 @@ bool TPropellerForm::CalcModelGlobalParameterSums(TCalcMode Mode) {
 
 bool TPropellerForm::CalcAdditionalOutput(TCalcMode Mode, bool Converged) {
   if (!TTurbcompform::CalcAdditionalOutput(Mode, Converged)) return false;
-  if (PropType() == ptyMapPitchControl) SetIfChanged(PropPitchAngle(), PitchAngle);
+  if (PropType() == ptyMapPitchControl) SetRunResult(PropPitchAngle(), PitchAngle);
   return true;
 }
 

@@ -55,15 +55,23 @@ TParameter* TParameterList::Find(std::string_view AName) const {
 
 TPublishedProperties& TPublishedProperties::AddFloat(
     std::string Name, std::function<double(const TVyncompform&)> Get,
-    std::function<void(TVyncompform&, double)> Set, std::string TypeName) {
+    std::function<void(TVyncompform&, double)> Set, std::string TypeName,
+    std::function<TNumFld&(const TVyncompform&)> Field) {
   FItems.push_back({std::move(Name), TPropKind::pkFloat, std::move(TypeName), std::move(Get),
-                    std::move(Set)});
+                    std::move(Set), std::move(Field)});
   return *this;
+}
+
+TPublishedProperties& TPublishedProperties::AddField(
+    std::string Name, std::function<TNumFld&(const TVyncompform&)> Field) {
+  auto Get = [Field](const TVyncompform& F) { return Field(F).Value(); };
+  auto Set = [Field](TVyncompform& F, double V) { Field(F).SetValue_inside_MinMax(V); };
+  return AddFloat(std::move(Name), std::move(Get), std::move(Set), "Double", std::move(Field));
 }
 
 TPublishedProperties& TPublishedProperties::AddOrdinal(std::string Name, TPropKind Kind,
                                                        std::string TypeName) {
-  FItems.push_back({std::move(Name), Kind, std::move(TypeName), {}, {}});
+  FItems.push_back({std::move(Name), Kind, std::move(TypeName), {}, {}, {}});
   return *this;
 }
 

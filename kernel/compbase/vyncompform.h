@@ -70,6 +70,9 @@ struct TPublishedProperty {
   // Floating-point properties only.
   std::function<double(const TVyncompform&)> Get;
   std::function<void(TVyncompform&, double)> Set;
+  // The numeric field the property stands for, read as its value and written inside its limits;
+  // empty for a property of another kind.
+  std::function<TNumFld&(const TVyncompform&)> Field;
 };
 
 // The published properties of one form class in declaration order, its ancestors' first. Each
@@ -85,16 +88,21 @@ class TPublishedProperties {
   template <class TForm>
   TPublishedProperties& AddFloat(std::string Name, double TForm::*Member,
                                  std::string TypeName = "Double") {
-    TPublishedProperty p{std::move(Name), TPropKind::pkFloat, std::move(TypeName), {}, {}};
+    TPublishedProperty p{std::move(Name), TPropKind::pkFloat, std::move(TypeName), {}, {}, {}};
     p.Get = [Member](const TVyncompform& F) { return static_cast<const TForm&>(F).*Member; };
     p.Set = [Member](TVyncompform& F, double V) { static_cast<TForm&>(F).*Member = V; };
     FItems.push_back(std::move(p));
     return *this;
   }
   // A floating-point property with a getter and a setter.
+  // Field: the numeric field Set writes, where it writes one.
   TPublishedProperties& AddFloat(std::string Name, std::function<double(const TVyncompform&)> Get,
                                  std::function<void(TVyncompform&, double)> Set,
-                                 std::string TypeName = "Double");
+                                 std::string TypeName = "Double",
+                                 std::function<TNumFld&(const TVyncompform&)> Field = {});
+  // A floating-point property that stands for a numeric field of the form.
+  TPublishedProperties& AddField(std::string Name,
+                                 std::function<TNumFld&(const TVyncompform&)> Field);
   // Integer and enumeration properties are listed; their values are not reached by name.
   TPublishedProperties& AddOrdinal(std::string Name, TPropKind Kind, std::string TypeName);
 

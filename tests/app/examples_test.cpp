@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -294,6 +295,105 @@ TEST(ExampleProjects, EveryCaseRunsAsShipped) {
     const int n = CaseCount(Examples / E.File);
     EXPECT_GE(n, 4) << E.File;
     for (int k = 0; k < n; ++k) CheckCase(E, k);
+  }
+}
+
+// ---- a run again gives the same answer ------------------------------------------------------------
+
+// What a run gave: the outputs of its last point and the rows it wrote into its result table.
+struct TRunResult {
+  std::vector<std::string> Names;
+  std::vector<double> Values;
+  TRows Rows;
+};
+
+// The same bits (a NaN equals a NaN of its own kind).
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// Where two results of the same run part, empty when every output and every cell is identical.
+std::string Difference(const TRunResult& A, const TRunResult& B) {
+  std::ostringstream D;
+  D.precision(17);
+  if (A.Names != B.Names) return "other outputs";
+  for (std::size_t i = 0; i < A.Values.size(); ++i)
+    if (!SameBits(A.Values[i], B.Values[i]))
+      D << "\n  output " << A.Names[i] << ": " << A.Values[i] << " then " << B.Values[i];
+  if (A.Rows.Names != B.Rows.Names || A.Rows.Values.size() != B.Rows.Values.size())
+    return D.str() + "\n  other table rows: " + std::to_string(A.Rows.Values.size()) + " then " +
+           std::to_string(B.Rows.Values.size());
+  for (std::size_t r = 0; r < A.Rows.Values.size(); ++r) {
+    for (std::size_t c = 0; c < A.Rows.Names.size(); ++c)
+      if (!SameBits(A.Rows.Values[r][c], B.Rows.Values[r][c]))
+        D << "\n  row " << r + 1 << " " << A.Rows.Names[c] << ": " << A.Rows.Values[r][c]
+          << " then " << B.Rows.Values[r][c];
+    if (A.Rows.Comments[r] != B.Rows.Comments[r])
+      D << "\n  row " << r + 1 << ": \"" << A.Rows.Comments[r] << "\" then \""
+        << B.Rows.Comments[r] << "\"";
+  }
+  return D.str();
+}
+
+// Runs what the node shown asks for (Design: the design point) and returns what it gave: the
+// rows added to the table, or all of them when the run began the table anew.
+TRunResult RunShown(TModelform& M, bool Design) {
+  const bool Transient = !Design && M.GetCaseType() == ctpTransient;
+  TVynTable& T = Transient ? M.OutputDataModule->TransOutputTable
+                           : M.OutputDataModule->StStOutputTable;
+  const std::size_t Before = ReadRows(T).Values.size();
+  M.SetSimerror(seNone);
+  bool Ok = false;
+  if (Design || M.GetCaseType() == ctpDesign) {
+    Ok = M.CalcDesign("Design Point", true, false, true);
+  } else {
+    M.RunSimulationExecute(false, false, true, false);
+    Ok = M.SimError() == seNone;
+  }
+  EXPECT_TRUE(Ok) << SimErrorStr[M.SimError()] << " " << M.LastErrorMessage;
+  TRunResult R{{M.OutputDataNames.begin(), M.OutputDataNames.end()},
+               {M.OutputDataValues.begin(), M.OutputDataValues.end()},
+               ReadRows(T)};
+  // Less the breaks that part curves (whether one comes depends on the rows before).
+  std::size_t Kept = 0;
+  for (std::size_t r = R.Rows.Values.size() > Before ? Before : 0; r < R.Rows.Values.size(); ++r) {
+    const std::vector<double>& V = R.Rows.Values[r];
+    if (std::all_of(V.begin(), V.end(), [](double x) { return std::isnan(x); })) continue;
+    R.Rows.Values[Kept] = V;
+    R.Rows.Comments[Kept++] = R.Rows.Comments[r];
+  }
+  R.Rows.Values.resize(Kept);
+  R.Rows.Comments.resize(Kept);
+  return R;
+}
+
+// A run changes no input: every case of every example run twice in a row, each time from the
+// design point, gives the same outputs and table rows to the last bit, and so does the design
+// point run three times (a
+// recuperator's design effectiveness crept down by the iteration's tolerance at every design
+// point, with the engine's fuel consumption after it).
+TEST(ExampleProjects, EveryCaseRunAgainGivesTheSameAnswer) {
+  InitKernel();
+  RegisterAllClasses();
+  for (const TEngineOutputs& E : Engines) {
+    TScopedHome Home;
+    TModelform M;
+    ASSERT_TRUE(M.OpenProjectFile((Examples / E.File).string())) << M.LastLoadError;
+    const TVynXmlNode OpenedOn = M.GetFocusedXmlNode();
+    {
+      SCOPED_TRACE(std::string(E.File) + " design point");
+      const TRunResult First = RunShown(M, true);
+      for (int i = 2; i <= 3; ++i) EXPECT_EQ(Difference(First, RunShown(M, true)), "") << "run " << i;
+    }
+    const int n = CaseCount(Examples / E.File);
+    for (int k = 0; k < n; ++k) {
+      const TVynXmlNode Case = NthCase(M, k);
+      ASSERT_TRUE(Case && M.SelectXmlNode(Case)) << M.LastLoadError;
+      SCOPED_TRACE(std::string(E.File) + " case " + Case.AttributeByName("ID"));
+      // Each run from the design point (a run after a run starts where the last one ended).
+      const TRunResult FirstDesign = RunShown(M, true), First = RunShown(M, false);
+      EXPECT_EQ(Difference(FirstDesign, RunShown(M, true)), "") << "design point";
+      EXPECT_EQ(Difference(First, RunShown(M, false)), "");
+    }
+    ASSERT_TRUE(M.SelectXmlNode(OpenedOn)) << M.LastLoadError;
   }
 }
 

@@ -15,6 +15,7 @@
 
 #include "app/allclasses.h"
 #include "app/legacymodel.h"
+#include "components/gaspath/exhnozz.h"
 #include "components/turbo/turbine.h"
 #include "appfixture.h"
 #include "examples/exampleprojects.h"
@@ -433,6 +434,50 @@ TEST_F(NodeData, AValueARunFoundIsSavedWhereTheUserKeepsIt) {
   }
 }
 
+// Given the nozzle's geometric throat area, the design point finds its discharge coefficient: a
+// save after the run stores the option and the area typed, and the coefficient as it was stored.
+TEST_F(NodeData, ADischargeCoefficientTheDesignPointFoundIsNotSaved) {
+  TScopedHome Own;
+  const fs::path File = CopyExample(Own.Dir, "turbojet.xml");
+  const auto StoredField = [](const std::string& Text, const std::string& ID) {
+    TXmlDocument D;
+    D.LoadFromString(Text);
+    const TVynXmlNode Ref(D.Root().NodeByName("ReferenceModel"));
+    const TVynXmlNode F =
+        Ref.FindNodebyIDPath("/Components/TVyncomp:Nozzle/CompForm/INumFld:" + ID, Ref);
+    return F ? F.WriteToString(false) : std::string("<none>");
+  };
+  const std::string Original = ReadFile(File);
+  {
+    TModelform M;
+    ASSERT_TRUE(M.OpenProjectFile(File.string())) << M.LastLoadError;
+    ASSERT_TRUE(M.SelectXmlNode(M.RefModelNode())) << M.LastLoadError;
+    auto* Nozzle = dynamic_cast<TExhNozzleForm*>(M.FindVyncompform("Nozzle"));
+    ASSERT_NE(Nozzle, nullptr);
+    const auto DesignPoint = [&M] {
+      M.SetSimerror(seNone);
+      M.RunDesignActionExecute();
+      return M.SimError() == seNone;
+    };
+    ASSERT_TRUE(DesignPoint()) << M.LastErrorMessage;
+    const double Area = Nozzle->Athroat / 0.95;
+    Own.Presenter.OnShow = [&](TFieldForm&) {
+      Nozzle->Adespecoption().SetItemIndex(1);
+      Nozzle->AthrgeomdesNumFld().SetValue(Area);
+    };
+    ASSERT_TRUE(M.EditComp(*Nozzle->Owner()));
+    Own.Presenter.OnShow = nullptr;
+    ASSERT_TRUE(DesignPoint()) << M.LastErrorMessage;
+    ASSERT_NEAR(Nozzle->CDthrdesNumFld().Value(), 0.95, 1e-9);
+    ASSERT_TRUE(M.SaveNodeChangesExecute());
+    ASSERT_TRUE(M.SaveProject(false)) << M.LastSaveError;
+  }
+  const std::string Saved = ReadFile(File);
+  EXPECT_EQ(StoredField(Saved, "CDthrdesNumFld"), StoredField(Original, "CDthrdesNumFld"));
+  EXPECT_NE(StoredField(Saved, "Adespecoption"), StoredField(Original, "Adespecoption"));
+  EXPECT_NE(StoredField(Saved, "AthrgeomdesNumFld"), StoredField(Original, "AthrgeomdesNumFld"));
+}
+
 // Saving the reference model after a rename of one of its components stores the new name, and
 // nothing the load derived (map titles, output boxes) over what the component stored.
 TEST_F(NodeData, ARenameStoresOnlyTheName) {
@@ -656,6 +701,77 @@ TEST_F(NodeData, OneEditChangesThatFieldAndPropagates) {
       if (!ExpNode.FindNodebyIDPath(Lock, ExpNode) && !TXmlNode(ExpNode).NodeByName("Options"))
         if (const TXmlNode SavedOptions = TXmlNode(SavedNode).NodeByName("Options"))
           TXmlNode(ExpNode).NodeAppendCopy(SavedOptions);
+      EXPECT_EQ(FirstDifference(Canonical(Expected.SaveToString(true)),
+                                Canonical(Saved.SaveToString(true)), "expected", "saved"),
+                "");
+    }
+  }
+}
+
+// Every case run in turn, then at the case the project opened on one edit of the engine's
+// power setting, that case run again and saved: the file stores the edit and nothing else that
+// a run computed (a recuperator's temperatures of the design heat flux, a propeller's gear
+// ratios and design advance ratio), for the examples of today and as an earlier version wrote
+// them.
+TEST_F(NodeData, ASaveAfterRunsStoresTheEditAlone) {
+  const fs::path Earlier = fs::path(VYN_SOURCE_DIR) / "tests/app/data/examples-00af725";
+  for (const fs::path& Dir : {Examples, Earlier}) {
+    for (const examples::TExampleFile& E : examples::ExampleFiles()) {
+      SCOPED_TRACE((Dir / E.FileName).string());
+      TScopedHome Own;
+      fs::create_directory_symlink(Examples / "maps", Own.Dir / "maps");
+      const fs::path File = Own.Dir / E.FileName;
+      fs::copy_file(Dir / E.FileName, File);
+      const std::string Original = ReadFile(File);
+      // The governed turboshaft's power setting is its load.
+      const bool Governed = std::string(E.FileName) == "turboshaft.xml";
+      const std::string Comp = Governed ? "Load" : "FuelCtrl", Field = Governed ? "Input2" : "Input1";
+      std::string OpenedOn;
+      {
+        TModelform M;
+        ASSERT_TRUE(M.OpenProjectFile(File.string())) << M.LastLoadError;
+        const TVynXmlNode Opened = M.GetFocusedXmlNode();
+        OpenedOn = Opened.GetIndexPath();
+        const auto RunShown = [&M] {
+          M.SetSimerror(seNone);
+          if (M.GetCaseType() == ctpDesign)
+            M.RunDesignActionExecute();
+          else
+            M.RunSimulationExecute(false, false, true, false);
+          return M.SimError() == seNone;
+        };
+        ForEachCfgNodeBelow(M.RefModelNode(), [&](const TVynXmlNode& N) {
+          if (TModelform::GetXmlNodeType(N) != ctCfgCase) return true;
+          EXPECT_TRUE(M.SelectXmlNode(N) && RunShown())
+              << N.AttributeByName("ID") << ": " << M.LastLoadError << M.LastErrorMessage;
+          return true;
+        });
+        ASSERT_TRUE(M.SelectXmlNode(Opened)) << M.LastLoadError;
+        TVyncompform* C = M.FindVyncompform(Comp);
+        ASSERT_NE(C, nullptr);
+        auto* Setting = dynamic_cast<TNumFld*>(C->FindComponent(Field));
+        ASSERT_NE(Setting, nullptr);
+        const double Typed = Setting->Value() * 0.98;
+        Own.Presenter.OnShow = [&](TFieldForm&) { Setting->SetValue(Typed); };
+        ASSERT_TRUE(M.EditComp(*C->Owner()));
+        Own.Presenter.OnShow = nullptr;
+        ASSERT_TRUE(RunShown()) << M.LastErrorMessage;
+        ASSERT_TRUE(M.SaveNodeChangesExecute());
+        ASSERT_TRUE(M.SaveProject(false)) << M.LastSaveError;
+      }
+      // The stored file with the value saved for the edit in the element the case stores.
+      TXmlDocument Saved, Expected;
+      Saved.LoadFromString(ReadFile(File));
+      Expected.LoadFromString(Original);
+      const std::string Path = "/Components/TVyncomp:" + Comp + "/CompForm/INumFld:" + Field;
+      const auto Element = [&](TXmlDocument& D) {
+        const TVynXmlNode Node = TVynXmlNode(D.Root()).FindNodeByIndexPath(OpenedOn);
+        return Node ? Node.FindNodebyIDPath(Path, Node) : TVynXmlNode();
+      };
+      const TVynXmlNode Edited = Element(Saved), Stored = Element(Expected);
+      ASSERT_TRUE(Edited && Stored) << Path;
+      EXPECT_NE(Edited.NodeByName("Value").Value(), Stored.NodeByName("Value").Value());
+      TXmlNode(Stored.NodeByName("Value")).SetValue(Edited.NodeByName("Value").Value());
       EXPECT_EQ(FirstDifference(Canonical(Expected.SaveToString(true)),
                                 Canonical(Saved.SaveToString(true)), "expected", "saved"),
                 "");
