@@ -228,16 +228,35 @@ QVariant TOutpTableModel::headerData(int Section, Qt::Orientation Orientation, i
 
 namespace {
 
-// The grid: Delete presses the navigator's delete.
+// The grid: Delete presses the navigator's delete, Ctrl+C copies the highlighted cells. The grid
+// with the focus keeps these keys from the shortcuts of its window (a model window's component
+// commands have the same keys).
 class TOutpGrid : public QTableView {
  public:
   using QTableView::QTableView;
   std::function<void()> OnDelete;
 
  protected:
+  static bool DeleteKey(const QKeyEvent& E) {
+    return E.key() == Qt::Key_Delete && (E.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+  }
+  bool event(QEvent* E) override {
+    if (E->type() == QEvent::ShortcutOverride) {
+      const auto& K = static_cast<const QKeyEvent&>(*E);
+      if ((DeleteKey(K) && OnDelete) || K.matches(QKeySequence::Copy)) {
+        E->accept();
+        return true;
+      }
+    }
+    return QTableView::event(E);
+  }
   void keyPressEvent(QKeyEvent* E) override {
-    if (E->key() == Qt::Key_Delete && OnDelete) {
+    if (DeleteKey(*E) && OnDelete) {
       OnDelete();
+      return;
+    }
+    if (E->matches(QKeySequence::Copy)) {
+      RunCommandGuarded(QStringLiteral("Copy"), [this] { CopyHighlightedCells(*this); }, this);
       return;
     }
     QTableView::keyPressEvent(E);
@@ -277,7 +296,8 @@ TOutpTableFrameWidget::TOutpTableFrameWidget(TOutpTableFrame& Frame, QWidget* Pa
   }
   FGrid->setContextMenuPolicy(Qt::CustomContextMenu);
   Layout->addWidget(FGrid, 1);
-  Grid->OnDelete = [this] { DeleteRows(); };
+  // The Delete key presses the navigator's delete button.
+  Grid->OnDelete = [this] { ActionOf(QStringLiteral("NavDelete"))->trigger(); };
   // Cells are edited with F2 or by typing (a double click makes a calculated column); Return
   // writes the row to the file, Escape leaves it as it was.
   FGrid->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
@@ -466,10 +486,9 @@ void TOutpTableFrameWidget::SyncSelection() {
   FFrame.SelectedRows.clear();
   TVynTable& T = FFrame.Table();
   if (!T.Active()) return;
-  const QModelIndexList Rows = FGrid->selectionModel()->selectedRows();
   const int Keep = T.RecNo();
-  for (const QModelIndex& I : Rows) {
-    T.MoveTo(I.row());
+  for (int Row : HighlightedRows(*FGrid)) {
+    T.MoveTo(Row);
     FFrame.SelectedRows.push_back(T.Bookmark());
   }
   if (Keep >= 0) T.MoveTo(Keep);
