@@ -40,6 +40,7 @@
 #include "model/output/outpdmod.h"
 #include "model/graphframes/xygraphframe.h"
 #include "model/output/outptableframe.h"
+#include "model/output/outputpaths.h"
 #include "model/ui/convergencewindow.h"
 #include "support/flagscope.h"
 #include "model/ui/graphframeui.h"
@@ -692,11 +693,11 @@ void TModelformWindow::CreateResultPanels() {
       if (FDocks[Kind == ttTransient ? mdTransGraph : mdStStGraph]->isVisible()) ResetFieldCombos(Kind);
   };
   FModel.OnResetFieldCombos = D->OnResetFieldCombos;
-  // "Table to file": the copy named as the table, offered in the project's folder.
+  // "Table to file": the copy named as the table (never as the table itself), offered in the
+  // project's folder.
   D->OnAskSaveFileName = [this](TVynTable& T, const std::string& Caption) {
-    std::string File = (std::filesystem::path(FModel.ProjectFileName).parent_path() /
-                        std::filesystem::path(T.FileName()).filename())
-                           .string();
+    std::string File =
+        TableCopyProposal(std::filesystem::path(FModel.ProjectFileName).parent_path().string(), T.FileName());
     return ExecuteTableFileDialog(File, this, ExecFileDialog, Caption) ? File : std::string();
   };
 }

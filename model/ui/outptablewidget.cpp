@@ -26,6 +26,7 @@
 
 #include "model/graphframes/xygraphframe.h"
 #include "model/modelform.h"
+#include "model/output/outputpaths.h"
 #include "model/ui/graphframeui.h"
 #include "model/ui/graphframewidget.h"
 #include "model/ui/outpoptwidgets.h"
@@ -334,7 +335,7 @@ TOutpTableFrameWidget::TOutpTableFrameWidget(TOutpTableFrame& Frame, QWidget* Pa
   FToolBar->addAction(Add("NavLast", ">|", "Last record", Last));
   FToolBar->addAction(Add("NavDelete", "-", "Delete selected record(s)", [this] { DeleteRows(); }));
   // The browse menu: the navigator's commands by name.
-  FBrowse = new QMenu(QStringLiteral("&Browse"), this);
+  FBrowse = new QMenu(QStringLiteral("Br&owse"), this);
   FBrowse->setObjectName(QStringLiteral("BrowseMenu"));
   FBrowse->addAction(Add("First1", "&First", "", First));
   FBrowse->addAction(Add("Previous1", "&Previous", "", Prior));
@@ -592,9 +593,10 @@ TOutpTableForm::TOutpTableForm(TOutpTableFrame& Frame, TXYGraphFrame* GraphFrame
   Menu(View, "TBItem2", QStringLiteral("&Table"), QKeySequence(Qt::CTRL | Qt::Key_T), [this] { ShowTable(); });
   menuBar()->addMenu(FTable->BrowseMenu());
 
-  // "Table to file": the copy named as the table, offered in the tables folder.
+  // "Table to file": the copy named as the table, offered in the tables folder (the folder of the
+  // last table opened, often this one's: then under another name).
   FModule->OnAskSaveFileName = [this](TVynTable& T, const std::string& Caption) {
-    std::string File = (std::filesystem::path(MyVynDocTablesPath) / std::filesystem::path(T.FileName()).filename()).string();
+    std::string File = TableCopyProposal(MyVynDocTablesPath, T.FileName());
     return ExecuteTableFileDialog(File, this, ExecFileDialog, Caption) ? File : std::string();
   };
 

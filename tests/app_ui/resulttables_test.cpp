@@ -152,8 +152,9 @@ TEST(TableWindow, ASavedTableOfManyRowsOpensWholeWithItsMenusAndGraph) {
   ASSERT_FALSE(Home.Messages->Messages().empty());
   EXPECT_EQ(Home.Messages->Messages().back().Text, "The help of Vyn is not installed.");
 
-  // "Table to file" proposes the table's name; "copy" typed is written as "copy.DB", which the
-  // main window's "Table" dialog lists.
+  // "Table to file" proposes another name than the table's own (the tables folder is the folder
+  // of the table opened last, this one's); "copy" typed is written as "copy.DB", which the main
+  // window's "Table" dialog lists.
   QString Title, Proposed;
   View->ExecFileDialog = [&](QFileDialog& D) {
     Title = D.windowTitle();
@@ -163,7 +164,7 @@ TEST(TableWindow, ASavedTableOfManyRowsOpensWholeWithItsMenusAndGraph) {
   };
   Frame.ActionOf("otTableToFileAction")->trigger();
   EXPECT_EQ(Title, "Save copy of table to");
-  EXPECT_EQ(Proposed, "series.DB");
+  EXPECT_EQ(Proposed, "series_copy0.DB");
   TFileDialogProperties Asked;
   Main.OnSelectOpenFile = [&](const TFileDialogProperties& D, std::string&) {
     Asked = D;
