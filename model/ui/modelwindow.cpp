@@ -43,6 +43,7 @@
 #include "model/output/outputpaths.h"
 #include "model/ui/convergencewindow.h"
 #include "support/flagscope.h"
+#include "support/ui/deferredmessages.h"
 #include "model/ui/graphframeui.h"
 #include "model/ui/graphframewidget.h"
 #include "model/ui/outptablewidget.h"
@@ -675,8 +676,10 @@ void TModelformWindow::CreateResultPanels() {
       Graph->InitializeGraphFrame(&FModel);
     TGraphFrameWidget* G = CreateGraphFrameWidget(*Graph);
     FDocks[GraphDock]->setWidget(G);
-    // A graph panel the user brings up draws its table, quietly.
+    // A graph panel the user brings up draws its table, quietly; what the drawing still has to
+    // tell comes once the panel shows (this runs inside its showing).
     connect(FDocks[GraphDock], &QDockWidget::visibilityChanged, this, [this, Kind](bool Visible) {
+      TDeferredMessages Messages;
       if (Visible && !FDetached) DrawGraph(Kind, false);
     });
     return std::pair{W, G};

@@ -38,6 +38,7 @@
 #include "support/ui/flowtoolbar.h"
 #include "support/strutils.h"
 #include "support/ui/customizelayout.h"
+#include "support/ui/deferredmessages.h"
 #include "support/ui/gridclipboard.h"
 #include "support/ui/qtmessages.h"
 
@@ -605,7 +606,9 @@ TOutpTableForm::TOutpTableForm(TOutpTableFrame& Frame, TXYGraphFrame* GraphFrame
   FModule->OnResetFieldCombos = [this] {
     if (FGraphFrame && FTable->Frame().Table().Active()) FGraphFrame->ResetFieldComboBoxes(&FTable->Source());
   };
+  // The graph panel draws as it shows; what the drawing has to tell comes once it shows.
   connect(FGraphDock, &QDockWidget::visibilityChanged, this, [this, &Frame](bool Visible) {
+    TDeferredMessages Messages;
     if (!FGraphFrame) return;
     if (!Visible) {
       FGraphFrame->FrameDeactivate();
