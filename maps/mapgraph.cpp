@@ -11,6 +11,7 @@
 #include "model/output/outpdmod.h"
 #include "model/output/vyntable.h"
 #include "numfields/units.h"
+#include "support/heldmessages.h"
 #include "support/messages.h"
 #include "support/strutils.h"
 
@@ -47,22 +48,17 @@ void SetOverlayPens(TDBXYGraph& G) {
 // and not again while the following drawings raise it too.
 class TMapGraphFrame::TDrawingMessages {
  public:
-  explicit TDrawingMessages(TMapGraphFrame& F) : FFrame(F), FOld(&MessageService()) { SetMessageService(&FQuiet); }
+  explicit TDrawingMessages(TMapGraphFrame& F) : FFrame(F) {}
   ~TDrawingMessages() {
-    SetMessageService(FOld);
-    std::set<std::string> Now;
-    for (const TMessageRecord& M : FQuiet.Messages())
-      if (Now.insert(M.Text).second && !FFrame.FLastMessages.count(M.Text))
-        MessageDlg(M.Text, M.Kind, M.Buttons, M.HelpCtx);
-    FFrame.FLastMessages = std::move(Now);
+    FHeld.Release();
+    for (const TMessageRecord& M : FHeld.Fresh(FFrame.FLastMessages)) MessageDlg(M.Text, M.Kind, M.Buttons, M.HelpCtx);
   }
   TDrawingMessages(const TDrawingMessages&) = delete;
   TDrawingMessages& operator=(const TDrawingMessages&) = delete;
 
  private:
   TMapGraphFrame& FFrame;
-  IMessageService* FOld;
-  THeadlessMessageService FQuiet;
+  THeldMessages FHeld;
 };
 
 // ---- settings dialog --------------------------------------------------------------------------------

@@ -29,6 +29,7 @@
 #include "kernel/thermo/vyntypes.h"
 #include "numfields/ui/viewhook.h"
 #include "support/ui/customizelayout.h"
+#include "support/ui/deferredmessages.h"
 #include "support/ui/dockstate.h"
 #include "support/ui/filefilters.h"
 #include "support/ui/qtmessages.h"
@@ -548,8 +549,12 @@ void TMainWindow::showEvent(QShowEvent* Event) {
 
 void TMainWindow::changeEvent(QEvent* Event) {
   QMainWindow::changeEvent(Event);
-  if (Event->type() == QEvent::ActivationChange && isActiveWindow())
+  // A failure is told once the activation is done: a box now would change the activation inside
+  // its own handling.
+  if (Event->type() == QEvent::ActivationChange && isActiveWindow()) {
+    TDeferredMessages Messages;
     RunCommandGuarded(QString(), [this] { FMain.FormActivate(); }, this);
+  }
 }
 
 void TMainWindow::closeEvent(QCloseEvent* Event) {

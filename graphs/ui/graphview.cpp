@@ -7,6 +7,7 @@
 
 #include "graphs/ui/graphexport.h"
 #include "graphs/ui/qtcanvas.h"
+#include "support/ui/deferredmessages.h"
 
 namespace vyn {
 
@@ -66,9 +67,11 @@ void TDBGraphView::Redraw() {
 }
 
 void TDBGraphView::paintEvent(QPaintEvent*) {
-  // A message box raised while drawing (a field missing for autoscaling) runs its own event
-  // loop; the graph is not drawn again inside its own drawing.
+  // What the drawing has to tell (a field missing for autoscaling, for a map's operating points)
+  // is told once the painting is done: a message box runs its own event loop, which would paint
+  // again inside this painting. The graph is not drawn again inside its own drawing either.
   if (!FDrawing) {
+    TDeferredMessages Messages(&FDrawingMessages);
     FDrawing = true;
     SyncSize();
     Redraw();

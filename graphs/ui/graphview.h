@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "graphs/dbgraph.h"
@@ -59,6 +60,8 @@ class TDBGraphView : public QWidget {
   // Between drawings the graph measures text on this canvas (axes fitted from code).
   std::unique_ptr<TQtCanvas> FMeasure;
   bool FDrawing = false;
+  // What the last drawing told (a drawing tells its messages after it is done, each once).
+  std::set<std::string> FDrawingMessages;
 };
 
 }  // namespace vyn

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "kernel/compbase/kernelutils.h"
 #include "kernel/thermo/vyntypes.h"
 #include "support/projectpaths.h"
 
@@ -89,6 +90,15 @@ bool SameFile(const std::string& A, const std::string& B) {
   std::error_code Ec;
   if (fs::exists(A, Ec) && fs::exists(B, Ec) && fs::equivalent(A, B, Ec)) return true;
   return Canonical(A) == Canonical(B);
+}
+
+std::string TableCopyProposal(const std::string& Folder, const std::string& Table) {
+  const fs::path Name = fs::path(Table).filename();
+  const std::string Same = (fs::path(Folder) / Name).string();
+  if (!SameFile(Same, Table)) return Same;
+  const std::string Other =
+      GetUniqueFileName(WithSlash(Folder), Name.stem().string() + "_copy", Name.extension().string(), "a copy of the table");
+  return Other.empty() ? WithSlash(Folder) : Other;
 }
 
 }  // namespace vyn

@@ -34,4 +34,9 @@ std::string ConfineToTablesFolder(const std::string& Name);
 // Whether two names denote the same file (canonical paths; links and "." or ".." resolved).
 bool SameFile(const std::string& A, const std::string& B);
 
+// The file "Table to file" proposes in Folder for a copy of the table file Table: the table's own
+// file name there, unless that is the table itself, which no copy may replace; then the first of
+// <name>_copy0<extension>, <name>_copy1<extension> ... that names no file.
+std::string TableCopyProposal(const std::string& Folder, const std::string& Table);
+
 }  // namespace vyn

@@ -16,6 +16,7 @@
 #include "model/graphframes/xygraphframe.h"
 #include "numfields/ui/fieldcontrols.h"
 #include "numfields/ui/viewhook.h"
+#include "support/ui/deferredmessages.h"
 
 namespace vyn {
 
@@ -170,13 +171,18 @@ void TGraphFrameWidget::RefreshStatus() {
     FView->setToolTip(XY->ShowZoomHint ? QString::fromUtf8(TXYGraphFrame::ZoomHint) : QString());
 }
 
+// What the frame tells as it is shown or hidden (a line style that is no number, a failure) comes
+// once the window has shown or gone: a message box there would run its event loop inside the
+// showing or hiding.
 void TGraphFrameWidget::showEvent(QShowEvent* Event) {
+  TDeferredMessages Messages;
   QWidget::showEvent(Event);
   FFrame.SetVisible(true);
   RunGuarded([this] { FFrame.FrameActivate(); });
 }
 
 void TGraphFrameWidget::hideEvent(QHideEvent* Event) {
+  TDeferredMessages Messages;
   QWidget::hideEvent(Event);
   RunGuarded([this] { FFrame.FrameDeactivate(); });
 }

@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 
 #include <array>
+#include <set>
+#include <string>
 
 #include "graphs/ui/drawcombobox.h"
 #include "graphs/ui/qtcanvas.h"
@@ -22,6 +24,7 @@
 #include "numfields/ui/fieldcontrols.h"
 #include "numfields/ui/fieldformwindow.h"
 #include "numfields/ui/numedit.h"
+#include "support/ui/deferredmessages.h"
 
 namespace vyn {
 
@@ -43,6 +46,8 @@ class TLineStylesListWidget : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override {
+    // A style cell that is no number says so after the painting, not inside it.
+    TDeferredMessages Messages(&FPaintMessages);
     QPainter P(this);
     TQtCanvas C(P);
     for (int r = 0; r < 8; ++r) {
@@ -75,6 +80,7 @@ class TLineStylesListWidget : public QWidget {
     RunGuarded([&] { FEditing.SelectCell(Row); });
   }
   TLineStylesEditing& FEditing;
+  std::set<std::string> FPaintMessages;
 };
 
 // The list with the pickers of the selected row beside it; all follow the editing's state.

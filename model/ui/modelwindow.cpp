@@ -40,8 +40,10 @@
 #include "model/output/outpdmod.h"
 #include "model/graphframes/xygraphframe.h"
 #include "model/output/outptableframe.h"
+#include "model/output/outputpaths.h"
 #include "model/ui/convergencewindow.h"
 #include "support/flagscope.h"
+#include "support/ui/deferredmessages.h"
 #include "model/ui/graphframeui.h"
 #include "model/ui/graphframewidget.h"
 #include "model/ui/outptablewidget.h"
@@ -674,8 +676,10 @@ void TModelformWindow::CreateResultPanels() {
       Graph->InitializeGraphFrame(&FModel);
     TGraphFrameWidget* G = CreateGraphFrameWidget(*Graph);
     FDocks[GraphDock]->setWidget(G);
-    // A graph panel the user brings up draws its table, quietly.
+    // A graph panel the user brings up draws its table, quietly; what the drawing still has to
+    // tell comes once the panel shows (this runs inside its showing).
     connect(FDocks[GraphDock], &QDockWidget::visibilityChanged, this, [this, Kind](bool Visible) {
+      TDeferredMessages Messages;
       if (Visible && !FDetached) DrawGraph(Kind, false);
     });
     return std::pair{W, G};
@@ -692,11 +696,11 @@ void TModelformWindow::CreateResultPanels() {
       if (FDocks[Kind == ttTransient ? mdTransGraph : mdStStGraph]->isVisible()) ResetFieldCombos(Kind);
   };
   FModel.OnResetFieldCombos = D->OnResetFieldCombos;
-  // "Table to file": the copy named as the table, offered in the project's folder.
+  // "Table to file": the copy named as the table (never as the table itself), offered in the
+  // project's folder.
   D->OnAskSaveFileName = [this](TVynTable& T, const std::string& Caption) {
-    std::string File = (std::filesystem::path(FModel.ProjectFileName).parent_path() /
-                        std::filesystem::path(T.FileName()).filename())
-                           .string();
+    std::string File =
+        TableCopyProposal(std::filesystem::path(FModel.ProjectFileName).parent_path().string(), T.FileName());
     return ExecuteTableFileDialog(File, this, ExecFileDialog, Caption) ? File : std::string();
   };
 }

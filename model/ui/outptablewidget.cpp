@@ -26,6 +26,7 @@
 
 #include "model/graphframes/xygraphframe.h"
 #include "model/modelform.h"
+#include "model/output/outputpaths.h"
 #include "model/ui/graphframeui.h"
 #include "model/ui/graphframewidget.h"
 #include "model/ui/outpoptwidgets.h"
@@ -37,6 +38,7 @@
 #include "support/ui/flowtoolbar.h"
 #include "support/strutils.h"
 #include "support/ui/customizelayout.h"
+#include "support/ui/deferredmessages.h"
 #include "support/ui/gridclipboard.h"
 #include "support/ui/qtmessages.h"
 
@@ -228,16 +230,35 @@ QVariant TOutpTableModel::headerData(int Section, Qt::Orientation Orientation, i
 
 namespace {
 
-// The grid: Delete presses the navigator's delete.
+// The grid: Delete presses the navigator's delete, Ctrl+C copies the highlighted cells. The grid
+// with the focus keeps these keys from the shortcuts of its window (a model window's component
+// commands have the same keys).
 class TOutpGrid : public QTableView {
  public:
   using QTableView::QTableView;
   std::function<void()> OnDelete;
 
  protected:
+  static bool DeleteKey(const QKeyEvent& E) {
+    return E.key() == Qt::Key_Delete && (E.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+  }
+  bool event(QEvent* E) override {
+    if (E->type() == QEvent::ShortcutOverride) {
+      const auto& K = static_cast<const QKeyEvent&>(*E);
+      if ((DeleteKey(K) && OnDelete) || K.matches(QKeySequence::Copy)) {
+        E->accept();
+        return true;
+      }
+    }
+    return QTableView::event(E);
+  }
   void keyPressEvent(QKeyEvent* E) override {
-    if (E->key() == Qt::Key_Delete && OnDelete) {
+    if (DeleteKey(*E) && OnDelete) {
       OnDelete();
+      return;
+    }
+    if (E->matches(QKeySequence::Copy)) {
+      RunCommandGuarded(QStringLiteral("Copy"), [this] { CopyHighlightedCells(*this); }, this);
       return;
     }
     QTableView::keyPressEvent(E);
@@ -277,7 +298,8 @@ TOutpTableFrameWidget::TOutpTableFrameWidget(TOutpTableFrame& Frame, QWidget* Pa
   }
   FGrid->setContextMenuPolicy(Qt::CustomContextMenu);
   Layout->addWidget(FGrid, 1);
-  Grid->OnDelete = [this] { DeleteRows(); };
+  // The Delete key presses the navigator's delete button.
+  Grid->OnDelete = [this] { ActionOf(QStringLiteral("NavDelete"))->trigger(); };
   // Cells are edited with F2 or by typing (a double click makes a calculated column); Return
   // writes the row to the file, Escape leaves it as it was.
   FGrid->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
@@ -314,7 +336,7 @@ TOutpTableFrameWidget::TOutpTableFrameWidget(TOutpTableFrame& Frame, QWidget* Pa
   FToolBar->addAction(Add("NavLast", ">|", "Last record", Last));
   FToolBar->addAction(Add("NavDelete", "-", "Delete selected record(s)", [this] { DeleteRows(); }));
   // The browse menu: the navigator's commands by name.
-  FBrowse = new QMenu(QStringLiteral("&Browse"), this);
+  FBrowse = new QMenu(QStringLiteral("Br&owse"), this);
   FBrowse->setObjectName(QStringLiteral("BrowseMenu"));
   FBrowse->addAction(Add("First1", "&First", "", First));
   FBrowse->addAction(Add("Previous1", "&Previous", "", Prior));
@@ -466,10 +488,9 @@ void TOutpTableFrameWidget::SyncSelection() {
   FFrame.SelectedRows.clear();
   TVynTable& T = FFrame.Table();
   if (!T.Active()) return;
-  const QModelIndexList Rows = FGrid->selectionModel()->selectedRows();
   const int Keep = T.RecNo();
-  for (const QModelIndex& I : Rows) {
-    T.MoveTo(I.row());
+  for (int Row : HighlightedRows(*FGrid)) {
+    T.MoveTo(Row);
     FFrame.SelectedRows.push_back(T.Bookmark());
   }
   if (Keep >= 0) T.MoveTo(Keep);
@@ -573,9 +594,10 @@ TOutpTableForm::TOutpTableForm(TOutpTableFrame& Frame, TXYGraphFrame* GraphFrame
   Menu(View, "TBItem2", QStringLiteral("&Table"), QKeySequence(Qt::CTRL | Qt::Key_T), [this] { ShowTable(); });
   menuBar()->addMenu(FTable->BrowseMenu());
 
-  // "Table to file": the copy named as the table, offered in the tables folder.
+  // "Table to file": the copy named as the table, offered in the tables folder (the folder of the
+  // last table opened, often this one's: then under another name).
   FModule->OnAskSaveFileName = [this](TVynTable& T, const std::string& Caption) {
-    std::string File = (std::filesystem::path(MyVynDocTablesPath) / std::filesystem::path(T.FileName()).filename()).string();
+    std::string File = TableCopyProposal(MyVynDocTablesPath, T.FileName());
     return ExecuteTableFileDialog(File, this, ExecFileDialog, Caption) ? File : std::string();
   };
 
@@ -584,7 +606,9 @@ TOutpTableForm::TOutpTableForm(TOutpTableFrame& Frame, TXYGraphFrame* GraphFrame
   FModule->OnResetFieldCombos = [this] {
     if (FGraphFrame && FTable->Frame().Table().Active()) FGraphFrame->ResetFieldComboBoxes(&FTable->Source());
   };
+  // The graph panel draws as it shows; what the drawing has to tell comes once it shows.
   connect(FGraphDock, &QDockWidget::visibilityChanged, this, [this, &Frame](bool Visible) {
+    TDeferredMessages Messages;
     if (!FGraphFrame) return;
     if (!Visible) {
       FGraphFrame->FrameDeactivate();

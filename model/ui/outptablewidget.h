@@ -147,7 +147,7 @@ class TOutpTableFrameWidget : public QWidget {
 };
 
 // The stand-alone window of a result table file: a menu bar ("&File", "&View", the frame's
-// "&Browse"), "Table" (the
+// "Br&owse"), "Table" (the
 // frame with its toolbar, pop-up and status bar, always docked) and "Graph" (an XY graph frame of
 // the table, hidden at first), their tabs at the bottom. A table window has no model window, so it
 // offers neither "Create report" nor the calculated columns of a model; "Delete Column" works on

@@ -134,9 +134,7 @@ bool CopyDBGridToClipboard(QAbstractItemView* Grid, bool UseDisplayText, bool Di
     }
   };
 
-  std::vector<int> selected;
-  if (QItemSelectionModel* sel = Grid->selectionModel())
-    for (const QModelIndex& i : sel->selectedRows()) selected.push_back(i.row());
+  const std::vector<int> selected = HighlightedRows(*Grid);
   bool onlySelection = false;
   if (!selected.empty())
     onlySelection = MessageDlg("Do you want to copy the selection only (Yes)\r\nor the entire table (No) ?",
@@ -157,6 +155,48 @@ bool CopyDBGridToClipboard(QAbstractItemView* Grid, bool UseDisplayText, bool Di
   PutOnClipboard(out);
   box.AddProgress_or_Exit(10);
   return true;
+}
+
+std::vector<int> HighlightedRows(const QAbstractItemView& Grid) {
+  std::vector<int> Rows;
+  const QItemSelectionModel* Sel = Grid.selectionModel();
+  if (!Sel) return Rows;
+  const QItemSelection Picked = Sel->selection();
+  if (Picked.size() == 1 && Picked.front().height() == 1 && Picked.front().width() == 1 &&
+      Picked.front().topLeft() == Grid.currentIndex())
+    return Rows;
+  std::vector<bool> Seen;
+  for (const QItemSelectionRange& R : Picked)
+    for (int r = R.top(); r <= R.bottom(); ++r) {
+      if (r >= int(Seen.size())) Seen.resize(std::size_t(r) + 1, false);
+      if (Seen[std::size_t(r)]) continue;
+      Seen[std::size_t(r)] = true;
+      Rows.push_back(r);
+    }
+  return Rows;
+}
+
+bool CopyHighlightedCells(const QAbstractItemView& Grid) {
+  const QAbstractItemModel* Model = Grid.model();
+  const QItemSelectionModel* Sel = Grid.selectionModel();
+  if (!Model || !Sel) return false;
+  QItemSelection Picked = Sel->selection();
+  if (Picked.isEmpty() && Grid.currentIndex().isValid()) Picked.select(Grid.currentIndex(), Grid.currentIndex());
+  if (Picked.isEmpty()) return false;
+  // Taken by ranges: a whole table picked is no list of every cell.
+  std::vector<int> Rows, Cols;
+  for (const QItemSelectionRange& R : Picked) {
+    for (int r = R.top(); r <= R.bottom(); ++r) Rows.push_back(r);
+    for (int c = R.left(); c <= R.right(); ++c) Cols.push_back(c);
+  }
+  for (std::vector<int>* V : {&Rows, &Cols}) {
+    std::sort(V->begin(), V->end());
+    V->erase(std::unique(V->begin(), V->end()), V->end());
+  }
+  return CopyGridToClipboard(int(Cols.size()), int(Rows.size()), [&](int c, int r) {
+    const QModelIndex I = Model->index(Rows[std::size_t(r)], Cols[std::size_t(c)]);
+    return Picked.contains(I) ? ModelText(Model->data(I, Qt::DisplayRole)) : std::string();
+  });
 }
 
 void StretchColumnWidths(std::vector<int>& Widths, int ClientWidth, int LineWidths, bool LastOnly,

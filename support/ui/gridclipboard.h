@@ -36,6 +36,15 @@ bool CopyGridToClipboard(const QAbstractItemModel& Model);
 bool CopyDBGridToClipboard(QAbstractItemView* Grid, bool UseDisplayText, bool DisableOwner,
                            int TitleRows, const std::string& Title);
 
+// The rows of a view that hold highlighted cells (whole rows picked by their headers, cells
+// picked by dragging, with Shift and the arrows or with Ctrl), each once, in the order they were
+// picked. The current cell alone, where a click put the cursor, is no selection: none.
+std::vector<int> HighlightedRows(const QAbstractItemView& Grid);
+// Puts the highlighted cells, as shown, on the clipboard: the rows and columns that hold one, in
+// their order on screen, a cell among them that is not highlighted left empty; the current cell
+// when nothing is highlighted. False when there is no cell or the copy was cancelled.
+bool CopyHighlightedCells(const QAbstractItemView& Grid);
+
 // Spreads the free width over the columns: Widths grow by (ClientWidth - sum - LineWidths) / count
 // each (the remainder is not spread), or the last column by all of it with LastOnly. A negative
 // free width shrinks them only with AlsoShrink.

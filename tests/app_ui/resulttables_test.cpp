@@ -2,7 +2,7 @@
 // button in the stand-alone table window (every row, its menus, its graph panel, closed by the
 // user); and the calculated columns of a model window's table on the example turboshaft after a
 // series: the table's pop-up (edit the expressions, recalculate, delete a column) and a column
-// renamed in the output options.
+// renamed in the output options; the keys on the rows highlighted in both windows.
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -34,6 +34,7 @@
 #include "model/options/outpopt.h"
 #include "model/output/colcalcdlg.h"
 #include "model/output/outpdmod.h"
+#include "model/ui/modelpanel.h"
 #include "model/ui/modelwindow.h"
 #include "model/ui/outpoptwidgets.h"
 #include "model/ui/outptablewidget.h"
@@ -45,6 +46,7 @@
 #include "support/ui/flowtoolbar.h"
 #include "tests/app/appfixture.h"
 #include "tests/app_ui/examplewindow.h"
+#include "tests/model_ui/tableedits.h"
 #include "tests/model_ui/windowpresenter.h"
 
 namespace vyn {
@@ -150,8 +152,9 @@ TEST(TableWindow, ASavedTableOfManyRowsOpensWholeWithItsMenusAndGraph) {
   ASSERT_FALSE(Home.Messages->Messages().empty());
   EXPECT_EQ(Home.Messages->Messages().back().Text, "The help of Vyn is not installed.");
 
-  // "Table to file" proposes the table's name; "copy" typed is written as "copy.DB", which the
-  // main window's "Table" dialog lists.
+  // "Table to file" proposes another name than the table's own (the tables folder is the folder
+  // of the table opened last, this one's); "copy" typed is written as "copy.DB", which the main
+  // window's "Table" dialog lists.
   QString Title, Proposed;
   View->ExecFileDialog = [&](QFileDialog& D) {
     Title = D.windowTitle();
@@ -161,7 +164,7 @@ TEST(TableWindow, ASavedTableOfManyRowsOpensWholeWithItsMenusAndGraph) {
   };
   Frame.ActionOf("otTableToFileAction")->trigger();
   EXPECT_EQ(Title, "Save copy of table to");
-  EXPECT_EQ(Proposed, "series.DB");
+  EXPECT_EQ(Proposed, "series_copy0.DB");
   TFileDialogProperties Asked;
   Main.OnSelectOpenFile = [&](const TFileDialogProperties& D, std::string&) {
     Asked = D;
@@ -172,6 +175,9 @@ TEST(TableWindow, ASavedTableOfManyRowsOpensWholeWithItsMenusAndGraph) {
                                  .entryList(QtNameFilters(Asked.Filter).value(0).section('(', 1).chopped(1).split(' '),
                                             QDir::Files);
   EXPECT_TRUE(Listed.contains("copy.DB")) << Listed.join(", ").toStdString();
+
+  // The keys on rows highlighted near the end: Ctrl+C, Delete, and "Table to file" on them.
+  uitest::CheckKeysOnHighlightedRows(Frame, *Home.Messages, Rows - 5, 0, (Home.Dir / "two.DB").string());
 
   // Closed by the user ("E&xit"): the main window lets the table go.
   View->MenuAction("ExitAction")->trigger();
@@ -227,6 +233,28 @@ struct TTurboshaftSeries : apptest::TExampleWindow {
     return Checked;
   }
 };
+
+// The model window's table after the series, rows 11 and 12 highlighted: the Delete key and
+// Ctrl+C are the table's there, not the component commands' of the model panel, which keeps them.
+TEST(ModelWindowTable, KeysActOnTheHighlightedRowsAndTheModelPanelKeepsItsDelete) {
+  TTurboshaftSeries S;
+  ASSERT_TRUE(S.W);
+  S.W->Dock(mdStStTable)->show();
+  S.W->Dock(mdStStTable)->raise();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return S.Frame().Grid()->isVisible(); }));
+  S.Frame().Model()->ReloadIfChanged();
+  uitest::CheckKeysOnHighlightedRows(S.Frame(), *S.Home.Messages, 10, S.StSt().FindField("Point"),
+                                     (S.Home.Dir / "two.DB").string());
+
+  int Deletes = 0;
+  QObject::connect(S.W->Action("ComponentDeleteAction"), &QAction::triggered, [&] { ++Deletes; });
+  S.W->Dock(mdModel)->raise();
+  QTest::mouseClick(S.W->ModelPanel, Qt::LeftButton, {}, QPoint(3, 3));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return S.W->ModelPanel->hasFocus(); }));
+  ASSERT_TRUE(S.W->Action("ComponentDeleteAction")->isEnabled());
+  QTest::keyClick(S.W->ModelPanel, Qt::Key_Delete);
+  EXPECT_EQ(Deletes, 1);
+}
 
 std::vector<std::string> Names(const std::vector<TCalcColumnDef>& Rows) {
   std::vector<std::string> R;

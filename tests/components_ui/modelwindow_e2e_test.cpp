@@ -2,13 +2,16 @@
 // examples/turbojet.xml, click its case in the project tree, F9: the steady-state table panel shows
 // the core's rows; a double click on a column makes the calculated column the dialog proposes
 // ("F_" + name + "_1") and fills it; "Create report" adds the core's report text to the window's
-// report editor, which prints it to a PDF file. The calculated-column dialog's refusals run on the
-// core frame.
+// report editor, which prints it to a PDF file. The compressor's map window over that table. The
+// calculated-column dialog's refusals run on the core frame.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QDialog>
 #include <QDockWidget>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
@@ -20,7 +23,14 @@
 #include <cmath>
 #include <memory>
 
+#include "components/gaspath/giocomp.h"
+#include "graphs/ui/graphview.h"
+#include "maps/mapcontrol.h"
+#include "maps/mapgraph.h"
+#include "maps/ui/mapgraphwidget.h"
+#include "model/graphframes/graphwindows.h"
 #include "model/output/outptableframe.h"
+#include "model/ui/graphframeui.h"
 #include "model/ui/modelwindow.h"
 #include "model/ui/outptablewidget.h"
 #include "model/ui/projecttreemodel.h"
@@ -164,6 +174,68 @@ TEST(ModelWindowEndToEnd, CaseRunIntoTheTablePanelCalculatedColumnReportAndPrint
   QFile Pdf(File);
   ASSERT_TRUE(Pdf.open(QIODevice::ReadOnly));
   EXPECT_TRUE(Pdf.read(4) == "%PDF");
+}
+
+// The compressor's map window after an off-design point, whose table holds no map operating-curve
+// outputs (off in every new model): "Draw St.St. Points" answers, the map is drawn without points,
+// and the missing field is told once the drawing is done (a box opened inside the painting ran
+// its event loop there, painted again and ended the program), once, not after each painting.
+TEST(ModelWindowEndToEnd, MapWindowTellsAMissingOperatingCurveFieldAfterTheDrawing) {
+  TExampleWindow X;
+  ASSERT_TRUE(X.Open()) << X.Why;
+  TModelform& M = X.B.M;
+  X.ClickCase("SS");
+  // The compressor's corrected inflow and pressure ratio, the map's X and Y, not in the table.
+  auto* Compressor = dynamic_cast<TGasiocompform*>(M.FindVyncompform("Compressor"));
+  ASSERT_NE(Compressor, nullptr);
+  Compressor->Owcin().SetChecked(false);
+  Compressor->Opr().SetChecked(false);
+  ASSERT_TRUE(M.RenewOutputTables(false));
+  X.F9();
+  ASSERT_EQ(M.SimError(), seNone) << M.LastErrorMessage;
+  TVynTable& T = M.OutputDataModule->StStOutputTable;
+  ASSERT_GT(T.RecordCount(), 0);
+  ASSERT_LT(T.FindField("WC2"), 0);
+
+  InstallGraphFrameUi();
+  InstallMapGraphUi();
+  SetGraphHostPresenter(&QtGraphHostPresenter());
+  THeadlessMessageService& Msgs = *X.B.Msgs;
+  Msgs.Clear();
+  bool ToldWhileDrawing = false, Shown = false;
+  std::string Error = "not shown";
+  QtGraphHostPresenter().OnShown = [&](QDialog& D, TGraphFrameWidget& W) {
+    Shown = true;
+    auto& Map = dynamic_cast<TMapGraphFrameWidget&>(W);
+    TDBGraph& Graph = Map.MapFrame().Graph;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&D));
+    // Between drawings the graph measures on the view's own canvas; a drawing draws on another.
+    const TCanvas* Idle = Graph.TheCanvas;
+    Msgs.OnMessage = [&](const TMessageRecord&) { ToldWhileDrawing = ToldWhileDrawing || Graph.TheCanvas != Idle; };
+    emit Map.MapMenu()->aboutToShow();  // the menu opened: the points may be drawn after a run
+    QAction* Points = Map.ActionOf("DrawStStpoints");
+    ASSERT_TRUE(Points && Points->isEnabled());
+    Points->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !Msgs.Messages().empty(); }));
+    Map.View()->repaint();
+    QTest::qWait(20);
+    Error = Map.View()->LastError();
+    EXPECT_TRUE(D.isVisible());
+    D.reject();
+  };
+  Compressor->Map1ControlFrame().ShowMapGraphTBItemClick();
+  QtGraphHostPresenter().OnShown = nullptr;
+  SetGraphHostPresenter(nullptr);
+  Msgs.OnMessage = nullptr;
+  ASSERT_TRUE(Shown);
+  EXPECT_EQ(Error, "");
+  EXPECT_FALSE(ToldWhileDrawing);
+  ASSERT_EQ(Msgs.Messages().size(), 1u);
+  EXPECT_NE(Msgs.Messages()[0].Text.find("\" for curve in map not found in table!\r"
+                                         "Check \"Map operating curve par.s\" Component Output"),
+            std::string::npos)
+      << Msgs.Messages()[0].Text;
+  EXPECT_TRUE(X.W->isVisible());
 }
 
 // The model window with the example's results in its steady-state table panel.

@@ -266,9 +266,10 @@ TEST(OutpTableFrameWidget, BrowseMenuMovesAndDeletesAsTheNavigator) {
   EXPECT_EQ(Presenter.HelpShown(), std::vector<int>{70010});
 }
 
-// "Table to file" of a table opened by itself: the dialog titled as the copy asks, proposing the
-// table's name in the tables folder; a name typed without extension is written with ".DB".
-TEST(OutpTableForm, TableToFileProposesTheTablesNameAndAddsTheExtension) {
+// "Table to file" of a table opened by itself: the dialog titled as the copy asks, in the tables
+// folder, which holds the table itself (the folder of the table opened last): proposing another
+// name; a name typed without extension is written with ".DB"; the table's own name is refused.
+TEST(OutpTableForm, TableToFileProposesAnotherNameAddsTheExtensionAndRefusesTheTable) {
   TScopedHeadlessMessages Msgs;
   TFrameFixture F(3);
   const std::string Saved = MyVynDocTablesPath;
@@ -287,13 +288,55 @@ TEST(OutpTableForm, TableToFileProposesTheTablesNameAndAddsTheExtension) {
   Form.TableFrame()->ActionOf("otTableToFileAction")->trigger();
   MyVynDocTablesPath = Saved;
   EXPECT_EQ(Title, "Save copy of table to");
-  EXPECT_EQ(QFileInfo(Proposed).fileName(), "results.DB");
+  EXPECT_EQ(QFileInfo(Proposed).fileName(), "results_copy0.DB");
   EXPECT_EQ(Dir, QFileInfo(F.Tab.Dir.path()).absoluteFilePath());
   EXPECT_TRUE(Filters.size() == 2 && Filters[0].contains("*.DB")) << Filters.join(";;").toStdString();
   EXPECT_TRUE(Msgs->Messages().empty()) << Msgs->Messages()[0].Text;
   EXPECT_FALSE(std::filesystem::exists(F.Tab.Dir.filePath("copy").toStdString()));
   EXPECT_EQ(uitest::ReadColumnWithSqlite(F.Tab.Dir.filePath("copy.DB").toStdString(), "Point"),
             (std::vector<std::string>{"1.0", "2.0", "3.0"}));
+
+  // The table's own file, also spelt another way, is no copy.
+  const std::string Table = F.Module.StStOutputTable.FileName();
+  for (const QString& Chosen : {QString::fromStdString(Table), F.Tab.Dir.filePath("./sub/../results.DB")}) {
+    Msgs->Clear();
+    Form.ExecFileDialog = [&](QFileDialog& D) {
+      D.selectFile(Chosen);
+      return int(QDialog::Accepted);
+    };
+    Form.TableFrame()->ActionOf("otTableToFileAction")->trigger();
+    ASSERT_EQ(Msgs->Messages().size(), 1u) << Chosen.toStdString();
+    EXPECT_EQ(Msgs->Messages()[0].Text, "Cannot copy table to itself");
+    EXPECT_EQ(uitest::ReadColumnWithSqlite(Table, "Point"), (std::vector<std::string>{"1.0", "2.0", "3.0"}));
+  }
+}
+
+// Each entry of the pop-up and of its sub-menus is reached by a letter of its own.
+TEST(OutpTableFrameWidget, PopupAcceleratorsAreDistinct) {
+  TScopedHeadlessMessages Msgs;
+  TFrameFixture F(1);
+  TOutpTableFrameWidget W(F.Frame);
+  const auto Letter = [](const QString& Caption) {
+    for (int i = 0; i + 1 < Caption.size(); ++i)
+      if (Caption[i] == '&') {
+        if (Caption[i + 1] != '&') return Caption[i + 1].toLower();
+        ++i;
+      }
+    return QChar();
+  };
+  std::vector<QMenu*> Menus{W.PopupMenu()};
+  for (std::size_t m = 0; m < Menus.size(); ++m) {
+    QStringList Seen;
+    for (QAction* A : Menus[m]->actions()) {
+      if (A->isSeparator()) continue;
+      if (A->menu()) Menus.push_back(A->menu());
+      const QChar L = Letter(A->text());
+      EXPECT_FALSE(L.isNull()) << A->text().toStdString();
+      EXPECT_FALSE(Seen.contains(L)) << A->text().toStdString();
+      Seen << L;
+    }
+  }
+  EXPECT_EQ(W.BrowseMenu()->title(), "Br&owse");
 }
 
 // The calculated-column dialog: each edit has its label beside it, on its row; the other texts of

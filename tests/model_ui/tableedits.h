@@ -3,6 +3,8 @@
 // itself share.
 #pragma once
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
@@ -13,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "model/output/outpdmod.h"
 #include "model/output/vyntable.h"
 #include "model/ui/outptablewidget.h"
 #include "support/messages.h"
@@ -119,6 +122,63 @@ inline void CheckCellEdits(TOutpTableFrameWidget& W, THeadlessMessageService& Ms
   std::vector<std::string> Comments = ReadColumnWithSqlite(File, "Comment");
   Comments[std::size_t(Row)] = CommentsBefore[std::size_t(Row)];
   EXPECT_EQ(Comments, CommentsBefore);
+}
+
+// The keys on the rows a user highlights in the frame's grid as its window shows it: a click on
+// the cell of row Row in Column, Shift+Down. Ctrl+C puts those two cells on the clipboard as
+// shown; "Table to file" asks whether to save the selection only, and Yes writes those two
+// records to CopyFile. Highlighted so once more, the Delete key asks the navigator's question
+// (where the option asks for it) and deletes both records, not the current one alone. The files
+// are read back with sqlite3.
+inline void CheckKeysOnHighlightedRows(TOutpTableFrameWidget& W, THeadlessMessageService& Msgs, int Row, int Column,
+                                       const std::string& CopyFile) {
+  TVynTable& T = W.Frame().Table();
+  QTableView* G = W.Grid();
+  const std::string Field = T.FieldName(Column);
+  const auto Highlight = [&] {
+    G->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return G->window()->isActiveWindow(); }));
+    const QModelIndex At = W.Model()->index(Row, Column);
+    G->scrollTo(At);
+    QTest::mouseClick(G->viewport(), Qt::LeftButton, {}, G->visualRect(At).center());
+    ASSERT_TRUE(G->hasFocus());
+    QTest::keyClick(G, Qt::Key_Down, Qt::ShiftModifier);
+  };
+  const std::vector<std::string> Before = ReadColumnWithSqlite(T.FileName(), Field);
+  ASSERT_GE(Before.size(), std::size_t(Row) + 2);
+  Highlight();
+  if (::testing::Test::HasFatalFailure()) return;
+
+  QGuiApplication::clipboard()->clear();
+  QTest::keyClick(G, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(),
+            W.Model()->CellText(Row, Column) + "\r\n" + W.Model()->CellText(Row + 1, Column) + "\r\n");
+
+  TOutpDmod& D = *W.Frame().TheOutputDataModule;
+  const auto Asked = D.OnAskSaveFileName;
+  D.OnAskSaveFileName = [&](TVynTable&, const std::string&) { return CopyFile; };
+  Msgs.QueueAnswer(mrYes);
+  W.ActionOf("otTableToFileAction")->trigger();
+  D.OnAskSaveFileName = Asked;
+  ASSERT_FALSE(Msgs.Messages().empty());
+  EXPECT_EQ(Msgs.Messages().back().Text, "Do you want to save the selection only (Yes)\ror the entire table (No) ?");
+  EXPECT_EQ(ReadColumnWithSqlite(CopyFile, Field),
+            (std::vector<std::string>{Before[std::size_t(Row)], Before[std::size_t(Row) + 1]}));
+
+  Highlight();
+  if (::testing::Test::HasFatalFailure()) return;
+  const std::size_t Said = Msgs.Messages().size();
+  QTest::keyClick(G, Qt::Key_Delete);
+  std::vector<std::string> Left = Before;
+  Left.erase(Left.begin() + Row, Left.begin() + Row + 2);
+  EXPECT_EQ(ReadColumnWithSqlite(T.FileName(), Field), Left);
+  EXPECT_EQ(W.Model()->rowCount(), int(Left.size()));
+  if (W.Frame().ConfirmDeletes()) {
+    ASSERT_EQ(Msgs.Messages().size(), Said + 1);
+    EXPECT_EQ(Msgs.Messages().back().Text, "Delete Selected Record(s) ?");
+  } else {
+    EXPECT_EQ(Msgs.Messages().size(), Said);
+  }
 }
 
 }  // namespace vyn::uitest
