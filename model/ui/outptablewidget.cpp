@@ -231,8 +231,9 @@ QVariant TOutpTableModel::headerData(int Section, Qt::Orientation Orientation, i
 namespace {
 
 // The grid: Delete presses the navigator's delete, Ctrl+C copies the highlighted cells. The grid
-// with the focus keeps these keys from the shortcuts of its window (a model window's component
-// commands have the same keys).
+// with the focus keeps these keys, and the cut and paste keys it has no use for, from the
+// shortcuts of its window: a model window's component commands have the same keys and would cut,
+// paste or delete components the user does not see.
 class TOutpGrid : public QTableView {
  public:
   using QTableView::QTableView;
@@ -245,7 +246,8 @@ class TOutpGrid : public QTableView {
   bool event(QEvent* E) override {
     if (E->type() == QEvent::ShortcutOverride) {
       const auto& K = static_cast<const QKeyEvent&>(*E);
-      if ((DeleteKey(K) && OnDelete) || K.matches(QKeySequence::Copy)) {
+      if ((DeleteKey(K) && OnDelete) || K.matches(QKeySequence::Copy) || K.matches(QKeySequence::Cut) ||
+          K.matches(QKeySequence::Paste)) {
         E->accept();
         return true;
       }

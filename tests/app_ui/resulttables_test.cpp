@@ -234,8 +234,9 @@ struct TTurboshaftSeries : apptest::TExampleWindow {
   }
 };
 
-// The model window's table after the series, rows 11 and 12 highlighted: the Delete key and
-// Ctrl+C are the table's there, not the component commands' of the model panel, which keeps them.
+// The model window's table after the series, rows 11 and 12 highlighted: the Delete key, Ctrl+C,
+// Ctrl+X and Ctrl+V are the table's there, not the component commands' of the model panel, which
+// keeps them.
 TEST(ModelWindowTable, KeysActOnTheHighlightedRowsAndTheModelPanelKeepsItsDelete) {
   TTurboshaftSeries S;
   ASSERT_TRUE(S.W);
@@ -245,6 +246,19 @@ TEST(ModelWindowTable, KeysActOnTheHighlightedRowsAndTheModelPanelKeepsItsDelete
   S.Frame().Model()->ReloadIfChanged();
   uitest::CheckKeysOnHighlightedRows(S.Frame(), *S.Home.Messages, 10, S.StSt().FindField("Point"),
                                      (S.Home.Dir / "two.DB").string());
+
+  // Cut and paste keys in the table reach no component command either.
+  int Components = 0;
+  for (const char* Name : {"ComponentCutAction", "ComponentPasteAction"}) {
+    QAction* A = S.W->Action(Name);
+    QObject::connect(A, &QAction::triggered, [&] { ++Components; });
+    A->setEnabled(true);
+  }
+  S.Frame().Grid()->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return S.Frame().Grid()->hasFocus(); }));
+  QTest::keyClick(S.Frame().Grid(), Qt::Key_X, Qt::ControlModifier);
+  QTest::keyClick(S.Frame().Grid(), Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(Components, 0);
 
   int Deletes = 0;
   QObject::connect(S.W->Action("ComponentDeleteAction"), &QAction::triggered, [&] { ++Deletes; });
