@@ -321,8 +321,10 @@ TModelform::TPassEnd TModelform::TransientPass(const std::string& Label, bool Pr
   const bool Converged = CalcNewState(CalcMode, ProgrBox);
   if (!Converged) RestoreStepStart(Start);
   // Batch runs go on after a failed point (its row tells), unless the user cancelled; the time
-  // goes on, the failed step's states do not.
-  const bool Ok = Converged || (Options.ContinueOnError && SimError() != seAbort);
+  // goes on, the failed step's states do not. A transient whose point only a limit held has left
+  // what its components represent: like a shaft that stops, it ends there.
+  const bool Ok = Converged || (Options.ContinueOnError && SimError() != seAbort &&
+                                !(FLimitDecided && CalcMode != cmStStSeries));
   const auto NextTime = [&] {
     if (Converged) return IncreaseTime();
     AdvanceTime();
