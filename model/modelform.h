@@ -950,6 +950,9 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   bool ConversionProgress(bool& UserAbort);
   void LimitDeltaState(const TStateVector& ADstate, TStateVector& ALimDstate);
   bool Converged();
+  // A point converged only where no component's limit decided it (LimitDecidedPoint of the
+  // components); false after failing the point with the first such text.
+  bool NoLimitDecided(TCalcMode ACalcMode);
   void ResetConv(bool ResetCounters);
   void ResetState();
   void SetSteadyState();
@@ -1465,6 +1468,9 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   // been put back since). Going back to the converged point brings back the errors stored with
   // it, which belong to the conditions of that point, not necessarily to the present ones.
   bool FErrorsOfState = false;
+  // The last point failed because a limit decided it: the engine left what its components can
+  // represent, and a transient cannot go on from there (in batch mode neither).
+  bool FLimitDecided = false;
 };
 
 template <class T>

@@ -167,6 +167,23 @@ bool TModelform::Converged() {
   return Result;
 }
 
+bool TModelform::NoLimitDecided(TCalcMode ACalcMode) {
+  for (TVyncomp* C : CalcList) {
+    TVyncompform* F = C->Compform();
+    std::string Text = F ? F->LimitDecidedPoint() : std::string();
+    if (Text.empty()) continue;
+    FLimitDecided = true;
+    SetSimerror(seCompCalc);
+    if (ACalcMode == cmTransient || ACalcMode == cmTransInitStSt)
+      Text += "\r\nat time " + TimeValueText(TransTime) + " s: the transient ends.";
+    else if (ACalcMode == cmStStSeries)
+      Text += "\r\nat series point " + TimeValueText(TransTime) + ".";
+    ModelMessageDlg(Text, TMsgDlgType::mtError, mbOK | mbHelp, CalcExceptionHelpContext);
+    return false;
+  }
+  return true;
+}
+
 void TModelform::ResetState() {
   FErrorsOfState = false;
   State = SavedState;
@@ -646,6 +663,7 @@ bool TModelform::CalcNewState(TCalcMode ACalcMode, bool ShowProgressBox) {
   };
 
   bool Ok = false;
+  FLimitDecided = false;
   for (;;) {
     if (OPointComment.find(C) == std::string::npos)
       OPointComment = Trim(C + " " + OPointComment);
@@ -656,7 +674,7 @@ bool TModelform::CalcNewState(TCalcMode ACalcMode, bool ShowProgressBox) {
       SetSimerror(seAbort);
       break;
     }
-    if (!ConvergeLevels()) {
+    if (!ConvergeLevels() || !NoLimitDecided(ACalcMode)) {
       // Whatever failed, the model stands at its last converged point again.
       ResetConv(false);
       break;

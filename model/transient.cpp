@@ -22,6 +22,7 @@
 #include "numfields/numinpdlg.h"
 #include "support/messages.h"
 #include "support/numtext.h"
+#include "support/strutils.h"
 
 namespace vyn {
 
@@ -321,8 +322,10 @@ TModelform::TPassEnd TModelform::TransientPass(const std::string& Label, bool Pr
   const bool Converged = CalcNewState(CalcMode, ProgrBox);
   if (!Converged) RestoreStepStart(Start);
   // Batch runs go on after a failed point (its row tells), unless the user cancelled; the time
-  // goes on, the failed step's states do not.
-  const bool Ok = Converged || (Options.ContinueOnError && SimError() != seAbort);
+  // goes on, the failed step's states do not. A transient whose point only a limit held has left
+  // what its components represent: like a shaft that stops, it ends there.
+  const bool Ok = Converged || (Options.ContinueOnError && SimError() != seAbort &&
+                                !(FLimitDecided && CalcMode != cmStStSeries));
   const auto NextTime = [&] {
     if (Converged) return IncreaseTime();
     AdvanceTime();
@@ -419,13 +422,32 @@ bool TModelform::Transient_or_StStSeriesCalc(TCalcMode TheMode, bool StartTimeDl
   const auto Before = [&](double End) {
     return End + dt - 1e-14 * std::max(1.0, std::abs(End)) >= TransTime;
   };
+  // Each point's iteration is bounded by the iteration options; the run counts its points and
+  // those that failed (in batch mode it goes on past them), and says so at its end.
+  int Points = 0, Failed = 0;
+  std::string FirstFailureText;
   while (!Stop && Before(TransEnd) && Before(Options.Tmax)) {
+    const double At = TransTime;
+    LastErrorMessage.clear();
     const TPassEnd Pass = TransientPass(Label, ProgrBox, false);
     Stop = Pass == TPassEnd::Stop;
-    if (Pass == TPassEnd::Next && FirstFailure == seNone) FirstFailure = SimError();
+    if (Pass != TPassEnd::Next) continue;
+    ++Points;
+    if (SimError() == seNone) continue;
+    if (++Failed == 1)
+      FirstFailureText = "the first at " + std::string(Transient ? "time " : "point ") +
+                         TimeValueText(At) + (Transient ? " s" : "") + ": " + LastErrorMessage;
+    if (FirstFailure == seNone) FirstFailure = SimError();
   }
 
   TransientStatus(Label, Stop, " ", Transient);
+  if (Failed > 0) {
+    const std::string Summary =
+        std::to_string(Failed) + " of " + std::to_string(Points) + " points failed";
+    SetStatus(StatusText() + "; " + Summary);
+    LogErrorMessage(Trim(Label) + ": " + Summary + ", " + FirstFailureText, 0,
+                    Options.LogErrorsinTextReport);
+  }
   CalcFinish(TheMode);
   EndRun();
   if (FirstFailure != seNone && SimError() == seNone) SetSimerror(FirstFailure);

@@ -21,6 +21,7 @@
 // Units: SI; heat flux fields show kW and hold W.
 #pragma once
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -92,6 +93,7 @@ class TGasioductform : public TGasiocompform {
   // ---- overridden
   bool CalcInit() override;
   bool Calc(TCalcMode Mode) override;
+  std::string LimitDecidedPoint() override;
   bool InitMaps() override;
   void InitializeControlStates() override;
   void InitializeMapControls() override;
@@ -114,6 +116,10 @@ class TGasioductform : public TGasiocompform {
   std::string FDpMapLoc;  // where loss map failures happened, made at CalcInit
 
  private:
+  // The exit flow the volume dynamics gave where the pass took none instead (a flow back into the
+  // duct, which its calculation does not describe), and the flow's number; NaN: none this pass.
+  double FBackflowHeld = NAN;
+  int FBackflowNr = 0;
   TGroupBox* FDprelGbox;
   TNumFld *Fdprel1des, *Fdprel2des;
   TTabSheet *FFlowDp1TSheet, *FFlowDp2TSheet;

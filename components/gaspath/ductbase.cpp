@@ -328,7 +328,12 @@ bool TGasioductform::CalcFlow(TCalcMode aMode, int Flownr, int HsTFnr, int VoldT
                          Outcond.Pt, Outcond.FARat, Incond.Composition, Outcond.Composition,
                          Outcond.Tt, Outcond.H, Outcond.W, AnMdot, true))
         return false;
-      if (Outcond.W < 0) Outcond.W = 0;
+      if (Outcond.W < 0) {
+        // A point that converges with it is refused (LimitDecidedPoint).
+        FBackflowHeld = Outcond.W;
+        FBackflowNr = Flow2 ? 2 : 1;
+        Outcond.W = 0;
+      }
     }
     WasConverged = Converged;
     if (!Converged) Converged = Tol > std::abs((Outcond.Tt - Tprev) / Tprev);
@@ -355,7 +360,16 @@ bool TGasioductform::CalcInit() {
   return true;
 }
 
+std::string TGasioductform::LimitDecidedPoint() {
+  if (!(FBackflowHeld < 0)) return {};
+  return "Exit flow " + std::to_string(FBackflowNr) + " held at 0 in " + IDstr() +
+         ": its volume dynamics give " + FloatToStrF(FBackflowHeld, TFloatFormat::ffGeneral, 4, 0) +
+         " kg/s (a flow back into the duct), which the calculation cannot take; the point holds "
+         "only at that limit.";
+}
+
 bool TGasioductform::Calc(TCalcMode Mode) {
+  FBackflowHeld = NAN;
   if (!TGasiocompform::Calc(Mode)) return false;
   if (Mode == cmDesign && AutoResetToDesign()) {
     FDprel1->SetValue(Fdprel1des->Value());

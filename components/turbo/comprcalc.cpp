@@ -58,8 +58,7 @@ bool TComprform::Calc(TCalcMode Mode) {
   // 10.-12. The scaled operating point.
   SetDeterioration(Mode);
   if (!SetVariableGeom(Mode)) return false;
-  PR = Map->SFeff(iSFpr) * (PRmap - 1) + 1;
-  if (PR < 1e-14) PR = 1e-14;
+  PR = HoldMapPR(Map->SFeff(iSFpr) * (PRmap - 1) + 1, 1e-14);
   Wcompc = Map->SFeff(iSFwc) * Wcmap;
   if (Design) {
     (PolytropicCheckFld().Checked() ? ETApoly : ETA) = ETAdes().Value();

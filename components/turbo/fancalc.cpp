@@ -83,8 +83,8 @@ bool TFan::Calc(TCalcMode Mode) {
   SetDeterioration(Mode);
   if (!SetVariableGeom(Mode)) return false;
   MapDuct->SFvg = Map->SFvg;
-  PRcore = std::max(Map->SFeff(iSFpr) * (PRmapcore - 1) + 1, 1e-14);
-  PRduct = std::max(MapDuct->SFeff(iSFpr) * (PRmapduct - 1) + 1, 1e-14);
+  PRcore = HoldMapPR(Map->SFeff(iSFpr) * (PRmapcore - 1) + 1, 1e-14, "Core");
+  PRduct = HoldMapPR(MapDuct->SFeff(iSFpr) * (PRmapduct - 1) + 1, 1e-14, "Duct");
   Wcompccore = Map->SFeff(iSFwc) * Wcmapcore;
   Wcompcduct = MapDuct->SFeff(iSFwc) * Wcmapduct;
   if (Design) {

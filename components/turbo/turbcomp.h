@@ -34,6 +34,7 @@
 // Units: SI (rpm for rotor speeds, W, N m, kg/s).
 #pragma once
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,7 @@ class TTurbcompform : public TGasiocompform, public IComponentOutputOptions {
   bool DefineStatesAndErrorsDP(TCalcMode Mode) override;
   bool Calc(TCalcMode Mode) override;
   bool CalcListBegin(TCalcMode Mode) override;
+  std::string LimitDecidedPoint() override;
   void OutputDataTo(TOutputTarget OutPutTarget) override;
   void GeneralDataToLines(TStrings& Lines) override;
   void DesignDataToLines(TStrings& Lines) override;
@@ -239,6 +241,13 @@ class TTurbcompform : public TGasiocompform, public IComponentOutputOptions {
   void DeterioratedClick();
 
  protected:
+  // The scaled pressure ratio a map gave, or Bound where the map gave less: a ratio the pass
+  // cannot take (a turbine expands, no machine passes gas at a ratio of 0). The pass goes on at
+  // the bound (an iteration may cross there on its way); a point that converges with the ratio
+  // held is refused by LimitDecidedPoint, which names Side (the fan's "core" or "duct").
+  double HoldMapPR(double ScaledPR, double Bound, const char* Side = nullptr);
+  // The text of LimitDecidedPoint for a held ratio; empty when none was held in the pass.
+  std::string HeldMapPRText();
   // The model's state Index (1 when the model or the index is missing).
   double StateValue(int Index) const;
   // The model's error Index := Value (nothing for an index <= 0).
@@ -250,6 +259,9 @@ class TTurbcompform : public TGasiocompform, public IComponentOutputOptions {
  private:
   void CreateOutputBoxes();
   void SetupVarGeomGrid();
+  // The ratio the map gave where HoldMapPR held it (NaN: none in this pass), its bound and side.
+  double FHeldMapPR = NAN, FHeldMapPRBound = NAN;
+  const char* FHeldMapPRSide = nullptr;
   void RefreshStatesIfShown();
 
   TStringFld* FShaftID;

@@ -9,6 +9,7 @@
 #include "maps/maphnd.h"
 #include "model/modelform.h"
 #include "model/vynctrl.h"
+#include "support/numtext.h"
 #include "support/strutils.h"
 
 namespace vyn {
@@ -44,10 +45,32 @@ bool TTurbcompform::DefineStatesAndErrorsDP(TCalcMode Mode) {
 }
 
 bool TTurbcompform::Calc(TCalcMode Mode) {
+  FHeldMapPR = NAN;
   if (!TGasiocompform::Calc(Mode)) return false;
   if (!Shaft) throw Vynexception("No shaft bound (run not initialised) in " + ErrLoc());
   return true;
 }
+
+double TTurbcompform::HoldMapPR(double ScaledPR, double Bound, const char* Side) {
+  if (!(ScaledPR < Bound)) return ScaledPR;  // (a ratio that is no number is the caller's to refuse)
+  if (!(FHeldMapPR < FHeldMapPRBound)) {
+    FHeldMapPR = ScaledPR;
+    FHeldMapPRBound = Bound;
+    FHeldMapPRSide = Side;
+  }
+  return Bound;
+}
+
+std::string TTurbcompform::HeldMapPRText() {
+  if (!(FHeldMapPR < FHeldMapPRBound)) return {};
+  const auto Num = [](double X) { return FloatToStrF(X, TFloatFormat::ffGeneral, 6, 0); };
+  return std::string(FHeldMapPRSide ? FHeldMapPRSide : "") + (FHeldMapPRSide ? " p" : "P") +
+         "ressure ratio held at " + Num(FHeldMapPRBound) + " in " + IDstr() + ": its map gives " +
+         Num(FHeldMapPR) + " (map beta " + Num(Betamap) + ", map speed " + Num(Ncmap) +
+         "), which the calculation cannot take; the point holds only at that limit.";
+}
+
+std::string TTurbcompform::LimitDecidedPoint() { return HeldMapPRText(); }
 
 bool TTurbcompform::CalcListBegin(TCalcMode Mode) {
   if (!TGasiocompform::CalcListBegin(Mode)) return false;

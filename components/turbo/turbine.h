@@ -162,6 +162,7 @@ class TTurbin : public TTurbcompform, public ITurbinForm {
   bool CalcListBegin(TCalcMode Mode) override;
   bool CalcModelGlobalParameterSums(TCalcMode Mode) override;
   bool CalcAdditionalOutput(TCalcMode Mode, bool Converged) override;
+  std::string LimitDecidedPoint() override;
   void OutputDataTo(TOutputTarget OutPutTarget) override;
   void GeneralDataToLines(TStrings& Lines) override;
   void DesignDataToLines(TStrings& Lines) override;

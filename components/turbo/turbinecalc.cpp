@@ -14,6 +14,7 @@
 #include "maps/maphnd.h"
 #include "model/modelform.h"
 #include "model/vynctrl.h"
+#include "numfields/units.h"
 #include "support/numtext.h"
 
 namespace vyn {
@@ -131,7 +132,8 @@ bool TTurbin::Calc(TCalcMode Mode) {
   // 9.-11. Deterioration, variable geometry; the scaled operating point.
   SetDeterioration(Mode);
   if (!SetVariableGeom(Mode)) return false;
-  if (!Design && WithMap) PR = std::max(Map->SF[iSFpr] * (PRmap - 1) + 1, 1.0);
+  // A turbine expands: below a ratio of 1 it would compress.
+  if (!Design && WithMap) PR = HoldMapPR(Map->SF[iSFpr] * (PRmap - 1) + 1, 1);
   Wcompc = Map->SFeff(iSFwc) * Wcmap;
   ETA = Map->SFeff(iSFeta) * Map->ReynoldsFactor(In1.RNIrel) * ETAmap;
   // (A scale factor written by a control or the programming interface may be anything.)
@@ -536,6 +538,26 @@ void TTurbin::PowerBalance(TCalcMode Mode) {
   } else {
     dhshft = Delivered - dhad;
   }
+}
+
+// ---- a point held at a limit ----------------------------------------------------------------------
+
+std::string TTurbin::LimitDecidedPoint() {
+  std::string Text = HeldMapPRText();
+  if (Text.empty()) return Text;
+  // What the shaft was left with (an expansion at a ratio of 1 leaves rounding noise of either
+  // sign).
+  const TUnitSystem Us = CompUnitSystem();
+  const auto Power = [Us](double W) {
+    std::string Unit = ParUnitStr(ptPower, Us);
+    std::erase(Unit, '[');
+    std::erase(Unit, ']');
+    return ParToStr(ptPower, Us, "", true, std::abs(W) < 1e-6 ? 0.0 : W) + " " + Unit;
+  };
+  Text += "\r\nShaft " + (Shaft ? Shaft->ID : ShaftIDstr()) + ": its turbine gives " +
+          Power(ETAm().Value() * dHWadiab);
+  if (PdelivOption() == pdAllRequired) Text += " against " + Power(dhshft);
+  return Text;
 }
 
 // ---- additional output ----------------------------------------------------------------------------

@@ -199,6 +199,12 @@ class TVyncompform : public TFieldForm {
   virtual bool CalcListEnd(TCalcMode /*Mode*/) { return true; }
   virtual bool CalcModelGlobalParameterSums(TCalcMode /*Mode*/) { return true; }
   virtual bool CalcAdditionalOutput(TCalcMode /*Mode*/, bool /*Converged*/) { return true; }
+  // What a limit decided in the last pass in place of the component's own equations (a map value
+  // the calculation could not take and held at a bound), with the value it replaced; empty when
+  // the equations decided everything. A point whose errors vanish only through such a held value
+  // is no solution of the model: the solver fails it with this text. Asked once a point, after
+  // it converged.
+  virtual std::string LimitDecidedPoint() { return {}; }
   virtual bool CalcAdditionalOutputEnd(TCalcMode /*Mode*/, bool /*Converged*/) { return true; }
   virtual bool CalcAdditionalParsEnd(TCalcMode /*Mode*/, bool /*Converged*/) { return true; }
   virtual void OutputDataTo(TOutputTarget /*OutPutTarget*/) {}

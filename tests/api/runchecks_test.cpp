@@ -1,7 +1,8 @@
 // Runs that cannot give a point, through the library on the example turbojet: a design point
 // series with nothing to drive or no point to calculate, and an interface component whose enabled
-// output row names no output of the model. Each fails (false, the reason logged as an error) and
-// hands out no value, never the zeros of a point that was not calculated.
+// output row names no output of the model, a transient whose spool runs down without fuel until its
+// turbine can expand no more. Each fails (false, the reason logged as an error) and hands out no
+// value, never the zeros of a point that was not calculated.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -207,6 +208,30 @@ TEST_F(RunChecks, AnEnabledOutputRowNamingNoOutputIsRefusedAndReadsNoValue) {
   double V = 0;
   ASSERT_EQ(GetOutputDataParameterValueByIndex(2, &V, 0), 1);
   EXPECT_GT(V, 0);
+}
+
+// Case TR with the fuel cut from 1.2 s to nothing, or to 0.01 kg/s: the spool runs down until the
+// turbine's map falls below a pressure ratio of 1. No point holds there (the turbine would give
+// nothing against the compressor's power): the transient ends, by name, instead of running on at
+// a speed that no longer moves.
+TEST_F(RunChecks, ATransientWithoutFuelEndsWhereTheTurbineCanExpandNoMore) {
+  const std::string Case = "<Case ID=\"TR\"", Fuel = "<INumFld ID=\"TransGrid\"";
+  for (const char* Wf : {"0.01", "0"}) {
+    SCOPED_TRACE(Wf);
+    const std::string File =
+        Written(4, {{Case, Fuel, "<Row3>1.2;0.3800</Row3>", std::string("<Row3>1.2;") + Wf + "</Row3>"},
+                    {Case, Fuel, "<Row4>8;0.3800</Row4>", std::string("<Row4>8;") + Wf + "</Row4>"}});
+    ASSERT_EQ(LoadModelAnsi(File.c_str(), 0, 0), 1);
+    ASSERT_EQ(ModelLoaded(0, 0), 1);
+    ASSERT_EQ(ConfigureModel(), 1);
+    Log.clear();
+    EXPECT_EQ(RunModel(0, 0, 0, 0), 0);
+    EXPECT_TRUE(Logged("Error: RunModel: The calculation failed (Comp.Calc Error): Pressure ratio "
+                       "held at 1 in Nr. 5 Component: Turbine: its map gives 0.9"));
+    EXPECT_TRUE(Logged(" Shaft 1: its turbine gives 0.00 kW against "));
+    EXPECT_TRUE(Logged(" s: the transient ends."));
+    EXPECT_TRUE(AllNaN(ModelOutputs())) << "no point, no values";
+  }
 }
 
 }  // namespace

@@ -681,5 +681,59 @@ TEST(ExampleProjects, DesignSeriesProgressNamesItsPoints) {
   EXPECT_NE(Series.front().find("Point:1"), std::string::npos) << Series.front();
 }
 
+// The turboshaft with the design load a design point found kept as its input (73.24 kW with "Calculate
+// max. Design load" unchecked again): its off-design points fail (the exhaust's flow error stays
+// open). In batch mode a series or transient goes on past a failed point; each point's iteration
+// ends at the Jacobian limit of the iteration options, so the run ends after at most that many
+// Jacobians a point, and says how many of its points failed and what the first one said.
+TEST(ExampleProjects, ASeriesOfFailingPointsEndsWithinItsIterationLimitsAndSaysSo) {
+  TScopedHome Home;
+  InitKernel();
+  RegisterAllClasses();
+  fs::create_directory_symlink(Examples / "maps", Home.Dir / "maps");
+  std::string Text = ReadFile(Examples / "turboshaft.xml");
+  const std::string Load = "<INumFld ID=\"PTOdes\" ClassName=\"TNumFld\">\n            <Value>0</Value>";
+  const std::size_t Power = Text.find(Load, Text.find("<TVyncomp ID=\"Power turbine\""));
+  ASSERT_NE(Power, std::string::npos);
+  Text.replace(Power, Load.size(), "<INumFld ID=\"PTOdes\" ClassName=\"TNumFld\">\n            <Value>73235.1</Value>");
+  const std::string File = Home.Write("turboshaft.xml", Text);
+  const struct {
+    int Case;
+    const char* Label;
+    int MinPoints;  // its input points (the transient's steps may be shorter)
+  } Cases[] = {{2, "St.St. Series", 10}, {3, "Transient", 7}};
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(c.Label);
+    TModelform M;
+    ASSERT_TRUE(M.OpenProjectFile(File)) << M.LastLoadError;
+    ASSERT_TRUE(M.SelectXmlNode(NthCase(M, c.Case)));
+    M.Options.ContinueOnError = true;
+    if (c.Case == 3) M.Options.Tmax = 0.3;  // the transient's steps from 0 to 0.3 s
+    M.SetSimerror(seNone);
+    M.RunSimulationExecute(false, false, true, false);
+    EXPECT_EQ(M.SimError(), seIter);
+    // "N of M points failed", in the status and first in the message the run leaves.
+    std::smatch Said;
+    const std::string Status = M.StatusText();
+    ASSERT_TRUE(std::regex_search(Status, Said, std::regex("; (\\d+) of (\\d+) points failed$"))) << Status;
+    const int Failed = std::stoi(Said[1]), Points = std::stoi(Said[2]);
+    EXPECT_GE(Failed, 1);
+    EXPECT_LE(Failed, Points);
+    EXPECT_GE(Points, c.MinPoints);
+    EXPECT_EQ(M.LastErrorMessage.rfind(std::string(c.Label) + ": " + Said[1].str() + " of " +
+                                           Said[2].str() + " points failed, the first at ",
+                                       0),
+              0u)
+        << M.LastErrorMessage;
+    EXPECT_NE(M.LastErrorMessage.find(": Max. nr. of 50\r\nJacobian calculations encountered"),
+              std::string::npos)
+        << M.LastErrorMessage;
+    // Within the Jacobian limit at every point (a limit of 50 stops at the 51st).
+    const int Limit = static_cast<int>(Round(M.Options.IterOptions.Njacmax));
+    EXPECT_EQ(Limit, 50);
+    EXPECT_LE(M.ijacobiantr, Points * (Limit + 1));
+  }
+}
+
 }  // namespace
 }  // namespace vyn::apptest

@@ -1,7 +1,8 @@
 // A free power turbine on its own: hot gas from a source, no map (the turbine passes the flow of a
 // choked nozzle of its design effective area), at a user specified speed, its design load found
 // from the exhaust pressure. Its torque is its power over its speed, and a standing rotor gives
-// no torque instead of dividing by zero. The single-stage turbine's NGV throat.
+// no torque instead of dividing by zero. The single-stage turbine's NGV throat. A gas generator
+// whose turbine's map falls below a pressure ratio of 1 (no fuel): no point holds there.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,7 +11,9 @@
 #include "components/turbo/turbine.h"
 #include "kernel/thermo/gasprops.h"
 #include "nearref.h"
+#include "tests/model/outputfixture.h"
 #include "turbofixture.h"
+#include "turbojetexample.h"
 
 namespace vyn::turbotest {
 namespace {
@@ -136,3 +139,59 @@ TEST(Turbine, CoolingTablesKeepTheirColumnsWhateverAFileSays) {
 
 }  // namespace
 }  // namespace vyn::turbotest
+
+namespace vyn::modeltest {
+namespace {
+
+// The sample turbojet's transient (case TR) with its fuel cut to nothing, or nearly, from 1.2 s:
+// the spool runs down until the turbine's map gives a pressure ratio below 1, where the turbine
+// cannot expand. A point the solver could only close with the ratio held at 1 (the turbine then
+// giving nothing against the compressor's power) is no point: the transient ends there, naming
+// the turbine and the power, also in batch mode; up to there every row is a spool still slowing.
+TEST(Turbine, AGasGeneratorWhoseMapFallsBelowAPressureRatioOf1EndsItsTransient) {
+  for (const bool Batch : {false, true})
+    for (const double Wf : {0.0, 0.01}) {
+      SCOPED_TRACE(std::string(Batch ? "batch, " : "") + "fuel " + std::to_string(Wf));
+      TTableFolders Folders;
+      TModelBuilder B;
+      TTurbojetExample Example;
+      std::string Why;
+      ASSERT_TRUE(LoadTurbojetExample(B.M, Example, Why, "TR")) << Why;
+      TNumGrid& Schedule = Example.Engine.FuelCtrl->TransGrid();
+      ASSERT_EQ(Schedule.RowCount(), 5);
+      Schedule.SetDValues(1, 3, Wf);  // 1.2 s
+      Schedule.SetDValues(1, 4, Wf);  // 8 s
+      B.M.Options.ContinueOnError = Batch;
+      B.M.SetSimerror(seNone);
+      B.M.RunSimulationExecute(false, false, true, false);
+      EXPECT_EQ(B.M.SimError(), seCompCalc);
+      const std::string& Said = B.M.LastErrorMessage;
+      EXPECT_NE(Said.find("Pressure ratio held at 1 in Nr. 5 Component: Turbine: its map gives 0.9"),
+                std::string::npos)
+          << Said;
+      EXPECT_NE(Said.find("Shaft 1: its turbine gives 0.00 kW against "), std::string::npos) << Said;
+      EXPECT_NE(Said.find(" s: the transient ends."), std::string::npos) << Said;
+
+      TVynTable& T = B.M.OutputDataModule->TransOutputTable;
+      ASSERT_TRUE(T.Active() || T.Open());
+      const int Time = T.FindField("Time"), N1 = T.FindField("N1");
+      ASSERT_GE(Time, 0);
+      ASSERT_GE(N1, 0);
+      double PrevTime = -1, PrevN = 0;
+      int Rows = 0;
+      for (T.First(); !T.Eof(); T.Next(), ++Rows) {
+        const double t = T.AsFloat(Time), N = T.AsFloat(N1);
+        ASSERT_TRUE(std::isfinite(N)) << t;
+        if (PrevTime >= 1.3) {
+          EXPECT_LT(N, PrevN - 1) << "the spool slows at " << t << " s";
+        }
+        PrevTime = t;
+        PrevN = N;
+      }
+      EXPECT_GT(Rows, 20);
+      EXPECT_LT(PrevTime, 4) << "no row after the point that failed";
+    }
+}
+
+}  // namespace
+}  // namespace vyn::modeltest
