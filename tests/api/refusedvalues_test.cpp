@@ -81,6 +81,10 @@ TEST_F(Refused, AValueTheFieldRefusesOpensNoModelAndSaysWhichAndWhere) {
       {"Acrcy", "1e-300", "Iteration"},
       {"Acrcy", "abc", "Iteration"},        // no number, in a field that takes no expression
       {"Mach", "-1e308", "Ambient"},        // the flight Mach number
+      // The compressor's design speed: a text that gives no value, found when the model is
+      // checked at the load's end (until then it might name a constant of the model).
+      {"Ndes", "abc", "Compressor"},
+      {"Ndes", "0x10", "Compressor"},
   };
   for (const TCase& c : Cases) {
     SCOPED_TRACE(std::string(c.Field) + " = " + c.Stored);
@@ -89,6 +93,9 @@ TEST_F(Refused, AValueTheFieldRefusesOpensNoModelAndSaysWhichAndWhere) {
     Log.clear();
     EXPECT_EQ(LoadModelAnsi(File.c_str(), 0, 0), 1);
     EXPECT_EQ(ModelLoaded(0, 0), 0);
+    char Why[2048] = "";
+    EXPECT_EQ(GetLastErrorMessage(Why, sizeof Why), 1);
+    EXPECT_NE(std::string(Why).find(std::string("= ") + c.Stored + " refused"), std::string::npos) << Why;
     EXPECT_EQ(CalculateDesignPoint(0, 0, 1), 0);
     bool Named = false;
     for (const std::string& L : Log)
