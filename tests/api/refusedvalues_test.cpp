@@ -274,9 +274,10 @@ TEST_F(Refused, ATableOfAnotherShapeThanStoredOpensNoModelAndIsNamed) {
 }
 
 // Damaged stored texts of a table's counts, a check box, a radio group's or combo box's index,
-// and a radio group's index outside its choices (which would run as another choice): through the
-// library no model, the load naming the component, the field or table and the text; the model as
-// the desktop loads it lists the one value it refused.
+// and a radio group's index outside its choices, or none where it has a choice from its start
+// (either would run as another choice): through the library no model, the load naming the
+// component, the field or table and the text; the model as the desktop loads it lists the one
+// value it refused.
 TEST_F(Refused, DamagedCountsChecksAndChoicesAreNamedWithTheirText) {
   const int Init = d4868initProg(0, nullptr);
   ASSERT_TRUE(Init == 0 || Init == 1401) << Init;
@@ -299,6 +300,8 @@ TEST_F(Refused, DamagedCountsChecksAndChoicesAreNamedWithTheirText) {
       {"turboprop_map.xml", "PowerTurbine", "MapOptionsRadioGrpFld", "ItemIndex", "99", "= \"99\" refused"},
       {"turboprop_map.xml", "PowerTurbine", "MapOptionsRadioGrpFld", "ItemIndex", "-2", "= \"-2\" refused"},
       {"turboprop_map.xml", "PowerTurbine", "MapOptionsRadioGrpFld", "ItemIndex", "3", "= \"3\" refused"},
+      // None chosen, in a group that has a choice from its start (it once ran as "No Map").
+      {"turboprop_map.xml", "PowerTurbine", "MapOptionsRadioGrpFld", "ItemIndex", "-1", "= \"-1\" refused"},
   };
   for (const TCase& c : Cases) {
     SCOPED_TRACE(std::string(c.Example) + " " + c.Component + " " + c.Field + " " + c.Element + " = " + c.Stored);
