@@ -144,6 +144,9 @@ TEST_F(NoValue, AFieldNamingAConstantWithoutAValueFailsThePointNamingTheRow) {
     const std::string Msg = ArpErrorMsg();
     EXPECT_NE(Msg.find("Error -1903: The calculation failed"), std::string::npos) << Msg;
     EXPECT_NE(Msg.find(c.Why), std::string::npos) << Msg;
+    // One line, its words apart where the reason had line breaks.
+    EXPECT_EQ(Msg.find_first_of("\r\n"), std::string::npos) << Msg;
+    EXPECT_NE(Msg.find("\" gives no value: "), std::string::npos) << Msg;
     double FN = 0;
     EXPECT_NE(d4868getD("FN", &FN), 0) << "the getter says there is no value";
     EXPECT_NE(FN, 0) << "no value read as 0";
