@@ -136,9 +136,7 @@ TEST_F(NoValue, AFieldNamingAConstantWithoutAValueFailsThePointNamingTheRow) {
       EXPECT_TRUE(std::isnan(V)) << V;
     }
     // The ARP4868 run: -1903 with the reason, and the output no value.
-    std::vector<std::string> Args = {"-filename", File};
-    std::vector<char*> Argv = {Args[0].data(), Args[1].data()};
-    ASSERT_EQ(d4868loadModel(2, Argv.data()), 0);
+    ASSERT_EQ(ArpLoadModel(File), 0);
     ASSERT_EQ(ConfigureModel(), 1);
     EXPECT_EQ(d4868run(), -1903);
     const std::string Msg = ArpErrorMsg();

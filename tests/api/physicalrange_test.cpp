@@ -130,9 +130,7 @@ TEST_F(PhysicalRange, NoAirIntoTheCombustorIsNamed) {
   EXPECT_EQ(GetLastErrorMessage(Why, sizeof Why), 1);
   EXPECT_NE(std::string(Why).find(Said), std::string::npos) << Why;
   EXPECT_TRUE(std::isnan(Output("FN")));
-  std::vector<std::string> Args = {"-filename", File};
-  std::vector<char*> Argv = {Args[0].data(), Args[1].data()};
-  ASSERT_EQ(d4868loadModel(2, Argv.data()), 0);
+  ASSERT_EQ(ArpLoadModel(File), 0);
   ASSERT_EQ(ConfigureModel(), 1);
   EXPECT_EQ(d4868run(), -1903);
   const std::string Msg = ArpErrorMsg();
