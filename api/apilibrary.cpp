@@ -111,20 +111,6 @@ void LogNoWindow(const char* Export, std::string_view What) {
 
 void LogError(const std::string& Text) { MessageDlg(Text, TMsgDlgType::mtError, mbOK, 0); }
 
-void LogRefused(const char* Export) noexcept {
-  try {
-    ApiLog().Write("Error", std::string(Export) + " not carried out. " + RefusalText);
-  } catch (...) {
-  }
-}
-
-void LogException(const char* Export, const char* What) noexcept {
-  try {
-    ApiLog().Write("Error", "Exception in API function " + std::string(Export) + "! " + What);
-  } catch (...) {
-  }
-}
-
 // ---- start and release ----------------------------------------------------------------------------
 
 std::recursive_mutex& ApiLock() {
@@ -144,6 +130,30 @@ TLibState GState = TLibState::NotStarted;
 TApiLibrary* GLibrary = nullptr;
 
 }  // namespace
+
+void LogRefused(const char* Export) noexcept {
+  try {
+    ApiLog().Write("Error", std::string(Export) + " not carried out. " + RefusalText);
+  } catch (...) {
+  }
+}
+
+void LogException(const char* Export, const char* What) noexcept {
+  try {
+    const std::string Text = "Exception in API function " + std::string(Export) + "! " + What;
+    // The reason of the call's failure, for GetLastErrorMessage, when the library runs.
+    if (GState == TLibState::Running && GLibrary)
+      LogError(Text);
+    else
+      ApiLog().Write("Error", Text);
+  } catch (...) {
+  }
+}
+
+bool TApiLibrary::Refused() {
+  const std::lock_guard<std::recursive_mutex> Serial(ApiLock());
+  return GState == TLibState::Refused;
+}
 
 void TApiLibrary::ProbeAtLoad() {
   GProgramRanAtLoad = FindDuplicateMainWdw();
@@ -248,7 +258,13 @@ bool TApiLibrary::LoadModel(const std::string& FileName, bool DoShowProgress) {
   FCalculationFailure = "No point has been calculated since the model was loaded";
   FLoadFailure.clear();
   FMessages.LastError.clear();
-  FModel = ModelFileServices().Open ? ModelFileServices().Open(FileName, DoShowProgress) : nullptr;
+  // An error raised while the file is read opens no model, for the reason the error gives.
+  try {
+    FModel = ModelFileServices().Open ? ModelFileServices().Open(FileName, DoShowProgress) : nullptr;
+  } catch (const std::exception& E) {
+    FModel.reset();
+    LogError("Cannot open the model \"" + FileName + "\": " + E.what());
+  }
   if (FModel) return true;
   // The reader said why in its (last) error message.
   FLoadFailure = FMessages.LastError.empty()

@@ -117,6 +117,8 @@ class TApiLibrary {
   static bool Release();
   // Called once when the shared library is loaded: remembers whether the desktop program runs.
   static void ProbeAtLoad();
+  // Whether the library refused to start (the desktop program runs); until FreeAll.
+  static bool Refused();
 
   ~TApiLibrary();
   TApiLibrary(const TApiLibrary&) = delete;

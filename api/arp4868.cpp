@@ -87,16 +87,18 @@ void WriteLogLine(const std::string& Line) {
   std::fflush(S().Log);
 }
 
-// A status of a standard function: its message "Error %d: %s" or "Warning %d: %s".
+// A status of a standard function: its message "Error %d: %s" or "Warning %d: %s". The message
+// is one line (a caller shows or logs it as one): each line break of a text taken from the model
+// (a reason, the parser's words) becomes a blank, so that no two words run together.
 int Status(int Code, const std::string& Text) {
   S().LastMessage = Code == 0 ? std::string()
-                              : Format("%s %d: %s", Code < 0 ? "Error" : "Warning", Code,
-                                       Text.c_str());
+                              : OneLine(Format("%s %d: %s", Code < 0 ? "Error" : "Warning", Code,
+                                               Text.c_str()));
   return Code;
 }
 // A status whose text is the whole message (the library's own functions, some warnings).
 int StatusText(int Code, const std::string& Text) {
-  S().LastMessage = Text;
+  S().LastMessage = OneLine(Text);
   return Code;
 }
 // The prefix of an own function's text: "-a.201: " for -97201, "a.901: " for 97901.

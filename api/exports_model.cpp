@@ -90,12 +90,16 @@ VYN_API vyn_bool ProgramInfo(char* Name, char* Version) {
 VYN_API vyn_bool GetLastErrorMessage(char* Text, int32_t Size) {
   const char* Export = "GetLastErrorMessage";
   if (Text && Size > 0) *Text = '\0';
-  return ApiCall(Export, vyn_bool(0), [&](TApiLibrary& Lib) -> vyn_bool {
+  const vyn_bool Given = ApiCall(Export, vyn_bool(0), [&](TApiLibrary& Lib) -> vyn_bool {
     if (!ArgumentGiven(Export, Text, "text buffer") || Size <= 0) return 0;
     if (Lib.LastError().empty()) return 0;
     CopyText(Text, LogLineText(Lib.LastError()), static_cast<std::size_t>(Size) - 1);
     return 1;
   });
+  // A library that refused to start failed every call for that reason.
+  if (Given || !Text || Size <= 0 || !TApiLibrary::Refused()) return Given;
+  CopyText(Text, LogLineText(RefusalText), static_cast<std::size_t>(Size) - 1);
+  return 1;
 }
 
 VYN_API vyn_bool LoadModel(const uint16_t* FileName, vyn_bool DoShow) {

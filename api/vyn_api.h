@@ -141,17 +141,20 @@ VYN_API vyn_bool About(void);
 /* Copies the program's name and version (each at most VYN_API_INFO_TEXT_MAX bytes). True. */
 VYN_API vyn_bool ProgramInfo(char* Name, char* Version);
 /* The last error message the library logged, as its log line gives it (a calculation that failed:
- * "<function>: The calculation failed ...: <reason>; ..."), cut to Size - 1 bytes at a character
- * boundary. False, an empty text, when there is none since the last load or calculation began. A
- * host shows it where a call answered false. */
+ * "<function>: The calculation failed ...: <reason>; ..."; a file LoadModel opened no model from:
+ * why; a call that raised an error: "Exception in API function <function>! <reason>"), cut to
+ * Size - 1 bytes at a character boundary. False, an empty text, when there is none since the last
+ * load or calculation began. A library that refused to start (the desktop program runs) gives that
+ * refusal. A host shows it where a call answered false or no model was loaded. */
 VYN_API vyn_bool GetLastErrorMessage(char* Text, int32_t Size);
 /* Closes the loaded model (without saving) and opens the project file FileName (UTF-16). The
  * answer is true whether or not the file could be opened (its messages are logged); ask
  * ModelLoaded whether a model is loaded now. A file that is missing, no regular file or no
  * project opens no model, and neither does a project holding a value that its field refuses
- * (outside the field's bounds, or no number): such a model would differ from the file. The log
- * names the file and each component, field and value refused. DoShow cannot be honoured
- * (logged). */
+ * (outside the field's bounds, or no number: also a stored text that gives no value where the
+ * model's check reads it, a design speed): such a model would differ from the file. The log
+ * names the file and each component, field and value refused, and GetLastErrorMessage why no
+ * model was opened. DoShow cannot be honoured (logged). */
 VYN_API vyn_bool LoadModel(const uint16_t* FileName, vyn_bool DoShow);
 /* As LoadModel with a UTF-8 file name; DoShowProgress is accepted and has no window to show. */
 VYN_API vyn_bool LoadModelAnsi(const char* FileName, vyn_bool DoShow, vyn_bool DoShowProgress);

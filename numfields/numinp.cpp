@@ -131,12 +131,15 @@ bool TCustomNumInp::CheckValue() {
 
 void TCustomNumInp::SetValueError(const std::string& Reason) {
   FValueError = ValueErrorName() + ": the expression \"" + Trim(FText) + "\" gives no value:\r" + Reason;
+  FValueErrorReason = Reason;
 }
 
 double TCustomNumInp::NoValue() const {
   // Never the value the field held before the text: a calculation stops here.
   if (FShownInForm) return NaN;
-  throw EMathParserError(FValueError);
+  const TControlBase* Form = ShownForm();
+  throw ENoValue(FValueError, {Form ? Form->ShownName() : std::string(), ShownCaption(), Trim(FText),
+                               "no number: " + OneLine(FValueErrorReason)});
 }
 
 void TCustomNumInp::CheckStoredText() {

@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 
+#include "numfields/loadrefusals.h"
 #include "numfields/simplefields.h"
 #include "numfields/units.h"
 #include "support/parser/jzparser.h"
@@ -40,6 +41,15 @@ struct TNumFldBoundLabel {
   TAlignment Alignment = taLeftJustify;
 };
 
+// What a read of a field whose text gives no value raises: the text names the field and the
+// expression; Refusal says the same as a value a file read refuses (form, field, the text, why),
+// for a reader of a file that meets the field only once the whole file is read.
+class ENoValue : public EMathParserError {
+ public:
+  ENoValue(const std::string& What, TRefusedValue R) : EMathParserError(What), Refusal(std::move(R)) {}
+  TRefusedValue Refusal;
+};
+
 class TCustomNumInp : public TFieldBase {
  public:
   explicit TCustomNumInp(std::string AName = {});
@@ -47,7 +57,7 @@ class TCustomNumInp : public TFieldBase {
   // ---- value
   // In expression mode an expression in the text is evaluated anew at every read. An expression that
   // gives no value (it does not compile or does not evaluate) never yields the value held before:
-  // the read raises EMathParserError with ValueError, naming the field and the expression. While
+  // the read raises ENoValue with ValueError, naming the field and the expression. While
   // the form that owns the field is shown (SetShownInForm), the read gives NaN instead: the form
   // has told the person, shows the text as it stands, and refuses OK until it is mended.
   double Value();
@@ -272,6 +282,7 @@ class TCustomNumInp : public TFieldBase {
   bool FUnitVisible = true;
   bool FClearIsNaN = false;
   std::string FValueError;
+  std::string FValueErrorReason;  // the evaluation's own words in FValueError
   bool FShownInForm = false;
   // The file's text of the value being set while a stored value is read (SetStoredValue).
   const std::string* FStoredText = nullptr;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "numfields/loadrefusals.h"
+#include "support/messages.h"
 #include "support/numtext.h"
 #include "support/strutils.h"
 
@@ -127,14 +128,18 @@ void TFieldBase::ReadFromXML(TXmlNode ParentXmlNode) {
   DoAfterRead();
 }
 
-void TFieldBase::RefuseStoredValue(const std::string& Stored, const std::string& Reason) const {
+void TFieldBase::RefuseStoredValue(const std::string& Stored, const std::string& Reason, bool Say) const {
   if (TRefusedValueCollector* C = TRefusedValueCollector::Current()) {
-    // The form puts its own name to it once all of it is read.
-    C->Add({"", GetIDstring(), QuotedShortText(Stored), Reason});
+    // A form read from a project puts its own name to it once all of it is read.
+    const TControlBase* Form = ShownForm();
+    C->Add({Form ? Form->ShownName() : std::string(), GetIDstring(), QuotedShortText(Stored), Reason});
     return;
   }
-  throw EConvertError("Stored value " + QuotedShortText(Stored) + " of " + GetIDstring() + " refused (" +
-                      Reason + ")");
+  std::string Text = "Stored value " + QuotedShortText(Stored) + " of " + GetIDstring();
+  if (const TControlBase* Form = ShownForm(); Form && Say) Text += " in " + Form->ShownName();
+  Text += " refused (" + Reason + ")";
+  if (!Say) throw EConvertError(Text);
+  MessageDlg(Text, TMsgDlgType::mtError, mbOK, 0);
 }
 
 bool TFieldBase::StoredBool(const TXmlNode& V, bool& Value) const {
@@ -429,22 +434,38 @@ void TRadioGrpFld::Assign(const TControlBase& Source) {
   SetItemIndex(AssignedIndex(S->FItemIndex, FItems.size()));
 }
 
+std::string TRadioGrpFld::StoredIndexRefusal(std::int64_t I) const {
+  const auto Count = std::int64_t(FItems.size());
+  // An index outside the items would run as another choice than the file's. None (-1) is a
+  // group's own state only where the group starts without a choice: one that starts with a
+  // choice keeps one, whatever a person does, and calculates with the one it holds.
+  const bool NoneAllowed = FFormCreateValue < 0 || Count == 0;
+  if (I >= (NoneAllowed ? -1 : 0) && I < Count) return {};
+  if (FItems.empty()) return "the field offers no choice";
+  return "no choice: the field's choices are 0 to " + std::to_string(Count - 1);
+}
+
 void TRadioGrpFld::WriteValueToXML(TXmlNode Node) { Node.WriteInteger("ItemIndex", FItemIndex); }
 void TRadioGrpFld::ReadValueFromXML(TXmlNode Node) {
   TXmlNode V = Node.NodeByName("ItemIndex");
   std::int64_t I;
   if (!V || !StoredInteger(V, I)) return;
-  // An index outside the items (-1: none chosen) would run as another choice than the file's.
-  if (I < -1 || I >= std::int64_t(FItems.size())) {
-    RefuseStoredValue(V.Value(), FItems.empty() ? std::string("the field offers no choice")
-                                                : "no choice: the field's choices are 0 to " +
-                                                      std::to_string(FItems.size() - 1));
+  if (const std::string Why = StoredIndexRefusal(I); !Why.empty()) {
+    RefuseStoredValue(V.Value(), Why);
     return;
   }
   SetItemIndex(int(I));
 }
 void TRadioGrpFld::WriteValueToStream(TWriter& Writer) { Writer.WriteInteger(FItemIndex); }
-void TRadioGrpFld::ReadValueFromStream(TReader& Reader) { SetItemIndex(Reader.ReadInteger()); }
+void TRadioGrpFld::ReadValueFromStream(TReader& Reader) {
+  const std::int64_t I = Reader.ReadInteger();
+  if (const std::string Why = StoredIndexRefusal(I); !Why.empty()) {
+    // The rest of the field's part and of its form is read on: the refusal is named, not raised.
+    RefuseStoredValue(std::to_string(I), Why, true);
+    return;
+  }
+  SetItemIndex(int(I));
+}
 void TRadioGrpFld::SkipValueFromStream(TReader& Reader) { Reader.ReadInteger(); }
 
 // ---- TCheckListBoxFld ---------------------------------------------------------------------------

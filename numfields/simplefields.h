@@ -78,8 +78,9 @@ class TFieldBase : public TControlBase, public INumFld {
   }
   // A stored value this field cannot take (a damaged file): handed to the reader that collects
   // the values refused, which names form, field and text, or, read without one, raised as an
-  // EConvertError naming field and text. The field keeps its value either way.
-  void RefuseStoredValue(const std::string& Stored, const std::string& Reason) const;
+  // EConvertError naming field and text (with Say, shown in an error message instead). The field
+  // keeps its value either way.
+  void RefuseStoredValue(const std::string& Stored, const std::string& Reason, bool Say = false) const;
   // The stored Boolean or integer of V; false when its text is none (refused as above).
   bool StoredBool(const TXmlNode& V, bool& Value) const;
   bool StoredInteger(const TXmlNode& V, std::int64_t& Value) const;
@@ -288,6 +289,9 @@ class TRadioGrpFld : public TFieldBase {
   bool CaptionNamesField() const override { return true; }
 
  private:
+  // Why the stored index I cannot be taken; empty when it can.
+  std::string StoredIndexRefusal(std::int64_t I) const;
+
   std::vector<std::string> FItems;
   int FItemIndex = -1, FCopyValue = -1, FFormCreateValue = -1;
   int FColumns = 1;

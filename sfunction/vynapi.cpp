@@ -45,10 +45,6 @@ constexpr int MaxOutputs = 127;
 // A wider port comes from a mistyped configuration, for which the host and the block would
 // allocate for nothing.
 constexpr int MaxPortWidth = 10000;
-// Why the library answers false to loading a model: it refused to start (its own words).
-constexpr const char* LibraryRefusal =
-    "Vyn API cannot be used while Vyn.exe is running! Please close Vyn.exe before using the Vyn "
-    "API!";
 // The block's options word (host-defined bits).
 constexpr unsigned BlockOptions = 0x20000002u;
 
@@ -361,14 +357,10 @@ VYN_SFUN_EXPORT void mdlStart(SimStruct* S) {
     return;
   }
   // The library answers true also when the file could not be opened (ask it then), and false
-  // only when it cannot be used at all: it refused to start while the desktop program runs.
-  if (!VYN_GUARDED(LoadModel, WideName, 0)) {
-    Fail(S, std::string(LibraryRefusal) + " Failed to load model file " +
-                P.Config.ModelFileName + "\n");
-    return;
-  }
-  if (!VYN_GUARDED(ModelLoaded, 0, 0)) {
-    Fail(S, "Failed to load model file " + P.Config.ModelFileName + "\n");
+  // when the call itself failed (it refused to start while the desktop program runs, or raised an
+  // error); either way it says why.
+  if (!VYN_GUARDED(LoadModel, WideName, 0) || !VYN_GUARDED(ModelLoaded, 0, 0)) {
+    Fail(S, "Failed to load model file " + P.Config.ModelFileName + "\n" + LibraryReason());
     return;
   }
   VYN_GUARDED(ConfigureModel);

@@ -394,7 +394,8 @@ class TCombustor : public TGasiocompform {
   // unless the model continues on errors; false.
   bool ReactorFailure(const std::string& Text, int HelpCtx);
   // True when the entry gas can burn the fuel flow Wf (not above the stoichiometric flow
-  // Wfstoich); otherwise the error names both flows and the fuel-air ratios, and false.
+  // Wfstoich); otherwise the error names both flows and the fuel-air ratios (or, without gas
+  // flowing in, that flow), and false.
   bool FuelBurnable();
 
  private:

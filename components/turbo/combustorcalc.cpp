@@ -425,7 +425,7 @@ void NoteExitTemperatureLimited(TCombustor& C, TCalcMode Mode) {
     C.CompMessageDlg(Format("Design exit temperature %.1f K exceeds the highest reachable exit "
                             "temperature %.1f K (stoichiometric fuel flow %.5g kg/s) in\r\n",
                             {C.Ttexitspecified, C.Ttexit, C.Wf}) +
-                         C.ErrLoc() + "\r\nThe design point is calculated at the highest reachable exit temperature.",
+                         C.ErrLoc() + ".\r\nThe design point is calculated at the highest reachable exit temperature.",
                      TMsgDlgType::mtWarning, mbOK, 0);
 }
 

@@ -75,15 +75,22 @@ bool TCombustor::FuelBurnable() {
   // to heat it (the exit flow is entry plus fuel, the heat that of the burnt fuel alone). No such
   // exit state exists: the point fails, naming what was asked.
   if (!(Wf > Wfstoich)) return true;
-  const double FAR = FARout(In1, Wf);
-  const std::string Text =
-      Format("Fuel flow Wf %.5g kg/s exceeds the stoichiometric fuel flow %.5g kg/s of the entry gas "
-             "in\r\n",
-             {Wf, Wfstoich}) +
-      ErrLoc() +
-      Format("\r\nThe fuel-air ratio would be %.5g, the stoichiometric one %.5g: the air cannot burn "
-             "the fuel.",
-             {FAR, FARout(In1, Wfstoich)});
+  std::string Text;
+  if (!(In1.Wgas > Tiny)) {
+    // No air at all (a compressor upstream that delivers none): that is what is wrong, not the
+    // fuel, and a fuel-air ratio has no meaning.
+    Text = Format("The gas flow into the combustor is %.5g kg/s (zero or negative) in\r\n", {In1.Wgas}) +
+           ErrLoc() + ".";
+    if (Wf > Tiny) Text += Format("\r\nThere is no air to burn the fuel flow Wf %.5g kg/s.", {Wf});
+  } else {
+    Text = Format("Fuel flow Wf %.5g kg/s exceeds the stoichiometric fuel flow %.5g kg/s of the entry "
+                  "gas in\r\n",
+                  {Wf, Wfstoich}) +
+           ErrLoc() +
+           Format(".\r\nThe fuel-air ratio would be %.5g, the stoichiometric one %.5g: the air cannot "
+                  "burn the fuel.",
+                  {FARout(In1, Wf), FARout(In1, Wfstoich)});
+  }
   CompMessageDlg(Text, TMsgDlgType::mtError, mbOK, 0);
   return false;
 }
@@ -213,7 +220,7 @@ bool TCombustor::EquilibriumSingleReactor(TCalcMode Mode, TStaticSpecOption Stat
       return ReactorFailure(Format("Entry temperature %.1f K %s the exit temperature asked %.1f K in\r\n",
                                    {In1.Tt, In1.Tt > FAskedNotAboveEntry ? "is above" : "equals",
                                     FAskedNotAboveEntry}) +
-                                ErrLoc() + "\r\nNo fuel burns, and the reactor finds no exit state of the entry gas.",
+                                ErrLoc() + ".\r\nNo fuel burns, and the reactor finds no exit state of the entry gas.",
                             NoConvergenceHelpContext);
     return ReactorFailure(Text, NoConvergenceHelpContext);
   };

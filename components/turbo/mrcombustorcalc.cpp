@@ -441,6 +441,9 @@ bool TMRCombustor::SingleReactorLoop(TCalcMode Mode) {
 bool TMRCombustor::MultiReactorLoop(TCalcMode Mode) {
   const int n = Zones();
   if (n < 1) return ReactorFailure("No reactor zones in " + IDstr(), 0);
+  // More fuel than the whole entry air can burn has no exit state here either: the zones would
+  // book the rest as unburnt, and the exit would carry it without the energy to heat it.
+  if (!FuelBurnable()) return false;
   TGasconditions Flowin = In1;
   Flowin.W = 0;
   TGasconditions Oxidin = In1;

@@ -13,6 +13,7 @@
 #include "model/options/projectoptions.h"
 #include "model/output/outpdmod.h"
 #include "model/vynmodelcompf.h"
+#include "numfields/numinp.h"
 #include "support/jzutil.h"
 #include "support/flagscope.h"
 #include "support/inputfile.h"
@@ -389,7 +390,17 @@ bool TModelform::OpenProjectText(std::string_view Text, const std::string& FileN
     return false;
   }
   ComponentsOverlapCheck(false);
-  Check_and_Prepare_Model(cmCheck, false, false);
+  // A stored text that gives no value first shows itself when the check reads its field (a
+  // design speed it tests): only now, with every constant of the node read, is that sure. It is
+  // named as a value of the file refused, as the fields name what they refuse while read; the
+  // field keeps the text for the person to mend.
+  try {
+    Check_and_Prepare_Model(cmCheck, false, false);
+  } catch (const ENoValue& E) {
+    TRefusedValueCollector* C = TRefusedValueCollector::Current();
+    if (!C) throw;
+    C->Add(E.Refusal);
+  }
   LoadedValues->TakeLoadedValues();
   Refusals.Report();
   return true;

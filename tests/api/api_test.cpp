@@ -522,13 +522,26 @@ TEST_F(Api, ReleasingTwiceFreesOnceAndTheLibraryStartsAgain) {
   EXPECT_EQ(ModelLoaded(0, 0), 1);
 }
 
+// An error raised inside an export ends it with its failure answer, logged with the export's
+// name, and is the reason GetLastErrorMessage gives. Raised while a file is read, it opens no
+// model: the load is answered as ever (true; ModelLoaded tells), saying why.
 TEST_F(Api, ErrorsRaisedInsideStayInside) {
+  const auto LastError = [] {
+    char Why[512] = "";
+    GetLastErrorMessage(Why, sizeof Why);
+    return std::string(Why);
+  };
+  Load();
+  api::ModelFileServices().Save = [](TModelform&) -> bool { throw std::runtime_error("writer broke"); };
+  EXPECT_EQ(SaveModel(0), 0);
+  EXPECT_TRUE(Logged("Exception in API function SaveModel! writer broke"));
+  EXPECT_EQ(LastError(), "Exception in API function SaveModel! writer broke");
   api::ModelFileServices().Open = [](const std::string&, bool) -> std::shared_ptr<TModelform> {
     throw std::runtime_error("reader broke");
   };
-  EXPECT_EQ(LoadModelAnsi("x", 0, 0), 0);
-  EXPECT_TRUE(Logged("Exception in API function LoadModelAnsi! reader broke"));
+  EXPECT_EQ(LoadModelAnsi("x", 0, 0), 1);
   EXPECT_EQ(ModelLoaded(0, 0), 0);
+  EXPECT_EQ(LastError(), "Cannot open the model \"x\": reader broke");
 }
 
 TEST_F(Api, RefusesToStartWhileTheDesktopProgramRuns) {
@@ -550,6 +563,10 @@ TEST_F(Api, RefusesToStartWhileTheDesktopProgramRuns) {
   EXPECT_TRUE(Logged("Error: Vyn API cannot be used while Vyn.exe is running! Please close Vyn.exe "
                      "before using the Vyn API!"));
   EXPECT_EQ(api::TApiLibrary::Started(), nullptr);
+  // The reason every call failed is what a host is given as the last error.
+  char Why[512] = "";
+  EXPECT_EQ(GetLastErrorMessage(Why, sizeof Why), 1);
+  EXPECT_STREQ(Why, "Vyn API cannot be used while Vyn.exe is running! Please close Vyn.exe before using the Vyn API!");
   // Released, and started again once the program has ended.
   close(Fd);
   EXPECT_EQ(FreeAll(), 1);

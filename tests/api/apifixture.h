@@ -72,6 +72,12 @@ class Api : public ::testing::Test {
     vyn_array_free(Block);
     return V;
   }
+  // d4868loadModel of File ("-filename File"); its status.
+  static int32_t ArpLoadModel(const std::string& File) {
+    std::string Option = "-filename", Name = File;
+    char* Argv[] = {Option.data(), Name.data()};
+    return d4868loadModel(2, Argv);
+  }
   // The message of the last ARP4868 status.
   static std::string ArpErrorMsg() {
     char Buf[4096] = "";

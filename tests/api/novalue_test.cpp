@@ -138,14 +138,15 @@ TEST_F(NoValue, AFieldNamingAConstantWithoutAValueFailsThePointNamingTheRow) {
       EXPECT_TRUE(std::isnan(V)) << V;
     }
     // The ARP4868 run: -1903 with the reason, and the output no value.
-    std::vector<std::string> Args = {"-filename", File};
-    std::vector<char*> Argv = {Args[0].data(), Args[1].data()};
-    ASSERT_EQ(d4868loadModel(2, Argv.data()), 0);
+    ASSERT_EQ(ArpLoadModel(File), 0);
     ASSERT_EQ(ConfigureModel(), 1);
     EXPECT_EQ(d4868run(), -1903);
     const std::string Msg = ArpErrorMsg();
     EXPECT_NE(Msg.find("Error -1903: The calculation failed"), std::string::npos) << Msg;
     EXPECT_NE(Msg.find(c.Why), std::string::npos) << Msg;
+    // One line, its words apart where the reason had line breaks.
+    EXPECT_EQ(Msg.find_first_of("\r\n"), std::string::npos) << Msg;
+    EXPECT_NE(Msg.find("\" gives no value: "), std::string::npos) << Msg;
     double FN = 0;
     EXPECT_NE(d4868getD("FN", &FN), 0) << "the getter says there is no value";
     EXPECT_NE(FN, 0) << "no value read as 0";

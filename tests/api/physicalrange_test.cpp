@@ -4,11 +4,13 @@
 // value from beyond the limit.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "api/vyn_arp4868.h"
 #include "apifixture.h"
 #include "model/modelform.h"
 #include "model/output/outpdmod.h"
@@ -27,6 +29,11 @@ class PhysicalRange : public Api {
   // follows the element Comp of the reference model replaced by Value; its file name.
   std::string Written(const char* Example, const char* CaseID, const std::string& Comp,
                       const std::string& After, const std::string& From, const std::string& To) {
+    return Written(Example, CaseID, Comp, {{After, From, To}});
+  }
+  // The same with several values replaced, each {After, From, To}.
+  std::string Written(const char* Example, const char* CaseID, const std::string& Comp,
+                      const std::vector<std::array<std::string, 3>>& Edits) {
     TXmlDocument Doc;
     Doc.LoadFromString(ExampleWithMaps(Example));
     const TVynXmlNode Root(Doc.Root());
@@ -35,11 +42,13 @@ class PhysicalRange : public Api {
     Root.NodeByName("ProjectTreeView").NodeByName("LastNodeIndexPath").SetValue(Case.GetIndexPath());
     std::string Text = Doc.SaveToString();
     const std::size_t C = Text.find(Comp);
-    const std::size_t A = Text.find(After, C);
-    const std::size_t At = Text.find(From, A);
-    EXPECT_TRUE(C != std::string::npos && A != std::string::npos && At != std::string::npos)
-        << Comp << " " << After << " " << From;
-    if (At != std::string::npos) Text.replace(At, From.size(), To);
+    for (const auto& [After, From, To] : Edits) {
+      const std::size_t A = Text.find(After, C);
+      const std::size_t At = Text.find(From, A);
+      EXPECT_TRUE(C != std::string::npos && A != std::string::npos && At != std::string::npos)
+          << Comp << " " << After << " " << From;
+      if (At != std::string::npos) Text.replace(At, From.size(), To);
+    }
     const std::string File = (Folder / Example).string();
     std::ofstream(File, std::ios::binary | std::ios::trunc) << Text;
     return File;
@@ -95,6 +104,38 @@ TEST_F(PhysicalRange, FuelBeyondWhatTheAirCanBurnFailsThePoint) {
     EXPECT_TRUE(std::isnan(Output("FN")));
     EXPECT_TRUE(std::isnan(Output("TT4")));
   }
+}
+
+// The turbojet's compressor with its corrected flow deteriorated by -100 %: it delivers no air,
+// and the steady state fails at the combustor naming that flow (it once blamed the fuel flow for
+// exceeding a stoichiometric fuel flow of 0 kg/s, at a fuel-air ratio of 0), on one line in the
+// log and in the ARP4868 message alike.
+TEST_F(PhysicalRange, NoAirIntoTheCombustorIsNamed) {
+  const std::string File =
+      Written("turbojet.xml", "SS", "<TVyncomp ID=\"Compressor\"",
+              {{"<INumFld ID=\"Deteriorated\"", "<Value>False</Value>", "<Value>True</Value>"},
+               {"<INumFld ID=\"dWcperc\"", "<Value>0</Value>", "<Value>-100</Value>"}});
+  const int Init = d4868initProg(0, nullptr);
+  ASSERT_TRUE(Init == 0 || Init == 1401) << Init;
+  ASSERT_EQ(LoadModelAnsi(File.c_str(), 0, 0), 1);
+  ASSERT_EQ(ConfigureModel(), 1);
+  ASSERT_EQ(CalculateDesignPoint(0, 0, 1), 1);  // the deterioration counts off design
+  Log.clear();
+  EXPECT_EQ(CalculateSteadyStatePoint(0, 0), 0);
+  const std::string Said = "The gas flow into the combustor is 0 kg/s (zero or negative) in Nr. 5 Component: "
+                           "Combustor. There is no air to burn the fuel flow Wf ";
+  EXPECT_TRUE(Logged(Said));
+  EXPECT_FALSE(Logged("exceeds the stoichiometric"));
+  char Why[2048] = "";
+  EXPECT_EQ(GetLastErrorMessage(Why, sizeof Why), 1);
+  EXPECT_NE(std::string(Why).find(Said), std::string::npos) << Why;
+  EXPECT_TRUE(std::isnan(Output("FN")));
+  ASSERT_EQ(ArpLoadModel(File), 0);
+  ASSERT_EQ(ConfigureModel(), 1);
+  EXPECT_EQ(d4868run(), -1903);
+  const std::string Msg = ArpErrorMsg();
+  EXPECT_NE(Msg.find(Said), std::string::npos) << Msg;
+  d4868terminate();
 }
 
 // The governed turboshaft's transient (case TR) with its load schedule ending at 3000 kW, 2.5

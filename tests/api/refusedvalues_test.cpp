@@ -81,6 +81,10 @@ TEST_F(Refused, AValueTheFieldRefusesOpensNoModelAndSaysWhichAndWhere) {
       {"Acrcy", "1e-300", "Iteration"},
       {"Acrcy", "abc", "Iteration"},        // no number, in a field that takes no expression
       {"Mach", "-1e308", "Ambient"},        // the flight Mach number
+      // The compressor's design speed: a text that gives no value, found when the model is
+      // checked at the load's end (until then it might name a constant of the model).
+      {"Ndes", "abc", "Compressor"},
+      {"Ndes", "0x10", "Compressor"},
   };
   for (const TCase& c : Cases) {
     SCOPED_TRACE(std::string(c.Field) + " = " + c.Stored);
@@ -89,6 +93,9 @@ TEST_F(Refused, AValueTheFieldRefusesOpensNoModelAndSaysWhichAndWhere) {
     Log.clear();
     EXPECT_EQ(LoadModelAnsi(File.c_str(), 0, 0), 1);
     EXPECT_EQ(ModelLoaded(0, 0), 0);
+    char Why[2048] = "";
+    EXPECT_EQ(GetLastErrorMessage(Why, sizeof Why), 1);
+    EXPECT_NE(std::string(Why).find(std::string("= ") + c.Stored + " refused"), std::string::npos) << Why;
     EXPECT_EQ(CalculateDesignPoint(0, 0, 1), 0);
     bool Named = false;
     for (const std::string& L : Log)
@@ -267,9 +274,10 @@ TEST_F(Refused, ATableOfAnotherShapeThanStoredOpensNoModelAndIsNamed) {
 }
 
 // Damaged stored texts of a table's counts, a check box, a radio group's or combo box's index,
-// and a radio group's index outside its choices (which would run as another choice): through the
-// library no model, the load naming the component, the field or table and the text; the model as
-// the desktop loads it lists the one value it refused.
+// and a radio group's index outside its choices, or none where it has a choice from its start
+// (either would run as another choice): through the library no model, the load naming the
+// component, the field or table and the text; the model as the desktop loads it lists the one
+// value it refused.
 TEST_F(Refused, DamagedCountsChecksAndChoicesAreNamedWithTheirText) {
   const int Init = d4868initProg(0, nullptr);
   ASSERT_TRUE(Init == 0 || Init == 1401) << Init;
@@ -292,6 +300,8 @@ TEST_F(Refused, DamagedCountsChecksAndChoicesAreNamedWithTheirText) {
       {"turboprop_map.xml", "PowerTurbine", "MapOptionsRadioGrpFld", "ItemIndex", "99", "= \"99\" refused"},
       {"turboprop_map.xml", "PowerTurbine", "MapOptionsRadioGrpFld", "ItemIndex", "-2", "= \"-2\" refused"},
       {"turboprop_map.xml", "PowerTurbine", "MapOptionsRadioGrpFld", "ItemIndex", "3", "= \"3\" refused"},
+      // None chosen, in a group that has a choice from its start (it once ran as "No Map").
+      {"turboprop_map.xml", "PowerTurbine", "MapOptionsRadioGrpFld", "ItemIndex", "-1", "= \"-1\" refused"},
   };
   for (const TCase& c : Cases) {
     SCOPED_TRACE(std::string(c.Example) + " " + c.Component + " " + c.Field + " " + c.Element + " = " + c.Stored);

@@ -257,7 +257,8 @@ TEST(Combustor, StoichiometricFuelAirRatiosAsWorkedOutByHand) {
 // More fuel than the entry air can burn has no exit state: the rest would leave unburnt, as mass
 // the exit carries at the products' temperature with no energy given for it (mass and energy
 // would no longer balance). The point fails, naming the combustor, both flows and the fuel-air
-// ratios; at the stoichiometric flow all of it burns.
+// ratios, in sentences that stay apart on one line; at the stoichiometric flow all of it burns.
+// Without any gas flowing in, that flow is what the failure names.
 TEST(Combustor, FuelBeyondWhatTheOxygenCanBurnFailsThePoint) {
   const double Wstoich = 20 * StoichFARofCH(1.9167);
   for (const double Share : {1.3, 1.7}) {
@@ -268,8 +269,18 @@ TEST(Combustor, FuelBeyondWhatTheOxygenCanBurnFailsThePoint) {
     EXPECT_TRUE(gaspathtest::Said(*G.Msgs, Format("Fuel flow Wf %.5g kg/s exceeds the stoichiometric fuel flow %.5g kg/s of the "
                                      "entry gas in\r\n",
                                      {Share * Wstoich, G.Comb.Wfstoich}) +
-                                  G.Comb.ErrLoc()));
+                                  G.Comb.ErrLoc() + ".\r\nThe fuel-air ratio would be "));
     EXPECT_TRUE(gaspathtest::Said(*G.Msgs, "the stoichiometric one"));
+  }
+  for (const double W : {0.0, -1.0}) {
+    SCOPED_TRACE(W);
+    TBurnerModel G;
+    G.Src.W = W;
+    EXPECT_FALSE(G.Design());
+    EXPECT_TRUE(gaspathtest::Said(*G.Msgs, Format("The gas flow into the combustor is %.5g kg/s (zero or negative) in\r\n",
+                                                  {W}) +
+                                               G.Comb.ErrLoc() + ".\r\nThere is no air to burn the fuel flow Wf 0.4 kg/s."));
+    EXPECT_FALSE(gaspathtest::Said(*G.Msgs, "exceeds the stoichiometric"));
   }
   TBurnerModel G;
   G.Comb.Wfdes().SetValue(Wstoich);

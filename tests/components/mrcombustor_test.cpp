@@ -14,6 +14,8 @@
 #include "components/turbo/mrcombustor.h"
 #include "kernel/thermo/fuel.h"
 #include "kernel/thermo/gasprops.h"
+#include "nearref.h"
+#include "support/numtext.h"
 
 namespace vyn {
 namespace {
@@ -228,6 +230,25 @@ TEST(MRCombustorChain, FiveZonesConserveMassAndFuel) {
       EXPECT_EQ(C.Wf_unburnt, 0);
     for (int i = 1; i < 5; ++i)  // (the first zone takes its production terms alone)
       EXPECT_GT(C.ReactorGrid().DValues(TMRCombustor::colResTime, i + 1), 0) << i;
+  }
+}
+
+// More fuel than the whole entry air can burn fails the chain as it fails the single reactor,
+// naming the combustor and both flows, though lean zones downstream would take what each rich
+// zone leaves: the air of all zones together cannot burn it. (The chain once booked the rest as
+// unburnt fuel and went on: an exit carrying fuel mass without the energy to heat it.)
+TEST(MRCombustorChain, FuelBeyondWhatTheAirCanBurnFailsAsTheSingleReactorDoes) {
+  const double Wstoich = 20 * combustortest::StoichFARofCH(1.9167);
+  for (const TDetailLevel Level : {dlLow, dlHigh}) {
+    SCOPED_TRACE(Level == dlHigh ? "chain" : "single reactor");
+    TMRBurnerModel G;
+    G.Comb.Wfdes().SetValue(1.3 * Wstoich);
+    G.SetZones({{0.5, 0.3}, {0.5, 0.3}, {0, 0.4}});
+    EXPECT_FALSE(G.Evaluate(Level));
+    EXPECT_TRUE(gaspathtest::Said(*G.Msgs, Format("Fuel flow Wf %.5g kg/s exceeds the stoichiometric fuel flow %.5g kg/s of "
+                                                  "the entry gas in\r\n",
+                                                  {1.3 * Wstoich, G.Comb.Wfstoich}) +
+                                               G.Comb.ErrLoc() + "."));
   }
 }
 

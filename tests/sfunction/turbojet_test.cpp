@@ -208,6 +208,33 @@ TEST(BlockTurbojet, ADesignPointThatFailsStopsTheStartWithItsReason) {
   }
 }
 
+// A model the library opens none from (the compressor's design speed stored as a text that gives
+// no value): the block stops at its start with the library's reason, naming the component, the
+// field and the text, not with the words of a library that refused to start.
+TEST(BlockLibrary, AModelTheLibraryCannotOpenStopsTheStartWithItsReason) {
+  TBlockFolder Folder;
+  fs::create_directory_symlink(Examples + "/maps", Folder.Dir / "maps");
+  const fs::path File = Folder.Dir / "turbojet.xml";
+  ASSERT_EQ(WriteTurbojetWithInterface(File), "");
+  std::string Text = ReadFile(File);
+  const std::size_t Field = Text.find("<INumFld ID=\"Ndes\"", Text.find("<TVyncomp ID=\"Compressor\""));
+  ASSERT_NE(Field, std::string::npos);
+  const std::size_t Begin = Text.find("<Value>", Field) + 7;
+  Text.replace(Begin, Text.find("</Value>", Begin) - Begin, "abc");
+  WriteFile(File, Text);
+  Folder.Config("INPUT_0_WIDTH = 1\nOUTPUT_0_WIDTH = 2\nVYNMDLFILENAME = turbojet.xml\n");
+  ::setenv("VYN_LIBRARY", VYN_LIBRARY_FILE, 1);
+  ::setenv("VYN_API_LOG", (Folder.Dir / "library.log").c_str(), 1);
+  simhost::TSimHost& H = Host();
+  EXPECT_FALSE(H.Open());
+  H.Terminate();
+  const std::string Stop = H.StopMessage();
+  EXPECT_EQ(Stop.rfind("Failed to load model file turbojet.xml\nCannot open the model: ", 0), 0u) << Stop;
+  EXPECT_NE(Stop.find("Design rotor speed = abc refused (no number"), std::string::npos) << Stop;
+  EXPECT_EQ(Stop.find("Vyn.exe"), std::string::npos) << Stop;
+  EXPECT_NE(Folder.Log().find(Stop), std::string::npos) << Folder.Log();
+}
+
 // The library refuses to start while the desktop program runs: the block stops at its start with
 // the library's reason, not with a mismatch of port widths that follows from it.
 TEST(BlockLibrary, ARefusingLibraryStopsTheStartWithItsReason) {
@@ -239,8 +266,8 @@ TEST(BlockLibrary, ARefusingLibraryStopsTheStartWithItsReason) {
     ::unsetenv("XDG_RUNTIME_DIR");
 
   const std::string Refusal =
-      "Vyn API cannot be used while Vyn.exe is running! Please close Vyn.exe before using the Vyn "
-      "API! Failed to load model file turbojet.xml\n";
+      "Failed to load model file turbojet.xml\nVyn API cannot be used while Vyn.exe is running! "
+      "Please close Vyn.exe before using the Vyn API!\n";
   EXPECT_EQ(H.StopMessage(), Refusal);
   EXPECT_EQ(Folder.Log(), "Simulation started at *\n" + Refusal + "Simulation stopped at *\n\n");
 }
