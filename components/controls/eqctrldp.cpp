@@ -115,9 +115,7 @@ void TDPEqCtrlForm::ResolveComponents() {
   SchedPropComp = M ? M->FindVyncompform(FSchedCompSelectComboBoxFld->Text()) : nullptr;
   StatePropComp = M ? M->FindVyncompform(FStateCompSelectComboBoxFld->Text()) : nullptr;
   const auto Resolve = [](TVyncompform* C, const TComboBoxFld& Box) -> const TPublishedProperty* {
-    if (!C || TrimView(Box.Text()).empty()) return nullptr;
-    const TPublishedProperty* P = C->GetProperty(TVyncompform::GetPropNameFromStr(Box.Text()));
-    return P && P->Kind == TPropKind::pkFloat && P->Get && P->Set ? P : nullptr;
+    return !C || TrimView(Box.Text()).empty() ? nullptr : C->SettableFloatProperty(Box.Text());
   };
   FStateProp = Resolve(StatePropComp, *FStateCompPropSelectComboBoxFld);
   FSchedProp = Resolve(SchedPropComp, *FSchedCompPropSelectComboBoxFld);
