@@ -1333,8 +1333,10 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   bool AddEntry(std::string_view VName, double StoredValue, std::string_view AFormat,
                 std::string_view AUnit, double AScale, bool Typed);
   double CalcColumnValue(int Row, bool& Invalid);
-  // Says Text for a calculated column (grid row, from 1) unless it said that last.
+  // Says Text for a calculated column (grid row, from 1) unless it said that last; the second
+  // says why the column has no value.
   void SayOfCalcColumn(int Row, const std::string& Text);
+  void SayOfCalcColumnFailure(int Row, const std::string& Why);
   bool WriteStStRow(const std::string& Comment, TCalcMode ACalcMode);
 
  public:

@@ -200,8 +200,8 @@ bool TConstExprForm::CalcInit() {
     if (!Text.empty()) Text += "\r\n";
     Text += "The constant " + std::string(Name) + " of row " + std::to_string(r) + " of " +
             ShownName() + " is named again in row" + (Again > 1 ? "s " : " ") + Rows + ": row " +
-            std::to_string(r) + " gives its value, " + (Again > 1 ? "the others are" : "the other is") +
-            " not used";
+            std::to_string(r) + " gives its value, " +
+            (Again > 1 ? "the others are" : "the other is") + " not used";
   }
   // Through the message service, as a calculated column says why it has no value: a batch run
   // logs it.

@@ -1,7 +1,8 @@
 // Runs that cannot give a point, through the library on the example turbojet: a design point
 // series with nothing to drive or no point to calculate, an interface component whose enabled
-// output row names no output of the model, and a property control naming nothing. Each fails (false, the reason logged as an error) and
-// hands out no value, never the zeros of a point that was not calculated.
+// output row names no output of the model, and a property control naming nothing. Each fails
+// (false, the reason logged as an error) and hands out no value, never the zeros of a point that
+// was not calculated.
 #include <gtest/gtest.h>
 
 #include <cmath>
