@@ -158,6 +158,7 @@ bool TModelform::CalcAdditionalOutputEnd(TCalcMode ACalcMode, bool Converged) {
   // the components completed their stations (specific heat and entropy of a station nothing reads
   // in the iteration), and not every point writes a table row, which would gather them again.
   if (Converged && OnGetOutputDataArrays) OnGetOutputDataArrays(false);
+  if (Converged) ReportCalcColumnFailures();
   FixedCalcColValues.v.fill(0);
   if (OnCalcColValues) OnCalcColValues(FixedCalcColValues);
   if (Converged) RefreshOutputParamLists();

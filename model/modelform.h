@@ -1196,6 +1196,8 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   void AddGlobalDataToArrays();
   void AddCalcFieldsToArray();
   void AddCalcFieldToArray(int CalcColnr);  // grid row, from 1
+  // At a converged point: each calculated column whose evaluation failed says why, once.
+  void ReportCalcColumnFailures();
   void AddCompositionDataToArrays(std::string_view StatStr, const TGasconditions& GC,
                                   TUnitSystem AUnitSystem);
   void AddSpecieConcentrationsToArrays(std::string_view StatStr, const TGasComposition& GC,
@@ -1334,6 +1336,10 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   bool AddEntry(std::string_view VName, double StoredValue, std::string_view AFormat,
                 std::string_view AUnit, double AScale, bool Typed);
   double CalcColumnValue(int Row, bool& Invalid);
+  // Says Text for a calculated column (grid row, from 1) unless it said that last; the second
+  // says why the column has no value.
+  void SayOfCalcColumn(int Row, const std::string& Text);
+  void SayOfCalcColumnFailure(int Row, const std::string& Why);
   bool WriteStStRow(const std::string& Comment, TCalcMode ACalcMode);
 
  public:

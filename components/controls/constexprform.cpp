@@ -181,6 +181,35 @@ void TConstExprForm::CacheOutputRows() {
   }
 }
 
+bool TConstExprForm::CalcInit() {
+  if (!TVynmodelcompform::CalcInit()) return false;
+  TNumGrid& G = *FConstExprNumGrid;
+  std::string Text;
+  for (int r = G.FixedRows(); r < G.RowCount(); ++r) {
+    const std::string_view Name = TrimView(G.Cells(colName, r));
+    bool Earlier = Name.empty();
+    for (int e = G.FixedRows(); e < r && !Earlier; ++e)
+      Earlier = SameText(TrimView(G.Cells(colName, e)), Name);
+    if (Earlier) continue;
+    std::string Rows;
+    int Again = 0;
+    for (int d = r + 1; d < G.RowCount(); ++d)
+      if (SameText(TrimView(G.Cells(colName, d)), Name))
+        Rows += (Again++ ? ", " : "") + std::to_string(d);
+    if (Again == 0) continue;
+    if (!Text.empty()) Text += "\r\n";
+    Text += "The constant " + std::string(Name) + " of row " + std::to_string(r) + " of " +
+            ShownName() + " is named again in row" + (Again > 1 ? "s " : " ") + Rows + ": row " +
+            std::to_string(r) + " gives its value, " +
+            (Again > 1 ? "the others are" : "the other is") + " not used";
+  }
+  // Through the message service, as a calculated column says why it has no value: a batch run
+  // logs it.
+  if (Text != FDuplicatesSaid && !Text.empty()) MessageDlg(Text, TMsgDlgType::mtWarning, mbOK, 0);
+  FDuplicatesSaid = Text;
+  return true;
+}
+
 bool TConstExprForm::CalcNewStateStart(TCalcMode CalcMode) {
   if (!TVynmodelcompform::CalcNewStateStart(CalcMode)) return false;
   CacheOutputRows();

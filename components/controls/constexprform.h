@@ -49,6 +49,9 @@ class TConstExprForm : public TVynmodelcompform, public IConstantsForm {
   double RowValue(int Row) const;
 
   void OutputDataTo(TOutputTarget OutPutTarget) override;
+  // Says once (until the table changes) which names more rows than one hold: the first row of a
+  // name gives its value, the others are used nowhere.
+  bool CalcInit() override;
   bool CalcNewStateStart(TCalcMode CalcMode) override;
   bool CalcFinally(TCalcMode CalcMode) override;
 
@@ -76,6 +79,8 @@ class TConstExprForm : public TVynmodelcompform, public IConstantsForm {
   bool FOutputRowsCached = false;
   // Why the row evaluated last has no value (empty when it has one).
   std::string FRowFailure;
+  // The names held by more rows than one, as last said (empty when none).
+  std::string FDuplicatesSaid;
 
   TNumGrid* FConstExprNumGrid;
   TNumGridNavigator* FNavigator;

@@ -115,9 +115,7 @@ void TDPEqCtrlForm::ResolveComponents() {
   SchedPropComp = M ? M->FindVyncompform(FSchedCompSelectComboBoxFld->Text()) : nullptr;
   StatePropComp = M ? M->FindVyncompform(FStateCompSelectComboBoxFld->Text()) : nullptr;
   const auto Resolve = [](TVyncompform* C, const TComboBoxFld& Box) -> const TPublishedProperty* {
-    if (!C || TrimView(Box.Text()).empty()) return nullptr;
-    const TPublishedProperty* P = C->GetProperty(TVyncompform::GetPropNameFromStr(Box.Text()));
-    return P && P->Kind == TPropKind::pkFloat && P->Get && P->Set ? P : nullptr;
+    return !C || TrimView(Box.Text()).empty() ? nullptr : C->SettableFloatProperty(Box.Text());
   };
   FStateProp = Resolve(StatePropComp, *FStateCompPropSelectComboBoxFld);
   FSchedProp = Resolve(SchedPropComp, *FSchedCompPropSelectComboBoxFld);
@@ -161,6 +159,22 @@ bool TDPEqCtrlForm::CalcInit() {
                    TMsgDlgType::mtError, mbOK, 0);
     return false;
   }
+  // A free property that is no settable number would make a state without effect, a scheduled one
+  // an equation of a constant 0: the iteration could not say why it fails.
+  const auto NotFound = [this](const std::string& Prop, const TVyncompform& C) {
+    CompMessageDlg("Property " + Prop + " of " + C.IDstr() +
+                       " not found (or not a number that can be set) in " + IDstr(),
+                   TMsgDlgType::mtError, mbOK, 0);
+    return false;
+  };
+  if (!FStateProp) return NotFound(PropText, *StatePropComp);
+  if (PropertyMode() && !SchedPropComp) {
+    CompMessageDlg(Format("Property or Property component not specified in %s", {IDstr()}),
+                   TMsgDlgType::mtError, mbOK, 0);
+    return false;
+  }
+  if (PropertyMode() && !FSchedProp)
+    return NotFound(FSchedCompPropSelectComboBoxFld->Text(), *SchedPropComp);
   // The free property's value before the iteration is the reference it returns to.
   if (auto* C = dynamic_cast<TVynmodelcompform*>(StatePropComp)) {
     C->CopyDesignValuesToRefValues();

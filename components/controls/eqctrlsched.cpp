@@ -103,10 +103,7 @@ void TSchedEqCtrlForm::ResolveSchedComp() {
   SchedComp = M->FindVyncompform(FSchedCompSelectComboBoxFld->Text());
   if (!SchedComp) return;
   const auto Resolve = [this](const TComboBoxFld& Box) -> const TPublishedProperty* {
-    if (TrimView(Box.Text()).empty()) return nullptr;
-    const TPublishedProperty* P =
-        SchedComp->GetProperty(TVyncompform::GetPropNameFromStr(Box.Text()));
-    return P && P->Kind == TPropKind::pkFloat && P->Get && P->Set ? P : nullptr;
+    return TrimView(Box.Text()).empty() ? nullptr : SchedComp->SettableFloatProperty(Box.Text());
   };
   FODProp = Resolve(*FSchedCompPropSelectComboBoxFld);
   FDPProp = Resolve(*FSchedCompDesPropSelectComboBoxFld);

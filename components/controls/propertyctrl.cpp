@@ -4,6 +4,7 @@
 
 #include "model/modelform.h"
 #include "model/options/flycon.h"
+#include "support/strutils.h"
 
 namespace vyn {
 
@@ -48,8 +49,27 @@ bool TPropertyCtrlForm::TargetIsAmbient() const {
 }
 
 void TPropertyCtrlForm::BindTarget() {
-  const TModelform* M = OwningModelForm();
-  PropComp = M ? M->FindVyncompform(FPropCompSelectComboBoxFld->Text(), this) : nullptr;
+  TModelform* M = OwningModelForm();
+  const std::string& Comp = FPropCompSelectComboBoxFld->Text();
+  const std::string& Prop = FPropCompPropSelectComboBoxFld->Text();
+  PropComp = M ? M->FindVyncompform(Comp, this) : nullptr;
+  FProp = PropComp ? PropComp->SettableFloatProperty(Prop) : nullptr;
+  FAmbField = !PropComp && TargetIsAmbient() && M && M->FlightConditionsForm
+                  ? M->FlightConditionsForm->GetProperty(TFormFlyCon::GetPropNameFromStr(Prop))
+                  : nullptr;
+  FTargetFault.clear();
+  if (FProp || FAmbField) return;
+  if (TrimView(Comp).empty() || TrimView(Prop).empty())
+    FTargetFault = Format("Property or Property component not specified in %s", {IDstr()});
+  else if (!PropComp && !TargetIsAmbient())
+    FTargetFault = "Component " + Comp + " (of property " + Prop + ") not found in " + IDstr();
+  else
+    FTargetFault = "Property " + Prop + " of " + (PropComp ? PropComp->IDstr() : Comp) +
+                   " not found (or not a number that can be set) in " + IDstr();
+}
+
+void TPropertyCtrlForm::CheckTarget() const {
+  if (ActiveCheckFld().Checked() && !FTargetFault.empty()) throw Vynexception(FTargetFault);
 }
 
 void TPropertyCtrlForm::FillCompPropComboBox() {
@@ -98,28 +118,37 @@ void TPropertyCtrlForm::PropCompSelectComboBoxFldChange() {
   if (Showing()) FillCompPropComboBox();
 }
 
-bool TPropertyCtrlForm::CalcInit() {
-  if (!TInpCtrlForm::CalcInit()) return false;
+bool TPropertyCtrlForm::CalcStart(TCalcMode CalcMode) {
+  if (!TInpCtrlForm::CalcStart(CalcMode)) return false;
+  // Bound anew at every run: a component taken off the model leaves no pointer behind.
   BindTarget();
   return true;
 }
 
+bool TPropertyCtrlForm::CalcInit() {
+  if (!TInpCtrlForm::CalcInit()) return false;
+  BindTarget();
+  if (ActiveCheckFld().Checked() && !FTargetFault.empty()) {
+    CompMessageDlg(FTargetFault, TMsgDlgType::mtError, mbOK, 0);
+    return false;
+  }
+  return true;
+}
+
 double TPropertyCtrlForm::GetTargetValue() const {
-  const std::string& Prop = FPropCompPropSelectComboBoxFld->Text();
-  if (PropComp) return PropComp->GetPropertyValue(Prop);
-  const TModelform* M = OwningModelForm();
-  return M && M->FlightConditionsForm ? M->FlightConditionsForm->GetPropertyValue(Prop) : 0.0;
+  if (FProp) return FProp->Get(*PropComp);
+  if (FAmbField) return FAmbField->Value();
+  CheckTarget();
+  // Inactive and reaching nothing: the control's own value is all it has.
+  return Input1().Value();
 }
 
 void TPropertyCtrlForm::SetTargetValue(double Value) {
-  const std::string& Prop = FPropCompPropSelectComboBoxFld->Text();
-  if (PropComp) {
-    PropComp->SetPropertyValue(Prop, Value);
-    return;
-  }
-  TModelform* M = OwningModelForm();
-  if (TargetIsAmbient() && M && M->FlightConditionsForm)
-    M->FlightConditionsForm->SetPropertyValue(Prop, Value);
+  CheckTarget();
+  if (FProp)
+    FProp->Set(*PropComp, Value);
+  else if (FAmbField)
+    OwningModelForm()->FlightConditionsForm->SetPropertyField(*FAmbField, Value);
 }
 
 bool TPropertyCtrlForm::CalcListBegin(TCalcMode Mode) {

@@ -3,8 +3,10 @@
 // of the forms (published values whose names begin with "_"). It needs no link. At the design
 // point it takes the property's present value as its design value; off design it writes its input
 // into the property at the start of every evaluation, after the input's lag, so that a free-state
-// perturbation reaches the property in the same evaluation. A property the target does not have
-// reads 0 and ignores writes.
+// perturbation reaches the property in the same evaluation. The target is resolved at every run
+// start: an active control whose names reach no settable number (no component of that name, a
+// property the target does not have) fails the run's start and every point, naming the control,
+// the component and the property; an inactive one takes its own value as its design value.
 #pragma once
 
 #include <string>
@@ -28,6 +30,7 @@ class TPropertyCtrlForm : public TInpCtrlForm {
   void SetPropertyValueCaption();
 
   void InitializeControlStates() override;
+  bool CalcStart(TCalcMode CalcMode) override;
   bool CalcInit() override;
   bool CalcListBegin(TCalcMode Mode) override;
   bool CalcListEnd(TCalcMode Mode) override;
@@ -36,10 +39,18 @@ class TPropertyCtrlForm : public TInpCtrlForm {
   void PropCompSelectComboBoxFldChange();
 
  private:
+  // Looks the component and its property up by name: PropComp and FProp, or FAmbField of the
+  // flight conditions; FTargetFault says why neither was found.
   void BindTarget();
   bool TargetIsAmbient() const;
+  // Throws the fault of an active control's target that is not there.
+  void CheckTarget() const;
   double GetTargetValue() const;
   void SetTargetValue(double Value);
+
+  const TPublishedProperty* FProp = nullptr;  // of PropComp
+  TNumFld* FAmbField = nullptr;              // of the flight conditions
+  std::string FTargetFault;
 
   TComboBoxFld *FPropCompSelectComboBoxFld, *FPropCompPropSelectComboBoxFld;
 };

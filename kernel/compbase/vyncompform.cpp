@@ -370,6 +370,11 @@ std::string TVyncompform::GetPropNameFromStr(const std::string& APropNameStr) {
   return r;
 }
 
+const TPublishedProperty* TVyncompform::SettableFloatProperty(const std::string& PropText) const {
+  const TPublishedProperty* p = GetProperty(GetPropNameFromStr(PropText));
+  return p && p->Kind == TPropKind::pkFloat && p->Get && p->Set ? p : nullptr;
+}
+
 double TVyncompform::GetPropertyValue(const std::string& PropName) const {
   const TPublishedProperty* p = GetProperty(GetPropNameFromStr(PropName));
   return (p && p->Kind == TPropKind::pkFloat && p->Get) ? p->Get(*this) : 0.0;

@@ -255,6 +255,10 @@ class TVyncompform : public TFieldForm {
   const TPublishedProperty* GetProperty(const std::string& PropName) const;
   // "X : Double" -> "_X"; a name containing "des" (in any case) gets a second "_" ("__Xdes").
   static std::string GetPropNameFromStr(const std::string& APropNameStr);
+  // The number property that a property text ("X : Double") names and that can be read and set;
+  // null when the form has none of that name, or it is no number or cannot be set. Controls that
+  // drive a property resolve it with this once per run and refuse a name that reaches nothing.
+  const TPublishedProperty* SettableFloatProperty(const std::string& PropText) const;
   double GetPropertyValue(const std::string& PropName) const;
   void SetPropertyValue(const std::string& PropName, double Value);
 

@@ -191,6 +191,9 @@ class TFormFlyCon : public TModelOptionForm, public IFlightConditions {
   }
   double GetPropertyValue(const std::string& PropNameText);
   void SetPropertyValue(const std::string& PropNameText, double Value);
+  // Writes a value into the field behind a property (GetProperty): a design value held to the
+  // field's bounds, an off-design static taken without the range message.
+  void SetPropertyField(TNumFld& F, double Value);
 
  private:
   void BuildConditionPage(TConditionControls& C, bool IsDesign);

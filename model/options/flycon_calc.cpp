@@ -308,19 +308,20 @@ double TFormFlyCon::GetPropertyValue(const std::string& PropNameText) {
 }
 
 void TFormFlyCon::SetPropertyValue(const std::string& PropNameText, double Value) {
-  const std::string Name = GetPropNameFromStr(PropNameText);
-  TNumFld* F = GetProperty(Name);
-  if (!F) return;
-  if (Name.rfind("__", 0) == 0) {
-    F->SetValue_inside_MinMax(Value);
+  if (TNumFld* F = GetProperty(GetPropNameFromStr(PropNameText))) SetPropertyField(*F, Value);
+}
+
+void TFormFlyCon::SetPropertyField(TNumFld& F, double Value) {
+  if (&F != OffDesign.Fields.Ps && &F != OffDesign.Fields.Ts) {
+    F.SetValue_inside_MinMax(Value);  // a design value
     return;
   }
   // Off-design statics are taken without the range message a person typing them would get (a
   // schedule sets them at every point); the field keeps them within its physical bounds.
-  const bool Validating = F->Validate();
-  F->SetValidate(false);
-  F->SetValue(Value);
-  F->SetValidate(Validating);
+  const bool Validating = F.Validate();
+  F.SetValidate(false);
+  F.SetValue(Value);
+  F.SetValidate(Validating);
 }
 
 }  // namespace vyn

@@ -356,8 +356,18 @@ void TModelform::AddCalcFieldsToArray() {
   const std::size_t Rows = Options.CalcColumns.size();
   if (G.Columns.size() != Rows) G.Columns.resize(Rows);
   if (G.Values.size() != Rows) G.Values.assign(Rows, 0);
-  for (std::size_t r = 1; r <= Rows; ++r)
-    if (!TrimView(Options.CalcColumns[r - 1].Name).empty()) AddCalcFieldToArray(static_cast<int>(r));
+  for (std::size_t r = 1; r <= Rows; ++r) {
+    const TCalcColumnDef& Row = Options.CalcColumns[r - 1];
+    if (!TrimView(Row.Name).empty()) {
+      AddCalcFieldToArray(static_cast<int>(r));
+    } else if (CalcMode >= cmDesign && !TrimView(Row.Expression).empty()) {
+      // A row the user gave an expression but no name is no output and no table column.
+      SayOfCalcColumn(static_cast<int>(r),
+                      "Calculated column (row " + std::to_string(r) +
+                          " of the calculated columns) has no name: its expression " +
+                          Row.Expression + " is no output");
+    }
+  }
 }
 
 // Compiles the expression of a calculated column when it changed or an output it names moved;
@@ -423,18 +433,12 @@ double TModelform::CalcColumnValue(int Row, bool& Invalid) {
     }
     C.CompileFailed = !C.Failure.empty();
   }
+  C.EvalFailure.clear();
   if (C.CompileFailed) {
     Invalid = true;
     // Said once for what the column holds, at a point's values (not while forms settle): the
     // model, its outputs and the steady-state table carry on with NaN in its place.
-    if (CalcMode >= cmDesign && C.Reported != C.Failure) {
-      C.Reported = C.Failure;
-      MessageDlg("Calculated column " +
-                     std::string(TrimView(Options.CalcColumns[static_cast<std::size_t>(Row - 1)].Name)) +
-                     " (row " + std::to_string(Row) + " of the calculated columns) has no value: " +
-                     C.Failure,
-                 TMsgDlgType::mtWarning, mbOK, 0);
-    }
+    if (CalcMode >= cmDesign) SayOfCalcColumnFailure(Row, C.Failure);
     return std::numeric_limits<double>::quiet_NaN();
   }
   for (const auto& B : C.Bindings) {
@@ -453,10 +457,34 @@ double TModelform::CalcColumnValue(int Row, bool& Invalid) {
   if (C.Nulls || CalcMode < cmDesign) return std::numeric_limits<double>::quiet_NaN();
   try {
     return C.Parser->CalcValue();
-  } catch (const std::exception&) {
+  } catch (const std::exception& E) {
+    // Said at a converged point only (ReportCalcColumnFailures): an iteration may pass through
+    // values the expression cannot take.
+    C.EvalFailure = E.what();
     Invalid = true;
     return std::numeric_limits<double>::quiet_NaN();
   }
+}
+
+void TModelform::SayOfCalcColumn(int Row, const std::string& Text) {
+  TOutputGathering::TColumn& C = FGathering->Columns[static_cast<std::size_t>(Row - 1)];
+  if (C.Reported == Text) return;
+  C.Reported = Text;
+  MessageDlg(Text, TMsgDlgType::mtWarning, mbOK, 0);
+}
+
+void TModelform::SayOfCalcColumnFailure(int Row, const std::string& Why) {
+  const std::string_view Name =
+      TrimView(Options.CalcColumns[static_cast<std::size_t>(Row - 1)].Name);
+  SayOfCalcColumn(Row, "Calculated column " + std::string(Name) + " (row " + std::to_string(Row) +
+                           " of the calculated columns) has no value: " + Why);
+}
+
+void TModelform::ReportCalcColumnFailures() {
+  const TOutputGathering& G = *FGathering;
+  for (std::size_t r = 0; r < G.Columns.size() && r < Options.CalcColumns.size(); ++r)
+    if (!G.Columns[r].EvalFailure.empty())
+      SayOfCalcColumnFailure(static_cast<int>(r + 1), G.Columns[r].EvalFailure);
 }
 
 void TModelform::AddCalcFieldToArray(int CalcColnr) {

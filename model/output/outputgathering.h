@@ -36,9 +36,11 @@ struct TModelform::TOutputGathering {
     std::unique_ptr<TJzParser> Parser;
     std::vector<TBinding> Bindings;
     // Why the expression gives no value (set with CompileFailed), the names it uses that are no
-    // variable of the model, and the reason last reported (a column says it once, not per point).
+    // variable of the model, why its last evaluation failed (a fault of the arithmetic), and the
+    // text last said of it (a column says a reason once, not per point).
     std::string Failure;
     std::vector<std::string> Unknown;
+    std::string EvalFailure;
     std::string Reported;
   };
   std::vector<TColumn> Columns;  // per calculated column (grid row - 1)

@@ -5,6 +5,7 @@
 // output NaN), or the value reads NaN with the reason logged.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -63,18 +64,21 @@ class NoValue : public Api {
 
 // The turbojet with a constants component (FACTOR 0.2, DWC = -5*FACTOR) whose DWC is the
 // compressor's deterioration of its mass flow, opened on case SS. Dwc replaces DWC's expression,
-// Named what the compressor's field names.
-std::vector<TEdit> ConstantEdits(const std::string& Dwc, const std::string& Named = "DWC") {
+// Named what the compressor's field names; Row3, when given, a third row of the table.
+std::vector<TEdit> ConstantEdits(const std::string& Dwc, const std::string& Named = "DWC",
+                                 const std::string& Row3 = "") {
   const std::string Constants =
       "      <TVyncomp ID=\"Constants\" CompType=\"ctNoLink\" FormClassName=\"TConstExprForm\">\n"
       "        <Left>0</Left>\n        <Top>400</Top>\n        <RotAngle>0</RotAngle>\n"
       "        <CompForm>\n"
       "          <INumFld ID=\"CompName\" ClassName=\"TStringFld\"><Value>Constants</Value></INumFld>\n"
       "          <INumFld ID=\"ConstExprNumGrid\" ClassName=\"TNumGrid\" Delimiter=\";\">\n"
-      "            <Colcount>7</Colcount>\n            <Rowcount>3</Rowcount>\n            <Rows>\n"
+      "            <Colcount>7</Colcount>\n            <Rowcount>" + std::string(Row3.empty() ? "3" : "4") +
+      "</Rowcount>\n            <Rows>\n"
       "              <Row0>Status;Constant name;Expression;Format;Value;Comment/Unit;Output</Row0>\n"
       "              <Row1>;FACTOR;0.2;;;;FALSE</Row1>\n"
-      "              <Row2>;DWC;" + Dwc + ";;;;FALSE</Row2>\n"
+      "              <Row2>;DWC;" + Dwc + ";;;;FALSE</Row2>\n" +
+      (Row3.empty() ? std::string() : "              <Row3>" + Row3 + "</Row3>\n") +
       "            </Rows>\n          </INumFld>\n        </CompForm>\n      </TVyncomp>\n";
   return {{"      <TVyncomp ID=\"Inlet\" CompType=\"ctModelComp\" FormClassName=\"TInlet\">\n        <Left>",
            Constants + "      <TVyncomp ID=\"Inlet\" CompType=\"ctModelComp\" FormClassName=\"TInlet\">\n        <Left>"},
@@ -100,6 +104,23 @@ TEST_F(NoValue, AFieldNamingAConstantWithoutAValueFailsThePointNamingTheRow) {
   ASSERT_EQ(ConfigureModel(), 1);
   ASSERT_EQ(RunModel(0, 0, 0, 0), 1);
   EXPECT_GT(std::abs(ModelOutput("FN") - Deteriorated), 1e-4 * Deteriorated);
+
+  // A name held by two rows: the first gives its value, and the table says so once.
+  for (const char* Row3 : {";factor;0.4;;;;FALSE", ";FACTOR;0.4;;;;TRUE"}) {
+    SCOPED_TRACE(Row3);
+    Log.clear();
+    ASSERT_EQ(LoadModelAnsi(Written("turbojet.xml", ConstantEdits("-5*FACTOR", "DWC", Row3)).c_str(), 0, 0), 1);
+    ASSERT_EQ(ConfigureModel(), 1);
+    ASSERT_EQ(RunModel(0, 0, 0, 0), 1);
+    EXPECT_EQ(ModelOutput("FN"), Deteriorated);
+    ASSERT_EQ(CalculateSteadyStatePoint(0, 0), 1);
+    const std::string Said =
+        "The constant FACTOR of row 1 of Constant expressions \"Constants\" is named again in row "
+        "3: row 1 gives its value, the other is not used";
+    EXPECT_EQ(std::count_if(Log.begin(), Log.end(),
+                            [&](const std::string& L) { return L.find(Said) != std::string::npos; }),
+              1);
+  }
 
   const struct {
     const char* What;
@@ -165,30 +186,48 @@ TEST_F(NoValue, AFieldNamingAConstantWithoutAValueFailsThePointNamingTheRow) {
 }
 
 // examples/turboprop.xml outputs the calculated column SFCshaft_pr = WF*3600/PWshaft_pr.
-TEST_F(NoValue, ACalculatedColumnWithoutAnExpressionOrNamingNoOutputReadsNaNAndSaysWhy) {
+TEST_F(NoValue, ACalculatedColumnWithoutAValueOrANameSaysWhyOnce) {
   const std::string Expression = ";SFCshaft_pr;WF*3600/PWshaft_pr;";
   ASSERT_EQ(LoadModelAnsi(Written("turboprop.xml", {}).c_str(), 0, 0), 1);
   ASSERT_EQ(ConfigureModel(), 1);
   ASSERT_EQ(CalculateDesignPoint(0, 0, 1), 1);
   const double Intact = ModelOutput("SFCshaft_pr");
   EXPECT_TRUE(std::isfinite(Intact) && Intact > 0) << Intact;
+  int32_t Outputs = 0;
+  ASSERT_EQ(GetOutputValuesArraySize(&Outputs), 1);
+  const std::string Column = "Calculated column SFCshaft_pr (row 1 of the calculated columns) ";
   const struct {
     const char* What;
     std::string To;
-    const char* Why;
+    std::string Said;
   } Cases[] = {
-      {"no expression", ";SFCshaft_pr;;", "has no value: it has no expression"},
+      {"no expression", ";SFCshaft_pr;;", Column + "has no value: it has no expression"},
       {"an unknown name", ";SFCshaft_pr;WF*3600/PWshaft_prX;",
-       "has no value: it names PWSHAFT_PRX, which is no output of the model"},
+       Column + "has no value: it names PWSHAFT_PRX, which is no output of the model"},
+      {"a division by zero", ";SFCshaft_pr;WF/0;", Column + "has no value: Division by zero"},
+      {"no name", ";;WF*3600/PWshaft_pr;",
+       "Calculated column (row 1 of the calculated columns) has no name: its expression "
+       "WF*3600/PWshaft_pr is no output"},
   };
   for (const auto& c : Cases) {
     SCOPED_TRACE(c.What);
     Log.clear();
     ASSERT_EQ(LoadModelAnsi(Written("turboprop.xml", {{Expression, c.To}}).c_str(), 0, 0), 1);
     ASSERT_EQ(ConfigureModel(), 1);
-    EXPECT_EQ(CalculateDesignPoint(0, 0, 1), 1);  // the engine's point is there
-    EXPECT_TRUE(std::isnan(ModelOutput("SFCshaft_pr")));
-    EXPECT_TRUE(Logged("Calculated column SFCshaft_pr (row 1 of the calculated columns) " + std::string(c.Why)));
+    // The engine's points are there; the column says why it has no value once, not per point.
+    EXPECT_EQ(CalculateDesignPoint(0, 0, 1), 1);
+    EXPECT_EQ(CalculateSteadyStatePoint(0, 0), 1);
+    EXPECT_EQ(std::count_if(Log.begin(), Log.end(),
+                            [&](const std::string& L) { return L.find(c.Said) != std::string::npos; }),
+              1);
+    int32_t Now = 0;
+    ASSERT_EQ(GetOutputValuesArraySize(&Now), 1);
+    if (c.To.find(";SFCshaft_pr;") == 0) {
+      EXPECT_TRUE(std::isnan(ModelOutput("SFCshaft_pr")));
+      EXPECT_EQ(Now, Outputs);
+    } else {
+      EXPECT_EQ(Now, Outputs - 1) << "a column without a name is no output";
+    }
   }
   // A row cut short is refused as a long one: no model, the table and the row named.
   Log.clear();

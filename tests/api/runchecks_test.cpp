@@ -1,8 +1,8 @@
 // Runs that cannot give a point, through the library on the example turbojet: a design point
-// series with nothing to drive or no point to calculate, and an interface component whose enabled
+// series with nothing to drive or no point to calculate, an interface component whose enabled
 // output row names no output of the model, a transient whose spool runs down without fuel until its
-// turbine can expand no more. Each fails (false, the reason logged as an error) and hands out no
-// value, never the zeros of a point that was not calculated.
+// turbine can expand no more, and a property control naming nothing. Each fails (false, the reason
+// logged as an error) and hands out no value, never the zeros of a point that was not calculated.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "apifixture.h"
+#include "components/controls/propertyctrl.h"
+#include "examples/turbojet.h"
+#include "model/modelform.h"
 
 namespace vyn::apitest {
 namespace {
@@ -231,6 +234,56 @@ TEST_F(RunChecks, ATransientWithoutFuelEndsWhereTheTurbineCanExpandNoMore) {
     EXPECT_TRUE(Logged(" Shaft 1: its turbine gives 0.00 kW against "));
     EXPECT_TRUE(Logged(" s: the transient ends."));
     EXPECT_TRUE(AllNaN(ModelOutputs())) << "no point, no values";
+  }
+}
+
+// The turbojet (opened on its case SS) with a property control on the compressor in its reference
+// model, built and saved through the model's own operations.
+TEST_F(RunChecks, APropertyControlNamingNothingFailsTheRunNamingIt) {
+  ASSERT_NE(api::TApiLibrary::Started(), nullptr);  // the classes are registered
+  const struct {
+    const char* What;
+    std::string Comp, Prop;
+    std::string Fault;  // empty: the run converges
+  } Cases[] = {
+      {"a property the compressor has", "Compressor", "SFeta : Double", ""},
+      {"a property it does not have", "Compressor", "NoSuch : Double",
+       "Property NoSuch : Double of "},
+      {"no component of that name", "Compresor", "SFeta : Double",
+       "Component Compresor (of property SFeta : Double) not found in "},
+  };
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(c.What);
+    const std::string File = (Folder / "propctrl.xml").string();
+    {
+      TExampleProject P = examples::Turbojet();
+      P.Components.push_back({"TPropertyCtrlForm", "PropCtrl", 0, 300});
+      P.Values.push_back({"PropCtrl", "Input1", 1});  // off design the scale factor stays 1
+      // Picked as in its window (a name no list offers is what an older file holds).
+      P.Complete = [Turbojet = P.Complete, &c](TModelform& M) {
+        if (Turbojet) Turbojet(M);
+        auto& Ctrl = dynamic_cast<TPropertyCtrlForm&>(*M.FindVyncompform("PropCtrl"));
+        Ctrl.PropCompSelectComboBoxFld().SetText(c.Comp);
+        Ctrl.PropCompSelectComboBoxFld().Change();
+        Ctrl.PropCompPropSelectComboBoxFld().SetText(c.Prop);
+        Ctrl.PropCompPropSelectComboBoxFld().Change();
+      };
+      TModelform M;
+      ASSERT_EQ(WriteExampleProject(M, P, File), "");
+    }
+    ASSERT_EQ(LoadModelAnsi(File.c_str(), 0, 0), 1);
+    ASSERT_EQ(ModelLoaded(0, 0), 1);
+    ASSERT_EQ(ConfigureModel(), 1);
+    const vyn_bool Converges = c.Fault.empty() ? 1 : 0;
+    EXPECT_EQ(CalculateDesignPoint(0, 0, 1), Converges);
+    EXPECT_EQ(CalculateSteadyStatePoint(0, 0), Converges);
+    EXPECT_EQ(RunModel(0, 0, 0, 0), Converges);
+    if (Converges) continue;
+    char Buf[4096] = "";
+    GetLastErrorMessage(Buf, sizeof Buf);
+    EXPECT_NE(std::string(Buf).find(c.Fault), std::string::npos) << Buf;
+    EXPECT_NE(std::string(Buf).find("PropCtrl"), std::string::npos) << Buf;
+    EXPECT_TRUE(AllNaN(ModelOutputs()));
   }
 }
 

@@ -75,11 +75,36 @@ TEST(DesignPointEquation, StatesErrorsAndTheirAbsence) {
     EXPECT_EQ(m.M.NstatesDP, 0);
     EXPECT_EQ(m.Prop->Kxdes->Value(), 1.5);
   }
-  {
-    TDPModel m;  // a free-state component that names nothing is refused at initialisation
-    m.Dp->StateCompSelectComboBoxFld().SetText("Nobody");
+  // Names that reach nothing are refused at initialisation: a state without effect, or an
+  // equation of a constant, would leave the iteration failing without saying why.
+  const struct {
+    const char* StateComp;
+    const char* StateProp;
+    const char* SchedComp;  // property mode when given
+    const char* SchedProp;
+    const char* Said;
+  } Refused[] = {
+      {"Nobody", "Kxdes : Double", nullptr, nullptr, "Free state component Nobody not found in"},
+      {"Prop", "NoSuch : Double", nullptr, nullptr,
+       "Property NoSuch : Double of Nr. 1 Component: Prop not found (or not a number that can be set) in"},
+      {"Prop", "Kxdes : Double", "Nobody", "Kxdes : Double",
+       "Property or Property component not specified in"},
+      {"Prop", "Kxdes : Double", "Prop", "NoSuch : Double",
+       "Property NoSuch : Double of Nr. 1 Component: Prop not found (or not a number that can be set) in"},
+  };
+  for (const auto& R : Refused) {
+    SCOPED_TRACE(R.Said);
+    TDPModel m;
+    m.Dp->StateCompSelectComboBoxFld().SetText(R.StateComp);
+    m.Dp->StateCompPropSelectComboBoxFld().SetText(R.StateProp);
+    if (R.SchedComp) {
+      m.Dp->SchedCompPropRadioBtnFld().SetChecked(true);
+      m.Dp->SchedCompSelectComboBoxFld().SetText(R.SchedComp);
+      m.Dp->SchedCompPropSelectComboBoxFld().SetText(R.SchedProp);
+    }
     EXPECT_FALSE(m.M.CalcDesign("Design Point", false, false, true));
-    EXPECT_TRUE(m.Told("Free state component Nobody not found in"));
+    EXPECT_TRUE(m.Told(R.Said));
+    EXPECT_EQ(m.Prop->Kxdes->Value(), 1.5);
   }
 }
 

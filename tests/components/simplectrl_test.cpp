@@ -1,7 +1,7 @@
 // The simple component input controls and the property control: design values taken from the
 // controlled component (or kept, when it does not reset to design), series table values clamped
-// or passed as they are, refusals without the component, and the property control's design value
-// and its writes into the target.
+// or passed as they are, refusals without the component, and the property control's design value,
+// its writes into the target and its refusal of names that reach nothing.
 #include <gtest/gtest.h>
 
 #include "components/controls/bldctrl.h"
@@ -273,29 +273,71 @@ TEST(PropertyControl, FreeStatePerturbationLandsInTheSameEvaluation) {
   EXPECT_DOUBLE_EQ(G.Target.Input1des().Value(), 1.2 * 2.5);
 }
 
-TEST(PropertyControl, AmbientConditionsAndMissingTargets) {
-  {
-    TPropertyModel G;
-    ASSERT_TRUE(G.M.FlightConditionsForm);
-    G.P.PropCompSelectComboBoxFld().SetText(TPropertyCtrlForm::AmbientConditions);
-    G.P.PropCompPropSelectComboBoxFld().SetText("Ps : Double");
-    ASSERT_TRUE(G.Design());
-    EXPECT_EQ(G.P.PropComp, nullptr);
-    EXPECT_DOUBLE_EQ(G.P.Input1valdes, G.M.FlightConditionsForm->GetProperty("_Ps")->Value());
-    ASSERT_TRUE(G.M.DefineStatesAndErrors(cmSteadyState, stODstates));
-    G.P.Input1().SetValue(80000);
-    ASSERT_TRUE(G.M.Calc(cmSteadyState));
-    EXPECT_DOUBLE_EQ(G.M.FlightConditionsForm->GetProperty("_Ps")->Value(), 80000);
-  }
-  // A property the target does not have: design value 0, writes ignored.
+TEST(PropertyControl, AmbientConditions) {
   TPropertyModel G;
-  G.P.PropCompPropSelectComboBoxFld().SetText("NoSuch : Double");
+  ASSERT_TRUE(G.M.FlightConditionsForm);
+  G.P.PropCompSelectComboBoxFld().SetText(TPropertyCtrlForm::AmbientConditions);
+  G.P.PropCompPropSelectComboBoxFld().SetText("Ps : Double");
   ASSERT_TRUE(G.Design());
-  EXPECT_EQ(G.P.Input1valdes, 0);
+  EXPECT_EQ(G.P.PropComp, nullptr);
+  EXPECT_DOUBLE_EQ(G.P.Input1valdes, G.M.FlightConditionsForm->GetProperty("_Ps")->Value());
   ASSERT_TRUE(G.M.DefineStatesAndErrors(cmSteadyState, stODstates));
-  G.P.Input1().SetValue(1);
+  G.P.Input1().SetValue(80000);
   ASSERT_TRUE(G.M.Calc(cmSteadyState));
-  EXPECT_DOUBLE_EQ(G.Target.Input1des().Value(), 2.5);
+  EXPECT_DOUBLE_EQ(G.M.FlightConditionsForm->GetProperty("_Ps")->Value(), 80000);
+}
+
+// Names that reach no settable number: the active control fails the run's start (a message naming
+// control, component and property) and every point (the model reports the exception); the
+// inactive one runs on its own value and writes nothing.
+TEST(PropertyControl, NamesThatReachNothingFailTheRunAndThePoint) {
+  const struct {
+    const char* What;
+    std::string Comp, Prop;
+    std::string Fault;
+  } Cases[] = {
+      {"a property the component does not have", "Target", "NoSuch : Double",
+       "Property NoSuch : Double of "},
+      {"a component that is not there", "Gone", "Wbleeddes : Double",
+       "Component Gone (of property Wbleeddes : Double) not found in "},
+      {"a property the ambient conditions do not have", TPropertyCtrlForm::AmbientConditions,
+       "NoSuch : Double", "Property NoSuch : Double of Ambient Conditions not found"},
+      {"no property", "Target", " ", "Property or Property component not specified in "},
+  };
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(c.What);
+    TPropertyModel G;
+    G.P.PropCompSelectComboBoxFld().SetText(c.Comp);
+    G.P.PropCompPropSelectComboBoxFld().SetText(c.Prop);
+    const double Ps = G.M.FlightConditionsForm->GetProperty("_Ps")->Value();
+    // The run's start.
+    EXPECT_FALSE(G.Prepare(cmDesign));
+    EXPECT_TRUE(govtest::Told(*G.Msgs, c.Fault)) << c.Fault;
+    EXPECT_TRUE(govtest::Told(*G.Msgs, G.P.IDstr()));
+    // The point, design and off design, when the run's start was passed by.
+    G.P.ActiveCheckFld().SetChecked(false);
+    ASSERT_TRUE(G.Design());
+    EXPECT_EQ(G.P.Input1valdes, G.P.Input1().Value()) << "the control's own value, not 0";
+    ASSERT_TRUE(G.M.DefineStatesAndErrors(cmSteadyState, stODstates));
+    G.P.Input1().SetValue(7);
+    ASSERT_TRUE(G.M.Calc(cmSteadyState)) << "inactive: nothing written, nothing refused";
+    G.P.ActiveCheckFld().SetChecked(true);
+    // Shown, or logged where nobody watches.
+    const auto Said = [&] {
+      const bool S = govtest::Told(*G.Msgs, c.Fault) ||
+                     G.M.LastErrorMessage.find(c.Fault) != std::string::npos;
+      G.Msgs->Clear();
+      G.M.LastErrorMessage.clear();
+      return S;
+    };
+    Said();
+    EXPECT_FALSE(G.M.Calc(cmSteadyState));
+    EXPECT_TRUE(Said());
+    EXPECT_FALSE(G.M.Calc(cmDesign));
+    EXPECT_TRUE(Said());
+    EXPECT_DOUBLE_EQ(G.Target.Input1des().Value(), 2.5);
+    EXPECT_EQ(G.M.FlightConditionsForm->GetProperty("_Ps")->Value(), Ps);
+  }
 }
 
 }  // namespace
