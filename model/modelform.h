@@ -1025,6 +1025,8 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   bool Transient_or_StStSeriesCalc(TCalcMode TheMode, bool StartTimeDlg, bool StabilizeDlg,
                                    bool Stabilize, bool ProgrBox);
   bool InitTime(bool StartTimeDlg, bool ProgrBox, TCalcMode AMode);
+  // The last run of Mode stopped at Time with its last point converged (RunLeftOff).
+  bool LeftOffAt(TCalcMode Mode, double Time) const;
   // After an accepted point: the next time, with every shaft, dynamic element and component
   // stepped. False when the run cannot go on (a step failed: SimError tells).
   bool IncreaseTime();
@@ -1098,6 +1100,17 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   std::string OPointComment, GlobalComment;
   double TransTime = 0, StartTime = 0, PrevOutPutTime = 0, dt = 0, TransEnd = 0,
          TransStartTime = 0, JacobianTime = 0, ConvergedJacobianTime = 0, t_newtimestepstart = 0;
+  // Where the last series or transient stopped at a converged point, of which mode, over which
+  // input series (their signature): a run of that mode that starts there goes on with it.
+  struct TRunLeftOff {
+    bool Converged = false;
+    double Time = 0;
+    TCalcMode Mode = cmNone;
+    std::size_t Series = 0;
+  } RunLeftOff;
+  // The transient running goes on from where the last one stopped: its rows go on with that
+  // curve of the table and the transient keeps its start (TransStartTime).
+  bool RunContinues = false;
   // Model-wide sums of an evaluation.
   double FNtotalInstalled = 0, TSFCtotalInstalled = 0, TotalDSpill = 0, TotalDAftbody = 0,
          RDtotal = 0, FNtotal = 0, FGtotal = 0, Wftotal = 0, Wtotal = 0, Aexittotal = 0,

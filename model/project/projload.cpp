@@ -199,6 +199,7 @@ void TModelform::ForgetRunState() {
   ClearStates_and_Errors();
   CalcMode = cmNone;
   PointConverged = false;
+  RunLeftOff.Converged = false;
 }
 
 void TModelform::EmptyModel() {
