@@ -275,13 +275,18 @@ TEST_F(NodeData, LookingChangesNoProjectOfAnEarlierVersion) {
   }
 }
 
+// The reference model of the turbojet as an earlier version wrote it, read into D.
+TVynXmlNode EarlierTurbojet(TXmlDocument& D) {
+  D.LoadFromString(
+      ReadFile(fs::path(VYN_SOURCE_DIR) / "tests/app/data/examples-00af725/turbojet.xml"));
+  return TVynXmlNode(D.Root().NodeByName("ReferenceModel"));
+}
+
 // The TR case of the turbojet as an earlier version wrote it, with its fuel schedule (and the
 // switch that turns it on) moved up into the reference model, which the case inherits.
 std::string TurbojetWithInheritedSchedule(const std::string& Version) {
   TXmlDocument D;
-  D.LoadFromString(
-      ReadFile(fs::path(VYN_SOURCE_DIR) / "tests/app/data/examples-00af725/turbojet.xml"));
-  const TVynXmlNode Ref(D.Root().NodeByName("ReferenceModel"));
+  const TVynXmlNode Ref = EarlierTurbojet(D);
   const TVynXmlNode TR = TModelform::FindXmlTreeNode(Ref, "Case", "ID", "TR");
   for (const char* Field : {"TransGrid", "TransEnable"}) {
     const std::string Path =
@@ -329,9 +334,7 @@ TEST_F(NodeData, AnInheritedScheduleFliesAlikeUnderEveryVersion) {
 // the transient case TR: the fuel control's schedule of TR (4 rows) is unused there.
 fs::path TurbojetWithCaseControlInTR(const fs::path& Dir) {
   TXmlDocument D;
-  D.LoadFromString(
-      ReadFile(fs::path(VYN_SOURCE_DIR) / "tests/app/data/examples-00af725/turbojet.xml"));
-  const TVynXmlNode Ref(D.Root().NodeByName("ReferenceModel"));
+  const TVynXmlNode Ref = EarlierTurbojet(D);
   const TVynXmlNode TR = TModelform::FindXmlTreeNode(Ref, "Case", "ID", "TR");
   const TVynXmlNode Series = TModelform::FindXmlTreeNode(Ref, "Case", "ID", "DPseries");
   const TVynXmlNode Sweep = Series.FindNodebyIDPath("/Components/TVyncomp:TITsweep", Series);
