@@ -128,9 +128,12 @@ bool TModelform::DeleteUnusedTransGridInput(TTimeSeriesGrid& ATransGrid,
       return false;
     }
     MarkChanged();
+    ATransGrid.SetRowCount(2);
+    ATransGrid.InitRow(1);
   }
-  ATransGrid.SetRowCount(2);
-  ATransGrid.InitRow(1);
+  // A table of one row holds nothing to delete: its row stays as the node has it (a row of
+  // defaults would be written into the case as if typed there).
+  if (ATransGrid.RowCount() < 2) ATransGrid.SetRowCount(2);
   ATransEnableFld.SetChecked(false);
   if (AlwaysEnforceXMLchanged) MarkChanged();
   return true;

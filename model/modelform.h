@@ -525,7 +525,11 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   // True when the focus may leave ANode: nothing to save, saved, or the changes dropped on
   // request. A save that fails keeps the changes (Modified stays set), says so and answers false.
   bool CheckConfigSave(TVynXmlNode ANode);
+  // Saves the focused node; with transient inputs a case control switched, after a question
+  // that names them (No: nothing is saved).
   bool SaveNodeChangesExecute();
+  // "Case \"TR\"": the node as the save questions name it.
+  static std::string SaveQuestionTitle(const TVynXmlNode& Node);
   // The tree view's focus change: refused for the root and while a component form is open;
   // otherwise the old node's changes are offered for saving and the new node is loaded.
   bool SelectXmlNode(TVynXmlNode NewNode, int Column = 0);
@@ -1011,11 +1015,13 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   // The same for the series/transient input switches (TransEnable) of the flight conditions and
   // of every control component on the panel.
   int CheckOrSetTransInputState(bool DoSet, bool ToValue);
-  // Switches them all off, as a case control's OK and run do, and notes those that were on: the
-  // save's question of the node names them (TransInputsSwitchedOffNote) until the node is saved.
-  void SwitchTransInputsOff();
-  // "\r\n\r\nTransient input of FuelCtrl, of the flight conditions: switched off": the tables
-  // switched off so in Node, loaded, and off still; empty when there are none.
+  // Switches them all off but Driving (when given), which goes on, as a case control's OK and run
+  // do, and notes those it changed: the node's save questions name them
+  // (TransInputsSwitchedOffNote) until the node is saved.
+  void SwitchTransInputsOff(const TCheckFld* Driving = nullptr);
+  // "\r\n\r\nTransient input of TITsweep: switched on\r\nTransient input of FuelCtrl, of the
+  // flight conditions: switched off": the tables switched so in Node, loaded, and so still; empty
+  // when there are none.
   std::string TransInputsSwitchedOffNote(const TVynXmlNode& Node) const;
   void ForgetTransInputsSwitchedOff();
   // The model window takes no input while a run drives it.
@@ -1028,6 +1034,8 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   bool Transient_or_StStSeriesCalc(TCalcMode TheMode, bool StartTimeDlg, bool StabilizeDlg,
                                    bool Stabilize, bool ProgrBox);
   bool InitTime(bool StartTimeDlg, bool ProgrBox, TCalcMode AMode);
+  // The last run of Mode stopped at Time with its last point converged (RunLeftOff).
+  bool LeftOffAt(TCalcMode Mode, double Time) const;
   // After an accepted point: the next time, with every shaft, dynamic element and component
   // stepped. False when the run cannot go on (a step failed: SimError tells).
   bool IncreaseTime();
@@ -1101,6 +1109,17 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   std::string OPointComment, GlobalComment;
   double TransTime = 0, StartTime = 0, PrevOutPutTime = 0, dt = 0, TransEnd = 0,
          TransStartTime = 0, JacobianTime = 0, ConvergedJacobianTime = 0, t_newtimestepstart = 0;
+  // Where the last series or transient stopped at a converged point, of which mode, over which
+  // input series (their signature): a run of that mode that starts there goes on with it.
+  struct TRunLeftOff {
+    bool Converged = false;
+    double Time = 0;
+    TCalcMode Mode = cmNone;
+    std::size_t Series = 0;
+  } RunLeftOff;
+  // The transient running goes on from where the last one stopped: its rows go on with that
+  // curve of the table and the transient keeps its start (TransStartTime).
+  bool RunContinues = false;
   // Model-wide sums of an evaluation.
   double FNtotalInstalled = 0, TSFCtotalInstalled = 0, TotalDSpill = 0, TotalDAftbody = 0,
          RDtotal = 0, FNtotal = 0, FGtotal = 0, Wftotal = 0, Wtotal = 0, Aexittotal = 0,
@@ -1403,8 +1422,8 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   // The transient input switches with the names the save's question gives them.
   std::vector<std::pair<std::string, TCheckFld*>> TransInputSwitches() const;
   struct TSwitchedOff {
-    TVynXmlNode Node;  // the node loaded when they were switched off
-    std::unordered_set<std::string> Names;
+    TVynXmlNode Node;  // the node loaded when they were switched
+    std::unordered_set<std::string> Names, OnNames;  // switched off, switched on
   } FTransInputsSwitchedOff;
   bool InCalcList(const TVyncomp* C) const;
   void AppendSimple(TVyncomp* C);

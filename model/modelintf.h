@@ -87,6 +87,8 @@ class IFlightConditions {
   virtual bool TransientInputEndTime(double& /*EndTime*/) const { return false; }
   // The same, with the time (or point) of its first row.
   virtual bool TransientInputStartTime(double& /*StartTime*/) const { return false; }
+  // That series itself while it is active so; null otherwise.
+  virtual const TNumGrid* TransientInputSeries() const { return nullptr; }
 
   // ---- operating point report and linear state-space model
   // The lines of the condition data in the model data report.

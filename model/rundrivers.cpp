@@ -86,30 +86,41 @@ int TModelform::CheckOrSetTransInputState(bool DoSet, bool ToValue) {
   return CheckOrSetSwitches(Switches, DoSet, ToValue);
 }
 
-void TModelform::SwitchTransInputsOff() {
-  if (FTransInputsSwitchedOff.Node != LastLoadedXmlNode) FTransInputsSwitchedOff = {LastLoadedXmlNode, {}};
-  for (const auto& [Name, Switch] : TransInputSwitches())
-    if (Switch->Checked()) FTransInputsSwitchedOff.Names.insert(Name);
-  CheckOrSetTransInputState(true, false);
+void TModelform::SwitchTransInputsOff(const TCheckFld* Driving) {
+  TSwitchedOff& Noted = FTransInputsSwitchedOff;
+  if (Noted.Node != LastLoadedXmlNode) Noted = {LastLoadedXmlNode, {}, {}};
+  for (const auto& [Name, Switch] : TransInputSwitches()) {
+    const bool On = Switch == Driving;
+    if (Switch->Checked() != On) (On ? Noted.OnNames : Noted.Names).insert(Name);
+    Switch->SetChecked(On);
+  }
 }
 
 std::string TModelform::TransInputsSwitchedOffNote(const TVynXmlNode& Node) const {
-  if (!Node || FTransInputsSwitchedOff.Node != Node) return {};
-  // Those switched on again since are no news; the flight conditions are named last.
-  std::vector<std::string> Off;
+  const TSwitchedOff& Noted = FTransInputsSwitchedOff;
+  if (!Node || Noted.Node != Node) return {};
+  // Those switched back since are no news; the flight conditions are named last.
+  std::vector<std::string> Off, On;
   bool FlightConditions = false;
   for (const auto& [Name, Switch] : TransInputSwitches()) {
-    if (!FTransInputsSwitchedOff.Names.count(Name) || Switch->Checked()) continue;
+    if (Noted.OnNames.count(Name) && Switch->Checked()) On.push_back(Name);
+    if (!Noted.Names.count(Name) || Switch->Checked()) continue;
     if (FlightConditionsForm && Switch == FlightConditionsForm->TransEnable)
       FlightConditions = true;
     else
       Off.push_back(Name);
   }
   if (FlightConditions) Off.push_back("the flight conditions");
-  if (Off.empty()) return {};
-  std::string Note = "\r\n\r\nTransient input";
-  for (std::size_t i = 0; i < Off.size(); ++i) Note += (i ? ", of " : " of ") + Off[i];
-  return Note + ": switched off";
+  std::string Note;
+  const auto Line = [&Note](const std::vector<std::string>& Names, const char* How) {
+    if (Names.empty()) return;
+    Note += Note.empty() ? "\r\n\r\nTransient input" : "\r\nTransient input";
+    for (std::size_t i = 0; i < Names.size(); ++i) Note += (i ? ", of " : " of ") + Names[i];
+    Note += How;
+  };
+  Line(On, ": switched on");
+  Line(Off, ": switched off");
+  return Note;
 }
 
 void TModelform::ForgetTransInputsSwitchedOff() { FTransInputsSwitchedOff = {}; }

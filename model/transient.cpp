@@ -49,6 +49,34 @@ bool TimesUsable(double Start, double Step, const char* StepName) {
   return true;
 }
 
+// The controls whose series drive a run (with the flight conditions' series): active, with their
+// series switched on and enabled, of two rows or more.
+TCtrlForm* DrivingControl(const TVyncomp& P) {
+  auto* C = dynamic_cast<TCtrlForm*>(P.Compform());
+  if (!C || P.Deleted || !C->ActiveCheckFld().Checked() || !C->TransEnable().Checked() ||
+      !C->TransEnable().Enabled() || C->TransGrid().RowCount() <= 2)
+    return nullptr;
+  return C;
+}
+
+// What the series that drive a run hold, as one number: a run over other series (a row added,
+// a value changed, a table switched on or off) gives another.
+std::size_t SeriesSignature(const TModelform& M) {
+  std::string Text;
+  const auto Add = [&Text](const std::string& Name, const TNumGrid& G) {
+    Text += Name + '\n';
+    for (int r = 0; r < G.RowCount(); ++r) {
+      for (int c = 0; c < G.ColCount(); ++c) Text += G.Cells(c, r) + '\t';
+      Text += '\n';
+    }
+  };
+  if (M.FlightConditions)
+    if (const TNumGrid* G = M.FlightConditions->TransientInputSeries()) Add("", *G);
+  for (const auto& P : M.ModelBox())
+    if (TCtrlForm* C = DrivingControl(*P)) Add(C->CompNameText(), C->TransGrid());
+  return std::hash<std::string>{}(Text);
+}
+
 }  // namespace
 
 // ---- the time and its history -----------------------------------------------------------------
@@ -171,6 +199,11 @@ bool TModelform::InitTransient() {
 
 // ---- the start of a run -----------------------------------------------------------------------
 
+bool TModelform::LeftOffAt(TCalcMode Mode, double Time) const {
+  // Within what the start dialog shows (5 decimals) of the time the last run stopped at.
+  return RunLeftOff.Converged && RunLeftOff.Mode == Mode && std::abs(Time - RunLeftOff.Time) < 5e-6;
+}
+
 void TModelform::InitTimeProgress(TCalcMode AMode, bool ProgrBox) {
   TVynsimProgrbox& B = ModelProgressBox;
   B.Label1 = AMode == cmStStSeries ? "St.St.Series Points" : "Transient Time";
@@ -201,24 +234,25 @@ bool TModelform::InitTime(bool StartTimeDlg, bool ProgrBox, TCalcMode AMode) {
     TransEnd = std::min(TransEnd, End);
     if (FlightConditions->TransientInputStartTime(End)) TakeFirst(End);
   }
-  for (const auto& P : FModelBox) {
-    auto* C = dynamic_cast<TCtrlForm*>(P->Compform());
-    if (C && !P->Deleted && C->ActiveCheckFld().Checked() && C->TransEnable().Checked() &&
-        C->TransEnable().Enabled() && C->TransGrid().RowCount() > 2) {
+  for (const auto& P : FModelBox)
+    if (TCtrlForm* C = DrivingControl(*P)) {
       TransEnd = std::min(TransEnd, C->TransGrid().EndTime());
       TakeFirst(C->TransGrid().DValues(0, 1));
     }
-  }
 
   if (Options.AlwaysDefStartTime) TransTime = Options.tstartdef;
   if (StartTimeDlg && !OverrideShowStartDlg) {
-    // The start offered: where the time stands, unless that lies outside the series (a run that
-    // went through the series leaves it one step past the end): then the start of the run
-    // before, as the user chose it, when that lies within the series, else its first point.
+    // The start offered: where the last run of this kind stopped, when a run from there goes on
+    // with it (its last point converged there, over the same series) and the series go on
+    // beyond; otherwise the start of the run before, as the user chose it, when the series are
+    // the same and it lies within them; else their first point. A run that failed, or series
+    // changed since, start again at the beginning of the series.
     double Start = TransTime;
     if (!Options.AlwaysDefStartTime && HasFirst && !(TransEnd > NoEnd)) {
       const auto Within = [&](double T) { return T >= First - 1e-14 && T < TransEnd - 1e-14; };
-      if (!Within(Start)) Start = Within(StartTime) ? StartTime : First;
+      const bool SameSeries = RunLeftOff.Series == SeriesSignature(*this);
+      if (!(SameSeries && LeftOffAt(AMode, Start) && Within(Start)))
+        Start = SameSeries && Within(StartTime) ? StartTime : First;
     }
     if (!NumInputQuery("Vyn  " + Run + " calculation", "Set start " + Word + ": ", 0, ntFixed, 5,
                        0, 1e16, Start, FormatSettings())) {
@@ -401,13 +435,21 @@ bool TModelform::Transient_or_StStSeriesCalc(TCalcMode TheMode, bool StartTimeDl
   };
   TAtRunEnd End(EndRun);
   const TCalcMode Reached = CalcMode;
+  // A calculation of another kind since the last run left the model elsewhere.
+  if (Reached != TheMode) RunLeftOff.Converged = false;
   CalcMode = TheMode;
   if (!InitTime(StartTimeDlg, ProgrBox, TheMode)) {
     CalcFinish(TheMode);
     return false;
   }
-  // A transient that continues a transient keeps the start of the first.
-  if (Reached != cmTransient) TransStartTime = StartTime;
+  // A transient that goes on from where the last stopped, over the same series, keeps the start
+  // of the first; any other run starts afresh.
+  RunContinues = Transient && LeftOffAt(cmTransient, StartTime) &&
+                 RunLeftOff.Series == SeriesSignature(*this);
+  if (RunContinues)
+    TransTime = StartTime = RunLeftOff.Time;
+  else
+    TransStartTime = StartTime;
   if (Transient) SetInitialCondition(StabilizeDlg, Stabilize);
 
   ijacobiantr = ibroydentr = isteptr = 0;
@@ -448,6 +490,7 @@ bool TModelform::Transient_or_StStSeriesCalc(TCalcMode TheMode, bool StartTimeDl
     LogErrorMessage(Trim(Label) + ": " + Summary + ", " + FirstFailureText, 0,
                     Options.LogErrorsinTextReport);
   }
+  RunLeftOff = {PointConverged, TransTime, TheMode, SeriesSignature(*this)};
   CalcFinish(TheMode);
   EndRun();
   if (FirstFailure != seNone && SimError() == seNone) SetSimerror(FirstFailure);
@@ -505,7 +548,8 @@ bool TModelform::TransientStepCalcInit(TCalcMode TheMode, bool StabilizeDlg, boo
   SetEnabled(false);
   const TCalcMode Reached = CalcMode;
   CalcMode = TheMode;
-  if (Reached != cmTransient) TransStartTime = StartTime;
+  RunContinues = Reached == cmTransient && LeftOffAt(cmTransient, StartTime);
+  if (!RunContinues) TransStartTime = StartTime;
   SetInitialCondition(StabilizeDlg, Stabilize);
   ijacobiantr = ibroydentr = isteptr = 0;
   return true;
@@ -530,6 +574,7 @@ bool TModelform::TransientStepCalc(TCalcMode TheMode, bool ProgrBox, double Tran
   if (Finished && Options.AutoReport && OnGenerateOPreport) OnGenerateOPreport();
   const bool Ok = Stepped && Converged && Finished;
   if (!Ok) PointConverged = false;
+  RunLeftOff = {PointConverged, TransTime, cmTransient, RunLeftOff.Series};
   return Ok;
 }
 

@@ -978,7 +978,18 @@ bool TNumGrid::PasteSteps(const std::vector<TPasteStep>& Steps, int StartCol, in
     return true;
   };
   int CheckedCol = RightCol, CheckedRow = RowCounter;
-  return Walk(false, CheckedCol, CheckedRow) && Walk(true, RightCol, RowCounter);
+  if (!Walk(false, CheckedCol, CheckedRow)) return false;
+  // The time of a row the paste adds is asked as the paste reaches it (TTimeSeriesGrid): Cancel
+  // there cancels the paste, and the table is as it was before it.
+  const std::vector<std::vector<std::string>> Before = FCells;
+  const int BeforeCol = FCol, BeforeRow = FRow;
+  Walk(true, RightCol, RowCounter);
+  if (FDialogCancelled) {
+    SetAllCells(Before);
+    FCol = BeforeCol;
+    FRow = BeforeRow;
+  }
+  return true;
 }
 
 bool TNumGrid::PasteText(std::string_view Text) {
@@ -1108,13 +1119,16 @@ void TNumGrid::SetCopyValue() {
 }
 
 void TNumGrid::RestoreCopyValue() {
-  if (!FHasCopy) return;
+  if (FHasCopy) SetAllCells(FCopyRows);
+}
+
+void TNumGrid::SetAllCells(const std::vector<std::vector<std::string>>& Rows) {
   const bool WasUpdating = FUpdating;
   FUpdating = true;
-  SetRowCount(int(FCopyRows.size()));
-  if (!FCopyRows.empty()) SetColCount(int(FCopyRows[0].size()));
-  for (std::size_t r = 0; r < FCopyRows.size(); ++r) {
-    FCells[r] = FCopyRows[r];
+  SetRowCount(int(Rows.size()));
+  if (!Rows.empty()) SetColCount(int(Rows[0].size()));
+  for (std::size_t r = 0; r < Rows.size(); ++r) {
+    FCells[r] = Rows[r];
     FCells[r].resize(std::size_t(FColCount));
   }
   FObjects.clear();

@@ -468,6 +468,8 @@ class TNumGrid : public TFieldBase {
   // Reads the column's kept values anew.
   TColumnValues& FillKeptValues(int ACol);
   bool PasteSteps(const std::vector<TPasteStep>& Steps, int StartCol, int StartRow, int& RightCol, int& RowCounter);
+  // Every row and cell as Rows holds them (one list of cell texts per row).
+  void SetAllCells(const std::vector<std::vector<std::string>>& Rows);
   // Why a table of that size may not be read from a file; empty when it may.
   std::string StoredSizeError(std::int64_t Rows, std::int64_t Cols) const;
   // Why a stored table of that shape does not fit the form (too few title rows or columns, or

@@ -408,10 +408,9 @@ void TCaseCtrlForm::SetTransOrStStOptions() {
     O.Tmax->SetValue(1e20);
     O.CoreOptionsChanged();
   }
-  // This control's own table is the one that drives the run; the save's question names the
-  // tables this switched off.
-  M->SwitchTransInputsOff();
-  if (IsSeries(T)) TransEnable().SetChecked(ActiveCheckFld().Checked());
+  // This control's own table is the one that drives the run (of a series type, while the
+  // control is active); the node's save questions name the tables this switched.
+  M->SwitchTransInputsOff(IsSeries(T) && ActiveCheckFld().Checked() ? &TransEnable() : nullptr);
 }
 
 void TCaseCtrlForm::GetTransOrStStOptions() {

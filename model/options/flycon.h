@@ -174,6 +174,7 @@ class TFormFlyCon : public TModelOptionForm, public IFlightConditions {
   // last row at the latest.
   bool TransientInputEndTime(double& EndTime) const override;
   bool TransientInputStartTime(double& StartTime) const override;
+  const TNumGrid* TransientInputSeries() const override;
 
   // ---- output and report
   // The selected ambient values, through the model's AddToOutput.

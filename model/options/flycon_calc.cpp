@@ -108,14 +108,19 @@ bool TFormFlyCon::SetAmbConditions(TCalcMode CalcMode, double AtTime) {
   return true;
 }
 
+const TNumGrid* TFormFlyCon::TransientInputSeries() const {
+  if (!TransEnable->Checked() || !TransEnable->Enabled() || TransGrid->RowCount() <= 2) return nullptr;
+  return TransGrid;
+}
+
 bool TFormFlyCon::TransientInputEndTime(double& EndTime) const {
-  if (!TransEnable->Checked() || !TransEnable->Enabled() || TransGrid->RowCount() <= 2) return false;
+  if (!TransientInputSeries()) return false;
   EndTime = TransGrid->EndTime();
   return true;
 }
 
 bool TFormFlyCon::TransientInputStartTime(double& StartTime) const {
-  if (!TransEnable->Checked() || !TransEnable->Enabled() || TransGrid->RowCount() <= 2) return false;
+  if (!TransientInputSeries()) return false;
   StartTime = TransGrid->DValues(0, 1);
   return true;
 }

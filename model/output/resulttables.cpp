@@ -165,12 +165,12 @@ bool TModelform::WriteTransTableOutput(const std::string& Comment, TCalcMode Ori
   const TOutputCoreOptions& O = Options.Output;
   const int CommentField = T.FindField("Comment");
   T.Last();
-  // A series in the steady-state table is a curve of its own: the rows before it (the design
-  // point that started the run, single points, another series) are no part of it, and a graph
-  // would otherwise draw a line from them to its first point. A transient goes after a break
-  // when the option asks for one (a transient that goes on from the last keeps its curve).
-  const bool SeriesStart = FirstSeriesPoint && !Transient && !T.IsEmpty();
-  if (AutoBreakPending || SeriesStart || (FirstSeriesPoint && O.StartSeriesAddCheckFld)) {
+  // A series or transient is a curve of its own: the rows before it (the design point that
+  // started the run, single points, another run) are no part of it, and a graph would otherwise
+  // draw a line from them to its first point. Only a transient that goes on from where the last
+  // one stopped keeps that curve (unless the option asks for a break).
+  const bool NewCurve = FirstSeriesPoint && !T.IsEmpty() && !(Transient && RunContinues);
+  if (AutoBreakPending || NewCurve || (FirstSeriesPoint && O.StartSeriesAddCheckFld)) {
     if (!AppendAutoBreak(T, Error))
       ModelMessageDlg("Cannot write the break row:\r\n" + Error, TMsgDlgType::mtError, mbOK, 0);
     AutoBreakPending = false;

@@ -15,6 +15,9 @@ bool TModelform::IsConfigComponent(const TVyncomp& Vyncomp) const {
 }
 
 void TModelform::CaseTypeCheck() {
+  // A load changes nothing of the node it reads: series input its case does not use stays as
+  // stored (no run reads it) until the case is saved or its type changes, which ask about it.
+  if (Loading) return;
   if (FlightConditionsForm) FlightConditionsForm->CaseTypeCheck();
   for (const auto& P : FModelBox)
     if (!P->Deleted)

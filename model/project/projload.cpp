@@ -200,6 +200,7 @@ void TModelform::ForgetRunState() {
   ClearStates_and_Errors();
   CalcMode = cmNone;
   PointConverged = false;
+  RunLeftOff.Converged = false;
 }
 
 void TModelform::EmptyModel() {
@@ -241,8 +242,7 @@ bool TModelform::CheckConfigSave(TVynXmlNode ANode) {
   }
   if (ANode.Name() == "Options" && IsCfgNode(ANode)) return true;
   const TCfgType Kind = GetXmlNodeType(ANode);
-  const std::string Title = CfgTypeName(Kind) +
-                            (ANode.HasAttribute("ID") ? " \"" + ANode.AttributeByName("ID") + "\"" : "");
+  const std::string Title = SaveQuestionTitle(ANode);
   const bool AutoSave = Kind == ctCfgCase ? Options.AutoCaseSave : Options.AutoCfgSave;
   if (!AutoSave) {
     const int Answer = MessageDlg("Save " + Title + " changes?" + TransInputsSwitchedOffNote(ANode),
@@ -261,7 +261,21 @@ bool TModelform::CheckConfigSave(TVynXmlNode ANode) {
   return false;
 }
 
-bool TModelform::SaveNodeChangesExecute() { return SaveCfg(); }
+bool TModelform::SaveNodeChangesExecute() {
+  // Transient inputs a case control's OK switched were set by no hand: the save names them first,
+  // as leaving the node does.
+  const TVynXmlNode Node = FFocusedXmlNode;
+  if (const std::string Note = TransInputsSwitchedOffNote(Node);
+      !Note.empty() && MessageDlg("Save " + SaveQuestionTitle(Node) + " changes?" + Note,
+                                  TMsgDlgType::mtConfirmation, mbYesNo, 0) != mrYes)
+    return false;
+  return SaveCfg();
+}
+
+std::string TModelform::SaveQuestionTitle(const TVynXmlNode& Node) {
+  return CfgTypeName(GetXmlNodeType(Node)) +
+         (Node.HasAttribute("ID") ? " \"" + Node.AttributeByName("ID") + "\"" : "");
+}
 
 bool TModelform::CheckAllCompFormsClosed() const {
   for (const auto& P : FModelBox)

@@ -20,6 +20,8 @@
 #include <QToolButton>
 
 #include <map>
+#include <string>
+#include <utility>
 
 #include "numfields/editkeys.h"
 #include "numfields/ui/fieldformwindow.h"
@@ -386,6 +388,8 @@ void TNumGridView::Refresh() {
 }
 
 void TNumGridView::FollowCurrentCell() {
+  // Another cell: the edit of the last one was taken.
+  if (FEdit.Active && (FEdit.Col != FGrid.Col() || FEdit.Row != FGrid.Row())) FEdit.Active = false;
   const QModelIndex want = FModel->index(FModel->ModelRow(FGrid.Row()), FGrid.Col());
   if (!want.isValid() || want == currentIndex()) return;
   FFollowing = true;
@@ -398,9 +402,29 @@ bool TNumGridView::edit(const QModelIndex& Index, EditTrigger Trigger, QEvent* E
     if (Index.column() != FGrid.Col() || FModel->GridRow(Index.row()) != FGrid.Row()) return false;
     if (!FGrid.CanEditShow() && !FGrid.IsChoiceCell(FGrid.Col(), FGrid.Row())) return false;
   }
+  const int col = Index.column(), row = FModel->GridRow(Index.row());
+  // Coming back to a cell whose text was refused goes on with the same edit.
+  const bool sameEdit = FEdit.Active && FEdit.Col == col && FEdit.Row == row;
+  const std::string before = Index.isValid() && row < FGrid.RowCount() ? FGrid.Cells(col, row) : std::string();
   const bool opened = QTableView::edit(Index, Trigger, Event);
-  if (opened) FGrid.SetEditorMode(true);
+  if (opened) {
+    FGrid.SetEditorMode(true);
+    if (!sameEdit) FEdit = {true, col, row, before};
+  }
   return opened;
+}
+
+bool TNumGridView::UndoCellEdit() {
+  const TCellEdit e = std::exchange(FEdit, TCellEdit());
+  if (!e.Active || e.Col != FGrid.Col() || e.Row != FGrid.Row() || e.Row >= FGrid.RowCount() ||
+      FGrid.Cells(e.Col, e.Row) == e.Before)
+    return false;
+  FGrid.SetCells(e.Col, e.Row, e.Before);
+  // The form hears of the text changed back, as of any change of the cell.
+  FGrid.CheckCellTxtChange(e.Col, e.Row);
+  FGrid.EnterGrid();
+  FModel->Refresh();
+  return true;
 }
 
 void TNumGridView::keyPressEvent(QKeyEvent* Event) {
@@ -415,8 +439,13 @@ void TNumGridView::KeyPress(QKeyEvent* Event) {
     if (key == Qt::Key_Escape || key == Qt::Key_E) FGrid.StopPasting();
     return;
   }
-  if (key == Qt::Key_Escape) {  // the dialog's Cancel
-    Event->ignore();
+  if (key == Qt::Key_Escape) {
+    // It ends the edit of the cell where one is in progress (a refused text stands in the cell);
+    // otherwise it is the dialog's Cancel.
+    if (UndoCellEdit())
+      Event->accept();
+    else
+      Event->ignore();
     return;
   }
   K gridKey{};
@@ -457,6 +486,7 @@ void TNumGridView::KeyPress(QKeyEvent* Event) {
   FollowCurrentCell();
   if (!pass || ch == 22 || ch == 3 || ch == 24) return;
   if (ch == 13) {
+    FEdit.Active = false;
     // Enter on a valid cell takes it and goes on to the next cell, as in any table: a person
     // filling in a series types value, Enter, value. The form's OK stays a click (or Enter
     // outside the grid) away; the grid never closes the form.
@@ -471,6 +501,9 @@ void TNumGridView::KeyPress(QKeyEvent* Event) {
 void TNumGridView::closeEditor(QWidget* Editor, QAbstractItemDelegate::EndEditHint Hint) {
   // First: the view may open the next cell's editor while it closes this one.
   FGrid.SetEditorMode(false);
+  // Escape in the editor: the edit ends, and the cell shows what it held before (the editor wrote
+  // into the cell as it went).
+  if (Hint == QAbstractItemDelegate::RevertModelCache) RunGuarded([this] { UndoCellEdit(); });
   QTableView::closeEditor(Editor, Hint);
 }
 
@@ -517,6 +550,7 @@ void TNumGridView::focusOutEvent(QFocusEvent* Event) {
   if (auto* form = qobject_cast<TFieldFormWindow*>(window()); form && now && now == form->CancelButton()) return;
   bool left = true;
   RunGuarded([&] { left = FGrid.ExitGrid(); });
+  if (left) FEdit.Active = false;  // the edit was taken
   if (!left) {
     QPointer<TNumGridView> self(this);
     QTimer::singleShot(0, this, [self] {

@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <array>
+#include <string>
 #include <functional>
 
 #include "numfields/timeseriesgrid.h"
@@ -76,10 +77,21 @@ class TNumGridView : public QTableView {
  private:
   void KeyPress(QKeyEvent* Event);
   void MousePress(QMouseEvent* Event);
+  // Puts the text the cell of the edit in progress held before it back; false when no edit of
+  // the current cell changed it. The edit ends either way.
+  bool UndoCellEdit();
   TNumGrid& FGrid;
   TNumGridModel* FModel;
   TViewHook FHook;
   bool FFollowing = false;
+  // The edit of a cell, from its editor opening until the cell is taken (Enter, leaving the grid
+  // or the cell): Escape brings back the text from before it, also after the grid refused what
+  // was typed (the message closed the editor, and the refused text stands in the cell).
+  struct TCellEdit {
+    bool Active = false;
+    int Col = 0, Row = 0;
+    std::string Before;
+  } FEdit;
 };
 
 // The button bar of a TNumGridNavigator: eleven buttons with their glyphs and hints, placed as the

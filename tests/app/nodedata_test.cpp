@@ -276,13 +276,18 @@ TEST_F(NodeData, LookingChangesNoProjectOfAnEarlierVersion) {
   }
 }
 
+// The reference model of the turbojet as an earlier version wrote it, read into D.
+TVynXmlNode EarlierTurbojet(TXmlDocument& D) {
+  D.LoadFromString(
+      ReadFile(fs::path(VYN_SOURCE_DIR) / "tests/app/data/examples-00af725/turbojet.xml"));
+  return TVynXmlNode(D.Root().NodeByName("ReferenceModel"));
+}
+
 // The TR case of the turbojet as an earlier version wrote it, with its fuel schedule (and the
 // switch that turns it on) moved up into the reference model, which the case inherits.
 std::string TurbojetWithInheritedSchedule(const std::string& Version) {
   TXmlDocument D;
-  D.LoadFromString(
-      ReadFile(fs::path(VYN_SOURCE_DIR) / "tests/app/data/examples-00af725/turbojet.xml"));
-  const TVynXmlNode Ref(D.Root().NodeByName("ReferenceModel"));
+  const TVynXmlNode Ref = EarlierTurbojet(D);
   const TVynXmlNode TR = TModelform::FindXmlTreeNode(Ref, "Case", "ID", "TR");
   for (const char* Field : {"TransGrid", "TransEnable"}) {
     const std::string Path =
@@ -324,6 +329,116 @@ TEST_F(NodeData, AnInheritedScheduleFliesAlikeUnderEveryVersion) {
     ASSERT_TRUE(Thrust.count(Version));
   }
   EXPECT_EQ(Thrust["10.4.0"], Thrust["11.0.0"]);
+}
+
+// The turbojet as an earlier version wrote it, with the design series' case control copied into
+// the transient case TR: the fuel control's schedule of TR (4 rows) is unused there.
+fs::path TurbojetWithCaseControlInTR(const fs::path& Dir) {
+  TXmlDocument D;
+  const TVynXmlNode Ref = EarlierTurbojet(D);
+  const TVynXmlNode TR = TModelform::FindXmlTreeNode(Ref, "Case", "ID", "TR");
+  const TVynXmlNode Series = TModelform::FindXmlTreeNode(Ref, "Case", "ID", "DPseries");
+  const TVynXmlNode Sweep = Series.FindNodebyIDPath("/Components/TVyncomp:TITsweep", Series);
+  if (!Sweep) throw std::logic_error("no case control");
+  TR.Handle().child("Components").append_copy(Sweep.Handle());
+  fs::create_directory_symlink(Examples / "maps", Dir / "maps");
+  const fs::path File = Dir / "turbojet.xml";
+  std::ofstream(File, std::ios::binary) << D.SaveToString(true);
+  return File;
+}
+
+// Opens File on its case TR.
+void OpenOnTR(TModelform& M, const fs::path& File) {
+  ASSERT_TRUE(M.OpenProjectFile(File.string())) << M.LastLoadError;
+  ASSERT_TRUE(M.SelectXmlNode(TModelform::FindXmlTreeNode(M.RefModelNode(), "Case", "ID", "TR")))
+      << M.LastLoadError;
+}
+
+// The value a node stores for a field, by its ID path below the node; "none" when it stores none.
+std::string StoredValue(const TVynXmlNode& Node, const std::string& Path) {
+  const TVynXmlNode F = Node.FindNodebyIDPath(Path, Node);
+  return F ? Trim(F.Handle().child_value("Value")) : "none";
+}
+
+// A case whose schedule a case control leaves unused: its load asks nothing and changes nothing,
+// every time it is opened and saved. The question comes when the case is saved, and OK there is a
+// change stored: opened again, the schedule is gone and nothing is asked.
+TEST_F(NodeData, UnusedSeriesInputIsAskedForWhenTheCaseIsSavedNotAtItsLoad) {
+  TScopedHome Own;
+  const fs::path File = TurbojetWithCaseControlInTR(Own.Dir);
+  // The file as stored, but for the node it was saved on (TR now).
+  const auto Stored = [&File] {
+    static const std::regex Focused("<LastNodeIndexPath>[^<]*</LastNodeIndexPath>");
+    return std::regex_replace(Canonical(ReadFile(File)), Focused, "");
+  };
+  const std::string Original = Stored();
+  TAttended Person;
+  const auto FuelRows = [](TModelform& M) {
+    return dynamic_cast<TCtrlForm&>(*M.FindVyncompform("FuelCtrl")).TransGrid().RowCount() - 1;
+  };
+  for (int Open = 0; Open < 2; ++Open) {
+    SCOPED_TRACE(Open);
+    TModelform M;
+    OpenOnTR(M, File);
+    EXPECT_TRUE(Person.Service.Messages().empty()) << Joined(Questions(Person.Service));
+    EXPECT_FALSE(M.Modified);
+    EXPECT_EQ(FuelRows(M), 4);
+    ASSERT_TRUE(M.SaveProject(false)) << M.LastSaveError;
+    EXPECT_EQ(FirstDifference(Original, Stored(), "stored", "saved"), "");
+  }
+  {
+    TModelform M;
+    OpenOnTR(M, File);
+    ASSERT_TRUE(M.SaveNodeChangesExecute());  // OK to the question (Enter)
+    EXPECT_EQ(Joined(Questions(Person.Service)),
+              Joined({"There are unused series/transient input data (4 rows) present in " +
+                      M.FindVyncompform("FuelCtrl")->IDstr() +
+                      ".\r\nWith the \"Delete unused series/transient input data\"\r\n"
+                      "Environment option active, these must be deleted upon saving the Case.\r\n"
+                      "\r\nOk to Delete; Cancel will abort."}));
+    ASSERT_TRUE(M.SaveProject(false)) << M.LastSaveError;
+  }
+  Person.Service.Clear();
+  TModelform M;
+  OpenOnTR(M, File);
+  EXPECT_TRUE(Person.Service.Messages().empty()) << Joined(Questions(Person.Service));
+  EXPECT_EQ(FuelRows(M), 1);
+}
+
+// OK on the case control of a transient case, untouched, switches the transient inputs as it
+// must (its own on, the others off): "Save node" names those switches first, and No stores
+// nothing. Saved, the case holds those switches and no row of defaults in the flight conditions'
+// table, which the case inherits.
+TEST_F(NodeData, AnUntouchedCaseControlOkStoresOnlyTheSwitchesTheSaveNames) {
+  TScopedHome Own;
+  const fs::path File = TurbojetWithCaseControlInTR(Own.Dir);
+  TAttended Person;
+  TModelform M;
+  OpenOnTR(M, File);
+  const TVynXmlNode TR = M.GetFocusedXmlNode();
+  const std::string Stored = TR.WriteToString(false);
+  ASSERT_TRUE(M.EditComp(*M.FindVyncompform("TITsweep")->Owner()));
+  const std::string Question =
+      "Save Case \"TR\" changes?\r\n\r\nTransient input of TITsweep: switched on\r\n"
+      "Transient input of FuelCtrl, of the flight conditions: switched off";
+  Person.Service.QueueAnswer(mrNo);
+  EXPECT_FALSE(M.SaveNodeChangesExecute());
+  EXPECT_EQ(Joined(Questions(Person.Service)), Joined({Question}));
+  EXPECT_EQ(TR.WriteToString(false), Stored);
+  EXPECT_TRUE(M.Modified);
+
+  Person.Service.Clear();
+  ASSERT_TRUE(M.SaveNodeChangesExecute());  // Yes, then OK to deleting the unused schedule
+  ASSERT_EQ(Questions(Person.Service).size(), 2u);
+  EXPECT_EQ(Questions(Person.Service)[0], Question);
+  const std::string Sweep = "/Components/TVyncomp:TITsweep/CompForm/INumFld:";
+  EXPECT_EQ(StoredValue(TR, Sweep + "TransEnable"), "True");
+  EXPECT_EQ(StoredValue(TR, "/AmbConditions/INumFld:TransEnable"), "False");
+  EXPECT_FALSE(TR.FindNodebyIDPath("/AmbConditions/INumFld:TransGrid", TR));
+  // Saved, a save asks nothing more.
+  Person.Service.Clear();
+  ASSERT_TRUE(M.SaveNodeChangesExecute());
+  EXPECT_TRUE(Person.Service.Messages().empty()) << Joined(Questions(Person.Service));
 }
 
 // A project converted from an old model file, written by an earlier version (the turbojet as it

@@ -358,9 +358,9 @@ TEST(ModelWindowCommands, OkOnAnUntouchedGraphOptionsWindowChangesNothing) {
   EXPECT_TRUE(M.Modified);
 }
 
-// In a transient case OK on a case control switches the other transient tables off, as designed;
-// the question when the case is left names them, so that Yes is an informed answer, until the
-// case is saved.
+// In a transient case OK on a case control switches its own transient table on and the others
+// off, as designed; the question when the case is left names them, so that Yes is an informed
+// answer, until the case is saved.
 TEST(ModelWindowCommands, TheSaveQuestionNamesTheTransientTablesACaseControlSwitchedOff) {
   TSampleWindow S;
   ASSERT_NE(S.W, nullptr) << S.LastMessage();
@@ -389,7 +389,9 @@ TEST(ModelWindowCommands, TheSaveQuestionNamesTheTransientTablesACaseControlSwit
   const std::string Question = "Save Case \"TR\" changes?";
   S.Home.Messages->QueueAnswer(mrCancel);
   S.ClickNode("Case", "SS");
-  EXPECT_EQ(S.LastMessage(), Question + "\r\n\r\nTransient input of FuelCtrl, of the flight conditions: switched off");
+  EXPECT_EQ(S.LastMessage(), Question +
+                                 "\r\n\r\nTransient input of Sweep: switched on"
+                                 "\r\nTransient input of FuelCtrl, of the flight conditions: switched off");
 
   // Saved, they are the case's: a later change asks plainly.
   S.Trigger("SaveNodeChanges");

@@ -167,14 +167,15 @@ TEST_F(TResultTables, AutomaticBreakRows) {
 
 // A series goes into the steady-state table as a curve of its own: an "<auto-break>" parts it
 // from the design point the run computed first (a graph would draw a line from that point to the
-// series' first) and from a series before it. A transient goes on from the rows before it (a
-// transient continued) unless the option asks for a break.
+// series' first) and from a series before it; so does a transient in the transient table,
+// unless it goes on from where the last one stopped.
 TEST_F(TResultTables, EverySeriesIsACurveOfItsOwn) {
   TVynTable& S = D.StStOutputTable;
   TVynTable& T = D.TransOutputTable;
   M.WriteStStTableOutput(false, "dp", cmDesign);
-  const auto Run = [&](TCalcMode Mode, std::vector<std::string> Rows) {
+  const auto Run = [&](TCalcMode Mode, std::vector<std::string> Rows, bool Continues = false) {
     M.FirstSeriesPoint = true;
+    M.RunContinues = Continues;
     M.CalcMode = Mode;
     M.TransTime = 0;
     for (const std::string& Comment : Rows) {
@@ -183,17 +184,21 @@ TEST_F(TResultTables, EverySeriesIsACurveOfItsOwn) {
     }
   };
   Run(cmStStSeries, {"a1", "a2"});
-  Run(cmStStSeries, {"b1", "b2"});
+  Run(cmStStSeries, {"b1", "b2"}, true);  // a series never goes on with the last
   EXPECT_EQ(Comments(S), (std::vector<std::string>{"dp", "<auto-break>", "a1", "a2",
                                                    "<auto-break>", "b1", "b2"}));
   EXPECT_EQ(D.GetNCurves(S), 3);
 
+  // A transient after rows of another run is a curve of its own; one that goes on from where the
+  // last stopped keeps its curve, unless the option asks for a break.
   Run(cmTransient, {"t1", "t2"});
-  Run(cmTransient, {"t3"});
-  EXPECT_EQ(Comments(T), (std::vector<std::string>{"t1", "t2", "t3"}));
+  Run(cmTransient, {"t3"}, true);
+  Run(cmTransient, {"t4"});
+  EXPECT_EQ(Comments(T), (std::vector<std::string>{"t1", "t2", "t3", "<auto-break>", "t4"}));
   M.Options.Output.StartSeriesAddCheckFld = true;
-  Run(cmTransient, {"u1"});
-  EXPECT_EQ(Comments(T), (std::vector<std::string>{"t1", "t2", "t3", "<auto-break>", "u1"}));
+  Run(cmTransient, {"u1"}, true);
+  EXPECT_EQ(Comments(T),
+            (std::vector<std::string>{"t1", "t2", "t3", "<auto-break>", "t4", "<auto-break>", "u1"}));
 }
 
 TEST_F(TResultTables, MissingFieldsAreListedOnce) {

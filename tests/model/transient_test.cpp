@@ -282,6 +282,80 @@ TEST(Transient, SeriesOffersItsFirstPointOrTheStartTheUserChose) {
   EXPECT_EQ(Offered, (std::vector<double>{1, 1, 1, 2}));
 }
 
+// A transient run after rows already in the table is a curve of its own: its rows go after a
+// break, so that a graph draws no line from the last run's end back to its start. The start
+// offered is the schedule's first time after a run through it with a changed schedule, and after
+// a run that failed; only a transient that goes on from where the last one stopped (its end
+// raised) is offered that time and keeps the curve.
+TEST(Transient, ARunAfterRowsInTheTableIsACurveOfItsOwn) {
+  TRunModel m;
+  m.FocusCase("TR");
+  TModelform& M = m.M;
+  M.Options.Tmax = 1e20;
+  M.Options.Output.dtoutput = 0.05;
+  M.Options.AlwaysDefStartTime = false;
+  VyncompformRegistry().RegisterClass<TCtrlForm>("TCtrlForm");
+  VyncompformRegistry().RegisterClass<TEqForm>("TEqForm");
+  // A control's schedule from 0 to 0.2 s; an equation without a root at 0.1 s while Fail is set.
+  TCtrlForm& Ctrl = m.B.Form<TCtrlForm>(m.B.Add("Ctrl", "TCtrlForm", {}, ctNoLink));
+  Ctrl.TransEnable().SetChecked(true);
+  TTimeSeriesGrid& Schedule = Ctrl.TransGrid();
+  Schedule.SetRowCount(3);
+  Schedule.SetDValues(0, 1, 0);
+  Schedule.SetDValues(0, 2, 0.2);
+  bool Fail = false;
+  TEqForm& Eq = m.B.Form<TEqForm>(m.B.Add("Eq", "TEqForm", {}, ctNoLink));
+  Eq.F = [&](const double* x, double* e) {
+    e[0] = Fail && std::abs(M.TransTime - 0.1) < 1e-9 ? 1 + 0.001 * x[0] : x[0] - 1;
+  };
+  M.Options.IterOptions.Njacmax = 4;
+
+  THeadlessFormPresenter Presenter;
+  SetFormPresenter(&Presenter);
+  std::vector<double> Offered;
+  Presenter.OnShow = [&](TFieldForm& F) {
+    if (auto* Query = dynamic_cast<TNumInpDlgForm*>(&F)) Offered.push_back(Query->NumFld1->Value());
+  };
+  const auto Run = [&](bool Stabilize) {
+    M.Transient_or_StStSeriesCalc(cmTransient, true, false, Stabilize, false);
+  };
+  const auto Times = [&](const std::vector<double>& t) {
+    std::vector<std::string> Rows;
+    for (double x : t) Rows.push_back(std::isnan(x) ? "break" : FloatToStr(x));
+    return Rows;
+  };
+  const double Brk = std::nan("");
+
+  Run(true);  // through the schedule: one curve
+  // The schedule's last row changed: the next run goes from its start, after a break.
+  Schedule.SetDValues(0, 2, 0.15);
+  Run(true);
+  EXPECT_EQ(Times(m.RowTimes(true)), Times({0, 0.05, 0.1, 0.15, 0.2, Brk, 0, 0.05, 0.1, 0.15}));
+  EXPECT_EQ(m.RowComments(true).at(5), "<auto-break>");
+
+  // A run that fails at 0.1 s, then one that goes through: from the start again, after a break.
+  Fail = true;
+  Run(true);
+  EXPECT_EQ(M.SimError(), seIter);
+  Fail = false;
+  M.SetSimerror(seNone);
+  Run(true);
+  EXPECT_EQ(Times(m.RowTimes(true)),
+            Times({0, 0.05, 0.1, 0.15, 0.2, Brk, 0, 0.05, 0.1, 0.15, Brk, 0, 0.05, Brk, 0, 0.05,
+                   0.1, 0.15}));
+
+  // A run the end stops within the schedule goes on from where it stopped, on its own curve.
+  M.Options.Tmax = 0.04;
+  Run(true);
+  M.Options.Tmax = 1e20;
+  Run(false);
+  SetFormPresenter(nullptr);
+  const std::vector<double> All = m.RowTimes(true);
+  EXPECT_EQ(Times({All.end() - 5, All.end()}), Times({Brk, 0, 0.05, 0.1, 0.15}));
+  EXPECT_DOUBLE_EQ(M.TransStartTime, 0);
+  EXPECT_EQ(Offered, (std::vector<double>{0, 0, 0, 0, 0, 0.1}));
+}
+
 // The question whether to start stabilised comes while the run's progress box is up: the box
 // steps aside for it (it covered the question in the window) and comes back for the run.
 TEST(Transient, TheProgressBoxStepsAsideForTheStartQuestion) {

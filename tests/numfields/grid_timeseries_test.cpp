@@ -163,6 +163,36 @@ TEST_F(TimeSeriesTest, TimeDialogRefusesAndCancels) {
   EXPECT_EQ(Query.Asked.size(), 5u);
 }
 
+// A paste from the selected cell that reaches past the last row asks the time of each row it
+// adds; Cancel there cancels the paste, and the table is as it was (no value of it written, no row
+// added), as after a value the paste refuses.
+TEST_F(TimeSeriesTest, APasteCancelledAtANewRowsTimeWritesNothing) {
+  auto G = Make({{0, 1}, {10, 2}});
+  const auto Cells = [&] {
+    std::vector<std::string> All;
+    for (int r = 0; r < G->RowCount(); ++r)
+      for (int c = 0; c < G->ColCount(); ++c) All.push_back(G->Cells(c, r));
+    return All;
+  };
+  const std::vector<std::string> Before = Cells();
+  G->FocusCell(1, 2);
+  Msgs->QueueAnswer(mrNo);  // from the selected cell
+  Query.Answers = {{false, 0}};
+  EXPECT_FALSE(G->PasteText("8\r\n9\r\n"));
+  EXPECT_EQ(Query.Asked.size(), 1u);
+  EXPECT_EQ(Cells(), Before);
+  EXPECT_EQ(G->Row(), 2);
+  EXPECT_FALSE(G->DialogCancelled());
+  // Answered, the same paste writes both rows.
+  Msgs->QueueAnswer(mrNo);
+  Query.Answers.push_back({true, 11});
+  EXPECT_TRUE(G->PasteText("8\r\n9\r\n"));
+  ASSERT_EQ(G->RowCount(), 4);
+  EXPECT_EQ(G->DValues(1, 2), 8);
+  EXPECT_EQ(G->DValues(0, 3), 11);
+  EXPECT_EQ(G->DValues(1, 3), 9);
+}
+
 TEST_F(TimeSeriesTest, TimesMustAscend) {
   auto G = Make({{0, 1}, {10, 2}, {20, 3}});
   G->SetCells(0, 2, "25");

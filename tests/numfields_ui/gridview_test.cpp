@@ -537,6 +537,57 @@ TEST(GridView, ARefusedCellShowsItsTextAndCancelThrowsItAway) {
   EXPECT_EQ(g.Cells(1, 1), Before);
 }
 
+// Escape in a cell's editor ends that edit and puts back what the cell held; so it does after the
+// grid refused what was typed (the message closed the editor, the refused text stands). Only
+// Escape with no edit in progress is the form's Cancel.
+TEST(GridView, EscapeEndsTheEditOfACellBeforeItCancelsTheForm) {
+  TScopedHeadlessMessages msgs;
+  TShownSchedule S;
+  TScheduleForm& form = *S.Form;
+  TTimeSeriesGrid& g = *form.Series;
+  form.SetCopyValues();
+  const std::string Before = g.Cells(1, 1);
+  ASSERT_TRUE(S.Show());
+  TNumGridView* view = S.View;
+  const auto Type = [&](const char* Text) {
+    view->setFocus();
+    g.FocusCell(1, 1);
+    view->FollowCurrentCell();
+    QTest::keyClick(view, Text[0]);  // opens the editor
+    QWidget* editor = QApplication::focusWidget();
+    EXPECT_NE(editor, view);
+    QTest::keyClicks(editor, Text + 1);
+    return editor;
+  };
+
+  // A valid value being typed.
+  QWidget* editor = Type("0.066");
+  EXPECT_EQ(g.Cells(1, 1), "0.066");
+  QTest::keyClick(editor, Qt::Key_Escape);
+  QApplication::processEvents();
+  EXPECT_EQ(g.Cells(1, 1), Before);
+  EXPECT_EQ(view->model()->index(0, 1).data().toString().toStdString(), Before);
+
+  // A value the grid refuses.
+  editor = Type("1e999");
+  QTest::keyClick(editor, Qt::Key_Return);
+  ASSERT_EQ(msgs->Messages().size(), 1u);
+  view->setFocus();  // as the message box's focus did: the editor closed
+  QApplication::processEvents();
+  ASSERT_EQ(g.Cells(1, 1), "1e999");
+  QTest::keyClick(view, Qt::Key_Escape);
+  QApplication::processEvents();
+  EXPECT_EQ(g.Cells(1, 1), Before);
+  EXPECT_TRUE(S.Window.isVisible());
+  EXPECT_EQ(form.ModalResult(), mrNone);
+
+  // No edit in progress: the form's Cancel.
+  QTest::keyClick(view, Qt::Key_Escape);
+  QApplication::processEvents();
+  EXPECT_EQ(form.ModalResult(), mrCancel);
+  EXPECT_EQ(msgs->Messages().size(), 1u);
+}
+
 // A row appended with the navigator (its time asked first) takes the keyboard at its first value
 // cell: what is typed next, with Return, lands there, and the form stays open.
 TEST(GridView, AnAppendedRowTakesTheKeyboard) {
