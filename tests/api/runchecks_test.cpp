@@ -1,8 +1,9 @@
 // Runs that cannot give a point, through the library on the example turbojet: a design point
 // series with nothing to drive or no point to calculate, an interface component whose enabled
 // output row names no output of the model, a transient whose spool runs down without fuel until its
-// turbine can expand no more, and a property control naming nothing. Each fails (false, the reason
-// logged as an error) and hands out no value, never the zeros of a point that was not calculated.
+// turbine can expand no more, and a property control or a limiter naming nothing. Each fails
+// (false, the reason logged as an error) and hands out no value, never the zeros of a point that
+// was not calculated.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "apifixture.h"
+#include "components/controls/eqctrllimiter.h"
 #include "components/controls/propertyctrl.h"
 #include "examples/turbojet.h"
 #include "model/modelform.h"
@@ -283,6 +285,49 @@ TEST_F(RunChecks, APropertyControlNamingNothingFailsTheRunNamingIt) {
     GetLastErrorMessage(Buf, sizeof Buf);
     EXPECT_NE(std::string(Buf).find(c.Fault), std::string::npos) << Buf;
     EXPECT_NE(std::string(Buf).find("PropCtrl"), std::string::npos) << Buf;
+    EXPECT_TRUE(AllNaN(ModelOutputs()));
+  }
+}
+
+// The turbojet (opened on its case SS) with a limiter of a maximum out of reach on its fuel
+// control in the reference model, built and saved through the model's own operations.
+TEST_F(RunChecks, ALimiterOfNoOutputFailsTheRunNamingIt) {
+  ASSERT_NE(api::TApiLibrary::Started(), nullptr);
+  const struct {
+    const char* What;
+    std::string LimitParameter;
+    std::string Fault;  // empty: the run converges
+  } Cases[] = {
+      {"an output of the model", "FN", ""},
+      {"no output of the model", "FNN", "Limit parameter FNN is no output of the model"},
+  };
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(c.What);
+    const std::string File = (Folder / "limiter.xml").string();
+    {
+      TExampleProject P = examples::Turbojet();
+      P.Components.push_back({"TLimitSchedEqCtrlForm", "Limiter", 0, 300});
+      P.Texts.push_back({"Limiter", "ExpressionFld", "1e9"});
+      P.Complete = [Turbojet = P.Complete, &c](TModelform& M) {
+        if (Turbojet) Turbojet(M);
+        auto& L = dynamic_cast<TLimitSchedEqCtrlForm&>(*M.FindVyncompform("Limiter"));
+        L.LimitparComboBoxFld().SetText(c.LimitParameter);
+        L.PowerSetCompCBoxFld().SetText("FuelCtrl");
+      };
+      TModelform M;
+      ASSERT_EQ(WriteExampleProject(M, P, File), "");
+    }
+    ASSERT_EQ(LoadModelAnsi(File.c_str(), 0, 0), 1);
+    ASSERT_EQ(ModelLoaded(0, 0), 1);
+    ASSERT_EQ(ConfigureModel(), 1);
+    const vyn_bool Converges = c.Fault.empty() ? 1 : 0;
+    EXPECT_EQ(CalculateDesignPoint(0, 0, 1), Converges);
+    EXPECT_EQ(CalculateSteadyStatePoint(0, 0), Converges);
+    if (Converges) continue;
+    char Buf[4096] = "";
+    GetLastErrorMessage(Buf, sizeof Buf);
+    EXPECT_NE(std::string(Buf).find(c.Fault), std::string::npos) << Buf;
+    EXPECT_NE(std::string(Buf).find("Component: Limiter"), std::string::npos) << Buf;
     EXPECT_TRUE(AllNaN(ModelOutputs()));
   }
 }

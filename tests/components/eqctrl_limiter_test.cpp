@@ -157,15 +157,52 @@ TEST(Limiter, PowerSettingThatIsNotThereStopsTheRun) {
   EXPECT_TRUE(m.Told("Power setting component not found or specified in"));
 }
 
-// A limit parameter that is no output: no design value, no test, and the run goes on.
-TEST(Limiter, UnknownLimitParameterIsNotTested) {
-  TLimModel m;
-  auto& L = m.AddLimiter("Limiter", "NoSuchOutput", "1500");
-  ASSERT_TRUE(m.Design());
-  EXPECT_EQ(L.LimParIndex, -1);
-  m.Fuel->Input1().SetValue(1.5);
-  ASSERT_TRUE(m.SteadyState());
-  EXPECT_NEAR(m.Engine->Wf, 1.5, 1e-12);
+// A limit parameter that reaches no output tests nothing: an active limiter fails the run at its
+// first evaluation naming itself and the name (also when the name stops reaching an output after
+// the design point), and leaves the fuel control as the user set it; an inactive one stays quiet.
+TEST(Limiter, LimitParameterThatIsNoOutputFailsTheRun) {
+  const struct {
+    const char* What;
+    bool Active;
+    const char* AtDesign;
+    const char* OffDesign;  // the name at the steady state
+    const char* Said;       // empty: both runs succeed
+  } Rows[] = {
+      {"unknown", true, "NoSuchOutput", "NoSuchOutput",
+       "Limit parameter NoSuchOutput is no output of the model"},
+      {"blank", true, " ", " ", "Limit parameter not specified in"},
+      {"unknown after the design point", true, "T4", "T5",
+       "Limit parameter T5 is no output of the model"},
+      {"inactive", false, "NoSuchOutput", "NoSuchOutput", ""},
+  };
+  for (const auto& R : Rows) {
+    SCOPED_TRACE(R.What);
+    TLimModel m;
+    auto& L = m.AddLimiter("Limiter", R.AtDesign, "1500");
+    L.ActiveCheckFld().SetChecked(R.Active);
+    const bool FailsAtDesign = *R.Said && std::string(R.AtDesign) == R.OffDesign;
+    for (int Run = 0; Run < 2; ++Run) {  // a failed run changes nothing the next one reads
+      m.B.Msgs->Clear();
+      m.Fuel->Input1().SetValue(1.0);
+      L.LimitparComboBoxFld().SetText(R.AtDesign);
+      EXPECT_EQ(m.M.CalcDesign("Design Point", false, false, true), !FailsAtDesign);
+      L.LimitparComboBoxFld().SetText(R.OffDesign);
+      m.Fuel->Input1().SetValue(1.5);  // T4 1800: past the limit
+      if (!FailsAtDesign) EXPECT_EQ(m.M.CalcSteadyState(false, false), !*R.Said);
+      EXPECT_EQ(m.Fuel->InputStateOpt().ItemIndex(), 0);
+      EXPECT_EQ(m.Fuel->Input1().Value(), 1.5);
+      if (!*R.Said) {
+        EXPECT_NEAR(m.Engine->Wf, 1.5, 1e-12);
+        EXPECT_FALSE(m.Told("Limit parameter"));
+        continue;
+      }
+      bool Named = false;  // the name and the limiter in one message
+      for (const TMessageRecord& Msg : m.B.Msgs->Messages())
+        Named |= Msg.Text.find(R.Said) != std::string::npos &&
+                 Msg.Text.find(" in " + L.IDstr()) != std::string::npos;
+      EXPECT_TRUE(Named) << Run;
+    }
+  }
 }
 
 // The example turbojet (examples/turbojet.xml): a limiter of the combustor exit temperature TT4
