@@ -55,6 +55,24 @@ class RunChecks : public Api {
       if (!std::isnan(x)) return false;
     return !V.empty();
   }
+  // Opens File through the library and runs its design point, a steady state and its case: each
+  // converges where Fault is empty; otherwise each fails, the last error holds Fault and Who, and
+  // no value is handed out.
+  void RunsOrFailsNaming(const std::string& File, const std::string& Fault, const std::string& Who) {
+    ASSERT_EQ(LoadModelAnsi(File.c_str(), 0, 0), 1);
+    ASSERT_EQ(ModelLoaded(0, 0), 1);
+    ASSERT_EQ(ConfigureModel(), 1);
+    const vyn_bool Converges = Fault.empty() ? 1 : 0;
+    EXPECT_EQ(CalculateDesignPoint(0, 0, 1), Converges);
+    EXPECT_EQ(CalculateSteadyStatePoint(0, 0), Converges);
+    EXPECT_EQ(RunModel(0, 0, 0, 0), Converges);
+    if (Converges) return;
+    char Buf[4096] = "";
+    GetLastErrorMessage(Buf, sizeof Buf);
+    EXPECT_NE(std::string(Buf).find(Fault), std::string::npos) << Buf;
+    EXPECT_NE(std::string(Buf).find(Who), std::string::npos) << Buf;
+    EXPECT_TRUE(AllNaN(ModelOutputs()));
+  }
   std::string Original;
 };
 
@@ -273,19 +291,7 @@ TEST_F(RunChecks, APropertyControlNamingNothingFailsTheRunNamingIt) {
       TModelform M;
       ASSERT_EQ(WriteExampleProject(M, P, File), "");
     }
-    ASSERT_EQ(LoadModelAnsi(File.c_str(), 0, 0), 1);
-    ASSERT_EQ(ModelLoaded(0, 0), 1);
-    ASSERT_EQ(ConfigureModel(), 1);
-    const vyn_bool Converges = c.Fault.empty() ? 1 : 0;
-    EXPECT_EQ(CalculateDesignPoint(0, 0, 1), Converges);
-    EXPECT_EQ(CalculateSteadyStatePoint(0, 0), Converges);
-    EXPECT_EQ(RunModel(0, 0, 0, 0), Converges);
-    if (Converges) continue;
-    char Buf[4096] = "";
-    GetLastErrorMessage(Buf, sizeof Buf);
-    EXPECT_NE(std::string(Buf).find(c.Fault), std::string::npos) << Buf;
-    EXPECT_NE(std::string(Buf).find("PropCtrl"), std::string::npos) << Buf;
-    EXPECT_TRUE(AllNaN(ModelOutputs()));
+    RunsOrFailsNaming(File, c.Fault, "PropCtrl");
   }
 }
 
@@ -306,7 +312,7 @@ TEST_F(RunChecks, ALimiterOfNoOutputFailsTheRunNamingIt) {
     const std::string File = (Folder / "limiter.xml").string();
     {
       TExampleProject P = examples::Turbojet();
-      P.Components.push_back({"TLimitSchedEqCtrlForm", "Limiter", 0, 300});
+      P.Components.push_back({"TLimitSchedEqCtrlForm", "Limiter", 0, 300, "", {}});
       P.Texts.push_back({"Limiter", "ExpressionFld", "1e9"});
       P.Complete = [Turbojet = P.Complete, &c](TModelform& M) {
         if (Turbojet) Turbojet(M);
@@ -317,18 +323,7 @@ TEST_F(RunChecks, ALimiterOfNoOutputFailsTheRunNamingIt) {
       TModelform M;
       ASSERT_EQ(WriteExampleProject(M, P, File), "");
     }
-    ASSERT_EQ(LoadModelAnsi(File.c_str(), 0, 0), 1);
-    ASSERT_EQ(ModelLoaded(0, 0), 1);
-    ASSERT_EQ(ConfigureModel(), 1);
-    const vyn_bool Converges = c.Fault.empty() ? 1 : 0;
-    EXPECT_EQ(CalculateDesignPoint(0, 0, 1), Converges);
-    EXPECT_EQ(CalculateSteadyStatePoint(0, 0), Converges);
-    if (Converges) continue;
-    char Buf[4096] = "";
-    GetLastErrorMessage(Buf, sizeof Buf);
-    EXPECT_NE(std::string(Buf).find(c.Fault), std::string::npos) << Buf;
-    EXPECT_NE(std::string(Buf).find("Component: Limiter"), std::string::npos) << Buf;
-    EXPECT_TRUE(AllNaN(ModelOutputs()));
+    RunsOrFailsNaming(File, c.Fault, "Component: Limiter");
   }
 }
 

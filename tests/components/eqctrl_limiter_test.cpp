@@ -188,7 +188,9 @@ TEST(Limiter, LimitParameterThatIsNoOutputFailsTheRun) {
       EXPECT_EQ(m.M.CalcDesign("Design Point", false, false, true), !FailsAtDesign);
       L.LimitparComboBoxFld().SetText(R.OffDesign);
       m.Fuel->Input1().SetValue(1.5);  // T4 1800: past the limit
-      if (!FailsAtDesign) EXPECT_EQ(m.M.CalcSteadyState(false, false), !*R.Said);
+      if (!FailsAtDesign) {
+        EXPECT_EQ(m.M.CalcSteadyState(false, false), !*R.Said);
+      }
       EXPECT_EQ(m.Fuel->InputStateOpt().ItemIndex(), 0);
       EXPECT_EQ(m.Fuel->Input1().Value(), 1.5);
       if (!*R.Said) {
@@ -196,18 +198,15 @@ TEST(Limiter, LimitParameterThatIsNoOutputFailsTheRun) {
         EXPECT_FALSE(m.Told("Limit parameter"));
         continue;
       }
-      bool Named = false;  // the name and the limiter in one message
-      for (const TMessageRecord& Msg : m.B.Msgs->Messages())
-        Named |= Msg.Text.find(R.Said) != std::string::npos &&
-                 Msg.Text.find(" in " + L.IDstr()) != std::string::npos;
-      EXPECT_TRUE(Named) << Run;
+      EXPECT_TRUE(m.Told(R.Said, " in " + L.IDstr())) << Run;  // in one message
     }
   }
 }
 
 // The example turbojet (examples/turbojet.xml): a limiter of the combustor exit temperature TT4
 // frees the fuel flow when a fuel flow asked for exceeds it, holds Tt4 at the limit, and gives the
-// fuel control back as the user left it, also after a point that fails.
+// fuel control back as the user left it, also after a point that fails; TT4 switched off, the
+// point fails naming it.
 TEST(Limiter, TurbojetHoldsTt4) {
   TModelBuilder B;
   modeltest::TTurbojetExample Example;
@@ -243,10 +242,20 @@ TEST(Limiter, TurbojetHoldsTt4) {
   EXPECT_LT(E.Combustor->Out1.Tt, Limit);
 
   E.FuelCtrl->Input1().SetValue(1.1 * Wf);
+  const int Steps = B.M.Options.IterOptions.Fnstepmax;
   B.M.Options.IterOptions.Fnstepmax = 1;  // the recalculation to the limit runs out of steps
   EXPECT_FALSE(B.M.CalcSteadyState(false, false));
   EXPECT_EQ(E.FuelCtrl->InputStateOpt().ItemIndex(), 0);
   EXPECT_EQ(E.FuelCtrl->Input1().Value(), 1.1 * Wf);
+
+  // TT4 switched off after the design point: the limit would test nothing, and the point fails.
+  B.M.Options.IterOptions.Fnstepmax = Steps;
+  dynamic_cast<TCheckFld&>(*E.Combustor->FindNumFld("Ottout")).SetChecked(false);
+  dynamic_cast<TCheckFld&>(*E.Turbine->FindNumFld("Ottin")).SetChecked(false);
+  EXPECT_FALSE(B.M.CalcSteadyState(false, false));
+  EXPECT_NE(B.M.LastErrorMessage.find("Limit parameter TT4 is no output of the model"),
+            std::string::npos)
+      << B.M.LastErrorMessage;
 }
 
 }  // namespace

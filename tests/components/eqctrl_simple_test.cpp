@@ -131,11 +131,7 @@ TEST(EPRControl, MeetsItsRatioAndFailsOnANameThatIsNoOutput) {
       continue;
     }
     EXPECT_FALSE(m.M.CalcDesign("Design Point", false, false, true));
-    bool Named = false;  // the name and the control in one message
-    for (const TMessageRecord& Msg : m.B.Msgs->Messages())
-      Named |= Msg.Text.find(R.Said) != std::string::npos &&
-               Msg.Text.find(" in " + Epr.IDstr()) != std::string::npos;
-    EXPECT_TRUE(Named);
+    EXPECT_TRUE(m.Told(R.Said, " in " + Epr.IDstr()));  // in one message
   }
 }
 
