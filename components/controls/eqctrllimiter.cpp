@@ -156,13 +156,18 @@ bool TLimitSchedEqCtrlForm::CalcListEnd(TCalcMode Mode) {
   if (!M) return true;
   if (Mode == cmDesign) {
     TEqCtrlForm::SetDesignInput();
-    // A limit parameter that is no output has no design value, and nothing is tested.
     LimParIndex = -1;
-    if (double V = 0; M->NamedOutputValue(FLimitparComboBoxFld->Text(), LimParIndex, V)) {
+    if (double V = 0; FindLimitParameter(V)) {
       LimitValuedes = V;
       FLimParDesValLabel->SetCaption(Format("Design value = %8.6g", {LimitValuedes}));
     }
     return true;
+  }
+  // The output set may have changed since the design point (an output switched off): the limit
+  // is checked against the name at every evaluation, not against where it was.
+  if (Active()) {
+    double V = 0;
+    FindLimitParameter(V);
   }
   if (ierror < 1) return true;
   if (Mode == cmGenerateABCD) {
@@ -174,6 +179,19 @@ bool TLimitSchedEqCtrlForm::CalcListEnd(TCalcMode Mode) {
   EquationErrorProcedure(this, E);
   SetModelError(ierror, E);
   return true;
+}
+
+bool TLimitSchedEqCtrlForm::FindLimitParameter(double& Value) {
+  const TModelform* M = OwningModelForm();
+  const std::string& Name = FLimitparComboBoxFld->Text();
+  if (M && !TrimView(Name).empty() && M->NamedOutputValue(Name, LimParIndex, Value)) return true;
+  LimParIndex = -1;
+  if (!Active()) return false;
+  // An active limit that tests nothing would let the engine run past it with success.
+  if (TrimView(Name).empty()) throw Vynexception("Limit parameter not specified in " + IDstr());
+  throw Vynexception("Limit parameter " + Name +
+                     " is no output of the model (a name misspelt, an output switched off or a "
+                     "component renamed) in " + IDstr());
 }
 
 double TLimitSchedEqCtrlForm::GetModelValue() {

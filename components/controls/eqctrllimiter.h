@@ -76,6 +76,9 @@ class TLimitSchedEqCtrlForm : public TEqCtrlForm {
   void PowerSetCompCBoxFldChange() { SetPsetTypeNote(); }
 
  private:
+  // The limit parameter's present output value; LimParIndex where it was found. A name that is no
+  // output of the model: false for an inactive limiter, and an active one raises naming it.
+  bool FindLimitParameter(double& Value);
   // The power-setting control named on the form; null with a warning from cmDesign on.
   TCtrlForm* FindPowerSetting(TCalcMode Mode);
   IInputControlForm* InputPset() const;

@@ -168,21 +168,26 @@ void TEPRCtrlForm::InitializeControlStates() {
     }
 }
 
-bool TEPRCtrlForm::CalcNewStateStart(TCalcMode CalcMode) {
-  FInIndex = FExIndex = -1;
-  return TEqCtrlForm::CalcNewStateStart(CalcMode);
+double TEPRCtrlForm::PressureValue(const TComboBoxFld& Box, int& Slot, bool& Found) const {
+  const TModelform* M = OwningModelForm();
+  const std::string& Name = Box.Text();
+  double V = 0;
+  Found = M && !TrimView(Name).empty() && M->NamedOutputValue(Name, Slot, V);
+  if (Found || !Active()) return V;
+  // A ratio of a name that reaches nothing would be a constant 1: its equation no state can meet.
+  if (TrimView(Name).empty())
+    throw Vynexception(Box.CustomIDstring() + " not specified in " + IDstr());
+  throw Vynexception(Box.CustomIDstring() + " " + Name + " is no output of the model in " +
+                     IDstr());
 }
 
 double TEPRCtrlForm::GetModelValue() {
-  const TModelform* M = OwningModelForm();
-  if (!M) return 1;
-  const int Count = M->OutputDataArrayCount();
-  if (FInIndex < 0 || FInIndex >= Count) FInIndex = M->OutputDataArrayIndex(FPinletComboBox->Text());
-  if (FExIndex < 0 || FExIndex >= Count) FExIndex = M->OutputDataArrayIndex(FPexhaustComboBox->Text());
-  if (FInIndex < 0 || FExIndex < 0) return 1;
-  const double Pin = M->OutputDataValue(FInIndex);
-  if (Pin <= 1e-15) return 1;
-  return M->OutputDataValue(FExIndex) / Pin;
+  if (!OwningModelForm()) return 1;
+  bool InFound = false, ExFound = false;
+  const double Pin = PressureValue(*FPinletComboBox, FInIndex, InFound);
+  const double Pex = PressureValue(*FPexhaustComboBox, FExIndex, ExFound);
+  if (!InFound || !ExFound || Pin <= 1e-15) return 1;
+  return Pex / Pin;
 }
 
 }  // namespace vyn

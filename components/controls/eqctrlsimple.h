@@ -53,17 +53,20 @@ class TEPRCtrlForm : public TEqCtrlForm {
   TComboBoxFld& PexhaustComboBox() const { return *FPexhaustComboBox; }
 
   void InitializeControlStates() override;
-  bool CalcNewStateStart(TCalcMode CalcMode) override;
-  // Exhaust parameter / inlet parameter; 1 without a model, for an inlet value of 1e-15 or less,
-  // or when either is not an output parameter.
+  // Exhaust parameter / inlet parameter; 1 without a model or for an inlet value of 1e-15 or
+  // less. A name that is no output parameter: 1 while inactive, and an active control raises
+  // naming it.
   double GetModelValue() override;
   void FormCreate() override;
 
  private:
+  // The output named in Box (Found: it is one); Slot where it was found.
+  double PressureValue(const TComboBoxFld& Box, int& Slot, bool& Found) const;
+
   TComboBoxFld* FPinletComboBox;
   TComboBoxFld* FPexhaustComboBox;
   TLabel* FFractionLabel;
-  int FInIndex = -1, FExIndex = -1;  // output indices, found once per point
+  int FInIndex = -1, FExIndex = -1;  // where the outputs were found (TModelform::NamedOutputValue)
 };
 
 }  // namespace vyn

@@ -1,8 +1,9 @@
 // Runs that cannot give a point, through the library on the example turbojet: a design point
 // series with nothing to drive or no point to calculate, an interface component whose enabled
 // output row names no output of the model, a transient whose spool runs down without fuel until its
-// turbine can expand no more, and a property control naming nothing. Each fails (false, the reason
-// logged as an error) and hands out no value, never the zeros of a point that was not calculated.
+// turbine can expand no more, and a property control or a limiter naming nothing. Each fails
+// (false, the reason logged as an error) and hands out no value, never the zeros of a point that
+// was not calculated.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "apifixture.h"
+#include "components/controls/eqctrllimiter.h"
 #include "components/controls/propertyctrl.h"
 #include "examples/turbojet.h"
 #include "model/modelform.h"
@@ -52,6 +54,24 @@ class RunChecks : public Api {
     for (double x : V)
       if (!std::isnan(x)) return false;
     return !V.empty();
+  }
+  // Opens File through the library and runs its design point, a steady state and its case: each
+  // converges where Fault is empty; otherwise each fails, the last error holds Fault and Who, and
+  // no value is handed out.
+  void RunsOrFailsNaming(const std::string& File, const std::string& Fault, const std::string& Who) {
+    ASSERT_EQ(LoadModelAnsi(File.c_str(), 0, 0), 1);
+    ASSERT_EQ(ModelLoaded(0, 0), 1);
+    ASSERT_EQ(ConfigureModel(), 1);
+    const vyn_bool Converges = Fault.empty() ? 1 : 0;
+    EXPECT_EQ(CalculateDesignPoint(0, 0, 1), Converges);
+    EXPECT_EQ(CalculateSteadyStatePoint(0, 0), Converges);
+    EXPECT_EQ(RunModel(0, 0, 0, 0), Converges);
+    if (Converges) return;
+    char Buf[4096] = "";
+    GetLastErrorMessage(Buf, sizeof Buf);
+    EXPECT_NE(std::string(Buf).find(Fault), std::string::npos) << Buf;
+    EXPECT_NE(std::string(Buf).find(Who), std::string::npos) << Buf;
+    EXPECT_TRUE(AllNaN(ModelOutputs()));
   }
   std::string Original;
 };
@@ -271,19 +291,39 @@ TEST_F(RunChecks, APropertyControlNamingNothingFailsTheRunNamingIt) {
       TModelform M;
       ASSERT_EQ(WriteExampleProject(M, P, File), "");
     }
-    ASSERT_EQ(LoadModelAnsi(File.c_str(), 0, 0), 1);
-    ASSERT_EQ(ModelLoaded(0, 0), 1);
-    ASSERT_EQ(ConfigureModel(), 1);
-    const vyn_bool Converges = c.Fault.empty() ? 1 : 0;
-    EXPECT_EQ(CalculateDesignPoint(0, 0, 1), Converges);
-    EXPECT_EQ(CalculateSteadyStatePoint(0, 0), Converges);
-    EXPECT_EQ(RunModel(0, 0, 0, 0), Converges);
-    if (Converges) continue;
-    char Buf[4096] = "";
-    GetLastErrorMessage(Buf, sizeof Buf);
-    EXPECT_NE(std::string(Buf).find(c.Fault), std::string::npos) << Buf;
-    EXPECT_NE(std::string(Buf).find("PropCtrl"), std::string::npos) << Buf;
-    EXPECT_TRUE(AllNaN(ModelOutputs()));
+    RunsOrFailsNaming(File, c.Fault, "PropCtrl");
+  }
+}
+
+// The turbojet (opened on its case SS) with a limiter of a maximum out of reach on its fuel
+// control in the reference model, built and saved through the model's own operations.
+TEST_F(RunChecks, ALimiterOfNoOutputFailsTheRunNamingIt) {
+  ASSERT_NE(api::TApiLibrary::Started(), nullptr);
+  const struct {
+    const char* What;
+    std::string LimitParameter;
+    std::string Fault;  // empty: the run converges
+  } Cases[] = {
+      {"an output of the model", "FN", ""},
+      {"no output of the model", "FNN", "Limit parameter FNN is no output of the model"},
+  };
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(c.What);
+    const std::string File = (Folder / "limiter.xml").string();
+    {
+      TExampleProject P = examples::Turbojet();
+      P.Components.push_back({"TLimitSchedEqCtrlForm", "Limiter", 0, 300, "", {}});
+      P.Texts.push_back({"Limiter", "ExpressionFld", "1e9"});
+      P.Complete = [Turbojet = P.Complete, &c](TModelform& M) {
+        if (Turbojet) Turbojet(M);
+        auto& L = dynamic_cast<TLimitSchedEqCtrlForm&>(*M.FindVyncompform("Limiter"));
+        L.LimitparComboBoxFld().SetText(c.LimitParameter);
+        L.PowerSetCompCBoxFld().SetText("FuelCtrl");
+      };
+      TModelform M;
+      ASSERT_EQ(WriteExampleProject(M, P, File), "");
+    }
+    RunsOrFailsNaming(File, c.Fault, "Component: Limiter");
   }
 }
 

@@ -157,20 +157,56 @@ TEST(Limiter, PowerSettingThatIsNotThereStopsTheRun) {
   EXPECT_TRUE(m.Told("Power setting component not found or specified in"));
 }
 
-// A limit parameter that is no output: no design value, no test, and the run goes on.
-TEST(Limiter, UnknownLimitParameterIsNotTested) {
-  TLimModel m;
-  auto& L = m.AddLimiter("Limiter", "NoSuchOutput", "1500");
-  ASSERT_TRUE(m.Design());
-  EXPECT_EQ(L.LimParIndex, -1);
-  m.Fuel->Input1().SetValue(1.5);
-  ASSERT_TRUE(m.SteadyState());
-  EXPECT_NEAR(m.Engine->Wf, 1.5, 1e-12);
+// A limit parameter that reaches no output tests nothing: an active limiter fails the run at its
+// first evaluation naming itself and the name (also when the name stops reaching an output after
+// the design point), and leaves the fuel control as the user set it; an inactive one stays quiet.
+TEST(Limiter, LimitParameterThatIsNoOutputFailsTheRun) {
+  const struct {
+    const char* What;
+    bool Active;
+    const char* AtDesign;
+    const char* OffDesign;  // the name at the steady state
+    const char* Said;       // empty: both runs succeed
+  } Rows[] = {
+      {"unknown", true, "NoSuchOutput", "NoSuchOutput",
+       "Limit parameter NoSuchOutput is no output of the model"},
+      {"blank", true, " ", " ", "Limit parameter not specified in"},
+      {"unknown after the design point", true, "T4", "T5",
+       "Limit parameter T5 is no output of the model"},
+      {"inactive", false, "NoSuchOutput", "NoSuchOutput", ""},
+  };
+  for (const auto& R : Rows) {
+    SCOPED_TRACE(R.What);
+    TLimModel m;
+    auto& L = m.AddLimiter("Limiter", R.AtDesign, "1500");
+    L.ActiveCheckFld().SetChecked(R.Active);
+    const bool FailsAtDesign = *R.Said && std::string(R.AtDesign) == R.OffDesign;
+    for (int Run = 0; Run < 2; ++Run) {  // a failed run changes nothing the next one reads
+      m.B.Msgs->Clear();
+      m.Fuel->Input1().SetValue(1.0);
+      L.LimitparComboBoxFld().SetText(R.AtDesign);
+      EXPECT_EQ(m.M.CalcDesign("Design Point", false, false, true), !FailsAtDesign);
+      L.LimitparComboBoxFld().SetText(R.OffDesign);
+      m.Fuel->Input1().SetValue(1.5);  // T4 1800: past the limit
+      if (!FailsAtDesign) {
+        EXPECT_EQ(m.M.CalcSteadyState(false, false), !*R.Said);
+      }
+      EXPECT_EQ(m.Fuel->InputStateOpt().ItemIndex(), 0);
+      EXPECT_EQ(m.Fuel->Input1().Value(), 1.5);
+      if (!*R.Said) {
+        EXPECT_NEAR(m.Engine->Wf, 1.5, 1e-12);
+        EXPECT_FALSE(m.Told("Limit parameter"));
+        continue;
+      }
+      EXPECT_TRUE(m.Told(R.Said, " in " + L.IDstr())) << Run;  // in one message
+    }
+  }
 }
 
 // The example turbojet (examples/turbojet.xml): a limiter of the combustor exit temperature TT4
 // frees the fuel flow when a fuel flow asked for exceeds it, holds Tt4 at the limit, and gives the
-// fuel control back as the user left it, also after a point that fails.
+// fuel control back as the user left it, also after a point that fails; TT4 switched off, the
+// point fails naming it.
 TEST(Limiter, TurbojetHoldsTt4) {
   TModelBuilder B;
   modeltest::TTurbojetExample Example;
@@ -206,10 +242,20 @@ TEST(Limiter, TurbojetHoldsTt4) {
   EXPECT_LT(E.Combustor->Out1.Tt, Limit);
 
   E.FuelCtrl->Input1().SetValue(1.1 * Wf);
+  const int Steps = B.M.Options.IterOptions.Fnstepmax;
   B.M.Options.IterOptions.Fnstepmax = 1;  // the recalculation to the limit runs out of steps
   EXPECT_FALSE(B.M.CalcSteadyState(false, false));
   EXPECT_EQ(E.FuelCtrl->InputStateOpt().ItemIndex(), 0);
   EXPECT_EQ(E.FuelCtrl->Input1().Value(), 1.1 * Wf);
+
+  // TT4 switched off after the design point: the limit would test nothing, and the point fails.
+  B.M.Options.IterOptions.Fnstepmax = Steps;
+  dynamic_cast<TCheckFld&>(*E.Combustor->FindNumFld("Ottout")).SetChecked(false);
+  dynamic_cast<TCheckFld&>(*E.Turbine->FindNumFld("Ottin")).SetChecked(false);
+  EXPECT_FALSE(B.M.CalcSteadyState(false, false));
+  EXPECT_NE(B.M.LastErrorMessage.find("Limit parameter TT4 is no output of the model"),
+            std::string::npos)
+      << B.M.LastErrorMessage;
 }
 
 }  // namespace

@@ -100,6 +100,41 @@ TEST(SpeedAndThrustControls, ModelValuesAndTheirFailures) {
   EXPECT_NEAR(E, TToyEngineForm::Kf * std::sqrt(0.5) - 5000, 1e-9);
 }
 
+// EPR = T4 / WfEng = 300 / Wf + 1000 on the toy engine: 1600 is met at a fuel flow of 0.5. A
+// name that is no output would make the ratio a constant 1 no state can move: the active control
+// fails the run at its first evaluation, naming itself, the field and the name.
+TEST(EPRControl, MeetsItsRatioAndFailsOnANameThatIsNoOutput) {
+  const struct {
+    const char* Exhaust;
+    const char* Inlet;
+    const char* Said;  // empty: it converges
+  } Rows[] = {
+      {"T4", "WfEng", ""},
+      {"T4", "NoSuchOutput", "Inlet pressure (denominator) NoSuchOutput is no output of the model"},
+      {"T5", "WfEng", "Exhaust pressure (numerator) T5 is no output of the model"},
+      {"T4", "", "Inlet pressure (denominator) not specified"},
+  };
+  for (const auto& R : Rows) {
+    SCOPED_TRACE(std::string(R.Exhaust) + " / " + R.Inlet);
+    TEqCtrlModel m;
+    TTestInputCtrl& Fuel = m.AddFuelControlAndEngine(1.0);
+    Fuel.InputStateOpt().SetItemIndex(1);
+    auto& Epr = m.Add<TEPRCtrlForm>("Epr", "TEPRCtrlForm");
+    Epr.PexhaustComboBox().SetText(R.Exhaust);
+    Epr.PinletComboBox().SetText(R.Inlet);
+    Epr.Input1().SetValue(1600);
+    if (!*R.Said) {
+      ASSERT_TRUE(m.Design());
+      EXPECT_EQ(Epr.Input1valdes, 1300);
+      ASSERT_TRUE(m.SteadyState());
+      EXPECT_NEAR(m.Engine->Wf, 0.5, 1e-7);
+      continue;
+    }
+    EXPECT_FALSE(m.M.CalcDesign("Design Point", false, false, true));
+    EXPECT_TRUE(m.Told(R.Said, " in " + Epr.IDstr()));  // in one message
+  }
+}
+
 // The same round trip on the example turbojet (examples/turbojet.xml): a thrust or rotor speed
 // control set to what a fuel flow of 90 % of design gave, the fuel control's input a free state.
 TEST(SpeedAndThrustControls, TurbojetRoundTrip) {

@@ -238,9 +238,11 @@ struct TEqCtrlModel {
     const int i = M.OutputDataArrayIndex(Name);
     return i < 0 ? std::nan("") : M.OutputDataValue(i);
   }
-  bool Told(const std::string& Part) {
+  // A message told holds Part, and AlsoPart with it.
+  bool Told(const std::string& Part, const std::string& AlsoPart = "") {
     for (const TMessageRecord& R : B.Msgs->Messages())
-      if (R.Text.find(Part) != std::string::npos) return true;
+      if (R.Text.find(Part) != std::string::npos && R.Text.find(AlsoPart) != std::string::npos)
+        return true;
     return false;
   }
 };
