@@ -71,8 +71,8 @@ int TModelform::CheckOrSetDeteriorationState(bool DoSet, bool ToValue) {
   return CheckOrSetSwitches(Switches, DoSet, ToValue);
 }
 
-std::vector<std::pair<std::string, TCheckFld*>> TModelform::TransInputSwitches() const {
-  std::vector<std::pair<std::string, TCheckFld*>> R;
+TTransInputSwitches TModelform::TransInputSwitches() const {
+  TTransInputSwitches R;
   if (FlightConditionsForm) R.emplace_back("the flight conditions", FlightConditionsForm->TransEnable);
   for (const auto& P : FModelBox)
     if (auto* C = dynamic_cast<TCtrlForm*>(P->Compform()); C && !P->Deleted)
@@ -87,32 +87,16 @@ int TModelform::CheckOrSetTransInputState(bool DoSet, bool ToValue) {
 }
 
 void TModelform::SwitchTransInputsOff() {
-  if (FTransInputsSwitchedOff.Node != LastLoadedXmlNode) FTransInputsSwitchedOff = {LastLoadedXmlNode, {}};
-  for (const auto& [Name, Switch] : TransInputSwitches())
-    if (Switch->Checked()) FTransInputsSwitchedOff.Names.insert(Name);
+  FTransInputsSwitchedOff.NoteOn(LastLoadedXmlNode, TransInputSwitches());
   CheckOrSetTransInputState(true, false);
 }
 
 std::string TModelform::TransInputsSwitchedOffNote(const TVynXmlNode& Node) const {
-  if (!Node || FTransInputsSwitchedOff.Node != Node) return {};
-  // Those switched on again since are no news; the flight conditions are named last.
-  std::vector<std::string> Off;
-  bool FlightConditions = false;
-  for (const auto& [Name, Switch] : TransInputSwitches()) {
-    if (!FTransInputsSwitchedOff.Names.count(Name) || Switch->Checked()) continue;
-    if (FlightConditionsForm && Switch == FlightConditionsForm->TransEnable)
-      FlightConditions = true;
-    else
-      Off.push_back(Name);
-  }
-  if (FlightConditions) Off.push_back("the flight conditions");
-  if (Off.empty()) return {};
-  std::string Note = "\r\n\r\nTransient input";
-  for (std::size_t i = 0; i < Off.size(); ++i) Note += (i ? ", of " : " of ") + Off[i];
-  return Note + ": switched off";
+  return FTransInputsSwitchedOff.Note(Node, TransInputSwitches(),
+                                      FlightConditionsForm ? FlightConditionsForm->TransEnable : nullptr);
 }
 
-void TModelform::ForgetTransInputsSwitchedOff() { FTransInputsSwitchedOff = {}; }
+void TModelform::ForgetTransInputsSwitchedOff() { FTransInputsSwitchedOff.Forget(); }
 
 std::string TModelform::OPointCommentString(const std::string& CustomString) const {
   const std::string& Base = CustomString.empty() ? OPointComment : CustomString;
