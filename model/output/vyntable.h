@@ -213,6 +213,8 @@ class TVynTable : public TDataSet {
   bool Exec(const char* Sql, std::string& Error);
   bool LoadStructure(std::string& Error);
   bool LoadRows(std::string& Error);
+  // Whether no record of the table lies outside FRows (read through the order index).
+  bool RowsHoldEveryRecord() const;
   void LoadCurrent();
   void ClearBuffer();
   void SetPosition(int Position);
