@@ -491,8 +491,6 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   // Brings the root data up to date before the file is written; false when the focused node's
   // changes could not be settled (the save question was cancelled).
   bool SaveProjectDataToXML();
-  // Saves the loaded model into the focused node, or under a new name as a new case beside it.
-  bool SaveCfgAs1Click();
   void SetModelFormCaption(const std::string& FileName);
   // The clock of "WriteDateTime", in UTC as the "Z" it is written with says (tests fix it).
   std::function<TDateTime()> ProjectClock = [] { return NowUTC(); };
