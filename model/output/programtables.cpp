@@ -6,19 +6,10 @@ namespace vyn {
 
 namespace {
 
-const char* KindName(TVynFieldKind Kind) {
-  switch (Kind) {
-    case TVynFieldKind::fkString: return "text";
-    case TVynFieldKind::fkBoolean: return "Boolean";
-    case TVynFieldKind::fkFloat: break;
-  }
-  return "float";
-}
-
 // Opens the table file, creating it with Fields (and the Initial records of its first field) when
-// missing. A file that lacks one of the fields (or holds it of another kind) is refused, closed and
-// left as it is: read, it would list none of its records, and written, the program's values would
-// go into fields of the user's that mean something else.
+// missing. A file that lacks one of the fields (or holds it of another kind) is refused and left as
+// it is: read, it would list none of its records, and written, the program's values would go into
+// fields of the user's that mean something else.
 bool OpenOrCreate(TVynTable& Table, const std::string& TableName, const std::string& FileName,
                   const std::vector<TVynFieldDef>& Fields,
                   const std::vector<std::string>& Initial, std::string& Error) {
@@ -30,14 +21,7 @@ bool OpenOrCreate(TVynTable& Table, const std::string& TableName, const std::str
     // Another program may have created it meanwhile: then it is opened as it is.
     if (!Table.CreateTable(Fields, Error) && !Table.FileExists()) return false;
   }
-  if (!Table.Open(Error)) return false;
-  for (const TVynFieldDef& F : Fields) {
-    const int i = Table.FindField(F.Name);
-    if (i >= 0 && Table.Field(i).Kind == F.Kind) continue;
-    Error = "Table file " + FileName + " has no " + KindName(F.Kind) + " field \"" + F.Name + "\"";
-    Table.Close();
-    return false;
-  }
+  if (!Table.Open(Error, Fields)) return false;
   if (Missing && Table.IsEmpty()) {
     const int First = Table.FindField(Fields.front().Name);
     for (const std::string& S : Initial) {

@@ -223,6 +223,15 @@ std::string CheckFieldList(const std::vector<TVynFieldDef>& Fields) {
 
 const TVynValue NullValue{};
 
+const char* KindName(TVynFieldKind Kind) {
+  switch (Kind) {
+    case TVynFieldKind::fkString: return "text";
+    case TVynFieldKind::fkBoolean: return "Boolean";
+    case TVynFieldKind::fkFloat: break;
+  }
+  return "float";
+}
+
 }  // namespace
 
 std::string QuoteIdentifier(std::string_view Name) {
@@ -315,7 +324,9 @@ bool TVynTable::Open() {
   return Remember(Open(Error), Error);
 }
 
-bool TVynTable::Open(std::string& Error) {
+bool TVynTable::Open(std::string& Error) { return Open(Error, {}); }
+
+bool TVynTable::Open(std::string& Error, const std::vector<TVynFieldDef>& Required) {
   if (Active()) return true;
   if (!FileExists()) {
     Error = FFileName.empty() ? "The table has no file name" : "Cannot find table file " + FFileName;
@@ -327,6 +338,13 @@ bool TVynTable::Open(std::string& Error) {
   FDb = OpenConnection(FFileName, false, Error);
   if (!FDb) return false;
   if (!LoadStructure(Error)) {
+    Close();
+    return false;
+  }
+  for (const TVynFieldDef& F : Required) {
+    const int i = FindField(F.Name);
+    if (i >= 0 && FFields[static_cast<std::size_t>(i)].Kind == F.Kind) continue;
+    Error = "Table file " + FFileName + " has no " + KindName(F.Kind) + " field \"" + F.Name + "\"";
     Close();
     return false;
   }

@@ -1,6 +1,7 @@
 // Result tables: definition from the output arrays, rows of points and transients, calculated
 // columns in tables, curve counts, legend and carpet marks, copies and appends, the text report.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cmath>
 #include <filesystem>
@@ -694,6 +695,12 @@ TEST(ProgramTables, ATableLackingTheProgramsFieldIsRefusedAndKept) {
         ASSERT_TRUE(Made.Post(Error)) << Error;
       }
     }
+    // As another tool leaves a file: with a rollback journal, which an open of ours turns into a
+    // write-ahead log.
+    sqlite3* Db = nullptr;
+    ASSERT_EQ(sqlite3_open(C.File.c_str(), &Db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(Db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(Db);
     const std::string Before = FileBytes(C.File);
     TVynTable T;
     Error.clear();
