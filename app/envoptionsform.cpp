@@ -325,8 +325,8 @@ void TEnvOptionsForm::OpenSecurityTables() {
     Errors += "\r\n" + Error;
   }
   if (!FTablesOpen) {
-    MessageDlg(Format("Cannot open security marking setting tables from %s", {UserAppPath}) + Errors,
-               TMsgDlgType::mtError, mbOK, 0);
+    FTablesError = Format("Cannot open security marking setting tables from %s", {UserAppPath}) + Errors;
+    MessageDlg(FTablesError, TMsgDlgType::mtError, mbOK, 0);
     return;
   }
   if (Created) {
@@ -343,8 +343,19 @@ void TEnvOptionsForm::ReadSecurityTables() {
 }
 
 bool TEnvOptionsForm::WriteSecurityTables() {
-  if (!FTablesOpen) return false;
   TMemoFld* Memos[3] = {ClassificationsMemo, CaveatsMemo, CodewordsMemo};
+  if (!FTablesOpen) {
+    // Phrases typed where no table could be read go nowhere: the person is told, not left to
+    // find them gone.
+    for (TMemoFld* M : Memos)
+      for (const std::string& L : M->Lines())
+        if (!Trim(L).empty()) {
+          MessageDlg("The security markings typed are not stored:\r\n" + FTablesError, TMsgDlgType::mtError,
+                     mbOK, 0);
+          return false;
+        }
+    return false;
+  }
   bool Ok = true;
   for (int i = 0; i < 3; ++i) {
     TVynTable& T = *FTables[i];

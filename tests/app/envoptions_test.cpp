@@ -175,12 +175,15 @@ TEST_F(EnvOptions, APhraseTableOfOtherFieldsIsNamedAndNeverWritten) {
   const std::string Before = apptest::ReadFile(File);
   TEnvOptionsForm F(Reg, Machine);
   EXPECT_FALSE(F.TablesAvailable());
-  EXPECT_TRUE(apptest::Said(*Home.Messages, "Cannot open security marking setting tables from " + UserAppPath +
-                                                "\r\nTable file " + File + " has no text field \"Phrase\""));
+  const std::string Refused = "Cannot open security marking setting tables from " + UserAppPath +
+                              "\r\nTable file " + File + " has no text field \"Phrase\"";
+  EXPECT_TRUE(apptest::Said(*Home.Messages, Refused));
   Home.Presenter.OnShow = [&F](TFieldForm&) { F.CaveatsMemo->SetText("NOFORN"); };
   Home.Presenter.QueueAnswer(mrOk);
   EXPECT_EQ(F.ShowModal(), mrOk);
   EXPECT_TRUE(apptest::ReadFile(File) == Before);
+  // The phrase typed is not taken without a word.
+  EXPECT_TRUE(apptest::Said(*Home.Messages, "The security markings typed are not stored:\r\n" + Refused));
 }
 
 }  // namespace
