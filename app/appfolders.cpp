@@ -155,6 +155,10 @@ bool CopySamplesTo(const std::string& Name, std::string& Error) {
   }
 }
 
+std::string SampleCopyFailure(const std::string& Name, const std::string& Error) {
+  return "Could not make your copy of the sample projects in " + UserSampleFolder(Name) + ":\r\n" + Error;
+}
+
 std::vector<std::string> StartupFiles(std::vector<std::string> Params) {
   if (!Params.empty()) return Params;
   std::error_code Ec;
@@ -163,9 +167,7 @@ std::vector<std::string> StartupFiles(std::vector<std::string> Params) {
     if (!OriginalSamplesPresent()) return Params;  // a program without samples opens none
     std::string Error;
     if (CopySamplesTo(Name, Error)) continue;
-    MessageDlg("Could not make your copy of the sample projects in " + UserSampleFolder(Name) + ":\r\n" + Error +
-                   "\r\n\r\nNo sample project is opened.",
-               TMsgDlgType::mtError, mbOK, 0);
+    MessageDlg(SampleCopyFailure(Name, Error) + "\r\n\r\nNo sample project is opened.", TMsgDlgType::mtError, mbOK, 0);
     return Params;
   }
   const std::string Folder = UserSampleFolder(SampleProjectsFolder);

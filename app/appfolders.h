@@ -62,6 +62,9 @@ bool OriginalSamplesPresent();
 // that fails half-way leaves no folder that would pass for the user's. False, with the reason in
 // Error, when that failed.
 bool CopySamplesTo(const std::string& Name, std::string& Error);
+// What the user is told of a copy that failed: "Could not make your copy of the sample projects
+// in <folder>:" and the reason CopySamplesTo gave, on a line of its own.
+std::string SampleCopyFailure(const std::string& Name, const std::string& Error);
 
 // The sample project the program opens when it is started without a file.
 inline constexpr const char* StartSampleProject = "turbojet.xml";

@@ -314,16 +314,19 @@ void TEnvOptionsForm::SetProjectFileDlgProperties(TFileDialogProperties& Dialog)
 
 void TEnvOptionsForm::OpenSecurityTables() {
   bool Created = false;
-  std::string Error;
+  std::string Errors;
   FTablesOpen = true;
   for (int i = 0; i < 3; ++i) {
     FTables[i] = std::make_unique<TVynTable>();
     if (!std::filesystem::exists(SecurityPhraseFileName(PhraseLists[i]))) Created = true;
-    if (!OpenSecurityPhraseTable(*FTables[i], PhraseLists[i], Error)) FTablesOpen = false;
+    std::string Error;
+    if (OpenSecurityPhraseTable(*FTables[i], PhraseLists[i], Error)) continue;
+    FTablesOpen = false;
+    Errors += "\r\n" + Error;
   }
   if (!FTablesOpen) {
-    MessageDlg(Format("Cannot open security marking setting tables from %s", {UserAppPath}), TMsgDlgType::mtError,
-               mbOK, 0);
+    FTablesError = Format("Cannot open security marking setting tables from %s", {UserAppPath}) + Errors;
+    MessageDlg(FTablesError, TMsgDlgType::mtError, mbOK, 0);
     return;
   }
   if (Created) {
@@ -340,8 +343,19 @@ void TEnvOptionsForm::ReadSecurityTables() {
 }
 
 bool TEnvOptionsForm::WriteSecurityTables() {
-  if (!FTablesOpen) return false;
   TMemoFld* Memos[3] = {ClassificationsMemo, CaveatsMemo, CodewordsMemo};
+  if (!FTablesOpen) {
+    // Phrases typed where no table could be read go nowhere: the person is told, not left to
+    // find them gone.
+    for (TMemoFld* M : Memos)
+      for (const std::string& L : M->Lines())
+        if (!Trim(L).empty()) {
+          MessageDlg("The security markings typed are not stored:\r\n" + FTablesError, TMsgDlgType::mtError,
+                     mbOK, 0);
+          return false;
+        }
+    return false;
+  }
   bool Ok = true;
   for (int i = 0; i < 3; ++i) {
     TVynTable& T = *FTables[i];
@@ -350,13 +364,17 @@ bool TEnvOptionsForm::WriteSecurityTables() {
       if (!Trim(L).empty()) Phrases.push_back(std::string(Utf8Prefix(Trim(L), PhraseLength)));
     if (Phrases == SecurityPhrases(T)) continue;
     std::string Error;
-    if (!T.EmptyTable(Error)) Ok = false;
-    for (const std::string& P : Phrases) {
+    bool Written = T.EmptyTable(Error);
+    const int Field = T.FindField(PhraseField);
+    for (std::size_t p = 0; Written && p < Phrases.size(); ++p) {
       T.Append();
-      T.SetString(0, P);
-      if (!T.Post(Error)) Ok = false;
+      T.SetString(Field, Phrases[p]);
+      Written = T.Post(Error);
     }
-    if (!Ok) MessageDlg("Cannot write security marking table " + T.FileName() + ": " + Error, TMsgDlgType::mtError, mbOK, 0);
+    if (Written) continue;
+    T.Cancel();
+    Ok = false;
+    MessageDlg("Cannot write security marking table " + T.FileName() + ": " + Error, TMsgDlgType::mtError, mbOK, 0);
   }
   return Ok;
 }

@@ -156,6 +156,7 @@ class TEnvOptionsForm : public TFieldForm {
   std::vector<TBoolSetting> FBoolSettings;
   std::unique_ptr<TVynTable> FTables[3];
   bool FTablesOpen = false;
+  std::string FTablesError;  // why the tables are not open
   TEnvironmentOptions FEnvironment;
 };
 

@@ -430,25 +430,31 @@ void TMainFrm::RevertSampleProjectsActionExecute() {
                  TMsgDlgType::mtConfirmation, mbOKCancel, 0) != mrOk)
     return;
   // The user's copy goes to the trash, never straight away: what was changed can still be had.
-  bool Ok = true;
+  std::string Failure;
   for (const char* Name : {SampleMapsFolder, SampleProjectsFolder}) {
     const fs::path Target = fs::path(UserSampleFolder(Name)).parent_path();
     std::error_code Ec;
     if (fs::exists(Target, Ec)) {
+      bool Moved;
       if (OnMoveToTrash) {
-        Ok = OnMoveToTrash(Target.string());
+        Moved = OnMoveToTrash(Target.string());
       } else {
         fs::rename(Target, fs::path(Target.string() + "." + FormatDateTime("yyyymmdd_hhnnss", Now())), Ec);
-        Ok = !Ec;
+        Moved = !Ec;
+      }
+      if (!Moved) {
+        Failure = "Could not move your copy " + Target.string() + (OnMoveToTrash ? " to the trash" : " aside") +
+                  (Ec ? ":\r\n" + Ec.message() : "");
+        break;
       }
     }
-    std::string Ignored;
-    if (!Ok || !CopySamplesTo(Name, Ignored)) {
-      Ok = false;
+    std::string Error;
+    if (!CopySamplesTo(Name, Error)) {
+      Failure = SampleCopyFailure(Name, Error);
       break;
     }
   }
-  if (!Ok) ShowError("Error reverting sample maps and projects");
+  if (!Failure.empty()) ShowError("Error reverting sample maps and projects\r\n\r\n" + Failure);
 }
 
 // ---- reading projects -----------------------------------------------------------------------------

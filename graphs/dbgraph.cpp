@@ -205,11 +205,11 @@ void TDBGraph::ReadAxisSettings(TDataSet& Row, const std::string& P, TAxistype O
     (X ? FXMtic : FYMtic) = R.Float(F("MTic"));
     (X ? FXminpmajtics : FYminpmajtics) = R.Int(F("MinpMajtics"));
     (X ? FXExp10 : FYExp10) = R.Int(F("Exp10"));
+    (X ? FXDec : FYDec) = R.Int(F("Dec"));
     Autoscaled = false;
   }
   (X ? FXLMAjtic : FYLMAjtic) = R.Float(F("LMAjtic%"));
   (X ? FXFieldw : FYFieldw) = R.Int(F("Fieldw"));
-  (X ? FXDec : FYDec) = R.Int(F("Dec"));
   (X ? FXlabel : FYlabel) = R.Str(F("label"));
   (X ? FXGridopt : FYGridopt) = TGridOption(R.Ordinal(F("gridopt"), goPolarMajMin, "grid option"));
   (X ? FXRepos : FYRepos) = R.Bool(F("RePos"));

@@ -444,8 +444,8 @@ class TDBGraph {
 
   // Reads one axis's settings from the settings row: the fields Prefix + "min", "max", "MTic",
   // ... go to the X or Y axis (Onto). KeepAutoscaledRange: an axis scaled from the data keeps its
-  // range, ticks and exponent (the graph's own axes); otherwise the field Prefix + "autoscale" is
-  // read too and the range always (another axis of the data shown on this one).
+  // range, ticks, exponent and decimals (the graph's own axes); otherwise the field Prefix +
+  // "autoscale" is read too and the range always (another axis of the data shown on this one).
   void ReadAxisSettings(TDataSet& Row, const std::string& Prefix, TAxistype Onto, bool KeepAutoscaledRange);
 
   TDataSet* PointsDataSet() const { return FPointsLink.DataSet(); }

@@ -21,7 +21,6 @@
 #include <string_view>
 #include <typeinfo>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "kernel/compbase/vyncomp.h"
@@ -29,10 +28,13 @@
 #include "kernel/compbase/stretchhandle.h"
 #include "kernel/thermo/vyntypes.h"
 #include "kernel/xml/vynxmlnode.h"
+#include "model/abcdmodel.h"
 #include "model/modelintf.h"
 #include "model/modeltypes.h"
 #include "model/shaftbleed.h"
+#include "model/simprogrbox.h"
 #include "model/transfunc.h"
+#include "model/transinputnote.h"
 #include "model/output/datalists.h"
 #include "model/output/outputtypes.h"
 #include "numfields/loadrefusals.h"
@@ -125,21 +127,6 @@ struct TIteroptionsCore {
   double HalvedTimestepmaintaintime = 0.1;  // s
   bool cfShowProgrBox = true;       // show the simulation progress box during runs
 };
-
-// ==== operating point report and linear state-space model ======================================
-// How a run asks for the linear state-space model  dx/dt = A x + B u,  y = C x + D u  of its
-// steady-state points (GenerateABCD), and with which perturbations. The states x are the shaft
-// speeds relative to design, the inputs u the ambient total pressure and temperature relative to
-// design and the power setting (Input1 of a control component) relative to its design value; the
-// outputs y are the output data arrays (at most 50 entries).
-struct TABCDOptions {
-  bool Generate = false;            // linearise every steady-state point and series point
-  bool CentralDifferences = false;  // + and - perturbations (else against the unperturbed point)
-  double fdxdot = 0.01;             // imposed rotor acceleration: fraction of design speed per s
-  double fdu = 0.01;                // input step: fraction of the nominal input
-  std::string PowerSettingComp;     // name of the control component giving the power setting
-};
-// ==== end of the linear state-space model options ================================================
 
 // Settings of the option forms that preparation, reset, evaluation and solver read. The option
 // forms keep them in step with their fields.
@@ -241,61 +228,12 @@ struct TModelCoreOptions {
   // ==== end of the report and linear model options ===========================================
 };
 
-// The model's simulation progress box: the base box's bar is the series (or time) progress, and two
-// more bars show how much of the point's iteration budget is left (steps above, Jacobians below).
-// The two bar calls answer whether the user cancelled.
-class TVynsimProgrbox : public TProgressBox {
- public:
-  std::string Label1 = "Transient Time";
-  bool Label1Visible = true;
-  std::string Label3;
-  bool Label3Visible = false;
-  TProgressBarState ProgressBar_Steps, ProgressBar_JacInv;
-  double DoublePosition_Steps = 0, DoublePosition_JacInv = 0;
-
-  bool SetProgress_or_Exit_Steps(double Pct);
-  bool SetProgress_or_Exit_JacInv(double Pct);
-  // The same, adding Pct to the exact position.
-  bool AddProgress_or_Exit_Steps(double Pct);
-  bool AddProgress_or_Exit_JacInv(double Pct);
-  // The base's show, then the exact positions start at the bars' positions.
-  void FormShow() override;
-  // The "Conv." button: shows or hides the convergence monitor (the window installs it).
-  std::function<void()> OnConvMonitorBtnClick;
-};
-
 // A project or one of its nodes that cannot be read: malformed content, or a form that cannot
 // read its data. The message names what is wrong and where.
 class EProjectError : public Vynexception {
  public:
   using Vynexception::Vynexception;
 };
-
-// ==== linear state-space model ===================================================================
-// The matrices of the last linear model (GenerateABCD). Each is stored transposed, the first index
-// on the column side of the mathematical matrix: A_ABCD(j, i) is A(i, j) = d(dx_i/dt)/dx_j. The
-// accessors A(i, j) .. D(i, j) read them in the mathematical orientation. Indices count from 1;
-// entries beyond the dimensions are 0.
-struct TABCDModel {
-  int N_ABCDstates = 0, N_ABCDinputs = 0, N_ABCDoutputs = 0;
-  Dmatrix A_ABCD, B_ABCD, C_ABCD, D_ABCD;
-  Dmatrix Ainv_ABCD;      // inverse of A, measured with imposed accelerations
-  Dmatrix minAinvB_ABCD;  // -A^-1 B: steady-state response of the states to the inputs, measured
-  Dmatrix CAinv_ABCD;     // C A^-1: response of the outputs to imposed accelerations, measured
-  Dmatrix dydu_ABCD;      // steady-state response of the outputs to the inputs, measured
-  Dmatrix Cdxdu_ABCD;     // C (-A^-1 B)
-  // What the variables are, for the report: the shafts of the states, the power-setting
-  // control, the output names and units, and how the model was perturbed.
-  std::vector<std::string> ShaftIDs, OutputNames, OutputUnits;
-  std::string PowerSettingComp, PointComment;
-  bool CentralDifferences = false;
-  double fdxdot = 0, fdu = 0;
-  double A(int i, int j) const { return A_ABCD(j, i); }
-  double B(int i, int j) const { return B_ABCD(j, i); }
-  double C(int i, int j) const { return C_ABCD(j, i); }
-  double D(int i, int j) const { return D_ABCD(j, i); }
-};
-// ==== end of the linear state-space model ========================================================
 
 // The last values of the calculated output columns, numbered from 1.
 struct TCalcColValues {
@@ -557,8 +495,6 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   // Brings the root data up to date before the file is written; false when the focused node's
   // changes could not be settled (the save question was cancelled).
   bool SaveProjectDataToXML();
-  // Saves the loaded model into the focused node, or under a new name as a new case beside it.
-  bool SaveCfgAs1Click();
   void SetModelFormCaption(const std::string& FileName);
   // The clock of "WriteDateTime", in UTC as the "Z" it is written with says (tests fix it).
   std::function<TDateTime()> ProjectClock = [] { return NowUTC(); };
@@ -1419,12 +1355,8 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   // ==== end of the graph settings' block =========================================================
 
  private:
-  // The transient input switches with the names the save's question gives them.
-  std::vector<std::pair<std::string, TCheckFld*>> TransInputSwitches() const;
-  struct TSwitchedOff {
-    TVynXmlNode Node;  // the node loaded when they were switched
-    std::unordered_set<std::string> Names, OnNames;  // switched off, switched on
-  } FTransInputsSwitchedOff;
+  TTransInputSwitches TransInputSwitches() const;
+  TTransInputsSwitchedOff FTransInputsSwitchedOff;
   bool InCalcList(const TVyncomp* C) const;
   void AppendSimple(TVyncomp* C);
   void AppendToCalcList(TVyncomp* C);

@@ -71,8 +71,8 @@ int TModelform::CheckOrSetDeteriorationState(bool DoSet, bool ToValue) {
   return CheckOrSetSwitches(Switches, DoSet, ToValue);
 }
 
-std::vector<std::pair<std::string, TCheckFld*>> TModelform::TransInputSwitches() const {
-  std::vector<std::pair<std::string, TCheckFld*>> R;
+TTransInputSwitches TModelform::TransInputSwitches() const {
+  TTransInputSwitches R;
   if (FlightConditionsForm) R.emplace_back("the flight conditions", FlightConditionsForm->TransEnable);
   for (const auto& P : FModelBox)
     if (auto* C = dynamic_cast<TCtrlForm*>(P->Compform()); C && !P->Deleted)
@@ -87,43 +87,15 @@ int TModelform::CheckOrSetTransInputState(bool DoSet, bool ToValue) {
 }
 
 void TModelform::SwitchTransInputsOff(const TCheckFld* Driving) {
-  TSwitchedOff& Noted = FTransInputsSwitchedOff;
-  if (Noted.Node != LastLoadedXmlNode) Noted = {LastLoadedXmlNode, {}, {}};
-  for (const auto& [Name, Switch] : TransInputSwitches()) {
-    const bool On = Switch == Driving;
-    if (Switch->Checked() != On) (On ? Noted.OnNames : Noted.Names).insert(Name);
-    Switch->SetChecked(On);
-  }
+  FTransInputsSwitchedOff.Switch(LastLoadedXmlNode, TransInputSwitches(), Driving);
 }
 
 std::string TModelform::TransInputsSwitchedOffNote(const TVynXmlNode& Node) const {
-  const TSwitchedOff& Noted = FTransInputsSwitchedOff;
-  if (!Node || Noted.Node != Node) return {};
-  // Those switched back since are no news; the flight conditions are named last.
-  std::vector<std::string> Off, On;
-  bool FlightConditions = false;
-  for (const auto& [Name, Switch] : TransInputSwitches()) {
-    if (Noted.OnNames.count(Name) && Switch->Checked()) On.push_back(Name);
-    if (!Noted.Names.count(Name) || Switch->Checked()) continue;
-    if (FlightConditionsForm && Switch == FlightConditionsForm->TransEnable)
-      FlightConditions = true;
-    else
-      Off.push_back(Name);
-  }
-  if (FlightConditions) Off.push_back("the flight conditions");
-  std::string Note;
-  const auto Line = [&Note](const std::vector<std::string>& Names, const char* How) {
-    if (Names.empty()) return;
-    Note += Note.empty() ? "\r\n\r\nTransient input" : "\r\nTransient input";
-    for (std::size_t i = 0; i < Names.size(); ++i) Note += (i ? ", of " : " of ") + Names[i];
-    Note += How;
-  };
-  Line(On, ": switched on");
-  Line(Off, ": switched off");
-  return Note;
+  return FTransInputsSwitchedOff.Note(Node, TransInputSwitches(),
+                                      FlightConditionsForm ? FlightConditionsForm->TransEnable : nullptr);
 }
 
-void TModelform::ForgetTransInputsSwitchedOff() { FTransInputsSwitchedOff = {}; }
+void TModelform::ForgetTransInputsSwitchedOff() { FTransInputsSwitchedOff.Forget(); }
 
 std::string TModelform::OPointCommentString(const std::string& CustomString) const {
   const std::string& Base = CustomString.empty() ? OPointComment : CustomString;

@@ -909,9 +909,10 @@ bool TJzRegistry::LoadAppKeyFromFile(const std::string& AFile, const std::string
   bool ok = false;
   try {
     std::string text;
-    if (LoadText(AFile, text) == TLoad::Loaded) {
-      TRegFile in;
-      in.Parse(text);
+    TRegFile in;
+    if (LoadText(AFile, text) == TLoad::Loaded) in.Parse(text);
+    // A file without a key of settings (missing, empty, another kind of file) replaces nothing.
+    if (!in.Sections.empty()) {
       const std::string key = AppKeyPath();
       ok = ChangeRoot(FRootKey, [&](TRegFile& file) {
         auto& secs = file.Sections;

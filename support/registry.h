@@ -149,8 +149,9 @@ class TJzRegistry {
   bool MoveAppName(const std::string& Appname, const std::string& OldAppName, bool DeleteAfter);
 
   // Saves the application key with its sub-keys to AFile (the settings file format, sections
-  // named relative to the key) and loads it back, replacing the key. On failure FailMsg (when not
-  // empty) is shown as a warning.
+  // named relative to the key) and loads it back, replacing the key; a file that holds no key
+  // (no section) is refused and the key kept. On failure FailMsg (when not empty) is shown as a
+  // warning.
   bool SaveAppKeyToFile(const std::string& AFile, const std::string& FailMsg) const;
   bool LoadAppKeyFromFile(const std::string& AFile, const std::string& FailMsg);
 

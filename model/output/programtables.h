@@ -2,7 +2,8 @@
 // templates ("GRAPHTEMPLATES.DB") and the security-marking phrase lists ("CLASSIFICATION.DB",
 // "CAVEAT.DB", "CODEWORD.DB"). Each is a TVynTable file, created with its fields (and, for the
 // classifications, the standard phrases) the first time it is opened. Inside the files the tables
-// are called "GraphTemplates" and "Phrases".
+// are called "GraphTemplates" and "Phrases". A file that lacks a field of the program's (or holds
+// it of another kind) is refused, with a message naming the file and the field, and left as it is.
 #pragma once
 
 #include <string>
@@ -21,6 +22,7 @@ bool OpenGraphTemplates(TVynTable& Table, std::string& Error);
 
 enum TSecurityPhraseList { splClassification, splCaveat, splCodeword };
 // One text field "Phrase" of 30 characters.
+inline constexpr const char* PhraseField = "Phrase";
 std::string SecurityPhraseFileName(TSecurityPhraseList List);
 bool OpenSecurityPhraseTable(TVynTable& Table, TSecurityPhraseList List, std::string& Error);
 // Every phrase of an open phrase table, in table order.

@@ -223,6 +223,15 @@ std::string CheckFieldList(const std::vector<TVynFieldDef>& Fields) {
 
 const TVynValue NullValue{};
 
+const char* KindName(TVynFieldKind Kind) {
+  switch (Kind) {
+    case TVynFieldKind::fkString: return "text";
+    case TVynFieldKind::fkBoolean: return "Boolean";
+    case TVynFieldKind::fkFloat: break;
+  }
+  return "float";
+}
+
 }  // namespace
 
 std::string QuoteIdentifier(std::string_view Name) {
@@ -315,7 +324,9 @@ bool TVynTable::Open() {
   return Remember(Open(Error), Error);
 }
 
-bool TVynTable::Open(std::string& Error) {
+bool TVynTable::Open(std::string& Error) { return Open(Error, {}); }
+
+bool TVynTable::Open(std::string& Error, const std::vector<TVynFieldDef>& Required) {
   if (Active()) return true;
   if (!FileExists()) {
     Error = FFileName.empty() ? "The table has no file name" : "Cannot find table file " + FFileName;
@@ -327,6 +338,13 @@ bool TVynTable::Open(std::string& Error) {
   FDb = OpenConnection(FFileName, false, Error);
   if (!FDb) return false;
   if (!LoadStructure(Error)) {
+    Close();
+    return false;
+  }
+  for (const TVynFieldDef& F : Required) {
+    const int i = FindField(F.Name);
+    if (i >= 0 && FFields[static_cast<std::size_t>(i)].Kind == F.Kind) continue;
+    Error = "Table file " + FFileName + " has no " + KindName(F.Kind) + " field \"" + F.Name + "\"";
     Close();
     return false;
   }
@@ -495,23 +513,60 @@ bool TVynTable::LoadStructure(std::string& Error) {
 }
 
 bool TVynTable::LoadRows(std::string& Error) {
-  FRows.clear();
-  // The records themselves, sorted here: an order index that lacks a record (a damaged file) would
-  // hide it.
-  TStatement S(FDb, "SELECT " + QuoteIdentifier(IdColumn) + " FROM " + QuoteIdentifier(FTableName) +
-                        " NOT INDEXED ORDER BY " + QuoteIdentifier(OrderColumn) + ", " +
-                        QuoteIdentifier(IdColumn));
-  if (!S) {
+  const std::string Id = QuoteIdentifier(IdColumn);
+  const std::string Rest = " ORDER BY " + QuoteIdentifier(OrderColumn) + ", " + Id;
+  const auto Read = [&](const std::string& From) {
+    FRows.clear();
+    TStatement S(FDb, "SELECT " + Id + " FROM " + QuoteIdentifier(FTableName) + From + Rest);
+    int Rc = SQLITE_ERROR;
+    while (S && (Rc = sqlite3_step(S.get())) == SQLITE_ROW) FRows.push_back(sqlite3_column_int64(S.get(), 0));
+    if (Rc == SQLITE_DONE) return true;
     Error = "Cannot read " + FFileName + ": " + DbError(FDb);
     return false;
+  };
+  // The order index holds the records in their order: a long table opens without reading them.
+  if (!Read("")) return false;
+  if (RowsHoldEveryRecord()) return true;
+  // An index that lacks records (a damaged file) would hide them: the records themselves, sorted
+  // here.
+  return Read(" NOT INDEXED");
+}
+
+bool TVynTable::RowsHoldEveryRecord() const {
+  std::vector<TVynBookmark> Sorted;
+  const std::vector<TVynBookmark>* Ids = &FRows;
+  // Records appended at the end have ids in their order; inserted ones do not.
+  if (!std::is_sorted(FRows.begin(), FRows.end())) {
+    Sorted = FRows;
+    std::sort(Sorted.begin(), Sorted.end());
+    Ids = &Sorted;
   }
-  int Rc;
-  while ((Rc = sqlite3_step(S.get())) == SQLITE_ROW) FRows.push_back(sqlite3_column_int64(S.get(), 0));
-  if (Rc != SQLITE_DONE) {
-    Error = "Cannot read " + FFileName + ": " + DbError(FDb);
-    return false;
+  // An id listed twice comes from a damaged index too.
+  if (std::adjacent_find(Ids->begin(), Ids->end()) != Ids->end()) return false;
+  // Every range of ids between those listed is looked up in the table's own b-tree: a table whose
+  // records were only appended takes two look-ups. So many ranges that their look-ups would cost
+  // more than reading the records themselves count as a record missed.
+  TStatement Probe(FDb, "SELECT 1 FROM " + QuoteIdentifier(FTableName) + " NOT INDEXED WHERE " +
+                            QuoteIdentifier(IdColumn) + " BETWEEN ?1 AND ?2 LIMIT 1");
+  if (!Probe) return false;
+  constexpr int MaxLookUps = 256;
+  int LookUps = 0;
+  const auto NoneIn = [&](TVynBookmark From, TVynBookmark To) {
+    if (++LookUps > MaxLookUps) return false;
+    sqlite3_reset(Probe.get());
+    sqlite3_bind_int64(Probe.get(), 1, From);
+    sqlite3_bind_int64(Probe.get(), 2, To);
+    return sqlite3_step(Probe.get()) == SQLITE_DONE;
+  };
+  constexpr TVynBookmark Lowest = std::numeric_limits<TVynBookmark>::min(),
+                         Highest = std::numeric_limits<TVynBookmark>::max();
+  if (Ids->empty()) return NoneIn(Lowest, Highest);
+  if (Ids->front() > Lowest && !NoneIn(Lowest, Ids->front() - 1)) return false;
+  for (std::size_t i = 1; i < Ids->size(); ++i) {
+    const TVynBookmark A = (*Ids)[i - 1], B = (*Ids)[i];
+    if (B > A + 1 && !NoneIn(A + 1, B - 1)) return false;
   }
-  return true;
+  return Ids->back() == Highest || NoneIn(Ids->back() + 1, Highest);
 }
 
 std::string TVynTable::FieldName(int Index) const {

@@ -104,6 +104,10 @@ class TVynTable : public TDataSet {
   bool CreateTable(const std::vector<TVynFieldDef>& Fields, std::string& Error);
   // Opens the file; false with the reason when it is missing, unreadable or not one of ours.
   bool Open(std::string& Error);
+  // The same for a table that must hold the Required fields (names without regard to case, each
+  // of its kind): a file that lacks one is refused, naming the file and the field, before anything
+  // of it is changed.
+  bool Open(std::string& Error, const std::vector<TVynFieldDef>& Required);
   bool Open();
   void Close();
   bool Active() const { return FDb != nullptr; }
@@ -213,6 +217,8 @@ class TVynTable : public TDataSet {
   bool Exec(const char* Sql, std::string& Error);
   bool LoadStructure(std::string& Error);
   bool LoadRows(std::string& Error);
+  // Whether no record of the table lies outside FRows (read through the order index).
+  bool RowsHoldEveryRecord() const;
   void LoadCurrent();
   void ClearBuffer();
   void SetPosition(int Position);

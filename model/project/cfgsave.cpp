@@ -50,8 +50,10 @@ bool TModelform::SaveCfg() {
                TMsgDlgType::mtError, mbOK, 0);
     return false;
   }
-  AddLogLine("Changed");
   LoadedValues->WriteChangesToLoadedNode(Node);
+  // Logged once the node holds the changes: a write that fails leaves no line behind.
+  AddLogLine("Changed");
+  WriteCfgCaseLogToXml(Node, LogMemoText());
   DeleteNodesMatchingInAncestorCfgs(Node);
   Modified = false;
   ForgetTransInputsSwitchedOff();

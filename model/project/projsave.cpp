@@ -231,42 +231,4 @@ bool TModelform::WriteProjectFile(const std::string& FileName) {
   return true;
 }
 
-bool TModelform::SaveCfgAs1Click() {
-  if (!BeforeWriteCaseorCfgToXmlNodeCheck()) return false;
-  TVynXmlNode Node = FFocusedXmlNode;
-  const TCfgType Kind = GetXmlNodeType(Node);
-  if (!IsModelNodeKind(Kind)) return false;
-  if (!LastLoadedXmlNode) return false;  // no node's model is loaded: nothing to store
-  std::string Name = Node.AttributeByName("ID");
-  if (!InputQuery("Save Configuration as", "Enter name", Name)) return false;
-  if (Name == Node.AttributeByName("ID") &&
-      MessageDlg("Are you sure you want to replace configuration " + Name +
-                     " with the active one ?",
-                 TMsgDlgType::mtConfirmation, mbOKCancel, 0) == mrOk) {
-    WriteModelDataToXmlNode(Node);
-    DeleteNodesMatchingInAncestorCfgs(Node);
-    Modified = false;
-    return true;
-  }
-  // The reference model has no parent to hold a case beside it.
-  TVynXmlNode Parent(Node.Parent());
-  if (!Parent || !IsModelNodeKind(GetXmlNodeType(Parent))) return false;
-  Name = Trim(Name);
-  if (Name.empty()) {
-    MessageDlg("Invalid Node ID", TMsgDlgType::mtError, mbOK, 0);
-    return false;
-  }
-  std::replace(Name.begin(), Name.end(), ' ', '_');
-  TVynXmlNode NewNode = Parent.NodeNew_withIDattr("Case", GetUniqueSubNodeID(Parent, "Case", Name));
-  NewNode.SetAttribute("Mode", Node.AttributeValueDef("Mode", CaseSelectStrings[ctpNone]));
-  FFocusedXmlNode = NewNode;
-  WriteModelDataToXmlNode(NewNode);
-  DeleteNodesMatchingInAncestorCfgs(NewNode);
-  Modified = false;
-  ProjectModified = true;
-  RegenerateXmlTree();
-  ReloadModelFromNode(NewNode, 0, true, 0, "");
-  return true;
-}
-
 }  // namespace vyn

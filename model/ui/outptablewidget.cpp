@@ -320,7 +320,28 @@ TOutpTableFrameWidget::TOutpTableFrameWidget(TOutpTableFrame& Frame, QWidget* Pa
   Status->setSizeGripEnabled(false);
   Layout->addWidget(Status);
 
-  TVynTable& T = Frame.Table();
+  AddNavigator();
+  AddTableActions();
+  AddPopupMenu();
+
+  connect(FModel, &QAbstractItemModel::modelReset, this, [this] { RefreshStatus(); });
+  FModel->CalcColumnRows = [this] { return FFrame.TheOutputDataModule->CalcColumnRows(FFrame.Table()); };
+  // In a model's table a double click makes a calculated column at once; the grid then shows it.
+  RegisterColCalcDlgWidgets();
+  if (Frame.TheOutputDataModule->OwningModelForm)
+    OnAddCalcColumn = [this](int Field) {
+      if (FFrame.AddCalcColumn(Field)) FModel->Reload();
+    };
+  UpdateActions();
+  FFrame.UpdateStatusBar(false);
+  RefreshStatus();
+}
+
+TOutpTableFrameWidget::~TOutpTableFrameWidget() = default;
+
+// The navigator's buttons, and the browse menu: the navigator's commands by name.
+void TOutpTableFrameWidget::AddNavigator() {
+  TVynTable& T = FFrame.Table();
   auto Move = [this, &T](auto How) {
     return [this, &T, How] {
       if (!T.Active()) return;
@@ -347,6 +368,10 @@ TOutpTableFrameWidget::TOutpTableFrameWidget(TOutpTableFrame& Frame, QWidget* Pa
   FBrowse->addSeparator();
   FBrowse->addAction(Add("Deletecurrentrecord1", "&Delete current record", "", [this] { DeleteRows(false); }));
   FBrowse->addAction(Add("Deleteselectedrecords1", "Delete &selected records", "", [this] { DeleteRows(); }));
+}
+
+// Clear, then the frame's actions, on the toolbar.
+void TOutpTableFrameWidget::AddTableActions() {
   FToolBar->addAction(Add("ClearButton", "Clear", "Clear table", [this] {
     TModelform* M = FFrame.TheOutputDataModule->OwningModelForm;
     FFrame.ClearTable(true, M && M->Options.Output.TableClearSaveAsConfirmCheckFld);
@@ -406,7 +431,9 @@ TOutpTableFrameWidget::TOutpTableFrameWidget(TOutpTableFrame& Frame, QWidget* Pa
       {"otHelpAction", "Help", "", [] { FormPresenter().ShowHelp(TOutpTableFrame::HelpContext); }},
   };
   for (const auto& A : Actions) FToolBar->addAction(Add(A.Name, A.Caption, A.Hint, A.Run));
+}
 
+void TOutpTableFrameWidget::AddPopupMenu() {
   FPopup = new QMenu(this);
   FPopup->addAction(Add("AddCalcColumn1", "&Add Calc Column", "", [this] { GridDoubleClicked(); }));
   FPopup->addAction(Add("Expressions", "&Edit Calc Expressions", "", [this] { FFrame.EditCalcExpressions(); }));
@@ -440,21 +467,7 @@ TOutpTableFrameWidget::TOutpTableFrameWidget(TOutpTableFrame& Frame, QWidget* Pa
     TVynTable& T = FFrame.Table();
     if (I.isValid() && T.Active() && T.RecNo() != I.row()) T.MoveTo(I.row());
   });
-
-  connect(FModel, &QAbstractItemModel::modelReset, this, [this] { RefreshStatus(); });
-  FModel->CalcColumnRows = [this] { return FFrame.TheOutputDataModule->CalcColumnRows(FFrame.Table()); };
-  // In a model's table a double click makes a calculated column at once; the grid then shows it.
-  RegisterColCalcDlgWidgets();
-  if (Frame.TheOutputDataModule->OwningModelForm)
-    OnAddCalcColumn = [this](int Field) {
-      if (FFrame.AddCalcColumn(Field)) FModel->Reload();
-    };
-  UpdateActions();
-  FFrame.UpdateStatusBar(false);
-  RefreshStatus();
 }
-
-TOutpTableFrameWidget::~TOutpTableFrameWidget() = default;
 
 QAction* TOutpTableFrameWidget::Add(const QString& Name, const QString& Caption, const QString& Hint,
                                     std::function<void()> Run) {

@@ -130,6 +130,10 @@ class TOutpTableFrameWidget : public QWidget {
 
  private:
   QAction* Add(const QString& Name, const QString& Caption, const QString& Hint, std::function<void()> Run);
+  // Parts of the constructor, in this order.
+  void AddNavigator();
+  void AddTableActions();
+  void AddPopupMenu();
   void GridDoubleClicked();
   void DeleteColumn();
   // The selected rows (none selected: the current one), or only the current row.

@@ -5,6 +5,8 @@
 #include "app/envoptionsform.h"
 #include "model/modelform.h"
 #include "model/options/envoptions.h"
+#include "model/output/outputpaths.h"
+#include "model/output/programtables.h"
 #include "support/registry.h"
 #include "tests/app/appfixture.h"
 
@@ -151,6 +153,37 @@ TEST_F(EnvOptions, ModelsTakeTheProgramWideOptions) {
   EXPECT_TRUE(M.Options.ODInputInDPCases);
   EXPECT_FALSE(M.Options.DeleteUnusedTransientInputs);
   EXPECT_TRUE(M.Options.UseCaseMgmnT);
+}
+
+// A phrase table whose phrase field has another name is refused at the start, the message naming
+// the file and the field, and what the dialog's OK then stores never reaches it.
+TEST_F(EnvOptions, APhraseTableOfOtherFieldsIsNamedAndNeverWritten) {
+  const std::string File = SecurityPhraseFileName(splCaveat);
+  std::string Error;
+  ASSERT_TRUE(EnsureFolder(UserAppFolder(), Error)) << Error;
+  {
+    TVynTable Made("Phrases");
+    Made.SetFileName(File);
+    ASSERT_TRUE(Made.CreateTable({{"Text", TVynFieldKind::fkString, 30}}, Error)) << Error;
+    ASSERT_TRUE(Made.Open(Error)) << Error;
+    for (const char* Text : {"MINE", "OURS"}) {
+      Made.Append();
+      Made.SetString(0, Text);
+      ASSERT_TRUE(Made.Post(Error)) << Error;
+    }
+  }
+  const std::string Before = apptest::ReadFile(File);
+  TEnvOptionsForm F(Reg, Machine);
+  EXPECT_FALSE(F.TablesAvailable());
+  const std::string Refused = "Cannot open security marking setting tables from " + UserAppPath +
+                              "\r\nTable file " + File + " has no text field \"Phrase\"";
+  EXPECT_TRUE(apptest::Said(*Home.Messages, Refused));
+  Home.Presenter.OnShow = [&F](TFieldForm&) { F.CaveatsMemo->SetText("NOFORN"); };
+  Home.Presenter.QueueAnswer(mrOk);
+  EXPECT_EQ(F.ShowModal(), mrOk);
+  EXPECT_TRUE(apptest::ReadFile(File) == Before);
+  // The phrase typed is not taken without a word.
+  EXPECT_TRUE(apptest::Said(*Home.Messages, "The security markings typed are not stored:\r\n" + Refused));
 }
 
 }  // namespace

@@ -464,6 +464,24 @@ TEST_F(MainFrm, RevertSampleProjectsMakesTheUsersCopyAnew) {
   EXPECT_FALSE(fs::exists(Projects + "mine.xml"));
   EXPECT_EQ(apptest::ReadFile(MyVynDocProjectsPath + "Sample Projects.trashed/mine.xml"), "mine");
   EXPECT_FALSE(Said(*Home.Messages, "Error reverting"));
+
+  // A copy that cannot be made (the folder said to be in the trash is there still), or a folder
+  // that cannot be moved, is named with the reason, as the start-up names it.
+  const std::string Maps = MyVynDocProjectsPath + "Sample Maps";
+  const struct {
+    bool Moves;
+    std::string Said;
+  } Failures[] = {
+      {true, "Could not make your copy of the sample projects in " + Maps + "/:\r\n" + Maps + " exists already"},
+      {false, "Could not move your copy " + Maps + " to the trash"},
+  };
+  for (const auto& F : Failures) {
+    M.OnMoveToTrash = [&](const std::string&) { return F.Moves; };
+    Home.Messages->QueueAnswer(mrOk);
+    M.RevertSampleProjectsActionExecute();
+    EXPECT_TRUE(Said(*Home.Messages, "Error reverting sample maps and projects\r\n\r\n" + F.Said)) << F.Said;
+    EXPECT_EQ(apptest::ReadFile(UserSampleFolder(SampleMapsFolder) + "fan.map"), "fan");
+  }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // A combustor and its manual fuel control read from project XML (the children "Combustor" and
 // "FuelCtrl" of the document element), then used: one design point and one off-design evaluation
-// of a burner fed with air, and their reports. Whatever the fields hold, the evaluations end with
-// a result or a failure, never with a number that is not one.
+// of a burner fed with air, and their reports. Whatever the fields hold, each form saved gives
+// back what was read, and the evaluations end with a result or a failure, never with a number that
+// is not one.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include "kernel/thermo/gasprops.h"
 #include "model/modelform.h"
 #include "support/messages.h"
+#include "tests/fuzz/fuzzcommon.h"
 #include "tests/fuzz/fuzzmodel.h"
 #include "tests/fuzz/fuzzsupport.h"
 
@@ -24,6 +26,25 @@ using namespace vyn;
 using fuzz::TTestSource;
 using test::AddPanel;
 using test::JoinAtStation;
+
+// Air at 700 K and 15 bar into the burner, whose fuel control sets the fuel flow.
+struct TBurner {
+  TCombustor* C;
+  TFuelCtrlForm* F;
+};
+TBurner PlaceBurner(TModelform& M) {
+  fuzz::QuietModel(M);
+  TVyncomp& Src = AddPanel(M, "Source", "TTestSource", {ltOut1}, ctModelComp, 0);
+  auto& S = dynamic_cast<TTestSource&>(*Src.Compform());
+  S.W = 20;
+  S.Tt = 700;
+  S.Pt = 15e5;
+  TVyncomp& Comb = AddPanel(M, "Burner", "TCombustor", {ltIn1, ltOut1, ltCtrlin}, ctModelComp, 100);
+  TVyncomp& Ctrl = AddPanel(M, "FuelCtrl", "TFuelCtrlForm", {ltCtrlout}, ctModelComp, 200);
+  JoinAtStation(Src, ltOut1, Comb, ltIn1, 3);
+  JoinAtStation(Ctrl, ltCtrlout, Comb, ltCtrlin, 0);
+  return {&dynamic_cast<TCombustor&>(*Comb.Compform()), &dynamic_cast<TFuelCtrlForm&>(*Ctrl.Compform())};
+}
 
 }  // namespace
 
@@ -39,22 +60,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   const TXmlNode Root = Doc.Root();
 
   TModelform M;
-  fuzz::QuietModel(M);
-  TVyncomp& Src = AddPanel(M, "Source", "TTestSource", {ltOut1}, ctModelComp, 0);
-  auto& S = dynamic_cast<TTestSource&>(*Src.Compform());
-  S.W = 20;
-  S.Tt = 700;
-  S.Pt = 15e5;
-  TVyncomp& Comb = AddPanel(M, "Burner", "TCombustor", {ltIn1, ltOut1, ltCtrlin}, ctModelComp, 100);
-  TVyncomp& Ctrl = AddPanel(M, "FuelCtrl", "TFuelCtrlForm", {ltCtrlout}, ctModelComp, 200);
-  JoinAtStation(Src, ltOut1, Comb, ltIn1, 3);
-  JoinAtStation(Ctrl, ltCtrlout, Comb, ltCtrlin, 0);
-  auto& C = dynamic_cast<TCombustor&>(*Comb.Compform());
-  auto& F = dynamic_cast<TFuelCtrlForm&>(*Ctrl.Compform());
+  const TBurner B = PlaceBurner(M);
+  TCombustor& C = *B.C;
+  TFuelCtrlForm& F = *B.F;
   if (TXmlNode N = Root.NodeByName("Combustor")) C.ReadFromXML(N, false);
   if (TXmlNode N = Root.NodeByName("FuelCtrl")) F.ReadFromXML(N, false);
   C.AfterLoad();
   F.AfterLoad();
+  {
+    TModelform Fresh;
+    const TBurner Again = PlaceBurner(Fresh);
+    VYN_FUZZ_CHECK(fuzz::WritesBackTheSame(*Again.C, fuzz::FormXml(C)));
+    VYN_FUZZ_CHECK(fuzz::WritesBackTheSame(*Again.F, fuzz::FormXml(F)));
+  }
 
   fuzz::RunDesignAndOffDesign(
       M, [&] { return std::isfinite(C.Out1.Tt) && std::isfinite(C.Wf); },

@@ -96,6 +96,17 @@ std::string FormXml(TForm& F) {
   return Out.SaveToString();
 }
 
+// A save gives back what was read: the XML a form wrote (Once), read into a fresh form of the same
+// class and place, is written again the same.
+template <class TForm>
+bool WritesBackTheSame(TForm& Fresh, const std::string& Once) {
+  TXmlDocument Back;
+  Back.LoadFromString(Once);
+  Fresh.ReadFromXML(Back.Root(), false);
+  Fresh.AfterLoad();
+  return FormXml(Fresh) == Once;
+}
+
 // A form read from whatever a file held shows and closes with Cancel, then with OK (and Cancel
 // where OK refuses), and no error of closing reaches the person (Messages: what was shown). The
 // error is known by its whole prefix with the form's name: a refusal that quotes what a field or

@@ -1,8 +1,10 @@
 // A recuperator, an intercooler and installation effects read from project XML (the children
 // "Recup", "IntCool" and "InstallEffects" of the document element), then used: one design point
 // and one off-design evaluation of a model where two sources feed the recuperator and a third the
-// intercooler, and their reports. Whatever the fields hold, the evaluations end with a result or a
-// failure, never with a heat flux or temperature that is not a number.
+// intercooler, and their reports. Whatever the fields hold, each form saved gives back what was
+// read, and the evaluations end with a result or a failure, never with a heat flux or temperature
+// that is not a number.
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +17,7 @@
 #include "kernel/thermo/gasprops.h"
 #include "model/modelform.h"
 #include "support/messages.h"
+#include "tests/fuzz/fuzzcommon.h"
 #include "tests/fuzz/fuzzmodel.h"
 #include "tests/fuzz/fuzzsupport.h"
 
@@ -30,19 +33,14 @@ bool Finite(const THeatExchangerform& F) {
          std::isfinite(F.Out2.Tt);
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
-  // The components' classes beside the model's.
-  const auto Register = [] {
-    RegisterMapClasses();
-    RegisterGasPathClasses();
-  };
-  TXmlDocument Doc;
-  if (!fuzz::StartRun(Data, Size, Register, Doc)) return 0;
-  const TXmlNode Root = Doc.Root();
-
-  TModelform M;
+// Two sources feed the recuperator and a third the intercooler; the installation effects stand apart.
+struct THeatExchangers {
+  THXForm* R;
+  TIntCoolForm* I;
+  TInstallEffectsForm* E;
+  std::array<TVyncompform*, 3> Forms() const { return {R, I, E}; }
+};
+THeatExchangers PlaceHeatExchangers(TModelform& M) {
   fuzz::QuietModel(M);
   TVyncomp& Cold = AddPanel(M, "Cold", "TTestSource", {ltOut1}, ctModelComp, 0);
   TVyncomp& Hot = AddPanel(M, "Hot", "TTestSource", {ltOut1}, ctModelComp, 100);
@@ -62,15 +60,36 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   IC.GetLink(ltOut1)->SetStation(13);
   dynamic_cast<TTestSource&>(*Hot.Compform()).Tt = 800;
   dynamic_cast<TTestSource&>(*Hot.Compform()).Pt = 1.1e5;
-  auto& R = dynamic_cast<THXForm&>(*Rec.Compform());
-  auto& I = dynamic_cast<TIntCoolForm&>(*IC.Compform());
-  auto& E = dynamic_cast<TInstallEffectsForm&>(*IE.Compform());
+  return {&dynamic_cast<THXForm&>(*Rec.Compform()), &dynamic_cast<TIntCoolForm&>(*IC.Compform()),
+          &dynamic_cast<TInstallEffectsForm&>(*IE.Compform())};
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
+  // The components' classes beside the model's.
+  const auto Register = [] {
+    RegisterMapClasses();
+    RegisterGasPathClasses();
+  };
+  TXmlDocument Doc;
+  if (!fuzz::StartRun(Data, Size, Register, Doc)) return 0;
+  const TXmlNode Root = Doc.Root();
+
+  TModelform M;
+  const THeatExchangers H = PlaceHeatExchangers(M);
+  THXForm& R = *H.R;
+  TIntCoolForm& I = *H.I;
   if (TXmlNode N = Root.NodeByName("Recup")) R.ReadFromXML(N, false);
   if (TXmlNode N = Root.NodeByName("IntCool")) I.ReadFromXML(N, false);
-  if (TXmlNode N = Root.NodeByName("InstallEffects")) E.ReadFromXML(N, false);
-  for (TVyncompform* F : {static_cast<TVyncompform*>(&R), static_cast<TVyncompform*>(&I),
-                          static_cast<TVyncompform*>(&E)})
-    F->AfterLoad();
+  if (TXmlNode N = Root.NodeByName("InstallEffects")) H.E->ReadFromXML(N, false);
+  for (TVyncompform* F : H.Forms()) F->AfterLoad();
+  {
+    TModelform Fresh;
+    const THeatExchangers Again = PlaceHeatExchangers(Fresh);
+    for (std::size_t f = 0; f < 3; ++f)
+      VYN_FUZZ_CHECK(fuzz::WritesBackTheSame(*Again.Forms()[f], fuzz::FormXml(*H.Forms()[f])));
+  }
 
   fuzz::RunDesignAndOffDesign(
       M, [&] { return Finite(R) && Finite(I); },
@@ -79,8 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
                std::isfinite(M.TotalDAftbody);
       });
   TStrings Lines;
-  for (TVyncompform* F : {static_cast<TVyncompform*>(&R), static_cast<TVyncompform*>(&I),
-                          static_cast<TVyncompform*>(&E)}) {
+  for (TVyncompform* F : H.Forms()) {
     F->GeneralDataToLines(Lines);
     F->DesignDataToLines(Lines);
     F->FormDataToLines(Lines);

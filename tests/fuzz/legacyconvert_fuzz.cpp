@@ -2,7 +2,8 @@
 // library's OpenLegacyModelFile (read, then made the reference model of a new project), and the
 // desktop program's reader with the conversion of its model window. Whatever the bytes, the file
 // is refused with a message or read whole and converted; a converted model is a project with a
-// reference model whose text opens again as a project.
+// reference model whose text opens again as a project, and the project opened saves as the same
+// text (the open rewrites nothing of what the conversion wrote).
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
@@ -24,13 +25,14 @@ namespace {
 
 std::string File;
 
-// The converted project holds a reference model and its text opens again.
+// The converted project holds a reference model, and its text opens again and saves the same.
 void CheckConverted(TModelform& M) {
   VYN_FUZZ_CHECK(!M.ProjectXmlDoc.Root().NodeByName("ReferenceModel").IsNull());
   const std::string Text = M.ProjectXmlDoc.SaveToString();
   TModelform Again;
   Again.OnEnsureOutputTablesDefined = nullptr;
   VYN_FUZZ_CHECK(Again.OpenProjectText(Text, "converted.mxl"));
+  VYN_FUZZ_CHECK(Again.ProjectXmlDoc.SaveToString() == Text);
 }
 
 }  // namespace

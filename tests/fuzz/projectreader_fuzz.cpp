@@ -1,7 +1,8 @@
 // A project file as the model opens it, with every component class of the program: checked whole,
 // then every configuration and case loaded in turn, saved back into its node and the document
 // written. Whatever the text, the reader opens it or refuses it with a message; it never crashes,
-// hangs or loads a node halfway.
+// hangs or loads a node halfway. A save gives back what was read: a node saved, loaded again and
+// saved again holds what the first save wrote (its log line aside).
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -15,6 +16,18 @@
 #include "tests/fuzz/fuzzcommon.h"
 
 using namespace vyn;
+
+namespace {
+
+// The node as stored, without its log (a save adds a line to it).
+std::string StoredWithoutLog(const TVynXmlNode& Node) {
+  TXmlDocument Copy;
+  Copy.LoadFromString(Node.WriteToString(false));
+  Copy.Root().NodeDeleteByName("Log");
+  return Copy.SaveToString(false);
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
   // The classes the program registers, so that a real project loads its real components.
@@ -37,7 +50,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     const std::size_t Said = Messages->Messages().size();
     if (M.SelectXmlNode(Nodes[i])) {
       M.SetChangeStatus(true, ctInput);
-      M.SaveCfg();
+      if (!M.SaveCfg()) continue;
+      const std::string Saved = StoredWithoutLog(Nodes[i]);
+      // Loaded again as a selection does (the node is the one loaded already).
+      M.ReloadModelFromNode(Nodes[i], 0, true, 0, "");
+      VYN_FUZZ_CHECK(M.LastLoadError.empty());
+      M.SetChangeStatus(true, ctInput);
+      VYN_FUZZ_CHECK(M.SaveCfg());
+      VYN_FUZZ_CHECK(StoredWithoutLog(Nodes[i]) == Saved);
     } else {
       // A node that does not load is named, and none of it stays: the model is the node's before
       // (focused again) or none, never a part of the refused one.

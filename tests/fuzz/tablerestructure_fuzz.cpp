@@ -139,8 +139,9 @@ std::vector<R_::TFieldDesc> Loaded(const R_& R) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
   static TScopedHeadlessMessages Messages;
-  char Name[] = "/tmp/vyn-tablerestructure-fuzz-XXXXXX";
-  const int Fd = ::mkstemp(Name);
+  static const std::string Folder = fuzz::ScratchFolder("vyn-tablerestructure-fuzz");
+  std::string Name = Folder + "/table-XXXXXX";
+  const int Fd = ::mkstemp(Name.data());
   if (Fd < 0) return 0;
   const bool Written = ::write(Fd, Data, Size) == static_cast<ssize_t>(Size);
   ::close(Fd);

@@ -438,14 +438,23 @@ TEST_F(SettingsTest, TheRowOverridesTheSettingsBeforeEveryDrawing) {
 
 TEST_F(SettingsTest, AnAutoscaledAxisKeepsItsRange) {
   Set("Xautoscale", true);
+  Set("XDec", std::int64_t(3));
   Build();
   Points.AppendRecord({120.0, 0.0});
   Points.AppendRecord({200.0, 1.0});
   G.Paint(C);  // scales X from the data
   EXPECT_DOUBLE_EQ(G.Xmin(), 120);
-  G.Paint(C);  // the row's 1 .. 9 does not replace it
+  const int Dec = G.XDec();
+  EXPECT_NE(Dec, 3);
+  const std::vector<TCanvasOp> Labels = C.OpsOf(TCanvasOpKind::Text);
+  C.Ops.clear();
+  G.Paint(C);  // the row's 1 .. 9 and its 3 decimals do not replace it
   EXPECT_DOUBLE_EQ(G.Xmin(), 120);
   EXPECT_DOUBLE_EQ(G.Xmax(), 200);
+  EXPECT_EQ(G.XDec(), Dec);
+  const std::vector<TCanvasOp> Again = C.OpsOf(TCanvasOpKind::Text);
+  ASSERT_EQ(Again.size(), Labels.size());
+  for (std::size_t i = 0; i < Labels.size(); ++i) EXPECT_EQ(Again[i].Text, Labels[i].Text);
 }
 
 TEST_F(SettingsTest, AMissingFieldOrABadValueIsNamed) {

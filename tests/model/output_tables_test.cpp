@@ -1,9 +1,11 @@
 // Result tables: definition from the output arrays, rows of points and transients, calculated
 // columns in tables, curve counts, legend and carpet marks, copies and appends, the text report.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 
 #include "model/output/outptableframe.h"
 #include "model/output/outputpaths.h"
@@ -658,6 +660,60 @@ TEST(ProgramTables, PhraseListsAndTemplatesAreCreatedOnFirstUse) {
   EXPECT_EQ(T.AsString(0).size(), 31u);
   EXPECT_TRUE(T.AsBoolean(9));
   EXPECT_TRUE(fs::exists(Folders.File("app/GRAPHTEMPLATES.DB")));
+}
+
+// A program table found with fields other than the program's (a table of the user's that bears the
+// name, or one an older program wrote) is refused, naming the file and the field, and left as it
+// is: read, it listed none of its records, and written, the phrases went into its first field.
+TEST(ProgramTables, ATableLackingTheProgramsFieldIsRefusedAndKept) {
+  TTableFolders Folders;
+  std::vector<TVynFieldDef> NoId = GraphTemplateFields();
+  NoId[0].Name = "Name";
+  const struct {
+    const char* What;
+    std::string File, Table;
+    std::vector<TVynFieldDef> Fields;
+    std::string Lacked;
+    std::function<bool(TVynTable&, std::string&)> Open;
+  } Cases[] = {
+      {"phrases under another name", SecurityPhraseFileName(splCaveat), "Phrases",
+       {{"Text", TVynFieldKind::fkString, 30}}, "text field \"Phrase\"",
+       [](TVynTable& T, std::string& E) { return OpenSecurityPhraseTable(T, splCaveat, E); }},
+      {"phrases as numbers", SecurityPhraseFileName(splCodeword), "Phrases",
+       {{"Phrase", TVynFieldKind::fkFloat, 0}}, "text field \"Phrase\"",
+       [](TVynTable& T, std::string& E) { return OpenSecurityPhraseTable(T, splCodeword, E); }},
+      {"templates named otherwise", GraphTemplatesFileName(), "GraphTemplates", NoId, "text field \"ID\"",
+       [](TVynTable& T, std::string& E) { return OpenGraphTemplates(T, E); }},
+  };
+  std::string Error;
+  ASSERT_TRUE(EnsureFolder(UserAppFolder(), Error)) << Error;
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.What);
+    {
+      TVynTable Made(C.Table);
+      Made.SetFileName(C.File);
+      ASSERT_TRUE(Made.CreateTable(C.Fields, Error)) << Error;
+      ASSERT_TRUE(Made.Open(Error)) << Error;
+      for (const char* Text : {"MINE", "OURS"}) {
+        Made.Append();
+        if (C.Fields[0].Kind == TVynFieldKind::fkString) Made.SetString(0, Text);
+        ASSERT_TRUE(Made.Post(Error)) << Error;
+      }
+    }
+    // As another tool leaves a file: with a rollback journal, which an open of ours turns into a
+    // write-ahead log.
+    sqlite3* Db = nullptr;
+    ASSERT_EQ(sqlite3_open(C.File.c_str(), &Db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(Db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(Db);
+    const std::string Before = FileBytes(C.File);
+    TVynTable T;
+    Error.clear();
+    EXPECT_FALSE(C.Open(T, Error));
+    EXPECT_FALSE(T.Active());
+    EXPECT_EQ(Error, "Table file " + C.File + " has no " + C.Lacked);
+    EXPECT_TRUE(FileBytes(C.File) == Before);
+  }
 }
 
 }  // namespace

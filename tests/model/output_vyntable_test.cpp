@@ -247,6 +247,21 @@ TEST_F(TTableTest, FilesThatAreNotTablesAreRefused) {
 // every change that rewrites the file is refused, naming the file and the damage, and leaves its
 // bytes as they were.
 TEST_F(TTableTest, ADamagedFileIsReadButNeverRewritten) {
+  // Whichever record the index lacks, the first, the last or one inserted in the middle (its id
+  // out of order), every record reads in its place.
+  for (long long Lacked : {1, 6, 7}) {
+    SCOPED_TRACE(Lacked);
+    Make({"A"}, "lacks" + std::to_string(Lacked) + ".DB");
+    for (const char* C : {"a", "b", "c", "d", "e", "f"}) Row(C, {1});
+    T.MoveTo(2);
+    T.Insert();
+    T.SetString(1, "x");
+    ASSERT_TRUE(T.Post(Error)) << Error;
+    T.Close();
+    ASSERT_NE(DropOrderIndexEntry(T.FileName(), Lacked).find("missing from index"), std::string::npos);
+    ASSERT_TRUE(T.Open(Error)) << Error;
+    EXPECT_EQ(Comments(), (std::vector<std::string>{"a", "b", "x", "c", "d", "e", "f"}));
+  }
   Make({"A"}, "damaged.DB");
   for (const char* C : {"a", "b", "c", "d", "e", "f"}) Row(C, {1});
   T.Close();

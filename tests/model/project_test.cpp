@@ -433,25 +433,36 @@ TEST(Project, SavedNodeOpensWhateverStandsBesideTheElements) {
 }
 
 // A save whose write fails half-way (a component after the one edited cannot write its data)
-// leaves the project document as it was, the configurations and cases below included, and keeps
-// the change to be saved again.
+// leaves the project document as it was, the configurations and cases below included, logs
+// nothing, and keeps the change to be saved again.
 TEST(Project, AFailedSaveLeavesTheProjectAsItWas) {
   TProjectModel B;
   B.BuildProject();
   TModelform& M = B.M;
+  std::vector<std::string> Session;
+  M.OnSessionEvent = [&](const std::string& Line) { Session.push_back(Line); };
   const TVynXmlNode Hot = B.Find("Config", "Hot");
   B.Select(Hot);
   B.SetValue("Duct", false, 7);  // SS and SS_sub hold values of their own: offered to them
   const std::string Before = M.ProjectXmlDoc.SaveToString();
   const bool ProjectModified = M.ProjectModified;
+  const std::vector<std::string> Log = M.LogMemo;
+  Session.clear();
   B.Form("Nozzle").OnWrite = [] { throw std::runtime_error("no room"); };
   EXPECT_THROW(M.SaveCfg(), std::runtime_error);
   EXPECT_EQ(M.ProjectXmlDoc.SaveToString(), Before);
   EXPECT_EQ(M.ProjectModified, ProjectModified);
   EXPECT_TRUE(M.Modified);
-  // Saved once the write works: the node stores the edit beside what it stored, nothing more.
+  EXPECT_EQ(M.LogMemo, Log);
+  EXPECT_TRUE(Session.empty());
+  // Saved once the write works: the node stores the edit beside what it stored, nothing more, and
+  // its log the one line of the save.
   B.Form("Nozzle").OnWrite = nullptr;
   B.Save();
+  ASSERT_EQ(M.LogMemo.size(), Log.size() + 1);
+  EXPECT_NE(M.LogMemo.front().find("Changed"), std::string::npos);
+  EXPECT_EQ(DecodeXmlLineBreaks(Hot.ReadString("Log")), M.LogMemoText());
+  EXPECT_EQ(Session, std::vector<std::string>{"Changed Hot in " + M.Caption});
   const std::string Comp = "/Components/TVyncomp:";
   EXPECT_EQ(XmlTextToFloat(Hot.FindNodebyIDPath(Comp + "Duct/CompForm/INumFld:Value", Hot)
                                .NodeByName("Value")

@@ -363,24 +363,5 @@ TEST(ProjectSave, AbandonedOrFailedSaveKeepsThePreviousFile) {
   EXPECT_NE(ReadFile(File), Before);
 }
 
-TEST(ProjectSave, SaveConfigurationUnderANewName) {
-  TProjectModel B;
-  B.BuildProject();
-  TAttended Ask;
-  B.Select(B.Find("Case", "SS"));
-  B.SetValue("Duct", false, 8);
-  Ask.Service.QueueInput(true, "SS 2");
-  ASSERT_TRUE(B.M.SaveCfgAs1Click());
-  const TVynXmlNode New = B.Find("Case", "SS_2");
-  ASSERT_TRUE(New);
-  EXPECT_EQ(New.Parent(), B.Find("Config", "Hot"));
-  EXPECT_EQ(New.AttributeByName("Mode"), "Steady-State");
-  EXPECT_EQ(B.M.GetFocusedXmlNode(), New);
-  EXPECT_EQ(B.Form("Duct").Value->Value(), 8);
-  // The case it was saved from is unchanged.
-  B.Select(B.Find("Case", "SS"));
-  EXPECT_EQ(B.Form("Duct").Value->Value(), 5);
-}
-
 }  // namespace
 }  // namespace vyn::modeltest

@@ -167,6 +167,7 @@ struct TRunModel {
   TDesignTargetForm* Target = nullptr;
 
   explicit TRunModel(bool WithDesignTarget = false) {
+    RegisterModelClasses();  // the control components the tests add by class name
     VyncompformRegistry().RegisterClass<TLagForm>("TLagForm");
     VyncompformRegistry().RegisterClass<TRotorForm>("TRotorForm");
     VyncompformRegistry().RegisterClass<TDesignTargetForm>("TDesignTargetForm");

@@ -22,6 +22,18 @@
 #include <QTreeView>
 
 #include <malloc.h>
+// Under the address sanitizer malloc is the sanitizer's, whose count of the bytes in use is this
+// (GCC ships no header that declares it).
+#if defined(__SANITIZE_ADDRESS__)
+#define VYN_ASAN_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VYN_ASAN_HEAP 1
+#endif
+#endif
+#ifdef VYN_ASAN_HEAP
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 #include <cstdlib>
 
@@ -360,6 +372,16 @@ TEST(ModelWindow, LayoutKeptWithTheProject) {
   EXPECT_EQ(F.P.Msgs->Messages().size(), Messages);
 }
 
+// The bytes the program holds on the heap, as its allocator counts them: glibc's counts never see
+// what the address sanitizer's malloc holds, so the bound below would check nothing there.
+std::size_t HeapInUse() {
+#ifdef VYN_ASAN_HEAP
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  return mallinfo2().uordblks;
+#endif
+}
+
 // Every restore of a layout (a project opened, a layout loaded, a damaged one refused) moves the
 // panels without leaving anything behind, also where no event loop turns between restores: a
 // window that restores many layouts keeps as many objects and about as much memory as after one.
@@ -380,13 +402,13 @@ TEST(ModelWindow, RestoringLayoutsKeepsNothingOfTheLayoutsBefore) {
   Restore(5);
   const qsizetype Objects = W.findChildren<QObject*>().size();
   const qsizetype Widgets = QApplication::allWidgets().size();
-  const std::size_t Heap = mallinfo2().uordblks;
+  const std::size_t Heap = HeapInUse();
   Restore(100);
   EXPECT_EQ(W.findChildren<QObject*>().size(), Objects);
   EXPECT_EQ(QApplication::allWidgets().size(), Widgets);
   // The docking library's own restore keeps a few kilobytes each (as restoring its own state
   // again does); the animation objects each restore left were ten times as much.
-  EXPECT_LT(static_cast<double>(mallinfo2().uordblks) - static_cast<double>(Heap), 5e6);
+  EXPECT_LT(static_cast<double>(HeapInUse()) - static_cast<double>(Heap), 5e6);
 }
 
 TEST(ModelWindow, FloatingTransientGraphShowsTheMarking) {

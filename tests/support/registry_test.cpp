@@ -452,14 +452,25 @@ TEST_F(RegistryFixture, SaveAndLoadTheApplicationKey) {
   EXPECT_NE(ReadAll(TJzRegistry::UserSettingsFile()).find("Software\\Ynd\\Vyn\\11\\Other]"),
             std::string::npos);
 
-  EXPECT_FALSE(Reg.LoadAppKeyFromFile((Dir / "missing.reg").string(), "Could not load"));
-  ASSERT_EQ(msgs->Messages().size(), 1u);
-  EXPECT_EQ(msgs->Messages()[0].Text, "Could not load");
-  EXPECT_EQ(msgs->Messages()[0].Kind, TMsgDlgType::mtWarning);
+  // A file that is missing, or holds no key (empty, or text of another kind), keeps the key.
+  const std::string Empty = (Dir / "empty.reg").string(), Other = (Dir / "other.txt").string();
+  std::ofstream(Empty, std::ios::binary);
+  std::ofstream(Other, std::ios::binary) << "Width=int:1\n# no section\n";
+  for (const std::string& Bad : {(Dir / "missing.reg").string(), Empty, Other}) {
+    SCOPED_TRACE(Bad);
+    const std::size_t Said = msgs->Messages().size();
+    EXPECT_FALSE(Reg.LoadAppKeyFromFile(Bad, "Could not load"));
+    ASSERT_EQ(msgs->Messages().size(), Said + 1);
+    EXPECT_EQ(msgs->Messages().back().Text, "Could not load");
+    EXPECT_EQ(msgs->Messages().back().Kind, TMsgDlgType::mtWarning);
+    EXPECT_EQ(Reg.ReadInteger("Width", 0), 640);
+    EXPECT_EQ(Reg.ReadString("Name", ""), "abc");
+  }
   Reg.SetVersion("99");
+  const std::size_t Said = msgs->Messages().size();
   EXPECT_FALSE(Reg.SaveAppKeyToFile(file, ""));  // no such key, no message asked for
   EXPECT_FALSE(fs::exists(file));
-  EXPECT_EQ(msgs->Messages().size(), 1u);
+  EXPECT_EQ(msgs->Messages().size(), Said);
 }
 
 TEST_F(RegistryFixture, VistaHintNamesProgramAndOperation) {
