@@ -405,20 +405,15 @@ bool TVynmodelcompform::CalcInit() {
       return false;
     }
   }
-  if (PreservingEnteredInput()) {
-    if (M->SimulationType() == stDP)
-      CopyDesignValuesToRefValues();
-    else
-      CopyValuesToRefValues();
-  }
   return true;
 }
 
-bool TVynmodelcompform::CalcStart(TCalcMode CalcMode) {
-  if (!TVyncompform::CalcStart(CalcMode)) return false;
-  if (PreservingEnteredInput() && OwningModelForm()->SimulationType() == stOD)
+void TVynmodelcompform::KeepEnteredInput() {
+  if (!PreservingEnteredInput()) return;
+  if (OwningModelForm()->SimulationType() == stDP)
+    CopyDesignValuesToRefValues();
+  else
     CopyValuesToRefValues();
-  return true;
 }
 
 bool TVynmodelcompform::CalcFinish(TCalcMode CalcMode) {

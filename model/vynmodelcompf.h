@@ -120,7 +120,6 @@ class TVynmodelcompform : public TVyncompform, public ITableOutputForm {
   void AfterModelLoad() override;
   std::string CompParID() override;
   bool CalcInit() override;
-  bool CalcStart(TCalcMode CalcMode) override;
   bool CalcFinish(TCalcMode CalcMode) override;
   bool CalcFinally(TCalcMode CalcMode) override;
   bool Calc(TCalcMode Mode) override;
@@ -190,8 +189,11 @@ class TVynmodelcompform : public TVyncompform, public ITableOutputForm {
   // Empties every map control frame of the form, so that the maps are read afresh with the form.
   void ClearMaps();
 
-  // Entered input kept aside while a case control drives the component (see CalcInit, CalcStart
-  // and CalcFinally). Fields with Tag2 = 1 take no part.
+  // Entered input kept aside while a case control drives the component: KeepEnteredInput when a
+  // run has started (the model calls it once every component started, before the first point,
+  // whose values a case control writes) and CalcFinally puts it back. Fields with Tag2 = 1 take
+  // no part.
+  void KeepEnteredInput();
   void CopyDesignValuesToRefValues();
   void CopyValuesToRefValues();
   void CopyDesignRefValuesToValues();

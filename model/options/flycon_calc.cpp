@@ -150,17 +150,13 @@ void ForNumFields(TFieldForm& Form, bool DesignFields, F&& Do) {
 }
 }  // namespace
 
-bool TFormFlyCon::CalcInit() {
-  TModelform* M = Model();
-  if (!M || !M->RunTimeCaseControlActive || !M->Options.PreserveOrgInputData) return true;
-  ForNumFields(*this, M->SimulationType() == stDP, [](TNumFld& F) { F.SetRefValue(F.Value()); });
-  return true;
-}
+bool TFormFlyCon::CalcInit() { return true; }
 
 bool TFormFlyCon::CalcStart(TCalcMode /*CalcMode*/) {
   TModelform* M = Model();
   if (!M || !M->RunTimeCaseControlActive || !M->Options.PreserveOrgInputData) return true;
-  if (M->SimulationType() == stOD) ForNumFields(*this, false, [](TNumFld& F) { F.SetRefValue(F.Value()); });
+  // Kept when the run starts, before a case control writes the first point.
+  ForNumFields(*this, M->SimulationType() == stDP, [](TNumFld& F) { F.SetRefValue(F.Value()); });
   return true;
 }
 
