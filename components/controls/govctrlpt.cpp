@@ -255,7 +255,7 @@ bool TPTctrlForm::Calc(TCalcMode Mode) {
   if (Mode == cmDesign && AutoResetToDesign()) FNdemPT->SetValue(FNschdesPT->Value());
   if (Mode > cmSteadyState && Mode != cmGenerateABCD && TransGrid().ColCount() > 2) {
     bool Failed = false;
-    if (SeriesRowAtModelTime(Failed)) FNdemPT->SetValue(TransGrid().TimeRow[2]);
+    if (SeriesRowAtModelTime(Failed)) SetRunResult(*FNdemPT, TransGrid().TimeRow[2]);
     if (Failed) return false;
   }
 
