@@ -244,6 +244,10 @@ bool TPTctrlForm::CheckComponent(TCalcMode Mode) {
 
 // ---- the calculation -----------------------------------------------------------------------------
 
+bool TPTctrlForm::RunComputes(const TControlBase& Field) const {
+  return (&Field == FNdemPT && SeriesTableGives(2)) || TGovctrlForm::RunComputes(Field);
+}
+
 bool TPTctrlForm::Calc(TCalcMode Mode) {
   if (!TGovctrlForm::Calc(Mode)) return false;
   TModelform* M = OwningModelForm();
