@@ -15,6 +15,7 @@
 #include "kernel/thermo/vyntypes.h"
 #include "model/modelform.h"
 #include "model/runguard.h"
+#include "model/vynmodelcompf.h"
 #include "support/messages.h"
 #include "support/strutils.h"
 
@@ -203,6 +204,11 @@ void EveryFormGuarded(const std::vector<TVyncomp*>& List, TOp Op) {
 bool TModelform::CalcStart(TCalcMode ACalcMode) {
   RunTimeCaseControlActive = false;
   if (!EveryForm(CalcList, [&](TVyncompform& F) { return F.CalcStart(ACalcMode); })) return false;
+  // What the user entered is kept now, once a case control started and before its first point
+  // writes: a component before it in the calculation order is no exception, and a design point
+  // series puts back the entered values, not those of its first point.
+  for (TVyncomp* C : CalcList)
+    if (auto* F = dynamic_cast<TVynmodelcompform*>(C->Compform())) F->KeepEnteredInput();
   if (FlightConditions && !FlightConditions->CalcStart(ACalcMode)) return false;
   if (ACalcMode > cmDesign) AtDesignPoint = false;
   return true;

@@ -66,6 +66,21 @@ void TModelform::SetChangeStatus(bool Changed, TChangetype ChangeType) {
 
 // ---- case controls ------------------------------------------------------------------------------
 
+bool TModelform::RunComputes(const TFieldForm& Form, const TControlBase& Field) const {
+  if (const auto* F = dynamic_cast<const TVynmodelcompform*>(&Form)) return F->RunComputes(Field);
+  if (!FlightConditions || FlightConditions->InputForm() != &Form) return false;
+  return FlightConditions->RunComputes(Field) || ComponentDrives(Form, Field);
+}
+
+bool TModelform::ComponentDrives(const TFieldForm& Form, const TControlBase& Field,
+                                 const TFieldForm* Except) const {
+  for (const auto& P : FModelBox)
+    if (const auto* F = dynamic_cast<const TVynmodelcompform*>(P->Compform());
+        F && F != Except && !P->Deleted && F->DrivesField(Form, Field))
+      return true;
+  return false;
+}
+
 ICaseControlForm* TModelform::FirstCaseControl() const {
   for (const auto& P : FModelBox)
     if (!P->Deleted)

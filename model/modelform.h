@@ -757,6 +757,14 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   // Marks the model or its input changed (the window follows through OnChangeStatus).
   void SetChangeStatus(bool Changed, TChangetype ChangeType);
 
+  // Whether a run writes Field of Form (a component's form or the flight conditions' input
+  // form) under the present settings: a value it computes, the input of a series or transient
+  // table or of a case control. A value a run wrote there is no input of the user's.
+  bool RunComputes(const TFieldForm& Form, const TControlBase& Field) const;
+  // Whether a component of the model other than Except drives Field of Form in every run under
+  // its present settings (TVynmodelcompform::DrivesField).
+  bool ComponentDrives(const TFieldForm& Form, const TControlBase& Field,
+                       const TFieldForm* Except = nullptr) const;
   // The first case control on the panel (panel order, not deleted) and what it drives.
   ICaseControlForm* FirstCaseControl() const;
   bool CaseControlActive() const;

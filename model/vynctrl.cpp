@@ -369,8 +369,7 @@ void TCtrlForm::SetOffDesignInput(TCalcMode Mode, int Col, double& Value, double
                                   TNumFld& NumFld) {
   Value = NumFld.Value();
   if (Mode <= cmSteadyState || Mode == cmGenerateABCD) return;
-  if (!FTransEnable->Checked() || !FTransEnable->Enabled()) return;
-  if (Col >= FTransGrid->ColCount() || FTransGrid->RowCount() <= 2) return;  // one row: no series
+  if (!SeriesTableActive() || Col >= FTransGrid->ColCount()) return;
   const TModelform* M = OwningModelForm();
   // A table that gives no row (its message names the cell) fails the point: the field's value
   // would stand in for the schedule without a word.
@@ -378,8 +377,25 @@ void TCtrlForm::SetOffDesignInput(TCalcMode Mode, int Col, double& Value, double
     throw Vynexception("The series/transient table gives no value at " + FloatToStr(M ? M->TransTime : 0) +
                        " in " + IDstr());
   Value = FTransGrid->TimeRow[std::size_t(Col)];
-  NumFld.SetValue_inside_MinMax(Value);
-  if (FExpressionFld->Visible()) FExpressionFld->SetText(FloatToStr(Value));
+  SetRunInput(NumFld, Value);
+  if (FExpressionFld->Visible()) SetRunResult(*FExpressionFld, FloatToStr(Value));
+}
+
+bool TCtrlForm::SeriesTableActive() const {
+  // A single data row is no series.
+  return FTransEnable->Checked() && FTransEnable->Enabled() && FTransGrid->RowCount() > 2;
+}
+
+bool TCtrlForm::SeriesTableGives(int Col) const {
+  const TModelform* M = OwningModelForm();
+  return M && IsSeriesOrTransient(M->GetCaseType()) && SeriesTableActive() &&
+         Col < FTransGrid->ColCount();
+}
+
+bool TCtrlForm::RunComputes(const TControlBase& Field) const {
+  // The expression shows the table's value as well.
+  if ((&Field == FInput1 || &Field == FExpressionFld) && SeriesTableGives(1)) return true;
+  return TVynmodelcompform::RunComputes(Field);
 }
 
 // ---- expression ---------------------------------------------------------------------------------

@@ -118,6 +118,12 @@ class TCtrlForm : public TVynmodelcompform {
   // (shown in NumFld within its bounds). DesValue is for subclasses.
   virtual void SetOffDesignInput(TCalcMode Mode, int Col, double& Value, double& DesValue,
                                  TNumFld& NumFld);
+  // The series/transient table applies: checked "Active", enabled, two data rows or more.
+  bool SeriesTableActive() const;
+  // In the present case every point of a run takes column Col of the series/transient table into
+  // the field it drives (SetOffDesignInput): the field then shows a run's value.
+  bool SeriesTableGives(int Col) const;
+  bool RunComputes(const TControlBase& Field) const override;
   // The expression's value with every variable it uses refreshed. Raises (EMathParserError) when
   // the expression does not compile or cannot be evaluated.
   virtual double GetExpressionResultValue();

@@ -405,20 +405,15 @@ bool TVynmodelcompform::CalcInit() {
       return false;
     }
   }
-  if (PreservingEnteredInput()) {
-    if (M->SimulationType() == stDP)
-      CopyDesignValuesToRefValues();
-    else
-      CopyValuesToRefValues();
-  }
   return true;
 }
 
-bool TVynmodelcompform::CalcStart(TCalcMode CalcMode) {
-  if (!TVyncompform::CalcStart(CalcMode)) return false;
-  if (PreservingEnteredInput() && OwningModelForm()->SimulationType() == stOD)
+void TVynmodelcompform::KeepEnteredInput() {
+  if (!PreservingEnteredInput()) return;
+  if (OwningModelForm()->SimulationType() == stDP)
+    CopyDesignValuesToRefValues();
+  else
     CopyValuesToRefValues();
-  return true;
 }
 
 bool TVynmodelcompform::CalcFinish(TCalcMode CalcMode) {
@@ -518,18 +513,38 @@ std::string TVynmodelcompform::GetNumFldCfgXmlPath(const TControlBase& ANumFld) 
   return "/Components/TVyncomp:" + CompNameText() + "/CompForm/INumFld:" + FieldID;
 }
 
+void TVynmodelcompform::RunWriteBegins(TControlBase& Field) {
+  if (TModelform* M = OwningModelForm()) M->LoadedValues->RunWrites(Field);
+}
+
+void TVynmodelcompform::RunWriteEnds(TControlBase& Field) {
+  if (TModelform* M = OwningModelForm()) M->LoadedValues->TakeRunResult(Field);
+}
+
 void TVynmodelcompform::SetRunResult(TNumFld& Field, double Value) {
   // A text that gives no value (a damaged file) is replaced like any other.
   if (Field.CheckValue() && Field.Value() == Value) return;
-  Field.SetValue(Value);
-  if (TModelform* M = OwningModelForm()) M->LoadedValues->TakeRunResult(Field);
+  RunWrites(Field, [&] { Field.SetValue(Value); });
+}
+
+void TVynmodelcompform::SetRunInput(TNumFld& Field, double Value) {
+  const double Shown = std::clamp(Value, Field.Min(), Field.Max());
+  if (Field.CheckValue() && Field.Value() == Shown) return;
+  RunWrites(Field, [&] { Field.SetValue_inside_MinMax(Value); });
+}
+
+void TVynmodelcompform::SetRunResult(TStringFld& Field, const std::string& Text) {
+  if (Field.Text() == Text) return;
+  RunWrites(Field, [&] { Field.SetText(Text); });
 }
 
 void TVynmodelcompform::SetDrivenProperty(TVyncompform& Form, const TPublishedProperty& P,
                                           double Value) {
-  P.Set(Form, Value);
-  if (!P.Field) return;
-  if (TModelform* M = OwningModelForm()) M->LoadedValues->TakeRunResult(P.Field(Form));
+  if (!P.Field) {
+    P.Set(Form, Value);
+    return;
+  }
+  RunWrites(P.Field(Form), [&] { P.Set(Form, Value); });
 }
 
 const TControlBase* TVynmodelcompform::DrivenPropertyField(const TVyncompform& Form,
@@ -541,12 +556,8 @@ const TControlBase* TVynmodelcompform::DrivenPropertyField(const TVyncompform& F
 
 bool TVynmodelcompform::RunComputes(const TControlBase& Field) const {
   if (&Field == &Nr()) return true;
-  if (const TModelform* M = OwningModelForm())
-    for (const auto& P : M->ModelBox())
-      if (const auto* F = dynamic_cast<const TVynmodelcompform*>(P->Compform());
-          F && F != this && !P->Deleted && F->DrivesField(*this, Field))
-        return true;
-  return false;
+  const TModelform* M = OwningModelForm();
+  return M && M->ComponentDrives(*this, Field, this);
 }
 
 TVynXmlNode TVynmodelcompform::GetNumFldXmlNode(const TControlBase& ANumFld) const {

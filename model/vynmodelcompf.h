@@ -120,7 +120,6 @@ class TVynmodelcompform : public TVyncompform, public ITableOutputForm {
   void AfterModelLoad() override;
   std::string CompParID() override;
   bool CalcInit() override;
-  bool CalcStart(TCalcMode CalcMode) override;
   bool CalcFinish(TCalcMode CalcMode) override;
   bool CalcFinally(TCalcMode CalcMode) override;
   bool Calc(TCalcMode Mode) override;
@@ -151,13 +150,26 @@ class TVynmodelcompform : public TVyncompform, public ITableOutputForm {
   // the field takes it. While the form computes the field (RunComputes) the value is no change of
   // the user's and no save stores it; kept as an input under another setting, it is the user's.
   void SetRunResult(TNumFld& Field, double Value);
+  // The same for the input a run gives a point (a series or transient table's), which the field
+  // shows within its range; and for a text a run writes.
+  void SetRunInput(TNumFld& Field, double Value);
+  void SetRunResult(TStringFld& Field, const std::string& Text);
+  // Field (of any form of the model) takes what Write puts into it as the run's value: what it
+  // held before is what a save stores while a run writes the field (TModelform::RunComputes).
+  template <class TWrite>
+  void RunWrites(TControlBase& Field, TWrite&& Write) {
+    RunWriteBegins(Field);
+    Write();
+    RunWriteEnds(Field);
+  }
   // The calculation computes Field under the form's present settings: it shows a result, not an
   // input. Here the place in the calculation order (Nr) and the fields a component of the model
   // drives (DrivesField); a component's settings make other fields results.
   virtual bool RunComputes(const TControlBase& Field) const;
-  // This component writes Field of Form in every run under its present settings (a control
-  // that schedules a property of another component, or finds it at the design point).
-  virtual bool DrivesField(const TVynmodelcompform& /*Form*/, const TControlBase& /*Field*/) const {
+  // This component writes Field of Form (a component's form or the flight conditions') in every
+  // run under its present settings (a control that schedules a property of another component,
+  // or finds it at the design point; a case control).
+  virtual bool DrivesField(const TFieldForm& /*Form*/, const TControlBase& /*Field*/) const {
     return false;
   }
   // Writes Value into the property P of Form in a run: a value this component drives there
@@ -190,8 +202,11 @@ class TVynmodelcompform : public TVyncompform, public ITableOutputForm {
   // Empties every map control frame of the form, so that the maps are read afresh with the form.
   void ClearMaps();
 
-  // Entered input kept aside while a case control drives the component (see CalcInit, CalcStart
-  // and CalcFinally). Fields with Tag2 = 1 take no part.
+  // Entered input kept aside while a case control drives the component: KeepEnteredInput when a
+  // run has started (the model calls it once every component started, before the first point,
+  // whose values a case control writes) and CalcFinally puts it back. Fields with Tag2 = 1 take
+  // no part.
+  void KeepEnteredInput();
   void CopyDesignValuesToRefValues();
   void CopyValuesToRefValues();
   void CopyDesignRefValuesToValues();
@@ -215,6 +230,9 @@ class TVynmodelcompform : public TVyncompform, public ITableOutputForm {
   std::vector<TNumFld*> AllNumFlds() const;
 
  private:
+  // Around a run's write into Field (RunWrites): what it held before, what the run wrote.
+  void RunWriteBegins(TControlBase& Field);
+  void RunWriteEnds(TControlBase& Field);
   void EnableDisableWinControlbyCaseTypeandCfg(TControlBase& AWinControl, bool Enable);
   // The copies act while a case control runs, originals are kept and no reset is enforced.
   bool PreservingEnteredInput() const;

@@ -531,11 +531,24 @@ bool TCaseCtrlForm::WriteRunParam(const TRunParam& P) {
   }
   if (F.Value() == V) return true;  // nothing to format at every evaluation
   // The range check is the one above; the field's own would ask the user.
-  const bool Kept = F.Validate();
-  F.SetValidate(false);
-  F.SetValue(V);
-  F.SetValidate(Kept);
+  RunWrites(F, [&] {
+    const bool Kept = F.Validate();
+    F.SetValidate(false);
+    F.SetValue(V);
+    F.SetValidate(Kept);
+  });
   return true;
+}
+
+bool TCaseCtrlForm::DrivesField(const TFieldForm& Form, const TControlBase& Field) const {
+  // As CalcListBegin writes them.
+  if (!ActiveCheckFld().Checked() || !ActiveCheckFld().Enabled() || !DoSetModelNumFldValuesForCalc())
+    return false;
+  for (int i = 1; i <= CaseCtrlParCount(); ++i)
+    if (CaseCtrlParActive(i) && GetInputFormFromModel(CtrlCompName(i)) == &Form &&
+        Form.FindNumFld(CtrlNumFldName(i)) == &Field)
+      return true;
+  return false;
 }
 
 bool TCaseCtrlForm::SetModelNumFldValuesForCalc(TCalcMode Mode) {

@@ -88,7 +88,7 @@ class TCaseCtrlForm : public TCtrlForm, public ICaseControlForm {
   virtual void GetGeneralOptions();
   virtual void SetGeneralOptions();
   // Whether the values are written at all (the switch says no while it is off).
-  virtual bool DoSetModelNumFldValuesForCalc() { return true; }
+  virtual bool DoSetModelNumFldValuesForCalc() const { return true; }
   // The silent re-check of every parameter (a parameter whose field is gone loses its choice).
   virtual void CheckEnabled();
   // The per-parameter operations a descendant with parameters provides; the base has none.
@@ -150,6 +150,8 @@ class TCaseCtrlForm : public TCtrlForm, public ICaseControlForm {
   bool CalcStart(TCalcMode CalcMode) override;
   bool CalcNewStateStart(TCalcMode CalcMode) override;
   bool CalcFinally(TCalcMode CalcMode) override;
+  // The fields of the active parameters, which every point of a run writes (WriteRunParam).
+  bool DrivesField(const TFieldForm& Form, const TControlBase& Field) const override;
   bool CalcListBegin(TCalcMode Mode) override;
   void GeneralDataToLines(TStrings& Lines) override;
   void DesignDataToLines(TStrings& /*Lines*/) override {}

@@ -16,7 +16,7 @@ TSwitchCtrlForm::TSwitchCtrlForm(TVyncomp* AOwner) : TCaseCtrlForm(AOwner) {
   FSwitchOptRGF->OnClick = [this](TControlBase*) { SwitchOptRGFClick(); };
 }
 
-bool TSwitchCtrlForm::DoSetModelNumFldValuesForCalc() {
+bool TSwitchCtrlForm::DoSetModelNumFldValuesForCalc() const {
   if (ActiveCheckFld().Checked()) return FSwitchOptRGF->ItemIndex() == 1;
   return Input1().Value() > 1e-15;
 }

@@ -20,7 +20,7 @@ class TSwitchCtrlForm : public TCaseCtrlForm {
   void InitializeControlStates() override;
   void AfterLoad() override { TCtrlForm::AfterLoad(); }
   // Active: the switch stands on "enabled"; switched off: Input1 (0 or 1) is above 0.
-  bool DoSetModelNumFldValuesForCalc() override;
+  bool DoSetModelNumFldValuesForCalc() const override;
 
   // ---- handlers
   void SwitchOptRGFClick();

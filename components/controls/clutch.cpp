@@ -173,12 +173,17 @@ bool TSTOVLClutchForm::ReadTransientTable() {
   if (!TransEnable().Checked() || !TransEnable().Enabled() || G.DataRowCount() < 2 || !M)
     return true;
   if (!G.CalcTimeRowAtTime(M->TransTime)) return false;
-  Input1().SetValue_inside_MinMax(std::max(G.TimeRow[1], 0.0));
+  SetRunInput(Input1(), std::max(G.TimeRow[1], 0.0));
   if (FTQmaxtransient->Checked()) {
-    Input2().SetValue_inside_MinMax(std::max(G.TimeRow[2], 0.0));
-    FTQdynamicmax->SetValue_inside_MinMax(std::max(G.TimeRow[3], 0.0));
+    SetRunInput(Input2(), std::max(G.TimeRow[2], 0.0));
+    SetRunInput(*FTQdynamicmax, std::max(G.TimeRow[3], 0.0));
   }
   return true;
+}
+
+bool TSTOVLClutchForm::RunComputes(const TControlBase& Field) const {
+  if (&Field == FTQdynamicmax && FTQmaxtransient->Checked() && SeriesTableGives(3)) return true;
+  return TInpCtrlForm::RunComputes(Field);
 }
 
 bool TSTOVLClutchForm::Calc(TCalcMode Mode) {

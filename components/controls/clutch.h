@@ -81,6 +81,8 @@ class TSTOVLClutchForm : public TInpCtrlForm, public ISTOVLClutchForm {
   // After a converged point: the coupling for the next evaluation or time step.
   bool CalcAdditionalOutput(TCalcMode Mode, bool Converged) override;
   void OutputDataTo(TOutputTarget OutPutTarget) override;
+  // The dynamic torque capacity shows the table's third column as the inputs its first two.
+  bool RunComputes(const TControlBase& Field) const override;
 
   // ---- handlers
   void FormCreate() override;

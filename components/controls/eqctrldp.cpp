@@ -223,10 +223,11 @@ void TDPEqCtrlForm::SetDesignInput() {
     SetDrivenProperty(*StatePropComp, *FStateProp, Input1val);
 }
 
-bool TDPEqCtrlForm::DrivesField(const TVynmodelcompform& Form, const TControlBase& Field) const {
+bool TDPEqCtrlForm::DrivesField(const TFieldForm& Form, const TControlBase& Field) const {
   const TModelform* M = OwningModelForm();
-  return M && Active() && M->FindVyncompform(FStateCompSelectComboBoxFld->Text()) == &Form &&
-         DrivenPropertyField(Form, *FStateCompPropSelectComboBoxFld) == &Field;
+  const TVyncompform* C = M ? M->FindVyncompform(FStateCompSelectComboBoxFld->Text()) : nullptr;
+  return C && C == &Form && Active() &&
+         DrivenPropertyField(*C, *FStateCompPropSelectComboBoxFld) == &Field;
 }
 
 double TDPEqCtrlForm::GetModelValue() {

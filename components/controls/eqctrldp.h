@@ -75,7 +75,7 @@ class TDPEqCtrlForm : public TCtrlForm {
   }
   int GetInputNumFldList(TInputNumFldList& AStringList, bool EditLabelsInsteadOfNames) override;
   void SetDesignInput() override;
-  bool DrivesField(const TVynmodelcompform& Form, const TControlBase& Field) const override;
+  bool DrivesField(const TFieldForm& Form, const TControlBase& Field) const override;
 
   // ---- handlers
   void FormCreate() override;

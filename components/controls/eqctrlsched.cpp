@@ -143,13 +143,12 @@ void TSchedEqCtrlForm::SetScheduledProperty(double Value) {
   if (SchedComp && FODProp) SetDrivenProperty(*SchedComp, *FODProp, Value);
 }
 
-bool TSchedEqCtrlForm::DrivesField(const TVynmodelcompform& Form, const TControlBase& Field) const {
+bool TSchedEqCtrlForm::DrivesField(const TFieldForm& Form, const TControlBase& Field) const {
   const TModelform* M = OwningModelForm();
-  if (!M || !Active() || !PropertyMode() ||
-      M->FindVyncompform(FSchedCompSelectComboBoxFld->Text()) != &Form)
-    return false;
-  return DrivenPropertyField(Form, *FSchedCompPropSelectComboBoxFld) == &Field ||
-         DrivenPropertyField(Form, *FSchedCompDesPropSelectComboBoxFld) == &Field;
+  const TVyncompform* C = M ? M->FindVyncompform(FSchedCompSelectComboBoxFld->Text()) : nullptr;
+  if (!C || C != &Form || !Active() || !PropertyMode()) return false;
+  return DrivenPropertyField(*C, *FSchedCompPropSelectComboBoxFld) == &Field ||
+         DrivenPropertyField(*C, *FSchedCompDesPropSelectComboBoxFld) == &Field;
 }
 
 // ---- the calculation -------------------------------------------------------------------------------

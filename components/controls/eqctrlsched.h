@@ -92,7 +92,7 @@ class TSchedEqCtrlForm : public TEqCtrlForm {
   // The off-design property text and its state: written from the state or the schedule.
   void SetScheduledProperty(double Value);
  public:
-  bool DrivesField(const TVynmodelcompform& Form, const TControlBase& Field) const override;
+  bool DrivesField(const TFieldForm& Form, const TControlBase& Field) const override;
  private:
 
   TGroupBox* FSchedParGroupBox;

@@ -329,16 +329,22 @@ void TFuelMixerForm::SetOffDesignInput(TCalcMode Mode, int Index, double& Value,
   bool Failed = false;
   if (Mode > cmSteadyState && Mode != cmGenerateABCD && SeriesRowAtModelTime(Failed)) {
     const std::vector<double>& Row = TransGrid().TimeRow;
-    FInput3NumFld->SetValue_inside_MinMax(Row[1]);
-    Input2().SetValue_inside_MinMax(Row[2]);
+    SetRunInput(*FInput3NumFld, Row[1]);
+    SetRunInput(Input2(), Row[2]);
   }
   if (Failed)
     throw Vynexception("The fuel table row at the model time cannot be found in " + IDstr());
   SplitInputs(FCalcOptionsGrpFld->ItemIndex(), FInput3NumFld->Value(), Input2().Value(), Wf, X);
   CheckFinite(Wf, "The total fuel flow");
-  Input1().SetValue(Wf);
+  SetRunResult(Input1(), Wf);
   (void)DesValue;
   Value = Wf;
+}
+
+bool TFuelMixerForm::RunComputes(const TControlBase& Field) const {
+  // The total fuel flow follows from the two inputs at every point.
+  if (&Field == &Input1() || (&Field == FInput3NumFld && SeriesTableGives(1))) return true;
+  return TFuelCtrlForm::RunComputes(Field);
 }
 
 bool TFuelMixerForm::MixFuels(TFuelSlot A, TFuelSlot B, double Frac, TGasComposition& CompA,

@@ -71,6 +71,7 @@ class TFuelMixerForm : public TFuelCtrlForm {
   void SetDesignInput() override;
   // Input 1 is the total fuel flow of this evaluation, from Input3NumFld and Input2 (or their
   // series table row), written into Input1 before the lag takes it.
+  bool RunComputes(const TControlBase& Field) const override;
   void SetOffDesignInput(TCalcMode Mode, int Index, double& Value, double& DesValue,
                          TNumFld& NumFld) override;
 

@@ -251,6 +251,8 @@ class TPTctrlForm : public TGovctrlForm {
   void OutputDataTo(TOutputTarget OutPutTarget) override;
   void DesignDataToLines(TStrings& Lines) override;
   bool CheckComponent(TCalcMode Mode) override;
+  // The power turbine speed demand shows the table's second column in a series or transient.
+  bool RunComputes(const TControlBase& Field) const override;
   void StateErrorInfoToLines(TStrings& Lines) override;
   void GovernorShaftsGeneral(TStrings& Lines) override;
   void ScheduleDataToLines(TStrings& Lines) override;

@@ -244,6 +244,10 @@ bool TPTctrlForm::CheckComponent(TCalcMode Mode) {
 
 // ---- the calculation -----------------------------------------------------------------------------
 
+bool TPTctrlForm::RunComputes(const TControlBase& Field) const {
+  return (&Field == FNdemPT && SeriesTableGives(2)) || TGovctrlForm::RunComputes(Field);
+}
+
 bool TPTctrlForm::Calc(TCalcMode Mode) {
   if (!TGovctrlForm::Calc(Mode)) return false;
   TModelform* M = OwningModelForm();
@@ -255,7 +259,7 @@ bool TPTctrlForm::Calc(TCalcMode Mode) {
   if (Mode == cmDesign && AutoResetToDesign()) FNdemPT->SetValue(FNschdesPT->Value());
   if (Mode > cmSteadyState && Mode != cmGenerateABCD && TransGrid().ColCount() > 2) {
     bool Failed = false;
-    if (SeriesRowAtModelTime(Failed)) FNdemPT->SetValue(TransGrid().TimeRow[2]);
+    if (SeriesRowAtModelTime(Failed)) SetRunResult(*FNdemPT, TransGrid().TimeRow[2]);
     if (Failed) return false;
   }
 

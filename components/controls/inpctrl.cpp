@@ -152,10 +152,17 @@ void TInpCtrlForm::SetOffDesignInput(TCalcMode Mode, int Index, double& Value, d
   const TModelform* M = OwningModelForm();
   if (Free && M && iState > 0) {
     Value = InputOfState(M->State(iState), DesValue);
-    NumFld.SetValue_inside_MinMax(Value);
+    SetRunInput(NumFld, Value);
     return;
   }
   TCtrlForm::SetOffDesignInput(Mode, Index, Value, DesValue, NumFld);
+}
+
+bool TInpCtrlForm::RunComputes(const TControlBase& Field) const {
+  if (&Field == &Input1() && FInputStateOpt->ItemIndex() == ItemFreeState) return true;
+  if (&Field == FInput2 && (FInput2StateOpt->ItemIndex() == ItemFreeState || SeriesTableGives(2)))
+    return true;
+  return TCtrlForm::RunComputes(Field);
 }
 
 TTransferfunction* TInpCtrlForm::Input2Lag() const {
@@ -307,11 +314,6 @@ TShaft* TInpCtrlForm::FindShaftOrTell(const std::string& ID, const std::string& 
 bool TInpCtrlForm::NamesShaft(const TStringFld& ShaftIDFld, std::string_view AShaftID) {
   const std::string_view ID = TrimView(ShaftIDFld.Text());
   return !ID.empty() && ID == TrimView(AShaftID);
-}
-
-bool TInpCtrlForm::SeriesTableActive() const {
-  // A single data row is no series.
-  return TransEnable().Checked() && TransEnable().Enabled() && TransGrid().RowCount() > 2;
 }
 
 bool TInpCtrlForm::SeriesRowAtModelTime(bool& Failed) {

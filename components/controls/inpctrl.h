@@ -96,6 +96,8 @@ class TInpCtrlForm : public TCtrlForm, public IInputControlForm {
   // the control base's rule (field, or the series table in series and transients).
   void SetOffDesignInput(TCalcMode Mode, int Index, double& Value, double& DesValue,
                          TNumFld& NumFld) override;
+  // A free input shows its state's value; Input2 the table's second column as Input1 its first.
+  bool RunComputes(const TControlBase& Field) const override;
 
   // ---- handlers
   void InputStateOptClick();
@@ -124,8 +126,6 @@ class TInpCtrlForm : public TCtrlForm, public IInputControlForm {
     const char* Description;
   };
   void StateBlockToLines(TStrings& Lines, std::initializer_list<TStateLine> Entries) const;
-  // The series/transient table applies: checked "Active", enabled, two data rows or more.
-  bool SeriesTableActive() const;
   // The series/transient table row at the model time: true, with TransGrid().TimeRow filled,
   // when the table applies. A table that gives no row raises (Vynexception) after its message;
   // Failed stays false then.

@@ -77,7 +77,7 @@ bool TSimpleInpCtrlForm::TableStep(TCalcMode Mode, int Inputs, bool Clamp, bool 
     const double V = Row[std::size_t(i) + 1];
     // The field shows the value within its range (setting it outside would be refused with a
     // range message at every evaluation); unclamped, the component takes the table's own value.
-    Fields[i]->SetValue_inside_MinMax(V);
+    SetRunInput(*Fields[i], V);
     if (!Clamp) {
       CheckFinite(V, "The series table value");
       FTableValue[i] = V;

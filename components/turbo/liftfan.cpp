@@ -123,8 +123,19 @@ bool TSTOVLLiftFanform::ReadTransientTable(TCalcMode Mode) {
       !FTransEnable->Enabled() || FTransGrid->DataRowCount() < 2)
     return true;
   if (!FTransGrid->CalcTimeRowAtTime(M->TransTime)) return false;
-  FTQfriction->SetValue_inside_MinMax(std::max(FTransGrid->TimeRow[1], 0.0));
+  SetRunInput(*FTQfriction, std::max(FTransGrid->TimeRow[1], 0.0));
   return true;
+}
+
+bool TSTOVLLiftFanform::RunComputes(const TControlBase& Field) const {
+  if (&Field == FTQfriction) {
+    const TModelform* M = Model();
+    const TCaseType T = M ? M->GetCaseType() : ctpDesign;
+    if ((T == ctpStStSeries || T == ctpTransient) && FTransEnable->Checked() && FTransEnable->Enabled() &&
+        FTransGrid->DataRowCount() >= 2)
+      return true;
+  }
+  return TComprform::RunComputes(Field);
 }
 
 bool TSTOVLLiftFanform::Calc(TCalcMode Mode) {

@@ -62,6 +62,9 @@ class TSTOVLLiftFanform : public TComprform {
   void FormActivate();
   void TransTabSheetEnter();
 
+  // The friction torque shows the transient table's at every point of a series or transient.
+  bool RunComputes(const TControlBase& Field) const override;
+
  private:
   // The friction torque of the series table at the model time (with "Transient input activated"
   // and two rows or more); false when the table cannot be read.

@@ -88,6 +88,12 @@ class TFormFlyCon : public TModelOptionForm, public IFlightConditions {
   void RefreshOffDesignCond() { RefreshCond(OffDesign, OffDesignAmbConditions); }
 
   // ---- the table
+  // The table gives every point of a series or transient its off-design set.
+  bool TableActive() const;
+  bool TableDrivesInCase() const;
+  // Runs Do with every field of the two sets a run writes into (the ten values, the atmosphere
+  // model) and whether it is of the off-design set.
+  void ForEachSetField(const std::function<void(TControlBase&, bool)>& Do) const;
   void GetTransRowData(int Row, TAmbConditions& Amb, TRadioGrpFld& AtmosModelType);
   void SetTransRowData(int Row, const TAmbConditions& Amb, const TRadioGrpFld& AtmosModelType);
   void Set_or_ClearBreak(int Row, bool Checked);
@@ -175,6 +181,10 @@ class TFormFlyCon : public TModelOptionForm, public IFlightConditions {
   bool TransientInputEndTime(double& EndTime) const override;
   bool TransientInputStartTime(double& StartTime) const override;
   const TNumGrid* TransientInputSeries() const override;
+  // A set's values and atmosphere model show a run's where the table gives the off-design set its
+  // points in the present case, or a case control drives one of the set's values (what is computed
+  // from it moves with it).
+  bool RunComputes(const TControlBase& Field) const override;
 
   // ---- output and report
   // The selected ambient values, through the model's AddToOutput.

@@ -8,6 +8,8 @@
 
 #include "kernel/thermo/atmosphere.h"
 #include "model/options/flycon.h"
+#include "model/modelform.h"
+#include "model/project/loadedvalues.h"
 #include "support/strutils.h"
 
 namespace vyn {
@@ -45,8 +47,55 @@ std::string TFormFlyCon::ConditionsFault(const TAmbConditions& Amb, const char* 
   return {};
 }
 
+bool TFormFlyCon::TableActive() const { return TransEnable->Checked() && TransEnable->Enabled(); }
+
+bool TFormFlyCon::TableDrivesInCase() const {
+  const TModelform* M = Model();
+  const TCaseType T = M ? M->GetCaseType() : ctpDesign;
+  return (T == ctpStStSeries || T == ctpTransient) && TableActive() && TransGrid->RowCount() > 2;
+}
+
+void TFormFlyCon::ForEachSetField(const std::function<void(TControlBase&, bool)>& Do) const {
+  for (const TConditionControls* C : {&Design, &OffDesign}) {
+    const TAmbFields& F = C->Fields;
+    for (TNumFld* N : {F.Zp, F.dTs, F.Ps, F.Ts, F.Rho, F.Pt, F.Tt, F.Mach, F.Vt, F.Vc})
+      if (N) Do(*N, C == &OffDesign);
+    Do(*C->AtmosModelType, C == &OffDesign);
+  }
+}
+
+bool TFormFlyCon::RunComputes(const TControlBase& Field) const {
+  const TModelform* M = Model();
+  int Set = -1;  // 1: off-design
+  ForEachSetField([&](TControlBase& F, bool Off) {
+    if (&F == &Field) Set = Off;
+  });
+  if (Set < 0 || !M) return false;
+  if (Set == 1 && TableDrivesInCase()) return true;
+  bool Driven = false;
+  ForEachSetField([&](TControlBase& F, bool Off) {
+    if (int(Off) == Set && !Driven) Driven = M->ComponentDrives(*this, F);
+  });
+  return Driven;
+}
+
 bool TFormFlyCon::SetAmbConditions(TCalcMode CalcMode, double AtTime) {
-  if (CalcMode > cmSteadyState && CalcMode != cmGenerateABCD && TransEnable->Enabled() && TransEnable->Checked()) {
+  // What a run writes into the fields (a table's point, what follows from a value a case control
+  // wrote) is the run's, no input of the user's (RunComputes).
+  TModelform* RunModel = Model();
+  const bool TableUsed = CalcMode > cmSteadyState && CalcMode != cmGenerateABCD && TableActive();
+  TLoadedValues* Runs = RunModel && (TableUsed || RunModel->RunTimeCaseControlActive)
+                            ? RunModel->LoadedValues.get()
+                            : nullptr;
+  if (Runs) ForEachSetField([Runs](TControlBase& F, bool) { Runs->RunWrites(F); });
+  struct TTaken {
+    TFormFlyCon& Form;
+    TLoadedValues* Runs;
+    ~TTaken() {
+      if (Runs) Form.ForEachSetField([this](TControlBase& F, bool) { Runs->TakeRunResult(F); });
+    }
+  } Taken{*this, Runs};
+  if (TableUsed) {
     try {
       if (!TransGrid->CalcTimeRowAtTime(AtTime)) return false;
       const std::vector<double>& R = TransGrid->TimeRow;
@@ -155,17 +204,13 @@ void ForNumFields(TFieldForm& Form, bool DesignFields, F&& Do) {
 }
 }  // namespace
 
-bool TFormFlyCon::CalcInit() {
-  TModelform* M = Model();
-  if (!M || !M->RunTimeCaseControlActive || !M->Options.PreserveOrgInputData) return true;
-  ForNumFields(*this, M->SimulationType() == stDP, [](TNumFld& F) { F.SetRefValue(F.Value()); });
-  return true;
-}
+bool TFormFlyCon::CalcInit() { return true; }
 
 bool TFormFlyCon::CalcStart(TCalcMode /*CalcMode*/) {
   TModelform* M = Model();
   if (!M || !M->RunTimeCaseControlActive || !M->Options.PreserveOrgInputData) return true;
-  if (M->SimulationType() == stOD) ForNumFields(*this, false, [](TNumFld& F) { F.SetRefValue(F.Value()); });
+  // Kept when the run starts, before a case control writes the first point.
+  ForNumFields(*this, M->SimulationType() == stDP, [](TNumFld& F) { F.SetRefValue(F.Value()); });
   return true;
 }
 

@@ -3,7 +3,6 @@
 // fields changed since.
 #include "model/project/loadedvalues.h"
 
-#include <limits>
 #include <utility>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "model/vynmodelcompf.h"
 #include "numfields/fieldform.h"
 #include "numfields/numfld.h"
+#include "numfields/simplefields.h"
 #include "numfields/storedvalues.h"
 #include "support/messages.h"
 #include "support/strutils.h"
@@ -29,24 +29,24 @@ std::string LoadedName(const TVyncomp& P) {
 
 // Every stored field of the model with the ID path its element takes below a node, once with the
 // component's name now and once with its name as loaded (the same for the ambient conditions and
-// option sets), and its component form: the components' forms, the ambient conditions and the
-// option sets, as WriteModelDataToXmlNode writes them.
+// option sets), and its form: the components' forms, the ambient conditions and the option sets,
+// as WriteModelDataToXmlNode writes them.
 template <typename Fn>
 void ForEachModelField(const TModelform& M, Fn&& Each) {
   for (const auto& P : M.ModelBox()) {
     if (P->CompType == ctLineLink || !P->Compform()) continue;
-    const auto* Form = dynamic_cast<const TVynmodelcompform*>(P->Compform());
+    const TFieldForm* Form = P->Compform();
     const std::string Now = ComponentsPath + P->ShortIDstr() + "/CompForm/INumFld:";
     const std::string Loaded = ComponentsPath + LoadedName(*P) + "/CompForm/INumFld:";
-    ForEachStoredField(*P->Compform(), [&](TControlBase& F, const std::string& ID) {
-      Each(F, Now + ID, Loaded + ID, Form);
+    ForEachStoredField(*Form, [&](TControlBase& F, const std::string& ID) {
+      Each(F, Now + ID, Loaded + ID, *Form);
     });
   }
   const auto Options = [&](TCfgReadComponent Part, const std::string& Path) {
-    if (TFieldForm* F = M.CfgReadComponentForm(Part))
+    if (const TFieldForm* F = M.CfgReadComponentForm(Part))
       ForEachStoredField(*F, [&](TControlBase& C, const std::string& ID) {
         const std::string FieldPath = Path + "/INumFld:" + ID;
-        Each(C, FieldPath, FieldPath, static_cast<const TVynmodelcompform*>(nullptr));
+        Each(C, FieldPath, FieldPath, *F);
       });
   };
   Options(crcAmbConditions, "/AmbConditions");
@@ -193,68 +193,111 @@ void TLoadedValues::DeriveAndTake() {
 void TLoadedValues::Take(TVynXmlNode Node) {
   FTexts.clear();
   FRunValues.clear();
-  FKeptRunResults.clear();
   FNode = Node;
   if (!FNode) return;
   ForEachModelField(FModel, [&](TControlBase& F, const std::string&, const std::string& Loaded,
-                                const TVynmodelcompform*) { FTexts[Loaded] = StoredInputText(F); });
+                                const TFieldForm&) { FTexts[Loaded] = StoredInputText(F); });
 }
 
 void TLoadedValues::TakeLoadedValues() { Take(FModel.LastLoadedXmlNode); }
 
 void TLoadedValues::TakeSavedValues() {
-  const auto Kept = std::move(FKeptRunResults);
-  const TVynXmlNode Was = FNode;
-  Take(FModel.LastLoadedXmlNode);
-  if (FNode != Was) return;
-  // The node still stores what it stored of them: while the run's value stays, it is no change.
-  for (const auto& [Path, Run] : Kept) {
-    const auto It = FTexts.find(Path);
-    if (It == FTexts.end() || Run.Field->Value() != Run.Value) continue;
-    It->second = Run.LoadedText;
-    FRunValues[Run.Field] = Run.Value;
+  // The fields go on holding the runs' values, of which the node stores what they held before.
+  auto Runs = FRunValues;
+  WithValuesBeforeRuns([&] { Take(FModel.LastLoadedXmlNode); });
+  if (FNode) FRunValues = std::move(Runs);
+}
+
+bool TLoadedValues::Hold(TControlBase& Field, THeld& Held) {
+  if (auto* N = dynamic_cast<TNumFld*>(&Field)) {
+    // A text that gives no value (a damaged file) is held as the text.
+    Held.IsText = !N->CheckValue();
+    if (Held.IsText)
+      Held.Text = N->Text();
+    else
+      Held.Number = N->Value();
+  } else if (auto* S = dynamic_cast<TStringFld*>(&Field)) {
+    Held.IsText = true;
+    Held.Text = S->Text();
+  } else if (auto* R = dynamic_cast<TRadioGrpFld*>(&Field)) {
+    Held.Number = R->ItemIndex();
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool TLoadedValues::Holds(TControlBase& Field, const THeld& Held) {
+  if (auto* N = dynamic_cast<TNumFld*>(&Field))
+    return Held.IsText ? N->Text() == Held.Text : N->CheckValue() && N->Value() == Held.Number;
+  if (auto* S = dynamic_cast<TStringFld*>(&Field)) return S->Text() == Held.Text;
+  if (auto* R = dynamic_cast<TRadioGrpFld*>(&Field)) return R->ItemIndex() == Held.Number;
+  return false;
+}
+
+void TLoadedValues::PutBack(TControlBase& Field, const THeld& Held) {
+  if (auto* N = dynamic_cast<TNumFld*>(&Field)) {
+    if (Held.IsText) {
+      N->SetText(Held.Text);
+      return;
+    }
+    // A text that gives no value gives way to the number; what the field held may lie outside
+    // the range it checks now: it held it all the same.
+    N->CheckValue();
+    const bool Checks = N->Validate();
+    N->SetValidate(false);
+    N->SetValue(Held.Number);
+    N->SetValidate(Checks);
+  } else if (auto* S = dynamic_cast<TStringFld*>(&Field)) {
+    S->SetText(Held.Text);
+  } else if (auto* R = dynamic_cast<TRadioGrpFld*>(&Field)) {
+    R->SetItemIndex(static_cast<int>(Held.Number));
   }
 }
 
-void TLoadedValues::TakeRunResult(TNumFld& Field) {
-  if (FNode) FRunValues[&Field] = Field.Value();
+void TLoadedValues::RunWrites(TControlBase& Field) {
+  if (!FNode) return;
+  // A field that still holds what the last run wrote goes on holding what it held before.
+  const auto It = FRunValues.find(&Field);
+  if (It != FRunValues.end() && Holds(Field, It->second.Run)) return;
+  THeld Before;
+  if (Hold(Field, Before)) FRunValues[&Field] = {std::move(Before), {}};
 }
 
-bool TLoadedValues::HoldsRunResult(TControlBase& Field, const TVynmodelcompform* Form) const {
-  auto* N = dynamic_cast<TNumFld*>(&Field);
-  if (!N || !Form) return false;
-  const auto Run = FRunValues.find(N);
-  return Run != FRunValues.end() && N->Value() == Run->second && Form->RunComputes(Field);
+void TLoadedValues::TakeRunResult(TControlBase& Field) {
+  if (!FNode) return;
+  if (const auto It = FRunValues.find(&Field); It != FRunValues.end()) Hold(Field, It->second.Run);
+}
+
+bool TLoadedValues::HoldsRunResult(TControlBase& Field, const TFieldForm& Form) const {
+  const auto Run = FRunValues.find(&Field);
+  return Run != FRunValues.end() && Holds(Field, Run->second.Run) && FModel.RunComputes(Form, Field);
+}
+
+void TLoadedValues::WithValuesBeforeRuns(const std::function<void()>& Do) {
+  struct TAside {
+    TControlBase* Field;
+    TRunValue Values;
+  };
+  std::vector<TAside> Aside;
+  if (FNode && !FRunValues.empty())
+    ForEachModelField(FModel, [&](TControlBase& C, const std::string&, const std::string&,
+                                  const TFieldForm& Form) {
+      if (HoldsRunResult(C, Form)) Aside.push_back({&C, FRunValues.at(&C)});
+    });
+  // All are found before any is put back: whether a run writes a field may depend on another.
+  struct TPutBackRuns {
+    const std::vector<TAside>& A;
+    ~TPutBackRuns() {
+      for (const TAside& W : A) PutBack(*W.Field, W.Values.Run);
+    }
+  } Back{Aside};
+  for (const TAside& W : Aside) PutBack(*W.Field, W.Values.Before);
+  Do();
 }
 
 void TLoadedValues::WithStoredRunResults(const std::function<void()>& Write) {
-  struct TSwapped {
-    TNumFld* Field;
-    double Run;
-  };
-  std::vector<TSwapped> Swapped;
-  struct TPutBack {
-    std::vector<TSwapped>& S;
-    ~TPutBack() {
-      for (const TSwapped& W : S) W.Field->SetValue(W.Run);
-    }
-  } PutBack{Swapped};
-  if (FNode)
-    ForEachModelField(FModel, [&](TControlBase& C, const std::string&, const std::string& Loaded,
-                                  const TVynmodelcompform* Form) {
-      const auto It = FTexts.find(Loaded);
-      if (It == FTexts.end() || It->second.empty() || !HoldsRunResult(C, Form)) return;
-      // What the node stores: a number (a run's field holds no expression), or none (empty).
-      TXmlDocument Stored;
-      Stored.LoadFromString(It->second);
-      const TXmlNode V = Stored.Root() ? Stored.Root().NodeByName("Value") : TXmlNode();
-      double X = std::numeric_limits<double>::quiet_NaN();
-      if (V && !TrimView(V.Value()).empty() && !TryXmlTextToFloat(V.Value(), X)) return;
-      auto* N = static_cast<TNumFld*>(&C);
-      Swapped.push_back({N, N->Value()});
-      N->SetValue(X);
-    });
-  Write();
+  WithValuesBeforeRuns(Write);
 }
 
 bool TLoadedValues::WritesUnchangedField(const TXmlNode& FieldNode) const {
@@ -267,12 +310,10 @@ void TLoadedValues::WriteAsStored(TVynXmlNode Node) {
   const TVynXmlNode Before = std::exchange(FNode, TVynXmlNode());
   auto Texts = std::move(FTexts);
   auto RunValues = std::move(FRunValues);
-  auto Kept = std::move(FKeptRunResults);
   const auto Restore = [&] {
     FNode = Before;
     FTexts = std::move(Texts);
     FRunValues = std::move(RunValues);
-    FKeptRunResults = std::move(Kept);
   };
   try {
     Take(Node);
@@ -287,12 +328,13 @@ void TLoadedValues::WriteAsStored(TVynXmlNode Node) {
 void TLoadedValues::WriteChangesToLoadedNode(TVynXmlNode Node) {
   TWriteUndo Undo(FModel, Node);
   try {
-    if (!FNode || Node != FNode) {
-      FModel.WriteModelDataToXmlNode(Node);
-      FKeptRunResults.clear();
-    } else {
-      WriteKeepingUnchanged(Node);
-    }
+    // A field that holds a run's value is written with what it held before the run.
+    WithValuesBeforeRuns([&] {
+      if (!FNode || Node != FNode)
+        FModel.WriteModelDataToXmlNode(Node);
+      else
+        WriteKeepingUnchanged(Node);
+    });
   } catch (...) {
     Undo.Restore();
     throw;
@@ -301,23 +343,13 @@ void TLoadedValues::WriteChangesToLoadedNode(TVynXmlNode Node) {
 
 void TLoadedValues::WriteKeepingUnchanged(TVynXmlNode Node) {
   // The fields as the load left them, and those changed since: a changed field is offered to the
-  // children that hold a copy of their own, whether or not the node stores one. A run's value in
-  // a field the component computes under its present settings is no change; kept as an input, it
-  // is one.
+  // children that hold a copy of their own, whether or not the node stores one.
   std::unordered_set<std::string> Unchanged;  // by the path a field's element takes now
-  std::unordered_map<std::string, TKeptRunResult> KeptRunResults;
   std::vector<TFieldBase*> Offered;
   ForEachModelField(FModel, [&](TControlBase& C, const std::string& Path, const std::string& Loaded,
-                                const TVynmodelcompform* Form) {
-    const std::string Now = StoredInputText(C);
+                                const TFieldForm&) {
     const auto It = FTexts.find(Loaded);
-    bool Same = It != FTexts.end() && It->second == Now;
-    if (!Same && It != FTexts.end() && HoldsRunResult(C, Form)) {
-      auto* N = static_cast<TNumFld*>(&C);
-      Same = true;
-      KeptRunResults[Path] = {It->second, N, N->Value()};
-    }
-    if (Same) {
+    if (It != FTexts.end() && It->second == StoredInputText(C)) {
       Unchanged.insert(Path);
     } else if (auto* F = dynamic_cast<TFieldBase*>(&C); F && !F->EnforceXMLchanged()) {
       F->SetEnforceXMLchanged(true);
@@ -372,7 +404,6 @@ void TLoadedValues::WriteKeepingUnchanged(TVynXmlNode Node) {
       P = Up;
     }
   }
-  FKeptRunResults = std::move(KeptRunResults);
 }
 
 }  // namespace vyn

@@ -20,7 +20,7 @@ namespace vyn {
 
 class TModelform;
 class TControlBase;
-class TNumFld;
+class TFieldForm;
 class TVynmodelcompform;
 
 class TLoadedValues {
@@ -37,17 +37,21 @@ class TLoadedValues {
   void DeriveAndTake();
   // Takes what every stored field of the model holds now as what the loaded node holds.
   void TakeLoadedValues();
-  // The same after the model was saved into the node it loaded: the values of a run that the
-  // save kept out stay what they were (the node still stores what it stored).
+  // The same after the model was saved into its node: a field that holds a run's value counts
+  // with what it held before the run, which the save stored.
   void TakeSavedValues();
-  // A value a run computed into Field of a component form: no change of the user's while the
-  // form computes the field (RunComputes); kept as an input under another setting, it is the
-  // user's. Called inside runs: no text is made here.
-  void TakeRunResult(TNumFld& Field);
-  // Runs Write with every field that holds a value a run computed into it, which a save keeps out
-  // of the loaded node (TakeRunResult, RunComputes), holding what the node stores of it instead:
-  // what the model holds as stored, for writers that take the fields as they are (a model file of
-  // an older version). The run's values are back afterwards, also when Write throws.
+  // A run writes into Field (a numeric, text or choice field: a value it computes, the input a
+  // series table or a case control gives a point): RunWrites before the write, TakeRunResult
+  // after it. What the field held before the first write (the load's value or the user's) is
+  // what a save stores while the field holds the run's value under settings that make the run
+  // write it (TModelform::RunComputes); kept as an input under other settings, the run's value is
+  // the user's. Called inside runs: a numeric or choice field makes no text here.
+  void RunWrites(TControlBase& Field);
+  void TakeRunResult(TControlBase& Field);
+  // Runs Write with every field that holds a value a run wrote into it (RunWrites), holding what
+  // it held before the run instead: what a save stores, for writers that take the fields as they
+  // are (a model file of an older version). The run's values are back afterwards, also when
+  // Write throws.
   void WithStoredRunResults(const std::function<void()>& Write);
   // Writes the model into Node, the node it loaded: the fields changed since the load as they
   // are now (offered to the children that hold their own copy), every other field as the node
@@ -71,26 +75,38 @@ class TLoadedValues {
 
  private:
   void Take(TVynXmlNode Node);
-  // Whether Field (of Form) holds the value the last run computed into it while the form computes
-  // it: no change of the user's, kept out of the node by a save.
-  bool HoldsRunResult(TControlBase& Field, const TVynmodelcompform* Form) const;
   void WriteKeepingUnchanged(TVynXmlNode Node);
+  // Runs Do with every field that holds the value the last run wrote into it while the run writes
+  // it (RunComputes) holding what it held before the run instead; the run's values are back
+  // afterwards, also when Do throws.
+  void WithValuesBeforeRuns(const std::function<void()>& Do);
 
   TModelform& FModel;
   TVynXmlNode FNode;
   // What each stored field held at the load, by the ID path of its element below the node (its
   // component named as loaded).
   std::unordered_map<std::string, std::string> FTexts;
-  // The last value a run computed into a field, by field.
-  std::unordered_map<TNumFld*, double> FRunValues;
-  // What the last write kept out of the node as a run's value, by the field's path (its
-  // component named as now): what the node holds of it, the field and the run's value.
-  struct TKeptRunResult {
-    std::string LoadedText;
-    TNumFld* Field;
-    double Value;
+  // What a run writes into a field, or what the field held before: a number's value, a choice's
+  // item, a text (also a numeric field's text that gives no value).
+  struct THeld {
+    double Number = 0;
+    std::string Text;
+    bool IsText = false;
   };
-  std::unordered_map<std::string, TKeptRunResult> FKeptRunResults;
+  struct TRunValue {
+    THeld Before;  // what the field held before the runs wrote into it
+    THeld Run;     // what the last run wrote
+  };
+  // What Field holds now into Held; false for a field of another kind (nothing is kept of it).
+  static bool Hold(TControlBase& Field, THeld& Held);
+  static bool Holds(TControlBase& Field, const THeld& Held);
+  // Field takes Held again, with no event and no range message.
+  static void PutBack(TControlBase& Field, const THeld& Held);
+  // Whether Field (of Form) holds the value the last run wrote into it while the run writes it:
+  // no change of the user's.
+  bool HoldsRunResult(TControlBase& Field, const TFieldForm& Form) const;
+  // By field, the fields runs wrote into since the load.
+  std::unordered_map<TControlBase*, TRunValue> FRunValues;
   const std::unordered_set<std::string>* FUnchangedInWrite = nullptr;
 };
 

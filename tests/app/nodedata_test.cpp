@@ -20,6 +20,7 @@
 #include "appfixture.h"
 #include "examples/exampleprojects.h"
 #include "model/modelform.h"
+#include "model/options/flycon.h"
 #include "model/options/projectoptions.h"
 #include "model/project/cfgwalk.h"
 #include "model/vynctrl.h"
@@ -894,6 +895,181 @@ TEST_F(NodeData, ASaveAfterRunsStoresTheEditAlone) {
   }
 }
 
+// Each case in turn run and, right after its run, the engine's power setting typed at that very
+// case and the case saved: the file stores the typed values and nothing else a run wrote (the
+// last point of a series or transient table and the expression showing it, a design input a case
+// control steps), for the examples of today and as an earlier version wrote them.
+TEST_F(NodeData, EachCaseSavedRightAfterItsRunStoresTheEditAlone) {
+  const fs::path Earlier = fs::path(VYN_SOURCE_DIR) / "tests/app/data/examples-00af725";
+  for (const fs::path& Dir : {Examples, Earlier}) {
+    for (const examples::TExampleFile& E : examples::ExampleFiles()) {
+      SCOPED_TRACE((Dir / E.FileName).string());
+      TScopedHome Own;
+      fs::create_directory_symlink(Examples / "maps", Own.Dir / "maps");
+      const fs::path File = Own.Dir / E.FileName;
+      fs::copy_file(Dir / E.FileName, File);
+      const std::string Original = ReadFile(File);
+      // The governed turboshaft's power setting is its load.
+      const bool Governed = std::string(E.FileName) == "turboshaft.xml";
+      const std::string Comp = Governed ? "Load" : "FuelCtrl";
+      struct TEdit {
+        std::string At, Field;
+        double Typed;
+      };
+      std::vector<TEdit> Edits;
+      {
+        TModelform M;
+        ASSERT_TRUE(M.OpenProjectFile(File.string())) << M.LastLoadError;
+        const TVynXmlNode Opened = M.GetFocusedXmlNode();
+        std::vector<TVynXmlNode> Cases;
+        ForEachCfgNodeBelow(M.RefModelNode(), [&](const TVynXmlNode& N) {
+          if (TModelform::GetXmlNodeType(N) == ctCfgCase) Cases.push_back(N);
+          return true;
+        });
+        for (const TVynXmlNode& N : Cases) {
+          const std::string ID = N.AttributeByName("ID");
+          ASSERT_TRUE(M.SelectXmlNode(N)) << ID << ": " << M.LastLoadError;
+          M.SetSimerror(seNone);
+          const bool Design = M.GetCaseType() == ctpDesign || M.GetCaseType() == ctpDesSeries;
+          if (M.GetCaseType() == ctpDesign)
+            M.RunDesignActionExecute();
+          else
+            M.RunSimulationExecute(false, false, true, false);
+          EXPECT_EQ(M.SimError(), seNone) << ID << ": " << M.LastErrorMessage;
+          TVyncompform* C = M.FindVyncompform(Comp);
+          ASSERT_NE(C, nullptr);
+          TEdit Edit{N.GetIndexPath(), std::string(Governed ? "Input2" : "Input1") + (Design ? "des" : ""), 0};
+          auto* Setting = dynamic_cast<TNumFld*>(C->FindComponent(Edit.Field));
+          ASSERT_NE(Setting, nullptr) << Edit.Field;
+          Edit.Typed = Setting->Value() * 0.98 + 0.001;  // also where it holds 0
+          Own.Presenter.OnShow = [&](TFieldForm&) { Setting->SetValue(Edit.Typed); };
+          ASSERT_TRUE(M.EditComp(*C->Owner())) << ID;
+          Own.Presenter.OnShow = nullptr;
+          ASSERT_TRUE(M.SaveNodeChangesExecute()) << ID;
+          Edits.push_back(Edit);
+        }
+        ASSERT_TRUE(M.SelectXmlNode(Opened)) << M.LastLoadError;
+        ASSERT_TRUE(M.SaveProject(false)) << M.LastSaveError;
+      }
+      // Each typed value stored where its case stores it, then left out of both files.
+      TXmlDocument Saved, Expected;
+      Saved.LoadFromString(ReadFile(File));
+      Expected.LoadFromString(Original);
+      // A field's element goes with the elements that held it alone (a case that stored no field
+      // of the component before).
+      const auto Remove = [](TVynXmlNode Field) {
+        for (TVynXmlNode Up = TVynXmlNode(Field.Parent());
+             Field.Delete(), !Up.IsCfgNode() && Up.Elements().empty(); Up = TVynXmlNode(Up.Parent()))
+          Field = Up;
+      };
+      for (const TEdit& Edit : Edits) {
+        const std::string Path = "/Components/TVyncomp:" + Comp + "/CompForm/INumFld:" + Edit.Field;
+        // Stored at the case or the node above it that gives the field.
+        TVynXmlNode Typed, Node = TVynXmlNode(Saved.Root()).FindNodeByIndexPath(Edit.At);
+        while (Node && Node.IsCfgNode() && !(Typed = Node.FindNodebyIDPath(Path, Node)))
+          Node = TVynXmlNode(Node.Parent());
+        ASSERT_TRUE(Typed) << Edit.At << Path;
+        const std::string Holder = Node.GetIndexPath();
+        double Value = 0;
+        EXPECT_TRUE(TryXmlTextToFloat(Typed.NodeByName("Value").Value(), Value) && Value == Edit.Typed)
+            << Edit.At << Path << ": " << Typed.NodeByName("Value").Value();
+        Remove(Typed);
+        if (const TVynXmlNode Was = TVynXmlNode(Expected.Root()).FindNodeByIndexPath(Holder))
+          if (TVynXmlNode Stored = Was.FindNodebyIDPath(Path, Was)) Remove(Stored);
+      }
+      EXPECT_EQ(FirstDifference(Canonical(Expected.SaveToString(true)),
+                                Canonical(Saved.SaveToString(true)), "expected", "saved"),
+                "");
+    }
+  }
+}
+
+// Without "Set controlled values back to original after simulation run" the design input a case
+// control steps shows the last point after the run; a save stores what was loaded all the same.
+TEST_F(NodeData, ADesignInputACaseControlStepsStaysOutOfTheSave) {
+  TScopedHome Own;
+  fs::create_directory_symlink(Examples / "maps", Own.Dir / "maps");
+  const fs::path File = Own.Dir / "turbojet.xml";
+  std::string Text = ReadFile(Examples / "turbojet.xml");
+  const std::string Option = "<INumFld ID=\"PreserveOrgInputDataCheckFld\" ClassName=\"TCheckFld\">";
+  const std::size_t At = Text.find("<Value>True</Value>", Text.find(Option));
+  ASSERT_NE(At, std::string::npos);
+  Text.replace(At, 19, "<Value>False</Value>");
+  std::ofstream(File, std::ios::binary) << Text;
+  {
+    TModelform M;
+    ASSERT_TRUE(M.OpenProjectFile(File.string())) << M.LastLoadError;
+    ASSERT_FALSE(M.Options.PreserveOrgInputData);
+    const TVynXmlNode Opened = M.GetFocusedXmlNode();
+    const TVynXmlNode Series = TModelform::FindXmlTreeNode(M.RefModelNode(), "Case", "ID", "DPseries");
+    ASSERT_TRUE(Series && M.SelectXmlNode(Series)) << M.LastLoadError;
+    auto* Texit = dynamic_cast<TNumFld*>(M.FindVyncompform("Combustor")->FindComponent("Texitdes"));
+    ASSERT_NE(Texit, nullptr);
+    const double Loaded = Texit->Value();
+    M.SetSimerror(seNone);
+    M.RunSimulationExecute(false, false, true, false);
+    ASSERT_EQ(M.SimError(), seNone) << M.LastErrorMessage;
+    EXPECT_NE(Texit->Value(), Loaded);  // the last point's
+    ASSERT_TRUE(M.SaveNodeChangesExecute());
+    ASSERT_TRUE(M.SelectXmlNode(Opened)) << M.LastLoadError;
+    ASSERT_TRUE(M.SaveProject(false)) << M.LastSaveError;
+  }
+  EXPECT_EQ(FirstDifference(Canonical(Text), Canonical(ReadFile(File)), "stored", "saved"), "");
+}
+
+// The flight conditions' table of a series or a transient, switched on and saved: the run shows
+// its last point in the conditions, and a save after the run stores what the save before it did.
+TEST_F(NodeData, TheFlightConditionsATableGivesStayOutOfTheSave) {
+  for (const char* Case : {"Series", "TR"}) {
+    SCOPED_TRACE(Case);
+    TScopedHome Own;
+    fs::create_directory_symlink(Examples / "maps", Own.Dir / "maps");
+    const fs::path File = Own.Dir / "turbojet.xml";
+    fs::copy_file(Examples / "turbojet.xml", File);
+    std::string Before;
+    {
+      TModelform M;
+      ASSERT_TRUE(M.OpenProjectFile(File.string())) << M.LastLoadError;
+      const TVynXmlNode Opened = M.GetFocusedXmlNode();
+      const TVynXmlNode N = TModelform::FindXmlTreeNode(M.RefModelNode(), "Case", "ID", Case);
+      ASSERT_TRUE(N && M.SelectXmlNode(N)) << M.LastLoadError;
+      auto* F = dynamic_cast<TFormFlyCon*>(M.FlightConditions);
+      ASSERT_NE(F, nullptr);
+      // Sea level, standing at point (or time) 0, Mach 0.2 at 100: beyond the runs' ends.
+      TTimeSeriesGrid& G = *F->TransGrid;
+      G.BeginUpdate();
+      G.SetRowCount(3);
+      for (int r = 1; r <= 2; ++r) {
+        G.SetDValues(0, r, 100 * (r - 1));
+        for (int c = 1; c <= 10; ++c) G.SetDValues(c, r, 0);
+        G.SetDValues(8, r, 0.2 * (r - 1));
+        G.SetCells(11, r, "ISA");
+        G.SetCells(12, r, "FALSE");
+      }
+      G.EndUpdate();
+      F->TransEnable->SetChecked(true);
+      F->InitializeControlStates();
+      ASSERT_TRUE(F->TransEnable->Enabled());
+      TNumFld& Mach = *F->OffDesign.Fields.Mach;
+      const double Typed = Mach.Value();
+      ASSERT_TRUE(M.SaveNodeChangesExecute());
+      ASSERT_TRUE(M.SelectXmlNode(Opened)) << M.LastLoadError;
+      ASSERT_TRUE(M.SaveProject(false)) << M.LastSaveError;
+      Before = ReadFile(File);
+
+      ASSERT_TRUE(M.SelectXmlNode(N)) << M.LastLoadError;
+      M.SetSimerror(seNone);
+      M.RunSimulationExecute(false, false, true, false);
+      ASSERT_EQ(M.SimError(), seNone) << Joined(Questions(*Own.Messages));
+      EXPECT_NE(Mach.Value(), Typed);  // the last point's
+      ASSERT_TRUE(M.SaveNodeChangesExecute());
+      ASSERT_TRUE(M.SelectXmlNode(Opened)) << M.LastLoadError;
+      ASSERT_TRUE(M.SaveProject(false)) << M.LastSaveError;
+    }
+    EXPECT_EQ(FirstDifference(Canonical(Before), Canonical(ReadFile(File)), "before", "after"), "");
+  }
+}
+
 // A case added below a case inherits what its parent case gives: the off-design fuel flow of
 // the steady-state case, not the design point's; only inputs no node above gives start from the
 // design point. It stores nothing of the fuel flow of its own.
@@ -985,3 +1161,4 @@ TEST_F(NodeData, ANewCaseTakesAConfigurationsFieldIntoItsOwnFrame) {
 
 }  // namespace
 }  // namespace vyn::apptest
+

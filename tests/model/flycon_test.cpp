@@ -735,7 +735,7 @@ TEST_F(FlyConTest, PublishedInputsByName) {
 
 TEST_F(FlyConTest, InputsChangedByACaseControlComeBack) {
   M.RunTimeCaseControlActive = true;
-  ASSERT_TRUE(F.CalcInit());  // no case: design inputs are kept
+  ASSERT_TRUE(F.CalcStart(cmDesign));  // no case: design inputs are kept
   F.Design.Fields.Mach->SetValue(0.6);
   F.OffDesign.Fields.Mach->SetValue(0.3);
   ASSERT_TRUE(F.CalcFinish(cmDesign));
@@ -743,13 +743,13 @@ TEST_F(FlyConTest, InputsChangedByACaseControlComeBack) {
   EXPECT_EQ(F.OffDesign.Fields.Mach->Value(), 0.3);
 
   FocusCase("Steady-State");
-  ASSERT_TRUE(F.CalcInit());
+  ASSERT_TRUE(F.CalcStart(cmSteadyState));
   F.OffDesign.Fields.Zp->SetValue(4000);
   ASSERT_TRUE(F.CalcFinish(cmSteadyState));
   EXPECT_EQ(F.OffDesign.Fields.Zp->Value(), 0);
 
   M.GenOptions->PreserveOrgInputDataCheckFld->SetChecked(false);
-  ASSERT_TRUE(F.CalcInit());
+  ASSERT_TRUE(F.CalcStart(cmSteadyState));
   F.OffDesign.Fields.Zp->SetValue(4000);
   ASSERT_TRUE(F.CalcFinish(cmSteadyState));
   EXPECT_EQ(F.OffDesign.Fields.Zp->Value(), 4000);

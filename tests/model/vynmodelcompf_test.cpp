@@ -159,6 +159,7 @@ TEST(ModelComponentBase, PreservationRestoresEnteredValues) {
     F.Fixed->SetValue(30);
     ASSERT_TRUE(F.CalcInit());
     ASSERT_TRUE(F.CalcStart(cmSteadyState));
+    F.KeepEnteredInput();  // as the model asks once every component started
     // What a case control does during the run.
     F.Wdes->SetValue(11);
     F.Wod->SetValue(21);
