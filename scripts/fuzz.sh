@@ -78,9 +78,10 @@ for r in "${READERS[@]}"; do
   rc=$?
   set -e
   runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)"
-  # The last status line ("#N DONE cov: C ft: F ..."; a run cut short ends on its last report).
-  cov="$(grep -E '^#[0-9]+.*cov: ' "$log" | tail -1 | sed -n 's/.*cov: \([0-9]*\).*/\1/p')"
-  ft="$(grep -E '^#[0-9]+.*ft: ' "$log" | tail -1 | sed -n 's/.* ft: \([0-9]*\).*/\1/p')"
+  # The last status line ("#N DONE cov: C ft: F ..."; a run cut short ends on its last report, and
+  # one that failed before its first has none: its figures read "?").
+  cov="$(grep -E '^#[0-9]+.*cov: ' "$log" | tail -1 | sed -n 's/.*cov: \([0-9]*\).*/\1/p' || true)"
+  ft="$(grep -E '^#[0-9]+.*ft: ' "$log" | tail -1 | sed -n 's/.* ft: \([0-9]*\).*/\1/p' || true)"
   line="$(printf '%-14s %12s %8s %8s' "$r" "${runs:-?}" "${cov:-?}" "${ft:-?}")"
   if [ "$rc" -ne 0 ]; then
     echo "   FINDING (exit $rc); the end of its log:"
