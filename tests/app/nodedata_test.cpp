@@ -158,11 +158,13 @@ class NodeData : public ::testing::Test {
   }
 };
 
-// A copy of the example in Dir, beside the example maps it names; its path.
-fs::path CopyExample(const fs::path& Dir, const std::string& FileName) {
+// A copy in Dir of the example From holds (today's or an earlier version's), beside the example
+// maps it names; its path.
+fs::path CopyExample(const fs::path& Dir, const std::string& FileName,
+                     const fs::path& From = Examples) {
   const fs::path File = Dir / FileName;
   fs::create_directory_symlink(Examples / "maps", Dir / "maps");
-  fs::copy_file(Examples / FileName, File);
+  fs::copy_file(From / FileName, File);
   return File;
 }
 
@@ -835,9 +837,7 @@ TEST_F(NodeData, ASaveAfterRunsStoresTheEditAlone) {
     for (const examples::TExampleFile& E : examples::ExampleFiles()) {
       SCOPED_TRACE((Dir / E.FileName).string());
       TScopedHome Own;
-      fs::create_directory_symlink(Examples / "maps", Own.Dir / "maps");
-      const fs::path File = Own.Dir / E.FileName;
-      fs::copy_file(Dir / E.FileName, File);
+      const fs::path File = CopyExample(Own.Dir, E.FileName, Dir);
       const std::string Original = ReadFile(File);
       // The governed turboshaft's power setting is its load.
       const bool Governed = std::string(E.FileName) == "turboshaft.xml";
@@ -905,9 +905,7 @@ TEST_F(NodeData, EachCaseSavedRightAfterItsRunStoresTheEditAlone) {
     for (const examples::TExampleFile& E : examples::ExampleFiles()) {
       SCOPED_TRACE((Dir / E.FileName).string());
       TScopedHome Own;
-      fs::create_directory_symlink(Examples / "maps", Own.Dir / "maps");
-      const fs::path File = Own.Dir / E.FileName;
-      fs::copy_file(Dir / E.FileName, File);
+      const fs::path File = CopyExample(Own.Dir, E.FileName, Dir);
       const std::string Original = ReadFile(File);
       // The governed turboshaft's power setting is its load.
       const bool Governed = std::string(E.FileName) == "turboshaft.xml";
