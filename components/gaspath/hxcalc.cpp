@@ -74,10 +74,10 @@ bool THeatExchangerform::DesignHeatFluxIsZero() const {
 }
 
 bool THeatExchangerform::RunComputes(const TControlBase& Field) const {
-  // The design specification names the quantity given; the design point finds the others.
-  const int Spec = DesignSpec();
-  if ((&Field == FQdes && (Spec == 1 || Spec == 2)) || (&Field == FdTflow1des && Spec != 1) ||
-      (&Field == FTexit1des && Spec != 2) || (&Field == FEffdesNumFld && Spec != 3))
+  // The design option chosen names the quantity given; the design point finds the others.
+  const int Given = DesignSpec();
+  if ((&Field == FQdes && (Given == 1 || Given == 2)) || (&Field == FdTflow1des && Given != 1) ||
+      (&Field == FTexit1des && Given != 2) || (&Field == FEffdesNumFld && Given != 3))
     return true;
   return TGasioductform::RunComputes(Field);
 }
