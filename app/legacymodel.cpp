@@ -405,7 +405,7 @@ void WriteLegacyModel(std::ostream& Out, TModelform& Model, std::string_view Ver
   W.WriteInteger(Model.Nr_of_TVyncomps());
   W.WriteListBegin();
   // The components as the project stores them: a value a run computed into a field is no input.
-  Model.LoadedValues->WithStoredRunResults([&] {
+  Model.LoadedValues->WithValuesBeforeRuns([&] {
     for (const auto& P : Model.ModelBox()) {
       WriteVyncompToStream(W, *P);
       if (TVyncompform* F = P->Compform()) F->WritetoStream(W);
@@ -489,10 +489,6 @@ std::string NameList(const std::vector<std::string>& Names) {
   if (Names.size() > Shown) L += " and " + std::to_string(Names.size() - Shown) + " more";
   return L;
 }
-
-}  // namespace
-
-namespace {
 
 // The project's configurations and cases besides the node whose model is saved.
 void OmitOtherNodes(TModelform& Model, std::vector<std::string>& Omitted) {

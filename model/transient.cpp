@@ -53,10 +53,7 @@ bool TimesUsable(double Start, double Step, const char* StepName) {
 // series switched on and enabled, of two rows or more.
 TCtrlForm* DrivingControl(const TVyncomp& P) {
   auto* C = dynamic_cast<TCtrlForm*>(P.Compform());
-  if (!C || P.Deleted || !C->ActiveCheckFld().Checked() || !C->TransEnable().Checked() ||
-      !C->TransEnable().Enabled() || C->TransGrid().RowCount() <= 2)
-    return nullptr;
-  return C;
+  return C && !P.Deleted && C->ActiveCheckFld().Checked() && C->SeriesTableActive() ? C : nullptr;
 }
 
 // What the series that drive a run hold, as one number: a run over other series (a row added,

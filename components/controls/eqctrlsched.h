@@ -65,6 +65,8 @@ class TSchedEqCtrlForm : public TEqCtrlForm {
   void SetDesignInput() override;
   void SetOffDesignInput(TCalcMode Mode, int Col, double& Value, double& DesValue,
                          TNumFld& NumFld) override;
+  // The scheduled property's fields of the component, while the control is active.
+  bool DrivesField(const TFieldForm& Form, const TControlBase& Field) const override;
   double GetModelValue() override;
   void CalcEquationError(TEqCtrlForm* Sender, double& E) override;
   void CalcDummyError() override;
@@ -91,9 +93,6 @@ class TSchedEqCtrlForm : public TEqCtrlForm {
  private:
   // The off-design property text and its state: written from the state or the schedule.
   void SetScheduledProperty(double Value);
- public:
-  bool DrivesField(const TFieldForm& Form, const TControlBase& Field) const override;
- private:
 
   TGroupBox* FSchedParGroupBox;
   TRadioBtnFld* FSchedOutParRadioBtnFld;

@@ -52,7 +52,7 @@ bool TFormFlyCon::TableActive() const { return TransEnable->Checked() && TransEn
 bool TFormFlyCon::TableDrivesInCase() const {
   const TModelform* M = Model();
   const TCaseType T = M ? M->GetCaseType() : ctpDesign;
-  return (T == ctpStStSeries || T == ctpTransient) && TableActive() && TransGrid->RowCount() > 2;
+  return (T == ctpStStSeries || T == ctpTransient) && TransientInputSeries();
 }
 
 void TFormFlyCon::ForEachSetField(const std::function<void(TControlBase&, bool)>& Do) const {
@@ -158,8 +158,7 @@ bool TFormFlyCon::SetAmbConditions(TCalcMode CalcMode, double AtTime) {
 }
 
 const TNumGrid* TFormFlyCon::TransientInputSeries() const {
-  if (!TransEnable->Checked() || !TransEnable->Enabled() || TransGrid->RowCount() <= 2) return nullptr;
-  return TransGrid;
+  return TableActive() && TransGrid->RowCount() > 2 ? TransGrid : nullptr;
 }
 
 bool TFormFlyCon::TransientInputEndTime(double& EndTime) const {

@@ -296,10 +296,6 @@ void TLoadedValues::WithValuesBeforeRuns(const std::function<void()>& Do) {
   Do();
 }
 
-void TLoadedValues::WithStoredRunResults(const std::function<void()>& Write) {
-  WithValuesBeforeRuns(Write);
-}
-
 bool TLoadedValues::WritesUnchangedField(const TXmlNode& FieldNode) const {
   return FUnchangedInWrite &&
          FUnchangedInWrite->count(TVynXmlNode(FieldNode).GetCfgIDPath()) > 0;

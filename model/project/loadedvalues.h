@@ -48,11 +48,11 @@ class TLoadedValues {
   // the user's. Called inside runs: a numeric or choice field makes no text here.
   void RunWrites(TControlBase& Field);
   void TakeRunResult(TControlBase& Field);
-  // Runs Write with every field that holds a value a run wrote into it (RunWrites), holding what
-  // it held before the run instead: what a save stores, for writers that take the fields as they
-  // are (a model file of an older version). The run's values are back afterwards, also when
-  // Write throws.
-  void WithStoredRunResults(const std::function<void()>& Write);
+  // Runs Do with every field that holds the value the last run wrote into it while the run writes
+  // it (RunComputes) holding what it held before the run instead: what a save stores, also for
+  // writers that take the fields as they are (a model file of an older version). The run's values
+  // are back afterwards, also when Do throws.
+  void WithValuesBeforeRuns(const std::function<void()>& Do);
   // Writes the model into Node, the node it loaded: the fields changed since the load as they
   // are now (offered to the children that hold their own copy), every other field as the node
   // holds it. Into another node the whole model is written. A write that fails leaves the node,
@@ -76,10 +76,6 @@ class TLoadedValues {
  private:
   void Take(TVynXmlNode Node);
   void WriteKeepingUnchanged(TVynXmlNode Node);
-  // Runs Do with every field that holds the value the last run wrote into it while the run writes
-  // it (RunComputes) holding what it held before the run instead; the run's values are back
-  // afterwards, also when Do throws.
-  void WithValuesBeforeRuns(const std::function<void()>& Do);
 
   TModelform& FModel;
   TVynXmlNode FNode;
