@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "model/modelform.h"
+#include "model/project/loadedvalues.h"
 #include "model/vynctrl.h"
 #include "support/strutils.h"
 #include "support/messages.h"
@@ -51,6 +52,7 @@ struct TKeptSolver {
 }  // namespace
 
 bool TModelform::GenerateABCD(TCalcMode OriginalCalcMode) {
+  const TRunWriteRecord::TScope Run(*LoadedValues);
   const auto Fail = [this](const std::string& Msg) {
     SetSimerror(seABCD);
     ModelMessageDlg(Msg, TMsgDlgType::mtError, mbOK, 0);
@@ -409,6 +411,7 @@ bool TModelform::ShowLinearModelReport() {
 }
 
 bool TModelform::GenerateABCDWithPowerSetting(TCalcMode Mode) {
+  const TRunWriteRecord::TScope Run(*LoadedValues);
   const std::string Named = Options.ABCD.PowerSettingComp;
   if (TrimView(Named).empty()) Options.ABCD.PowerSettingComp = DefaultPowerSettingComp();
   const bool Ok = GenerateABCD(Mode);

@@ -14,6 +14,7 @@
 #include "kernel/thermo/parameter.h"
 #include "kernel/thermo/vyntypes.h"
 #include "model/modelform.h"
+#include "model/project/loadedvalues.h"
 #include "model/runguard.h"
 #include "model/vynmodelcompf.h"
 #include "support/messages.h"
@@ -52,6 +53,7 @@ bool TModelform::GuardedCall(TVyncomp* C, const char* Method, TSimulationError K
   if (!F) return true;
   std::string Text;
   try {
+    const TRunWriteRecord::TWriter Writer(F);
     if ((F->*Op)(Mode)) return true;
     SetSimerror(Kind);
     return false;
@@ -87,11 +89,15 @@ bool TModelform::Calc(TCalcMode Mode) {
   try {
     ShaftPowerOutTotal = 0;
     for (const auto& S : Shafts) ShaftPowerOutTotal += S->PWsurplus;
-    for (TVyncomp* C : CalcList)
-      if (TVyncompform* F = C->Compform(); F && !F->CalcModelGlobalParameterSums(Mode)) {
+    for (TVyncomp* C : CalcList) {
+      TVyncompform* F = C->Compform();
+      if (!F) continue;
+      const TRunWriteRecord::TWriter Writer(F);
+      if (!F->CalcModelGlobalParameterSums(Mode)) {
         SetSimerror(seCalcModelGlobals);
         return false;
       }
+    }
     CalcGlobalModelParameters();
     CalcMode = Mode;
     ClearLinksgioOutputsDoneStatus();
@@ -129,6 +135,7 @@ bool TModelform::CalcAdditionalPars(TCalcMode ACalcMode, bool Converged) {
     TVyncompform* F = C->Compform();
     if (!F) continue;
     try {
+      const TRunWriteRecord::TWriter Writer(F);
       if (F->CalcAdditionalOutput(ACalcMode, Converged)) continue;
       if (SimError() == seNone) SetSimerror(seOutput);
       if (!Options.ContinueOnError && !F->ErrorWarningText.empty() &&
@@ -150,6 +157,7 @@ bool TModelform::CalcAdditionalOutputEnd(TCalcMode ACalcMode, bool Converged) {
     TVyncompform* F = C->Compform();
     if (!F) continue;
     try {
+      const TRunWriteRecord::TWriter Writer(F);
       if (!F->CalcAdditionalOutputEnd(ACalcMode, Converged)) return false;
     } catch (const std::exception&) {
       // A failing end step of the additional output does not stop the evaluation.
@@ -167,9 +175,12 @@ bool TModelform::CalcAdditionalOutputEnd(TCalcMode ACalcMode, bool Converged) {
 }
 
 bool TModelform::CalcAdditionalParsEnd(TCalcMode ACalcMode, bool Converged) {
-  for (TVyncomp* C : CalcList)
-    if (TVyncompform* F = C->Compform(); F && !F->CalcAdditionalParsEnd(ACalcMode, Converged))
-      return false;
+  for (TVyncomp* C : CalcList) {
+    TVyncompform* F = C->Compform();
+    if (!F) continue;
+    const TRunWriteRecord::TWriter Writer(F);
+    if (!F->CalcAdditionalParsEnd(ACalcMode, Converged)) return false;
+  }
   return true;
 }
 
@@ -179,8 +190,12 @@ namespace {
 
 template <class TOp>
 bool EveryForm(const std::vector<TVyncomp*>& List, TOp Op) {
-  for (TVyncomp* C : List)
-    if (TVyncompform* F = C->Compform(); F && !Op(*F)) return false;
+  for (TVyncomp* C : List) {
+    TVyncompform* F = C->Compform();
+    if (!F) continue;
+    const TRunWriteRecord::TWriter Writer(F);
+    if (!Op(*F)) return false;
+  }
   return true;
 }
 
@@ -191,6 +206,7 @@ void EveryFormGuarded(const std::vector<TVyncomp*>& List, TOp Op) {
     TVyncompform* F = C->Compform();
     if (!F) continue;
     try {
+      const TRunWriteRecord::TWriter Writer(F);
       Op(*F);
     } catch (const std::exception& E) {
       MessageDlg("Exception in " + F->IDstr() + ". Message: " + E.what(), TMsgDlgType::mtError,
@@ -203,13 +219,24 @@ void EveryFormGuarded(const std::vector<TVyncomp*>& List, TOp Op) {
 
 bool TModelform::CalcStart(TCalcMode ACalcMode) {
   RunTimeCaseControlActive = false;
-  if (!EveryForm(CalcList, [&](TVyncompform& F) { return F.CalcStart(ACalcMode); })) return false;
+  // A run that fails to start changes nothing: what the components wrote while starting (a case
+  // control its first point's values) goes back.
+  const std::size_t Mark = LoadedValues->RunWritesMark();
+  const auto Failed = [&] {
+    LoadedValues->PutBackRunWritesSince(Mark);
+    return false;
+  };
+  if (!EveryForm(CalcList, [&](TVyncompform& F) { return F.CalcStart(ACalcMode); }))
+    return Failed();
   // What the user entered is kept now, once a case control started and before its first point
   // writes: a component before it in the calculation order is no exception, and a design point
   // series puts back the entered values, not those of its first point.
   for (TVyncomp* C : CalcList)
     if (auto* F = dynamic_cast<TVynmodelcompform*>(C->Compform())) F->KeepEnteredInput();
-  if (FlightConditions && !FlightConditions->CalcStart(ACalcMode)) return false;
+  if (FlightConditions) {
+    const TRunWriteRecord::TWriter Writer(FlightConditions->InputForm());
+    if (!FlightConditions->CalcStart(ACalcMode)) return Failed();
+  }
   if (ACalcMode > cmDesign) AtDesignPoint = false;
   return true;
 }

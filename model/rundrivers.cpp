@@ -12,6 +12,7 @@
 
 #include "kernel/thermo/parameter.h"
 #include "model/modelform.h"
+#include "model/project/loadedvalues.h"
 #include "model/options/flycon.h"
 #include "model/output/outpdmod.h"
 #include "model/output/outptableframe.h"
@@ -146,6 +147,7 @@ void TModelform::BeforeRunSimulation() {
 
 bool TModelform::RunSimulationExecute(bool ShowStartTimeDlg, bool ShowStabilizeDlg,
                                       bool DoStabilize, bool ShowProgrBox) {
+  const TRunWriteRecord::TScope Run(*LoadedValues);
   const TCaseType CaseType = GetCaseType();
   if (CaseType == ctpNone) {
     MessageDlg("Please select Case type first!", TMsgDlgType::mtError, mbOK, 0);
@@ -197,6 +199,7 @@ void TModelform::RunTransientActionExecute() {
 // ---- initialisation ---------------------------------------------------------------------------
 
 bool TModelform::InitModel(bool Warnings) {
+  const TRunWriteRecord::TScope Run(*LoadedValues);
   GetOutputDataArrayNamesForOutputList();
   if (!Check_and_Prepare_Model(cmInit, Warnings, false) || !CalcStart(cmInit)) return false;
   ClearLinksgioOutputsDoneStatus();
@@ -220,6 +223,7 @@ void TModelform::ModelInitButtonClick() {
 
 bool TModelform::CalcDesign(const std::string& CommentText, bool Do_Output,
                             bool AlwaysErrorOutput, bool NoConfirmOutput) {
+  const TRunWriteRecord::TScope Run(*LoadedValues);
   // Whatever fails, before the iteration, in it or after it, the model stands at no solution.
   PointConverged = false;
   const bool WasEnabled = Enabled();
@@ -317,6 +321,7 @@ bool TModelform::CalcDesignPoint(const std::string& CommentText, bool Do_Output,
 bool TModelform::CalcDesign_ODinit_NoDPiter(const std::string& CommentText, bool Do_Output,
                                             bool AlwaysErrorOutput, bool Do_Calc_Init,
                                             bool Define_OD_States) {
+  const TRunWriteRecord::TScope Run(*LoadedValues);
   NstatesDP = 0;
   ODinit = Define_OD_States;
   TAtRunEnd ODinitEnd([this] { ODinit = false; });
@@ -345,6 +350,7 @@ bool TModelform::CalcDesign_ODinit_NoDPiter(const std::string& CommentText, bool
 // ---- steady state -----------------------------------------------------------------------------
 
 bool TModelform::EnsureDesignAndODinit(bool AppendBreak) {
+  const TRunWriteRecord::TScope Run(*LoadedValues);
   if (CalcMode < cmDesign) {
     const TCalcMode Reached = CalcMode;
     if (Options.ConfirmDPpriortoDP &&
@@ -370,6 +376,7 @@ bool TModelform::EnsureDesignAndODinit(bool AppendBreak) {
 }
 
 bool TModelform::CalcSteadyState(bool ProgrBox, bool TableOutput) {
+  const TRunWriteRecord::TScope Run(*LoadedValues);
   // Whatever fails, before the iteration (an input out of range), in it or after it, the model
   // stands at no solution.
   PointConverged = false;
@@ -414,6 +421,7 @@ bool TModelform::CalcSteadyState(bool ProgrBox, bool TableOutput) {
 // ---- design-point series ----------------------------------------------------------------------
 
 bool TModelform::DesignSeriesCalc() {
+  const TRunWriteRecord::TScope Run(*LoadedValues);
   PointConverged = false;  // until a point of the series converges
   const bool WasEnabled = Enabled();
   SetEnabled(false);

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "model/modelform.h"
+#include "model/project/loadedvalues.h"
 #include "model/output/outpdmod.h"
 #include "model/runguard.h"
 #include "model/vynctrl.h"
@@ -416,6 +417,7 @@ void TModelform::TransientStatus(const std::string& Label, bool Stopped, const c
 
 bool TModelform::Transient_or_StStSeriesCalc(TCalcMode TheMode, bool StartTimeDlg,
                                              bool StabilizeDlg, bool Stabilize, bool ProgrBox) {
+  const TRunWriteRecord::TScope Run(*LoadedValues);
   PointConverged = false;  // until a point of the run converges
   const bool Transient = TheMode == cmTransient;
   const bool WasEnabled = Enabled();
@@ -511,6 +513,7 @@ bool TModelform::TransientStepTimesUsable(double TransStepStartTime, double Time
 bool TModelform::TransientStepCalcInit(TCalcMode TheMode, bool StabilizeDlg, bool Stabilize,
                                        bool ProgrBox, double TransStepStartTime,
                                        double TimeStep) {
+  const TRunWriteRecord::TScope Run(*LoadedValues);
   // Times it cannot start from are refused before anything is calculated: the last point stays
   // the one a later call with sound times starts from.
   if (!TransientStepTimesUsable(TransStepStartTime, TimeStep)) return false;
@@ -554,6 +557,7 @@ bool TModelform::TransientStepCalcInit(TCalcMode TheMode, bool StabilizeDlg, boo
 
 bool TModelform::TransientStepCalc(TCalcMode TheMode, bool ProgrBox, double TransStepStartTime,
                                    double TimeStep) {
+  const TRunWriteRecord::TScope Run(*LoadedValues);
   TAtRunEnd End([&] {
     ModelProgressBox.Hide();
     CalcFinally(TheMode);

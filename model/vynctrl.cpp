@@ -378,7 +378,7 @@ void TCtrlForm::SetOffDesignInput(TCalcMode Mode, int Col, double& Value, double
                        " in " + IDstr());
   Value = FTransGrid->TimeRow[std::size_t(Col)];
   SetRunInput(NumFld, Value);
-  if (FExpressionFld->Visible()) SetRunResult(*FExpressionFld, FloatToStr(Value));
+  if (FExpressionFld->Visible()) SetRunResult(*FExpressionFld, FloatToStr(Value), TRunWriteKind::rwDriven);
 }
 
 bool TCtrlForm::SeriesTableActive() const {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <utility>
 
 #include "kernel/compbase/kernelutils.h"
 #include "model/modelform.h"
@@ -409,7 +410,9 @@ bool TVynmodelcompform::CalcInit() {
 }
 
 void TVynmodelcompform::KeepEnteredInput() {
+  FEnteredInputKept = false;
   if (!PreservingEnteredInput()) return;
+  FEnteredInputKept = true;
   if (OwningModelForm()->SimulationType() == stDP)
     CopyDesignValuesToRefValues();
   else
@@ -422,7 +425,9 @@ bool TVynmodelcompform::CalcFinish(TCalcMode CalcMode) {
 
 bool TVynmodelcompform::CalcFinally(TCalcMode CalcMode) {
   if (!TVyncompform::CalcFinally(CalcMode)) return false;
-  if (PreservingEnteredInput()) {
+  // Only what this run kept aside goes back: a run that failed at its start kept nothing, and a
+  // copy an earlier run kept would put that run's values over what the user typed since.
+  if (std::exchange(FEnteredInputKept, false) && PreservingEnteredInput()) {
     if (OwningModelForm()->SimulationType() == stDP)
       CopyDesignRefValuesToValues();
     else
@@ -513,18 +518,18 @@ std::string TVynmodelcompform::GetNumFldCfgXmlPath(const TControlBase& ANumFld) 
   return "/Components/TVyncomp:" + CompNameText() + "/CompForm/INumFld:" + FieldID;
 }
 
-void TVynmodelcompform::RunWriteBegins(TControlBase& Field) {
-  if (TModelform* M = OwningModelForm()) M->LoadedValues->RunWrites(Field);
+void TVynmodelcompform::RunWriteBegins(TControlBase& Field, TRunWriteKind Kind) {
+  if (TModelform* M = OwningModelForm()) M->LoadedValues->RunWrites(Field, Kind);
 }
 
 void TVynmodelcompform::RunWriteEnds(TControlBase& Field) {
   if (TModelform* M = OwningModelForm()) M->LoadedValues->TakeRunResult(Field);
 }
 
-void TVynmodelcompform::SetRunResult(TNumFld& Field, double Value) {
+void TVynmodelcompform::SetRunResult(TNumFld& Field, double Value, TRunWriteKind Kind) {
   // A text that gives no value (a damaged file) is replaced like any other.
   if (Field.CheckValue() && Field.Value() == Value) return;
-  RunWrites(Field, [&] { Field.SetValue(Value); });
+  RunWrites(Field, [&] { Field.SetValue(Value); }, Kind);
 }
 
 void TVynmodelcompform::SetRunInput(TNumFld& Field, double Value) {
@@ -533,14 +538,18 @@ void TVynmodelcompform::SetRunInput(TNumFld& Field, double Value) {
   RunWrites(Field, [&] { Field.SetValue_inside_MinMax(Value); });
 }
 
-void TVynmodelcompform::SetRunResult(TStringFld& Field, const std::string& Text) {
+void TVynmodelcompform::SetRunResult(TStringFld& Field, const std::string& Text,
+                                     TRunWriteKind Kind) {
   if (Field.Text() == Text) return;
-  RunWrites(Field, [&] { Field.SetText(Text); });
+  RunWrites(Field, [&] { Field.SetText(Text); }, Kind);
 }
 
 void TVynmodelcompform::SetDrivenProperty(TVyncompform& Form, const TPublishedProperty& P,
                                           double Value) {
   if (!P.Field) {
+    // A property that names no field may still set one: inside a run that field tells the run's
+    // record, as a driven value.
+    TRunWriteRecord::TWriteKind Driven(TRunWriteKind::rwDriven);
     P.Set(Form, Value);
     return;
   }

@@ -149,18 +149,28 @@ class TVynmodelcompform : public TVyncompform, public ITableOutputForm {
   // A value the calculation finds for a field the form shows (a design load, a pressure drop):
   // the field takes it. While the form computes the field (RunComputes) the value is no change of
   // the user's and no save stores it; kept as an input under another setting, it is the user's.
-  void SetRunResult(TNumFld& Field, double Value);
+  // A value a table or a control gives the field in a run is driven (Kind).
+  void SetRunResult(TNumFld& Field, double Value, TRunWriteKind Kind = TRunWriteKind::rwOwn);
   // The same for the input a run gives a point (a series or transient table's), which the field
   // shows within its range; and for a text a run writes.
   void SetRunInput(TNumFld& Field, double Value);
-  void SetRunResult(TStringFld& Field, const std::string& Text);
-  // Field (of any form of the model) takes what Write puts into it as the run's value: what it
-  // held before is what a save stores while a run writes the field (TModelform::RunComputes).
+  void SetRunResult(TStringFld& Field, const std::string& Text,
+                    TRunWriteKind Kind = TRunWriteKind::rwOwn);
+  // Field (of any form of the model) takes what Write puts into it as the run's value, driven
+  // (by a table, a case control, a control of another component) unless Kind says the field's
+  // own component computes it. Inside a run every field tells the run's record itself; this
+  // names the kind of the write, and records it where no run is in progress.
   template <class TWrite>
-  void RunWrites(TControlBase& Field, TWrite&& Write) {
-    RunWriteBegins(Field);
+  void RunWrites(TControlBase& Field, TWrite&& Write,
+                 TRunWriteKind Kind = TRunWriteKind::rwDriven) {
+    RunWriteBegins(Field, Kind);
+    struct TEnds {
+      TVynmodelcompform& F;
+      TControlBase& Field;
+      ~TEnds() { F.RunWriteEnds(Field); }  // also when the write fails half-way
+    } Ends{*this, Field};
+    TRunWriteRecord::TWriteKind Named(Kind);
     Write();
-    RunWriteEnds(Field);
   }
   // The calculation computes Field under the form's present settings: it shows a result, not an
   // input. Here the place in the calculation order (Nr) and the fields a component of the model
@@ -231,7 +241,7 @@ class TVynmodelcompform : public TVyncompform, public ITableOutputForm {
 
  private:
   // Around a run's write into Field (RunWrites): what it held before, what the run wrote.
-  void RunWriteBegins(TControlBase& Field);
+  void RunWriteBegins(TControlBase& Field, TRunWriteKind Kind);
   void RunWriteEnds(TControlBase& Field);
   void EnableDisableWinControlbyCaseTypeandCfg(TControlBase& AWinControl, bool Enable);
   // The copies act while a case control runs, originals are kept and no reset is enforced.
@@ -244,6 +254,8 @@ class TVynmodelcompform : public TVyncompform, public ITableOutputForm {
                                       bool IfSingleItemMakeDefault, bool AddToList, bool OmitSelf);
 
   mutable const TVyncompOwner* FOwnerSeen = nullptr;
+  // KeepEnteredInput kept the entered input of this run aside: CalcFinally puts back only that.
+  bool FEnteredInputKept = false;
   mutable TModelform* FOwningModelForm = nullptr;
   TCheckFld* FNoAutoDesResetCheckFld;
   TComboBoxFld* FCompUnitsCBoxFld;

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "numfields/runwrites.h"
+
 namespace vyn {
 
 class INumFld;
@@ -124,6 +126,11 @@ class TControlBase {
   void DoChange() {
     if (OnChange) OnChange(this);
   }
+  // Every setter calls it before it changes the value or text: a run in progress records what the
+  // field held (TRunWriteRecord).
+  void WillChangeValue() {
+    if (TRunWriteRecord::Active()) TRunWriteRecord::FieldWillChange(*this, FRunWriteSerial);
+  }
   [[noreturn]] void AssignError(const TControlBase& Source) const;
 
   std::string FName;
@@ -137,6 +144,8 @@ class TControlBase {
   std::vector<TControlBase*> FChildren;
 
  private:
+  // The number of the last run this field told that it changes in (TRunWriteRecord).
+  std::uint32_t FRunWriteSerial = 0;
   friend class TOwnerControl;
   // Forgets parent and children without touching the others (the owner destroys them all).
   void DetachAll() {

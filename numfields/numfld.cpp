@@ -58,6 +58,7 @@ void TNumFld::PutTextBack(const std::string& Text, const std::optional<double>& 
 }
 
 void TNumFld::TakeText(const std::string& Text, const std::optional<double>& Number) {
+  WillChangeValue();
   // The text alone holds only the places shown: a Cancel, a reset or a copy must not round the
   // value to them.
   if (Number && !TextIsPlainNumber() && GetValueString(*Number) == Text) {

@@ -201,6 +201,7 @@ double TCustomNumInp::GetUpdatedValue() {
 }
 
 void TCustomNumInp::SetValue(double X) {
+  WillChangeValue();
   // A text that gives no value gives way to the value set, even one equal to the value it hid.
   if (std::isnan(X) || std::isnan(FValue) || ((X != FValue || !FValueError.empty()) && Valid(X))) {
     FValue = X;
@@ -215,6 +216,7 @@ double TCustomNumInp::GetScaledValue() const {
 }
 
 void TCustomNumInp::SetScaledValue(double X) {
+  WillChangeValue();
   FValue = ScaledToUnScaled(X, FParType, FUnitSystem, FCustomScale, FScaleOffset);
 }
 
@@ -311,6 +313,7 @@ bool TCustomNumInp::UpdateValuePlain(bool Exiting) {
     return false;
   }
   IsValid = true;
+  WillChangeValue();
   FValue = V;
   if (!FChanging) {
     if (!FText.empty()) FormatText();
@@ -352,6 +355,7 @@ bool TCustomNumInp::UpdateValueExpression(bool Exiting) {
     Reformat = true;
   }
   if (OnSetNumValue) OnSetNumValue(this, FText, V);
+  WillChangeValue();
   FValue = V;
   if (Reformat && (!FText.empty() || !FAllowEmpty) && !FChanging) {
     FormatText();
@@ -422,6 +426,7 @@ std::string TCustomNumInp::ShownPlace() const {
 }
 
 void TCustomNumInp::Clear() {
+  WillChangeValue();
   FValue = FClearIsNaN ? NaN : 0;
   if (FAllowEmpty)
     SetText("");
@@ -467,6 +472,7 @@ bool TCustomNumInp::PasteText(std::string_view Pasted, int SelStart, int SelLeng
   if (!Valid(V)) return false;  // with its message; the old value stays
   const std::string OldText = FText;
   const double OldValue = FValue;
+  WillChangeValue();
   FValue = V;
   FormatText();
   if (FMaxLength > 0 && int(FText.size()) > FMaxLength) {
@@ -542,6 +548,7 @@ std::string TCustomNumInp::AsMoneyStr() {
 
 void TCustomNumInp::SetText(std::string Value) {
   if (FText == Value) return;
+  WillChangeValue();
   FText = std::move(Value);
   FTextIsPlainNumber = -1;
   FValueError.clear();
@@ -564,7 +571,10 @@ void TCustomNumInp::SetMin(double X) {
   FMin = X;
   CheckRange();
   if (FMin > FMax) FMin = FMax;
-  if (FValue < FMin) FValue = FMin;
+  if (FValue < FMin) {
+    WillChangeValue();
+    FValue = FMin;
+  }
   FormatText();
 }
 
@@ -573,7 +583,10 @@ void TCustomNumInp::SetMax(double X) {
   FMax = X;
   CheckRange();
   if (FMax < FMin) FMax = FMin;
-  if (FValue > FMax) FValue = FMax;
+  if (FValue > FMax) {
+    WillChangeValue();
+    FValue = FMax;
+  }
   FormatText();
 }
 
@@ -582,6 +595,7 @@ void TCustomNumInp::SetBounds(double AMin, double AMax) {
   FMax = AMax;
   CheckRange();
   if (FMin > FMax) FMin = FMax;
+  if (FValue < FMin || FValue > FMax) WillChangeValue();
   if (FValue < FMin) FValue = FMin;
   if (FValue > FMax) FValue = FMax;
   FormatText();
@@ -591,6 +605,7 @@ void TCustomNumInp::SetValidate(bool B) {
   if (B == FValidate) return;
   FValidate = B;
   if (B) {
+    if (FValue < FMin || FValue > FMax) WillChangeValue();
     if (FValue < FMin) FValue = FMin;
     if (FValue > FMax) FValue = FMax;
     FormatText();

@@ -197,6 +197,7 @@ void TFieldBase::SkipfromStream(TReader& Reader) {
 
 void TStringFld::SetText(std::string Value) {
   if (FText == Value) return;
+  WillChangeValue();
   FText = std::move(Value);
   ViewChanged();
   DoChange();
@@ -230,6 +231,7 @@ void TStringFld::SkipValueFromStream(TReader& Reader) { Reader.ReadString(); }
 
 void TMemoFld::SetLines(std::vector<std::string> Value) {
   if (FLines == Value) return;
+  WillChangeValue();
   FLines = std::move(Value);
   ViewChanged();
   DoChange();
@@ -316,6 +318,7 @@ bool CheckBoxStateFromName(std::string_view Name, TCheckBoxState& State) {
 
 void TCheckFld::SetState(TCheckBoxState Value) {
   if (FState == Value) return;
+  WillChangeValue();
   FState = Value;
   ViewChanged();
   Click();
@@ -350,6 +353,7 @@ void TCheckFld::SkipValueFromStream(TReader& Reader) { Reader.ReadBoolean(); }
 
 void TRadioBtnFld::SetChecked(bool Value) {
   if (FChecked == Value) return;
+  WillChangeValue();
   FChecked = Value;
   ViewChanged();
   if (Value) {
@@ -386,6 +390,7 @@ void TRadioBtnFld::SkipValueFromStream(TReader& Reader) { Reader.ReadBoolean(); 
 // ---- TRadioGrpFld -------------------------------------------------------------------------------
 
 void TRadioGrpFld::SetItems(std::vector<std::string> Value) {
+  WillChangeValue();
   FItems = std::move(Value);
   if (FItemIndex >= int(FItems.size())) FItemIndex = int(FItems.size()) - 1;
   ViewChanged();
@@ -395,6 +400,7 @@ void TRadioGrpFld::SetItemIndex(int Value) {
   if (Value < -1) Value = -1;
   if (Value >= int(FItems.size())) Value = int(FItems.size()) - 1;
   if (FItemIndex == Value) return;
+  WillChangeValue();
   FItemIndex = Value;
   ViewChanged();
   Click();
@@ -603,6 +609,7 @@ int TComboBoxFld::IndexOfText(const std::string& Value) const {
 }
 
 void TComboBoxFld::SetItems(std::vector<std::string> Value) {
+  WillChangeValue();
   FItems = std::move(Value);
   FItemIndex = IndexOfText(FText);
   if (FStyle == TComboBoxStyle::csDropDownList && FItemIndex < 0) FText.clear();
@@ -610,12 +617,14 @@ void TComboBoxFld::SetItems(std::vector<std::string> Value) {
 }
 
 void TComboBoxFld::SetStyle(TComboBoxStyle Value) {
+  WillChangeValue();
   FStyle = Value;
   if (FStyle == TComboBoxStyle::csDropDownList && FItemIndex < 0) FText.clear();
   ViewChanged();
 }
 
 void TComboBoxFld::SetItemIndex(int Value) {
+  WillChangeValue();
   if (Value >= 0 && Value < int(FItems.size())) {
     FItemIndex = Value;
     FText = FItems[std::size_t(Value)];
@@ -627,6 +636,7 @@ void TComboBoxFld::SetItemIndex(int Value) {
 }
 
 void TComboBoxFld::SetText(std::string Value) {
+  WillChangeValue();
   FItemIndex = IndexOfText(Value);
   if (FStyle == TComboBoxStyle::csDropDownList && FItemIndex < 0) Value.clear();
   FText = std::move(Value);
@@ -673,6 +683,7 @@ void TComboBoxFld::WriteValueToXML(TXmlNode Node) {
 
 void TComboBoxFld::RestoreText(const std::string& Value) {
   if (FStyle == TComboBoxStyle::csDropDown) {
+    WillChangeValue();
     FText = Value;  // the index read stays selected
     ViewChanged();
   } else if (int i = IndexOfText(Value); i >= 0) {
@@ -729,6 +740,7 @@ void TComboBoxFld::SkipValueFromStream(TReader& Reader) {
 
 void TDateTimePickerFld::SetDateTime(TDateTime Value) {
   if (FDateTime == Value) return;
+  WillChangeValue();
   FDateTime = Value;
   ViewChanged();
 }

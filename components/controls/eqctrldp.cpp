@@ -7,6 +7,7 @@
 #include "components/controls/eqctrl.h"
 #include "kernel/compbase/kernelutils.h"
 #include "model/modelform.h"
+#include "model/project/loadedvalues.h"
 #include "support/numtext.h"
 #include "support/strutils.h"
 
@@ -303,8 +304,14 @@ bool TDPEqCtrlForm::CalcFinally(TCalcMode CalcMode) {
   if (M->Options.DPreset && M->Options.DPresetConfirm && !M->Options.ContinueOnError)
     Restore = MessageDlg("Accept new DP as Reference Point (RP)?", TMsgDlgType::mtConfirmation,
                          mbOK | mbCancel, 0) == mrCancel;
-  if (!Restore) return Ok;
   const std::string& Name = FStateCompSelectComboBoxFld->Text();
+  if (!Restore) {
+    // The user accepted the new design point: the design values found are the user's input now.
+    if (const TVyncompform* C = M->FindVyncompform(Name))
+      if (const TControlBase* F = DrivenPropertyField(*C, *FStateCompPropSelectComboBoxFld))
+        M->LoadedValues->RunValueAccepted(const_cast<TControlBase&>(*F));
+    return Ok;
+  }
   for (TVyncomp* C : M->CalcList)
     if (auto* F = dynamic_cast<TVynmodelcompform*>(C->Compform());
         F && SameText(TrimView(F->CompNameText()), TrimView(Name)))

@@ -94,7 +94,8 @@ TEqCtrlForm* TLimitSchedEqCtrlForm::EquationPset() const {
 void TLimitSchedEqCtrlForm::RestoreInputControl(bool AlsoValue) {
   IInputControlForm* I = InputPset();
   if (!I) return;
-  I->InputStateOpt().SetItemIndex(0);  // "User specified"
+  // The input state the user chose comes back: the run set "User specified" only while it ran.
+  I->InputStateOpt().SetItemIndex(SaveInputStateOptItemIndex);
   if (AlsoValue) PsetControlComp->Input1().SetValue(SaveInpValue);
 }
 

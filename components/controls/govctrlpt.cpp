@@ -259,7 +259,7 @@ bool TPTctrlForm::Calc(TCalcMode Mode) {
   if (Mode == cmDesign && AutoResetToDesign()) FNdemPT->SetValue(FNschdesPT->Value());
   if (Mode > cmSteadyState && Mode != cmGenerateABCD && TransGrid().ColCount() > 2) {
     bool Failed = false;
-    if (SeriesRowAtModelTime(Failed)) SetRunResult(*FNdemPT, TransGrid().TimeRow[2]);
+    if (SeriesRowAtModelTime(Failed)) SetRunResult(*FNdemPT, TransGrid().TimeRow[2], TRunWriteKind::rwDriven);
     if (Failed) return false;
   }
 

@@ -130,8 +130,8 @@ void TIntCoolForm::GetInputConditionsFromLinkedComponents(TCalcMode Mode) {
   THeatExchangerform::GetInputConditionsFromLinkedComponents(Mode);
   if (FIntCoolerExternalControl->Checked() && Owner() && Owner()->Cctrl)
     if (const auto* Ctrl = dynamic_cast<const IIntercoolerControl*>(Owner()->Cctrl->Compform())) {
-      SetRunResult(*FWCoolantFld, Ctrl->ICCtrlInput1());
-      SetRunResult(*FTinCoolantFld, Ctrl->ICCtrlInput2());
+      SetRunResult(*FWCoolantFld, Ctrl->ICCtrlInput1(), TRunWriteKind::rwDriven);
+      SetRunResult(*FTinCoolantFld, Ctrl->ICCtrlInput2(), TRunWriteKind::rwDriven);
     }
   const bool Water = WaterCoolant();
   if (Mode == cmDesign) {

@@ -18,8 +18,10 @@ void ShowCalcError(const std::string& Text, int HelpCtx) {
 // Runs a Boolean operation on each form until the first False.
 template <class TOp>
 bool Broadcast(const std::vector<TVyncompform*>& Forms, TOp Op) {
-  for (TVyncompform* f : Forms)
+  for (TVyncompform* f : Forms) {
+    const TRunWriteRecord::TWriter Writer(f);
     if (!Op(*f)) return false;
+  }
   return true;
 }
 
@@ -84,6 +86,7 @@ bool TVyncompCalcList::Evaluate(TCalcMode Mode) {
   const auto guarded = [&](TVyncompform& f, const char* Method, TSimulationError Kind,
                            auto&& Op) -> bool {
     try {
+      const TRunWriteRecord::TWriter Writer(&f);
       if (Op()) return true;
     } catch (const Vynexception& e) {
       ShowCalcError(Kind == seCompCalc ? std::string(e.what())

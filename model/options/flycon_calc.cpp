@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bitset>
 #include <cmath>
+#include <optional>
 
 #include "kernel/thermo/atmosphere.h"
 #include "model/options/flycon.h"
@@ -87,7 +88,11 @@ bool TFormFlyCon::SetAmbConditions(TCalcMode CalcMode, double AtTime) {
   TLoadedValues* Runs = RunModel && (TableUsed || RunModel->RunTimeCaseControlActive)
                             ? RunModel->LoadedValues.get()
                             : nullptr;
-  if (Runs) ForEachSetField([Runs](TControlBase& F, bool) { Runs->RunWrites(F); });
+  if (Runs)
+    ForEachSetField([Runs](TControlBase& F, bool) { Runs->RunWrites(F, TRunWriteKind::rwDriven); });
+  // Inside a run the fields tell the run's record themselves: what they take here is driven.
+  std::optional<TRunWriteRecord::TWriteKind> Driven;
+  if (Runs) Driven.emplace(TRunWriteKind::rwDriven);
   struct TTaken {
     TFormFlyCon& Form;
     TLoadedValues* Runs;

@@ -193,6 +193,7 @@ void TLoadedValues::DeriveAndTake() {
 void TLoadedValues::Take(TVynXmlNode Node) {
   FTexts.clear();
   FRunValues.clear();
+  FThisRun.clear();
   FNode = Node;
   if (!FNode) return;
   ForEachModelField(FModel, [&](TControlBase& F, const std::string&, const std::string& Loaded,
@@ -203,9 +204,11 @@ void TLoadedValues::TakeLoadedValues() { Take(FModel.LastLoadedXmlNode); }
 
 void TLoadedValues::TakeSavedValues() {
   // The fields go on holding the runs' values, of which the node stores what they held before.
-  auto Runs = FRunValues;
-  WithValuesBeforeRuns([&] { Take(FModel.LastLoadedXmlNode); });
-  if (FNode) FRunValues = std::move(Runs);
+  WithValuesBeforeRuns([&] {
+    auto Runs = std::move(FRunValues);
+    Take(FModel.LastLoadedXmlNode);
+    if (FNode) FRunValues = std::move(Runs);
+  });
 }
 
 bool TLoadedValues::Hold(TControlBase& Field, THeld& Held) {
@@ -221,6 +224,18 @@ bool TLoadedValues::Hold(TControlBase& Field, THeld& Held) {
     Held.Text = S->Text();
   } else if (auto* R = dynamic_cast<TRadioGrpFld*>(&Field)) {
     Held.Number = R->ItemIndex();
+  } else if (auto* C = dynamic_cast<TCheckFld*>(&Field)) {
+    Held.Number = static_cast<int>(C->State());
+  } else if (auto* B = dynamic_cast<TRadioBtnFld*>(&Field)) {
+    Held.Number = B->Checked();
+  } else if (auto* X = dynamic_cast<TComboBoxFld*>(&Field)) {
+    Held.Number = X->ItemIndex();
+    Held.Text = X->Text();
+    Held.IsText = true;
+  } else if (auto* M = dynamic_cast<TMemoFld*>(&Field)) {
+    Held.IsText = true;
+    Held.Text.clear();
+    for (const std::string& L : M->Lines()) Held.Text += L + '\n';
   } else {
     return false;
   }
@@ -232,10 +247,29 @@ bool TLoadedValues::Holds(TControlBase& Field, const THeld& Held) {
     return Held.IsText ? N->Text() == Held.Text : N->CheckValue() && N->Value() == Held.Number;
   if (auto* S = dynamic_cast<TStringFld*>(&Field)) return S->Text() == Held.Text;
   if (auto* R = dynamic_cast<TRadioGrpFld*>(&Field)) return R->ItemIndex() == Held.Number;
+  if (auto* C = dynamic_cast<TCheckFld*>(&Field)) return static_cast<int>(C->State()) == Held.Number;
+  if (auto* B = dynamic_cast<TRadioBtnFld*>(&Field)) return B->Checked() == (Held.Number != 0);
+  if (auto* X = dynamic_cast<TComboBoxFld*>(&Field))
+    return X->ItemIndex() == Held.Number && X->Text() == Held.Text;
+  if (auto* M = dynamic_cast<TMemoFld*>(&Field)) {
+    THeld Now;
+    return Hold(*M, Now) && Now.Text == Held.Text;
+  }
   return false;
 }
 
 void TLoadedValues::PutBack(TControlBase& Field, const THeld& Held) {
+  // The field takes back what it held: none of its handlers reacts to that as to a new choice.
+  struct TQuiet {
+    TControlBase& F;
+    TNotifyEvent Change = std::move(F.OnChange), Click = std::move(F.OnClick);
+    ~TQuiet() {
+      F.OnChange = std::move(Change);
+      F.OnClick = std::move(Click);
+    }
+  } Quiet{Field};
+  Field.OnChange = nullptr;
+  Field.OnClick = nullptr;
   if (auto* N = dynamic_cast<TNumFld*>(&Field)) {
     if (Held.IsText) {
       N->SetText(Held.Text);
@@ -252,46 +286,114 @@ void TLoadedValues::PutBack(TControlBase& Field, const THeld& Held) {
     S->SetText(Held.Text);
   } else if (auto* R = dynamic_cast<TRadioGrpFld*>(&Field)) {
     R->SetItemIndex(static_cast<int>(Held.Number));
+  } else if (auto* C = dynamic_cast<TCheckFld*>(&Field)) {
+    C->SetState(static_cast<TCheckBoxState>(static_cast<int>(Held.Number)));
+  } else if (auto* B = dynamic_cast<TRadioBtnFld*>(&Field)) {
+    B->SetChecked(Held.Number != 0);
+  } else if (auto* X = dynamic_cast<TComboBoxFld*>(&Field)) {
+    X->SetItemIndex(static_cast<int>(Held.Number));
+    if (X->Text() != Held.Text) X->SetText(Held.Text);
+  } else if (auto* M = dynamic_cast<TMemoFld*>(&Field)) {
+    std::vector<std::string> Lines;
+    for (std::size_t From = 0, To; (To = Held.Text.find('\n', From)) != std::string::npos;
+         From = To + 1)
+      Lines.push_back(Held.Text.substr(From, To - From));
+    M->SetLines(std::move(Lines));
   }
 }
 
-void TLoadedValues::RunWrites(TControlBase& Field) {
-  if (!FNode) return;
-  // A field that still holds what the last run wrote goes on holding what it held before.
+void TLoadedValues::Writes(TControlBase& Field, TRunWriteKind Kind) {
+  THeld Now;
+  if (!Hold(Field, Now)) return;
   const auto It = FRunValues.find(&Field);
-  if (It != FRunValues.end() && Holds(Field, It->second.Run)) return;
+  TThisRun This{&Field, It != FRunValues.end(), {}, Now};
+  if (This.HadRecord) This.Record = It->second;
+  // A field that still holds what the last run wrote goes on holding what it held before.
+  if (This.HadRecord && It->second.HasRun && Holds(Field, It->second.Run))
+    It->second.Kind = Kind;
+  else
+    FRunValues[&Field] = {std::move(Now), {}, Kind, false};
+  FThisRun.push_back(std::move(This));
+}
+
+void TLoadedValues::RunEnds() {
+  // What the run leaves in each field it wrote is the run's value.
+  for (const TThisRun& W : FThisRun)
+    if (const auto It = FRunValues.find(W.Field); It != FRunValues.end())
+      It->second.HasRun = Hold(*W.Field, It->second.Run);
+  FThisRun.clear();
+}
+
+void TLoadedValues::PutBackRunWritesSince(std::size_t Mark) {
+  while (FThisRun.size() > Mark) {
+    TThisRun W = std::move(FThisRun.back());
+    FThisRun.pop_back();
+    PutBack(*W.Field, W.AtStart);
+    if (W.HadRecord)
+      FRunValues[W.Field] = std::move(W.Record);
+    else
+      FRunValues.erase(W.Field);
+  }
+}
+
+void TLoadedValues::RunValueAccepted(TControlBase& Field) { FRunValues.erase(&Field); }
+
+void TLoadedValues::RunWrites(TControlBase& Field, TRunWriteKind Kind) {
+  if (TRunWriteRecord::Active()) return;  // the field tells the run's record itself
+  const auto It = FRunValues.find(&Field);
+  if (It != FRunValues.end() && It->second.HasRun && Holds(Field, It->second.Run)) {
+    It->second.Kind = Kind;
+    return;
+  }
   THeld Before;
-  if (Hold(Field, Before)) FRunValues[&Field] = {std::move(Before), {}};
+  if (Hold(Field, Before)) FRunValues[&Field] = {std::move(Before), {}, Kind, false};
 }
 
 void TLoadedValues::TakeRunResult(TControlBase& Field) {
-  if (!FNode) return;
-  if (const auto It = FRunValues.find(&Field); It != FRunValues.end()) Hold(Field, It->second.Run);
+  if (TRunWriteRecord::Active()) return;  // taken at the end of the run
+  if (const auto It = FRunValues.find(&Field); It != FRunValues.end())
+    It->second.HasRun = Hold(Field, It->second.Run);
 }
 
 bool TLoadedValues::HoldsRunResult(TControlBase& Field, const TFieldForm& Form) const {
   const auto Run = FRunValues.find(&Field);
-  return Run != FRunValues.end() && Holds(Field, Run->second.Run) && FModel.RunComputes(Form, Field);
+  if (Run == FRunValues.end() || !Run->second.HasRun || !Holds(Field, Run->second.Run))
+    return false;
+  return Run->second.Kind == TRunWriteKind::rwDriven || FModel.RunComputes(Form, Field);
+}
+
+bool TLoadedValues::RunValueComesBack(const TRunValue& Values, TControlBase& Field,
+                                      const TFieldForm& Form) const {
+  return Values.Kind != TRunWriteKind::rwDriven || FModel.RunComputes(Form, Field);
 }
 
 void TLoadedValues::WithValuesBeforeRuns(const std::function<void()>& Do) {
   struct TAside {
     TControlBase* Field;
     TRunValue Values;
+    bool ComesBack;
   };
   std::vector<TAside> Aside;
-  if (FNode && !FRunValues.empty())
+  if (!FRunValues.empty())
     ForEachModelField(FModel, [&](TControlBase& C, const std::string&, const std::string&,
                                   const TFieldForm& Form) {
-      if (HoldsRunResult(C, Form)) Aside.push_back({&C, FRunValues.at(&C)});
+      if (HoldsRunResult(C, Form)) {
+        const TRunValue& V = FRunValues.at(&C);
+        Aside.push_back({&C, V, RunValueComesBack(V, C, Form)});
+      }
     });
   // All are found before any is put back: whether a run writes a field may depend on another.
   struct TPutBackRuns {
+    TLoadedValues& L;
     const std::vector<TAside>& A;
     ~TPutBackRuns() {
-      for (const TAside& W : A) PutBack(*W.Field, W.Values.Run);
+      for (const TAside& W : A)
+        if (W.ComesBack)
+          PutBack(*W.Field, W.Values.Run);
+        else
+          L.FRunValues.erase(W.Field);  // the field holds the user's value again
     }
-  } Back{Aside};
+  } Back{*this, Aside};
   for (const TAside& W : Aside) PutBack(*W.Field, W.Values.Before);
   Do();
 }

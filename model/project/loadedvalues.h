@@ -13,8 +13,10 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "kernel/xml/vynxmlnode.h"
+#include "numfields/runwrites.h"
 
 namespace vyn {
 
@@ -23,7 +25,7 @@ class TControlBase;
 class TFieldForm;
 class TVynmodelcompform;
 
-class TLoadedValues {
+class TLoadedValues : public TRunWriteRecord {
  public:
   explicit TLoadedValues(TModelform& M) : FModel(M) {}
   TLoadedValues(const TLoadedValues&) = delete;
@@ -40,18 +42,30 @@ class TLoadedValues {
   // The same after the model was saved into its node: a field that holds a run's value counts
   // with what it held before the run, which the save stored.
   void TakeSavedValues();
-  // A run writes into Field (a numeric, text or choice field: a value it computes, the input a
-  // series table or a case control gives a point): RunWrites before the write, TakeRunResult
-  // after it. What the field held before the first write (the load's value or the user's) is
-  // what a save stores while the field holds the run's value under settings that make the run
-  // write it (TModelform::RunComputes); kept as an input under other settings, the run's value is
-  // the user's. Called inside runs: a numeric or choice field makes no text here.
-  void RunWrites(TControlBase& Field);
+  // The record of the model's runs (TRunWriteRecord): while a run is in progress every field
+  // written tells Writes before it changes, whoever writes it. What a field held before the
+  // first write (the load's value or the user's) is what a save stores while the field still
+  // holds the run's value: always for a driven value (a control's, a table's, a case control's),
+  // and for a value the field's own component computes while its present settings make the run
+  // write it (TModelform::RunComputes); kept as an input under other settings, that one is the
+  // user's.
+  void Writes(TControlBase& Field, TRunWriteKind Kind) override;
+  // The same for a write made outside a run in progress (a component calculated on its own):
+  // RunWrites before the write, TakeRunResult after it.
+  void RunWrites(TControlBase& Field, TRunWriteKind Kind);
   void TakeRunResult(TControlBase& Field);
-  // Runs Do with every field that holds the value the last run wrote into it while the run writes
-  // it (RunComputes) holding what it held before the run instead: what a save stores, also for
+  // Where the run in progress stands: the writes made since are those PutBackRunWritesSince puts
+  // back (a start that failed changes nothing).
+  std::size_t RunWritesMark() const { return FThisRun.size(); }
+  void PutBackRunWritesSince(std::size_t Mark);
+  // What the last run left in Field is the user's input now (a design point the user accepted).
+  void RunValueAccepted(TControlBase& Field);
+  // Runs Do with every field that holds the value the last run wrote into it, as a save stores
+  // it (see Writes), holding what it held before the run instead: what a save stores, also for
   // writers that take the fields as they are (a model file of an older version). The run's values
-  // are back afterwards, also when Do throws.
+  // are back afterwards, also when Do throws; a driven value that nothing drives under the
+  // present settings (its control switched off or pointed elsewhere) is not: the field keeps the
+  // user's value.
   void WithValuesBeforeRuns(const std::function<void()>& Do);
   // Writes the model into Node, the node it loaded: the fields changed since the load as they
   // are now (offered to the children that hold their own copy), every other field as the node
@@ -92,17 +106,33 @@ class TLoadedValues {
   struct TRunValue {
     THeld Before;  // what the field held before the runs wrote into it
     THeld Run;     // what the last run wrote
+    TRunWriteKind Kind = TRunWriteKind::rwDriven;
+    bool HasRun = false;  // Run is taken (at the end of the run that wrote it)
+  };
+  // A field the run in progress wrote: its record before the run, and what it held then.
+  struct TThisRun {
+    TControlBase* Field;
+    bool HadRecord;
+    TRunValue Record;
+    THeld AtStart;
   };
   // What Field holds now into Held; false for a field of another kind (nothing is kept of it).
   static bool Hold(TControlBase& Field, THeld& Held);
   static bool Holds(TControlBase& Field, const THeld& Held);
+  void RunBegins() override { FThisRun.clear(); }
+  void RunEnds() override;
   // Field takes Held again, with no event and no range message.
   static void PutBack(TControlBase& Field, const THeld& Held);
   // Whether Field (of Form) holds the value the last run wrote into it while the run writes it:
   // no change of the user's.
   bool HoldsRunResult(TControlBase& Field, const TFieldForm& Form) const;
+  // Whether the run's value in Field (of Form), a save set aside, comes back after the save: not
+  // a driven value that nothing drives now.
+  bool RunValueComesBack(const TRunValue& Values, TControlBase& Field, const TFieldForm& Form) const;
   // By field, the fields runs wrote into since the load.
   std::unordered_map<TControlBase*, TRunValue> FRunValues;
+  // The fields the run in progress wrote, in the order of their first write.
+  std::vector<TThisRun> FThisRun;
   const std::unordered_set<std::string>* FUnchangedInWrite = nullptr;
 };
 
