@@ -136,21 +136,11 @@ namespace {
 using gaspathtest::MaxHeatFlux;
 using gaspathtest::Near;
 
-struct TRecupModel : TExampleModel {
-  TRecupTurboshaft E;
-  bool Loaded = LoadRecupTurboshaft(M, E, Why);
-  TRecupModel() { M.Options.IterOptions.Acrcy = 1e-9; }
-  bool SteadyState(double Wf) {
-    E.FuelCtrl->Input1().SetValue(Wf);
-    return M.CalcSteadyState(false, false);
-  }
-};
-
 TEST(RecupTurboshaftExample, DefaultRelationNearOneAtPartLoadNeverPassesOne) {
   // Design effectiveness 0.99 on the default relation (0.5 m3, primary surface): at part load the
   // flow per volume falls and the relation, scaled to 0.99 at design, rises past 1 (1.0045 at
   // 0.025 kg/s of fuel).
-  TRecupModel G;
+  TRecupExampleModel G;
   ASSERT_TRUE(G.Loaded) << G.Why;
   THXForm& R = *G.E.Recuperator;
   R.ModelOpt().SetItemIndex(2);
