@@ -138,6 +138,8 @@ class THeatExchangerform : public TGasioductform {
   void FormShow() override;
   const TPublishedProperties* PublishedProperties() const override;
   bool RunComputes(const TControlBase& Field) const override;
+  // Also an off-design effectiveness above 1, held at 1 in the last heat transfer.
+  std::string LimitDecidedPoint() override;
 
   // ---- handlers
   void QdesspecRGrpFldClick();
@@ -187,6 +189,7 @@ class THeatExchangerform : public TGasioductform {
   TCheckFld *FOeff, *FOq, *FOdq, *FOTmatavg, *FOtgaslnavg, *FOntu, *FOtau, *FOTwall, *FOfc,
       *FOqstst, *FOtmatstst, *FOwcp;
   TMap2in_1out* FEffectivenessMap;  // the base's Map
+  double FEffHeld = 0;              // the effectiveness held at 1 in the last heat transfer; 0: none
   std::string FEffMapLoc;           // made at CalcInit
 };
 

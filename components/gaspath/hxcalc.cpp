@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <string>
+#include <vector>
 
 #include "components/gaspath/heattransfer.h"
 #include "components/gaspath/hx.h"
 #include "kernel/thermo/gasprops.h"
 #include "model/modelform.h"
 #include "model/transfunc.h"
+#include "support/numtext.h"
+#include "support/strutils.h"
 
 namespace vyn {
 
@@ -17,6 +21,8 @@ namespace {
 // NTU and UA when the effectiveness reaches 1 (the largest single-precision number).
 constexpr double LargestFloat = 3.4028234663852886e38;
 constexpr int HeatFluxHelpContext = 85702;
+// An effectiveness of 1 with the rounding of the heat fluxes it is found from.
+constexpr double MaxEffectiveness = 1.00000000000001;
 
 // The enthalpy rise of a stream's fluid from Tb to Ta: from the gas model, or with the stream's
 // own constant Cp for a coolant of no composition (its enthalpy is counted from 0).
@@ -87,6 +93,7 @@ bool THeatExchangerform::RunComputes(const TControlBase& Field) const {
 void THeatExchangerform::ResetComp() {
   TGasioductform::ResetComp();
   istate1 = ierror1 = iEffdeserror = iEffdesstate = 0;
+  FEffHeld = 0;
 }
 
 bool THeatExchangerform::CalcInit() {
@@ -246,7 +253,7 @@ bool THeatExchangerform::EffdesFromDesignHeatFlux() {
 }
 
 bool THeatExchangerform::DesignEffectivenessAtMostOne() {
-  if (EffDes > 1.00000000000001)
+  if (EffDes > MaxEffectiveness)
     return HXFailed(
         "Conflicting data for design heat flux Q, effectiveness and/or coolant W and Cp,\r\n"
         "hot entry temperature (i.e. turbine entry temperature (TIT)/fuel flow)\r\n"
@@ -299,7 +306,8 @@ bool THeatExchangerform::Calc_Effectiveness(TCalcMode Mode) {
   }
   if (Design) {
     Eff = DesignSpec() == 3 ? FEffdesNumFld->Value() : EffDes;
-    if (AutoResetToDesign()) FEffNumFld->SetValue(Eff);
+    // Within the design check's rounding an effectiveness of 1 is 1 (the field takes no more).
+    if (AutoResetToDesign()) FEffNumFld->SetValue(std::min(Eff, 1.0));
     if (Opt == 1) {
       if (NeedMaps) {
         EM.SF[iSFeffness] = Eff / NonZero(EffMap, "Effectiveness map value at the design point");
@@ -320,6 +328,21 @@ bool THeatExchangerform::Calc_Effectiveness(TCalcMode Mode) {
   return true;
 }
 
+std::string THeatExchangerform::LimitDecidedPoint() {
+  std::string Text = TGasioductform::LimitDecidedPoint();
+  if (FEffHeld == 0) return Text;
+  const int k = ModelOpt().ItemIndex();
+  const std::vector<std::string>& Models = ModelOpt().Items();
+  const std::string Model =
+      k >= 0 && k < static_cast<int>(Models.size()) ? " \"" + Models[std::size_t(k)] + "\"" : "";
+  if (!Text.empty()) Text += "\r\n";
+  return Text + "Effectiveness held at 1 in " + IDstr() + ": the off-design model" + Model +
+         " gives " +
+         FloatToStrF(FEffHeld, TFloatFormat::ffGeneral, 6, 0) +
+         ", more heat than the two streams hold (the cold stream would leave hotter than the hot "
+         "one enters); the point holds only at that limit.";
+}
+
 // ---- the heat transfer --------------------------------------------------------------------------
 
 bool THeatExchangerform::CalcHeatFluxes(TCalcMode aMode, bool HeatSinkEffect, double Aeff,
@@ -335,8 +358,17 @@ bool THeatExchangerform::CalcHeatFluxes(TCalcMode aMode, bool HeatSinkEffect, do
                             : StreamDH(In1, In1.Tt, In2.Tt) * In1.W;
   Rc = std::abs(WCpmax) > 1e-14 ? WCpmin / WCpmax : 0;
 
-  // 2. Effectiveness and the steady-state heat flux.
+  // 2. Effectiveness and the steady-state heat flux. Off design a model (a relation scaled to a
+  // design effectiveness near 1, a map, a value that did not pass the field) can give more than
+  // 1: the cold stream would leave hotter than the hot one enters. It is held at 1, and a point
+  // that converges so is refused (LimitDecidedPoint); failing at once would also fail points that
+  // pass such a value only on the way to their solution.
+  FEffHeld = 0;
   if (!Calc_Effectiveness(aMode)) return false;
+  if (aMode != cmDesign && Eff > MaxEffectiveness) {
+    FEffHeld = Eff;
+    Eff = 1;
+  }
   Qstst = Eff * Qhxmaxstst;
 
   const TModelform* M = Model();

@@ -34,7 +34,9 @@ THeatExchangerform::THeatExchangerform(TVyncomp* AOwner) : TGasioductform(AOwner
 
   ModelOpt().SetItems({"Fixed effectiveness", "Effectiveness map"});
   ModelOpt().SetItemIndex(0);
-  FEffNumFld = &AddNumFld(&General(), "EffNumFld", "Effectiveness", ptRatio, 0, -1e12, 1e12);
+  // No exchanger moves more heat than the larger of its two entries' differences allows: the
+  // cold stream would leave hotter than the hot one enters.
+  FEffNumFld = &AddNumFld(&General(), "EffNumFld", "Effectiveness", ptRatio, 0, -1e12, 1);
   FEffNumFld->SetTag(22);
 
   // ---- Design: the design operating point

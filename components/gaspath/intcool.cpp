@@ -180,7 +180,7 @@ bool TIntCoolForm::RunComputes(const TControlBase& Field) const {
 bool TIntCoolForm::CalcEffdes() {
   if (DesignSpec() == 3) {
     EffDes = EffdesNumFld().Value();
-    return true;
+    return DesignEffectivenessAtMostOne();
   }
   if (!EffdesFromDesignHeatFlux()) return false;
   SetRunResult(EffdesNumFld(), EffDes);

@@ -33,16 +33,6 @@ using combustortest::FuelFormationEnthalpy;
 using gaspathtest::MaxHeatFlux;
 using gaspathtest::Near;
 
-struct TRecupModel : TExampleModel {
-  TRecupTurboshaft E;
-  bool Loaded = LoadRecupTurboshaft(M, E, Why);
-  TRecupModel() { M.Options.IterOptions.Acrcy = 1e-9; }
-  bool SteadyState(double Wf) {
-    E.FuelCtrl->Input1().SetValue(Wf);
-    return M.CalcSteadyState(false, false);
-  }
-};
-
 // The conservation laws of the recuperated engine at a converged point (relative tolerance Tol).
 void ExpectRecupBalances(const TRecupTurboshaft& E, double Tol) {
   const THXForm& R = *E.Recuperator;
@@ -66,7 +56,7 @@ void ExpectRecupBalances(const TRecupTurboshaft& E, double Tol) {
 }
 
 TEST(RecupTurboshaftExample, DesignPointClosesRecuperatorShaftsAndEnergy) {
-  TRecupModel G;
+  TRecupExampleModel G;
   ASSERT_TRUE(G.Loaded) << G.Why;
   ASSERT_TRUE(G.Design()) << G.LastMessage();
   const TRecupTurboshaft& E = G.E;
@@ -92,7 +82,7 @@ TEST(RecupTurboshaftExample, DesignPointClosesRecuperatorShaftsAndEnergy) {
 }
 
 TEST(RecupTurboshaftExample, SteadyStatesDownAFuelFlowLine) {
-  TRecupModel G;
+  TRecupExampleModel G;
   ASSERT_TRUE(G.Loaded) << G.Why;
   ASSERT_TRUE(G.Design()) << G.LastMessage();
   const TRecupTurboshaft& E = G.E;

@@ -87,6 +87,17 @@ inline bool LoadRecupTurboshaft(TModelform& M, TRecupTurboshaft& E, std::string&
   return true;
 }
 
+// The recuperated turboshaft at a tight iteration accuracy, run to steady states at a fuel flow.
+struct TRecupExampleModel : TExampleModel {
+  TRecupTurboshaft E;
+  bool Loaded = LoadRecupTurboshaft(M, E, Why);
+  TRecupExampleModel() { M.Options.IterOptions.Acrcy = 1e-9; }
+  bool SteadyState(double Wf) {
+    E.FuelCtrl->Input1().SetValue(Wf);
+    return M.CalcSteadyState(false, false);
+  }
+};
+
 // Opens examples/turboshaft.xml in M and loads its case CaseID ("DP", "SS", "TR").
 inline bool LoadGovernedTurboshaft(TModelform& M, TGovernedTurboshaft& E, std::string& Why,
                                    const std::string& CaseID = "DP") {

@@ -1,0 +1,206 @@
+// An effectiveness above 1 in the heat exchangers: it would move more heat than the two entries
+// allow, so that the cold stream leaves hotter than the hot one enters. The off-design field
+// refuses it, typed or read from a file; a model that gives it off design (the default relation
+// scaled to a design effectiveness near 1 at part load, or a value that reached the calculation
+// past the field) fails the point by the component's name; the intercooler's design point refuses
+// a given design effectiveness above 1 as the recuperator's does. Points that pass are checked by
+// the energy balance: the heat the cold stream takes is the heat the hot one gives, at most the
+// largest heat flux of the entries, and the cold exit is no hotter than the hot entry.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+#include "hxfixture.h"
+#include "nearref.h"
+#include "numfields/loadrefusals.h"
+#include "turboshaftexample.h"
+
+namespace vyn::gaspathtest {
+namespace {
+
+// The form's off-design effectiveness typed and read back from its stored form.
+void ExpectFieldRefusesAboveOne(THeatExchangerform& F, const THeadlessMessageService& Msgs) {
+  TNumFld& Eff = F.EffNumFld();
+  Eff.SetValue(0.9);
+  Eff.SetText("1.3");
+  Eff.UpdateValue(true);
+  EXPECT_FALSE(Eff.IsValid);  // the form is not left with it
+  ASSERT_FALSE(Msgs.Messages().empty());
+  const std::string Said = Msgs.Messages().back().Text;
+  EXPECT_EQ(Said.rfind("Value of Effectiveness (=", 0), 0u) << Said;
+  EXPECT_NE(Said.find("and 1"), std::string::npos) << Said;
+  Eff.SetText("1");
+  Eff.UpdateValue(true);
+  EXPECT_TRUE(Eff.IsValid);
+  EXPECT_EQ(Eff.Value(), 1);
+
+  // Stored as 1.3: the read refuses it by form, field and value, and the field keeps its value.
+  TXmlDocument Doc("CompForm");
+  F.WriteToXML(Doc.Root());
+  TXmlNode Stored = Doc.Root().NodeByAttributeValue("INumFld", "ID", "EffNumFld");
+  ASSERT_FALSE(Stored.IsNull());
+  Stored.NodeByName("Value").SetValue("1.3");
+  std::vector<TRefusedValue> Refused;
+  {
+    TRefusedValueCollector Collect(Refused);
+    F.ReadFromXML(Doc.Root(), false);
+  }
+  ASSERT_EQ(Refused.size(), 1u);
+  EXPECT_EQ(Refused[0].Field, "Effectiveness");
+  EXPECT_EQ(Refused[0].Value, "1.3");
+  EXPECT_NE(Refused[0].Form.find(F.ShownName()), std::string::npos) << Refused[0].Text();
+  EXPECT_EQ(Eff.Value(), 1);
+}
+
+TEST(HeatExchanger, OffDesignEffectivenessAboveOneIsRefusedTypedOrStored) {
+  {
+    SCOPED_TRACE("recuperator");
+    TRecupModel G;
+    ExpectFieldRefusesAboveOne(G.Recup, *G.Msgs);
+  }
+  {
+    SCOPED_TRACE("intercooler");
+    TIntCoolModel G;
+    ExpectFieldRefusesAboveOne(G.IC, *G.Msgs);
+  }
+}
+
+TEST(HeatExchanger, OffDesignEffectivenessAboveOneFailsThePointByName) {
+  // A formula giving 1.3: the field checks it only when it is left, a calculation reads it
+  // quietly. No point converges on it; the refusal names the component and the value.
+  const std::string Held = "Effectiveness held at 1 in ";
+  {
+    SCOPED_TRACE("recuperator");
+    TRecupModel G;
+    G.Recup.QdesspecRGrpFld().SetItemIndex(3);
+    G.Recup.EffdesNumFld().SetValue(0.8);
+    G.Recup.Qdes().SetValue(-2e6);
+    ASSERT_TRUE(G.Design()) << G.LastMessage();
+    G.Recup.EffNumFld().SetText("0.65*2");
+    EXPECT_FALSE(G.SteadyState());
+    EXPECT_TRUE(Said(*G.Msgs, Held + G.Recup.IDstr() + ": the off-design model \"Fixed "
+                                     "effectiveness\" gives 1.3,"))
+        << G.LastMessage();
+    // At 1 the largest heat flux passes, and the point holds by its own equations.
+    G.Recup.EffNumFld().SetValue(1);
+    ASSERT_TRUE(G.SteadyState()) << G.LastMessage();
+    EXPECT_TRUE(Near(G.Q1Stream(), G.Qmax(), 1e-6));
+    EXPECT_NEAR(G.Q1Stream() + G.Q2Stream(), 0, 1e-6 * G.Q1Stream());
+  }
+  {
+    SCOPED_TRACE("intercooler");
+    TIntCoolModel G;
+    G.IC.CoolantTypeRGrpFld().SetItemIndex(1);
+    G.IC.CpcoolantFld().SetValue(4000);
+    G.IC.Qdes().SetValue(80e3);
+    ASSERT_TRUE(G.DesignPoint()) << G.LastMessage();
+    G.IC.WCoolantFld().SetValue(2);
+    G.IC.TinCoolantFld().SetValue(300);
+    G.IC.EffNumFld().SetText("0.65*2");
+    EXPECT_FALSE(G.SteadyState());
+    EXPECT_TRUE(Said(*G.Msgs, Held + G.IC.IDstr() + ": the off-design model \"Fixed "
+                                 "effectiveness\" gives 1.3,"))
+        << G.LastMessage();
+    G.IC.EffNumFld().SetValue(0.5);
+    ASSERT_TRUE(G.SteadyState()) << G.LastMessage();
+    // The coolant (2 kg/s x 4000 J/(kg K)) is the smaller rate: half of what brings it to 400 K.
+    EXPECT_TRUE(Near(G.IC.Out2.Tt, 350, 1e-9));
+  }
+}
+
+TEST(Intercooler, GivenDesignEffectivenessAboveOneIsRefused) {
+  // 1.3 of the coolant's largest heat flux would take it to 430 K behind gas entering at 400 K.
+  TIntCoolModel G;
+  G.IC.CoolantTypeRGrpFld().SetItemIndex(1);
+  G.IC.CpcoolantFld().SetValue(4000);
+  G.IC.QdesspecRGrpFld().SetItemIndex(3);
+  G.IC.EffdesNumFld().SetValue(1.3);
+  EXPECT_FALSE(G.DesignPoint());
+  EXPECT_TRUE(Said(*G.Msgs, "(Eff cannot be >1;")) << G.LastMessage();
+  EXPECT_NE(G.LastMessage().find(G.IC.IDstr()), std::string::npos) << G.LastMessage();
+  G.IC.EffdesNumFld().SetValue(1);
+  ASSERT_TRUE(G.DesignPoint()) << G.LastMessage();
+  EXPECT_TRUE(Near(G.IC.Out2.Tt, 400, 1e-9));
+}
+
+}  // namespace
+}  // namespace vyn::gaspathtest
+
+namespace vyn::turboshaft {
+namespace {
+
+using gaspathtest::MaxHeatFlux;
+using gaspathtest::Near;
+
+TEST(RecupTurboshaftExample, DefaultRelationNearOneAtPartLoadNeverPassesOne) {
+  // Design effectiveness 0.99 on the default relation (0.5 m3, primary surface): at part load the
+  // flow per volume falls and the relation, scaled to 0.99 at design, rises past 1 (1.0045 at
+  // 0.025 kg/s of fuel).
+  TRecupExampleModel G;
+  ASSERT_TRUE(G.Loaded) << G.Why;
+  THXForm& R = *G.E.Recuperator;
+  R.ModelOpt().SetItemIndex(2);
+  R.HXVolumeNumFld().SetValue(0.5);
+  R.EffdesNumFld().SetValue(0.99);
+  ASSERT_TRUE(G.Design()) << G.LastMessage();
+  int Failed = 0;
+  for (double Wf : {0.05, 0.035, 0.025}) {
+    SCOPED_TRACE(Wf);
+    if (!G.SteadyState(Wf)) {
+      // Refused by the component's name, with the value its relation gave.
+      ++Failed;
+      const std::string Said = G.LastMessage();
+      EXPECT_NE(Said.find("Effectiveness held at 1 in " + R.IDstr() +
+                          ": the off-design model \"Default effectiveness relation\" gives 1.00"),
+                std::string::npos)
+          << Said;
+      continue;
+    }
+    // Flow 1 the power turbine exhaust (hot), flow 2 the compressor delivery (cold).
+    const double Given = R.In1.W * (R.In1.H - R.Out1.H), Taken = R.In2.W * (R.Out2.H - R.In2.H);
+    EXPECT_TRUE(Near(Taken, Given, 1e-6));
+    EXPECT_LE(Taken / MaxHeatFlux(R.In2, R.In1), 1 + 1e-9);
+    EXPECT_LE(R.Out2.Tt, R.In1.Tt);
+    EXPECT_LE(R.Eff, 1);
+  }
+  // The lowest fuel flow has no solution below 1.
+  EXPECT_GE(Failed, 1);
+}
+
+TEST(RecupTurboshaftExample, StoredEffectivenessAboveOneIsNamedAtLoad) {
+  std::ifstream In(std::string(VYN_SOURCE_DIR) + "/examples/recupturboshaft.xml", std::ios::binary);
+  std::stringstream Text;
+  Text << In.rdbuf();
+  std::string S = Text.str();
+  const std::string Field = "<INumFld ID=\"EffNumFld\" ClassName=\"TNumFld\">";
+  const std::size_t At = S.find(Field);
+  ASSERT_NE(At, std::string::npos);
+  const std::size_t Value = S.find("<Value>0.8</Value>", At);
+  ASSERT_LT(Value - At, Field.size() + 30);
+  S.replace(Value, 18, "<Value>1.3</Value>");
+  const std::filesystem::path Dir =
+      std::filesystem::temp_directory_path() / ("vyn_hxeff_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(Dir);
+  const std::string File = (Dir / "recupturboshaft.xml").string();
+  std::ofstream(File, std::ios::binary) << S;
+
+  RegisterTurboshaftClasses();
+  TExampleModel G;
+  G.M.OpenProjectFile(File);
+  std::filesystem::remove_all(Dir);
+  ASSERT_EQ(G.M.LoadRefusals.size(), 1u);
+  const TRefusedValue& R = G.M.LoadRefusals[0];
+  EXPECT_NE(R.Form.find("Recuperator"), std::string::npos) << R.Text();
+  EXPECT_EQ(R.Field, "Effectiveness");
+  EXPECT_EQ(R.Value, "1.3");
+  const auto* Rec = dynamic_cast<THXForm*>(G.M.FindVyncompform("Recuperator"));
+  ASSERT_NE(Rec, nullptr);
+  EXPECT_LE(Rec->EffNumFld().Value(), 1);
+}
+
+}  // namespace
+}  // namespace vyn::turboshaft
