@@ -1,6 +1,7 @@
 // Opening a long result table in the table frame: a file of 100,000 rows and 200 columns is
 // opened, shown in the frame's grid, and its first and its last screen drawn (target 100 ms).
-// Only the rows on screen are read from the file.
+// Only the rows on screen are read from the file. The second case opens the same table after 300
+// records scattered over it were deleted, which must cost about as much.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -40,7 +41,7 @@ struct TBenchFolder {
   }
 };
 
-std::string LongTableFile() {
+std::string UntouchedTableFile() {
   static TBenchFolder Folder;
   static const std::string File = [] {
     const auto& Dir = Folder.Dir;
@@ -77,9 +78,35 @@ std::string LongTableFile() {
   return File;
 }
 
+// The long table with 300 records deleted at even distances, as the table's own deletion leaves it.
+std::string ThinnedTableFile() {
+  static const std::string File = [] {
+    const std::string Untouched = UntouchedTableFile();
+    const std::string Name =
+        (std::filesystem::path(Untouched).parent_path() / "thinned.DB").string();
+    std::filesystem::copy_file(Untouched, Name, std::filesystem::copy_options::overwrite_existing);
+    sqlite3* Db = nullptr;
+    sqlite3_open(Name.c_str(), &Db);
+    sqlite3_exec(Db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* S = nullptr;
+    sqlite3_prepare_v2(Db, "DELETE FROM \"Results\" WHERE \"#Id\"=?1", -1, &S, nullptr);
+    constexpr int Deleted = 300;
+    for (int i = 0; i < Deleted; ++i) {
+      sqlite3_bind_int64(S, 1, 17 + std::int64_t(i) * Rows / Deleted);
+      sqlite3_step(S);
+      sqlite3_reset(S);
+    }
+    sqlite3_finalize(S);
+    sqlite3_exec(Db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(Db);
+    return Name;
+  }();
+  return File;
+}
+
 void BM_TableModelOpen(benchmark::State& State) {
   vyn::bench::EnsureGuiApplication();
-  const std::string File = LongTableFile();
+  const std::string File = State.range(0) == 0 ? UntouchedTableFile() : ThinnedTableFile();
   int Read = 0;
   for (auto _ : State) {
     vyn::TOutpDmod Module(nullptr, vyn::TableTypeSet(vyn::ttGeneric));
@@ -101,6 +128,7 @@ void BM_TableModelOpen(benchmark::State& State) {
   }
   State.counters["rows_read"] = Read;
 }
-BENCHMARK(BM_TableModelOpen)->Unit(benchmark::kMillisecond);
+// Argument: the records deleted from the table.
+BENCHMARK(BM_TableModelOpen)->ArgName("deleted")->Arg(0)->Arg(300)->Unit(benchmark::kMillisecond);
 
 }  // namespace
