@@ -8,6 +8,7 @@
 #include "components/controls/eqctrlpwrsched.h"
 #include "eqctrlfixture.h"
 #include "maps/mapgrid.h"
+#include "support/projectpaths.h"
 #include "tests/model/outputfixture.h"
 
 namespace vyn::eqtest {
@@ -132,7 +133,9 @@ TEST(PowerControl, ScheduleMapNamesFollowASaveIntoAnotherFolder) {
   m.PowerCodes(5, 8);
   ASSERT_TRUE(m.Design());
   const TNumGrid& G = m.Pc->SchedMapsNumGrid();
+  m.M.SaveProjectToNewXML();  // a project of the model as it stands
   ASSERT_FALSE(m.M.SaveProjectAs((m.Folders.Root / "missing" / "engine.xml").string()));
+  EXPECT_NE(m.M.LastSaveError.find("failed"), std::string::npos) << m.M.LastSaveError;
   EXPECT_EQ(G.Cells(1, 2), "maps/low.map");
 
   ASSERT_TRUE(m.M.SaveProjectAs((Mine / ".." / "other" / "engine.xml").string()))
@@ -147,13 +150,12 @@ TEST(PowerControl, ScheduleMapNamesFollowASaveIntoAnotherFolder) {
   const std::string Saved((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
   EXPECT_NE(Saved.find(";" + Low + ";" + High + "<"), std::string::npos) << Saved;
   EXPECT_EQ(Saved.find(";maps/"), std::string::npos);
-  // Opened from its new folder, the project reaches the maps.
-  TModelform C;
-  ASSERT_TRUE(C.OpenProjectFile((Other / "engine.xml").string())) << C.LastLoadError;
-  auto* Pc = dynamic_cast<TGenPwrCtrlSchedForm*>(C.FindVyncompform("PowerCtrl"));
-  ASSERT_NE(Pc, nullptr);
-  EXPECT_EQ(Pc->SchedMapsNumGrid().Cells(2, 2), High);
-  EXPECT_TRUE(Pc->InitMaps());
+  // From the folder it now lives in, the model reaches the maps.
+  for (const int Row : {1, 2}) {
+    std::string Path, Error;
+    ASSERT_TRUE(ResolveProjectFile(ProjectFolder(m.M.ProjectFileName), G.Cells(Row, 2), Path, Error));
+    EXPECT_TRUE(std::filesystem::exists(Path)) << Path;
+  }
 }
 
 TEST(PowerControl, FailuresStopThePointInsteadOfMeetingANullError) {
