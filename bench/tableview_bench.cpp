@@ -15,6 +15,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "model/output/outpdmod.h"
@@ -29,9 +30,7 @@ namespace {
 
 constexpr int Rows = 100000, Columns = 200;
 
-// The table file, written once per run straight through SQLite (the table's own Post writes one
-// row per transaction, far too slow to fill 100,000 rows for a benchmark).
-// The folder of the table file, removed when the run ends.
+// The folder of the table files, removed when the run ends. The files are written once per run.
 struct TBenchFolder {
   std::filesystem::path Dir =
       std::filesystem::temp_directory_path() / ("vyn_bench_table_" + std::to_string(::getpid()));
@@ -40,6 +39,25 @@ struct TBenchFolder {
     std::filesystem::remove_all(Dir, Ec);
   }
 };
+
+// Runs Sql on the file Count times in one transaction, its parameters bound by Bind (the table's
+// own Post and Delete write one transaction each, far too slow for 100,000 rows).
+void ExecuteForEach(const std::string& File, const std::string& Sql, int Count,
+                    const std::function<void(sqlite3_stmt*, int)>& Bind) {
+  sqlite3* Db = nullptr;
+  sqlite3_open(File.c_str(), &Db);
+  sqlite3_exec(Db, "PRAGMA synchronous=OFF;BEGIN", nullptr, nullptr, nullptr);
+  sqlite3_stmt* S = nullptr;
+  sqlite3_prepare_v2(Db, Sql.c_str(), -1, &S, nullptr);
+  for (int i = 0; i < Count; ++i) {
+    Bind(S, i);
+    sqlite3_step(S);
+    sqlite3_reset(S);
+  }
+  sqlite3_finalize(S);
+  sqlite3_exec(Db, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(Db);
+}
 
 std::string UntouchedTableFile() {
   static TBenchFolder Folder;
@@ -54,25 +72,15 @@ std::string UntouchedTableFile() {
     for (int c = 2; c < Columns; ++c) Defs.push_back({"P" + std::to_string(c), vyn::TVynFieldKind::fkFloat});
     std::string Error;
     if (!T.CreateTable(Defs, Error)) std::abort();
-    sqlite3* Db = nullptr;
-    sqlite3_open(Name.c_str(), &Db);
-    sqlite3_exec(Db, "PRAGMA synchronous=OFF;BEGIN", nullptr, nullptr, nullptr);
     std::string Sql = "INSERT INTO \"Results\" VALUES (NULL, ?1";
     for (int c = 0; c < Columns; ++c) Sql += ", ?" + std::to_string(c + 2);
     Sql += ")";
-    sqlite3_stmt* S = nullptr;
-    sqlite3_prepare_v2(Db, Sql.c_str(), -1, &S, nullptr);
-    for (int r = 0; r < Rows; ++r) {
+    ExecuteForEach(Name, Sql, Rows, [](sqlite3_stmt* S, int r) {
       sqlite3_bind_int64(S, 1, r);
       sqlite3_bind_double(S, 2, r + 1);
       sqlite3_bind_text(S, 3, "", 0, SQLITE_STATIC);
       for (int c = 2; c < Columns; ++c) sqlite3_bind_double(S, c + 2, r * 0.001 + c);
-      sqlite3_step(S);
-      sqlite3_reset(S);
-    }
-    sqlite3_finalize(S);
-    sqlite3_exec(Db, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(Db);
+    });
     return Name;
   }();
   return File;
@@ -85,20 +93,11 @@ std::string ThinnedTableFile() {
     const std::string Name =
         (std::filesystem::path(Untouched).parent_path() / "thinned.DB").string();
     std::filesystem::copy_file(Untouched, Name, std::filesystem::copy_options::overwrite_existing);
-    sqlite3* Db = nullptr;
-    sqlite3_open(Name.c_str(), &Db);
-    sqlite3_exec(Db, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_stmt* S = nullptr;
-    sqlite3_prepare_v2(Db, "DELETE FROM \"Results\" WHERE \"#Id\"=?1", -1, &S, nullptr);
     constexpr int Deleted = 300;
-    for (int i = 0; i < Deleted; ++i) {
-      sqlite3_bind_int64(S, 1, 17 + std::int64_t(i) * Rows / Deleted);
-      sqlite3_step(S);
-      sqlite3_reset(S);
-    }
-    sqlite3_finalize(S);
-    sqlite3_exec(Db, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(Db);
+    ExecuteForEach(Name, "DELETE FROM \"Results\" WHERE \"#Id\"=?1", Deleted,
+                   [](sqlite3_stmt* S, int i) {
+                     sqlite3_bind_int64(S, 1, 17 + std::int64_t(i) * Rows / Deleted);
+                   });
     return Name;
   }();
   return File;
