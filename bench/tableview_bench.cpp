@@ -1,6 +1,7 @@
 // Opening a long result table in the table frame: a file of 100,000 rows and 200 columns is
 // opened, shown in the frame's grid, and its first and its last screen drawn (target 100 ms).
-// Only the rows on screen are read from the file.
+// Only the rows on screen are read from the file. The second case opens the same table after 300
+// records scattered over it were deleted, which must cost about as much.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "model/output/outpdmod.h"
@@ -28,9 +30,7 @@ namespace {
 
 constexpr int Rows = 100000, Columns = 200;
 
-// The table file, written once per run straight through SQLite (the table's own Post writes one
-// row per transaction, far too slow to fill 100,000 rows for a benchmark).
-// The folder of the table file, removed when the run ends.
+// The folder of the table files, removed when the run ends. The files are written once per run.
 struct TBenchFolder {
   std::filesystem::path Dir =
       std::filesystem::temp_directory_path() / ("vyn_bench_table_" + std::to_string(::getpid()));
@@ -40,7 +40,26 @@ struct TBenchFolder {
   }
 };
 
-std::string LongTableFile() {
+// Runs Sql on the file Count times in one transaction, its parameters bound by Bind (the table's
+// own Post and Delete write one transaction each, far too slow for 100,000 rows).
+void ExecuteForEach(const std::string& File, const std::string& Sql, int Count,
+                    const std::function<void(sqlite3_stmt*, int)>& Bind) {
+  sqlite3* Db = nullptr;
+  sqlite3_open(File.c_str(), &Db);
+  sqlite3_exec(Db, "PRAGMA synchronous=OFF;BEGIN", nullptr, nullptr, nullptr);
+  sqlite3_stmt* S = nullptr;
+  sqlite3_prepare_v2(Db, Sql.c_str(), -1, &S, nullptr);
+  for (int i = 0; i < Count; ++i) {
+    Bind(S, i);
+    sqlite3_step(S);
+    sqlite3_reset(S);
+  }
+  sqlite3_finalize(S);
+  sqlite3_exec(Db, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(Db);
+}
+
+std::string UntouchedTableFile() {
   static TBenchFolder Folder;
   static const std::string File = [] {
     const auto& Dir = Folder.Dir;
@@ -53,25 +72,32 @@ std::string LongTableFile() {
     for (int c = 2; c < Columns; ++c) Defs.push_back({"P" + std::to_string(c), vyn::TVynFieldKind::fkFloat});
     std::string Error;
     if (!T.CreateTable(Defs, Error)) std::abort();
-    sqlite3* Db = nullptr;
-    sqlite3_open(Name.c_str(), &Db);
-    sqlite3_exec(Db, "PRAGMA synchronous=OFF;BEGIN", nullptr, nullptr, nullptr);
     std::string Sql = "INSERT INTO \"Results\" VALUES (NULL, ?1";
     for (int c = 0; c < Columns; ++c) Sql += ", ?" + std::to_string(c + 2);
     Sql += ")";
-    sqlite3_stmt* S = nullptr;
-    sqlite3_prepare_v2(Db, Sql.c_str(), -1, &S, nullptr);
-    for (int r = 0; r < Rows; ++r) {
+    ExecuteForEach(Name, Sql, Rows, [](sqlite3_stmt* S, int r) {
       sqlite3_bind_int64(S, 1, r);
       sqlite3_bind_double(S, 2, r + 1);
       sqlite3_bind_text(S, 3, "", 0, SQLITE_STATIC);
       for (int c = 2; c < Columns; ++c) sqlite3_bind_double(S, c + 2, r * 0.001 + c);
-      sqlite3_step(S);
-      sqlite3_reset(S);
-    }
-    sqlite3_finalize(S);
-    sqlite3_exec(Db, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(Db);
+    });
+    return Name;
+  }();
+  return File;
+}
+
+// The long table with 300 records deleted at even distances, as the table's own deletion leaves it.
+std::string ThinnedTableFile() {
+  static const std::string File = [] {
+    const std::string Untouched = UntouchedTableFile();
+    const std::string Name =
+        (std::filesystem::path(Untouched).parent_path() / "thinned.DB").string();
+    std::filesystem::copy_file(Untouched, Name, std::filesystem::copy_options::overwrite_existing);
+    constexpr int Deleted = 300;
+    ExecuteForEach(Name, "DELETE FROM \"Results\" WHERE \"#Id\"=?1", Deleted,
+                   [](sqlite3_stmt* S, int i) {
+                     sqlite3_bind_int64(S, 1, 17 + std::int64_t(i) * Rows / Deleted);
+                   });
     return Name;
   }();
   return File;
@@ -79,7 +105,7 @@ std::string LongTableFile() {
 
 void BM_TableModelOpen(benchmark::State& State) {
   vyn::bench::EnsureGuiApplication();
-  const std::string File = LongTableFile();
+  const std::string File = State.range(0) == 0 ? UntouchedTableFile() : ThinnedTableFile();
   int Read = 0;
   for (auto _ : State) {
     vyn::TOutpDmod Module(nullptr, vyn::TableTypeSet(vyn::ttGeneric));
@@ -101,6 +127,7 @@ void BM_TableModelOpen(benchmark::State& State) {
   }
   State.counters["rows_read"] = Read;
 }
-BENCHMARK(BM_TableModelOpen)->Unit(benchmark::kMillisecond);
+// Argument: the records deleted from the table.
+BENCHMARK(BM_TableModelOpen)->ArgName("deleted")->Arg(0)->Arg(300)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -543,23 +543,42 @@ bool TVynTable::RowsHoldEveryRecord() const {
   }
   // An id listed twice comes from a damaged index too.
   if (std::adjacent_find(Ids->begin(), Ids->end()) != Ids->end()) return false;
-  // Every range of ids between those listed is looked up in the table's own b-tree: a table whose
-  // records were only appended takes two look-ups. So many ranges that their look-ups would cost
-  // more than reading the records themselves count as a record missed.
+  constexpr TVynBookmark Lowest = std::numeric_limits<TVynBookmark>::min(),
+                         Highest = std::numeric_limits<TVynBookmark>::max();
+  // The ranges of ids between those listed (before the first and after the last included): a
+  // table whose records were only appended has two, each deleted record may add one.
+  std::size_t Ranges = Ids->empty() ? 1 : (Ids->front() > Lowest) + (Ids->back() < Highest);
+  for (std::size_t i = 1; i < Ids->size(); ++i) Ranges += (*Ids)[i] > (*Ids)[i - 1] + 1;
+  // Each range is looked up in the table's own b-tree, reading about one page of it at random;
+  // walking the ids of every record reads each page once in file order, a few pages for the cost
+  // of one look-up. Whichever costs less is taken: a table thinned here and there opens at nearly
+  // the cost of an untouched one, one thinned all over at the cost of one pass over its pages,
+  // never at that of reading and sorting every record.
+  std::int64_t Pages = 0;
+  if (TStatement Count(FDb, "PRAGMA page_count"); Count && sqlite3_step(Count.get()) == SQLITE_ROW)
+    Pages = sqlite3_column_int64(Count.get(), 0);
+  constexpr std::int64_t PagesPerLookUp = 4, LeastLookUps = 64;
+  if (static_cast<std::int64_t>(Ranges) > std::max(LeastLookUps, Pages / PagesPerLookUp)) {
+    // The record ids in their own order, each of which must be listed, and as many.
+    TStatement Walk(FDb, "SELECT " + QuoteIdentifier(IdColumn) + " FROM " +
+                             QuoteIdentifier(FTableName) + " NOT INDEXED ORDER BY " +
+                             QuoteIdentifier(IdColumn));
+    if (!Walk) return false;
+    std::size_t Next = 0;
+    int Rc;
+    while ((Rc = sqlite3_step(Walk.get())) == SQLITE_ROW)
+      if (Next >= Ids->size() || (*Ids)[Next++] != sqlite3_column_int64(Walk.get(), 0)) return false;
+    return Rc == SQLITE_DONE && Next == Ids->size();
+  }
   TStatement Probe(FDb, "SELECT 1 FROM " + QuoteIdentifier(FTableName) + " NOT INDEXED WHERE " +
                             QuoteIdentifier(IdColumn) + " BETWEEN ?1 AND ?2 LIMIT 1");
   if (!Probe) return false;
-  constexpr int MaxLookUps = 256;
-  int LookUps = 0;
   const auto NoneIn = [&](TVynBookmark From, TVynBookmark To) {
-    if (++LookUps > MaxLookUps) return false;
     sqlite3_reset(Probe.get());
     sqlite3_bind_int64(Probe.get(), 1, From);
     sqlite3_bind_int64(Probe.get(), 2, To);
     return sqlite3_step(Probe.get()) == SQLITE_DONE;
   };
-  constexpr TVynBookmark Lowest = std::numeric_limits<TVynBookmark>::min(),
-                         Highest = std::numeric_limits<TVynBookmark>::max();
   if (Ids->empty()) return NoneIn(Lowest, Highest);
   if (Ids->front() > Lowest && !NoneIn(Lowest, Ids->front() - 1)) return false;
   for (std::size_t i = 1; i < Ids->size(); ++i) {

@@ -217,7 +217,7 @@ class TVynTable : public TDataSet {
   bool Exec(const char* Sql, std::string& Error);
   bool LoadStructure(std::string& Error);
   bool LoadRows(std::string& Error);
-  // Whether no record of the table lies outside FRows (read through the order index).
+  // Whether FRows (read through the order index) lists every record of the table.
   bool RowsHoldEveryRecord() const;
   void LoadCurrent();
   void ClearBuffer();

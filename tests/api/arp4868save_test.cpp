@@ -187,6 +187,32 @@ TEST_F(ArpSave, SaveAsIntoASubfolderKeepsReachingTheMaps) {
   EXPECT_EQ(::CalculateDesignPoint(0, 0, 1), 1);
 }
 
+// "-saveas" into a folder beside the project's: the turbojet's API component keeps writing its
+// output file ("Vynoutput.txt") beside the project saved, never into the original's folder, while
+// its maps are still reached, in the model and from the file written.
+TEST_F(ArpSave, SaveAsIntoASiblingFolderKeepsTheOutputFileBesideTheCopy) {
+  ASSERT_NE(api::TApiLibrary::Started(), nullptr);  // the classes are registered
+  const fs::path Mine = Folder / "mine", Other = Folder / "other";
+  const std::string Text = ExampleWithMaps("turbojet.xml");
+  fs::create_directories(Other);
+  fs::create_directories(Mine);
+  fs::copy(Folder / "maps", Mine / "maps", fs::copy_options::recursive);
+  std::ofstream(Mine / "turbojet.xml", std::ios::binary) << Text;
+  const int Init = d4868initProg(0, nullptr);
+  ASSERT_TRUE(Init == 0 || Init == 1401) << Init;  // once per library
+  ASSERT_EQ(Call(d4868loadModel, {"-filename", (Mine / "turbojet.xml").string()}), 0);
+  const fs::path Saved = Mine / ".." / "other" / "x.xml";
+  ASSERT_EQ(Call(d4868saveModel, {"-saveas", Saved.string()}), 0) << ErrorMsg();
+  const std::string Written = Read(Other / "x.xml");
+  EXPECT_NE(Written.find("<Value>Vynoutput.txt</Value>"), std::string::npos);
+  EXPECT_EQ(Written.find((Mine / "Vynoutput.txt").string()), std::string::npos);
+  EXPECT_NE(Written.find("<Value>" + (Mine / "maps" / "compressor.map").string() + "</Value>"),
+            std::string::npos);
+  EXPECT_EQ(::CalculateDesignPoint(0, 0, 1), 1) << "the model saved";
+  ASSERT_EQ(Call(d4868loadModel, {"-filename", (Other / "x.xml").string()}), 0);
+  EXPECT_EQ(::CalculateDesignPoint(0, 0, 1), 1) << "the file written";
+}
+
 // Every example saved as a model file and read back by a fresh library: saved from the reference
 // model the design point and the steady state are those of the project within 1e-9, and the save
 // warns of the configurations and cases it left out; saved from the case the project opens on, the

@@ -2,10 +2,13 @@
 // the schedule table (numbers or two-input maps of the outputs "Mach" and "Alt"); the fuel control
 // is the free state. T4 = 300 + 1000 Wf, so the fuel flow that meets a target is known.
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "components/controls/eqctrlpwrsched.h"
 #include "eqctrlfixture.h"
 #include "maps/mapgrid.h"
+#include "support/projectpaths.h"
 #include "tests/model/outputfixture.h"
 
 namespace vyn::eqtest {
@@ -113,6 +116,46 @@ TEST(PowerControl, MapCellsAndPowerModes) {
   EXPECT_NEAR(m.Pc->SchedMapValue, Target, 1e-9);
   EXPECT_NEAR(m.Wf(), (Target * 1300 / 1500 - 300) / 1000, 1e-7);
   ASSERT_NE(m.Pc->CurrentMap(), nullptr);
+}
+
+// Saved into a folder beside its own, the project names the schedule's map files anew, in the
+// document and in the table of the model, so that the maps beside the original are still reached;
+// numbers and blank cells stay. A save that fails leaves the names as they were.
+TEST(PowerControl, ScheduleMapNamesFollowASaveIntoAnotherFolder) {
+  TPwrModel m;
+  const std::filesystem::path Mine = m.Folders.Root / "mine", Other = m.Folders.Root / "other";
+  std::filesystem::create_directories(Mine / "maps");
+  std::filesystem::create_directories(Other);
+  WriteMapFile(Mine / "maps", "low.map", 1000);
+  WriteMapFile(Mine / "maps", "high.map", 2000);
+  m.M.ProjectFileName = (Mine / "engine.xml").string();
+  m.Schedule({{0, "1000"}, {10, "maps/low.map"}}, {"", "maps/high.map"});
+  m.PowerCodes(5, 8);
+  ASSERT_TRUE(m.Design());
+  const TNumGrid& G = m.Pc->SchedMapsNumGrid();
+  m.M.SaveProjectToNewXML();  // a project of the model as it stands
+  ASSERT_FALSE(m.M.SaveProjectAs((m.Folders.Root / "missing" / "engine.xml").string()));
+  EXPECT_NE(m.M.LastSaveError.find("failed"), std::string::npos) << m.M.LastSaveError;
+  EXPECT_EQ(G.Cells(1, 2), "maps/low.map");
+
+  ASSERT_TRUE(m.M.SaveProjectAs((Mine / ".." / "other" / "engine.xml").string()))
+      << m.M.LastSaveError;
+  const std::string Low = (Mine / "maps" / "low.map").string(),
+                    High = (Mine / "maps" / "high.map").string();
+  EXPECT_EQ(G.Cells(1, 1), "1000");
+  EXPECT_EQ(G.Cells(1, 2), Low);
+  EXPECT_EQ(G.Cells(2, 1), "");
+  EXPECT_EQ(G.Cells(2, 2), High);
+  std::ifstream In(Other / "engine.xml");
+  const std::string Saved((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+  EXPECT_NE(Saved.find(";" + Low + ";" + High + "<"), std::string::npos) << Saved;
+  EXPECT_EQ(Saved.find(";maps/"), std::string::npos);
+  // From the folder it now lives in, the model reaches the maps.
+  for (const int Row : {1, 2}) {
+    std::string Path, Error;
+    ASSERT_TRUE(ResolveProjectFile(ProjectFolder(m.M.ProjectFileName), G.Cells(Row, 2), Path, Error));
+    EXPECT_TRUE(std::filesystem::exists(Path)) << Path;
+  }
 }
 
 TEST(PowerControl, FailuresStopThePointInsteadOfMeetingANullError) {

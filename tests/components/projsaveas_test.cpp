@@ -1,7 +1,8 @@
 // Saving the example turbojet as a user does: a copy of the project in a folder of one's own, saved
-// in place and then into another folder. The copy keeps naming the same map and component files
-// (relative names made absolute where no relative one reaches them from the new folder) and runs;
-// a save that fails leaves the document and the names as they were.
+// in place and then into another folder. The copy keeps naming the same maps and input files
+// (relative names made absolute where no relative one reaches them from the new folder) and runs,
+// while the file a run writes, named beside the project, stays beside the copy; a save that fails
+// leaves the document and the names as they were.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -77,7 +78,7 @@ TEST(ProjectSaveAs, IntoAnotherFolderTheCopyNamesTheSameFilesAndRuns) {
     EXPECT_EQ(M.ProjectFileName, (F.Mine / "turbojet.xml").string());
 
     M.OnSelectSaveFile = [&](std::string& Name) {
-      Name = (F.Other / "copy.xml").string();
+      Name = (F.Mine / ".." / "other" / "copy.xml").string();
       return true;
     };
     ASSERT_TRUE(M.SaveProject(true)) << M.LastSaveError;
@@ -86,6 +87,7 @@ TEST(ProjectSaveAs, IntoAnotherFolderTheCopyNamesTheSameFilesAndRuns) {
     auto* Api = dynamic_cast<TAPIInterfaceCompForm*>(M.FindVyncompform("API"));
     ASSERT_NE(Api, nullptr);
     EXPECT_EQ(Api->InputFileStringFld().Text(), (F.Mine / "Vyninput.txt").string());
+    EXPECT_EQ(Api->OutputFileStringFld().Text(), "Vynoutput.txt");
   }
   const fs::path Copy = F.Other / "copy.xml";
   {
@@ -95,7 +97,7 @@ TEST(ProjectSaveAs, IntoAnotherFolderTheCopyNamesTheSameFilesAndRuns) {
   }
   EXPECT_EQ(StoredText(Copy, MapField), (F.Mine / "maps" / "compressor.map").string());
   EXPECT_EQ(StoredText(Copy, "InputFileStringFld"), (F.Mine / "Vyninput.txt").string());
-  EXPECT_EQ(StoredText(Copy, "OutputFileStringFld"), (F.Mine / "Vynoutput.txt").string());
+  EXPECT_EQ(StoredText(Copy, "OutputFileStringFld"), "Vynoutput.txt");
   // The file the copy came from is as it was saved.
   EXPECT_EQ(StoredText(F.Mine / "turbojet.xml", MapField), "maps/compressor.map");
 
@@ -106,6 +108,16 @@ TEST(ProjectSaveAs, IntoAnotherFolderTheCopyNamesTheSameFilesAndRuns) {
   ASSERT_TRUE(Case && C.SelectXmlNode(Case));
   ASSERT_TRUE(C.CalcDesign("Design Point", false, false, true))
       << C.LastErrorMessage << (Msgs->Messages().empty() ? "" : Msgs->Messages().back().Text);
+  // Its API component writes its output file beside the copy, not into the original's folder.
+  const TVynXmlNode SS = TModelform::FindXmlTreeNode(C.RefModelNode(), "Case", "ID", "SS");
+  ASSERT_TRUE(SS && C.SelectXmlNode(SS));
+  auto* Api = dynamic_cast<TAPIInterfaceCompForm*>(C.FindVyncompform("API"));
+  ASSERT_NE(Api, nullptr);
+  Api->WriteToFileCheckFld().SetChecked(true);
+  ASSERT_TRUE(C.CalcSteadyState(false, false))
+      << C.LastErrorMessage << (Msgs->Messages().empty() ? "" : Msgs->Messages().back().Text);
+  EXPECT_TRUE(fs::exists(F.Other / "Vynoutput.txt"));
+  EXPECT_FALSE(fs::exists(F.Mine / "Vynoutput.txt"));
 }
 
 }  // namespace

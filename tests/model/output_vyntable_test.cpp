@@ -165,6 +165,52 @@ TEST_F(TTableTest, DeleteAndEmpty) {
   EXPECT_EQ(T.RecNo(), -1);
 }
 
+// A table from which records were deleted lists the others in their order, whether a few are
+// gone or so many that the ids of all its records are walked, and with gaps at its start and end;
+// an index that lacks a record hides it in no case.
+TEST_F(TTableTest, AThinnedTableListsTheRecordsLeftInTheirOrder) {
+  constexpr int N = 1000, InsertedBefore = 300;
+  const struct {
+    const char* What;
+    std::function<bool(int)> Deleted;  // of the records appended, by their number
+  } Cases[] = {
+      {"a few, the first two and the last", [](int i) { return i < 2 || i == 500 || i == 731 || i == N - 1; }},
+      {"every other one and the last", [](int i) { return i % 2 == 0 || i == N - 1; }},
+      {"the first and the last hundred", [](int i) { return i < 100 || i >= N - 100; }},
+  };
+  int Made = 0;
+  for (const auto& C : Cases)
+    for (const bool Damaged : {false, true}) {
+      SCOPED_TRACE(std::string(C.What) + (Damaged ? ", index lacking a record" : ""));
+      Make({"A"}, "thinned" + std::to_string(Made++) + ".DB");
+      for (int i = 0; i < N; ++i) Row("r" + std::to_string(i), {double(i)});
+      // A record inserted in the middle has an id out of the records' order.
+      T.MoveTo(InsertedBefore);
+      T.Insert();
+      T.SetString(1, "inserted");
+      ASSERT_TRUE(T.Post(Error)) << Error;
+      const TVynBookmark Inserted = T.Bookmark();
+      std::vector<TVynBookmark> Gone;
+      std::vector<std::string> Expected;
+      for (int p = 0; p < T.RecordCount(); ++p) {
+        T.MoveTo(p);
+        const std::string Comment = T.AsString(1);
+        if (Comment != "inserted" && C.Deleted(std::stoi(Comment.substr(1))))
+          Gone.push_back(T.Bookmark());
+        else
+          Expected.push_back(Comment);
+      }
+      ASSERT_TRUE(T.DeleteRecords(Gone));
+      T.Close();
+      if (Damaged)
+        ASSERT_NE(DropOrderIndexEntry(T.FileName(), Inserted).find("missing from index"),
+                  std::string::npos);
+      ASSERT_TRUE(T.Open(Error)) << Error;
+      EXPECT_EQ(Comments(), Expected);
+      T.Close();
+    }
+}
+
 TEST_F(TTableTest, AppendMapsFieldsByName) {
   Make({"A", "B"}, "target.DB");
   Row("old", {1, 2});
