@@ -12,6 +12,10 @@ thread_local TRunWriteKind TRunWriteRecord::FKind = TRunWriteKind::rwDriven;
 thread_local bool TRunWriteRecord::FKindSet = false;
 thread_local std::uint32_t TRunWriteRecord::FSerial = 0;
 
+TRunWriteRecord::~TRunWriteRecord() {
+  if (FActive == this) FActive = nullptr;
+}
+
 TRunWriteRecord::TScope::TScope(TRunWriteRecord& Record)
     : FOuter(FActive), FBegins(FActive != &Record) {
   if (!FBegins) return;

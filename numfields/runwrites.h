@@ -26,7 +26,10 @@ enum class TRunWriteKind {
 
 class TRunWriteRecord {
  public:
-  virtual ~TRunWriteRecord() = default;
+  TRunWriteRecord() = default;
+  virtual ~TRunWriteRecord();
+  TRunWriteRecord(const TRunWriteRecord&) = delete;
+  TRunWriteRecord& operator=(const TRunWriteRecord&) = delete;
 
   // The record of the run in progress on this thread, or null between runs.
   static TRunWriteRecord* Active() { return FActive; }

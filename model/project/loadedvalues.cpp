@@ -303,6 +303,7 @@ void TLoadedValues::PutBack(TControlBase& Field, const THeld& Held) {
 }
 
 void TLoadedValues::Writes(TControlBase& Field, TRunWriteKind Kind) {
+  if (!StoresFieldsOf(Field.ShownForm())) return;
   THeld Now;
   if (!Hold(Field, Now)) return;
   const auto It = FRunValues.find(&Field);
@@ -322,6 +323,16 @@ void TLoadedValues::RunEnds() {
     if (const auto It = FRunValues.find(W.Field); It != FRunValues.end())
       It->second.HasRun = Hold(*W.Field, It->second.Run);
   FThisRun.clear();
+}
+
+bool TLoadedValues::StoresFieldsOf(const TControlBase* Form) const {
+  if (!Form) return false;
+  for (const auto& P : FModel.ModelBox())
+    if (P->Compform() == Form) return true;
+  if (FModel.CfgReadComponentForm(crcAmbConditions) == Form) return true;
+  for (TCfgReadComponent Part : TModelform::CfgOptionSets)
+    if (FModel.CfgReadComponentForm(Part) == Form) return true;
+  return false;
 }
 
 void TLoadedValues::PutBackRunWritesSince(std::size_t Mark) {

@@ -121,6 +121,9 @@ class TLoadedValues : public TRunWriteRecord {
   static bool Holds(TControlBase& Field, const THeld& Held);
   void RunBegins() override { FThisRun.clear(); }
   void RunEnds() override;
+  // Whether Form is one whose fields the model stores (a component's, the ambient conditions',
+  // an option set's): a run writes fields of passing windows too, which are none of the model's.
+  bool StoresFieldsOf(const TControlBase* Form) const;
   // Field takes Held again, with no event and no range message.
   static void PutBack(TControlBase& Field, const THeld& Held);
   // Whether Field (of Form) holds the value the last run wrote into it while the run writes it:
