@@ -68,16 +68,10 @@ class TransientStep : public Api {
   static TModelform& Model() { return *api::TApiLibrary::Started()->Model(); }
   // Every output of the last point by name.
   static TRow Outputs() {
-    int32_t n = 0;
-    EXPECT_EQ(GetOutputValuesArraySize(&n), 1);
-    std::vector<std::string> Store(std::size_t(n), std::string(VYN_API_TEXT_MAX + 1, '\0'));
-    std::vector<char*> Names;
-    for (std::string& S : Store) Names.push_back(S.data());
-    EXPECT_EQ(GetOutputNames(Names.data(), n), 1);
+    const std::vector<std::string> Names = OutputNames();
     const std::vector<double> Values = ModelOutputs();
     TRow Row;
-    for (std::size_t i = 0; i < Store.size() && i < Values.size(); ++i)
-      Row[Store[i].c_str()] = Values[i];
+    for (std::size_t i = 0; i < Names.size() && i < Values.size(); ++i) Row[Names[i]] = Values[i];
     return Row;
   }
 
