@@ -1064,6 +1064,13 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   // The transient running goes on from where the last one stopped: its rows go on with that
   // curve of the table and the transient keeps its start (TransStartTime).
   bool RunContinues = false;
+  // The stepwise transient. StepwiseLeftShort: the solver shortened the last step: its states
+  // were left before its end StepwiseStepEnd (the next step solves the points up to it first), or
+  // at it with the shorter step still kept.
+  // StepwiseAiming: a step is solving the points up to StepwiseTarget, the time it answers for,
+  // which a shortened step does not go past.
+  bool StepwiseLeftShort = false, StepwiseAiming = false;
+  double StepwiseStepEnd = 0, StepwiseTarget = 0;
   // Model-wide sums of an evaluation.
   double FNtotalInstalled = 0, TSFCtotalInstalled = 0, TotalDSpill = 0, TotalDAftbody = 0,
          RDtotal = 0, FNtotal = 0, FGtotal = 0, Wftotal = 0, Wtotal = 0, Aexittotal = 0,
@@ -1409,8 +1416,10 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   void TimeDebugLine(const char* What, double From, double To);
   bool SetTimeProgress();
   enum class TPassEnd { Next, Repeat, Stop };
-  // One pass of the series or transient loop; Stepwise for the external interface.
+  // One pass of the series or transient loop; Stepwise for the external interface. The time of
+  // the point it solved is left in PassTime (the solver may go back from where it began).
   TPassEnd TransientPass(const std::string& Label, bool ProgrBox, bool Stepwise);
+  double PassTime = 0;
   // Where a step starts from: its time and step, and the history of every shaft and dynamic
   // element (the components keep theirs until they are stepped).
   struct TStepStart;

@@ -126,6 +126,11 @@ void TModelform::AdvanceTime() {
           TransTime &&
       TimeOnDiscreteStep(TransTime - TransStartTime, Options.dtdef))
     dt = Options.dtdef;
+  // A stepwise step that solves the points up to the one it answers for lands on that point's
+  // time: a shortened step does not step over it.
+  if (StepwiseAiming && TransTime < StepwiseTarget - dt / 1000 &&
+      TransTime + dt > StepwiseTarget + dt / 1000)
+    dt = StepwiseTarget - TransTime;
   const double From = TransTime;
   TransTime += dt;
   TimeDebugLine("Time increased", From, TransTime);
@@ -287,6 +292,7 @@ bool TModelform::InitTime(bool StartTimeDlg, bool ProgrBox, TCalcMode AMode) {
   PrevOutPutTime = -1e20;
   dt = Options.dtdef;
   JacobianTime = ConvergedJacobianTime = t_newtimestepstart = LongAgo;
+  StepwiseLeftShort = false;
   InitTimeProgress(AMode, ProgrBox);
   SetEnabled(false);
   return true;
@@ -353,6 +359,7 @@ TModelform::TPassEnd TModelform::TransientPass(const std::string& Label, bool Pr
   const TStepStart Start = KeepStepStart();
   const bool Converged = CalcNewState(CalcMode, ProgrBox);
   if (!Converged) RestoreStepStart(Start);
+  PassTime = TransTime;
   // Batch runs go on after a failed point (its row tells), unless the user cancelled; the time
   // goes on, the failed step's states do not. A transient whose point only a limit held has left
   // what its components represent: like a shaft that stops, it ends there.
@@ -543,6 +550,7 @@ bool TModelform::TransientStepCalcInit(TCalcMode TheMode, bool StabilizeDlg, boo
   PrevOutPutTime = -1e20;
   dt = TimeStep;
   JacobianTime = ConvergedJacobianTime = t_newtimestepstart = LongAgo;
+  StepwiseLeftShort = false;
   InitTimeProgress(cmTransient, ProgrBox);
   // Disabled until the next step ends.
   SetEnabled(false);
@@ -559,22 +567,57 @@ bool TModelform::TransientStepCalc(TCalcMode TheMode, bool ProgrBox, double Tran
                                    double TimeStep) {
   const TRunWriteRecord::TScope Run(*LoadedValues);
   TAtRunEnd End([&] {
+    StepwiseAiming = false;
     ModelProgressBox.Hide();
     CalcFinally(TheMode);
     SetEnabled(true);
   });
+  const bool LeftShort = StepwiseLeftShort;
+  StepwiseLeftShort = false;
   PointConverged = false;  // until the step converges
   if (!TimesUsable(TransStepStartTime, TimeStep, "Time step")) return false;
-  dt = TimeStep;
-  TransTime = TransStepStartTime;
-  const bool Stepped = TransientPass("Transient ", ProgrBox, true) == TPassEnd::Next;
+  const double Eps = TimeStep / 1000;
+  // When convergence is hard the solver shortens the step that led to a point, or goes back a
+  // step, and keeps the shorter step a while, as in a run of the whole transient. The point it
+  // converged at then lies before the time asked for, and the states it stepped on to before the
+  // end of the step: the points up to the time asked for are solved first, with the steps the
+  // run takes. (Started again from the time asked for, a step whose solver went back a step
+  // would go back again at every call, and the engine would stand still.)
+  StepwiseTarget = LeftShort ? std::min(StepwiseStepEnd, TransStepStartTime) : TransStepStartTime;
+  if (!LeftShort || TransTime > StepwiseTarget + Eps) {
+    dt = TimeStep;
+    TransTime = StepwiseTarget = TransStepStartTime;
+  } else if (TransTime > StepwiseTarget - Eps) {
+    TransTime = StepwiseTarget;  // there already, the shorter step kept a while as the run keeps it
+  }
+  StepwiseAiming = true;
+  bool Stepped = false;
+  for (;;) {
+    Stepped = TransientPass("Transient ", ProgrBox, true) == TPassEnd::Next;
+    if (!Stepped || SimError() != seNone) break;
+    if (PassTime < StepwiseTarget - Eps) continue;  // a point before it: on to it
+    if (StepwiseTarget > TransStepStartTime - Eps) break;  // the point asked for
+    // Caught up with the last step's end, which lies before the time asked for (the caller
+    // skipped time): from there as ever.
+    dt = TimeStep;
+    TransTime = StepwiseTarget = TransStepStartTime;
+  }
+  StepwiseAiming = false;
   // In batch mode a point that failed is stepped over (its row says so): still no success.
   const bool Converged = SimError() == seNone;
   TransientStatus("Transient ", !Stepped, "  ", true);
   const bool Finished = CalcFinish(TheMode);
-  if (Finished && Options.AutoReport && OnGenerateOPreport) OnGenerateOPreport();
+  if (Finished && Options.AutoReport && OnGenerateOPreport) {
+    // The report gathers the outputs again, from shafts already stepped on to the next time: the
+    // step hands out those of its own point.
+    const auto PointValues = OutputDataValues;
+    OnGenerateOPreport();
+    if (OutputDataValues.size() == PointValues.size()) OutputDataValues = PointValues;
+  }
   const bool Ok = Stepped && Converged && Finished;
   if (!Ok) PointConverged = false;
+  StepwiseStepEnd = TransStepStartTime + TimeStep;
+  StepwiseLeftShort = Ok && (TransTime < StepwiseStepEnd - Eps || dt < TimeStep - Eps);
   RunLeftOff = {PointConverged, TransTime, cmTransient, RunLeftOff.Series};
   return Ok;
 }

@@ -72,6 +72,17 @@ class Api : public ::testing::Test {
     vyn_array_free(Block);
     return V;
   }
+  // The model's output names, as GetOutputNames hands them out.
+  static std::vector<std::string> OutputNames() {
+    int32_t n = 0;
+    EXPECT_EQ(GetOutputValuesArraySize(&n), 1);
+    std::vector<std::string> Store(std::size_t(n), std::string(VYN_API_TEXT_MAX + 1, '\0'));
+    std::vector<char*> Names;
+    for (std::string& S : Store) Names.push_back(S.data());
+    EXPECT_EQ(GetOutputNames(Names.data(), n), 1);
+    for (std::string& S : Store) S.resize(std::char_traits<char>::length(S.c_str()));
+    return Store;
+  }
   // d4868loadModel of File ("-filename File"); its status.
   static int32_t ArpLoadModel(const std::string& File) {
     std::string Option = "-filename", Name = File;

@@ -55,22 +55,15 @@ class PhysicalRange : public Api {
   }
   // Every output of the model by name, as GetOutputNames and GetOutputValues hand them out.
   static double Output(const std::string& Name) {
-    int32_t n = 0;
-    EXPECT_EQ(GetOutputValuesArraySize(&n), 1);
-    std::vector<std::string> Store(std::size_t(n), std::string(VYN_API_TEXT_MAX + 1, '\0'));
-    std::vector<char*> Names;
-    for (std::string& S : Store) Names.push_back(S.data());
-    EXPECT_EQ(GetOutputNames(Names.data(), n), 1);
-    double* Values = vyn_array_new(n);
-    EXPECT_EQ(GetOutputValues(Values), 1);
+    const std::vector<std::string> Store = OutputNames();
+    const std::vector<double> Values = ModelOutputs();
     double Value = NAN;
     bool Found = false;
-    for (std::size_t i = 0; i < Store.size() && !Found; ++i)
-      if (Store[i].c_str() == Name) {
+    for (std::size_t i = 0; i < Store.size() && i < Values.size() && !Found; ++i)
+      if (Store[i] == Name) {
         Value = Values[i];
         Found = true;
       }
-    vyn_array_free(Values);
     EXPECT_TRUE(Found) << "no output " << Name;
     return Value;
   }
