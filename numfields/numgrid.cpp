@@ -418,18 +418,11 @@ TNumGrid::TColumnValues& TNumGrid::FillKeptValues(int ACol) {
   V.Values.assign(std::size_t(RowCount()), 0.0);
   V.DamagedRow = -1;
   V.OrderBreak = -2;
-  const bool WasFilling = FFillingValues;
-  FFillingValues = true;
   for (int r = FFixedRows; r < RowCount(); ++r) {
     double v = 0;
-    const std::string Before = Cells(ACol, r);
-    if (V.DamagedRow < 0 && !NumericCellText(Before)) V.DamagedRow = r;
-    bool Ok = GetValueFromCell(ACol, r, true, v);
-    // A cell rewritten in the column's format is kept as the value its new text holds.
-    if (Ok && Cells(ACol, r) != Before) Ok = GetValueFromCell(ACol, r, true, v);
-    if (Ok) V.Values[std::size_t(r)] = v;
+    if (V.DamagedRow < 0 && !NumericCellText(Cells(ACol, r))) V.DamagedRow = r;
+    if (ReadCell(ACol, r, true, false, v)) V.Values[std::size_t(r)] = v;
   }
-  FFillingValues = WasFilling;
   V.Factor = k;
   V.Valid = true;
   return V;
@@ -474,7 +467,7 @@ void TNumGrid::ShowGridError(const std::string& Text, int ACol, int ARow) {
   FocusCell(ACol, ARow);
 }
 
-bool TNumGrid::GetValueFromCell(int ACol, int ARow, bool Scale, double& Value) {
+bool TNumGrid::ReadCell(int ACol, int ARow, bool Scale, bool Reformat, double& Value) {
   if (ACol < 0 || ACol >= FColCount) throw std::out_of_range("Grid column " + std::to_string(ACol) + " of " + FName);
   TNumColumn& C = FColumns[ACol];
   if (C.IsTextCol()) {
@@ -493,12 +486,12 @@ bool TNumGrid::GetValueFromCell(int ACol, int ARow, bool Scale, double& Value) {
     // Typed numbers take the column's format; title rows are never rewritten. Text that is no
     // number, or a number beyond the column's bounds, stays as it is, for the checks to report
     // rather than to turn silently into 0 or the bound.
-    if (!C.IsExprCol() && Scale && C.AutoReformat() && ARow >= FFixedRows && ARow < RowCount() &&
-        NumericCellText(Text) && TextError(ACol, Text).empty()) {
+    if (Reformat && !C.IsExprCol() && Scale && C.AutoReformat() && ARow >= FFixedRows &&
+        ARow < RowCount() && NumericCellText(Text) && TextError(ACol, Text).empty()) {
       std::string Formatted = C.StoredValueString(ARow, Value);
       if (Formatted != Text) {
         SetCellRaw(ACol, ARow, std::move(Formatted));
-        if (!FFillingValues) ColumnValuesChanged(ACol);
+        ColumnValuesChanged(ACol);
       }
     }
   } catch (const EConvertError&) {
@@ -511,13 +504,12 @@ bool TNumGrid::GetValueFromCell(int ACol, int ARow, bool Scale, double& Value) {
 double TNumGrid::DValues(int ACol, int ARow) {
   if (ACol >= 0 && ACol < FColCount && ARow >= FFixedRows && ARow < RowCount())
     if (const double* V = ColumnValues(ACol)) return V[ARow];
-  double v = 0;
-  return GetValueFromCell(ACol, ARow, true, v) ? v : 0.0;
+  return CellValue(ACol, ARow);
 }
 
 double TNumGrid::CellValue(int ACol, int ARow) {
   double v = 0;
-  return GetValueFromCell(ACol, ARow, true, v) ? v : 0.0;
+  return ReadCell(ACol, ARow, true, false, v) ? v : 0.0;
 }
 
 void TNumGrid::SetDValues(int ACol, int ARow, double Value) {

@@ -238,15 +238,18 @@ class TNumGrid : public TFieldBase {
   bool ColumnUsable(int ACol);
 
   // ---- cell values
-  // The cell as internal value; 0 when the cell is not valid.
+  // The cell as internal value; 0 when the cell is not valid. A read leaves the text as it stands
+  // (a calculation reads its tables: what the user typed stays as typed).
   double DValues(int ACol, int ARow);
   void SetDValues(int ACol, int ARow, double Value);  // NaN is written as 0
   // The same without display scaling: the number as shown.
   double CValues(int ACol, int ARow);
   void SetCValues(int ACol, int ARow, double Value);
-  // Reads a cell through its column. A text column is refused with a message; with Scale and
-  // AutoReformat a numeric cell is rewritten in the column's format.
-  bool GetValueFromCell(int ACol, int ARow, bool Scale, double& Value);
+  // Reads a cell through its column, as the check of a typed cell does. A text column is refused
+  // with a message; with Scale and AutoReformat a numeric cell is rewritten in the column's format.
+  bool GetValueFromCell(int ACol, int ARow, bool Scale, double& Value) {
+    return ReadCell(ACol, ARow, Scale, true, Value);
+  }
   // A cell's text as the grid shows it: a number of a numeric column that reformats its cells
   // (AutoReformat) in the column's format, whatever digits the cell keeps beyond it; any other
   // text as it stands.
@@ -422,6 +425,8 @@ class TNumGrid : public TFieldBase {
   // Checks that stay quiet while the grid is built, sized or read (time-series checks).
   bool QuietChecks() const { return FLoading || FSizing || FReadingStream; }
   void ShowGridError(const std::string& Text, int ACol, int ARow);
+  // GetValueFromCell; only with Reformat is a numeric cell rewritten in the column's format.
+  bool ReadCell(int ACol, int ARow, bool Scale, bool Reformat, double& Value);
   // Writes a cell without dropping kept values (reformatting a cell to the value it was read as).
   void SetCellRaw(int ACol, int ARow, std::string Value);
   // One cell as internal value, read on its own (0 when it does not read), as DValues without the
@@ -527,7 +532,6 @@ class TNumGrid : public TFieldBase {
     int OrderBreak = -2;  // AscendingBreak, -2 until asked
   };
   std::vector<TColumnValues> FValues;
-  bool FFillingValues = false;
 };
 
 }  // namespace vyn

@@ -130,5 +130,21 @@ TEST(CombustorForm, CompositionGridsKeepTheirColumnsWhateverAFileSays) {
     }
 }
 
+TEST(CombustorForm, RunLeavesTypedCompositionTextsAsTyped) {
+  // A run reads both composition tables; the numbers typed there keep their text whether or not
+  // it is the column's format, so that a save stores nothing the user did not change.
+  for (const char* Typed : {"1e-3", "4.8469e-02", "4.84691234E-02"}) {
+    SCOPED_TRACE(Typed);
+    TBurnerModel G;
+    G.AddFuelControl();
+    for (TNumGrid* Grid : {&G.Comb.DesFuelCompGrid(), &G.Comb.FuelCompGrid()})
+      Grid->SetCells(1, gtCO2 + 1, Typed);
+    ASSERT_TRUE(G.Design());
+    ASSERT_TRUE(G.OffDesign());
+    EXPECT_EQ(G.Comb.DesFuelCompGrid().Cells(1, gtCO2 + 1), Typed);
+    EXPECT_EQ(G.Comb.FuelCompGrid().Cells(1, gtCO2 + 1), Typed);
+  }
+}
+
 }  // namespace
 }  // namespace vyn::combustortest

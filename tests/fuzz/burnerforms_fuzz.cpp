@@ -1,8 +1,8 @@
 // A combustor and its manual fuel control read from project XML (the children "Combustor" and
 // "FuelCtrl" of the document element), then used: one design point and one off-design evaluation
 // of a burner fed with air, and their reports. Whatever the fields hold, each form saved gives
-// back what was read, and the evaluations end with a result or a failure, never with a number that
-// is not one.
+// back what was read, the evaluations end with a result or a failure, never with a number that
+// is not one, and they leave the stored inputs of both forms as read.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   }
 
   fuzz::RunDesignAndOffDesign(
-      M, [&] { return std::isfinite(C.Out1.Tt) && std::isfinite(C.Wf); },
+      M, {&C, &F}, [&] { return std::isfinite(C.Out1.Tt) && std::isfinite(C.Wf); },
       [&] { return std::isfinite(C.Out1.Tt) && std::isfinite(C.Out1.W); });
   TStrings Lines;
   C.GeneralDataToLines(Lines);

@@ -2,7 +2,9 @@
 // ("TVyncomp" with its "FormClassName" and the form's data in "CompForm"). Whatever the element
 // holds, the read succeeds or reports an error, and the form is left in a state that saves,
 // reports, and shows and closes with Cancel and with OK without any error; what it writes reads
-// back into a fresh component of its class that writes the same again.
+// back into a fresh component of its class that writes the same again. The component then runs as
+// far as it can alone (a design point and an off-design evaluation), and the run leaves what a
+// save stores of its inputs as it was.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -15,6 +17,7 @@
 #include "model/project/complib.h"
 #include "support/messages.h"
 #include "tests/fuzz/fuzzcommon.h"
+#include "tests/fuzz/fuzzmodel.h"
 
 using namespace vyn;
 
@@ -48,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   if (!VyncompformRegistry().IsRegistered(Class) || !ComponentPalette().FindPanel(Class)) return 0;
 
   TModelform M;
-  M.OnEnsureOutputTablesDefined = nullptr;  // no result table files
+  fuzz::QuietModel(M);  // no result table files; the lone component runs as far as it can
   TVyncompform& F = *PlacePaletteComponent(M, Class, "C", 0, 0).Compform();
   if (TXmlNode Node = Doc.Root().NodeByName("CompForm")) F.ReadFromXML(Node, true);
   F.AfterLoad();
@@ -70,5 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   F.FormDataToLines(Lines);
 
   fuzz::CheckShowsAndCloses(F, *Msgs);
+  // Components that write files named by what was read are not run: a fuzzer's input would put
+  // them anywhere.
+  if (Class != "TOutputFileForm" && Class != "TAPIInterfaceCompForm") fuzz::RunDesignAndOffDesign(M, {&F});
   return 0;
 }

@@ -2,7 +2,9 @@
 // control (fields, schedule table, "TMapGrid" maps), the constants table (its rows then evaluated:
 // names and expressions are the project's text) and the other equation control forms, each
 // written again afterwards: what a form writes as read reads back into a fresh form of its class
-// that writes the same again (an evaluation may fill in what the form shows of its maps).
+// that writes the same again (an evaluation may fill in what the form shows of its maps). Each form
+// then runs as far as it can alone in a model (a design point and an off-design evaluation), and
+// the run leaves what a save stores of its inputs as it was.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -15,6 +17,7 @@
 #include "model/modelform.h"
 #include "support/messages.h"
 #include "tests/fuzz/fuzzcommon.h"
+#include "tests/fuzz/fuzzmodel.h"
 #include "tests/fuzz/fuzzsupport.h"
 
 using vyn::fuzz::TQuietMessages;
@@ -31,14 +34,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   vyn::TXmlDocument Doc;
   if (!vyn::fuzz::LoadXmlInput(Data, Size, Doc)) return 0;
   const vyn::TXmlNode Root = Doc.Root();
-  vyn::TModelform Model;
   for (const char* Class : {"TGenPwrCtrlSchedForm", "TConstExprForm", "TSchedEqCtrlForm",
                             "TLimitSchedEqCtrlForm", "TDPEqCtrlForm", "TAddOutpValForm",
                             "TTransferFunctionForm"}) {
-    auto Panel = std::make_unique<vyn::TVyncomp>(&Model);
-    Panel->Formclassname = Class;
-    if (!Panel->CompformCreate()) continue;
-    vyn::TVyncompform& F = *Panel->Compform();
+    // Each form alone in a model of its own, to be run.
+    vyn::TModelform Model;
+    vyn::fuzz::QuietModel(Model);
+    vyn::TVyncompform& F = *vyn::test::AddPanel(Model, "C", Class, {}, vyn::ctModelComp, 0).Compform();
     std::string Once;  // what the form writes as read, before its values are evaluated
     try {
       if (!F.ReadFromXML(Root, false)) continue;
@@ -63,6 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     VYN_FUZZ_CHECK(Again->Compform()->ReadFromXML(Back.Root(), false));
     Again->Compform()->AfterLoad();
     VYN_FUZZ_CHECK(vyn::fuzz::FormXml(*Again->Compform()) == Once);
+    vyn::fuzz::RunDesignAndOffDesign(Model, {&F});
   }
   return 0;
 }

@@ -1,17 +1,24 @@
-// What the fuzz harnesses of gas path components share: the start of a run, a source of air at
-// fixed totals, a model that neither warns nor stops on errors, and one design point with one
-// off-design evaluation whose results are checked for numbers that are not ones.
+// What the fuzz harnesses of component forms share: the start of a run, a source of air at fixed
+// totals, a model that neither warns nor stops on errors, and one design point with one
+// off-design evaluation whose results are checked for numbers that are not ones and after which
+// the forms store the inputs they stored before.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "model/modelform.h"
+#include "numfields/storedvalues.h"
 #include "support/messages.h"
 #include "tests/common/panelbuilder.h"
 #include "tests/components/gaspathfixture.h"
+#include "tests/fuzz/fuzzcommon.h"
 #include "tests/fuzz/fuzzsupport.h"
 
 namespace vyn::fuzz {
@@ -43,24 +50,49 @@ inline void QuietModel(TModelform& M) {
   M.OnEnsureOutputTablesDefined = nullptr;
 }
 
+// What a save stores of the inputs of Forms: each stored field by its form and ID with the text a
+// save writes of it (less the cells a run fills), leaving out the fields a run computes under the
+// form's present settings (TModelform::RunComputes: a save stores what they held before the run).
+using TStoredInputs = std::vector<std::pair<std::string, std::string>>;
+inline TStoredInputs StoredInputs(const TModelform& M, std::initializer_list<TVyncompform*> Forms) {
+  TStoredInputs Inputs;
+  for (TVyncompform* F : Forms)
+    ForEachStoredField(*F, [&](TControlBase& Field, const std::string& ID) {
+      if (!M.RunComputes(*F, Field)) Inputs.emplace_back(F->IDstr() + "." + ID, StoredInputText(Field));
+    });
+  return Inputs;
+}
+
 // A design point, then one off-design evaluation, each after the program's own check of the model
 // (links joined anew by where the points lie, every component's check, the calculation order), as
 // every run the program starts: the panels are joined where they lie (test::JoinAtStation).
-// DesignFinite and OffDesignFinite tell whether the results after each are numbers; a converged
-// evaluation with a result that is not one traps. A failure with its message is an acceptable end.
-inline void RunDesignAndOffDesign(TModelform& M, const std::function<bool()>& DesignFinite,
-                                  const std::function<bool()>& OffDesignFinite) {
+// DesignFinite and OffDesignFinite (when given) tell whether the results after each are numbers;
+// a converged evaluation with a result that is not one traps. A failure with its message is an
+// acceptable end. However the run ends, it changed no input of Forms: what a save stores of them
+// is what it stored before, or a finding names the first field that differs.
+inline void RunDesignAndOffDesign(TModelform& M, std::initializer_list<TVyncompform*> Forms,
+                                  const std::function<bool()>& DesignFinite = {},
+                                  const std::function<bool()>& OffDesignFinite = {}) {
+  const TStoredInputs Before = StoredInputs(M, Forms);
   try {
     if (M.Check_and_Prepare_Model(cmDesign, true, false) && M.CalcInit() &&
         M.DefineStatesAndErrors(cmDesign, stDPstates) && M.Calc(cmDesign)) {
-      if (!DesignFinite()) __builtin_trap();
+      if (DesignFinite && !DesignFinite()) __builtin_trap();
       if (M.Check_and_Prepare_Model(cmSteadyState, true, false) &&
           M.DefineStatesAndErrors(cmSteadyState, stODstates) && M.Calc(cmSteadyState) &&
-          !OffDesignFinite())
+          OffDesignFinite && !OffDesignFinite())
         __builtin_trap();
     }
   } catch (const Vynexception&) {
   }
+  const TStoredInputs After = StoredInputs(M, Forms);
+  for (std::size_t i = 0; i < Before.size() && i < After.size(); ++i)
+    if (Before[i] != After[i]) {
+      std::fprintf(stderr, "run changed the stored input %s:\n  before: %s\n  after:  %s\n",
+                   Before[i].first.c_str(), Before[i].second.c_str(), After[i].second.c_str());
+      break;
+    }
+  VYN_FUZZ_CHECK(Before == After);
 }
 
 }  // namespace vyn::fuzz

@@ -2,8 +2,8 @@
 // "Recup", "IntCool" and "InstallEffects" of the document element), then used: one design point
 // and one off-design evaluation of a model where two sources feed the recuperator and a third the
 // intercooler, and their reports. Whatever the fields hold, each form saved gives back what was
-// read, and the evaluations end with a result or a failure, never with a heat flux or temperature
-// that is not a number.
+// read, the evaluations end with a result or a failure, never with a heat flux or temperature
+// that is not a number, and they leave the stored inputs of the three forms as read.
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -92,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   }
 
   fuzz::RunDesignAndOffDesign(
-      M, [&] { return Finite(R) && Finite(I); },
+      M, {H.R, H.I, H.E}, [&] { return Finite(R) && Finite(I); },
       [&] {
         return Finite(R) && Finite(I) && std::isfinite(M.TotalDSpill) &&
                std::isfinite(M.TotalDAftbody);

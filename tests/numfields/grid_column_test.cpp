@@ -36,7 +36,8 @@ TEST_F(ColumnTest, BoundsApplyOnlyWhenApart) {
 }
 
 // A cell keeps the value typed or set, every digit of it; only what is shown takes the column's
-// format. A number the format shows exactly is kept in the format, as files have always held it.
+// format. Reading a value leaves the text as it stands; the check of a typed cell keeps a number
+// the format shows exactly in the format, as files have always held it.
 TEST_F(ColumnTest, ReadingKeepsEveryDigitAndShowsTheColumnsFormat) {
   auto G = MakeGrid({{0}, {0}, {0}}, 1);
   TNumColumn& C = G->Columns()[0];
@@ -49,6 +50,8 @@ TEST_F(ColumnTest, ReadingKeepsEveryDigitAndShowsTheColumnsFormat) {
   EXPECT_EQ(G->CellShownText(0, 1), "1.23");
   EXPECT_EQ(G->Cells(0, 2), "");  // an empty cell holds no value: left for the checks to name
   EXPECT_EQ(G->DValues(0, 3), 1.5);
+  EXPECT_EQ(G->Cells(0, 3), "1,5");
+  EXPECT_TRUE(G->CheckCell(0, 3));
   EXPECT_EQ(G->Cells(0, 3), "1.50");
   C.SetAutoReformat(false);
   G->SetCells(0, 1, "2.34567");
