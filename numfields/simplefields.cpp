@@ -43,12 +43,16 @@ std::vector<std::string> SplitLines(std::string_view Text) {
   return Lines;
 }
 
+// The lines joined by CR LF. A last line that is empty ends with one more: the break before it
+// alone would end the line above (SplitLines starts no line after a break at the end), and the
+// empty line would be lost on the way through any text.
 std::string JoinLines(const std::vector<std::string>& Lines) {
   std::string R;
   for (std::size_t i = 0; i < Lines.size(); ++i) {
     if (i) R += "\r\n";
     R += Lines[i];
   }
+  if (!Lines.empty() && Lines.back().empty()) R += "\r\n";
   return R;
 }
 

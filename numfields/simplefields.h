@@ -143,7 +143,7 @@ class TMemoFld : public TFieldBase {
 
   const std::vector<std::string>& Lines() const { return FLines; }
   void SetLines(std::vector<std::string> Value);
-  // The lines joined by CR LF.
+  // The lines joined by CR LF (an empty last line closed by one more, so that it reads back).
   std::string Text() const;
   // Split at CR LF, CR or LF; a line break at the end starts no further line.
   void SetText(std::string_view Value);

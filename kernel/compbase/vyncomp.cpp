@@ -157,17 +157,39 @@ void TVynLink::SetLinked(TVynLink& AnotherLink, bool& Changed) {
   if (passive(m->FLtype)) Otherlink->FStation = FStation;
 
   if (!HasStationNr(FStation)) {
-    if (HasStationNr(m->FStation)) FStation = m->FStation;
-    return;
-  }
-  if (!HasStationNr(m->FStation) || m->FStation == FStation) return;
-  if (IsGasPathType(FLtype) && StationLab) {
-    GetStationNr();
-    Changed = true;
-  } else if (IsGasPathType(m->FLtype) && m->StationLab) {
-    m->GetStationNr();
-    Changed = true;
+    if (!HasStationNr(m->FStation)) return;
     FStation = m->FStation;
+  }
+  if (!HasStationNr(m->FStation)) return;
+  if (m->FStation != FStation) {
+    if (IsGasPathType(FLtype) && StationLab) {
+      GetStationNr();
+      Changed = true;
+    } else if (IsGasPathType(m->FLtype) && m->StationLab) {
+      m->GetStationNr();
+      Changed = true;
+      FStation = m->FStation;
+    }
+  }
+  // The lines between the two points carry the number they settled on: a line end left with a
+  // number of its own would be settled differently when the model is read again.
+  if (m->FStation == FStation) PassStationAlongLines(FStation);
+}
+
+void TVynLink::PassStationAlongLines(double Station) {
+  std::vector<const TVynLink*> Visited{this};
+  std::vector<TVynLink*> Ahead{this};
+  while (!Ahead.empty()) {
+    TVynLink* From = Ahead.back();
+    Ahead.pop_back();
+    TVynLink* End = From->Linked ? From->Otherlink : nullptr;
+    if (!End || End->FLtype != ltLine || !End->FParent || End->FParent->CompType != ctLineLink) continue;
+    for (const auto& l : End->FParent->Links()) {
+      if (std::find(Visited.begin(), Visited.end(), l.get()) != Visited.end()) continue;
+      Visited.push_back(l.get());
+      l->FStation = Station;
+      if (l.get() != End) Ahead.push_back(l.get());
+    }
   }
 }
 
@@ -286,7 +308,10 @@ bool TVynLink::GetStationNr() {
                 FormatSettings());
   FStation = value;
   TVynLink* m = nullptr;
-  if (Linked && OtherModelComp(m) && m) m->FStation = value;
+  if (Linked && OtherModelComp(m) && m) {
+    m->FStation = value;
+    PassStationAlongLines(value);
+  }
   return true;
 }
 

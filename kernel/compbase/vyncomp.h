@@ -159,6 +159,8 @@ class TVynLink {
  private:
   friend class TVyncomp;
   TVyncomp* FollowLineLinks(TVynLink*& OtherMLink, std::vector<const TVynLink*>& Visited);
+  // Gives Station to every line end between this point and the model component beyond the lines.
+  void PassStationAlongLines(double Station);
 
   double FStation = 0;
   TLinktype FLtype = ltNone;

@@ -164,10 +164,22 @@ void TLoadedValues::DeriveShownValues() {
     }
   } Marks{M};
   M.GetComponentNames(M.CNameList);
-  // A form's OK may pass settings on to its neighbours (their entry output boxes): a second
-  // round lets each form show what the first round passed on.
+  // A form's OK may pass settings on to its neighbours (their entry output boxes), and a component
+  // with two entries passes what one upstream component shows on to the other, which may pass it
+  // further: rounds go on, two at least, until one changes no stored field (a load of what this
+  // wrote then derives nothing new), at most one per component and two more.
   const bool ComponentsShow = !(M.IsCase() && M.GetCaseType() == ctpNone && !M.CaseEditNoCaseType);
-  for (int Round = 0; Round < 2; ++Round) {
+  const auto Stored = [&M] {
+    std::vector<std::string> Texts;
+    ForEachModelField(M, [&](TControlBase& F, const std::string&, const std::string&, const TFieldForm&) {
+      Texts.push_back(StoredInputText(F));
+    });
+    return Texts;
+  };
+  std::vector<std::string> Before;
+  const std::size_t Rounds = M.ModelBox().size() + 2;
+  for (std::size_t Round = 0; Round < Rounds; ++Round) {
+    if (Round >= 1) Before = Stored();
     for (const auto& P : M.ModelBox()) {
       if (!ComponentsShow || P->CompType == ctLineLink || P->Deleted) continue;
       auto* F = dynamic_cast<TVynmodelcompform*>(P->Compform());
@@ -176,6 +188,7 @@ void TLoadedValues::DeriveShownValues() {
     if (TFieldForm* F = M.CfgReadComponentForm(crcAmbConditions)) F->ShowAndConfirmUnseen();
     for (TCfgReadComponent Part : TModelform::CfgOptionSets)
       if (TFieldForm* F = M.CfgReadComponentForm(Part)) F->ShowAndConfirmUnseen();
+    if (Round >= 1 && Stored() == Before) break;
   }
 }
 

@@ -566,6 +566,32 @@ TEST_F(LegacyModel, MdlOldIsNeverOverwrittenAndUntitledAsks) {
   EXPECT_TRUE(fs::exists(Answer));
 }
 
+// A connection point whose station differs a little from the one joined to it through a line (the
+// nozzle's entry at 7.0000000037, the recuperator's hot exit at 7): the model read writes a file
+// that reads back to the same file.
+TEST_F(LegacyModel, StationsBesideALineReadToTheirFixedPoint) {
+  TModelWindow Original;
+  ASSERT_TRUE(Original.Model().OpenProjectFile(ExampleBesideItsMaps("recupturboshaft")))
+      << Original.Model().LastLoadError;
+  TVyncompform* Nozzle = Original.Model().FindVyncompform("Exhaust");
+  ASSERT_TRUE(Nozzle && Nozzle->Owner()->GetLink(ltIn1));
+  Nozzle->Owner()->GetLink(ltIn1)->SetStation(7.0000000037);
+  std::ostringstream First;
+  WriteLegacyModel(First, Original.Model(), "Vyn 11.5.0.0", {10, 20, 800, 600});
+  std::string Bytes = First.str();
+  std::vector<std::string> Written;
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(Read(WriteFile("station.mdl", Bytes))) << i;
+    std::ostringstream Out;
+    WriteLegacyModel(Out, Window->Model(), "Vyn 11.5.0.0", {10, 20, 800, 600});
+    Bytes = Out.str();
+    Written.push_back(Bytes);
+  }
+  // Compared whole: the bytes would fill pages.
+  EXPECT_TRUE(Written[1] == Written[0]);
+  EXPECT_TRUE(Written[2] == Written[1]);
+}
+
 // A save under another name that fails (its folder is a file) leaves the window its name: the
 // caption, the next save and the close question go on with the file the window had.
 TEST_F(LegacyModel, FailedSaveUnderAnotherNameKeepsTheWindowsName) {

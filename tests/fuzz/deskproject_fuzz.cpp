@@ -4,7 +4,8 @@
 // taking the project over as the model window does. Whatever the file holds, the reader opens it
 // or refuses it with a message; a refused project leaves no window behind, an opened one holds a
 // reference model, and a docking layout taken from it is a "Docking" element (any letter case, as
-// the reader finds it).
+// the reader finds it). A save gives back what was read: the project the model opened, saved, read
+// again by the main window's reader and saved again, is the same document.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -27,6 +28,9 @@ namespace {
 using namespace vyn;
 
 std::string Folder;
+
+// One clock for every save, so that two saves of one project are the same text.
+TDateTime FixedClock() { return 45000.5; }
 
 // The person at the passphrase dialog types "fuzz"; every other dialog is answered with OK (or
 // Cancel where OK is refused), and nothing is kept from run to run.
@@ -84,6 +88,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   // The model window takes the project over and loads its selected node.
   TModelform& M = Window->Model();
   M.OnEnsureOutputTablesDefined = nullptr;  // no result table files
-  M.OpenProjectText(Window->ProjectXmlDoc->SaveToString(), File);
+  M.ProjectClock = FixedClock;
+  if (!M.OpenProjectText(Window->ProjectXmlDoc->SaveToString(), File)) return 0;
+  // A save that is refused (a passphrase the dialog does not confirm, say) writes nothing.
+  const std::string Saved = Folder + "/saved.mxl";
+  if (!M.SaveProjectAs(Saved)) return 0;
+  const std::string Once = M.ProjectXmlDoc.SaveToString();
+  auto Again = std::make_unique<TModelWindow>();
+  VYN_FUZZ_CHECK(Main->ReadProjectFromXMLFile(Saved, Aborted, IsXmlFile, Again, false, false));
+  TModelform& M2 = Again->Model();
+  M2.OnEnsureOutputTablesDefined = nullptr;
+  M2.ProjectClock = FixedClock;
+  VYN_FUZZ_CHECK(M2.OpenProjectText(Again->ProjectXmlDoc->SaveToString(), Saved));
+  VYN_FUZZ_CHECK(M2.SaveProjectAs(Saved));
+  VYN_FUZZ_CHECK(M2.ProjectXmlDoc.SaveToString() == Once);
   return 0;
 }

@@ -1,6 +1,8 @@
 // Field forms read from a project's XML or a legacy stream: whatever a stored form holds, the read
 // succeeds or reports an error, and the form is left in a state that saves (to XML and to the
-// stream), compares, shows and closes with OK and with Cancel without any error.
+// stream), compares, shows and closes with OK and with Cancel without any error. A save gives back
+// what was read: what the form wrote, read into a fresh form, is written again the same, in XML and
+// in the stream.
 #include <sstream>
 
 #include "numfields/fieldform.h"
@@ -62,20 +64,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   }
 
   // Whatever was read, the form saves, reports and closes.
-  TXmlDocument Out("CompForm");
-  F->WriteToXML(Out.Root());
+  const std::string Once = fuzz::FormXml(*F);
+  VYN_FUZZ_CHECK(fuzz::WritesBackTheSame(*NewForm<TFuzzForm>(), Once));
   for (INumFld* Fld : F->OwnFields()) {
     (void)Fld->GetValueText();
     (void)Fld->HasChanged();
   }
   std::ostringstream Stream;
   TWriter W(Stream);
+  bool Streamed = true;
   try {
     F->WritetoStream(W);
   } catch (const EMathParserError& E) {
     // The old format holds numbers only: a field whose expression gives no value refuses the save
     // with its error (the saving code keeps the previous file).
     VYN_FUZZ_CHECK(std::string(E.what()).find("gives no value") != std::string::npos);
+    Streamed = false;
+  }
+  if (Streamed) {
+    auto Fresh = NewForm<TFuzzForm>();
+    std::istringstream Back(Stream.str());
+    TReader R(Back);
+    Fresh->ReadfromStream(R, true);
+    std::ostringstream Again;
+    TWriter W2(Again);
+    Fresh->WritetoStream(W2);
+    VYN_FUZZ_CHECK(Again.str() == Stream.str());
   }
   std::vector<std::string> Lines;
   TFieldForm::TEditToLines(Lines, "Mass flow", "W", *F->Wdes);

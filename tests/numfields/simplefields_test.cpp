@@ -176,6 +176,30 @@ TEST(SimpleFields, LegacyStreamRoundTripOfEveryClass) {
   }
 }
 
+// A memo's lines come back as they were through its text and through a project's XML, an empty
+// last line (a line break typed at the end of the notes) included.
+TEST(SimpleFields, MemoLinesComeBackWithEmptyLinesAtTheEnd) {
+  const std::vector<std::vector<std::string>> Cases = {
+      {}, {""}, {"", ""}, {"notes", ""}, {"notes", "", ""}, {"", "notes"}, {"a", "", "b"}};
+  for (const auto& Lines : Cases) {
+    SCOPED_TRACE(::testing::PrintToString(Lines));
+    TMemoFld Memo("Notes");
+    Memo.SetLines(Lines);
+    TMemoFld FromText("Notes");
+    FromText.SetText(Memo.Text());
+    EXPECT_EQ(FromText.Lines(), Lines);
+
+    TXmlDocument Doc("CompForm");
+    Memo.WriteToXML(Doc.Root().NodeNew("INumFld"));
+    TXmlDocument Again;
+    Again.LoadFromString(Doc.SaveToString());
+    TMemoFld Back("Notes");
+    Back.ReadFromXML(Again.Root().NodeByName("INumFld"));
+    EXPECT_EQ(Back.Lines(), Lines);
+    EXPECT_FALSE(Memo.XmlValueChanged(Again.Root().NodeByName("INumFld")));
+  }
+}
+
 TEST(SimpleFields, ComboStreamWithEmptyTextAndWithoutText) {
   TComboBoxFld Cb("Cb");
   Cb.SetItems({"A", "B"});
