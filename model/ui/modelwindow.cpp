@@ -653,6 +653,10 @@ void TModelformWindow::CreateResultPanels() {
     FReportShown = FModel.ReportLines;
   });
   FDocks[mdReportEditor]->setWidget(ReportFrame1);
+  // Ctrl+S in the model window saves the project wherever the focus is: after a run the report is
+  // often in front with the focus, and a user who saves there means the project, not a text file
+  // "Untitled". The report's own save keeps its toolbar item.
+  ReportFrame1->ActionOf("FileSaveCmd")->setShortcut(QKeySequence());
 
   TOutpDmod* D = FModel.OutputDataModule.get();
   if (!D) return;

@@ -96,6 +96,7 @@ void TProgressDialog::FocusBox() {
   // A message or dialog open over the work keeps the focus and its place in front: the box takes
   // the focus (which raises it) only when nothing is asked.
   if (!isVisible() || QApplication::activeModalWidget()) return;
+  if (QWidget* Active = QApplication::activeWindow(); Active && Active != this) FActiveBefore = Active;
   activateWindow();
   if (ProgressBar->isVisible()) ProgressBar->setFocus();
 }
@@ -115,6 +116,16 @@ void TProgressDialog::showEvent(QShowEvent* Event) {
 void TProgressDialog::hideEvent(QHideEvent* Event) {
   QDialog::hideEvent(Event);
   std::erase(ShownBoxes(), QPointer<TProgressDialog>(this));
+  // The box took the activation for its work; going, it hands it back to the window the user
+  // worked in (the one active before, else the one it belongs to). Nothing else would: the
+  // window's own keys (Ctrl+S, F9) find no active window until the user activates another one and
+  // comes back, and clicks into it do not activate it again. A window the user activated
+  // meanwhile keeps the activation, and so does a question asked over the work.
+  QWidget* Back = FActiveBefore ? FActiveBefore.data() : (parentWidget() ? parentWidget()->window() : nullptr);
+  FActiveBefore = nullptr;
+  const QWidget* Active = QApplication::activeWindow();
+  if (!Back || !Back->isVisible() || (Active && Active != this) || QApplication::activeModalWidget()) return;
+  Back->activateWindow();
 }
 
 void TProgressDialog::keyPressEvent(QKeyEvent* Event) {

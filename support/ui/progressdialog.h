@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
 #include "support/progress.h"
 
@@ -41,6 +42,9 @@ class TProgressDialog : public QDialog, public IProgressView {
 
  private:
   TProgressBox& FBox;
+  // The window that was active when the box took the activation: it gets it back when the box
+  // goes.
+  QPointer<QWidget> FActiveBefore;
 };
 
 // Makes every progress box that is shown from now on open a TProgressDialog.

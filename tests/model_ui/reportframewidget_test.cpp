@@ -122,9 +122,9 @@ TEST(ReportFrameWidget, PrintsThePagesToAPdfFile) {
   }
 }
 
-// The frame sits in a window whose commands use the same keys (the model window's Ctrl+S saves the
-// project): in the editor the report's own command runs, elsewhere the window's. Before, the two
-// cancelled each other out and Ctrl+S in the editor did nothing.
+// The frame sits in a window whose commands use the same keys: in the editor the report's own
+// command runs, elsewhere the window's. Before, the two cancelled each other out and the key in the
+// editor did nothing. (The model window takes Ctrl+S from the frame: there it saves the project.)
 TEST(ReportFrameWidget, ItsKeysWinInTheEditorAndTheWindowsElsewhere) {
   TScopedHeadlessMessages Msgs;
   QTemporaryDir Dir;
