@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "apifixture.h"
+#include "tests/common/propctrlproject.h"
 #include "components/controls/eqctrllimiter.h"
 #include "components/controls/propertyctrl.h"
 #include "examples/turbojet.h"
@@ -276,18 +277,8 @@ TEST_F(RunChecks, APropertyControlNamingNothingFailsTheRunNamingIt) {
     SCOPED_TRACE(c.What);
     const std::string File = (Folder / "propctrl.xml").string();
     {
-      TExampleProject P = examples::Turbojet();
-      P.Components.push_back({"TPropertyCtrlForm", "PropCtrl", 0, 300});
-      P.Values.push_back({"PropCtrl", "Input1", 1});  // off design the scale factor stays 1
-      // Picked as in its window (a name no list offers is what an older file holds).
-      P.Complete = [Turbojet = P.Complete, &c](TModelform& M) {
-        if (Turbojet) Turbojet(M);
-        auto& Ctrl = dynamic_cast<TPropertyCtrlForm&>(*M.FindVyncompform("PropCtrl"));
-        Ctrl.PropCompSelectComboBoxFld().SetText(c.Comp);
-        Ctrl.PropCompSelectComboBoxFld().Change();
-        Ctrl.PropCompPropSelectComboBoxFld().SetText(c.Prop);
-        Ctrl.PropCompPropSelectComboBoxFld().Change();
-      };
+      // Off design the scale factor stays 1.
+      const TExampleProject P = vyn::test::TurbojetWithPropertyControl(c.Comp, c.Prop, 1);
       TModelform M;
       ASSERT_EQ(WriteExampleProject(M, P, File), "");
     }

@@ -11,6 +11,7 @@
 
 #include "app/allclasses.h"
 #include "appfixture.h"
+#include "tests/common/propctrlproject.h"
 #include "components/controls/propertyctrl.h"
 #include "examples/turbojet.h"
 #include "model/modelform.h"
@@ -83,17 +84,7 @@ TEST_F(RunRecord, APropertyAControlDrivesIsNeverTheUsers) {
       SCOPED_TRACE(std::string(c.Prop) + (SwitchedOff ? ", switched off before the save" : ""));
       const fs::path File = Own.Dir / "propctrl.xml";
       {
-        TExampleProject P = examples::Turbojet();
-        P.Components.push_back({"TPropertyCtrlForm", "PropCtrl", 0, 300});
-        P.Values.push_back({"PropCtrl", "Input1", c.Driven});
-        P.Complete = [Turbojet = P.Complete, &c](TModelform& M) {
-          if (Turbojet) Turbojet(M);
-          auto& Ctrl = dynamic_cast<TPropertyCtrlForm&>(*M.FindVyncompform("PropCtrl"));
-          Ctrl.PropCompSelectComboBoxFld().SetText(c.Comp);
-          Ctrl.PropCompSelectComboBoxFld().Change();
-          Ctrl.PropCompPropSelectComboBoxFld().SetText(c.Prop);
-          Ctrl.PropCompPropSelectComboBoxFld().Change();
-        };
+        const TExampleProject P = test::TurbojetWithPropertyControl(c.Comp, c.Prop, c.Driven);
         TModelform M;
         ASSERT_EQ(WriteExampleProject(M, P, File.string()), "");
       }

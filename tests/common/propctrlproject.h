@@ -1,0 +1,31 @@
+// The turbojet with a component property control in its reference model, built through the
+// model's own operations: the control's component and property picked as in its window (a name
+// no list offers is what an older file holds).
+#pragma once
+
+#include <string>
+
+#include "components/controls/propertyctrl.h"
+#include "examples/turbojet.h"
+#include "model/modelform.h"
+#include "model/project/exampleproject.h"
+
+namespace vyn::test {
+
+inline TExampleProject TurbojetWithPropertyControl(const std::string& Comp, const std::string& Prop,
+                                                   double Value) {
+  TExampleProject P = examples::Turbojet();
+  P.Components.push_back({"TPropertyCtrlForm", "PropCtrl", 0, 300});
+  P.Values.push_back({"PropCtrl", "Input1", Value});
+  P.Complete = [Turbojet = P.Complete, Comp, Prop](TModelform& M) {
+    if (Turbojet) Turbojet(M);
+    auto& Ctrl = dynamic_cast<TPropertyCtrlForm&>(*M.FindVyncompform("PropCtrl"));
+    Ctrl.PropCompSelectComboBoxFld().SetText(Comp);
+    Ctrl.PropCompSelectComboBoxFld().Change();
+    Ctrl.PropCompPropSelectComboBoxFld().SetText(Prop);
+    Ctrl.PropCompPropSelectComboBoxFld().Change();
+  };
+  return P;
+}
+
+}  // namespace vyn::test
