@@ -315,9 +315,9 @@ std::string TTurbcompform::PropNotDrivable(const TPublishedProperty& P) const {
     const TVyncomp* Panel = Owner();
     const bool Linked = ControlLink && ControlLink->Visible && Panel && Panel->Cctrl;
     if (!ApplyVarGeomSchedule().Checked() || !FVarGeomExternalControl->Checked() || Linked)
-      return "is set by " + IDstr() +
-             " at every evaluation (it holds a written angle only with the variable geometry "
-             "schedule applied under external control and no control linked)";
+      return "is set by the component at every evaluation (it holds a written angle only with "
+             "the variable geometry schedule applied under external control and no control "
+             "linked)";
   }
   return TGasiocompform::PropNotDrivable(P);
 }

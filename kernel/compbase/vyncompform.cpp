@@ -381,7 +381,7 @@ std::string TVyncompform::GetPropNameFromStr(const std::string& APropNameStr) {
 
 std::string TVyncompform::PropNotDrivable(const TPublishedProperty& P) const {
   if (StartsWith(P.Name, "__")) return "is a design value, which an off-design run leaves as it is";
-  if (P.Computed) return "is computed by " + IDstr() + " at every evaluation";
+  if (P.Computed) return "is computed by the component at every evaluation";
   return {};
 }
 
