@@ -687,6 +687,12 @@ void TCustomNumInp::SetCustomFormat(std::string S) {
   FormatText();
 }
 
+void TCustomNumInp::SetEditLabelCaption(std::string Caption) {
+  if (Caption == FEditLabel.Caption) return;
+  FEditLabel.Caption = std::move(Caption);
+  ViewChanged();
+}
+
 void TCustomNumInp::SetCustomUnitStr(std::string S) {
   if (S == FCustomUnitStr) return;
   FCustomUnitStr = std::move(S);

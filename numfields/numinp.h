@@ -199,6 +199,8 @@ class TCustomNumInp : public TFieldBase {
   // The labels; the unit label shows only when UnitVisible and the edit are visible.
   TNumFldBoundLabel& EditLabel() { return FEditLabel; }
   const TNumFldBoundLabel& EditLabel() const { return FEditLabel; }
+  // A new caption for the edit's label while the field may be shown: the view follows.
+  void SetEditLabelCaption(std::string Caption);
   TNumFldBoundLabel& EditUnitLabel() { return FEditUnitLabel; }
   const TNumFldBoundLabel& EditUnitLabel() const { return FEditUnitLabel; }
   bool EditLabelVisible() const { return FVisible || !FCopyVisible; }

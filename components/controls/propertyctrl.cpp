@@ -58,7 +58,17 @@ void TPropertyCtrlForm::BindTarget() {
                   ? M->FlightConditionsForm->GetProperty(TFormFlyCon::GetPropNameFromStr(Prop))
                   : nullptr;
   FTargetFault.clear();
-  if (FProp || FAmbField) return;
+  if (FProp || FAmbField) {
+    // A name the list would not offer (a stored file can hold one) reaches a number that writing
+    // does not move: refused by name rather than driven to no effect.
+    const std::string Why = UndrivableWhy();
+    if (Why.empty()) return;
+    FProp = nullptr;
+    FAmbField = nullptr;
+    FTargetFault = "Property " + Prop + " of " + (PropComp ? PropComp->IDstr() : Comp) + " " + Why +
+                   ": " + IDstr() + " cannot drive it";
+    return;
+  }
   if (TrimView(Comp).empty() || TrimView(Prop).empty())
     FTargetFault = Format("Property or Property component not specified in %s", {IDstr()});
   else if (!PropComp && !TargetIsAmbient())
@@ -68,27 +78,63 @@ void TPropertyCtrlForm::BindTarget() {
                    " not found (or not a number that can be set) in " + IDstr();
 }
 
+std::string TPropertyCtrlForm::UndrivableWhy() const {
+  if (FProp) {
+    if (!PropComp->PropActive(FProp->Name))
+      return "is not used by the component under its present settings";
+    return PropComp->PropNotDrivable(*FProp);
+  }
+  const std::string Name = TFormFlyCon::GetPropNameFromStr(FPropCompPropSelectComboBoxFld->Text());
+  if (Name.rfind("__", 0) == 0) return "is a design value, which an off-design run leaves as it is";
+  return AmbientUnusedWhy();
+}
+
+std::string TPropertyCtrlForm::AmbientUnusedWhy() const {
+  const TModelform* M = OwningModelForm();
+  if (!FAmbField || !M || !M->FlightConditionsForm) return {};
+  return M->FlightConditionsForm->PropUnusedWhy(
+      TFormFlyCon::GetPropNameFromStr(FPropCompPropSelectComboBoxFld->Text()));
+}
+
 void TPropertyCtrlForm::CheckTarget() const {
-  if (ActiveCheckFld().Checked() && !FTargetFault.empty()) throw Vynexception(FTargetFault);
+  if (!ActiveCheckFld().Checked()) return;
+  if (!FTargetFault.empty()) throw Vynexception(FTargetFault);
+  // The run itself can change the model type (a reset to design, a row of the flight conditions'
+  // table): a static the present model does not use would be written to no effect.
+  if (const std::string Why = AmbientUnusedWhy(); !Why.empty())
+    throw Vynexception("Property " + FPropCompPropSelectComboBoxFld->Text() + " of " +
+                       AmbientConditions + " " + Why + ": " + IDstr() + " cannot drive it");
+}
+
+TStrings TPropertyCtrlForm::PropertyList() {
+  BindTarget();
+  TStrings Items;
+  TModelform* M = OwningModelForm();
+  // Only what a write moves: no design value, no value the component computes itself.
+  if (PropComp)
+    PropComp->GetPropertyList(Items, "_", true);
+  else if (TargetIsAmbient() && M && M->FlightConditionsForm)
+    M->FlightConditionsForm->GetPropertyList(Items, "_");
+  return Items;
 }
 
 void TPropertyCtrlForm::FillCompPropComboBox() {
-  BindTarget();
-  TModelform* M = OwningModelForm();
-  if (PropComp)
-    PropComp->GetProperties_into_ComboBox(*FPropCompPropSelectComboBoxFld, "_");
-  else if (TargetIsAmbient() && M && M->FlightConditionsForm)
-    M->FlightConditionsForm->GetProperties_into_ComboBox(*FPropCompPropSelectComboBoxFld, "_");
+  // The entry kept is the one last picked or read; a name the list does not offer (a stored
+  // file's) stays shown, and the run refuses it by name.
+  TComboBoxFld& Box = *FPropCompPropSelectComboBoxFld;
+  const std::string Kept = Box.SavedText();
+  Box.SetItems(PropertyList());
+  Box.SetText(Kept);
 }
 
 void TPropertyCtrlForm::SetPropertyValueCaption() {
   const std::string& Prop = FPropCompPropSelectComboBoxFld->Text();
   if (FPropCompSelectComboBoxFld->Text().empty() || Prop.empty()) {
-    Input1().EditLabel().Caption = "Value";
+    Input1().SetEditLabelCaption("Value");
     Input1().SetCustomUnitStr("");
     return;
   }
-  Input1().EditLabel().Caption = "->" + Prop;
+  Input1().SetEditLabelCaption("->" + Prop);
   std::string Unit;
   if (const TModelform* M = OwningModelForm())
     for (std::size_t i = 0; i < M->OutputDataNames.size() && i < M->OutputDataUnits.size(); ++i)
@@ -115,7 +161,16 @@ void TPropertyCtrlForm::InitializeControlStates() {
 }
 
 void TPropertyCtrlForm::PropCompSelectComboBoxFldChange() {
-  if (Showing()) FillCompPropComboBox();
+  if (Showing()) {
+    FillCompPropComboBox();
+    // Another component: the property picked for the last one names nothing of this one.
+    TComboBoxFld& Box = *FPropCompPropSelectComboBoxFld;
+    if (!Box.Text().empty() && Box.ItemIndex() < 0) {
+      Box.SetText("");
+      Box.Change();
+    }
+  }
+  SetPropertyValueCaption();
 }
 
 bool TPropertyCtrlForm::CalcStart(TCalcMode CalcMode) {

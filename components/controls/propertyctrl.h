@@ -4,9 +4,11 @@
 // point it takes the property's present value as its design value; off design it writes its input
 // into the property at the start of every evaluation, after the input's lag, so that a free-state
 // perturbation reaches the property in the same evaluation. The target is resolved at every run
-// start: an active control whose names reach no settable number (no component of that name, a
-// property the target does not have) fails the run's start and every point, naming the control,
-// the component and the property; an inactive one takes its own value as its design value.
+// start: an active control whose names reach no number it can drive (no component of that name, a
+// property the target does not have or does not use under its present settings, a design value, a
+// value the component computes itself) fails the run's start and every point, naming the control,
+// the component, the property and why; an inactive one takes its own value as its design value.
+// The property list offers only what a control can drive.
 #pragma once
 
 #include <string>
@@ -26,6 +28,8 @@ class TPropertyCtrlForm : public TInpCtrlForm {
   TComboBoxFld& PropCompSelectComboBoxFld() const { return *FPropCompSelectComboBoxFld; }
   TComboBoxFld& PropCompPropSelectComboBoxFld() const { return *FPropCompPropSelectComboBoxFld; }
 
+  // What the property list offers for the component picked: the numbers a control can drive.
+  TStrings PropertyList();
   void FillCompPropComboBox();
   void SetPropertyValueCaption();
 
@@ -43,7 +47,13 @@ class TPropertyCtrlForm : public TInpCtrlForm {
   // flight conditions; FTargetFault says why neither was found.
   void BindTarget();
   bool TargetIsAmbient() const;
-  // Throws the fault of an active control's target that is not there.
+  // Why the bound target is no number this control can drive: a property its component does not
+  // use under the present settings, a design value, a value the component computes; empty when
+  // it can.
+  std::string UndrivableWhy() const;
+  // Why the flight conditions' present model makes no use of the bound ambient property.
+  std::string AmbientUnusedWhy() const;
+  // Throws the fault of an active control's target that is not there or cannot be driven.
   void CheckTarget() const;
   double GetTargetValue() const;
   void SetTargetValue(double Value);

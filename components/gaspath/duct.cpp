@@ -184,9 +184,10 @@ const TPublishedProperties* TDuctForm::PublishedProperties() const {
     TPublishedProperties P;
     for (const TPublishedProperty& Item : TGasioductform::PublishedProperties()->Items()) {
       if (Item.Name == "_Aout") continue;
-      if (Item.Kind == TPropKind::pkFloat)
+      if (Item.Kind == TPropKind::pkFloat) {
         P.AddFloat(Item.Name, Item.Get, Item.Set, Item.TypeName);
-      else
+        if (Item.Computed) P.MarkComputed(Item.Name);
+      } else
         P.AddOrdinal(Item.Name, Item.Kind, Item.TypeName);
     }
     AddNumFldProperty(P, "_Qin", &TDuctForm::FQinFld, false);

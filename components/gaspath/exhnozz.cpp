@@ -811,8 +811,9 @@ void TExhNozzleForm::BeforeCheckDeleteInheritedNodesInChildCfgs(TControlBase* Se
 const TPublishedProperties* TExhNozzleForm::PublishedProperties() const {
   static const TPublishedProperties Props = [this] {
     TPublishedProperties P = TPublishedProperties::Inherit(TGasiocompform::PublishedProperties());
-    P.AddFloat("_CDthroat", &TExhNozzleForm::CD_thr);
-    P.AddFloat("_CDexit", &TExhNozzleForm::CD_exit);
+    // Taken from the design coefficients at every evaluation (CalcNozzleAreas).
+    P.AddFloat("_CDthroat", &TExhNozzleForm::CD_thr).MarkComputed("_CDthroat");
+    P.AddFloat("_CDexit", &TExhNozzleForm::CD_exit).MarkComputed("_CDexit");
     // Input fields: writes stay within the field's bounds.
     const std::pair<const char*, TNumFld * TExhNozzleForm::*> Fields[] = {
         {"_CX", &TExhNozzleForm::FCXInpFld},

@@ -580,9 +580,10 @@ const TPublishedProperties* TGasiocompform::PublishedProperties() const {
         {"_Wout", &TGasconditions::W},   {"_Wcout", &TGasconditions::Wc},
         {"_Vout", &TGasconditions::V},   {"_Aout", &TGasconditions::A},
         {"_Machout", &TGasconditions::Mach}};
+    // The exit station is the component's result: every evaluation computes it afresh.
     for (const auto& [Name, Field] : Exit) {
       auto [Get, Set] = Station(Field);
-      P.AddFloat(Name, std::move(Get), std::move(Set));
+      P.AddFloat(Name, std::move(Get), std::move(Set)).MarkComputed(Name);
     }
     P.AddFloat(
         "_SFeta",

@@ -307,6 +307,21 @@ bool TTurbcompform::PropActive(const std::string& PropName) {
   return TGasiocompform::PropActive(PropName);
 }
 
+std::string TTurbcompform::PropNotDrivable(const TPublishedProperty& P) const {
+  // Every evaluation sets the vane angle (0 without the schedule, the schedule's angle, the linked
+  // control's value) but where the schedule is applied under external control with no control
+  // linked to give the angle: only there does a written angle hold.
+  if (P.Name == "_VGangle") {
+    const TVyncomp* Panel = Owner();
+    const bool Linked = ControlLink && ControlLink->Visible && Panel && Panel->Cctrl;
+    if (!ApplyVarGeomSchedule().Checked() || !FVarGeomExternalControl->Checked() || Linked)
+      return "is set by the component at every evaluation (it holds a written angle only with "
+             "the variable geometry schedule applied under external control and no control "
+             "linked)";
+  }
+  return TGasiocompform::PropNotDrivable(P);
+}
+
 const TPublishedProperties* TTurbcompform::PublishedProperties() const {
   static const TPublishedProperties Props = [this] {
     using T = TTurbcompform;

@@ -154,6 +154,7 @@ class TTurbcompform : public TGasiocompform, public IComponentOutputOptions {
   bool UseStdMap() override { return MapOption() < 2; }
   bool PropActive(const std::string& PropName) override;
   const TPublishedProperties* PublishedProperties() const override;
+  std::string PropNotDrivable(const TPublishedProperty& P) const override;
   // The output options of the model (IComponentOutputOptions): the shaft speed boxes are kept
   // only for the first component of each shaft in ShaftIDList, which then lists the shaft.
   void GetOutputOptionsFromLinkedComponents() override;

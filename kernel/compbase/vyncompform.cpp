@@ -75,6 +75,12 @@ TPublishedProperties& TPublishedProperties::AddOrdinal(std::string Name, TPropKi
   return *this;
 }
 
+TPublishedProperties& TPublishedProperties::MarkComputed(std::string_view Name) {
+  for (TPublishedProperty& p : FItems)
+    if (p.Name == Name) p.Computed = true;
+  return *this;
+}
+
 const TPublishedProperty* TPublishedProperties::Find(std::string_view Name) const {
   for (const TPublishedProperty& p : FItems)
     if (p.Name == Name) return &p;
@@ -338,13 +344,16 @@ const TPublishedProperties* TVyncompform::PublishedProperties() const {
   return &none;
 }
 
-void TVyncompform::GetPropertyList(TStrings& AList, const std::string& PropKeyStr) {
+void TVyncompform::GetPropertyList(TStrings& AList, const std::string& PropKeyStr,
+                                   bool DrivableOnly) {
   const TPublishedProperties* props = PublishedProperties();
   if (!props) throw std::runtime_error("Invalid type information");
   const std::string twice = PropKeyStr + PropKeyStr;
   for (const TPublishedProperty& p : props->Items()) {
     if (!StartsWith(p.Name, PropKeyStr) || StartsWith(p.Name, twice)) continue;
     if (!PropActive(p.Name)) continue;
+    if (DrivableOnly && (p.Kind != TPropKind::pkFloat || !p.Set || !PropNotDrivable(p).empty()))
+      continue;
     AList.push_back(p.Name.substr(PropKeyStr.size()) + " : " + p.TypeName);
   }
 }
@@ -368,6 +377,12 @@ std::string TVyncompform::GetPropNameFromStr(const std::string& APropNameStr) {
   // these letters in any case.
   if (ContainsNoCase(r, "des")) r = "_" + r;
   return r;
+}
+
+std::string TVyncompform::PropNotDrivable(const TPublishedProperty& P) const {
+  if (StartsWith(P.Name, "__")) return "is a design value, which an off-design run leaves as it is";
+  if (P.Computed) return "is computed by the component at every evaluation";
+  return {};
 }
 
 const TPublishedProperty* TVyncompform::SettableFloatProperty(const std::string& PropText) const {

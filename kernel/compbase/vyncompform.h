@@ -73,6 +73,9 @@ struct TPublishedProperty {
   // The numeric field the property stands for, read as its value and written inside its limits;
   // empty for a property of another kind.
   std::function<TNumFld&(const TVyncompform&)> Field;
+  // A value the component computes at every evaluation (an exit condition): it reads as a
+  // result, but a value written into it does not hold through the next evaluation.
+  bool Computed = false;
 };
 
 // The published properties of one form class in declaration order, its ancestors' first. Each
@@ -105,6 +108,9 @@ class TPublishedProperties {
                                  std::function<TNumFld&(const TVyncompform&)> Field);
   // Integer and enumeration properties are listed; their values are not reached by name.
   TPublishedProperties& AddOrdinal(std::string Name, TPropKind Kind, std::string TypeName);
+
+  // Marks the property of that name as one the component computes (TPublishedProperty::Computed).
+  TPublishedProperties& MarkComputed(std::string_view Name);
 
   const std::vector<TPublishedProperty>& Items() const { return FItems; }
   // The property named exactly so; null when none.
@@ -249,7 +255,13 @@ class TVyncompform : public TFieldForm {
   // The class's published properties; null for a class without type information. Descendants
   // that publish values override this with a table built on their parent's.
   virtual const TPublishedProperties* PublishedProperties() const;
-  void GetPropertyList(TStrings& AList, const std::string& PropKeyStr);
+  // "Name : Type" of every property whose name begins with the key (once) and that PropActive
+  // accepts; DrivableOnly keeps only the numbers a control can drive (PropNotDrivable).
+  void GetPropertyList(TStrings& AList, const std::string& PropKeyStr, bool DrivableOnly = false);
+  // Why a value written into the property would not drive the calculation: a design value (an
+  // off-design run must leave the design point as it was), or a value the component computes at
+  // every evaluation; empty when a control can drive it.
+  virtual std::string PropNotDrivable(const TPublishedProperty& P) const;
   // The property named exactly PropName; an off-design spelling ("_X") also finds a design-point
   // property "__X" that has no "des" in its name. Null when none.
   const TPublishedProperty* GetProperty(const std::string& PropName) const;

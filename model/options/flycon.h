@@ -194,6 +194,9 @@ class TFormFlyCon : public TModelOptionForm, public IFlightConditions {
   // ---- published values by name ("__Mach", "__Zp", "__dTs", "__Vt", "__Vc", "_Ps", "_Ts")
   virtual void GetProperties_into_ComboBox(TComboBoxFld& ComboBox, const std::string& PropKeyStr);
   virtual bool PropActive(const std::string& PropName);
+  // Why the present settings make no use of the property ("is not used by the off-design model
+  // ISA"); empty when PropActive accepts it.
+  std::string PropUnusedWhy(const std::string& PropName);
   void GetPropertyList(TStrings& List, const std::string& PropKeyStr);
   // The field behind the property of exactly that name (after trimming), or null.
   TNumFld* GetProperty(const std::string& PropName) const;

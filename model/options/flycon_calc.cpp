@@ -327,6 +327,15 @@ bool TFormFlyCon::PropActive(const std::string& PropName) {
   return true;
 }
 
+std::string TFormFlyCon::PropUnusedWhy(const std::string& PropName) {
+  if (PropActive(PropName)) return {};
+  const int Model = OffDesign.AtmosModelType->ItemIndex();
+  const auto& Names = OffDesign.AtmosModelType->Items();
+  return "is not used by the off-design model " +
+         (Model >= 0 && std::size_t(Model) < Names.size() ? Names[std::size_t(Model)] : std::string("chosen")) +
+         " (only by Custom)";
+}
+
 void TFormFlyCon::GetPropertyList(TStrings& List, const std::string& PropKeyStr) {
   const std::string Twice = PropKeyStr + PropKeyStr;
   for (const char* P : FlyConProperties) {

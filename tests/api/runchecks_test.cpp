@@ -1,7 +1,8 @@
 // Runs that cannot give a point, through the library on the example turbojet: a design point
 // series with nothing to drive or no point to calculate, an interface component whose enabled
 // output row names no output of the model, a transient whose spool runs down without fuel until its
-// turbine can expand no more, and a property control or a limiter naming nothing. Each fails
+// turbine can expand no more, a property control naming nothing or what it cannot drive, and a
+// limiter naming nothing. Each fails
 // (false, the reason logged as an error) and hands out no value, never the zeros of a point that
 // was not calculated.
 #include <gtest/gtest.h>
@@ -283,6 +284,65 @@ TEST_F(RunChecks, APropertyControlNamingNothingFailsTheRunNamingIt) {
       ASSERT_EQ(WriteExampleProject(M, P, File), "");
     }
     RunsOrFailsNaming(File, c.Fault, "PropCtrl");
+  }
+}
+
+// The turbojet (opened on its case SS) with an active property control whose target exists but
+// that writing does not move: a static of the ambient conditions the shipped off-design model
+// (ISA) does not use, each exit condition the compressor computes at every evaluation, a design
+// value (the list offers none of them; a stored file can name them). Each fails every run naming
+// the property and why. The compressor's scale factor still drives: FN 12.197 kN at SFeta 0.95
+// against 12.468 kN without the control.
+TEST_F(RunChecks, APropertyControlDrivesOnlyWhatMovesTheRun) {
+  ASSERT_NE(api::TApiLibrary::Started(), nullptr);
+  const std::string Computed = "is computed by the component at every evaluation";
+  const struct {
+    std::string Comp, Prop;
+    double Value;
+    std::string Why;  // empty: the run converges
+    double FN = 0;    // kN, where it converges
+  } Cases[] = {
+      {"Compressor", "SFeta : Double", 0.95, "", 12.197},
+      {"Ambient Conditions", "Ps : Double", 80000, "is not used by the off-design model ISA"},
+      {"Compressor", "Ttout : Double", 500, Computed},
+      {"Compressor", "Ptout : Double", 5e5, Computed},
+      {"Compressor", "Wout : Double", 10, Computed},
+      {"Compressor", "Wcout : Double", 10, Computed},
+      {"Compressor", "Vout : Double", 100, Computed},
+      {"Compressor", "Aout : Double", 0.05, Computed},
+      {"Compressor", "Machout : Double", 0.3, Computed},
+      {"Compressor", "ETAdes : Double", 0.7, "is a design value"},
+  };
+  const std::string File = (Folder / "propctrl.xml").string();
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(c.Prop);
+    {
+      TExampleProject P = examples::Turbojet();
+      P.Components.push_back({"TPropertyCtrlForm", "PropCtrl", 0, 300});
+      P.Values.push_back({"PropCtrl", "Input1", c.Value});
+      P.Values.push_back({"PropCtrl", "NoAutoDesResetCheckFld", 1});  // the design point keeps it
+      P.Complete = [Turbojet = P.Complete, &c](TModelform& M) {
+        if (Turbojet) Turbojet(M);
+        auto& Ctrl = dynamic_cast<TPropertyCtrlForm&>(*M.FindVyncompform("PropCtrl"));
+        Ctrl.PropCompSelectComboBoxFld().SetText(c.Comp);
+        Ctrl.PropCompSelectComboBoxFld().Change();
+        Ctrl.PropCompPropSelectComboBoxFld().SetText(c.Prop);
+        Ctrl.PropCompPropSelectComboBoxFld().Change();
+      };
+      TModelform M;
+      ASSERT_EQ(WriteExampleProject(M, P, File), "");
+    }
+    RunsOrFailsNaming(File, c.Why.empty() ? "" : "Property " + c.Prop + " of ", "PropCtrl");
+    if (c.Why.empty()) {
+      TModelform* M = api::TApiLibrary::Started()->Model();
+      const int FN = M->OutputDataArrayIndex("FN");
+      ASSERT_GE(FN, 0);
+      EXPECT_NEAR(ModelOutputs()[std::size_t(FN)], c.FN, 0.0005);
+      continue;
+    }
+    char Buf[4096] = "";
+    GetLastErrorMessage(Buf, sizeof Buf);
+    EXPECT_NE(std::string(Buf).find(c.Why), std::string::npos) << Buf;
   }
 }
 

@@ -236,8 +236,9 @@ struct TPropertyModel : TGovClasses, TGasPathModel {
   TPropertyModel() {
     M.EnforceResetODtoDP = true;
     Target.Input1des().SetValue(2.5);
+    Target.Input1().SetValue(2.5);
     P.PropCompSelectComboBoxFld().SetText("Target");
-    P.PropCompPropSelectComboBoxFld().SetText("Wbleeddes : Double");
+    P.PropCompPropSelectComboBoxFld().SetText("CtrlInput1 : Double");
   }
   bool Design() { return Prepare(cmDesign) && M.Calc(cmDesign); }
 };
@@ -252,12 +253,12 @@ TEST(PropertyControl, DesignValueFromTheTargetAndWritesOffDesign) {
   ASSERT_TRUE(G.M.DefineStatesAndErrors(cmSteadyState, stODstates));
   G.P.Input1().SetValue(3.5);
   ASSERT_TRUE(G.M.Calc(cmSteadyState));
-  EXPECT_DOUBLE_EQ(G.Target.Input1des().Value(), 3.5);
+  EXPECT_DOUBLE_EQ(G.Target.Input1().Value(), 3.5);
   // Inactive: computed, not written.
   G.P.ActiveCheckFld().SetChecked(false);
   G.P.Input1().SetValue(4);
   ASSERT_TRUE(G.M.Calc(cmSteadyState));
-  EXPECT_DOUBLE_EQ(G.Target.Input1des().Value(), 3.5);
+  EXPECT_DOUBLE_EQ(G.Target.Input1().Value(), 3.5);
 }
 
 TEST(PropertyControl, FreeStatePerturbationLandsInTheSameEvaluation) {
@@ -270,12 +271,15 @@ TEST(PropertyControl, FreeStatePerturbationLandsInTheSameEvaluation) {
   ASSERT_GT(G.P.istate1, 0);
   G.M.State(G.P.istate1) = 1.2;  // the solver's perturbation
   ASSERT_TRUE(G.M.Calc(cmSteadyState));
-  EXPECT_DOUBLE_EQ(G.Target.Input1des().Value(), 1.2 * 2.5);
+  EXPECT_DOUBLE_EQ(G.Target.Input1().Value(), 1.2 * 2.5);
 }
 
+// The off-design statics drive only under the Custom model, which uses them.
 TEST(PropertyControl, AmbientConditions) {
   TPropertyModel G;
   ASSERT_TRUE(G.M.FlightConditionsForm);
+  for (auto* C : {&G.M.FlightConditionsForm->Design, &G.M.FlightConditionsForm->OffDesign})
+    C->AtmosModelType->SetItemIndex(2);
   G.P.PropCompSelectComboBoxFld().SetText(TPropertyCtrlForm::AmbientConditions);
   G.P.PropCompPropSelectComboBoxFld().SetText("Ps : Double");
   ASSERT_TRUE(G.Design());
@@ -303,6 +307,10 @@ TEST(PropertyControl, NamesThatReachNothingFailTheRunAndThePoint) {
       {"a property the ambient conditions do not have", TPropertyCtrlForm::AmbientConditions,
        "NoSuch : Double", "Property NoSuch : Double of Ambient Conditions not found"},
       {"no property", "Target", " ", "Property or Property component not specified in "},
+      {"a design value", "Target", "Wbleeddes : Double",
+       "is a design value, which an off-design run leaves as it is: "},
+      {"a static the ISA model does not use", TPropertyCtrlForm::AmbientConditions,
+       "Ps : Double", "Property Ps : Double of Ambient Conditions is not used by the off-design model ISA"},
   };
   for (const auto& c : Cases) {
     SCOPED_TRACE(c.What);
@@ -336,6 +344,7 @@ TEST(PropertyControl, NamesThatReachNothingFailTheRunAndThePoint) {
     EXPECT_FALSE(G.M.Calc(cmDesign));
     EXPECT_TRUE(Said());
     EXPECT_DOUBLE_EQ(G.Target.Input1des().Value(), 2.5);
+    EXPECT_DOUBLE_EQ(G.Target.Input1().Value(), 2.5);
     EXPECT_EQ(G.M.FlightConditionsForm->GetProperty("_Ps")->Value(), Ps);
   }
 }
