@@ -23,8 +23,13 @@ TPropertyCtrlForm::TPropertyCtrlForm(TVyncomp* AOwner) : TInpCtrlForm(AOwner) {
   FPropCompPropSelectComboBoxFld = &Add<TComboBoxFld>(&General(), "PropCompPropSelectComboBoxFld");
   PropLabel.FocusControl = FPropCompPropSelectComboBoxFld;
   FPropCompPropSelectComboBoxFld->OnChange = [this](TControlBase*) { SetPropertyValueCaption(); };
+  // The value's own row caption already says "Value" (or names the property picked), so this
+  // label, kept for the name older layouts know it by, shows nowhere: alone on its row it named
+  // no field.
   TLabel& ValueLabel = Add<TLabel>(&General(), "Label1");
   ValueLabel.SetCaption("Value");
+  ValueLabel.FocusControl = &Input1();
+  ValueLabel.SetVisible(false);
   Input1().EditLabel().Caption = "Value";
   Input1().SetCustomUnitStr("");
   Input1().SetBounds(-1.7e308, 1.7e308);

@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,11 +24,14 @@
 #include "components/controls/eqctrlregistration.h"
 #include "components/controls/eqctrlsched.h"
 #include "components/controls/eqctrlsimple.h"
+#include "components/controls/inpctrlregistration.h"
+#include "components/controls/propertyctrl.h"
 #include "kernel/compbase/kernelutils.h"
 #include "maps/mapcontrol.h"
 #include "maps/mapowner.h"
 #include "maps/ui/mapcontrolwidget.h"
 #include "model/graphframes/graphwindows.h"
+#include "model/options/flycon.h"
 #include "model/ui/compformwindow.h"
 #include "model/vynctrl.h"
 #include "numfields/ui/fieldformwindow.h"
@@ -376,6 +380,69 @@ TEST(ControlWindow, TablesHaveTheControlsMenu) {
     SetGraphHostPresenter(nullptr);
     EXPECT_EQ(Graphs.Shown(), std::vector<std::string>{"Transient input graph"});
   }
+}
+
+// The property control's window on the turbojet: the property list offers only what a control can
+// drive (no exit condition the compressor computes, no design value, no ambient static the ISA
+// model does not use), the value's label names the property picked last, and another component
+// clears the list and the property of the last one.
+TEST(ControlWindow, PropertyListOffersOnlyWhatAControlDrives) {
+  InstallComponentWindowUi();
+  RegisterInputControlClasses();
+  TModelBuilder B;
+  TTurbojetExample Example;
+  std::string Why;
+  ASSERT_TRUE(LoadTurbojetExample(B.M, Example, Why, "SS")) << Why;
+  auto& P = B.Form<TPropertyCtrlForm>(B.Add("PropCtrl", "TPropertyCtrlForm", {}, ctNoLink));
+  ASSERT_TRUE(B.M.FlightConditionsForm);
+  TWindowPresenter Presenter([&](TFieldFormWindow& W) {
+    auto* Comp = W.WidgetAs<QComboBox>(&P.PropCompSelectComboBoxFld());
+    auto* Prop = W.WidgetAs<QComboBox>(&P.PropCompPropSelectComboBoxFld());
+    ASSERT_TRUE(Comp && Prop);
+    const auto Offered = [&] {
+      std::vector<std::string> Items;
+      for (int i = 0; i < Prop->count(); ++i) Items.push_back(Prop->itemText(i).toStdString());
+      return Items;
+    };
+    const auto Has = [&](const char* Item) {
+      const std::vector<std::string> Items = Offered();
+      return std::find(Items.begin(), Items.end(), Item) != Items.end();
+    };
+    // One "Value" on the page, the value's own caption beside its field.
+    const auto ValueCaptions = [&] {
+      int N = 0;
+      for (QLabel* L : W.findChildren<QLabel*>())
+        if (L->isVisible() && L->text() == "Value") ++N;
+      return N;
+    };
+    EXPECT_EQ(ValueCaptions(), 1);
+    Pick(*Comp, "Compressor");
+    EXPECT_TRUE(Has("SFeta : Double"));
+    EXPECT_TRUE(Has("SFwc : Double"));
+    for (const char* Refused : {"Ttout : Double", "Ptout : Double", "Wout : Double", "Wcout : Double",
+                                "Vout : Double", "Aout : Double", "Machout : Double",
+                                "ETAdes : Double", "PRdes : Double"})
+      EXPECT_FALSE(Has(Refused)) << Refused;
+    Pick(*Prop, "SFeta : Double");
+    EXPECT_EQ(P.Input1().EditLabel().Caption, "->SFeta : Double");
+    Pick(*Prop, "SFwc : Double");
+    EXPECT_EQ(P.Input1().EditLabel().Caption, "->SFwc : Double");
+    auto* Value = W.WidgetAs<QWidget>(&P.Input1());
+    ASSERT_TRUE(Value);
+    EXPECT_TRUE(Value->isVisible());
+
+    // ISA (the shipped model): the statics are not offered; another component drops the
+    // compressor's property and its caption.
+    Pick(*Comp, TPropertyCtrlForm::AmbientConditions);
+    EXPECT_FALSE(Has("SFwc : Double"));
+    EXPECT_FALSE(Has("Ps : Double"));
+    EXPECT_FALSE(Has("Ts : Double"));
+    EXPECT_EQ(P.PropCompPropSelectComboBoxFld().Text(), "");
+    EXPECT_EQ(Prop->currentText(), "");
+    EXPECT_EQ(P.Input1().EditLabel().Caption, "Value");
+    EXPECT_EQ(ValueCaptions(), 1);
+  });
+  P.ShowModal();
 }
 
 // ---- pictures ---------------------------------------------------------------------------------------
