@@ -6,21 +6,18 @@
 
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <set>
-#include <sstream>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 #include "app/allclasses.h"
 #include "appfixture.h"
+#include "tests/common/drivenproject.h"
 #include "tests/common/propctrlproject.h"
 #include "components/controls/casectrlmanual.h"
 #include "components/controls/eqctrldp.h"
 #include "components/controls/eqctrllimiter.h"
 #include "components/controls/eqctrlsched.h"
-#include "components/controls/fuelctrl.h"
 #include "components/controls/propertyctrl.h"
 #include "examples/turbojet.h"
 #include "model/modelform.h"
@@ -28,7 +25,6 @@
 #include "model/vynctrl.h"
 #include "numfields/numfld.h"
 #include "numfields/simplefields.h"
-#include "support/xmlnode.h"
 
 namespace vyn::apptest {
 namespace {
@@ -160,54 +156,12 @@ TEST_F(RunRecord, AStartThatFailsLeavesWhatTheUserTyped) {
   EXPECT_EQ(PR.Value(), Typed);
 }
 
-// Every stored input of a project file, every field element of every node, by the path of the
-// element names and IDs down to it, with all it holds.
-std::map<std::string, std::string> StoredInputs(const fs::path& File) {
-  TXmlDocument D;
-  D.LoadFromFile(File);
-  std::map<std::string, std::string> Inputs;
-  std::vector<std::pair<TXmlNode, std::string>> Pending{{D.Root(), D.Root().Name()}};
-  while (!Pending.empty()) {
-    const auto [N, Path] = Pending.back();
-    Pending.pop_back();
-    for (const TXmlNode& C : N.Elements()) {
-      const std::string ID = C.AttributeByName("ID");
-      const std::string Below = Path + "/" + C.Name() + (ID.empty() ? "" : ":" + ID);
-      if (C.Name() != "INumFld") {
-        Pending.emplace_back(C, Below);
-        continue;
-      }
-      std::ostringstream Text;
-      C.Handle().print(Text, "", pugi::format_raw);
-      Inputs[Below] = Text.str();
-    }
-  }
-  return Inputs;
-}
-
-// The paths whose stored inputs differ between two files' StoredInputs.
-std::set<std::string> Differing(const std::map<std::string, std::string>& Before,
-                                const std::map<std::string, std::string>& After) {
-  std::set<std::string> D;
-  for (const auto& [Path, Text] : Before)
-    if (const auto It = After.find(Path); It == After.end() || It->second != Text) D.insert(Path);
-  for (const auto& [Path, Text] : After)
-    if (!Before.count(Path)) D.insert(Path);
-  return D;
-}
-
 // The path of Comp's Field stored in case ID (ends as StoredInputs names it).
 bool IsFieldOfCase(const std::string& Path, const std::string& ID, const std::string& Comp,
                    const std::string& Field) {
   const std::string End = "/TVyncomp:" + Comp + "/CompForm/INumFld:" + Field;
   return Path.find("/Case:" + ID + "/") != std::string::npos && Path.size() >= End.size() &&
          Path.compare(Path.size() - End.size(), End.size(), End) == 0;
-}
-
-std::string Listed(const std::set<std::string>& Paths) {
-  std::string L;
-  for (const std::string& P : Paths) L += "\n  " + P;
-  return L;
 }
 
 // The user changes Comp in its window (Change) and presses OK.
@@ -238,22 +192,6 @@ void SwitchOff(TScopedHome& Own, TModelform& M, const std::string& Comp) {
   });
 }
 
-// The turbojet with a control of class Class named Name added to its reference model, set up by
-// Setup (as the user would in its window), and a part-power steady state "Point" of its own (the
-// example's "SS" drives its flight Mach number through an interface component, a case control,
-// whose run puts every input back at its end).
-TExampleProject TurbojetWith(const std::string& Class, const std::string& Name,
-                             std::function<void(TModelform&)> Setup) {
-  TExampleProject P = examples::Turbojet();
-  P.Components.push_back({Class, Name, 0, 300, "", {}});
-  P.Cases.push_back({"Point", ctpSteadyState, {{"FuelCtrl", "Input1", 0.32}}});
-  P.Complete = [Turbojet = P.Complete, Setup = std::move(Setup)](TModelform& M) {
-    if (Turbojet) Turbojet(M);
-    Setup(M);
-  };
-  return P;
-}
-
 // Each driver of a field-backed input, on the turbojet: a case is run, during which the driver
 // writes into the input; the user makes one unrelated edit (the inlet's ram recovery) and saves
 // the project. The file then stores that edit and nothing else of the run. With the driver
@@ -277,7 +215,7 @@ TEST_F(RunRecord, ADrivenInputIsNeverStoredAsTheUsers) {
   const TRow Rows[] = {
       {"scheduled equation control, determinate relation on the turbine's mechanical efficiency",
        [] {
-         return TurbojetWith("TSchedEqCtrlForm", "Sched", [](TModelform& M) {
+         return test::TurbojetWith("TSchedEqCtrlForm", "Sched", [](TModelform& M) {
            auto& S = Form<TSchedEqCtrlForm>(M, "Sched");
            S.SchedCompPropRadioBtnFld().SetChecked(true);
            S.SchedOutParRadioBtnFld().SetChecked(false);
@@ -295,7 +233,7 @@ TEST_F(RunRecord, ADrivenInputIsNeverStoredAsTheUsers) {
        "Sched", [](TScopedHome& Own, TModelform& M) { SwitchOff(Own, M, "Sched"); }},
       {"design-point equation control freeing the compressor's design pressure ratio",
        [] {
-         return TurbojetWith("TDPEqCtrlForm", "DPeq", [](TModelform& M) {
+         return test::TurbojetWith("TDPEqCtrlForm", "DPeq", [](TModelform& M) {
            auto& D = Form<TDPEqCtrlForm>(M, "DPeq");
            D.StateCompSelectComboBoxFld().SetText("Compressor");
            D.StateCompSelectComboBoxFld().Change();
@@ -309,7 +247,7 @@ TEST_F(RunRecord, ADrivenInputIsNeverStoredAsTheUsers) {
        "DPeq", [](TScopedHome& Own, TModelform& M) { SwitchOff(Own, M, "DPeq"); }},
       {"limiter of the fuel flow on the fuel control",
        [] {
-         return TurbojetWith("TLimitSchedEqCtrlForm", "Limiter", [](TModelform& M) {
+         return test::TurbojetWith("TLimitSchedEqCtrlForm", "Limiter", [](TModelform& M) {
            auto& L = Form<TLimitSchedEqCtrlForm>(M, "Limiter");
            L.LimitparComboBoxFld().SetText("WF");
            L.ExpressionFld().SetText("0.3");
@@ -347,15 +285,7 @@ TEST_F(RunRecord, ADrivenInputIsNeverStoredAsTheUsers) {
               [](TVyncompform& F) { dynamic_cast<TCtrlForm&>(F).TransEnable().SetChecked(false); });
        }},
       {"fuel control with its input a free state, the fuel flow scheduled",
-       [] {
-         TExampleProject P = TurbojetWith("TSchedEqCtrlForm", "WFsched", [](TModelform& M) {
-           auto& S = Form<TSchedEqCtrlForm>(M, "WFsched");
-           S.SchedParSelectComboBoxFld().SetText("WF");
-           S.ExpressionFld().SetText("0.3");
-           Form<TFuelCtrlForm>(M, "FuelCtrl").InputStateOpt().SetItemIndex(1);
-         });
-         return P;
-       },
+       test::TurbojetWithFuelFlowScheduled,
        "Point", "FuelCtrl", "Input1",
        [](TModelform& M) {
          EXPECT_NEAR(Output(M, "WF"), 0.3, 1e-4);
@@ -376,7 +306,7 @@ TEST_F(RunRecord, ADrivenInputIsNeverStoredAsTheUsers) {
         TModelform M;
         ASSERT_EQ(WriteExampleProject(M, R.Project(), File.string()), "");
       }
-      const auto Original = StoredInputs(File);
+      const auto Original = test::StoredInputs(File.string());
       const double Users = StoredAt(File, R.Case, R.Comp, R.Field);
       double Typed = 0;
       {
@@ -406,7 +336,7 @@ TEST_F(RunRecord, ADrivenInputIsNeverStoredAsTheUsers) {
       // switch itself stores in its component.
       std::set<std::string> Other;
       bool EditStored = false;
-      for (const std::string& Path : Differing(Original, StoredInputs(File))) {
+      for (const std::string& Path : test::Differing(Original, test::StoredInputs(File.string()))) {
         if (IsFieldOfCase(Path, R.Case, "Inlet", "RRuser"))
           EditStored = true;
         else if (!SwitchedOff || IsFieldOfCase(Path, R.Case, R.Comp, R.Field) ||
@@ -414,7 +344,7 @@ TEST_F(RunRecord, ADrivenInputIsNeverStoredAsTheUsers) {
           Other.insert(Path);
       }
       EXPECT_TRUE(EditStored);
-      EXPECT_TRUE(Other.empty()) << "stored besides the edit:" << Listed(Other);
+      EXPECT_TRUE(Other.empty()) << "stored besides the edit:" << test::Listed(Other);
     }
   }
 }
