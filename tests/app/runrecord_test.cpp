@@ -212,6 +212,11 @@ TEST_F(RunRecord, ADrivenInputIsNeverStoredAsTheUsers) {
     // Settings of the program (no part of the project) made before the run.
     std::function<void(TModelform&)> BeforeRun = nullptr;
   };
+  // The fuel control's series and transient table switched off in its window.
+  const auto SwitchTableOff = [](TScopedHome& Own, TModelform& M) {
+    Edit(Own, M, "FuelCtrl",
+         [](TVyncompform& F) { dynamic_cast<TCtrlForm&>(F).TransEnable().SetChecked(false); });
+  };
   const TRow Rows[] = {
       {"scheduled equation control, determinate relation on the turbine's mechanical efficiency",
        [] {
@@ -273,17 +278,11 @@ TEST_F(RunRecord, ADrivenInputIsNeverStoredAsTheUsers) {
       {"series table of the fuel control", [] { return examples::Turbojet(); }, "Series",
        "FuelCtrl", "Input1",
        [](TModelform& M) { EXPECT_NEAR(Output(M, "WF"), 0.44, 1e-6); }, "FuelCtrl",
-       [](TScopedHome& Own, TModelform& M) {
-         Edit(Own, M, "FuelCtrl",
-              [](TVyncompform& F) { dynamic_cast<TCtrlForm&>(F).TransEnable().SetChecked(false); });
-       }},
+       SwitchTableOff},
       {"transient table of the fuel control", [] { return examples::Turbojet(); }, "TR",
        "FuelCtrl", "Input1",
        [](TModelform& M) { EXPECT_NEAR(Output(M, "WF"), 0.38, 1e-6); }, "FuelCtrl",
-       [](TScopedHome& Own, TModelform& M) {
-         Edit(Own, M, "FuelCtrl",
-              [](TVyncompform& F) { dynamic_cast<TCtrlForm&>(F).TransEnable().SetChecked(false); });
-       }},
+       SwitchTableOff},
       {"fuel control with its input a free state, the fuel flow scheduled",
        test::TurbojetWithFuelFlowScheduled,
        "Point", "FuelCtrl", "Input1",
