@@ -7,6 +7,7 @@
 #include "kernel/compbase/kernelutils.h"
 #include "maps/mapcontrol.h"
 #include "model/modelform.h"
+#include "numfields/runwrites.h"
 #include "support/numtext.h"
 
 namespace vyn {
@@ -108,6 +109,9 @@ double TEqCtrlForm::Input1Value() { return FInput1ShowPending ? FInput1Shown : I
 void TEqCtrlForm::FlushInput1() {
   if (!FInput1ShowPending) return;
   FInput1ShowPending = false;
+  // The model's value shown where the user gives the desired value (or the schedule's result):
+  // the run's, never the user's, whatever the control's settings at a save.
+  const TRunWriteRecord::TWriteKind Driven(TRunWriteKind::rwDriven);
   Input1().SetValue(FInput1Shown);
 }
 

@@ -13,9 +13,12 @@
 #include "api/vyn_api.h"
 #include "apifixture.h"
 #include "model/modelform.h"
+#include "model/project/exampleproject.h"
 #include "model/vynmodelcompf.h"
 #include "numfields/fieldform.h"
+#include "numfields/numfld.h"
 #include "support/xmlnode.h"
+#include "tests/common/drivenproject.h"
 
 namespace vyn::apitest {
 namespace {
@@ -73,6 +76,34 @@ TEST_F(Api, LookingChangesNoProjectTheLibrarySaved) {
   M.Modified = true;  // a save of the node as it is
   ASSERT_TRUE(M.SaveProject(false)) << M.LastSaveError;
   EXPECT_EQ(Stored(Read(File)), Stored(Original));
+}
+
+// A run through the library in which a schedule drives the fuel control's free input: the save
+// stores none of what the run wrote (the fuel flow, the schedule's value the control shows).
+TEST_F(Api, ASaveAfterARunStoresNoDrivenValue) {
+  ASSERT_NE(api::TApiLibrary::Started(), nullptr);  // the component classes are there
+  api::ResetModelFileServices();
+  ExampleWithMaps("turbojet.xml");  // the maps beside the project
+  const std::string File = (Folder / "wfsched.xml").string();
+  {
+    TExampleProject P = test::TurbojetWithFuelFlowScheduled();
+    P.OpenCase = "Point";
+    TModelform M;
+    ASSERT_EQ(WriteExampleProject(M, P, File), "");
+  }
+  const auto Original = test::StoredInputs(File);
+  ASSERT_EQ(LoadModelAnsi(File.c_str(), 0, 0), 1);
+  ASSERT_EQ(RunModel(0, 0, 0, 0), 1);
+  TModelform* M = api::TApiLibrary::Started()->Model();
+  auto* Wf = dynamic_cast<TNumFld*>(M->FindVyncompform("FuelCtrl")->FindNumFld("Input1"));
+  ASSERT_NE(Wf, nullptr);
+  EXPECT_NEAR(Wf->Value(), 0.3, 1e-4);  // the schedule drove it
+  M->Modified = true;  // the node is written as it is now
+  ASSERT_EQ(SaveModel(0), 1);
+  ASSERT_EQ(CloseModel(1), 1);
+  FreeAll();
+  const std::set<std::string> Stored = test::Differing(Original, test::StoredInputs(File));
+  EXPECT_TRUE(Stored.empty()) << "stored by the run:" << test::Listed(Stored);
 }
 
 }  // namespace

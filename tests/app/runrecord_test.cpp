@@ -6,12 +6,18 @@
 
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <stdexcept>
 #include <string>
 
 #include "app/allclasses.h"
 #include "appfixture.h"
+#include "tests/common/drivenproject.h"
 #include "tests/common/propctrlproject.h"
+#include "components/controls/casectrlmanual.h"
+#include "components/controls/eqctrldp.h"
+#include "components/controls/eqctrllimiter.h"
+#include "components/controls/eqctrlsched.h"
 #include "components/controls/propertyctrl.h"
 #include "examples/turbojet.h"
 #include "model/modelform.h"
@@ -148,6 +154,198 @@ TEST_F(RunRecord, AStartThatFailsLeavesWhatTheUserTyped) {
   M.SetSimerror(seNone);
   EXPECT_TRUE(M.RunSimulationExecute(false, false, true, false)) << M.LastErrorMessage;
   EXPECT_EQ(PR.Value(), Typed);
+}
+
+// The path of Comp's Field stored in case ID (ends as StoredInputs names it).
+bool IsFieldOfCase(const std::string& Path, const std::string& ID, const std::string& Comp,
+                   const std::string& Field) {
+  const std::string End = "/TVyncomp:" + Comp + "/CompForm/INumFld:" + Field;
+  return Path.find("/Case:" + ID + "/") != std::string::npos && Path.size() >= End.size() &&
+         Path.compare(Path.size() - End.size(), End.size(), End) == 0;
+}
+
+// The user changes Comp in its window (Change) and presses OK.
+void Edit(TScopedHome& Own, TModelform& M, const std::string& Comp,
+          const std::function<void(TVyncompform&)>& Change) {
+  TVyncompform& F = *M.FindVyncompform(Comp);
+  Own.Presenter.OnShow = [&](TFieldForm&) { Change(F); };
+  EXPECT_TRUE(M.EditComp(*F.Owner()));
+  Own.Presenter.OnShow = nullptr;
+}
+
+template <typename T>
+T& Form(TModelform& M, const std::string& Comp) {
+  return dynamic_cast<T&>(*M.FindVyncompform(Comp));
+}
+
+// The output of the last point named Name, in the unit the model's outputs show it.
+double Output(TModelform& M, const std::string& Name) {
+  const int i = M.OutputDataArrayIndex(Name);
+  if (i < 0) throw std::runtime_error("no output " + Name);
+  return M.OutputDataValue(i);
+}
+
+// A control switched off in its window.
+void SwitchOff(TScopedHome& Own, TModelform& M, const std::string& Comp) {
+  Edit(Own, M, Comp, [](TVyncompform& F) {
+    dynamic_cast<TCtrlForm&>(F).ActiveCheckFld().SetChecked(false);
+  });
+}
+
+// Each driver of a field-backed input, on the turbojet: a case is run, during which the driver
+// writes into the input; the user makes one unrelated edit (the inlet's ram recovery) and saves
+// the project. The file then stores that edit and nothing else of the run. With the driver
+// switched off (or its input made the user's again) before the save, the field shows the user's
+// value again and the file stores it.
+TEST_F(RunRecord, ADrivenInputIsNeverStoredAsTheUsers) {
+  struct TRow {
+    const char* What;
+    std::function<TExampleProject()> Project;
+    const char* Case;
+    const char* Comp;   // the component whose input the driver writes
+    const char* Field;  // that input
+    // What shows that the driver wrote during the run (the run's outputs or the field).
+    std::function<void(TModelform&)> Drove;
+    // The user switches the driver off; the fields this stores are of the component named.
+    const char* SwitchComp;
+    std::function<void(TScopedHome&, TModelform&)> Switch;
+    // Settings of the program (no part of the project) made before the run.
+    std::function<void(TModelform&)> BeforeRun = nullptr;
+  };
+  // The fuel control's series and transient table switched off in its window.
+  const auto SwitchTableOff = [](TScopedHome& Own, TModelform& M) {
+    Edit(Own, M, "FuelCtrl",
+         [](TVyncompform& F) { dynamic_cast<TCtrlForm&>(F).TransEnable().SetChecked(false); });
+  };
+  const TRow Rows[] = {
+      {"scheduled equation control, determinate relation on the turbine's mechanical efficiency",
+       [] {
+         return test::TurbojetWith("TSchedEqCtrlForm", "Sched", [](TModelform& M) {
+           auto& S = Form<TSchedEqCtrlForm>(M, "Sched");
+           S.SchedCompPropRadioBtnFld().SetChecked(true);
+           S.SchedOutParRadioBtnFld().SetChecked(false);
+           S.SchedOutParRadioBtnFldClick();
+           S.SchedCompSelectComboBoxFld().SetText("Turbine");
+           S.SchedCompSelectComboBoxFld().Change();
+           S.SchedCompPropSelectComboBoxFld().SetText("ETAmech : Double");
+           S.MakePropStateCheckFld().SetChecked(false);
+           S.NoErrorCheckFld().SetChecked(true);
+           S.ExpressionFld().SetText("0.95");
+         });
+       },
+       "Point", "Turbine", "ETAm",
+       [](TModelform& M) { EXPECT_EQ(NumField(M, "Turbine", "ETAm").Value(), 0.95); },
+       "Sched", [](TScopedHome& Own, TModelform& M) { SwitchOff(Own, M, "Sched"); }},
+      {"design-point equation control freeing the compressor's design pressure ratio",
+       [] {
+         return test::TurbojetWith("TDPEqCtrlForm", "DPeq", [](TModelform& M) {
+           auto& D = Form<TDPEqCtrlForm>(M, "DPeq");
+           D.StateCompSelectComboBoxFld().SetText("Compressor");
+           D.StateCompSelectComboBoxFld().Change();
+           D.StateCompPropSelectComboBoxFld().SetText("PRdes : Double");
+           D.SchedParSelectComboBoxFld().SetText("OPR");
+           D.ExpressionFld().SetText("8.4");
+         });
+       },
+       "DP", "Compressor", "PRdes",
+       [](TModelform& M) { EXPECT_NEAR(Output(M, "OPR"), 8.4, 1e-4); },
+       "DPeq", [](TScopedHome& Own, TModelform& M) { SwitchOff(Own, M, "DPeq"); }},
+      {"limiter of the fuel flow on the fuel control",
+       [] {
+         return test::TurbojetWith("TLimitSchedEqCtrlForm", "Limiter", [](TModelform& M) {
+           auto& L = Form<TLimitSchedEqCtrlForm>(M, "Limiter");
+           L.LimitparComboBoxFld().SetText("WF");
+           L.ExpressionFld().SetText("0.3");
+           L.ModelOpt().SetItemIndex(0);  // a maximum
+           L.PowerSetCompCBoxFld().SetText("FuelCtrl");
+         });
+       },
+       "Point", "FuelCtrl", "Input1",
+       [](TModelform& M) { EXPECT_NEAR(Output(M, "WF"), 0.3, 1e-4); },
+       "Limiter", [](TScopedHome& Own, TModelform& M) { SwitchOff(Own, M, "Limiter"); }},
+      {"case control sweeping the combustor's design exit temperature",
+       [] { return examples::Turbojet(); }, "DPseries", "Combustor", "Texitdes",
+       [](TModelform& M) { EXPECT_NEAR(Output(M, "Tt4"), 1500, 0.01); },
+       "TITsweep", [](TScopedHome& Own, TModelform& M) { SwitchOff(Own, M, "TITsweep"); }},
+      {"case control leaving its last point's design exit temperature in the combustor",
+       [] { return examples::Turbojet(); }, "DPseries", "Combustor", "Texitdes",
+       [](TModelform& M) {
+         EXPECT_NEAR(Output(M, "Tt4"), 1500, 0.01);
+         EXPECT_EQ(NumField(M, "Combustor", "Texitdes").Value(), 1500);
+       },
+       "TITsweep", [](TScopedHome& Own, TModelform& M) { SwitchOff(Own, M, "TITsweep"); },
+       [](TModelform& M) { M.Options.PreserveOrgInputData = false; }},
+      {"series table of the fuel control", [] { return examples::Turbojet(); }, "Series",
+       "FuelCtrl", "Input1",
+       [](TModelform& M) { EXPECT_NEAR(Output(M, "WF"), 0.44, 1e-6); }, "FuelCtrl",
+       SwitchTableOff},
+      {"transient table of the fuel control", [] { return examples::Turbojet(); }, "TR",
+       "FuelCtrl", "Input1",
+       [](TModelform& M) { EXPECT_NEAR(Output(M, "WF"), 0.38, 1e-6); }, "FuelCtrl",
+       SwitchTableOff},
+      {"fuel control with its input a free state, the fuel flow scheduled",
+       test::TurbojetWithFuelFlowScheduled,
+       "Point", "FuelCtrl", "Input1",
+       [](TModelform& M) {
+         EXPECT_NEAR(Output(M, "WF"), 0.3, 1e-4);
+         EXPECT_NEAR(NumField(M, "FuelCtrl", "Input1").Value(), 0.3, 1e-4);
+       },
+       "FuelCtrl", [](TScopedHome& Own, TModelform& M) {
+         Edit(Own, M, "FuelCtrl", [](TVyncompform& F) {
+           dynamic_cast<TFuelCtrlForm&>(F).InputStateOpt().SetItemIndex(0);
+         });
+       }},
+  };
+  for (const TRow& R : Rows) {
+    for (const bool SwitchedOff : {false, true}) {
+      SCOPED_TRACE(std::string(R.What) + ", case " + R.Case +
+                   (SwitchedOff ? ", switched off before the save" : ""));
+      const fs::path File = Own.Dir / "driven.xml";
+      {
+        TModelform M;
+        ASSERT_EQ(WriteExampleProject(M, R.Project(), File.string()), "");
+      }
+      const auto Original = test::StoredInputs(File.string());
+      const double Users = StoredAt(File, R.Case, R.Comp, R.Field);
+      double Typed = 0;
+      {
+        TModelform M;
+        ASSERT_TRUE(M.OpenProjectFile(File.string())) << M.LastLoadError;
+        const TVynXmlNode Opened = M.GetFocusedXmlNode();
+        ASSERT_TRUE(SelectCase(M, R.Case)) << M.LastLoadError;
+        ASSERT_EQ(NumField(M, R.Comp, R.Field).Value(), Users);
+        if (R.BeforeRun) R.BeforeRun(M);
+        M.SetSimerror(seNone);
+        ASSERT_TRUE(M.RunSimulationExecute(false, false, true, false)) << M.LastErrorMessage;
+        ASSERT_EQ(M.SimError(), seNone) << M.LastErrorMessage;
+        R.Drove(M);
+        Typed = NumField(M, "Inlet", "RRuser").Value() * 0.99;
+        Type(Own, M, "Inlet", "RRuser", Typed);
+        if (SwitchedOff) R.Switch(Own, M);
+        ASSERT_TRUE(M.SaveNodeChangesExecute());
+        if (SwitchedOff) {
+          EXPECT_EQ(NumField(M, R.Comp, R.Field).Value(), Users);
+        }
+        ASSERT_TRUE(M.SelectXmlNode(Opened)) << M.LastLoadError;
+        ASSERT_TRUE(M.SaveProject(false)) << M.LastSaveError;
+      }
+      EXPECT_EQ(StoredAt(File, R.Case, R.Comp, R.Field), Users);
+      EXPECT_DOUBLE_EQ(StoredAt(File, R.Case, "Inlet", "RRuser"), Typed);
+      // The edit is stored, and of the run nothing: with the driver switched off, only what the
+      // switch itself stores in its component.
+      std::set<std::string> Other;
+      bool EditStored = false;
+      for (const std::string& Path : test::Differing(Original, test::StoredInputs(File.string()))) {
+        if (IsFieldOfCase(Path, R.Case, "Inlet", "RRuser"))
+          EditStored = true;
+        else if (!SwitchedOff || IsFieldOfCase(Path, R.Case, R.Comp, R.Field) ||
+                 Path.find("/TVyncomp:" + std::string(R.SwitchComp) + "/") == std::string::npos)
+          Other.insert(Path);
+      }
+      EXPECT_TRUE(EditStored);
+      EXPECT_TRUE(Other.empty()) << "stored besides the edit:" << test::Listed(Other);
+    }
+  }
 }
 
 }  // namespace
