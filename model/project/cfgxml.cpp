@@ -110,14 +110,17 @@ void ReadStationNumbers(TVyncomp& P, const TXmlNode& El) {
 }
 
 // Unlinked components keep their calculation order by their order on the panel: after a read,
-// the components with forms are put in front, by ascending calculation number.
+// the components with forms are put in front, by ascending calculation number. Components of one
+// number keep the order they were read in, so that a project read and written again (a converted
+// model's components all have number 0) keeps its order.
 void Restack(TModelform& M) {
   std::vector<TVyncomp*> Stack;
   for (const auto& P : M.ModelBox())
     if (IsModelType(P->CompType) && P->Compform()) Stack.push_back(P.get());
   std::stable_sort(Stack.begin(), Stack.end(),
-                   [](const TVyncomp* A, const TVyncomp* B) { return A->CalcNr() > B->CalcNr(); });
-  for (TVyncomp* P : Stack) M.SendToBack(P);
+                   [](const TVyncomp* A, const TVyncomp* B) { return A->CalcNr() < B->CalcNr(); });
+  // Each one sent to the back goes in front of those sent before: the last first.
+  for (auto P = Stack.rbegin(); P != Stack.rend(); ++P) M.SendToBack(*P);
 }
 
 bool WarnUpgrade() { return EnvironmentOptions().WarnUpgrade; }

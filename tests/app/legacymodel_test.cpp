@@ -592,6 +592,29 @@ TEST_F(LegacyModel, StationsBesideALineReadToTheirFixedPoint) {
   EXPECT_TRUE(Written[2] == Written[1]);
 }
 
+// A converted model's components all have calculation number 0: the project opened again keeps
+// them in the order the conversion wrote, and written whole it is the same text (once reversed
+// the components of one number at every open).
+TEST_F(LegacyModel, AConvertedProjectOpenedAgainWritesTheSameText) {
+  const auto Clock = [] { return TDateTime(45000.5); };
+  const std::string File = WriteFile("engine.mdl", ModelFileBytes());
+  std::string Text = [&] {
+    TModelform M;
+    M.ProjectClock = Clock;
+    EXPECT_TRUE(OpenLegacyModelFile(File, M, "tester"));
+    return M.ProjectXmlDoc.SaveToString();
+  }();
+  for (int i = 0; i < 2; ++i) {
+    TModelform Again;
+    Again.ProjectClock = Clock;
+    ASSERT_TRUE(Again.OpenProjectText(Text, File)) << Again.LastLoadError;
+    Again.SaveProjectToNewXML();
+    const std::string Written = Again.ProjectXmlDoc.SaveToString();
+    EXPECT_TRUE(Written == Text) << i;  // compared whole: the text would fill pages
+    Text = Written;
+  }
+}
+
 // A save under another name that fails (its folder is a file) leaves the window its name: the
 // caption, the next save and the close question go on with the file the window had.
 TEST_F(LegacyModel, FailedSaveUnderAnotherNameKeepsTheWindowsName) {
