@@ -123,9 +123,20 @@ void TProgressDialog::hideEvent(QHideEvent* Event) {
   // meanwhile keeps the activation, and so does a question asked over the work.
   QWidget* Back = FActiveBefore ? FActiveBefore.data() : (parentWidget() ? parentWidget()->window() : nullptr);
   FActiveBefore = nullptr;
-  const QWidget* Active = QApplication::activeWindow();
+  QWidget* Active = QApplication::activeWindow();
+  FHandedBackTo = Active && Active != this ? Active : Back;
   if (!Back || !Back->isVisible() || (Active && Active != this) || QApplication::activeModalWidget()) return;
   Back->activateWindow();
+}
+
+void TProgressDialog::changeEvent(QEvent* Event) {
+  QDialog::changeEvent(Event);
+  // The activation a box asks for arrives later, from the window system: a short run's box can be
+  // gone by then, and a hidden window that is active leaves every window's keys dead. It goes on
+  // to the window the box handed back to.
+  if (Event->type() != QEvent::ActivationChange || !isActiveWindow() || isVisible()) return;
+  if (FHandedBackTo && FHandedBackTo->isVisible() && !QApplication::activeModalWidget())
+    FHandedBackTo->activateWindow();
 }
 
 void TProgressDialog::keyPressEvent(QKeyEvent* Event) {

@@ -39,12 +39,16 @@ class TProgressDialog : public QDialog, public IProgressView {
   void closeEvent(QCloseEvent* Event) override;
   void showEvent(QShowEvent* Event) override;
   void hideEvent(QHideEvent* Event) override;
+  void changeEvent(QEvent* Event) override;
 
  private:
   TProgressBox& FBox;
   // The window that was active when the box took the activation: it gets it back when the box
   // goes.
   QPointer<QWidget> FActiveBefore;
+  // The window the box handed the activation back to when it went: an activation the window
+  // system grants the box after that (asked for while it showed) goes on to it.
+  QPointer<QWidget> FHandedBackTo;
 };
 
 // Makes every progress box that is shown from now on open a TProgressDialog.

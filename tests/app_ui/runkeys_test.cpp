@@ -75,7 +75,8 @@ TEST(ModelWindowKeys, F9AndCtrlSActAfterSeriesWhoseProgressBoxCameAndWent) {
   // The steady state picked with the mouse; the keys act there at once.
   S.ClickNode("SS");
   ASSERT_EQ(S.M->GetFocusedXmlNode().AttributeByName("ID"), "SS");
-  EXPECT_EQ(QApplication::activeWindow(), S.W);
+  // The activation handed back arrives as an event of its own (later under load).
+  EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == S.W; }));
   const fs::file_time_type Old = S.DateBack();
   QTest::keyClick(S.W->XmlTree, Qt::Key_S, Qt::ControlModifier);
   EXPECT_TRUE(S.SavedSince(Old));

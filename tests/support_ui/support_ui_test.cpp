@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QProgressBar>
+#include <QTest>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
@@ -111,6 +112,32 @@ TEST_F(ProgressDialogTest, EnterTogglesPauseAndEscapeCancels) {
   QApplication::sendEvent(dlg, &esc);
   EXPECT_TRUE(box.ExitLoop);
   EXPECT_TRUE(dlg->isVisible());  // the work, not the key, closes the window
+}
+
+// The box takes the activation for its work and hands it back to the window the user worked in
+// when it goes, also when the window system grants it the activation only after it went (a short
+// run): a hidden active box would leave every window's keys dead.
+TEST_F(ProgressDialogTest, GoingTheBoxHandsTheActivationBack) {
+  QWidget Window;
+  Window.show();
+  Window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Window));
+  TProgressBox box;
+  // A run long enough for the box to become active, then a short one: the box asks for the
+  // activation and goes before the window system grants it.
+  for (const bool Short : {false, true}) {
+    SCOPED_TRACE(Short ? "gone before it was active" : "active while it showed");
+    box.Show();
+    auto* dlg = dynamic_cast<TProgressDialog*>(box.View());
+    ASSERT_NE(dlg, nullptr);
+    dlg->FocusBox();
+    if (!Short) ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == dlg; }));
+    box.Hide();
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+      return QApplication::activeWindow() == &Window && QGuiApplication::focusWindow() == Window.windowHandle();
+    }));
+    EXPECT_FALSE(dlg->isVisible());
+  }
 }
 
 TEST(ConfirmDialog, TickedNoIsRememberedAsAlwaysNo) {
