@@ -583,12 +583,15 @@ bool TModelform::TransientStepCalc(TCalcMode TheMode, bool ProgrBox, double Tran
   // end of the step: the points up to the time asked for are solved first, with the steps the
   // run takes. (Started again from the time asked for, a step whose solver went back a step
   // would go back again at every call, and the engine would stand still.)
+  // The time the last step went on to is the time asked for when it lies within a thousandth of
+  // a step of it: it is kept as it is, as the run keeps it. (A caller's time and the time the
+  // steps added up to differ in the last digits; the inputs read at them then differ too, and a
+  // transient whose explicit speed step amplifies such a difference parts from the run.)
   StepwiseTarget = LeftShort ? std::min(StepwiseStepEnd, TransStepStartTime) : TransStepStartTime;
   if (!LeftShort || TransTime > StepwiseTarget + Eps) {
     dt = TimeStep;
-    TransTime = StepwiseTarget = TransStepStartTime;
-  } else if (TransTime > StepwiseTarget - Eps) {
-    TransTime = StepwiseTarget;  // there already, the shorter step kept a while as the run keeps it
+    StepwiseTarget = TransStepStartTime;
+    if (std::abs(TransTime - TransStepStartTime) > Eps) TransTime = TransStepStartTime;
   }
   StepwiseAiming = true;
   bool Stepped = false;

@@ -216,20 +216,18 @@ void TransientStep::ExpectStepsAsRun(const TExampleCase& C) {
 }
 
 TEST_F(TransientStep, EveryExampleStepsAsItsRun) {
+  // The turboshaft's power turbine of 0.005 kg m2 is too light for the step of 0.02 s: its speed
+  // swings by up to a quarter at every step, and any difference between two points grows some
+  // 1.5 times a step. The steps once read the schedules at the caller's times (1.02 s) and not at
+  // the times the steps had added up to (1.0200000000000005 s), as the run does: 1e-11 rpm apart
+  // at 1.02 s, 0.4 rpm at 2.18 s and thousands of rpm from 2.4 s on.
   const TExampleCase Cases[] = {
       {"turbojet.xml", 1},          {"turbofan.xml", 1},      {"mixedturbofan.xml", 1},
-      {"turboshaft.xml", 1},        {"recupturboshaft.xml", 1}, {"recupturboshaft.xml", 100},
-      {"turboprop.xml", 1},         {"turboprop.xml", 100},   {"turboprop_map.xml", 1},
-      {"turboprop_map.xml", 100},
+      {"turboshaft.xml", 1},        {"turboshaft.xml", 100},  {"recupturboshaft.xml", 1},
+      {"recupturboshaft.xml", 100}, {"turboprop.xml", 1},     {"turboprop.xml", 100},
+      {"turboprop_map.xml", 1},     {"turboprop_map.xml", 100},
   };
   for (const TExampleCase& C : Cases) ExpectStepsAsRun(C);
-}
-
-// The governed turboshaft with a power turbine of 0.005 kg m2: from 2.18 s on the steps' points
-// part from the run's by up to 0.6 % (the solver shortens steps there; which points the steps
-// and the run go back to is not yet the same).
-TEST_F(TransientStep, DISABLED_TurboshaftWithASmallInertiaStepsAsItsRun) {
-  ExpectStepsAsRun({"turboshaft.xml", 100});
 }
 
 }  // namespace
