@@ -196,6 +196,14 @@ TEST_F(TransientStep, ASmallInertiaFailsAtTheStepTheRunFailsAt) {
   EXPECT_NE(Stepped.Failure.find("RunTransientStep: The calculation failed"), std::string::npos);
   EXPECT_NE(Stepped.Failure.find("Free power shaft 2 stops"), std::string::npos);
   EXPECT_NE(Stepped.Failure.find("at time 0.400 s"), std::string::npos) << Stepped.Failure;
+  // Why: not its load (the governor had cut the fuel after the shaft overshot 20 000 rpm), but
+  // an explicit step far too long for so light a rotor.
+  for (const std::string& Failure : {Whole.Failure, Stepped.Failure}) {
+    EXPECT_NE(Failure.find("the time step is too large for its inertia of 0.001 kg m2"),
+              std::string::npos)
+        << Failure;
+    EXPECT_EQ(Failure.find("its load takes more power"), std::string::npos) << Failure;
+  }
   ExpectSameTransient(Whole, Stepped);
   // No step stood still: the power turbine's speed moved at every one.
   for (std::size_t i = 1; i < Stepped.Rows.size(); ++i)
