@@ -208,6 +208,15 @@ TEST_F(TransientStep, ASmallInertiaFailsAtTheStepTheRunFailsAt) {
   // No step stood still: the power turbine's speed moved at every one.
   for (std::size_t i = 1; i < Stepped.Rows.size(); ++i)
     EXPECT_NE(Stepped.Rows[i].at("N2"), Stepped.Rows[i - 1].at("N2")) << Stepped.Times[i];
+  // A host that goes on calling, up to its 100 steps, gets the same failure at every later
+  // step: nothing goes on from the speed below zero the failed step reached, nor from the last
+  // point with its speeds held. (The steps after the failure once answered success, from
+  // 11 429 rpm at 0.40 s on.)
+  for (int i = int(Stepped.Rows.size()) + 1; i < 100; ++i) {
+    const std::size_t From = Log.size();
+    EXPECT_EQ(RunTransientStep(0, i * 0.02, 0.02), 0) << i * 0.02 << " s";
+    EXPECT_NE(Errors(From).find("Free power shaft 2 stops"), std::string::npos) << i * 0.02;
+  }
 }
 
 // Every example's transient case, as shipped and with each free power shaft's inertia 100 times
