@@ -1064,9 +1064,9 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   // The transient running goes on from where the last one stopped: its rows go on with that
   // curve of the table and the transient keeps its start (TransStartTime).
   bool RunContinues = false;
-  // The stepwise transient. StepwiseLeftShort: the solver shortened the last step: its states
-  // were left before its end StepwiseStepEnd (the next step solves the points up to it first), or
-  // at it with the shorter step still kept.
+  // The stepwise transient. StepwiseLeftShort: the solver shortened the last step, or the step
+  // failed: its states were left before its end StepwiseStepEnd (the next step solves the points
+  // up to it first), or at it with the shorter step still kept.
   // StepwiseAiming: a step is solving the points up to StepwiseTarget, the time it answers for,
   // which a shortened step does not go past.
   bool StepwiseLeftShort = false, StepwiseAiming = false;

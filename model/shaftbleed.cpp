@@ -57,6 +57,7 @@ void TShaft::StepTime(double adt) {
   Ntprev = Nt;
   TQaccStepPrev = TQaccStep;
   TQaccStep = TQaccFP;
+  StepTaken = adt;
   if (FreePwr) {
     Nt = Nt + FreePowerSpeedStep(TQaccStep, adt);
     Nperc = Nt / Ntdes * 100;
@@ -66,6 +67,7 @@ void TShaft::StepTime(double adt) {
 void TShaft::ResetTime(double adt_new) {
   // (The iteration of the step that failed has set TQaccFP at speeds of its own, stopped or
   // reversed ones among them: the step is the converged point's.)
+  StepTaken = adt_new;
   if (FreePwr) {
     Nt = Ntprev + FreePowerSpeedStep(TQaccStep, adt_new);
     Nperc = Nt / Ntdes * 100;
@@ -88,10 +90,33 @@ std::string TShaft::IntegratedSpeedFault() const {
     return "The speed of free power shaft " + ID + " is no number (from " + Rpm(Ntprev) + ")";
   // The explicit step goes on at the torque of the step before: past zero it would turn the
   // rotor backwards, where no map or load of it holds.
-  if (Nt < 0 || (Nt == 0 && Ntprev > 0))
-    return "Free power shaft " + ID + " stops: its speed falls from " + Rpm(Ntprev) + " to " +
-           Rpm(Nt) + " (its load takes more power than its turbine delivers)";
-  return {};
+  if (!(Nt < 0 || (Nt == 0 && Ntprev > 0))) return {};
+  const std::string Falls =
+      "Free power shaft " + ID + " stops: its speed falls from " + Rpm(Ntprev) + " to " + Rpm(Nt);
+  // A rotor whose torque swung it up in the step before and now brakes it by no more than some
+  // times that torque, through zero in one step, was thrown there by its explicit step, not by
+  // its load (a load that takes the rotor down brakes it with a torque of its own, many times
+  // what turned it before): the step is too long for its inertia.
+  const double Limit = StableStepLimit();
+  if (Limit > 0 && StepTaken > Limit && Ntprev > Ntprev2 && TQaccStepPrev > 0 &&
+      TQaccStep < 0 && -TQaccStep <= 10 * TQaccStepPrev) {
+    const auto Num = [](double X) { return FloatToStrF(X, TFloatFormat::ffGeneral, 3, 0); };
+    return Falls + " in one time step of " + Num(StepTaken) +
+           " s: the time step is too large for its inertia of " + Num(Iinert + Iinertvariable) +
+           " kg m2 (its speed swings further at every step; a time step below about " +
+           Num(Limit) + " s would follow it)";
+  }
+  return Falls + " (its load takes more power than its turbine delivers)";
+}
+
+double TShaft::StableStepLimit() const {
+  const double dN = Ntprev - Ntprev2, I = Iinert + Iinertvariable;
+  if (!FreePwr || !(std::fabs(dN) > 1e-9) || !(I > 0)) return 0;
+  // The speed step is dN/dTQ = dt / (I * 2 pi / 60) per N m: with the torque's slope s (N m per
+  // rpm) below zero, a deviation is multiplied by 1 + s dt / (I * 2 pi / 60) at every step, which
+  // stays above -1 below this step.
+  const double Slope = (TQaccStep - TQaccStepPrev) / dN;
+  return Slope < 0 && std::isfinite(Slope) ? 2 * I * RpmToRadPerS / -Slope : 0;
 }
 
 // ---- bleeds -----------------------------------------------------------------------------------

@@ -55,6 +55,7 @@ class TShaft {
   // iteration of the failed step last left in TQaccFP.
   double TQaccStep = 0;
   double TQaccStepPrev = 0;  // of the step before it (StepBackTime goes back to it)
+  double StepTaken = 0;      // s, the last time step a free power shaft's speed was stepped by
 
   void SetDesignSpeed(double aNtdes);
   // Power that accelerates the rotor, W. A zero time step gives no acceleration (Ndot = 0) instead
@@ -77,6 +78,11 @@ class TShaft {
 
  private:
   double FreePowerSpeedStep(double TQ, double adt) const;
+  // s, the longest time step at which the explicit speed step of a free power shaft follows its
+  // last swing: where the accelerating torque falls as the speed rises (estimated from the last
+  // two points), a longer step overshoots by more than it corrects. 0 when the last two points
+  // show no such swing.
+  double StableStepLimit() const;
 };
 
 // ---- bleeds -----------------------------------------------------------------------------------

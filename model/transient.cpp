@@ -366,9 +366,17 @@ TModelform::TPassEnd TModelform::TransientPass(const std::string& Label, bool Pr
   const bool Ok = Converged || (Options.ContinueOnError && SimError() != seAbort &&
                                 !(FLimitDecided && CalcMode != cmStStSeries));
   const auto NextTime = [&] {
-    if (Converged) return IncreaseTime();
-    AdvanceTime();
-    return true;
+    if (!Converged) {
+      AdvanceTime();
+      return true;
+    }
+    // A shaft that cannot take the step (one its step would stop) or a component that cannot
+    // ends the transient there; the model stays at the point that converged, with the histories
+    // it had, not with a speed no rotor has: a run or step that goes on starts from that point.
+    const TStepStart AtPoint = KeepStepStart();
+    if (IncreaseTime()) return true;
+    RestoreStepStart(AtPoint);
+    return false;
   };
 
   if (Ok) {
@@ -572,10 +580,10 @@ bool TModelform::TransientStepCalc(TCalcMode TheMode, bool ProgrBox, double Tran
     CalcFinally(TheMode);
     SetEnabled(true);
   });
+  if (!TimesUsable(TransStepStartTime, TimeStep, "Time step")) return false;
   const bool LeftShort = StepwiseLeftShort;
   StepwiseLeftShort = false;
   PointConverged = false;  // until the step converges
-  if (!TimesUsable(TransStepStartTime, TimeStep, "Time step")) return false;
   const double Eps = TimeStep / 1000;
   // When convergence is hard the solver shortens the step that led to a point, or goes back a
   // step, and keeps the shorter step a while, as in a run of the whole transient. The point it
@@ -583,12 +591,15 @@ bool TModelform::TransientStepCalc(TCalcMode TheMode, bool ProgrBox, double Tran
   // end of the step: the points up to the time asked for are solved first, with the steps the
   // run takes. (Started again from the time asked for, a step whose solver went back a step
   // would go back again at every call, and the engine would stand still.)
+  // The time the last step went on to is the time asked for when it lies within a thousandth of
+  // a step of it: it is kept as it is, as the run keeps it. (A caller's time and the time the
+  // steps added up to differ in the last digits; the inputs read at them then differ too, and a
+  // transient whose explicit speed step amplifies such a difference parts from the run.)
   StepwiseTarget = LeftShort ? std::min(StepwiseStepEnd, TransStepStartTime) : TransStepStartTime;
   if (!LeftShort || TransTime > StepwiseTarget + Eps) {
     dt = TimeStep;
-    TransTime = StepwiseTarget = TransStepStartTime;
-  } else if (TransTime > StepwiseTarget - Eps) {
-    TransTime = StepwiseTarget;  // there already, the shorter step kept a while as the run keeps it
+    StepwiseTarget = TransStepStartTime;
+    if (std::abs(TransTime - TransStepStartTime) > Eps) TransTime = TransStepStartTime;
   }
   StepwiseAiming = true;
   bool Stepped = false;
@@ -617,7 +628,10 @@ bool TModelform::TransientStepCalc(TCalcMode TheMode, bool ProgrBox, double Tran
   const bool Ok = Stepped && Converged && Finished;
   if (!Ok) PointConverged = false;
   StepwiseStepEnd = TransStepStartTime + TimeStep;
-  StepwiseLeftShort = Ok && (TransTime < StepwiseStepEnd - Eps || dt < TimeStep - Eps);
+  // A step that failed left the model at the last point that converged, before its end: the next
+  // step solves on from there (and fails again unless its inputs let it through), not from the
+  // time it is asked for with the speeds of that point, an engine that stood still meanwhile.
+  StepwiseLeftShort = TransTime < StepwiseStepEnd - Eps || dt < TimeStep - Eps;
   RunLeftOff = {PointConverged, TransTime, cmTransient, RunLeftOff.Series};
   return Ok;
 }

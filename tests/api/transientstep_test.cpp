@@ -196,10 +196,27 @@ TEST_F(TransientStep, ASmallInertiaFailsAtTheStepTheRunFailsAt) {
   EXPECT_NE(Stepped.Failure.find("RunTransientStep: The calculation failed"), std::string::npos);
   EXPECT_NE(Stepped.Failure.find("Free power shaft 2 stops"), std::string::npos);
   EXPECT_NE(Stepped.Failure.find("at time 0.400 s"), std::string::npos) << Stepped.Failure;
+  // Why: not its load (the governor had cut the fuel after the shaft overshot 20 000 rpm), but
+  // an explicit step far too long for so light a rotor.
+  for (const std::string& Failure : {Whole.Failure, Stepped.Failure}) {
+    EXPECT_NE(Failure.find("the time step is too large for its inertia of 0.001 kg m2"),
+              std::string::npos)
+        << Failure;
+    EXPECT_EQ(Failure.find("its load takes more power"), std::string::npos) << Failure;
+  }
   ExpectSameTransient(Whole, Stepped);
   // No step stood still: the power turbine's speed moved at every one.
   for (std::size_t i = 1; i < Stepped.Rows.size(); ++i)
     EXPECT_NE(Stepped.Rows[i].at("N2"), Stepped.Rows[i - 1].at("N2")) << Stepped.Times[i];
+  // A host that goes on calling, up to its 100 steps, gets the same failure at every later
+  // step: nothing goes on from the speed below zero the failed step reached, nor from the last
+  // point with its speeds held. (The steps after the failure once answered success, from
+  // 11 429 rpm at 0.40 s on.)
+  for (int i = int(Stepped.Rows.size()) + 1; i < 100; ++i) {
+    const std::size_t From = Log.size();
+    EXPECT_EQ(RunTransientStep(0, i * 0.02, 0.02), 0) << i * 0.02 << " s";
+    EXPECT_NE(Errors(From).find("Free power shaft 2 stops"), std::string::npos) << i * 0.02;
+  }
 }
 
 // Every example's transient case, as shipped and with each free power shaft's inertia 100 times
@@ -216,20 +233,18 @@ void TransientStep::ExpectStepsAsRun(const TExampleCase& C) {
 }
 
 TEST_F(TransientStep, EveryExampleStepsAsItsRun) {
+  // The turboshaft's power turbine of 0.005 kg m2 is too light for the step of 0.02 s: its speed
+  // swings by up to a quarter at every step, and any difference between two points grows some
+  // 1.5 times a step. The steps once read the schedules at the caller's times (1.02 s) and not at
+  // the times the steps had added up to (1.0200000000000005 s), as the run does: 1e-11 rpm apart
+  // at 1.02 s, 0.4 rpm at 2.18 s and thousands of rpm from 2.4 s on.
   const TExampleCase Cases[] = {
       {"turbojet.xml", 1},          {"turbofan.xml", 1},      {"mixedturbofan.xml", 1},
-      {"turboshaft.xml", 1},        {"recupturboshaft.xml", 1}, {"recupturboshaft.xml", 100},
-      {"turboprop.xml", 1},         {"turboprop.xml", 100},   {"turboprop_map.xml", 1},
-      {"turboprop_map.xml", 100},
+      {"turboshaft.xml", 1},        {"turboshaft.xml", 100},  {"recupturboshaft.xml", 1},
+      {"recupturboshaft.xml", 100}, {"turboprop.xml", 1},     {"turboprop.xml", 100},
+      {"turboprop_map.xml", 1},     {"turboprop_map.xml", 100},
   };
   for (const TExampleCase& C : Cases) ExpectStepsAsRun(C);
-}
-
-// The governed turboshaft with a power turbine of 0.005 kg m2: from 2.18 s on the steps' points
-// part from the run's by up to 0.6 % (the solver shortens steps there; which points the steps
-// and the run go back to is not yet the same).
-TEST_F(TransientStep, DISABLED_TurboshaftWithASmallInertiaStepsAsItsRun) {
-  ExpectStepsAsRun({"turboshaft.xml", 100});
 }
 
 }  // namespace
