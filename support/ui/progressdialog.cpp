@@ -9,8 +9,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <vector>
 
@@ -74,7 +76,19 @@ void TProgressDialog::ShowView() {
   raise();
 }
 
-void TProgressDialog::HideView() { hide(); }
+void TProgressDialog::HideView() {
+  // The activation goes back before the box does: the window system takes the requests in turn,
+  // so the box's own (given to a window that appears, or asked for by FocusBox, perhaps not
+  // granted yet) cannot arrive after it went. Asked for only after, it can: a hidden box is then
+  // the active window, the keys go to it, and the window system, which has the work window
+  // focused already, gives that no new activation when it is clicked.
+  QWidget* Active = QApplication::activeWindow();
+  QWidget* Back = FActiveBefore ? FActiveBefore.data() : (parentWidget() ? parentWidget()->window() : nullptr);
+  if (isVisible() && Back && Back != this && Back->isVisible() && !QApplication::activeModalWidget() &&
+      (Active == this || (FActivationAsked && (!Active || Active == Back))))
+    Back->activateWindow();
+  hide();
+}
 
 namespace {
 
@@ -96,7 +110,14 @@ void TProgressDialog::FocusBox() {
   // A message or dialog open over the work keeps the focus and its place in front: the box takes
   // the focus (which raises it) only when nothing is asked.
   if (!isVisible() || QApplication::activeModalWidget()) return;
+  // Asked for before the window system shows the box, the activation waits for the box to appear
+  // and can come after it went (a short run): asked for once the box is there, it comes in turn.
+  if (!windowHandle() || !windowHandle()->isExposed()) {
+    QTimer::singleShot(20, this, [this] { FocusBox(); });
+    return;
+  }
   if (QWidget* Active = QApplication::activeWindow(); Active && Active != this) FActiveBefore = Active;
+  FActivationAsked = true;
   activateWindow();
   if (ProgressBar->isVisible()) ProgressBar->setFocus();
 }
@@ -107,6 +128,10 @@ void TProgressDialog::ProcessMessages(bool Wait) {
 
 void TProgressDialog::showEvent(QShowEvent* Event) {
   QDialog::showEvent(Event);
+  // The window system may give a window that appears the activation (most do): the box keeps the
+  // window the user worked in, to give it back.
+  if (QWidget* Active = QApplication::activeWindow(); Active && Active != this) FActiveBefore = Active;
+  FActivationAsked = true;
   auto& Boxes = ShownBoxes();
   std::erase(Boxes, QPointer<TProgressDialog>(this));
   Boxes.emplace_back(this);
@@ -123,6 +148,7 @@ void TProgressDialog::hideEvent(QHideEvent* Event) {
   // meanwhile keeps the activation, and so does a question asked over the work.
   QWidget* Back = FActiveBefore ? FActiveBefore.data() : (parentWidget() ? parentWidget()->window() : nullptr);
   FActiveBefore = nullptr;
+  FActivationAsked = false;
   QWidget* Active = QApplication::activeWindow();
   FHandedBackTo = Active && Active != this ? Active : Back;
   if (!Back || !Back->isVisible() || (Active && Active != this) || QApplication::activeModalWidget()) return;

@@ -49,6 +49,8 @@ class TProgressDialog : public QDialog, public IProgressView {
   // The window the box handed the activation back to when it went: an activation the window
   // system grants the box after that (asked for while it showed) goes on to it.
   QPointer<QWidget> FHandedBackTo;
+  // FocusBox asked the window system for the activation since the box showed.
+  bool FActivationAsked = false;
 };
 
 // Makes every progress box that is shown from now on open a TProgressDialog.
