@@ -14,9 +14,31 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <algorithm>
 #include <vector>
 
 namespace vyn {
+
+namespace {
+
+// The visible windows (or dialogs) now.
+std::vector<QPointer<QWidget>> VisibleWindows(const QWidget* Except) {
+  std::vector<QPointer<QWidget>> Windows;
+  for (QWidget* W : QApplication::topLevelWidgets())
+    if (W != Except && W->isVisible()) Windows.emplace_back(W);
+  return Windows;
+}
+
+// A window (or dialog) that shows now and did not in Before; null when none.
+QWidget* ShownSince(const std::vector<QPointer<QWidget>>& Before, const QWidget* Except) {
+  for (QWidget* W : QApplication::topLevelWidgets())
+    if (W != Except && W->isVisible() && (W->windowType() == Qt::Window || W->windowType() == Qt::Dialog) &&
+        std::find(Before.begin(), Before.end(), W) == Before.end())
+      return W;
+  return nullptr;
+}
+
+}  // namespace
 
 TProgressDialog::TProgressDialog(TProgressBox& Box, QWidget* Parent)
     : QDialog(Parent,
@@ -84,8 +106,10 @@ void TProgressDialog::HideView() {
   // focused already, gives that no new activation when it is clicked.
   QWidget* Active = QApplication::activeWindow();
   QWidget* Back = FActiveBefore ? FActiveBefore.data() : (parentWidget() ? parentWidget()->window() : nullptr);
+  // A window shown while the box was up (a graph, a form) takes its own activation: not given
+  // back over it.
   if (isVisible() && Back && Back != this && Back->isVisible() && !QApplication::activeModalWidget() &&
-      (Active == this || (FActivationAsked && (!Active || Active == Back))))
+      (Active == this || (FActivationAsked && (!Active || Active == Back) && !ShownSince(FWindowsAtShow, this))))
     Back->activateWindow();
   hide();
 }
@@ -132,6 +156,7 @@ void TProgressDialog::showEvent(QShowEvent* Event) {
   // window the user worked in, to give it back.
   if (QWidget* Active = QApplication::activeWindow(); Active && Active != this) FActiveBefore = Active;
   FActivationAsked = true;
+  FWindowsAtShow = VisibleWindows(this);
   auto& Boxes = ShownBoxes();
   std::erase(Boxes, QPointer<TProgressDialog>(this));
   Boxes.emplace_back(this);
@@ -151,6 +176,7 @@ void TProgressDialog::hideEvent(QHideEvent* Event) {
   FActivationAsked = false;
   QWidget* Active = QApplication::activeWindow();
   FHandedBackTo = Active && Active != this ? Active : Back;
+  FWindowsAtHide = VisibleWindows(this);
   if (!Back || !Back->isVisible() || (Active && Active != this) || QApplication::activeModalWidget()) return;
   Back->activateWindow();
 }
@@ -160,9 +186,12 @@ void TProgressDialog::changeEvent(QEvent* Event) {
   // The activation a box asks for arrives later, from the window system: a short run's box can be
   // gone by then, and a hidden window that is active leaves every window's keys dead. It goes on
   // to the window the box handed back to.
-  if (Event->type() != QEvent::ActivationChange || !isActiveWindow() || isVisible()) return;
-  if (FHandedBackTo && FHandedBackTo->isVisible() && !QApplication::activeModalWidget())
-    FHandedBackTo->activateWindow();
+  // (Asked of the application: a tool window "is active" also while its parent window is.)
+  if (Event->type() != QEvent::ActivationChange || QApplication::activeWindow() != this || isVisible()) return;
+  // A window shown since the box went was asked to take the activation after it: it gets it.
+  QWidget* To = ShownSince(FWindowsAtHide, this);
+  if (!To) To = FHandedBackTo;
+  if (To && To->isVisible() && !QApplication::activeModalWidget()) To->activateWindow();
 }
 
 void TProgressDialog::keyPressEvent(QKeyEvent* Event) {

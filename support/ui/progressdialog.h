@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QPointer>
 
+#include <vector>
+
 #include "support/progress.h"
 
 class QProgressBar;
@@ -51,6 +53,8 @@ class TProgressDialog : public QDialog, public IProgressView {
   QPointer<QWidget> FHandedBackTo;
   // FocusBox asked the window system for the activation since the box showed.
   bool FActivationAsked = false;
+  // The windows that showed when the box appeared, and when it went.
+  std::vector<QPointer<QWidget>> FWindowsAtShow, FWindowsAtHide;
 };
 
 // Makes every progress box that is shown from now on open a TProgressDialog.
