@@ -1,5 +1,6 @@
 #include "numfields/simplefields.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "numfields/loadrefusals.h"
@@ -234,6 +235,12 @@ void TStringFld::SkipValueFromStream(TReader& Reader) { Reader.ReadString(); }
 // ---- TMemoFld -----------------------------------------------------------------------------------
 
 void TMemoFld::SetLines(std::vector<std::string> Value) {
+  // A line holds no line break: lines handed in with one (a model stream stores each line as a
+  // string of any characters) are split as their text would be read, so that the memo is what it
+  // reads back as through any text.
+  if (std::any_of(Value.begin(), Value.end(),
+                  [](const std::string& L) { return L.find_first_of("\r\n") != std::string::npos; }))
+    Value = SplitLines(JoinLines(Value));
   if (FLines == Value) return;
   WillChangeValue();
   FLines = std::move(Value);

@@ -200,6 +200,29 @@ TEST(SimpleFields, MemoLinesComeBackWithEmptyLinesAtTheEnd) {
   }
 }
 
+// A model stream stores each line as a string of any characters: a line with line breaks in it
+// is split at once as its text would be read, so a save gives what the next read keeps (a break
+// at a line's end had been lost at the second save).
+TEST(SimpleFields, MemoLinesWithBreaksReadAsTheirText) {
+  const struct {
+    std::vector<std::string> In, Lines;
+  } Cases[] = {
+      {{"first", "second\n"}, {"first", "second"}},
+      {{"a\r\nb", "c"}, {"a", "b", "c"}},
+      {{"x", "abc\n", "y"}, {"x", "abc", "", "y"}},
+      {{"line\r"}, {"line"}},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(::testing::PrintToString(C.In));
+    TMemoFld Memo("Notes");
+    Memo.SetLines(C.In);  // where the stream's lines go in, as every reader's
+    EXPECT_EQ(Memo.Lines(), C.Lines);
+    TMemoFld Again("Notes");
+    Again.SetText(Memo.Text());
+    EXPECT_EQ(Again.Lines(), Memo.Lines());
+  }
+}
+
 TEST(SimpleFields, ComboStreamWithEmptyTextAndWithoutText) {
   TComboBoxFld Cb("Cb");
   Cb.SetItems({"A", "B"});
