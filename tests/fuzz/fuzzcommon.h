@@ -103,7 +103,8 @@ bool WritesBackTheSame(TForm& Fresh, const std::string& Once) {
   TXmlDocument Back;
   Back.LoadFromString(Once);
   Fresh.ReadFromXML(Back.Root(), false);
-  Fresh.AfterLoad();
+  // A component form derives its shown values after a load; a plain field form has nothing to.
+  if constexpr (requires { Fresh.AfterLoad(); }) Fresh.AfterLoad();
   return FormXml(Fresh) == Once;
 }
 

@@ -58,7 +58,8 @@ inline TStoredInputs StoredInputs(const TModelform& M, std::initializer_list<TVy
   TStoredInputs Inputs;
   for (TVyncompform* F : Forms)
     ForEachStoredField(*F, [&](TControlBase& Field, const std::string& ID) {
-      if (!M.RunComputes(*F, Field)) Inputs.emplace_back(F->IDstr() + "." + ID, StoredInputText(Field));
+      // By the component's name: its calculation number, which the run gives it, is no input.
+      if (!M.RunComputes(*F, Field)) Inputs.emplace_back(F->CompNameText() + "." + ID, StoredInputText(Field));
     });
   return Inputs;
 }
