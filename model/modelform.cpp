@@ -225,16 +225,7 @@ bool TModelform::PrepareModel(TCalcMode Mode, bool Warnings) {
       ErrorBox("Component has no form !", 81322);
       return false;
     }
-    // A stored input that does not read (a formula typed wrong, kept for the person to mend)
-    // fails the check naming the component, as it fails the later protocol steps.
-    bool Checked = false;
-    try {
-      Checked = P->Compform()->CheckComponent(Mode);
-    } catch (const std::exception& E) {
-      ModelMessageDlg(ProtocolExceptionText(E.what(), "CheckComponent", P->CompIDstr()), TMsgDlgType::mtError,
-                      mbOK | mbHelp, CalcExceptionHelpContext);
-    }
-    if (!Checked) return false;
+    if (!P->Compform()->CheckComponent(Mode)) return false;
   }
   // Panels on top of each other are not linked: said first, so that the unlinked points it leaves
   // are not blamed on their place.

@@ -27,12 +27,10 @@ class TTestForm : public TVyncompform {
       CalculationResetCalls = 0, MeasurementCalls = 0;
   bool RefuseCheck = false, RefuseDefine = false, RefuseInit = false;
   std::string InitError;  // raised by CalcInit when set (an input that does not read)
-  std::string CheckError;  // raised by CheckComponent when set (the same)
   std::vector<int> BleedNrs;  // bleeds created in CalcInit
   std::string ShaftID;        // shaft created in CalcInit
 
   bool CheckComponent(TCalcMode Mode) override {
-    if (!CheckError.empty()) throw EMathParserError(CheckError);
     return TVyncompform::CheckComponent(Mode) && !RefuseCheck;
   }
   bool DefineStatesAndErrors(TCalcMode) override {

@@ -158,15 +158,6 @@ TEST(CalcInit, ResetsModelInitialisesComponentsAndChecksBleeds) {
   EXPECT_EQ(B.Msgs->Messages().back().Text,
             "Missing opening bracket exception in CalcInit method of\r\n" + B.T->CompIDstr());
   EXPECT_EQ(B.Msgs->Messages().back().Kind, TMsgDlgType::mtError);
-
-  // The same in the check that starts every run.
-  B.Form(*B.T).InitError.clear();
-  B.Form(*B.T).CheckError = "Missing opening bracket";
-  EXPECT_NO_THROW(Ok = B.M.Check_and_Prepare_Model(cmDesign, false, false));
-  EXPECT_FALSE(Ok);
-  ASSERT_EQ(B.Msgs->Messages().size(), Before + 2);
-  EXPECT_EQ(B.Msgs->Messages().back().Text,
-            "Missing opening bracket exception in CheckComponent method of\r\n" + B.T->CompIDstr());
 }
 
 TEST(CheckAndPrepare, LinksTouchingPointsAndPrepares) {
