@@ -84,7 +84,9 @@ inline void RunDesignAndOffDesign(TModelform& M, std::initializer_list<TVyncompf
           OffDesignFinite && !OffDesignFinite())
         __builtin_trap();
     }
-  } catch (const Vynexception&) {
+  } catch (const std::exception&) {
+    // A failure with its message (a component's error, a stored formula that does not read: the
+    // project reader refuses those before any run, a form read alone keeps them).
   }
   const TStoredInputs After = StoredInputs(M, Forms);
   for (std::size_t i = 0; i < Before.size() && i < After.size(); ++i)
