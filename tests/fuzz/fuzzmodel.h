@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "model/modelform.h"
+#include "model/vynmodelcompf.h"
 #include "numfields/storedvalues.h"
 #include "support/messages.h"
 #include "tests/common/panelbuilder.h"
@@ -74,6 +75,10 @@ inline TStoredInputs StoredInputs(const TModelform& M, std::initializer_list<TVy
 inline void RunDesignAndOffDesign(TModelform& M, std::initializer_list<TVyncompform*> Forms,
                                   const std::function<bool()>& DesignFinite = {},
                                   const std::function<bool()>& OffDesignFinite = {}) {
+  // What a project's load derives (the boxes a setting checks, as its window shows them) is done
+  // first, as the load does it: the run is compared with the forms as the program holds them.
+  for (TVyncompform* F : Forms)
+    if (auto* V = dynamic_cast<TVynmodelcompform*>(F); V && V->DerivesShownValuesAtLoad()) V->ShowAndConfirmUnseen();
   const TStoredInputs Before = StoredInputs(M, Forms);
   try {
     if (M.Check_and_Prepare_Model(cmDesign, true, false) && M.CalcInit() &&
