@@ -564,6 +564,14 @@ void TGenPwrCtrlSchedForm::FormShow() {
 
 bool TGenPwrCtrlSchedForm::FormClose() {
   const bool Cancelled = ModalResult() == mrCancel;
+  // Cancel gives the grid its cells back as they were, without the maps its cells held: they are
+  // freed first, then read again.
+  if (Cancelled) {
+    TMap *A = nullptr, *B = nullptr;
+    Free2DMapGridMaps(*FSchedMapsNumGrid, -1, A, B);
+    FFrame->Map = nullptr;
+    FCurrentMap = nullptr;
+  }
   const bool Closed = TSchedEqCtrlForm::FormClose();
   if (Cancelled) ReloadCellMaps();  // the maps as stored, not as edited
   return Closed;
