@@ -105,7 +105,7 @@ void TProgressDialog::HideView() {
   // the active window, the keys go to it, and the window system, which has the work window
   // focused already, gives that no new activation when it is clicked.
   QWidget* Active = QApplication::activeWindow();
-  QWidget* Back = FActiveBefore ? FActiveBefore.data() : (parentWidget() ? parentWidget()->window() : nullptr);
+  QWidget* Back = WorkWindow();
   // A window shown while the box was up (a graph, a form) takes its own activation: not given
   // back over it.
   if (isVisible() && Back && Back != this && Back->isVisible() && !QApplication::activeModalWidget() &&
@@ -140,10 +140,18 @@ void TProgressDialog::FocusBox() {
     QTimer::singleShot(20, this, [this] { FocusBox(); });
     return;
   }
-  if (QWidget* Active = QApplication::activeWindow(); Active && Active != this) FActiveBefore = Active;
-  FActivationAsked = true;
+  NoteActivationAsked();
   activateWindow();
   if (ProgressBar->isVisible()) ProgressBar->setFocus();
+}
+
+void TProgressDialog::NoteActivationAsked() {
+  if (QWidget* Active = QApplication::activeWindow(); Active && Active != this) FActiveBefore = Active;
+  FActivationAsked = true;
+}
+
+QWidget* TProgressDialog::WorkWindow() const {
+  return FActiveBefore ? FActiveBefore.data() : (parentWidget() ? parentWidget()->window() : nullptr);
 }
 
 void TProgressDialog::ProcessMessages(bool Wait) {
@@ -154,8 +162,7 @@ void TProgressDialog::showEvent(QShowEvent* Event) {
   QDialog::showEvent(Event);
   // The window system may give a window that appears the activation (most do): the box keeps the
   // window the user worked in, to give it back.
-  if (QWidget* Active = QApplication::activeWindow(); Active && Active != this) FActiveBefore = Active;
-  FActivationAsked = true;
+  NoteActivationAsked();
   FWindowsAtShow = VisibleWindows(this);
   auto& Boxes = ShownBoxes();
   std::erase(Boxes, QPointer<TProgressDialog>(this));
@@ -171,7 +178,7 @@ void TProgressDialog::hideEvent(QHideEvent* Event) {
   // window's own keys (Ctrl+S, F9) find no active window until the user activates another one and
   // comes back, and clicks into it do not activate it again. A window the user activated
   // meanwhile keeps the activation, and so does a question asked over the work.
-  QWidget* Back = FActiveBefore ? FActiveBefore.data() : (parentWidget() ? parentWidget()->window() : nullptr);
+  QWidget* Back = WorkWindow();
   FActiveBefore = nullptr;
   FActivationAsked = false;
   QWidget* Active = QApplication::activeWindow();

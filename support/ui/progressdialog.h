@@ -51,7 +51,11 @@ class TProgressDialog : public QDialog, public IProgressView {
   // The window the box handed the activation back to when it went: an activation the window
   // system grants the box after that (asked for while it showed) goes on to it.
   QPointer<QWidget> FHandedBackTo;
-  // FocusBox asked the window system for the activation since the box showed.
+  // The box is given or asks for the activation: the window active now is the one to give back.
+  void NoteActivationAsked();
+  // The window the activation goes back to: the one active before, else the box's own window's.
+  QWidget* WorkWindow() const;
+  // The window system was given or asked for the box's activation since it showed.
   bool FActivationAsked = false;
   // The windows that showed when the box appeared, and when it went.
   std::vector<QPointer<QWidget>> FWindowsAtShow, FWindowsAtHide;

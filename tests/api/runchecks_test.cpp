@@ -317,18 +317,8 @@ TEST_F(RunChecks, APropertyControlDrivesOnlyWhatMovesTheRun) {
   for (const auto& c : Cases) {
     SCOPED_TRACE(c.Prop);
     {
-      TExampleProject P = examples::Turbojet();
-      P.Components.push_back({"TPropertyCtrlForm", "PropCtrl", 0, 300});
-      P.Values.push_back({"PropCtrl", "Input1", c.Value});
+      TExampleProject P = test::TurbojetWithPropertyControl(c.Comp, c.Prop, c.Value);
       P.Values.push_back({"PropCtrl", "NoAutoDesResetCheckFld", 1});  // the design point keeps it
-      P.Complete = [Turbojet = P.Complete, &c](TModelform& M) {
-        if (Turbojet) Turbojet(M);
-        auto& Ctrl = dynamic_cast<TPropertyCtrlForm&>(*M.FindVyncompform("PropCtrl"));
-        Ctrl.PropCompSelectComboBoxFld().SetText(c.Comp);
-        Ctrl.PropCompSelectComboBoxFld().Change();
-        Ctrl.PropCompPropSelectComboBoxFld().SetText(c.Prop);
-        Ctrl.PropCompPropSelectComboBoxFld().Change();
-      };
       TModelform M;
       ASSERT_EQ(WriteExampleProject(M, P, File), "");
     }

@@ -114,7 +114,9 @@ TEST_F(RunRecord, APropertyAControlDrivesIsNeverTheUsers) {
           Own.Presenter.OnShow = nullptr;
         }
         ASSERT_TRUE(M.SaveNodeChangesExecute());
-        if (SwitchedOff) EXPECT_EQ(NumField(M, c.Comp, c.Field).Value(), Users);
+        if (SwitchedOff) {
+          EXPECT_EQ(NumField(M, c.Comp, c.Field).Value(), Users);
+        }
         ASSERT_TRUE(M.SelectXmlNode(Opened)) << M.LastLoadError;
         ASSERT_TRUE(M.SaveProject(false)) << M.LastSaveError;
       }
@@ -133,7 +135,7 @@ TEST_F(RunRecord, AStartThatFailsLeavesWhatTheUserTyped) {
   fs::create_directory(Out);
   {
     TExampleProject P = examples::Turbojet();
-    P.Components.push_back({"TOutputFileForm", "OutFile", 0, 300});
+    P.Components.push_back({"TOutputFileForm", "OutFile", 0, 300, "", {}});
     P.Texts.push_back({"OutFile", "OutputFileStrFld", "out/out.txt"});
     TModelform M;
     ASSERT_EQ(WriteExampleProject(M, P, File.string()), "");

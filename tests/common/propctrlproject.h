@@ -15,7 +15,7 @@ namespace vyn::test {
 inline TExampleProject TurbojetWithPropertyControl(const std::string& Comp, const std::string& Prop,
                                                    double Value) {
   TExampleProject P = examples::Turbojet();
-  P.Components.push_back({"TPropertyCtrlForm", "PropCtrl", 0, 300});
+  P.Components.push_back({"TPropertyCtrlForm", "PropCtrl", 0, 300, "", {}});
   P.Values.push_back({"PropCtrl", "Input1", Value});
   P.Complete = [Turbojet = P.Complete, Comp, Prop](TModelform& M) {
     if (Turbojet) Turbojet(M);

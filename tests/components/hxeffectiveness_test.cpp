@@ -94,8 +94,7 @@ TEST(HeatExchanger, OffDesignEffectivenessAboveOneFailsThePointByName) {
   {
     SCOPED_TRACE("intercooler");
     TIntCoolModel G;
-    G.IC.CoolantTypeRGrpFld().SetItemIndex(1);
-    G.IC.CpcoolantFld().SetValue(4000);
+    G.WaterCooled();
     G.IC.Qdes().SetValue(80e3);
     ASSERT_TRUE(G.DesignPoint()) << G.LastMessage();
     G.IC.WCoolantFld().SetValue(2);
@@ -115,8 +114,7 @@ TEST(HeatExchanger, OffDesignEffectivenessAboveOneFailsThePointByName) {
 TEST(Intercooler, GivenDesignEffectivenessAboveOneIsRefused) {
   // 1.3 of the coolant's largest heat flux would take it to 430 K behind gas entering at 400 K.
   TIntCoolModel G;
-  G.IC.CoolantTypeRGrpFld().SetItemIndex(1);
-  G.IC.CpcoolantFld().SetValue(4000);
+  G.WaterCooled();
   G.IC.QdesspecRGrpFld().SetItemIndex(3);
   G.IC.EffdesNumFld().SetValue(1.3);
   EXPECT_FALSE(G.DesignPoint());

@@ -102,6 +102,11 @@ struct TIntCoolModel : THXModel {
     IC.TindesCoolantFld().SetValue(300);
     M.Options.IterOptions.Acrcy = 1e-9;
   }
+  // Liquid coolant of 4000 J/(kg K).
+  void WaterCooled() {
+    IC.CoolantTypeRGrpFld().SetItemIndex(1);
+    IC.CpcoolantFld().SetValue(4000);
+  }
   // The design point as one evaluation (the intercooler has no states).
   bool DesignPoint() {
     if (!Prepare(cmDesign)) return false;

@@ -39,8 +39,7 @@ TEST(Intercooler, CoolantExitFromTheHeatItReceives) {
 
 TEST(Intercooler, OffDesignHeatFluxFromTheEffectivenessAndZeroCoolantFlow) {
   TIntCoolModel G;
-  G.IC.CoolantTypeRGrpFld().SetItemIndex(1);
-  G.IC.CpcoolantFld().SetValue(4000);
+  G.WaterCooled();
   G.IC.Qdes().SetValue(80e3);
   ASSERT_TRUE(G.DesignPoint()) << G.LastMessage();
   const double EffDes = G.IC.EffDes;
@@ -68,8 +67,7 @@ TEST(Intercooler, DesignByEffectivenessAndWithoutGasFlow) {
   // The effectiveness given: no design heat flux iterated, the first pass (the gas) reads no
   // change, and the heat flux is eps x Qmax.
   TIntCoolModel G;
-  G.IC.CoolantTypeRGrpFld().SetItemIndex(1);
-  G.IC.CpcoolantFld().SetValue(4000);
+  G.WaterCooled();
   G.IC.QdesspecRGrpFld().SetItemIndex(3);
   G.IC.EffdesNumFld().SetValue(0.5);
   ASSERT_TRUE(G.DesignPoint()) << G.LastMessage();

@@ -131,7 +131,9 @@ TEST_F(ProgressDialogTest, GoingTheBoxHandsTheActivationBack) {
     auto* dlg = dynamic_cast<TProgressDialog*>(box.View());
     ASSERT_NE(dlg, nullptr);
     dlg->FocusBox();
-    if (!Short) ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == dlg; }));
+    if (!Short) {
+      ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == dlg; }));
+    }
     box.Hide();
     EXPECT_TRUE(QTest::qWaitFor([&] {
       return QApplication::activeWindow() == &Window && QGuiApplication::focusWindow() == Window.windowHandle();
