@@ -228,6 +228,19 @@ TEST(PowerControl, EmbeddedMapsRoundTripAsTMapGrid) {
   ASSERT_TRUE(Other.Design());
   ASSERT_TRUE(Other.SteadyState());
   EXPECT_NEAR(Other.Pc->SchedMapValue, 1000 + 0.8 * 1000 + 100 * Mach + 10 * Alt, 1e-9);
+
+  // The window shown and cancelled: the map cells hold their maps, read again as stored (the
+  // ones read while it showed are freed, which the sanitizer build checks).
+  THeadlessFormPresenter Presenter;
+  Presenter.QueueAnswer(mrCancel);
+  SetFormPresenter(&Presenter);
+  EXPECT_EQ(Other.Pc->ShowModal(), mrCancel);
+  SetFormPresenter(nullptr);
+  for (int Row : {1, 2}) {
+    const auto* Map = static_cast<const TMap*>(Other.Pc->SchedMapsNumGrid().Objects(2, Row));
+    ASSERT_NE(Map, nullptr) << Row;
+    EXPECT_TRUE(Map->MapLoaded) << Row;
+  }
 }
 
 TEST(PowerControl, ModeMenuAndFuelControlActivation) {
