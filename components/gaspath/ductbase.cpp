@@ -199,6 +199,8 @@ bool TGasioductform::CalcDp(TCalcMode aMode, TGasconditions& Incond, TGasconditi
         }
       }
       // A higher Reynolds number lowers the loss.
+      TReadWatch::Reads(&SFdP);
+      if (NeedMap) TReadWatch::Reads(&SFwcdpmap);
       dPtrelaerodyn = SFdP * dpmap / MapDp->ReynoldsFactor(Incond.RNIrel);
       break;
     }

@@ -195,6 +195,7 @@ bool TInlet::CalcRR(TCalcMode Mode) {
     case 0: {  // the standard curve scaled through the design point
       const double RRmil = GetRRMILstd(Macha);
       if (Design) SF[iSFRR] = FRRdes->Value() / RRmil;
+      TReadWatch::Reads(&SF[iSFRR]);
       RR = SF[iSFRR] * RRmil;
       return true;
     }

@@ -153,6 +153,7 @@ bool TCombustor::CalcAllExtraEffects(TCalcMode Mode) {
         const double Des = WfInput ? Wf_des : CombustionInDes.Wc;
         Map->SF[iSFwc] = Des / FWcmapdes->Value();
       }
+      TReadWatch::Reads(&Map->SF[iSFwc]);
       Wcmap = RelativeTo(Input, Map->SF[iSFwc]);
       const bool ODmaps = M && M->NeedODmaps();
       if (ODmaps && !MapDp->Out1(Wcmap, FMapLocDp, dPmap)) return false;
@@ -167,6 +168,7 @@ bool TCombustor::CalcAllExtraEffects(TCalcMode Mode) {
           dPmap = Fdpreldes->Value();
         }
       }
+      TReadWatch::Reads(&Map->SF[iSFdP]);
       dPtrelaerodyn = Map->SF[iSFdP] * dPmap;
       break;
     }

@@ -168,9 +168,10 @@ void TPropellerForm::InitializeControlStates() {
 
 // ---- published properties -----------------------------------------------------------------------
 
-bool TPropellerForm::PropActive(const std::string& PropName) {
-  if (PropName == "_SFj" || PropName == "_SFcpw" || PropName == "_SFppa") return Map != nullptr;
-  return TTurbcompform::PropActive(PropName);
+std::string TPropellerForm::PropUnusedWhy(const std::string& PropName) const {
+  if ((PropName == "_SFj" || PropName == "_SFcpw" || PropName == "_SFppa") && !Map)
+    return "there is no map";
+  return TTurbcompform::PropUnusedWhy(PropName);
 }
 
 const TPublishedProperties* TPropellerForm::PublishedProperties() const {

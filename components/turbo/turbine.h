@@ -203,6 +203,8 @@ class TTurbin : public TTurbcompform, public ITurbinForm {
   int NGVBleedNr() const;
   double NGVCoolFrac() const;
   double NGVCoolFracEff() const;
+  // Where a calculation reads the NGV row's cell of column Col (TReadWatch).
+  const void* NGVCellKey(int Col) const;
 
  private:
   void CreateCoolingGrids();

@@ -1,0 +1,193 @@
+// Every name that a control binding a component property offers drives the run or fails it by
+// name: over every example engine, each component, each name the property control's list and the
+// scheduled equation control's off-design property list offer, driven off design at two values
+// apart from the property's own, either moves an output of the steady state or fails the run
+// with a message naming the property. None answers success with every output as without the
+// control. A design value named in a file (no list offers it) fails the off-design run by name and
+// leaves the next design point as it was, the project still open.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/allclasses.h"
+#include "appfixture.h"
+#include "components/controls/eqctrlsched.h"
+#include "components/controls/propertyctrl.h"
+#include "examples/exampleprojects.h"
+#include "model/modelform.h"
+#include "model/project/exampleproject.h"
+
+namespace vyn::apptest {
+namespace {
+
+// An example with a property control and a scheduled equation control in property mode
+// ("Determinate relation": the property follows the expression), both inactive, opened on its
+// reference model with the design point run.
+class TDrivenModel {
+ public:
+  explicit TDrivenModel(const examples::TExampleFile& E) {
+    InitKernel();
+    RegisterAllClasses();
+    fs::create_directory_symlink(fs::path(VYN_SOURCE_DIR) / "examples/maps", Home.Dir / "maps");
+    TExampleProject P = E.Describe();
+    P.OpenCase.clear();
+    P.Components.push_back({"TPropertyCtrlForm", "PropCtrl", 0, 300, "", {}});
+    P.Components.push_back({"TSchedEqCtrlForm", "SchedCtrl", 0, 400, "", {}});
+    for (const char* C : {"PropCtrl", "SchedCtrl"}) P.Values.push_back({C, "ActiveCheckFld", 0});
+    P.Values.push_back({"SchedCtrl", "SchedCompPropRadioBtnFld", 1});
+    P.Values.push_back({"SchedCtrl", "MakePropStateCheckFld", 0});
+    P.Values.push_back({"SchedCtrl", "NoErrorCheckFld", 1});
+    const std::string File = (Home.Dir / "engine.xml").string();
+    {
+      TModelform W;
+      Written = WriteExampleProject(W, P, File);
+      if (!Written.empty()) return;
+    }
+    if (!M.OpenProjectFile(File)) {
+      Written = "not opened: " + M.LastLoadError;
+      return;
+    }
+    PC = dynamic_cast<TPropertyCtrlForm*>(M.FindVyncompform("PropCtrl"));
+    SC = dynamic_cast<TSchedEqCtrlForm*>(M.FindVyncompform("SchedCtrl"));
+    SC->SchedOutParRadioBtnFld().SetChecked(false);
+    if (!PC || !SC || !M.CalcDesign("Design Point", false, false, true)) {
+      Written = "no design point: " + M.LastErrorMessage;
+      return;
+    }
+    if (SteadyState()) Base = Outputs();
+  }
+
+  bool SteadyState() {
+    Home.Messages->Clear();
+    M.LastErrorMessage.clear();
+    M.SetSimerror(seNone);
+    return M.CalcSteadyState(false, false) && M.SimError() == seNone;
+  }
+  std::vector<double> Outputs() const {
+    return std::vector<double>(M.OutputDataValues.begin(), M.OutputDataValues.end());
+  }
+  bool Moved() const {
+    const std::vector<double> Now = Outputs();
+    if (Now.size() != Base.size()) return true;
+    for (std::size_t i = 0; i < Now.size(); ++i) {
+      const double a = Now[i], b = Base[i];
+      if (std::isnan(a) != std::isnan(b)) return true;
+      if (!std::isnan(a) && std::abs(a - b) > 1e-9 * std::max(1.0, std::abs(b))) return true;
+    }
+    return false;
+  }
+  // Whatever the run said: its messages and its last error.
+  std::string Said() {
+    std::string S = M.LastErrorMessage;
+    for (const auto& R : Home.Messages->Messages()) S += "\n" + R.Text;
+    return S;
+  }
+  // The names offered for Comp by each control's list.
+  std::vector<std::string> PropertyControlOffers(const std::string& Comp) {
+    PC->PropCompSelectComboBoxFld().SetText(Comp);
+    return PC->PropertyList();
+  }
+  std::vector<std::string> ScheduleOffers(const std::string& Comp) {
+    SC->SchedCompSelectComboBoxFld().SetText(Comp);
+    SC->InitializeControlStates();
+    return SC->SchedCompPropSelectComboBoxFld().Items();
+  }
+
+  TScopedHome Home;
+  TModelform M;
+  std::string Written;
+  TPropertyCtrlForm* PC = nullptr;
+  TSchedEqCtrlForm* SC = nullptr;
+  std::vector<double> Base;
+};
+
+// Two values apart from X, on either side where X is not 0.
+std::vector<double> ValuesBeside(double X) {
+  if (std::abs(X) < 1e-12) return {0.05, 0.02};
+  return {X * 1.05, X * 0.9};
+}
+
+TEST(DrivenByName, EveryNameOfferedMovesTheRunOrFailsItByName) {
+  for (const examples::TExampleFile& E : examples::ExampleFiles()) {
+    SCOPED_TRACE(E.FileName);
+    TDrivenModel G(E);
+    ASSERT_EQ(G.Written, "");
+    ASSERT_FALSE(G.Base.empty()) << G.Said();
+    std::vector<std::string> Comps;
+    for (const auto& P : G.M.ModelBox())
+      if (const TVyncompform* F = P->Compform(); F && F != G.PC && F != G.SC && !P->Deleted)
+        Comps.push_back(F->CompNameText());
+    int Offered = 0;
+    for (const std::string& Comp : Comps) {
+      TVyncompform& F = *G.M.FindVyncompform(Comp);
+      const std::vector<std::string> ByProperty = G.PropertyControlOffers(Comp);
+      EXPECT_EQ(G.ScheduleOffers(Comp), ByProperty) << Comp << ": the two lists differ";
+      for (const std::string& Name : ByProperty) {
+        const TPublishedProperty* P = F.SettableFloatProperty(Name);
+        ASSERT_NE(P, nullptr) << Comp << " offers " << Name;
+        const double X = P->Get(F);
+        ++Offered;
+        for (const bool Schedule : {false, true}) {
+          for (const double V : ValuesBeside(X)) {
+            SCOPED_TRACE(Comp + " " + Name + (Schedule ? " (schedule)" : "") + " at " +
+                         std::to_string(V));
+            if (Schedule) {
+              G.SC->SchedCompSelectComboBoxFld().SetText(Comp);
+              G.SC->SchedCompPropSelectComboBoxFld().SetText(Name);
+              G.SC->ExpressionFld().SetText(std::to_string(V));
+              G.SC->ActiveCheckFld().SetChecked(true);
+            } else {
+              G.PC->PropCompSelectComboBoxFld().SetText(Comp);
+              G.PC->PropCompPropSelectComboBoxFld().SetText(Name);
+              G.PC->Input1().SetValue(V);
+              G.PC->ActiveCheckFld().SetChecked(true);
+            }
+            const bool Ran = G.SteadyState();
+            const std::string Said = G.Said();
+            G.PC->ActiveCheckFld().SetChecked(false);
+            G.SC->ActiveCheckFld().SetChecked(false);
+            if (Ran) {
+              EXPECT_TRUE(G.Moved()) << "success with every output as without the control";
+            } else {
+              EXPECT_NE(Said.find(Name), std::string::npos) << Said;
+              // A name the list offers is one the run reads: it may fail on its value, never
+              // for being of no use.
+              EXPECT_EQ(Said.find("not used"), std::string::npos) << Said;
+            }
+            P->Set(F, X);
+          }
+        }
+      }
+    }
+    EXPECT_GT(Offered, 0);
+  }
+}
+
+// The compressor's design efficiency named in a file as the schedule's off-design property: the
+// off-design run fails naming it, and the design point run next, the project still open, is the
+// design point as before.
+TEST(DrivenByName, ADesignValueNamedInAFileChangesNoDesignPoint) {
+  const examples::TExampleFile& Turbojet = examples::ExampleFiles()[0];
+  ASSERT_STREQ(Turbojet.FileName, "turbojet.xml");
+  TDrivenModel G(Turbojet);
+  ASSERT_EQ(G.Written, "");
+  const int FN = G.M.OutputDataArrayIndex("FN");
+  ASSERT_GE(FN, 0);
+  ASSERT_TRUE(G.M.CalcDesign("Design Point", false, false, true));
+  const double FNdes = G.M.OutputDataValues[std::size_t(FN)];
+  G.SC->SchedCompSelectComboBoxFld().SetText("Compressor");
+  G.SC->SchedCompPropSelectComboBoxFld().SetText("ETAdes : Double");
+  G.SC->ExpressionFld().SetText("0.7");
+  G.SC->ActiveCheckFld().SetChecked(true);
+  EXPECT_FALSE(G.SteadyState());
+  EXPECT_NE(G.Said().find("ETAdes : Double"), std::string::npos) << G.Said();
+  EXPECT_NE(G.Said().find("is a design value"), std::string::npos) << G.Said();
+  G.SC->ActiveCheckFld().SetChecked(false);
+  ASSERT_TRUE(G.M.CalcDesign("Design Point", false, false, true)) << G.Said();
+  EXPECT_EQ(G.M.OutputDataValues[std::size_t(FN)], FNdes);
+}
+
+}  // namespace
+}  // namespace vyn::apptest
