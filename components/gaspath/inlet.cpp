@@ -223,6 +223,9 @@ bool TInlet::CalcRR(TCalcMode Mode) {
         const double MachMapDes = FMinmapdes->Value();
         SF[iSFmach] = MachMapDes < 1e-14 || Macha < 1e-14 ? 1 : Macha / MachMapDes;
       }
+      TReadWatch::Reads(&SF[iSFwc]);
+      TReadWatch::Reads(&SF[iSFmach]);
+      TReadWatch::Reads(&SF[iSFRR]);
       Wcmap = Out1.Wc / SF[iSFwc];
       Minmap = Macha / SF[iSFmach];
       const bool NeedMap = M && M->NeedODmaps();
@@ -641,6 +644,21 @@ void TInlet::SetPRdesToMILstdButtonClick() { FRRdes->SetValue(FMILStdRR->Value()
 
 // ---- published values
 // ------------------------------------------------------------------------------
+
+std::string TInlet::PropUnusedWhy(const std::string& PropName) const {
+  // What each ram recovery option reads (options past the map belong to descendants).
+  const int Opt = ModelOpt().ItemIndex();
+  const auto Option = [this, Opt] {
+    return "its ram recovery option is \"" + ModelOpt().Items()[std::size_t(Opt)] + "\"";
+  };
+  if (PropName == "_SFeta") return "the inlet's map has no efficiency";
+  if (Opt >= 0 && Opt <= 3) {
+    if (PropName == "_RR" && Opt != 1) return Option();
+    if (PropName == "_SFRR" && Opt != 0 && Opt != 3) return Option();
+    if ((PropName == "_SFmach" || PropName == "_SFwc") && Opt != 3) return Option();
+  }
+  return TGasiocompform::PropUnusedWhy(PropName);
+}
 
 const TPublishedProperties* TInlet::PublishedProperties() const {
   static const TPublishedProperties Props = [this] {

@@ -827,6 +827,23 @@ void TCombustor::SetSFdP(double Value) {
 
 std::string TCombustor::PropUnusedWhy(const std::string& PropName) const {
   if (PropName == "_SFdP" && !Map) return "there is no map";
+  const auto Option = [](const TRadioGrpFld& R) {
+    const int i = R.ItemIndex();
+    return i >= 0 && std::size_t(i) < R.Items().size() ? "\"" + R.Items()[std::size_t(i)] + "\""
+                                                        : std::string("none");
+  };
+  // What the pressure loss option, the efficiency option and the water injection's way of
+  // giving its flow read.
+  if ((PropName == "_SFdP" || PropName == "_SFwc") && FDpOptions->ItemIndex() != 2)
+    return "its pressure loss option is " + Option(*FDpOptions);
+  if (PropName == "_dPrel" && FDpOptions->ItemIndex() != 1)
+    return "its pressure loss option is " + Option(*FDpOptions);
+  if (PropName == "_SFeta" && ModelOpt().ItemIndex() == 0)
+    return "its efficiency option is " + Option(ModelOpt());
+  if (PropName == "_WWaterInj" && FWaterInj.Spectype->ItemIndex() != 1)
+    return "its off-design water injection is given as " + Option(*FWaterInj.Spectype);
+  if (PropName == "_FracWaterInj" && FWaterInj.Spectype->ItemIndex() != 0)
+    return "its off-design water injection is given as " + Option(*FWaterInj.Spectype);
   return TGasiocompform::PropUnusedWhy(PropName);
 }
 

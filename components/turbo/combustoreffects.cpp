@@ -44,6 +44,7 @@ bool TCombustor::CalcETAfromMap(TCalcMode Mode, double adT, const TGasconditions
   } else {
     EtaMap.CheckandAbortIfNotLoadedandScaled();
   }
+  TReadWatch::Reads(&EtaMap.SF[iSFeta]);
   ETA = EtaMap.SF[iSFeta] * EtaMap.ReynoldsFactor(anIncond.RNIrel) * ETAmap;
   return true;
 }
@@ -76,6 +77,7 @@ bool TCombustor::CalcETAAB(TCalcMode Mode, double FARrel, double Prel, double Mr
   } else {
     Map->CheckandAbortIfNotScaled();
   }
+  TReadWatch::Reads(&Map->SF[iSFeta]);
   ETAab = Value * Map->SF[iSFeta];
   return true;
 }

@@ -304,6 +304,18 @@ void TTurbcompform::SetSFpr(double Value) { ScaledMap(*this).SetScaleFactor(iSFp
 
 std::string TTurbcompform::PropUnusedWhy(const std::string& PropName) const {
   if ((PropName == "_SFnc" || PropName == "_SFpr") && !Map) return "there is no map";
+  // The map modifiers apply only to a deteriorated component, the vane angle's effects only
+  // along the schedule, the user's speed only under its option.
+  static const std::string_view Deltas[] = {"_dWcperc",     "_dETAperc",     "_dPRperc",
+                                            "_dPRcoreperc", "_dPRductperc",  "_dWcductperc",
+                                            "_dETAductperc"};
+  for (std::string_view D : Deltas)
+    if (PropName == D && !Deteriorated().Checked()) return "deterioration is off";
+  if ((PropName == "_VGwcEffect" || PropName == "_VGetaEffect" || PropName == "_VGprEffect") &&
+      !ApplyVarGeomSchedule().Checked())
+    return "no variable geometry schedule is applied";
+  if (PropName == "_Nuserspec" && SpeedOption() != 1)
+    return "the rotor speed is not user specified";
   return TGasiocompform::PropUnusedWhy(PropName);
 }
 

@@ -571,6 +571,12 @@ double TTurbin::NGVCoolFracEff() const {
   TReadWatch::Reads(NGVCellKey(3));
   return FNGVCoolingFlowGrid->DValues(3, 1);
 }
+std::string TTurbin::PropUnusedWhy(const std::string& PropName) const {
+  if (PropName == "_NGVCoolFracEff" && !(NGVCoolFrac() > 1e-14))
+    return "there is no NGV cooling flow";
+  return TTurbcompform::PropUnusedWhy(PropName);
+}
+
 const void* TTurbin::NGVCellKey(int Col) const {
   // A cell is no object of its own: the grid's address, offset by the column, names it (never
   // dereferenced).

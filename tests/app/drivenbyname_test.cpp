@@ -23,8 +23,8 @@ namespace vyn::apptest {
 namespace {
 
 // An example with a property control and a scheduled equation control in property mode
-// ("Determinate relation": the property follows the expression), both inactive, opened on its
-// reference model with the design point run.
+// ("Determinate relation": the property follows the expression), both inactive, opened on the
+// case its design point is checked in, with that design point run.
 class TDrivenModel {
  public:
   explicit TDrivenModel(const examples::TExampleFile& E) {
@@ -33,8 +33,8 @@ class TDrivenModel {
     fs::create_directory_symlink(fs::path(VYN_SOURCE_DIR) / "examples/maps", Home.Dir / "maps");
     TExampleProject P = E.Describe();
     P.OpenCase.clear();
-    P.Components.push_back({"TPropertyCtrlForm", "PropCtrl", 0, 300, "", {}});
-    P.Components.push_back({"TSchedEqCtrlForm", "SchedCtrl", 0, 400, "", {}});
+    P.Components.push_back({"TPropertyCtrlForm", "PropCtrl", 0, 1200, "", {}});
+    P.Components.push_back({"TSchedEqCtrlForm", "SchedCtrl", 200, 1200, "", {}});
     for (const char* C : {"PropCtrl", "SchedCtrl"}) P.Values.push_back({C, "ActiveCheckFld", 0});
     P.Values.push_back({"SchedCtrl", "SchedCompPropRadioBtnFld", 1});
     P.Values.push_back({"SchedCtrl", "MakePropStateCheckFld", 0});
@@ -49,11 +49,18 @@ class TDrivenModel {
       Written = "not opened: " + M.LastLoadError;
       return;
     }
+    // The design point of the case the example's design is checked in.
+    const TVynXmlNode Case =
+        TModelform::FindXmlTreeNode(M.RefModelNode(), "Case", "ID", E.DesignCase);
+    if (Case && !M.SelectXmlNode(Case)) {
+      Written = "case not selected: " + M.LastLoadError;
+      return;
+    }
     PC = dynamic_cast<TPropertyCtrlForm*>(M.FindVyncompform("PropCtrl"));
     SC = dynamic_cast<TSchedEqCtrlForm*>(M.FindVyncompform("SchedCtrl"));
     SC->SchedOutParRadioBtnFld().SetChecked(false);
     if (!PC || !SC || !M.CalcDesign("Design Point", false, false, true)) {
-      Written = "no design point: " + M.LastErrorMessage;
+      Written = "no design point: " + Said();
       return;
     }
     if (SteadyState()) Base = Outputs();
