@@ -171,6 +171,14 @@ void TPropellerForm::InitializeControlStates() {
 std::string TPropellerForm::PropUnusedWhy(const std::string& PropName) const {
   if ((PropName == "_SFj" || PropName == "_SFcpw" || PropName == "_SFppa") && !Map)
     return "there is no map";
+  if ((PropName == "_SFj" || PropName == "_SFcpw" || PropName == "_SFppa" ||
+       PropName == "_SFeta") &&
+      PropType() == ptyPrescribedEta)
+    return "its efficiency is prescribed (no map is read)";
+  // The propeller's map gives power coefficient and efficiency over advance ratio and pitch.
+  if (PropName == "_SFwc" || PropName == "_SFnc" || PropName == "_SFpr")
+    return "the propeller's map has no scale factor of that name (it scales by SFj, SFcpw, SFppa "
+           "and SFeta)";
   return TTurbcompform::PropUnusedWhy(PropName);
 }
 
