@@ -589,6 +589,9 @@ std::string TGasioductform::PropUnusedWhy(const std::string& PropName) const {
   if (First || Second) {
     const TRadioGrpFld& R = First ? DpOptions1() : DpOptions2();
     if (R.ItemIndex() != (PropName.rfind("_SF", 0) == 0 ? 2 : 1)) return Option(R);
+    // The loss map's input factor counts only where the map is looked up.
+    if (PropName == "_SFwc2")
+      if (std::string Why = ODMapsUnreadWhy(); !Why.empty()) return Why;
   }
   return TGasiocompform::PropUnusedWhy(PropName);
 }

@@ -563,6 +563,13 @@ std::string TGasiocompform::PropUnusedWhy(const std::string& PropName) const {
   return TVynmodelcompform::PropUnusedWhy(PropName);
 }
 
+std::string TGasiocompform::ODMapsUnreadWhy() const {
+  const TModelform* M = Model();
+  if (!M || M->NeedODmaps()) return {};
+  return "no off-design map is read in a design point case (\"Calculate map scaling factors in "
+         "Design Point cases\" is off)";
+}
+
 const TPublishedProperties* TGasiocompform::PublishedProperties() const {
   auto Station = [](double TGasconditions::*Field) {
     return std::make_pair(

@@ -290,6 +290,11 @@ class TGasiocompform : public TVynmodelcompform,
   std::string PropUnusedWhy(const std::string& PropName) const override;
   const TPublishedProperties* PublishedProperties() const override;
 
+  // Why an off-design evaluation reads no map of the components that read one only where the
+  // model needs off-design maps (TModelform::NeedODmaps); empty where it does. What such a map's
+  // look-up takes (its input scale factors) is then read by nothing.
+  std::string ODMapsUnreadWhy() const;
+
   // ---- services for subclasses
   // Ratio of specific heats at Ts (Tt when Ts < 1e-14); NaN (not computed) for an empty
   // composition.

@@ -223,12 +223,15 @@ bool TInlet::CalcRR(TCalcMode Mode) {
         const double MachMapDes = FMinmapdes->Value();
         SF[iSFmach] = MachMapDes < 1e-14 || Macha < 1e-14 ? 1 : Macha / MachMapDes;
       }
-      TReadWatch::Reads(&SF[iSFwc]);
-      TReadWatch::Reads(&SF[iSFmach]);
-      TReadWatch::Reads(&SF[iSFRR]);
       Wcmap = Out1.Wc / SF[iSFwc];
       Minmap = Macha / SF[iSFmach];
       const bool NeedMap = M && M->NeedODmaps();
+      // The map's factors count only where the map is looked up (without it the recovery is 1).
+      if (NeedMap) {
+        TReadWatch::Reads(&SF[iSFwc]);
+        TReadWatch::Reads(&SF[iSFmach]);
+        TReadWatch::Reads(&SF[iSFRR]);
+      }
       double RRmap = 1;
       if (NeedMap && !GetRRfromMap(Mode, Minmap, Wcmap, RRmap)) return false;
       if (Design) {
@@ -656,6 +659,8 @@ std::string TInlet::PropUnusedWhy(const std::string& PropName) const {
     if (PropName == "_RR" && Opt != 1) return Option();
     if (PropName == "_SFRR" && Opt != 0 && Opt != 3) return Option();
     if ((PropName == "_SFmach" || PropName == "_SFwc") && Opt != 3) return Option();
+    if (Opt == 3 && (PropName == "_SFmach" || PropName == "_SFwc" || PropName == "_SFRR"))
+      if (std::string Why = ODMapsUnreadWhy(); !Why.empty()) return Why;
   }
   return TGasiocompform::PropUnusedWhy(PropName);
 }

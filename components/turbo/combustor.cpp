@@ -836,6 +836,8 @@ std::string TCombustor::PropUnusedWhy(const std::string& PropName) const {
   // giving its flow read.
   if ((PropName == "_SFdP" || PropName == "_SFwc") && FDpOptions->ItemIndex() != 2)
     return "its pressure loss option is " + Option(*FDpOptions);
+  if (PropName == "_SFwc")
+    if (std::string Why = ODMapsUnreadWhy(); !Why.empty()) return Why;
   if (PropName == "_dPrel" && FDpOptions->ItemIndex() != 1)
     return "its pressure loss option is " + Option(*FDpOptions);
   if (PropName == "_SFeta" && ModelOpt().ItemIndex() == 0)

@@ -155,9 +155,10 @@ bool TCombustor::CalcAllExtraEffects(TCalcMode Mode) {
         const double Des = WfInput ? Wf_des : CombustionInDes.Wc;
         Map->SF[iSFwc] = Des / FWcmapdes->Value();
       }
-      TReadWatch::Reads(&Map->SF[iSFwc]);
       Wcmap = RelativeTo(Input, Map->SF[iSFwc]);
       const bool ODmaps = M && M->NeedODmaps();
+      // The map's input factor counts only where the map is looked up.
+      if (ODmaps) TReadWatch::Reads(&Map->SF[iSFwc]);
       if (ODmaps && !MapDp->Out1(Wcmap, FMapLocDp, dPmap)) return false;
       if (Design) {
         if (ODmaps) {
