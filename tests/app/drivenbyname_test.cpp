@@ -1,13 +1,18 @@
 // Every name that a control binding a component property offers drives the run or fails it by
-// name: over every example engine, each component, each name the property control's list and the
-// scheduled equation control's off-design property list offer, driven off design at two values
-// apart from the property's own, either moves an output of the steady state or fails the run
-// with a message naming the property. None answers success with every output as without the
-// control. A design value named in a file (no list offers it) fails the off-design run by name and
-// leaves the next design point as it was, the project still open.
+// name: over every example engine and an intercooled one, each component, each name the property
+// control's list and the scheduled equation control's off-design property list offer, driven off
+// design at two values apart from the property's own, either moves an output of the steady state
+// or fails the run with a message naming the property. None answers success with every output as
+// without the control, and none fails as a value the run does not read: the lists offer only what
+// the present settings read. A name the settings leave unread, named all the same (as a file can
+// hold it), fails naming why; a value past its field's range fails naming the range. A design
+// value named in a file (no list offers it) fails the off-design run by name and leaves the next
+// design point as it was, the project still open.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +21,7 @@
 #include "components/controls/eqctrlsched.h"
 #include "components/controls/propertyctrl.h"
 #include "examples/exampleprojects.h"
+#include "examples/turbojet.h"
 #include "model/modelform.h"
 #include "model/project/exampleproject.h"
 
@@ -27,11 +33,12 @@ namespace {
 // case its design point is checked in, with that design point run.
 class TDrivenModel {
  public:
-  explicit TDrivenModel(const examples::TExampleFile& E) {
+  explicit TDrivenModel(const examples::TExampleFile& E)
+      : TDrivenModel(E.Describe(), E.DesignCase) {}
+  TDrivenModel(TExampleProject P, const std::string& DesignCase) {
     InitKernel();
     RegisterAllClasses();
     fs::create_directory_symlink(fs::path(VYN_SOURCE_DIR) / "examples/maps", Home.Dir / "maps");
-    TExampleProject P = E.Describe();
     P.OpenCase.clear();
     P.Components.push_back({"TPropertyCtrlForm", "PropCtrl", 0, 1200, "", {}});
     P.Components.push_back({"TSchedEqCtrlForm", "SchedCtrl", 200, 1200, "", {}});
@@ -51,7 +58,7 @@ class TDrivenModel {
     }
     // The design point of the case the example's design is checked in.
     const TVynXmlNode Case =
-        TModelform::FindXmlTreeNode(M.RefModelNode(), "Case", "ID", E.DesignCase);
+        TModelform::FindXmlTreeNode(M.RefModelNode(), "Case", "ID", DesignCase);
     if (Case && !M.SelectXmlNode(Case)) {
       Written = "case not selected: " + M.LastLoadError;
       return;
@@ -117,10 +124,73 @@ std::vector<double> ValuesBeside(double X) {
   return {X * 1.02, X * 0.99};
 }
 
+// The example turbojet with a low-pressure compressor on its shaft and a water-cooled intercooler
+// before the compressor: inlet (2), LPC (22), intercooler (23), compressor (3), combustor (4),
+// turbine (5), nozzle. The LPC holds the shaft's speed state, the compressor turns with the shaft;
+// an intercooler control gives the coolant.
+TExampleProject IntercooledTurbojet() {
+  TExampleProject P = examples::Turbojet();
+  P.ProjectName = "IntercooledTurbojet";
+  P.Components = {
+      {"TInlet", "Inlet", 0, 100, "", {{ltOut1, 2}}},
+      {"TComprform", "LPC", 0, 0, "Inlet", {{ltIn1, 2}, {ltOut1, 22}}},
+      {"TIntCoolForm", "Intercooler", 0, 0, "LPC", {{ltIn1, 22}, {ltOut1, 23}}},
+      {"TComprform", "Compressor", 0, 0, "Intercooler", {{ltIn1, 23}, {ltOut1, 3}}},
+      {"TCombustor", "Combustor", 0, 0, "Compressor", {{ltIn1, 3}, {ltOut1, 4}}},
+      {"TTurbin", "Turbine", 0, 0, "Combustor", {{ltIn1, 4}, {ltOut1, 5}}},
+      {"TExhNozzleForm", "Nozzle", 0, 0, "Turbine", {{ltIn1, 5}}},
+  };
+  P.Values.insert(P.Values.end(), {
+                                      {"LPC", "ModelOpt", 0},
+                                      {"LPC", "Ndes", 16540},
+                                      {"LPC", "PRdes", 2.5},
+                                      {"LPC", "ETAdes", 0.85},
+                                      {"LPC", "Betamapdes", 0.5},
+                                      {"LPC", "Ncmapdes", 1},
+                                      {"Compressor", "ModelOpt", 2},
+                                      {"Compressor", "PRdes", 3.2},
+                                      {"Intercooler", "WdesCoolantFld", 2},
+                                      {"Intercooler", "TindesCoolantFld", 300},
+                                      {"Intercooler", "QdesspecRGrpFld", 3},
+                                      {"Intercooler", "EffdesNumFld", 0.6},
+                                      {"Intercooler", "EffNumFld", 0.6},
+                                      {"Intercooler", "dprel1des", 0.02},
+                                      // Its coolant from a control: 2 kg/s at 300 K.
+                                      {"Intercooler", "IntCoolerExternalControl", 1},
+                                      {"ICCtrl", "Input1", 2},
+                                      {"ICCtrl", "Input2", 300},
+                                  });
+  P.Controls.push_back({"TICCtrlForm", "ICCtrl", "Intercooler"});
+  P.Texts.insert(P.Texts.end(), {{"LPC", "ShaftID", "1"},
+                                 {"LPC", "Map1ControlFrame.MapFileNameFld", "maps/compressor.map"},
+                                 {"LPC", "ID", "lpc"}});
+  // The design point and a steady state are all the sweep needs.
+  P.Cases.resize(2);
+  P.CompleteCase = nullptr;
+  return P;
+}
+
+// The engines of the sweep: every example, and the intercooled one.
+struct TEngine {
+  std::string Name;
+  std::function<TExampleProject()> Describe;
+  std::string DesignCase;
+};
+std::vector<TEngine> Engines() {
+  std::vector<TEngine> R;
+  for (const examples::TExampleFile& E : examples::ExampleFiles())
+    R.push_back({E.FileName, E.Describe, E.DesignCase});
+  R.push_back({"intercooled turbojet", IntercooledTurbojet, "DP"});
+  return R;
+}
+
+// What a run says of a value it does not read (the settings' reason or the read check's).
+constexpr const char* NotUsed = "is not used under its present settings";
+
 TEST(DrivenByName, EveryNameOfferedMovesTheRunOrFailsItByName) {
-  for (const examples::TExampleFile& E : examples::ExampleFiles()) {
-    SCOPED_TRACE(E.FileName);
-    TDrivenModel G(E);
+  for (const TEngine& E : Engines()) {
+    SCOPED_TRACE(E.Name);
+    TDrivenModel G(E.Describe(), E.DesignCase);
     ASSERT_EQ(G.Written, "");
     ASSERT_FALSE(G.Base.empty()) << G.Said();
     std::vector<std::string> Comps;
@@ -158,6 +228,8 @@ TEST(DrivenByName, EveryNameOfferedMovesTheRunOrFailsItByName) {
             G.SC->ActiveCheckFld().SetChecked(false);
             if (Ran) {
               EXPECT_TRUE(G.Moved()) << "success with every output as without the control";
+            } else if (Said.find(NotUsed) != std::string::npos) {
+              ADD_FAILURE() << "offered, yet the run does not read it: " << Said;
             } else if (Said.find(Name) == std::string::npos) {
               // A point the engine cannot hold at the value driven fails as any point does,
               // naming the equation left unsolved.
@@ -169,6 +241,55 @@ TEST(DrivenByName, EveryNameOfferedMovesTheRunOrFailsItByName) {
       }
     }
     EXPECT_GT(Offered, 0);
+  }
+}
+
+// A name the present settings leave unread, written all the same (no list offers it, a file can
+// hold it), and a value past the range of the field a name writes: the run fails naming the
+// property and why, and the property keeps its value.
+TEST(DrivenByName, ANameUnreadOrAValueOutOfRangeFailsTheRunSayingWhy) {
+  const struct {
+    const char* Engine;
+    const char* Comp;
+    const char* Prop;
+    double Value;
+    const char* Why;
+  } Cases[] = {
+      {"turbojet.xml", "Compressor", "dWcperc : Double", 5, "deterioration is off"},
+      // A steady state run in the design case looks no off-design map up: advance ratio and pitch
+      // angle, the map's inputs, scale nothing.
+      {"turboprop_map.xml", "Propeller", "SFj : Double", 1.02,
+       "no off-design map is read in a design point case"},
+      {"intercooled turbojet", "Intercooler", "dPrel2 : Double", 0.5,
+       "the coolant has no pressure loss"},
+      {"turbojet.xml", "Inlet", "RR : Double", 1.05, "lies outside its range"},
+      {"turbojet.xml", "Combustor", "ETAcc : Double", 1.02, "lies outside its range"},
+      {"turbojet.xml", "Turbine", "ETAmech : Double", 1.0395, "lies outside its range"},
+  };
+  const std::vector<TEngine> All = Engines();
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(std::string(c.Engine) + " " + c.Comp + " " + c.Prop);
+    const auto E = std::find_if(All.begin(), All.end(),
+                                [&](const TEngine& e) { return e.Name == c.Engine; });
+    ASSERT_NE(E, All.end());
+    TDrivenModel G(E->Describe(), E->DesignCase);
+    ASSERT_EQ(G.Written, "");
+    TVyncompform& F = *G.M.FindVyncompform(c.Comp);
+    const TPublishedProperty* P = F.SettableFloatProperty(c.Prop);
+    ASSERT_NE(P, nullptr);
+    const double X = P->Get(F);
+    const std::vector<std::string> Offered = G.PropertyControlOffers(c.Comp);
+    G.PC->PropCompPropSelectComboBoxFld().SetText(c.Prop);
+    G.PC->Input1().SetValue(c.Value);
+    G.PC->ActiveCheckFld().SetChecked(true);
+    EXPECT_FALSE(G.SteadyState());
+    const std::string Said = G.Said();
+    EXPECT_NE(Said.find(std::string("Property ") + c.Prop + " of "), std::string::npos) << Said;
+    EXPECT_NE(Said.find(c.Why), std::string::npos) << Said;
+    EXPECT_EQ(P->Get(F), X);
+    // What its settings leave unread no list offers.
+    if (std::string(c.Why).find("range") == std::string::npos)
+      EXPECT_EQ(std::count(Offered.begin(), Offered.end(), c.Prop), 0);
   }
 }
 
