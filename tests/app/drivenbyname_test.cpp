@@ -170,7 +170,25 @@ TExampleProject IntercooledTurbojet() {
   return P;
 }
 
-// The engines of the sweep: every example, and the intercooled one.
+// The example turbojet with its turbomachines deteriorated and the compressor's vanes on a
+// schedule over its corrected speed [%]: what the example's settings leave unread is read here.
+TExampleProject DeterioratedTurbojet() {
+  TExampleProject P = examples::Turbojet();
+  P.ProjectName = "DeterioratedTurbojet";
+  P.Values.insert(P.Values.end(), {
+                                      {"Compressor", "Deteriorated", 1},
+                                      {"Compressor", "ApplyVarGeomSchedule", 1},
+                                      {"Compressor", "VGpreffect", 0.5},
+                                      {"Compressor", "VGetaeffect", -0.01},
+                                      {"Turbine", "Deteriorated", 1},
+                                  });
+  P.Grids.push_back({"Compressor", "VarGeomGrid", {{"50", "-10"}, {"110", "5"}}});
+  P.Cases.resize(2);
+  P.CompleteCase = nullptr;
+  return P;
+}
+
+// The engines of the sweep: every example, and the intercooled and the deteriorated one.
 struct TEngine {
   std::string Name;
   std::function<TExampleProject()> Describe;
@@ -181,6 +199,7 @@ std::vector<TEngine> Engines() {
   for (const examples::TExampleFile& E : examples::ExampleFiles())
     R.push_back({E.FileName, E.Describe, E.DesignCase});
   R.push_back({"intercooled turbojet", IntercooledTurbojet, "DP"});
+  R.push_back({"deteriorated turbojet", DeterioratedTurbojet, "DP"});
   return R;
 }
 
