@@ -24,6 +24,7 @@
 #include "graphs/canvas.h"
 #include "maps/maptextfile.h"
 #include "model/mapintf.h"
+#include "numfields/readwatch.h"
 #include "numfields/units.h"
 #include "support/jzutil.h"
 #include "support/xmlnode.h"
@@ -304,7 +305,9 @@ class TMap : public virtual IModelMap {
   double ReynoldsFactor(double aRNI) const;
   // SF * SFdeter * SFvg of parameter SFindex (1..5); 1 with NoScaling.
   double SFeff(int SFindex) const {
-    return NoScaling ? 1.0 : SF[SFindex] * SFdeter[SFindex] * SFvg[SFindex];
+    if (NoScaling) return 1.0;
+    TReadWatch::Reads(&SF[SFindex]);
+    return SF[SFindex] * SFdeter[SFindex] * SFvg[SFindex];
   }
 
   // Raise a plain exception (std::runtime_error) that aborts the calculation.

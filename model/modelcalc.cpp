@@ -17,6 +17,7 @@
 #include "model/project/loadedvalues.h"
 #include "model/runguard.h"
 #include "model/vynmodelcompf.h"
+#include "numfields/readwatch.h"
 #include "support/messages.h"
 #include "support/strutils.h"
 
@@ -75,12 +76,17 @@ bool TModelform::Calc(TCalcMode Mode) {
   SetSimerror(seNone);
   if (!ResetGlobalModelParameters(Mode)) return false;
 
-  for (TVyncomp* C : CalcList)
+  // What the components read while they calculate tells the controls that drive a value by name
+  // whether it was read (TReadWatch); the output gathering below reads everything and does not.
+  for (TVyncomp* C : CalcList) {
+    const TReadWatch::TCounting Reading(C->Compform());
     if (!GuardedCall(C, "CalcListBegin", seCalcListBegin, false, false,
                      &TVyncompform::CalcListBegin, Mode))
       return false;
+  }
 
   for (TVyncomp* C : CalcList) {
+    const TReadWatch::TCounting Reading(C->Compform());
     if (!GuardedCall(C, "Calc", seCompCalc, true, true, &TVyncompform::Calc, Mode)) return false;
     if (!GuardedCall(C, "CalcEnd", seCalcEnd, true, false, &TVyncompform::CalcEnd, Mode))
       return false;
@@ -93,6 +99,7 @@ bool TModelform::Calc(TCalcMode Mode) {
       TVyncompform* F = C->Compform();
       if (!F) continue;
       const TRunWriteRecord::TWriter Writer(F);
+      const TReadWatch::TCounting Reading(F);
       if (!F->CalcModelGlobalParameterSums(Mode)) {
         SetSimerror(seCalcModelGlobals);
         return false;
@@ -103,10 +110,12 @@ bool TModelform::Calc(TCalcMode Mode) {
     ClearLinksgioOutputsDoneStatus();
     if (OnGetOutputDataArrays) OnGetOutputDataArrays(false);
     if (!CalcAdditionalPars(Mode, false)) return false;
-    for (TVyncomp* C : CalcList)
+    for (TVyncomp* C : CalcList) {
+      const TReadWatch::TCounting Reading(C->Compform());
       if (!GuardedCall(C, "CalcListEnd", seCalcListEnd, true, false, &TVyncompform::CalcListEnd,
                        Mode))
         return false;
+    }
     if (Mode == cmDesign && ModelAutoResetToDesign() && OnChangeStatus)
       OnChangeStatus(true, ctInput);
   } catch (const std::exception& E) {

@@ -20,6 +20,7 @@
 #include "support/strutils.h"
 #include "numfields/containers.h"
 #include "numfields/numfld.h"
+#include "numfields/readwatch.h"
 #include "numfields/simplefields.h"
 #include "support/messages.h"
 #include "support/numtext.h"
@@ -615,9 +616,11 @@ bool TModelform::ResetGlobalModelParameters(TCalcMode Mode) {
   // the evaluation of a point.
   DoGenerateABCD = Options.ABCD.Generate;
   AdaptiveModelMode = false;
-  if (Mode != cmGenerateABCD && FlightConditions &&
-      !FlightConditions->SetAmbConditions(Mode, TransTime))
-    return false;
+  if (Mode != cmGenerateABCD && FlightConditions) {
+    // The ambient conditions a control drives are read here, at the start of the evaluation.
+    const TReadWatch::TCounting Reading(FlightConditions);
+    if (!FlightConditions->SetAmbConditions(Mode, TransTime)) return false;
+  }
   if (Mode <= cmDesign && ModelAutoResetToDesign() && FlightConditions)
     FlightConditions->ResetToDesign();
   for (auto& S : Shafts) {

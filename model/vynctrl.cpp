@@ -192,13 +192,22 @@ TCtrlForm::~TCtrlForm() {
   FMap.reset();
 }
 
+std::string TCtrlForm::PropUnusedWhy(const std::string& PropName) const {
+  // The schedule's map gives its output for the inputs as they are: its scale factors are kept
+  // with it but scale nothing.
+  if (PropName == "_SFxin" || PropName == "_SFyin" || PropName == "_SFout")
+    return "the control reads its schedule map unscaled";
+  return TVynmodelcompform::PropUnusedWhy(PropName);
+}
+
 const TPublishedProperties* TCtrlForm::PublishedProperties() const {
   static const TPublishedProperties Props =
       TPublishedProperties::Inherit(TVynmodelcompform::PublishedProperties())
           .AddFloat(
               "_CtrlInput1",
               [](const TVyncompform& F) { return static_cast<const TCtrlForm&>(F).GetCtrlInput1(); },
-              [](TVyncompform& F, double V) { static_cast<TCtrlForm&>(F).SetCtrlInput1(V); })
+              [](TVyncompform& F, double V) { static_cast<TCtrlForm&>(F).SetCtrlInput1(V); }, "Double",
+              [](const TVyncompform& F) -> TNumFld& { return static_cast<const TCtrlForm&>(F).Input1(); })
           .AddFloat(
               "_SFxin", [](const TVyncompform& F) { return static_cast<const TCtrlForm&>(F).GetSFxin(); },
               [](TVyncompform& F, double V) { static_cast<TCtrlForm&>(F).SetSFxin(V); })

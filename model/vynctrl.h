@@ -158,6 +158,7 @@ class TCtrlForm : public TVynmodelcompform {
   void CompCaseTypeChanged(bool AlwaysEnforceXMLchanged, bool& AbortCaseChange) override;
   bool BeforeWriteToXmlCheck() override;
   const TPublishedProperties* PublishedProperties() const override;
+  std::string PropUnusedWhy(const std::string& PropName) const override;
 
   // ---- expression variables
   // Sets the parser variable Name (as written, "$" standing for ".") and answers whether the name

@@ -1,5 +1,7 @@
 #include "numfields/numinp.h"
 
+#include "numfields/readwatch.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -191,6 +193,7 @@ bool TCustomNumInp::OkAllowed() {
 }
 
 double TCustomNumInp::GetFValue() {
+  TReadWatch::Reads(this);
   if (OnGetNumValue) OnGetNumValue(this, FValue);
   return FValue;
 }

@@ -80,26 +80,31 @@ const TPublishedProperties* TABctrlForm::PublishedProperties() const {
       TPublishedProperties::Inherit(TGenFuelCtrlForm::PublishedProperties())
           .AddFloat(
               "_PC_ABmin", [](const TVyncompform& C) { return static_cast<const F&>(C).GetPC_ABmin(); },
-              [](TVyncompform& C, double V) { static_cast<F&>(C).SetPC_ABmin(V); })
+              [](TVyncompform& C, double V) { static_cast<F&>(C).SetPC_ABmin(V); }, "Double",
+              [](const TVyncompform& C) -> TNumFld& { return static_cast<const F&>(C).ABcodemin(); })
           .AddFloat(
               "_PC_ABmax", [](const TVyncompform& C) { return static_cast<const F&>(C).GetPC_ABmax(); },
-              [](TVyncompform& C, double V) { static_cast<F&>(C).SetPC_ABmax(V); })
+              [](TVyncompform& C, double V) { static_cast<F&>(C).SetPC_ABmax(V); }, "Double",
+              [](const TVyncompform& C) -> TNumFld& { return static_cast<const F&>(C).ABcodemax(); })
           .AddFloat(
               "_PC_ABminval",
               [](const TVyncompform& C) { return static_cast<const F&>(C).GetPC_ABminval(); },
-              [](TVyncompform& C, double V) { static_cast<F&>(C).SetPC_ABminval(V); })
+              [](TVyncompform& C, double V) { static_cast<F&>(C).SetPC_ABminval(V); }, "Double",
+              [](const TVyncompform& C) -> TNumFld& { return static_cast<const F&>(C).MinABvalue(); })
           .AddFloat(
               "_PC_ABmaxval",
               [](const TVyncompform& C) { return static_cast<const F&>(C).GetPC_ABmaxval(); },
-              [](TVyncompform& C, double V) { static_cast<F&>(C).SetPC_ABmaxval(V); });
+              [](TVyncompform& C, double V) { static_cast<F&>(C).SetPC_ABmaxval(V); }, "Double",
+              [](const TVyncompform& C) -> TNumFld& { return static_cast<const F&>(C).MaxABValue(); });
   return &P;
 }
 
-bool TABctrlForm::PropActive(const std::string& PropName) {
-  if (PropName == "_PC_ABmin" || PropName == "_PC_ABmax" || PropName == "_PC_ABminval" ||
-      PropName == "_PC_ABmaxval")
-    return PowerCodeInput() && TGenFuelCtrlForm::PropActive(PropName);
-  return TGenFuelCtrlForm::PropActive(PropName);
+std::string TABctrlForm::PropUnusedWhy(const std::string& PropName) const {
+  if ((PropName == "_PC_ABmin" || PropName == "_PC_ABmax" || PropName == "_PC_ABminval" ||
+       PropName == "_PC_ABmaxval") &&
+      !PowerCodeInput())
+    return "the afterburner is not set by the power code";
+  return TGenFuelCtrlForm::PropUnusedWhy(PropName);
 }
 
 void TABctrlForm::InitializeControlStates() {

@@ -73,7 +73,7 @@ class TABctrlForm : public TGenFuelCtrlForm {
   bool Calc(TCalcMode Mode) override;
   bool RunComputes(const TControlBase& Field) const override;
   void OutputDataTo(TOutputTarget OutPutTarget) override;
-  bool PropActive(const std::string& PropName) override;
+  std::string PropUnusedWhy(const std::string& PropName) const override;
   const TPublishedProperties* PublishedProperties() const override;
 
  private:

@@ -45,9 +45,10 @@ void AddOutputNamed(TModelform& M, TOutputTarget Target, std::string& Name, std:
   M.AddToOutput(Target, Name, Value, Kind, Units);
 }
 
-void FillPropertyComboBox(TVyncompform& Comp, TComboBoxFld& Box, const std::string& Key) {
+void FillPropertyComboBox(TVyncompform& Comp, TComboBoxFld& Box, const std::string& Key,
+                          bool DrivableOnly) {
   TStrings Items;
-  Comp.GetPropertyList(Items, Key);
+  Comp.GetPropertyList(Items, Key, DrivableOnly);
   const std::string Kept = Box.Text();
   Box.SetItems(std::move(Items));
   Box.SetText(Kept);

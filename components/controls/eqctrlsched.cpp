@@ -97,16 +97,25 @@ void TSchedEqCtrlForm::FormCreate() {
 
 void TSchedEqCtrlForm::ResolveSchedComp() {
   SchedComp = nullptr;
-  FODProp = FDPProp = nullptr;
+  FOD.Clear();
+  FDP.Clear();
+  FODFault.clear();
+  FDPFault.clear();
   const TModelform* M = OwningModelForm();
   if (!M || !PropertyMode()) return;
   SchedComp = M->FindVyncompform(FSchedCompSelectComboBoxFld->Text());
   if (!SchedComp) return;
-  const auto Resolve = [this](const TComboBoxFld& Box) -> const TPublishedProperty* {
-    return TrimView(Box.Text()).empty() ? nullptr : SchedComp->SettableFloatProperty(Box.Text());
+  const auto Resolve = [this](TDrivenProperty& P, const TComboBoxFld& Box, bool Design) {
+    const std::string& Name = Box.Text();
+    if (TrimView(Name).empty()) return std::string();
+    std::string Fault = P.Bind(SchedComp, Name, Name, Design);
+    if (Fault.empty() && !P.Bound())
+      Fault = "Property " + Name + " of " + SchedComp->IDstr() +
+              " not found (or not a number that can be set) in " + IDstr();
+    return Fault;
   };
-  FODProp = Resolve(*FSchedCompPropSelectComboBoxFld);
-  FDPProp = Resolve(*FSchedCompDesPropSelectComboBoxFld);
+  FODFault = Resolve(FOD, *FSchedCompPropSelectComboBoxFld, false);
+  FDPFault = Resolve(FDP, *FSchedCompDesPropSelectComboBoxFld, true);
 }
 
 // ---- values ----------------------------------------------------------------------------------------
@@ -125,8 +134,7 @@ bool TSchedEqCtrlForm::GetScheduleParValue(double& Value) {
     return !std::isnan(Value);
   }
   const bool OffDesign = M && M->CalcMode > cmDesSeries;
-  const TPublishedProperty* P = OffDesign ? FODProp : FDPProp;
-  Value = SchedComp && P ? P->Get(*SchedComp) : 0.0;
+  Value = (OffDesign ? FOD : FDP).Get();
   return true;
 }
 
@@ -139,8 +147,13 @@ void TSchedEqCtrlForm::CalcEquationError(TEqCtrlForm* /*Sender*/, double& E) {
   E = NormalisedError(GetModelValue(), Actual, Input1valdes);
 }
 
-void TSchedEqCtrlForm::SetScheduledProperty(double Value) {
-  if (SchedComp && FODProp) SetDrivenProperty(*SchedComp, *FODProp, Value);
+void TSchedEqCtrlForm::SetScheduledProperty(double Value) { FOD.Set(Value); }
+
+std::string TSchedEqCtrlForm::LimitDecidedPoint() {
+  std::string Text = TEqCtrlForm::LimitDecidedPoint();
+  if (Text.empty() && Active() && PropertyMode()) Text = FOD.UnreadWhy();
+  if (Text.empty() && Active() && PropertyMode()) Text = FDP.UnreadWhy();
+  return Text;
 }
 
 bool TSchedEqCtrlForm::DrivesField(const TFieldForm& Form, const TControlBase& Field) const {
@@ -168,6 +181,8 @@ bool TSchedEqCtrlForm::CalcInit() {
 
 bool TSchedEqCtrlForm::CalcNewStateStart(TCalcMode CalcMode) {
   FSchedParIndex = -1;
+  FOD.PointStarts();
+  FDP.PointStarts();
   return TEqCtrlForm::CalcNewStateStart(CalcMode);
 }
 
@@ -184,13 +199,12 @@ bool TSchedEqCtrlForm::DefineStatesAndErrorsDP(TCalcMode Mode) {
   // Indices of an earlier definition name other components' states and errors now.
   ierror = istate = -1;
   if (TrimView(FSchedCompDesPropSelectComboBoxFld->Text()).empty()) return true;
-  // A design property given that names nothing settable would make a state without effect (the
-  // solver would meet a singular Jacobian and could not say why): refused here, as off design.
-  if (Active() && PropertyMode() && (!SchedComp || !FDPProp)) {
+  // A design property given that names nothing the design point reads would make a state
+  // without effect (the solver would meet a singular Jacobian and could not say why): refused
+  // here, as off design.
+  if (Active() && PropertyMode() && (!SchedComp || !FDPFault.empty())) {
     CompMessageDlg(!SchedComp ? Format("Property or Property component not specified in %s", {IDstr()})
-                              : "Property " + FSchedCompDesPropSelectComboBoxFld->Text() + " of " +
-                                    SchedComp->IDstr() + " not found (or not a number that can be set) in " +
-                                    IDstr(),
+                              : FDPFault,
                    TMsgDlgType::mtError, mbOK, 0);
     return false;
   }
@@ -215,14 +229,14 @@ void TSchedEqCtrlForm::SetDesignInput() {
     case dpFirstIterCalc:
     case dpIterating:
       if (!StateParDesValueAssigned) {
-        StateParDesValue = SchedComp && FDPProp ? FDPProp->Get(*SchedComp) : 0.0;
+        StateParDesValue = FDP.Get();
         if (std::abs(StateParDesValue) < Tiny) StateParDesValue = 1;
         StateParDesValueAssigned = true;
       }
       // Without a scheduled property the reference is the schedule value CalcListEnd took.
       if (!SchedComp) return;
       Input1valdes = istate > 0 ? M->State(istate) * StateParDesValue : StateParDesValue;
-      if (Active() && FDPProp) SetDrivenProperty(*SchedComp, *FDPProp, Input1valdes);
+      if (Active()) FDP.Set(Input1valdes);
       break;
     case dpDPfound:
       if (!SchedComp) {
@@ -232,7 +246,7 @@ void TSchedEqCtrlForm::SetDesignInput() {
       if (FMakePropStateCheckFld->Checked())
         StateParDesValue = GetModelValue();
       else
-        StateParDesValue = FODProp ? FODProp->Get(*SchedComp) : 0.0;
+        StateParDesValue = FOD.Get();
       if (std::abs(StateParDesValue) < Tiny) StateParDesValue = 1;
       Input1valdes = StateParDesValue;
       break;
@@ -264,12 +278,10 @@ void TSchedEqCtrlForm::SetOffDesignInput(TCalcMode Mode, int Col, double& Value,
   if (TrimView(FSchedCompSelectComboBoxFld->Text()).empty() ||
       TrimView(FSchedCompPropSelectComboBoxFld->Text()).empty() || !SchedComp)
     throw Vynexception(Format("Property or Property component not specified in %s", {IDstr()}));
-  // A name that is no settable number property of the component would leave the property (and a
-  // state made of it) without effect: the solver would meet a singular Jacobian instead of this.
-  if (!FODProp)
-    throw Vynexception("Property " + FSchedCompPropSelectComboBoxFld->Text() + " of " +
-                       SchedComp->IDstr() + " not found (or not a number that can be set) in " +
-                       IDstr());
+  // A name that reaches no number an off-design run reads would leave the property (and a state
+  // made of it) without effect: the solver would meet a singular Jacobian instead of this. A
+  // design value written here would change the next design point.
+  if (!FODFault.empty()) throw Vynexception(FODFault);
   if (!FMakePropStateCheckFld->Checked()) {
     SetScheduledProperty(GetModelValue());
     return;
@@ -381,8 +393,9 @@ void TSchedEqCtrlForm::InitializeControlStates() {
     {
       ResolveSchedComp();
       if (SchedComp) {
-        FillPropertyComboBox(*SchedComp, *FSchedCompPropSelectComboBoxFld, "_");
-        FillPropertyComboBox(*SchedComp, *FSchedCompDesPropSelectComboBoxFld, "__");
+        // Only what the control can drive: what each run reads and does not compute itself.
+        FillPropertyComboBox(*SchedComp, *FSchedCompPropSelectComboBoxFld, "_", true);
+        FillPropertyComboBox(*SchedComp, *FSchedCompDesPropSelectComboBoxFld, "__", true);
       }
     }
   }

@@ -8,6 +8,11 @@
 // With a design property chosen as well, the schedule is also solved at the design point, with a
 // design-point state and error of its own.
 //
+// The property is bound by the rule of every control that drives a number by name
+// (TDrivenProperty): the off-design property must be one an off-design run reads and does not
+// compute, the design property one the design point reads; a value past the property's range, or
+// a point that never read the value written, fails by name.
+//
 // Output names and component names are matched without regard to case, as control expressions
 // match them. Names are resolved once per run or point; an evaluation reads and writes through the
 // resolved output index and property accessors.
@@ -16,6 +21,7 @@
 #include <string>
 
 #include "components/controls/eqctrl.h"
+#include "model/drivenprop.h"
 
 namespace vyn {
 
@@ -59,6 +65,8 @@ class TSchedEqCtrlForm : public TEqCtrlForm {
   bool DefineStatesAndErrorsDP(TCalcMode Mode) override;
   bool CalcNewStateStart(TCalcMode CalcMode) override;
   bool CalcListEnd(TCalcMode Mode) override;
+  // A point whose evaluations never read the value written into the scheduled property.
+  std::string LimitDecidedPoint() override;
   void GeneralDataToLines(TStrings& Lines) override;
   void DesignDataToLines(TStrings& /*Lines*/) override {}
   void StateErrorDPInfoToLines(TStrings& Lines) override;
@@ -106,8 +114,9 @@ class TSchedEqCtrlForm : public TEqCtrlForm {
   TLabel* FODLabel;
   TLabel* FDPLabel;
 
-  const TPublishedProperty* FODProp = nullptr;  // of SchedComp
-  const TPublishedProperty* FDPProp = nullptr;
+  // The off-design and the design property of SchedComp, and why each could not be bound.
+  TDrivenProperty FOD{*this}, FDP{*this};
+  std::string FODFault, FDPFault;
   int FSchedParIndex = -1;  // where the scheduled output was found (TModelform::NamedOutputValue)
 };
 

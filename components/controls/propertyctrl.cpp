@@ -58,22 +58,18 @@ void TPropertyCtrlForm::BindTarget() {
   const std::string& Comp = FPropCompSelectComboBoxFld->Text();
   const std::string& Prop = FPropCompPropSelectComboBoxFld->Text();
   PropComp = M ? M->FindVyncompform(Comp, this) : nullptr;
-  FProp = PropComp ? PropComp->SettableFloatProperty(Prop) : nullptr;
-  FAmbField = !PropComp && TargetIsAmbient() && M && M->FlightConditionsForm
-                  ? M->FlightConditionsForm->GetProperty(TFormFlyCon::GetPropNameFromStr(Prop))
-                  : nullptr;
-  FTargetFault.clear();
-  if (FProp || FAmbField) {
+  if (PropComp) {
+    FTargetFault = FTarget.Bind(PropComp, Comp, Prop, false);
+  } else if (TargetIsAmbient() && M && M->FlightConditionsForm) {
     // A name the list would not offer (a stored file can hold one) reaches a number that writing
     // does not move: refused by name rather than driven to no effect.
-    const std::string Why = UndrivableWhy();
-    if (Why.empty()) return;
-    FProp = nullptr;
-    FAmbField = nullptr;
-    FTargetFault = "Property " + Prop + " of " + (PropComp ? PropComp->IDstr() : Comp) + " " + Why +
-                   ": " + IDstr() + " cannot drive it";
-    return;
+    TNumFld* F = M->FlightConditionsForm->GetProperty(TFormFlyCon::GetPropNameFromStr(Prop));
+    FTargetFault = FTarget.BindAmbient(F, AmbientConditions, Prop, F ? AmbientUnusedWhy() : "");
+  } else {
+    FTarget.Clear();
+    FTargetFault.clear();
   }
+  if (FTarget.Bound() || !FTargetFault.empty()) return;
   if (TrimView(Comp).empty() || TrimView(Prop).empty())
     FTargetFault = Format("Property or Property component not specified in %s", {IDstr()});
   else if (!PropComp && !TargetIsAmbient())
@@ -83,22 +79,12 @@ void TPropertyCtrlForm::BindTarget() {
                    " not found (or not a number that can be set) in " + IDstr();
 }
 
-std::string TPropertyCtrlForm::UndrivableWhy() const {
-  if (FProp) {
-    if (!PropComp->PropActive(FProp->Name))
-      return "is not used by the component under its present settings";
-    return PropComp->PropNotDrivable(*FProp);
-  }
-  const std::string Name = TFormFlyCon::GetPropNameFromStr(FPropCompPropSelectComboBoxFld->Text());
-  if (Name.rfind("__", 0) == 0) return "is a design value, which an off-design run leaves as it is";
-  return AmbientUnusedWhy();
-}
-
 std::string TPropertyCtrlForm::AmbientUnusedWhy() const {
   const TModelform* M = OwningModelForm();
-  if (!FAmbField || !M || !M->FlightConditionsForm) return {};
-  return M->FlightConditionsForm->PropUnusedWhy(
-      TFormFlyCon::GetPropNameFromStr(FPropCompPropSelectComboBoxFld->Text()));
+  if (!TargetIsAmbient() || PropComp || !M || !M->FlightConditionsForm) return {};
+  const std::string Name = TFormFlyCon::GetPropNameFromStr(FPropCompPropSelectComboBoxFld->Text());
+  if (Name.rfind("__", 0) == 0) return "is a design value, which an off-design run leaves as it is";
+  return M->FlightConditionsForm->PropUnusedWhy(Name);
 }
 
 void TPropertyCtrlForm::CheckTarget() const {
@@ -106,6 +92,7 @@ void TPropertyCtrlForm::CheckTarget() const {
   if (!FTargetFault.empty()) throw Vynexception(FTargetFault);
   // The run itself can change the model type (a reset to design, a row of the flight conditions'
   // table): a static the present model does not use would be written to no effect.
+  if (!FTarget.Bound()) return;
   if (const std::string Why = AmbientUnusedWhy(); !Why.empty())
     throw Vynexception("Property " + FPropCompPropSelectComboBoxFld->Text() + " of " +
                        AmbientConditions + " " + Why + ": " + IDstr() + " cannot drive it");
@@ -196,8 +183,7 @@ bool TPropertyCtrlForm::CalcInit() {
 }
 
 double TPropertyCtrlForm::GetTargetValue() const {
-  if (FProp) return FProp->Get(*PropComp);
-  if (FAmbField) return FAmbField->Value();
+  if (FTarget.Bound()) return FTarget.Get();
   CheckTarget();
   // Inactive and reaching nothing: the control's own value is all it has.
   return Input1().Value();
@@ -205,10 +191,19 @@ double TPropertyCtrlForm::GetTargetValue() const {
 
 void TPropertyCtrlForm::SetTargetValue(double Value) {
   CheckTarget();
-  if (FProp)
-    FProp->Set(*PropComp, Value);
-  else if (FAmbField)
-    OwningModelForm()->FlightConditionsForm->SetPropertyField(*FAmbField, Value);
+  FTarget.Set(Value);
+}
+
+bool TPropertyCtrlForm::CalcNewStateStart(TCalcMode CalcMode) {
+  if (!TInpCtrlForm::CalcNewStateStart(CalcMode)) return false;
+  FTarget.PointStarts();
+  return true;
+}
+
+std::string TPropertyCtrlForm::LimitDecidedPoint() {
+  std::string Text = TInpCtrlForm::LimitDecidedPoint();
+  if (Text.empty() && ActiveCheckFld().Checked()) Text = FTarget.UnreadWhy();
+  return Text;
 }
 
 bool TPropertyCtrlForm::CalcListBegin(TCalcMode Mode) {

@@ -4,16 +4,19 @@
 // point it takes the property's present value as its design value; off design it writes its input
 // into the property at the start of every evaluation, after the input's lag, so that a free-state
 // perturbation reaches the property in the same evaluation. The target is resolved at every run
-// start: an active control whose names reach no number it can drive (no component of that name, a
-// property the target does not have or does not use under its present settings, a design value, a
-// value the component computes itself) fails the run's start and every point, naming the control,
-// the component, the property and why; an inactive one takes its own value as its design value.
-// The property list offers only what a control can drive.
+// start by the rule of every control that drives a number by name (TDrivenProperty): an active
+// control whose names reach no number it can drive (no component of that name, a property the
+// target does not have or does not use under its present settings, a design value, a value the
+// component computes itself) fails the run's start and every point, naming the control, the
+// component, the property and why; a value past the property's range fails the evaluation, and a
+// point that never read the value written fails once converged. An inactive control takes its own
+// value as its design value. The property list offers only what a control can drive.
 #pragma once
 
 #include <string>
 
 #include "components/controls/inpctrl.h"
+#include "model/drivenprop.h"
 
 namespace vyn {
 
@@ -36,30 +39,29 @@ class TPropertyCtrlForm : public TInpCtrlForm {
   void InitializeControlStates() override;
   bool CalcStart(TCalcMode CalcMode) override;
   bool CalcInit() override;
+  bool CalcNewStateStart(TCalcMode CalcMode) override;
   bool CalcListBegin(TCalcMode Mode) override;
+  // A point whose evaluations never read the value written.
+  std::string LimitDecidedPoint() override;
   bool CalcListEnd(TCalcMode Mode) override;
 
   void FormCreate() override;
   void PropCompSelectComboBoxFldChange();
 
  private:
-  // Looks the component and its property up by name: PropComp and FProp, or FAmbField of the
-  // flight conditions; FTargetFault says why neither was found.
+  // Looks the component and its property up by name: PropComp and FTarget (a property of it or a
+  // value of the flight conditions); FTargetFault says why nothing could be bound.
   void BindTarget();
   bool TargetIsAmbient() const;
-  // Why the bound target is no number this control can drive: a property its component does not
-  // use under the present settings, a design value, a value the component computes; empty when
-  // it can.
-  std::string UndrivableWhy() const;
-  // Why the flight conditions' present model makes no use of the bound ambient property.
+  // Why the flight conditions' present model makes no use of the ambient property picked, or it
+  // is a design value; empty when it can be driven.
   std::string AmbientUnusedWhy() const;
   // Throws the fault of an active control's target that is not there or cannot be driven.
   void CheckTarget() const;
   double GetTargetValue() const;
   void SetTargetValue(double Value);
 
-  const TPublishedProperty* FProp = nullptr;  // of PropComp
-  TNumFld* FAmbField = nullptr;              // of the flight conditions
+  TDrivenProperty FTarget{*this};
   std::string FTargetFault;
 
   TComboBoxFld *FPropCompSelectComboBoxFld, *FPropCompPropSelectComboBoxFld;

@@ -185,8 +185,9 @@ const TPublishedProperties* TDuctForm::PublishedProperties() const {
     for (const TPublishedProperty& Item : TGasioductform::PublishedProperties()->Items()) {
       if (Item.Name == "_Aout") continue;
       if (Item.Kind == TPropKind::pkFloat) {
-        P.AddFloat(Item.Name, Item.Get, Item.Set, Item.TypeName);
+        P.AddFloat(Item.Name, Item.Get, Item.Set, Item.TypeName, Item.Field);
         if (Item.Computed) P.MarkComputed(Item.Name);
+        if (Item.ReadKey) P.ReadAt(Item.Name, Item.ReadKey);
       } else
         P.AddOrdinal(Item.Name, Item.Kind, Item.TypeName);
     }

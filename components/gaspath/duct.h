@@ -108,6 +108,7 @@ class TGasioductform : public TGasiocompform {
   void FormShow() override;
   void OKbtnClick() override;
   bool FormClose() override;
+  std::string PropUnusedWhy(const std::string& PropName) const override;
   const TPublishedProperties* PublishedProperties() const override;
 
  protected:

@@ -199,6 +199,8 @@ bool TGasioductform::CalcDp(TCalcMode aMode, TGasconditions& Incond, TGasconditi
         }
       }
       // A higher Reynolds number lowers the loss.
+      TReadWatch::Reads(&SFdP);
+      if (NeedMap) TReadWatch::Reads(&SFwcdpmap);
       dPtrelaerodyn = SFdP * dpmap / MapDp->ReynoldsFactor(Incond.RNIrel);
       break;
     }
@@ -570,6 +572,29 @@ void TGasioductform::FormDataToLines(TStrings& Lines) {
 
 // ---- published values
 // ------------------------------------------------------------------------------
+
+std::string TGasioductform::PropUnusedWhy(const std::string& PropName) const {
+  // A duct's only maps are its pressure loss maps: each flow reads its map's factors under the
+  // map option, its off-design loss under the loss option.
+  if (PropName == "_SFeta" || PropName == "_SFwc")
+    return "a duct has no efficiency or flow map (its loss maps scale by SFdp, SFdp2, SFwc2)";
+  const auto Option = [](const TRadioGrpFld& R) {
+    const int i = R.ItemIndex();
+    return "its pressure loss option is " +
+           (i >= 0 && std::size_t(i) < R.Items().size() ? "\"" + R.Items()[std::size_t(i)] + "\""
+                                                         : std::string("none"));
+  };
+  const bool First = PropName == "_SFdp" || PropName == "_dPrel";
+  const bool Second = PropName == "_SFdp2" || PropName == "_SFwc2" || PropName == "_dPrel2";
+  if (First || Second) {
+    const TRadioGrpFld& R = First ? DpOptions1() : DpOptions2();
+    if (R.ItemIndex() != (PropName.rfind("_SF", 0) == 0 ? 2 : 1)) return Option(R);
+    // The loss map's input factor counts only where the map is looked up.
+    if (PropName == "_SFwc2")
+      if (std::string Why = ODMapsUnreadWhy(); !Why.empty()) return Why;
+  }
+  return TGasiocompform::PropUnusedWhy(PropName);
+}
 
 const TPublishedProperties* TGasioductform::PublishedProperties() const {
   static const TPublishedProperties Props = [this] {

@@ -808,6 +808,13 @@ void TExhNozzleForm::BeforeCheckDeleteInheritedNodesInChildCfgs(TControlBase* Se
 // ---- published values
 // ------------------------------------------------------------------------------
 
+std::string TExhNozzleForm::PropUnusedWhy(const std::string& PropName) const {
+  // Off design the design coefficients hold unless the nozzle keeps its own.
+  if (PropName == "_CV" && !FSeparateODCVCXCheckFld->Checked())
+    return "its off-design CV and CX are not separate";
+  return TGasiocompform::PropUnusedWhy(PropName);
+}
+
 const TPublishedProperties* TExhNozzleForm::PublishedProperties() const {
   static const TPublishedProperties Props = [this] {
     TPublishedProperties P = TPublishedProperties::Inherit(TGasiocompform::PublishedProperties());

@@ -162,6 +162,7 @@ class TExhNozzleForm : public TGasiocompform {
                                                   bool& AllowDelete,
                                                   const std::string& ANodeCfgIDPath) override;
   const TPublishedProperties* PublishedProperties() const override;
+  std::string PropUnusedWhy(const std::string& PropName) const override;
 
   // ---- handlers
   // Copies the design values found into the inputs the options leave inactive.

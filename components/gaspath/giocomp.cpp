@@ -557,10 +557,17 @@ void TGasiocompform::CustomWriteToXML(TXmlNode ParentXmlNode) {
   if (Map) Map->WriteMapToXml(ParentXmlNode, "Map", FMap1ControlFrame->MapLocal());
 }
 
-bool TGasiocompform::PropActive(const std::string& PropName) {
+std::string TGasiocompform::PropUnusedWhy(const std::string& PropName) const {
   // The scale factors exist only with a map.
-  if (PropName == "_SFeta" || PropName == "_SFwc") return Map != nullptr;
-  return TVynmodelcompform::PropActive(PropName);
+  if ((PropName == "_SFeta" || PropName == "_SFwc") && !Map) return "there is no map";
+  return TVynmodelcompform::PropUnusedWhy(PropName);
+}
+
+std::string TGasiocompform::ODMapsUnreadWhy() const {
+  const TModelform* M = Model();
+  if (!M || M->NeedODmaps()) return {};
+  return "no off-design map is read in a design point case (\"Calculate map scaling factors in "
+         "Design Point cases\" is off)";
 }
 
 const TPublishedProperties* TGasiocompform::PublishedProperties() const {
@@ -593,6 +600,14 @@ const TPublishedProperties* TGasiocompform::PublishedProperties() const {
         "_SFwc",
         [](const TVyncompform& F) { return static_cast<const TGasiocompform&>(F).GetSFwc(); },
         [](TVyncompform& F, double V) { static_cast<TGasiocompform&>(F).SetSFwc(V); });
+    P.ReadAt("_SFeta", [](const TVyncompform& F) {
+      const auto& G = static_cast<const TGasiocompform&>(F);
+      return ScaleFactorKey(G.Map.get(), G.iSFeta);
+    });
+    P.ReadAt("_SFwc", [](const TVyncompform& F) {
+      const auto& G = static_cast<const TGasiocompform&>(F);
+      return ScaleFactorKey(G.Map.get(), G.iSFwc);
+    });
     return P;
   }();
   return &Props;

@@ -287,8 +287,13 @@ class TGasiocompform : public TVynmodelcompform,
   void AddMeasurementsAndConditions() override;
   void InitializeMapControls() override;
   bool InitMaps() override;
-  bool PropActive(const std::string& PropName) override;
+  std::string PropUnusedWhy(const std::string& PropName) const override;
   const TPublishedProperties* PublishedProperties() const override;
+
+  // Why an off-design evaluation reads no map of the components that read one only where the
+  // model needs off-design maps (TModelform::NeedODmaps); empty where it does. What such a map's
+  // look-up takes (its input scale factors) is then read by nothing.
+  std::string ODMapsUnreadWhy() const;
 
   // ---- services for subclasses
   // Ratio of specific heats at Ts (Tt when Ts < 1e-14); NaN (not computed) for an empty
@@ -522,6 +527,11 @@ void AddNumFldProperty(TPublishedProperties& P, std::string Name, TNumFld* TForm
       [Field](const TVyncompform& F) -> TNumFld& { return *(static_cast<const TForm&>(F).*Field); });
 }
 
+// Where a calculation reads scale factor Index of the map M (TReadWatch); null without a map.
+inline const void* ScaleFactorKey(const TMap* M, int Index) {
+  return M ? static_cast<const void*>(&M->SF[Index]) : nullptr;
+}
+
 // A property backed by the scale factor Index of the map MapOf gives of the form class TForm
 // (named explicitly: Index may be a member of a base class).
 template <class TForm, class TMapOf>
@@ -537,6 +547,11 @@ void AddScaleFactorProperty(TPublishedProperties& P, std::string Name, TMapOf Ma
         const TForm& Form = static_cast<const TForm&>(F);
         MapOf(Form).SF[Form.*Index] = V;
       });
+  const std::string& Added = P.Items().back().Name;
+  P.ReadAt(Added, [MapOf, Index](const TVyncompform& F) {
+    const TForm& Form = static_cast<const TForm&>(F);
+    return ScaleFactorKey(&MapOf(Form), Form.*Index);
+  });
 }
 
 }  // namespace vyn

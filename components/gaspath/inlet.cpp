@@ -195,6 +195,7 @@ bool TInlet::CalcRR(TCalcMode Mode) {
     case 0: {  // the standard curve scaled through the design point
       const double RRmil = GetRRMILstd(Macha);
       if (Design) SF[iSFRR] = FRRdes->Value() / RRmil;
+      TReadWatch::Reads(&SF[iSFRR]);
       RR = SF[iSFRR] * RRmil;
       return true;
     }
@@ -225,6 +226,12 @@ bool TInlet::CalcRR(TCalcMode Mode) {
       Wcmap = Out1.Wc / SF[iSFwc];
       Minmap = Macha / SF[iSFmach];
       const bool NeedMap = M && M->NeedODmaps();
+      // The map's factors count only where the map is looked up (without it the recovery is 1).
+      if (NeedMap) {
+        TReadWatch::Reads(&SF[iSFwc]);
+        TReadWatch::Reads(&SF[iSFmach]);
+        TReadWatch::Reads(&SF[iSFRR]);
+      }
       double RRmap = 1;
       if (NeedMap && !GetRRfromMap(Mode, Minmap, Wcmap, RRmap)) return false;
       if (Design) {
@@ -640,6 +647,23 @@ void TInlet::SetPRdesToMILstdButtonClick() { FRRdes->SetValue(FMILStdRR->Value()
 
 // ---- published values
 // ------------------------------------------------------------------------------
+
+std::string TInlet::PropUnusedWhy(const std::string& PropName) const {
+  // What each ram recovery option reads (options past the map belong to descendants).
+  const int Opt = ModelOpt().ItemIndex();
+  const auto Option = [this, Opt] {
+    return "its ram recovery option is \"" + ModelOpt().Items()[std::size_t(Opt)] + "\"";
+  };
+  if (PropName == "_SFeta") return "the inlet's map has no efficiency";
+  if (Opt >= 0 && Opt <= 3) {
+    if (PropName == "_RR" && Opt != 1) return Option();
+    if (PropName == "_SFRR" && Opt != 0 && Opt != 3) return Option();
+    if ((PropName == "_SFmach" || PropName == "_SFwc") && Opt != 3) return Option();
+    if (Opt == 3 && (PropName == "_SFmach" || PropName == "_SFwc" || PropName == "_SFRR"))
+      if (std::string Why = ODMapsUnreadWhy(); !Why.empty()) return Why;
+  }
+  return TGasiocompform::PropUnusedWhy(PropName);
+}
 
 const TPublishedProperties* TInlet::PublishedProperties() const {
   static const TPublishedProperties Props = [this] {

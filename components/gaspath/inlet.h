@@ -119,6 +119,7 @@ class TInlet : public TGasiocompform, public IInletForm {
   void FormShow() override;
   void OKbtnClick() override;
   const TPublishedProperties* PublishedProperties() const override;
+  std::string PropUnusedWhy(const std::string& PropName) const override;
 
   // ---- handlers
   void SetPRdesToMILstdButtonClick();

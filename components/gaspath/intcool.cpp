@@ -109,6 +109,16 @@ void TIntCoolForm::IntCoolerExternalControlClick() {
   }
 }
 
+// ---- published values -----------------------------------------------------------------------
+
+std::string TIntCoolForm::PropUnusedWhy(const std::string& PropName) const {
+  // Only the gas flows through a duct of the exchanger: the coolant takes its heat at constant
+  // pressure, whatever its loss option holds.
+  if (PropName == "_dPrel2" || PropName == "_SFdp2" || PropName == "_SFwc2")
+    return "the coolant has no pressure loss";
+  return THeatExchangerform::PropUnusedWhy(PropName);
+}
+
 // ---- the run ------------------------------------------------------------------------------------
 
 bool TIntCoolForm::CalcInit() {

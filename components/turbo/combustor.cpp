@@ -825,9 +825,28 @@ void TCombustor::SetSFdP(double Value) {
   Map->SetScaleFactor(iSFdP, Value);
 }
 
-bool TCombustor::PropActive(const std::string& PropName) {
-  if (PropName == "_SFdP") return Map != nullptr;
-  return TGasiocompform::PropActive(PropName);
+std::string TCombustor::PropUnusedWhy(const std::string& PropName) const {
+  if (PropName == "_SFdP" && !Map) return "there is no map";
+  const auto Option = [](const TRadioGrpFld& R) {
+    const int i = R.ItemIndex();
+    return i >= 0 && std::size_t(i) < R.Items().size() ? "\"" + R.Items()[std::size_t(i)] + "\""
+                                                        : std::string("none");
+  };
+  // What the pressure loss option, the efficiency option and the water injection's way of
+  // giving its flow read.
+  if ((PropName == "_SFdP" || PropName == "_SFwc") && FDpOptions->ItemIndex() != 2)
+    return "its pressure loss option is " + Option(*FDpOptions);
+  if (PropName == "_SFwc")
+    if (std::string Why = ODMapsUnreadWhy(); !Why.empty()) return Why;
+  if (PropName == "_dPrel" && FDpOptions->ItemIndex() != 1)
+    return "its pressure loss option is " + Option(*FDpOptions);
+  if (PropName == "_SFeta" && ModelOpt().ItemIndex() == 0)
+    return "its efficiency option is " + Option(ModelOpt());
+  if (PropName == "_WWaterInj" && FWaterInj.Spectype->ItemIndex() != 1)
+    return "its off-design water injection is given as " + Option(*FWaterInj.Spectype);
+  if (PropName == "_FracWaterInj" && FWaterInj.Spectype->ItemIndex() != 0)
+    return "its off-design water injection is given as " + Option(*FWaterInj.Spectype);
+  return TGasiocompform::PropUnusedWhy(PropName);
 }
 
 const TPublishedProperties* TCombustor::PublishedProperties() const {
@@ -854,9 +873,12 @@ const TPublishedProperties* TCombustor::PublishedProperties() const {
         {"_CpFuelRef", &C::Cpfuelref}, {"_TrefHvCp", &C::Trefhvcp},  {"_PtPumpin", &C::Ptpumpin},
         {"_RhoFuel", &C::Rhofuel},     {"_FracWaterInj", &C::WaterInjPerc},
         {"_WWaterInj", &C::WaterInjkgs}, {"_TWater", &C::WaterTemp}};
+    const auto Of = [](TNumFld& (C::*Fld)() const) {
+      return [Fld](const TVyncompform& F) -> TNumFld& { return (static_cast<const C&>(F).*Fld)(); };
+    };
     for (const auto& [Name, Fld] : OffDesign) {
       auto [Get, Set] = Field(Fld, false);
-      P.AddFloat(Name, std::move(Get), std::move(Set));
+      P.AddFloat(Name, std::move(Get), std::move(Set), "Double", Of(Fld));
     }
     const std::pair<const char*, TNumFld& (C::*)() const> Design[] = {
         {"__Wfdes", &C::Wfdes},     {"__Texitdes", &C::Texitdes},
@@ -865,11 +887,15 @@ const TPublishedProperties* TCombustor::PublishedProperties() const {
         {"__WaterInjPercdes", &C::DesWaterInjPerc}, {"__WaterInjFlowdes", &C::DesWaterInjkgs}};
     for (const auto& [Name, Fld] : Design) {
       auto [Get, Set] = Field(Fld, true);
-      P.AddFloat(Name, std::move(Get), std::move(Set));
+      P.AddFloat(Name, std::move(Get), std::move(Set), "Double", Of(Fld));
     }
     P.AddFloat(
         "_SFdP", [](const TVyncompform& F) { return static_cast<const TCombustor&>(F).GetSFdP(); },
         [](TVyncompform& F, double V) { static_cast<TCombustor&>(F).SetSFdP(V); });
+    P.ReadAt("_SFdP", [](const TVyncompform& F) {
+      const auto& C = static_cast<const TCombustor&>(F);
+      return ScaleFactorKey(C.Map.get(), C.iSFdP);
+    });
     return P;
   }();
   return &Props;

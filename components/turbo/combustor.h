@@ -366,7 +366,7 @@ class TCombustor : public TGasiocompform {
   void GetInputConditionsFromLinkedComponents(TCalcMode Mode) override;
   void MapDataToLines(TStrings& Lines) override;
   bool UseStdMap() override;
-  bool PropActive(const std::string& PropName) override;
+  std::string PropUnusedWhy(const std::string& PropName) const override;
   const TPublishedProperties* PublishedProperties() const override;
 
   // ---- handlers

@@ -44,6 +44,7 @@ bool TCombustor::CalcETAfromMap(TCalcMode Mode, double adT, const TGasconditions
   } else {
     EtaMap.CheckandAbortIfNotLoadedandScaled();
   }
+  TReadWatch::Reads(&EtaMap.SF[iSFeta]);
   ETA = EtaMap.SF[iSFeta] * EtaMap.ReynoldsFactor(anIncond.RNIrel) * ETAmap;
   return true;
 }
@@ -76,6 +77,7 @@ bool TCombustor::CalcETAAB(TCalcMode Mode, double FARrel, double Prel, double Mr
   } else {
     Map->CheckandAbortIfNotScaled();
   }
+  TReadWatch::Reads(&Map->SF[iSFeta]);
   ETAab = Value * Map->SF[iSFeta];
   return true;
 }
@@ -155,6 +157,8 @@ bool TCombustor::CalcAllExtraEffects(TCalcMode Mode) {
       }
       Wcmap = RelativeTo(Input, Map->SF[iSFwc]);
       const bool ODmaps = M && M->NeedODmaps();
+      // The map's input factor counts only where the map is looked up.
+      if (ODmaps) TReadWatch::Reads(&Map->SF[iSFwc]);
       if (ODmaps && !MapDp->Out1(Wcmap, FMapLocDp, dPmap)) return false;
       if (Design) {
         if (ODmaps) {
@@ -167,6 +171,7 @@ bool TCombustor::CalcAllExtraEffects(TCalcMode Mode) {
           dPmap = Fdpreldes->Value();
         }
       }
+      TReadWatch::Reads(&Map->SF[iSFdP]);
       dPtrelaerodyn = Map->SF[iSFdP] * dPmap;
       break;
     }

@@ -36,6 +36,7 @@ bool TComprform::Calc(TCalcMode Mode) {
     Ncmap = Ncmapdes().Value();
     Map->SF[iSFnc] = NeedODmaps() ? DesignSFnc(Ncmap) : 1;
   } else {
+    TReadWatch::Reads(&Map->SF[iSFnc]);
     Ncmap = MapSpeed(Map->SF[iSFnc]);
   }
   CalcSpeedParameters(Mode);

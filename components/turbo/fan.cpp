@@ -459,11 +459,11 @@ void TFan::StateErrorInfoToLines(TStrings& Lines) {
 
 // ---- published properties -------------------------------------------------------------------------
 
-bool TFan::PropActive(const std::string& PropName) {
+std::string TFan::PropUnusedWhy(const std::string& PropName) const {
   if (PropName.size() > 3 && PropName.compare(0, 3, "_SF") == 0 &&
-      PropName.find("duct") != std::string::npos)
-    return MapDuct != nullptr;
-  return TTurbcompform::PropActive(PropName);
+      PropName.find("duct") != std::string::npos && !MapDuct)
+    return "there is no duct map";
+  return TTurbcompform::PropUnusedWhy(PropName);
 }
 
 const TPublishedProperties* TFan::PublishedProperties() const {
@@ -488,6 +488,10 @@ const TPublishedProperties* TFan::PublishedProperties() const {
             T& Fan = static_cast<T&>(F);
             Fan.MapDuct->SetScaleFactor(Fan.*I, V);
           });
+      P.ReadAt(Name, [I](const TVyncompform& F) {
+        const T& Fan = static_cast<const T&>(F);
+        return ScaleFactorKey(Fan.MapDuct.get(), Fan.*I);
+      });
     }
     AddFieldProperty<T>(P, "__PRdescore", &T::PRdescore);
     AddFieldProperty<T>(P, "__PRdesduct", &T::PRdesduct);
@@ -506,7 +510,9 @@ const TPublishedProperties* TFan::PublishedProperties() const {
           Name, [Get](const TVyncompform& F) { return (static_cast<const T&>(F).*Get)(); },
           [Field](TVyncompform& F, double V) {
             (static_cast<T&>(F).*Field)().SetValue_inside_MinMax(V);
-          });
+          },
+          "Double",
+          [Field](const TVyncompform& F) -> TNumFld& { return (static_cast<const T&>(F).*Field)(); });
     }
     return P;
   }();

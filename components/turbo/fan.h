@@ -127,7 +127,7 @@ class TFan : public TTurbcompform {
   void SetExitAreaCaptions() override;
   void Set_Station_and_Par_NumberStrings(TOutputTarget OutputTarget) override;
   void OutputUnscaledMapParsTo(TOutputTarget OutPutTarget) override;
-  bool PropActive(const std::string& PropName) override;
+  std::string PropUnusedWhy(const std::string& PropName) const override;
   const TPublishedProperties* PublishedProperties() const override;
 
   // The deterioration deltas in percent as the model sees them.

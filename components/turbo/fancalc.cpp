@@ -50,6 +50,8 @@ bool TFan::Calc(TCalcMode Mode) {
     Map->SF[iSFnc] = NeedODmaps() ? DesignSFnc(Ncmapcore) : 1;
     MapDuct->SF[iSFnc] = NeedODmaps() ? DesignSFnc(Ncmapduct) : 1;
   } else {
+    TReadWatch::Reads(&Map->SF[iSFnc]);
+    TReadWatch::Reads(&MapDuct->SF[iSFnc]);
     Ncmapcore = MapSpeed(Map->SF[iSFnc]);
     Ncmapduct = MapSpeed(MapDuct->SF[iSFnc]);
   }

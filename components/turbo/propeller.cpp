@@ -168,9 +168,22 @@ void TPropellerForm::InitializeControlStates() {
 
 // ---- published properties -----------------------------------------------------------------------
 
-bool TPropellerForm::PropActive(const std::string& PropName) {
-  if (PropName == "_SFj" || PropName == "_SFcpw" || PropName == "_SFppa") return Map != nullptr;
-  return TTurbcompform::PropActive(PropName);
+std::string TPropellerForm::PropUnusedWhy(const std::string& PropName) const {
+  if ((PropName == "_SFj" || PropName == "_SFcpw" || PropName == "_SFppa") && !Map)
+    return "there is no map";
+  if ((PropName == "_SFj" || PropName == "_SFcpw" || PropName == "_SFppa" ||
+       PropName == "_SFeta") &&
+      PropType() == ptyPrescribedEta)
+    return "its efficiency is prescribed (no map is read)";
+  // Advance ratio and pitch angle are the map's inputs: their factors count only where the map is
+  // looked up off design (power coefficient and efficiency factors scale what it last gave).
+  if (PropName == "_SFj" || PropName == "_SFppa")
+    if (std::string Why = ODMapsUnreadWhy(); !Why.empty()) return Why;
+  // The propeller's map gives power coefficient and efficiency over advance ratio and pitch.
+  if (PropName == "_SFwc" || PropName == "_SFnc" || PropName == "_SFpr")
+    return "the propeller's map has no scale factor of that name (it scales by SFj, SFcpw, SFppa "
+           "and SFeta)";
+  return TTurbcompform::PropUnusedWhy(PropName);
 }
 
 const TPublishedProperties* TPropellerForm::PublishedProperties() const {

@@ -116,7 +116,7 @@ class TPropellerForm : public TTurbcompform {
   bool InitShaft() override;
   // The exit is the free stream (the ideal jet velocity aside): no exit statics to find.
   bool CalcStaticExitProps(TCalcMode /*AMode*/) override { return true; }
-  bool PropActive(const std::string& PropName) override;
+  std::string PropUnusedWhy(const std::string& PropName) const override;
   const TPublishedProperties* PublishedProperties() const override;
   bool RunComputes(const TControlBase& Field) const override;
 

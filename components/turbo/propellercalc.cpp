@@ -132,6 +132,8 @@ bool TPropellerForm::Calc(TCalcMode Mode) {
   if (!MapPoint(Mode)) return false;
 
   // 12.-15. Power, Mach number loss, thrust.
+  TReadWatch::Reads(&Map->SF[iSFcpw]);
+  TReadWatch::Reads(&Map->SF[iSFeta]);
   CPW = Map->SF[iSFcpw] * CPWmap;
   ETA = Map->SF[iSFeta] * ETAmap;
   const double n2D4 = Npersec * Npersec * D * D * D * D;
@@ -189,6 +191,8 @@ bool TPropellerForm::MapPoint(TCalcMode Mode) {
     }
   } else if (Maps) {
     Map->CheckandAbortIfNotLoadedandScaled();
+    TReadWatch::Reads(&Map->SF[iSFppangle]);
+    TReadWatch::Reads(&Map->SF[iSFj]);
     PropPitchAnglemap = Divide(PitchAngle, Map->SF[iSFppangle], "Pitch angle scale factor");
     Jmap = Divide(Jcorr, Map->SF[iSFj], "Advance ratio scale factor");
   }

@@ -302,12 +302,24 @@ void TTurbcompform::SetSFnc(double Value) { ScaledMap(*this).SetScaleFactor(iSFn
 double TTurbcompform::GetSFpr() const { return ScaledMap(*this).ScaleFactor(iSFpr); }
 void TTurbcompform::SetSFpr(double Value) { ScaledMap(*this).SetScaleFactor(iSFpr, Value); }
 
-bool TTurbcompform::PropActive(const std::string& PropName) {
-  if (PropName == "_SFnc" || PropName == "_SFpr") return Map != nullptr;
-  return TGasiocompform::PropActive(PropName);
+std::string TTurbcompform::PropUnusedWhy(const std::string& PropName) const {
+  if ((PropName == "_SFnc" || PropName == "_SFpr") && !Map) return "there is no map";
+  // The map modifiers apply only to a deteriorated component, the vane angle's effects only
+  // along the schedule, the user's speed only under its option.
+  static const std::string_view Deltas[] = {"_dWcperc",     "_dETAperc",     "_dPRperc",
+                                            "_dPRcoreperc", "_dPRductperc",  "_dWcductperc",
+                                            "_dETAductperc"};
+  for (std::string_view D : Deltas)
+    if (PropName == D && !Deteriorated().Checked()) return "deterioration is off";
+  if ((PropName == "_VGwcEffect" || PropName == "_VGetaEffect" || PropName == "_VGprEffect") &&
+      !ApplyVarGeomSchedule().Checked())
+    return "no variable geometry schedule is applied";
+  if (PropName == "_Nuserspec" && SpeedOption() != 1)
+    return "the rotor speed is not user specified";
+  return TGasiocompform::PropUnusedWhy(PropName);
 }
 
-std::string TTurbcompform::PropNotDrivable(const TPublishedProperty& P) const {
+std::string TTurbcompform::PropNotDrivable(const TPublishedProperty& P, bool Design) const {
   // Every evaluation sets the vane angle (0 without the schedule, the schedule's angle, the linked
   // control's value) but where the schedule is applied under external control with no control
   // linked to give the angle: only there does a written angle hold.
@@ -319,7 +331,7 @@ std::string TTurbcompform::PropNotDrivable(const TPublishedProperty& P) const {
              "the variable geometry schedule applied under external control and no control "
              "linked)";
   }
-  return TGasiocompform::PropNotDrivable(P);
+  return TGasiocompform::PropNotDrivable(P, Design);
 }
 
 const TPublishedProperties* TTurbcompform::PublishedProperties() const {
@@ -335,15 +347,19 @@ const TPublishedProperties* TTurbcompform::PublishedProperties() const {
     P.AddFloat(
         "_SFpr", [=](const TVyncompform& F) { return Self(F).GetSFpr(); },
         [=](TVyncompform& F, double V) { Mine(F).SetSFpr(V); });
+    P.ReadAt("_SFnc", [=](const TVyncompform& F) { return ScaleFactorKey(Self(F).Map.get(), Self(F).iSFnc); });
+    P.ReadAt("_SFpr", [=](const TVyncompform& F) { return ScaleFactorKey(Self(F).Map.get(), Self(F).iSFpr); });
     AddFieldProperty<T>(P, "_VGwcEffect", &T::VGwceffect);
     AddFieldProperty<T>(P, "_VGetaEffect", &T::VGetaeffect);
     P.AddFloat("_VGangle", &T::VaneAngle);
     P.AddFloat(
         "_dWcperc", [=](const TVyncompform& F) { return Self(F).GetdWcperc(); },
-        [=](TVyncompform& F, double V) { Mine(F).dWcperc().SetValue_inside_MinMax(V); });
+        [=](TVyncompform& F, double V) { Mine(F).dWcperc().SetValue_inside_MinMax(V); }, "Double",
+        [=](const TVyncompform& F) -> TNumFld& { return Self(F).dWcperc(); });
     P.AddFloat(
         "_dETAperc", [=](const TVyncompform& F) { return Self(F).GetdETAperc(); },
-        [=](TVyncompform& F, double V) { Mine(F).dETAperc().SetValue_inside_MinMax(V); });
+        [=](TVyncompform& F, double V) { Mine(F).dETAperc().SetValue_inside_MinMax(V); }, "Double",
+        [=](const TVyncompform& F) -> TNumFld& { return Self(F).dETAperc(); });
     AddFieldProperty<T>(P, "_Nuserspec", &T::Nuserspec);
     AddFieldProperty<T>(P, "_GearRatio", &T::GearRatioNumFld);
     AddFieldProperty<T>(P, "__MapDesBETA", &T::Betamapdes);

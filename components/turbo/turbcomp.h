@@ -152,9 +152,9 @@ class TTurbcompform : public TGasiocompform, public IComponentOutputOptions {
   void VarGeometryDataToLines(TStrings& Lines) override;
   void MapDataToLines(TStrings& Lines) override;
   bool UseStdMap() override { return MapOption() < 2; }
-  bool PropActive(const std::string& PropName) override;
+  std::string PropUnusedWhy(const std::string& PropName) const override;
   const TPublishedProperties* PublishedProperties() const override;
-  std::string PropNotDrivable(const TPublishedProperty& P) const override;
+  std::string PropNotDrivable(const TPublishedProperty& P, bool Design = false) const override;
   // The output options of the model (IComponentOutputOptions): the shaft speed boxes are kept
   // only for the first component of each shaft in ShaftIDList, which then lists the shaft.
   void GetOutputOptionsFromLinkedComponents() override;

@@ -253,6 +253,8 @@ bool TTurbcompform::SetVariableGeom(TCalcMode CalcMode) {
   if (!GetVaneAngle(InputVar, VaneAngle)) return false;
   CheckFiniteResult(VaneAngle, "Vane angle");
   if (!Map) return true;
+  // The angle is a member a control may drive (under external control with no control linked).
+  TReadWatch::Reads(&VaneAngle);
   Map->SFvg[iSFpr] = 1 + FVGpreffect->Value() * VaneAngle / 100;
   Map->SFvg[iSFwc] = 1 + FVGwceffect->Value() * VaneAngle / 100;
   // Either sign of the angle costs efficiency when the effect is negative.

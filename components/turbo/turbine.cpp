@@ -563,8 +563,25 @@ void TTurbin::StateErrorInfoToLines(TStrings& Lines) {
 // ---- published properties -----------------------------------------------------------------------
 
 int TTurbin::NGVBleedNr() const { return int(std::lround(FNGVCoolingFlowGrid->DValues(1, 1))); }
-double TTurbin::NGVCoolFrac() const { return FNGVCoolingFlowGrid->DValues(2, 1); }
-double TTurbin::NGVCoolFracEff() const { return FNGVCoolingFlowGrid->DValues(3, 1); }
+double TTurbin::NGVCoolFrac() const {
+  TReadWatch::Reads(NGVCellKey(2));
+  return FNGVCoolingFlowGrid->DValues(2, 1);
+}
+double TTurbin::NGVCoolFracEff() const {
+  TReadWatch::Reads(NGVCellKey(3));
+  return FNGVCoolingFlowGrid->DValues(3, 1);
+}
+std::string TTurbin::PropUnusedWhy(const std::string& PropName) const {
+  if (PropName == "_NGVCoolFracEff" && !(NGVCoolFrac() > 1e-14))
+    return "there is no NGV cooling flow";
+  return TTurbcompform::PropUnusedWhy(PropName);
+}
+
+const void* TTurbin::NGVCellKey(int Col) const {
+  // A cell is no object of its own: the grid's address, offset by the column, names it (never
+  // dereferenced).
+  return reinterpret_cast<const char*>(FNGVCoolingFlowGrid) + Col;
+}
 
 const TPublishedProperties* TTurbin::PublishedProperties() const {
   static const TPublishedProperties Props = [this] {
@@ -575,7 +592,8 @@ const TPublishedProperties* TTurbin::PublishedProperties() const {
     // limits).
     P.AddFloat(
         "_ETAmech", [](const TVyncompform& F) { return static_cast<const T&>(F).ETAm().Value(); },
-        [](TVyncompform& F, double V) { static_cast<T&>(F).ETAm().SetValue(V); });
+        [](TVyncompform& F, double V) { static_cast<T&>(F).ETAm().SetValue(V); }, "Double",
+        [](const TVyncompform& F) -> TNumFld& { return static_cast<const T&>(F).ETAm(); });
     auto NGVCell = [&P](const char* Name, int Col) {
       P.AddFloat(
           Name,
@@ -585,6 +603,7 @@ const TPublishedProperties* TTurbin::PublishedProperties() const {
           [Col](TVyncompform& F, double V) {
             static_cast<T&>(F).NGVCoolingFlowGrid().SetDValues(Col, 1, V);
           });
+      P.ReadAt(Name, [Col](const TVyncompform& F) { return static_cast<const T&>(F).NGVCellKey(Col); });
     };
     NGVCell("_NGVCoolFrac", 2);
     NGVCell("_NGVCoolFracEff", 3);

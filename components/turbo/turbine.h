@@ -177,6 +177,7 @@ class TTurbin : public TTurbcompform, public ITurbinForm {
                double& APR) override;
   bool CorrectWorkForHeat(double Q) override { return CorrectExpansion_with_Q(Q); }
   const TPublishedProperties* PublishedProperties() const override;
+  std::string PropUnusedWhy(const std::string& PropName) const override;
 
   // The exit state and work with the heat flux Q (W) into the gas: the fraction HXratio of it
   // enters before the expansion and adds to its work. False after the message.
@@ -203,6 +204,8 @@ class TTurbin : public TTurbcompform, public ITurbinForm {
   int NGVBleedNr() const;
   double NGVCoolFrac() const;
   double NGVCoolFracEff() const;
+  // Where a calculation reads the NGV row's cell of column Col (TReadWatch).
+  const void* NGVCellKey(int Col) const;
 
  private:
   void CreateCoolingGrids();

@@ -133,7 +133,10 @@ bool TTurbin::Calc(TCalcMode Mode) {
   SetDeterioration(Mode);
   if (!SetVariableGeom(Mode)) return false;
   // A turbine expands: below a ratio of 1 it would compress.
-  if (!Design && WithMap) PR = HoldMapPR(Map->SF[iSFpr] * (PRmap - 1) + 1, 1);
+  if (!Design && WithMap) {
+    TReadWatch::Reads(&Map->SF[iSFpr]);
+    PR = HoldMapPR(Map->SF[iSFpr] * (PRmap - 1) + 1, 1);
+  }
   Wcompc = Map->SFeff(iSFwc) * Wcmap;
   ETA = Map->SFeff(iSFeta) * Map->ReynoldsFactor(In1.RNIrel) * ETAmap;
   // (A scale factor written by a control or the programming interface may be anything.)
@@ -216,6 +219,7 @@ bool TTurbin::SpeedAndMapInputs(TCalcMode Mode) {
     else
       N = Shaft->Nt * GearRatio;
     if (!Shaft->Speed_is_Set) SetShaftSpeed(N);
+    TReadWatch::Reads(&Map->SF[iSFnc]);
     Ncmap = MapSpeed(Map->SF[iSFnc]);
     FPTOload = PTO().Value();
     FTQload = TQ().Value();

@@ -59,6 +59,11 @@ TPublishedProperties& TPublishedProperties::AddFloat(
     std::function<TNumFld&(const TVyncompform&)> Field) {
   FItems.push_back({std::move(Name), TPropKind::pkFloat, std::move(TypeName), std::move(Get),
                     std::move(Set), std::move(Field)});
+  // A field tells the watch of its reads itself.
+  if (const auto& Fld = FItems.back().Field)
+    FItems.back().ReadKey = [Fld](const TVyncompform& F) -> const void* {
+      return static_cast<const TCustomNumInp*>(&Fld(F));
+    };
   return *this;
 }
 
@@ -78,6 +83,13 @@ TPublishedProperties& TPublishedProperties::AddOrdinal(std::string Name, TPropKi
 TPublishedProperties& TPublishedProperties::MarkComputed(std::string_view Name) {
   for (TPublishedProperty& p : FItems)
     if (p.Name == Name) p.Computed = true;
+  return *this;
+}
+
+TPublishedProperties& TPublishedProperties::ReadAt(
+    std::string_view Name, std::function<const void*(const TVyncompform&)> Key) {
+  for (TPublishedProperty& p : FItems)
+    if (p.Name == Name) p.ReadKey = Key;
   return *this;
 }
 
@@ -352,8 +364,7 @@ void TVyncompform::GetPropertyList(TStrings& AList, const std::string& PropKeySt
   for (const TPublishedProperty& p : props->Items()) {
     if (!StartsWith(p.Name, PropKeyStr) || StartsWith(p.Name, twice)) continue;
     if (!PropActive(p.Name)) continue;
-    if (DrivableOnly && (p.Kind != TPropKind::pkFloat || !p.Set || !PropNotDrivable(p).empty()))
-      continue;
+    if (DrivableOnly && !PropNotDrivable(p, PropKeyStr == "__").empty()) continue;
     AList.push_back(p.Name.substr(PropKeyStr.size()) + " : " + p.TypeName);
   }
 }
@@ -379,9 +390,13 @@ std::string TVyncompform::GetPropNameFromStr(const std::string& APropNameStr) {
   return r;
 }
 
-std::string TVyncompform::PropNotDrivable(const TPublishedProperty& P) const {
-  if (StartsWith(P.Name, "__")) return "is a design value, which an off-design run leaves as it is";
+std::string TVyncompform::PropNotDrivable(const TPublishedProperty& P, bool Design) const {
+  if (P.Kind != TPropKind::pkFloat || !P.Get || !P.Set) return "is no number that can be set";
+  if (!Design && StartsWith(P.Name, "__"))
+    return "is a design value, which an off-design run leaves as it is";
   if (P.Computed) return "is computed by the component at every evaluation";
+  if (const std::string Why = PropUnusedWhy(P.Name); !Why.empty())
+    return "is not used under its present settings: " + Why;
   return {};
 }
 

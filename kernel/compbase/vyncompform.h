@@ -76,6 +76,9 @@ struct TPublishedProperty {
   // A value the component computes at every evaluation (an exit condition): it reads as a
   // result, but a value written into it does not hold through the next evaluation.
   bool Computed = false;
+  // Where the calculation reads the value (TReadWatch): the field it stands for, a map's scale
+  // factor, a value the component keeps; empty for a property nothing reads by the watch.
+  std::function<const void*(const TVyncompform&)> ReadKey;
 };
 
 // The published properties of one form class in declaration order, its ancestors' first. Each
@@ -94,6 +97,10 @@ class TPublishedProperties {
     TPublishedProperty p{std::move(Name), TPropKind::pkFloat, std::move(TypeName), {}, {}, {}};
     p.Get = [Member](const TVyncompform& F) { return static_cast<const TForm&>(F).*Member; };
     p.Set = [Member](TVyncompform& F, double V) { static_cast<TForm&>(F).*Member = V; };
+    // The component's reads of the member tell the watch where they count.
+    p.ReadKey = [Member](const TVyncompform& F) -> const void* {
+      return &(static_cast<const TForm&>(F).*Member);
+    };
     FItems.push_back(std::move(p));
     return *this;
   }
@@ -111,6 +118,10 @@ class TPublishedProperties {
 
   // Marks the property of that name as one the component computes (TPublishedProperty::Computed).
   TPublishedProperties& MarkComputed(std::string_view Name);
+  // Gives the property of that name the place its readers name to the watch (ReadKey), where it
+  // stands for no field.
+  TPublishedProperties& ReadAt(std::string_view Name,
+                               std::function<const void*(const TVyncompform&)> Key);
 
   const std::vector<TPublishedProperty>& Items() const { return FItems; }
   // The property named exactly so; null when none.
@@ -179,7 +190,13 @@ class TVyncompform : public TFieldForm {
   // ---- the calculation protocol, in slot order
   virtual void InitializeControlStates() {}
   virtual void SetDescrLabelCaption();
-  virtual bool PropActive(const std::string& /*PropName*/) { return true; }
+  // Whether the calculation reads the property under the form's present settings: PropUnusedWhy
+  // says nothing against it.
+  bool PropActive(const std::string& PropName) const { return PropUnusedWhy(PropName).empty(); }
+  // Why the calculation does not read the property of that name ("_X") under the form's present
+  // settings ("deterioration is off"); empty when it does, or when the form cannot tell (a run
+  // still finds it out: a driven value no evaluation read fails the point).
+  virtual std::string PropUnusedWhy(const std::string& /*PropName*/) const { return {}; }
   virtual void SetDeterioration(TCalcMode /*CalcMode*/) {}
   virtual void SaveDeterioration() { FDeteriorated->SetChecked(true); }
   virtual void AfterLoad();
@@ -206,10 +223,11 @@ class TVyncompform : public TFieldForm {
   virtual bool CalcModelGlobalParameterSums(TCalcMode /*Mode*/) { return true; }
   virtual bool CalcAdditionalOutput(TCalcMode /*Mode*/, bool /*Converged*/) { return true; }
   // What a limit decided in the last pass in place of the component's own equations (a map value
-  // the calculation could not take and held at a bound), with the value it replaced; empty when
-  // the equations decided everything. A point whose errors vanish only through such a held value
-  // is no solution of the model: the solver fails it with this text. Asked once a point, after
-  // it converged.
+  // the calculation could not take and held at a bound), with the value it replaced, or what else
+  // keeps the converged point from being the model's as set (a value a control drives that no
+  // evaluation of the point read); empty when the equations decided everything. A point whose
+  // errors vanish only through such a held value is no solution of the model: the solver fails
+  // it with this text. Asked once a point, after it converged.
   virtual std::string LimitDecidedPoint() { return {}; }
   virtual bool CalcAdditionalOutputEnd(TCalcMode /*Mode*/, bool /*Converged*/) { return true; }
   virtual bool CalcAdditionalParsEnd(TCalcMode /*Mode*/, bool /*Converged*/) { return true; }
@@ -256,12 +274,15 @@ class TVyncompform : public TFieldForm {
   // that publish values override this with a table built on their parent's.
   virtual const TPublishedProperties* PublishedProperties() const;
   // "Name : Type" of every property whose name begins with the key (once) and that PropActive
-  // accepts; DrivableOnly keeps only the numbers a control can drive (PropNotDrivable).
+  // accepts; DrivableOnly keeps only the numbers a control can drive (PropNotDrivable; design
+  // values for the key "__").
   void GetPropertyList(TStrings& AList, const std::string& PropKeyStr, bool DrivableOnly = false);
-  // Why a value written into the property would not drive the calculation: a design value (an
-  // off-design run must leave the design point as it was), or a value the component computes at
-  // every evaluation; empty when a control can drive it.
-  virtual std::string PropNotDrivable(const TPublishedProperty& P) const;
+  // Why a value a control writes into the property would not drive the calculation: no number it
+  // can set, a design value written off design (an off-design run must leave the design point as
+  // it was), a value the component computes at every evaluation, or one the calculation does not
+  // read under the present settings (PropUnusedWhy); empty when a control can drive it. Design:
+  // the control writes at the design point, where design values are what it drives.
+  virtual std::string PropNotDrivable(const TPublishedProperty& P, bool Design = false) const;
   // The property named exactly PropName; an off-design spelling ("_X") also finds a design-point
   // property "__X" that has no "des" in its name. Null when none.
   const TPublishedProperty* GetProperty(const std::string& PropName) const;

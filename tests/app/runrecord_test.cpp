@@ -90,7 +90,10 @@ TEST_F(RunRecord, APropertyAControlDrivesIsNeverTheUsers) {
       SCOPED_TRACE(std::string(c.Prop) + (SwitchedOff ? ", switched off before the save" : ""));
       const fs::path File = Own.Dir / "propctrl.xml";
       {
-        const TExampleProject P = test::TurbojetWithPropertyControl(c.Comp, c.Prop, c.Driven);
+        TExampleProject P = test::TurbojetWithPropertyControl(c.Comp, c.Prop, c.Driven);
+        // The deterioration deltas are read only with deterioration applied.
+        if (std::string(c.Prop) == "dWcperc : Double")
+          P.Values.push_back({"Compressor", "Deteriorated", 1});
         TModelform M;
         ASSERT_EQ(WriteExampleProject(M, P, File.string()), "");
       }

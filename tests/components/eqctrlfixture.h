@@ -16,6 +16,7 @@
 #include "model/modelform.h"
 #include "model/shaftbleed.h"
 #include "model/vynctrl.h"
+#include "numfields/readwatch.h"
 #include "tests/model/compbasefixture.h"
 #include "tests/model/modelfixture.h"
 #include "tests/model/outputfixture.h"
@@ -67,7 +68,7 @@ class TPropForm : public TVynmodelcompform {
     Kxdes->SetValue(1.5);
   }
   std::string ClassName() const override { return "TPropForm"; }
-  double Kx = 1;
+  double Kx = 1, Z = 3;
   TNumFld* Kxdes;
   const TPublishedProperties* PublishedProperties() const override {
     static const TPublishedProperties P =
@@ -81,8 +82,15 @@ class TPropForm : public TVynmodelcompform {
                 });
     return &P;
   }
+  // Z follows Kx in the calculation, as a component's results do; Kx is a member, so its read is
+  // told to the watch of driven values.
+  bool Calc(TCalcMode /*Mode*/) override {
+    TReadWatch::Reads(&Kx);
+    Z = 3 * Kx;
+    return true;
+  }
   void OutputDataTo(TOutputTarget T) override {
-    OwningModelForm()->AddToOutput(T, "Z", 3 * Kx, ptNone, usSI);
+    OwningModelForm()->AddToOutput(T, "Z", Z, ptNone, usSI);
     OwningModelForm()->AddToOutput(T, "Zdes", 2 * Kxdes->Value() + 1, ptNone, usSI);
   }
 };

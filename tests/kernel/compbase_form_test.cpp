@@ -371,7 +371,9 @@ class TPropForm : public TVyncompform {
             .AddFloat("__Wdes", &TPropForm::FWdes, "Single");
     return &props;
   }
-  bool PropActive(const std::string& PropName) override { return !(HideWdes && PropName == "__Wdes"); }
+  std::string PropUnusedWhy(const std::string& PropName) const override {
+    return HideWdes && PropName == "__Wdes" ? "hidden" : "";
+  }
 };
 
 class TNoTypeInfoForm : public TVyncompform {

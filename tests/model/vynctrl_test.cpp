@@ -387,10 +387,13 @@ TEST(ControlBase, ScheduleMapScaleFactorsAndProjectStorage) {
   EXPECT_EQ(Map.SFs[2], 4);
   EXPECT_EQ(C.GetPropertyValue("SFyin"), 1);
   EXPECT_EQ(C.Input1().Value(), 9);
+  // The schedule map's output is its table value, unscaled: its factors are kept, never applied,
+  // so no list offers them to a control.
   TStrings Names;
   C.GetPropertyList(Names, "_");
-  EXPECT_EQ(Names, (TStrings{"CtrlInput1 : Double", "SFxin : Double", "SFyin : Double",
-                             "SFout : Double"}));
+  EXPECT_EQ(Names, (TStrings{"CtrlInput1 : Double"}));
+  for (const char* SF : {"_SFxin", "_SFyin", "_SFout"})
+    EXPECT_EQ(C.PropUnusedWhy(SF), "the control reads its schedule map unscaled") << SF;
   // The map lives in the project only as "Local".
   TXmlDocument Doc("CompForm");
   C.WriteToXML(Doc.Root());
