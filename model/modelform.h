@@ -1445,6 +1445,16 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   // The last point failed because a limit decided it: the engine left what its components can
   // represent, and a transient cannot go on from there (in batch mode neither).
   bool FLimitDecided = false;
+  // The off-design states and errors defined again from the components as they are now (after a
+  // run's start): false when they are not those the model was initialised with (a control
+  // switched on or off since), the model then being where a fresh load of the project leaves it;
+  // Defined false when the components cannot define them, or (AfterReset) define others than
+  // they did at the design point just calculated again (said).
+  bool OffDesignDefinitionKept(bool& Defined, bool AfterReset);
+  // An off-design run of Mode prepared and started (Check_and_Prepare_Model and CalcStart) from
+  // a design point and off-design initialisation of the model as it is now: made up when missing
+  // or when the states and errors defined changed since (OffDesignDefinitionKept).
+  bool StartOffDesignRun(TCalcMode Mode, bool AppendBreak);
 };
 
 template <class T>

@@ -436,8 +436,7 @@ bool TModelform::Transient_or_StStSeriesCalc(TCalcMode TheMode, bool StartTimeDl
   PointConverged = false;  // until a point of the run converges
   const bool Transient = TheMode == cmTransient;
   const bool WasEnabled = Enabled();
-  if (!EnsureDesignAndODinit(!Transient)) return false;
-  if (!Check_and_Prepare_Model(TheMode, true, false) || !CalcStart(TheMode)) return false;
+  if (!StartOffDesignRun(TheMode, !Transient)) return false;
 
   bool Ended = false;
   const auto EndRun = [&] {
@@ -532,21 +531,29 @@ bool TModelform::TransientStepCalcInit(TCalcMode TheMode, bool StabilizeDlg, boo
   // Times it cannot start from are refused before anything is calculated: the last point stays
   // the one a later call with sound times starts from.
   if (!TransientStepTimesUsable(TransStepStartTime, TimeStep)) return false;
-  // The steady state the transient starts from (with the design point before it) first; the
-  // initialisation then goes on, so that the steps that follow are steps in time.
-  if ((CalcMode < cmDesign || !OD_States_and_Errors_Defined) &&
-      !CalcSteadyState(Options.IterOptions.cfShowProgrBox, true))
-    return false;
-  // After a point that failed the model holds no solution to start from: its states were put
-  // back to an earlier point, whose inputs are no longer those of the model.
-  if (!PointConverged) {
-    SetSimerror(seInit);
-    RunSetupError("A transient cannot start from a point that did not converge: the last point "
-                  "calculated failed.\r\nCalculate a steady state that converges first",
-                  0);
-    return false;
+  for (bool Again = false;; Again = true) {
+    // The steady state the transient starts from (with the design point before it) first; the
+    // initialisation then goes on, so that the steps that follow are steps in time.
+    if ((CalcMode < cmDesign || !OD_States_and_Errors_Defined) &&
+        !CalcSteadyState(Options.IterOptions.cfShowProgrBox, true))
+      return false;
+    // After a point that failed the model holds no solution to start from: its states were put
+    // back to an earlier point, whose inputs are no longer those of the model.
+    if (!PointConverged) {
+      SetSimerror(seInit);
+      RunSetupError("A transient cannot start from a point that did not converge: the last "
+                    "point calculated failed.\r\nCalculate a steady state that converges first",
+                    0);
+      return false;
+    }
+    if (!Check_and_Prepare_Model(TheMode, true, false) || !CalcStart(TheMode)) return false;
+    bool Defined = true;
+    if (OffDesignDefinitionKept(Defined, Again)) break;
+    // Another set of equations since the last point (a control switched on or off): from the
+    // design point, as a transient of the project freshly loaded starts.
+    CalcFinally(TheMode);
+    if (!Defined || !CalcDesign("Design Point", false, false, false)) return false;
   }
-  if (!Check_and_Prepare_Model(TheMode, true, false) || !CalcStart(TheMode)) return false;
 
   Options.Output.dtoutput = TimeStep;
   Options.tstartdef = TransStepStartTime;
