@@ -664,9 +664,25 @@ bool TModelform::CalcNewState(TCalcMode ACalcMode, bool ShowProgressBox) {
 
   bool Ok = false;
   FLimitDecided = false;
-  for (;;) {
+  // A component asks for the point again at most once in a sound model (a limiter whose limit the
+  // recalculated point then holds): one that asks again and again (limits that cannot be held
+  // together) ends the point, named, instead of calculating it for ever.
+  const int RecalcLimit = std::max(FDistinctInCalcList, 1);
+  for (int Recalcs = 0;; ++Recalcs) {
     if (OPointComment.find(C) == std::string::npos)
       OPointComment = Trim(C + " " + OPointComment);
+    if (Recalcs > RecalcLimit) {
+      SetSimerror(seCompCalc);
+      ModelMessageDlg("The point was calculated again " + std::to_string(Recalcs - 1) +
+                          " times, the last at the request of " + Trim(OPointComment) +
+                          ", and still does not meet what was asked for (limits that cannot "
+                          "be held together?)",
+                      TMsgDlgType::mtError, mbOK | mbHelp, CalcExceptionHelpContext);
+      ResetConv(false);
+      break;
+    }
+    // A point calculated again can last: the box that lets the user cancel it is shown.
+    if (Recalcs > 0 && ShowProgressBox) ModelProgressBox.Show();
     ReCalcNewState = false;
     if (!CalcNewStateBegin(ACalcMode)) break;
     ModelProgressBox.SetProgress_or_Exit_Steps(100);
