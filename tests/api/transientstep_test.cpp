@@ -92,24 +92,27 @@ class TransientStep : public Api {
   }
 
   // The whole transient of the file's case, from the steady state at its start, with a row at
-  // every step (none at the steps a struggling solver shortens).
-  TRun RunWhole(const std::string& File, double Tmax) {
+  // every step of the case (none at the steps a struggling solver shortens); the steps taken
+  // StepDivisor times shorter than the case's.
+  TRun RunWhole(const std::string& File, double Tmax, double StepDivisor = 1, bool Stabilize = false) {
     TRun R;
     EXPECT_EQ(LoadModelAnsi(File.c_str(), 0, 0), 1);
     EXPECT_EQ(CalculateDesignPoint(0, 0, 1), 1);
     EXPECT_EQ(CalculateSteadyStatePoint(0, 0), 1);
     TModelform& M = Model();
-    R.Step = M.Options.dtdef;
-    M.Options.Output.dtoutput = R.Step;
+    M.Options.Output.dtoutput = M.Options.dtdef;
+    R.Step = M.Options.dtdef /= StepDivisor;
     M.Options.Output.ShowDecreasedTimeSteps = false;
     M.Options.Tmax = Tmax;
     const std::size_t From = Log.size();
-    if (RunModel(0, 0, 0, 0) != 1) R.Failure = Errors(From);
     TVynTable& T = M.OutputDataModule->TransOutputTable;
+    const int Before = T.Active() || T.Open() ? T.RecordCount() : 0;
+    if (RunModel(0, 0, Stabilize, 0) != 1) R.Failure = Errors(From);
     EXPECT_TRUE(T.Active() || T.Open());
     const int Time = T.FindField("Time");
+    int Row = 0;
     for (T.First(); !T.Eof(); T.Next()) {
-      if (T.IsNull(Time)) continue;  // a break row
+      if (Row++ < Before || T.IsNull(Time)) continue;  // an earlier run's row, a break row
       TRow Row;
       for (int f = 0; f < T.FieldCount(); ++f)
         if (f != Time && !T.IsNull(f)) Row[T.FieldName(f)] = T.AsFloat(f);
@@ -245,6 +248,66 @@ TEST_F(TransientStep, EveryExampleStepsAsItsRun) {
       {"turboprop_map.xml", 1},     {"turboprop_map.xml", 100},
   };
   for (const TExampleCase& C : Cases) ExpectStepsAsRun(C);
+}
+
+// A time step no run can finish, or none at all: InitTransient refuses it by name before anything
+// is calculated and keeps the model's own step, so that the run of the turbojet's transient after
+// it returns. (It once answered success on 1e-9 s and left that step in the model: the run of
+// the 8 s transient that followed would have taken 8e9 steps, some months.) A project file that
+// stores such a step is refused when its transient is run.
+TEST_F(TransientStep, AStepNoRunCanFinishIsRefusedByName) {
+  const std::string File = Written("turbojet.xml", 1);
+  ASSERT_EQ(LoadModelAnsi(File.c_str(), 0, 0), 1);
+  ASSERT_EQ(CalculateDesignPoint(0, 0, 1), 1);
+  const double Step = Model().Options.dtdef;
+  const struct {
+    double Step;
+    const char* Named;
+  } Refused[] = {
+      {1e-9, "The time step of 1E-9 s takes 8000000000 steps from start time 0.000 to end time "
+             "8.000: more than the 1000000 steps a run may take"},
+      {1e-7, "The time step of 1E-7 s takes 80000000 steps from start time 0.000"},
+      {1e-12, "The time step of 1E-12 s is below the smallest step of 1E-9 s"},
+      {0, "Time step must be a positive number (0)"},
+      {-0.02, "Time step must be a positive number (-0.02)"},
+      {NAN, "Time step must be a positive number (NAN)"},
+      {INFINITY, "Time step must be a positive number (INF)"},
+  };
+  for (const auto& R : Refused) {
+    const std::size_t From = Log.size();
+    ASSERT_EQ(InitTransient(0, 0, 0, 0, R.Step), 0) << R.Step;
+    EXPECT_NE(Errors(From).find(R.Named), std::string::npos) << Errors(From);
+    EXPECT_EQ(Model().Options.dtdef, Step);
+  }
+  // The case's transient runs to its end with its own step.
+  EXPECT_EQ(RunModel(0, 0, 1, 0), 1);
+  EXPECT_GT(Model().TransTime, 8);
+
+  // The project stores a step of 1e-9 s: its run is refused before the first point. (A run that
+  // went on is cancelled through its progress box once it has asked it far more often than the
+  // whole run at its own step does.)
+  std::string Text = ExampleWithMaps("turbojet.xml");
+  const std::string Field = "<INumFld ID=\"dtdef\"";
+  for (std::size_t At = Text.find(Field); At != std::string::npos; At = Text.find(Field, At + 1)) {
+    const std::size_t V = Text.find("<Value>", At) + 7;
+    Text.replace(V, Text.find("</Value>", V) - V, "1E-9");
+  }
+  std::ofstream((Folder / "tiny.xml").string(), std::ios::binary | std::ios::trunc) << Text;
+  ASSERT_EQ(LoadModelAnsi((Folder / "tiny.xml").string().c_str(), 0, 0), 1);
+  ASSERT_EQ(Model().Options.dtdef, 1e-9);
+  ASSERT_TRUE(Model().SelectXmlNode(
+      TModelform::FindXmlTreeNode(Model().RefModelNode(), "Case", "ID", "TR")));
+  int Checks = 0;
+  Model().ModelProgressBox.OnProcessMessages = [&] {
+    if (++Checks > 20000) Model().ModelProgressBox.CancelBtnClick();
+  };
+  const std::size_t From = Log.size();
+  EXPECT_EQ(RunModel(0, 0, 1, 0), 0);
+  Model().ModelProgressBox.OnProcessMessages = nullptr;
+  EXPECT_NE(Errors(From).find("The default time step of 1E-9 s takes 8000000000 steps from "
+                              "start time 0.000 to end time 8.000"),
+            std::string::npos)
+      << Errors(From);
 }
 
 }  // namespace
