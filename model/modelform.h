@@ -1445,6 +1445,25 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   // The last point failed because a limit decided it: the engine left what its components can
   // represent, and a transient cannot go on from there (in batch mode neither).
   bool FLimitDecided = false;
+  // With a transient Jacobian, for each free power shaft k (from 1, in the order of the shafts):
+  // how its accelerating torque changes with state s, FTQdState(k, s), as the Jacobian's columns
+  // give it.
+  TStateMatrix FTQdState;
+  // The slope of each free power shaft's accelerating torque with its speed (TShaft::TQslope)
+  // where the transient Jacobian just factorised was made: the speed moved a little, the rest
+  // of the model following it to first order through the Jacobian (the governor's fuel, the
+  // load, the gas generator's implicit step). TQ0: each free shaft's torque at that point.
+  void FreeShaftSlopes(TCalcMode ACalcMode, const TStateVector& TQ0);
+  // The off-design states and errors defined again from the components as they are now (after a
+  // run's start): false when they are not those the model was initialised with (a control
+  // switched on or off since), the model then being where a fresh load of the project leaves it;
+  // Defined false when the components cannot define them, or (AfterReset) define others than
+  // they did at the design point just calculated again (said).
+  bool OffDesignDefinitionKept(bool& Defined, bool AfterReset);
+  // An off-design run of Mode prepared and started (Check_and_Prepare_Model and CalcStart) from
+  // a design point and off-design initialisation of the model as it is now: made up when missing
+  // or when the states and errors defined changed since (OffDesignDefinitionKept).
+  bool StartOffDesignRun(TCalcMode Mode, bool AppendBreak);
 };
 
 template <class T>

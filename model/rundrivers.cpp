@@ -375,6 +375,50 @@ bool TModelform::EnsureDesignAndODinit(bool AppendBreak) {
   return true;
 }
 
+bool TModelform::OffDesignDefinitionKept(bool& Defined, bool AfterReset) {
+  Defined = true;
+  if (!OD_States_and_Errors_Defined) return true;  // the run defines them
+  const int Ns = Nstates, Ne = Nerrors;
+  const TStateTexts SD = StateDescription, SC = StateCompID, ED = ErrorDescription,
+                    EC = ErrorCompID;
+  // As the off-design initialisation defines them (at the design point).
+  Defined = DefineStatesAndErrors(cmDesign, stODstates);
+  bool Same = Defined && Nstates == Ns && Nerrors == Ne;
+  for (int i = 1; Same && i <= std::min(Ns, MaxStates); ++i)
+    Same = StateDescription(i) == SD(i) && StateCompID(i) == SC(i);
+  for (int i = 1; Same && i <= std::min(Ne, MaxStates); ++i)
+    Same = ErrorDescription(i) == ED(i) && ErrorCompID(i) == EC(i);
+  if (Same) return true;
+  if (Defined && AfterReset) {
+    // Defined afresh at the design point just calculated, and otherwise now: a component whose
+    // states depend on more than its inputs.
+    Defined = false;
+    SetSimerror(seStateErrordef);
+    MessageDlg("The model's states and errors differ between its initialisation and the start "
+               "of the run: the run cannot start.",
+               TMsgDlgType::mtError, mbOK, 0);
+  }
+  // The states the last run converged are those of another set of equations: nothing goes on
+  // from them. The model is where a fresh load leaves it: the next run calculates the design
+  // point and the off-design initialisation first.
+  CalcMode = cmNone;
+  PointConverged = false;
+  RunLeftOff.Converged = false;
+  Jacinvpresent = false;
+  return false;
+}
+
+bool TModelform::StartOffDesignRun(TCalcMode Mode, bool AppendBreak) {
+  for (bool Again = false;; Again = true) {
+    if (!EnsureDesignAndODinit(AppendBreak)) return false;
+    if (!Check_and_Prepare_Model(Mode, true, false) || !CalcStart(Mode)) return false;
+    bool Defined = true;
+    if (OffDesignDefinitionKept(Defined, Again)) return true;
+    CalcFinally(Mode);
+    if (!Defined) return false;
+  }
+}
+
 bool TModelform::CalcSteadyState(bool ProgrBox, bool TableOutput) {
   const TRunWriteRecord::TScope Run(*LoadedValues);
   // Whatever fails, before the iteration (an input out of range), in it or after it, the model
@@ -387,10 +431,8 @@ bool TModelform::CalcSteadyState(bool ProgrBox, bool TableOutput) {
     ModelProgressBox.Hide();
     SetEnabled(WasEnabled);
   });
-  if (!EnsureDesignAndODinit(true)) return false;
+  if (!StartOffDesignRun(cmSteadyState, true)) return false;
   PointConverged = false;
-  if (!Check_and_Prepare_Model(cmSteadyState, true, false) || !CalcStart(cmSteadyState))
-    return false;
 
   Jacinvpresent = false;
   UpdateModelProgressBox();

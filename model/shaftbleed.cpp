@@ -86,6 +86,17 @@ double TShaft::Omega() const { return Nt * std::numbers::pi / 30; }
 std::string TShaft::IntegratedSpeedFault() const {
   if (!FreePwr) return {};
   const auto Rpm = [](double X) { return FloatToStrF(X, TFloatFormat::ffFixed, 15, 1) + " rpm"; };
+  const auto Num = [](double X) { return FloatToStrF(X, TFloatFormat::ffGeneral, 3, 0); };
+  // An explicit step beyond its stable step multiplies every deviation of the speed by less than
+  // -1: the speed swings further at every step, whatever the engine does, and the run would
+  // answer success on an oscillation of its own making (or stop the rotor in the end).
+  if (const double Stable = StableStep(); Stable > 0 && StepTaken > Stable)
+    return "The time step of " + Num(StepTaken) + " s is too large for free power shaft " + ID +
+           " of inertia " + Num(Iinert + Iinertvariable) +
+           " kg m2: its speed would swing further at every step (each step multiplies a "
+           "deviation by " +
+           Num(1 + TQslope * StepTaken / ((Iinert + Iinertvariable) * RpmToRadPerS)) +
+           "); the largest stable time step here is " + Num(Stable) + " s";
   if (!std::isfinite(Nt))
     return "The speed of free power shaft " + ID + " is no number (from " + Rpm(Ntprev) + ")";
   // The explicit step goes on at the torque of the step before: past zero it would turn the
@@ -100,7 +111,6 @@ std::string TShaft::IntegratedSpeedFault() const {
   const double Limit = StableStepLimit();
   if (Limit > 0 && StepTaken > Limit && Ntprev > Ntprev2 && TQaccStepPrev > 0 &&
       TQaccStep < 0 && -TQaccStep <= 10 * TQaccStepPrev) {
-    const auto Num = [](double X) { return FloatToStrF(X, TFloatFormat::ffGeneral, 3, 0); };
     return Falls + " in one time step of " + Num(StepTaken) +
            " s: the time step is too large for its inertia of " + Num(Iinert + Iinertvariable) +
            " kg m2 (its speed swings further at every step; a time step below about " +
@@ -109,12 +119,21 @@ std::string TShaft::IntegratedSpeedFault() const {
   return Falls + " (its load takes more power than its turbine delivers)";
 }
 
-double TShaft::StableStepLimit() const {
-  const double dN = Ntprev - Ntprev2, I = Iinert + Iinertvariable;
-  if (!FreePwr || !(std::fabs(dN) > 1e-9) || !(I > 0)) return 0;
+double TShaft::StableStep() const {
+  const double I = Iinert + Iinertvariable;
   // The speed step is dN/dTQ = dt / (I * 2 pi / 60) per N m: with the torque's slope s (N m per
   // rpm) below zero, a deviation is multiplied by 1 + s dt / (I * 2 pi / 60) at every step, which
   // stays above -1 below this step.
+  return FreePwr && I > 0 && TQslope < 0 && std::isfinite(TQslope)
+             ? 2 * I * RpmToRadPerS / -TQslope
+             : 0;
+}
+
+double TShaft::StableStepLimit() const {
+  if (const double Measured = StableStep(); Measured > 0) return Measured;
+  const double dN = Ntprev - Ntprev2, I = Iinert + Iinertvariable;
+  if (!FreePwr || !(std::fabs(dN) > 1e-9) || !(I > 0)) return 0;
+  // The slope as the last two points show it (they hold the other inputs' changes too).
   const double Slope = (TQaccStep - TQaccStepPrev) / dN;
   return Slope < 0 && std::isfinite(Slope) ? 2 * I * RpmToRadPerS / -Slope : 0;
 }

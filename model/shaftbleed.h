@@ -56,6 +56,11 @@ class TShaft {
   double TQaccStep = 0;
   double TQaccStepPrev = 0;  // of the step before it (StepBackTime goes back to it)
   double StepTaken = 0;      // s, the last time step a free power shaft's speed was stepped by
+  // N m/rpm, how a free power shaft's accelerating torque changes with its speed where the last
+  // transient Jacobian was made, with all the speed moves within a step following it (the
+  // governor's fuel, the load, the gas generator): its step multiplies a deviation of the speed
+  // by 1 + TQslope dt / (I 2 pi / 60). 0 until measured.
+  double TQslope = 0;
 
   void SetDesignSpeed(double aNtdes);
   // Power that accelerates the rotor, W. A zero time step gives no acceleration (Ndot = 0) instead
@@ -74,14 +79,19 @@ class TShaft {
   // Empty while the speed integrated by StepTime or ResetTime is one a rotor can have; otherwise
   // what is wrong with it: a speed that is no number, or one that reached zero or turned
   // backwards (a shaft at rest that stays at rest is sound).
+  // A step longer than the measured StableStep is refused there too: its speed would swing
+  // further at every step, an oscillation of the step and not of the engine.
   std::string IntegratedSpeedFault() const;
+  // s, the longest time step at which the explicit speed step of a free power shaft damps a
+  // deviation of its speed instead of swinging further at every step, from the measured torque
+  // slope (TQslope): 2 I (2 pi / 60) / -TQslope. 0 when the torque does not fall as the speed
+  // rises, or was not measured.
+  double StableStep() const;
 
  private:
   double FreePowerSpeedStep(double TQ, double adt) const;
-  // s, the longest time step at which the explicit speed step of a free power shaft follows its
-  // last swing: where the accelerating torque falls as the speed rises (estimated from the last
-  // two points), a longer step overshoots by more than it corrects. 0 when the last two points
-  // show no such swing.
+  // The measured StableStep, else estimated from the last two points' swing (0 when they show
+  // none): a longer step overshoots by more than it corrects.
   double StableStepLimit() const;
 };
 

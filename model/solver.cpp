@@ -313,6 +313,12 @@ bool TModelform::NewJacobianInv(TCalcMode ACalcMode) {
   JacinvExplicit = false;
   CalculatingJac = true;
   const double h = O.JACdev * (ijacobian_pvr < 4 ? 1.0 : 0.5);
+  // A transient point's free power shafts: their torques with the columns (FreeShaftSlopes).
+  TStateVector TQ0;
+  int Free = 0;
+  if (ACalcMode == cmTransient)
+    for (const auto& S : Shafts)
+      if (S->FreePwr && Free < MaxStates) TQ0(++Free) = S->TQaccFP;
   for (int s = 1; s <= Nstates; ++s) {
     State(s) = State(s) - h;
     if (!Calc(ACalcMode)) {
@@ -320,6 +326,12 @@ bool TModelform::NewJacobianInv(TCalcMode ACalcMode) {
       return false;
     }
     for (int e = 1; e <= Nerrors; ++e) Jac(e, s) = (SavedError(e) - Error(e)) / h;
+    int k = 0;
+    for (const auto& S : Shafts)
+      if (S->FreePwr && k < Free) {
+        ++k;
+        FTQdState(k, s) = (TQ0(k) - S->TQaccFP) / h;
+      }
     // A component may have moved other states too (a clamp, a schedule): every column starts
     // from the same point.
     CopyStates(State, SavedState);
@@ -359,6 +371,7 @@ bool TModelform::NewJacobianInv(TCalcMode ACalcMode) {
     // factors would be meaningless).
     return a == mrYes && NewJacobianInv(ACalcMode);
   }
+  if (Free > 0) FreeShaftSlopes(ACalcMode, TQ0);
   if (BroydenEnabled()) {
     // Broyden updates need the inverse itself, not its LU factors. Column j of the inverse is
     // the solution for unit vector j; it is kept transposed for the update.
@@ -383,6 +396,33 @@ bool TModelform::NewJacobianInv(TCalcMode ACalcMode) {
   istepwithnewJacinv = 0;
   ibroydenwithnewJac = 0;
   return true;
+}
+
+void TModelform::FreeShaftSlopes(TCalcMode ACalcMode, const TStateVector& TQ0) {
+  int k = 0;
+  for (const auto& S : Shafts) {
+    if (!S->FreePwr || k >= MaxStates) continue;
+    ++k;
+    S->TQslope = 0;  // unknown, unless it can be measured
+    const double N0 = S->Nt, P0 = S->Nperc;
+    const double h = Options.IterOptions.JACdev * std::max(std::abs(N0), std::abs(S->Ntdes));
+    if (!(h > 0) || !std::isfinite(h)) continue;
+    S->Nt = N0 + h;
+    if (std::abs(S->Ntdes) > Tiny) S->Nperc = S->Nt / S->Ntdes * 100;
+    if (Calc(ACalcMode)) {
+      // dX/dN = -J^-1 dE/dN: how the states follow the speed.
+      for (int e = 1; e <= Nstates; ++e) Dstate(e) = -(Error(e) - SavedError(e)) / h;
+      lubksb(Jacinv, Nstates, Vind, Dstate);
+      double Slope = (S->TQaccFP - TQ0(k)) / h;
+      for (int s = 1; s <= Nstates; ++s) Slope += FTQdState(k, s) * Dstate(s);
+      if (std::isfinite(Slope)) S->TQslope = Slope;
+    }
+    S->Nt = N0;
+    S->Nperc = P0;
+  }
+  // As after the columns: the errors of the point the Jacobian was made at.
+  CopyStates(State, SavedState);
+  CopyStates(Error, SavedError);
 }
 
 bool TModelform::BroydenUpdate(TCalcMode /*ACalcMode*/) {
@@ -664,9 +704,25 @@ bool TModelform::CalcNewState(TCalcMode ACalcMode, bool ShowProgressBox) {
 
   bool Ok = false;
   FLimitDecided = false;
-  for (;;) {
+  // A component asks for the point again at most once in a sound model (a limiter whose limit the
+  // recalculated point then holds): one that asks again and again (limits that cannot be held
+  // together) ends the point, named, instead of calculating it for ever.
+  const int RecalcLimit = std::max(FDistinctInCalcList, 1);
+  for (int Recalcs = 0;; ++Recalcs) {
     if (OPointComment.find(C) == std::string::npos)
       OPointComment = Trim(C + " " + OPointComment);
+    if (Recalcs > RecalcLimit) {
+      SetSimerror(seCompCalc);
+      ModelMessageDlg("The point was calculated again " + std::to_string(Recalcs - 1) +
+                          " times, the last at the request of " + Trim(OPointComment) +
+                          ", and still does not meet what was asked for (limits that cannot "
+                          "be held together?)",
+                      TMsgDlgType::mtError, mbOK | mbHelp, CalcExceptionHelpContext);
+      ResetConv(false);
+      break;
+    }
+    // A point calculated again can last: the box that lets the user cancel it is shown.
+    if (Recalcs > 0 && ShowProgressBox) ModelProgressBox.Show();
     ReCalcNewState = false;
     if (!CalcNewStateBegin(ACalcMode)) break;
     ModelProgressBox.SetProgress_or_Exit_Steps(100);

@@ -31,6 +31,12 @@ namespace {
 
 constexpr double NoEnd = 1e19;  // a run end beyond this means no input series limits the run
 constexpr double LongAgo = -1e12;
+// The most steps a run may take: at a few milliseconds a step, a run of more would outlast any
+// sitting (a step of 1e-9 s over a transient of 2 s would take weeks), so such a step is refused
+// before the first point, and a run whose shortened steps add up to more stops there, named.
+constexpr double MaxRunSteps = 1e6;
+// The smallest default step the options accept ("Simulation step").
+constexpr double SmallestStep = 1e-9;
 
 void RunSetupError(const std::string& Text, int HelpCtx) {
   MessageDlg(Text, TMsgDlgType::mtError, mbOK | mbHelp, HelpCtx);
@@ -55,6 +61,50 @@ bool TimesUsable(double Start, double Step, const char* StepName) {
 TCtrlForm* DrivingControl(const TVyncomp& P) {
   auto* C = dynamic_cast<TCtrlForm*>(P.Compform());
   return C && !P.Deleted && C->ActiveCheckFld().Checked() && C->SeriesTableActive() ? C : nullptr;
+}
+
+// Where the first active input series of the model ends (above NoEnd when none is active).
+// First: the earliest first row among those series (HasFirst: there is one).
+double SeriesEnd(const TModelform& M, double& First, bool& HasFirst) {
+  double Earliest = 2 * NoEnd, End = 0;
+  HasFirst = false;
+  const auto TakeFirst = [&](double T) {
+    First = HasFirst ? std::min(First, T) : T;
+    HasFirst = true;
+  };
+  if (M.FlightConditions && M.FlightConditions->TransientInputEndTime(End)) {
+    Earliest = std::min(Earliest, End);
+    if (M.FlightConditions->TransientInputStartTime(End)) TakeFirst(End);
+  }
+  for (const auto& P : M.ModelBox())
+    if (TCtrlForm* C = DrivingControl(*P)) {
+      Earliest = std::min(Earliest, C->TransGrid().EndTime());
+      TakeFirst(C->TransGrid().DValues(0, 1));
+    }
+  return Earliest;
+}
+
+// A default step a run from Start to End can be taken at: no less than the options accept, and no
+// more steps than a run may take. False after naming the step, the run and the limit.
+template <class TTimeText>
+bool StepFinishesRun(double Start, double End, double Step, const std::string& StepName,
+                     const std::string& Word, TTimeText TimeText) {
+  const auto Num = [](double X) { return FloatToStrF(X, TFloatFormat::ffGeneral, 6, 0); };
+  if (Step < SmallestStep) {
+    RunSetupError(StepName + " of " + Num(Step) + " s is below the smallest step of " +
+                      Num(SmallestStep) + " s",
+                  0);
+    return false;
+  }
+  const double Steps = (End - Start) / Step;
+  if (!(Steps > MaxRunSteps) || End > NoEnd) return true;
+  RunSetupError(StepName + " of " + Num(Step) + " s takes " + FormatFloat("0", Steps) +
+                    " steps from start " + Word + " " + TimeText(Start) + " to end " + Word +
+                    " " + TimeText(End) + ": more than the " +
+                    FormatFloat("0", MaxRunSteps) +
+                    " steps a run may take.\r\nChoose a larger step or a shorter run.",
+                0);
+  return false;
 }
 
 // What the series that drive a run hold, as one number: a run over other series (a row added,
@@ -226,22 +276,9 @@ bool TModelform::InitTime(bool StartTimeDlg, bool ProgrBox, TCalcMode AMode) {
   const std::string Word = AMode == cmTransient ? "time" : "point";
   // The run ends where the first active input series ends; their first point is the earliest
   // first row among them.
-  TransEnd = Options.Tmax;
-  double End = 0, First = 0;
+  double First = 0;
   bool HasFirst = false;
-  const auto TakeFirst = [&](double T) {
-    First = HasFirst ? std::min(First, T) : T;
-    HasFirst = true;
-  };
-  if (FlightConditions && FlightConditions->TransientInputEndTime(End)) {
-    TransEnd = std::min(TransEnd, End);
-    if (FlightConditions->TransientInputStartTime(End)) TakeFirst(End);
-  }
-  for (const auto& P : FModelBox)
-    if (TCtrlForm* C = DrivingControl(*P)) {
-      TransEnd = std::min(TransEnd, C->TransGrid().EndTime());
-      TakeFirst(C->TransGrid().DValues(0, 1));
-    }
+  TransEnd = std::min(Options.Tmax, SeriesEnd(*this, First, HasFirst));
 
   if (Options.AlwaysDefStartTime) TransTime = Options.tstartdef;
   if (StartTimeDlg && !OverrideShowStartDlg) {
@@ -285,6 +322,11 @@ bool TModelform::InitTime(bool StartTimeDlg, bool ProgrBox, TCalcMode AMode) {
     RunSetupError("Start " + Word + " (=" + TimeValueText(StartTime) + ") exceeds end " + Word +
                       " " + TimeValueText(TransEnd),
                   81316);
+    SetSimerror(seInit);
+    return false;
+  }
+  if (!StepFinishesRun(StartTime, TransEnd, Options.dtdef, "The default time step", Word,
+                       [this](double T) { return TimeValueText(T); })) {
     SetSimerror(seInit);
     return false;
   }
@@ -436,8 +478,7 @@ bool TModelform::Transient_or_StStSeriesCalc(TCalcMode TheMode, bool StartTimeDl
   PointConverged = false;  // until a point of the run converges
   const bool Transient = TheMode == cmTransient;
   const bool WasEnabled = Enabled();
-  if (!EnsureDesignAndODinit(!Transient)) return false;
-  if (!Check_and_Prepare_Model(TheMode, true, false) || !CalcStart(TheMode)) return false;
+  if (!StartOffDesignRun(TheMode, !Transient)) return false;
 
   bool Ended = false;
   const auto EndRun = [&] {
@@ -482,8 +523,20 @@ bool TModelform::Transient_or_StStSeriesCalc(TCalcMode TheMode, bool StartTimeDl
   // those that failed (in batch mode it goes on past them), and says so at its end.
   int Points = 0, Failed = 0;
   std::string FirstFailureText;
+  int Passes = 0;
   while (!Stop && Before(TransEnd) && Before(Options.Tmax)) {
     const double At = TransTime;
+    // Steps shortened again and again (each shortened step is kept a while) add up: the run
+    // ends at the limit a run may take, named, instead of going on past any sitting.
+    if (++Passes > MaxRunSteps) {
+      SetSimerror(seIter);
+      ModelMessageDlg(Trim(Label) + " stopped after " + FormatFloat("0", MaxRunSteps) +
+                          " steps at " + (Transient ? "time " : "point ") + TimeValueText(At) +
+                          (Transient ? " s" : "") + ": the most steps a run may take",
+                      TMsgDlgType::mtError, mbOK, 0);
+      Stop = true;
+      break;
+    }
     LastErrorMessage.clear();
     const TPassEnd Pass = TransientPass(Label, ProgrBox, false);
     Stop = Pass == TPassEnd::Stop;
@@ -522,7 +575,15 @@ bool TModelform::TransientStepTimesUsable(double TransStepStartTime, double Time
                   81316);
     return false;
   }
-  return true;
+  // The step becomes the model's default step: a run of the model's transient over its input
+  // series from this start must be able to finish with it. (Without a series the options' end
+  // only bounds the host's steps, as far as it likes to step: nothing runs up to it.)
+  double First = 0;
+  bool HasFirst = false;
+  const double End = SeriesEnd(*this, First, HasFirst);
+  return StepFinishesRun(TransStepStartTime, End > NoEnd ? End : std::min(Options.Tmax, End),
+                         TimeStep, "The time step", "time",
+                         [this](double T) { return TimeValueText(T); });
 }
 
 bool TModelform::TransientStepCalcInit(TCalcMode TheMode, bool StabilizeDlg, bool Stabilize,
@@ -532,21 +593,29 @@ bool TModelform::TransientStepCalcInit(TCalcMode TheMode, bool StabilizeDlg, boo
   // Times it cannot start from are refused before anything is calculated: the last point stays
   // the one a later call with sound times starts from.
   if (!TransientStepTimesUsable(TransStepStartTime, TimeStep)) return false;
-  // The steady state the transient starts from (with the design point before it) first; the
-  // initialisation then goes on, so that the steps that follow are steps in time.
-  if ((CalcMode < cmDesign || !OD_States_and_Errors_Defined) &&
-      !CalcSteadyState(Options.IterOptions.cfShowProgrBox, true))
-    return false;
-  // After a point that failed the model holds no solution to start from: its states were put
-  // back to an earlier point, whose inputs are no longer those of the model.
-  if (!PointConverged) {
-    SetSimerror(seInit);
-    RunSetupError("A transient cannot start from a point that did not converge: the last point "
-                  "calculated failed.\r\nCalculate a steady state that converges first",
-                  0);
-    return false;
+  for (bool Again = false;; Again = true) {
+    // The steady state the transient starts from (with the design point before it) first; the
+    // initialisation then goes on, so that the steps that follow are steps in time.
+    if ((CalcMode < cmDesign || !OD_States_and_Errors_Defined) &&
+        !CalcSteadyState(Options.IterOptions.cfShowProgrBox, true))
+      return false;
+    // After a point that failed the model holds no solution to start from: its states were put
+    // back to an earlier point, whose inputs are no longer those of the model.
+    if (!PointConverged) {
+      SetSimerror(seInit);
+      RunSetupError("A transient cannot start from a point that did not converge: the last "
+                    "point calculated failed.\r\nCalculate a steady state that converges first",
+                    0);
+      return false;
+    }
+    if (!Check_and_Prepare_Model(TheMode, true, false) || !CalcStart(TheMode)) return false;
+    bool Defined = true;
+    if (OffDesignDefinitionKept(Defined, Again)) break;
+    // Another set of equations since the last point (a control switched on or off): from the
+    // design point, as a transient of the project freshly loaded starts.
+    CalcFinally(TheMode);
+    if (!Defined || !CalcDesign("Design Point", false, false, false)) return false;
   }
-  if (!Check_and_Prepare_Model(TheMode, true, false) || !CalcStart(TheMode)) return false;
 
   Options.Output.dtoutput = TimeStep;
   Options.tstartdef = TransStepStartTime;

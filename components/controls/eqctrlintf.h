@@ -9,6 +9,7 @@
 
 namespace vyn {
 
+class TModelform;
 class TRadioGrpFld;
 
 class IInputControlForm {
@@ -19,10 +20,20 @@ class IInputControlForm {
   // Index of input 1's solver state (istate1), 1 and up while the states are defined, 0 or less
   // when input 1 has no state.
   virtual int Input1StateIndex() const = 0;
-  // CreateStateForOtherControl: another control needs input 1 as a solver state, so the state is
-  // defined although the input is user specified.
-  virtual void SetCreateStateForOtherControl(bool Value) = 0;
 };
+
+// A control that needs an input control's input 1 as a solver state although it is user
+// specified (an active limiter whose power setting it is). Asked whenever the input control's
+// states are defined, so that a control switched on or off between runs is never remembered
+// from the run before: the model's states are those a fresh load of the project defines.
+class IInputStateTaker {
+ public:
+  virtual ~IInputStateTaker() = default;
+  virtual bool TakesInputState(const IInputControlForm& Control) const = 0;
+};
+
+// Some control of the model's calculation list takes Control's input 1 as a state.
+bool InputStateTakenByOtherControl(const TModelform& M, const IInputControlForm& Control);
 
 // A fuel control (TGenFuelCtrlForm): an input control whose ModelOpt item 0 is "Fuel flow".
 class IFuelControlForm {

@@ -117,7 +117,6 @@ bool TLimitSchedEqCtrlForm::CalcStart(TCalcMode CalcMode) {
     TryAddErrorVariable = true;
     SaveInputStateOptItemIndex = I->InputStateOpt().ItemIndex();
     SaveInpValue = PsetControlComp->Input1().Value();
-    I->SetCreateStateForOtherControl(true);
     I->InputStateOpt().SetItemIndex(0);
     FInputControlTaken = true;
   }
@@ -128,9 +127,19 @@ bool TLimitSchedEqCtrlForm::CalcInit() {
   if (!TEqCtrlForm::CalcInit()) return false;
   if (!Active()) return true;
   PsetControlComp = FindPowerSetting(cmDesign);
-  if (!PsetControlComp) return false;
-  if (IInputControlForm* I = InputPset()) I->SetCreateStateForOtherControl(true);
-  return true;
+  return PsetControlComp != nullptr;
+}
+
+bool TLimitSchedEqCtrlForm::TakesInputState(const IInputControlForm& Control) const {
+  return Active() && TryAddErrorVariable && InputPset() == &Control;
+}
+
+bool InputStateTakenByOtherControl(const TModelform& M, const IInputControlForm& Control) {
+  for (const TVyncomp* C : M.CalcList)
+    if (const auto* T = dynamic_cast<const IInputStateTaker*>(C->Compform());
+        T && T->TakesInputState(Control))
+      return true;
+  return false;
 }
 
 bool TLimitSchedEqCtrlForm::DefineStatesAndErrors(TCalcMode /*Mode*/) {

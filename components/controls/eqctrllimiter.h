@@ -17,12 +17,11 @@
 #include <string>
 
 #include "components/controls/eqctrl.h"
+#include "components/controls/eqctrlintf.h"
 
 namespace vyn {
 
-class IInputControlForm;
-
-class TLimitSchedEqCtrlForm : public TEqCtrlForm {
+class TLimitSchedEqCtrlForm : public TEqCtrlForm, public IInputStateTaker {
  public:
   explicit TLimitSchedEqCtrlForm(TVyncomp* AOwner);
   std::string ClassName() const override { return "TLimitSchedEqCtrlForm"; }
@@ -68,6 +67,8 @@ class TLimitSchedEqCtrlForm : public TEqCtrlForm {
   double GetModelValue() override;
   void CalcEquationError(TEqCtrlForm* Sender, double& E) override;
   void CalcDummyError() override;
+  // Active, with Control as its power setting (found at this run's start).
+  bool TakesInputState(const IInputControlForm& Control) const override;
 
   // ---- handlers
   void FormCreate() override;

@@ -83,8 +83,9 @@ void TInpCtrlForm::FormCreate() {
 // ---- states ---------------------------------------------------------------------------------------
 
 bool TInpCtrlForm::UseState1() {
+  const TModelform* M = OwningModelForm();
   return FInputStateOpt->ItemIndex() == ItemFreeState || FAlwaysCreateStateVar->Checked() ||
-         CreateStateForOtherControl;
+         (M && InputStateTakenByOtherControl(*M, *this));
 }
 
 bool TInpCtrlForm::UseState2() {
@@ -101,7 +102,7 @@ bool TInpCtrlForm::UserInputActive() {
 
 bool TInpCtrlForm::CalcStart(TCalcMode CalcMode) {
   if (!TCtrlForm::CalcStart(CalcMode)) return false;
-  if (CalcMode == cmInit) CreateStateForOtherControl = CreateState2ForOtherControl = false;
+  if (CalcMode == cmInit) CreateState2ForOtherControl = false;
   return true;
 }
 

@@ -40,9 +40,9 @@ class TInpCtrlForm : public TCtrlForm, public IInputControlForm {
   int Input2FirstOrderFnr = -1;
   std::string Input2_Name = "Input2";  // stem of input 2's output names
   int istate1 = 0, istate2 = 0;        // the inputs' solver states (1 and up), 0 when none
-  // Set by another control that needs the input as a solver state (the limiter control); cleared
-  // at the start of every run.
-  bool CreateStateForOtherControl = false, CreateState2ForOtherControl = false;
+  // Set by another control that needs input 2 as a solver state; cleared at the start of every
+  // run. (Input 1 asks the other controls instead: IInputStateTaker.)
+  bool CreateState2ForOtherControl = false;
 
   // ---- controls
   TRadioGrpFld& InputStateOpt() const override { return *FInputStateOpt; }
@@ -57,7 +57,6 @@ class TInpCtrlForm : public TCtrlForm, public IInputControlForm {
 
   // ---- what other controls ask of an input control
   int Input1StateIndex() const override { return istate1; }
-  void SetCreateStateForOtherControl(bool Value) override { CreateStateForOtherControl = Value; }
 
   // The state of input value v with design value d, and back.
   static double StateOfInput(double v, double d, double Small = 1e-15) {

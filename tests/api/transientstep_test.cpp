@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "apifixture.h"
+#include "examples/exampleprojects.h"
 #include "model/modelform.h"
 #include "model/output/outpdmod.h"
 #include "support/xmlnode.h"
@@ -33,9 +34,9 @@ class TransientStep : public Api {
     Api::SetUp();
     api::ResetModelFileServices();
   }
-  // The example opening on its case TR, with the inertia of every free power turbine divided by
-  // InertiaDivisor; its file name.
-  std::string Written(const char* Example, double InertiaDivisor) {
+  // The example opening on its case TR, with the inertia of every free power turbine (with
+  // EveryShaft of every turbine's shaft) divided by InertiaDivisor; its file name.
+  std::string Written(const char* Example, double InertiaDivisor, bool EveryShaft = false) {
     TXmlDocument Doc;
     Doc.LoadFromString(ExampleWithMaps(Example));
     const TVynXmlNode Root(Doc.Root());
@@ -51,8 +52,8 @@ class TransientStep : public Api {
            At = Text.find(Inertia, At + 1)) {
         const std::size_t FreeAt = Text.find(Free, At);
         const std::size_t NextInertia = Text.find(Inertia, At + 1);
-        if (FreeAt == std::string::npos || FreeAt > NextInertia ||
-            Text.compare(Text.find("<Value>", FreeAt), 11, "<Value>True") != 0)
+        if (!EveryShaft && (FreeAt == std::string::npos || FreeAt > NextInertia ||
+                            Text.compare(Text.find("<Value>", FreeAt), 11, "<Value>True") != 0))
           continue;
         const std::size_t V = Text.find("<Value>", At) + 7, E = Text.find("</Value>", V);
         const double I = std::stod(Text.substr(V, E - V)) / InertiaDivisor;
@@ -92,24 +93,28 @@ class TransientStep : public Api {
   }
 
   // The whole transient of the file's case, from the steady state at its start, with a row at
-  // every step (none at the steps a struggling solver shortens).
-  TRun RunWhole(const std::string& File, double Tmax) {
+  // every step of the case (none at the steps a struggling solver shortens); the steps taken
+  // StepDivisor times shorter than the case's.
+  TRun RunWhole(const std::string& File, double Tmax, double StepDivisor = 1,
+                bool Stabilize = false) {
     TRun R;
     EXPECT_EQ(LoadModelAnsi(File.c_str(), 0, 0), 1);
     EXPECT_EQ(CalculateDesignPoint(0, 0, 1), 1);
     EXPECT_EQ(CalculateSteadyStatePoint(0, 0), 1);
     TModelform& M = Model();
-    R.Step = M.Options.dtdef;
-    M.Options.Output.dtoutput = R.Step;
+    M.Options.Output.dtoutput = M.Options.dtdef;
+    R.Step = M.Options.dtdef /= StepDivisor;
     M.Options.Output.ShowDecreasedTimeSteps = false;
     M.Options.Tmax = Tmax;
     const std::size_t From = Log.size();
-    if (RunModel(0, 0, 0, 0) != 1) R.Failure = Errors(From);
     TVynTable& T = M.OutputDataModule->TransOutputTable;
+    const int Before = T.Active() || T.Open() ? T.RecordCount() : 0;
+    if (RunModel(0, 0, Stabilize, 0) != 1) R.Failure = Errors(From);
     EXPECT_TRUE(T.Active() || T.Open());
     const int Time = T.FindField("Time");
+    int Row = 0;
     for (T.First(); !T.Eof(); T.Next()) {
-      if (T.IsNull(Time)) continue;  // a break row
+      if (Row++ < Before || T.IsNull(Time)) continue;  // an earlier run's row, a break row
       TRow Row;
       for (int f = 0; f < T.FieldCount(); ++f)
         if (f != Time && !T.IsNull(f)) Row[T.FieldName(f)] = T.AsFloat(f);
@@ -179,43 +184,50 @@ void ExpectSameTransient(const auto& Whole, const auto& Stepped) {
       << "run: " << Whole.Failure << "steps: " << Stepped.Failure;
 }
 
-// examples/turboshaft.xml, case TR, with its power turbine's inertia 0.001 kg m2 instead of 0.5:
-// at steps of 0.02 s the explicit speed step swings further at every step, until at 0.4 s the
-// power turbine's shaft would turn backwards. The run fails there, naming the shaft; the host's
-// steps fail at the same step, naming it alike, and every step before it answers the run's
-// point. (The steps once answered success at every call from a state the solver had gone back
-// to: from 0.32 s the power turbine stood at 30 661 rpm, the fuel at 0.129162 kg/s, while the
-// load fell from 1200 to 900 kW and the governor asked for 20 000 rpm.)
-TEST_F(TransientStep, ASmallInertiaFailsAtTheStepTheRunFailsAt) {
-  const std::string File = Written("turboshaft.xml", 500);
-  const TRun Whole = RunWhole(File, 2);
-  ASSERT_NE(Whole.Failure.find("Free power shaft 2 stops"), std::string::npos) << Whole.Failure;
-  ASSERT_NE(Whole.Failure.find("at time 0.400 s"), std::string::npos) << Whole.Failure;
-  const TRun Stepped = RunStepwise(File, 0, 0.02, 2);
-  EXPECT_NEAR(Stepped.FailedAt, 0.38, 1e-9);
-  EXPECT_NE(Stepped.Failure.find("RunTransientStep: The calculation failed"), std::string::npos);
-  EXPECT_NE(Stepped.Failure.find("Free power shaft 2 stops"), std::string::npos);
-  EXPECT_NE(Stepped.Failure.find("at time 0.400 s"), std::string::npos) << Stepped.Failure;
-  // Why: not its load (the governor had cut the fuel after the shaft overshot 20 000 rpm), but
-  // an explicit step far too long for so light a rotor.
-  for (const std::string& Failure : {Whole.Failure, Stepped.Failure}) {
-    EXPECT_NE(Failure.find("the time step is too large for its inertia of 0.001 kg m2"),
-              std::string::npos)
-        << Failure;
-    EXPECT_EQ(Failure.find("its load takes more power"), std::string::npos) << Failure;
-  }
-  ExpectSameTransient(Whole, Stepped);
-  // No step stood still: the power turbine's speed moved at every one.
-  for (std::size_t i = 1; i < Stepped.Rows.size(); ++i)
-    EXPECT_NE(Stepped.Rows[i].at("N2"), Stepped.Rows[i - 1].at("N2")) << Stepped.Times[i];
-  // A host that goes on calling, up to its 100 steps, gets the same failure at every later
-  // step: nothing goes on from the speed below zero the failed step reached, nor from the last
-  // point with its speeds held. (The steps after the failure once answered success, from
-  // 11 429 rpm at 0.40 s on.)
-  for (int i = int(Stepped.Rows.size()) + 1; i < 100; ++i) {
-    const std::size_t From = Log.size();
-    EXPECT_EQ(RunTransientStep(0, i * 0.02, 0.02), 0) << i * 0.02 << " s";
-    EXPECT_NE(Errors(From).find("Free power shaft 2 stops"), std::string::npos) << i * 0.02;
+// examples/turboshaft.xml, case TR, with its power turbine's inertia 0.001, 0.005 and 0.01 kg m2
+// instead of 0.5: at steps of 0.02 s the explicit speed step swings further at every step (by
+// some -24, -3.5 and -1.4 times: the governor's gain and the load's slope take part, not only the
+// inertia). The run fails at the first step it would take so, naming the shaft, its inertia, the
+// step and the largest stable step; the host's steps fail at the same step, naming it alike, and
+// every step before it answers the run's point; a host that goes on calling gets the same
+// failure. (At 0.005 kg m2 the run and every step once answered success while the power
+// turbine swung between 15 129 and 26 242 rpm for all 20 s, at 0.01 kg m2 in a limit cycle of
+// +-1 100 rpm; at 0.001 kg m2 until the shaft turned backwards.)
+TEST_F(TransientStep, AnUnstableSpeedStepFailsNamingTheShaftAndTheStableStep) {
+  const struct {
+    double Divisor;
+    const char* Named;
+  } Rows[] = {
+      {500, "The time step of 0.02 s is too large for free power shaft 2 of inertia 0.001 kg m2"},
+      {100, "The time step of 0.02 s is too large for free power shaft 2 of inertia 0.005 kg m2"},
+      {50, "The time step of 0.02 s is too large for free power shaft 2 of inertia 0.01 kg m2"},
+  };
+  for (const auto& R : Rows) {
+    SCOPED_TRACE("inertia / " + std::to_string(R.Divisor));
+    const std::string File = Written("turboshaft.xml", R.Divisor);
+    const TRun Whole = RunWhole(File, 1e20);
+    ASSERT_NE(Whole.Failure.find(R.Named), std::string::npos) << Whole.Failure;
+    const TRun Stepped = RunStepwise(File, 0, 0.02, Whole.Times.back() + 0.02);
+    EXPECT_NE(Stepped.Failure.find("RunTransientStep: The calculation failed"), std::string::npos);
+    for (const std::string& Failure : {Whole.Failure, Stepped.Failure}) {
+      EXPECT_NE(Failure.find(R.Named), std::string::npos) << Failure;
+      EXPECT_NE(Failure.find("; the largest stable time step here is 0.0"), std::string::npos)
+          << Failure;
+    }
+    ExpectSameTransient(Whole, Stepped);
+    // Nothing swung before: the power turbine stayed within a few percent of the governor's
+    // 20 000 rpm at every point answered.
+    for (const TRun* Run : {&Whole, &Stepped})
+      for (std::size_t i = 0; i < Run->Rows.size(); ++i)
+        EXPECT_NEAR(Run->Rows[i].at("N2"), 20000, 1000) << Run->Times[i];
+    // A host that goes on calling gets the same failure at every later step: nothing goes on
+    // from the speed the refused step would have reached.
+    for (int i = 1; i <= 5; ++i) {
+      const double t = Stepped.FailedAt + i * 0.02;
+      const std::size_t From = Log.size();
+      EXPECT_EQ(RunTransientStep(0, t, 0.02), 0) << t << " s";
+      EXPECT_NE(Errors(From).find(R.Named), std::string::npos) << t;
+    }
   }
 }
 
@@ -233,11 +245,12 @@ void TransientStep::ExpectStepsAsRun(const TExampleCase& C) {
 }
 
 TEST_F(TransientStep, EveryExampleStepsAsItsRun) {
-  // The turboshaft's power turbine of 0.005 kg m2 is too light for the step of 0.02 s: its speed
-  // swings by up to a quarter at every step, and any difference between two points grows some
-  // 1.5 times a step. The steps once read the schedules at the caller's times (1.02 s) and not at
-  // the times the steps had added up to (1.0200000000000005 s), as the run does: 1e-11 rpm apart
-  // at 1.02 s, 0.4 rpm at 2.18 s and thousands of rpm from 2.4 s on.
+  // The turboshaft's power turbine of 0.005 kg m2 is too light for the step of 0.02 s: the run
+  // and the steps stop at the first step that would swing its speed further. (Before that was
+  // refused, any difference between two points grew some 1.5 times a step: the steps once read
+  // the schedules at the caller's times (1.02 s) and not at the times the steps had added up to
+  // (1.0200000000000005 s), as the run does: 1e-11 rpm apart at 1.02 s, 0.4 rpm at 2.18 s and
+  // thousands of rpm from 2.4 s on.)
   const TExampleCase Cases[] = {
       {"turbojet.xml", 1},          {"turbofan.xml", 1},      {"mixedturbofan.xml", 1},
       {"turboshaft.xml", 1},        {"turboshaft.xml", 100},  {"recupturboshaft.xml", 1},
@@ -245,6 +258,110 @@ TEST_F(TransientStep, EveryExampleStepsAsItsRun) {
       {"turboprop_map.xml", 1},     {"turboprop_map.xml", 100},
   };
   for (const TExampleCase& C : Cases) ExpectStepsAsRun(C);
+}
+
+// A time step no run can finish, or none at all: InitTransient refuses it by name before anything
+// is calculated and keeps the model's own step, so that the run of the turbojet's transient after
+// it returns. (It once answered success on 1e-9 s and left that step in the model: the run of
+// the 8 s transient that followed would have taken 8e9 steps, some months.) A project file that
+// stores such a step is refused when its transient is run.
+TEST_F(TransientStep, AStepNoRunCanFinishIsRefusedByName) {
+  const std::string File = Written("turbojet.xml", 1);
+  ASSERT_EQ(LoadModelAnsi(File.c_str(), 0, 0), 1);
+  ASSERT_EQ(CalculateDesignPoint(0, 0, 1), 1);
+  const double Step = Model().Options.dtdef;
+  const struct {
+    double Step;
+    const char* Named;
+  } Refused[] = {
+      {1e-9, "The time step of 1E-9 s takes 8000000000 steps from start time 0.000 to end time "
+             "8.000: more than the 1000000 steps a run may take"},
+      {1e-7, "The time step of 1E-7 s takes 80000000 steps from start time 0.000"},
+      {1e-12, "The time step of 1E-12 s is below the smallest step of 1E-9 s"},
+      {0, "Time step must be a positive number (0)"},
+      {-0.02, "Time step must be a positive number (-0.02)"},
+      {NAN, "Time step must be a positive number (NAN)"},
+      {INFINITY, "Time step must be a positive number (INF)"},
+  };
+  for (const auto& R : Refused) {
+    const std::size_t From = Log.size();
+    ASSERT_EQ(InitTransient(0, 0, 0, 0, R.Step), 0) << R.Step;
+    EXPECT_NE(Errors(From).find(R.Named), std::string::npos) << Errors(From);
+    EXPECT_EQ(Model().Options.dtdef, Step);
+  }
+  // The case's transient runs to its end with its own step.
+  EXPECT_EQ(RunModel(0, 0, 1, 0), 1);
+  EXPECT_GT(Model().TransTime, 8);
+
+  // The project stores a step of 1e-9 s: its run is refused before the first point. (A run that
+  // went on is cancelled through its progress box once it has asked it far more often than the
+  // whole run at its own step does.)
+  std::string Text = ExampleWithMaps("turbojet.xml");
+  const std::string Field = "<INumFld ID=\"dtdef\"";
+  for (std::size_t At = Text.find(Field); At != std::string::npos; At = Text.find(Field, At + 1)) {
+    const std::size_t V = Text.find("<Value>", At) + 7;
+    Text.replace(V, Text.find("</Value>", V) - V, "1E-9");
+  }
+  std::ofstream((Folder / "tiny.xml").string(), std::ios::binary | std::ios::trunc) << Text;
+  ASSERT_EQ(LoadModelAnsi((Folder / "tiny.xml").string().c_str(), 0, 0), 1);
+  ASSERT_EQ(Model().Options.dtdef, 1e-9);
+  ASSERT_TRUE(Model().SelectXmlNode(
+      TModelform::FindXmlTreeNode(Model().RefModelNode(), "Case", "ID", "TR")));
+  int Checks = 0;
+  Model().ModelProgressBox.OnProcessMessages = [&] {
+    if (++Checks > 20000) Model().ModelProgressBox.CancelBtnClick();
+  };
+  const std::size_t From = Log.size();
+  EXPECT_EQ(RunModel(0, 0, 1, 0), 0);
+  Model().ModelProgressBox.OnProcessMessages = nullptr;
+  EXPECT_NE(Errors(From).find("The default time step of 1E-9 s takes 8000000000 steps from "
+                              "start time 0.000 to end time 8.000"),
+            std::string::npos)
+      << Errors(From);
+}
+
+// Every example's transient, stabilised at its start, with the inertia of every shaft 10 and 100
+// times smaller, at the case's own step: it runs as the same transient does at a tenth of that
+// step (the rotor speeds, the fuel flow, the thrust or shaft power at every row within five times
+// the solver's accuracy: the implicit step of the gas generators differs by that much over the
+// input ramps), or it fails naming the free power shaft whose explicit speed step would swing,
+// its inertia, the step and the largest stable step: never a swing of the step's own making
+// answered with success.
+TEST_F(TransientStep, EveryExampleWithLighterRotorsRunsAsAtATenthOfItsStepOrFailsByName) {
+  int Failed = 0;
+  for (const examples::TExampleFile& E : examples::ExampleFiles())
+    for (const double Divisor : {10.0, 100.0}) {
+      SCOPED_TRACE(std::string(E.FileName) + ", every inertia / " + std::to_string(Divisor));
+      const std::string File = Written(E.FileName, Divisor, true);
+      const TRun Whole = RunWhole(File, 1e20, 1, true);
+      if (!Whole.Failure.empty()) {
+        EXPECT_NE(Whole.Failure.find("is too large for free power shaft"), std::string::npos)
+            << Whole.Failure;
+        EXPECT_NE(Whole.Failure.find("; the largest stable time step here is"),
+                  std::string::npos);
+        ++Failed;
+        continue;
+      }
+      const TRun Fine = RunWhole(File, 1e20, 10, true);
+      ASSERT_EQ(Fine.Failure, "");
+      // (The run at the case's step writes one row more, a step beyond the end.)
+      ASSERT_GE(Whole.Times.back() + 1e-6, Fine.Times.back());
+      std::size_t j = 0;
+      for (std::size_t i = 0; i < Whole.Times.size() && Whole.Times[i] < Fine.Times.back() + 1e-6;
+           ++i) {
+        const double t = Whole.Times[i];
+        while (j < Fine.Times.size() && Fine.Times[j] < t - 1e-6) ++j;
+        ASSERT_NEAR(Fine.Times[j], t, 1e-6);
+        for (const char* Name : {"N1", "N2", "N3", "WF", "FN", "PWshaft"}) {
+          const auto W = Whole.Rows[i].find(Name), F = Fine.Rows[j].find(Name);
+          if (W == Whole.Rows[i].end() || F == Fine.Rows[j].end()) continue;
+          EXPECT_NEAR(W->second, F->second, 5e-3 * std::max(1.0, std::abs(F->second)))
+              << Name << " at " << t << " s";
+        }
+      }
+    }
+  // The turboshaft's power turbine, its governor and load, at a hundredth of their inertia.
+  EXPECT_EQ(Failed, 1);
 }
 
 }  // namespace

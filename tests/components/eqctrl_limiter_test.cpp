@@ -131,6 +131,30 @@ TEST(Limiter, TwoLimitersShareOneError) {
   EXPECT_NEAR(m.Engine->Wf, 1.1, 1e-12);
 }
 
+// Two limits that cannot be held together (T4 at most 1500 and at least 1600): each point
+// calculated again exceeds the other. The point ends after a bounded number of recalculations,
+// named, and the fuel control is the user's again. (It was once calculated again for ever; a
+// test run that goes on is cancelled through the progress box.)
+TEST(Limiter, LimitsThatCannotBeHeldTogetherEndThePointNamed) {
+  TLimModel m;
+  m.AddLimiter("LimitT4max", "T4", "1500");
+  m.AddLimiter("LimitT4min", "T4", "1600", false);
+  ASSERT_TRUE(m.Design());
+  m.Fuel->Input1().SetValue(1.5);
+  int Checks = 0;
+  m.M.ModelProgressBox.OnProcessMessages = [&] {
+    if (++Checks > 10000) m.M.ModelProgressBox.CancelBtnClick();
+  };
+  EXPECT_FALSE(m.M.CalcSteadyState(false, false));
+  m.M.ModelProgressBox.OnProcessMessages = nullptr;
+  EXPECT_EQ(m.M.SimError(), seCompCalc);
+  EXPECT_TRUE(m.Told("The point was calculated again 5 times, the last at the request of",
+                     "LimitT4min, and still does not meet what was asked for"));
+  EXPECT_LT(Checks, 100);
+  EXPECT_EQ(m.Fuel->InputStateOpt().ItemIndex(), 0);
+  EXPECT_EQ(m.Fuel->Input1().Value(), 1.5);
+}
+
 // A schedule as power setting: the limit replaces its equation for the point that exceeds it,
 // and the next point starts with the schedule's own equation again.
 TEST(Limiter, OverridesAScheduleForOnePoint) {

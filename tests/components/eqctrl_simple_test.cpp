@@ -80,6 +80,8 @@ TEST(SpeedAndThrustControls, ModelValuesAndTheirFailures) {
   }
   Speed.ShaftID().SetText("1234");
   EXPECT_EQ(Speed.ShaftID().Text(), "123");  // at most three characters
+  // Active, its equation would have no state to close it (as a fresh load of the model says).
+  Speed.ActiveCheckFld().SetChecked(false);
 
   // EPR = exhaust / inlet; an inlet of 0 or an unknown parameter gives 1.
   Epr.PexhaustComboBox().SetText("T4");

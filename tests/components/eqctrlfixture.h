@@ -107,18 +107,13 @@ class TTestInputCtrl : public TCtrlForm, public IInputControlForm, public IFuelC
     ModelOpt().SetItems({"Fuel flow", "Turbine entry temperature", "Fuel-air ratio"});
   }
   std::string ClassName() const override { return "TTestInputCtrl"; }
-  bool CreateStateForOtherControl = false;
   int istate1 = -1;
   TRadioGrpFld& InputStateOpt() const override { return *FStateOpt; }
   int Input1StateIndex() const override { return istate1; }
-  void SetCreateStateForOtherControl(bool V) override { CreateStateForOtherControl = V; }
-  bool CalcStart(TCalcMode Mode) override {
-    if (Mode == cmInit) CreateStateForOtherControl = false;
-    return TCtrlForm::CalcStart(Mode);
-  }
   bool DefineStatesAndErrors(TCalcMode Mode) override {
     istate1 = -1;
-    if (Mode != cmGenerateABCD && (FStateOpt->ItemIndex() == 1 || CreateStateForOtherControl))
+    if (Mode != cmGenerateABCD &&
+        (FStateOpt->ItemIndex() == 1 || InputStateTakenByOtherControl(*OwningModelForm(), *this)))
       OwningModelForm()->AddState(istate1, CompNameText(), "Input1");
     return true;
   }

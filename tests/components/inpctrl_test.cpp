@@ -39,9 +39,21 @@ class TTestEquations : public TGasiocompform {
   }
 };
 
+// A control that takes the input of the input control Taken as a solver state.
+class TTestTaker : public TGasiocompform, public IInputStateTaker {
+ public:
+  using TGasiocompform::TGasiocompform;
+  std::string ClassName() const override { return "TTestTaker"; }
+  const IInputControlForm* Taken = nullptr;
+  bool TakesInputState(const IInputControlForm& Control) const override {
+    return &Control == Taken;
+  }
+};
+
 struct TInpCtrlClasses {
   TInpCtrlClasses() {
     VyncompformRegistry().RegisterClass<TTestInpCtrl>("TTestInpCtrl");
+    VyncompformRegistry().RegisterClass<TTestTaker>("TTestTaker");
     VyncompformRegistry().RegisterClass<TTestEquations>("TTestEquations");
   }
 };
@@ -106,14 +118,21 @@ TEST(InputControl, AlwaysCreatedStateLeavesTheInputToItsField) {
   EXPECT_EQ(G.C.Input1val, 3);
   ASSERT_TRUE(G.C.SetStateFromData());
   EXPECT_EQ(G.M.State(1), 1.5);  // written from the input
-  // Asked for by another control: the same, until the next run starts.
+  // Taken by another control (an active limiter): the same while it takes the input, and no state
+  // once it no longer does (switched off between runs): asked at every definition, never
+  // remembered from the run before.
   TInpCtrlModel H;
-  H.C.SetCreateStateForOtherControl(true);
+  auto& T = H.Form<TTestTaker>(H.Add("Taker", "TTestTaker", {}, ctNoLink));
+  T.Taken = &H.C;
+  ASSERT_TRUE(H.M.PrepareModel(cmDesign, false));  // the calculation list the control asks
   ASSERT_TRUE(H.DesignThenOffDesign(2, 0));
   EXPECT_EQ(H.M.Nstates, 1);
   EXPECT_EQ(H.C.Input1StateIndex(), 1);
-  ASSERT_TRUE(H.C.CalcStart(cmInit));
-  EXPECT_FALSE(H.C.CreateStateForOtherControl);
+  T.Taken = nullptr;
+  H.E.Count = 0;
+  ASSERT_TRUE(H.M.DefineStatesAndErrors(cmSteadyState, stODstates));
+  EXPECT_EQ(H.M.Nstates, 0);
+  EXPECT_EQ(H.C.Input1StateIndex(), 0);
 }
 
 TEST(InputControl, NoStatesWhileTheLinearModelIsMade) {

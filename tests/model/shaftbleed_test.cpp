@@ -91,6 +91,45 @@ TEST(Shaft, IntegratedSpeedFaults) {
   }
 }
 
+// A free power shaft of 0.005 kg m2 whose torque falls with its speed by 0.1 N m per rpm (its
+// governor and load together): the explicit step multiplies a deviation of the speed by
+// 1 - 0.1 dt / (0.005 * 2 pi / 60), -1 at dt = 2 * 0.005 * (2 pi / 60) / 0.1 = 0.0104720 s.
+// Below that step the speed settles by its own steps; beyond it, it swings further at every step,
+// and the step is refused naming the shaft, its inertia, the step and the largest stable step.
+TEST(Shaft, AStepBeyondTheStableStepIsRefusedNamed) {
+  const double Slope = -0.1, I = 0.005, Stable = 2 * I * (2 * std::numbers::pi / 60) / 0.1;
+  for (const double Factor : {0.9, 1.1}) {
+    TShaft S(0, "PT", 20000, I);
+    S.FreePwr = true;
+    S.TQslope = Slope;
+    EXPECT_NEAR(S.StableStep(), Stable, 1e-15);
+    S.Nt = 20100;
+    for (int i = 0; i < 30; ++i) {
+      S.SetTQaccFP(Slope * (S.Nt - 20000));
+      S.StepTime(Factor * Stable);
+      EXPECT_EQ(S.IntegratedSpeedFault().empty(), Factor < 1) << S.IntegratedSpeedFault();
+    }
+    if (Factor < 1)
+      EXPECT_LT(std::abs(S.Nt - 20000), 1);
+    else
+      EXPECT_GT(std::abs(S.Nt - 20000), 3000);
+  }
+  TShaft S(0, "PT", 20000, I);
+  S.FreePwr = true;
+  S.TQslope = Slope;
+  S.StepTime(1.1 * Stable);
+  EXPECT_EQ(S.IntegratedSpeedFault(),
+            "The time step of 0.0115 s is too large for free power shaft PT of inertia 0.005 kg "
+            "m2: its speed would swing further at every step (each step multiplies a deviation "
+            "by -1.2); the largest stable time step here is 0.0105 s");
+  // Not measured, or a torque that rises with the speed: no stable step to keep to.
+  for (const double NoSlope : {0.0, 0.1, double(NAN)}) {
+    S.TQslope = NoSlope;
+    EXPECT_EQ(S.StableStep(), 0);
+    EXPECT_EQ(S.IntegratedSpeedFault(), "");
+  }
+}
+
 TEST(Shaft, StepBackRestoresAndShaftWithoutFreePowerKeepsSpeed) {
   TShaft S(0, "LP", 5000, 1);
   S.Nt = 5100;

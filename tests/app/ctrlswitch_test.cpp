@@ -1,0 +1,221 @@
+// A control switched on or off in its window between runs: the next run answers as a fresh load
+// of the project saved that way does (the same failure, or the same point within the solver's
+// accuracy), and in a bounded time. The model keeps nothing of a control's part in the run
+// before (its states and errors, an input control's state it asked for).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/allclasses.h"
+#include "appfixture.h"
+#include "components/controls/eqctrllimiter.h"
+#include "examples/exampleprojects.h"
+#include "model/modelform.h"
+#include "model/project/compcatalogue.h"
+#include "model/project/exampleproject.h"
+#include "model/vynctrl.h"
+#include "tests/common/drivenproject.h"
+
+namespace vyn::apptest {
+namespace {
+
+const fs::path Examples = fs::path(VYN_SOURCE_DIR) / "examples";
+
+// What a run answers: success, why it failed, and every output of its last point.
+struct TAnswer {
+  bool Ok = false;
+  std::string Failure;
+  std::map<std::string, double> Outputs;
+  int Checks = 0;  // times the run asked its progress box whether the user cancelled
+};
+
+class CtrlSwitch : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitKernel();
+    RegisterAllClasses();
+    fs::create_directory_symlink(Examples / "maps", Own.Dir / "maps");
+  }
+
+  static bool SelectCase(TModelform& M, const std::string& ID) {
+    const TVynXmlNode N = TModelform::FindXmlTreeNode(M.RefModelNode(), "Case", "ID", ID);
+    return N && M.SelectXmlNode(N);
+  }
+  // The user switches Comp on or off in its window.
+  void SetActive(TModelform& M, const std::string& Comp, bool On) {
+    TVyncompform& F = *M.FindVyncompform(Comp);
+    Own.Presenter.OnShow = [&](TFieldForm&) {
+      dynamic_cast<TCtrlForm&>(F).ActiveCheckFld().SetChecked(On);
+    };
+    EXPECT_TRUE(M.EditComp(*F.Owner()));
+    Own.Presenter.OnShow = nullptr;
+  }
+  // The case's run, as the run action starts it (stabilised, no questions). A run that asks its
+  // progress box more than Budget times whether to go on is cancelled there: a run that would not
+  // end fails instead. A failed run's answer is its kind of failure and the messages it showed.
+  TAnswer Run(TModelform& M, int Budget) {
+    TAnswer A;
+    const std::size_t Shown = Own.Messages->Messages().size();
+    M.ModelProgressBox.OnProcessMessages = [&] {
+      if (++A.Checks > Budget) M.ModelProgressBox.CancelBtnClick();
+    };
+    M.SetSimerror(seNone);
+    M.LastErrorMessage.clear();
+    A.Ok = M.RunSimulationExecute(false, false, true, false) && M.SimError() == seNone;
+    M.ModelProgressBox.OnProcessMessages = nullptr;
+    if (!A.Ok) {
+      A.Failure = std::string(SimErrorStr[M.SimError()]) + ":";
+      for (std::size_t i = Shown; i < Own.Messages->Messages().size(); ++i)
+        A.Failure += "\n" + Own.Messages->Messages()[i].Text;
+    }
+    for (int i = 0; i < M.OutputDataArrayCount(); ++i)
+      A.Outputs[M.OutputDataNames[std::size_t(i)]] = M.OutputDataValue(i);
+    return A;
+  }
+  // A fresh load of File, its case run.
+  TAnswer FreshRun(const fs::path& File, const std::string& Case) {
+    TModelform M;
+    EXPECT_TRUE(M.OpenProjectFile(File.string())) << M.LastLoadError;
+    EXPECT_TRUE(SelectCase(M, Case)) << Case;
+    return Run(M, 1 << 30);
+  }
+
+  // Comp switched off and on between runs of Case of File, from either way it was saved.
+  void ExpectSwitchedAsLoaded(const fs::path& File, const std::string& Case,
+                              const std::string& Comp);
+
+  TScopedHome Own;
+};
+
+// The same answer: both fail, for the same reason, or both give the same point within the
+// solver's accuracy (converged from different states).
+void ExpectSameAnswer(const TAnswer& Fresh, const TAnswer& Switched) {
+  ASSERT_EQ(Switched.Ok, Fresh.Ok) << "switched: " << Switched.Failure
+                                   << "\nfresh load: " << Fresh.Failure;
+  if (!Fresh.Ok) {
+    EXPECT_EQ(Switched.Failure, Fresh.Failure);
+    return;
+  }
+  int Compared = 0;
+  for (const auto& [Name, V] : Fresh.Outputs) {
+    const auto S = Switched.Outputs.find(Name);
+    ASSERT_NE(S, Switched.Outputs.end()) << Name;
+    if (std::isnan(V)) {
+      EXPECT_TRUE(std::isnan(S->second)) << Name;
+      continue;
+    }
+    ++Compared;
+    EXPECT_NEAR(S->second, V, 2e-3 * std::max(1.0, std::abs(V))) << Name;
+  }
+  EXPECT_GT(Compared, 3);
+}
+
+void CtrlSwitch::ExpectSwitchedAsLoaded(const fs::path& File, const std::string& Case,
+                                        const std::string& Comp) {
+  SCOPED_TRACE(File.filename().string() + ", case " + Case + ", " + Comp);
+  // The project as saved with the control switched the other way.
+  const fs::path Switched = Own.Dir / "switched.xml";
+  bool WasOn = false;
+  {
+    TModelform M;
+    ASSERT_TRUE(M.OpenProjectFile(File.string())) << M.LastLoadError;
+    ASSERT_TRUE(SelectCase(M, Case));
+    WasOn = dynamic_cast<TCtrlForm&>(*M.FindVyncompform(Comp)).ActiveCheckFld().Checked();
+    SetActive(M, Comp, !WasOn);
+    ASSERT_TRUE(M.SaveNodeChangesExecute());
+    ASSERT_TRUE(M.SaveProjectAs(Switched.string())) << M.LastSaveError;
+  }
+  const TAnswer Fresh[2] = {FreshRun(WasOn ? Switched : File, Case),
+                            FreshRun(WasOn ? File : Switched, Case)};  // [On]
+  // A budget far beyond what any of the fresh runs needed.
+  const int Budget = 20 * std::max(Fresh[0].Checks, Fresh[1].Checks) + 1000;
+  for (const bool StartOn : {true, false}) {
+    SCOPED_TRACE(StartOn ? "opened on, switched off, then on" : "opened off, switched on, then off");
+    TModelform M;
+    ASSERT_TRUE(M.OpenProjectFile((StartOn == WasOn ? File : Switched).string()));
+    ASSERT_TRUE(SelectCase(M, Case));
+    ExpectSameAnswer(Fresh[StartOn], Run(M, Budget));
+    SetActive(M, Comp, !StartOn);
+    ExpectSameAnswer(Fresh[!StartOn], Run(M, Budget));
+    SetActive(M, Comp, StartOn);
+    ExpectSameAnswer(Fresh[StartOn], Run(M, Budget));
+  }
+}
+
+// The controls a user can switch off in the model of the project's case.
+std::vector<std::string> SwitchableControls(const fs::path& File, const std::string& Case) {
+  TModelform M;
+  std::vector<std::string> Names;
+  const TVynXmlNode N =
+      M.OpenProjectFile(File.string())
+          ? TModelform::FindXmlTreeNode(M.RefModelNode(), "Case", "ID", Case)
+          : TVynXmlNode();
+  if (!N || !M.SelectXmlNode(N)) return Names;
+  for (const auto& P : M.ModelBox())
+    if (!P->Deleted && TModelform::ActivatableCtrlForm(*P))
+      Names.push_back(P->Compform()->CompNameText());
+  return Names;
+}
+
+// Every control of every example that can be switched off, in every case of the example; then
+// the turbojet with a limiter of its fuel flow on its fuel control, and with each control of the
+// palette that can be switched off, as dropped (nothing chosen: a run fails while it is on). (A
+// limiter switched off between runs once failed the next: "Could not calculate inverse
+// Jacobian"; switched on, the next run never ended.)
+TEST_F(CtrlSwitch, EveryControlSwitchedBetweenRunsAnswersAsAFreshLoad) {
+  int Switched = 0;
+  for (const examples::TExampleFile& E : examples::ExampleFiles()) {
+    const fs::path File = Own.Dir / E.FileName;
+    fs::copy_file(Examples / E.FileName, File);
+    for (const TExampleCase& Case : E.Describe().Cases)
+      for (const std::string& Comp : SwitchableControls(File, Case.ID)) {
+        ExpectSwitchedAsLoaded(File, Case.ID, Comp);
+        ++Switched;
+      }
+  }
+  EXPECT_GT(Switched, 0);
+
+  struct TRow {
+    std::string Class;
+    std::function<void(TModelform&)> Setup;
+    std::vector<std::string> Cases = {"Point"};
+  };
+  std::vector<TRow> Rows = {{"TLimitSchedEqCtrlForm",
+                             [](TModelform& M) {
+                               auto& L = dynamic_cast<TLimitSchedEqCtrlForm&>(
+                                   *M.FindVyncompform("Ctrl"));
+                               L.LimitparComboBoxFld().SetText("WF");
+                               L.ExpressionFld().SetText("0.3");
+                               L.ModelOpt().SetItemIndex(0);  // a maximum
+                               L.PowerSetCompCBoxFld().SetText("FuelCtrl");
+                             },
+                             {"Point", "TR"}}};
+  for (const TCatalogueEntry& E : ComponentCatalogue())
+    if (E.Art == TIconArt::Control || E.Art == TIconArt::CaseControl ||
+        E.Art == TIconArt::Schedule)
+      Rows.push_back({std::string(E.FormClass), [](TModelform&) {}});
+  Switched = 0;
+  for (const TRow& R : Rows) {
+    const fs::path File = Own.Dir / "ctrl.xml";
+    {
+      TModelform M;
+      const std::string Written =
+          WriteExampleProject(M, test::TurbojetWith(R.Class, "Ctrl", R.Setup), File.string());
+      TVyncompform* F = M.FindVyncompform("Ctrl");
+      // Controls that cannot be switched off, and one the turbojet cannot take, are not this
+      // test's.
+      if (!Written.empty() || !F || !TModelform::ActivatableCtrlForm(*F->Owner())) continue;
+    }
+    for (const std::string& Case : R.Cases) ExpectSwitchedAsLoaded(File, Case, "Ctrl");
+    ++Switched;
+  }
+  EXPECT_GT(Switched, 5);
+}
+
+}  // namespace
+}  // namespace vyn::apptest
