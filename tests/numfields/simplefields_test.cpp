@@ -202,8 +202,11 @@ TEST(SimpleFields, MemoLinesComeBackWithEmptyLinesAtTheEnd) {
 
 // A model stream stores each line as a string of any characters: a line with line breaks in it
 // is split at once as its text would be read, so a save gives what the next read keeps (a break
-// at a line's end had been lost at the second save).
+// at a line's end had been lost at the second save). A NUL, which no project can hold, is no part
+// of a line: a last line of one NUL is an empty last line, kept through the project's XML (it had
+// been written as a break at the end, which the next read dropped).
 TEST(SimpleFields, MemoLinesWithBreaksReadAsTheirText) {
+  const std::string Nul(1, '\0');
   const struct {
     std::vector<std::string> In, Lines;
   } Cases[] = {
@@ -211,6 +214,8 @@ TEST(SimpleFields, MemoLinesWithBreaksReadAsTheirText) {
       {{"a\r\nb", "c"}, {"a", "b", "c"}},
       {{"x", "abc\n", "y"}, {"x", "abc", "", "y"}},
       {{"line\r"}, {"line"}},
+      {{"First line", Nul}, {"First line", ""}},
+      {{"a" + Nul + "b", Nul + "\n" + Nul, "c"}, {"ab", "", "", "c"}},
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(::testing::PrintToString(C.In));
@@ -220,6 +225,13 @@ TEST(SimpleFields, MemoLinesWithBreaksReadAsTheirText) {
     TMemoFld Again("Notes");
     Again.SetText(Memo.Text());
     EXPECT_EQ(Again.Lines(), Memo.Lines());
+    TXmlDocument Doc("CompForm");
+    Memo.WriteToXML(Doc.Root().NodeNew("INumFld"));
+    TXmlDocument Read;
+    Read.LoadFromString(Doc.SaveToString());
+    TMemoFld Back("Notes");
+    Back.ReadFromXML(Read.Root().NodeByName("INumFld"));
+    EXPECT_EQ(Back.Lines(), Memo.Lines());
   }
 }
 
