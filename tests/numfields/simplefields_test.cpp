@@ -176,6 +176,20 @@ TEST(SimpleFields, LegacyStreamRoundTripOfEveryClass) {
   }
 }
 
+namespace {
+
+// The lines of a memo read back from the project XML it writes; Stored gets the document read.
+std::vector<std::string> LinesThroughXml(TMemoFld& Memo, TXmlDocument& Stored) {
+  TXmlDocument Doc("CompForm");
+  Memo.WriteToXML(Doc.Root().NodeNew("INumFld"));
+  Stored.LoadFromString(Doc.SaveToString());
+  TMemoFld Back("Notes");
+  Back.ReadFromXML(Stored.Root().NodeByName("INumFld"));
+  return Back.Lines();
+}
+
+}  // namespace
+
 // A memo's lines come back as they were through its text and through a project's XML, an empty
 // last line (a line break typed at the end of the notes) included.
 TEST(SimpleFields, MemoLinesComeBackWithEmptyLinesAtTheEnd) {
@@ -189,13 +203,8 @@ TEST(SimpleFields, MemoLinesComeBackWithEmptyLinesAtTheEnd) {
     FromText.SetText(Memo.Text());
     EXPECT_EQ(FromText.Lines(), Lines);
 
-    TXmlDocument Doc("CompForm");
-    Memo.WriteToXML(Doc.Root().NodeNew("INumFld"));
     TXmlDocument Again;
-    Again.LoadFromString(Doc.SaveToString());
-    TMemoFld Back("Notes");
-    Back.ReadFromXML(Again.Root().NodeByName("INumFld"));
-    EXPECT_EQ(Back.Lines(), Lines);
+    EXPECT_EQ(LinesThroughXml(Memo, Again), Lines);
     EXPECT_FALSE(Memo.XmlValueChanged(Again.Root().NodeByName("INumFld")));
   }
 }
@@ -225,13 +234,8 @@ TEST(SimpleFields, MemoLinesWithBreaksReadAsTheirText) {
     TMemoFld Again("Notes");
     Again.SetText(Memo.Text());
     EXPECT_EQ(Again.Lines(), Memo.Lines());
-    TXmlDocument Doc("CompForm");
-    Memo.WriteToXML(Doc.Root().NodeNew("INumFld"));
     TXmlDocument Read;
-    Read.LoadFromString(Doc.SaveToString());
-    TMemoFld Back("Notes");
-    Back.ReadFromXML(Read.Root().NodeByName("INumFld"));
-    EXPECT_EQ(Back.Lines(), Memo.Lines());
+    EXPECT_EQ(LinesThroughXml(Memo, Read), Memo.Lines());
   }
 }
 
