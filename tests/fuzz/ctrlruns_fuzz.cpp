@@ -53,9 +53,14 @@ TDriven PlaceDriven(TModelform& M) {
   S.W = 10;
   S.Tt = 400;
   S.Pt = 3e5;
-  return {&dynamic_cast<TIntCoolForm&>(*IC.Compform()), &dynamic_cast<TICCtrlForm&>(*ICC.Compform()),
-          &dynamic_cast<TExhNozzleForm&>(*Noz.Compform()),
-          &dynamic_cast<TNozzleCtrlForm&>(*NC.Compform())};
+  TDriven D{&dynamic_cast<TIntCoolForm&>(*IC.Compform()), &dynamic_cast<TICCtrlForm&>(*ICC.Compform()),
+             &dynamic_cast<TExhNozzleForm&>(*Noz.Compform()),
+             &dynamic_cast<TNozzleCtrlForm&>(*NC.Compform())};
+  // A coolant that runs, unless the input says otherwise.
+  D.IC->WdesCoolantFld().SetValue(2);
+  D.IC->TindesCoolantFld().SetValue(300);
+  D.IC->Qdes().SetValue(80e3);
+  return D;
 }
 
 bool Finite(const TDriven& D) {
