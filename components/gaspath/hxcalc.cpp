@@ -337,8 +337,8 @@ std::string THeatExchangerform::LimitDecidedPoint() {
   std::string Text = TGasioductform::LimitDecidedPoint();
   if (FQstreamHeldNr != 0) {
     if (!Text.empty()) Text += "\r\n";
-    Text += "Heat flux held in " + IDstr() + " at " + KWText(FQstreamLimit) + ": the off-design model " +
-            "gives " + KWText(FQstreamHeld) + ", which would take flow " +
+    Text += "Heat flux held in " + IDstr() + " at " + KWText(FQstreamLimit) +
+            ": the off-design model gives " + KWText(FQstreamHeld) + ", which would take flow " +
             std::to_string(FQstreamHeldNr) + " beyond the entry temperature of flow " +
             std::to_string(3 - FQstreamHeldNr) + "; the point holds only at that limit.";
   }
