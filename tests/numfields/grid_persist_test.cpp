@@ -335,5 +335,32 @@ TEST_F(PersistTest, StreamReadReportsBadCells) {
   EXPECT_FALSE(G->OkChanges());
 }
 
+// A stored table is taken as it stands, as a project's read takes it: the check after a stream
+// read rewrites no cell in the column's format (the digits beyond it, a decimal comma), so what a
+// save writes reads back and writes again the same.
+TEST_F(PersistTest, StreamReadKeepsTheStoredCellTexts) {
+  std::ostringstream Out;
+  TWriter W(Out);
+  W.WriteInteger(3);
+  W.WriteInteger(1);
+  W.WriteInteger(0);
+  W.WriteBoolean(false);
+  for (const char* S : {"X", "1.23456789012", "7,0"}) W.WriteString(S);
+  W.WriteBoolean(true);
+  W.WriteBoolean(true);
+  auto G = MakeGrid({{0}}, 1);
+  std::istringstream In(Out.str());
+  TReader R(In);
+  G->ReadfromStream(R);
+  EXPECT_EQ(G->Cells(0, 1), "1.23456789012");
+  EXPECT_EQ(G->Cells(0, 2), "7,0");
+  const std::string Once = StreamOf(*G);
+  auto H = MakeGrid({{0}}, 1);
+  std::istringstream Back(Once);
+  TReader R2(Back);
+  H->ReadfromStream(R2);
+  EXPECT_EQ(StreamOf(*H), Once);
+}
+
 }  // namespace
 }  // namespace vyn::testing
