@@ -315,19 +315,24 @@ TEST_F(PersistTest, StreamPartWithoutColumnSettings) {
   EXPECT_FALSE(G->Enabled());
 }
 
-TEST_F(PersistTest, StreamReadReportsBadCells) {
+// A one-column table as a stream stores it: its cells (the first the title) in SI units, shown
+// and enabled.
+std::string OneColumnStream(const std::vector<std::string>& Cells) {
   std::ostringstream Out;
   TWriter W(Out);
-  W.WriteInteger(2);
+  W.WriteInteger(static_cast<int>(Cells.size()));
   W.WriteInteger(1);
   W.WriteInteger(0);
   W.WriteBoolean(false);
-  W.WriteString("X");
-  W.WriteString("1.2.3");
+  for (const std::string& S : Cells) W.WriteString(S);
   W.WriteBoolean(true);
   W.WriteBoolean(true);
+  return Out.str();
+}
+
+TEST_F(PersistTest, StreamReadReportsBadCells) {
   auto G = MakeGrid({{0}}, 1);
-  std::istringstream In(Out.str());
+  std::istringstream In(OneColumnStream({"X", "1.2.3"}));
   TReader R(In);
   G->ReadfromStream(R);
   EXPECT_EQ(G->Cells(0, 1), "1.2.3");  // kept for the user to mend
@@ -339,17 +344,8 @@ TEST_F(PersistTest, StreamReadReportsBadCells) {
 // read rewrites no cell in the column's format (the digits beyond it, a decimal comma), so what a
 // save writes reads back and writes again the same.
 TEST_F(PersistTest, StreamReadKeepsTheStoredCellTexts) {
-  std::ostringstream Out;
-  TWriter W(Out);
-  W.WriteInteger(3);
-  W.WriteInteger(1);
-  W.WriteInteger(0);
-  W.WriteBoolean(false);
-  for (const char* S : {"X", "1.23456789012", "7,0"}) W.WriteString(S);
-  W.WriteBoolean(true);
-  W.WriteBoolean(true);
   auto G = MakeGrid({{0}}, 1);
-  std::istringstream In(Out.str());
+  std::istringstream In(OneColumnStream({"X", "1.23456789012", "7,0"}));
   TReader R(In);
   G->ReadfromStream(R);
   EXPECT_EQ(G->Cells(0, 1), "1.23456789012");
