@@ -485,9 +485,11 @@ bool TNumGrid::ReadCell(int ACol, int ARow, bool Scale, bool Reformat, double& V
     if (!std::isfinite(Value)) throw EConvertError("'" + Text + "' gives no finite number");
     // Typed numbers take the column's format; title rows are never rewritten. Text that is no
     // number, or a number beyond the column's bounds, stays as it is, for the checks to report
-    // rather than to turn silently into 0 or the bound.
-    if (Reformat && !C.IsExprCol() && Scale && C.AutoReformat() && ARow >= FFixedRows &&
-        ARow < RowCount() && NumericCellText(Text) && TextError(ACol, Text).empty()) {
+    // rather than to turn silently into 0 or the bound. A stored table is taken as it stands (as
+    // a project's read takes it): the check after a stream read rewrites nothing.
+    if (Reformat && !FReadingStream && !C.IsExprCol() && Scale && C.AutoReformat() &&
+        ARow >= FFixedRows && ARow < RowCount() && NumericCellText(Text) &&
+        TextError(ACol, Text).empty()) {
       std::string Formatted = C.StoredValueString(ARow, Value);
       if (Formatted != Text) {
         SetCellRaw(ACol, ARow, std::move(Formatted));

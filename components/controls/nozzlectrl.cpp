@@ -112,13 +112,18 @@ bool TNozzleCtrlForm::CalcInit() {
 }
 
 void TNozzleCtrlForm::SetDesignInput() {
-  Input1des().SetValue(1);
+  // Written as the run's results: a save keeps what the fields held before the run.
+  SetRunResult(Input1des(), 1);
   if (TheNozzle) {
     // The design area ratio is the nozzle's; the base takes it from Input2des.
-    Input2des().SetValue(TheNozzle->Aratiodes().Value());
+    SetRunResult(Input2des(), TheNozzle->Aratiodes().Value());
     Input2valdes = TheNozzle->Aratiodes().Value();
   }
   TInpCtrlForm::SetDesignInput();
+}
+
+bool TNozzleCtrlForm::RunComputes(const TControlBase& Field) const {
+  return &Field == &Input1des() || &Field == &Input2des() || TInpCtrlForm::RunComputes(Field);
 }
 
 // ---- the nozzle actuator -----------------------------------------------------------------------

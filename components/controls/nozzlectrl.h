@@ -45,6 +45,8 @@ class TNozzleCtrlForm : public TInpCtrlForm, public INozzleControl {
   void InitializeControlStates() override;
   bool CalcInit() override;
   void SetDesignInput() override;
+  // The design inputs are the nozzle's design (a relative throat of 1, its area ratio).
+  bool RunComputes(const TControlBase& Field) const override;
 
   // ---- handlers
   void FormCreate() override;

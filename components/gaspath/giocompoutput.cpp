@@ -136,6 +136,11 @@ void TGasiocompform::OutputDataTo(TOutputTarget OutPutTarget) {
                            {ltIn2, In2, StationParID_In2, CompositionID_In2}};
   const TStation Outs[2] = {{ltOut1, Out1, StationParID_Out1, CompositionID_Out1},
                             {ltOut2, Out2, StationParID_Out2, CompositionID_Out2}};
+  // The static conditions of a station whose component does not compute them (its Ts still 0)
+  // are no values: NaN, as its density reads, never a static temperature or pressure of 0.
+  auto Static = [](const TGasconditions& GC, double Value) {
+    return GC.Ts < 1e-14 ? std::numeric_limits<double>::quiet_NaN() : Value;
+  };
   // A station's group is output once: not again by the component on the other side of the link.
   auto Each = [&](const TStation (&S)[2], const TCheckFld& Box, TGasioLinkPar Group, auto&& Emit) {
     if (!Box.Checked()) return;
@@ -146,7 +151,7 @@ void TGasiocompform::OutputDataTo(TOutputTarget OutPutTarget) {
     Each(S, In ? *FOttin : *FOttout, glpTt,
          [&](const TStation& St) { Add(Name("TT", St.ID), St.GC.Tt, ptTemp); });
     Each(S, In ? *FOtsin : *FOtsout, glpTs,
-         [&](const TStation& St) { Add(Name("TS", St.ID), St.GC.Ts, ptTemp); });
+         [&](const TStation& St) { Add(Name("TS", St.ID), Static(St.GC, St.GC.Ts), ptTemp); });
     Each(S, In ? *FOHSin : *FOHSout, glpHS, [&](const TStation& St) {
       Add(Name("H", St.ID), St.GC.H, ptH);
       Add(Name("S", St.ID), St.GC.S, ptCpS);
@@ -173,7 +178,7 @@ void TGasiocompform::OutputDataTo(TOutputTarget OutPutTarget) {
     Each(S, In ? *FOptin : *FOptout, glpPt,
          [&](const TStation& St) { Add(Name("PT", St.ID), St.GC.Pt, ptPress); });
     Each(S, In ? *FOpsin : *FOpsout, glpPs,
-         [&](const TStation& St) { Add(Name("PS", St.ID), St.GC.Ps, ptPress); });
+         [&](const TStation& St) { Add(Name("PS", St.ID), Static(St.GC, St.GC.Ps), ptPress); });
     Each(S, In ? *FOwin : *FOwout, glpW,
          [&](const TStation& St) { Add(Name("W", St.ID), St.GC.W, ptMassflow); });
     if (In && FOwcin->Checked())

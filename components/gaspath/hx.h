@@ -138,7 +138,8 @@ class THeatExchangerform : public TGasioductform {
   void FormShow() override;
   const TPublishedProperties* PublishedProperties() const override;
   bool RunComputes(const TControlBase& Field) const override;
-  // Also an off-design effectiveness above 1, held at 1 in the last heat transfer.
+  // Also an off-design effectiveness above 1, held at 1 in the last heat transfer, and a heat
+  // flux held at what the other stream can take or give.
   std::string LimitDecidedPoint() override;
 
   // ---- handlers
@@ -175,6 +176,9 @@ class THeatExchangerform : public TGasioductform {
   TFirstOrder* WallLag() const;
   // The exit enthalpy and temperature of flow E (entry E) after the design heat flux.
   bool FirstPassExit(const TGasconditions& E, double s, double Q, double& Texit);
+  // Holds Qstst at the heat that brings either stream to the other's entry temperature (off
+  // design, named by LimitDecidedPoint); at the design point such a heat flux fails by name.
+  bool HoldHeatFluxWithinBothStreams(bool Design);
 
   TNumFld* FEffNumFld;
   TRadioGrpFld* FQdesspecRGrpFld;
@@ -190,6 +194,9 @@ class THeatExchangerform : public TGasioductform {
       *FOqstst, *FOtmatstst, *FOwcp;
   TMap2in_1out* FEffectivenessMap;  // the base's Map
   double FEffHeld = 0;              // the effectiveness held at 1 in the last heat transfer; 0: none
+  double FQstreamHeld = 0;          // the heat flux held at a stream's limit (W); 0: none
+  double FQstreamLimit = 0;         // that limit (W)
+  int FQstreamHeldNr = 0;           // the stream that would have left beyond the other's entry
   std::string FEffMapLoc;           // made at CalcInit
 };
 

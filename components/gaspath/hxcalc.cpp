@@ -35,6 +35,10 @@ double StreamCp(const TGasconditions& GC, double T) {
   return Composition_is_Empty(GC.Composition) ? GC.Cp : FCp(T, GC.Composition);
 }
 
+std::string KWText(double Q) {
+  return FloatToStrF(std::abs(Q) / 1000, TFloatFormat::ffGeneral, 6, 0) + " kW";
+}
+
 }  // namespace
 
 // ---- services ---------------------------------------------------------------------------------
@@ -93,7 +97,8 @@ bool THeatExchangerform::RunComputes(const TControlBase& Field) const {
 void THeatExchangerform::ResetComp() {
   TGasioductform::ResetComp();
   istate1 = ierror1 = iEffdeserror = iEffdesstate = 0;
-  FEffHeld = 0;
+  FEffHeld = FQstreamHeld = 0;
+  FQstreamHeldNr = 0;
 }
 
 bool THeatExchangerform::CalcInit() {
@@ -330,6 +335,13 @@ bool THeatExchangerform::Calc_Effectiveness(TCalcMode Mode) {
 
 std::string THeatExchangerform::LimitDecidedPoint() {
   std::string Text = TGasioductform::LimitDecidedPoint();
+  if (FQstreamHeldNr != 0) {
+    if (!Text.empty()) Text += "\r\n";
+    Text += "Heat flux held in " + IDstr() + " at " + KWText(FQstreamLimit) +
+            ": the off-design model gives " + KWText(FQstreamHeld) + ", which would take flow " +
+            std::to_string(FQstreamHeldNr) + " beyond the entry temperature of flow " +
+            std::to_string(3 - FQstreamHeldNr) + "; the point holds only at that limit.";
+  }
   if (FEffHeld == 0) return Text;
   const int k = ModelOpt().ItemIndex();
   const std::vector<std::string>& Models = ModelOpt().Items();
@@ -341,6 +353,34 @@ std::string THeatExchangerform::LimitDecidedPoint() {
          FloatToStrF(FEffHeld, TFloatFormat::ffGeneral, 6, 0) +
          ", more heat than the two streams hold (the cold stream would leave hotter than the hot "
          "one enters); the point holds only at that limit.";
+}
+
+bool THeatExchangerform::HoldHeatFluxWithinBothStreams(bool Design) {
+  // The largest heat flux follows the stream of the smaller W.Cp at the entries. With Cp changing
+  // over the span the other stream can hold less: a hot flow a few per cent below the cold one
+  // has the larger W.Cp at its hot entry, yet less heat above the cold entry than the cold flow
+  // takes up to the hot entry. Each stream's own limit is its enthalpy between the two entry
+  // temperatures, and the heat flux is within both.
+  FQstreamHeld = 0;
+  FQstreamHeldNr = 0;
+  if (!(Eff > 0)) return true;
+  const double Limit1 = StreamDH(In1, In1.Tt, In2.Tt) * In1.W;
+  const double Limit2 = StreamDH(In2, In1.Tt, In2.Tt) * In2.W;
+  const int Nr = std::abs(Limit1) <= std::abs(Limit2) ? 1 : 2;
+  const double Limit = Nr == 1 ? Limit1 : Limit2;
+  if (!(std::abs(Qstst) > std::abs(Limit) * MaxEffectiveness)) return true;
+  FQstreamHeld = Qstst;
+  FQstreamLimit = Limit;
+  FQstreamHeldNr = Nr;
+  if (Design)
+    return HXFailed("Heat exchanger design heat flux of " + KWText(Qstst) + " would take flow " +
+                        std::to_string(Nr) + " beyond the entry temperature of flow " +
+                        std::to_string(3 - Nr) + " (it holds " + KWText(Limit) +
+                        " between the two entries; reduce Q or the effectiveness) in\r\n" +
+                        IDstr(),
+                    0);
+  Qstst = Limit;
+  return true;
 }
 
 // ---- the heat transfer --------------------------------------------------------------------------
@@ -370,6 +410,7 @@ bool THeatExchangerform::CalcHeatFluxes(TCalcMode aMode, bool HeatSinkEffect, do
     Eff = 1;
   }
   Qstst = Eff * Qhxmaxstst;
+  if (!HoldHeatFluxWithinBothStreams(aMode == cmDesign)) return false;
 
   const TModelform* M = Model();
   const bool Design = aMode == cmDesign;

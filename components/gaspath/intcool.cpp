@@ -90,24 +90,29 @@ void TIntCoolForm::SetWCpMapDesUnits(TNumFld& Fld, TUnitSystem Us) {
 void TIntCoolForm::InitializeControlStates() {
   THeatExchangerform::InitializeControlStates();
   FCpcoolantFld->SetEnabled(!WaterCoolant() && ControlActiveForCfgAndCase(*FCpcoolantFld, true));
+  // The control input follows the stored box here, the one place a drop, a load (both through
+  // AfterLoad) and a click pass: a link shown for an unchecked box refuses every run.
+  const bool External = FIntCoolerExternalControl->Checked();
+  FUseIntCoolCtrlLabel->SetVisible(External);
+  TVyncomp* P = Owner();
+  TVynLink* L = P ? P->GetLink(ltCtrlin) : nullptr;
+  if (!L) return;
+  const bool Shown = Showing();
+  auto Enable = [&](TControlBase& C) {
+    C.SetEnabled(!External && (!Shown || ControlActiveForCfgAndCase(C, true)));
+  };
+  Enable(*FCtrlGroupBox);
+  for (TControlBase* C : FCtrlGroupBox->Children()) Enable(*C);
+  if (L->Visible == External) return;
+  L->Visible = External;
+  if (TModelform* M = Model(); M && !M->Loading) M->TryAlllinks();
 }
 
 void TIntCoolForm::CoolantTypeRGrpFldClick() {
   if (Showing()) InitializeControlStates();
 }
 
-void TIntCoolForm::IntCoolerExternalControlClick() {
-  const bool External = FIntCoolerExternalControl->Checked();
-  FUseIntCoolCtrlLabel->SetVisible(External);
-  if (TVyncomp* P = Owner()) {
-    if (TVynLink* L = P->GetLink(ltCtrlin)) {
-      L->Visible = External;
-      FCtrlGroupBox->SetEnabled(!External);
-      for (TControlBase* C : FCtrlGroupBox->Children()) C->SetEnabled(!External);
-    }
-    if (TModelform* M = Model()) M->TryAlllinks();
-  }
-}
+void TIntCoolForm::IntCoolerExternalControlClick() { InitializeControlStates(); }
 
 // ---- published values -----------------------------------------------------------------------
 

@@ -56,7 +56,10 @@ TTurbcompform::TTurbcompform(TVyncomp* AOwner) : TGasiocompform(AOwner) {
   FShaftIDLabel->FocusControl = FShaftID;
   FNuserspec = &NumFld(&General(), "Nuserspec", "Rotor speed", ptNrpm, 100, 0, Huge, 0);
   FNuserspec->SetTag(TagODCaseInput);
-  FGearRatioNumFld = &NumFld(&General(), "GearRatioNumFld", "Gear ratio", ptRatio, 1.0, 0, Huge, 6);
+  // Impeller speed over shaft speed: any real gear lies well within 1:1000 both ways; beyond it a
+  // run would answer for a shaft at standstill or at a speed no machine has.
+  FGearRatioNumFld = &NumFld(&General(), "GearRatioNumFld", "Gear ratio", ptRatio, 1.0,
+                             MinGearRatio, MaxGearRatio, 6);
   FGearRatioNumFld->SetTag(TagODCaseInput);
   FGearRatioNumFld->SetHint("Off-design (variable) gear ratio defined as impeller speed/shaft speed.");
 
@@ -69,7 +72,8 @@ TTurbcompform::TTurbcompform(TVyncomp* AOwner) : TGasiocompform(AOwner) {
   FNpercdes = &NumFld(&Design(), "Npercdes", "=  ", ptPercent, 100, 0, Huge, 2);
   FNpercdes->SetCustomIDstring("N [%]");
   FDesGearRatioNumFld =
-      &NumFld(&Design(), "DesGearRatioNumFld", "Design gear ratio", ptRatio, 1.0, 0, Huge, 6);
+      &NumFld(&Design(), "DesGearRatioNumFld", "Design gear ratio", ptRatio, 1.0, MinGearRatio,
+              MaxGearRatio, 6);
   FDesGearRatioNumFld->SetHint("Gear ratio defined as impeller speed/shaft speed.");
   FETAdes = &NumFld(&Design(), "ETAdes", "Design efficiency", ptNone, 0, 0, 1, 6);
   FETAdes->SetCustomUnitStr("[-]");

@@ -43,6 +43,9 @@
 
 namespace vyn {
 
+// The range of the gear ratios (impeller speed / shaft speed).
+inline constexpr double MinGearRatio = 1e-3, MaxGearRatio = 1e3;
+
 class TVynLink;
 
 class TTurbcompform : public TGasiocompform, public IComponentOutputOptions {

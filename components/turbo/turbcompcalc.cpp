@@ -85,6 +85,16 @@ bool TTurbcompform::CalcListBegin(TCalcMode Mode) {
   } else {
     GearRatio = FGearRatioNumFld->Value();
   }
+  // A value past the field (a formula's, a driven one) is refused as the field refuses it; zero
+  // is named where the speeds divide by it.
+  if (GearRatio != 0 && !(GearRatio >= MinGearRatio && GearRatio <= MaxGearRatio)) {
+    const auto Num = [](double X) { return FloatToStrF(X, TFloatFormat::ffGeneral, 6, 0); };
+    const TNumFld& Fld = Mode == cmDesign ? *FDesGearRatioNumFld : *FGearRatioNumFld;
+    CompMessageDlg(Fld.EditLabel().Caption + " " + Num(GearRatio) + " is outside its range of " +
+                       Num(MinGearRatio) + " to " + Num(MaxGearRatio) + " in " + IDstr(),
+                   TMsgDlgType::mtError, mbOK, 0);
+    return false;
+  }
   return true;
 }
 

@@ -52,34 +52,36 @@ struct TRecupWindow : apptest::TExampleWindow {
 TEST(ModelWindowKeys, F9AndCtrlSActAfterSeriesWhoseProgressBoxCameAndWent) {
   TRecupWindow S;
   ASSERT_NE(S.W, nullptr);
+  // The window's keys act in the active window: after a run the progress box hands the activation
+  // back in an event of its own, which a loaded machine delivers late. Each key waits for it, as a
+  // person's key press comes after the window is in front again.
+  auto WindowActive = [&] {
+    return QTest::qWaitFor([&] { return QApplication::activeWindow() == S.W; }, 30000);
+  };
   S.ClickNode("Series");
   ASSERT_EQ(S.M->GetFocusedXmlNode().AttributeByName("ID"), "Series");
   for (int Run = 1; Run <= 2; ++Run) {
-    bool BoxActive = false;
-    S.M->ModelProgressBox.OnProcessMessages = [&] {
-      auto* Box = dynamic_cast<QWidget*>(S.M->ModelProgressBox.View());
-      BoxActive = BoxActive || (Box && Box->isVisible() && QApplication::activeWindow() == Box);
-    };
+    ASSERT_TRUE(WindowActive()) << "series " << Run;
     const int Before = S.StStRows();
     QTest::keyClick(S.W->XmlTree, Qt::Key_F9);
-    S.M->ModelProgressBox.OnProcessMessages = nullptr;
     ASSERT_EQ(S.M->SimError(), seNone) << "series " << Run << ": " << S.M->LastErrorMessage;
     EXPECT_GT(S.StStRows(), Before) << "series " << Run;
-    // The box goes after the run. (Offscreen it may not have taken the activation yet.)
-    (void)BoxActive;
-    EXPECT_TRUE(QTest::qWaitFor([&] {
-      auto* Box = dynamic_cast<QWidget*>(S.M->ModelProgressBox.View());
-      return Box && !Box->isVisible();
-    }));
+    // The box goes after the run.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+          auto* Box = dynamic_cast<QWidget*>(S.M->ModelProgressBox.View());
+          return Box && !Box->isVisible();
+        },
+        30000));
   }
   // The steady state picked with the mouse; the keys act there at once.
   S.ClickNode("SS");
   ASSERT_EQ(S.M->GetFocusedXmlNode().AttributeByName("ID"), "SS");
-  // The activation handed back arrives as an event of its own (later under load).
-  EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == S.W; }));
+  ASSERT_TRUE(WindowActive());
   const fs::file_time_type Old = S.DateBack();
   QTest::keyClick(S.W->XmlTree, Qt::Key_S, Qt::ControlModifier);
   EXPECT_TRUE(S.SavedSince(Old));
+  ASSERT_TRUE(WindowActive());
   const int Before = S.StStRows();
   QTest::keyClick(S.W->XmlTree, Qt::Key_F9);
   EXPECT_EQ(S.M->SimError(), seNone) << S.M->LastErrorMessage;

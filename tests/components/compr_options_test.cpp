@@ -176,7 +176,8 @@ TEST(CompressorOptions, UnusableDivisorsAndNumbersAreReported) {
   };
   const double NaN = std::numeric_limits<double>::quiet_NaN();
   const TCase Cases[] = {
-      {"gear ratio 0", [](TComprform& C) { C.GearRatioNumFld().SetValue(0); },
+      // (The field takes no 0; a formula is read past it.)
+      {"gear ratio 0", [](TComprform& C) { C.GearRatioNumFld().SetText("0*1"); },
        "Gear ratio is zero in Nr. "},
       {"speed scale factor NaN", [&](TComprform& C) { C.SetPropertyValue("SFnc", NaN); },
        "Map rotor speed scale factor is not a number in Nr. "},

@@ -269,6 +269,25 @@ TEST(Fan, NoMapGearboxAndStandingRotorGuards) {
       << G.LastMessage();
 }
 
+// A gear ratio of 1e30 had run with success at a shaft speed of 5e-27 rpm: typed, the field refuses
+// it; given by a formula, which the field checks only when it is left, the point fails naming it.
+TEST(Fan, GearRatioBeyondItsRangeIsRefused) {
+  TFanModel G;
+  ASSERT_TRUE(G.Design()) << G.LastMessage();
+  TNumFld& GR = G.F.GearRatioNumFld();
+  GR.SetText("1e30");
+  GR.UpdateValue(true);
+  EXPECT_FALSE(GR.IsValid);  // the window is not left with it
+  GR.SetValue(1);
+  GR.SetText("1e15*1e15");
+  EXPECT_FALSE(G.SteadyState());
+  EXPECT_NE(G.LastMessage().find("Gear ratio 1E30 is outside its range of 0.001 to 1000 in "),
+            std::string::npos)
+      << G.LastMessage();
+  GR.SetValue(1);
+  EXPECT_TRUE(G.SteadyState()) << G.LastMessage();
+}
+
 // Heat soakage in a transient on a cold day: the metal, still at the steady-state temperature,
 // takes heat from the warmer gas. Half that heat counts before the compression, its share of the
 // work following the ratio of the absolute enthalpies of exit and entry (a few per cent here):

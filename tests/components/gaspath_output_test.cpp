@@ -3,6 +3,7 @@
 // once, output choices kept in step across a link and set from the model's central list, the
 // measurement parameters and the report lines.
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,13 @@ TEST(GasPathOutput, EveryStationAndChangeNameInOrder) {
                     "Qhsink_D", "Mdot_D",  "Wcmap_D"}));
   const int i = G.M.OutputDataArrayIndex("PR_D");
   EXPECT_NEAR(G.M.OutputDataValue(i), 0.95, 1e-12);
+  // Station 2's components compute no static conditions: they read as its density does, NaN
+  // (they had read 0 K and 0 bar).
+  for (const char* N : {"TS2", "PS2", "Rho2"}) {
+    const int k = G.M.OutputDataArrayIndex(N);
+    ASSERT_GE(k, 0) << N;
+    EXPECT_TRUE(std::isnan(G.M.OutputDataValue(k))) << N << " = " << G.M.OutputDataValue(k);
+  }
 }
 
 TEST(GasPathOutput, StationTextsWithoutStationNumbersAndReportNames) {

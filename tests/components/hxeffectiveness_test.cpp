@@ -125,6 +125,82 @@ TEST(Intercooler, GivenDesignEffectivenessAboveOneIsRefused) {
   EXPECT_TRUE(Near(G.IC.Out2.Tt, 400, 1e-9));
 }
 
+TEST(HeatExchanger, NoStreamLeavesBeyondTheOtherStreamsEntry) {
+  // The largest heat flux follows the stream of the smaller W.Cp at the entries; with Cp changing
+  // over the span the other stream may hold less. Swept over flow ratios on both sides of 1 at
+  // effectiveness 0.9 to 1, off design and at the design point: a point that passes has each exit
+  // within the other stream's entry; one that does not names the limit.
+  constexpr double TolK = 1e-3;
+  int Passed = 0, Refused = 0;
+  auto Check = [&](bool Ok, const std::string& Said, const TGasconditions& In1,
+                   const TGasconditions& Out1, const TGasconditions& In2,
+                   const TGasconditions& Out2, bool Design) {
+    if (!Ok) {
+      ++Refused;
+      EXPECT_NE(Said.find(Design ? "Heat exchanger design heat flux of " : "Heat flux held in "),
+                std::string::npos)
+          << Said;
+      return;
+    }
+    ++Passed;
+    // Each exit lies between the two entries.
+    const double Lo = std::min(In1.Tt, In2.Tt) - TolK, Hi = std::max(In1.Tt, In2.Tt) + TolK;
+    EXPECT_GE(Out1.Tt, Lo);
+    EXPECT_LE(Out1.Tt, Hi);
+    EXPECT_GE(Out2.Tt, Lo);
+    EXPECT_LE(Out2.Tt, Hi);
+  };
+  const double Effs[] = {0.9, 0.95, 0.98, 1.0};
+  for (const double Wh : {7.2, 7.4, 7.6, 7.8, 8.0, 8.4, 8.8}) {  // cold flow 8 kg/s
+    for (const double E : Effs) {
+      SCOPED_TRACE("recuperator, hot flow " + std::to_string(Wh) + " kg/s, eff " +
+                   std::to_string(E));
+      TRecupModel G;
+      G.Recup.QdesspecRGrpFld().SetItemIndex(3);
+      G.Recup.EffdesNumFld().SetValue(0.8);
+      G.Recup.Qdes().SetValue(-2e6);
+      ASSERT_TRUE(G.Design()) << G.LastMessage();
+      G.Hot.W = Wh;
+      G.Recup.EffNumFld().SetValue(E);
+      const bool Ok = G.SteadyState();
+      const THXForm& R = G.Recup;
+      Check(Ok, G.LastMessage(), R.In1, R.Out1, R.In2, R.Out2, false);
+      TRecupModel D;
+      D.Hot.W = Wh;
+      D.Recup.QdesspecRGrpFld().SetItemIndex(3);
+      D.Recup.EffdesNumFld().SetValue(E);
+      D.Recup.Qdes().SetValue(-2e6);
+      const bool DOk = D.Design();
+      Check(DOk, D.LastMessage(), D.Recup.In1, D.Recup.Out1, D.Recup.In2, D.Recup.Out2, true);
+    }
+  }
+  // Water of about 4.2 kJ/(kg K) at 300 K against 10 kg/s of air at 400 K: equal rates near
+  // 2.4 kg/s of water.
+  for (const double Wc : {2.2, 2.3, 2.4, 2.45, 2.5, 2.6, 2.8}) {
+    for (const double E : Effs) {
+      SCOPED_TRACE("intercooler, coolant " + std::to_string(Wc) + " kg/s, eff " +
+                   std::to_string(E));
+      TIntCoolModel G;
+      G.IC.Qdes().SetValue(80e3);
+      ASSERT_TRUE(G.DesignPoint()) << G.LastMessage();
+      G.IC.WCoolantFld().SetValue(Wc);
+      G.IC.TinCoolantFld().SetValue(300);
+      G.IC.EffNumFld().SetValue(E);
+      const bool Ok = G.SteadyState();
+      Check(Ok, G.LastMessage(), G.IC.In1, G.IC.Out1, G.IC.In2, G.IC.Out2, false);
+      TIntCoolModel D;
+      D.IC.WdesCoolantFld().SetValue(Wc);
+      D.IC.QdesspecRGrpFld().SetItemIndex(3);
+      D.IC.EffdesNumFld().SetValue(E);
+      const bool DOk = D.DesignPoint();
+      Check(DOk, D.LastMessage(), D.IC.In1, D.IC.Out1, D.IC.In2, D.IC.Out2, true);
+    }
+  }
+  // Both sides of the limit were met.
+  EXPECT_GT(Passed, 0);
+  EXPECT_GT(Refused, 0);
+}
+
 }  // namespace
 }  // namespace vyn::gaspathtest
 

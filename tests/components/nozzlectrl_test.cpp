@@ -4,6 +4,7 @@
 
 #include "components/controls/clutch.h"
 #include "components/controls/nozzlectrl.h"
+#include "model/project/loadedvalues.h"
 #include "enginefixture.h"
 #include "govfixture.h"
 
@@ -38,11 +39,22 @@ TEST(NozzleControl, BindsToItsNozzleAndTakesItsDesignAreaRatio) {
   TNozzleCtrlModel G("TNozzleCtrlForm");
   auto& C = G.Ctrl<TNozzleCtrlForm>();
   C.Input1des().SetValue(0.7);  // the design throat area is always the nozzle's own
+  C.Input2des().SetValue(1.2);
   G.Noz.Aratiodes().SetValue(1.3);
   ASSERT_TRUE(G.Design()) << G.Msgs->Messages().back().Text;
   EXPECT_EQ(C.TheNozzle, &G.Noz);
   EXPECT_EQ(C.Input1valdes, 1);
   EXPECT_EQ(C.Input2valdes, 1.3);
+  // The run shows the nozzle's design in the design inputs, and a save stores what they held
+  // (the run had changed the stored inputs).
+  EXPECT_EQ(C.Input2des().Value(), 1.3);
+  double Stored1 = 0, Stored2 = 0;
+  G.M.LoadedValues->WithValuesBeforeRuns([&] {
+    Stored1 = C.Input1des().Value();
+    Stored2 = C.Input2des().Value();
+  });
+  EXPECT_EQ(Stored1, 0.7);
+  EXPECT_EQ(Stored2, 1.2);
   EXPECT_FALSE(C.NozzleCtrlAreaRatioControl());
 
   // Linked to something that is no nozzle: refused at the run start.

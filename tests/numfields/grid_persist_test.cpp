@@ -315,24 +315,47 @@ TEST_F(PersistTest, StreamPartWithoutColumnSettings) {
   EXPECT_FALSE(G->Enabled());
 }
 
-TEST_F(PersistTest, StreamReadReportsBadCells) {
+// A one-column table as a stream stores it: its cells (the first the title) in SI units, shown
+// and enabled.
+std::string OneColumnStream(const std::vector<std::string>& Cells) {
   std::ostringstream Out;
   TWriter W(Out);
-  W.WriteInteger(2);
+  W.WriteInteger(static_cast<int>(Cells.size()));
   W.WriteInteger(1);
   W.WriteInteger(0);
   W.WriteBoolean(false);
-  W.WriteString("X");
-  W.WriteString("1.2.3");
+  for (const std::string& S : Cells) W.WriteString(S);
   W.WriteBoolean(true);
   W.WriteBoolean(true);
+  return Out.str();
+}
+
+TEST_F(PersistTest, StreamReadReportsBadCells) {
   auto G = MakeGrid({{0}}, 1);
-  std::istringstream In(Out.str());
+  std::istringstream In(OneColumnStream({"X", "1.2.3"}));
   TReader R(In);
   G->ReadfromStream(R);
   EXPECT_EQ(G->Cells(0, 1), "1.2.3");  // kept for the user to mend
   EXPECT_EQ(LastMessage(), "Table \"Grid1\", row 1, column \"nr. 0\": \"1.2.3\" is no valid numeric input.\r\nin Form1");
   EXPECT_FALSE(G->OkChanges());
+}
+
+// A stored table is taken as it stands, as a project's read takes it: the check after a stream
+// read rewrites no cell in the column's format (the digits beyond it, a decimal comma), so what a
+// save writes reads back and writes again the same.
+TEST_F(PersistTest, StreamReadKeepsTheStoredCellTexts) {
+  auto G = MakeGrid({{0}}, 1);
+  std::istringstream In(OneColumnStream({"X", "1.23456789012", "7,0"}));
+  TReader R(In);
+  G->ReadfromStream(R);
+  EXPECT_EQ(G->Cells(0, 1), "1.23456789012");
+  EXPECT_EQ(G->Cells(0, 2), "7,0");
+  const std::string Once = StreamOf(*G);
+  auto H = MakeGrid({{0}}, 1);
+  std::istringstream Back(Once);
+  TReader R2(Back);
+  H->ReadfromStream(R2);
+  EXPECT_EQ(StreamOf(*H), Once);
 }
 
 }  // namespace

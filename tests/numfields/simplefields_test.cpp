@@ -176,6 +176,20 @@ TEST(SimpleFields, LegacyStreamRoundTripOfEveryClass) {
   }
 }
 
+namespace {
+
+// The lines of a memo read back from the project XML it writes; Stored gets the document read.
+std::vector<std::string> LinesThroughXml(TMemoFld& Memo, TXmlDocument& Stored) {
+  TXmlDocument Doc("CompForm");
+  Memo.WriteToXML(Doc.Root().NodeNew("INumFld"));
+  Stored.LoadFromString(Doc.SaveToString());
+  TMemoFld Back("Notes");
+  Back.ReadFromXML(Stored.Root().NodeByName("INumFld"));
+  return Back.Lines();
+}
+
+}  // namespace
+
 // A memo's lines come back as they were through its text and through a project's XML, an empty
 // last line (a line break typed at the end of the notes) included.
 TEST(SimpleFields, MemoLinesComeBackWithEmptyLinesAtTheEnd) {
@@ -189,21 +203,19 @@ TEST(SimpleFields, MemoLinesComeBackWithEmptyLinesAtTheEnd) {
     FromText.SetText(Memo.Text());
     EXPECT_EQ(FromText.Lines(), Lines);
 
-    TXmlDocument Doc("CompForm");
-    Memo.WriteToXML(Doc.Root().NodeNew("INumFld"));
     TXmlDocument Again;
-    Again.LoadFromString(Doc.SaveToString());
-    TMemoFld Back("Notes");
-    Back.ReadFromXML(Again.Root().NodeByName("INumFld"));
-    EXPECT_EQ(Back.Lines(), Lines);
+    EXPECT_EQ(LinesThroughXml(Memo, Again), Lines);
     EXPECT_FALSE(Memo.XmlValueChanged(Again.Root().NodeByName("INumFld")));
   }
 }
 
 // A model stream stores each line as a string of any characters: a line with line breaks in it
 // is split at once as its text would be read, so a save gives what the next read keeps (a break
-// at a line's end had been lost at the second save).
+// at a line's end had been lost at the second save). A NUL, which no project can hold, is no part
+// of a line: a last line of one NUL is an empty last line, kept through the project's XML (it had
+// been written as a break at the end, which the next read dropped).
 TEST(SimpleFields, MemoLinesWithBreaksReadAsTheirText) {
+  const std::string Nul(1, '\0');
   const struct {
     std::vector<std::string> In, Lines;
   } Cases[] = {
@@ -211,6 +223,8 @@ TEST(SimpleFields, MemoLinesWithBreaksReadAsTheirText) {
       {{"a\r\nb", "c"}, {"a", "b", "c"}},
       {{"x", "abc\n", "y"}, {"x", "abc", "", "y"}},
       {{"line\r"}, {"line"}},
+      {{"First line", Nul}, {"First line", ""}},
+      {{"a" + Nul + "b", Nul + "\n" + Nul, "c"}, {"ab", "", "", "c"}},
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(::testing::PrintToString(C.In));
@@ -220,6 +234,8 @@ TEST(SimpleFields, MemoLinesWithBreaksReadAsTheirText) {
     TMemoFld Again("Notes");
     Again.SetText(Memo.Text());
     EXPECT_EQ(Again.Lines(), Memo.Lines());
+    TXmlDocument Read;
+    EXPECT_EQ(LinesThroughXml(Memo, Read), Memo.Lines());
   }
 }
 
