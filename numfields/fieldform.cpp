@@ -138,6 +138,66 @@ void TFieldForm::SetCopyValues() {
   ForAllFields(*this, [](INumFld& F) { F.SetCopyValue(); });
 }
 
+namespace {
+// Every control the form or one of its frames owns, frames' controls after their frame.
+void ForAllControls(const TOwnerControl& Owner, const std::function<void(TControlBase&)>& Do) {
+  for (const auto& C : Owner.Components()) {
+    Do(*C);
+    if (auto* O = dynamic_cast<const TOwnerControl*>(C.get())) ForAllControls(*O, Do);
+  }
+}
+
+// What a handler may change of a control beside its value, as a setter that puts it back: the
+// calculation reads visibility, enablement and Tag as data, and the captions name the values.
+std::function<void()> ControlStateKeeper(TControlBase& C) {
+  std::function<void()> Back = [&C, Caption = C.Caption(), Hint = C.Hint(), Tag = C.Tag(), Visible = C.Visible(),
+                                Enabled = C.Enabled(), Color = C.FontColor()] {
+    if (C.Caption() != Caption) C.SetCaption(Caption);
+    if (C.Hint() != Hint) C.SetHint(Hint);
+    C.SetTag(Tag);
+    if (C.Visible() != Visible) C.SetVisible(Visible);
+    if (C.Enabled() != Enabled) C.SetEnabled(Enabled);
+    if (C.FontColor() != Color) C.SetFontColor(Color);
+  };
+  if (auto* Sheet = dynamic_cast<TTabSheet*>(&C))
+    return [Back, Sheet, TabVisible = Sheet->TabVisible()] {
+      Back();
+      if (Sheet->TabVisible() != TabVisible) Sheet->SetTabVisible(TabVisible);
+    };
+  if (auto* Pages = dynamic_cast<TPageControl*>(&C))
+    return [Back, Pages, Active = Pages->ActivePage()] {
+      Back();
+      if (Pages->ActivePage() != Active) Pages->SetActivePage(Active);
+    };
+  if (auto* N = dynamic_cast<TCustomNumInp*>(&C))
+    return [Back, N, Label = N->EditLabel().Caption, Unit = N->CustomUnitStr(), ReadOnly = N->ReadOnly()] {
+      Back();
+      N->SetReadOnly(ReadOnly);
+      if (N->CustomUnitStr() != Unit) N->SetCustomUnitStr(Unit);
+      if (N->EditLabel().Caption != Label) N->SetEditLabelCaption(Label);
+    };
+  return Back;
+}
+}  // namespace
+
+void TFieldForm::KeepWhatWasFound() {
+  FFoundKept = true;
+  SetCopyValues();
+  FFoundControls.clear();
+  ForAllControls(*this, [this](TControlBase& C) { FFoundControls.push_back(ControlStateKeeper(C)); });
+}
+
+void TFieldForm::PutBackWhatWasFound() {
+  {
+    TQuietHandlers Quiet;
+    ForAllFields(*this, [](INumFld& F) { F.RestoreCopyValue(); });
+    // The controls' states kept at this showing only: a form closed unshown has none.
+    if (FFoundKept)
+      for (const auto& Back : FFoundControls) Back();
+  }
+  for (TFrame* F : Frames()) F->FieldsPutBack();
+}
+
 // ---- XML ----------------------------------------------------------------------------------------
 
 void WriteINumFldToXml(TXmlNode ParentXmlNode, TControlBase& Field, const std::string& Prefix) {
@@ -454,7 +514,8 @@ void TFieldForm::FormCreate() {
 }
 
 void TFieldForm::FormShow() {
-  SetCopyValues();
+  // Shown through ShowModal the form kept what it found before any show of its own ran.
+  if (!FFoundKept) KeepWhatWasFound();
   // Fields whose text gives no value are named once here; while the form is shown, reading them
   // gives nothing to show instead of an error, and OK waits until they are mended.
   SetFieldsShown(*this, true);
@@ -479,7 +540,7 @@ void TFieldForm::HelpBtnClick() { FormPresenter().ShowHelp(FHelpContext); }
 
 bool TFieldForm::FormClose() {
   if (FModalResult == mrCancel) {
-    ForAllFields(*this, [](INumFld& F) { F.RestoreCopyValue(); });
+    PutBackWhatWasFound();
   } else if (FModalResult == mrOk) {
     // Every field agrees first; only then does any commit (the memo forgets its copy).
     bool Refused = false;
@@ -494,6 +555,7 @@ bool TFieldForm::FormClose() {
   }
   if (OKbtn && OKbtn->Visible() && OKbtn->Enabled()) FActiveControl = OKbtn;
   SetFieldsShown(*this, false);
+  FFoundKept = false;
   return true;
 }
 
@@ -528,9 +590,13 @@ TModalResult TFieldForm::WhileShown(const std::function<TModalResult()>& Present
   FModalResult = mrNone;
   TFlagGuard Guard(FShowing);
   struct TShownGuard {
-    const TFieldForm& Form;
-    ~TShownGuard() { SetFieldsShown(Form, false); }
+    TFieldForm& Form;
+    ~TShownGuard() {
+      SetFieldsShown(Form, false);
+      Form.FFoundKept = false;
+    }
   } Shown{*this};
+  KeepWhatWasFound();
   FormShow();
   return Present();
 }

@@ -164,6 +164,13 @@ class TFieldForm : public TOwnerControl {
  private:
   // Shows the form (its fields shown, FormShow run) while Present runs; Present's answer.
   TModalResult WhileShown(const std::function<TModalResult()>& Present);
+  // What the form holds as it opens, before its own show derives anything (lists filled, boxes
+  // shown or hidden): every field's copy and the state of every control. Taken once per showing.
+  void KeepWhatWasFound();
+  // Cancel: every field and control as the form found it, the change handlers quiet meanwhile.
+  void PutBackWhatWasFound();
+  std::vector<std::function<void()>> FFoundControls;
+  bool FFoundKept = false;
   bool ReadOneXmlField(TXmlNode Element, bool Warn, bool& Reported, std::vector<TXmlNode>& Drop);
   void Recover(TReader& Reader);
   int FHelpContext = 0;

@@ -610,7 +610,7 @@ bool TNumGrid::CheckGrid() {
 void TNumGrid::CheckCellChange(int OldCol, int OldRow) {
   if (FCol == OldCol && FRow == OldRow) return;
   CheckCellTxtChange(OldCol, OldRow);
-  if (OnCellChange) OnCellChange(this, FCol, FRow, OldCol, OldRow);
+  if (OnCellChange && !TQuietHandlers::Active()) OnCellChange(this, FCol, FRow, OldCol, OldRow);
   FOldCelltxt = Cells(FCol, FRow);
 }
 
