@@ -6,6 +6,7 @@
 #include "numfields/fieldregistry.h"
 #include "numfields/loadrefusals.h"
 #include "numfields/numfld.h"
+#include "numfields/numgrid.h"
 #include "numfields/simplefields.h"
 
 namespace vyn {
@@ -169,13 +170,47 @@ std::function<void()> ControlStateKeeper(TControlBase& C) {
       Back();
       if (Pages->ActivePage() != Active) Pages->SetActivePage(Active);
     };
+  // A number's text and a table's cells read in the unit shown: the units come back before them.
   if (auto* N = dynamic_cast<TCustomNumInp*>(&C))
-    return [Back, N, Label = N->EditLabel().Caption, Unit = N->CustomUnitStr(), ReadOnly = N->ReadOnly()] {
+    return [Back, N, Label = N->EditLabel().Caption, Unit = N->CustomUnitStr(), ReadOnly = N->ReadOnly(),
+            Units = N->UnitSystem(), Kind = N->ParType(), Type = N->NumericType(), Places = N->Decimals(),
+            Digits = N->Digits(), Format = N->CustomFormat()] {
       Back();
       N->SetReadOnly(ReadOnly);
+      if (N->NumericType() != Type) N->SetNumericType(Type);
+      if (N->ParType() != Kind) N->SetParType(Kind);
+      if (N->Decimals() != Places) N->SetDecimals(Places);
+      if (N->Digits() != Digits) N->SetDigits(Digits);
+      if (N->CustomFormat() != Format) N->SetCustomFormat(Format);
+      if (N->UnitSystem() != Units) N->SetUnitSystem(Units);
       if (N->CustomUnitStr() != Unit) N->SetCustomUnitStr(Unit);
       if (N->EditLabel().Caption != Label) N->SetEditLabelCaption(Label);
     };
+  if (auto* G = dynamic_cast<TNumGrid*>(&C)) {
+    struct TColumnState {
+      std::string Title, Unit;
+      TParType Kind;
+      TUnitSystem Units;
+      bool Text;
+    };
+    std::vector<TColumnState> Columns;
+    for (int i = 0; i < G->Columns().Count(); ++i) {
+      const TNumColumn& Col = G->Columns()[i];
+      Columns.push_back({Col.Title().Caption(), Col.CustomUnitStr(), Col.ParType(), Col.UnitSystem(), Col.StringCol()});
+    }
+    return [Back, G, Columns] {
+      Back();
+      for (int i = 0; i < G->Columns().Count() && i < int(Columns.size()); ++i) {
+        TNumColumn& Col = G->Columns()[i];
+        const TColumnState& Was = Columns[std::size_t(i)];
+        if (Col.Title().Caption() != Was.Title) Col.Title().SetCaption(Was.Title);
+        if (Col.ParType() != Was.Kind) Col.SetParTypeDirect(Was.Kind);
+        if (Col.UnitSystem() != Was.Units) Col.SetUnitSystemDirect(Was.Units);
+        if (Col.StringCol() != Was.Text) Col.SetStringColDirect(Was.Text);
+        if (Col.CustomUnitStr() != Was.Unit) Col.SetCustomUnitStr(Was.Unit);
+      }
+    };
+  }
   return Back;
 }
 }  // namespace
@@ -188,14 +223,18 @@ void TFieldForm::KeepWhatWasFound() {
 }
 
 void TFieldForm::PutBackWhatWasFound() {
-  {
+  const auto PutBack = [this] {
     TQuietHandlers Quiet;
-    ForAllFields(*this, [](INumFld& F) { F.RestoreCopyValue(); });
-    // The controls' states kept at this showing only: a form closed unshown has none.
+    // The controls' states kept at this showing only (a form closed unshown has none), before the
+    // values, which read in the units they put back.
     if (FFoundKept)
       for (const auto& Back : FFoundControls) Back();
-  }
+    ForAllFields(*this, [](INumFld& F) { F.RestoreCopyValue(); });
+  };
+  PutBack();
   for (TFrame* F : Frames()) F->FieldsPutBack();
+  FoundPutBack();
+  PutBack();
 }
 
 // ---- XML ----------------------------------------------------------------------------------------

@@ -1,6 +1,8 @@
 #include "numfields/numfld.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "support/jzutil.h"
@@ -55,6 +57,12 @@ void TNumFld::PutTextBack(const std::string& Text, const std::optional<double>& 
   }
   TakeText(Text, Number);
   CheckStoredText();
+  // The value as remembered shows as it showed then, not in the places the field shows now.
+  if (Number && FText != Text && std::bit_cast<std::uint64_t>(FValue) == std::bit_cast<std::uint64_t>(*Number)) {
+    FText = Text;
+    FTextIsPlainNumber = -1;
+    ViewChanged();
+  }
 }
 
 void TNumFld::TakeText(const std::string& Text, const std::optional<double>& Number) {
