@@ -8,6 +8,7 @@
 #include "components/controls/eqctrlpwrsched.h"
 #include "eqctrlfixture.h"
 #include "maps/mapgrid.h"
+#include "numfields/storedvalues.h"
 #include "support/projectpaths.h"
 #include "tests/model/outputfixture.h"
 
@@ -241,6 +242,35 @@ TEST(PowerControl, EmbeddedMapsRoundTripAsTMapGrid) {
     ASSERT_NE(Map, nullptr) << Row;
     EXPECT_TRUE(Map->MapLoaded) << Row;
   }
+}
+
+// The window cancelled with nothing changed gives back the map inputs, whose names its lists do
+// not hold when it opens; OK after moving to another cell stores nothing new: the map frame only
+// shows the selected cell's map, whose name the cell holds.
+TEST(PowerControl, WindowStoresOnlyWhatTheUserChanged) {
+  TTableFolders Dir;
+  TPwrModel m;
+  m.Schedule({{0, "1000"}, {10, "2000"}},
+             {WriteMapFile(Dir.Root, "low.map", 1000), WriteMapFile(Dir.Root, "high.map", 2000)});
+  m.PowerCodes(5, 8);
+  m.Pc->PowerModeComboBoxFld().SetText("Mode 2");
+  m.Pc->AfterLoad();
+  const std::string Stored = StoredValuesText(*m.Pc);
+  THeadlessFormPresenter Presenter;
+  SetFormPresenter(&Presenter);
+  Presenter.QueueAnswer(mrCancel);
+  EXPECT_EQ(m.Pc->ShowModal(), mrCancel);
+  EXPECT_EQ(m.Pc->MapXinComboBoxFld().Text(), "Mach");
+  EXPECT_EQ(m.Pc->MapYinComboBoxFld().Text(), "Alt");
+  EXPECT_EQ(StoredValuesText(*m.Pc), Stored);
+
+  Presenter.OnShow = [&](TFieldForm&) { m.Pc->SchedMapsNumGrid().FocusCell(2, 2); };
+  EXPECT_EQ(m.Pc->ShowModal(), mrOk);
+  SetFormPresenter(nullptr);
+  EXPECT_EQ(StoredValuesText(*m.Pc), Stored);
+  ASSERT_TRUE(m.Design());
+  ASSERT_TRUE(m.SteadyState());
+  EXPECT_NEAR(m.Pc->SchedMapValue, 1000 + 0.8 * 1000 + 100 * Mach + 10 * Alt, 1e-9);
 }
 
 TEST(PowerControl, ModeMenuAndFuelControlActivation) {
