@@ -16,6 +16,7 @@
 
 #include "support/messages.h"
 #include "support/xmlnode.h"
+#include "tests/common/heldstate.h"
 
 namespace vyn::fuzz {
 
@@ -108,14 +109,25 @@ bool WritesBackTheSame(TForm& Fresh, const std::string& Once) {
   return FormXml(Fresh) == Once;
 }
 
-// A form read from whatever a file held shows and closes with Cancel, then with OK (and Cancel
-// where OK refuses), and no error of closing reaches the person (Messages: what was shown). The
-// error is known by its whole prefix with the form's name: a refusal that quotes what a field or
-// cell held may itself begin with the words "Error closing".
+// A form read from whatever a file held shows and closes with Cancel, which leaves every stored
+// value, text, list and control state as the form held it before, then with OK (and Cancel where
+// OK refuses), and no error of closing reaches the person (Messages: what was shown). The error is
+// known by its whole prefix with the form's name: a refusal that quotes what a field or cell held
+// may itself begin with the words "Error closing".
 template <class TForm>
 void CheckShowsAndCloses(TForm& F, const THeadlessMessageService& Messages) {
+  const std::string Found = test::HeldState(F);
   F.FormShow();
   VYN_FUZZ_CHECK(F.CloseWith(mrCancel));
+  if (const std::string Left = test::HeldState(F); Left != Found) {
+    std::size_t At = 0;
+    while (At < Left.size() && At < Found.size() && Left[At] == Found[At]) ++At;
+    const std::size_t Line = Found.rfind('\n', At) == std::string::npos ? 0 : Found.rfind('\n', At) + 1;
+    std::fprintf(stderr, "Cancel left the form otherwise than found:\n  found: %s\n  left:  %s\n",
+                 Found.substr(Line, Found.find('\n', At) - Line).c_str(),
+                 Left.substr(Line, Left.find('\n', At) - Line).c_str());
+    VYN_FUZZ_CHECK(Left == Found);
+  }
   F.FormShow();
   F.CloseWith(mrOk);
   if (F.ModalResult() == mrNone) VYN_FUZZ_CHECK(F.CloseWith(mrCancel));
