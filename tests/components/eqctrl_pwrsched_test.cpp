@@ -65,6 +65,13 @@ struct TPwrModel : TEqCtrlModel {
     Pc->Input1des().SetValue(Design);
     Pc->Input1().SetValue(OffDesign);
   }
+  // Numbers in mode 1, map files in Dir in mode 2 (chosen), power codes 5 at design and 8.
+  void MapsInMode2(const std::filesystem::path& Dir) {
+    Schedule({{0, "1000"}, {10, "2000"}},
+             {WriteMapFile(Dir, "low.map", 1000), WriteMapFile(Dir, "high.map", 2000)});
+    PowerCodes(5, 8);
+    Pc->PowerModeComboBoxFld().SetText("Mode 2");
+  }
   // T4 = 300 + 1000 Wf.
   double Wf() const { return Fuel->Input1val; }
 };
@@ -202,10 +209,7 @@ TEST(PowerControl, FailuresStopThePointInsteadOfMeetingANullError) {
 TEST(PowerControl, EmbeddedMapsRoundTripAsTMapGrid) {
   TTableFolders Dir;
   TPwrModel m;
-  m.Schedule({{0, "1000"}, {10, "2000"}},
-             {WriteMapFile(Dir.Root, "low.map", 1000), WriteMapFile(Dir.Root, "high.map", 2000)});
-  m.PowerCodes(5, 8);
-  m.Pc->PowerModeComboBoxFld().SetText("Mode 2");
+  m.MapsInMode2(Dir.Root);
   ASSERT_TRUE(m.Pc->InitMaps());  // reads the files into the cells
   m.Pc->ScheduleMapFrame().MapLocalRadioBtnFld().SetChecked(true);
   m.Pc->SaveEmbeddedMaps();
@@ -250,10 +254,7 @@ TEST(PowerControl, EmbeddedMapsRoundTripAsTMapGrid) {
 TEST(PowerControl, WindowStoresOnlyWhatTheUserChanged) {
   TTableFolders Dir;
   TPwrModel m;
-  m.Schedule({{0, "1000"}, {10, "2000"}},
-             {WriteMapFile(Dir.Root, "low.map", 1000), WriteMapFile(Dir.Root, "high.map", 2000)});
-  m.PowerCodes(5, 8);
-  m.Pc->PowerModeComboBoxFld().SetText("Mode 2");
+  m.MapsInMode2(Dir.Root);
   m.Pc->AfterLoad();
   const std::string Stored = StoredValuesText(*m.Pc);
   THeadlessFormPresenter Presenter;
