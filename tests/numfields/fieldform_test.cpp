@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <sstream>
@@ -599,6 +600,17 @@ TEST(FieldForm, CancelGivesBackWhatTheWindowFound) {
     F->ShowModal();
     EXPECT_EQ(F->Held(), Found);
     EXPECT_EQ(F->Handled, HandledBefore) << "a handler ran while Cancel put the values back";
+  }
+  // A number that holds no value (an empty text a file left) comes back without one, not as 0.
+  {
+    auto F = NewForm<TPickForm>();
+    F->Extra->SetValue(std::numeric_limits<double>::quiet_NaN());
+    ASSERT_EQ(F->Extra->Text(), "");
+    Presenter.OnShow = [&](TFieldForm&) { F->Extra->SetValue(7); };
+    Presenter.QueueAnswer(mrCancel);
+    F->ShowModal();
+    EXPECT_EQ(F->Extra->Text(), "");
+    EXPECT_TRUE(std::isnan(F->Extra->GetFValue()));
   }
   // OK with nothing changed keeps the stored name the list does not hold.
   auto F = NewForm<TPickForm>();
