@@ -4,6 +4,7 @@
 // it is cancelled.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -49,6 +50,20 @@ inline std::string HeldState(const TFieldForm& F) {
     if (auto* T = dynamic_cast<TTabSheet*>(&C)) S += T->TabVisible() ? " tab" : " no tab";
   });
   return S;
+}
+
+// Where two texts part: the line of each where they differ, shortened.
+inline std::string Parting(const std::string& Found, const std::string& Left) {
+  std::size_t At = 0;
+  while (At < Found.size() && At < Left.size() && Found[At] == Left[At]) ++At;
+  if (At == Found.size() && At == Left.size()) return {};
+  const std::size_t Line = At == 0 ? 0 : Found.rfind('\n', At - 1) + 1;  // npos + 1 is 0
+  const auto LineOf = [Line](const std::string& S) {
+    return S.substr(Line, std::min<std::size_t>(S.find('\n', Line) - Line, 200));
+  };
+  const std::size_t Before = Line < 2 ? 0 : Found.rfind('\n', Line - 2) + 1;
+  return "\n  after: " + Found.substr(Before, std::min<std::size_t>(Line - Before, 100)) +
+         "\n  found: " + LineOf(Found) + "\n  left:  " + LineOf(Left);
 }
 
 }  // namespace vyn::test

@@ -109,28 +109,25 @@ bool WritesBackTheSame(TForm& Fresh, const std::string& Once) {
   return FormXml(Fresh) == Once;
 }
 
-// A form read from whatever a file held shows and closes with Cancel, which leaves every stored
-// value, text, list and control state as the form held it before, then with OK (and Cancel where
-// OK refuses), and no error of closing reaches the person (Messages: what was shown). The error is
-// known by its whole prefix with the form's name: a refusal that quotes what a field or cell held
-// may itself begin with the words "Error closing".
+// A form read from whatever a file held shows (as the program shows it) and closes with Cancel,
+// which leaves every stored value, text, list and control state as the form held it before, then
+// with OK (Cancel where OK refuses), and no error of closing reaches the person (Messages: what was
+// shown). The error is known by its whole prefix with the form's name: a refusal that quotes what
+// a field or cell held may itself begin with the words "Error closing".
 template <class TForm>
 void CheckShowsAndCloses(TForm& F, const THeadlessMessageService& Messages) {
+  THeadlessFormPresenter Presenter;  // answers as queued; a refused OK is cancelled
+  SetFormPresenter(&Presenter);
   const std::string Found = test::HeldState(F);
-  F.FormShow();
-  VYN_FUZZ_CHECK(F.CloseWith(mrCancel));
-  if (const std::string Left = test::HeldState(F); Left != Found) {
-    std::size_t At = 0;
-    while (At < Left.size() && At < Found.size() && Left[At] == Found[At]) ++At;
-    const std::size_t Line = Found.rfind('\n', At) == std::string::npos ? 0 : Found.rfind('\n', At) + 1;
-    std::fprintf(stderr, "Cancel left the form otherwise than found:\n  found: %s\n  left:  %s\n",
-                 Found.substr(Line, Found.find('\n', At) - Line).c_str(),
-                 Left.substr(Line, Left.find('\n', At) - Line).c_str());
-    VYN_FUZZ_CHECK(Left == Found);
+  Presenter.QueueAnswer(mrCancel);
+  VYN_FUZZ_CHECK(F.ShowModal() == mrCancel);
+  if (const std::string Differs = test::Parting(Found, test::HeldState(F)); !Differs.empty()) {
+    std::fprintf(stderr, "Cancel left the form otherwise than found:%s\n", Differs.c_str());
+    VYN_FUZZ_CHECK(Differs.empty());
   }
-  F.FormShow();
-  F.CloseWith(mrOk);
-  if (F.ModalResult() == mrNone) VYN_FUZZ_CHECK(F.CloseWith(mrCancel));
+  Presenter.QueueAnswer(mrOk);
+  F.ShowModal();
+  SetFormPresenter(nullptr);
   const std::string ClosingError = "Error closing " + F.IDstr() + ":\r\n";
   for (const auto& R : Messages.Messages()) VYN_FUZZ_CHECK(R.Text.rfind(ClosingError, 0) != 0);
 }
