@@ -137,6 +137,8 @@ class TMapControlFrame : public TFrame, public IMapControlFrame {
   void MapFileNameFldChange();
   void MapFileNameFldExit() { MapFileNameFldChange(); }
   void NoMapScalingCheckFldClick();
+  // The map's "No scaling" follows its box also where a Cancel put the box back.
+  void FieldsPutBack() override { NoMapScalingCheckFldClick(); }
   void MapControlTBToolbarMouseActivate();
   void OpenFileTBItemClick() { OpenMapFile(); }
   void SaveTBItemClick();

@@ -186,10 +186,8 @@ bool TVynmodelcompform::FormClose() {
     }
     ComponentCalcMode = cmNone;
   }
-  if (!TVyncompform::FormClose()) return false;
-  // Cancel put the units combo back; the fields show their values in its unit system again.
-  if (ModalResult() == mrCancel) SetUnits();
-  return true;
+  // Cancel puts the units combo back with the units every field and table column showed.
+  return TVyncompform::FormClose();
 }
 
 void TVynmodelcompform::CompUnitsCBoxFldChange() { InitializeControlStates(); }

@@ -45,6 +45,9 @@ class TFrame : public TOwnerControl {
  public:
   using TOwnerControl::TOwnerControl;
   std::string ClassName() const override { return "TFrame"; }
+  // Its form's Cancel put the frame's fields back as they were, with the change handlers quiet:
+  // a frame brings what it keeps beside its fields in line with them again.
+  virtual void FieldsPutBack() {}
 };
 
 class TLabel : public TControlBase {

@@ -54,6 +54,21 @@ struct TFont {
 
 using TNotifyEvent = std::function<void(TControlBase* Sender)>;
 
+// While one lives (on this thread), the controls' change handlers (OnClick, OnChange, a grid's
+// OnCellChange) stay quiet: a form that puts back what it found sets every value as it was,
+// without a handler acting on the values passed on the way (refilling a list, clearing a choice).
+class TQuietHandlers {
+ public:
+  TQuietHandlers() { ++FDepth; }
+  ~TQuietHandlers() { --FDepth; }
+  TQuietHandlers(const TQuietHandlers&) = delete;
+  TQuietHandlers& operator=(const TQuietHandlers&) = delete;
+  static bool Active() { return FDepth > 0; }
+
+ private:
+  static inline thread_local int FDepth = 0;
+};
+
 class TControlBase {
  public:
   explicit TControlBase(std::string AName = {}) : FName(std::move(AName)) {}
@@ -121,10 +136,10 @@ class TControlBase {
     if (OnViewChange) OnViewChange(this);
   }
   void Click() {
-    if (OnClick) OnClick(this);
+    if (OnClick && !TQuietHandlers::Active()) OnClick(this);
   }
   void DoChange() {
-    if (OnChange) OnChange(this);
+    if (OnChange && !TQuietHandlers::Active()) OnChange(this);
   }
   // Every setter calls it before it changes the value or text: a run in progress records what the
   // field held (TRunWriteRecord).

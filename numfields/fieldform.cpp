@@ -6,6 +6,7 @@
 #include "numfields/fieldregistry.h"
 #include "numfields/loadrefusals.h"
 #include "numfields/numfld.h"
+#include "numfields/numgrid.h"
 #include "numfields/simplefields.h"
 
 namespace vyn {
@@ -136,6 +137,104 @@ TControlBase* TFieldForm::FindNumFld(const std::string& NumFldID) const {
 
 void TFieldForm::SetCopyValues() {
   ForAllFields(*this, [](INumFld& F) { F.SetCopyValue(); });
+}
+
+namespace {
+// Every control the form or one of its frames owns, frames' controls after their frame.
+void ForAllControls(const TOwnerControl& Owner, const std::function<void(TControlBase&)>& Do) {
+  for (const auto& C : Owner.Components()) {
+    Do(*C);
+    if (auto* O = dynamic_cast<const TOwnerControl*>(C.get())) ForAllControls(*O, Do);
+  }
+}
+
+// What a handler may change of a control beside its value, as a setter that puts it back: the
+// calculation reads visibility, enablement and Tag as data, and the captions name the values.
+std::function<void()> ControlStateKeeper(TControlBase& C) {
+  std::function<void()> Back = [&C, Caption = C.Caption(), Hint = C.Hint(), Tag = C.Tag(), Visible = C.Visible(),
+                                Enabled = C.Enabled(), Color = C.FontColor()] {
+    if (C.Caption() != Caption) C.SetCaption(Caption);
+    if (C.Hint() != Hint) C.SetHint(Hint);
+    C.SetTag(Tag);
+    if (C.Visible() != Visible) C.SetVisible(Visible);
+    if (C.Enabled() != Enabled) C.SetEnabled(Enabled);
+    if (C.FontColor() != Color) C.SetFontColor(Color);
+  };
+  if (auto* Sheet = dynamic_cast<TTabSheet*>(&C))
+    return [Back, Sheet, TabVisible = Sheet->TabVisible()] {
+      Back();
+      if (Sheet->TabVisible() != TabVisible) Sheet->SetTabVisible(TabVisible);
+    };
+  if (auto* Pages = dynamic_cast<TPageControl*>(&C))
+    return [Back, Pages, Active = Pages->ActivePage()] {
+      Back();
+      if (Pages->ActivePage() != Active) Pages->SetActivePage(Active);
+    };
+  // A number's text and a table's cells read in the unit shown: the units come back before them.
+  if (auto* N = dynamic_cast<TCustomNumInp*>(&C))
+    return [Back, N, Label = N->EditLabel().Caption, Unit = N->CustomUnitStr(), ReadOnly = N->ReadOnly(),
+            Units = N->UnitSystem(), Kind = N->ParType(), Type = N->NumericType(), Places = N->Decimals(),
+            Digits = N->Digits(), Format = N->CustomFormat()] {
+      Back();
+      N->SetReadOnly(ReadOnly);
+      if (N->NumericType() != Type) N->SetNumericType(Type);
+      if (N->ParType() != Kind) N->SetParType(Kind);
+      if (N->Decimals() != Places) N->SetDecimals(Places);
+      if (N->Digits() != Digits) N->SetDigits(Digits);
+      if (N->CustomFormat() != Format) N->SetCustomFormat(Format);
+      if (N->UnitSystem() != Units) N->SetUnitSystem(Units);
+      if (N->CustomUnitStr() != Unit) N->SetCustomUnitStr(Unit);
+      if (N->EditLabel().Caption != Label) N->SetEditLabelCaption(Label);
+    };
+  if (auto* G = dynamic_cast<TNumGrid*>(&C)) {
+    struct TColumnState {
+      std::string Title, Unit;
+      TParType Kind;
+      TUnitSystem Units;
+      bool Text;
+    };
+    std::vector<TColumnState> Columns;
+    for (int i = 0; i < G->Columns().Count(); ++i) {
+      const TNumColumn& Col = G->Columns()[i];
+      Columns.push_back({Col.Title().Caption(), Col.CustomUnitStr(), Col.ParType(), Col.UnitSystem(), Col.StringCol()});
+    }
+    return [Back, G, Columns] {
+      Back();
+      for (int i = 0; i < G->Columns().Count() && i < int(Columns.size()); ++i) {
+        TNumColumn& Col = G->Columns()[i];
+        const TColumnState& Was = Columns[std::size_t(i)];
+        if (Col.Title().Caption() != Was.Title) Col.Title().SetCaption(Was.Title);
+        if (Col.ParType() != Was.Kind) Col.SetParTypeDirect(Was.Kind);
+        if (Col.UnitSystem() != Was.Units) Col.SetUnitSystemDirect(Was.Units);
+        if (Col.StringCol() != Was.Text) Col.SetStringColDirect(Was.Text);
+        if (Col.CustomUnitStr() != Was.Unit) Col.SetCustomUnitStr(Was.Unit);
+      }
+    };
+  }
+  return Back;
+}
+}  // namespace
+
+void TFieldForm::KeepWhatWasFound() {
+  FFoundKept = true;
+  SetCopyValues();
+  FFoundControls.clear();
+  ForAllControls(*this, [this](TControlBase& C) { FFoundControls.push_back(ControlStateKeeper(C)); });
+}
+
+void TFieldForm::PutBackWhatWasFound() {
+  const auto PutBack = [this] {
+    TQuietHandlers Quiet;
+    // The controls' states kept at this showing only (a form closed unshown has none), before the
+    // values, which read in the units they put back.
+    if (FFoundKept)
+      for (const auto& Back : FFoundControls) Back();
+    ForAllFields(*this, [](INumFld& F) { F.RestoreCopyValue(); });
+  };
+  PutBack();
+  for (TFrame* F : Frames()) F->FieldsPutBack();
+  FoundPutBack();
+  PutBack();
 }
 
 // ---- XML ----------------------------------------------------------------------------------------
@@ -454,7 +553,8 @@ void TFieldForm::FormCreate() {
 }
 
 void TFieldForm::FormShow() {
-  SetCopyValues();
+  // Shown through ShowModal the form kept what it found before any show of its own ran.
+  if (!FFoundKept) KeepWhatWasFound();
   // Fields whose text gives no value are named once here; while the form is shown, reading them
   // gives nothing to show instead of an error, and OK waits until they are mended.
   SetFieldsShown(*this, true);
@@ -479,7 +579,7 @@ void TFieldForm::HelpBtnClick() { FormPresenter().ShowHelp(FHelpContext); }
 
 bool TFieldForm::FormClose() {
   if (FModalResult == mrCancel) {
-    ForAllFields(*this, [](INumFld& F) { F.RestoreCopyValue(); });
+    PutBackWhatWasFound();
   } else if (FModalResult == mrOk) {
     // Every field agrees first; only then does any commit (the memo forgets its copy).
     bool Refused = false;
@@ -494,6 +594,7 @@ bool TFieldForm::FormClose() {
   }
   if (OKbtn && OKbtn->Visible() && OKbtn->Enabled()) FActiveControl = OKbtn;
   SetFieldsShown(*this, false);
+  FFoundKept = false;
   return true;
 }
 
@@ -528,9 +629,13 @@ TModalResult TFieldForm::WhileShown(const std::function<TModalResult()>& Present
   FModalResult = mrNone;
   TFlagGuard Guard(FShowing);
   struct TShownGuard {
-    const TFieldForm& Form;
-    ~TShownGuard() { SetFieldsShown(Form, false); }
+    TFieldForm& Form;
+    ~TShownGuard() {
+      SetFieldsShown(Form, false);
+      Form.FFoundKept = false;
+    }
   } Shown{*this};
+  KeepWhatWasFound();
   FormShow();
   return Present();
 }

@@ -146,6 +146,10 @@ class TFieldForm : public TOwnerControl {
   // Closing with ModalResult: Cancel restores every field, OK commits every field (the first
   // refusal keeps the form open: false). Other results close without either.
   virtual bool FormClose();
+  // Cancel put every field and control back as the form found them, its handlers quiet: a form
+  // brings what it derives from its fields beside them (a component's link points) in line again.
+  // What it changes of the fields and controls meanwhile is put back once more.
+  virtual void FoundPutBack() {}
   // Presses the button with that modal result (OK runs OKbtnClick) and closes when the form
   // agrees; false when the form stays open. The presenter calls it for each button pressed.
   bool CloseWith(TModalResult Result);
@@ -164,6 +168,13 @@ class TFieldForm : public TOwnerControl {
  private:
   // Shows the form (its fields shown, FormShow run) while Present runs; Present's answer.
   TModalResult WhileShown(const std::function<TModalResult()>& Present);
+  // What the form holds as it opens, before its own show derives anything (lists filled, boxes
+  // shown or hidden): every field's copy and the state of every control. Taken once per showing.
+  void KeepWhatWasFound();
+  // Cancel: every field and control as the form found it, the change handlers quiet meanwhile.
+  void PutBackWhatWasFound();
+  std::vector<std::function<void()>> FFoundControls;
+  bool FFoundKept = false;
   bool ReadOneXmlField(TXmlNode Element, bool Warn, bool& Reported, std::vector<TXmlNode>& Drop);
   void Recover(TReader& Reader);
   int FHelpContext = 0;

@@ -1,6 +1,8 @@
 #include "numfields/numfld.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "support/jzutil.h"
@@ -45,6 +47,19 @@ std::optional<double> TNumFld::ShownValue() {
   return FValue;
 }
 
+void TNumFld::RestoreCopyValue() {
+  PutTextBack(FCopyValue, FCopyNumber);
+  // Taking the text reads an empty one as 0 (and shows "0"), as for a user who left it empty.
+  if (FCopyValue.empty() &&
+      (!FText.empty() || std::bit_cast<std::uint64_t>(FValue) != std::bit_cast<std::uint64_t>(FCopyHeld))) {
+    WillChangeValue();
+    FText = FCopyValue;
+    FTextIsPlainNumber = -1;
+    FValue = FCopyHeld;
+    ViewChanged();
+  }
+}
+
 void TNumFld::PutTextBack(const std::string& Text, const std::optional<double>& Number) {
   SetText(Text);
   double V;
@@ -55,6 +70,12 @@ void TNumFld::PutTextBack(const std::string& Text, const std::optional<double>& 
   }
   TakeText(Text, Number);
   CheckStoredText();
+  // The value as remembered shows as it showed then, not in the places the field shows now.
+  if (Number && FText != Text && std::bit_cast<std::uint64_t>(FValue) == std::bit_cast<std::uint64_t>(*Number)) {
+    FText = Text;
+    FTextIsPlainNumber = -1;
+    ViewChanged();
+  }
 }
 
 void TNumFld::TakeText(const std::string& Text, const std::optional<double>& Number) {

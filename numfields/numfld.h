@@ -45,8 +45,11 @@ class TNumFld : public TCustomNumInp {
   void SetCopyValue() override {
     FCopyValue = FText;
     FCopyNumber = ShownValue();
+    FCopyHeld = FValue;
   }
-  void RestoreCopyValue() override { PutTextBack(FCopyValue, FCopyNumber); }
+  // The text and the value as they were: an empty text that held no value (NaN) comes back
+  // without one, not read as 0 as a text left empty by the user is.
+  void RestoreCopyValue() override;
   bool GetReadOnly() const override { return FReadOnly; }
   std::string GetIDstring() const override;
   bool XmlValueChanged(TXmlNode ParentXmlNode) override;
@@ -82,6 +85,7 @@ class TNumFld : public TCustomNumInp {
   std::optional<double> FRefValue;
   std::string FCopyValue, FFormCreateValue;
   std::optional<double> FCopyNumber, FFormCreateNumber;
+  double FCopyHeld = 0;
 };
 
 }  // namespace vyn

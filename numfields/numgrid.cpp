@@ -612,7 +612,7 @@ bool TNumGrid::CheckGrid() {
 void TNumGrid::CheckCellChange(int OldCol, int OldRow) {
   if (FCol == OldCol && FRow == OldRow) return;
   CheckCellTxtChange(OldCol, OldRow);
-  if (OnCellChange) OnCellChange(this, FCol, FRow, OldCol, OldRow);
+  if (OnCellChange && !TQuietHandlers::Active()) OnCellChange(this, FCol, FRow, OldCol, OldRow);
   FOldCelltxt = Cells(FCol, FRow);
 }
 
@@ -1113,7 +1113,16 @@ void TNumGrid::SetCopyValue() {
 }
 
 void TNumGrid::RestoreCopyValue() {
-  if (FHasCopy) SetAllCells(FCopyRows);
+  // A table that holds what it held keeps the objects on its cells (a schedule's maps).
+  if (!FHasCopy || FCells == FCopyRows) return;
+  SetAllCells(FCopyRows);
+  // The title row as it was too, not as the columns' titles give it now: a read may have stored
+  // titles the columns take only when the window derives them.
+  for (int r = 0; r < FFixedRows && r < int(FCopyRows.size()); ++r) {
+    FCells[std::size_t(r)] = FCopyRows[std::size_t(r)];
+    FCells[std::size_t(r)].resize(std::size_t(FColCount));
+  }
+  ViewChanged();
 }
 
 void TNumGrid::SetAllCells(const std::vector<std::vector<std::string>>& Rows) {

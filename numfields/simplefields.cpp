@@ -512,6 +512,15 @@ void TCheckListBoxFld::ApplyStates(const std::vector<TCheckBoxState>& States) {
   for (std::size_t i = 0; i < States.size() && i < FStates.size(); ++i) SetState(int(i), States[i]);
 }
 
+void TCheckListBoxFld::RestoreCopyValue() {
+  // A copy emptied by an OK (or never taken) has no entries to give back.
+  if (!FHasCopyItems) return ApplyStates(FCopyValue);
+  WillChangeValue();
+  FItems = FCopyItems;
+  FStates = FCopyValue;
+  ViewChanged();
+}
+
 bool TCheckListBoxFld::HasChanged() {
   for (std::size_t i = 0; i < FCopyValue.size() && i < FStates.size(); ++i)
     if (FStates[i] != FCopyValue[i]) return true;
@@ -521,6 +530,8 @@ bool TCheckListBoxFld::HasChanged() {
 bool TCheckListBoxFld::OkChanges() {
   TFieldBase::OkChanges();
   FCopyValue.clear();
+  FCopyItems.clear();
+  FHasCopyItems = false;
   return true;
 }
 
@@ -653,6 +664,22 @@ void TComboBoxFld::SetText(std::string Value) {
   FItemIndex = IndexOfText(Value);
   if (FStyle == TComboBoxStyle::csDropDownList && FItemIndex < 0) Value.clear();
   FText = std::move(Value);
+  ViewChanged();
+}
+
+void TComboBoxFld::SetCopyValue() {
+  FCopyValue = FItemIndex;
+  FCopyItems = FItems;
+  FCopyText = FText;
+  FCopySavedText = FSavedText;
+}
+
+void TComboBoxFld::RestoreCopyValue() {
+  WillChangeValue();
+  FItems = FCopyItems;
+  FItemIndex = FCopyValue;
+  FText = FCopyText;
+  FSavedText = FCopySavedText;
   ViewChanged();
 }
 

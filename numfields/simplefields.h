@@ -319,15 +319,21 @@ class TCheckListBoxFld : public TFieldBase {
 
   // The user toggled an entry's check (called by the view after the change).
   void ClickCheck() {
-    if (OnClickCheck) OnClickCheck(this);
+    if (OnClickCheck && !TQuietHandlers::Active()) OnClickCheck(this);
   }
   TNotifyEvent OnClickCheck;
 
   // Remembered states cover the entries at the same positions; entries beyond a shorter list
   // (added later, or the list emptied by OkChanges) count as unchanged and are left alone.
   bool HasChanged() override;
-  void SetCopyValue() override { FCopyValue = FStates; }
-  void RestoreCopyValue() override { ApplyStates(FCopyValue); }
+  // The copy holds the entries with their states: a list refilled while the dialog showed gets
+  // its entries back, not the old states laid over the new entries.
+  void SetCopyValue() override {
+    FCopyItems = FItems;
+    FCopyValue = FStates;
+    FHasCopyItems = true;
+  }
+  void RestoreCopyValue() override;
   bool OkChanges() override;
   bool XmlValueChanged(TXmlNode ParentXmlNode) override;
   TVariant GetVariantValue() override { return GetValueText(); }
@@ -346,9 +352,10 @@ class TCheckListBoxFld : public TFieldBase {
 
  private:
   void ApplyStates(const std::vector<TCheckBoxState>& States);
-  std::vector<std::string> FItems;
+  std::vector<std::string> FItems, FCopyItems;
   std::vector<TCheckBoxState> FStates, FCopyValue, FFormCreateValue;
   bool FAllowGrayed = false;
+  bool FHasCopyItems = false;
 };
 
 // ---- combo box --------------------------------------------------------------------------------
@@ -380,8 +387,11 @@ class TComboBoxFld : public TFieldBase {
   void Change();
 
   bool HasChanged() override { return FItemIndex != FCopyValue; }
-  void SetCopyValue() override { FCopyValue = FItemIndex; }
-  void RestoreCopyValue() override { SetItemIndex(FCopyValue); }
+  // The copy is the whole box as shown: its list, selection, text and saved text. Putting back
+  // only the index would pick another entry once the list was refilled, or clear a text that is
+  // none of the entries (a stored name a list does not offer yet).
+  void SetCopyValue() override;
+  void RestoreCopyValue() override;
   bool XmlValueChanged(TXmlNode ParentXmlNode) override;
   TVariant GetVariantValue() override { return std::int64_t(FItemIndex); }
   std::string GetValueText() override;
@@ -408,6 +418,8 @@ class TComboBoxFld : public TFieldBase {
   TComboBoxStyle FStyle = TComboBoxStyle::csDropDown;
   int FItemIndex = -1, FCopyValue = -1, FFormCreateIndex = -1;
   std::string FText, FSavedText, FFormCreateText;
+  std::vector<std::string> FCopyItems;
+  std::string FCopyText, FCopySavedText;
 };
 
 // ---- date-time picker -------------------------------------------------------------------------

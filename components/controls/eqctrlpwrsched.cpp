@@ -134,6 +134,10 @@ TGenPwrCtrlSchedForm::TGenPwrCtrlSchedForm(TVyncomp* AOwner) : TSchedEqCtrlForm(
   FFrame->MapControlGroupBox().SetCaption(
       "Map control    (open map for selected power code and mode)");
   FFrame->NoMapScalingCheckFld().SetVisible(true);
+  // The frame's file name and title show the map of the cell selected; the cells hold the maps'
+  // names. Stored they would make a selection look like an input (a case would keep it).
+  FFrame->MapFileNameFld().SetNoSaveWrite(true);
+  FFrame->MapTitleFld().SetNoSaveWrite(true);
   {
     TNotifyEvent FrameClick = FFrame->NoMapScalingCheckFld().OnClick;
     FFrame->NoMapScalingCheckFld().OnClick = [this, FrameClick](TControlBase* Sender) {
@@ -563,18 +567,20 @@ void TGenPwrCtrlSchedForm::FormShow() {
 }
 
 bool TGenPwrCtrlSchedForm::FormClose() {
-  const bool Cancelled = ModalResult() == mrCancel;
   // Cancel gives the grid its cells back as they were, without the maps its cells held: they are
-  // freed first, then read again.
-  if (Cancelled) {
+  // freed first, then read again (FoundPutBack).
+  if (ModalResult() == mrCancel) {
     TMap *A = nullptr, *B = nullptr;
     Free2DMapGridMaps(*FSchedMapsNumGrid, -1, A, B);
     FFrame->Map = nullptr;
     FCurrentMap = nullptr;
   }
-  const bool Closed = TSchedEqCtrlForm::FormClose();
-  if (Cancelled) ReloadCellMaps();  // the maps as stored, not as edited
-  return Closed;
+  return TSchedEqCtrlForm::FormClose();
+}
+
+void TGenPwrCtrlSchedForm::FoundPutBack() {
+  TSchedEqCtrlForm::FoundPutBack();
+  ReloadCellMaps();  // the maps as stored, not as edited
 }
 
 void TGenPwrCtrlSchedForm::OKbtnClick() {

@@ -95,6 +95,7 @@ class TGenPwrCtrlSchedForm : public TSchedEqCtrlForm {
   void FormCreate() override;
   void FormShow() override;
   bool FormClose() override;
+  void FoundPutBack() override;
   void OKbtnClick() override;
   void ActiveCheckFldClick();
   void SchedMapsNumGridNewRow(int ARow);

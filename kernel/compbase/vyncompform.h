@@ -302,6 +302,8 @@ class TVyncompform : public TFieldForm {
   void OKbtnClick() override;
   // A close with OK needs valid input; then the field form commits or restores the values.
   bool FormClose() override;
+  // What the component derives from its fields (its panel's link points) follows them again.
+  void FoundPutBack() override { InitializeControlStates(); }
   bool FormCloseQuery();
   // Leaving a page: a numeric field being edited must hold a valid value, a grid must pass its
   // check.

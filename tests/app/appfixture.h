@@ -15,6 +15,7 @@
 #include <map>
 #include <cstring>
 #include <sstream>
+#include <regex>
 #include <string>
 
 #include "app/appfolders.h"
@@ -109,6 +110,13 @@ inline bool Said(THeadlessMessageService& M, const std::string& Text) {
 inline std::string ReadFile(const fs::path& P) {
   std::ifstream In(P, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(In), {});
+}
+
+// The moments of writing (the save's time stamp and the log's entries) differ from run to run.
+inline std::string WithoutTimeStamps(const std::string& Text) {
+  static const std::regex Written("<WriteDateTime>[^<]*</WriteDateTime>");
+  static const std::regex Logged("\\d\\d-\\d\\d-\\d{4} \\d\\d:\\d\\d:\\d\\d");
+  return std::regex_replace(std::regex_replace(Text, Written, "<WriteDateTime/>"), Logged, "T");
 }
 
 // Where two texts part: the line number and both lines, labelled; empty when they are equal.

@@ -37,13 +37,6 @@ namespace {
 const fs::path Examples = fs::path(VYN_SOURCE_DIR) / "examples";
 
 
-// The moments of writing (the save's time stamp and the log's entries) differ from run to run.
-std::string WithoutTimeStamps(const std::string& Text) {
-  static const std::regex Written("<WriteDateTime>[^<]*</WriteDateTime>");
-  static const std::regex Logged("\\d\\d-\\d\\d-\\d{4} \\d\\d:\\d\\d:\\d\\d");
-  return std::regex_replace(std::regex_replace(Text, Written, "<WriteDateTime/>"), Logged, "T");
-}
-
 TEST(ExampleProjects, CommittedFilesAreWhatTheGeneratorWrites) {
   TScopedHome Home;
   InitKernel();

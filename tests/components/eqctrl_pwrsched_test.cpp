@@ -8,6 +8,7 @@
 #include "components/controls/eqctrlpwrsched.h"
 #include "eqctrlfixture.h"
 #include "maps/mapgrid.h"
+#include "numfields/storedvalues.h"
 #include "support/projectpaths.h"
 #include "tests/model/outputfixture.h"
 
@@ -63,6 +64,13 @@ struct TPwrModel : TEqCtrlModel {
   void PowerCodes(double Design, double OffDesign) {
     Pc->Input1des().SetValue(Design);
     Pc->Input1().SetValue(OffDesign);
+  }
+  // Numbers in mode 1, map files in Dir in mode 2 (chosen), power codes 5 at design and 8.
+  void MapsInMode2(const std::filesystem::path& Dir) {
+    Schedule({{0, "1000"}, {10, "2000"}},
+             {WriteMapFile(Dir, "low.map", 1000), WriteMapFile(Dir, "high.map", 2000)});
+    PowerCodes(5, 8);
+    Pc->PowerModeComboBoxFld().SetText("Mode 2");
   }
   // T4 = 300 + 1000 Wf.
   double Wf() const { return Fuel->Input1val; }
@@ -201,10 +209,7 @@ TEST(PowerControl, FailuresStopThePointInsteadOfMeetingANullError) {
 TEST(PowerControl, EmbeddedMapsRoundTripAsTMapGrid) {
   TTableFolders Dir;
   TPwrModel m;
-  m.Schedule({{0, "1000"}, {10, "2000"}},
-             {WriteMapFile(Dir.Root, "low.map", 1000), WriteMapFile(Dir.Root, "high.map", 2000)});
-  m.PowerCodes(5, 8);
-  m.Pc->PowerModeComboBoxFld().SetText("Mode 2");
+  m.MapsInMode2(Dir.Root);
   ASSERT_TRUE(m.Pc->InitMaps());  // reads the files into the cells
   m.Pc->ScheduleMapFrame().MapLocalRadioBtnFld().SetChecked(true);
   m.Pc->SaveEmbeddedMaps();
@@ -241,6 +246,32 @@ TEST(PowerControl, EmbeddedMapsRoundTripAsTMapGrid) {
     ASSERT_NE(Map, nullptr) << Row;
     EXPECT_TRUE(Map->MapLoaded) << Row;
   }
+}
+
+// The window cancelled with nothing changed gives back the map inputs, whose names its lists do
+// not hold when it opens; OK after moving to another cell stores nothing new: the map frame only
+// shows the selected cell's map, whose name the cell holds.
+TEST(PowerControl, WindowStoresOnlyWhatTheUserChanged) {
+  TTableFolders Dir;
+  TPwrModel m;
+  m.MapsInMode2(Dir.Root);
+  m.Pc->AfterLoad();
+  const std::string Stored = StoredValuesText(*m.Pc);
+  THeadlessFormPresenter Presenter;
+  SetFormPresenter(&Presenter);
+  Presenter.QueueAnswer(mrCancel);
+  EXPECT_EQ(m.Pc->ShowModal(), mrCancel);
+  EXPECT_EQ(m.Pc->MapXinComboBoxFld().Text(), "Mach");
+  EXPECT_EQ(m.Pc->MapYinComboBoxFld().Text(), "Alt");
+  EXPECT_EQ(StoredValuesText(*m.Pc), Stored);
+
+  Presenter.OnShow = [&](TFieldForm&) { m.Pc->SchedMapsNumGrid().FocusCell(2, 2); };
+  EXPECT_EQ(m.Pc->ShowModal(), mrOk);
+  SetFormPresenter(nullptr);
+  EXPECT_EQ(StoredValuesText(*m.Pc), Stored);
+  ASSERT_TRUE(m.Design());
+  ASSERT_TRUE(m.SteadyState());
+  EXPECT_NEAR(m.Pc->SchedMapValue, 1000 + 0.8 * 1000 + 100 * Mach + 10 * Alt, 1e-9);
 }
 
 TEST(PowerControl, ModeMenuAndFuelControlActivation) {

@@ -1,8 +1,9 @@
 // A combustor and its manual fuel control read from project XML (the children "Combustor" and
 // "FuelCtrl" of the document element), then used: one design point and one off-design evaluation
 // of a burner fed with air, and their reports. Whatever the fields hold, each form saved gives
-// back what was read, the evaluations end with a result or a failure, never with a number that
-// is not one, and they leave the stored inputs of both forms as read.
+// back what was read, each shown and cancelled is left as it was, the evaluations end with a
+// result or a failure, never with a number that is not one, and they leave the stored inputs of
+// both forms as read.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -72,6 +73,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     const TBurner Again = PlaceBurner(Fresh);
     VYN_FUZZ_CHECK(fuzz::WritesBackTheSame(*Again.C, fuzz::FormXml(C)));
     VYN_FUZZ_CHECK(fuzz::WritesBackTheSame(*Again.F, fuzz::FormXml(F)));
+  }
+  {
+    TScopedHeadlessMessages Msgs;
+    fuzz::CheckShowsAndCloses(C, *Msgs);
+    fuzz::CheckShowsAndCloses(F, *Msgs);
   }
 
   fuzz::RunDesignAndOffDesign(

@@ -3,8 +3,9 @@
 // names and expressions are the project's text) and the other equation control forms, each
 // written again afterwards: what a form writes as read reads back into a fresh form of its class
 // that writes the same again (an evaluation may fill in what the form shows of its maps). Each form
-// then runs as far as it can alone in a model (a design point and an off-design evaluation), and
-// the run leaves what a save stores of its inputs as it was.
+// then shows and closes (Cancel leaves it as found) and runs as far as it can alone in a model (a
+// design point and an off-design evaluation), and the run leaves what a save stores of its inputs
+// as it was.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -65,6 +66,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     VYN_FUZZ_CHECK(Again->Compform()->ReadFromXML(Back.Root(), false));
     Again->Compform()->AfterLoad();
     VYN_FUZZ_CHECK(vyn::fuzz::FormXml(*Again->Compform()) == Once);
+    {
+      vyn::TScopedHeadlessMessages Msgs;
+      vyn::fuzz::CheckShowsAndCloses(F, *Msgs);
+    }
     vyn::fuzz::RunDesignAndOffDesign(Model, {&F});
   }
   return 0;

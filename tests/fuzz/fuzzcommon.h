@@ -16,6 +16,7 @@
 
 #include "support/messages.h"
 #include "support/xmlnode.h"
+#include "tests/common/heldstate.h"
 
 namespace vyn::fuzz {
 
@@ -108,17 +109,25 @@ bool WritesBackTheSame(TForm& Fresh, const std::string& Once) {
   return FormXml(Fresh) == Once;
 }
 
-// A form read from whatever a file held shows and closes with Cancel, then with OK (and Cancel
-// where OK refuses), and no error of closing reaches the person (Messages: what was shown). The
-// error is known by its whole prefix with the form's name: a refusal that quotes what a field or
-// cell held may itself begin with the words "Error closing".
+// A form read from whatever a file held shows (as the program shows it) and closes with Cancel,
+// which leaves every stored value, text, list and control state as the form held it before, then
+// with OK (Cancel where OK refuses), and no error of closing reaches the person (Messages: what was
+// shown). The error is known by its whole prefix with the form's name: a refusal that quotes what
+// a field or cell held may itself begin with the words "Error closing".
 template <class TForm>
 void CheckShowsAndCloses(TForm& F, const THeadlessMessageService& Messages) {
-  F.FormShow();
-  VYN_FUZZ_CHECK(F.CloseWith(mrCancel));
-  F.FormShow();
-  F.CloseWith(mrOk);
-  if (F.ModalResult() == mrNone) VYN_FUZZ_CHECK(F.CloseWith(mrCancel));
+  THeadlessFormPresenter Presenter;  // answers as queued; a refused OK is cancelled
+  SetFormPresenter(&Presenter);
+  const std::string Found = test::HeldState(F);
+  Presenter.QueueAnswer(mrCancel);
+  VYN_FUZZ_CHECK(F.ShowModal() == mrCancel);
+  if (const std::string Differs = test::Parting(Found, test::HeldState(F)); !Differs.empty()) {
+    std::fprintf(stderr, "Cancel left the form otherwise than found:%s\n", Differs.c_str());
+    VYN_FUZZ_CHECK(Differs.empty());
+  }
+  Presenter.QueueAnswer(mrOk);
+  F.ShowModal();
+  SetFormPresenter(nullptr);
   const std::string ClosingError = "Error closing " + F.IDstr() + ":\r\n";
   for (const auto& R : Messages.Messages()) VYN_FUZZ_CHECK(R.Text.rfind(ClosingError, 0) != 0);
 }

@@ -2,8 +2,9 @@
 // "Recup", "IntCool" and "InstallEffects" of the document element), then used: one design point
 // and one off-design evaluation of a model where two sources feed the recuperator and a third the
 // intercooler, and their reports. Whatever the fields hold, each form saved gives back what was
-// read, the evaluations end with a result or a failure, never with a heat flux or temperature
-// that is not a number, and they leave the stored inputs of the three forms as read.
+// read, each shown and cancelled is left as it was, the evaluations end with a result or a
+// failure, never with a heat flux or temperature that is not a number, and they leave the stored
+// inputs of the three forms as read.
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -89,6 +90,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     const THeatExchangers Again = PlaceHeatExchangers(Fresh);
     for (std::size_t f = 0; f < 3; ++f)
       VYN_FUZZ_CHECK(fuzz::WritesBackTheSame(*Again.Forms()[f], fuzz::FormXml(*H.Forms()[f])));
+  }
+  {
+    TScopedHeadlessMessages Msgs;
+    for (TVyncompform* F : H.Forms()) fuzz::CheckShowsAndCloses(*F, *Msgs);
   }
 
   fuzz::RunDesignAndOffDesign(

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <sstream>
@@ -493,6 +494,134 @@ TEST(FieldForm, FormulaOutOfBoundsIsRefusedLikeATypedNumber) {
   EXPECT_TRUE(F->CloseWith(mrOk));
   EXPECT_TRUE(Msgs->Messages().empty());
   EXPECT_EQ(F->PRdes->Value(), 30);
+}
+
+namespace {
+
+// A window whose second list follows the first choice, as a component's property list follows
+// the component picked: the show fills it, a change of the first choice refills it, clears a
+// choice it no longer holds and hides a field; the stored choice may be a name the list does not
+// hold when the window opens.
+class TPickForm : public TFieldForm {
+ public:
+  TPickForm() : TFieldForm("PickForm") {
+    Kind = &Add<TComboBoxFld>(this, "Kind");
+    Kind->SetStyle(TComboBoxStyle::csDropDownList);
+    Kind->SetItems({"Compressor", "Nozzle"});
+    Kind->SetItemIndex(0);
+    Kind->OnChange = [this](TControlBase*) {
+      ++Handled;
+      FillSub();
+      if (Sub->ItemIndex() < 0) Sub->SetText("");
+      Extra->SetVisible(Kind->Text() == "Compressor");
+      Extra->SetEditLabelCaption("->" + Kind->Text());
+    };
+    Sub = &Add<TComboBoxFld>(this, "Sub");
+    Sub->OnChange = [this](TControlBase*) { ++Handled; };
+    Extra = &Add<TNumFld>(this, "Extra");
+    Extra->SetValue(1);
+    Extra->SetEditLabelCaption("->Compressor");
+    Extra->OnChange = [this](TControlBase*) { ++Handled; };
+    Flag = &Add<TCheckFld>(this, "Flag");
+    Flag->OnClick = [this](TControlBase*) {
+      ++Handled;
+      Extra->SetEnabled(!Flag->Checked());
+    };
+  }
+  void FormShow() override {
+    TFieldForm::FormShow();
+    FillSub();
+  }
+  void FillSub() {
+    const std::string Kept = Sub->Text();
+    Sub->SetItems(Kind->Text() == "Nozzle" ? std::vector<std::string>{"CX", "CV"}
+                                           : std::vector<std::string>{"SFeta", "dWcperc"});
+    Sub->SetText(Kept);
+  }
+  // What the window holds: each field's value and text, the lists, visibility and captions.
+  std::string Held() const {
+    std::string S = Kind->Text() + "#" + std::to_string(Kind->ItemIndex()) + "|" + Sub->Text() + "#" +
+                    std::to_string(Sub->ItemIndex()) + "#" + Sub->SavedText() + "|";
+    for (const std::string& I : Sub->Items()) S += I + ",";
+    return S + "|" + Extra->Text() + (Extra->Visible() ? " shown " : " hidden ") + Extra->EditLabel().Caption +
+           (Extra->Enabled() ? " enabled" : " disabled") + (Flag->Checked() ? " flag" : "");
+  }
+  TComboBoxFld *Kind, *Sub;
+  TNumFld* Extra;
+  TCheckFld* Flag;
+  int Handled = 0;
+};
+
+}  // namespace
+
+// Cancel gives back every field as the window found it, by value and text, lists included, and the
+// state its handlers changed, whatever ran while it showed; the handlers stay quiet meanwhile.
+TEST(FieldForm, CancelGivesBackWhatTheWindowFound) {
+  TScopedHeadlessMessages Msgs;
+  THeadlessFormPresenter Presenter;
+  SetFormPresenter(&Presenter);
+  struct TCase {
+    const char* What;
+    const char* StoredSub;  // the stored choice, read from a file
+    std::function<void(TPickForm&)> Edit;
+  } Cases[] = {
+      {"nothing changed, a stored name the list does not hold", "Stored name", [](TPickForm&) {}},
+      {"nothing changed, a stored entry", "dWcperc", [](TPickForm&) {}},
+      {"another component picked", "SFeta",
+       [](TPickForm& F) {
+         F.Kind->SetItemIndex(1);
+         F.Kind->Change();
+       }},
+      {"everything changed, the dependent list after its parent", "Stored name",
+       [](TPickForm& F) {
+         F.Kind->SetItemIndex(1);
+         F.Kind->Change();
+         F.Sub->SetItemIndex(1);
+         F.Sub->Change();
+         F.Extra->SetValue(7);
+         F.Flag->SetChecked(true);
+       }},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.What);
+    auto F = NewForm<TPickForm>();
+    TXmlDocument Stored("Sub");
+    Stored.Root().NodeNew("Text").SetValue(C.StoredSub);
+    F->Sub->ReadFromXML(Stored.Root());
+    const std::string Found = F->Held();
+    Presenter.OnShow = [&](TFieldForm&) { C.Edit(*F); };
+    Presenter.QueueAnswer(mrCancel);
+    ASSERT_EQ(F->ShowModal(), mrCancel);
+    EXPECT_EQ(F->Held(), Found);
+    // Shown again and cancelled, nothing moves either.
+    const int HandledBefore = F->Handled;
+    Presenter.OnShow = nullptr;
+    Presenter.QueueAnswer(mrCancel);
+    F->ShowModal();
+    EXPECT_EQ(F->Held(), Found);
+    EXPECT_EQ(F->Handled, HandledBefore) << "a handler ran while Cancel put the values back";
+  }
+  // A number that holds no value (an empty text a file left) comes back without one, not as 0.
+  {
+    auto F = NewForm<TPickForm>();
+    F->Extra->SetValue(std::numeric_limits<double>::quiet_NaN());
+    ASSERT_EQ(F->Extra->Text(), "");
+    Presenter.OnShow = [&](TFieldForm&) { F->Extra->SetValue(7); };
+    Presenter.QueueAnswer(mrCancel);
+    F->ShowModal();
+    EXPECT_EQ(F->Extra->Text(), "");
+    EXPECT_TRUE(std::isnan(F->Extra->GetFValue()));
+  }
+  // OK with nothing changed keeps the stored name the list does not hold.
+  auto F = NewForm<TPickForm>();
+  TXmlDocument Stored("Sub");
+  Stored.Root().NodeNew("Text").SetValue("Stored name");
+  F->Sub->ReadFromXML(Stored.Root());
+  Presenter.OnShow = nullptr;
+  EXPECT_EQ(F->ShowModal(), mrOk);
+  EXPECT_EQ(F->Sub->Text(), "Stored name");
+  EXPECT_FALSE(F->Sub->ChangedAfterOK());
+  SetFormPresenter(nullptr);
 }
 
 }  // namespace vyn
