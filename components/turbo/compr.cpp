@@ -204,7 +204,8 @@ const TPublishedProperties* TComprform::PublishedProperties() const {
     P.AddFloat(
         "_dPRperc",
         [](const TVyncompform& F) { return static_cast<const T&>(F).GetdPRperc(); },
-        [](TVyncompform& F, double V) { static_cast<T&>(F).dPRperc().SetValue_inside_MinMax(V); });
+        [](TVyncompform& F, double V) { static_cast<T&>(F).dPRperc().SetValue_inside_MinMax(V); },
+        "Double", [](const TVyncompform& F) -> TNumFld& { return static_cast<const T&>(F).dPRperc(); });
     AddFieldProperty<T>(P, "__ETAdes", &T::ETAdes);
     AddFieldProperty<T>(P, "__PRdes", &T::PRdes);
     return P;

@@ -506,7 +506,8 @@ const TPublishedProperties* TFan::PublishedProperties() const {
           Name, [Get](const TVyncompform& F) { return (static_cast<const T&>(F).*Get)(); },
           [Field](TVyncompform& F, double V) {
             (static_cast<T&>(F).*Field)().SetValue_inside_MinMax(V);
-          });
+          },
+          "Double", [Field](const TVyncompform& F) -> TNumFld& { return (static_cast<const T&>(F).*Field)(); });
     }
     return P;
   }();

@@ -338,12 +338,15 @@ const TPublishedProperties* TTurbcompform::PublishedProperties() const {
     AddFieldProperty<T>(P, "_VGwcEffect", &T::VGwceffect);
     AddFieldProperty<T>(P, "_VGetaEffect", &T::VGetaeffect);
     P.AddFloat("_VGangle", &T::VaneAngle);
+    // The percentages read as the map applies them and are written into their fields.
     P.AddFloat(
         "_dWcperc", [=](const TVyncompform& F) { return Self(F).GetdWcperc(); },
-        [=](TVyncompform& F, double V) { Mine(F).dWcperc().SetValue_inside_MinMax(V); });
+        [=](TVyncompform& F, double V) { Mine(F).dWcperc().SetValue_inside_MinMax(V); }, "Double",
+        [=](const TVyncompform& F) -> TNumFld& { return Self(F).dWcperc(); });
     P.AddFloat(
         "_dETAperc", [=](const TVyncompform& F) { return Self(F).GetdETAperc(); },
-        [=](TVyncompform& F, double V) { Mine(F).dETAperc().SetValue_inside_MinMax(V); });
+        [=](TVyncompform& F, double V) { Mine(F).dETAperc().SetValue_inside_MinMax(V); }, "Double",
+        [=](const TVyncompform& F) -> TNumFld& { return Self(F).dETAperc(); });
     AddFieldProperty<T>(P, "_Nuserspec", &T::Nuserspec);
     AddFieldProperty<T>(P, "_GearRatio", &T::GearRatioNumFld);
     AddFieldProperty<T>(P, "__MapDesBETA", &T::Betamapdes);
