@@ -38,6 +38,8 @@ class TPropertyCtrlForm : public TInpCtrlForm {
   bool CalcInit() override;
   bool CalcListBegin(TCalcMode Mode) override;
   bool CalcListEnd(TCalcMode Mode) override;
+  // While active, the field (or table) behind the property named, as the lists name it now.
+  bool DrivesField(const TFieldForm& Form, const TControlBase& Field) const override;
 
   void FormCreate() override;
   void PropCompSelectComboBoxFldChange();

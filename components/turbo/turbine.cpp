@@ -566,6 +566,11 @@ int TTurbin::NGVBleedNr() const { return int(std::lround(FNGVCoolingFlowGrid->DV
 double TTurbin::NGVCoolFrac() const { return FNGVCoolingFlowGrid->DValues(2, 1); }
 double TTurbin::NGVCoolFracEff() const { return FNGVCoolingFlowGrid->DValues(3, 1); }
 
+const TControlBase* TTurbin::PropertyHolder(const TPublishedProperty& P) const {
+  if (P.Name == "_NGVCoolFrac" || P.Name == "_NGVCoolFracEff") return FNGVCoolingFlowGrid;
+  return TTurbcompform::PropertyHolder(P);
+}
+
 const TPublishedProperties* TTurbin::PublishedProperties() const {
   static const TPublishedProperties Props = [this] {
     using T = TTurbin;
@@ -575,7 +580,8 @@ const TPublishedProperties* TTurbin::PublishedProperties() const {
     // limits).
     P.AddFloat(
         "_ETAmech", [](const TVyncompform& F) { return static_cast<const T&>(F).ETAm().Value(); },
-        [](TVyncompform& F, double V) { static_cast<T&>(F).ETAm().SetValue(V); });
+        [](TVyncompform& F, double V) { static_cast<T&>(F).ETAm().SetValue(V); }, "Double",
+        [](const TVyncompform& F) -> TNumFld& { return static_cast<const T&>(F).ETAm(); });
     auto NGVCell = [&P](const char* Name, int Col) {
       P.AddFloat(
           Name,
