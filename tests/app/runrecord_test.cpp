@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/allclasses.h"
-#include "appfixture.h"
+#include "runfixture.h"
 #include "tests/common/drivenproject.h"
 #include "tests/common/propctrlproject.h"
 #include "components/controls/casectrlmanual.h"
@@ -34,39 +34,7 @@
 namespace vyn::apptest {
 namespace {
 
-const fs::path Examples = fs::path(VYN_SOURCE_DIR) / "examples";
-
-class RunRecord : public ::testing::Test {
- protected:
-  void SetUp() override {
-    InitKernel();
-    RegisterAllClasses();
-    fs::create_directory_symlink(Examples / "maps", Own.Dir / "maps");
-  }
-  TScopedHome Own;
-};
-
-TNumFld& NumField(TModelform& M, const std::string& Comp, const std::string& Field) {
-  TVyncompform* C = M.FindVyncompform(Comp);
-  if (!C) throw std::runtime_error("no component " + Comp);
-  auto* F = dynamic_cast<TNumFld*>(C->FindComponent(Field));
-  if (!F) throw std::runtime_error("no field " + Comp + "." + Field);
-  return *F;
-}
-
-bool SelectCase(TModelform& M, const std::string& ID) {
-  const TVynXmlNode N = TModelform::FindXmlTreeNode(M.RefModelNode(), "Case", "ID", ID);
-  return N && M.SelectXmlNode(N);
-}
-
-// The user types Value into Comp's Field in its window and presses OK.
-void Type(TScopedHome& Own, TModelform& M, const std::string& Comp, const std::string& Field,
-          double Value) {
-  TNumFld& F = NumField(M, Comp, Field);
-  Own.Presenter.OnShow = [&](TFieldForm&) { F.SetValue(Value); };
-  EXPECT_TRUE(M.EditComp(*M.FindVyncompform(Comp)->Owner()));
-  Own.Presenter.OnShow = nullptr;
-}
+class RunRecord : public TRunFixture {};
 
 // The value the saved File gives Comp's Field at case ID.
 double StoredAt(const fs::path& File, const std::string& ID, const std::string& Comp,
@@ -112,12 +80,7 @@ TEST_F(RunRecord, APropertyAControlDrivesIsNeverTheUsers) {
         ASSERT_EQ(M.SimError(), seNone) << M.LastErrorMessage;
         Typed = NumField(M, "FuelCtrl", "Input1").Value() * 0.95;
         Type(Own, M, "FuelCtrl", "Input1", Typed);
-        if (SwitchedOff) {
-          auto& Ctrl = dynamic_cast<TCtrlForm&>(*M.FindVyncompform("PropCtrl"));
-          Own.Presenter.OnShow = [&](TFieldForm&) { Ctrl.ActiveCheckFld().SetChecked(false); };
-          EXPECT_TRUE(M.EditComp(*Ctrl.Owner()));
-          Own.Presenter.OnShow = nullptr;
-        }
+        if (SwitchedOff) SwitchOff(Own, M, "PropCtrl");
         ASSERT_TRUE(M.SaveNodeChangesExecute());
         if (SwitchedOff) {
           EXPECT_EQ(NumField(M, c.Comp, c.Field).Value(), Users);
@@ -136,18 +99,10 @@ TEST_F(RunRecord, APropertyAControlDrivesIsNeverTheUsers) {
 // output file's folder is gone) puts nothing of the earlier run back over it, and the next run,
 // the folder back, keeps what was typed.
 TEST_F(RunRecord, AStartThatFailsLeavesWhatTheUserTyped) {
-  const fs::path File = Own.Dir / "outfile.xml", Out = Own.Dir / "out";
+  const fs::path Out = Own.Dir / "out";
   fs::create_directory(Out);
-  {
-    TExampleProject P = examples::Turbojet();
-    P.Components.push_back({"TOutputFileForm", "OutFile", 0, 300, "", {}});
-    P.Texts.push_back({"OutFile", "OutputFileStrFld", "out/out.txt"});
-    TModelform M;
-    ASSERT_EQ(WriteExampleProject(M, P, File.string()), "");
-  }
   TModelform M;
-  ASSERT_TRUE(M.OpenProjectFile(File.string())) << M.LastLoadError;
-  ASSERT_TRUE(SelectCase(M, "DPseries")) << M.LastLoadError;
+  ASSERT_NO_FATAL_FAILURE(OpenWithOutputFile(M, examples::Turbojet(), Own.Dir / "outfile.xml", "DPseries"));
   M.SetSimerror(seNone);
   ASSERT_TRUE(M.RunSimulationExecute(false, false, true, false)) << M.LastErrorMessage;
   TNumFld& PR = NumField(M, "Compressor", "PRdes");
@@ -166,17 +121,9 @@ TEST_F(RunRecord, AStartThatFailsLeavesWhatTheUserTyped) {
 // An interface component reads its series from its file at the start of a run: a start that then
 // fails (the output file's folder is gone) leaves the series table as the user has it.
 TEST_F(RunRecord, AStartThatFailsLeavesTheSeriesTableAsItWas) {
-  const fs::path File = Own.Dir / "apiseries.xml", Out = Own.Dir / "out";
-  {
-    TExampleProject P = test::TurbojetWithApiSeries();
-    P.Components.push_back({"TOutputFileForm", "OutFile", 0, 300, "", {}});
-    P.Texts.push_back({"OutFile", "OutputFileStrFld", "out/out.txt"});
-    TModelform M;
-    ASSERT_EQ(WriteExampleProject(M, P, File.string()), "");
-  }
+  const fs::path Out = Own.Dir / "out";
   TModelform M;
-  ASSERT_TRUE(M.OpenProjectFile(File.string())) << M.LastLoadError;
-  ASSERT_TRUE(SelectCase(M, "APIseries")) << M.LastLoadError;
+  ASSERT_NO_FATAL_FAILURE(OpenWithOutputFile(M, test::TurbojetWithApiSeries(), Own.Dir / "apiseries.xml", "APIseries"));
   test::WriteApiSeriesFile(M);
   const TNumGrid& Series = dynamic_cast<TCtrlForm&>(*M.FindVyncompform("API")).TransGrid();
   const auto Users = Series.AllCells();
@@ -197,15 +144,6 @@ bool IsFieldOfCase(const std::string& Path, const std::string& ID, const std::st
          Path.compare(Path.size() - End.size(), End.size(), End) == 0;
 }
 
-// The user changes Comp in its window (Change) and presses OK.
-void Edit(TScopedHome& Own, TModelform& M, const std::string& Comp,
-          const std::function<void(TVyncompform&)>& Change) {
-  TVyncompform& F = *M.FindVyncompform(Comp);
-  Own.Presenter.OnShow = [&](TFieldForm&) { Change(F); };
-  EXPECT_TRUE(M.EditComp(*F.Owner()));
-  Own.Presenter.OnShow = nullptr;
-}
-
 template <typename T>
 T& Form(TModelform& M, const std::string& Comp) {
   return dynamic_cast<T&>(*M.FindVyncompform(Comp));
@@ -216,13 +154,6 @@ double Output(TModelform& M, const std::string& Name) {
   const int i = M.OutputDataArrayIndex(Name);
   if (i < 0) throw std::runtime_error("no output " + Name);
   return M.OutputDataValue(i);
-}
-
-// A control switched off in its window.
-void SwitchOff(TScopedHome& Own, TModelform& M, const std::string& Comp) {
-  Edit(Own, M, Comp, [](TVyncompform& F) {
-    dynamic_cast<TCtrlForm&>(F).ActiveCheckFld().SetChecked(false);
-  });
 }
 
 // An input a driver writes: a field, or a cell of a table (Col, Row of Field).
@@ -237,26 +168,6 @@ double Shows(TModelform& M, const TInput& I) {
   TControlBase* C = M.FindVyncompform(I.Comp)->FindComponent(I.Field);
   if (I.Col < 0) return dynamic_cast<TNumFld&>(*C).Value();
   return dynamic_cast<TNumGrid&>(*C).DValues(I.Col, I.Row);
-}
-
-// Every output of the last point by name, and the names whose values two points differ in beyond
-// the solver's tolerance.
-std::map<std::string, double> Outputs(const TModelform& M) {
-  std::map<std::string, double> Out;
-  for (std::size_t i = 0; i < M.OutputDataNames.size(); ++i)
-    Out[M.OutputDataNames[i]] = M.OutputDataValue(int(i));
-  return Out;
-}
-std::string Differences(const std::map<std::string, double>& A, const std::map<std::string, double>& B) {
-  std::string D;
-  for (const auto& [Name, V] : A) {
-    const auto It = B.find(Name);
-    if (It == B.end() || (!(std::abs(It->second - V) <= 1e-6 * std::max(1.0, std::abs(V))) &&
-                          !(std::isnan(V) && std::isnan(It->second))))
-      D += "\n  " + Name + ": " + std::to_string(V) + " then " +
-           (It == B.end() ? std::string("none") : std::to_string(It->second));
-  }
-  return D;
 }
 
 // The turbojet with a scheduled equation control that gives a property of the turbine (Prop) the
@@ -274,11 +185,6 @@ TExampleProject TurbineScheduled(const char* Prop, const char* Value) {
     S.NoErrorCheckFld().SetChecked(true);
     S.ExpressionFld().SetText(Value);
   });
-}
-
-TExampleProject WithPoint(TExampleProject P) {
-  P.Cases.push_back({"Point", ctpSteadyState, {{"FuelCtrl", "Input1", 0.32}}});
-  return P;
 }
 
 // Each driver of an input, on the turbojet, on a field and, where it reaches one, on a cell of a

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -15,7 +14,7 @@
 #include <vector>
 
 #include "app/allclasses.h"
-#include "appfixture.h"
+#include "runfixture.h"
 #include "components/controls/fuelmixer.h"
 #include "examples/exampleparts.h"
 #include "examples/turbojet.h"
@@ -34,59 +33,7 @@
 namespace vyn::apptest {
 namespace {
 
-const fs::path Examples = fs::path(VYN_SOURCE_DIR) / "examples";
-
-class RunTables : public ::testing::Test {
- protected:
-  void SetUp() override {
-    InitKernel();
-    RegisterAllClasses();
-    fs::create_directory_symlink(Examples / "maps", Own.Dir / "maps");
-  }
-  TScopedHome Own;
-};
-
-bool SelectCase(TModelform& M, const std::string& ID) {
-  const TVynXmlNode N = TModelform::FindXmlTreeNode(M.RefModelNode(), "Case", "ID", ID);
-  return N && M.SelectXmlNode(N);
-}
-
-// Every output of the last point by name.
-std::map<std::string, double> Outputs(const TModelform& M) {
-  std::map<std::string, double> Out;
-  for (std::size_t i = 0; i < M.OutputDataNames.size(); ++i)
-    Out[M.OutputDataNames[i]] = M.OutputDataValue(int(i));
-  return Out;
-}
-
-// The names of the outputs that differ between two points beyond the solver's tolerance.
-std::string Differences(const std::map<std::string, double>& A, const std::map<std::string, double>& B) {
-  std::string D;
-  for (const auto& [Name, V] : A) {
-    const auto It = B.find(Name);
-    if (It == B.end()) {
-      D += "\n  " + Name + " missing";
-    } else if (!(std::abs(It->second - V) <= 1e-7 * std::max(1.0, std::abs(V))) &&
-               !(std::isnan(V) && std::isnan(It->second))) {
-      D += "\n  " + Name + ": " + std::to_string(V) + " then " + std::to_string(It->second);
-    }
-  }
-  return D;
-}
-
-TNumGrid& TableOf(TModelform& M, const std::string& Comp, const std::string& Table) {
-  TVyncompform* C = M.FindVyncompform(Comp);
-  auto* G = C ? dynamic_cast<TNumGrid*>(C->FindComponent(Table)) : nullptr;
-  if (!G) throw std::runtime_error("no table " + Comp + "." + Table);
-  return *G;
-}
-
-// The turbojet with a part-power steady state "Point" of its own (its "SS" is driven through an
-// interface component).
-TExampleProject WithPoint(TExampleProject P) {
-  P.Cases.push_back({"Point", ctpSteadyState, {{"FuelCtrl", "Input1", 0.32}}});
-  return P;
-}
+class RunTables : public TRunFixture {};
 
 // The turbojet's combustor as the multi-reactor model, two zones, the station value Spec gives
 // (1 Mach, 2 velocity) at the design point given for each zone.
@@ -96,16 +43,14 @@ TExampleProject MultiReactor(int Spec, double Zone1, double Zone2) {
     if (C.Name == "Combustor") C.FormClassName = "TMRCombustor";
   P.Values.push_back({"Combustor", "EmissionModelTypeRGrp", 3});
   P.Values.push_back({"Combustor", "Vspecifier", double(Spec)});
-  const std::string Col = Spec == 1 ? "Mach" : "V";
   const auto Zone = [&](const char* Nr, double Given, const char* L, const char* Fuel,
                         const char* Water) {
-    std::vector<std::string> Row = {Nr, "", "", "", L, Fuel, "0.5", Water, "1", "1", "1", "1", "4E-8"};
+    std::vector<std::string> Row = {Nr, "0", "0", "0", L, Fuel, "0.5", Water, "1", "1", "1", "1", "4E-8"};
     Row[Spec == 1 ? 2 : 3] = FloatToRoundTripStr(Given);
     return Row;
   };
   P.Grids.push_back({"Combustor", "ReactorGrid", {Zone("0", Zone1, "0.2", "1", "1"),
                                                   Zone("1", Zone2, "0.3", "0", "0")}});
-  (void)Col;
   return P;
 }
 
@@ -176,15 +121,6 @@ struct TTableRun {
 };
 
 bool SteadyState(TModelform& M) { return M.CalcSteadyState(false, true); }
-
-// The user changes Comp in its window (Change) and presses OK.
-void Edit(TScopedHome& Own, TModelform& M, const std::string& Comp,
-          const std::function<void(TVyncompform&)>& Change) {
-  TVyncompform& F = *M.FindVyncompform(Comp);
-  Own.Presenter.OnShow = [&](TFieldForm&) { Change(F); };
-  EXPECT_TRUE(M.EditComp(*F.Owner()));
-  Own.Presenter.OnShow = nullptr;
-}
 
 const std::vector<TTableRun>& TableRuns() {
   static const std::vector<TTableRun> Runs = {
@@ -331,6 +267,8 @@ TEST_F(RunTables, ARunWritesNoInputOfAnyTable) {
       ASSERT_TRUE(M.OpenProjectFile(File.string())) << M.LastLoadError;
       const TVynXmlNode Opened = M.GetFocusedXmlNode();
       ASSERT_TRUE(SelectCase(M, R.Case)) << M.LastLoadError;
+      for (const TMessageRecord& Said : Own.Messages->Messages())
+        EXPECT_NE(Said.Kind, TMsgDlgType::mtError) << Said.Text;
       TControlBase* Written = M.FindVyncompform(R.Comp)->FindComponent(R.Table);
       ASSERT_NE(Written, nullptr);
       const std::string Before = StoredFieldText(*Written);
