@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "model/modelform.h"
+#include "model/project/loadedvalues.h"
 #include "model/vynctrl.h"
 #include "model/vynmodelcompf.h"
 #include "numfields/timeseriesgrid.h"
@@ -61,15 +62,30 @@ void TModelform::SetChangeStatus(bool Changed, TChangetype ChangeType) {
   // An upgrade of stored data changes the project, not what the user entered for the node.
   Modified = Changed && ChangeType != ctVersion;
   ProjectModified = Changed;
+  // A driver the change switched off gives the user's value back before anyone looks.
+  if (Changed && LoadedValues) LoadedValues->DriversChanged();
   if (OnChangeStatus) OnChangeStatus(Changed, ChangeType);
 }
 
 // ---- case controls ------------------------------------------------------------------------------
 
 bool TModelform::RunComputes(const TFieldForm& Form, const TControlBase& Field) const {
-  if (const auto* F = dynamic_cast<const TVynmodelcompform*>(&Form)) return F->RunComputes(Field);
-  if (!FlightConditions || FlightConditions->InputForm() != &Form) return false;
-  return FlightConditions->RunComputes(Field) || ComponentDrives(Form, Field);
+  const auto* F = dynamic_cast<const TVynmodelcompform*>(&Form);
+  return F && F->RunComputes(Field);
+}
+
+bool TModelform::RunDrives(const TFieldForm& Form, const TControlBase& Field) const {
+  if (const auto* F = dynamic_cast<const TVynmodelcompform*>(&Form)) return F->RunDrives(Field);
+  if (FlightConditions && FlightConditions->InputForm() == &Form && FlightConditions->RunDrives(Field))
+    return true;
+  return ComponentDrives(Form, Field);
+}
+
+TRunWriteKind TModelform::RunWriteKind(const TFieldForm& Form, const TControlBase& Field,
+                                       const TControlBase* Writer) const {
+  if (RunDrives(Form, Field)) return TRunWriteKind::rwDriven;
+  if (RunComputes(Form, Field)) return TRunWriteKind::rwOwn;
+  return Writer == &Form ? TRunWriteKind::rwOwn : TRunWriteKind::rwDriven;
 }
 
 bool TModelform::ComponentDrives(const TFieldForm& Form, const TControlBase& Field,

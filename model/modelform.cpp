@@ -226,6 +226,7 @@ bool TModelform::PrepareModel(TCalcMode Mode, bool Warnings) {
       ErrorBox("Component has no form !", 81322);
       return false;
     }
+    const TRunWriteRecord::TWriter Writer(P->Compform());
     if (!P->Compform()->CheckComponent(Mode)) return false;
   }
   // Panels on top of each other are not linked: said first, so that the unlinked points it leaves
@@ -442,6 +443,7 @@ bool TModelform::DefineStatesAndErrors(TCalcMode Mode, TStatesType StatesType) {
   for (TVyncomp* C : CalcList) {
     TVyncompform* F = C->Compform();
     if (!F) continue;
+    const TRunWriteRecord::TWriter Writer(F);
     const bool Ok = StatesType == stODstates ? F->DefineStatesAndErrors(Mode)
                                              : F->DefineStatesAndErrorsDP(Mode);
     if (!Ok) {
@@ -470,11 +472,13 @@ bool TModelform::DefineStatesAndErrors(TCalcMode Mode, TStatesType StatesType) {
 }
 
 bool TModelform::SetStateFromComponentData() {
-  for (TVyncomp* C : CalcList)
+  for (TVyncomp* C : CalcList) {
+    const TRunWriteRecord::TWriter Writer(C->Compform());
     if (C->Compform() && !C->Compform()->SetStateFromData()) {
       SetSimerror(seSetStatefromCompData);
       return false;
     }
+  }
   return true;
 }
 
@@ -515,6 +519,7 @@ bool TModelform::CalcInit() {
     // A stored input that does not read (a formula typed wrong) fails the initialisation naming
     // the component, as the other protocol steps do.
     try {
+      const TRunWriteRecord::TWriter Writer(F);
       if (F->CalcInit()) continue;
     } catch (const std::exception& E) {
       ModelMessageDlg(ProtocolExceptionText(E.what(), "CalcInit", C->CompIDstr()), TMsgDlgType::mtError,
@@ -573,8 +578,10 @@ void TModelform::ResetModel() {
   Bleeds.clear();
   ResetDesign();
   CalcMode = cmNone;
-  for (TVyncomp* C : CalcList)
+  for (TVyncomp* C : CalcList) {
+    const TRunWriteRecord::TWriter Writer(C->Compform());
     if (C->Compform()) C->Compform()->ResetComp();
+  }
   SetStatus("Reset / Not initialized");
   SetSimerror(seNone);
 }
@@ -627,8 +634,10 @@ bool TModelform::ResetGlobalModelParameters(TCalcMode Mode) {
     S->Pabsorbed = 0;
     S->Speed_is_Set = false;
   }
-  for (TVyncomp* C : CalcList)
+  for (TVyncomp* C : CalcList) {
+    const TRunWriteRecord::TWriter Writer(C->Compform());
     if (C->Compform()) C->Compform()->CalculationReset();
+  }
   FNtotalInstalled = TSFCtotalInstalled = FNtotal = Wftotal = Wtotal = Aexittotal = OPRtotal =
       FGtotal = RDtotal = ShaftPowerOutTotal = TotalDSpill = TotalDAftbody = A0total = A1total = 0;
   if (CalcMode == cmDesign) ResetUsedBleedFlows();

@@ -757,10 +757,20 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   // Marks the model or its input changed (the window follows through OnChangeStatus).
   void SetChangeStatus(bool Changed, TChangetype ChangeType);
 
-  // Whether a run writes Field of Form (a component's form or the flight conditions' input
-  // form) under the present settings: a value it computes, the input of a series or transient
-  // table or of a case control. A value a run wrote there is no input of the user's.
+  // Whether the calculation of Form's own component computes Field under the present settings
+  // (a design value found at the design point): a value a run wrote there is no input of the
+  // user's while it does.
   bool RunComputes(const TFieldForm& Form, const TControlBase& Field) const;
+  // Whether a run writes Field of Form (a component's form or the flight conditions' input form)
+  // under the present settings with a value from elsewhere: a control of another component, a
+  // case control, a series or transient table, the solver's free state.
+  bool RunDrives(const TFieldForm& Form, const TControlBase& Field) const;
+  // From where the value a run writes into Field of Form comes, as the run's record keeps it:
+  // driven where RunDrives says so, the component's own where RunComputes does; otherwise the
+  // component whose calculation Writer is says: a value its own calculation puts into its own
+  // field is its own (a design point resetting an off-design input), any other is driven.
+  TRunWriteKind RunWriteKind(const TFieldForm& Form, const TControlBase& Field,
+                             const TControlBase* Writer) const;
   // Whether a component of the model other than Except drives Field of Form in every run under
   // its present settings (TVynmodelcompform::DrivesField).
   bool ComponentDrives(const TFieldForm& Form, const TControlBase& Field,

@@ -83,9 +83,10 @@ class IFlightConditions {
   // The form holding the condition fields, which component inputs and case controls address
   // under the name "Ambient Conditions"; null when there is none.
   virtual TFieldForm* InputForm() { return nullptr; }
-  // Whether a run writes Field of the input form under the present settings (the conditions its
-  // own series or transient table gives a point).
-  virtual bool RunComputes(const TControlBase& /*Field*/) const { return false; }
+  // Whether a run writes Field of the input form under the present settings with a value from
+  // elsewhere (the conditions its own series or transient table gives a point, or what follows
+  // from a value a component drives).
+  virtual bool RunDrives(const TControlBase& /*Field*/) const { return false; }
   // True, with the time (or point) of its last row, when the time series of the conditions is
   // active and enabled with 2 or more rows: a series or transient ends there at the latest.
   virtual bool TransientInputEndTime(double& /*EndTime*/) const { return false; }

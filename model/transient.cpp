@@ -200,6 +200,7 @@ bool TModelform::IncreaseTime() {
     if (!F || P->Deleted) continue;
     std::string Text;
     try {
+      const TRunWriteRecord::TWriter Writer(F);
       if (F->StepTime(dt)) continue;
       Text = "Could not step to time " + TimeValueText(TransTime) + " in\r\n" + P->CompIDstr();
     } catch (const std::exception& E) {
@@ -242,11 +243,13 @@ bool TModelform::StepBackTime(bool NewTimeStep, double dt_new) {
 
 bool TModelform::InitTransient() {
   RunTimeCaseControlActive = false;
-  for (TVyncomp* C : CalcList)
+  for (TVyncomp* C : CalcList) {
+    const TRunWriteRecord::TWriter Writer(C->Compform());
     if (TVyncompform* F = C->Compform(); F && !F->InitTransient()) {
       SetSimerror(seInit);
       return false;
     }
+  }
   return true;
 }
 
@@ -642,7 +645,8 @@ bool TModelform::TransientStepCalcInit(TCalcMode TheMode, bool StabilizeDlg, boo
 
 bool TModelform::TransientStepCalc(TCalcMode TheMode, bool ProgrBox, double TransStepStartTime,
                                    double TimeStep) {
-  const TRunWriteRecord::TScope Run(*LoadedValues);
+  // A step goes on from where the last one stopped: the transient is one run for its drivers.
+  const TRunWriteRecord::TScope Run(*LoadedValues, true);
   TAtRunEnd End([&] {
     StepwiseAiming = false;
     ModelProgressBox.Hide();

@@ -387,7 +387,7 @@ void TCtrlForm::SetOffDesignInput(TCalcMode Mode, int Col, double& Value, double
                        " in " + IDstr());
   Value = FTransGrid->TimeRow[std::size_t(Col)];
   SetRunInput(NumFld, Value);
-  if (FExpressionFld->Visible()) SetRunResult(*FExpressionFld, FloatToStr(Value), TRunWriteKind::rwDriven);
+  if (FExpressionFld->Visible()) SetRunResult(*FExpressionFld, FloatToStr(Value));
 }
 
 bool TCtrlForm::SeriesTableActive() const {
@@ -401,10 +401,10 @@ bool TCtrlForm::SeriesTableGives(int Col) const {
          Col < FTransGrid->ColCount();
 }
 
-bool TCtrlForm::RunComputes(const TControlBase& Field) const {
+bool TCtrlForm::RunDrives(const TControlBase& Field) const {
   // The expression shows the table's value as well.
   if ((&Field == FInput1 || &Field == FExpressionFld) && SeriesTableGives(1)) return true;
-  return TVynmodelcompform::RunComputes(Field);
+  return TVynmodelcompform::RunDrives(Field);
 }
 
 // ---- expression ---------------------------------------------------------------------------------

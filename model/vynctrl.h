@@ -123,7 +123,7 @@ class TCtrlForm : public TVynmodelcompform {
   // In the present case every point of a run takes column Col of the series/transient table into
   // the field it drives (SetOffDesignInput): the field then shows a run's value.
   bool SeriesTableGives(int Col) const;
-  bool RunComputes(const TControlBase& Field) const override;
+  bool RunDrives(const TControlBase& Field) const override;
   // The expression's value with every variable it uses refreshed. Raises (EMathParserError) when
   // the expression does not compile or cannot be evaluated.
   virtual double GetExpressionResultValue();

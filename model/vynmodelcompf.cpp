@@ -516,18 +516,18 @@ std::string TVynmodelcompform::GetNumFldCfgXmlPath(const TControlBase& ANumFld) 
   return "/Components/TVyncomp:" + CompNameText() + "/CompForm/INumFld:" + FieldID;
 }
 
-void TVynmodelcompform::RunWriteBegins(TControlBase& Field, TRunWriteKind Kind) {
-  if (TModelform* M = OwningModelForm()) M->LoadedValues->RunWrites(Field, Kind);
+void TVynmodelcompform::RunWriteBegins(TControlBase& Field) {
+  if (TModelform* M = OwningModelForm()) M->LoadedValues->RunWrites(Field, this);
 }
 
 void TVynmodelcompform::RunWriteEnds(TControlBase& Field) {
   if (TModelform* M = OwningModelForm()) M->LoadedValues->TakeRunResult(Field);
 }
 
-void TVynmodelcompform::SetRunResult(TNumFld& Field, double Value, TRunWriteKind Kind) {
+void TVynmodelcompform::SetRunResult(TNumFld& Field, double Value) {
   // A text that gives no value (a damaged file) is replaced like any other.
   if (Field.CheckValue() && Field.Value() == Value) return;
-  RunWrites(Field, [&] { Field.SetValue(Value); }, Kind);
+  RunWrites(Field, [&] { Field.SetValue(Value); });
 }
 
 void TVynmodelcompform::SetRunInput(TNumFld& Field, double Value) {
@@ -536,33 +536,38 @@ void TVynmodelcompform::SetRunInput(TNumFld& Field, double Value) {
   RunWrites(Field, [&] { Field.SetValue_inside_MinMax(Value); });
 }
 
-void TVynmodelcompform::SetRunResult(TStringFld& Field, const std::string& Text,
-                                     TRunWriteKind Kind) {
+void TVynmodelcompform::SetRunResult(TStringFld& Field, const std::string& Text) {
   if (Field.Text() == Text) return;
-  RunWrites(Field, [&] { Field.SetText(Text); }, Kind);
+  RunWrites(Field, [&] { Field.SetText(Text); });
 }
 
 void TVynmodelcompform::SetDrivenProperty(TVyncompform& Form, const TPublishedProperty& P,
                                           double Value) {
+  // A property that names no field may still set one (a table's cell): inside a run that one
+  // tells the run's record.
   if (!P.Field) {
-    // A property that names no field may still set one: inside a run that field tells the run's
-    // record, as a driven value.
-    TRunWriteRecord::TWriteKind Driven(TRunWriteKind::rwDriven);
     P.Set(Form, Value);
     return;
   }
   RunWrites(P.Field(Form), [&] { P.Set(Form, Value); });
 }
 
+const TControlBase* TVynmodelcompform::PropertyHolder(const TPublishedProperty& P) const {
+  return P.Field ? &P.Field(*this) : nullptr;
+}
+
 const TControlBase* TVynmodelcompform::DrivenPropertyField(const TVyncompform& Form,
                                                            const TComboBoxFld& Box) {
   if (TrimView(Box.Text()).empty()) return nullptr;
   const TPublishedProperty* P = Form.GetProperty(TVyncompform::GetPropNameFromStr(Box.Text()));
-  return P && P->Field ? &P->Field(Form) : nullptr;
+  if (!P) return nullptr;
+  if (const auto* F = dynamic_cast<const TVynmodelcompform*>(&Form)) return F->PropertyHolder(*P);
+  return P->Field ? &P->Field(Form) : nullptr;
 }
 
-bool TVynmodelcompform::RunComputes(const TControlBase& Field) const {
-  if (&Field == &Nr()) return true;
+bool TVynmodelcompform::RunComputes(const TControlBase& Field) const { return &Field == &Nr(); }
+
+bool TVynmodelcompform::RunDrives(const TControlBase& Field) const {
   const TModelform* M = OwningModelForm();
   return M && M->ComponentDrives(*this, Field, this);
 }

@@ -149,44 +149,49 @@ class TVynmodelcompform : public TVyncompform, public ITableOutputForm {
   // A value the calculation finds for a field the form shows (a design load, a pressure drop):
   // the field takes it. While the form computes the field (RunComputes) the value is no change of
   // the user's and no save stores it; kept as an input under another setting, it is the user's.
-  // A value a table or a control gives the field in a run is driven (Kind).
-  void SetRunResult(TNumFld& Field, double Value, TRunWriteKind Kind = TRunWriteKind::rwOwn);
+  // A value a table or a control gives the field in a run is driven (RunDrives).
+  void SetRunResult(TNumFld& Field, double Value);
   // The same for the input a run gives a point (a series or transient table's), which the field
   // shows within its range; and for a text a run writes.
   void SetRunInput(TNumFld& Field, double Value);
-  void SetRunResult(TStringFld& Field, const std::string& Text,
-                    TRunWriteKind Kind = TRunWriteKind::rwOwn);
-  // Field (of any form of the model) takes what Write puts into it as the run's value, driven
-  // (by a table, a case control, a control of another component) unless Kind says the field's
-  // own component computes it. Inside a run every field tells the run's record itself; this
-  // names the kind of the write, and records it where no run is in progress.
+  void SetRunResult(TStringFld& Field, const std::string& Text);
+  // Field (of any form of the model) takes what Write puts into it as the run's value. Inside a
+  // run every field tells the run's record itself; this records the write where no run is in
+  // progress. Whether the value is the component's own or driven the model decides from where it
+  // comes (TModelform::RunWriteKind).
   template <class TWrite>
-  void RunWrites(TControlBase& Field, TWrite&& Write,
-                 TRunWriteKind Kind = TRunWriteKind::rwDriven) {
-    RunWriteBegins(Field, Kind);
+  void RunWrites(TControlBase& Field, TWrite&& Write) {
+    RunWriteBegins(Field);
     struct TEnds {
       TVynmodelcompform& F;
       TControlBase& Field;
       ~TEnds() { F.RunWriteEnds(Field); }  // also when the write fails half-way
     } Ends{*this, Field};
-    TRunWriteRecord::TWriteKind Named(Kind);
     Write();
   }
-  // The calculation computes Field under the form's present settings: it shows a result, not an
-  // input. Here the place in the calculation order (Nr) and the fields a component of the model
-  // drives (DrivesField); a component's settings make other fields results.
+  // The calculation of this component computes Field under the form's present settings: it
+  // shows a result, not an input (a design value the design point finds). The place in the
+  // calculation order (Nr) is always the run's.
   virtual bool RunComputes(const TControlBase& Field) const;
+  // A run writes Field under the present settings with a value from elsewhere: a component of
+  // the model drives it (DrivesField), or, as a component adds, its own series or transient
+  // table, the solver's free state or a control it reads. A driven value is never the user's.
+  virtual bool RunDrives(const TControlBase& Field) const;
   // This component writes Field of Form (a component's form or the flight conditions') in every
   // run under its present settings (a control that schedules a property of another component,
   // or finds it at the design point; a case control).
   virtual bool DrivesField(const TFieldForm& /*Form*/, const TControlBase& /*Field*/) const {
     return false;
   }
+  // The stored control a published property of this form writes: the numeric field it stands
+  // for, or what a component names for a property of its own (a table's cell); null for one that
+  // writes none.
+  virtual const TControlBase* PropertyHolder(const TPublishedProperty& P) const;
   // Writes Value into the property P of Form in a run: a value this component drives there
   // (DrivesField) is the run's, as SetRunResult takes it.
   void SetDrivenProperty(TVyncompform& Form, const TPublishedProperty& P, double Value);
-  // The numeric field that the property named in Box ("Name : Type") stands for in Form; null
-  // when it names none.
+  // The stored control that the property named in Box ("Name : Type") writes in Form
+  // (PropertyHolder); null when it names none.
   static const TControlBase* DrivenPropertyField(const TVyncompform& Form, const TComboBoxFld& Box);
   // That node below the focused project-tree node; null without one.
   TVynXmlNode GetNumFldXmlNode(const TControlBase& ANumFld) const;
@@ -241,7 +246,7 @@ class TVynmodelcompform : public TVyncompform, public ITableOutputForm {
 
  private:
   // Around a run's write into Field (RunWrites): what it held before, what the run wrote.
-  void RunWriteBegins(TControlBase& Field, TRunWriteKind Kind);
+  void RunWriteBegins(TControlBase& Field);
   void RunWriteEnds(TControlBase& Field);
   void EnableDisableWinControlbyCaseTypeandCfg(TControlBase& AWinControl, bool Enable);
   // The copies act while a case control runs, originals are kept and no reset is enforced.

@@ -154,6 +154,7 @@ void TNumGrid::SetTitleFont(const TFont& Value) {
 }
 
 void TNumGrid::ColumnsCountChanged(int OldCount) {
+  WillChangeValue();
   FColCount = FColumns.Count();
   for (auto& R : FCells) R.resize(std::size_t(FColCount));
   for (auto& R : FObjects) R.resize(std::size_t(FColCount), nullptr);
@@ -161,6 +162,7 @@ void TNumGrid::ColumnsCountChanged(int OldCount) {
 }
 
 void TNumGrid::ColumnInsertedOrDeleted(int ACol, bool Inserted) {
+  WillChangeValue();
   // The cells go with their columns: those right of ACol move one place.
   const std::size_t At = std::size_t(ACol);
   for (auto& R : FCells)
@@ -197,6 +199,7 @@ void TNumGrid::SetRowCount(int Value) {
   if (Value < 0) Value = 0;
   int Old = RowCount();
   if (Value == Old) return;
+  WillChangeValue();
   FCells.resize(std::size_t(Value), std::vector<std::string>(std::size_t(FColCount)));
   if (!FObjects.empty()) FObjects.resize(std::size_t(Value), std::vector<void*>(std::size_t(FColCount), nullptr));
   if (FFixedRows > Value) FFixedRows = Value;
@@ -238,7 +241,10 @@ void TNumGrid::SetCellRaw(int ACol, int ARow, std::string Value) {
   if (ARow < 0 || ARow >= RowCount() || ACol < 0 || ACol >= FColCount)
     throw std::out_of_range("Grid cell (" + std::to_string(ACol) + ", " + std::to_string(ARow) +
                             ") lies outside " + FName);
-  FCells[std::size_t(ARow)][std::size_t(ACol)] = std::move(Value);
+  std::string& Cell = FCells[std::size_t(ARow)][std::size_t(ACol)];
+  // A run's record keeps the data cells; titles follow the form's settings.
+  if (ARow >= FFixedRows && TRunWriteRecord::Active() && Cell != Value) WillChangeValue();
+  Cell = std::move(Value);
 }
 
 void TNumGrid::SetCells(int ACol, int ARow, std::string Value) {
@@ -736,6 +742,7 @@ void TNumGrid::DeleteARow(int ARow) {
   int Noted = FRow;
   if (DataRowCount() > 1) {
     if (ARow >= FFixedRows && ARow < RowCount()) {
+      WillChangeValue();
       FCells.erase(FCells.begin() + ARow);
       if (!FObjects.empty()) FObjects.erase(FObjects.begin() + ARow);
       InvalidateValues();
@@ -758,6 +765,7 @@ void TNumGrid::DeleteCol(int ACol) { FColumns.Delete(ACol); }
 void TNumGrid::MoveRow(int FromIndex, int ToIndex) {
   if (FromIndex == ToIndex || FromIndex < 0 || ToIndex < 0 || FromIndex >= RowCount() || ToIndex >= RowCount())
     return;
+  WillChangeValue();
   auto Move = [&](auto& V) {
     if (V.empty()) return;
     if (FromIndex < ToIndex)
@@ -773,6 +781,7 @@ void TNumGrid::MoveRow(int FromIndex, int ToIndex) {
 void TNumGrid::MoveColumn(int FromIndex, int ToIndex) {
   if (FromIndex == ToIndex || FromIndex < 0 || ToIndex < 0 || FromIndex >= FColCount || ToIndex >= FColCount)
     return;
+  WillChangeValue();
   auto Move = [&](auto& V) {
     if (FromIndex < ToIndex)
       std::rotate(V.begin() + FromIndex, V.begin() + FromIndex + 1, V.begin() + ToIndex + 1);
@@ -1126,6 +1135,7 @@ void TNumGrid::RestoreCopyValue() {
 }
 
 void TNumGrid::SetAllCells(const std::vector<std::vector<std::string>>& Rows) {
+  WillChangeValue();
   const bool WasUpdating = FUpdating;
   FUpdating = true;
   SetRowCount(int(Rows.size()));
@@ -1138,6 +1148,40 @@ void TNumGrid::SetAllCells(const std::vector<std::vector<std::string>>& Rows) {
   InvalidateValues();
   FUpdating = WasUpdating;
   ResetTitles();
+  ViewChanged();
+}
+
+bool TNumGrid::HoldsCells(const TRows& Rows) const {
+  if (Rows.size() != FCells.size()) return false;
+  for (std::size_t r = std::size_t(FFixedRows); r < Rows.size(); ++r)
+    if (Rows[r] != FCells[r]) return false;
+  return Rows.empty() || Rows[0].size() == std::size_t(FColCount);
+}
+
+void TNumGrid::TakeCells(const TRows& Rows) {
+  if (Rows.size() != FCells.size() || (!Rows.empty() && Rows[0].size() != std::size_t(FColCount))) {
+    SetAllCells(Rows);
+    return;
+  }
+  for (std::size_t r = std::size_t(FFixedRows); r < Rows.size(); ++r) FCells[r] = Rows[r];
+  InvalidateValues();
+  ViewChanged();
+}
+
+void TNumGrid::TakeCellsWhere(const TRows& From, const TRows& Was,
+                              const std::function<bool(int Col)>& Col) {
+  const std::size_t Rows = std::min({FCells.size(), From.size(), Was.size()});
+  bool Taken = false;
+  for (std::size_t r = std::size_t(FFixedRows); r < Rows; ++r) {
+    const std::size_t Cols = std::min({FCells[r].size(), From[r].size(), Was[r].size()});
+    for (std::size_t c = 0; c < Cols; ++c)
+      if (FCells[r][c] == Was[r][c] && From[r][c] != Was[r][c] && Col(int(c))) {
+        FCells[r][c] = From[r][c];
+        Taken = true;
+      }
+  }
+  if (!Taken) return;
+  InvalidateValues();
   ViewChanged();
 }
 

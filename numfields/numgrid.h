@@ -133,9 +133,10 @@ class TNumGrid : public TFieldBase {
   std::vector<std::string>& ColHeaders() { return FColHeaders; }
   bool ConfirmDelete() const { return FConfirmDelete; }
   // Columns a run fills with what it calculated: no input of the user's, so a save that keeps
-  // what the user left alone does not count them.
+  // what the user left alone does not count them, and stores them as they were before the run.
   void SetResultColumns(std::vector<int> Cols) { FResultColumns = std::move(Cols); }
   const std::vector<int>& ResultColumns() const { return FResultColumns; }
+  bool IsResultColumn(int ACol) const;
   void SetConfirmDelete(bool Value) { FConfirmDelete = Value; }
   bool RowCountFixed() const { return FRowCountFixed; }
   void SetRowCountFixed(bool Value) { FRowCountFixed = Value; }
@@ -360,6 +361,19 @@ class TNumGrid : public TFieldBase {
   void ResetToFormCreateVal() override { InitCells(); }
   void Assign(const TControlBase& Source) override;
 
+  // ---- every cell at once (what a run's record keeps and puts back)
+  using TRows = std::vector<std::vector<std::string>>;
+  // Every row, title rows included, one list of cell texts a row.
+  const TRows& AllCells() const { return FCells; }
+  // Whether the table holds Rows: as many rows and columns, the same text in every data cell
+  // (the titles follow the form's settings).
+  bool HoldsCells(const TRows& Rows) const;
+  // The table takes Rows (of AllCells) back, its size with them, with no event and no check.
+  void TakeCells(const TRows& Rows);
+  // Each data cell of a column Col accepts takes From's text where it still holds Was's; cells
+  // beyond any of the three stay as they are.
+  void TakeCellsWhere(const TRows& From, const TRows& Was, const std::function<bool(int Col)>& Col);
+
   // ---- loading: while a form builds the grid, checks stay quiet; Loaded initialises the columns
   void SetLoading(bool Value) { FLoading = Value; }
   bool Loading() const { return FLoading; }
@@ -407,7 +421,6 @@ class TNumGrid : public TFieldBase {
 
  protected:
   bool StoredDiffers(TXmlNode ParentXmlNode, bool AsRead);
-  bool IsResultColumn(int ACol) const;
   // A cell's text as a save writes it.
   std::string CellAsStored(int ACol, int ARow) const;
   void WriteValueToXML(TXmlNode Node) override;

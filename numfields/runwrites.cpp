@@ -8,22 +8,27 @@ namespace vyn {
 
 thread_local TRunWriteRecord* TRunWriteRecord::FActive = nullptr;
 thread_local const TControlBase* TRunWriteRecord::FWriter = nullptr;
-thread_local TRunWriteKind TRunWriteRecord::FKind = TRunWriteKind::rwDriven;
-thread_local bool TRunWriteRecord::FKindSet = false;
 thread_local std::uint32_t TRunWriteRecord::FSerial = 0;
 
 TRunWriteRecord::~TRunWriteRecord() {
   if (FActive == this) FActive = nullptr;
 }
 
-TRunWriteRecord::TScope::TScope(TRunWriteRecord& Record)
+TRunWriteRecord::TScope::TScope(TRunWriteRecord& Record, bool Continues)
     : FOuter(FActive), FBegins(FActive != &Record) {
   if (!FBegins) return;
   // A new number for the run: every field tells it anew, whatever it told an earlier run. 0 is
   // the number of no run.
   if (++FSerial == 0) ++FSerial;
+  // What the record puts back as the run begins is no write of the run's.
+  FActive = nullptr;
+  try {
+    Record.RunBegins(Continues);
+  } catch (...) {
+    FActive = FOuter;
+    throw;
+  }
   FActive = &Record;
-  Record.RunBegins();
 }
 
 TRunWriteRecord::TScope::~TScope() {
@@ -39,10 +44,7 @@ TRunWriteRecord::TScope::~TScope() {
 void TRunWriteRecord::FieldWillChange(TControlBase& Field, std::uint32_t& SerialSeen) {
   if (!FActive || SerialSeen == FSerial) return;
   SerialSeen = FSerial;
-  TRunWriteKind Kind = FKind;
-  if (!FKindSet) Kind = FWriter && Field.ShownForm() == FWriter ? TRunWriteKind::rwOwn
-                                                                 : TRunWriteKind::rwDriven;
-  FActive->Writes(Field, Kind);
+  FActive->Writes(Field, FWriter);
 }
 
 }  // namespace vyn

@@ -490,12 +490,14 @@ void TRadioGrpFld::SkipValueFromStream(TReader& Reader) { Reader.ReadInteger(); 
 // ---- TCheckListBoxFld ---------------------------------------------------------------------------
 
 void TCheckListBoxFld::SetItems(std::vector<std::string> Value) {
+  if (Value != FItems) WillChangeValue();
   FItems = std::move(Value);
   FStates.resize(FItems.size(), TCheckBoxState::cbUnchecked);
   ViewChanged();
 }
 
 void TCheckListBoxFld::AddItem(std::string Caption, TCheckBoxState State) {
+  WillChangeValue();
   FItems.push_back(std::move(Caption));
   FStates.push_back(State);
   ViewChanged();
@@ -504,6 +506,7 @@ void TCheckListBoxFld::AddItem(std::string Caption, TCheckBoxState State) {
 void TCheckListBoxFld::SetState(int Index, TCheckBoxState Value) {
   TCheckBoxState& S = FStates.at(std::size_t(Index));
   if (S == Value) return;
+  WillChangeValue();
   S = Value;
   ViewChanged();
 }
@@ -578,6 +581,7 @@ std::string TCheckListBoxFld::GetXMLValueText(TXmlNode ParentXmlNode) {
 void TCheckListBoxFld::Assign(const TControlBase& Source) {
   auto* S = dynamic_cast<const TCheckListBoxFld*>(&Source);
   if (!S) AssignError(Source);
+  WillChangeValue();
   FItems = S->FItems;
   FStates = S->FStates;
   ViewChanged();

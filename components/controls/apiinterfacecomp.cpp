@@ -352,6 +352,11 @@ bool TAPIInterfaceCompForm::CalcStart(TCalcMode Mode) {
   return TManualCaseCtrlForm::CalcStart(Mode);
 }
 
+bool TAPIInterfaceCompForm::RunDrives(const TControlBase& Field) const {
+  return (&Field == &TransGrid() && ActiveCheckFld().Checked() && FInputFromFileCheckFld->Checked()) ||
+         TManualCaseCtrlForm::RunDrives(Field);
+}
+
 bool TAPIInterfaceCompForm::CalcNewStateEnd(TCalcMode Mode) {
   if (!ActiveCheckFld().Checked()) return true;
   if (!TManualCaseCtrlForm::CalcNewStateEnd(Mode)) return false;

@@ -55,6 +55,8 @@ class TAPIInterfaceCompForm : public TManualCaseCtrlForm, public IApiInterfaceFo
   bool CalcNewStateEnd(TCalcMode Mode) override;
   bool CalcFinish(TCalcMode Mode) override;
   bool CalcFinally(TCalcMode Mode) override;
+  // The series table holds the input file's rows while every run start reads them.
+  bool RunDrives(const TControlBase& Field) const override;
   int NrOfInputControlGridColumns() const override { return 8; }
 
   // ---- operations

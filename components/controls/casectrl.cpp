@@ -9,6 +9,7 @@
 #include "model/options/flycon.h"
 #include "model/options/genoptions.h"
 #include "model/options/runoptions.h"
+#include "model/project/loadedvalues.h"
 #include "support/flagscope.h"
 #include "support/numtext.h"
 #include "support/strutils.h"
@@ -621,6 +622,13 @@ bool TCaseCtrlForm::CalcListBegin(TCalcMode Mode) {
 
 bool TCaseCtrlForm::CalcFinally(TCalcMode CalcMode) {
   const bool Ok = TCtrlForm::CalcFinally(CalcMode);
+  // With the general option "Set controlled values back to original after simulation run" off
+  // the inputs keep the last point's values: the user's from now on, which the next run uses and
+  // a save stores.
+  if (TModelform* M = OwningModelForm();
+      M && ActiveCheckFld().Checked() && !M->Options.PreserveOrgInputData && !M->EnforceResetODtoDP)
+    for (const TRunParam& P : FRunParams)
+      if (P.Fld) M->LoadedValues->RunValueAccepted(*P.Fld);
   // No pointer into another component outlives the run.
   FRunParams.clear();
   FRunParamsResolved = false;

@@ -181,9 +181,9 @@ bool TSTOVLClutchForm::ReadTransientTable() {
   return true;
 }
 
-bool TSTOVLClutchForm::RunComputes(const TControlBase& Field) const {
+bool TSTOVLClutchForm::RunDrives(const TControlBase& Field) const {
   if (&Field == FTQdynamicmax && FTQmaxtransient->Checked() && SeriesTableGives(3)) return true;
-  return TInpCtrlForm::RunComputes(Field);
+  return TInpCtrlForm::RunDrives(Field);
 }
 
 bool TSTOVLClutchForm::Calc(TCalcMode Mode) {

@@ -82,7 +82,7 @@ class TSTOVLClutchForm : public TInpCtrlForm, public ISTOVLClutchForm {
   bool CalcAdditionalOutput(TCalcMode Mode, bool Converged) override;
   void OutputDataTo(TOutputTarget OutPutTarget) override;
   // The dynamic torque capacity shows the table's third column as the inputs its first two.
-  bool RunComputes(const TControlBase& Field) const override;
+  bool RunDrives(const TControlBase& Field) const override;
 
   // ---- handlers
   void FormCreate() override;

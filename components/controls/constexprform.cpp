@@ -46,6 +46,8 @@ TConstExprForm::TConstExprForm(TVyncomp* AOwner) : TVynmodelcompform(AOwner) {
   }
   G.Columns()[colStatus].SetReadOnly(true);
   G.Columns()[colValue].SetReadOnly(true);
+  // Each row's status and value follow from its expression at every run start.
+  G.SetResultColumns({colStatus, colValue});
   G.OnNewRow = [this](TControlBase*, int ARow) { ConstExprNumGridNewRow(ARow); };
   G.OnCellChange = [this](TControlBase*, int, int, int, int) { CalculateValues(); };
   G.OnRefresh = [this](TControlBase*, int) { CalculateValues(); };

@@ -110,10 +110,13 @@ double TEqCtrlForm::Input1Value() { return FInput1ShowPending ? FInput1Shown : I
 void TEqCtrlForm::FlushInput1() {
   if (!FInput1ShowPending) return;
   FInput1ShowPending = false;
-  // The model's value shown where the user gives the desired value (or the schedule's result):
-  // the run's, never the user's, whatever the control's settings at a save.
-  const TRunWriteRecord::TWriteKind Driven(TRunWriteKind::rwDriven);
   Input1().SetValue(FInput1Shown);
+}
+
+bool TEqCtrlForm::RunDrives(const TControlBase& Field) const {
+  // The model's value shown where the user gives the desired value (or the schedule's result):
+  // the run's, never the user's, and no later run reads it as the desired value.
+  return (&Field == &Input1() && Active()) || TCtrlForm::RunDrives(Field);
 }
 
 bool TEqCtrlForm::CalcNewStateEnd(TCalcMode CalcMode) {

@@ -90,6 +90,8 @@ class TEqCtrlForm : public TCtrlForm {
   bool CalcListEnd(TCalcMode Mode) override;
   bool CalcNewStateEnd(TCalcMode CalcMode) override;
   bool CalcFinally(TCalcMode CalcMode) override;
+  // Input1 shows the model's value while the control is active.
+  bool RunDrives(const TControlBase& Field) const override;
   void GeneralDataToLines(TStrings& Lines) override;
   void StateErrorInfoToLines(TStrings& Lines) override;
   bool ControlActive(const TControlBase& AControl) override;

@@ -1,6 +1,8 @@
 #include "components/controls/fuelmixer.h"
 
+#include <algorithm>
 #include <bitset>
+#include <iterator>
 
 #include "components/controls/ctrlfields.h"
 #include "kernel/compbase/kernelutils.h"
@@ -343,8 +345,21 @@ void TFuelMixerForm::SetOffDesignInput(TCalcMode Mode, int Index, double& Value,
 
 bool TFuelMixerForm::RunComputes(const TControlBase& Field) const {
   // The total fuel flow follows from the two inputs at every point.
-  if (&Field == &Input1() || (&Field == FInput3NumFld && SeriesTableGives(1))) return true;
-  return TFuelCtrlForm::RunComputes(Field);
+  return &Field == &Input1() || TFuelCtrlForm::RunComputes(Field);
+}
+
+bool TFuelMixerForm::RunDrives(const TControlBase& Field) const {
+  // The first fuel's flow shows the series table's first column as the second fuel's its second.
+  return (&Field == FInput3NumFld && SeriesTableGives(1)) || TFuelCtrlForm::RunDrives(Field);
+}
+
+bool TFuelMixerForm::DrivesField(const TFieldForm& Form, const TControlBase& Field) const {
+  const TCombustor* C = TheCombustor;
+  if (!C || static_cast<const TFieldForm*>(C) != &Form) return false;
+  const TControlBase* Driven[] = {&C->Wfdes(),           &C->DesFuelCBox(),      &C->FuelCBox(),
+                                  &C->Tfueldes(),        &C->Tfuel(),            &C->DesFuelCompGrid(),
+                                  &C->FuelCompGrid(),    &C->DesSpecTypeRGroup(), &C->SpecTypeRGroup()};
+  return std::find(std::begin(Driven), std::end(Driven), &Field) != std::end(Driven);
 }
 
 bool TFuelMixerForm::MixFuels(TFuelSlot A, TFuelSlot B, double Frac, TGasComposition& CompA,

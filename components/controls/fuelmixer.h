@@ -72,6 +72,9 @@ class TFuelMixerForm : public TFuelCtrlForm {
   // Input 1 is the total fuel flow of this evaluation, from Input3NumFld and Input2 (or their
   // series table row), written into Input1 before the lag takes it.
   bool RunComputes(const TControlBase& Field) const override;
+  bool RunDrives(const TControlBase& Field) const override;
+  // The mix it burns in its combustor: the combustor's design fuel flow and both of its fuels.
+  bool DrivesField(const TFieldForm& Form, const TControlBase& Field) const override;
   void SetOffDesignInput(TCalcMode Mode, int Index, double& Value, double& DesValue,
                          TNumFld& NumFld) override;
 

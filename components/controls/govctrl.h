@@ -252,7 +252,7 @@ class TPTctrlForm : public TGovctrlForm {
   void DesignDataToLines(TStrings& Lines) override;
   bool CheckComponent(TCalcMode Mode) override;
   // The power turbine speed demand shows the table's second column in a series or transient.
-  bool RunComputes(const TControlBase& Field) const override;
+  bool RunDrives(const TControlBase& Field) const override;
   void StateErrorInfoToLines(TStrings& Lines) override;
   void GovernorShaftsGeneral(TStrings& Lines) override;
   void ScheduleDataToLines(TStrings& Lines) override;

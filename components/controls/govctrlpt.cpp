@@ -244,8 +244,8 @@ bool TPTctrlForm::CheckComponent(TCalcMode Mode) {
 
 // ---- the calculation -----------------------------------------------------------------------------
 
-bool TPTctrlForm::RunComputes(const TControlBase& Field) const {
-  return (&Field == FNdemPT && SeriesTableGives(2)) || TGovctrlForm::RunComputes(Field);
+bool TPTctrlForm::RunDrives(const TControlBase& Field) const {
+  return (&Field == FNdemPT && SeriesTableGives(2)) || TGovctrlForm::RunDrives(Field);
 }
 
 bool TPTctrlForm::Calc(TCalcMode Mode) {
@@ -259,7 +259,7 @@ bool TPTctrlForm::Calc(TCalcMode Mode) {
   if (Mode == cmDesign && AutoResetToDesign()) FNdemPT->SetValue(FNschdesPT->Value());
   if (Mode > cmSteadyState && Mode != cmGenerateABCD && TransGrid().ColCount() > 2) {
     bool Failed = false;
-    if (SeriesRowAtModelTime(Failed)) SetRunResult(*FNdemPT, TransGrid().TimeRow[2], TRunWriteKind::rwDriven);
+    if (SeriesRowAtModelTime(Failed)) SetRunResult(*FNdemPT, TransGrid().TimeRow[2]);
     if (Failed) return false;
   }
 

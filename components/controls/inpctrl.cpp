@@ -159,11 +159,12 @@ void TInpCtrlForm::SetOffDesignInput(TCalcMode Mode, int Index, double& Value, d
   TCtrlForm::SetOffDesignInput(Mode, Index, Value, DesValue, NumFld);
 }
 
-bool TInpCtrlForm::RunComputes(const TControlBase& Field) const {
+bool TInpCtrlForm::RunDrives(const TControlBase& Field) const {
+  // A free input shows the solver's state.
   if (&Field == &Input1() && FInputStateOpt->ItemIndex() == ItemFreeState) return true;
   if (&Field == FInput2 && (FInput2StateOpt->ItemIndex() == ItemFreeState || SeriesTableGives(2)))
     return true;
-  return TCtrlForm::RunComputes(Field);
+  return TCtrlForm::RunDrives(Field);
 }
 
 TTransferfunction* TInpCtrlForm::Input2Lag() const {

@@ -96,7 +96,7 @@ class TInpCtrlForm : public TCtrlForm, public IInputControlForm {
   void SetOffDesignInput(TCalcMode Mode, int Index, double& Value, double& DesValue,
                          TNumFld& NumFld) override;
   // A free input shows its state's value; Input2 the table's second column as Input1 its first.
-  bool RunComputes(const TControlBase& Field) const override;
+  bool RunDrives(const TControlBase& Field) const override;
 
   // ---- handlers
   void InputStateOptClick();

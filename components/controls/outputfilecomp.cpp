@@ -61,6 +61,8 @@ TOutputFileForm::TOutputFileForm(TVyncomp* AOwner) : TVynmodelcompform(AOwner) {
     if (c > gcNr) G.Columns()[c].SetStringCol(true);
   }
   G.Columns()[gcParameter].SetChoiceCol(true);
+  // What the last point output: written at every point, no input of the user's.
+  G.SetResultColumns({gcValue, gcUnit});
   G.OnNewRow = [this](TControlBase*, int Row) { OutputGridNewRow(Row); };
   G.AfterDeleteRow = [this](TControlBase*, int Row) { OutputGridAfterDeleteRow(Row); };
   G.OnGetCellChoices = [this](int ACol, int ARow, TNumGrid::TCellChoices& Choices) {

@@ -206,6 +206,18 @@ std::string TPropertyCtrlForm::LimitDecidedPoint() {
   return Text;
 }
 
+bool TPropertyCtrlForm::DrivesField(const TFieldForm& Form, const TControlBase& Field) const {
+  if (!ActiveCheckFld().Checked()) return false;
+  const TModelform* M = OwningModelForm();
+  if (!M) return false;
+  if (const TVyncompform* C = M->FindVyncompform(FPropCompSelectComboBoxFld->Text(), this))
+    return C == &Form && DrivenPropertyField(*C, *FPropCompPropSelectComboBoxFld) == &Field;
+  const TFormFlyCon* Ambient = M->FlightConditionsForm.get();
+  return TargetIsAmbient() && Ambient && static_cast<const TFieldForm*>(Ambient) == &Form &&
+         Ambient->GetProperty(TFormFlyCon::GetPropNameFromStr(FPropCompPropSelectComboBoxFld->Text())) ==
+             &Field;
+}
+
 bool TPropertyCtrlForm::CalcListBegin(TCalcMode Mode) {
   if (!TInpCtrlForm::CalcListBegin(Mode)) return false;
   // Written after the lag of this evaluation: a perturbed free state must reach the property in

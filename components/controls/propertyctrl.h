@@ -44,6 +44,8 @@ class TPropertyCtrlForm : public TInpCtrlForm {
   // A point whose evaluations never read the value written.
   std::string LimitDecidedPoint() override;
   bool CalcListEnd(TCalcMode Mode) override;
+  // While active, the field (or table) behind the property named, as the lists name it now.
+  bool DrivesField(const TFieldForm& Form, const TControlBase& Field) const override;
 
   void FormCreate() override;
   void PropCompSelectComboBoxFldChange();

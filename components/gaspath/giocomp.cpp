@@ -159,7 +159,11 @@ TGasiocompform::TGasiocompform(TVyncomp* AOwner)
       &Add<TComboBoxFld>(FHeatSinkFlow1TSheet, "Flow1HeatSinkControlComboBox");
   FFlow2HeatSinkControlComboBox =
       &Add<TComboBoxFld>(FHeatSinkFlow2TSheet, "Flow2HeatSinkControlComboBox");
-  for (TNumGrid* G : {FFlow1HeatSinkNumGrid, FFlow2HeatSinkNumGrid}) SetupHeatSinkGrid(*G);
+  for (TNumGrid* G : {FFlow1HeatSinkNumGrid, FFlow2HeatSinkNumGrid}) {
+    SetupHeatSinkGrid(*G);
+    // Re, Pr, Nu, h_total, Q_convcond, T_wall and Q_rad; Q_total too where no user gives it.
+    G->SetResultColumns({4, 6, 8, 11, 12, 14, 15});
+  }
   FFlow1HeatSinkControlComboBox->SetNoSaveWrite(true);  // pickers, not data
   FFlow2HeatSinkControlComboBox->SetNoSaveWrite(true);
   BindTablePicker(*FFlow1HeatSinkControlComboBox, *FFlow1HeatSinkNumGrid, 0, {});
@@ -311,6 +315,11 @@ void TGasiocompform::CreateOutputBoxes() {
   }
   for (TCheckFld* C : {FOmappars, FOunscaledmappars})
     C->OnClick = [this](TControlBase*) { OmapparsClick(); };
+}
+
+bool TGasiocompform::RunComputes(const TControlBase& Field) const {
+  return &Field == FFlow1HeatSinkNumGrid || &Field == FFlow2HeatSinkNumGrid ||
+         TVynmodelcompform::RunComputes(Field);
 }
 
 void TGasiocompform::SetupHeatSinkGrid(TNumGrid& G) {

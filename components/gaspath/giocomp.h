@@ -280,6 +280,8 @@ class TGasiocompform : public TVynmodelcompform,
   bool CalcEnd(TCalcMode Mode) override;
   bool CalcListBegin(TCalcMode Mode) override;
   bool CalcAdditionalOutput(TCalcMode Mode, bool Converged) override;
+  // The heat sink tables show what the last point found for each heat sink.
+  bool RunComputes(const TControlBase& Field) const override;
   void OutputDataTo(TOutputTarget OutPutTarget) override;
   void DesignDataToLines(TStrings& Lines) override;
   void DeteriorationDataToLines(TStrings& Lines) override;

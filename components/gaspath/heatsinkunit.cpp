@@ -98,6 +98,8 @@ THeatSinkform::THeatSinkform(TVyncomp* AOwner) : TVynmodelcompform(AOwner) {
   for (int c : {0, 1, 11}) FExtHXNumGrid->Columns()[c].SetStringCol(true);
   FExtHXNumGrid->Columns()[21].SetCheckBoxCol(true);
   FExtHXNumGrid->Columns()[17].SetMax(1);
+  // Re, Pr, Nu, h_conv, Q_conv, T_wall and Q_rad; Q_total too where no user gives it.
+  FExtHXNumGrid->SetResultColumns({7, 10, 12, 15, 16, 18, 19});
   FExtHXComboBox = &Add<TComboBoxFld>(FExtHXTSheet, "ExtHXComboBox");
   FExtHXComboBox->SetItems({"Ambient/Flight conditions", "Custom outside conditions"});
 
@@ -471,6 +473,11 @@ bool THeatSinkform::CalcAdditionalOutput(TCalcMode Mode, bool Converged) {
   if (!TVynmodelcompform::CalcAdditionalOutput(Mode, Converged)) return false;
   if (Converged && FTablesPrepared) WriteResults();
   return true;
+}
+
+bool THeatSinkform::RunComputes(const TControlBase& Field) const {
+  return &Field == FExtHXNumGrid || &Field == FOtherHSHXNumGrid ||
+         TVynmodelcompform::RunComputes(Field);
 }
 
 void THeatSinkform::WriteResults() {

@@ -71,6 +71,9 @@ class THeatSinkform : public TVynmodelcompform {
   bool Calc(TCalcMode Mode) override;
   bool CalcListEnd(TCalcMode Mode) override;
   bool CalcAdditionalOutput(TCalcMode Mode, bool Converged) override;
+  // The heat transfer tables show what the last point found (the ambient's conditions, each
+  // row's heat flow where no user gives it).
+  bool RunComputes(const TControlBase& Field) const override;
   bool InitTransient() override;
   bool CheckComponent(TCalcMode Mode) override;
   void OutputDataTo(TOutputTarget OutPutTarget) override;

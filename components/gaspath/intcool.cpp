@@ -145,8 +145,8 @@ void TIntCoolForm::GetInputConditionsFromLinkedComponents(TCalcMode Mode) {
   THeatExchangerform::GetInputConditionsFromLinkedComponents(Mode);
   if (FIntCoolerExternalControl->Checked() && Owner() && Owner()->Cctrl)
     if (const auto* Ctrl = dynamic_cast<const IIntercoolerControl*>(Owner()->Cctrl->Compform())) {
-      SetRunResult(*FWCoolantFld, Ctrl->ICCtrlInput1(), TRunWriteKind::rwDriven);
-      SetRunResult(*FTinCoolantFld, Ctrl->ICCtrlInput2(), TRunWriteKind::rwDriven);
+      SetRunResult(*FWCoolantFld, Ctrl->ICCtrlInput1());
+      SetRunResult(*FTinCoolantFld, Ctrl->ICCtrlInput2());
     }
   const bool Water = WaterCoolant();
   if (Mode == cmDesign) {
@@ -185,11 +185,11 @@ void TIntCoolForm::GetInputConditionsFromLinkedComponents(TCalcMode Mode) {
   }
 }
 
-bool TIntCoolForm::RunComputes(const TControlBase& Field) const {
+bool TIntCoolForm::RunDrives(const TControlBase& Field) const {
   // An external control sets the coolant's flow and temperature.
   if ((&Field == FWCoolantFld || &Field == FTinCoolantFld) && FIntCoolerExternalControl->Checked())
     return true;
-  return THeatExchangerform::RunComputes(Field);
+  return THeatExchangerform::RunDrives(Field);
 }
 
 bool TIntCoolForm::CalcEffdes() {

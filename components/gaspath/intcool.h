@@ -54,7 +54,7 @@ class TIntCoolForm : public THeatExchangerform {
   bool CalcEffdes() override;
   void CalcQdes_for_specified_Eff() override { Qdescalc = 0; }
   bool Calc(TCalcMode Mode) override;
-  bool RunComputes(const TControlBase& Field) const override;
+  bool RunDrives(const TControlBase& Field) const override;
   std::string PropUnusedWhy(const std::string& PropName) const override;
   bool CalcAdditionalOutput(TCalcMode Mode, bool Converged) override;
   void OutputDataTo(TOutputTarget Target) override;

@@ -154,9 +154,15 @@ void TSplitter::GetInputConditionsFromLinkedComponents(TCalcMode Mode) {
   SetRunResult(*FSFr, Commanded);
 }
 
-bool TSplitter::RunComputes(const TControlBase& Field) const {
-  // The valve control commands the split fraction.
-  return (&Field == FSFr && ModelOpt().ItemIndex() == 2) || TGasiocompform::RunComputes(Field);
+bool TSplitter::RunDrives(const TControlBase& Field) const {
+  // The valve control on the link commands the split fraction; without one the fraction is the
+  // user's.
+  if (&Field == FSFr && ModelOpt().ItemIndex() == 2) {
+    const TVyncomp* Linked = Owner() ? Owner()->Cctrl : nullptr;
+    const TVyncompform* C = Linked ? Linked->Compform() : nullptr;
+    if (C && C->ClassName() == ValveControlClass) return true;
+  }
+  return TGasiocompform::RunDrives(Field);
 }
 
 bool TSplitter::Calc(TCalcMode Mode) {

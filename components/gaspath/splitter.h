@@ -43,7 +43,7 @@ class TSplitter : public TGasiocompform {
   bool DefineStatesAndErrorsDP(TCalcMode Mode) override;
   bool SetStateFromData() override;
   bool Calc(TCalcMode Mode) override;
-  bool RunComputes(const TControlBase& Field) const override;
+  bool RunDrives(const TControlBase& Field) const override;
   void OutputDataTo(TOutputTarget OutPutTarget) override;
   void GeneralDataToLines(TStrings& Lines) override;
   void DesignDataToLines(TStrings& Lines) override;

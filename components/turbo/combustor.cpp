@@ -873,12 +873,13 @@ const TPublishedProperties* TCombustor::PublishedProperties() const {
         {"_CpFuelRef", &C::Cpfuelref}, {"_TrefHvCp", &C::Trefhvcp},  {"_PtPumpin", &C::Ptpumpin},
         {"_RhoFuel", &C::Rhofuel},     {"_FracWaterInj", &C::WaterInjPerc},
         {"_WWaterInj", &C::WaterInjkgs}, {"_TWater", &C::WaterTemp}};
-    const auto Of = [](TNumFld& (C::*Fld)() const) {
+    // Each names the field it writes.
+    const auto Named = [](TNumFld& (C::*Fld)() const) {
       return [Fld](const TVyncompform& F) -> TNumFld& { return (static_cast<const C&>(F).*Fld)(); };
     };
     for (const auto& [Name, Fld] : OffDesign) {
       auto [Get, Set] = Field(Fld, false);
-      P.AddFloat(Name, std::move(Get), std::move(Set), "Double", Of(Fld));
+      P.AddFloat(Name, std::move(Get), std::move(Set), "Double", Named(Fld));
     }
     const std::pair<const char*, TNumFld& (C::*)() const> Design[] = {
         {"__Wfdes", &C::Wfdes},     {"__Texitdes", &C::Texitdes},
@@ -887,7 +888,7 @@ const TPublishedProperties* TCombustor::PublishedProperties() const {
         {"__WaterInjPercdes", &C::DesWaterInjPerc}, {"__WaterInjFlowdes", &C::DesWaterInjkgs}};
     for (const auto& [Name, Fld] : Design) {
       auto [Get, Set] = Field(Fld, true);
-      P.AddFloat(Name, std::move(Get), std::move(Set), "Double", Of(Fld));
+      P.AddFloat(Name, std::move(Get), std::move(Set), "Double", Named(Fld));
     }
     P.AddFloat(
         "_SFdP", [](const TVyncompform& F) { return static_cast<const TCombustor&>(F).GetSFdP(); },

@@ -127,7 +127,7 @@ bool TSTOVLLiftFanform::ReadTransientTable(TCalcMode Mode) {
   return true;
 }
 
-bool TSTOVLLiftFanform::RunComputes(const TControlBase& Field) const {
+bool TSTOVLLiftFanform::RunDrives(const TControlBase& Field) const {
   if (&Field == FTQfriction) {
     const TModelform* M = Model();
     const TCaseType T = M ? M->GetCaseType() : ctpDesign;
@@ -135,7 +135,7 @@ bool TSTOVLLiftFanform::RunComputes(const TControlBase& Field) const {
         FTransGrid->DataRowCount() >= 2)
       return true;
   }
-  return TComprform::RunComputes(Field);
+  return TComprform::RunDrives(Field);
 }
 
 bool TSTOVLLiftFanform::Calc(TCalcMode Mode) {

@@ -63,7 +63,7 @@ class TSTOVLLiftFanform : public TComprform {
   void TransTabSheetEnter();
 
   // The friction torque shows the transient table's at every point of a series or transient.
-  bool RunComputes(const TControlBase& Field) const override;
+  bool RunDrives(const TControlBase& Field) const override;
 
  private:
   // The friction torque of the series table at the model time (with "Transient input activated"

@@ -2,6 +2,7 @@
 // in mrcombustorcalc.cpp.
 #include <bitset>
 #include <cmath>
+#include <vector>
 
 #include "components/gaspath/outname.h"
 #include "components/turbo/mrcombustor.h"
@@ -63,6 +64,12 @@ TMRCombustor::TMRCombustor(TVyncomp* AOwner) : TCombustor(AOwner) {
   FReactorGrid->SetColCount(ReactorColumns);
   FReactorGrid->SetRowCount(2);  // the title row and one zone
   for (int c = 0; c < ReactorColumns; ++c) FReactorGrid->Columns()[c].Title().SetCaption(ColumnTitles[c]);
+  {
+    // The zones' exit states and emissions: what the last evaluation found, no input.
+    std::vector<int> Results;
+    for (int c = colTs; c < ReactorColumns; ++c) Results.push_back(c);
+    FReactorGrid->SetResultColumns(std::move(Results));
+  }
   FReactorGrid->OnNewRow = [this](TControlBase*, int) { RenumberReactorGrid(); };
   FReactorGrid->AfterDeleteRow = [this](TControlBase*, int) { RenumberReactorGrid(); };
   FOreactordata = &Add<TCheckFld>(&OutpTSheet(), "Oreactordata");
@@ -113,6 +120,11 @@ bool TMRCombustor::FormClose() {
 // ---- table access ---------------------------------------------------------------------------------
 
 int TMRCombustor::Zones() const { return FReactorGrid->RowCount() - 1; }
+
+bool TMRCombustor::RunComputes(const TControlBase& Field) const {
+  return (&Field == FReactorGrid && EmissionModel() == MultiReactorModel) ||
+         TCombustor::RunComputes(Field);
+}
 double TMRCombustor::Cell(int Col, int Zone) const { return FReactorGrid->DValues(Col, Zone + 1); }
 void TMRCombustor::SetCell(int Col, int Zone, double Value) {
   FReactorGrid->SetDValues(Col, Zone + 1, Value);

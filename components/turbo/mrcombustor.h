@@ -77,6 +77,10 @@ class TMRCombustor : public TCombustor {
   void EmissionModelTypeRGrpClick() override;
   bool ReactorLoopCalc(TCalcMode Mode) override;
   bool SingleReactorLoop(TCalcMode Mode) override;
+  // With the multi-reactor model the run writes the reactor table: the zones' results, and at
+  // the design point the station values the velocity option does not give (the zone areas the
+  // off-design points then use).
+  bool RunComputes(const TControlBase& Field) const override;
 
   // ---- the chain
   bool MultiReactorLoop(TCalcMode Mode);

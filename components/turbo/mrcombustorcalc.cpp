@@ -477,14 +477,12 @@ bool TMRCombustor::MultiReactorLoop(TCalcMode Mode) {
       return false;
     WTotalBurnt += Wfburnt;
     WTotalWater += Waterin.W;
-    if (Mode == cmDesign) {
-      if (Spec != ssoVelocity) SetCell(colV, i, Out1.V);
-      if (Spec != ssoMach) SetCell(colMach, i, Out1.Mach);
-      if (Spec != ssoArea) SetCell(colA, i, Out1.A);
-    } else {
-      SetCell(colV, i, Out1.V);
-      SetCell(colMach, i, Out1.Mach);
-    }
+    // The station value the velocity option names is a design input, which no point writes
+    // over (the next design point would design on an off-design point's velocity); the others
+    // are results, of which the design point's area is what the off-design points use.
+    if (Spec != ssoVelocity) SetCell(colV, i, Out1.V);
+    if (Spec != ssoMach) SetCell(colMach, i, Out1.Mach);
+    if (Mode == cmDesign && Spec != ssoArea) SetCell(colA, i, Out1.A);
     const TZoneEmissions& O = R.Out;
     const double ppm = R.molew_div_rho * 1e6;
     SetCell(colTs, i, Out1.Ts);

@@ -356,6 +356,7 @@ const TPublishedProperties* TTurbcompform::PublishedProperties() const {
     AddFieldProperty<T>(P, "_VGwcEffect", &T::VGwceffect);
     AddFieldProperty<T>(P, "_VGetaEffect", &T::VGetaeffect);
     P.AddFloat("_VGangle", &T::VaneAngle);
+    // The percentages read as the map applies them and are written into their fields.
     P.AddFloat(
         "_dWcperc", [=](const TVyncompform& F) { return Self(F).GetdWcperc(); },
         [=](TVyncompform& F, double V) { Mine(F).dWcperc().SetValue_inside_MinMax(V); }, "Double",

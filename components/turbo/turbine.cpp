@@ -583,6 +583,11 @@ const void* TTurbin::NGVCellKey(int Col) const {
   return reinterpret_cast<const char*>(FNGVCoolingFlowGrid) + Col;
 }
 
+const TControlBase* TTurbin::PropertyHolder(const TPublishedProperty& P) const {
+  if (P.Name == "_NGVCoolFrac" || P.Name == "_NGVCoolFracEff") return FNGVCoolingFlowGrid;
+  return TTurbcompform::PropertyHolder(P);
+}
+
 const TPublishedProperties* TTurbin::PublishedProperties() const {
   static const TPublishedProperties Props = [this] {
     using T = TTurbin;

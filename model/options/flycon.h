@@ -184,7 +184,7 @@ class TFormFlyCon : public TModelOptionForm, public IFlightConditions {
   // A set's values and atmosphere model show a run's where the table gives the off-design set its
   // points in the present case, or a case control drives one of the set's values (what is computed
   // from it moves with it).
-  bool RunComputes(const TControlBase& Field) const override;
+  bool RunDrives(const TControlBase& Field) const override;
 
   // ---- output and report
   // The selected ambient values, through the model's AddToOutput.

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <bitset>
 #include <cmath>
-#include <optional>
 
 #include "kernel/thermo/atmosphere.h"
 #include "model/options/flycon.h"
@@ -65,7 +64,7 @@ void TFormFlyCon::ForEachSetField(const std::function<void(TControlBase&, bool)>
   }
 }
 
-bool TFormFlyCon::RunComputes(const TControlBase& Field) const {
+bool TFormFlyCon::RunDrives(const TControlBase& Field) const {
   const TModelform* M = Model();
   int Set = -1;  // 1: off-design
   ForEachSetField([&](TControlBase& F, bool Off) {
@@ -82,17 +81,14 @@ bool TFormFlyCon::RunComputes(const TControlBase& Field) const {
 
 bool TFormFlyCon::SetAmbConditions(TCalcMode CalcMode, double AtTime) {
   // What a run writes into the fields (a table's point, what follows from a value a case control
-  // wrote) is the run's, no input of the user's (RunComputes).
+  // wrote) is the run's, no input of the user's (RunDrives). Inside a run the fields tell the
+  // run's record themselves; outside one they are recorded here.
   TModelform* RunModel = Model();
   const bool TableUsed = CalcMode > cmSteadyState && CalcMode != cmGenerateABCD && TableActive();
   TLoadedValues* Runs = RunModel && (TableUsed || RunModel->RunTimeCaseControlActive)
                             ? RunModel->LoadedValues.get()
                             : nullptr;
-  if (Runs)
-    ForEachSetField([Runs](TControlBase& F, bool) { Runs->RunWrites(F, TRunWriteKind::rwDriven); });
-  // Inside a run the fields tell the run's record themselves: what they take here is driven.
-  std::optional<TRunWriteRecord::TWriteKind> Driven;
-  if (Runs) Driven.emplace(TRunWriteKind::rwDriven);
+  if (Runs) ForEachSetField([this, Runs](TControlBase& F, bool) { Runs->RunWrites(F, this); });
   struct TTaken {
     TFormFlyCon& Form;
     TLoadedValues* Runs;

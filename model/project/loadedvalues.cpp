@@ -10,6 +10,7 @@
 #include "model/vynmodelcompf.h"
 #include "numfields/fieldform.h"
 #include "numfields/numfld.h"
+#include "numfields/numgrid.h"
 #include "numfields/simplefields.h"
 #include "numfields/storedvalues.h"
 #include "support/messages.h"
@@ -249,6 +250,12 @@ bool TLoadedValues::Hold(TControlBase& Field, THeld& Held) {
     Held.IsText = true;
     Held.Text.clear();
     for (const std::string& L : M->Lines()) Held.Text += L + '\n';
+  } else if (auto* G = dynamic_cast<TNumGrid*>(&Field)) {
+    Held.Rows = G->AllCells();
+  } else if (auto* L = dynamic_cast<TCheckListBoxFld*>(&Field)) {
+    Held.Rows.clear();
+    for (int i = 0; i < L->Count(); ++i)
+      Held.Rows.push_back({L->Items()[std::size_t(i)], std::to_string(static_cast<int>(L->State(i)))});
   } else {
     return false;
   }
@@ -264,9 +271,11 @@ bool TLoadedValues::Holds(TControlBase& Field, const THeld& Held) {
   if (auto* B = dynamic_cast<TRadioBtnFld*>(&Field)) return B->Checked() == (Held.Number != 0);
   if (auto* X = dynamic_cast<TComboBoxFld*>(&Field))
     return X->ItemIndex() == Held.Number && X->Text() == Held.Text;
-  if (auto* M = dynamic_cast<TMemoFld*>(&Field)) {
+  // A table holds what it held while its data cells do: its titles follow its settings.
+  if (auto* G = dynamic_cast<TNumGrid*>(&Field)) return G->HoldsCells(Held.Rows);
+  if (dynamic_cast<TMemoFld*>(&Field) || dynamic_cast<TCheckListBoxFld*>(&Field)) {
     THeld Now;
-    return Hold(*M, Now) && Now.Text == Held.Text;
+    return Hold(Field, Now) && Now.Text == Held.Text && Now.Rows == Held.Rows;
   }
   return false;
 }
@@ -312,13 +321,39 @@ void TLoadedValues::PutBack(TControlBase& Field, const THeld& Held) {
          From = To + 1)
       Lines.push_back(Held.Text.substr(From, To - From));
     M->SetLines(std::move(Lines));
+  } else if (auto* G = dynamic_cast<TNumGrid*>(&Field)) {
+    G->TakeCells(Held.Rows);
+  } else if (auto* L = dynamic_cast<TCheckListBoxFld*>(&Field)) {
+    std::vector<std::string> Items;
+    for (const auto& Row : Held.Rows) Items.push_back(Row[0]);
+    if (Items != L->Items()) L->SetItems(std::move(Items));
+    for (std::size_t i = 0; i < Held.Rows.size(); ++i)
+      L->SetState(int(i), static_cast<TCheckBoxState>(std::stoi(Held.Rows[i][1])));
   }
 }
 
-void TLoadedValues::Writes(TControlBase& Field, TRunWriteKind Kind) {
-  if (!StoresFieldsOf(Field.ShownForm())) return;
+void TLoadedValues::PutBackWhere(TControlBase& Field, const THeld& From, const THeld& Was,
+                                 unsigned Parts) {
+  auto* G = dynamic_cast<TNumGrid*>(&Field);
+  // A table without result columns is all inputs.
+  if (G && G->ResultColumns().empty() && (Parts & ptInputs)) Parts = ptWhole;
+  if (!G || Parts == ptWhole) {
+    if ((Parts & ptInputs) && Holds(Field, Was)) PutBack(Field, From);
+    if (!G || Parts != ptWhole || Holds(Field, From)) return;
+  }
+  if (Parts == 0) return;
+  // Cell by cell: those the user changed since the run stay as the user left them.
+  G->TakeCellsWhere(From.Rows, Was.Rows, [G, Parts](int Col) {
+    return (Parts & (G->IsResultColumn(Col) ? ptResults : ptInputs)) != 0;
+  });
+}
+
+void TLoadedValues::Writes(TControlBase& Field, const TControlBase* Writer) {
+  const auto* Form = dynamic_cast<const TFieldForm*>(Field.ShownForm());
+  if (!Form || !StoresFieldsOf(Form)) return;
   THeld Now;
   if (!Hold(Field, Now)) return;
+  const TRunWriteKind Kind = FModel.RunWriteKind(*Form, Field, Writer);
   const auto It = FRunValues.find(&Field);
   TThisRun This{&Field, It != FRunValues.end(), {}, Now};
   if (This.HadRecord) This.Record = It->second;
@@ -328,6 +363,47 @@ void TLoadedValues::Writes(TControlBase& Field, TRunWriteKind Kind) {
   else
     FRunValues[&Field] = {std::move(Now), {}, Kind, false};
   FThisRun.push_back(std::move(This));
+}
+
+template <typename Fn>
+void TLoadedValues::ForEachRunValue(Fn&& Each) {
+  if (FRunValues.empty()) return;
+  std::unordered_map<TControlBase*, TRunValue> Live;
+  ForEachModelField(FModel, [&](TControlBase& C, const std::string&, const std::string&,
+                                const TFieldForm& Form) {
+    const auto It = FRunValues.find(&C);
+    if (It == FRunValues.end()) return;
+    if (Each(C, Form, It->second)) Live.emplace(&C, std::move(It->second));
+    FRunValues.erase(It);
+  });
+  FRunValues = std::move(Live);
+}
+
+void TLoadedValues::PutBackDriven(TControlBase& Field, TRunValue& Values) {
+  PutBackWhere(Field, Values.Before, Values.Run, ptInputs);
+  // What the field holds now is where the record stands: the user's inputs, a table's results
+  // of the run.
+  Hold(Field, Values.Run);
+}
+
+void TLoadedValues::RunBegins(bool Continues) {
+  FThisRun.clear();
+  if (Continues) return;
+  // Every run starts from what the user has: a value a driver wrote in an earlier run is read
+  // by no later one; a driver that drives it in this run writes it anew.
+  ForEachRunValue([](TControlBase& C, const TFieldForm&, TRunValue& V) {
+    if (V.Kind == TRunWriteKind::rwDriven && V.HasRun) PutBackDriven(C, V);
+    return true;
+  });
+}
+
+void TLoadedValues::DriversChanged() {
+  if (TRunWriteRecord::Active()) return;  // a run's own settings are no switch of the user's
+  ForEachRunValue([this](TControlBase& C, const TFieldForm& Form, TRunValue& V) {
+    if (V.Kind == TRunWriteKind::rwDriven && V.HasRun && !FModel.RunDrives(Form, C))
+      PutBackDriven(C, V);
+    return true;
+  });
 }
 
 void TLoadedValues::RunEnds() {
@@ -362,15 +438,16 @@ void TLoadedValues::PutBackRunWritesSince(std::size_t Mark) {
 
 void TLoadedValues::RunValueAccepted(TControlBase& Field) { FRunValues.erase(&Field); }
 
-void TLoadedValues::RunWrites(TControlBase& Field, TRunWriteKind Kind) {
+void TLoadedValues::RunWrites(TControlBase& Field, const TControlBase* Writer) {
   if (TRunWriteRecord::Active()) return;  // the field tells the run's record itself
+  // A field that still holds what the last such write left goes on holding what it held before
+  // (a component calculated on its own writes at every evaluation: nothing is looked up then).
   const auto It = FRunValues.find(&Field);
-  if (It != FRunValues.end() && It->second.HasRun && Holds(Field, It->second.Run)) {
-    It->second.Kind = Kind;
-    return;
-  }
+  if (It != FRunValues.end() && It->second.HasRun && Holds(Field, It->second.Run)) return;
+  const auto* Form = dynamic_cast<const TFieldForm*>(Field.ShownForm());
   THeld Before;
-  if (Hold(Field, Before)) FRunValues[&Field] = {std::move(Before), {}, Kind, false};
+  if (Form && Hold(Field, Before))
+    FRunValues[&Field] = {std::move(Before), {}, FModel.RunWriteKind(*Form, Field, Writer), false};
 }
 
 void TLoadedValues::TakeRunResult(TControlBase& Field) {
@@ -379,46 +456,66 @@ void TLoadedValues::TakeRunResult(TControlBase& Field) {
     It->second.HasRun = Hold(Field, It->second.Run);
 }
 
-bool TLoadedValues::HoldsRunResult(TControlBase& Field, const TFieldForm& Form) const {
-  const auto Run = FRunValues.find(&Field);
-  if (Run == FRunValues.end() || !Run->second.HasRun || !Holds(Field, Run->second.Run))
-    return false;
-  return Run->second.Kind == TRunWriteKind::rwDriven || FModel.RunComputes(Form, Field);
+unsigned TLoadedValues::PartsSetAside(const TRunValue& Values, TControlBase& Field,
+                                      const TFieldForm& Form) const {
+  if (!Values.HasRun) return 0;
+  unsigned Parts = 0;
+  if (const auto* G = dynamic_cast<const TNumGrid*>(&Field); G && !G->ResultColumns().empty())
+    Parts |= ptResults;
+  if (Values.Kind == TRunWriteKind::rwDriven || FModel.RunComputes(Form, Field)) Parts |= ptInputs;
+  // A field that is no table is set aside only while it holds the run's value.
+  if (!dynamic_cast<const TNumGrid*>(&Field) && !Holds(Field, Values.Run)) return 0;
+  return Parts;
 }
 
-bool TLoadedValues::RunValueComesBack(const TRunValue& Values, TControlBase& Field,
-                                      const TFieldForm& Form) const {
-  return Values.Kind != TRunWriteKind::rwDriven || FModel.RunComputes(Form, Field);
+unsigned TLoadedValues::PartsComingBack(const TRunValue& Values, const TControlBase& Field,
+                                        const TFieldForm& Form) const {
+  if (Values.Kind == TRunWriteKind::rwDriven && !FModel.RunDrives(Form, Field)) return ptResults;
+  return ptWhole;
 }
 
 void TLoadedValues::WithValuesBeforeRuns(const std::function<void()>& Do) {
   struct TAside {
     TControlBase* Field;
-    TRunValue Values;
-    bool ComesBack;
+    THeld Now;
+    THeld Before;
+    unsigned SetAside;
+    unsigned Back;
   };
   std::vector<TAside> Aside;
   if (!FRunValues.empty())
     ForEachModelField(FModel, [&](TControlBase& C, const std::string&, const std::string&,
                                   const TFieldForm& Form) {
-      if (HoldsRunResult(C, Form)) {
-        const TRunValue& V = FRunValues.at(&C);
-        Aside.push_back({&C, V, RunValueComesBack(V, C, Form)});
-      }
+      const auto It = FRunValues.find(&C);
+      if (It == FRunValues.end()) return;
+      const unsigned Parts = PartsSetAside(It->second, C, Form);
+      if (Parts == 0) return;
+      TAside A{&C, {}, It->second.Before, Parts, Parts & PartsComingBack(It->second, C, Form)};
+      Hold(C, A.Now);
+      Aside.push_back(std::move(A));
     });
   // All are found before any is put back: whether a run writes a field may depend on another.
   struct TPutBackRuns {
     TLoadedValues& L;
     const std::vector<TAside>& A;
     ~TPutBackRuns() {
-      for (const TAside& W : A)
-        if (W.ComesBack)
-          PutBack(*W.Field, W.Values.Run);
-        else
-          L.FRunValues.erase(W.Field);  // the field holds the user's value again
+      for (const TAside& W : A) {
+        PutBackWhere(*W.Field, W.Now, W.Before, W.Back);
+        if ((W.SetAside & ptInputs) && !(W.Back & ptInputs)) {
+          // The field holds the user's inputs again: of a table the record keeps its results.
+          const auto It = L.FRunValues.find(W.Field);
+          if (W.Back == 0 || It == L.FRunValues.end())
+            L.FRunValues.erase(W.Field);
+          else
+            Hold(*W.Field, It->second.Run);
+        }
+      }
     }
   } Back{*this, Aside};
-  for (const TAside& W : Aside) PutBack(*W.Field, W.Values.Before);
+  for (const TAside& W : Aside) {
+    const TRunValue& V = FRunValues.at(W.Field);
+    PutBackWhere(*W.Field, V.Before, V.Run, W.SetAside);
+  }
   Do();
 }
 

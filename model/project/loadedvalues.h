@@ -43,23 +43,30 @@ class TLoadedValues : public TRunWriteRecord {
   // with what it held before the run, which the save stored.
   void TakeSavedValues();
   // The record of the model's runs (TRunWriteRecord): while a run is in progress every field
-  // written tells Writes before it changes, whoever writes it. What a field held before the
-  // first write (the load's value or the user's) is what a save stores while the field still
-  // holds the run's value: always for a driven value (a control's, a table's, a case control's),
-  // and for a value the field's own component computes while its present settings make the run
-  // write it (TModelform::RunComputes); kept as an input under other settings, that one is the
-  // user's.
-  void Writes(TControlBase& Field, TRunWriteKind Kind) override;
-  // The same for a write made outside a run in progress (a component calculated on its own):
-  // RunWrites before the write, TakeRunResult after it.
-  void RunWrites(TControlBase& Field, TRunWriteKind Kind);
+  // written tells Writes before it changes, whoever writes it, and the model says from where the
+  // value comes (TModelform::RunWriteKind). What a field held before the first write (the load's
+  // value or the user's) is what a save stores while the field still holds the run's value:
+  // always for a driven value (a control's, a table's, a case control's, the solver's), and for
+  // a value the field's own component computes while its present settings make the run write it
+  // (TModelform::RunComputes); kept as an input under other settings, that one is the user's. Of
+  // a table each cell counts on its own, and the cells of its result columns are always the
+  // run's.
+  void Writes(TControlBase& Field, const TControlBase* Writer) override;
+  // The same for a write made outside a run in progress (a component calculated on its own) by
+  // Writer's component: RunWrites before the write, TakeRunResult after it.
+  void RunWrites(TControlBase& Field, const TControlBase* Writer);
   void TakeRunResult(TControlBase& Field);
   // Where the run in progress stands: the writes made since are those PutBackRunWritesSince puts
   // back (a start that failed changes nothing).
   std::size_t RunWritesMark() const { return FThisRun.size(); }
   void PutBackRunWritesSince(std::size_t Mark);
-  // What the last run left in Field is the user's input now (a design point the user accepted).
+  // What the last run left in Field is the user's input now (a design point the user accepted, a
+  // case control's value kept after the run as the general options ask).
   void RunValueAccepted(TControlBase& Field);
+  // The settings changed between runs (a form's OK, a component deleted): a driven value that
+  // nothing drives any more (its control switched off, pointed elsewhere or deleted, its table
+  // switched off) gives way to the user's value at once.
+  void DriversChanged();
   // Runs Do with every field that holds the value the last run wrote into it, as a save stores
   // it (see Writes), holding what it held before the run instead: what a save stores, also for
   // writers that take the fields as they are (a model file of an older version). The run's values
@@ -97,11 +104,13 @@ class TLoadedValues : public TRunWriteRecord {
   // component named as loaded).
   std::unordered_map<std::string, std::string> FTexts;
   // What a run writes into a field, or what the field held before: a number's value, a choice's
-  // item, a text (also a numeric field's text that gives no value).
+  // item, a text (also a numeric field's text that gives no value), a table's rows of cells or a
+  // check list's entries (caption and state).
   struct THeld {
     double Number = 0;
     std::string Text;
     bool IsText = false;
+    std::vector<std::vector<std::string>> Rows;
   };
   struct TRunValue {
     THeld Before;  // what the field held before the runs wrote into it
@@ -116,22 +125,35 @@ class TLoadedValues : public TRunWriteRecord {
     TRunValue Record;
     THeld AtStart;
   };
+  // Which of what a field holds a put-back takes: a table's cells of its result columns, its
+  // other cells (a field that is no table counts as one input).
+  enum TPart : unsigned { ptResults = 1, ptInputs = 2, ptWhole = ptResults | ptInputs };
   // What Field holds now into Held; false for a field of another kind (nothing is kept of it).
   static bool Hold(TControlBase& Field, THeld& Held);
   static bool Holds(TControlBase& Field, const THeld& Held);
-  void RunBegins() override { FThisRun.clear(); }
+  // Field takes Held again, with no event and no range message.
+  static void PutBack(TControlBase& Field, const THeld& Held);
+  // Field takes From where it still holds Was, of a table the cells of the Parts named, each
+  // where it still holds Was's (a cell the user changed since keeps what the user gave).
+  static void PutBackWhere(TControlBase& Field, const THeld& From, const THeld& Was, unsigned Parts);
+  // Every stored field of the model that a run wrote, with its form and record; a record of a
+  // field no longer in the model is dropped.
+  template <typename Fn>
+  void ForEachRunValue(Fn&& Each);
+  // The driven value in Field (its record Values) gives way to the user's.
+  static void PutBackDriven(TControlBase& Field, TRunValue& Values);
+  void RunBegins(bool Continues) override;
   void RunEnds() override;
   // Whether Form is one whose fields the model stores (a component's, the ambient conditions',
   // an option set's): a run writes fields of passing windows too, which are none of the model's.
   bool StoresFieldsOf(const TControlBase* Form) const;
-  // Field takes Held again, with no event and no range message.
-  static void PutBack(TControlBase& Field, const THeld& Held);
-  // Whether Field (of Form) holds the value the last run wrote into it while the run writes it:
-  // no change of the user's.
-  bool HoldsRunResult(TControlBase& Field, const TFieldForm& Form) const;
-  // Whether the run's value in Field (of Form), a save set aside, comes back after the save: not
-  // a driven value that nothing drives now.
-  bool RunValueComesBack(const TRunValue& Values, TControlBase& Field, const TFieldForm& Form) const;
+  // The parts of Field (of Form) a save stores as they were before the run, while they hold the
+  // run's value (see Writes); 0 when none.
+  unsigned PartsSetAside(const TRunValue& Values, TControlBase& Field, const TFieldForm& Form) const;
+  // Of those, the parts whose run's value comes back after a save: not a driven value that
+  // nothing drives now.
+  unsigned PartsComingBack(const TRunValue& Values, const TControlBase& Field,
+                           const TFieldForm& Form) const;
   // By field, the fields runs wrote into since the load.
   std::unordered_map<TControlBase*, TRunValue> FRunValues;
   // The fields the run in progress wrote, in the order of their first write.

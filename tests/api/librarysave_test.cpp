@@ -19,6 +19,7 @@
 #include "numfields/numfld.h"
 #include "support/xmlnode.h"
 #include "tests/common/drivenproject.h"
+#include "tests/common/propctrlproject.h"
 
 namespace vyn::apitest {
 namespace {
@@ -104,6 +105,41 @@ TEST_F(Api, ASaveAfterARunStoresNoDrivenValue) {
   FreeAll();
   const std::set<std::string> Stored = test::Differing(Original, test::StoredInputs(File));
   EXPECT_TRUE(Stored.empty()) << "stored by the run:" << test::Listed(Stored);
+}
+
+// A property control drives the nozzle's thrust coefficient off design (0.97): through the
+// library a design point, a steady state and a design point again; the second design point designs
+// on the user's coefficient as the first did (15.6669 kN net thrust), and a save stores the user's.
+TEST_F(Api, ADesignPointAfterASteadyStateDesignsOnTheUsersValue) {
+  ASSERT_NE(api::TApiLibrary::Started(), nullptr);
+  api::ResetModelFileServices();
+  ExampleWithMaps("turbojet.xml");
+  const std::string File = (Folder / "propctrl.xml").string();
+  {
+    const TExampleProject P = test::TurbojetWithPropertyControl("Nozzle", "CX : Double", 0.97);
+    TModelform M;
+    ASSERT_EQ(WriteExampleProject(M, P, File), "");
+  }
+  const auto Original = test::StoredInputs(File);
+  ASSERT_EQ(LoadModelAnsi(File.c_str(), 0, 0), 1);  // on its case SS, whose first output is FN
+  const auto NetThrust = [] {
+    double FN = 0;
+    EXPECT_EQ(GetOutputDataParameterValueByIndex(1, &FN, 0), 1);
+    return FN;
+  };
+  ASSERT_EQ(CalculateDesignPoint(0, 0, 1), 1);
+  const double Design = NetThrust();
+  EXPECT_NEAR(Design, 15.6669, 5e-5);
+  ASSERT_EQ(CalculateSteadyStatePoint(0, 0), 1);
+  ASSERT_EQ(CalculateDesignPoint(0, 0, 1), 1);
+  EXPECT_NEAR(NetThrust(), Design, 1e-9 * Design);
+  TModelform* M = api::TApiLibrary::Started()->Model();
+  M->Modified = true;  // the node is written as it is now
+  ASSERT_EQ(SaveModel(0), 1);
+  ASSERT_EQ(CloseModel(1), 1);
+  FreeAll();
+  const std::set<std::string> Stored = test::Differing(Original, test::StoredInputs(File));
+  EXPECT_TRUE(Stored.empty()) << "stored by the runs:" << test::Listed(Stored);
 }
 
 }  // namespace

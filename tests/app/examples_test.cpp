@@ -28,7 +28,9 @@
 #include "model/output/outpdmod.h"
 #include "model/output/outptableframe.h"
 #include "model/project/cfgwalk.h"
+#include "model/project/loadedvalues.h"
 #include "support/progress.h"
+#include "numfields/storedvalues.h"
 #include "support/strutils.h"
 
 namespace vyn::apptest {
@@ -176,6 +178,14 @@ void ExpectFinite(const TRows& R) {
 // Relative difference of b from a.
 double Rel(double a, double b) { return std::abs(b - a) / std::max(std::abs(a), 1e-30); }
 
+// The user takes what the windows show as the inputs (what a run left in a field is the user's
+// then, as a value the user typed would be).
+void TakeWhatIsShown(TModelform& M) {
+  for (const auto& P : M.ModelBox())
+    if (TFieldForm* F = P->CompType == ctLineLink ? nullptr : P->Compform())
+      ForEachStoredField(*F, [&](TControlBase& C, const std::string&) { M.LoadedValues->RunValueAccepted(C); });
+}
+
 void CheckCase(const TEngineOutputs& E, int k) {
   TScopedHome Home;
   TModelform M;
@@ -260,7 +270,9 @@ void CheckCase(const TEngineOutputs& E, int k) {
       const std::size_t Last = R.Values.size() - 1;
       EXPECT_GT(Rel(R.At(0, "WF"), R.At(Last, "WF")), 0.05);
       // Settled: the steady state at the end input (which the inputs' fields show) is where the
-      // transient ended.
+      // transient ended. A run starts from the user's inputs: the user takes what the windows
+      // show.
+      TakeWhatIsShown(M);
       ASSERT_TRUE(M.CalcSteadyState(false, false)) << M.LastErrorMessage;
       for (const std::string& N : Main)
         EXPECT_LT(Rel(Output(M, N), R.At(Last, N)), 0.005)

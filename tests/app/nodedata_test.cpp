@@ -30,6 +30,7 @@
 #include "numfields/simplefields.h"
 #include "support/jzutil.h"
 #include "support/strutils.h"
+#include "tests/common/drivenproject.h"
 
 namespace vyn::apptest {
 namespace {
@@ -983,8 +984,9 @@ TEST_F(NodeData, EachCaseSavedRightAfterItsRunStoresTheEditAlone) {
 }
 
 // Without "Set controlled values back to original after simulation run" the design input a case
-// control steps shows the last point after the run; a save stores what was loaded all the same.
-TEST_F(NodeData, ADesignInputACaseControlStepsStaysOutOfTheSave) {
+// control steps keeps the last point after the run, as the option asks: the user's value from
+// then on, which the next run uses and a save stores. Nothing else of the run is stored.
+TEST_F(NodeData, ADesignInputACaseControlStepsKeepsTheLastPointAsTheOptionAsks) {
   TScopedHome Own;
   fs::create_directory_symlink(Examples / "maps", Own.Dir / "maps");
   const fs::path File = Own.Dir / "turbojet.xml";
@@ -994,6 +996,8 @@ TEST_F(NodeData, ADesignInputACaseControlStepsStaysOutOfTheSave) {
   ASSERT_NE(At, std::string::npos);
   Text.replace(At, 19, "<Value>False</Value>");
   std::ofstream(File, std::ios::binary) << Text;
+  const auto Original = test::StoredInputs(File.string());
+  double Last = 0;
   {
     TModelform M;
     ASSERT_TRUE(M.OpenProjectFile(File.string())) << M.LastLoadError;
@@ -1007,12 +1011,21 @@ TEST_F(NodeData, ADesignInputACaseControlStepsStaysOutOfTheSave) {
     M.SetSimerror(seNone);
     M.RunSimulationExecute(false, false, true, false);
     ASSERT_EQ(M.SimError(), seNone) << M.LastErrorMessage;
-    EXPECT_NE(Texit->Value(), Loaded);  // the last point's
+    Last = Texit->Value();
+    EXPECT_NE(Last, Loaded);  // the last point's
     ASSERT_TRUE(M.SaveNodeChangesExecute());
     ASSERT_TRUE(M.SelectXmlNode(Opened)) << M.LastLoadError;
     ASSERT_TRUE(M.SaveProject(false)) << M.LastSaveError;
   }
-  EXPECT_EQ(FirstDifference(Canonical(Text), Canonical(ReadFile(File)), "stored", "saved"), "");
+  const std::set<std::string> Stored = test::Differing(Original, test::StoredInputs(File.string()));
+  EXPECT_EQ(Stored, std::set<std::string>{"Project/ReferenceModel/Config:SeaLevel/Case:DPseries/Components/"
+                                          "TVyncomp:Combustor/CompForm/INumFld:Texitdes"})
+      << test::Listed(Stored);
+  TModelform M;
+  ASSERT_TRUE(M.OpenProjectFile(File.string())) << M.LastLoadError;
+  const TVynXmlNode Series = TModelform::FindXmlTreeNode(M.RefModelNode(), "Case", "ID", "DPseries");
+  ASSERT_TRUE(Series && M.SelectXmlNode(Series)) << M.LastLoadError;
+  EXPECT_EQ(dynamic_cast<TNumFld&>(*M.FindVyncompform("Combustor")->FindComponent("Texitdes")).Value(), Last);
 }
 
 // The flight conditions' table of a series or a transient, switched on and saved: the run shows

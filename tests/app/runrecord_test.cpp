@@ -4,14 +4,18 @@
 // the field and in the file; a run that fails at its start leaves what the user typed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "app/allclasses.h"
-#include "appfixture.h"
+#include "runfixture.h"
 #include "tests/common/drivenproject.h"
 #include "tests/common/propctrlproject.h"
 #include "components/controls/casectrlmanual.h"
@@ -24,44 +28,13 @@
 #include "model/project/exampleproject.h"
 #include "model/vynctrl.h"
 #include "numfields/numfld.h"
+#include "numfields/numgrid.h"
 #include "numfields/simplefields.h"
 
 namespace vyn::apptest {
 namespace {
 
-const fs::path Examples = fs::path(VYN_SOURCE_DIR) / "examples";
-
-class RunRecord : public ::testing::Test {
- protected:
-  void SetUp() override {
-    InitKernel();
-    RegisterAllClasses();
-    fs::create_directory_symlink(Examples / "maps", Own.Dir / "maps");
-  }
-  TScopedHome Own;
-};
-
-TNumFld& NumField(TModelform& M, const std::string& Comp, const std::string& Field) {
-  TVyncompform* C = M.FindVyncompform(Comp);
-  if (!C) throw std::runtime_error("no component " + Comp);
-  auto* F = dynamic_cast<TNumFld*>(C->FindComponent(Field));
-  if (!F) throw std::runtime_error("no field " + Comp + "." + Field);
-  return *F;
-}
-
-bool SelectCase(TModelform& M, const std::string& ID) {
-  const TVynXmlNode N = TModelform::FindXmlTreeNode(M.RefModelNode(), "Case", "ID", ID);
-  return N && M.SelectXmlNode(N);
-}
-
-// The user types Value into Comp's Field in its window and presses OK.
-void Type(TScopedHome& Own, TModelform& M, const std::string& Comp, const std::string& Field,
-          double Value) {
-  TNumFld& F = NumField(M, Comp, Field);
-  Own.Presenter.OnShow = [&](TFieldForm&) { F.SetValue(Value); };
-  EXPECT_TRUE(M.EditComp(*M.FindVyncompform(Comp)->Owner()));
-  Own.Presenter.OnShow = nullptr;
-}
+class RunRecord : public TRunFixture {};
 
 // The value the saved File gives Comp's Field at case ID.
 double StoredAt(const fs::path& File, const std::string& ID, const std::string& Comp,
@@ -110,12 +83,7 @@ TEST_F(RunRecord, APropertyAControlDrivesIsNeverTheUsers) {
         ASSERT_EQ(M.SimError(), seNone) << M.LastErrorMessage;
         Typed = NumField(M, "FuelCtrl", "Input1").Value() * 0.95;
         Type(Own, M, "FuelCtrl", "Input1", Typed);
-        if (SwitchedOff) {
-          auto& Ctrl = dynamic_cast<TCtrlForm&>(*M.FindVyncompform("PropCtrl"));
-          Own.Presenter.OnShow = [&](TFieldForm&) { Ctrl.ActiveCheckFld().SetChecked(false); };
-          EXPECT_TRUE(M.EditComp(*Ctrl.Owner()));
-          Own.Presenter.OnShow = nullptr;
-        }
+        if (SwitchedOff) SwitchOff(Own, M, "PropCtrl");
         ASSERT_TRUE(M.SaveNodeChangesExecute());
         if (SwitchedOff) {
           EXPECT_EQ(NumField(M, c.Comp, c.Field).Value(), Users);
@@ -134,18 +102,10 @@ TEST_F(RunRecord, APropertyAControlDrivesIsNeverTheUsers) {
 // output file's folder is gone) puts nothing of the earlier run back over it, and the next run,
 // the folder back, keeps what was typed.
 TEST_F(RunRecord, AStartThatFailsLeavesWhatTheUserTyped) {
-  const fs::path File = Own.Dir / "outfile.xml", Out = Own.Dir / "out";
+  const fs::path Out = Own.Dir / "out";
   fs::create_directory(Out);
-  {
-    TExampleProject P = examples::Turbojet();
-    P.Components.push_back({"TOutputFileForm", "OutFile", 0, 300, "", {}});
-    P.Texts.push_back({"OutFile", "OutputFileStrFld", "out/out.txt"});
-    TModelform M;
-    ASSERT_EQ(WriteExampleProject(M, P, File.string()), "");
-  }
   TModelform M;
-  ASSERT_TRUE(M.OpenProjectFile(File.string())) << M.LastLoadError;
-  ASSERT_TRUE(SelectCase(M, "DPseries")) << M.LastLoadError;
+  ASSERT_NO_FATAL_FAILURE(OpenWithOutputFile(M, examples::Turbojet(), Own.Dir / "outfile.xml", "DPseries"));
   M.SetSimerror(seNone);
   ASSERT_TRUE(M.RunSimulationExecute(false, false, true, false)) << M.LastErrorMessage;
   TNumFld& PR = NumField(M, "Compressor", "PRdes");
@@ -161,21 +121,30 @@ TEST_F(RunRecord, AStartThatFailsLeavesWhatTheUserTyped) {
   EXPECT_EQ(PR.Value(), Typed);
 }
 
+// An interface component reads its series from its file at the start of a run: a start that then
+// fails (the output file's folder is gone) leaves the series table as the user has it.
+TEST_F(RunRecord, AStartThatFailsLeavesTheSeriesTableAsItWas) {
+  const fs::path Out = Own.Dir / "out";
+  TModelform M;
+  ASSERT_NO_FATAL_FAILURE(OpenWithOutputFile(M, test::TurbojetWithApiSeries(), Own.Dir / "apiseries.xml", "APIseries"));
+  test::WriteApiSeriesFile(M);
+  const TNumGrid& Series = dynamic_cast<TCtrlForm&>(*M.FindVyncompform("API")).TransGrid();
+  const auto Users = Series.AllCells();
+  M.SetSimerror(seNone);
+  EXPECT_FALSE(M.RunSimulationExecute(false, false, true, false));
+  EXPECT_TRUE(Series.HoldsCells(Users));
+  fs::create_directory(Out);
+  M.SetSimerror(seNone);
+  EXPECT_TRUE(M.RunSimulationExecute(false, false, true, false)) << M.LastErrorMessage;
+  EXPECT_EQ(Series.DataRowCount(), 2);  // the file's points
+}
+
 // The path of Comp's Field stored in case ID (ends as StoredInputs names it).
 bool IsFieldOfCase(const std::string& Path, const std::string& ID, const std::string& Comp,
                    const std::string& Field) {
   const std::string End = "/TVyncomp:" + Comp + "/CompForm/INumFld:" + Field;
   return Path.find("/Case:" + ID + "/") != std::string::npos && Path.size() >= End.size() &&
          Path.compare(Path.size() - End.size(), End.size(), End) == 0;
-}
-
-// The user changes Comp in its window (Change) and presses OK.
-void Edit(TScopedHome& Own, TModelform& M, const std::string& Comp,
-          const std::function<void(TVyncompform&)>& Change) {
-  TVyncompform& F = *M.FindVyncompform(Comp);
-  Own.Presenter.OnShow = [&](TFieldForm&) { Change(F); };
-  EXPECT_TRUE(M.EditComp(*F.Owner()));
-  Own.Presenter.OnShow = nullptr;
 }
 
 template <typename T>
@@ -190,57 +159,95 @@ double Output(TModelform& M, const std::string& Name) {
   return M.OutputDataValue(i);
 }
 
-// A control switched off in its window.
-void SwitchOff(TScopedHome& Own, TModelform& M, const std::string& Comp) {
-  Edit(Own, M, Comp, [](TVyncompform& F) {
-    dynamic_cast<TCtrlForm&>(F).ActiveCheckFld().SetChecked(false);
+// An input a driver writes: a field, or a cell of a table (Col, Row of Field).
+struct TInput {
+  const char* Comp;
+  const char* Field;
+  int Col = -1, Row = -1;
+};
+
+// What the input shows.
+double Shows(TModelform& M, const TInput& I) {
+  TControlBase* C = M.FindVyncompform(I.Comp)->FindComponent(I.Field);
+  if (I.Col < 0) return dynamic_cast<TNumFld&>(*C).Value();
+  return dynamic_cast<TNumGrid&>(*C).DValues(I.Col, I.Row);
+}
+
+// The turbojet with a scheduled equation control that gives a property of the turbine (Prop) the
+// value 0.95 (a determinate relation: no state, no error).
+TExampleProject TurbineScheduled(const char* Prop, const char* Value) {
+  return test::TurbojetWith("TSchedEqCtrlForm", "Sched", [Prop, Value](TModelform& M) {
+    auto& S = Form<TSchedEqCtrlForm>(M, "Sched");
+    S.SchedCompPropRadioBtnFld().SetChecked(true);
+    S.SchedOutParRadioBtnFld().SetChecked(false);
+    S.SchedOutParRadioBtnFldClick();
+    S.SchedCompSelectComboBoxFld().SetText("Turbine");
+    S.SchedCompSelectComboBoxFld().Change();
+    S.SchedCompPropSelectComboBoxFld().SetText(Prop);
+    S.MakePropStateCheckFld().SetChecked(false);
+    S.NoErrorCheckFld().SetChecked(true);
+    S.ExpressionFld().SetText(Value);
   });
 }
 
-// Each driver of a field-backed input, on the turbojet: a case is run, during which the driver
-// writes into the input; the user makes one unrelated edit (the inlet's ram recovery) and saves
-// the project. The file then stores that edit and nothing else of the run. With the driver
-// switched off (or its input made the user's again) before the save, the field shows the user's
-// value again and the file stores it.
+// Each driver of an input, on the turbojet, on a field and, where it reaches one, on a cell of a
+// table: a design point, the case's run (in which the driver writes), a design point again, which
+// equals the first. The user makes one unrelated edit (the inlet's ram recovery) and, in one of
+// the two rounds, switches the driver off: the input shows the user's value at once, and the run
+// after it uses it. A save then stores the edit and nothing of the runs; opened again, the case
+// runs to the same numbers as before the save.
 TEST_F(RunRecord, ADrivenInputIsNeverStoredAsTheUsers) {
   struct TRow {
     const char* What;
     std::function<TExampleProject()> Project;
     const char* Case;
-    const char* Comp;   // the component whose input the driver writes
-    const char* Field;  // that input
-    // What shows that the driver wrote during the run (the run's outputs or the field).
+    TInput Input;  // the input the driver writes
+    // What shows that the driver wrote during the run (the run's outputs or the input).
     std::function<void(TModelform&)> Drove;
-    // The user switches the driver off; the fields this stores are of the component named.
-    const char* SwitchComp;
+    // The user switches the driver off; the fields this stores are of the components named.
+    std::vector<std::string> SwitchComps;
     std::function<void(TScopedHome&, TModelform&)> Switch;
-    // Settings of the program (no part of the project) made before the run.
+    // Settings of the program (no part of the project) made before the runs.
     std::function<void(TModelform&)> BeforeRun = nullptr;
+    // The driver leaves its last value in the input as the user's (the general options ask so).
+    bool Kept = false;
+    // The run made with the driver switched off, where the case's run has nothing left to run
+    // (a design point series without its sweep, a series or transient without its table).
+    std::function<bool(TModelform&)> RunOff = nullptr;
+    // Whether a run follows the switch (the limiter switched off leaves the fuel control's state
+    // for it behind until the model is initialised anew: no run is made after that switch).
+    bool RunAfterSwitch = true;
   };
+  const auto DesignPoint = [](TModelform& M) { return M.CalcDesign("Design Point", true, false, false); };
+  const auto SteadyState = [](TModelform& M) { return M.CalcSteadyState(false, true); };
   // The fuel control's series and transient table switched off in its window.
   const auto SwitchTableOff = [](TScopedHome& Own, TModelform& M) {
     Edit(Own, M, "FuelCtrl",
          [](TVyncompform& F) { dynamic_cast<TCtrlForm&>(F).TransEnable().SetChecked(false); });
   };
+  const auto Off = [](const char* Comp) {
+    return [Comp](TScopedHome& Own, TModelform& M) { SwitchOff(Own, M, Comp); };
+  };
+  const TInput NGVCooling{"Turbine", "NGVCoolingFlowGrid", 2, 1};
   const TRow Rows[] = {
+      {"property control on the nozzle's thrust coefficient",
+       [] { return WithPoint(test::TurbojetWithPropertyControl("Nozzle", "CX : Double", 0.97)); },
+       "Point", {"Nozzle", "CXInpFld"},
+       [](TModelform& M) { EXPECT_EQ(NumField(M, "Nozzle", "CXInpFld").Value(), 0.97); },
+       {"PropCtrl"}, Off("PropCtrl")},
+      {"property control on the turbine's NGV cooling fraction, a cell of its table",
+       [] { return WithPoint(test::TurbojetWithPropertyControl("Turbine", "NGVCoolFrac : Double", 0.02)); },
+       "Point", NGVCooling,
+       [NGVCooling](TModelform& M) { EXPECT_EQ(Shows(M, NGVCooling), 0.02); },
+       {"PropCtrl"}, Off("PropCtrl")},
       {"scheduled equation control, determinate relation on the turbine's mechanical efficiency",
-       [] {
-         return test::TurbojetWith("TSchedEqCtrlForm", "Sched", [](TModelform& M) {
-           auto& S = Form<TSchedEqCtrlForm>(M, "Sched");
-           S.SchedCompPropRadioBtnFld().SetChecked(true);
-           S.SchedOutParRadioBtnFld().SetChecked(false);
-           S.SchedOutParRadioBtnFldClick();
-           S.SchedCompSelectComboBoxFld().SetText("Turbine");
-           S.SchedCompSelectComboBoxFld().Change();
-           S.SchedCompPropSelectComboBoxFld().SetText("ETAmech : Double");
-           S.MakePropStateCheckFld().SetChecked(false);
-           S.NoErrorCheckFld().SetChecked(true);
-           S.ExpressionFld().SetText("0.95");
-         });
-       },
-       "Point", "Turbine", "ETAm",
+       [] { return TurbineScheduled("ETAmech : Double", "0.95"); }, "Point", {"Turbine", "ETAm"},
        [](TModelform& M) { EXPECT_EQ(NumField(M, "Turbine", "ETAm").Value(), 0.95); },
-       "Sched", [](TScopedHome& Own, TModelform& M) { SwitchOff(Own, M, "Sched"); }},
+       {"Sched"}, Off("Sched")},
+      {"scheduled equation control on the turbine's NGV cooling fraction, a cell of its table",
+       [] { return TurbineScheduled("NGVCoolFrac : Double", "0.02"); }, "Point", NGVCooling,
+       [NGVCooling](TModelform& M) { EXPECT_EQ(Shows(M, NGVCooling), 0.02); },
+       {"Sched"}, Off("Sched")},
       {"design-point equation control freeing the compressor's design pressure ratio",
        [] {
          return test::TurbojetWith("TDPEqCtrlForm", "DPeq", [](TModelform& M) {
@@ -252,9 +259,9 @@ TEST_F(RunRecord, ADrivenInputIsNeverStoredAsTheUsers) {
            D.ExpressionFld().SetText("8.4");
          });
        },
-       "DP", "Compressor", "PRdes",
+       "DP", {"Compressor", "PRdes"},
        [](TModelform& M) { EXPECT_NEAR(Output(M, "OPR"), 8.4, 1e-4); },
-       "DPeq", [](TScopedHome& Own, TModelform& M) { SwitchOff(Own, M, "DPeq"); }},
+       {"DPeq"}, Off("DPeq")},
       {"limiter of the fuel flow on the fuel control",
        [] {
          return test::TurbojetWith("TLimitSchedEqCtrlForm", "Limiter", [](TModelform& M) {
@@ -265,40 +272,45 @@ TEST_F(RunRecord, ADrivenInputIsNeverStoredAsTheUsers) {
            L.PowerSetCompCBoxFld().SetText("FuelCtrl");
          });
        },
-       "Point", "FuelCtrl", "Input1",
+       "Point", {"FuelCtrl", "Input1"},
        [](TModelform& M) { EXPECT_NEAR(Output(M, "WF"), 0.3, 1e-4); },
-       "Limiter", [](TScopedHome& Own, TModelform& M) { SwitchOff(Own, M, "Limiter"); }},
+       {"Limiter"}, Off("Limiter"), nullptr, false, nullptr, false},
       {"case control sweeping the combustor's design exit temperature",
-       [] { return examples::Turbojet(); }, "DPseries", "Combustor", "Texitdes",
+       [] { return examples::Turbojet(); }, "DPseries", {"Combustor", "Texitdes"},
        [](TModelform& M) { EXPECT_NEAR(Output(M, "Tt4"), 1500, 0.01); },
-       "TITsweep", [](TScopedHome& Own, TModelform& M) { SwitchOff(Own, M, "TITsweep"); }},
+       {"TITsweep"}, Off("TITsweep"), nullptr, false, DesignPoint},
       {"case control leaving its last point's design exit temperature in the combustor",
-       [] { return examples::Turbojet(); }, "DPseries", "Combustor", "Texitdes",
+       [] { return examples::Turbojet(); }, "DPseries", {"Combustor", "Texitdes"},
        [](TModelform& M) {
          EXPECT_NEAR(Output(M, "Tt4"), 1500, 0.01);
          EXPECT_EQ(NumField(M, "Combustor", "Texitdes").Value(), 1500);
        },
-       "TITsweep", [](TScopedHome& Own, TModelform& M) { SwitchOff(Own, M, "TITsweep"); },
-       [](TModelform& M) { M.Options.PreserveOrgInputData = false; }},
+       {"TITsweep"}, Off("TITsweep"), [](TModelform& M) { M.Options.PreserveOrgInputData = false; },
+       true, DesignPoint},
       {"series table of the fuel control", [] { return examples::Turbojet(); }, "Series",
-       "FuelCtrl", "Input1",
-       [](TModelform& M) { EXPECT_NEAR(Output(M, "WF"), 0.44, 1e-6); }, "FuelCtrl",
-       SwitchTableOff},
+       {"FuelCtrl", "Input1"},
+       [](TModelform& M) { EXPECT_NEAR(Output(M, "WF"), 0.44, 1e-6); }, {"FuelCtrl"},
+       SwitchTableOff, nullptr, false, SteadyState},
       {"transient table of the fuel control", [] { return examples::Turbojet(); }, "TR",
-       "FuelCtrl", "Input1",
-       [](TModelform& M) { EXPECT_NEAR(Output(M, "WF"), 0.38, 1e-6); }, "FuelCtrl",
-       SwitchTableOff},
+       {"FuelCtrl", "Input1"},
+       [](TModelform& M) { EXPECT_NEAR(Output(M, "WF"), 0.38, 1e-6); }, {"FuelCtrl"},
+       SwitchTableOff, nullptr, false, SteadyState},
       {"fuel control with its input a free state, the fuel flow scheduled",
-       test::TurbojetWithFuelFlowScheduled,
-       "Point", "FuelCtrl", "Input1",
+       test::TurbojetWithFuelFlowScheduled, "Point", {"FuelCtrl", "Input1"},
        [](TModelform& M) {
          EXPECT_NEAR(Output(M, "WF"), 0.3, 1e-4);
          EXPECT_NEAR(NumField(M, "FuelCtrl", "Input1").Value(), 0.3, 1e-4);
        },
-       "FuelCtrl", [](TScopedHome& Own, TModelform& M) {
+       // The input the user's again, and the schedule that needed it free switched off.
+       {"FuelCtrl", "WFsched"}, [](TScopedHome& Own, TModelform& M) {
          Edit(Own, M, "FuelCtrl", [](TVyncompform& F) {
            dynamic_cast<TFuelCtrlForm&>(F).InputStateOpt().SetItemIndex(0);
          });
+         SwitchOff(Own, M, "WFsched");
+       },
+       // A state option changed: the off-design states are defined anew by a design point.
+       nullptr, false, [](TModelform& M) {
+         return M.CalcDesign("Design Point", true, false, false) && M.CalcSteadyState(false, true);
        }},
   };
   for (const TRow& R : Rows) {
@@ -311,30 +323,60 @@ TEST_F(RunRecord, ADrivenInputIsNeverStoredAsTheUsers) {
         ASSERT_EQ(WriteExampleProject(M, R.Project(), File.string()), "");
       }
       const auto Original = test::StoredInputs(File.string());
-      const double Users = StoredAt(File, R.Case, R.Comp, R.Field);
-      double Typed = 0;
+      double Users = 0, Typed = 0;
+      std::map<std::string, double> BeforeSave;
+      // The case's run, or with the driver switched off the run made then.
+      const auto Run = [&R](TModelform& M, bool Off) {
+        if (R.BeforeRun) R.BeforeRun(M);
+        M.SetSimerror(seNone);
+        const bool Ok = Off && R.RunOff ? R.RunOff(M) : M.RunSimulationExecute(false, false, true, false);
+        EXPECT_TRUE(Ok) << M.LastErrorMessage;
+        EXPECT_EQ(M.SimError(), seNone) << M.LastErrorMessage;
+      };
       {
         TModelform M;
         ASSERT_TRUE(M.OpenProjectFile(File.string())) << M.LastLoadError;
         const TVynXmlNode Opened = M.GetFocusedXmlNode();
         ASSERT_TRUE(SelectCase(M, R.Case)) << M.LastLoadError;
-        ASSERT_EQ(NumField(M, R.Comp, R.Field).Value(), Users);
+        Users = Shows(M, R.Input);
         if (R.BeforeRun) R.BeforeRun(M);
         M.SetSimerror(seNone);
-        ASSERT_TRUE(M.RunSimulationExecute(false, false, true, false)) << M.LastErrorMessage;
-        ASSERT_EQ(M.SimError(), seNone) << M.LastErrorMessage;
+        ASSERT_TRUE(M.CalcDesign("Design Point", true, false, false)) << M.LastErrorMessage;
+        const auto Design = Outputs(M);
+        Run(M, false);
         R.Drove(M);
+        M.SetSimerror(seNone);
+        ASSERT_TRUE(M.CalcDesign("Design Point", true, false, false)) << M.LastErrorMessage;
+        EXPECT_EQ(Differences(Design, Outputs(M)), "") << "the second design point differs";
+        // What the driver leaves as the user's, as the general options ask, is the user's.
+        if (R.Kept) Users = Shows(M, R.Input);
         Typed = NumField(M, "Inlet", "RRuser").Value() * 0.99;
         Type(Own, M, "Inlet", "RRuser", Typed);
-        if (SwitchedOff) R.Switch(Own, M);
-        ASSERT_TRUE(M.SaveNodeChangesExecute());
         if (SwitchedOff) {
-          EXPECT_EQ(NumField(M, R.Comp, R.Field).Value(), Users);
+          R.Switch(Own, M);
+          EXPECT_EQ(Shows(M, R.Input), Users) << "switched off";
         }
+        const bool RunBeforeSave = !SwitchedOff || R.RunAfterSwitch;
+        if (RunBeforeSave) {
+          Run(M, SwitchedOff);
+          BeforeSave = Outputs(M);
+          if (SwitchedOff) EXPECT_EQ(Shows(M, R.Input), Users) << "run after the switch";
+        }
+        if (R.Kept && !SwitchedOff) Users = Shows(M, R.Input);
+        ASSERT_TRUE(M.SaveNodeChangesExecute());
         ASSERT_TRUE(M.SelectXmlNode(Opened)) << M.LastLoadError;
         ASSERT_TRUE(M.SaveProject(false)) << M.LastSaveError;
       }
-      EXPECT_EQ(StoredAt(File, R.Case, R.Comp, R.Field), Users);
+      {
+        TModelform M;
+        ASSERT_TRUE(M.OpenProjectFile(File.string())) << M.LastLoadError;
+        ASSERT_TRUE(SelectCase(M, R.Case)) << M.LastLoadError;
+        EXPECT_EQ(Shows(M, R.Input), Users) << "opened again";
+        if (!SwitchedOff || R.RunAfterSwitch) {
+          Run(M, SwitchedOff);
+          EXPECT_EQ(Differences(BeforeSave, Outputs(M)), "") << "opened again, the run differs";
+        }
+      }
       EXPECT_DOUBLE_EQ(StoredAt(File, R.Case, "Inlet", "RRuser"), Typed);
       // The edit is stored, and of the run nothing: with the driver switched off, only what the
       // switch itself stores in its component.
@@ -343,8 +385,12 @@ TEST_F(RunRecord, ADrivenInputIsNeverStoredAsTheUsers) {
       for (const std::string& Path : test::Differing(Original, test::StoredInputs(File.string()))) {
         if (IsFieldOfCase(Path, R.Case, "Inlet", "RRuser"))
           EditStored = true;
-        else if (!SwitchedOff || IsFieldOfCase(Path, R.Case, R.Comp, R.Field) ||
-                 Path.find("/TVyncomp:" + std::string(R.SwitchComp) + "/") == std::string::npos)
+        else if (R.Kept && IsFieldOfCase(Path, R.Case, R.Input.Comp, R.Input.Field))
+          continue;  // the value the options keep
+        else if (!SwitchedOff || IsFieldOfCase(Path, R.Case, R.Input.Comp, R.Input.Field) ||
+                 std::none_of(R.SwitchComps.begin(), R.SwitchComps.end(), [&Path](const std::string& C) {
+                   return Path.find("/TVyncomp:" + C + "/") != std::string::npos;
+                 }))
           Other.insert(Path);
       }
       EXPECT_TRUE(EditStored);

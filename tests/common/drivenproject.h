@@ -2,7 +2,10 @@
 // what a project file stores as inputs: for tests that a run stores nothing of what drivers wrote.
 #pragma once
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <stdexcept>
 #include <map>
 #include <set>
 #include <sstream>
@@ -10,9 +13,12 @@
 #include <utility>
 #include <vector>
 
+#include "components/controls/apiinterfacecomp.h"
 #include "components/controls/eqctrlsched.h"
 #include "components/controls/fuelctrl.h"
+#include "examples/exampleparts.h"
 #include "examples/turbojet.h"
+#include "model/project/complib.h"
 #include "model/modelform.h"
 #include "model/project/exampleproject.h"
 #include "support/xmlnode.h"
@@ -44,6 +50,31 @@ inline TExampleProject TurbojetWithFuelFlowScheduled() {
     S.ExpressionFld().SetText("0.3");
     dynamic_cast<TFuelCtrlForm&>(*M.FindVyncompform("FuelCtrl")).InputStateOpt().SetItemIndex(1);
   });
+}
+
+// The turbojet whose flight Mach number is a series an interface component reads from the file
+// "in.txt" beside the project at every run start, in the case "APIseries".
+inline TExampleProject TurbojetWithApiSeries() {
+  TExampleProject P = examples::Turbojet();
+  TExampleCase S{"APIseries", ctpStStSeries, {{"FuelCtrl", "Input1", 0.32}}};
+  examples::AddSeriesOptions(S);
+  P.Cases.push_back(S);
+  P.CompleteCase = [Turbojet = P.CompleteCase](TModelform& M, const TExampleCase& Case) {
+    if (Turbojet) Turbojet(M, Case);
+    if (Case.ID != "APIseries") return;
+    auto& Api = dynamic_cast<TAPIInterfaceCompForm&>(
+        *PlacePaletteComponent(M, "TAPIInterfaceCompForm", "API", 0, 220).Compform());
+    if (!Api.SetCaseCtrlPar(1, "Ambient Conditions", "Mach", true))
+      throw std::invalid_argument("The flight Mach number is not an API input");
+    Api.InputFromFileCheckFld().SetChecked(true);
+    Api.InputFileStringFld().SetText("in.txt");
+  };
+  return P;
+}
+
+// The series the file gives: two points, Mach 0.1 and 0.2.
+inline void WriteApiSeriesFile(const TModelform& M) {
+  std::ofstream(std::filesystem::path(M.ProjectFileName).parent_path() / "in.txt") << "0.1\n0.2\n";
 }
 
 // Every stored input of a project file, every field element of every node, by the path of the

@@ -105,8 +105,8 @@ TEST(Splitter, FreeStateFractionSetByTheFlowDownstream) {
   EXPECT_NEAR(G.S.Out1.W, -2, 1e-7);
 }
 
-// The user options: no state; the fixed fraction, or the valve control's command (kept when the
-// valve control is gone).
+// The user options: no state; the fixed fraction, or the valve control's command (the user's
+// fraction again once the valve control is gone).
 TEST(Splitter, UserFractionFixedOrFromTheValveControl) {
   TSplitModel G;
   VyncompformRegistry().RegisterClass<TTestValveCtrl>("TTestValveCtrl");
@@ -131,11 +131,13 @@ TEST(Splitter, UserFractionFixedOrFromTheValveControl) {
   ASSERT_TRUE(G.SteadyState()) << G.LastMessage();
   EXPECT_EQ(G.S.SFr().Value(), 0.7);
   ExpectDivided(G.S, 0.7);
-  // Without a valve control on the link the last command stays.
+  // Without a valve control on the link the fraction the user gave is the one used: a command
+  // outlives no driver.
   const auto Removed = G.M.RemoveComponent(&ValvePanel);
   V.Input1().SetValue(0.9);
   ASSERT_TRUE(G.SteadyState()) << G.LastMessage();
-  ExpectDivided(G.S, 0.7);
+  EXPECT_EQ(G.S.SFr().Value(), 0.4);
+  ExpectDivided(G.S, 0.4);
 }
 
 // Exit statics by Mach number at the design point give the exit areas; off design the exits keep

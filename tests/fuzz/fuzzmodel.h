@@ -52,15 +52,16 @@ inline void QuietModel(TModelform& M) {
 }
 
 // What a save stores of the inputs of Forms: each stored field by its form and ID with the text a
-// save writes of it (less the cells a run fills), leaving out the fields a run computes under the
-// form's present settings (TModelform::RunComputes: a save stores what they held before the run).
+// save writes of it (less the cells a run fills), leaving out the fields a run computes or drives
+// under the present settings (TModelform::RunComputes, RunDrives: a save stores what they held
+// before the run).
 using TStoredInputs = std::vector<std::pair<std::string, std::string>>;
 inline TStoredInputs StoredInputs(const TModelform& M, std::initializer_list<TVyncompform*> Forms) {
   TStoredInputs Inputs;
   for (TVyncompform* F : Forms)
     ForEachStoredField(*F, [&](TControlBase& Field, const std::string& ID) {
       // By the component's name: its calculation number, which the run gives it, is no input.
-      if (!M.RunComputes(*F, Field)) Inputs.emplace_back(F->CompNameText() + "." + ID, StoredInputText(Field));
+      if (!M.RunComputes(*F, Field) && !M.RunDrives(*F, Field)) Inputs.emplace_back(F->CompNameText() + "." + ID, StoredInputText(Field));
     });
   return Inputs;
 }

@@ -1,0 +1,110 @@
+// A home of its own with the example maps beside it, and what the tests of runs and saves do as
+// a user would: open a case, type into a window, switch a control off, read the outputs of a point.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <string>
+
+#include "app/allclasses.h"
+#include "appfixture.h"
+#include "model/modelform.h"
+#include "model/project/exampleproject.h"
+#include "model/vynctrl.h"
+#include "numfields/numfld.h"
+
+namespace vyn::apptest {
+
+inline const fs::path Examples = fs::path(VYN_SOURCE_DIR) / "examples";
+
+class TRunFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitKernel();
+    RegisterAllClasses();
+    fs::create_directory_symlink(Examples / "maps", Own.Dir / "maps");
+  }
+  TScopedHome Own;
+};
+
+inline TNumFld& NumField(TModelform& M, const std::string& Comp, const std::string& Field) {
+  TVyncompform* C = M.FindVyncompform(Comp);
+  if (!C) throw std::runtime_error("no component " + Comp);
+  auto* F = dynamic_cast<TNumFld*>(C->FindComponent(Field));
+  if (!F) throw std::runtime_error("no field " + Comp + "." + Field);
+  return *F;
+}
+
+inline bool SelectCase(TModelform& M, const std::string& ID) {
+  const TVynXmlNode N = TModelform::FindXmlTreeNode(M.RefModelNode(), "Case", "ID", ID);
+  return N && M.SelectXmlNode(N);
+}
+
+// The user changes Comp in its window (Change) and presses OK.
+inline void Edit(TScopedHome& Own, TModelform& M, const std::string& Comp,
+                 const std::function<void(TVyncompform&)>& Change) {
+  TVyncompform& F = *M.FindVyncompform(Comp);
+  Own.Presenter.OnShow = [&](TFieldForm&) { Change(F); };
+  EXPECT_TRUE(M.EditComp(*F.Owner()));
+  Own.Presenter.OnShow = nullptr;
+}
+
+// The user types Value into Comp's Field in its window and presses OK.
+inline void Type(TScopedHome& Own, TModelform& M, const std::string& Comp, const std::string& Field,
+                 double Value) {
+  TNumFld& F = NumField(M, Comp, Field);
+  Edit(Own, M, Comp, [&](TVyncompform&) { F.SetValue(Value); });
+}
+
+// A control switched off in its window.
+inline void SwitchOff(TScopedHome& Own, TModelform& M, const std::string& Comp) {
+  Edit(Own, M, Comp, [](TVyncompform& F) { dynamic_cast<TCtrlForm&>(F).ActiveCheckFld().SetChecked(false); });
+}
+
+// Every output of the last point by name.
+inline std::map<std::string, double> Outputs(const TModelform& M) {
+  std::map<std::string, double> Out;
+  for (std::size_t i = 0; i < M.OutputDataNames.size(); ++i) Out[M.OutputDataNames[i]] = M.OutputDataValue(int(i));
+  return Out;
+}
+
+// The outputs two points differ in beyond the solver's tolerance, one a line; empty when none.
+inline std::string Differences(const std::map<std::string, double>& A, const std::map<std::string, double>& B) {
+  std::string D;
+  for (const auto& [Name, V] : A) {
+    const auto It = B.find(Name);
+    if (It == B.end() || (!(std::abs(It->second - V) <= 1e-6 * std::max(1.0, std::abs(V))) &&
+                          !(std::isnan(V) && std::isnan(It->second))))
+      D += "\n  " + Name + ": " + std::to_string(V) + " then " +
+           (It == B.end() ? std::string("none") : std::to_string(It->second));
+  }
+  return D;
+}
+
+// The turbojet with a part-power steady state "Point" of its own (its "SS" is driven through an
+// interface component, a case control).
+inline TExampleProject WithPoint(TExampleProject P) {
+  P.Cases.push_back({"Point", ctpSteadyState, {{"FuelCtrl", "Input1", 0.32}}});
+  return P;
+}
+
+// Project P with an output file in the folder "out" beside it, written to File and opened on the
+// case ID in M.
+inline void OpenWithOutputFile(TModelform& M, TExampleProject P, const fs::path& File, const std::string& ID) {
+  P.Components.push_back({"TOutputFileForm", "OutFile", 0, 300, "", {}});
+  P.Texts.push_back({"OutFile", "OutputFileStrFld", "out/out.txt"});
+  {
+    TModelform Writer;
+    ASSERT_EQ(WriteExampleProject(Writer, P, File.string()), "");
+  }
+  ASSERT_TRUE(M.OpenProjectFile(File.string())) << M.LastLoadError;
+  ASSERT_TRUE(SelectCase(M, ID)) << M.LastLoadError;
+}
+
+}  // namespace vyn::apptest
