@@ -78,7 +78,7 @@ struct TPublishedProperty {
   bool Computed = false;
   // Where the calculation reads the value (TReadWatch): the field it stands for, a map's scale
   // factor, a value the component keeps; empty for a property nothing reads by the watch.
-  std::function<const void*(const TVyncompform&)> ReadKey;
+  std::function<const void*(const TVyncompform&)> ReadKey{};
 };
 
 // The published properties of one form class in declaration order, its ancestors' first. Each

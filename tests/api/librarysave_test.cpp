@@ -71,7 +71,9 @@ TEST_F(Api, LookingChangesNoProjectTheLibrarySaved) {
       EXPECT_FALSE(M.Modified);
     }
   for (TCfgReadComponent Part : TModelform::CfgOptionSets)
-    if (TFieldForm* F = M.CfgReadComponentForm(Part)) EXPECT_EQ(M.EditOptionsForm(*F, ""), mrOk);
+    if (TFieldForm* F = M.CfgReadComponentForm(Part)) {
+      EXPECT_EQ(M.EditOptionsForm(*F, ""), mrOk);
+    }
   EXPECT_TRUE(M.EditFlightConditions(""));
   EXPECT_FALSE(M.Modified);
   M.Modified = true;  // a save of the node as it is

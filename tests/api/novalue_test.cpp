@@ -21,7 +21,7 @@ namespace vyn::apitest {
 namespace {
 
 struct TEdit {
-  std::string From, To, Place;
+  std::string From, To, Place{};
 };
 
 class NoValue : public Api {

@@ -307,8 +307,9 @@ TEST(DrivenByName, ANameUnreadOrAValueOutOfRangeFailsTheRunSayingWhy) {
     EXPECT_NE(Said.find(c.Why), std::string::npos) << Said;
     EXPECT_EQ(P->Get(F), X);
     // What its settings leave unread no list offers.
-    if (std::string(c.Why).find("range") == std::string::npos)
+    if (std::string(c.Why).find("range") == std::string::npos) {
       EXPECT_EQ(std::count(Offered.begin(), Offered.end(), c.Prop), 0);
+    }
   }
 }
 

@@ -360,7 +360,9 @@ TEST_F(RunRecord, ADrivenInputIsNeverStoredAsTheUsers) {
         if (RunBeforeSave) {
           Run(M, SwitchedOff);
           BeforeSave = Outputs(M);
-          if (SwitchedOff) EXPECT_EQ(Shows(M, R.Input), Users) << "run after the switch";
+          if (SwitchedOff) {
+            EXPECT_EQ(Shows(M, R.Input), Users) << "run after the switch";
+          }
         }
         if (R.Kept && !SwitchedOff) Users = Shows(M, R.Input);
         ASSERT_TRUE(M.SaveNodeChangesExecute());

@@ -202,9 +202,10 @@ TEST_F(TTableTest, AThinnedTableListsTheRecordsLeftInTheirOrder) {
       }
       ASSERT_TRUE(T.DeleteRecords(Gone));
       T.Close();
-      if (Damaged)
+      if (Damaged) {
         ASSERT_NE(DropOrderIndexEntry(T.FileName(), Inserted).find("missing from index"),
                   std::string::npos);
+      }
       ASSERT_TRUE(T.Open(Error)) << Error;
       EXPECT_EQ(Comments(), Expected);
       T.Close();
