@@ -2,14 +2,15 @@
 // the window open with that field focused, the name of an inherited component cannot be edited,
 // the design-point question on OK, the units combo, the deprecation mark; the control's pages by
 // case type, its schedule map page with the map control frame, the expression's operator buttons
-// and parameter list at the caret, the tables' pop-up menu and graph buttons; table titles that
-// fit their columns; pictures of a component window and of control
+// and parameter list at the caret, the tables' pop-up menu and graph buttons; captions beside their
+// fields and table titles that fit their columns; pictures of a component window and of control
 // windows of the example turbojet (Screens.*).
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -391,6 +392,54 @@ TEST(ControlWindow, OperatorsAndParametersGoInAtTheCaret) {
     EXPECT_EQ(E->cursorPosition(), 12);
   });
   S.ShowModal();
+}
+
+// The captions of the window's current page whose rectangles overlap their fields', one per line.
+std::string CaptionsOverTheirFields(TFieldFormWindow& W) {
+  std::string Over;
+  for (const QLabel* L : W.findChildren<QLabel*>()) {
+    const QWidget* Field = L->buddy();
+    if (!Field || !L->isVisible() || !Field->isVisible() || L->text().isEmpty()) continue;
+    const QRect Caption(L->mapTo(&W, QPoint()), L->size()), Edit(Field->mapTo(&W, QPoint()), Field->size());
+    if (Caption.intersects(Edit)) Over += L->text().toStdString() + "\n";
+  }
+  return Over;
+}
+
+// Every control class of the registry, each page of its window: the expression and the parameter
+// list reach across their group beside their captions, and no other caption lies under its field.
+TEST(ControlWindow, ExpressionCaptionsStandBesideTheirFields) {
+  TCtrlWindowModel m;
+  m.FocusCase("SS");
+  int WithExpression = 0;
+  for (const std::string& Class : VyncompformRegistry().Names()) {
+    TCtrlForm* C = nullptr;
+    try {
+      C = dynamic_cast<TCtrlForm*>(m.B.Add("W" + Class, Class, {}, ctNoLink).Compform());
+    } catch (const std::exception&) {
+      continue;  // a class that needs links of its own is no control
+    }
+    if (!C) continue;
+    SCOPED_TRACE(Class);
+    TWindowPresenter P([&](TFieldFormWindow& W) {
+      for (TTabSheet* Page : C->PageControl1().Pages()) {
+        if (!Page->TabVisible() || !Page->Visible()) continue;
+        C->PageControl1().SetActivePage(Page);
+        QApplication::processEvents();
+        EXPECT_EQ(CaptionsOverTheirFields(W), "") << Page->Caption();
+      }
+      C->PageControl1().SetActivePage(&C->General());
+      auto* Expression = W.WidgetOf(&C->ExpressionFld());
+      if (!C->ExpressionGroupBox().Visible() || !Expression) return;
+      ++WithExpression;
+      const QWidget* Group = W.WidgetOf(&C->ExpressionGroupBox());
+      EXPECT_EQ(Expression->mapTo(&W, Expression->rect().topRight()).x(),
+                Group->mapTo(&W, Group->layout()->contentsRect().topRight()).x())
+          << "the expression reaches across its group";
+    });
+    C->ShowModal();
+  }
+  EXPECT_GE(WithExpression, 5);  // the schedules, the limiter, the design point and output controls
 }
 
 TEST(ControlWindow, TablesHaveTheControlsMenu) {
