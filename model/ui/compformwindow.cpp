@@ -59,21 +59,15 @@ int GridIndexOf(QGridLayout& Grid, QWidget* Widget) {
   return -1;
 }
 
-// The expression group: the expression and the parameter list across the group, the operator
-// buttons side by side in one row under them.
+// The expression group: the expression and the parameter list reach across the group beside their
+// captions, the operator buttons stand side by side in one row under them, from the expression's
+// column on.
 void ArrangeExpressionGroup(TFieldFormWindow& W, TCtrlForm& C) {
   auto* Group = W.WidgetOf(&C.ExpressionGroupBox());
   auto* Grid = Group ? qobject_cast<QGridLayout*>(Group->layout()) : nullptr;
   if (!Grid) return;
-  for (TControlBase* Wide : {static_cast<TControlBase*>(&C.ExpressionFld()), static_cast<TControlBase*>(&C.OutputParNameComboBox())}) {
-    QWidget* Edit = W.WidgetOf(Wide);
-    const int i = Edit ? GridIndexOf(*Grid, Edit) : -1;
-    if (i < 0 || Grid->itemAt(i)->widget() != Edit) continue;
-    int Row = 0, Col = 0, RowSpan = 0, ColSpan = 0;
-    Grid->getItemPosition(i, &Row, &Col, &RowSpan, &ColSpan);
-    Grid->removeWidget(Edit);
-    Grid->addWidget(Edit, Row, 0, 1, Grid->columnCount());
-  }
+  const int BarCol = std::max(0, W.WidenField(C.ExpressionFld()));
+  W.WidenField(C.OutputParNameComboBox());
   auto* Bar = new QWidget(Group);
   auto* Line = new QHBoxLayout(Bar);
   Line->setContentsMargins(0, 0, 0, 0);
@@ -101,7 +95,7 @@ void ArrangeExpressionGroup(TFieldFormWindow& W, TCtrlForm& C) {
     delete Bar;
     return;
   }
-  Grid->addWidget(Bar, BarRow, 0, 1, Grid->columnCount());
+  Grid->addWidget(Bar, BarRow, BarCol, 1, Grid->columnCount() - BarCol);
 }
 
 void UseCtrlTableMenus(TFieldFormWindow& W, TCtrlForm& C) {

@@ -368,6 +368,22 @@ void TFieldFormWindow::AlignCaptions() {
     if (!FGrids[i].second.empty()) FGrids[i].first->setColumnMinimumWidth(ColCaption, std::max(0, end - starts[i]));
 }
 
+int TFieldFormWindow::WidenField(const TControlBase& Field) {
+  QWidget* W = WidgetOf(&Field);
+  if (!W) return -1;
+  for (const auto& [Grid, Labels] : FGrids) {
+    const int i = Grid->indexOf(W);
+    if (i < 0) continue;
+    int Row = 0, Col = 0, RowSpan = 0, ColSpan = 0;
+    Grid->getItemPosition(i, &Row, &Col, &RowSpan, &ColSpan);
+    // A field with a caption stands beside it: only the span to the right grows.
+    Grid->removeWidget(W);
+    Grid->addWidget(W, Row, Col, RowSpan, Grid->columnCount() - Col);
+    return Col;
+  }
+  return -1;
+}
+
 QWidget* TFieldFormWindow::BuildContainer(TControlBase& C, QWidget* Host) {
   QWidget* box = nullptr;
   if (auto* g = dynamic_cast<TGroupBox*>(&C)) {

@@ -76,6 +76,10 @@ class TFieldFormWindow : public QDialog {
   // Lines up the edits of all containers (pages, group boxes, frames) on one column, as far as
   // the containers' insets allow; runs when the window is shown.
   void AlignCaptions();
+  // Lets the control of a field take the rest of its row (an expression typed at length): it keeps
+  // its column, beside its caption, and reaches to the row's end. Answers the column it starts in,
+  // -1 for a control that is no row of a grid.
+  int WidenField(const TControlBase& Field);
   // Fixes the window at the client size the form was designed with, if it has one.
   void KeepDesignedSize();
   // Sizes the window for its screen: the controls scroll in their area where the screen is too

@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <utility>
@@ -354,7 +355,10 @@ TNumGridView::TNumGridView(TNumGrid& Grid, QWidget* Parent)
   // Between pasted cells the window keeps working, so that a click can stop a long paste.
   FGrid.OnPasteProgress = [](TControlBase*) { QCoreApplication::processEvents(); };
   connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int Col, int, int Size) {
-    if (!FFollowing && Col < FGrid.ColCount() && FGrid.ColWidths(Col) != Size) FGrid.SetColWidths(Col, Size);
+    if (FFollowing || Col >= FGrid.ColCount()) return;
+    // A column the user drags to a width keeps it, narrower than its title too.
+    if (QGuiApplication::mouseButtons() != Qt::NoButton) FUserSized.insert(Col);
+    if (FGrid.ColWidths(Col) != Size) FGrid.SetColWidths(Col, Size);
   });
   Refresh();
 }
@@ -376,7 +380,9 @@ void TNumGridView::Refresh() {
   for (int c = 0; c < FGrid.ColCount(); ++c) {
     const int w = FGrid.ColWidths(c);
     setColumnHidden(c, w < 0);
-    if (w > 0) setColumnWidth(c, w);
+    // The grid's widths are those of the form's design font: a title set in this one may need
+    // more, and a column shows its whole title.
+    if (w > 0) setColumnWidth(c, FUserSized.count(c) ? w : std::max(w, horizontalHeader()->sectionSizeHint(c)));
   }
   const int lines = std::max(FGrid.TitleLineCount(), FGrid.FixedRows());
   const QFontMetrics title(ToQFont(FGrid.TitleFont(), QApplication::font()));

@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <array>
+#include <set>
 #include <string>
 #include <functional>
 
@@ -84,6 +85,8 @@ class TNumGridView : public QTableView {
   TNumGridModel* FModel;
   TViewHook FHook;
   bool FFollowing = false;
+  // The columns the user gave a width by hand.
+  std::set<int> FUserSized;
   // The edit of a cell, from its editor opening until the cell is taken (Enter, leaving the grid
   // or the cell): Escape brings back the text from before it, also after the grid refused what
   // was typed (the message closed the editor, and the refused text stands in the cell).

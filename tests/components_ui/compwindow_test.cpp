@@ -2,15 +2,19 @@
 // the window open with that field focused, the name of an inherited component cannot be edited,
 // the design-point question on OK, the units combo, the deprecation mark; the control's pages by
 // case type, its schedule map page with the map control frame, the expression's operator buttons
-// and parameter list at the caret, the tables' pop-up menu and graph buttons; pictures of a
-// component window and of control windows of the example turbojet (Screens.*).
+// and parameter list at the caret, the tables' pop-up menu and graph buttons; captions beside their
+// fields and table titles that fit their columns; pictures of a component window and of control
+// windows of the example turbojet (Screens.*).
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTest>
 
@@ -26,6 +30,8 @@
 #include "components/controls/eqctrlsimple.h"
 #include "components/controls/inpctrlregistration.h"
 #include "components/controls/propertyctrl.h"
+#include "components/gaspath/recup.h"
+#include "components/gaspath/registration.h"
 #include "kernel/compbase/kernelutils.h"
 #include "maps/mapcontrol.h"
 #include "maps/mapowner.h"
@@ -34,6 +40,7 @@
 #include "model/options/flycon.h"
 #include "model/ui/compformwindow.h"
 #include "model/vynctrl.h"
+#include "numfields/ui/fieldcontrols.h"
 #include "numfields/ui/fieldformwindow.h"
 #include "numfields/ui/gridview.h"
 #include "numfields/ui/numedit.h"
@@ -220,6 +227,51 @@ TEST_F(TComponentWindows, DeprecatedComponentIsMarked) {
   EXPECT_EQ(B.Msgs->Messages().size(), 1u);
 }
 
+// The title lines of a table view that its columns leave no room for (the header's margins on both
+// sides of the text), as "title (width of the column)" lines.
+std::string CutTitles(const TNumGridView& V) {
+  const QHeaderView* H = V.horizontalHeader();
+  const int Margin = H->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, H);
+  std::string Cut;
+  for (int c = 0; c < V.model()->columnCount(); ++c) {
+    const QVariant Font = V.model()->headerData(c, Qt::Horizontal, Qt::FontRole);
+    const QFontMetrics Metrics(Font.isValid() ? Font.value<QFont>() : H->font());
+    for (const QString& Line : V.model()->headerData(c, Qt::Horizontal).toString().split('\n'))
+      if (Metrics.horizontalAdvance(Line) + 2 * Margin > V.columnWidth(c))
+        Cut += Line.toStdString() + " (" + std::to_string(V.columnWidth(c)) + " px)\n";
+  }
+  return Cut;
+}
+
+// The recuperator's own effectiveness table shows its column titles whole, for either variable
+// (the title of the first column changes with it).
+TEST_F(TComponentWindows, CustomEffectivenessTitlesFitTheirColumns) {
+  RegisterGasPathClasses();
+  auto& R = B.Form<THXForm>(B.Add("Recup", "THXForm", {ltIn1, ltIn2, ltOut1, ltOut2}));
+  TWindowPresenter P([&](TFieldFormWindow& W) {
+    auto* Options = W.WidgetAs<TRadioGrpFldBox>(&R.ModelOpt());
+    auto* Variable = W.WidgetAs<TRadioGrpFldBox>(&R.VarTypeRGB());
+    auto* Table = W.WidgetAs<TNumGridView>(&R.CustomEffGrid());
+    ASSERT_TRUE(Options && Variable && Table);
+    // On a choice's circle: only the circle and the caption take clicks.
+    const auto Choose = [](TRadioGrpFldBox& Box, int Index) {
+      QTest::mouseClick(Box.Button(Index), Qt::LeftButton, {}, QPoint(8, Box.Button(Index)->height() / 2));
+    };
+    Choose(*Options, 3);  // custom effectiveness relation
+    ASSERT_TRUE(Table->isEnabled());
+    const struct {
+      int Button;
+      const char* Title;
+    } Variables[] = {{1, "Wc*Cpc/Wh*Cph"}, {0, "W/Vol"}};
+    for (const auto& V : Variables) {
+      Choose(*Variable, V.Button);
+      ASSERT_EQ(R.CustomEffGrid().Columns()[0].Title().Caption(), V.Title);
+      EXPECT_EQ(CutTitles(*Table), "") << V.Title;
+    }
+  });
+  R.ShowModal();
+}
+
 // ---- control components -------------------------------------------------------------------------------
 
 // The run model with a plain control "Ctrl" and a scheduled equation control "Sched" (with the
@@ -340,6 +392,54 @@ TEST(ControlWindow, OperatorsAndParametersGoInAtTheCaret) {
     EXPECT_EQ(E->cursorPosition(), 12);
   });
   S.ShowModal();
+}
+
+// The captions of the window's current page whose rectangles overlap their fields', one per line.
+std::string CaptionsOverTheirFields(TFieldFormWindow& W) {
+  std::string Over;
+  for (const QLabel* L : W.findChildren<QLabel*>()) {
+    const QWidget* Field = L->buddy();
+    if (!Field || !L->isVisible() || !Field->isVisible() || L->text().isEmpty()) continue;
+    const QRect Caption(L->mapTo(&W, QPoint()), L->size()), Edit(Field->mapTo(&W, QPoint()), Field->size());
+    if (Caption.intersects(Edit)) Over += L->text().toStdString() + "\n";
+  }
+  return Over;
+}
+
+// Every control class of the registry, each page of its window: the expression and the parameter
+// list reach across their group beside their captions, and no other caption lies under its field.
+TEST(ControlWindow, ExpressionCaptionsStandBesideTheirFields) {
+  TCtrlWindowModel m;
+  m.FocusCase("SS");
+  int WithExpression = 0;
+  for (const std::string& Class : VyncompformRegistry().Names()) {
+    TCtrlForm* C = nullptr;
+    try {
+      C = dynamic_cast<TCtrlForm*>(m.B.Add("W" + Class, Class, {}, ctNoLink).Compform());
+    } catch (const std::exception&) {
+      continue;  // a class that needs links of its own is no control
+    }
+    if (!C) continue;
+    SCOPED_TRACE(Class);
+    TWindowPresenter P([&](TFieldFormWindow& W) {
+      for (TTabSheet* Page : C->PageControl1().Pages()) {
+        if (!Page->TabVisible() || !Page->Visible()) continue;
+        C->PageControl1().SetActivePage(Page);
+        QApplication::processEvents();
+        EXPECT_EQ(CaptionsOverTheirFields(W), "") << Page->Caption();
+      }
+      C->PageControl1().SetActivePage(&C->General());
+      auto* Expression = W.WidgetOf(&C->ExpressionFld());
+      if (!C->ExpressionGroupBox().Visible() || !Expression) return;
+      ++WithExpression;
+      const QWidget* Group = W.WidgetOf(&C->ExpressionGroupBox());
+      EXPECT_EQ(Expression->mapTo(&W, Expression->rect().topRight()).x(),
+                Group->mapTo(&W, Group->layout()->contentsRect().topRight()).x())
+          << "the expression reaches across its group";
+    });
+    C->ShowModal();
+  }
+  EXPECT_GE(WithExpression, 5);  // the schedules, the limiter, the design point and output controls
 }
 
 TEST(ControlWindow, TablesHaveTheControlsMenu) {
