@@ -517,11 +517,11 @@ bool TModelform::Transient_or_StStSeriesCalc(TCalcMode TheMode, bool StartTimeDl
   // its kind is left in SimError() at the end, also when later points converge.
   TSimulationError FirstFailure = seNone;
   // Up to the first point at or beyond the end: with the end at 0.98 and a step of 0.05 the
-  // last point is 1.0. The margin grows with the end, so that a series of 1000 points stops at
-  // point 1000 (an absolute 1e-14 is lost in the rounding of 1001).
-  const auto Before = [&](double End) {
-    return End + dt - 1e-14 * std::max(1.0, std::abs(End)) >= TransTime;
-  };
+  // last point is 1.0. A point within a thousandth of a step of the end is at the end: the times
+  // the steps add up to differ from the grid in their last digits (after 500 steps of 0.04 s the
+  // time of 20 s reads 19.99999999999975), and a point one step beyond the end is no point of
+  // the run.
+  const auto Before = [&](double End) { return End + dt - dt / 1000 >= TransTime; };
   // Each point's iteration is bounded by the iteration options; the run counts its points and
   // those that failed (in batch mode it goes on past them), and says so at its end.
   int Points = 0, Failed = 0;

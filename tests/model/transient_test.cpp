@@ -45,14 +45,17 @@ void RunTransient(TRunModel& m) {
 TEST(Transient, RunEndsAtTheFirstPointAtOrBeyondTheEnd) {
   struct TCase {
     double Tmax, SeriesEnd;  // SeriesEnd 0: no input series
+    double Step = 0.05;
+    int Points = 21;
   };
   // The end at 0.98 with a step of 0.05: the last point is 1.0; an end at 1.0 computes no point
-  // one step beyond it.
-  for (TCase c : {TCase{0.98, 0}, TCase{1.0, 0}, TCase{1e20, 0.98}}) {
+  // one step beyond it, nor does an end of 20 s after 500 steps of 0.04 s (the steps add up to
+  // a little less than 20).
+  for (TCase c : {TCase{0.98, 0}, TCase{1.0, 0}, TCase{1e20, 0.98}, TCase{20, 0, 0.04, 501}}) {
     SCOPED_TRACE(c.Tmax);
     TRunModel m;
     m.FocusCase("TR");
-    m.M.Options.Output.dtoutput = 0.05;
+    m.M.Options.dtdef = m.M.Options.Output.dtoutput = c.Step;
     m.M.Options.Tmax = c.Tmax;
     if (c.SeriesEnd > 0) {
       // A control component's active time table, its last row at SeriesEnd.
@@ -63,7 +66,7 @@ TEST(Transient, RunEndsAtTheFirstPointAtOrBeyondTheEnd) {
       Ctrl.TransEnable().SetChecked(true);
     }
     RunTransient(m);
-    ExpectTimes(m.RowTimes(true), Grid(0, 0.05, 21));
+    ExpectTimes(m.RowTimes(true), Grid(0, c.Step, c.Points));
     EXPECT_EQ(m.Rotor->InitTransientCalls, 1);
     EXPECT_EQ(m.M.StatusText().rfind("Transient completed in: ", 0), 0u) << m.M.StatusText();
     EXPECT_EQ(m.M.SimError(), seNone);
