@@ -184,9 +184,9 @@ void TModelform::AdvanceTime() {
   const double From = TransTime;
   TransTime += dt;
   TimeDebugLine("Time increased", From, TransTime);
-  // A cancel here is seen by the solver at the next point.
+  // A cancel here is seen by the solver at the next point. The box's caption names that point
+  // when its pass begins: after the last point of a run there is none.
   SetTimeProgress();
-  UpdateModelProgressBox();
 }
 
 bool TModelform::IncreaseTime() {
@@ -468,10 +468,11 @@ void TModelform::TransientStatus(const std::string& Label, bool Stopped, const c
   std::string S = Label + (Stopped ? "stopped after: " : "completed in: ") +
                   std::to_string(isteptr) + " steps  " + std::to_string(ibroydentr) +
                   " Broyden  " + std::to_string(ijacobiantr) + " Jac.Inv." + BeforeTime;
+  // The last point the run solved (or stopped at), not the time it went on to after it.
   if (Transient)
-    S += "Time:" + TimeValueText(TransTime) + " sec";
+    S += "Time:" + TimeValueText(PassTime) + " sec";
   else
-    S += "Point:" + TimeValueText(TransTime);
+    S += "Point:" + TimeValueText(PassTime);
   SetStatus(std::move(S));
 }
 
@@ -509,6 +510,7 @@ bool TModelform::Transient_or_StStSeriesCalc(TCalcMode TheMode, bool StartTimeDl
   else
     TransStartTime = StartTime;
   if (Transient) SetInitialCondition(StabilizeDlg, Stabilize);
+  PassTime = TransTime;  // where a run that stops before its first point stands
 
   ijacobiantr = ibroydentr = isteptr = 0;
   const std::string Label = Transient ? "Transient " : "St.St. Series ";
@@ -675,6 +677,7 @@ bool TModelform::TransientStepCalc(TCalcMode TheMode, bool ProgrBox, double Tran
     if (std::abs(TransTime - TransStepStartTime) > Eps) TransTime = TransStepStartTime;
   }
   StepwiseAiming = true;
+  PassTime = TransTime;
   bool Stepped = false;
   for (;;) {
     Stepped = TransientPass("Transient ", ProgrBox, true) == TPassEnd::Next;
