@@ -1,7 +1,9 @@
 // The calls whose work needs a display: each answers false and leaves its reason for
-// GetLastErrorMessage (not only in the log), naming what it could not show.
+// GetLastErrorMessage (not only in the log), naming what it could not show: the window-only
+// calls, and a run that would ask for its start time.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "api/vyn_api.h"
@@ -42,6 +44,25 @@ TEST_F(Api, CallsThatNeedADisplayLeaveTheirReason) {
     EXPECT_NE(Said.find(C.Said), std::string::npos) << Said;
     EXPECT_NE(Said.find("no display"), std::string::npos) << Said;
   }
+}
+
+// A run asked to show its start dialog stops there: its reason names the dialog.
+TEST_F(Api, ARunThatAsksForItsStartTimeSaysItCannotAsk) {
+  api::ResetModelFileServices();
+  std::ofstream(Folder / "turbojet.xml", std::ios::binary) << ExampleWithMaps("turbojet.xml");
+  ASSERT_EQ(LoadModelAnsi((Folder / "turbojet.xml").c_str(), 0, 0), 1);
+  TModelform& M = *api::TApiLibrary::Started()->Model();
+  const TVynXmlNode Case = TModelform::FindXmlTreeNode(M.RefModelNode(), "Case", "ID", "TR");
+  ASSERT_TRUE(Case && M.SelectXmlNode(Case)) << M.LastLoadError;
+  M.Options.Tmax = 0.1;
+  EXPECT_EQ(RunModel(1, 0, 0, 0), 0);
+  const std::string Said = LastErrorMessage();
+  EXPECT_EQ(Said.rfind("RunModel: The calculation failed", 0), 0u) << Said;
+  EXPECT_NE(Said.find("cannot show the window \"Vyn  Transient calculation\""), std::string::npos)
+      << Said;
+  EXPECT_NE(Said.find("no display"), std::string::npos) << Said;
+  // Not asked, it runs.
+  EXPECT_EQ(RunModel(0, 0, 0, 0), 1) << LastErrorMessage();
 }
 
 }  // namespace
