@@ -93,8 +93,20 @@ bool TApiMessageService::InputQuery(const std::string& Caption, const std::strin
   return true;
 }
 
+namespace {
+
+std::string NoWindowText(const char* Export, std::string_view What) {
+  std::string Text = *Export ? std::string(Export) + ": " : std::string();
+  return Text + "the library cannot show " + std::string(What) + ": it has no display";
+}
+
+}  // namespace
+
 TModalResult TApiFormPresenter::ShowModal(TFieldForm& Form) {
-  LogNoWindow("", "the window \"" + Form.Caption() + "\" (answered with Cancel)");
+  // Through the message service (an information): a calculation that stops on the Cancel (a run
+  // that asks for its start time) gives this as its reason.
+  MessageDlg(NoWindowText("", "the window \"" + Form.Caption() + "\" (answered with Cancel)"),
+             TMsgDlgType::mtInformation, mbOK, 0);
   Form.CloseWith(mrCancel);
   return mrCancel;
 }
@@ -104,9 +116,7 @@ void TApiFormPresenter::ShowHelp(int HelpContext) {
 }
 
 void LogNoWindow(const char* Export, std::string_view What) {
-  std::string Text = *Export ? std::string(Export) + ": " : std::string();
-  ApiLog().Write("Information", Text + "the library cannot show " + std::string(What) +
-                                    ": it has no display");
+  ApiLog().Write("Information", NoWindowText(Export, What));
 }
 
 void LogError(const std::string& Text) { MessageDlg(Text, TMsgDlgType::mtError, mbOK, 0); }

@@ -184,9 +184,9 @@ void TModelform::AdvanceTime() {
   const double From = TransTime;
   TransTime += dt;
   TimeDebugLine("Time increased", From, TransTime);
-  // A cancel here is seen by the solver at the next point.
+  // A cancel here is seen by the solver at the next point. The box's caption names that point
+  // when its pass begins: after the last point of a run there is none.
   SetTimeProgress();
-  UpdateModelProgressBox();
 }
 
 bool TModelform::IncreaseTime() {
@@ -468,10 +468,11 @@ void TModelform::TransientStatus(const std::string& Label, bool Stopped, const c
   std::string S = Label + (Stopped ? "stopped after: " : "completed in: ") +
                   std::to_string(isteptr) + " steps  " + std::to_string(ibroydentr) +
                   " Broyden  " + std::to_string(ijacobiantr) + " Jac.Inv." + BeforeTime;
+  // The last point the run solved (or stopped at), not the time it went on to after it.
   if (Transient)
-    S += "Time:" + TimeValueText(TransTime) + " sec";
+    S += "Time:" + TimeValueText(PassTime) + " sec";
   else
-    S += "Point:" + TimeValueText(TransTime);
+    S += "Point:" + TimeValueText(PassTime);
   SetStatus(std::move(S));
 }
 
@@ -509,6 +510,7 @@ bool TModelform::Transient_or_StStSeriesCalc(TCalcMode TheMode, bool StartTimeDl
   else
     TransStartTime = StartTime;
   if (Transient) SetInitialCondition(StabilizeDlg, Stabilize);
+  PassTime = TransTime;  // where a run that stops before its first point stands
 
   ijacobiantr = ibroydentr = isteptr = 0;
   const std::string Label = Transient ? "Transient " : "St.St. Series ";
@@ -517,11 +519,11 @@ bool TModelform::Transient_or_StStSeriesCalc(TCalcMode TheMode, bool StartTimeDl
   // its kind is left in SimError() at the end, also when later points converge.
   TSimulationError FirstFailure = seNone;
   // Up to the first point at or beyond the end: with the end at 0.98 and a step of 0.05 the
-  // last point is 1.0. The margin grows with the end, so that a series of 1000 points stops at
-  // point 1000 (an absolute 1e-14 is lost in the rounding of 1001).
-  const auto Before = [&](double End) {
-    return End + dt - 1e-14 * std::max(1.0, std::abs(End)) >= TransTime;
-  };
+  // last point is 1.0. A point within a thousandth of a step of the end is at the end: the times
+  // the steps add up to differ from the grid in their last digits (after 500 steps of 0.04 s the
+  // time of 20 s reads 19.99999999999975), and a point one step beyond the end is no point of
+  // the run.
+  const auto Before = [&](double End) { return End + dt - dt / 1000 >= TransTime; };
   // Each point's iteration is bounded by the iteration options; the run counts its points and
   // those that failed (in batch mode it goes on past them), and says so at its end.
   int Points = 0, Failed = 0;
@@ -675,6 +677,7 @@ bool TModelform::TransientStepCalc(TCalcMode TheMode, bool ProgrBox, double Tran
     if (std::abs(TransTime - TransStepStartTime) > Eps) TransTime = TransStepStartTime;
   }
   StepwiseAiming = true;
+  PassTime = TransTime;
   bool Stepped = false;
   for (;;) {
     Stepped = TransientPass("Transient ", ProgrBox, true) == TPassEnd::Next;

@@ -6,6 +6,7 @@
 #include "kernel/thermo/gasprops.h"
 #include "model/modelform.h"
 #include "support/numtext.h"
+#include "support/strutils.h"
 
 namespace vyn {
 
@@ -150,7 +151,7 @@ void TIntCoolForm::GetInputConditionsFromLinkedComponents(TCalcMode Mode) {
     }
   const bool Water = WaterCoolant();
   if (Mode == cmDesign) {
-    In2des.Tt = FTindesCoolantFld->Value();
+    In2des.Tt = CoolantInletTemperature(*FTindesCoolantFld, *FDesGroupBox);
     In2des.W = FWdesCoolantFld->Value();
     In2des.Pt = P_slst;
     In2des.Wgas = 0;
@@ -175,7 +176,7 @@ void TIntCoolForm::GetInputConditionsFromLinkedComponents(TCalcMode Mode) {
     return;
   }
   In2.W = FWCoolantFld->Value();
-  In2.Tt = FTinCoolantFld->Value();
+  In2.Tt = CoolantInletTemperature(*FTinCoolantFld, *FCtrlGroupBox);
   if (Water) {
     In1.Cp = FCp(In1.Tt, In1.Composition);
     In1.H = FH(In1.Tt, In1.Composition);
@@ -183,6 +184,20 @@ void TIntCoolForm::GetInputConditionsFromLinkedComponents(TCalcMode Mode) {
     In2.H = FH(In2.Tt, In2.Composition);
     In2.Wliquid = In2.W;
   }
+}
+
+double TIntCoolForm::CoolantInletTemperature(TNumFld& Fld, const TGroupBox& Group) const {
+  const double T = Fld.Value();
+  if (T > 0 && std::isfinite(T)) return T;
+  // Left at its default of 0, or handed over so by a control: no coolant is that cold, whatever
+  // its kind, and the gas properties of water cannot be taken there.
+  std::string Text = "Coolant inlet temperature (" + FloatToStr(T) +
+                     " K) is no absolute temperature: it must be above 0 K.\r\n\"" +
+                     Fld.ShownCaption() + "\" (" + Trim(Group.ShownName()) + ") in " + ShownName();
+  if (&Fld == FTinCoolantFld && FIntCoolerExternalControl->Checked() && Owner() && Owner()->Cctrl)
+    if (const TVyncompform* Ctrl = Owner()->Cctrl->Compform())
+      Text += ", set by " + Ctrl->ShownName();
+  throw Vynexception(Text);
 }
 
 bool TIntCoolForm::RunDrives(const TControlBase& Field) const {

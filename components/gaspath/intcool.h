@@ -82,6 +82,9 @@ class TIntCoolForm : public THeatExchangerform {
   // The coolant exit from the heat it receives (Q2) at constant pressure; false when the water's
   // temperature cannot be found.
   bool CoolantExit();
+  // The coolant inlet temperature Fld holds (of the group box Group): raises a Vynexception naming
+  // the field, the intercooler and the control that set it, when it is no absolute temperature.
+  double CoolantInletTemperature(TNumFld& Fld, const TGroupBox& Group) const;
 
   TCheckFld* FIntCoolerExternalControl;
   TLabel* FUseIntCoolCtrlLabel;

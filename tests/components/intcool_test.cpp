@@ -1,7 +1,8 @@
 // The intercooler: the coolant exit temperature by the heat it receives (a fluid of given Cp and
 // water), the gas's energy balance, the off-design heat flux from the effectiveness, zero coolant
-// flow, the coolant from a control component, the coolant stations' output names, and the
-// Imperial units of the heat capacity rate and conductivity fields of the heat exchangers.
+// flow, the coolant from a control component, a coolant inlet at 0 K refused by name, the coolant
+// stations' output names, and the Imperial units of the heat capacity rate and conductivity fields
+// of the heat exchangers.
 #include <gtest/gtest.h>
 
 #include "components/controls/inpctrlregistration.h"
@@ -106,6 +107,40 @@ TEST(Intercooler, CoolantFromAnIntercoolerControl) {
   EXPECT_EQ(G.IC.WCoolantFld().Value(), 1.5);
   EXPECT_EQ(G.IC.In2.W, 1.5);
   EXPECT_EQ(G.IC.In2.Tt, 320);
+}
+
+// An off-design coolant inlet temperature at or below 0 K (the field's default, or what a control
+// hands over) is no temperature of the coolant: the point fails naming the field as the form shows
+// it and the intercooler, for either coolant, before any property is taken at it.
+TEST(Intercooler, OffDesignCoolantAtZeroKelvinFailsByName) {
+  struct TCase {
+    bool Water, FromControl;
+  };
+  for (const TCase c : {TCase{true, false}, TCase{false, false}, TCase{true, true}}) {
+    SCOPED_TRACE(std::string(c.Water ? "water" : "Cp given") + (c.FromControl ? ", control" : ""));
+    TIntCoolModel G;
+    if (!c.Water) G.WaterCooled();
+    G.IC.Qdes().SetValue(80e3);
+    TICCtrlForm* Ctrl = nullptr;
+    if (c.FromControl) {
+      RegisterInputControlClasses();
+      TVyncomp& CtrlPanel = G.Add("ICctrl", "TICCtrlForm", {ltCtrlout});
+      Ctrl = &G.Form<TICCtrlForm>(CtrlPanel);
+      G.Join(CtrlPanel, ltCtrlout, G.ICPanel, ltCtrlin, -1);
+      G.IC.IntCoolerExternalControl().SetChecked(true);
+    }
+    ASSERT_TRUE(G.DesignPoint()) << G.LastMessage();
+    G.IC.WCoolantFld().SetValue(2);
+    (Ctrl ? Ctrl->Input2() : G.IC.TinCoolantFld()).SetValue(0);
+    EXPECT_FALSE(G.M.Calc(cmSteadyState));
+    EXPECT_EQ(G.M.SimError(), seCompCalc);
+    const std::string Said = G.LastMessage();
+    EXPECT_NE(Said.find("\"Inlet temperature\" (Coolant control input)"), std::string::npos) << Said;
+    EXPECT_NE(Said.find("\"IC\""), std::string::npos) << Said;
+    if (Ctrl) {
+      EXPECT_NE(Said.find("\"ICctrl\""), std::string::npos) << Said;
+    }
+  }
 }
 
 TEST(Intercooler, CoolantStationsAreOutputWithoutANeighbour) {

@@ -1,10 +1,11 @@
-// Series and transient runs on the one-shaft test model: where a run ends, the time history of
-// the lag and the free shaft against independent solutions, step halving and the return to the
-// default step, output times, the stepwise form of the programming interface, and the failures
-// that end a run.
+// Series and transient runs on the one-shaft test model: where a run ends and the point its status
+// and progress box name there, the time history of the lag and the free shaft against independent
+// solutions, step halving and the return to the default step, output times, the stepwise form of
+// the programming interface, and the failures that end a run.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -45,14 +46,17 @@ void RunTransient(TRunModel& m) {
 TEST(Transient, RunEndsAtTheFirstPointAtOrBeyondTheEnd) {
   struct TCase {
     double Tmax, SeriesEnd;  // SeriesEnd 0: no input series
+    double Step = 0.05;
+    int Points = 21;
   };
   // The end at 0.98 with a step of 0.05: the last point is 1.0; an end at 1.0 computes no point
-  // one step beyond it.
-  for (TCase c : {TCase{0.98, 0}, TCase{1.0, 0}, TCase{1e20, 0.98}}) {
+  // one step beyond it, nor does an end of 20 s after 500 steps of 0.04 s (the steps add up to
+  // a little less than 20).
+  for (TCase c : {TCase{0.98, 0}, TCase{1.0, 0}, TCase{1e20, 0.98}, TCase{20, 0, 0.04, 501}}) {
     SCOPED_TRACE(c.Tmax);
     TRunModel m;
     m.FocusCase("TR");
-    m.M.Options.Output.dtoutput = 0.05;
+    m.M.Options.dtdef = m.M.Options.Output.dtoutput = c.Step;
     m.M.Options.Tmax = c.Tmax;
     if (c.SeriesEnd > 0) {
       // A control component's active time table, its last row at SeriesEnd.
@@ -63,7 +67,7 @@ TEST(Transient, RunEndsAtTheFirstPointAtOrBeyondTheEnd) {
       Ctrl.TransEnable().SetChecked(true);
     }
     RunTransient(m);
-    ExpectTimes(m.RowTimes(true), Grid(0, 0.05, 21));
+    ExpectTimes(m.RowTimes(true), Grid(0, c.Step, c.Points));
     EXPECT_EQ(m.Rotor->InitTransientCalls, 1);
     EXPECT_EQ(m.M.StatusText().rfind("Transient completed in: ", 0), 0u) << m.M.StatusText();
     EXPECT_EQ(m.M.SimError(), seNone);
@@ -401,6 +405,68 @@ TEST(Transient, StepwiseTransientOfTheProgrammingInterface) {
   ASSERT_EQ(Lag.size(), 11u);
   ExpectLagStepResponse(Lag, tau, dt);
   EXPECT_EQ(m.M.StatusText().rfind("Transient completed in: ", 0), 0u);
+}
+
+// The captions a progress box showed, in order.
+class TCaptionRecording : public IProgressView {
+ public:
+  explicit TCaptionRecording(TProgressBox& B) : Box(B) {}
+  void ShowView() override { Changed(); }
+  void HideView() override {}
+  void Changed() override {
+    if (Captions.empty() || Captions.back() != Box.Caption) Captions.push_back(Box.Caption);
+  }
+  void FocusBox() override {}
+  void ProcessMessages(bool) override {}
+  TProgressBox& Box;
+  std::vector<std::string> Captions;
+};
+
+// At its end a run names its last point, in the status and in the progress box, not the time it
+// stepped on to: a series of points 1 to 12, a transient of 20 s at steps of 0.04 s, and the
+// stepwise transient of the programming interface.
+TEST(Transient, StatusAndProgressNameTheLastPointSolved) {
+  struct TCase {
+    const char* Case;
+    bool Stepwise;
+    double Start, End, Step;
+    const char* Status;   // how the status ends
+    const char* Caption;  // the last caption naming a point
+  };
+  const TCase Cases[] = {
+      {"SSS", false, 1, 12, 1, "Point:12.000", "Calculating St.St.Series, Point:12.000"},
+      {"TR", false, 0, 20, 0.04, "Time:20.000 sec", "Calculating transient, Time:20.000"},
+      {"TR", true, 0, 0.5, 0.05, "Time:0.500 sec", "Calculating transient, Time:0.500"},
+  };
+  for (const TCase& c : Cases) {
+    SCOPED_TRACE(std::string(c.Case) + (c.Stepwise ? " stepwise" : ""));
+    const bool Transient = std::string(c.Case) == "TR";
+    TRunModel m;
+    m.FocusCase(c.Case);
+    m.M.Options.AlwaysDefStartTime = true;
+    m.M.Options.tstartdef = c.Start;
+    m.M.Options.Tmax = c.End;
+    m.M.Options.dtdef = m.M.Options.Output.dtoutput = c.Step;
+    auto View = std::make_unique<TCaptionRecording>(m.M.ModelProgressBox);
+    TCaptionRecording& Seen = *View;
+    m.M.ModelProgressBox.SetView(std::move(View));
+    if (c.Stepwise) {
+      ASSERT_TRUE(m.M.TransientStepCalcInit(cmTransient, false, true, false, c.Start, c.Step));
+      for (int n = 0; c.Start + n * c.Step < c.End + c.Step / 2; ++n)
+        ASSERT_TRUE(m.M.TransientStepCalc(cmTransient, false, c.Start + n * c.Step, c.Step)) << n;
+    } else {
+      m.M.Transient_or_StStSeriesCalc(Transient ? cmTransient : cmStStSeries, false, false, true,
+                                      false);
+      EXPECT_EQ(m.M.SimError(), seNone);
+    }
+    EXPECT_NEAR(m.RowTimes(Transient).back(), c.End, 1e-9);
+    const std::string Status = m.M.StatusText();
+    EXPECT_TRUE(Status.ends_with(c.Status)) << Status;
+    std::string Last;
+    for (const std::string& Caption : Seen.Captions)
+      if (Caption.find(':') != std::string::npos) Last = Caption;
+    EXPECT_EQ(Last, c.Caption);
+  }
 }
 
 TEST(Transient, AStepTheModelCannotTakeEndsTheRun) {
