@@ -46,7 +46,7 @@ void TModelform::ShowCalcException(const std::string& Text) {
 
 // Calls one protocol operation of one component. False (the operation refused or raised) records
 // Kind. A raised error is reported naming the method and the component; a Vynexception of Calc
-// with its own text alone.
+// with its own text alone, unless a property routine raised it (its text names no component).
 bool TModelform::GuardedCall(TVyncomp* C, const char* Method, TSimulationError Kind,
                              bool ViaModelDlg, bool VynTextAlone,
                              bool (TVyncompform::*Op)(TCalcMode), TCalcMode Mode) {
@@ -59,7 +59,8 @@ bool TModelform::GuardedCall(TVyncomp* C, const char* Method, TSimulationError K
     SetSimerror(Kind);
     return false;
   } catch (const Vynexception& E) {
-    Text = VynTextAlone ? std::string(E.what()) : ProtocolExceptionText(E.what(), Method, PanelID(C));
+    const bool Alone = VynTextAlone && !dynamic_cast<const TPropertyRoutineError*>(&E);
+    Text = Alone ? std::string(E.what()) : ProtocolExceptionText(E.what(), Method, PanelID(C));
   } catch (const std::exception& E) {
     Text = ProtocolExceptionText(E.what(), Method, PanelID(C));
   }

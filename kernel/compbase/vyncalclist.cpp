@@ -89,7 +89,8 @@ bool TVyncompCalcList::Evaluate(TCalcMode Mode) {
       const TRunWriteRecord::TWriter Writer(&f);
       if (Op()) return true;
     } catch (const Vynexception& e) {
-      ShowCalcError(Kind == seCompCalc ? std::string(e.what())
+      const bool Alone = Kind == seCompCalc && !dynamic_cast<const TPropertyRoutineError*>(&e);
+      ShowCalcError(Alone ? std::string(e.what())
                                        : std::string(e.what()) + " exception in " + Method +
                                              " method of\r\n" + f.IDstr(),
                     CalcExceptionHelpContext);

@@ -42,7 +42,7 @@ inline const std::array<TCoefRow, GasCount>& RangeRows(double T) {
 
 void CheckTemperature(double T) {
   if (!(T > 0) || !std::isfinite(T))
-    throw Vynexception("Invalid temperature (" + FloatToStr(T) + " K) in a gas property routine");
+    throw TPropertyRoutineError("Invalid temperature (" + FloatToStr(T) + " K) in a gas property routine");
 }
 
 // The shared functions of T, computed once per call.
@@ -409,7 +409,7 @@ constexpr double P_stdstate = 1e5;
 double FS(double T, double P, const TGasComposition& Comp) {
   CheckTemperature(T);
   if (!(P > 0) || !std::isfinite(P))
-    throw Vynexception("Invalid pressure (" + FloatToStr(P) + " Pa) in entropy calculation");
+    throw TPropertyRoutineError("Invalid pressure (" + FloatToStr(P) + " Pa) in entropy calculation");
   TMixture& M = MixtureOf(Comp);
   if (!M.HaveEntropy) MakeEntropyTerms(M);
   if (!(M.N > 0)) return 0;  // empty composition: no substance, no entropy

@@ -253,6 +253,14 @@ class Vynexception : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Raised by a property routine about a value it was handed (a temperature of 0 K): its text says
+// what is wrong but not whose value it is, so a component's calculation that lets it through is
+// named with it.
+class TPropertyRoutineError : public Vynexception {
+ public:
+  using Vynexception::Vynexception;
+};
+
 // ---- constants --------------------------------------------------------------------------------
 
 inline constexpr double g = 9.80665;      // m/s2

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/thermo/gasprops.h"
 #include "modelfixture.h"
 
 namespace vyn::modeltest {
@@ -21,11 +22,13 @@ class TPhaseForm : public TTestForm {
   std::string FailIn;     // the operation that answers false
   std::string RaiseIn;    // the operation that raises
   bool RaiseVyn = false;  // ... a Vynexception rather than another error
+  bool RaiseGas = false;  // ... the gas properties' refusal of the temperature 0 K
   double Thrust = 0, Drag = 0, Fuel = 0;
 
   bool Step(const char* Op) {
     Log->push_back(CompNameText() + "." + Op);
     if (RaiseIn == Op) {
+      if (RaiseGas) FH(0, Air);
       if (RaiseVyn) throw Vynexception("Surge margin below zero");
       throw std::runtime_error("Invalid floating point operation");
     }
@@ -175,9 +178,13 @@ TEST(ModelCalc, RaisedErrorsAreReportedWithTheMethod) {
     bool Vyn;
     TSimulationError Kind;
     std::string Text;  // before the component's identification
+    bool Gas = false;
   };
   const TCase Cases[] = {
       {"Calc", true, seCompCalc, ""},
+      // The gas properties know the value they refuse, not whose it is.
+      {"Calc", true, seCompCalc,
+       "Invalid temperature (0 K) in a gas property routine exception in Calc method of\r\n", true},
       {"Calc", false, seCompCalc, "Invalid floating point operation exception in Calc method of\r\n"},
       {"CalcEnd", false, seCalcEnd,
        "Invalid floating point operation exception in CalcEnd method of\r\n"},
@@ -185,10 +192,11 @@ TEST(ModelCalc, RaisedErrorsAreReportedWithTheMethod) {
        "Surge margin below zero exception in CalcListEnd method of\r\n"},
   };
   for (const TCase& c : Cases) {
-    SCOPED_TRACE(std::string(c.Op) + (c.Vyn ? " Vynexception" : ""));
+    SCOPED_TRACE(std::string(c.Op) + (c.Vyn ? " Vynexception" : "") + (c.Gas ? " gas" : ""));
     TTwoComps x;
     x.C->RaiseIn = c.Op;
     x.C->RaiseVyn = c.Vyn;
+    x.C->RaiseGas = c.Gas;
     EXPECT_FALSE(x.B.M.Calc(cmSteadyState));
     EXPECT_EQ(x.B.M.SimError(), c.Kind);
     ASSERT_EQ(x.B.Msgs->Messages().size(), 1u);
