@@ -32,6 +32,7 @@
 #include "support/progress.h"
 #include "numfields/storedvalues.h"
 #include "support/strutils.h"
+#include "tests/common/captionrecording.h"
 
 namespace vyn::apptest {
 namespace {
@@ -654,25 +655,13 @@ TEST(ExampleProjects, DesignSeriesProgressNamesItsPoints) {
   InitKernel();
   RegisterAllClasses();
   TScopedHome Home;
-  struct TRecording : IProgressView {
-    TProgressBox& Box;
-    std::vector<std::string> Captions;
-    explicit TRecording(TProgressBox& B) : Box(B) {}
-    void ShowView() override { Changed(); }
-    void HideView() override {}
-    void Changed() override {
-      if (Captions.empty() || Captions.back() != Box.Caption) Captions.push_back(Box.Caption);
-    }
-    void FocusBox() override {}
-    void ProcessMessages(bool) override {}
-  };
   TModelform M;
   ASSERT_TRUE(M.OpenProjectFile((Examples / "turbojet.xml").string())) << M.LastLoadError;
   const TVynXmlNode Case = TModelform::FindXmlTreeNode(M.RefModelNode(), "Case", "ID", "DPseries");
   ASSERT_TRUE(Case && M.SelectXmlNode(Case)) << M.LastLoadError;
   ASSERT_EQ(M.GetCaseType(), ctpDesSeries);
-  auto View = std::make_unique<TRecording>(M.ModelProgressBox);
-  TRecording& Seen = *View;
+  auto View = std::make_unique<test::TCaptionRecording>(M.ModelProgressBox);
+  test::TCaptionRecording& Seen = *View;
   M.ModelProgressBox.SetView(std::move(View));
   M.TransTime = 8.04;  // where a transient ended
   M.SetSimerror(seNone);

@@ -14,6 +14,7 @@
 #include "model/vynctrl.h"
 #include "numfields/numinpdlg.h"
 #include "runfixture.h"
+#include "tests/common/captionrecording.h"
 
 namespace vyn::modeltest {
 namespace {
@@ -407,21 +408,6 @@ TEST(Transient, StepwiseTransientOfTheProgrammingInterface) {
   EXPECT_EQ(m.M.StatusText().rfind("Transient completed in: ", 0), 0u);
 }
 
-// The captions a progress box showed, in order.
-class TCaptionRecording : public IProgressView {
- public:
-  explicit TCaptionRecording(TProgressBox& B) : Box(B) {}
-  void ShowView() override { Changed(); }
-  void HideView() override {}
-  void Changed() override {
-    if (Captions.empty() || Captions.back() != Box.Caption) Captions.push_back(Box.Caption);
-  }
-  void FocusBox() override {}
-  void ProcessMessages(bool) override {}
-  TProgressBox& Box;
-  std::vector<std::string> Captions;
-};
-
 // At its end a run names its last point, in the status and in the progress box, not the time it
 // stepped on to: a series of points 1 to 12, a transient of 20 s at steps of 0.04 s, and the
 // stepwise transient of the programming interface.
@@ -447,8 +433,8 @@ TEST(Transient, StatusAndProgressNameTheLastPointSolved) {
     m.M.Options.tstartdef = c.Start;
     m.M.Options.Tmax = c.End;
     m.M.Options.dtdef = m.M.Options.Output.dtoutput = c.Step;
-    auto View = std::make_unique<TCaptionRecording>(m.M.ModelProgressBox);
-    TCaptionRecording& Seen = *View;
+    auto View = std::make_unique<test::TCaptionRecording>(m.M.ModelProgressBox);
+    test::TCaptionRecording& Seen = *View;
     m.M.ModelProgressBox.SetView(std::move(View));
     if (c.Stepwise) {
       ASSERT_TRUE(m.M.TransientStepCalcInit(cmTransient, false, true, false, c.Start, c.Step));
