@@ -340,7 +340,7 @@ int TemplateQuarterTurns(const TVyncomp& Template, const TVyncomp& Loaded) {
   return Count;
 }
 
-void CopyTemplateAppearance(const TVyncomp& Template, TVyncomp& Loaded) {
+std::vector<std::string> CopyTemplateAppearance(const TVyncomp& Template, TVyncomp& Loaded) {
   Loaded.Hint = Template.Hint;
   Loaded.CalcOrderPriority = Template.CalcOrderPriority;
   Loaded.AllowOnlyOneComp = Template.AllowOnlyOneComp;
@@ -349,9 +349,14 @@ void CopyTemplateAppearance(const TVyncomp& Template, TVyncomp& Loaded) {
     if (!Loaded.CompLab()) Loaded.CreateCompLab();
     if (TVynLabel* LLab = Loaded.CompLab()) AssignLabel(*LLab, *TLab);
   }
+  // The class's points in its order, each the one of its kind the panel uses (the last stored) or
+  // the class's own where the file stores none; a project holds no others.
+  std::vector<const TVynLink*> Kept;
   for (const auto& TL : Template.Links()) {
     if (TVynLink* L = Loaded.GetLink(TL->Ltype())) {
+      if (std::find(Kept.begin(), Kept.end(), L) != Kept.end()) continue;
       L->SetCalcOrderPriority(TL->CalcOrderPriority());
+      Kept.push_back(L);
       continue;
     }
     TVynLink& N = Loaded.AddLink(TL->Ltype(), TL->Left, TL->Top);
@@ -361,7 +366,15 @@ void CopyTemplateAppearance(const TVyncomp& Template, TVyncomp& Loaded) {
     N.Colors = TL->Colors;
     N.Visible = TL->Visible;
     N.SetCalcOrderPriority(TL->CalcOrderPriority());
+    Kept.push_back(&N);
   }
+  std::vector<std::string> LeftOut;
+  for (const auto& L : Loaded.Links()) {
+    if (std::find(Kept.begin(), Kept.end(), L.get()) != Kept.end()) continue;
+    LeftOut.push_back(L->LinkUserText() + (Template.GetLink(L->Ltype()) ? ": stored more than once, the last one is kept"
+                                                                        : ": the class has none"));
+  }
+  Loaded.KeepLinks(Kept);
   if (!Template.Pictures().empty() && !Loaded.Pictures().empty()) {
     const TVynPicture& TP = *Template.Pictures().front();
     TVynPicture& LP = *Loaded.Pictures().front();
@@ -375,6 +388,7 @@ void CopyTemplateAppearance(const TVyncomp& Template, TVyncomp& Loaded) {
     const int Turns = TemplateQuarterTurns(Template, Loaded);
     for (int i = 0; i < Turns; ++i) LP.RotateBitmap();
   }
+  return LeftOut;
 }
 
 // ---- writing --------------------------------------------------------------------------------------
@@ -789,12 +803,13 @@ TLegacyReadResult ReadLegacyModelFile(const std::string& Filename, TModelform& M
       Read->Wold = Read->Width;
       Read->Hold = Read->Height;
       TVyncomp& C = M.AddComponent(std::move(Read));
+      std::vector<std::string> PointsLeftOut;
       if (!IsModelCompType(C.CompType)) {
         M.AssignUniqueLineLinkName(C);
       } else if (C.CompformCreate()) {
         if (const TVyncomp* T = Ctx.FindTemplate ? Ctx.FindTemplate(C.Formclassname)
                                                  : ComponentPalette().FindPanel(C.Formclassname))
-          CopyTemplateAppearance(*T, C);
+          PointsLeftOut = CopyTemplateAppearance(*T, C);
       } else {
         M.RemoveComponent(&C);
         SkipStreamUntilCode(R, FieldFormEndCode, "Vyn Comp.Form");
@@ -824,6 +839,12 @@ TLegacyReadResult ReadLegacyModelFile(const std::string& Filename, TModelform& M
         }
         MakeFieldUnique(M, F, F.CompName(), "CompName");
         if (!TrimView(F.ID().Text()).empty()) MakeFieldUnique(M, F, F.ID(), "ID");
+      }
+      if (!PointsLeftOut.empty()) {
+        std::string Text = "Connection points of component \"" + C.ShortIDstr() + "\" (class " + C.Formclassname +
+                           ") in " + Filename + " left out:";
+        for (const std::string& P : PointsLeftOut) Text += "\r\n" + P;
+        MessageDlg(Text, TMsgDlgType::mtWarning, mbOK, 0);
       }
     }
     ReadingClass.clear();

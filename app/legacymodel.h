@@ -71,9 +71,13 @@ int LinkIconSide(const TVynLink& Link, int PanelWidth, int PanelHeight);
 // connection point and the loaded panel's first one of the same type. 0 when either has none;
 // an error "Invalid Link Icon position" when a point is at no edge.
 int TemplateQuarterTurns(const TVyncomp& Template, const TVyncomp& Loaded);
-// Hint, priorities and configuration type, the missing connection points and the picture (turned
-// like the panel) of the palette panel.
-void CopyTemplateAppearance(const TVyncomp& Template, TVyncomp& Loaded);
+// Hint, priorities and configuration type, the connection points and the picture (turned like the
+// panel) of the palette panel. The points become the palette panel's, in its order: each the loaded
+// one of its kind (the last, which the panel uses, where the file stores several) or the palette's
+// own where the file stores none. The loaded points of a kind the palette panel has none of, and
+// the others of a kind stored more than once, are left out (a project holds a component's points
+// of its class only, and the next open would not have them): their descriptions are returned.
+std::vector<std::string> CopyTemplateAppearance(const TVyncomp& Template, TVyncomp& Loaded);
 
 // ---- writing
 struct TLegacyWindowRect {

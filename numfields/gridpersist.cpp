@@ -57,6 +57,23 @@ std::string ReplaceAll(std::string S, std::string_view From, std::string_view To
   return S;
 }
 
+// A cell's text as a row stores it: without the semicolons that would split it, a line break as
+// "&#13;&#10;" (whose own semicolons stay, as in a cell read with one). The semicolons go first, so
+// that a text stored is stored as it stands (without them, "\r;\n" is a line break).
+std::string StoredCellText(std::string_view Text) {
+  std::string Stored;
+  for (std::size_t i = 0; i < Text.size();) {
+    if (Text.compare(i, XmlLineBreak.size(), XmlLineBreak) == 0) {
+      Stored += XmlLineBreak;
+      i += XmlLineBreak.size();
+    } else {
+      if (Text[i] != ';') Stored += Text[i];
+      ++i;
+    }
+  }
+  return ReplaceAll(std::move(Stored), "\r\n", XmlLineBreak);
+}
+
 // The row index a stored row element names: its name without the first "Row".
 int StoredRowIndex(const std::string& Name) {
   std::string S = Name;
@@ -383,23 +400,9 @@ bool TNumGrid::StoredDiffers(TXmlNode ParentXmlNode, bool AsRead) {
   return false;
 }
 
-// The cell as a row stores it: without the semicolons that would split it, a line break as
-// "&#13;&#10;" (whose own semicolons stay, as in a cell read with one). The save writes this, and
-// changes are compared by it, so that a text with ';' or a line break is no change after a save.
-std::string TNumGrid::CellAsStored(int ACol, int ARow) const {
-  const std::string Cell = ReplaceAll(Cells(ACol, ARow), "\r\n", XmlLineBreak);
-  std::string Stored;
-  for (std::size_t i = 0; i < Cell.size();) {
-    if (Cell.compare(i, XmlLineBreak.size(), XmlLineBreak) == 0) {
-      Stored += XmlLineBreak;
-      i += XmlLineBreak.size();
-    } else {
-      if (Cell[i] != ';') Stored += Cell[i];
-      ++i;
-    }
-  }
-  return Stored;
-}
+// The save writes this, and changes are compared by it, so that a text with ';' or a line break is
+// no change after a save.
+std::string TNumGrid::CellAsStored(int ACol, int ARow) const { return StoredCellText(Cells(ACol, ARow)); }
 
 std::pair<std::string, std::string> TNumGrid::ReadableDifferingRows(TXmlNode ParentXmlNode) {
   // The stored rows by index, their cells as stored.
@@ -527,15 +530,17 @@ void TNumGrid::ReadValueFromStream(TReader& Reader) {
     const bool v = Reader.ReadBoolean();
     if (!FIgnoreColPropsRead && n < Cm) FColumns[n].SetStringColDirect(v);
   }
+  // Each cell as a project's save stores it and its next read takes it (no project row holds a
+  // ';'): what a save of the table writes is what was read.
   for (int r = 0; r < Rm; ++r)
     for (int c = 0; c < C; ++c) {
-      std::string S = Reader.ReadString();
+      std::string S = StoredCellText(Reader.ReadString());
       if (c >= Cm) continue;
       if (r >= FFixedRows) {
         SetCells(c, r, std::move(S));
       } else if (FReadColTitlesFromStream) {
         SetCellRaw(c, r, S);
-        if (r == 0) FColumns[c].Title().SetCaption(S);
+        if (r == 0) FColumns[c].Title().SetCaption(ReplaceAll(S, XmlLineBreak, "\r\n"));
       }
     }
   for (std::int64_t k = std::int64_t(R - Rm) * C; k > 0; --k) Reader.ReadString();

@@ -237,12 +237,15 @@ void TStringFld::SkipValueFromStream(TReader& Reader) { Reader.ReadString(); }
 void TMemoFld::SetLines(std::vector<std::string> Value) {
   // A line holds no line break: lines handed in with one (a model stream stores each line as a
   // string of any characters) are split as their text would be read, so that the memo is what it
-  // reads back as through any text. Nor a NUL, which a project cannot hold: dropped only when the
-  // memo is saved, a last line of one NUL would leave a break at the end that the next read drops.
+  // reads back as through any text. So is a line holding "&#13;&#10;", as a project stores a line
+  // break: the next open of the project would read a break there. Nor a NUL, which a project cannot
+  // hold: dropped only when the memo is saved, a last line of one NUL would leave a break at the end
+  // that the next read drops.
   for (std::string& L : Value) L.erase(std::remove(L.begin(), L.end(), '\0'), L.end());
-  if (std::any_of(Value.begin(), Value.end(),
-                  [](const std::string& L) { return L.find_first_of("\r\n") != std::string::npos; }))
-    Value = SplitLines(JoinLines(Value));
+  if (std::any_of(Value.begin(), Value.end(), [](const std::string& L) {
+        return L.find_first_of("\r\n") != std::string::npos || L.find("&#13;&#10;") != std::string::npos;
+      }))
+    Value = SplitLines(DecodeXmlLineBreaks(JoinLines(Value)));
   if (FLines == Value) return;
   WillChangeValue();
   FLines = std::move(Value);

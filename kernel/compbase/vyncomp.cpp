@@ -372,6 +372,18 @@ TVynLink& TVyncomp::AddLink(TLinktype ALtype, int ALeft, int ATop) {
   return *FLinks.back();
 }
 
+void TVyncomp::KeepLinks(const std::vector<const TVynLink*>& Kept) {
+  std::vector<std::unique_ptr<TVynLink>> Order;
+  for (const TVynLink* K : Kept) {
+    const auto It = std::find_if(FLinks.begin(), FLinks.end(), [K](const auto& l) { return l.get() == K; });
+    if (It == FLinks.end()) continue;
+    Order.push_back(std::move(*It));
+    FLinks.erase(It);
+  }
+  for (auto& l : FLinks) l->Unlink();
+  FLinks = std::move(Order);
+}
+
 TVynPicture& TVyncomp::AddPicture() {
   FPictures.push_back(std::make_unique<TVynPicture>());
   return *FPictures.back();

@@ -235,6 +235,8 @@ class TVyncomp {
   // ---- children, in child order (every walk over the points uses this order)
   TVynLink& AddLink(TLinktype ALtype, int ALeft, int ATop);
   const std::vector<std::unique_ptr<TVynLink>>& Links() const { return FLinks; }
+  // Keeps the panel's points Kept, in that order; its others are unlinked and dropped.
+  void KeepLinks(const std::vector<const TVynLink*>& Kept);
   TVynPicture& AddPicture();
   // Labels of the panel's own design (a label with Tag 1 shows the component name).
   TVynLabel& AddLabel();

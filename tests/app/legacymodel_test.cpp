@@ -594,24 +594,73 @@ TEST_F(LegacyModel, StationsBesideALineReadToTheirFixedPoint) {
 
 // A converted model's components all have calculation number 0: the project opened again keeps
 // them in the order the conversion wrote, and written whole it is the same text (once reversed
-// the components of one number at every open).
+// the components of one number at every open). So does a model file of what no project holds: a
+// table cell with ';' (a project row's cell delimiter) holds at once what the next open reads, and
+// a component's connection points are its class's, in its order: one of a kind the class has none
+// of, and one stored twice, are left out with a warning naming the component.
 TEST_F(LegacyModel, AConvertedProjectOpenedAgainWritesTheSameText) {
   const auto Clock = [] { return TDateTime(45000.5); };
-  const std::string File = WriteFile("engine.mdl", ModelFileBytes());
-  std::string Text = [&] {
-    TModelform M;
-    M.ProjectClock = Clock;
-    EXPECT_TRUE(OpenLegacyModelFile(File, M, "tester"));
-    return M.ProjectXmlDoc.SaveToString();
+  const std::string Plain = WriteFile("engine.mdl", ModelFileBytes());
+  std::pair<int, std::pair<int, int>> Factor{-1, {}};  // the grid and cell of the scale factor
+  const std::string Odd = [&] {
+    TModelWindow W;
+    BuildModel(W.Model());
+    const std::vector<INumFld*> Fields = W.Model().OutpOptions->OwnFields();
+    for (std::size_t i = 0; i < Fields.size() && Factor.first < 0; ++i)
+      if (auto* G = dynamic_cast<TNumGrid*>(Fields[i]))
+        for (int r = 0; r < G->RowCount() && Factor.first < 0; ++r)
+          for (int c = 0; c < G->ColCount(); ++c)
+            if (G->Cells(c, r) == "1.35582") {
+              G->SetCells(c, r, ";.35582");
+              Factor = {int(i), {c, r}};
+              break;
+            }
+    EXPECT_GE(Factor.first, 0) << "no scale factor 1.35582 in the output options";
+    // The compressor's points stored as [control input, gas path exit, gas path entry, control
+    // output, gas path exit], the last exit the one the panel uses.
+    TVyncomp& C = *W.Model().FindVyncompform("HPC")->Owner();
+    const auto& L = C.Links();
+    EXPECT_EQ(L.size(), 3u);
+    const TVynLink *In = L[0].get(), *Exit = L[1].get(), *Ctrl = L[2].get();
+    EXPECT_EQ(In->Ltype(), ltIn1);
+    const TVynLink* Foreign = &C.AddLink(ltCtrlout, 30, 60);
+    const TVynLink* Twice = &C.AddLink(ltOut1, 0, 0);
+    C.KeepLinks({Ctrl, Twice, In, Foreign, Exit});
+    std::ostringstream Out;
+    WriteLegacyModel(Out, W.Model(), "Vyn 11.5.0.0", {10, 20, 800, 600});
+    return WriteFile("odd.mdl", Out.str());
   }();
-  for (int i = 0; i < 2; ++i) {
-    TModelform Again;
-    Again.ProjectClock = Clock;
-    ASSERT_TRUE(Again.OpenProjectText(Text, File)) << Again.LastLoadError;
-    Again.SaveProjectToNewXML();
-    const std::string Written = Again.ProjectXmlDoc.SaveToString();
-    EXPECT_TRUE(Written == Text) << i;  // compared whole: the text would fill pages
-    Text = Written;
+  for (const std::string& File : {Plain, Odd}) {
+    SCOPED_TRACE(File);
+    Home.Messages->Clear();
+    std::string Text = [&] {
+      TModelform M;
+      M.ProjectClock = Clock;
+      EXPECT_TRUE(OpenLegacyModelFile(File, M, "tester"));
+      if (File == Odd) {
+        std::vector<TLinktype> Types;
+        for (const auto& L : M.FindVyncompform("HPC")->Owner()->Links()) Types.push_back(L->Ltype());
+        EXPECT_EQ(Types, (std::vector<TLinktype>{ltIn1, ltOut1, ltCtrlin}));
+        auto* G = dynamic_cast<TNumGrid*>(M.OutpOptions->OwnFields().at(std::size_t(Factor.first)));
+        EXPECT_TRUE(G && G->Cells(Factor.second.first, Factor.second.second) == ".35582");
+      }
+      return M.ProjectXmlDoc.SaveToString();
+    }();
+    const std::string Warning = "Connection points of component \"HPC\" (class TComprForm) in " + File + " left out:";
+    EXPECT_EQ(Said(Warning), File == Odd);
+    if (File == Odd) {
+      EXPECT_TRUE(Said(Warning + "\r\ngas path exit"));
+      EXPECT_TRUE(Said(": stored more than once, the last one is kept\r\ncontrol output: the class has none"));
+    }
+    for (int i = 0; i < 2; ++i) {
+      TModelform Again;
+      Again.ProjectClock = Clock;
+      ASSERT_TRUE(Again.OpenProjectText(Text, File)) << Again.LastLoadError;
+      Again.SaveProjectToNewXML();
+      const std::string Written = Again.ProjectXmlDoc.SaveToString();
+      EXPECT_TRUE(Written == Text) << i;  // compared whole: the text would fill pages
+      Text = Written;
+    }
   }
 }
 

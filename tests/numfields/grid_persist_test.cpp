@@ -263,7 +263,7 @@ TEST_F(PersistTest, StreamRoundTripKeepsTheStreamInStep) {
     EXPECT_EQ(R.ReadString(), "after");
     EXPECT_EQ(H->RowCount(), 4);
     EXPECT_EQ(H->ColCount(), 3);
-    EXPECT_EQ(H->Cells(2, 1), "a;b");
+    EXPECT_EQ(H->Cells(2, 1), "ab");  // as a save stores it
     EXPECT_EQ(H->Cells(1, 3), "3.5");
     EXPECT_EQ(H->Columns()[1].UnitSystem(), usImperial);
     EXPECT_TRUE(H->Columns()[2].StringCol());
@@ -356,6 +356,30 @@ TEST_F(PersistTest, StreamReadKeepsTheStoredCellTexts) {
   TReader R2(Back);
   H->ReadfromStream(R2);
   EXPECT_EQ(StreamOf(*H), Once);
+}
+
+// A project's row stores a cell without ';' (its cell delimiter): a cell of an old stream is taken
+// as a save stores it, so that what a converted model holds is what its saved project opens to (a
+// scale factor ";.35582" is the number .35582 at once, not only after the next open).
+TEST_F(PersistTest, StreamReadTakesACellAsASaveStoresIt) {
+  auto G = MakeGrid({{0}}, 1);
+  G->SetReadColTitlesFromStream(true);
+  std::istringstream In(OneColumnStream({"Scale;factor\r\n[-]", ";.35582", "1;;2", "3\r;\n"}));
+  TReader R(In);
+  G->ReadfromStream(R);
+  EXPECT_EQ(G->Columns()[0].Title().Caption(), "Scalefactor\r\n[-]");
+  EXPECT_EQ(G->Cells(0, 1), ".35582");
+  EXPECT_DOUBLE_EQ(G->DValues(0, 1), 0.35582);
+  EXPECT_EQ(G->Cells(0, 2), "12");
+  EXPECT_EQ(G->Cells(0, 3), "3&#13;&#10;");
+  // The project saved opens to the cells and the title read.
+  TXmlDocument Doc("INumFld");
+  G->WriteToXML(Doc.Root());
+  auto H = MakeGrid({{0}}, 1);
+  H->SetReadColTitlesFromStream(true);
+  H->ReadFromXML(Doc.Root());
+  for (int r = 0; r < 4; ++r) EXPECT_EQ(H->Cells(0, r), G->Cells(0, r)) << r;
+  EXPECT_EQ(H->Columns()[0].Title().Caption(), G->Columns()[0].Title().Caption());
 }
 
 }  // namespace

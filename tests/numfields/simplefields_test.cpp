@@ -225,6 +225,11 @@ TEST(SimpleFields, MemoLinesWithBreaksReadAsTheirText) {
       {{"line\r"}, {"line"}},
       {{"First line", Nul}, {"First line", ""}},
       {{"a" + Nul + "b", Nul + "\n" + Nul, "c"}, {"ab", "", "", "c"}},
+      // A line break as a project stores it breaks the line at once, not at the second save.
+      {{"a&#13;&#10;b", "c"}, {"a", "b", "c"}},
+      {{"notes&#13;&#10;"}, {"notes"}},
+      {{"x", "&#13;&#10;"}, {"x", ""}},
+      {{"&#13;&" + Nul + "#10;y"}, {"", "y"}},
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(::testing::PrintToString(C.In));
