@@ -121,6 +121,11 @@ void LogNoWindow(const char* Export, std::string_view What) {
 
 void LogError(const std::string& Text) { MessageDlg(Text, TMsgDlgType::mtError, mbOK, 0); }
 
+bool FailNoWindow(const char* Export, std::string_view What) {
+  LogError(NoWindowText(Export, What));
+  return false;
+}
+
 // ---- start and release ----------------------------------------------------------------------------
 
 std::recursive_mutex& ApiLock() {

@@ -91,6 +91,9 @@ class TApiFormPresenter : public IFormPresenter {
 
 // Logs that the export cannot show its window (the library has no display).
 void LogNoWindow(const char* Export, std::string_view What);
+// The same as the export's error, which GetLastErrorMessage hands out: for an export whose whole
+// work is that window. False.
+bool FailNoWindow(const char* Export, std::string_view What);
 // Logs an error message as the desktop program would show it in an error box.
 void LogError(const std::string& Text);
 

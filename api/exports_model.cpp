@@ -17,25 +17,18 @@ using namespace vyn::api;
 
 namespace {
 
-// An export that fails because its work is a window: the reason is logged as its error, which
-// GetLastErrorMessage hands out. False.
-vyn_bool NoDisplay(const char* Export, const std::string& What) {
-  LogError(std::string(Export) + ": the library cannot show " + What + ": it has no display");
-  return 0;
-}
-
 // The window-only exports: showing cannot be done, hiding is done already.
 vyn_bool ShowOrHide(const char* Export, vyn_bool Visible, const char* What) {
   return ApiCall(Export, vyn_bool(0), [&](TApiLibrary& Lib) -> vyn_bool {
     if (!Lib.ModelOrError()) return 0;
     if (!Visible) return 1;
-    return NoDisplay(Export, What);
+    return FailNoWindow(Export, What);
   });
 }
 
 vyn_bool EditOptions(const char* Export, const char* What) {
   return ApiCall(Export, vyn_bool(0), [&](TApiLibrary& Lib) -> vyn_bool {
-    return Lib.ModelOrError() ? NoDisplay(Export, What) : vyn_bool(0);
+    return Lib.ModelOrError() ? FailNoWindow(Export, What) : false;
   });
 }
 
@@ -75,8 +68,8 @@ VYN_API vyn_bool FreeAll(void) {
 
 VYN_API vyn_bool About(void) {
   return ApiCall("About", vyn_bool(0), [](TApiLibrary&) -> vyn_bool {
-    return NoDisplay("About",
-                     std::string("the about box of ") + ProgramName + " " + ProgramVersion);
+    return FailNoWindow("About",
+                        std::string("the about box of ") + ProgramName + " " + ProgramVersion);
   });
 }
 
@@ -130,7 +123,7 @@ VYN_API vyn_bool SaveModel(vyn_bool DoSaveAs) {
     TModelform* M = Lib.ModelOrError();
     if (!M) return 0;
     if (DoSaveAs)
-      return NoDisplay("SaveModel", "the file dialog of \"save as\"; the model was not saved");
+      return FailNoWindow("SaveModel", "the file dialog of \"save as\"; the model was not saved");
     return ModelFileServices().Save && ModelFileServices().Save(*M);
   });
 }

@@ -59,8 +59,8 @@ bool TModelform::GuardedCall(TVyncomp* C, const char* Method, TSimulationError K
     SetSimerror(Kind);
     return false;
   } catch (const Vynexception& E) {
-    const bool Alone = VynTextAlone && !dynamic_cast<const TPropertyRoutineError*>(&E);
-    Text = Alone ? std::string(E.what()) : ProtocolExceptionText(E.what(), Method, PanelID(C));
+    Text = VynTextAlone && NamesItsPlace(E) ? std::string(E.what())
+                                            : ProtocolExceptionText(E.what(), Method, PanelID(C));
   } catch (const std::exception& E) {
     Text = ProtocolExceptionText(E.what(), Method, PanelID(C));
   }

@@ -89,10 +89,10 @@ bool TVyncompCalcList::Evaluate(TCalcMode Mode) {
       const TRunWriteRecord::TWriter Writer(&f);
       if (Op()) return true;
     } catch (const Vynexception& e) {
-      const bool Alone = Kind == seCompCalc && !dynamic_cast<const TPropertyRoutineError*>(&e);
-      ShowCalcError(Alone ? std::string(e.what())
-                                       : std::string(e.what()) + " exception in " + Method +
-                                             " method of\r\n" + f.IDstr(),
+      ShowCalcError(Kind == seCompCalc && NamesItsPlace(e)
+                        ? std::string(e.what())
+                        : std::string(e.what()) + " exception in " + Method + " method of\r\n" +
+                              f.IDstr(),
                     CalcExceptionHelpContext);
     } catch (const std::exception& e) {
       ShowCalcError(std::string(e.what()) + " exception in " + Method + " method of\r\n" + f.IDstr(),

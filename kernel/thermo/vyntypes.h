@@ -261,6 +261,11 @@ class TPropertyRoutineError : public Vynexception {
   using Vynexception::Vynexception;
 };
 
+// Whether a component's calculation may show the error's text alone: it names its place itself.
+inline bool NamesItsPlace(const Vynexception& E) {
+  return !dynamic_cast<const TPropertyRoutineError*>(&E);
+}
+
 // ---- constants --------------------------------------------------------------------------------
 
 inline constexpr double g = 9.80665;      // m/s2
