@@ -580,7 +580,9 @@ void TModelform::ActivateCtrlComponentActionExecute() {
       C->SetDescrLabelCaption();
       Toggled = true;
     }
-  if (Toggled) Modified = true;
+  // A control switched by the menu is switched as in its window: what it drove is the user's
+  // again at once.
+  if (Toggled) SetChangeStatus(true, ctInput);
 }
 
 bool TModelform::RestoreDeletedComp(TVyncomp& Comp) {

@@ -546,6 +546,9 @@ void TVynmodelcompform::SetDrivenProperty(TVyncompform& Form, const TPublishedPr
   // A property that names no field may still set one (a table's cell): inside a run that one
   // tells the run's record.
   if (!P.Field) {
+    // Nor does a value the calculation keeps of its own (a map's scale factor): the record keeps
+    // what it held, given back when the run or the driver is over.
+    if (TModelform* M = OwningModelForm()) M->LoadedValues->PropertyWrites(Form, P);
     P.Set(Form, Value);
     return;
   }

@@ -13,6 +13,7 @@
 #include "numfields/numgrid.h"
 #include "numfields/simplefields.h"
 #include "numfields/storedvalues.h"
+#include "kernel/compbase/vyncompform.h"
 #include "support/messages.h"
 #include "support/strutils.h"
 
@@ -379,29 +380,69 @@ void TLoadedValues::ForEachRunValue(Fn&& Each) {
   FRunValues = std::move(Live);
 }
 
-void TLoadedValues::PutBackDriven(TControlBase& Field, TRunValue& Values) {
+bool TLoadedValues::PutBackDriven(TControlBase& Field, TRunValue& Values) {
   PutBackWhere(Field, Values.Before, Values.Run, ptInputs);
-  // What the field holds now is where the record stands: the user's inputs, a table's results
-  // of the run.
+  // What the field holds now is the user's (what it held before the run, or what the user gave
+  // it since): no later put-back may take it for the run's.
+  auto* G = dynamic_cast<TNumGrid*>(&Field);
+  if (!G || G->ResultColumns().empty()) return false;
+  // Of a table the record goes on for its result columns only.
+  const std::vector<std::vector<std::string>> Now = G->AllCells();
+  for (std::size_t r = 0; r < Now.size() && r < Values.Before.Rows.size(); ++r)
+    for (std::size_t c = 0; c < Now[r].size() && c < Values.Before.Rows[r].size(); ++c)
+      if (!G->IsResultColumn(int(c))) Values.Before.Rows[r][c] = Now[r][c];
   Hold(Field, Values.Run);
+  return true;
+}
+
+void TLoadedValues::PropertyWrites(TVyncompform& Form, const TPublishedProperty& P) {
+  for (const TPropertyWrite& W : FPropertyWrites)
+    if (W.Form == &Form && W.Prop == &P) return;
+  FPropertyWrites.push_back({&Form, &P, P.Get(Form)});
+}
+
+void TLoadedValues::PutBackPropertyWrites() {
+  // Last written first: a property written twice ends with what it held before both.
+  for (auto W = FPropertyWrites.rbegin(); W != FPropertyWrites.rend(); ++W) W->Prop->Set(*W->Form, W->Before);
+  FPropertyWrites.clear();
+}
+
+void TLoadedValues::FormLeaves(const TControlBase* Form) {
+  std::erase_if(FPropertyWrites, [Form](const TPropertyWrite& W) { return W.Form == Form; });
+  std::erase_if(FRunValues, [Form](const auto& V) { return V.first->ShownForm() == Form; });
+  std::erase_if(FThisRun, [Form](const TThisRun& W) { return W.Field->ShownForm() == Form; });
+}
+
+void TLoadedValues::ModelEmptied() {
+  FPropertyWrites.clear();
+  FRunValues.clear();
+  FThisRun.clear();
 }
 
 void TLoadedValues::RunBegins(bool Continues) {
   FThisRun.clear();
   if (Continues) return;
   // Every run starts from what the user has: a value a driver wrote in an earlier run is read
-  // by no later one; a driver that drives it in this run writes it anew.
-  ForEachRunValue([](TControlBase& C, const TFieldForm&, TRunValue& V) {
-    if (V.Kind == TRunWriteKind::rwDriven && V.HasRun) PutBackDriven(C, V);
-    return true;
-  });
+  // by no later one; a driver that drives it in this run writes it anew. Only what runs wrote
+  // is visited (a form leaving the model takes its records along): the cost of a run start is
+  // what was driven, not the size of the model.
+  PutBackPropertyWrites();
+  for (auto It = FRunValues.begin(); It != FRunValues.end();) {
+    TRunValue& V = It->second;
+    if (V.Kind == TRunWriteKind::rwDriven && V.HasRun && !PutBackDriven(*It->first, V))
+      It = FRunValues.erase(It);
+    else
+      ++It;
+  }
 }
 
 void TLoadedValues::DriversChanged() {
   if (TRunWriteRecord::Active()) return;  // a run's own settings are no switch of the user's
+  PutBackPropertyWrites();
   ForEachRunValue([this](TControlBase& C, const TFieldForm& Form, TRunValue& V) {
-    if (V.Kind == TRunWriteKind::rwDriven && V.HasRun && !FModel.RunDrives(Form, C))
-      PutBackDriven(C, V);
+    if (V.Kind != TRunWriteKind::rwDriven || !V.HasRun) return true;
+    // A field the user gave a value of its own since the run is the user's from now on.
+    if (!FModel.RunDrives(Form, C) || !Holds(C, V.Run)) return PutBackDriven(C, V);
     return true;
   });
 }

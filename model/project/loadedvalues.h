@@ -24,6 +24,8 @@ class TModelform;
 class TControlBase;
 class TFieldForm;
 class TVynmodelcompform;
+class TVyncompform;
+struct TPublishedProperty;
 
 class TLoadedValues : public TRunWriteRecord {
  public:
@@ -65,8 +67,19 @@ class TLoadedValues : public TRunWriteRecord {
   void RunValueAccepted(TControlBase& Field);
   // The settings changed between runs (a form's OK, a component deleted): a driven value that
   // nothing drives any more (its control switched off, pointed elsewhere or deleted, its table
-  // switched off) gives way to the user's value at once.
+  // switched off) gives way to the user's value at once, and so does every value a driver wrote
+  // into a property that no field holds (PropertyWrites). A value the user gave a driven field
+  // since the run is the user's: no put-back writes over it.
   void DriversChanged();
+  // A driver is about to write the property P of Form, which no stored field holds (a map's scale
+  // factor, a value the design point computes): the first write since the last run start keeps
+  // what the property held, and the next run start, or a change of drivers, gives it back. So a
+  // value a driver wrote outlives neither its run nor its driver.
+  void PropertyWrites(TVyncompform& Form, const TPublishedProperty& P);
+  // Form leaves the model (a component taken off the panel, the model emptied for a load): what
+  // its fields and properties held before runs is of no field of the model any more.
+  void FormLeaves(const TControlBase* Form);
+  void ModelEmptied();
   // Runs Do with every field that holds the value the last run wrote into it, as a save stores
   // it (see Writes), holding what it held before the run instead: what a save stores, also for
   // writers that take the fields as they are (a model file of an older version). The run's values
@@ -140,8 +153,11 @@ class TLoadedValues : public TRunWriteRecord {
   // field no longer in the model is dropped.
   template <typename Fn>
   void ForEachRunValue(Fn&& Each);
-  // The driven value in Field (its record Values) gives way to the user's.
-  static void PutBackDriven(TControlBase& Field, TRunValue& Values);
+  // The driven value in Field (its record Values) gives way to the user's; false when nothing
+  // of the run is left in the record (the field holds the user's value, whole).
+  static bool PutBackDriven(TControlBase& Field, TRunValue& Values);
+  // Every property value a driver wrote (PropertyWrites) back as it was before.
+  void PutBackPropertyWrites();
   void RunBegins(bool Continues) override;
   void RunEnds() override;
   // Whether Form is one whose fields the model stores (a component's, the ambient conditions',
@@ -159,6 +175,13 @@ class TLoadedValues : public TRunWriteRecord {
   // The fields the run in progress wrote, in the order of their first write.
   std::vector<TThisRun> FThisRun;
   const std::unordered_set<std::string>* FUnchangedInWrite = nullptr;
+  // What the properties drivers wrote since the last run start held before (PropertyWrites).
+  struct TPropertyWrite {
+    TVyncompform* Form;
+    const TPublishedProperty* Prop;
+    double Before;
+  };
+  std::vector<TPropertyWrite> FPropertyWrites;
 };
 
 }  // namespace vyn

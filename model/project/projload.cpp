@@ -206,6 +206,7 @@ void TModelform::ForgetRunState() {
 void TModelform::EmptyModel() {
   ForgetRunState();
   UnlinkAll();
+  LoadedValues->ModelEmptied();
   FModelBox.clear();
   LastLoadedXmlNode = TVynXmlNode();
   Modified = false;
