@@ -7,6 +7,9 @@
 #include "model/project/loadedvalues.h"
 #include "model/vynctrl.h"
 #include "model/vynmodelcompf.h"
+#include "numfields/numfld.h"
+#include "numfields/numgrid.h"
+#include "numfields/storedvalues.h"
 #include "numfields/timeseriesgrid.h"
 #include "support/flagscope.h"
 #include "support/messages.h"
@@ -95,6 +98,23 @@ bool TModelform::ComponentDrives(const TFieldForm& Form, const TControlBase& Fie
         F && F != Except && !P->Deleted && F->DrivesField(Form, Field))
       return true;
   return false;
+}
+
+std::string TModelform::DriverSettingsText(const TFieldForm& Ctrl) {
+  std::string Text;
+  ForEachStoredField(Ctrl, [&Text](TControlBase& F, const std::string& ID) {
+    if (dynamic_cast<TNumFld*>(&F) || dynamic_cast<TNumGrid*>(&F)) return;
+    Text += ID + '=' + StoredInputText(F) + '\n';
+  });
+  return Text;
+}
+
+void TModelform::DriverSettingsChanged() {
+  if (CalcMode < cmDesign) return;
+  CalcMode = cmNone;
+  PointConverged = false;
+  RunLeftOff.Converged = false;
+  Jacinvpresent = false;
 }
 
 ICaseControlForm* TModelform::FirstCaseControl() const {

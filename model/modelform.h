@@ -775,6 +775,13 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   // its present settings (TVynmodelcompform::DrivesField).
   bool ComponentDrives(const TFieldForm& Form, const TControlBase& Field,
                        const TFieldForm* Except = nullptr) const;
+  // What a control drives and how, as its settings say (every stored setting but its numbers and
+  // tables: its target, mode, expression and "Active" box).
+  static std::string DriverSettingsText(const TFieldForm& Ctrl);
+  // A control's settings changed between runs (switched, pointed elsewhere, dropped or deleted):
+  // the design point was calculated with what the controls drove then, so the model is where a
+  // fresh load of the project leaves it, and the next run calculates the design point first.
+  void DriverSettingsChanged();
   // The first case control on the panel (panel order, not deleted) and what it drives.
   ICaseControlForm* FirstCaseControl() const;
   bool CaseControlActive() const;

@@ -124,6 +124,7 @@ bool TModelform::AddComponentCopy(const TVyncomp& Source, TVyncomp*& NewComp, TX
   SelectComp(P, Multiattach);
   SingleClickEditComp = false;
   TryAlllinks();
+  if (dynamic_cast<const TCtrlForm*>(P.Compform())) DriverSettingsChanged();
   SetChangeStatus(true, ctModel);
   for (const auto& Q : FModelBox)
     if (auto* M = dynamic_cast<TVynmodelcompform*>(Q->Compform())) M->OtherCompAfterLoad();
@@ -224,9 +225,13 @@ bool TModelform::EditComp(TVyncomp& Comp, const std::string& FocusCompName) {
     // Only what the user changed counts: OK on a form left as it was changes nothing. A form's
     // OK may pass settings on to its neighbours (their entry output boxes): all forms count.
     const std::string Before = ComponentValuesText(*this);
+    const auto* Ctrl = dynamic_cast<const TCtrlForm*>(Comp.Compform());
+    const std::string DrivenBefore = Ctrl ? DriverSettingsText(*Ctrl) : std::string();
     if (Comp.EditForm(FocusCompName) == mrOk && ComponentValuesText(*this) != Before)
-      if (auto* M = dynamic_cast<TVynmodelcompform*>(Comp.Compform()))
+      if (auto* M = dynamic_cast<TVynmodelcompform*>(Comp.Compform())) {
+        if (Ctrl && DriverSettingsText(*Ctrl) != DrivenBefore) DriverSettingsChanged();
         SetChangeStatus(true, M->DesignPointInputChanged ? ctModel : ctInput);
+      }
   }
   RefreshCompLabs();
   return true;
@@ -328,8 +333,15 @@ void TModelform::DeleteSelectedComps(bool DeleteInChilds) {
   const std::vector<TVyncomp*> Selected = StretchHandle1.Children();
   StretchHandle1.Detach();  // before any panel goes
   UnlinkAll();
-  bool Any = false;
-  for (TVyncomp* P : Selected) Any = DeleteComp(P, true, DeleteInChilds) || Any;
+  bool Any = false, Controls = false;
+  for (TVyncomp* P : Selected) {
+    const bool Ctrl = dynamic_cast<const TCtrlForm*>(P->Compform()) != nullptr;
+    if (DeleteComp(P, true, DeleteInChilds)) {
+      Any = true;
+      Controls = Controls || Ctrl;
+    }
+  }
+  if (Controls) DriverSettingsChanged();
   if (Any) {
     SetChangeStatus(true, ctModel);
     TryAlllinks();
@@ -582,7 +594,10 @@ void TModelform::ActivateCtrlComponentActionExecute() {
     }
   // A control switched by the menu is switched as in its window: what it drove is the user's
   // again at once.
-  if (Toggled) SetChangeStatus(true, ctInput);
+  if (Toggled) {
+    DriverSettingsChanged();
+    SetChangeStatus(true, ctInput);
+  }
 }
 
 bool TModelform::RestoreDeletedComp(TVyncomp& Comp) {

@@ -13,13 +13,17 @@
 
 #include "app/allclasses.h"
 #include "appfixture.h"
+#include "components/controls/eqctrldp.h"
 #include "components/controls/eqctrllimiter.h"
+#include "components/controls/eqctrlsched.h"
+#include "components/controls/propertyctrl.h"
 #include "examples/exampleprojects.h"
 #include "model/modelform.h"
 #include "model/project/compcatalogue.h"
 #include "model/project/exampleproject.h"
 #include "model/vynctrl.h"
 #include "tests/common/drivenproject.h"
+#include "tests/common/propctrlproject.h"
 
 namespace vyn::apptest {
 namespace {
@@ -215,6 +219,150 @@ TEST_F(CtrlSwitch, EveryControlSwitchedBetweenRunsAnswersAsAFreshLoad) {
     ++Switched;
   }
   EXPECT_GT(Switched, 5);
+}
+
+// Each driver of a value, on the turbojet: a control of a property the design point computes (a
+// map's scale factor), of an input, of a design input, of the fuel control's input; after a run in
+// which it drove, it is switched off in its window, from the panel's menu (the pop-up's and the
+// Component menu's Active) where it shows its "Active" box, pointed at another property, or
+// deleted. The next run answers as the
+// project saved that way and opened fresh does. (A scale factor a control wrote stayed in the
+// compressor's map until the next design point: the next steady state answered the control's
+// point in no step.)
+TEST_F(CtrlSwitch, EveryWayOfSwitchingADriverOffAnswersAsAFreshLoad) {
+  const auto PropertyCtrl = [](const char* Comp, const char* Prop, double Value) {
+    return [=] {
+      TExampleProject P = test::TurbojetWithPropertyControl(Comp, Prop, Value);
+      P.Cases.push_back({"Point", ctpSteadyState, {{"FuelCtrl", "Input1", 0.32}}});
+      return P;
+    };
+  };
+  const auto RepointProperty = [](TModelform& M) {
+    auto& C = dynamic_cast<TPropertyCtrlForm&>(*M.FindVyncompform("PropCtrl"));
+    C.PropCompSelectComboBoxFld().SetText("Combustor");
+    C.PropCompSelectComboBoxFld().Change();
+    C.PropCompPropSelectComboBoxFld().SetText("Tfuel : Double");
+    C.PropCompPropSelectComboBoxFld().Change();
+  };
+  const auto Scheduled = [](const char* Comp, const char* Prop, const char* Value) {
+    return [=] {
+      return test::TurbojetWith("TSchedEqCtrlForm", "Ctrl", [=](TModelform& M) {
+        auto& S = dynamic_cast<TSchedEqCtrlForm&>(*M.FindVyncompform("Ctrl"));
+        S.SchedCompPropRadioBtnFld().SetChecked(true);
+        S.SchedOutParRadioBtnFld().SetChecked(false);
+        S.SchedOutParRadioBtnFldClick();
+        S.SchedCompSelectComboBoxFld().SetText(Comp);
+        S.SchedCompSelectComboBoxFld().Change();
+        S.SchedCompPropSelectComboBoxFld().SetText(Prop);
+        S.MakePropStateCheckFld().SetChecked(false);
+        S.NoErrorCheckFld().SetChecked(true);
+        S.ExpressionFld().SetText(Value);
+      });
+    };
+  };
+  const auto RepointScheduled = [](TModelform& M) {
+    auto& S = dynamic_cast<TSchedEqCtrlForm&>(*M.FindVyncompform("Ctrl"));
+    S.SchedCompSelectComboBoxFld().SetText("Turbine");
+    S.SchedCompSelectComboBoxFld().Change();
+    S.SchedCompPropSelectComboBoxFld().SetText("ETAmech : Double");
+  };
+  struct TRow {
+    const char* What;
+    std::function<TExampleProject()> Project;
+    const char* Case;
+    // The control pointed at another property in its window; null where it points at none.
+    std::function<void(TModelform&)> Repoint = nullptr;
+    const char* Ctrl = "Ctrl";
+  };
+  const TRow Rows[] = {
+      {"property control on the compressor's map efficiency factor",
+       PropertyCtrl("Compressor", "SFeta : Double", 0.95), "Point", RepointProperty, "PropCtrl"},
+      {"property control on the nozzle's thrust coefficient", PropertyCtrl("Nozzle", "CX : Double", 0.9),
+       "Point", RepointProperty, "PropCtrl"},
+      {"scheduled equation control on the compressor's map flow factor",
+       Scheduled("Compressor", "SFwc : Double", "0.97"), "Point", RepointScheduled},
+      {"design-point equation control freeing the compressor's design pressure ratio",
+       [] {
+         return test::TurbojetWith("TDPEqCtrlForm", "Ctrl", [](TModelform& M) {
+           auto& D = dynamic_cast<TDPEqCtrlForm&>(*M.FindVyncompform("Ctrl"));
+           D.StateCompSelectComboBoxFld().SetText("Compressor");
+           D.StateCompSelectComboBoxFld().Change();
+           D.StateCompPropSelectComboBoxFld().SetText("PRdes : Double");
+           D.SchedParSelectComboBoxFld().SetText("OPR");
+           D.ExpressionFld().SetText("8.4");
+         });
+       },
+       "DP"},
+      {"limiter of the fuel flow on the fuel control",
+       [] {
+         return test::TurbojetWith("TLimitSchedEqCtrlForm", "Ctrl", [](TModelform& M) {
+           auto& L = dynamic_cast<TLimitSchedEqCtrlForm&>(*M.FindVyncompform("Ctrl"));
+           L.LimitparComboBoxFld().SetText("WF");
+           L.ExpressionFld().SetText("0.3");
+           L.ModelOpt().SetItemIndex(0);  // a maximum
+           L.PowerSetCompCBoxFld().SetText("FuelCtrl");
+         });
+       },
+       "Point"},
+  };
+  enum TWay { wWindow, wMenu, wRepoint, wDelete };
+  const char* const WayNames[] = {"in its window", "from the panel's menu", "pointed elsewhere",
+                                  "deleted"};
+  for (const TRow& R : Rows)
+    for (const TWay Way : {wWindow, wMenu, wRepoint, wDelete}) {
+      if (Way == wRepoint && !R.Repoint) continue;
+      SCOPED_TRACE(std::string(R.What) + ", switched off " + WayNames[Way]);
+      const fs::path File = Own.Dir / "driver.xml", Saved = Own.Dir / "switched.xml";
+      {
+        TModelform M;
+        ASSERT_EQ(WriteExampleProject(M, R.Project(), File.string()), "");
+      }
+      TAnswer Switched;
+      {
+        TModelform M;
+        ASSERT_TRUE(M.OpenProjectFile(File.string())) << M.LastLoadError;
+        const TVynXmlNode Opened = M.GetFocusedXmlNode();
+        ASSERT_TRUE(SelectCase(M, R.Case));
+        const TAnswer Driven = Run(M, 1 << 30);
+        ASSERT_TRUE(Driven.Ok) << Driven.Failure;
+        TVyncompform* Ctrl = M.FindVyncompform(R.Ctrl);
+        ASSERT_NE(Ctrl, nullptr);
+        TVyncomp& Panel = *Ctrl->Owner();
+        // A control that shows no "Active" box (the property control) is switched off by
+        // pointing it elsewhere or deleting it.
+        if ((Way == wWindow || Way == wMenu) && !TModelform::ActivatableCtrlForm(Panel)) continue;
+        switch (Way) {
+          case wWindow:
+            SetActive(M, R.Ctrl, false);
+            break;
+          case wMenu:
+            M.SelectComp(Panel, false);
+            M.ActivateCtrlComponentActionExecute();
+            ASSERT_FALSE(dynamic_cast<TCtrlForm&>(*Panel.Compform()).ActiveCheckFld().Checked());
+            break;
+          case wRepoint: {
+            TVyncompform& F = *Panel.Compform();
+            Own.Presenter.OnShow = [&](TFieldForm&) { R.Repoint(M); };
+            EXPECT_TRUE(M.EditComp(*F.Owner()));
+            Own.Presenter.OnShow = nullptr;
+            break;
+          }
+          case wDelete:
+            // Where it was added: a case takes no component of its configuration off.
+            ASSERT_TRUE(M.SelectXmlNode(M.RefModelNode())) << M.LastLoadError;
+            M.SelectComp(*M.FindVyncompform(R.Ctrl)->Owner(), false);
+            M.DeleteSelectedComps(false);
+            ASSERT_EQ(M.FindVyncompform(R.Ctrl), nullptr);
+            ASSERT_TRUE(SelectCase(M, R.Case));
+            break;
+        }
+        Switched = Run(M, 1 << 30);
+        ASSERT_TRUE(M.SaveNodeChangesExecute());
+        ASSERT_TRUE(M.SelectXmlNode(Opened)) << M.LastLoadError;
+        ASSERT_TRUE(M.SaveProjectAs(Saved.string())) << M.LastSaveError;
+      }
+      ExpectSameAnswer(FreshRun(Saved, R.Case), Switched);
+    }
 }
 
 }  // namespace

@@ -67,6 +67,18 @@ inline void SwitchOff(TScopedHome& Own, TModelform& M, const std::string& Comp) 
   Edit(Own, M, Comp, [](TVyncompform& F) { dynamic_cast<TCtrlForm&>(F).ActiveCheckFld().SetChecked(false); });
 }
 
+template <typename T>
+T& Form(TModelform& M, const std::string& Comp) {
+  return dynamic_cast<T&>(*M.FindVyncompform(Comp));
+}
+
+// The output of the last point named Name, in the unit the model's outputs show it.
+inline double Output(const TModelform& M, const std::string& Name) {
+  const int i = M.OutputDataArrayIndex(Name);
+  if (i < 0) throw std::runtime_error("no output " + Name);
+  return M.OutputDataValue(i);
+}
+
 // Every output of the last point by name.
 inline std::map<std::string, double> Outputs(const TModelform& M) {
   std::map<std::string, double> Out;

@@ -147,17 +147,6 @@ bool IsFieldOfCase(const std::string& Path, const std::string& ID, const std::st
          Path.compare(Path.size() - End.size(), End.size(), End) == 0;
 }
 
-template <typename T>
-T& Form(TModelform& M, const std::string& Comp) {
-  return dynamic_cast<T&>(*M.FindVyncompform(Comp));
-}
-
-// The output of the last point named Name, in the unit the model's outputs show it.
-double Output(TModelform& M, const std::string& Name) {
-  const int i = M.OutputDataArrayIndex(Name);
-  if (i < 0) throw std::runtime_error("no output " + Name);
-  return M.OutputDataValue(i);
-}
 
 // An input a driver writes: a field, or a cell of a table (Col, Row of Field).
 struct TInput {
