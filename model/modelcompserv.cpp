@@ -109,7 +109,7 @@ std::string TModelform::DriverSettingsText(const TFieldForm& Ctrl) {
   return Text;
 }
 
-void TModelform::DriverSettingsChanged() {
+void TModelform::DesignPointOutdated() {
   if (CalcMode < cmDesign) return;
   CalcMode = cmNone;
   PointConverged = false;

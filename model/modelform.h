@@ -778,10 +778,12 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   // What a control drives and how, as its settings say (every stored setting but its numbers and
   // tables: its target, mode, expression and "Active" box).
   static std::string DriverSettingsText(const TFieldForm& Ctrl);
-  // A control's settings changed between runs (switched, pointed elsewhere, dropped or deleted):
-  // the design point was calculated with what the controls drove then, so the model is where a
-  // fresh load of the project leaves it, and the next run calculates the design point first.
-  void DriverSettingsChanged();
+  // The design point no longer belongs to the project as it stands: a control's settings
+  // changed between runs (switched, pointed elsewhere, dropped or deleted: the design point was
+  // calculated with what the controls drove then), or the user asked for a reset after changing
+  // a design input in a case. The model is where a fresh load of the project leaves it, and the
+  // next run calculates the design point first.
+  void DesignPointOutdated();
   // The first case control on the panel (panel order, not deleted) and what it drives.
   ICaseControlForm* FirstCaseControl() const;
   bool CaseControlActive() const;

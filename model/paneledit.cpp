@@ -124,7 +124,7 @@ bool TModelform::AddComponentCopy(const TVyncomp& Source, TVyncomp*& NewComp, TX
   SelectComp(P, Multiattach);
   SingleClickEditComp = false;
   TryAlllinks();
-  if (dynamic_cast<const TCtrlForm*>(P.Compform())) DriverSettingsChanged();
+  if (dynamic_cast<const TCtrlForm*>(P.Compform())) DesignPointOutdated();
   SetChangeStatus(true, ctModel);
   for (const auto& Q : FModelBox)
     if (auto* M = dynamic_cast<TVynmodelcompform*>(Q->Compform())) M->OtherCompAfterLoad();
@@ -229,7 +229,7 @@ bool TModelform::EditComp(TVyncomp& Comp, const std::string& FocusCompName) {
     const std::string DrivenBefore = Ctrl ? DriverSettingsText(*Ctrl) : std::string();
     if (Comp.EditForm(FocusCompName) == mrOk && ComponentValuesText(*this) != Before)
       if (auto* M = dynamic_cast<TVynmodelcompform*>(Comp.Compform())) {
-        if (Ctrl && DriverSettingsText(*Ctrl) != DrivenBefore) DriverSettingsChanged();
+        if (Ctrl && DriverSettingsText(*Ctrl) != DrivenBefore) DesignPointOutdated();
         SetChangeStatus(true, M->DesignPointInputChanged ? ctModel : ctInput);
       }
   }
@@ -341,7 +341,7 @@ void TModelform::DeleteSelectedComps(bool DeleteInChilds) {
       Controls = Controls || Ctrl;
     }
   }
-  if (Controls) DriverSettingsChanged();
+  if (Controls) DesignPointOutdated();
   if (Any) {
     SetChangeStatus(true, ctModel);
     TryAlllinks();
@@ -595,7 +595,7 @@ void TModelform::ActivateCtrlComponentActionExecute() {
   // A control switched by the menu is switched as in its window: what it drove is the user's
   // again at once.
   if (Toggled) {
-    DriverSettingsChanged();
+    DesignPointOutdated();
     SetChangeStatus(true, ctInput);
   }
 }

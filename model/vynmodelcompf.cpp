@@ -185,6 +185,7 @@ bool TVynmodelcompform::FormClose() {
       return false;
     }
     ComponentCalcMode = cmNone;
+    M->DesignPointOutdated();
   }
   // Cancel puts the units combo back with the units every field and table column showed.
   return TVyncompform::FormClose();

@@ -179,34 +179,34 @@ TExampleProject TurbineScheduled(const char* Prop, const char* Value) {
   });
 }
 
+struct TDriverRow {
+  const char* What;
+  std::function<TExampleProject()> Project;
+  const char* Case;
+  TInput Input;  // the input the driver writes
+  // What shows that the driver wrote during the run (the run's outputs or the input).
+  std::function<void(TModelform&)> Drove;
+  // The user switches the driver off; the fields this stores are of the components named.
+  std::vector<std::string> SwitchComps;
+  std::function<void(TScopedHome&, TModelform&)> Switch;
+  // Settings of the program (no part of the project) made before the runs.
+  std::function<void(TModelform&)> BeforeRun = nullptr;
+  // The driver leaves its last value in the input as the user's (the general options ask so).
+  bool Kept = false;
+  // The run made with the driver switched off, where the case's run has nothing left to run
+  // (a design point series without its sweep, a series or transient without its table).
+  std::function<bool(TModelform&)> RunOff = nullptr;
+  // Whether a run follows the switch (the limiter switched off leaves the fuel control's state
+  // for it behind until the model is initialised anew: no run is made after that switch).
+  bool RunAfterSwitch = true;
+  // The user's new value in the input after a run, as a factor of what it shows then (one that
+  // the driver leaves to the input where it decides only beyond a limit).
+  double TypedFactor = 0.97;
+};
+
 // Each driver of an input, on the turbojet, on a field and, where it reaches one, on a cell of a
-// table: a design point, the case's run (in which the driver writes), a design point again, which
-// equals the first. The user makes one unrelated edit (the inlet's ram recovery) and, in one of
-// the two rounds, switches the driver off: the input shows the user's value at once, and the run
-// after it uses it. A save then stores the edit and nothing of the runs; opened again, the case
-// runs to the same numbers as before the save.
-TEST_F(RunRecord, ADrivenInputIsNeverStoredAsTheUsers) {
-  struct TRow {
-    const char* What;
-    std::function<TExampleProject()> Project;
-    const char* Case;
-    TInput Input;  // the input the driver writes
-    // What shows that the driver wrote during the run (the run's outputs or the input).
-    std::function<void(TModelform&)> Drove;
-    // The user switches the driver off; the fields this stores are of the components named.
-    std::vector<std::string> SwitchComps;
-    std::function<void(TScopedHome&, TModelform&)> Switch;
-    // Settings of the program (no part of the project) made before the runs.
-    std::function<void(TModelform&)> BeforeRun = nullptr;
-    // The driver leaves its last value in the input as the user's (the general options ask so).
-    bool Kept = false;
-    // The run made with the driver switched off, where the case's run has nothing left to run
-    // (a design point series without its sweep, a series or transient without its table).
-    std::function<bool(TModelform&)> RunOff = nullptr;
-    // Whether a run follows the switch (the limiter switched off leaves the fuel control's state
-    // for it behind until the model is initialised anew: no run is made after that switch).
-    bool RunAfterSwitch = true;
-  };
+// table.
+std::vector<TDriverRow> DriverRows() {
   const auto DesignPoint = [](TModelform& M) { return M.CalcDesign("Design Point", true, false, false); };
   const auto SteadyState = [](TModelform& M) { return M.CalcSteadyState(false, true); };
   // The fuel control's series and transient table switched off in its window.
@@ -218,7 +218,7 @@ TEST_F(RunRecord, ADrivenInputIsNeverStoredAsTheUsers) {
     return [Comp](TScopedHome& Own, TModelform& M) { SwitchOff(Own, M, Comp); };
   };
   const TInput NGVCooling{"Turbine", "NGVCoolingFlowGrid", 2, 1};
-  const TRow Rows[] = {
+  return {
       {"property control on the nozzle's thrust coefficient",
        [] { return WithPoint(test::TurbojetWithPropertyControl("Nozzle", "CX : Double", 0.97)); },
        "Point", {"Nozzle", "CXInpFld"},
@@ -263,7 +263,8 @@ TEST_F(RunRecord, ADrivenInputIsNeverStoredAsTheUsers) {
        },
        "Point", {"FuelCtrl", "Input1"},
        [](TModelform& M) { EXPECT_NEAR(Output(M, "WF"), 0.3, 1e-4); },
-       {"Limiter"}, Off("Limiter"), nullptr, false, nullptr, false},
+       // Typed below the limit: the run takes it.
+       {"Limiter"}, Off("Limiter"), nullptr, false, nullptr, false, 0.78},
       {"case control sweeping the combustor's design exit temperature",
        [] { return examples::Turbojet(); }, "DPseries", {"Combustor", "Texitdes"},
        [](TModelform& M) { EXPECT_NEAR(Output(M, "Tt4"), 1500, 0.01); },
@@ -302,7 +303,17 @@ TEST_F(RunRecord, ADrivenInputIsNeverStoredAsTheUsers) {
          return M.CalcDesign("Design Point", true, false, false) && M.CalcSteadyState(false, true);
        }},
   };
-  for (const TRow& R : Rows) {
+}
+
+// Each driver of an input, on the turbojet, on a field and, where it reaches one, on a cell of a
+// table: a design point, the case's run (in which the driver writes), a design point again, which
+// equals the first. The user makes one unrelated edit (the inlet's ram recovery) and, in one of
+// the two rounds, switches the driver off: the input shows the user's value at once, and the run
+// after it uses it. A save then stores the edit and nothing of the runs; opened again, the case
+// runs to the same numbers as before the save.
+TEST_F(RunRecord, ADrivenInputIsNeverStoredAsTheUsers) {
+  using TRow = TDriverRow;
+  for (const TRow& R : DriverRows()) {
     for (const bool SwitchedOff : {false, true}) {
       SCOPED_TRACE(std::string(R.What) + ", case " + R.Case +
                    (SwitchedOff ? ", switched off before the save" : ""));
@@ -388,6 +399,74 @@ TEST_F(RunRecord, ADrivenInputIsNeverStoredAsTheUsers) {
       EXPECT_TRUE(Other.empty()) << "stored besides the edit:" << test::Listed(Other);
     }
   }
+}
+
+// Each driver of an input, after the case's run in which it wrote, or after a run of the case that
+// failed (cancelled at its first step): the user types a new value into the driven input in its
+// window. The input shows it, the next run takes it (as the project saved then and opened fresh
+// does), and the save stores it. (Once the next run put the value from before the last run back
+// over the typing: a limiter's fuel flow typed 0.25 ran as 0.32, and the save stored 0.32.)
+TEST_F(RunRecord, AValueTypedAfterADrivenRunIsTheUsers) {
+  for (const TDriverRow& R : DriverRows())
+    for (const bool Failed : {false, true}) {
+      // A cooling fraction typed alone is refused (it names no bleed): a user's entry of the NGV
+      // table is the table's own test.
+      if (R.Input.Col >= 0) continue;
+      SCOPED_TRACE(std::string(R.What) + ", case " + R.Case + (Failed ? ", after a run that failed" : ""));
+      const fs::path File = Own.Dir / "driven.xml", Saved = Own.Dir / "typed.xml";
+      {
+        TModelform M;
+        ASSERT_EQ(WriteExampleProject(M, R.Project(), File.string()), "");
+      }
+      // The case's run; Cancelled: the user cancels it at its first step.
+      const auto Run = [&R](TModelform& M, bool Cancelled) {
+        if (R.BeforeRun) R.BeforeRun(M);
+        M.ModelProgressBox.OnProcessMessages = [&M, Cancelled] {
+          if (Cancelled) M.ModelProgressBox.CancelBtnClick();
+        };
+        M.SetSimerror(seNone);
+        const bool Ok = M.RunSimulationExecute(false, false, true, false) && M.SimError() == seNone;
+        M.ModelProgressBox.OnProcessMessages = nullptr;
+        M.ModelProgressBox.ExitLoop = false;  // as the next run action finds it
+        return Ok;
+      };
+      double Typed = 0;
+      std::map<std::string, double> AfterTyping;
+      {
+        TModelform M;
+        ASSERT_TRUE(M.OpenProjectFile(File.string())) << M.LastLoadError;
+        const TVynXmlNode Opened = M.GetFocusedXmlNode();
+        ASSERT_TRUE(SelectCase(M, R.Case)) << M.LastLoadError;
+        M.SetSimerror(seNone);
+        ASSERT_TRUE(M.CalcDesign("Design Point", true, false, false)) << M.LastErrorMessage;
+        ASSERT_EQ(Run(M, Failed), !Failed) << M.LastErrorMessage;
+        Typed = Shows(M, R.Input) * R.TypedFactor;
+        if (R.Input.Col < 0) {
+          Type(Own, M, R.Input.Comp, R.Input.Field, Typed);
+        } else {
+          Edit(Own, M, R.Input.Comp, [&](TVyncompform& F) {
+            dynamic_cast<TNumGrid&>(*F.FindComponent(R.Input.Field)).SetDValues(R.Input.Col, R.Input.Row, Typed);
+          });
+        }
+        EXPECT_EQ(Shows(M, R.Input), Typed) << "typed";
+        // From the design point, as the fresh load below starts.
+        M.SetSimerror(seNone);
+        ASSERT_TRUE(M.CalcDesign("Design Point", true, false, false)) << M.LastErrorMessage;
+        EXPECT_TRUE(Run(M, false)) << M.LastErrorMessage;
+        AfterTyping = Outputs(M);
+        // What the driver leaves as the user's, as the general options ask, is the user's.
+        if (R.Kept) Typed = Shows(M, R.Input);
+        ASSERT_TRUE(M.SaveNodeChangesExecute());
+        ASSERT_TRUE(M.SelectXmlNode(Opened)) << M.LastLoadError;
+        ASSERT_TRUE(M.SaveProjectAs(Saved.string())) << M.LastSaveError;
+      }
+      TModelform M;
+      ASSERT_TRUE(M.OpenProjectFile(Saved.string())) << M.LastLoadError;
+      ASSERT_TRUE(SelectCase(M, R.Case)) << M.LastLoadError;
+      EXPECT_EQ(Shows(M, R.Input), Typed) << "stored";
+      EXPECT_TRUE(Run(M, false)) << M.LastErrorMessage;
+      EXPECT_EQ(Differences(Outputs(M), AfterTyping), "") << "the run after the typing differs";
+    }
 }
 
 }  // namespace
