@@ -239,9 +239,9 @@ TEST_F(CtrlSwitch, EveryWayOfSwitchingADriverOffAnswersAsAFreshLoad) {
   };
   const auto RepointProperty = [](TModelform& M) {
     auto& C = dynamic_cast<TPropertyCtrlForm&>(*M.FindVyncompform("PropCtrl"));
-    C.PropCompSelectComboBoxFld().SetText("Combustor");
+    C.PropCompSelectComboBoxFld().SetText("Turbine");
     C.PropCompSelectComboBoxFld().Change();
-    C.PropCompPropSelectComboBoxFld().SetText("Tfuel : Double");
+    C.PropCompPropSelectComboBoxFld().SetText("ETAmech : Double");
     C.PropCompPropSelectComboBoxFld().Change();
   };
   const auto Scheduled = [](const char* Comp, const char* Prop, const char* Value) {
