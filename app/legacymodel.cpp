@@ -23,6 +23,7 @@
 #include "model/options/runoptions.h"
 #include "model/project/complib.h"
 #include "model/project/loadedvalues.h"
+#include "model/project/panelorder.h"
 #include "model/project/projfiles.h"
 #include "numfields/loadrefusals.h"
 #include "numfields/numinp.h"
@@ -936,8 +937,12 @@ bool ReadModelFromFileStream(TMainFrm& Main, const std::string& Filename, bool& 
 }
 
 void ConvertLegacyModelToProject(TModelform& M, const std::string& UserNameID) {
-  // The project stores what the model's windows would show, as a project's load derives it.
+  // The project stores what the model's windows would show, as a project's load derives it, and
+  // its components in the order a project's load puts them in: a model file holds them in panel
+  // order with the numbers of their calculation order, and written so the project would be
+  // written by those numbers at its next save.
   M.LoadedValues->DeriveShownValues();
+  RestackByCalcNr(M);
   M.SaveProjectToNewXML();
   M.SetFocusedXmlNode(M.RefModelNode());
   M.LogMemo.push_back(Format("Converted %s by %s", {FormatDateTime("c", Now()), UserNameID}));

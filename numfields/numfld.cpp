@@ -49,8 +49,9 @@ std::optional<double> TNumFld::ShownValue() {
 
 void TNumFld::RestoreCopyValue() {
   PutTextBack(FCopyValue, FCopyNumber);
-  // Taking the text reads an empty one as 0 (and shows "0"), as for a user who left it empty.
-  if (FCopyValue.empty() &&
+  // Taking the text reads an empty or blank one as 0 (and shows "0"), as for a user who left it
+  // empty.
+  if (TrimView(FCopyValue).empty() &&
       (!FText.empty() || std::bit_cast<std::uint64_t>(FValue) != std::bit_cast<std::uint64_t>(FCopyHeld))) {
     WillChangeValue();
     FText = FCopyValue;

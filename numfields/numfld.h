@@ -47,8 +47,8 @@ class TNumFld : public TCustomNumInp {
     FCopyNumber = ShownValue();
     FCopyHeld = FValue;
   }
-  // The text and the value as they were: an empty text that held no value (NaN) comes back
-  // without one, not read as 0 as a text left empty by the user is.
+  // The text and the value as they were: an empty or blank text that held no value (NaN) comes
+  // back without one, not read as 0 as a text left empty by the user is.
   void RestoreCopyValue() override;
   bool GetReadOnly() const override { return FReadOnly; }
   std::string GetIDstring() const override;

@@ -729,13 +729,10 @@ void TComboBoxFld::WriteValueToXML(TXmlNode Node) {
 }
 
 void TComboBoxFld::RestoreText(const std::string& Value) {
-  if (FStyle == TComboBoxStyle::csDropDown) {
-    WillChangeValue();
-    FText = Value;  // the index read stays selected
-    ViewChanged();
-  } else if (int i = IndexOfText(Value); i >= 0) {
-    SetItemIndex(i);
-  }
+  // A list shows only its entries: a text that is none of them leaves the stored index's entry,
+  // and so does an empty text (the index is then all the read knows).
+  if (Value.empty() || (FStyle == TComboBoxStyle::csDropDownList && IndexOfText(Value) < 0)) return;
+  SetText(Value);
 }
 
 void TComboBoxFld::ReadValueFromXML(TXmlNode Node) {
@@ -767,12 +764,8 @@ void TComboBoxFld::ReadValueFromStream(TReader& Reader) {
     std::string T = Reader.ReadString();
     if (!(FItemIndex >= 0 && FText == T)) SetText(T);
     FSavedText = T;
-  } else if (FStyle == TComboBoxStyle::csDropDown && FItemIndex < 0) {
-    // Older streams hold the index only. With nothing selected the text kept selects the entry
-    // it names, as a typed text does, so that the field reads back as it is written.
-    SetText(Before);
-    FSavedText = Before;
   } else {
+    // Older streams hold the index only.
     RestoreText(Before);
     FSavedText = Before;
   }

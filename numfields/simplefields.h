@@ -412,7 +412,10 @@ class TComboBoxFld : public TFieldBase {
 
  private:
   int IndexOfText(const std::string& Value) const;
-  // Puts a former text back after a read that gave only an index.
+  // Puts the text held before back after a read that gave only an index (older files store no
+  // text where it did not change): the text names the choice, and the index follows it as for a
+  // typed text. An index kept beside another entry's text would be written so, and the next read,
+  // taking the text, would change the choice.
   void RestoreText(const std::string& Value);
   std::vector<std::string> FItems;
   TComboBoxStyle FStyle = TComboBoxStyle::csDropDown;

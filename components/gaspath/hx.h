@@ -23,6 +23,7 @@
 // Units: SI; heat flux fields show kW and hold W.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "components/gaspath/duct.h"
@@ -138,8 +139,8 @@ class THeatExchangerform : public TGasioductform {
   void FormShow() override;
   const TPublishedProperties* PublishedProperties() const override;
   bool RunComputes(const TControlBase& Field) const override;
-  // Also an off-design effectiveness above 1, held at 1 in the last heat transfer, and a heat
-  // flux held at what the other stream can take or give.
+  // Also an off-design effectiveness below 0 or above 1, held at 0 or 1 in the last heat
+  // transfer, and a heat flux held at what the other stream can take or give.
   std::string LimitDecidedPoint() override;
 
   // ---- handlers
@@ -163,8 +164,12 @@ class THeatExchangerform : public TGasioductform {
   // EffDes from the design heat flux and the largest one; false after a message when there is no
   // flow to take or give heat.
   bool EffdesFromDesignHeatFlux();
-  // False after a message when the design effectiveness is above 1.
-  bool DesignEffectivenessAtMostOne();
+  // False after a message when the design effectiveness E is below 0 (heat from the colder stream
+  // to the hotter one; the message names the design quantity given) or above 1 (the cold stream
+  // would leave hotter than the hot one enters), each beyond rounding.
+  bool DesignEffectivenessInRange(double E);
+  // The field of the design quantity given (QdesspecRGrpFld).
+  const TNumFld& DesignSpecField() const;
   // Changes of total temperature, pressure and enthalpy, and the pressure ratios, of both streams.
   void SetStreamDifferences();
   // Which design quantity is given (QdesspecRGrpFld).
@@ -193,7 +198,7 @@ class THeatExchangerform : public TGasioductform {
   TCheckFld *FOeff, *FOq, *FOdq, *FOTmatavg, *FOtgaslnavg, *FOntu, *FOtau, *FOTwall, *FOfc,
       *FOqstst, *FOtmatstst, *FOwcp;
   TMap2in_1out* FEffectivenessMap;  // the base's Map
-  double FEffHeld = 0;              // the effectiveness held at 1 in the last heat transfer; 0: none
+  std::optional<double> FEffHeld;   // the effectiveness held at 0 or 1 in the last heat transfer
   double FQstreamHeld = 0;          // the heat flux held at a stream's limit (W); 0: none
   double FQstreamLimit = 0;         // that limit (W)
   int FQstreamHeldNr = 0;           // the stream that would have left beyond the other's entry

@@ -21,8 +21,9 @@ namespace {
 // NTU and UA when the effectiveness reaches 1 (the largest single-precision number).
 constexpr double LargestFloat = 3.4028234663852886e38;
 constexpr int HeatFluxHelpContext = 85702;
-// An effectiveness of 1 with the rounding of the heat fluxes it is found from.
+// An effectiveness of 1 and of 0 with the rounding of the heat fluxes it is found from.
 constexpr double MaxEffectiveness = 1.00000000000001;
+constexpr double MinEffectiveness = -1e-14;
 
 // The enthalpy rise of a stream's fluid from Tb to Ta: from the gas model, or with the stream's
 // own constant Cp for a coolant of no composition (its enthalpy is counted from 0).
@@ -97,7 +98,8 @@ bool THeatExchangerform::RunComputes(const TControlBase& Field) const {
 void THeatExchangerform::ResetComp() {
   TGasioductform::ResetComp();
   istate1 = ierror1 = iEffdeserror = iEffdesstate = 0;
-  FEffHeld = FQstreamHeld = 0;
+  FEffHeld.reset();
+  FQstreamHeld = 0;
   FQstreamHeldNr = 0;
 }
 
@@ -257,8 +259,28 @@ bool THeatExchangerform::EffdesFromDesignHeatFlux() {
   return true;
 }
 
-bool THeatExchangerform::DesignEffectivenessAtMostOne() {
-  if (EffDes > MaxEffectiveness)
+const TNumFld& THeatExchangerform::DesignSpecField() const {
+  switch (DesignSpec()) {
+    case 1: return *FdTflow1des;
+    case 2: return *FTexit1des;
+    case 3: return *FEffdesNumFld;
+    default: return *FQdes;
+  }
+}
+
+bool THeatExchangerform::DesignEffectivenessInRange(double E) {
+  if (E < MinEffectiveness) {
+    const TNumFld& Given = DesignSpecField();
+    return HXFailed(
+        "Conflicting data for design heat flux Q and/or effectiveness:\r\n" +
+            Given.GetIDstring() + " (= " + Trim(Given.Text()) + ") gives a design effectiveness of " +
+            FloatToStrF(E, TFloatFormat::ffGeneral, 6, 0) +
+            ", heat from the colder stream to the hotter one\r\n"
+            "(Eff cannot be <0; heat flux is positive if from flow 1 to flow 2) in\r\n" +
+            IDstr(),
+        0);
+  }
+  if (E > MaxEffectiveness)
     return HXFailed(
         "Conflicting data for design heat flux Q, effectiveness and/or coolant W and Cp,\r\n"
         "hot entry temperature (i.e. turbine entry temperature (TIT)/fuel flow)\r\n"
@@ -271,18 +293,23 @@ bool THeatExchangerform::DesignEffectivenessAtMostOne() {
 
 bool THeatExchangerform::CalcEffdes() {
   if (!EffdesFromDesignHeatFlux()) return false;
+  if (DesignSpec() != 3) {
+    if (!DesignEffectivenessInRange(EffDes)) return false;
+    SetRunResult(*FEffdesNumFld, EffDes);
+    return true;
+  }
+  // A given effectiveness stays as typed and is judged as typed: the one the iteration reaches
+  // differs from it by the iteration's tolerance (taking it would move the input at every design
+  // point, and would refuse a given 0 or 1 for a rounding). Outside 0 to 1 there is no design
+  // point to iterate to.
+  const double Given = FEffdesNumFld->Value();
+  if (!DesignEffectivenessInRange(Given)) return false;
   const TModelform* M = Model();
   const bool Iterating =
       M && (M->DPiterState == dpFirstIterCalc || M->DPiterState == dpIterating);
-  if (DesignSpec() == 3 && Iterating && iEffdeserror >= 1) {
-    const double Spec = FEffdesNumFld->Value();
-    SetError(iEffdeserror, Spec < 1e-14 ? EffDes - Spec : (EffDes - Spec) / Spec);
-    return true;
-  }
-  // A given effectiveness stays as typed: the one the iteration reached differs from it by the
-  // iteration's tolerance, and taking it would move the input at every design point.
-  if (DesignSpec() != 3) SetRunResult(*FEffdesNumFld, EffDes);
-  return DesignEffectivenessAtMostOne();
+  if (Iterating && iEffdeserror >= 1)
+    SetError(iEffdeserror, Given < 1e-14 ? EffDes - Given : (EffDes - Given) / Given);
+  return true;
 }
 
 bool THeatExchangerform::Calc_Effectiveness(TCalcMode Mode) {
@@ -311,8 +338,9 @@ bool THeatExchangerform::Calc_Effectiveness(TCalcMode Mode) {
   }
   if (Design) {
     Eff = DesignSpec() == 3 ? FEffdesNumFld->Value() : EffDes;
-    // Within the design check's rounding an effectiveness of 1 is 1 (the field takes no more).
-    if (AutoResetToDesign()) FEffNumFld->SetValue(std::min(Eff, 1.0));
+    // Within the design check's rounding an effectiveness of 0 or 1 is 0 or 1 (the field takes
+    // no more).
+    if (AutoResetToDesign()) FEffNumFld->SetValue(std::clamp(Eff, 0.0, 1.0));
     if (Opt == 1) {
       if (NeedMaps) {
         EM.SF[iSFeffness] = Eff / NonZero(EffMap, "Effectiveness map value at the design point");
@@ -342,17 +370,20 @@ std::string THeatExchangerform::LimitDecidedPoint() {
             std::to_string(FQstreamHeldNr) + " beyond the entry temperature of flow " +
             std::to_string(3 - FQstreamHeldNr) + "; the point holds only at that limit.";
   }
-  if (FEffHeld == 0) return Text;
+  if (!FEffHeld) return Text;
   const int k = ModelOpt().ItemIndex();
   const std::vector<std::string>& Models = ModelOpt().Items();
   const std::string Model =
       k >= 0 && k < static_cast<int>(Models.size()) ? " \"" + Models[std::size_t(k)] + "\"" : "";
+  const bool Below = *FEffHeld < 0;
   if (!Text.empty()) Text += "\r\n";
-  return Text + "Effectiveness held at 1 in " + IDstr() + ": the off-design model" + Model +
-         " gives " +
-         FloatToStrF(FEffHeld, TFloatFormat::ffGeneral, 6, 0) +
-         ", more heat than the two streams hold (the cold stream would leave hotter than the hot "
-         "one enters); the point holds only at that limit.";
+  return Text + "Effectiveness held at " + (Below ? "0" : "1") + " in " + IDstr() +
+         ": the off-design model" + Model + " gives " +
+         FloatToStrF(*FEffHeld, TFloatFormat::ffGeneral, 6, 0) +
+         (Below ? ", heat from the colder stream to the hotter one"
+                : ", more heat than the two streams hold (the cold stream would leave hotter than "
+                  "the hot one enters)") +
+         "; the point holds only at that limit.";
 }
 
 bool THeatExchangerform::HoldHeatFluxWithinBothStreams(bool Design) {
@@ -399,15 +430,17 @@ bool THeatExchangerform::CalcHeatFluxes(TCalcMode aMode, bool HeatSinkEffect, do
   Rc = std::abs(WCpmax) > 1e-14 ? WCpmin / WCpmax : 0;
 
   // 2. Effectiveness and the steady-state heat flux. Off design a model (a relation scaled to a
-  // design effectiveness near 1, a map, a value that did not pass the field) can give more than
-  // 1: the cold stream would leave hotter than the hot one enters. It is held at 1, and a point
-  // that converges so is refused (LimitDecidedPoint); failing at once would also fail points that
-  // pass such a value only on the way to their solution.
-  FEffHeld = 0;
+  // design effectiveness near 1, a map, a table, a value that did not pass the field) can give
+  // more than 1, where the cold stream would leave hotter than the hot one enters, or less than 0,
+  // where heat would flow from the colder stream to the hotter one. It is held at that end, and a
+  // point that converges so is refused (LimitDecidedPoint); failing at once would also fail points
+  // that pass such a value only on the way to their solution. The design point refuses both ends
+  // at once (CalcEffdes).
+  FEffHeld.reset();
   if (!Calc_Effectiveness(aMode)) return false;
-  if (aMode != cmDesign && Eff > MaxEffectiveness) {
+  if (aMode != cmDesign && (Eff > MaxEffectiveness || Eff < MinEffectiveness)) {
     FEffHeld = Eff;
-    Eff = 1;
+    Eff = std::clamp(Eff, 0.0, 1.0);
   }
   Qstst = Eff * Qhxmaxstst;
   if (!HoldHeatFluxWithinBothStreams(aMode == cmDesign)) return false;

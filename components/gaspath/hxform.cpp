@@ -34,9 +34,10 @@ THeatExchangerform::THeatExchangerform(TVyncomp* AOwner) : TGasioductform(AOwner
 
   ModelOpt().SetItems({"Fixed effectiveness", "Effectiveness map"});
   ModelOpt().SetItemIndex(0);
-  // No exchanger moves more heat than the larger of its two entries' differences allows: the
-  // cold stream would leave hotter than the hot one enters.
-  FEffNumFld = &AddNumFld(&General(), "EffNumFld", "Effectiveness", ptRatio, 0, -1e12, 1);
+  // An exchanger moves heat only from the hotter stream (not below 0), and no more than the
+  // larger of its two entries' differences allows (not above 1: the cold stream would leave
+  // hotter than the hot one enters).
+  FEffNumFld = &AddNumFld(&General(), "EffNumFld", "Effectiveness", ptRatio, 0, 0, 1);
   FEffNumFld->SetTag(22);
 
   // ---- Design: the design operating point

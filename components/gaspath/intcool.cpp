@@ -210,11 +210,12 @@ bool TIntCoolForm::RunDrives(const TControlBase& Field) const {
 bool TIntCoolForm::CalcEffdes() {
   if (DesignSpec() == 3) {
     EffDes = EffdesNumFld().Value();
-    return DesignEffectivenessAtMostOne();
+    return DesignEffectivenessInRange(EffDes);
   }
   if (!EffdesFromDesignHeatFlux()) return false;
+  if (!DesignEffectivenessInRange(EffDes)) return false;
   SetRunResult(EffdesNumFld(), EffDes);
-  return DesignEffectivenessAtMostOne();
+  return true;
 }
 
 bool TIntCoolForm::CoolantExit() {

@@ -20,6 +20,7 @@
 #include "model/options/runoptions.h"
 #include "model/project/cfgwalk.h"
 #include "model/project/complib.h"
+#include "model/project/panelorder.h"
 #include "model/vynmodelcompf.h"
 #include "numfields/fieldform.h"
 #include "numfields/numgrid.h"
@@ -109,11 +110,11 @@ void ReadStationNumbers(TVyncomp& P, const TXmlNode& El) {
   }
 }
 
-// Unlinked components keep their calculation order by their order on the panel: after a read,
-// the components with forms are put in front, by ascending calculation number. Components of one
-// number keep the order they were read in, so that a project read and written again (a converted
-// model's components all have number 0) keeps its order.
-void Restack(TModelform& M) {
+bool WarnUpgrade() { return EnvironmentOptions().WarnUpgrade; }
+
+}  // namespace
+
+void RestackByCalcNr(TModelform& M) {
   std::vector<TVyncomp*> Stack;
   for (const auto& P : M.ModelBox())
     if (IsModelType(P->CompType) && P->Compform()) Stack.push_back(P.get());
@@ -122,10 +123,6 @@ void Restack(TModelform& M) {
   // Each one sent to the back goes in front of those sent before: the last first.
   for (auto P = Stack.rbegin(); P != Stack.rend(); ++P) M.SendToBack(*P);
 }
-
-bool WarnUpgrade() { return EnvironmentOptions().WarnUpgrade; }
-
-}  // namespace
 
 // ---- data sets ------------------------------------------------------------------------------------
 
@@ -436,13 +433,13 @@ bool TModelform::ReadConfigurationFromXml(TVynXmlNode ConfigNode, bool ReadingFr
         }
         if (ComponentCount > 0 && Cancelled(90.0 / ComponentCount)) {
           Aborted = true;
-          Restack(*this);
+          RestackByCalcNr(*this);
           if (!ReadingFromParentNode) TryAlllinks();
           return false;
         }
       }
       Reading = TXmlNode();
-      Restack(*this);
+      RestackByCalcNr(*this);
       if (!ReadingFromParentNode) TryAlllinks();
     }
     if (!NotLoaded.empty()) {

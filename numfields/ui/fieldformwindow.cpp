@@ -433,8 +433,22 @@ QWidget* TFieldFormWindow::BuildPageControl(TPageControl& Pages, QWidget* Host) 
     for (int i = 0; i < int(sheets.size()); ++i)
       if (sheets[std::size_t(i)] == Pages.ActivePage() && tabs->currentIndex() != i) tabs->setCurrentIndex(i);
   });
-  connect(tabs, &QTabWidget::currentChanged, this, [this, &Pages, sheets](int Index) {
+  connect(tabs, &QTabWidget::currentChanged, this,
+          [this, tabs, &Pages, sheets, Shown = 0](int Index) mutable {
     if (Index < 0 || Index >= int(sheets.size())) return;
+    // The tab bar's own steps (arrow keys, the wheel, Ctrl+Tab) pass over disabled tabs but not
+    // over hidden ones: a step onto a page the window hides goes on in its direction to the next
+    // page shown, or back where it came from.
+    if (!tabs->isTabVisible(Index)) {
+      const int Step = Index < Shown ? -1 : 1;
+      int To = Index + Step;
+      while (To >= 0 && To < tabs->count() && !(tabs->isTabVisible(To) && tabs->isTabEnabled(To)))
+        To += Step;
+      if (To < 0 || To >= tabs->count()) To = Shown;
+      if (To != Index && To >= 0 && To < tabs->count()) tabs->setCurrentIndex(To);
+      return;
+    }
+    Shown = Index;
     // Switching hid the field being typed in and the focus went on: the change is judged with
     // that field as the active control, so that a refused value keeps its page.
     TNumEdit* typed = FLastNumEdit;

@@ -14,6 +14,7 @@
 #include "app/legacymodel.h"
 #include "app/mainfrm.h"
 #include "components/gaspath/giocomp.h"
+#include "examples/exampleprojects.h"
 #include "kernel/thermo/vyntypes.h"
 #include "model/graphframes/graphsetsform.h"
 #include "model/options/flycon.h"
@@ -592,9 +593,11 @@ TEST_F(LegacyModel, StationsBesideALineReadToTheirFixedPoint) {
   EXPECT_TRUE(Written[2] == Written[1]);
 }
 
-// A converted model's components all have calculation number 0: the project opened again keeps
-// them in the order the conversion wrote, and written whole it is the same text (once reversed
-// the components of one number at every open). So does a model file of what no project holds: a
+// A converted project opened again keeps its components in the order the conversion wrote, and
+// written whole it is the same text: a new model's components all have calculation number 0 (once
+// reversed the components of one number at every open), the examples' carry the numbers of their
+// calculation order (the open put them in that order). So does a model file of what no project
+// holds: a
 // table cell with ';' (a project row's cell delimiter) holds at once what the next open reads, and
 // a component's connection points are its class's, in its order: one of a kind the class has none
 // of, and one stored twice, are left out with a warning naming the component.
@@ -630,7 +633,18 @@ TEST_F(LegacyModel, AConvertedProjectOpenedAgainWritesTheSameText) {
     WriteLegacyModel(Out, W.Model(), "Vyn 11.5.0.0", {10, 20, 800, 600});
     return WriteFile("odd.mdl", Out.str());
   }();
-  for (const std::string& File : {Plain, Odd}) {
+  std::vector<std::string> Files = {Plain, Odd};
+  // Model files the program writes from its own examples: their components carry the numbers of
+  // their calculation order, which is not the order they stand in.
+  for (const examples::TExampleFile& E : examples::ExampleFiles()) {
+    const std::string Name = fs::path(E.FileName).stem().string();
+    TModelform M;
+    EXPECT_TRUE(M.OpenProjectFile(ExampleBesideItsMaps(Name))) << M.LastLoadError;
+    std::ostringstream Out;
+    WriteLegacyModel(Out, M, "Vyn 11.5.0.0", {10, 20, 800, 600});
+    Files.push_back(WriteFile(Name + ".mdl", Out.str()));
+  }
+  for (const std::string& File : Files) {
     SCOPED_TRACE(File);
     Home.Messages->Clear();
     std::string Text = [&] {

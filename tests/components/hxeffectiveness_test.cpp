@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -123,6 +125,133 @@ TEST(Intercooler, GivenDesignEffectivenessAboveOneIsRefused) {
   G.IC.EffdesNumFld().SetValue(1);
   ASSERT_TRUE(G.DesignPoint()) << G.LastMessage();
   EXPECT_TRUE(Near(G.IC.Out2.Tt, 400, 1e-9));
+}
+
+// A heat exchanger of the fixtures above with its design point and its off-design point.
+struct TExchanger {
+  std::unique_ptr<THXModel> Model;
+  THeatExchangerform* F = nullptr;
+  std::function<bool()> Design, OffDesign;
+  double WrongWayQdes = 0;  // a design heat flux from the colder stream to the hotter one, W
+};
+
+TExchanger Exchanger(bool Recuperator) {
+  TExchanger X;
+  if (Recuperator) {
+    auto G = std::make_unique<TRecupModel>();
+    TRecupModel* R = G.get();
+    X.F = &R->Recup;
+    X.Design = [R] { return R->Design(); };
+    X.OffDesign = [R] { return R->SteadyState(); };
+    X.WrongWayQdes = 2e6;  // flow 1 is the colder one
+    X.Model = std::move(G);
+  } else {
+    auto G = std::make_unique<TIntCoolModel>();
+    TIntCoolModel* C = G.get();
+    C->WaterCooled();
+    X.F = &C->IC;
+    X.Design = [C] { return C->DesignPoint(); };
+    X.OffDesign = [C] {
+      C->IC.WCoolantFld().SetValue(2);
+      C->IC.TinCoolantFld().SetValue(300);
+      return C->SteadyState();
+    };
+    X.WrongWayQdes = -80e3;  // flow 1 (the gas) is the hotter one
+    X.Model = std::move(G);
+  }
+  return X;
+}
+
+// Heat went only from the hotter stream to the colder one: neither changed the other way, and the
+// colder one leaves no hotter than the hotter one enters (no losses in the fixtures).
+void ExpectHeatOnlyFromHotToCold(const THeatExchangerform& F) {
+  constexpr double TolK = 1e-6;
+  const bool OneHot = F.In1.Tt > F.In2.Tt;
+  const TGasconditions &HotIn = OneHot ? F.In1 : F.In2, &HotOut = OneHot ? F.Out1 : F.Out2;
+  const TGasconditions &ColdIn = OneHot ? F.In2 : F.In1, &ColdOut = OneHot ? F.Out2 : F.Out1;
+  EXPECT_LE(HotOut.Tt, HotIn.Tt + TolK);
+  EXPECT_GE(ColdOut.Tt, ColdIn.Tt - TolK);
+  EXPECT_LE(ColdOut.Tt, HotIn.Tt + TolK);
+}
+
+TEST(HeatExchanger, HeatFlowsOnlyFromTheHotterStream) {
+  // An effectiveness below 0 moves heat from the colder stream to the hotter one: given at the
+  // design point, or a design heat flux of the wrong sign, it is refused by the component and the
+  // field; off design a value that reached the calculation past the field fails the point by name.
+  // 0 and 1, the ends, run with heat from hot to cold only.
+  for (const bool Recuperator : {true, false}) {
+    SCOPED_TRACE(Recuperator ? "recuperator" : "intercooler");
+    for (const double E : {-0.1, 0.0, 1.0}) {
+      SCOPED_TRACE(E);
+      {
+        SCOPED_TRACE("given at the design point");
+        TExchanger X = Exchanger(Recuperator);
+        X.F->QdesspecRGrpFld().SetItemIndex(3);
+        X.F->EffdesNumFld().SetValue(E);
+        X.F->Qdes().SetValue(-X.WrongWayQdes);
+        const bool Ok = X.Design();
+        const std::string Said = X.Model->LastMessage();
+        if (E < 0) {
+          EXPECT_FALSE(Ok);
+          EXPECT_NE(Said.find("Effectiveness (= "), std::string::npos) << Said;
+          EXPECT_NE(Said.find("(Eff cannot be <0;"), std::string::npos) << Said;
+          EXPECT_NE(Said.find(X.F->IDstr()), std::string::npos) << Said;
+        } else {
+          ASSERT_TRUE(Ok) << Said;
+          ExpectHeatOnlyFromHotToCold(*X.F);
+        }
+      }
+      {
+        SCOPED_TRACE("off design");
+        TExchanger X = Exchanger(Recuperator);
+        X.F->Qdes().SetValue(-X.WrongWayQdes / 2);
+        ASSERT_TRUE(X.Design()) << X.Model->LastMessage();
+        // A formula: the field checks it only when it is left, a calculation reads it quietly.
+        X.F->EffNumFld().SetText(E < 0 ? "-0.05*2" : FloatToStr(E));
+        const bool Ok = X.OffDesign();
+        const std::string Said = X.Model->LastMessage();
+        if (E < 0) {
+          EXPECT_FALSE(Ok);
+          EXPECT_NE(Said.find("Effectiveness held at 0 in " + X.F->IDstr() +
+                              ": the off-design model \"Fixed effectiveness\" gives -0.1,"),
+                    std::string::npos)
+              << Said;
+        } else {
+          ASSERT_TRUE(Ok) << Said;
+          ExpectHeatOnlyFromHotToCold(*X.F);
+        }
+      }
+    }
+    SCOPED_TRACE("a design heat flux of the wrong sign");
+    TExchanger X = Exchanger(Recuperator);
+    X.F->Qdes().SetValue(X.WrongWayQdes);
+    EXPECT_FALSE(X.Design());
+    const std::string Said = X.Model->LastMessage();
+    EXPECT_NE(Said.find("Heat flux (= "), std::string::npos) << Said;
+    EXPECT_NE(Said.find("(Eff cannot be <0;"), std::string::npos) << Said;
+    EXPECT_NE(Said.find(X.F->IDstr()), std::string::npos) << Said;
+  }
+}
+
+TEST(HeatExchanger, EveryExchangersFieldTakesAnEffectivenessFrom0To1) {
+  // The range that the user's entry, a stored value and a case control driving the field are
+  // each refused by, over every class of the registry with an effectiveness.
+  THXModel Every;
+  int Exchangers = 0;
+  for (const std::string& Class : VyncompformRegistry().Names()) {
+    THeatExchangerform* HX = nullptr;
+    try {
+      HX = dynamic_cast<THeatExchangerform*>(Every.Add("C" + Class, Class, {}).Compform());
+    } catch (const std::exception&) {
+      continue;  // a class that cannot stand alone on a panel
+    }
+    if (!HX) continue;
+    SCOPED_TRACE(Class);
+    ++Exchangers;
+    EXPECT_EQ(HX->EffNumFld().Min(), 0);
+    EXPECT_EQ(HX->EffNumFld().Max(), 1);
+  }
+  EXPECT_GE(Exchangers, 3);  // the recuperators and the intercooler
 }
 
 TEST(HeatExchanger, NoStreamLeavesBeyondTheOtherStreamsEntry) {

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -28,6 +29,7 @@
 #include "components/controls/eqctrlregistration.h"
 #include "components/controls/eqctrlsched.h"
 #include "components/controls/eqctrlsimple.h"
+#include "components/controls/fuelctrlregistration.h"
 #include "components/controls/inpctrlregistration.h"
 #include "components/controls/propertyctrl.h"
 #include "components/gaspath/recup.h"
@@ -440,6 +442,45 @@ TEST(ControlWindow, ExpressionCaptionsStandBesideTheirFields) {
     C->ShowModal();
   }
   EXPECT_GE(WithExpression, 5);  // the schedules, the limiter, the design point and output controls
+}
+
+// Every control class of the registry: the arrow keys on the focused tab bar of its window open
+// only the pages it shows, whichever page they start from (the manual fuel control hides its
+// deterioration and map pages).
+TEST(ControlWindow, TabBarKeysOpenOnlyShownPages) {
+  TCtrlWindowModel m;
+  RegisterFuelControlClasses();
+  m.FocusCase("SS");
+  int Hiding = 0;
+  for (const std::string& Class : VyncompformRegistry().Names()) {
+    TCtrlForm* C = nullptr;
+    try {
+      C = dynamic_cast<TCtrlForm*>(m.B.Add("K" + Class, Class, {}, ctNoLink).Compform());
+    } catch (const std::exception&) {
+      continue;  // a class that needs links of its own is no control
+    }
+    if (!C) continue;
+    SCOPED_TRACE(Class);
+    TWindowPresenter P([&](TFieldFormWindow& W) {
+      QTabWidget* Tabs = Pages(W, *C);
+      ASSERT_NE(Tabs, nullptr);
+      QTabBar* Bar = Tabs->tabBar();
+      bool Hides = false;
+      for (int i = 0; i < Tabs->count(); ++i) Hides = Hides || !Tabs->isTabVisible(i);
+      Hiding += Hides;
+      Bar->setFocus(Qt::TabFocusReason);
+      for (const Qt::Key Key : {Qt::Key_Right, Qt::Key_Left}) {
+        for (int i = 0; i < Tabs->count(); ++i) {
+          QTest::keyClick(Bar, Key);
+          const int Now = Tabs->currentIndex();
+          EXPECT_TRUE(Tabs->isTabVisible(Now)) << Tabs->tabText(Now).toStdString();
+          EXPECT_EQ(W.WidgetOf(C->PageControl1().ActivePage()), Tabs->widget(Now));
+        }
+      }
+    });
+    C->ShowModal();
+  }
+  EXPECT_GE(Hiding, 1);
 }
 
 TEST(ControlWindow, TablesHaveTheControlsMenu) {

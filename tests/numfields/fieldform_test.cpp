@@ -601,15 +601,18 @@ TEST(FieldForm, CancelGivesBackWhatTheWindowFound) {
     EXPECT_EQ(F->Held(), Found);
     EXPECT_EQ(F->Handled, HandledBefore) << "a handler ran while Cancel put the values back";
   }
-  // A number that holds no value (an empty text a file left) comes back without one, not as 0.
-  {
+  // A number that holds no value (an empty or blank text a file left) comes back without one,
+  // not as 0.
+  for (const std::string Blank : {"", "   "}) {
+    SCOPED_TRACE("\"" + Blank + "\"");
     auto F = NewForm<TPickForm>();
     F->Extra->SetValue(std::numeric_limits<double>::quiet_NaN());
-    ASSERT_EQ(F->Extra->Text(), "");
+    F->Extra->SetText(Blank);
+    ASSERT_TRUE(std::isnan(F->Extra->GetFValue()));
     Presenter.OnShow = [&](TFieldForm&) { F->Extra->SetValue(7); };
     Presenter.QueueAnswer(mrCancel);
     F->ShowModal();
-    EXPECT_EQ(F->Extra->Text(), "");
+    EXPECT_EQ(F->Extra->Text(), Blank);
     EXPECT_TRUE(std::isnan(F->Extra->GetFValue()));
   }
   // OK with nothing changed keeps the stored name the list does not hold.

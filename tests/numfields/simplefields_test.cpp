@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -313,6 +315,75 @@ TEST(SimpleFields, ComboXmlWithIndexButNoTextKeepsFormerText) {
   Cb.SetSavedText("B");
   Cb.RevertToSavedText();
   EXPECT_EQ(Cb.ItemIndex(), 1);
+}
+
+// An earlier version stored a choice whose text had not changed by its index alone: the
+// schedules' component boxes of its turboprop's cases (index 4, the power turbine's place in the
+// list as it then stood, unsorted). The text held before the read (the reference model's) names
+// the choice and the index follows it; an index kept beside another entry's text was written so,
+// and the next read took the text and changed the choice.
+TEST(SimpleFields, ComboStoredByIndexAloneWritesWhatItRead) {
+  TXmlDocument File;
+  {
+    std::ifstream In(std::string(VYN_SOURCE_DIR) +
+                         "/tests/app/data/examples-00af725/turboprop_map.xml",
+                     std::ios::binary);
+    std::stringstream Text;
+    Text << In.rdbuf();
+    File.LoadFromString(Text.str());
+  }
+  std::vector<TXmlNode> IndexAlone;
+  std::function<void(const TXmlNode&)> Find = [&](const TXmlNode& N) {
+    for (const TXmlNode& E : N.Elements()) {
+      if (E.AttributeByName("ClassName") == "TComboBoxFld" && E.NodeByName("ItemIndex") &&
+          !E.NodeByName("Text"))
+        IndexAlone.push_back(E);
+      Find(E);
+    }
+  };
+  Find(File.Root());
+  ASSERT_EQ(IndexAlone.size(), 4u);
+  // The components of that turboprop, sorted as the list is filled now.
+  const std::vector<std::string> Names = {"Combustor", "Compressor", "FuelCtrl",
+                                          "HPTurbine", "Inlet",      "Nozzle",
+                                          "PTspeed",   "PowerTurbine", "Propeller"};
+  struct TCase {
+    const char* What;
+    TComboBoxStyle Style;
+    const char* Before;  // the text held before the read
+    const char* Choice;  // the text after it
+  } Cases[] = {
+      {"the reference model's entry", TComboBoxStyle::csDropDown, "PowerTurbine", "PowerTurbine"},
+      {"a typed text", TComboBoxStyle::csDropDown, "typed", "typed"},
+      {"no text: the index is all there is", TComboBoxStyle::csDropDown, "", "Inlet"},
+      {"a list's entry", TComboBoxStyle::csDropDownList, "PowerTurbine", "PowerTurbine"},
+      {"a list: a text that is no entry", TComboBoxStyle::csDropDownList, "typed", "Inlet"},
+  };
+  for (const TXmlNode& Stored : IndexAlone) {
+    for (const TCase& C : Cases) {
+      SCOPED_TRACE(C.What);
+      auto Combo = [&](const std::string& Text) {
+        auto F = std::make_unique<TComboBoxFld>("SchedCompSelectComboBoxFld");
+        F->SetStyle(C.Style);
+        F->SetItems(Names);
+        F->SetText(Text);
+        return F;
+      };
+      auto F = Combo(C.Before);
+      F->ReadFromXML(Stored);
+      EXPECT_EQ(F->Text(), C.Choice);
+      const auto At = std::find(Names.begin(), Names.end(), C.Choice);
+      EXPECT_EQ(F->ItemIndex(), At == Names.end() ? -1 : int(At - Names.begin()));
+      // Saved, read into a form that held nothing, and saved again: the same choice.
+      TXmlDocument Once("INumFld"), Twice("INumFld");
+      F->WriteToXML(Once.Root());
+      auto Again = Combo("");
+      Again->ReadFromXML(Once.Root());
+      Again->WriteToXML(Twice.Root());
+      EXPECT_EQ(Twice.SaveToString(), Once.SaveToString());
+      EXPECT_EQ(Again->Text(), C.Choice);
+    }
+  }
 }
 
 TEST(SimpleFields, ChangeEventSeesOldValueAndEnforceIsOneShot) {

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -130,6 +131,39 @@ TEST(FieldFormWindow, BuildsTheFormInItsOrder) {
   EXPECT_EQ(form->Pages->ActivePage(), form->General);
   form->Options->SetTabVisible(false);
   EXPECT_FALSE(tabs->isTabVisible(1));
+}
+
+// Pages the window hides are out of the tab bar's reach: the arrow keys and Ctrl+Tab step over
+// them to the next page shown, and stay on the last one shown at the end.
+TEST(FieldFormWindow, KeysOnTheTabBarOpenNoHiddenPage) {
+  auto form = NewForm<TSampleForm>();
+  // General, Options, a hidden page, Last, a hidden page.
+  form->Add<TTabSheet>(form->Pages, "TabHiddenMiddle").SetTabVisible(false);
+  TTabSheet& Last = form->Add<TTabSheet>(form->Pages, "TabLast");
+  form->Add<TTabSheet>(form->Pages, "TabHiddenLast").SetTabVisible(false);
+  TFieldFormWindow w(*form);
+  w.show();
+  auto* tabs = w.WidgetAs<QTabWidget>(form->Pages);
+  ASSERT_NE(tabs, nullptr);
+  ASSERT_EQ(tabs->count(), 5);
+  QTabBar* bar = tabs->tabBar();
+  bar->setFocus(Qt::TabFocusReason);
+  const auto Shows = [&](TTabSheet* S) {
+    const std::vector<TTabSheet*> Pages = form->Pages->Pages();
+    return tabs->currentIndex() >= 0 && Pages[std::size_t(tabs->currentIndex())] == S &&
+           form->Pages->ActivePage() == S;
+  };
+  ASSERT_TRUE(Shows(form->General));
+  QTest::keyClick(bar, Qt::Key_Right);
+  EXPECT_TRUE(Shows(form->Options));
+  QTest::keyClick(bar, Qt::Key_Right);
+  EXPECT_TRUE(Shows(&Last));
+  QTest::keyClick(bar, Qt::Key_Right);
+  EXPECT_TRUE(Shows(&Last));
+  QTest::keyClick(bar, Qt::Key_Left);
+  EXPECT_TRUE(Shows(form->Options));
+  QTest::keyClick(tabs, Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_TRUE(Shows(&Last));
 }
 
 TEST(FieldFormWindow, ANamedControlShowsAsTheRegisteredWidget) {
