@@ -38,6 +38,15 @@ bool TTurbin::CheckCoolingFlows() {
   return true;
 }
 
+double TTurbin::BleedFractionTaken(int Nr) const {
+  double Sum = NGVCoolFrac() > Tiny && NGVBleedNr() == Nr ? NGVCoolFrac() : 0;
+  TNumGrid& G = CoolingFlowsGrid();
+  for (int r = G.FixedRows(); r < G.RowCount(); ++r)
+    if (const double Frac = G.DValues(2, r); Frac > Tiny && BleedNumber(G.DValues(1, r)) == Nr)
+      Sum += Frac;
+  return Sum;
+}
+
 bool TTurbin::CalcNGVCoolingFlow() {
   Wcl_NGV = 0;
   Wcl_NGVeff = 0;
