@@ -4,8 +4,8 @@
 //
 // - the name must reach a number the control can drive: not a value the component computes, not a
 //   design value written off design, not one the component does not read, or reads without its
-//   value moving anything, under its present settings (TVyncompform::PropNotDrivable); otherwise the run fails naming the property, the
-//   component, why, and the control;
+//   value moving anything, under its present settings (TVyncompform::PropNotDrivable); otherwise
+//   the run fails naming the property, the component, why, and the control;
 // - a value outside the range of the field it stands for is never held or dropped: the write fails
 //   naming the property, the value and the range; so does a value any other check the component
 //   makes of the user's own entry refuses (TVyncompform::DrivenValueFault);

@@ -574,7 +574,8 @@ double TTurbin::NGVCoolFracEff() const {
 std::string TTurbin::PropUnusedWhy(const std::string& PropName) const {
   // The NGV row takes its flow from the bleed it names; without that bleed its fractions mix
   // nothing in.
-  if ((PropName == "_NGVCoolFrac" || PropName == "_NGVCoolFracEff") && !BleedGivenInModel(NGVBleedNr()))
+  if ((PropName == "_NGVCoolFrac" || PropName == "_NGVCoolFracEff") &&
+      !BleedGivenInModel(NGVBleedNr()))
     return "its NGV cooling row takes bleed nr. " + std::to_string(NGVBleedNr()) +
            ", which no component gives";
   if (PropName == "_NGVCoolFracEff" && !(NGVCoolFrac() > 1e-14))
@@ -594,7 +595,8 @@ std::string TTurbin::DrivenValueFault(const TPublishedProperty& P, double Value)
   if (P.Name == "_NGVCoolFrac" && Value > 1e-14) {
     if (!BleedGivenInModel(NGVBleedNr()))
       return "Bleed nr. " + std::to_string(NGVBleedNr()) + " does not exist";
-    const double Present = NGVCoolFrac() > 1e-14 ? NGVCoolFrac() : 0;
+    const double Cell = NGVCoolingFlowGrid().DValues(2, 1);  // not a read of the calculation's
+    const double Present = Cell > 1e-14 ? Cell : 0;
     const double Sum = BleedFractionTakenInModel(NGVBleedNr()) - Present + Value;
     if (Sum > 1 + 1e-14)
       return "Sum of fractions used of bleed nr. " + std::to_string(NGVBleedNr()) +

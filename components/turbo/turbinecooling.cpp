@@ -39,7 +39,9 @@ bool TTurbin::CheckCoolingFlows() {
 }
 
 double TTurbin::BleedFractionTaken(int Nr) const {
-  double Sum = NGVCoolFrac() > Tiny && NGVBleedNr() == Nr ? NGVCoolFrac() : 0;
+  // The cell itself: a check is no read of the calculation's (TReadWatch).
+  const double NGV = NGVCoolingFlowGrid().DValues(2, 1);
+  double Sum = NGV > Tiny && NGVBleedNr() == Nr ? NGV : 0;
   TNumGrid& G = CoolingFlowsGrid();
   for (int r = G.FixedRows(); r < G.RowCount(); ++r)
     if (const double Frac = G.DValues(2, r); Frac > Tiny && BleedNumber(G.DValues(1, r)) == Nr)

@@ -147,13 +147,22 @@ double ValueBeside(double X, bool Schedule) {
   return Schedule ? X * 0.99 : X * 1.02;
 }
 
+// The example turbojet under another name, with only the design point and a steady state case:
+// all the sweep needs.
+TExampleProject TurbojetVariant(const char* Name) {
+  TExampleProject P = examples::Turbojet();
+  P.ProjectName = Name;
+  P.Cases.resize(2);
+  P.CompleteCase = nullptr;
+  return P;
+}
+
 // The example turbojet with a low-pressure compressor on its shaft and a water-cooled intercooler
 // before the compressor: inlet (2), LPC (22), intercooler (23), compressor (3), combustor (4),
 // turbine (5), nozzle. The LPC holds the shaft's speed state, the compressor turns with the shaft;
 // an intercooler control gives the coolant.
 TExampleProject IntercooledTurbojet() {
-  TExampleProject P = examples::Turbojet();
-  P.ProjectName = "IntercooledTurbojet";
+  TExampleProject P = TurbojetVariant("IntercooledTurbojet");
   P.Components = {
       {"TInlet", "Inlet", 0, 100, "", {{ltOut1, 2}}},
       {"TComprform", "LPC", 0, 0, "Inlet", {{ltIn1, 2}, {ltOut1, 22}}},
@@ -187,17 +196,13 @@ TExampleProject IntercooledTurbojet() {
   P.Texts.insert(P.Texts.end(), {{"LPC", "ShaftID", "1"},
                                  {"LPC", "Map1ControlFrame.MapFileNameFld", "maps/compressor.map"},
                                  {"LPC", "ID", "lpc"}});
-  // The design point and a steady state are all the sweep needs.
-  P.Cases.resize(2);
-  P.CompleteCase = nullptr;
   return P;
 }
 
 // The example turbojet with its turbomachines deteriorated and the compressor's vanes on a
 // schedule over its corrected speed [%]: what the example's settings leave unread is read here.
 TExampleProject DeterioratedTurbojet() {
-  TExampleProject P = examples::Turbojet();
-  P.ProjectName = "DeterioratedTurbojet";
+  TExampleProject P = TurbojetVariant("DeterioratedTurbojet");
   P.Values.insert(P.Values.end(), {
                                       {"Compressor", "Deteriorated", 1},
                                       {"Compressor", "ApplyVarGeomSchedule", 1},
@@ -206,8 +211,6 @@ TExampleProject DeterioratedTurbojet() {
                                       {"Turbine", "Deteriorated", 1},
                                   });
   P.Grids.push_back({"Compressor", "VarGeomGrid", {{"50", "-10"}, {"110", "5"}}});
-  P.Cases.resize(2);
-  P.CompleteCase = nullptr;
   return P;
 }
 
@@ -215,8 +218,7 @@ TExampleProject DeterioratedTurbojet() {
 // power booked on the shaft, water injected, and the turbine cooled from a compressor bleed at its
 // NGV and its rotor.
 TExampleProject EquippedTurbojet() {
-  TExampleProject P = examples::Turbojet();
-  P.ProjectName = "EquippedTurbojet";
+  TExampleProject P = TurbojetVariant("EquippedTurbojet");
   P.Values.insert(P.Values.end(), {
                                       {"Combustor", "Fuelpumppowerdes", 1},
                                       {"Combustor", "Fuelpumppower", 1},
@@ -232,18 +234,13 @@ TExampleProject EquippedTurbojet() {
   P.Grids.push_back({"Compressor", "BleedsGrid", {{"1", "Fraction constant", "0", "0.05", "1"}}});
   P.Grids.push_back({"Turbine", "NGVCoolingFlowGrid", {{"NGV", "1", "0.6", "1"}}});
   P.Grids.push_back({"Turbine", "CoolingFlowsGrid", {{"1", "1", "0.3", "1", "1", "0.3"}}});
-  P.Cases.resize(2);
-  P.CompleteCase = nullptr;
   return P;
 }
 
 // The example turbojet with its compressor's map read unscaled.
 TExampleProject UnscaledTurbojet() {
-  TExampleProject P = examples::Turbojet();
-  P.ProjectName = "UnscaledTurbojet";
+  TExampleProject P = TurbojetVariant("UnscaledTurbojet");
   P.Values.push_back({"Compressor", "Map1ControlFrame.NoMapScalingCheckFld", 1});
-  P.Cases.resize(2);
-  P.CompleteCase = nullptr;
   return P;
 }
 
