@@ -74,6 +74,9 @@ void TDrivenProperty::Set(double Value) {
                        " lies outside its range " + FloatToStr(F->Min()) + " to " +
                        FloatToStr(F->Max()));
   if (FProp) {
+    if (const std::string Fault = FComp->DrivenValueFault(*FProp, Value); !Fault.empty())
+      throw Vynexception(Named() + ": " + FloatToStr(Value) + " from " + FDriver.IDstr() +
+                         " is refused: " + Fault);
     FDriver.SetDrivenProperty(*FComp, *FProp, Value);
   } else {
     TModelform* M = FDriver.OwningModelForm();

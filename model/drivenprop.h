@@ -3,11 +3,12 @@
 // control, the scheduled equation control in component-property mode):
 //
 // - the name must reach a number the control can drive: not a value the component computes, not a
-//   design value written off design, not one the component does not read under its present
-//   settings (TVyncompform::PropNotDrivable); otherwise the run fails naming the property, the
-//   component, why, and the control;
+//   design value written off design, not one the component does not read, or reads without its
+//   value moving anything, under its present settings (TVyncompform::PropNotDrivable); otherwise
+//   the run fails naming the property, the component, why, and the control;
 // - a value outside the range of the field it stands for is never held or dropped: the write fails
-//   naming the property, the value and the range;
+//   naming the property, the value and the range; so does a value any other check the component
+//   makes of the user's own entry refuses (TVyncompform::DrivenValueFault);
 // - a point whose evaluations never read the value written (TReadWatch) is no point of the model
 //   as set: it fails naming the property, whatever the component's settings failed to tell.
 //

@@ -33,6 +33,11 @@ class TGenPwrCtrlSchedForm : public TSchedEqCtrlForm {
   explicit TGenPwrCtrlSchedForm(TVyncomp* AOwner);
   ~TGenPwrCtrlSchedForm() override;
   std::string ClassName() const override { return "TGenPwrCtrlSchedForm"; }
+  // Its input is the power code its schedule maps are looked up at.
+  std::string PropUnusedWhy(const std::string& PropName) const override {
+    return PropName == "_CtrlInput1" ? TEqCtrlForm::PropUnusedWhy(PropName)
+                                     : TSchedEqCtrlForm::PropUnusedWhy(PropName);
+  }
 
   // ---- fields
   int FirstSchedColIndex = 1;  // the first power mode column

@@ -149,6 +149,13 @@ void TSchedEqCtrlForm::CalcEquationError(TEqCtrlForm* /*Sender*/, double& E) {
 
 void TSchedEqCtrlForm::SetScheduledProperty(double Value) { FOD.Set(Value); }
 
+std::string TSchedEqCtrlForm::PropUnusedWhy(const std::string& PropName) const {
+  if (PropName == "_CtrlInput1")
+    return "its schedule gives the value the control holds the quantity to; its input shows the "
+           "quantity's actual value";
+  return TEqCtrlForm::PropUnusedWhy(PropName);
+}
+
 std::string TSchedEqCtrlForm::LimitDecidedPoint() {
   std::string Text = TEqCtrlForm::LimitDecidedPoint();
   if (Text.empty() && Active() && PropertyMode()) Text = FOD.UnreadWhy();

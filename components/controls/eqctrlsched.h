@@ -67,6 +67,8 @@ class TSchedEqCtrlForm : public TEqCtrlForm {
   bool CalcListEnd(TCalcMode Mode) override;
   // A point whose evaluations never read the value written into the scheduled property.
   std::string LimitDecidedPoint() override;
+  // The schedule, not the control's input value, gives what the quantity is held to.
+  std::string PropUnusedWhy(const std::string& PropName) const override;
   void GeneralDataToLines(TStrings& Lines) override;
   void DesignDataToLines(TStrings& /*Lines*/) override {}
   void StateErrorDPInfoToLines(TStrings& Lines) override;

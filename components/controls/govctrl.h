@@ -253,6 +253,8 @@ class TPTctrlForm : public TGovctrlForm {
   bool CheckComponent(TCalcMode Mode) override;
   // The power turbine speed demand shows the table's second column in a series or transient.
   bool RunDrives(const TControlBase& Field) const override;
+  // The power lever angle counts only where the power turbine governor drives nothing after it.
+  std::string PropUnusedWhy(const std::string& PropName) const override;
   void StateErrorInfoToLines(TStrings& Lines) override;
   void GovernorShaftsGeneral(TStrings& Lines) override;
   void ScheduleDataToLines(TStrings& Lines) override;

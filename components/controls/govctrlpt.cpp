@@ -384,6 +384,18 @@ bool TPTctrlForm::Calc(TCalcMode Mode) {
   return true;
 }
 
+std::string TPTctrlForm::PropUnusedWhy(const std::string& PropName) const {
+  // The gas generator governor turns the lever angle into its fuel flow; the power turbine
+  // governor's output then replaces the angle itself, the speed demand, the fuel flow or Wf/Pb
+  // formed from it.
+  if (PropName == "_CtrlInput1" && GovOutput() > ptgoNone && GovOutput() <= ptgoWfPb) {
+    const int i = FPTGovOpt->ItemIndex();
+    return "the power turbine governor's output (\"" + FPTGovOpt->Items()[std::size_t(i)] +
+           "\") replaces what the gas generator governor makes of its power lever angle";
+  }
+  return TGovctrlForm::PropUnusedWhy(PropName);
+}
+
 bool TPTctrlForm::ApplyPTGovOutput(TCalcMode Mode) {
   switch (GovOutput()) {
     case ptgoPLA:

@@ -80,6 +80,16 @@ bool TDuctForm::CheckBleedinflows() {
   return true;
 }
 
+double TDuctForm::BleedFractionTaken(int Nr) const {
+  TNumGrid& G = *FBleedinFlowGrid;
+  double Sum = 0;
+  for (int r = G.FixedRows(); r < G.RowCount(); ++r)
+    if (const double Fraction = G.DValues(2, r);
+        Fraction > 1e-14 && std::lround(G.DValues(1, r)) == Nr)
+      Sum += Fraction;
+  return Sum;
+}
+
 bool TDuctForm::CalcInit() {
   if (!TGasioductform::CalcInit()) return false;
   // The in-flow table is read once per run; rows of a fraction of practically 0 take nothing.

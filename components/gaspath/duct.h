@@ -157,6 +157,7 @@ class TDuctForm : public TGasioductform {
   // The in-flows refer to existing bleeds whose fractions taken add up to at most 1; false after
   // the model's message.
   bool CheckBleedinflows();
+  double BleedFractionTaken(int Nr) const override;
 
   bool CalcInit() override;
   bool Calc(TCalcMode Mode) override;

@@ -812,6 +812,19 @@ std::string TExhNozzleForm::PropUnusedWhy(const std::string& PropName) const {
   // Off design the design coefficients hold unless the nozzle keeps its own.
   if (PropName == "_CV" && !FSeparateODCVCXCheckFld->Checked())
     return "its off-design CV and CX are not separate";
+  if (PropName == "_CX") {
+    // The property writes the design CX, which an off-design run reads only in place of a
+    // separate one.
+    if (FSeparateODCVCXCheckFld->Checked())
+      return "its off-design CX is kept separate from the design CX this property writes";
+    // CX scales the thrust alone: with no output of it the run shows nothing of CX.
+    const TModelform* M = Model();
+    const bool Global = !M || M->Options.Output.Ofg || M->Options.Output.Ofn ||
+                        M->Options.Output.Otsfc;
+    if (!Global && !FOFg->Checked() && !FOTsfinal->Checked())
+      return "it scales only the thrust, and no output shows the thrust (FG, FN, TSFC or "
+             "Ts_final)";
+  }
   return TGasiocompform::PropUnusedWhy(PropName);
 }
 

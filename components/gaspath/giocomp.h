@@ -231,6 +231,9 @@ class TGasiocompform : public TVynmodelcompform,
   // A TBleed of the model for every bleed row of a type other than "None"; false when the user
   // cancels at a missing bleed control.
   virtual bool AddBleeds();
+  // Whether a bleed row of the table gives a bleed of number Nr (a type other than "None"): what
+  // AddBleeds makes of it, known before any run builds it.
+  bool GivesBleed(int Nr) const;
   virtual void SetOutputOptionsFromList(bool DoSetMapParms);
   // Material temperature Tmat lags behind Tgas (time constant Tau); Qht = U AG (Tmat - Tgas) is
   // the heat from the metal into the gas. The design references are those of the flow (flow 1:
@@ -296,6 +299,13 @@ class TGasiocompform : public TVynmodelcompform,
   // model needs off-design maps (TModelform::NeedODmaps); empty where it does. What such a map's
   // look-up takes (its input scale factors) is then read by nothing.
   std::string ODMapsUnreadWhy() const;
+  // Whether a gas path component of the model gives a bleed of number Nr (true outside a model:
+  // nothing to tell).
+  bool BleedGivenInModel(int Nr) const;
+  // The fraction of bleed Nr that this component's tables take (cooling flows, in-flows: the rows
+  // the run start checks against the bleed), and the sum of it over the model's gas path.
+  virtual double BleedFractionTaken(int /*Nr*/) const { return 0; }
+  double BleedFractionTakenInModel(int Nr) const;
 
   // ---- services for subclasses
   // Ratio of specific heats at Ts (Tt when Ts < 1e-14); NaN (not computed) for an empty

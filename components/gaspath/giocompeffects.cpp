@@ -69,6 +69,34 @@ bool TGasiocompform::AddBleeds() {
   return true;
 }
 
+bool TGasiocompform::GivesBleed(int Nr) const {
+  TNumGrid& G = *FBleedsGrid;
+  for (int r = G.FixedRows(); r < G.RowCount(); ++r)
+    if (GetBleedType(Trim(G.Cells(1, r))) != btNone && std::lround(G.DValues(0, r)) == Nr)
+      return true;
+  return false;
+}
+
+bool TGasiocompform::BleedGivenInModel(int Nr) const {
+  const TModelform* M = Model();
+  if (!M) return true;
+  for (const auto& P : M->ModelBox())
+    if (const auto* G = dynamic_cast<const TGasiocompform*>(P->Compform());
+        G && !P->Deleted && G->GivesBleed(Nr))
+      return true;
+  return false;
+}
+
+double TGasiocompform::BleedFractionTakenInModel(int Nr) const {
+  const TModelform* M = Model();
+  if (!M) return BleedFractionTaken(Nr);
+  double Sum = 0;
+  for (const auto& P : M->ModelBox())
+    if (const auto* G = dynamic_cast<const TGasiocompform*>(P->Compform()); G && !P->Deleted)
+      Sum += G->BleedFractionTaken(Nr);
+  return Sum;
+}
+
 TBleed* TGasiocompform::BleedOfRow(const TBleedRow& R) const {
   const TModelform* M = Model();
   TBleed* B = M ? M->GetBleedbyNr(R.Nr) : nullptr;

@@ -846,6 +846,35 @@ std::string TCombustor::PropUnusedWhy(const std::string& PropName) const {
     return "its off-design water injection is given as " + Option(*FWaterInj.Spectype);
   if (PropName == "_FracWaterInj" && FWaterInj.Spectype->ItemIndex() != 0)
     return "its off-design water injection is given as " + Option(*FWaterInj.Spectype);
+  // The water's temperature enters the balance only with water in it.
+  if (PropName == "_TWater") {
+    TNumFld& Given = FWaterInj.Spectype->ItemIndex() == 0 ? *FWaterInj.Perc : *FWaterInj.Flow;
+    if (!(Given.Value() > 1e-14)) return "no water is injected off design";
+  }
+  // The pump's work counts only where it is booked on a shaft, heats the fuel, or is output (its
+  // power); a gas is compressed, its density following from pressure and temperature.
+  if (PropName == "_PtPumpin" || PropName == "_RhoFuel") {
+    if (!FPump.Fuelpumppower->Checked() && !FPump.Fueltempincrease->Checked() &&
+        !FOwf->Checked())
+      return "its fuel pump power is booked on no shaft, does not heat the fuel and is not "
+             "output";
+    const int Fuel = FFuel.FuelCBox->ItemIndex();
+    if (PropName == "_RhoFuel" && FPump.FuelCompressiontype->ItemIndex() != 0 &&
+        !(Fuel >= 0 && Fuel < FuelTypeCount && IsLiquidFuel(static_cast<TFuelType>(Fuel))))
+      return "its fuel is compressed as a gas (its density follows from pressure and "
+             "temperature)";
+  }
+  if (PropName == "_CpFuelRef") {
+    if (FFuel.FuelCBox->ItemIndex() == int(ftUserSpec))
+      return "its fuel is a user composition (its species give the fuel's Cp)";
+    // The reference Cp corrects the heating value's enthalpies between its reference
+    // temperature, the fuel's and 298.15 K, and gives the pump's temperature rise: none differs
+    // when all three are 298.15 K and the pump heats nothing.
+    const auto AtRef = [](TNumFld& T) { return std::abs(T.Value() - 298.15) < 1e-9; };
+    if (AtRef(*FFuel.Trefhvcp) && AtRef(*FFuel.Tfuel) && !FPump.Fueltempincrease->Checked())
+      return "its fuel and its heating value's reference are at 298.15 K, where the fuel's Cp "
+             "changes no enthalpy";
+  }
   return TGasiocompform::PropUnusedWhy(PropName);
 }
 

@@ -463,6 +463,9 @@ std::string TFan::PropUnusedWhy(const std::string& PropName) const {
   if (PropName.size() > 3 && PropName.compare(0, 3, "_SF") == 0 &&
       PropName.find("duct") != std::string::npos && !MapDuct)
     return "there is no duct map";
+  if ((PropName == "_SFetaduct" || PropName == "_SFwcduct" || PropName == "_SFprduct") &&
+      FDuctMapControlFrame->NoMapScalingCheckFld().Checked())
+    return "its duct map is read unscaled (\"No scaling\" is checked)";
   return TTurbcompform::PropUnusedWhy(PropName);
 }
 

@@ -183,6 +183,10 @@ std::string TPropellerForm::PropUnusedWhy(const std::string& PropName) const {
   if (PropName == "_SFwc" || PropName == "_SFnc" || PropName == "_SFpr")
     return "the propeller's map has no scale factor of that name (it scales by SFj, SFcpw, SFppa "
            "and SFeta)";
+  // Its map's factors scale also under "No scaling" (the turbomachines' rule does not hold here).
+  if (PropName.compare(0, 3, "_SF") == 0) return TGasiocompform::PropUnusedWhy(PropName);
+  // Every pass sets the gear ratio from the design speeds.
+  if (PropName == "_GearRatio") return "the propeller always runs at its design gear ratio";
   return TTurbcompform::PropUnusedWhy(PropName);
 }
 

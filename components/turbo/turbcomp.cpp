@@ -308,6 +308,11 @@ void TTurbcompform::SetSFpr(double Value) { ScaledMap(*this).SetScaleFactor(iSFp
 
 std::string TTurbcompform::PropUnusedWhy(const std::string& PropName) const {
   if ((PropName == "_SFnc" || PropName == "_SFpr") && !Map) return "there is no map";
+  // "No scaling" reads the map's pressure ratio, flow and efficiency unscaled (its speed is
+  // still scaled).
+  if ((PropName == "_SFeta" || PropName == "_SFwc" || PropName == "_SFpr") && Map &&
+      Map1ControlFrame().NoMapScalingCheckFld().Checked())
+    return "its map is read unscaled (\"No scaling\" is checked)";
   // The map modifiers apply only to a deteriorated component, the vane angle's effects only
   // along the schedule, the user's speed only under its option.
   static const std::string_view Deltas[] = {"_dWcperc",     "_dETAperc",     "_dPRperc",

@@ -165,6 +165,9 @@ class TTurbcompform : public TGasiocompform, public IComponentOutputOptions {
   void SetOutputOptionsFromList(const std::vector<std::string>& List, bool DoSetMapParms,
                                 std::vector<std::string>& ShaftIDList) override;
   bool IsTurbomachinery() const override { return true; }
+  // Whether the component marks its shaft's speed as set off design (the first of them in a pass
+  // gives the shaft its speed; the turbines after it take it).
+  virtual bool SetsShaftSpeed() const { return false; }
   bool OutputsShaftSpeed(std::string& ShaftID) const override;
 
   // ---- variable geometry and map scale factors
@@ -197,6 +200,11 @@ class TTurbcompform : public TGasiocompform, public IComponentOutputOptions {
   double RotorSpeedByOption();
   // Shaft speed := AN / GearRatio.
   void SetShaftSpeed(double AN);
+  // The compressor, fan or propeller on this component's shaft that sets the shaft's speed before
+  // this component computes in a pass (by the model's calculation order; before a run has made
+  // one, as the gas path from the inlet and the components without one put them); null when none
+  // does.
+  const TTurbcompform* ShaftSpeedSetBefore() const;
   // N of the pass and the shaft speed from it: Ndes at the design point, else by the speed
   // option (the shaft keeps its speed where the component takes it from there).
   void SetRotorSpeed(TCalcMode Mode);

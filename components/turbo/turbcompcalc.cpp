@@ -1,6 +1,7 @@
 // The turbomachinery base in a run: the shaft binding, the speed state, the gear ratio of the
 // pass, variable geometry and deterioration factors, and the calculation steps the compressor,
 // fan and turbine share.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -114,6 +115,24 @@ double TTurbcompform::RotorSpeedByOption() {
     default:
       return Shaft->Nt * GearRatio;
   }
+}
+
+const TTurbcompform* TTurbcompform::ShaftSpeedSetBefore() const {
+  const TModelform* M = Model();
+  if (!M) return nullptr;
+  const std::string_view Mine = TrimView(FShaftID->Text());
+  const auto At = [M](const TVyncomp* C) {
+    return std::find(M->CalcList.begin(), M->CalcList.end(), C) - M->CalcList.begin();
+  };
+  const bool Ordered = At(Owner()) < std::ssize(M->CalcList);
+  for (const auto& P : M->ModelBox()) {
+    const auto* T = dynamic_cast<const TTurbcompform*>(P->Compform());
+    if (!T || T == this || P->Deleted || !T->SetsShaftSpeed() ||
+        TrimView(T->FShaftID->Text()) != Mine)
+      continue;
+    if (!Ordered || At(P.get()) < At(Owner())) return T;
+  }
+  return nullptr;
 }
 
 void TTurbcompform::SetShaftSpeed(double AN) { Shaft->Nt = Divide(AN, GearRatio, "Gear ratio"); }

@@ -572,9 +572,37 @@ double TTurbin::NGVCoolFracEff() const {
   return FNGVCoolingFlowGrid->DValues(3, 1);
 }
 std::string TTurbin::PropUnusedWhy(const std::string& PropName) const {
+  // The NGV row takes its flow from the bleed it names; without that bleed its fractions mix
+  // nothing in.
+  if ((PropName == "_NGVCoolFrac" || PropName == "_NGVCoolFracEff") &&
+      !BleedGivenInModel(NGVBleedNr()))
+    return "its NGV cooling row takes bleed nr. " + std::to_string(NGVBleedNr()) +
+           ", which no component gives";
   if (PropName == "_NGVCoolFracEff" && !(NGVCoolFrac() > 1e-14))
     return "there is no NGV cooling flow";
+  // On the speed of a shaft state a turbine scales the shaft's speed by its gear ratio only where
+  // it sets that speed itself: a compressor, fan or propeller on the shaft sets it first.
+  if (PropName == "_GearRatio" && SpeedOption() == 0 && !FreePower().Checked())
+    if (const TVyncompform* Setter = ShaftSpeedSetBefore())
+      return "its speed follows its shaft's speed state, and " + Setter->IDstr() +
+             " sets the shaft's speed before it";
   return TTurbcompform::PropUnusedWhy(PropName);
+}
+
+std::string TTurbin::DrivenValueFault(const TPublishedProperty& P, double Value) const {
+  // A fraction driven past what its bleed has left is refused as the run start refuses it typed
+  // in the table.
+  if (P.Name == "_NGVCoolFrac" && Value > 1e-14) {
+    if (!BleedGivenInModel(NGVBleedNr()))
+      return "Bleed nr. " + std::to_string(NGVBleedNr()) + " does not exist";
+    const double Cell = NGVCoolingFlowGrid().DValues(2, 1);  // not a read of the calculation's
+    const double Present = Cell > 1e-14 ? Cell : 0;
+    const double Sum = BleedFractionTakenInModel(NGVBleedNr()) - Present + Value;
+    if (Sum > 1 + 1e-14)
+      return "Sum of fractions used of bleed nr. " + std::to_string(NGVBleedNr()) +
+             " exceeds 1 (=" + FloatToStr(Sum) + ")";
+  }
+  return TTurbcompform::DrivenValueFault(P, Value);
 }
 
 const void* TTurbin::NGVCellKey(int Col) const {

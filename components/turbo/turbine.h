@@ -178,6 +178,8 @@ class TTurbin : public TTurbcompform, public ITurbinForm {
   bool CorrectWorkForHeat(double Q) override { return CorrectExpansion_with_Q(Q); }
   const TPublishedProperties* PublishedProperties() const override;
   std::string PropUnusedWhy(const std::string& PropName) const override;
+  std::string DrivenValueFault(const TPublishedProperty& P, double Value) const override;
+  double BleedFractionTaken(int Nr) const override;
   // The NGV cooling fractions are cells of the NGV cooling table.
   const TControlBase* PropertyHolder(const TPublishedProperty& P) const override;
 

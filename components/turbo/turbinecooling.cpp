@@ -38,6 +38,17 @@ bool TTurbin::CheckCoolingFlows() {
   return true;
 }
 
+double TTurbin::BleedFractionTaken(int Nr) const {
+  // The cell itself: a check is no read of the calculation's (TReadWatch).
+  const double NGV = NGVCoolingFlowGrid().DValues(2, 1);
+  double Sum = NGV > Tiny && NGVBleedNr() == Nr ? NGV : 0;
+  TNumGrid& G = CoolingFlowsGrid();
+  for (int r = G.FixedRows(); r < G.RowCount(); ++r)
+    if (const double Frac = G.DValues(2, r); Frac > Tiny && BleedNumber(G.DValues(1, r)) == Nr)
+      Sum += Frac;
+  return Sum;
+}
+
 bool TTurbin::CalcNGVCoolingFlow() {
   Wcl_NGV = 0;
   Wcl_NGVeff = 0;

@@ -193,9 +193,10 @@ class TVyncompform : public TFieldForm {
   // Whether the calculation reads the property under the form's present settings: PropUnusedWhy
   // says nothing against it.
   bool PropActive(const std::string& PropName) const { return PropUnusedWhy(PropName).empty(); }
-  // Why the calculation does not read the property of that name ("_X") under the form's present
-  // settings ("deterioration is off"); empty when it does, or when the form cannot tell (a run
-  // still finds it out: a driven value no evaluation read fails the point).
+  // Why the property of that name ("_X") cannot move the calculation under the form's present
+  // settings: it is not read ("deterioration is off"), or what is read of it changes nothing ("no
+  // water is injected off design"); empty when it can, or when the form cannot tell (a run still
+  // finds an unread one out: a driven value no evaluation read fails the point).
   virtual std::string PropUnusedWhy(const std::string& /*PropName*/) const { return {}; }
   virtual void SetDeterioration(TCalcMode /*CalcMode*/) {}
   virtual void SaveDeterioration() { FDeteriorated->SetChecked(true); }
@@ -283,6 +284,11 @@ class TVyncompform : public TFieldForm {
   // read under the present settings (PropUnusedWhy); empty when a control can drive it. Design:
   // the control writes at the design point, where design values are what it drives.
   virtual std::string PropNotDrivable(const TPublishedProperty& P, bool Design = false) const;
+  // Why Value, driven into the property by a control during a run, fails a check the component
+  // makes of the same value entered by the user (beyond its field's range); empty when it passes.
+  virtual std::string DrivenValueFault(const TPublishedProperty& /*P*/, double /*Value*/) const {
+    return {};
+  }
   // The property named exactly PropName; an off-design spelling ("_X") also finds a design-point
   // property "__X" that has no "des" in its name. Null when none.
   const TPublishedProperty* GetProperty(const std::string& PropName) const;

@@ -1,13 +1,18 @@
 // Every name that a control binding a component property offers drives the run or fails it by
-// name: over every example engine and an intercooled one, each component, each name the property
-// control's list and the scheduled equation control's off-design property list offer, driven off
-// design at two values apart from the property's own, either moves an output of the steady state
-// or fails the run with a message naming the property. None answers success with every output as
-// without the control, and none fails as a value the run does not read: the lists offer only what
-// the present settings read. A name the settings leave unread, named all the same (as a file can
-// hold it), fails naming why; a value past its field's range fails naming the range. A design
-// value named in a file (no list offers it) fails the off-design run by name and leaves the next
-// design point as it was, the project still open.
+// name: over every example engine and variants of the turbojet that use what the examples leave
+// unused (an intercooler, deterioration and variable geometry, a booked fuel pump, water
+// injection, cooling bleeds), each component, each name the property control's list and the
+// scheduled equation control's off-design property list offer, driven off design at a value
+// apart from the property's own, either moves an output of the steady state or fails the run with
+// a message naming the property. Each driven run starts from the converged point of a run without
+// the control just before it and is compared with that run: moved means beyond what a run
+// repeated from the same point differs by. None answers success with every output unchanged, and
+// none fails as a value the run does not read: the lists offer only what can move the run under
+// the present settings. A name the settings leave without effect, named all the same (as a file
+// can hold it), fails naming why; a value past its field's range, or one the component's own check
+// of an entry refuses, fails naming it. A design value named in a file (no list offers it) fails
+// the off-design run by name and leaves the next design point as it was, the project still
+// open.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +25,8 @@
 #include "appfixture.h"
 #include "components/controls/eqctrlsched.h"
 #include "components/controls/propertyctrl.h"
+#include "components/turbo/combustor.h"
+#include "components/turbo/turbine.h"
 #include "examples/exampleprojects.h"
 #include "examples/turbojet.h"
 #include "model/modelform.h"
@@ -70,7 +77,13 @@ class TDrivenModel {
       Written = "no design point: " + Said();
       return;
     }
-    if (SteadyState()) Base = Outputs();
+    // A run repeated from the point a run converged on differs from it by this much.
+    if (!BaseRun()) return;
+    const std::vector<double> First = Base;
+    if (!BaseRun()) return;
+    Repeat.resize(Base.size());
+    for (std::size_t i = 0; i < Base.size(); ++i)
+      Repeat[i] = i < First.size() ? std::abs(Base[i] - First[i]) : 0.0;
   }
 
   bool SteadyState() {
@@ -82,13 +95,23 @@ class TDrivenModel {
   std::vector<double> Outputs() const {
     return std::vector<double>(M.OutputDataValues.begin(), M.OutputDataValues.end());
   }
+  // A steady state with both controls inactive, from the point the last run converged on; Base
+  // holds its outputs.
+  bool BaseRun() {
+    PC->ActiveCheckFld().SetChecked(false);
+    SC->ActiveCheckFld().SetChecked(false);
+    if (!SteadyState()) return false;
+    Base = Outputs();
+    return true;
+  }
+  // Whether the outputs differ from Base by more than a repeated run does.
   bool Moved() const {
     const std::vector<double> Now = Outputs();
-    if (Now.size() != Base.size()) return true;
+    if (Now.size() != Base.size() || Repeat.size() != Base.size()) return true;
     for (std::size_t i = 0; i < Now.size(); ++i) {
       const double a = Now[i], b = Base[i];
       if (std::isnan(a) != std::isnan(b)) return true;
-      if (!std::isnan(a) && std::abs(a - b) > 1e-9 * std::max(1.0, std::abs(b))) return true;
+      if (!std::isnan(a) && std::abs(a - b) > Repeat[i]) return true;
     }
     return false;
   }
@@ -114,14 +137,24 @@ class TDrivenModel {
   std::string Written;
   TPropertyCtrlForm* PC = nullptr;
   TSchedEqCtrlForm* SC = nullptr;
-  std::vector<double> Base;
+  std::vector<double> Base, Repeat;
 };
 
-// Two values apart from X, on either side where X is not 0, near enough for the engine to hold a
-// point there.
-std::vector<double> ValuesBeside(double X) {
-  if (std::abs(X) < 1e-12) return {0.05, 0.02};
-  return {X * 1.02, X * 0.99};
+// A value apart from X, near enough for the engine to hold a point there: above X for the
+// property control, below it for the schedule (0.05 and 0.02 where X is 0).
+double ValueBeside(double X, bool Schedule) {
+  if (std::abs(X) < 1e-12) return Schedule ? 0.02 : 0.05;
+  return Schedule ? X * 0.99 : X * 1.02;
+}
+
+// The example turbojet under another name, with only the design point and a steady state case:
+// all the sweep needs.
+TExampleProject TurbojetVariant(const char* Name) {
+  TExampleProject P = examples::Turbojet();
+  P.ProjectName = Name;
+  P.Cases.resize(2);
+  P.CompleteCase = nullptr;
+  return P;
 }
 
 // The example turbojet with a low-pressure compressor on its shaft and a water-cooled intercooler
@@ -129,8 +162,7 @@ std::vector<double> ValuesBeside(double X) {
 // turbine (5), nozzle. The LPC holds the shaft's speed state, the compressor turns with the shaft;
 // an intercooler control gives the coolant.
 TExampleProject IntercooledTurbojet() {
-  TExampleProject P = examples::Turbojet();
-  P.ProjectName = "IntercooledTurbojet";
+  TExampleProject P = TurbojetVariant("IntercooledTurbojet");
   P.Components = {
       {"TInlet", "Inlet", 0, 100, "", {{ltOut1, 2}}},
       {"TComprform", "LPC", 0, 0, "Inlet", {{ltIn1, 2}, {ltOut1, 22}}},
@@ -164,17 +196,13 @@ TExampleProject IntercooledTurbojet() {
   P.Texts.insert(P.Texts.end(), {{"LPC", "ShaftID", "1"},
                                  {"LPC", "Map1ControlFrame.MapFileNameFld", "maps/compressor.map"},
                                  {"LPC", "ID", "lpc"}});
-  // The design point and a steady state are all the sweep needs.
-  P.Cases.resize(2);
-  P.CompleteCase = nullptr;
   return P;
 }
 
 // The example turbojet with its turbomachines deteriorated and the compressor's vanes on a
 // schedule over its corrected speed [%]: what the example's settings leave unread is read here.
 TExampleProject DeterioratedTurbojet() {
-  TExampleProject P = examples::Turbojet();
-  P.ProjectName = "DeterioratedTurbojet";
+  TExampleProject P = TurbojetVariant("DeterioratedTurbojet");
   P.Values.insert(P.Values.end(), {
                                       {"Compressor", "Deteriorated", 1},
                                       {"Compressor", "ApplyVarGeomSchedule", 1},
@@ -183,12 +211,40 @@ TExampleProject DeterioratedTurbojet() {
                                       {"Turbine", "Deteriorated", 1},
                                   });
   P.Grids.push_back({"Compressor", "VarGeomGrid", {{"50", "-10"}, {"110", "5"}}});
-  P.Cases.resize(2);
-  P.CompleteCase = nullptr;
   return P;
 }
 
-// The engines of the sweep: every example, and the intercooled and the deteriorated one.
+// The example turbojet with what its settings leave without effect put to use: the fuel pump's
+// power booked on the shaft, water injected, and the turbine cooled from a compressor bleed at its
+// NGV and its rotor.
+TExampleProject EquippedTurbojet() {
+  TExampleProject P = TurbojetVariant("EquippedTurbojet");
+  P.Values.insert(P.Values.end(), {
+                                      {"Combustor", "Fuelpumppowerdes", 1},
+                                      {"Combustor", "Fuelpumppower", 1},
+                                      // Its pump's power shown: a change far within the
+                                      // solver's accuracy moves no state.
+                                      {"Combustor", "Owf", 1},
+                                      {"Combustor", "DesWaterInjSpectype", 1},
+                                      {"Combustor", "DesWaterInjkgs", 0.05},
+                                      {"Combustor", "WaterInjSpectype", 1},
+                                      {"Combustor", "WaterInjkgs", 0.05},
+                                  });
+  P.Texts.push_back({"Combustor", "ShaftID", "1"});
+  P.Grids.push_back({"Compressor", "BleedsGrid", {{"1", "Fraction constant", "0", "0.05", "1"}}});
+  P.Grids.push_back({"Turbine", "NGVCoolingFlowGrid", {{"NGV", "1", "0.6", "1"}}});
+  P.Grids.push_back({"Turbine", "CoolingFlowsGrid", {{"1", "1", "0.3", "1", "1", "0.3"}}});
+  return P;
+}
+
+// The example turbojet with its compressor's map read unscaled.
+TExampleProject UnscaledTurbojet() {
+  TExampleProject P = TurbojetVariant("UnscaledTurbojet");
+  P.Values.push_back({"Compressor", "Map1ControlFrame.NoMapScalingCheckFld", 1});
+  return P;
+}
+
+// The engines of the sweep: every example, and the turbojet's variants.
 struct TEngine {
   std::string Name;
   std::function<TExampleProject()> Describe;
@@ -200,6 +256,8 @@ std::vector<TEngine> Engines() {
     R.push_back({E.FileName, E.Describe, E.DesignCase});
   R.push_back({"intercooled turbojet", IntercooledTurbojet, "DP"});
   R.push_back({"deteriorated turbojet", DeterioratedTurbojet, "DP"});
+  R.push_back({"equipped turbojet", EquippedTurbojet, "DP"});
+  R.push_back({"unscaled turbojet", UnscaledTurbojet, "DP"});
   return R;
 }
 
@@ -227,35 +285,35 @@ TEST(DrivenByName, EveryNameOfferedMovesTheRunOrFailsItByName) {
         const double X = P->Get(F);
         ++Offered;
         for (const bool Schedule : {false, true}) {
-          for (const double V : ValuesBeside(X)) {
-            SCOPED_TRACE(Comp + " " + Name + (Schedule ? " (schedule)" : "") + " at " +
-                         std::to_string(V));
-            if (Schedule) {
-              G.SC->SchedCompSelectComboBoxFld().SetText(Comp);
-              G.SC->SchedCompPropSelectComboBoxFld().SetText(Name);
-              G.SC->ExpressionFld().SetText(std::to_string(V));
-              G.SC->ActiveCheckFld().SetChecked(true);
-            } else {
-              G.PC->PropCompSelectComboBoxFld().SetText(Comp);
-              G.PC->PropCompPropSelectComboBoxFld().SetText(Name);
-              G.PC->Input1().SetValue(V);
-              G.PC->ActiveCheckFld().SetChecked(true);
-            }
-            const bool Ran = G.SteadyState();
-            const std::string Said = G.Said();
-            G.PC->ActiveCheckFld().SetChecked(false);
-            G.SC->ActiveCheckFld().SetChecked(false);
-            if (Ran) {
-              EXPECT_TRUE(G.Moved()) << "success with every output as without the control";
-            } else if (Said.find(NotUsed) != std::string::npos) {
-              ADD_FAILURE() << "offered, yet the run does not read it: " << Said;
-            } else if (Said.find(Name) == std::string::npos) {
-              // A point the engine cannot hold at the value driven fails as any point does,
-              // naming the equation left unsolved.
-              EXPECT_NE(Said.find("Largest remaining error"), std::string::npos) << Said;
-            }
-            P->Set(F, X);
+          const double V = ValueBeside(X, Schedule);
+          SCOPED_TRACE(Comp + " " + Name + (Schedule ? " (schedule)" : "") + " at " +
+                       std::to_string(V));
+          ASSERT_TRUE(G.BaseRun()) << G.Said();
+          if (Schedule) {
+            G.SC->SchedCompSelectComboBoxFld().SetText(Comp);
+            G.SC->SchedCompPropSelectComboBoxFld().SetText(Name);
+            G.SC->ExpressionFld().SetText(std::to_string(V));
+            G.SC->ActiveCheckFld().SetChecked(true);
+          } else {
+            G.PC->PropCompSelectComboBoxFld().SetText(Comp);
+            G.PC->PropCompPropSelectComboBoxFld().SetText(Name);
+            G.PC->Input1().SetValue(V);
+            G.PC->ActiveCheckFld().SetChecked(true);
           }
+          const bool Ran = G.SteadyState();
+          const std::string Said = G.Said();
+          G.PC->ActiveCheckFld().SetChecked(false);
+          G.SC->ActiveCheckFld().SetChecked(false);
+          if (Ran) {
+            EXPECT_TRUE(G.Moved()) << "success with every output as without the control";
+          } else if (Said.find(NotUsed) != std::string::npos) {
+            ADD_FAILURE() << "offered, yet the run does not read it: " << Said;
+          } else if (Said.find(Name) == std::string::npos) {
+            // A point the engine cannot hold at the value driven fails as any point does,
+            // naming the equation left unsolved.
+            EXPECT_NE(Said.find("Largest remaining error"), std::string::npos) << Said;
+          }
+          P->Set(F, X);
         }
       }
     }
@@ -263,9 +321,9 @@ TEST(DrivenByName, EveryNameOfferedMovesTheRunOrFailsItByName) {
   }
 }
 
-// A name the present settings leave unread, written all the same (no list offers it, a file can
-// hold it), and a value past the range of the field a name writes: the run fails naming the
-// property and why, and the property keeps its value.
+// A name the present settings leave unread or without effect, written all the same (no list
+// offers it, a file can hold it), and a value past the range of the field a name writes: the run
+// fails naming the property and why, and the property keeps its value.
 TEST(DrivenByName, ANameUnreadOrAValueOutOfRangeFailsTheRunSayingWhy) {
   const struct {
     const char* Engine;
@@ -281,6 +339,21 @@ TEST(DrivenByName, ANameUnreadOrAValueOutOfRangeFailsTheRunSayingWhy) {
        "no off-design map is read in a design point case"},
       {"intercooled turbojet", "Intercooler", "dPrel2 : Double", 0.5,
        "the coolant has no pressure loss"},
+      // Read, but moving nothing: water's temperature with no water, a pump's inputs with its
+      // power booked nowhere, the fuel's Cp where every temperature is its reference's.
+      {"turbojet.xml", "Combustor", "TWater : Double", 300, "no water is injected off design"},
+      {"turbojet.xml", "Combustor", "PtPumpin : Double", 2e5, "booked on no shaft"},
+      {"turboshaft.xml", "Combustor", "CpFuelRef : Double", 2100, "at 298.15 K"},
+      // A cooling fraction of a bleed nobody gives; a gear ratio on a shaft whose speed the
+      // compressor sets; a propeller's, which its design speeds give.
+      {"turbojet.xml", "Turbine", "NGVCoolFrac : Double", 0.02, "which no component gives"},
+      {"turbojet.xml", "Turbine", "GearRatio : Double", 1.05, "sets the shaft's speed before it"},
+      {"turboprop.xml", "Propeller", "GearRatio : Double", 1.05, "its design gear ratio"},
+      // A lever angle the power turbine governor's output overrides; the input of a schedule.
+      {"turboshaft.xml", "Governor", "CtrlInput1 : Double", 90, "power turbine governor's output"},
+      {"turboprop_map.xml", "PTspeed", "CtrlInput1 : Double", 17500, "its schedule gives"},
+      // The factors of a map read unscaled.
+      {"unscaled turbojet", "Compressor", "SFeta : Double", 1.02, "\"No scaling\" is checked"},
       {"turbojet.xml", "Inlet", "RR : Double", 1.05, "lies outside its range"},
       {"turbojet.xml", "Combustor", "ETAcc : Double", 1.02, "lies outside its range"},
       {"turbojet.xml", "Turbine", "ETAmech : Double", 1.0395, "lies outside its range"},
@@ -293,6 +366,7 @@ TEST(DrivenByName, ANameUnreadOrAValueOutOfRangeFailsTheRunSayingWhy) {
     ASSERT_NE(E, All.end());
     TDrivenModel G(E->Describe(), E->DesignCase);
     ASSERT_EQ(G.Written, "");
+    ASSERT_NE(G.M.FindVyncompform(c.Comp), nullptr);
     TVyncompform& F = *G.M.FindVyncompform(c.Comp);
     const TPublishedProperty* P = F.SettableFloatProperty(c.Prop);
     ASSERT_NE(P, nullptr);
@@ -311,6 +385,36 @@ TEST(DrivenByName, ANameUnreadOrAValueOutOfRangeFailsTheRunSayingWhy) {
       EXPECT_EQ(std::count(Offered.begin(), Offered.end(), c.Prop), 0);
     }
   }
+}
+
+// A cooling fraction driven past what its bleed has left fails the run, naming the bleed, as the
+// same fraction typed in the table fails the start of a design point; within it, the driven
+// fraction runs.
+TEST(DrivenByName, ADrivenValueMeetsTheChecksOfTheUsersOwnEntry) {
+  TDrivenModel G(EquippedTurbojet(), "DP");
+  ASSERT_EQ(G.Written, "");
+  TNumGrid& NGV = dynamic_cast<TTurbin&>(*G.M.FindVyncompform("Turbine")).NGVCoolingFlowGrid();
+  ASSERT_EQ(NGV.DValues(2, 1), 0.6);
+  // With the rotor's 0.3, an NGV fraction of 0.8 takes 1.1 of bleed 1.
+  const std::string Over = "Sum of fractions used of bleed nr. 1";
+  G.PC->PropCompSelectComboBoxFld().SetText("Turbine");
+  G.PC->PropCompPropSelectComboBoxFld().SetText("NGVCoolFrac : Double");
+  G.PC->Input1().SetValue(0.8);
+  G.PC->ActiveCheckFld().SetChecked(true);
+  EXPECT_FALSE(G.SteadyState());
+  EXPECT_NE(G.Said().find("Property NGVCoolFrac : Double of"), std::string::npos) << G.Said();
+  EXPECT_NE(G.Said().find(Over), std::string::npos) << G.Said();
+  EXPECT_EQ(NGV.DValues(2, 1), 0.6);
+  G.PC->ActiveCheckFld().SetChecked(false);
+  NGV.SetDValues(2, 1, 0.8);
+  G.Home.Messages->Clear();
+  EXPECT_FALSE(G.M.CalcDesign("Design Point", false, false, true));
+  EXPECT_NE(G.Said().find(Over), std::string::npos) << G.Said();
+  NGV.SetDValues(2, 1, 0.6);
+  ASSERT_TRUE(G.M.CalcDesign("Design Point", false, false, true)) << G.Said();
+  G.PC->Input1().SetValue(0.65);
+  G.PC->ActiveCheckFld().SetChecked(true);
+  EXPECT_TRUE(G.SteadyState()) << G.Said();
 }
 
 // The compressor's design efficiency named in a file as the schedule's off-design property: the

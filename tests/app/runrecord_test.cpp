@@ -225,7 +225,10 @@ std::vector<TDriverRow> DriverRows() {
        [](TModelform& M) { EXPECT_EQ(NumField(M, "Nozzle", "CXInpFld").Value(), 0.97); },
        {"PropCtrl"}, Off("PropCtrl")},
       {"property control on the turbine's NGV cooling fraction, a cell of its table",
-       [] { return WithPoint(test::TurbojetWithPropertyControl("Turbine", "NGVCoolFrac : Double", 0.02)); },
+       [] {
+         return WithPoint(test::WithNGVCoolingBleed(
+             test::TurbojetWithPropertyControl("Turbine", "NGVCoolFrac : Double", 0.02)));
+       },
        "Point", NGVCooling,
        [NGVCooling](TModelform& M) { EXPECT_EQ(Shows(M, NGVCooling), 0.02); },
        {"PropCtrl"}, Off("PropCtrl")},
@@ -234,7 +237,8 @@ std::vector<TDriverRow> DriverRows() {
        [](TModelform& M) { EXPECT_EQ(NumField(M, "Turbine", "ETAm").Value(), 0.95); },
        {"Sched"}, Off("Sched")},
       {"scheduled equation control on the turbine's NGV cooling fraction, a cell of its table",
-       [] { return TurbineScheduled("NGVCoolFrac : Double", "0.02"); }, "Point", NGVCooling,
+       [] { return test::WithNGVCoolingBleed(TurbineScheduled("NGVCoolFrac : Double", "0.02")); },
+       "Point", NGVCooling,
        [NGVCooling](TModelform& M) { EXPECT_EQ(Shows(M, NGVCooling), 0.02); },
        {"Sched"}, Off("Sched")},
       {"design-point equation control freeing the compressor's design pressure ratio",

@@ -151,7 +151,10 @@ const std::vector<TTableRun>& TableRuns() {
        FuelMixer, "Point", SteadyState},
       {"property control on the turbine's NGV cooling fraction (a table cell)", "Turbine",
        "NGVCoolingFlowGrid",
-       [] { return WithPoint(test::TurbojetWithPropertyControl("Turbine", "NGVCoolFrac : Double", 0.02)); },
+       [] {
+         return WithPoint(test::WithNGVCoolingBleed(
+             test::TurbojetWithPropertyControl("Turbine", "NGVCoolFrac : Double", 0.02)));
+       },
        "Point", SteadyState},
       {"fuel control with the SOT option, its series table switched off before the save",
        "FuelCtrl", "Input1",

@@ -28,4 +28,12 @@ inline TExampleProject TurbojetWithPropertyControl(const std::string& Comp, cons
   return P;
 }
 
+// The turbojet's turbine cooled at its NGV from a compressor bleed, at a fraction of 0 as typed:
+// the bleed a control driving that fraction takes from.
+inline TExampleProject WithNGVCoolingBleed(TExampleProject P) {
+  P.Grids.push_back({"Compressor", "BleedsGrid", {{"1", "Fraction constant", "0", "0.05", "1"}}});
+  P.Grids.push_back({"Turbine", "NGVCoolingFlowGrid", {{"NGV", "1", "0", "1"}}});
+  return P;
+}
+
 }  // namespace vyn::test
