@@ -10,6 +10,7 @@
 #include <ostream>
 #include <string>
 
+#include "kernel/compbase/shownerror.h"
 #include "kernel/numerics/afquir.h"
 #include "kernel/thermo/parameter.h"
 #include "kernel/thermo/vyntypes.h"
@@ -56,6 +57,9 @@ bool TModelform::GuardedCall(TVyncomp* C, const char* Method, TSimulationError K
   try {
     const TRunWriteRecord::TWriter Writer(F);
     if ((F->*Op)(Mode)) return true;
+    SetSimerror(Kind);
+    return false;
+  } catch (const TShownError&) {
     SetSimerror(Kind);
     return false;
   } catch (const Vynexception& E) {
