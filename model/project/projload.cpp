@@ -10,6 +10,7 @@
 #include "model/modelform.h"
 #include "model/project/loadedvalues.h"
 #include "model/options/envoptions.h"
+#include "model/options/outpopt.h"
 #include "model/options/projectoptions.h"
 #include "model/output/outpdmod.h"
 #include "model/vynmodelcompf.h"
@@ -206,6 +207,7 @@ void TModelform::ForgetRunState() {
 void TModelform::EmptyModel() {
   ForgetRunState();
   UnlinkAll();
+  if (OutpOptions) OutpOptions->ForgetSwitchedOn();
   FModelBox.clear();
   LastLoadedXmlNode = TVynXmlNode();
   Modified = false;

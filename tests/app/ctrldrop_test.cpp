@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "model/options/outpopt.h"
 #include "model/project/compcatalogue.h"
 #include "model/project/complib.h"
 #include "runfixture.h"
@@ -69,6 +70,35 @@ TEST_F(CtrlDrop, ARunThatSaidAControlMissesASettingFails) {
     }
   }
   EXPECT_GT(Dropped, 10);
+}
+
+// The shaft load control switches the shaft power outputs on for itself; deleted, it takes them
+// with it (unless the user had them on before), so that the next design point writes the table
+// it wrote before and asks nothing.
+TEST_F(CtrlDrop, OutputsSwitchedOnForADroppedControlGoWithIt) {
+  for (const bool UserHadThemOn : {false, true}) {
+    SCOPED_TRACE(UserHadThemOn ? "the user's outputs" : "outputs off before the drop");
+    TModelform M;
+    Open(M);
+    TOutputOptions& O = *M.OutpOptions;
+    for (TCheckFld* Box : {O.Opwshaft, O.Opwshaftsfc}) Box->SetChecked(UserHadThemOn);
+    O.CoreOptionsChanged();
+    // The design points write their rows unasked.
+    ASSERT_TRUE(M.CalcDesign("Design Point", true, false, true)) << M.LastErrorMessage;
+    TVyncomp* Load = Drop(M, "TLoadCtrlForm");
+    ASSERT_NE(Load, nullptr);
+    EXPECT_TRUE(O.Opwshaft->Checked() && O.Opwshaftsfc->Checked());
+    EXPECT_TRUE(M.Options.Output.Opwshaft);
+    M.SelectComp(*Load, false);
+    M.DeleteSelectedComps(false);
+    EXPECT_EQ(O.Opwshaft->Checked(), UserHadThemOn);
+    EXPECT_EQ(O.Opwshaftsfc->Checked(), UserHadThemOn);
+    EXPECT_EQ(M.Options.Output.Opwshaftsfc, UserHadThemOn);
+    const std::size_t From = Own.Messages->Messages().size();
+    ASSERT_TRUE(M.CalcDesign("Design Point", true, false, true)) << M.LastErrorMessage;
+    for (std::size_t i = From; i < Own.Messages->Messages().size(); ++i)
+      ADD_FAILURE() << "asked: " << Own.Messages->Messages()[i].Text;
+  }
 }
 
 }  // namespace
