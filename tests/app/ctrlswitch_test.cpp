@@ -217,5 +217,39 @@ TEST_F(CtrlSwitch, EveryControlSwitchedBetweenRunsAnswersAsAFreshLoad) {
   EXPECT_GT(Switched, 5);
 }
 
+// A limiter switched off after a run, the model's states and errors defined again before the next
+// run starts (as the off-design initialisation of a steady state after a failed one does): the
+// limiter adds no error, as it takes no state from its power setting. (Once, on a turbofan:
+// "Nstates(=9) <> Nerrors(=10) Model configuration inconsistent !")
+TEST_F(CtrlSwitch, ALimiterSwitchedOffAddsNoErrorBeforeTheNextRunStarts) {
+  const fs::path File = Own.Dir / "limiter.xml";
+  {
+    TModelform M;
+    ASSERT_EQ(WriteExampleProject(M,
+                                  test::TurbojetWith("TLimitSchedEqCtrlForm", "Ctrl",
+                                                     [](TModelform& M) {
+                                                       auto& L = dynamic_cast<TLimitSchedEqCtrlForm&>(
+                                                           *M.FindVyncompform("Ctrl"));
+                                                       L.LimitparComboBoxFld().SetText("WF");
+                                                       L.ExpressionFld().SetText("0.3");
+                                                       L.ModelOpt().SetItemIndex(0);
+                                                       L.PowerSetCompCBoxFld().SetText("FuelCtrl");
+                                                     }),
+                                  File.string()),
+              "");
+  }
+  TModelform M;
+  ASSERT_TRUE(M.OpenProjectFile(File.string())) << M.LastLoadError;
+  ASSERT_TRUE(SelectCase(M, "Point"));
+  ASSERT_TRUE(Run(M, 1 << 30).Ok);
+  const int WithLimiter = M.Nstates;
+  SetActive(M, "Ctrl", false);
+  const std::size_t Shown = Own.Messages->Messages().size();
+  EXPECT_TRUE(M.DefineStatesAndErrors(cmDesign, stODstates));
+  EXPECT_EQ(M.Nerrors, M.Nstates);
+  EXPECT_EQ(M.Nstates, WithLimiter - 1);
+  EXPECT_EQ(Own.Messages->Messages().size(), Shown);
+}
+
 }  // namespace
 }  // namespace vyn::apptest
