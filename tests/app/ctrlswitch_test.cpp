@@ -162,6 +162,15 @@ std::vector<std::string> SwitchableControls(const fs::path& File, const std::str
   return Names;
 }
 
+// The limiter "Ctrl" keeps the fuel flow at most 0.3 kg/s through the fuel control.
+void LimitFuelFlow(TModelform& M) {
+  auto& L = dynamic_cast<TLimitSchedEqCtrlForm&>(*M.FindVyncompform("Ctrl"));
+  L.LimitparComboBoxFld().SetText("WF");
+  L.ExpressionFld().SetText("0.3");
+  L.ModelOpt().SetItemIndex(0);  // a maximum
+  L.PowerSetCompCBoxFld().SetText("FuelCtrl");
+}
+
 // Every control of every example that can be switched off, in every case of the example; then
 // the turbojet with a limiter of its fuel flow on its fuel control, and with each control of the
 // palette that can be switched off, as dropped (nothing chosen: a run fails while it is on). (A
@@ -185,16 +194,7 @@ TEST_F(CtrlSwitch, EveryControlSwitchedBetweenRunsAnswersAsAFreshLoad) {
     std::function<void(TModelform&)> Setup;
     std::vector<std::string> Cases = {"Point"};
   };
-  std::vector<TRow> Rows = {{"TLimitSchedEqCtrlForm",
-                             [](TModelform& M) {
-                               auto& L = dynamic_cast<TLimitSchedEqCtrlForm&>(
-                                   *M.FindVyncompform("Ctrl"));
-                               L.LimitparComboBoxFld().SetText("WF");
-                               L.ExpressionFld().SetText("0.3");
-                               L.ModelOpt().SetItemIndex(0);  // a maximum
-                               L.PowerSetCompCBoxFld().SetText("FuelCtrl");
-                             },
-                             {"Point", "TR"}}};
+  std::vector<TRow> Rows = {{"TLimitSchedEqCtrlForm", LimitFuelFlow, {"Point", "TR"}}};
   for (const TCatalogueEntry& E : ComponentCatalogue())
     if (E.Art == TIconArt::Control || E.Art == TIconArt::CaseControl ||
         E.Art == TIconArt::Schedule)
@@ -225,16 +225,7 @@ TEST_F(CtrlSwitch, ALimiterSwitchedOffAddsNoErrorBeforeTheNextRunStarts) {
   const fs::path File = Own.Dir / "limiter.xml";
   {
     TModelform M;
-    ASSERT_EQ(WriteExampleProject(M,
-                                  test::TurbojetWith("TLimitSchedEqCtrlForm", "Ctrl",
-                                                     [](TModelform& M) {
-                                                       auto& L = dynamic_cast<TLimitSchedEqCtrlForm&>(
-                                                           *M.FindVyncompform("Ctrl"));
-                                                       L.LimitparComboBoxFld().SetText("WF");
-                                                       L.ExpressionFld().SetText("0.3");
-                                                       L.ModelOpt().SetItemIndex(0);
-                                                       L.PowerSetCompCBoxFld().SetText("FuelCtrl");
-                                                     }),
+    ASSERT_EQ(WriteExampleProject(M, test::TurbojetWith("TLimitSchedEqCtrlForm", "Ctrl", LimitFuelFlow),
                                   File.string()),
               "");
   }
