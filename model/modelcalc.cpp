@@ -10,6 +10,7 @@
 #include <ostream>
 #include <string>
 
+#include "kernel/compbase/shownerror.h"
 #include "kernel/numerics/afquir.h"
 #include "kernel/thermo/parameter.h"
 #include "kernel/thermo/vyntypes.h"
@@ -58,6 +59,9 @@ bool TModelform::GuardedCall(TVyncomp* C, const char* Method, TSimulationError K
     if ((F->*Op)(Mode)) return true;
     SetSimerror(Kind);
     return false;
+  } catch (const TShownError&) {
+    SetSimerror(Kind);
+    return false;
   } catch (const Vynexception& E) {
     Text = VynTextAlone && NamesItsPlace(E) ? std::string(E.what())
                                             : ProtocolExceptionText(E.what(), Method, PanelID(C));
@@ -73,6 +77,7 @@ bool TModelform::GuardedCall(TVyncomp* C, const char* Method, TSimulationError K
 }
 
 bool TModelform::Calc(TCalcMode Mode) {
+  EvaluationMode = Mode;
   FErrorsOfState = false;
   SetSimerror(seNone);
   if (!ResetGlobalModelParameters(Mode)) return false;
@@ -228,6 +233,7 @@ void EveryFormGuarded(const std::vector<TVyncomp*>& List, TOp Op) {
 }  // namespace
 
 bool TModelform::CalcStart(TCalcMode ACalcMode) {
+  EvaluationMode = ACalcMode;
   RunTimeCaseControlActive = false;
   // A run that fails to start changes nothing: what the components wrote while starting (a case
   // control its first point's values) goes back.
@@ -344,12 +350,15 @@ void TModelform::LogErrorMessage(const std::string& Msg, int HelpCtx, bool Repor
   }
   double Time = TransTime;
   const TParameter TimePar("Time", Time, ptTime, ModelUnitSystem());
-  std::string TimeText = TimePar.ValueString();
-  // A steady-state point is a series point number, no time: it goes without the unit.
-  if (const std::string Unit = TimePar.UnitString(); !Unit.empty() && CalcMode == cmTransient) TimeText += " " + Unit;
-  ReportLines.push_back(std::string(SimErrorStr[SimError()]) + " at " +
-                        (CalcMode == cmTransient ? "Transient time" : "Steady state point") + " " +
-                        TimeText);
+  std::string Where;
+  if (EvaluationMode == cmDesign && CalcMode != cmDesSeries) {
+    Where = "Design point";  // a single one: no point number or time
+  } else {
+    Where = (CalcMode == cmTransient ? "Transient time " : CalcMode == cmDesSeries ? "Design point series point " : "Steady state point ") + TimePar.ValueString();
+    // A steady-state point is a series point number, no time: it goes without the unit.
+    if (const std::string Unit = TimePar.UnitString(); !Unit.empty() && CalcMode == cmTransient) Where += " " + Unit;
+  }
+  ReportLines.push_back(std::string(SimErrorStr[SimError()]) + " at " + Where);
   // A failed inner iteration says why in front of the message.
   std::string Text = AFQmem.ErrorStr + Msg;
   if (HelpCtx != 0) Text += "\r\nHelp context nr.:" + std::to_string(HelpCtx);

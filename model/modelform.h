@@ -1039,6 +1039,9 @@ class TModelform : public TWindowClass, public TVyncompOwner {
 
   // ---- run state -----------------------------------------------------------------------------
   TCalcMode CalcMode = cmNone;
+  // The mode of the evaluation in progress (or the last one made): what a failure met in it is
+  // logged at, whatever mode the run has reached so far (CalcMode).
+  TCalcMode EvaluationMode = cmNone;
   int Nstates = 0, Nerrors = 0, NstatesDP = 0;
   TStateVector State, Error, ConvState, ConvError, SavedState, SavedError, Dstate, LimDstate;
   TStateTexts StateDescription, StateCompID, ErrorDescription, ErrorCompID;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "kernel/compbase/kernelutils.h"
+#include "kernel/compbase/shownerror.h"
 #include "model/graphframes/exprframe.h"
 #include "model/graphframes/graphwindows.h"
 #include "model/modelform.h"
@@ -399,6 +400,16 @@ bool TCtrlForm::SeriesTableGives(int Col) const {
   const TModelform* M = OwningModelForm();
   return M && IsSeriesOrTransient(M->GetCaseType()) && SeriesTableActive() &&
          Col < FTransGrid->ColCount();
+}
+
+void TCtrlForm::SettingMissing(const std::string& Msg, int HelpCtx, TMsgDlgButtons Buttons) {
+  CompMessageDlg(Msg, TMsgDlgType::mtError, Buttons, HelpCtx);
+  throw TShownError(Msg);
+}
+
+std::string TCtrlForm::MissingShaftText(const std::string& ID, const std::string& Kind) const {
+  if (Trim(ID).empty()) return "No " + Kind + "shaft nr. or suffix specified in \r" + IDstr();
+  return Kind + "Shaft " + ID + " in " + IDstr() + "\r" + " does not exist ";
 }
 
 bool TCtrlForm::RunDrives(const TControlBase& Field) const {

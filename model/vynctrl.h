@@ -130,6 +130,15 @@ class TCtrlForm : public TVynmodelcompform {
   // The control governs the speed of the shaft with this (trimmed) identifier or loads it. A free
   // power shaft that a control acts on finds its steady-state speed from its power balance.
   virtual bool ActsOnShaft(std::string_view /*AShaftID*/) const { return false; }
+  // A setting the control cannot do without is missing or names nothing (no shaft, no parameter
+  // chosen): Msg is shown as an error and the evaluation in progress fails (TShownError, no
+  // second message), so the run the control cannot serve fails: no stand-in value lets it end
+  // with success.
+  [[noreturn]] void SettingMissing(const std::string& Msg, int HelpCtx,
+                                   TMsgDlgButtons Buttons = mbOK);
+  // What is said of a shaft ID the model does not have: none named, or the named one missing.
+  // Kind tells which of the control's shafts ("PT ", "N2 "; empty for its only one).
+  std::string MissingShaftText(const std::string& ID, const std::string& Kind) const;
 
   // ---- overridden
   void InitializeControlStates() override;

@@ -5,6 +5,7 @@
 #include <bitset>
 
 #include "kernel/compbase/kernelutils.h"
+#include "kernel/compbase/shownerror.h"
 #include "maps/mapcontrol.h"
 #include "model/modelform.h"
 #include "numfields/runwrites.h"
@@ -202,6 +203,8 @@ bool TEqCtrlForm::CalcNewStateStart(TCalcMode CalcMode) {
   // there fails the point with its reason rather than leaving the run.
   try {
     return TCtrlForm::CalcNewStateStart(CalcMode);
+  } catch (const TShownError&) {
+    return false;
   } catch (const std::exception& E) {
     CompMessageDlg(std::string(E.what()) + "\r\nat the start of the point in " + IDstr(),
                    TMsgDlgType::mtError, mbOK, 0);

@@ -146,7 +146,11 @@ bool TLimitSchedEqCtrlForm::DefineStatesAndErrors(TCalcMode /*Mode*/) {
   LimitCtrlwithError = this;
   ierror = -1;
   TModelform* M = OwningModelForm();
-  if (!TryAddErrorVariable || !M) return true;
+  // The error goes with the state it takes from the power setting, on the same condition: a
+  // limiter switched off since its run started (the states defined again before the next run
+  // starts) adds neither.
+  const IInputControlForm* Pset = InputPset();
+  if (!M || !Pset || !TakesInputState(*Pset)) return true;
   // The first limiter in calculation order holds the error all of them share.
   for (TVyncomp* C : M->CalcList) {
     auto* L = dynamic_cast<TLimitSchedEqCtrlForm*>(C->Compform());

@@ -388,9 +388,9 @@ double TGenPwrCtrlSchedForm::GetModelValue() {
   if (double V = 0; M && SchedValIndex != -1 &&
                     M->NamedOutputValue(FMapOutComboBoxFld->Text(), SchedValIndex, V))
     return V;
-  ReportOncePerRun(FirstOwnReport, "No valid schedule parameter selected in " + IDstr() +
-                                       "\r\nSelect parameter and/or re-run DP calculation");
-  return 0;
+  SettingMissing("No valid schedule parameter selected in " + IDstr() +
+                 "\r\nSelect parameter and/or re-run DP calculation",
+                 0);
 }
 
 void TGenPwrCtrlSchedForm::CalcEquationError(TEqCtrlForm* /*Sender*/, double& E) {

@@ -90,15 +90,8 @@ double TRotorSpeedCtrlForm::GetModelValue() {
     FShaftLookedUp = true;
   }
   if (!Shaft) {
-    if (!TrimView(FShaftID->Text()).empty())
-      ReportOncePerRun(FirstOwnReport,
-                       "Shaft " + FShaftID->Text() + " in " + IDstr() + "\r" + " does not exist ",
-                       ShaftHelpContext, mbOK | mbHelp);
-    else
-      ReportOncePerRun(FirstOwnReport, "No shaft nr. or suffix specified in \r" + IDstr(),
-                       ShaftHelpContext, mbOK | mbHelp);
-    FShaftLookedUp = false;  // it may be there at the next evaluation
-    return 0;
+    FShaftLookedUp = false;
+    SettingMissing(MissingShaftText(FShaftID->Text(), ""), ShaftHelpContext, mbOK | mbHelp);
   }
   switch (ModelOpt().ItemIndex()) {
     case 1:

@@ -306,9 +306,7 @@ TShaft* TInpCtrlForm::FindShaftOrTell(const std::string& ID, const std::string& 
   const TModelform* M = OwningModelForm();
   if (TShaft* S = M ? M->GetShaftbyID(ID) : nullptr) return S;
   const bool Blank = Trim(ID).empty();
-  const std::string Msg = Blank ? "No " + Kind + "shaft nr. or suffix specified in \r" + IDstr()
-                                : Kind + "Shaft " + ID + " in " + IDstr() + "\r" + " does not exist ";
-  CompMessageDlg(Msg, TMsgDlgType::mtError, WithHelp ? mbOK | mbHelp : mbOK,
+  CompMessageDlg(MissingShaftText(ID, Kind), TMsgDlgType::mtError, WithHelp ? mbOK | mbHelp : mbOK,
                  WithHelp ? (Blank ? BlankHelpCtx : HelpCtx) : 0);
   return nullptr;
 }

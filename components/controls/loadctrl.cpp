@@ -108,8 +108,12 @@ bool TLoadCtrlForm::CalcInit() {
 
 bool TLoadCtrlForm::Calc(TCalcMode Mode) {
   if (!TInpCtrlForm::Calc(Mode)) return false;
-  if (!Shaft) Shaft = FindShaftOrTell(FShaftID->Text(), "", NoShaftHelpContext, NoShaftHelpContext);
-  if (!Shaft) return false;
+  if (!Shaft) {
+    const TModelform* M = OwningModelForm();
+    Shaft = M ? M->GetShaftbyID(FShaftID->Text()) : nullptr;
+    if (!Shaft)
+      SettingMissing(MissingShaftText(FShaftID->Text(), ""), NoShaftHelpContext, mbOK | mbHelp);
+  }
   Shaft->Pabsorbed += Input2val + Input1val * Shaft->Omega();
   return true;
 }

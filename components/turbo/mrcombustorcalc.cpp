@@ -9,6 +9,7 @@
 #include "kernel/thermo/fuel.h"
 #include "kernel/thermo/gasprops.h"
 #include "model/modelform.h"
+#include "support/numtext.h"
 
 namespace vyn {
 
@@ -221,8 +222,14 @@ bool TMRCombustor::FPromptNO(const TGasconditions& Flowin, const TGasconditions&
   const double n = MolarHCRatio(CxHyOzHC * 1.0079832 + 12.010914, Fuelin.Composition);
   if (n < 1e-15 || PhiEqRatio <= 0.6 || PhiEqRatio >= 1.65) return true;
   double NOst = 0;
-  if (!StoichNOEquilibrium(Flowin, Oxidin, Waterin, Fuelin, A, NOst))
-    return ReactorFailure("No convergence in stoichiometric equilibrium NO", NoConvergenceHelpContext);
+  if (!StoichNOEquilibrium(Flowin, Oxidin, Waterin, Fuelin, A, NOst)) {
+    // Named with the combustor, and with the exit temperature asked where that sets the fuel:
+    // an exit temperature beyond what the fuel can reach is the likely cause.
+    std::string Text = "No convergence in stoichiometric equilibrium NO in\r\n" + ErrLoc();
+    if (Specoption == cpstTIT)
+      Text += Format("\r\nat the exit temperature asked, Texit %.1f K", {Ttexitspecified});
+    return ReactorFailure(Text, NoConvergenceHelpContext);
+  }
   const double f = PhiEqRatio;
   PromptNO = std::sqrt(P / 1e5) * n *
              std::abs(0.72706908078726 * std::pow(f, 5) - 3.86935072432971 * std::pow(f, 4) +
@@ -253,7 +260,8 @@ bool TMRCombustor::StoichNOEquilibrium(const TGasconditions& Flowin, const TGasc
     const double r = ChemicalEqRatio(Reactants, CxHyOzHC, CxHyOzOC) - 1;
     double Wnew = Wfs;
     const int Code = AFQUIR(Wfs, r, 0, Acrcy(), r, SolverIterations, "", Wnew);
-    if (Code == 3) return ReactorFailure("No convergence in Afquir IterFuelFlow", NoConvergenceHelpContext);
+    if (Code == 3)
+      return ReactorFailure("No convergence in Afquir IterFuelFlow in\r\n" + ErrLoc(), NoConvergenceHelpContext);
     if (Code == 2) break;
     Wfs = Wnew < 0 ? 1e-15 : Wnew;
   }

@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "kernel/compbase/shownerror.h"
 #include "kernel/compbase/vyncomp.h"
 #include "support/messages.h"
 
@@ -88,6 +89,8 @@ bool TVyncompCalcList::Evaluate(TCalcMode Mode) {
     try {
       const TRunWriteRecord::TWriter Writer(&f);
       if (Op()) return true;
+    } catch (const TShownError&) {
+      // said where it arose
     } catch (const Vynexception& e) {
       ShowCalcError(Kind == seCompCalc && NamesItsPlace(e)
                         ? std::string(e.what())

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "model/options/optionform.h"
@@ -205,6 +206,13 @@ class TOutputOptions : public TModelOptionForm {
 
   // ---- read by the model
   bool SpecieSelected(TGas Specie) const;
+  // Box switched on for the component Panel dropped on the model (off until then): when the
+  // panel goes, the box is switched off again unless another panel it was switched on for
+  // remains. A box the user had on is never switched on for a panel and stays as it is.
+  void SwitchOnFor(const TVyncomp& Panel, TCheckFld& Box);
+  void PanelGone(const TVyncomp& Panel);
+  // The panels are gone with the model they were on (a node loaded): the boxes stay as they are.
+  void ForgetSwitchedOn() { FSwitchedOnFor.clear(); }
 
  protected:
   void UpdateCoreOptions(TModelCoreOptions& Options) override;
@@ -226,6 +234,8 @@ class TOutputOptions : public TModelOptionForm {
   // The caret of the calculated-column grid's cell editor and its cell, for insertions.
   std::size_t FCaret = std::string::npos;
   int FCaretCol = -1, FCaretRow = -1;
+  // The boxes switched on for dropped panels (SwitchOnFor), each with its panel.
+  std::vector<std::pair<const TVyncomp*, TCheckFld*>> FSwitchedOnFor;
 };
 
 }  // namespace vyn

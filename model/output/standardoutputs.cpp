@@ -4,6 +4,7 @@
 // taken from a palette with its main results and the flow, total pressure and total temperature
 // of its stations, as the example projects do. A project read from a file keeps the set it was
 // saved with, and a component pasted from a model keeps its own.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -61,8 +62,9 @@ void TModelform::StandardComponentOutputs(TVyncomp& P) {
   if (!F) return;
   // A shaft load control takes power off a shaft for a load outside the engine.
   if (SameText(P.Formclassname, "TLoadCtrlForm") && OutpOptions) {
-    for (const char* Name : ShaftPowerOutputs) Check(*OutpOptions, Name);
-    OutpOptions->CoreOptionsChanged();
+    for (const char* Name : ShaftPowerOutputs)
+      if (auto* Box = dynamic_cast<TCheckFld*>(OutpOptions->FindComponent(Name)))
+        OutpOptions->SwitchOnFor(P, *Box);
     return;
   }
   if (auto* O = dynamic_cast<IComponentOutputOptions*>(F)) {
@@ -78,6 +80,32 @@ void TModelform::StandardComponentOutputs(TVyncomp& P) {
   } else if (dynamic_cast<IGasPathForm*>(F)) {
     SetOutputOptionsFromList(*F, ComponentOutputs);
   }
+}
+
+void TOutputOptions::SwitchOnFor(const TVyncomp& Panel, TCheckFld& Box) {
+  const bool Asked = std::any_of(FSwitchedOnFor.begin(), FSwitchedOnFor.end(),
+                                 [&](const auto& S) { return S.second == &Box; });
+  if (Box.Checked() && !Asked) return;  // the user's
+  FSwitchedOnFor.emplace_back(&Panel, &Box);
+  Box.SetChecked(true);
+  CoreOptionsChanged();
+}
+
+void TOutputOptions::PanelGone(const TVyncomp& Panel) {
+  std::vector<TCheckFld*> Boxes;
+  std::erase_if(FSwitchedOnFor, [&](const auto& S) {
+    if (S.first != &Panel) return false;
+    Boxes.push_back(S.second);
+    return true;
+  });
+  bool Changed = false;
+  for (TCheckFld* Box : Boxes)
+    if (std::none_of(FSwitchedOnFor.begin(), FSwitchedOnFor.end(),
+                     [&](const auto& S) { return S.second == Box; })) {
+      Box->SetChecked(false);
+      Changed = true;
+    }
+  if (Changed) CoreOptionsChanged();
 }
 
 }  // namespace vyn

@@ -10,6 +10,7 @@
 #include "model/modelform.h"
 #include "model/project/loadedvalues.h"
 #include "model/options/envoptions.h"
+#include "model/options/outpopt.h"
 #include "model/options/projectoptions.h"
 #include "model/output/outpdmod.h"
 #include "model/vynmodelcompf.h"
@@ -207,6 +208,7 @@ void TModelform::EmptyModel() {
   ForgetRunState();
   UnlinkAll();
   LoadedValues->ModelEmptied();
+  if (OutpOptions) OutpOptions->ForgetSwitchedOn();
   FModelBox.clear();
   LastLoadedXmlNode = TVynXmlNode();
   Modified = false;

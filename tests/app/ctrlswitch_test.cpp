@@ -166,6 +166,15 @@ std::vector<std::string> SwitchableControls(const fs::path& File, const std::str
   return Names;
 }
 
+// The limiter "Ctrl" keeps the fuel flow at most 0.3 kg/s through the fuel control.
+void LimitFuelFlow(TModelform& M) {
+  auto& L = dynamic_cast<TLimitSchedEqCtrlForm&>(*M.FindVyncompform("Ctrl"));
+  L.LimitparComboBoxFld().SetText("WF");
+  L.ExpressionFld().SetText("0.3");
+  L.ModelOpt().SetItemIndex(0);  // a maximum
+  L.PowerSetCompCBoxFld().SetText("FuelCtrl");
+}
+
 // Every control of every example that can be switched off, in every case of the example; then
 // the turbojet with a limiter of its fuel flow on its fuel control, and with each control of the
 // palette that can be switched off, as dropped (nothing chosen: a run fails while it is on). (A
@@ -189,16 +198,7 @@ TEST_F(CtrlSwitch, EveryControlSwitchedBetweenRunsAnswersAsAFreshLoad) {
     std::function<void(TModelform&)> Setup;
     std::vector<std::string> Cases = {"Point"};
   };
-  std::vector<TRow> Rows = {{"TLimitSchedEqCtrlForm",
-                             [](TModelform& M) {
-                               auto& L = dynamic_cast<TLimitSchedEqCtrlForm&>(
-                                   *M.FindVyncompform("Ctrl"));
-                               L.LimitparComboBoxFld().SetText("WF");
-                               L.ExpressionFld().SetText("0.3");
-                               L.ModelOpt().SetItemIndex(0);  // a maximum
-                               L.PowerSetCompCBoxFld().SetText("FuelCtrl");
-                             },
-                             {"Point", "TR"}}};
+  std::vector<TRow> Rows = {{"TLimitSchedEqCtrlForm", LimitFuelFlow, {"Point", "TR"}}};
   for (const TCatalogueEntry& E : ComponentCatalogue())
     if (E.Art == TIconArt::Control || E.Art == TIconArt::CaseControl ||
         E.Art == TIconArt::Schedule)
@@ -225,8 +225,7 @@ TEST_F(CtrlSwitch, EveryControlSwitchedBetweenRunsAnswersAsAFreshLoad) {
 // map's scale factor), of an input, of a design input, of the fuel control's input; after a run in
 // which it drove, it is switched off in its window, from the panel's menu (the pop-up's and the
 // Component menu's Active) where it shows its "Active" box, pointed at another property, or
-// deleted. The next run answers as the
-// project saved that way and opened fresh does. (A scale factor a control wrote stayed in the
+// deleted. The next run answers as the project saved that way and opened fresh does. (A scale factor a control wrote stayed in the
 // compressor's map until the next design point: the next steady state answered the control's
 // point in no step.)
 TEST_F(CtrlSwitch, EveryWayOfSwitchingADriverOffAnswersAsAFreshLoad) {
@@ -294,16 +293,7 @@ TEST_F(CtrlSwitch, EveryWayOfSwitchingADriverOffAnswersAsAFreshLoad) {
        },
        "DP"},
       {"limiter of the fuel flow on the fuel control",
-       [] {
-         return test::TurbojetWith("TLimitSchedEqCtrlForm", "Ctrl", [](TModelform& M) {
-           auto& L = dynamic_cast<TLimitSchedEqCtrlForm&>(*M.FindVyncompform("Ctrl"));
-           L.LimitparComboBoxFld().SetText("WF");
-           L.ExpressionFld().SetText("0.3");
-           L.ModelOpt().SetItemIndex(0);  // a maximum
-           L.PowerSetCompCBoxFld().SetText("FuelCtrl");
-         });
-       },
-       "Point"},
+       [] { return test::TurbojetWith("TLimitSchedEqCtrlForm", "Ctrl", LimitFuelFlow); }, "Point"},
   };
   enum TWay { wWindow, wMenu, wRepoint, wDelete };
   const char* const WayNames[] = {"in its window", "from the panel's menu", "pointed elsewhere",
@@ -363,6 +353,30 @@ TEST_F(CtrlSwitch, EveryWayOfSwitchingADriverOffAnswersAsAFreshLoad) {
       }
       ExpectSameAnswer(FreshRun(Saved, R.Case), Switched);
     }
+
+// A limiter switched off after a run, the model's states and errors defined again before the next
+// run starts (as the off-design initialisation of a steady state after a failed one does): the
+// limiter adds no error, as it takes no state from its power setting. (Once, on a turbofan:
+// "Nstates(=9) <> Nerrors(=10) Model configuration inconsistent !")
+TEST_F(CtrlSwitch, ALimiterSwitchedOffAddsNoErrorBeforeTheNextRunStarts) {
+  const fs::path File = Own.Dir / "limiter.xml";
+  {
+    TModelform M;
+    ASSERT_EQ(WriteExampleProject(M, test::TurbojetWith("TLimitSchedEqCtrlForm", "Ctrl", LimitFuelFlow),
+                                  File.string()),
+              "");
+  }
+  TModelform M;
+  ASSERT_TRUE(M.OpenProjectFile(File.string())) << M.LastLoadError;
+  ASSERT_TRUE(SelectCase(M, "Point"));
+  ASSERT_TRUE(Run(M, 1 << 30).Ok);
+  const int WithLimiter = M.Nstates;
+  SetActive(M, "Ctrl", false);
+  const std::size_t Shown = Own.Messages->Messages().size();
+  EXPECT_TRUE(M.DefineStatesAndErrors(cmDesign, stODstates));
+  EXPECT_EQ(M.Nerrors, M.Nstates);
+  EXPECT_EQ(M.Nstates, WithLimiter - 1);
+  EXPECT_EQ(Own.Messages->Messages().size(), Shown);
 }
 
 }  // namespace

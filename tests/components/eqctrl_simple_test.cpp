@@ -3,6 +3,7 @@
 #include "components/controls/eqctrlsimple.h"
 #include "components/controls/inpctrlregistration.h"
 #include "components/controls/simplectrl.h"
+#include "kernel/compbase/shownerror.h"
 #include "eqctrlfixture.h"
 #include "tests/common/panelbuilder.h"
 #include "turbojetexample.h"
@@ -74,7 +75,8 @@ TEST(SpeedAndThrustControls, ModelValuesAndTheirFailures) {
   for (const TShaftRow& R : Shafts) {
     Speed.ShaftID().SetText(R.ID);
     ASSERT_TRUE(Speed.CalcStart(cmSteadyState));
-    EXPECT_EQ(Speed.GetModelValue(), 0);
+    // Said, and the evaluation that asked fails (no stand-in value).
+    EXPECT_THROW(Speed.GetModelValue(), TShownError);
     EXPECT_TRUE(m.Told(R.Message)) << R.ID;
     EXPECT_EQ(m.B.Msgs->Messages().back().HelpCtx, 86102);
   }

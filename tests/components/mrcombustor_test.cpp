@@ -252,5 +252,20 @@ TEST(MRCombustorChain, FuelBeyondWhatTheAirCanBurnFailsAsTheSingleReactorDoes) {
   }
 }
 
+// An exit temperature asked far beyond what the air can reach (4000 K) from a cold entry: the
+// stoichiometric NO equilibrium of the chain's rich zone finds no solution, and the failure names
+// the combustor and the exit temperature it was asked for, not the iteration alone.
+TEST(MRCombustorChain, AFailureAtAnExitTemperatureAskedNamesTheCombustorAndIt) {
+  TMRBurnerModel G;
+  G.Src.Tt = 300;
+  G.Comb.DesSpecOpt().SetItemIndex(1);
+  G.Comb.Texitdes().SetValue(4000);
+  G.SetZones({{0.8, 0.2}, {0.2, 0.8}});
+  EXPECT_FALSE(G.Evaluate(dlHigh));
+  EXPECT_TRUE(gaspathtest::Said(*G.Msgs, "No convergence in stoichiometric equilibrium NO in\r\n" +
+                                             G.Comb.ErrLoc() +
+                                             "\r\nat the exit temperature asked, Texit 4000.0 K"));
+}
+
 }  // namespace
 }  // namespace vyn

@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "model/modelform.h"
+#include "model/project/loadedvalues.h"
 #include "model/vynmodelcompf.h"
+#include "numfields/runwrites.h"
 #include "numfields/storedvalues.h"
 #include "support/messages.h"
 #include "tests/common/panelbuilder.h"
@@ -52,16 +54,15 @@ inline void QuietModel(TModelform& M) {
 }
 
 // What a save stores of the inputs of Forms: each stored field by its form and ID with the text a
-// save writes of it (less the cells a run fills), leaving out the fields a run computes or drives
-// under the present settings (TModelform::RunComputes, RunDrives: a save stores what they held
-// before the run).
+// save writes of it (less the cells a run fills). A field a run computes or drives (the solver's
+// free state, a control's value, a design value found) is stored as it was before the run, so
+// after a run it is read as a save sees it (TLoadedValues::WithValuesBeforeRuns).
 using TStoredInputs = std::vector<std::pair<std::string, std::string>>;
-inline TStoredInputs StoredInputs(const TModelform& M, std::initializer_list<TVyncompform*> Forms) {
+inline TStoredInputs StoredInputs(std::initializer_list<TVyncompform*> Forms) {
   TStoredInputs Inputs;
   for (TVyncompform* F : Forms)
     ForEachStoredField(*F, [&](TControlBase& Field, const std::string& ID) {
-      // By the component's name: its calculation number, which the run gives it, is no input.
-      if (!M.RunComputes(*F, Field) && !M.RunDrives(*F, Field)) Inputs.emplace_back(F->CompNameText() + "." + ID, StoredInputText(Field));
+      Inputs.emplace_back(F->CompNameText() + "." + ID, StoredInputText(Field));
     });
   return Inputs;
 }
@@ -80,8 +81,10 @@ inline void RunDesignAndOffDesign(TModelform& M, std::initializer_list<TVyncompf
   // first, as the load does it: the run is compared with the forms as the program holds them.
   for (TVyncompform* F : Forms)
     if (auto* V = dynamic_cast<TVynmodelcompform*>(F); V && V->DerivesShownValuesAtLoad()) V->ShowAndConfirmUnseen();
-  const TStoredInputs Before = StoredInputs(M, Forms);
+  const TStoredInputs Before = StoredInputs(Forms);
   try {
+    // One run, as the program's run drivers make it: every field it writes is recorded.
+    const TRunWriteRecord::TScope Run(*M.LoadedValues);
     if (M.Check_and_Prepare_Model(cmDesign, true, false) && M.CalcInit() &&
         M.DefineStatesAndErrors(cmDesign, stDPstates) && M.Calc(cmDesign)) {
       if (DesignFinite && !DesignFinite()) __builtin_trap();
@@ -94,7 +97,8 @@ inline void RunDesignAndOffDesign(TModelform& M, std::initializer_list<TVyncompf
     // A failure with its message (a component's error, a stored formula that does not read: the
     // project reader refuses those before any run, a form read alone keeps them).
   }
-  const TStoredInputs After = StoredInputs(M, Forms);
+  TStoredInputs After;
+  M.LoadedValues->WithValuesBeforeRuns([&] { After = StoredInputs(Forms); });
   for (std::size_t i = 0; i < Before.size() && i < After.size(); ++i)
     if (Before[i] != After[i]) {
       std::fprintf(stderr, "run changed the stored input %s:\n  before: %s\n  after:  %s\n",

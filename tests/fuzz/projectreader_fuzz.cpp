@@ -2,7 +2,8 @@
 // then every configuration and case loaded in turn, saved back into its node and the document
 // written. Whatever the text, the reader opens it or refuses it with a message; it never crashes,
 // hangs or loads a node halfway. A save gives back what was read: a node saved, loaded again and
-// saved again holds what the first save wrote (its log line aside).
+// saved again holds what the first save wrote (its log line aside), also after every component's
+// window was OK'd with nothing changed in it, which marks nothing changed.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -55,6 +56,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
       // Loaded again as a selection does (the node is the one loaded already).
       M.ReloadModelFromNode(Nodes[i], 0, true, 0, "");
       VYN_FUZZ_CHECK(M.LastLoadError.empty());
+      M.SetChangeStatus(true, ctInput);
+      VYN_FUZZ_CHECK(M.SaveCfg());
+      VYN_FUZZ_CHECK(StoredWithoutLog(Nodes[i]) == Saved);
+      // Every component's window OK'd with nothing changed in it: nothing counts as changed, and
+      // the node saved again holds what it held.
+      M.SetChangeStatus(false, ctInput);
+      for (const auto& P : M.ModelBox())
+        if (P->Compform() && !P->Deleted) M.EditComp(*P);
+      VYN_FUZZ_CHECK(!M.Modified && !M.ProjectModified);
       M.SetChangeStatus(true, ctInput);
       VYN_FUZZ_CHECK(M.SaveCfg());
       VYN_FUZZ_CHECK(StoredWithoutLog(Nodes[i]) == Saved);

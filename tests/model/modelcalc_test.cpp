@@ -240,6 +240,22 @@ TEST(ModelCalc, BatchModeLogsInsteadOfShowing) {
   EXPECT_EQ(Line->substr(Line->size() - 4), " [s]") << *Line;
 }
 
+// A design point that fails is logged as the design point, whatever the run reached before (a
+// design run once was logged "Steady state point 0.000").
+TEST(ModelCalc, BatchModeLogsAFailedDesignPointAsTheDesignPoint) {
+  for (const TCalcMode Reached : {cmNone, cmDesign, cmSteadyState}) {
+    TTwoComps x;
+    x.B.M.Options.ContinueOnError = true;
+    x.B.M.CalcMode = Reached;
+    x.C->RaiseIn = "Calc";
+    x.C->RaiseVyn = true;
+    EXPECT_FALSE(x.B.M.Calc(cmDesign));
+    const auto& R = x.B.M.ReportLines;
+    ASSERT_GE(R.size(), 4u);
+    EXPECT_EQ(R[3], "Comp.Calc Error at Design point") << int(Reached);
+  }
+}
+
 TEST(ModelCalc, ListBeginExceptionNeverWaitsWhenUnattended) {
   // With a person at the screen the box is shown directly (also in batch mode); the headless
   // service stands for an unattended run, which logs it.
