@@ -143,12 +143,9 @@ std::unique_ptr<TVyncomp> TModelform::RemoveComponent(TVyncomp* AComp) {
   std::erase_if(CNameList, [&](const TCompNameItem& I) { return I.Form == AComp->Compform(); });
   // A bleed names the form that created it.
   std::erase_if(Bleeds, [&](const std::unique_ptr<TBleed>& B) { return B->Comp == AComp->Compform(); });
-<<<<<<< HEAD
   // What runs wrote into its fields and properties is nobody's any more.
   LoadedValues->FormLeaves(AComp->Compform());
-=======
   if (OutpOptions) OutpOptions->PanelGone(*AComp);
->>>>>>> w113small
   std::unique_ptr<TVyncomp> R = std::move(*It);
   FModelBox.erase(It);
   R->Unlink();
