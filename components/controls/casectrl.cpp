@@ -65,6 +65,8 @@ TNumGrid& AddValueListGrid(TOwnerControl& Owner, TControlBase* Parent, const std
   G.SetFixedCols(0);
   G.SetFixedRows(0);
   G.SetRowCount(1);
+  // The list of a loop without a start value is one empty row; a project stores it so.
+  G.Columns()[0].SetEmptyAllowed(true);
   G.SetHint("List with datapoints. Click Refresh button to\r\nregenerate from start, end and "
             "increment.\r\nEdit the list afterwards if required.");
   return G;

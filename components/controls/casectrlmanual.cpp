@@ -36,6 +36,8 @@ TManualCaseCtrlForm::TManualCaseCtrlForm(TVyncomp* AOwner) : TCaseCtrlForm(AOwne
   const int Widths[7] = {40, 140, 180, 90, 90, 70, 50};
   for (int c = 0; c < 7; ++c) G.SetColWidths(c, Widths[c]);
   G.Columns()[icInputName].SetVisible(false);
+  // A row whose field is not chosen yet has no value: a project stores it so.
+  G.Columns()[icValue].SetEmptyAllowed(true);
   G.Columns()[icActive].SetCheckBoxCol(true);
   G.Columns()[icActive].SetDefaultStr("false");
   G.InitCol(icActive);
@@ -116,7 +118,8 @@ double TManualCaseCtrlForm::GetSinglePointValueForModelNumFld(int i) {
   const TNumFld* F = GetNumFldFromModelForm(CtrlCompName(i), CtrlNumFldName(i), Form, false);
   if (!F) return 0;
   const std::string Text = Trim(FInputControlGrid->Cells(icValue, i));
-  if (Text.empty()) return 0;
+  // No value given is no value: writing it fails the point, named, rather than writing 0.
+  if (Text.empty()) return std::numeric_limits<double>::quiet_NaN();
   double Shown = 0;
   try {
     FInputControlGrid->Columns()[icValue].SetValuefromStr(i, Text, false, Shown);
