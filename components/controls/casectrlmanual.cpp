@@ -147,10 +147,13 @@ bool TManualCaseCtrlForm::CaseControlParValidForSimulation(int i, bool WarnDisab
   if (WarnDisabled && !Valid)
     MessageDlg(Format("Input '%s' of component '%s' \r\nin case control '%s' is invalid!\r\n"
                       "Re-select input parameter.",
-                      {FInputControlGrid->Cells(icParameter, i), CtrlCompName(i), CompNameText()}),
+                      {FInputControlGrid->Cells(icParameter, i), CtrlCompName(i), CompNameText()}) +
+                   "\r\n(" + CaseCtrlParPlace(i) + ")",
                TMsgDlgType::mtError, mbOK, 0);
   return Valid;
 }
+
+std::string TManualCaseCtrlForm::CaseCtrlParPlace(int i) const { return "input row " + std::to_string(i); }
 
 bool TManualCaseCtrlForm::SetCaseCtrlPar(int i, const std::string& ACompName,
                                          const std::string& AFldName, bool Active) {

@@ -93,17 +93,15 @@ class TKeepingData : public THeadlessMessageService {
   }
 };
 
-TEST(CaseControlDrop, LeavesEveryOtherComponentAsStoredAndItsDeleteLeavesTheFileAsItWas) {
-  TScopedHome Own;
+class CaseControlDrop : public TRunFixture {};
+
+TEST_F(CaseControlDrop, LeavesEveryOtherComponentAsStoredAndItsDeleteLeavesTheFileAsItWas) {
   TKeepingData Person;
   struct TAttended {
     IMessageService* Previous = &MessageService();
     explicit TAttended(IMessageService& S) { SetMessageService(&S); }
     ~TAttended() { SetMessageService(Previous); }
   } Attended(Person);
-  InitKernel();
-  RegisterAllClasses();
-  fs::create_directory_symlink(Examples / "maps", Own.Dir / "maps");
   const std::vector<std::string> Classes = OfferedCaseControls();
   ASSERT_GE(Classes.size(), 3u);  // manual, loop, Monte Carlo at least
   std::vector<fs::path> Files;
@@ -154,6 +152,48 @@ TEST(CaseControlDrop, LeavesEveryOtherComponentAsStoredAndItsDeleteLeavesTheFile
     }
   }
   EXPECT_GT(Dropped, 20);
+}
+
+// Each offered case control dropped into a series case (where each may stand; one at a time, as
+// a case holds one) and saved: the project opens again on that case with nothing refused, the
+// control's rows without a choice included.
+TEST_F(CaseControlDrop, ADroppedCaseControlIsStoredAsTheProjectReadsItBack) {
+  const fs::path File = Own.Dir / "turbojet.xml";
+  fs::copy_file(Examples / "turbojet.xml", File);
+  TModelform M;
+  ASSERT_TRUE(M.OpenProjectFile(File.string())) << M.LastLoadError;
+  ASSERT_TRUE(SelectCase(M, "Series"));
+  for (const std::string& Class : OfferedCaseControls()) {
+    SCOPED_TRACE(Class);
+    TVyncomp* P = M.DropPaletteComp(*ComponentPalette().FindPanel(Class), 600, 600);
+    ASSERT_NE(P, nullptr);
+    ASSERT_TRUE(M.SaveProject(false)) << M.LastSaveError;
+    Own.Messages->Clear();
+    TModelform Reopened;
+    ASSERT_TRUE(Reopened.OpenProjectFile(File.string())) << Reopened.LastLoadError;
+    ASSERT_TRUE(SelectCase(Reopened, "Series"));
+    EXPECT_FALSE(Said(*Own.Messages, "refused"));
+    M.SelectComp(*P, false);
+    M.DeleteSelectedComps(false);
+  }
+}
+
+// Case SS of the turbojet with its interface component's input row as a faulty drop once left
+// it: the component kept, the field's cells emptied. The run (F9) fails and says which row of
+// which component.
+TEST_F(CaseControlDrop, AnInterfaceRowThatLostItsFieldFailsTheRunNamingIt) {
+  std::string Text = ReadFile(Examples / "turbojet.xml");
+  const std::string Row = "<Row1>1;Ambient Conditions;Mach;0;Mach;[-];TRUE;Mach</Row1>";
+  const std::size_t At = Text.find(Row);
+  ASSERT_NE(At, std::string::npos);
+  Text.replace(At, Row.size(), "<Row1>1;Ambient Conditions;;;;;TRUE;Mach</Row1>");
+  TModelform M;
+  ASSERT_TRUE(M.OpenProjectFile(Own.Write("turbojet.xml", Text))) << M.LastLoadError;
+  ASSERT_TRUE(SelectCase(M, "SS"));
+  EXPECT_FALSE(Said(*Own.Messages, "refused"));
+  EXPECT_FALSE(M.RunSimulationExecute(false, false, false, false));
+  EXPECT_TRUE(Said(*Own.Messages, "No input parameter specified for component 'Ambient Conditions'\r\n"
+                                  "in case control 'API'!\r\n(input row 1)"));
 }
 
 }  // namespace
