@@ -381,6 +381,7 @@ void TNumColumn::Assign(const TNumColumn& Source) {
   FStringCol = Source.FStringCol;
   FCheckBoxCol = Source.FCheckBoxCol;
   FValidate = Source.FValidate;
+  FEmptyAllowed = Source.FEmptyAllowed;
   FTrimZeroes = Source.FTrimZeroes;
   TitleChanged();
   Changed();

@@ -148,6 +148,10 @@ class TNumColumn {
   void SetDefaultStr(std::string Value);
   bool Validate() const { return FValidate; }
   void SetValidate(bool Value) { FValidate = Value; }
+  // An empty cell stands for "no value given" (a row whose choice is not made yet), not for a
+  // fault: a load, a paste and an edit keep it.
+  bool EmptyAllowed() const { return FEmptyAllowed; }
+  void SetEmptyAllowed(bool Value) { FEmptyAllowed = Value; }
   bool TrimZeroes() const { return FTrimZeroes; }
   void SetTrimZeroes(bool Value);
   bool AutoReformat() const { return FAutoReformat; }
@@ -230,6 +234,7 @@ class TNumColumn {
   double FCustomScale = 1.0, FScaleOffset = 0.0;
   std::string FCustomFormat, FCustomUnitStr, FDefaultStr;
   bool FStringCol = false, FCheckBoxCol = false, FValidate = true, FTrimZeroes = false, FAutoReformat = true;
+  bool FEmptyAllowed = false;
   bool FChoiceCol = false;
   int FTag = 0;
   bool FUnitSystemSet = false;

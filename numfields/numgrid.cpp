@@ -343,7 +343,7 @@ std::string TNumGrid::TextError(int ACol, const std::string& Text) const {
   if (C.IsTextCol() || C.IsExprCol()) return {};
   double d = 0;
   const std::string T = TrimBlanks(Text);
-  if (T.empty()) return "empty, where a number belongs";
+  if (T.empty()) return C.EmptyAllowed() ? std::string() : "empty, where a number belongs";
   if (!TryEntryToFloat(T, d)) return "no number";
   const double v = C.DisplayToInternal(d);
   if (!std::isfinite(v)) return "no number";

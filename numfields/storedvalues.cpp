@@ -60,6 +60,14 @@ std::string StoredFieldText(TControlBase& Field) {
 
 std::string StoredInputText(TControlBase& Field) {
   std::string Text = StoredFieldText(Field);
+  // A choice is the entry chosen, wherever it stands: in a list of the model's components it
+  // moves when one is added or deleted before it (the stored text selects it again).
+  if (const auto* C = dynamic_cast<const TComboBoxFld*>(&Field); C && C->ItemIndex() >= 0 && !Text.empty()) {
+    TXmlDocument Doc;
+    Doc.LoadFromString(Text);
+    Doc.Root().NodeDeleteByName("ItemIndex");
+    return Doc.SaveToString(false);
+  }
   const auto* G = dynamic_cast<const TNumGrid*>(&Field);
   if (!G || G->ResultColumns().empty() || Text.empty()) return Text;
   TXmlDocument Doc;

@@ -21,7 +21,8 @@ void ForEachStoredField(const TFieldForm& Form,
 // What a save of one field writes, as one text; empty for a field that is never saved. Writing it
 // fires no field event and leaves the field's save flags alone.
 std::string StoredFieldText(TControlBase& Field);
-// The same less the cells a run or a check fills (a grid's result columns): what the user gave.
+// The same less the cells a run or a check fills (a grid's result columns) and the place of a
+// choice in its list (its text is the choice): what the user gave.
 std::string StoredInputText(TControlBase& Field);
 
 // The values a save of Form would store, as one text: two texts differ exactly when a stored

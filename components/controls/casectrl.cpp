@@ -65,6 +65,8 @@ TNumGrid& AddValueListGrid(TOwnerControl& Owner, TControlBase* Parent, const std
   G.SetFixedCols(0);
   G.SetFixedRows(0);
   G.SetRowCount(1);
+  // The list of a loop without a start value is one empty row; a project stores it so.
+  G.Columns()[0].SetEmptyAllowed(true);
   G.SetHint("List with datapoints. Click Refresh button to\r\nregenerate from start, end and "
             "increment.\r\nEdit the list afterwards if required.");
   return G;
@@ -220,14 +222,20 @@ std::string TCaseCtrlForm::CtrlNumFldTitle(int i) {
   return F ? F->GetIDstring() : std::string();
 }
 
+std::string TCaseCtrlForm::CaseCtrlParPlace(int i) const { return "parameter " + std::to_string(i); }
+
 bool TCaseCtrlForm::CaseControlParValidForSimulation(int i, bool WarnDisabled, TNumFld*& NumFld) {
-  const bool Warn = WarnDisabled && FOWarnOnDisabledCtrlCheckFld->Checked();
+  // Only a run asks with warnings, and a run refused always says why: "Warn on disabled input
+  // parameter" (off, and fixed so, in the interface component) silences the warning given when
+  // a disabled field is chosen, never the refusal.
+  const bool Warn = WarnDisabled;
   TFieldForm* Form = nullptr;
   NumFld = GetCaseCtrlInputFormAndNumFld(i, Form);
   if (!NumFld) {
     if (Warn)
       MessageDlg(Format("No input parameter specified for component '%s'\r\nin case control '%s'!",
-                        {CtrlCompName(i), CompNameText()}),
+                        {CtrlCompName(i), CompNameText()}) +
+                     "\r\n(" + CaseCtrlParPlace(i) + ")",
                  TMsgDlgType::mtError, mbOK, 0);
     return false;
   }
@@ -244,7 +252,8 @@ bool TCaseCtrlForm::CaseControlParValidForSimulation(int i, bool WarnDisabled, T
   if (FieldUsable(*Form, *NumFld)) return true;
   if (Warn)
     MessageDlg(Format("Input '%s' of component '%s' \r\nin case control '%s' is disabled!",
-                      {NumFld->GetIDstring(), CtrlCompName(i), CompNameText()}),
+                      {NumFld->GetIDstring(), CtrlCompName(i), CompNameText()}) +
+                   "\r\n(" + CaseCtrlParPlace(i) + ")",
                TMsgDlgType::mtError, mbOK, 0);
   return false;
 }
@@ -684,6 +693,8 @@ void TCaseCtrlForm::InitializeControlStates() {
 
 void TCaseCtrlForm::AfterModelLoad() {
   TCtrlForm::AfterModelLoad();
+  FParCaseType = CaseType();
+  FParCaseTypeKnown = true;
   GetGeneralOptions();
   GetTransOrStStOptions();
   TTimeSeriesGrid& G = TransGrid();
@@ -695,8 +706,12 @@ void TCaseCtrlForm::AfterModelLoad() {
 void TCaseCtrlForm::CompCaseTypeChanged(bool AlwaysEnforceXMLchanged, bool& AbortCaseChange) {
   TCtrlForm::CompCaseTypeChanged(AlwaysEnforceXMLchanged, AbortCaseChange);
   if (AbortCaseChange) return;
-  // The fields a case may drive depend on its type: the choices are made again.
+  // The fields a case may drive depend on its type: the choices are made again when it changed.
+  const TCaseType T = CaseType();
+  if (FParCaseTypeKnown && T == FParCaseType) return;
   for (int i = 1; i <= CaseCtrlParCount(); ++i) InitCaseCtrlPar(i);
+  FParCaseType = T;
+  FParCaseTypeKnown = true;
 }
 
 void TCaseCtrlForm::GeneralDataToLines(TStrings& Lines) {

@@ -115,6 +115,9 @@ class TCaseCtrlForm : public TCtrlForm, public ICaseControlForm {
   std::string CtrlNumFldName(int /*i*/) const override { return {}; }
   // The controlled field's ID string; empty when it cannot be found.
   virtual std::string CtrlNumFldTitle(int i);
+  // Where the user finds parameter i in the window ("input row 2", "loop 3"): a run refused
+  // for a parameter names it.
+  virtual std::string CaseCtrlParPlace(int i) const;
   bool CaseControlActiveCheck() override;
 
   // ---- ICaseControlForm
@@ -208,6 +211,13 @@ class TCaseCtrlForm : public TCtrlForm, public ICaseControlForm {
   // table cannot be searched.
   int SeriesRowAtTime(double Time);
   void CheckAutoBreak(double Time);
+
+  // The case type the parameters' field choices were last made for (none until the model was
+  // loaded or the case type handled): only a change of it makes them again. A case control
+  // dropped into the case runs the case type handling of every component, and the choices
+  // of the controls already there must outlive it.
+  bool FParCaseTypeKnown = false;
+  TCaseType FParCaseType = ctpNone;
 
   std::vector<TRunParam> FRunParams;
   bool FRunParamsResolved = false;

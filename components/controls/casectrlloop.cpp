@@ -157,10 +157,13 @@ bool TLoopCaseCtrlForm::CaseControlParValidForSimulation(int k, bool WarnDisable
   if (WarnDisabled && !Valid)
     MessageDlg(Format("Input '%s' of component '%s' \r\nin case control '%s' is invalid!\r\n"
                       "Re-select input parameter.",
-                      {Saved, CtrlCompName(k), CompNameText()}),
+                      {Saved, CtrlCompName(k), CompNameText()}) +
+                   "\r\n(" + CaseCtrlParPlace(k) + ")",
                TMsgDlgType::mtError, mbOK, 0);
   return Valid;
 }
+
+std::string TLoopCaseCtrlForm::CaseCtrlParPlace(int k) const { return "loop " + std::to_string(k); }
 
 void TLoopCaseCtrlForm::UpdateCombo(int k) {
   const TLoop& L = Loop(k);

@@ -52,6 +52,7 @@ class TLoopCaseCtrlForm : public TCaseCtrlForm {
   bool CaseCtrlParActive(int k) const override;
   std::string CtrlCompName(int k) const override;
   std::string CtrlNumFldName(int k) const override;
+  std::string CaseCtrlParPlace(int k) const override;
 
   // ---- operations
   // The series of every combination of the active loops' values; false when it was not made.

@@ -36,6 +36,8 @@ TManualCaseCtrlForm::TManualCaseCtrlForm(TVyncomp* AOwner) : TCaseCtrlForm(AOwne
   const int Widths[7] = {40, 140, 180, 90, 90, 70, 50};
   for (int c = 0; c < 7; ++c) G.SetColWidths(c, Widths[c]);
   G.Columns()[icInputName].SetVisible(false);
+  // A row whose field is not chosen yet has no value: a project stores it so.
+  G.Columns()[icValue].SetEmptyAllowed(true);
   G.Columns()[icActive].SetCheckBoxCol(true);
   G.Columns()[icActive].SetDefaultStr("false");
   G.InitCol(icActive);
@@ -116,7 +118,8 @@ double TManualCaseCtrlForm::GetSinglePointValueForModelNumFld(int i) {
   const TNumFld* F = GetNumFldFromModelForm(CtrlCompName(i), CtrlNumFldName(i), Form, false);
   if (!F) return 0;
   const std::string Text = Trim(FInputControlGrid->Cells(icValue, i));
-  if (Text.empty()) return 0;
+  // No value given is no value: writing it fails the point, named, rather than writing 0.
+  if (Text.empty()) return std::numeric_limits<double>::quiet_NaN();
   double Shown = 0;
   try {
     FInputControlGrid->Columns()[icValue].SetValuefromStr(i, Text, false, Shown);
@@ -144,10 +147,13 @@ bool TManualCaseCtrlForm::CaseControlParValidForSimulation(int i, bool WarnDisab
   if (WarnDisabled && !Valid)
     MessageDlg(Format("Input '%s' of component '%s' \r\nin case control '%s' is invalid!\r\n"
                       "Re-select input parameter.",
-                      {FInputControlGrid->Cells(icParameter, i), CtrlCompName(i), CompNameText()}),
+                      {FInputControlGrid->Cells(icParameter, i), CtrlCompName(i), CompNameText()}) +
+                   "\r\n(" + CaseCtrlParPlace(i) + ")",
                TMsgDlgType::mtError, mbOK, 0);
   return Valid;
 }
+
+std::string TManualCaseCtrlForm::CaseCtrlParPlace(int i) const { return "input row " + std::to_string(i); }
 
 bool TManualCaseCtrlForm::SetCaseCtrlPar(int i, const std::string& ACompName,
                                          const std::string& AFldName, bool Active) {

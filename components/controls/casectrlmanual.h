@@ -48,6 +48,7 @@ class TManualCaseCtrlForm : public TCaseCtrlForm {
   bool CaseCtrlParActive(int i) const override;
   std::string CtrlCompName(int i) const override;
   std::string CtrlNumFldName(int i) const override;
+  std::string CaseCtrlParPlace(int i) const override;
 
   // ---- operations
   // Parameter row i drives the named field of the named component: the component's cell, the

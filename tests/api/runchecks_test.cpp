@@ -368,5 +368,27 @@ TEST_F(RunChecks, ALimiterOfNoOutputFailsTheRunNamingIt) {
   }
 }
 
+// Case SS: its interface component's input row 1 drives the flight Mach number. A row that lost
+// its field (the component kept, the field's cells emptied), names a field the flight conditions do
+// not have, or holds no value opens, and every run fails naming the row.
+TEST_F(RunChecks, AnInterfaceRowWithoutItsFieldOrValueFailsTheRunNamingIt) {
+  const std::string Case = "<Case ID=\"SS\"", Inputs = "<INumFld ID=\"InputControlGrid\"";
+  const std::string Row = "<Row1>1;Ambient Conditions;Mach;0;Mach;[-];TRUE;Mach</Row1>";
+  const std::string NoField = "No input parameter specified for component 'Ambient Conditions'";
+  const struct {
+    const char* Damaged;
+    std::string Fault, Who;
+  } Cases[] = {
+      {"<Row1>1;Ambient Conditions;;;;;TRUE;Mach</Row1>", NoField, "in case control 'API'! (input row 1)"},
+      {"<Row1>1;Ambient Conditions;Mach;0;Machx;[-];TRUE;Mach</Row1>", NoField,
+       "in case control 'API'! (input row 1)"},
+      {"<Row1>1;Ambient Conditions;Mach;;Mach;[-];TRUE;Mach</Row1>", "is not a number", "Mach"},
+  };
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(c.Damaged);
+    RunsOrFailsNaming(Written(2, {{Case, Inputs, Row, c.Damaged}}), c.Fault, c.Who);
+  }
+}
+
 }  // namespace
 }  // namespace vyn::apitest
