@@ -667,8 +667,9 @@ bool TModelform::CalcNewState(TCalcMode ACalcMode, bool ShowProgressBox) {
             const int Per = std::max(RoundInt(O.Halvedtjacobians), 1);
             const int n = std::min(ijacobian / Per, 30);
             const int k = 1 << n;
-            if (k > PrevHalving) {
-              const double NewStep = Options.dtdef / k;
+            // Never below a step the time can take (the Jacobian limit then ends the point).
+            const double NewStep = DefaultStep() / k;
+            if (k > PrevHalving && NewStep >= SmallestStepAt(TransTime)) {
               ResetConv(false);
               PrevHalving = k;
               // The Jacobian of the last converged point was made at the start of this step:
