@@ -1475,8 +1475,11 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   // The slope of each free power shaft's accelerating torque with its speed (TShaft::TQslope)
   // where the transient Jacobian just factorised was made: the speed moved a little, the rest
   // of the model following it to first order through the Jacobian (the governor's fuel, the
-  // load, the gas generator's implicit step). TQ0: each free shaft's torque at that point.
-  void FreeShaftSlopes(TCalcMode ACalcMode, const TStateVector& TQ0);
+  // load, the gas generator's implicit step). TQ0: each free shaft's torque at that point. False
+  // when an evaluation failed (it said why; SimError tells).
+  bool FreeShaftSlopes(TCalcMode ACalcMode, const TStateVector& TQ0);
+  // A transient Jacobian has measured the slopes since the transient started.
+  bool FreeShaftSlopesMeasured = false;
   // The off-design states and errors defined again from the components as they are now (after a
   // run's start): false when they are not those the model was initialised with (a control
   // switched on or off since), the model then being where a fresh load of the project leaves it;

@@ -362,7 +362,7 @@ bool TModelform::InitTime(bool StartTimeDlg, bool ProgrBox, TCalcMode AMode) {
   PrevOutPutTime = -1e20;
   dt = Options.dtdef;
   JacobianTime = ConvergedJacobianTime = t_newtimestepstart = LongAgo;
-  StepwiseLeftShort = false;
+  StepwiseLeftShort = FreeShaftSlopesMeasured = false;
   InitTimeProgress(AMode, ProgrBox);
   SetEnabled(false);
   return true;
@@ -683,7 +683,7 @@ bool TModelform::TransientStepCalcInit(TCalcMode TheMode, bool StabilizeDlg, boo
   PrevOutPutTime = -1e20;
   dt = TimeStep;
   JacobianTime = ConvergedJacobianTime = t_newtimestepstart = LongAgo;
-  StepwiseLeftShort = false;
+  StepwiseLeftShort = FreeShaftSlopesMeasured = false;
   InitTimeProgress(cmTransient, ProgrBox);
   // Disabled until the next step ends.
   SetEnabled(false);

@@ -194,27 +194,39 @@ void ExpectSameTransient(const auto& Whole, const auto& Stepped) {
 // every step before it answers the run's point; a host that goes on calling gets the same
 // failure. (At 0.005 kg m2 the run and every step once answered success while the power
 // turbine swung between 15 129 and 26 242 rpm for all 20 s, at 0.01 kg m2 in a limit cycle of
-// +-1 100 rpm; at 0.001 kg m2 until the shaft turned backwards.)
+// +-1 100 rpm; at 0.001 kg m2 until the shaft turned backwards.) The largest stable step named
+// goes with the inertia, some 0.0075 s at 0.005 kg m2 (1.5 s per kg m2), whatever the step: at
+// 0.05 s, too large from the first step on, it once named 7.51E-5 s, measured only after the
+// speed had swung unchecked.
 TEST_F(TransientStep, AnUnstableSpeedStepFailsNamingTheShaftAndTheStableStep) {
   const struct {
-    double Divisor;
+    double Divisor, Step;
     const char* Named;
   } Rows[] = {
-      {500, "The time step of 0.02 s is too large for free power shaft 2 of inertia 0.001 kg m2"},
-      {100, "The time step of 0.02 s is too large for free power shaft 2 of inertia 0.005 kg m2"},
-      {50, "The time step of 0.02 s is too large for free power shaft 2 of inertia 0.01 kg m2"},
+      {500, 0.02,
+       "The time step of 0.02 s is too large for free power shaft 2 of inertia 0.001 kg m2"},
+      {100, 0.02,
+       "The time step of 0.02 s is too large for free power shaft 2 of inertia 0.005 kg m2"},
+      {50, 0.02,
+       "The time step of 0.02 s is too large for free power shaft 2 of inertia 0.01 kg m2"},
+      {100, 0.05,
+       "The time step of 0.05 s is too large for free power shaft 2 of inertia 0.005 kg m2"},
   };
   for (const auto& R : Rows) {
-    SCOPED_TRACE("inertia / " + std::to_string(R.Divisor));
+    SCOPED_TRACE("inertia / " + std::to_string(R.Divisor) + ", step " + std::to_string(R.Step));
     const std::string File = Written("turboshaft.xml", R.Divisor);
-    const TRun Whole = RunWhole(File, 1e20);
+    const TRun Whole = RunWhole(File, 1e20, 0.02 / R.Step);  // the case steps 0.02 s
+    ASSERT_NEAR(Whole.Step, R.Step, 1e-12);
     ASSERT_NE(Whole.Failure.find(R.Named), std::string::npos) << Whole.Failure;
-    const TRun Stepped = RunStepwise(File, 0, 0.02, Whole.Times.back() + 0.02);
+    const TRun Stepped = RunStepwise(File, 0, R.Step, Whole.Times.back() + R.Step);
     EXPECT_NE(Stepped.Failure.find("RunTransientStep: The calculation failed"), std::string::npos);
+    const double Stable = 1.5 * 0.5 / R.Divisor;
     for (const std::string& Failure : {Whole.Failure, Stepped.Failure}) {
       EXPECT_NE(Failure.find(R.Named), std::string::npos) << Failure;
-      EXPECT_NE(Failure.find("; the largest stable time step here is 0.0"), std::string::npos)
-          << Failure;
+      const std::string Here = "; the largest stable time step here is ";
+      const std::size_t At = Failure.find(Here);
+      ASSERT_NE(At, std::string::npos) << Failure;
+      EXPECT_NEAR(std::stod(Failure.substr(At + Here.size())), Stable, Stable / 3) << Failure;
     }
     ExpectSameTransient(Whole, Stepped);
     // Nothing swung before: the power turbine stayed within a few percent of the governor's
@@ -225,9 +237,9 @@ TEST_F(TransientStep, AnUnstableSpeedStepFailsNamingTheShaftAndTheStableStep) {
     // A host that goes on calling gets the same failure at every later step: nothing goes on
     // from the speed the refused step would have reached.
     for (int i = 1; i <= 5; ++i) {
-      const double t = Stepped.FailedAt + i * 0.02;
+      const double t = Stepped.FailedAt + i * R.Step;
       const std::size_t From = Log.size();
-      EXPECT_EQ(RunTransientStep(0, t, 0.02), 0) << t << " s";
+      EXPECT_EQ(RunTransientStep(0, t, R.Step), 0) << t << " s";
       EXPECT_NE(Errors(From).find(R.Named), std::string::npos) << t;
     }
   }
@@ -239,7 +251,7 @@ void TransientStep::ExpectStepsAsRun(const TExampleCase& C) {
   SCOPED_TRACE(std::string(C.Example) + " inertia / " + std::to_string(C.InertiaDivisor));
   const std::string File = Written(C.Example, C.InertiaDivisor);
   const TRun Whole = RunWhole(File, 1e20);
-  ASSERT_GT(Whole.Times.size(), 1u) << Whole.Failure;
+  ASSERT_FALSE(Whole.Times.empty()) << Whole.Failure;
   const TRun Stepped =
       RunStepwise(File, Whole.Times.front(), Whole.Step,
                   Whole.Failure.empty() ? Whole.Times.back() : Whole.Times.back() + Whole.Step);
@@ -248,7 +260,7 @@ void TransientStep::ExpectStepsAsRun(const TExampleCase& C) {
 
 TEST_F(TransientStep, EveryExampleStepsAsItsRun) {
   // The turboshaft's power turbine of 0.005 kg m2 is too light for the step of 0.02 s: the run
-  // and the steps stop at the first step that would swing its speed further. (Before that was
+  // and the steps stop at their first step, which would swing its speed further. (Before that was
   // refused, any difference between two points grew some 1.5 times a step: the steps once read
   // the schedules at the caller's times (1.02 s) and not at the times the steps had added up to
   // (1.0200000000000005 s), as the run does: 1e-11 rpm apart at 1.02 s, 0.4 rpm at 2.18 s and
