@@ -126,13 +126,15 @@ class TransientStep : public Api {
     return R;
   }
   // The same transient stepped as a host does, at the times of the whole run's rows and on
-  // (after a failure) to Until; stops at the first step that fails.
-  TRun RunStepwise(const std::string& File, double Start, double Step, double Until) {
+  // (after a failure) to Until; stops at the first step that fails. InitTransient is given
+  // InitStep (0: Step).
+  TRun RunStepwise(const std::string& File, double Start, double Step, double Until,
+                   double InitStep = 0) {
     TRun R;
     R.Step = Step;
     EXPECT_EQ(LoadModelAnsi(File.c_str(), 0, 0), 1);
     EXPECT_EQ(CalculateDesignPoint(0, 0, 1), 1);
-    EXPECT_EQ(InitTransient(0, 0, 0, Start, Step), 1);
+    EXPECT_EQ(InitTransient(0, 0, 0, Start, InitStep > 0 ? InitStep : Step), 1);
     for (int i = 0;; ++i) {
       const double t = Start + i * Step;
       if (t > Until + Step / 1000) break;
@@ -485,18 +487,25 @@ TEST_F(TransientStep, EveryStepwiseCallReturnsWithAnAnswerOrARefusalByName) {
 }
 
 // A host's step is the step it passes: the turboshaft's power turbine of 0.005 kg m2, whose
-// explicit speed step is stable below about 0.0075 s, steps at 0.005 s after InitTransient with
-// 0.02 s for a second of its case. (Every fourth step once failed, naming "The time step of
-// 0.02 s": on the grid of InitTransient's step the time went back to that step.)
+// explicit speed step is stable below about 0.0075 s, stepped at 0.005 s after InitTransient with
+// 0.02 s, through the load step of its case at 1 s, gives the points of the case's run at
+// 0.005 s. (Every fourth step once failed, naming "The time step of 0.02 s": on the grid of
+// InitTransient's step the time went back to that step.)
 TEST_F(TransientStep, AHostsStepIsTheStepItPasses) {
-  ASSERT_EQ(LoadModelAnsi(Written("turboshaft.xml", 100).c_str(), 0, 0), 1);
-  ASSERT_EQ(CalculateDesignPoint(0, 0, 1), 1);
-  ASSERT_EQ(InitTransient(0, 0, 0, 0, 0.02), 1);
-  for (int i = 0; i <= 200; ++i) {
-    const std::size_t From = Log.size();
-    ASSERT_EQ(RunTransientStep(0, i * 0.005, 0.005), 1) << i * 0.005 << " s\n" << Errors(From);
-    EXPECT_NEAR(Outputs().at("N2"), 20000, 1000) << i * 0.005 << " s";
+  const std::string File = Written("turboshaft.xml", 100);
+  const TRun Whole = RunWhole(File, 2, 4);
+  ASSERT_EQ(Whole.Failure, "");
+  ASSERT_NEAR(Whole.Step, 0.005, 1e-12);
+  const TRun Stepped = RunStepwise(File, 0, 0.005, Whole.Times.back(), 0.02);
+  // The run writes a row every 0.02 s, at every fourth of its points.
+  TRun AtRows = Stepped;
+  AtRows.Times.clear();
+  AtRows.Rows.clear();
+  for (std::size_t i = 0; i < Stepped.Times.size(); i += 4) {
+    AtRows.Times.push_back(Stepped.Times[i]);
+    AtRows.Rows.push_back(Stepped.Rows[i]);
   }
+  ExpectSameTransient(Whole, AtRows);
 }
 
 }  // namespace
