@@ -222,11 +222,12 @@ VYN_API vyn_bool InitTransient(vyn_bool StabilizeDlg, vyn_bool Stabilize, vyn_bo
  * converged step left them, and the next step starts there. The step is the caller's: a step
  * the solver shortened goes back to TimeStep, not to the step InitTransient was given.
  * Times it cannot step are refused (false, logged) before anything is calculated, the last point,
- * its outputs and the dynamic states staying as they were: a start or step InitTransient would
- * refuse, a start before the last point calculated (time does not go back: InitTransient starts
- * again), and a start a step or more beyond the end of transients (the last step may start
- * past the end by less than a step, as the last point of a run lies). Also false without a
- * transient started (InitTransient, or a run of a transient case). */
+ * its outputs and the dynamic states staying as they were: a start that is no number, a step
+ * InitTransient would refuse at that start, a start before the last point calculated (time does
+ * not go back: InitTransient starts again), and a start a step or more beyond the end of
+ * transients (the last step may start past the end by less than a step, as the last point of a
+ * run lies). Also false without a transient started (InitTransient, or a run of a transient
+ * case). */
 VYN_API vyn_bool RunTransientStep(vyn_bool ProgrBox, double TransStepStartTime, double TimeStep);
 
 /* ---- inputs and outputs of the model's API interface component --------------------------------
