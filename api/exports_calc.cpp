@@ -90,6 +90,9 @@ VYN_API vyn_bool RunTransientStep(vyn_bool ProgrBox, double TransStepStartTime, 
       LogError("RunTransientStep: no transient has been started (InitTransient first)");
       return 0;
     }
+    // Times it cannot step are refused before anything is calculated, as InitTransient refuses
+    // them: the last point, its outputs and the history the next step goes on from stay.
+    if (!M->TransientStepTimesUsable(TransStepStartTime, TimeStep, false)) return 0;
     return Lib.Calculate("RunTransientStep", *M, [&] {
       return M->TransientStepCalc(cmTransient, ProgrBox != 0, TransStepStartTime, TimeStep);
     });

@@ -205,9 +205,13 @@ VYN_API vyn_bool SetTransientTimes(double Unused, double EndTime);
 /* Prepares a stepwise transient starting at TransStepStartTime with steps of TimeStep (the design
  * point and a steady state first when they are missing). True when the transient is ready; false
  * (the reason logged, the outputs NaN) when the last point calculated did not converge: a
- * transient starts from a solution only. Times it cannot start from (a start that is no number or
- * lies beyond the end of transients, a step that is not a positive number) are refused (false,
- * logged) before anything is calculated: the last point and its outputs stay as they were. */
+ * transient starts from a solution only. Times it cannot start from are refused (false, logged)
+ * before anything is calculated, and the last point and its outputs stay as they were: a start
+ * that is no number or does not lie before the end of transients (the end time, or where the
+ * selected case's active input series end), a step that is not a positive number or is below
+ * the smallest step (1e-9 s; at large times a thousand times the spacing of doubles there, such
+ * as 2.4e-4 s at 1.7e9 s, so that a time plus a step is a later time). How many steps a caller
+ * takes is the caller's: a step of 1e-5 s on a transient case of 20 s is accepted. */
 VYN_API vyn_bool InitTransient(vyn_bool StabilizeDlg, vyn_bool Stabilize, vyn_bool ProgrBox,
                                double TransStepStartTime, double TimeStep);
 /* Solves the model at TransStepStartTime and advances its dynamic states to
@@ -215,7 +219,15 @@ VYN_API vyn_bool InitTransient(vyn_bool StabilizeDlg, vyn_bool Stabilize, vyn_bo
  * True when the point converged; false when it failed (in batch mode the time is advanced all the
  * same and the table row says so; the outputs read NaN) or the transient cannot go on. A step
  * that failed moves no dynamic state: shaft speeds and every other history stay where the last
- * converged step left them, and the next step starts there. */
+ * converged step left them, and the next step starts there. The step is the caller's: a step
+ * the solver shortened goes back to TimeStep, not to the step InitTransient was given.
+ * Times it cannot step are refused (false, logged) before anything is calculated, the last point,
+ * its outputs and the dynamic states staying as they were: a start that is no number, a step
+ * InitTransient would refuse at that start, a start before the last point calculated (time does
+ * not go back: InitTransient starts again), and a start a step or more beyond the end of
+ * transients (the last step may start past the end by less than a step, as the last point of a
+ * run lies). Also false without a transient started (InitTransient, or a run of a transient
+ * case). */
 VYN_API vyn_bool RunTransientStep(vyn_bool ProgrBox, double TransStepStartTime, double TimeStep);
 
 /* ---- inputs and outputs of the model's API interface component --------------------------------

@@ -1004,6 +1004,12 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   bool IncreaseTime();
   // The next time alone (the step as IncreaseTime chooses it), every history left as it is.
   void AdvanceTime();
+  // The step a transient goes back to after shortened steps, and shortens by halving: the
+  // options' default step, or in a host's step the step the host passed.
+  double DefaultStep() const;
+  // The smallest step the time loop can take at times up to Time (no less than the options
+  // accept; larger where doubles lie so far apart that a thousandth of a step is not resolved).
+  static double SmallestStepAt(double Time);
   // Restarts the present step with the smaller step dt_new. False when the user cancelled.
   bool ResetTimeStep(double dt_new);
   // Goes back one step (never before TransStartTime), with dt_new as the step when NewTimeStep.
@@ -1017,10 +1023,13 @@ class TModelform : public TWindowClass, public TVyncompOwner {
                              double TransStepStartTime, double TimeStep);
   bool TransientStepCalc(TCalcMode TheMode, bool ProgrBox, double TransStepStartTime,
                          double TimeStep);
-  // Whether a stepwise transient can start at TransStepStartTime with steps of TimeStep: a start
-  // that is a number and does not lie beyond the end of transients (Tmax), a positive step. False
-  // after the error message naming what is wrong; nothing of the model is touched.
-  bool TransientStepTimesUsable(double TransStepStartTime, double TimeStep);
+  // Whether a stepwise transient can start (Starting), or take a host's step, at
+  // TransStepStartTime with a step of TimeStep: a start that is a number, before the end of
+  // transients (Tmax, or the end of the case's input series; a step may reach past it as the
+  // run's last point does) and for a step not before the last point calculated; a positive step
+  // the time loop can take there (SmallestStepAt). The number of a host's steps is not bounded.
+  // False after the error message naming what is wrong; nothing of the model is touched.
+  bool TransientStepTimesUsable(double TransStepStartTime, double TimeStep, bool Starting = true);
   // Set for one run: the start time dialog is not shown.
   bool OverrideShowStartDlg = false;
 
@@ -1091,8 +1100,9 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   // up to it first), or at it with the shorter step still kept.
   // StepwiseAiming: a step is solving the points up to StepwiseTarget, the time it answers for,
   // which a shortened step does not go past.
+  // StepwiseStep: the step the host passed to the step being solved.
   bool StepwiseLeftShort = false, StepwiseAiming = false;
-  double StepwiseStepEnd = 0, StepwiseTarget = 0;
+  double StepwiseStepEnd = 0, StepwiseTarget = 0, StepwiseStep = 0;
   // Model-wide sums of an evaluation.
   double FNtotalInstalled = 0, TSFCtotalInstalled = 0, TotalDSpill = 0, TotalDAftbody = 0,
          RDtotal = 0, FNtotal = 0, FGtotal = 0, Wftotal = 0, Wtotal = 0, Aexittotal = 0,
@@ -1441,6 +1451,9 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   // One pass of the series or transient loop; Stepwise for the external interface. The time of
   // the point it solved is left in PassTime (the solver may go back from where it began).
   TPassEnd TransientPass(const std::string& Label, bool ProgrBox, bool Stepwise);
+  // Passes beyond the most steps a run may take: true after the error naming the limit and the
+  // time (SimError seIter).
+  bool PassesExceeded(int Passes, const std::string& Label, bool Transient);
   double PassTime = 0;
   // Where a step starts from: its time and step, and the history of every shaft and dynamic
   // element (the components keep theirs until they are stepped).
@@ -1474,8 +1487,11 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   // The slope of each free power shaft's accelerating torque with its speed (TShaft::TQslope)
   // where the transient Jacobian just factorised was made: the speed moved a little, the rest
   // of the model following it to first order through the Jacobian (the governor's fuel, the
-  // load, the gas generator's implicit step). TQ0: each free shaft's torque at that point.
-  void FreeShaftSlopes(TCalcMode ACalcMode, const TStateVector& TQ0);
+  // load, the gas generator's implicit step). TQ0: each free shaft's torque at that point. False
+  // when an evaluation failed (it said why; SimError tells).
+  bool FreeShaftSlopes(TCalcMode ACalcMode, const TStateVector& TQ0);
+  // A transient Jacobian has measured the slopes since the transient started.
+  bool FreeShaftSlopesMeasured = false;
   // The off-design states and errors defined again from the components as they are now (after a
   // run's start): false when they are not those the model was initialised with (a control
   // switched on or off since), the model then being where a fresh load of the project leaves it;

@@ -371,7 +371,13 @@ bool TModelform::NewJacobianInv(TCalcMode ACalcMode) {
     // factors would be meaningless).
     return a == mrYes && NewJacobianInv(ACalcMode);
   }
-  if (Free > 0) FreeShaftSlopes(ACalcMode, TQ0);
+  if (Free > 0) {
+    if (!FreeShaftSlopes(ACalcMode, TQ0)) {
+      CalculatingJac = false;
+      return false;
+    }
+    FreeShaftSlopesMeasured = true;
+  }
   if (BroydenEnabled()) {
     // Broyden updates need the inverse itself, not its LU factors. Column j of the inverse is
     // the solution for unit vector j; it is kept transposed for the update.
@@ -398,8 +404,9 @@ bool TModelform::NewJacobianInv(TCalcMode ACalcMode) {
   return true;
 }
 
-void TModelform::FreeShaftSlopes(TCalcMode ACalcMode, const TStateVector& TQ0) {
+bool TModelform::FreeShaftSlopes(TCalcMode ACalcMode, const TStateVector& TQ0) {
   int k = 0;
+  bool Evaluated = true;
   for (const auto& S : Shafts) {
     if (!S->FreePwr || k >= MaxStates) continue;
     ++k;
@@ -409,7 +416,10 @@ void TModelform::FreeShaftSlopes(TCalcMode ACalcMode, const TStateVector& TQ0) {
     if (!(h > 0) || !std::isfinite(h)) continue;
     S->Nt = N0 + h;
     if (std::abs(S->Ntdes) > Tiny) S->Nperc = S->Nt / S->Ntdes * 100;
-    if (Calc(ACalcMode)) {
+    // An evaluation that fails has said why (shown or logged, SimError set): the Jacobian fails
+    // with it, as at a column, rather than a point answering success beside an error.
+    Evaluated = Calc(ACalcMode);
+    if (Evaluated) {
       // dX/dN = -J^-1 dE/dN: how the states follow the speed.
       for (int e = 1; e <= Nstates; ++e) Dstate(e) = -(Error(e) - SavedError(e)) / h;
       lubksb(Jacinv, Nstates, Vind, Dstate);
@@ -419,10 +429,12 @@ void TModelform::FreeShaftSlopes(TCalcMode ACalcMode, const TStateVector& TQ0) {
     }
     S->Nt = N0;
     S->Nperc = P0;
+    if (!Evaluated) break;
   }
   // As after the columns: the errors of the point the Jacobian was made at.
   CopyStates(State, SavedState);
   CopyStates(Error, SavedError);
+  return Evaluated;
 }
 
 bool TModelform::BroydenUpdate(TCalcMode /*ACalcMode*/) {
@@ -667,8 +679,9 @@ bool TModelform::CalcNewState(TCalcMode ACalcMode, bool ShowProgressBox) {
             const int Per = std::max(RoundInt(O.Halvedtjacobians), 1);
             const int n = std::min(ijacobian / Per, 30);
             const int k = 1 << n;
-            if (k > PrevHalving) {
-              const double NewStep = Options.dtdef / k;
+            // Never below a step the time can take (the Jacobian limit then ends the point).
+            const double NewStep = DefaultStep() / k;
+            if (k > PrevHalving && NewStep >= SmallestStepAt(TransTime)) {
               ResetConv(false);
               PrevHalving = k;
               // The Jacobian of the last converged point was made at the start of this step:
@@ -734,6 +747,24 @@ bool TModelform::CalcNewState(TCalcMode ACalcMode, bool ShowProgressBox) {
       // Whatever failed, the model stands at its last converged point again.
       ResetConv(false);
       break;
+    }
+    // A free power shaft's explicit speed step is stable only below the step its torque's slope
+    // sets, which a transient Jacobian measures. Points that converge without one (the steady
+    // state's went on serving) would let the shaft step unchecked: the first converged transient
+    // point makes one before a step is taken from it, and is evaluated again after it. The
+    // iteration then goes on as it would have. (A load step taken at once by a step too large
+    // for the shaft swung its speed unchecked; the slope then measured at the height of the
+    // swing named a largest stable step a hundred times too small.)
+    if (ACalcMode == cmTransient && !FreeShaftSlopesMeasured &&
+        std::any_of(Shafts.begin(), Shafts.end(), [](const auto& S) { return S->FreePwr; })) {
+      const bool HadJacobian = Jacinvpresent;
+      const double LastJacobianTime = JacobianTime;
+      if (!NewJacobianInv(ACalcMode) || !Calc(ACalcMode)) {
+        ResetConv(false);
+        break;
+      }
+      Jacinvpresent = HadJacobian;
+      JacobianTime = LastJacobianTime;
     }
     if (ACalcMode != cmTransient) SetSteadyState();
     CalcAdditionalPars(ACalcMode, true);

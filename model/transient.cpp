@@ -84,21 +84,34 @@ double SeriesEnd(const TModelform& M, double& First, bool& HasFirst) {
   return Earliest;
 }
 
-// A default step a run from Start to End can be taken at: no less than the options accept, and no
-// more steps than a run may take. False after naming the step, the run and the limit.
+std::string StepNum(double X) { return FloatToStrF(X, TFloatFormat::ffGeneral, 6, 0); }
+
+// A step the loop can take from Start up to Until. False after naming the step and the smallest
+// one it could be.
+template <class TTimeText>
+bool StepResolved(double Start, double Until, double Step, const std::string& StepName,
+                  const std::string& Word, TTimeText TimeText) {
+  const double At = std::max(std::abs(Start), std::abs(Until));
+  const double Smallest = TModelform::SmallestStepAt(At);
+  if (Step >= Smallest) return true;
+  std::string Text = StepName + " of " + StepNum(Step) + " s is below the smallest step of " +
+                     StepNum(Smallest) + " s";
+  if (Smallest > SmallestStep)
+    Text += " at " + Word + " " + TimeText(At) + " (numbers that large lie " +
+            StepNum(Smallest / 1000) + " apart)";
+  RunSetupError(Text, 0);
+  return false;
+}
+
+// A default step a run from Start to End can be taken at: one the loop can take, and no more steps
+// than a run may take. False after naming the step, the run and the limit.
 template <class TTimeText>
 bool StepFinishesRun(double Start, double End, double Step, const std::string& StepName,
                      const std::string& Word, TTimeText TimeText) {
-  const auto Num = [](double X) { return FloatToStrF(X, TFloatFormat::ffGeneral, 6, 0); };
-  if (Step < SmallestStep) {
-    RunSetupError(StepName + " of " + Num(Step) + " s is below the smallest step of " +
-                      Num(SmallestStep) + " s",
-                  0);
-    return false;
-  }
+  if (!StepResolved(Start, End, Step, StepName, Word, TimeText)) return false;
   const double Steps = (End - Start) / Step;
   if (!(Steps > MaxRunSteps) || End > NoEnd) return true;
-  RunSetupError(StepName + " of " + Num(Step) + " s takes " + FormatFloat("0", Steps) +
+  RunSetupError(StepName + " of " + StepNum(Step) + " s takes " + FormatFloat("0", Steps) +
                     " steps from start " + Word + " " + TimeText(Start) + " to end " + Word +
                     " " + TimeText(End) + ": more than the " +
                     FormatFloat("0", MaxRunSteps) +
@@ -169,13 +182,25 @@ bool TModelform::TimeOnDiscreteStep(double ATime, double AStep) const {
   return std::abs(double(Round(Steps)) - Steps) <= dt / 1000;
 }
 
+double TModelform::SmallestStepAt(double Time) {
+  // The loop tells times apart within a thousandth of a step: where that is below the spacing of
+  // doubles, a time plus a step lands beside the time meant, or on the time itself, and a loop
+  // stepping towards a time never gets there (at 1.7e9 s doubles lie 2.4e-7 s apart).
+  const double T = std::abs(Time);
+  return std::max(SmallestStep, 1000 * (std::nextafter(T, INFINITY) - T));
+}
+
+double TModelform::DefaultStep() const {
+  return StepwiseAiming ? StepwiseStep : Options.dtdef;
+}
+
 void TModelform::AdvanceTime() {
   // Back to the default step once the reduced one was kept long enough and the time is on the
   // default step's grid again.
   if (Options.IterOptions.HalvedTimestepmaintaintime + t_newtimestepstart + dt / 1000 <
           TransTime &&
-      TimeOnDiscreteStep(TransTime - TransStartTime, Options.dtdef))
-    dt = Options.dtdef;
+      TimeOnDiscreteStep(TransTime - TransStartTime, DefaultStep()))
+    dt = DefaultStep();
   // A stepwise step that solves the points up to the one it answers for lands on that point's
   // time: a shortened step does not step over it.
   if (StepwiseAiming && TransTime < StepwiseTarget - dt / 1000 &&
@@ -337,7 +362,7 @@ bool TModelform::InitTime(bool StartTimeDlg, bool ProgrBox, TCalcMode AMode) {
   PrevOutPutTime = -1e20;
   dt = Options.dtdef;
   JacobianTime = ConvergedJacobianTime = t_newtimestepstart = LongAgo;
-  StepwiseLeftShort = false;
+  StepwiseLeftShort = FreeShaftSlopesMeasured = false;
   InitTimeProgress(AMode, ProgrBox);
   SetEnabled(false);
   return true;
@@ -476,6 +501,19 @@ void TModelform::TransientStatus(const std::string& Label, bool Stopped, const c
   SetStatus(std::move(S));
 }
 
+bool TModelform::PassesExceeded(int Passes, const std::string& Label, bool Transient) {
+  // Steps shortened again and again (each shortened step is kept a while) add up: the run or
+  // the host's step ends at the limit a run may take, named, instead of going on past any
+  // sitting.
+  if (Passes <= MaxRunSteps) return false;
+  SetSimerror(seIter);
+  ModelMessageDlg(Trim(Label) + " stopped after " + FormatFloat("0", MaxRunSteps) + " steps at " +
+                      (Transient ? "time " : "point ") + TimeValueText(TransTime) +
+                      (Transient ? " s" : "") + ": the most steps a run may take",
+                  TMsgDlgType::mtError, mbOK, 0);
+  return true;
+}
+
 bool TModelform::Transient_or_StStSeriesCalc(TCalcMode TheMode, bool StartTimeDlg,
                                              bool StabilizeDlg, bool Stabilize, bool ProgrBox) {
   const TRunWriteRecord::TScope Run(*LoadedValues);
@@ -531,14 +569,7 @@ bool TModelform::Transient_or_StStSeriesCalc(TCalcMode TheMode, bool StartTimeDl
   int Passes = 0;
   while (!Stop && Before(TransEnd) && Before(Options.Tmax)) {
     const double At = TransTime;
-    // Steps shortened again and again (each shortened step is kept a while) add up: the run
-    // ends at the limit a run may take, named, instead of going on past any sitting.
-    if (++Passes > MaxRunSteps) {
-      SetSimerror(seIter);
-      ModelMessageDlg(Trim(Label) + " stopped after " + FormatFloat("0", MaxRunSteps) +
-                          " steps at " + (Transient ? "time " : "point ") + TimeValueText(At) +
-                          (Transient ? " s" : "") + ": the most steps a run may take",
-                      TMsgDlgType::mtError, mbOK, 0);
+    if (PassesExceeded(++Passes, Label, Transient)) {
       Stop = true;
       break;
     }
@@ -572,23 +603,43 @@ bool TModelform::Transient_or_StStSeriesCalc(TCalcMode TheMode, bool StartTimeDl
 
 // ---- step by step, for the external programming interface -------------------------------------
 
-bool TModelform::TransientStepTimesUsable(double TransStepStartTime, double TimeStep) {
-  if (!TimesUsable(TransStepStartTime, TimeStep, "Time step")) return false;
-  if (TransStepStartTime > Options.Tmax - 1e-14) {
-    RunSetupError("Start time (=" + TimeValueText(TransStepStartTime) + ") exceeds end time " +
-                      TimeValueText(Options.Tmax),
+bool TModelform::TransientStepTimesUsable(double TransStepStartTime, double TimeStep,
+                                          bool Starting) {
+  const auto Text = [this](double T) { return TimeValueText(T); };
+  if (!TimesUsable(TransStepStartTime, TimeStep, "Time step") ||
+      !StepResolved(TransStepStartTime, TransStepStartTime + TimeStep, TimeStep, "The time step",
+                    "time", Text))
+    return false;
+  // The end of transients: the options' end, or where the case's input series end. A host decides
+  // how long it steps: no bound on the number of its steps (a run the program steps to its end
+  // has one).
+  double First = 0;
+  bool HasFirst = false;
+  const double End = std::min(Options.Tmax, SeriesEnd(*this, First, HasFirst));
+  if (Starting && TransStepStartTime > End - 1e-14) {
+    RunSetupError("Start time (=" + Text(TransStepStartTime) + ") exceeds end time " + Text(End),
                   81316);
     return false;
   }
-  // The step becomes the model's default step: a run of the model's transient over its input
-  // series from this start must be able to finish with it. (Without a series the options' end
-  // only bounds the host's steps, as far as it likes to step: nothing runs up to it.)
-  double First = 0;
-  bool HasFirst = false;
-  const double End = SeriesEnd(*this, First, HasFirst);
-  return StepFinishesRun(TransStepStartTime, End > NoEnd ? End : std::min(Options.Tmax, End),
-                         TimeStep, "The time step", "time",
-                         [this](double T) { return TimeValueText(T); });
+  if (Starting) return true;
+  // A step at or beyond the end is the last one, as the run's last point is.
+  if (TransStepStartTime > End + TimeStep - TimeStep / 1000) {
+    RunSetupError("Time step start (=" + Text(TransStepStartTime) +
+                      ") lies beyond the end of the transient at time " + Text(End),
+                  81316);
+    return false;
+  }
+  // The dynamic states are those of the last point on: a step before it would solve an earlier
+  // time with a later history.
+  if (TransStepStartTime < PassTime - TimeStep / 1000) {
+    RunSetupError("Time step start (=" + Text(TransStepStartTime) +
+                      ") lies before the time of the last point calculated, " + Text(PassTime) +
+                      ": the time of a transient does not go back (InitTransient starts it "
+                      "again)",
+                  0);
+    return false;
+  }
+  return true;
 }
 
 bool TModelform::TransientStepCalcInit(TCalcMode TheMode, bool StabilizeDlg, bool Stabilize,
@@ -632,7 +683,7 @@ bool TModelform::TransientStepCalcInit(TCalcMode TheMode, bool StabilizeDlg, boo
   PrevOutPutTime = -1e20;
   dt = TimeStep;
   JacobianTime = ConvergedJacobianTime = t_newtimestepstart = LongAgo;
-  StepwiseLeftShort = false;
+  StepwiseLeftShort = FreeShaftSlopesMeasured = false;
   InitTimeProgress(cmTransient, ProgrBox);
   // Disabled until the next step ends.
   SetEnabled(false);
@@ -642,6 +693,7 @@ bool TModelform::TransientStepCalcInit(TCalcMode TheMode, bool StabilizeDlg, boo
   if (!RunContinues) TransStartTime = StartTime;
   SetInitialCondition(StabilizeDlg, Stabilize);
   ijacobiantr = ibroydentr = isteptr = 0;
+  PassTime = TransTime;  // the first step starts here, not before
   return true;
 }
 
@@ -655,7 +707,7 @@ bool TModelform::TransientStepCalc(TCalcMode TheMode, bool ProgrBox, double Tran
     CalcFinally(TheMode);
     SetEnabled(true);
   });
-  if (!TimesUsable(TransStepStartTime, TimeStep, "Time step")) return false;
+  if (!TransientStepTimesUsable(TransStepStartTime, TimeStep, false)) return false;
   const bool LeftShort = StepwiseLeftShort;
   StepwiseLeftShort = false;
   PointConverged = false;  // until the step converges
@@ -677,9 +729,14 @@ bool TModelform::TransientStepCalc(TCalcMode TheMode, bool ProgrBox, double Tran
     if (std::abs(TransTime - TransStepStartTime) > Eps) TransTime = TransStepStartTime;
   }
   StepwiseAiming = true;
+  StepwiseStep = TimeStep;
   PassTime = TransTime;
   bool Stepped = false;
-  for (;;) {
+  for (int Passes = 1;; ++Passes) {
+    if (PassesExceeded(Passes, "Transient ", true)) {
+      Stepped = false;
+      break;
+    }
     Stepped = TransientPass("Transient ", ProgrBox, true) == TPassEnd::Next;
     if (!Stepped || SimError() != seNone) break;
     if (PassTime < StepwiseTarget - Eps) continue;  // a point before it: on to it

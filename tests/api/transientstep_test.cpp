@@ -14,7 +14,9 @@
 #include "examples/exampleprojects.h"
 #include "model/modelform.h"
 #include "model/output/outpdmod.h"
+#include "support/numtext.h"
 #include "support/xmlnode.h"
+#include "tests/common/watchdog.h"
 
 namespace vyn::apitest {
 namespace {
@@ -124,13 +126,15 @@ class TransientStep : public Api {
     return R;
   }
   // The same transient stepped as a host does, at the times of the whole run's rows and on
-  // (after a failure) to Until; stops at the first step that fails.
-  TRun RunStepwise(const std::string& File, double Start, double Step, double Until) {
+  // (after a failure) to Until; stops at the first step that fails. InitTransient is given
+  // InitStep (0: Step).
+  TRun RunStepwise(const std::string& File, double Start, double Step, double Until,
+                   double InitStep = 0) {
     TRun R;
     R.Step = Step;
     EXPECT_EQ(LoadModelAnsi(File.c_str(), 0, 0), 1);
     EXPECT_EQ(CalculateDesignPoint(0, 0, 1), 1);
-    EXPECT_EQ(InitTransient(0, 0, 0, Start, Step), 1);
+    EXPECT_EQ(InitTransient(0, 0, 0, Start, InitStep > 0 ? InitStep : Step), 1);
     for (int i = 0;; ++i) {
       const double t = Start + i * Step;
       if (t > Until + Step / 1000) break;
@@ -192,27 +196,39 @@ void ExpectSameTransient(const auto& Whole, const auto& Stepped) {
 // every step before it answers the run's point; a host that goes on calling gets the same
 // failure. (At 0.005 kg m2 the run and every step once answered success while the power
 // turbine swung between 15 129 and 26 242 rpm for all 20 s, at 0.01 kg m2 in a limit cycle of
-// +-1 100 rpm; at 0.001 kg m2 until the shaft turned backwards.)
+// +-1 100 rpm; at 0.001 kg m2 until the shaft turned backwards.) The largest stable step named
+// goes with the inertia, some 0.0075 s at 0.005 kg m2 (1.5 s per kg m2), whatever the step: at
+// 0.05 s, too large from the first step on, it once named 7.51E-5 s, measured only after the
+// speed had swung unchecked.
 TEST_F(TransientStep, AnUnstableSpeedStepFailsNamingTheShaftAndTheStableStep) {
   const struct {
-    double Divisor;
+    double Divisor, Step;
     const char* Named;
   } Rows[] = {
-      {500, "The time step of 0.02 s is too large for free power shaft 2 of inertia 0.001 kg m2"},
-      {100, "The time step of 0.02 s is too large for free power shaft 2 of inertia 0.005 kg m2"},
-      {50, "The time step of 0.02 s is too large for free power shaft 2 of inertia 0.01 kg m2"},
+      {500, 0.02,
+       "The time step of 0.02 s is too large for free power shaft 2 of inertia 0.001 kg m2"},
+      {100, 0.02,
+       "The time step of 0.02 s is too large for free power shaft 2 of inertia 0.005 kg m2"},
+      {50, 0.02,
+       "The time step of 0.02 s is too large for free power shaft 2 of inertia 0.01 kg m2"},
+      {100, 0.05,
+       "The time step of 0.05 s is too large for free power shaft 2 of inertia 0.005 kg m2"},
   };
   for (const auto& R : Rows) {
-    SCOPED_TRACE("inertia / " + std::to_string(R.Divisor));
+    SCOPED_TRACE("inertia / " + std::to_string(R.Divisor) + ", step " + std::to_string(R.Step));
     const std::string File = Written("turboshaft.xml", R.Divisor);
-    const TRun Whole = RunWhole(File, 1e20);
+    const TRun Whole = RunWhole(File, 1e20, 0.02 / R.Step);  // the case steps 0.02 s
+    ASSERT_NEAR(Whole.Step, R.Step, 1e-12);
     ASSERT_NE(Whole.Failure.find(R.Named), std::string::npos) << Whole.Failure;
-    const TRun Stepped = RunStepwise(File, 0, 0.02, Whole.Times.back() + 0.02);
+    const TRun Stepped = RunStepwise(File, 0, R.Step, Whole.Times.back() + R.Step);
     EXPECT_NE(Stepped.Failure.find("RunTransientStep: The calculation failed"), std::string::npos);
+    const double Stable = 1.5 * 0.5 / R.Divisor;
     for (const std::string& Failure : {Whole.Failure, Stepped.Failure}) {
       EXPECT_NE(Failure.find(R.Named), std::string::npos) << Failure;
-      EXPECT_NE(Failure.find("; the largest stable time step here is 0.0"), std::string::npos)
-          << Failure;
+      const std::string Here = "; the largest stable time step here is ";
+      const std::size_t At = Failure.find(Here);
+      ASSERT_NE(At, std::string::npos) << Failure;
+      EXPECT_NEAR(std::stod(Failure.substr(At + Here.size())), Stable, Stable / 3) << Failure;
     }
     ExpectSameTransient(Whole, Stepped);
     // Nothing swung before: the power turbine stayed within a few percent of the governor's
@@ -223,9 +239,9 @@ TEST_F(TransientStep, AnUnstableSpeedStepFailsNamingTheShaftAndTheStableStep) {
     // A host that goes on calling gets the same failure at every later step: nothing goes on
     // from the speed the refused step would have reached.
     for (int i = 1; i <= 5; ++i) {
-      const double t = Stepped.FailedAt + i * 0.02;
+      const double t = Stepped.FailedAt + i * R.Step;
       const std::size_t From = Log.size();
-      EXPECT_EQ(RunTransientStep(0, t, 0.02), 0) << t << " s";
+      EXPECT_EQ(RunTransientStep(0, t, R.Step), 0) << t << " s";
       EXPECT_NE(Errors(From).find(R.Named), std::string::npos) << t;
     }
   }
@@ -237,7 +253,7 @@ void TransientStep::ExpectStepsAsRun(const TExampleCase& C) {
   SCOPED_TRACE(std::string(C.Example) + " inertia / " + std::to_string(C.InertiaDivisor));
   const std::string File = Written(C.Example, C.InertiaDivisor);
   const TRun Whole = RunWhole(File, 1e20);
-  ASSERT_GT(Whole.Times.size(), 1u) << Whole.Failure;
+  ASSERT_FALSE(Whole.Times.empty()) << Whole.Failure;
   const TRun Stepped =
       RunStepwise(File, Whole.Times.front(), Whole.Step,
                   Whole.Failure.empty() ? Whole.Times.back() : Whole.Times.back() + Whole.Step);
@@ -246,7 +262,7 @@ void TransientStep::ExpectStepsAsRun(const TExampleCase& C) {
 
 TEST_F(TransientStep, EveryExampleStepsAsItsRun) {
   // The turboshaft's power turbine of 0.005 kg m2 is too light for the step of 0.02 s: the run
-  // and the steps stop at the first step that would swing its speed further. (Before that was
+  // and the steps stop at their first step, which would swing its speed further. (Before that was
   // refused, any difference between two points grew some 1.5 times a step: the steps once read
   // the schedules at the caller's times (1.02 s) and not at the times the steps had added up to
   // (1.0200000000000005 s), as the run does: 1e-11 rpm apart at 1.02 s, 0.4 rpm at 2.18 s and
@@ -260,11 +276,13 @@ TEST_F(TransientStep, EveryExampleStepsAsItsRun) {
   for (const TExampleCase& C : Cases) ExpectStepsAsRun(C);
 }
 
-// A time step no run can finish, or none at all: InitTransient refuses it by name before anything
-// is calculated and keeps the model's own step, so that the run of the turbojet's transient after
-// it returns. (It once answered success on 1e-9 s and left that step in the model: the run of
-// the 8 s transient that followed would have taken 8e9 steps, some months.) A project file that
-// stores such a step is refused when its transient is run.
+// A time step the time loop cannot take, or none at all: InitTransient refuses it by name before
+// anything is calculated and keeps the model's own step, so that the run of the turbojet's
+// transient after it returns. A host's step that no run of the case could finish is the host's:
+// InitTransient takes it, and the run of the case with it as its step is refused by name. (It
+// once answered success on 1e-9 s and the run of the 8 s transient that followed would have
+// taken 8e9 steps, some months.) A project file that stores such a step is refused when its
+// transient is run.
 TEST_F(TransientStep, AStepNoRunCanFinishIsRefusedByName) {
   const std::string File = Written("turbojet.xml", 1);
   ASSERT_EQ(LoadModelAnsi(File.c_str(), 0, 0), 1);
@@ -274,9 +292,6 @@ TEST_F(TransientStep, AStepNoRunCanFinishIsRefusedByName) {
     double Step;
     const char* Named;
   } Refused[] = {
-      {1e-9, "The time step of 1E-9 s takes 8000000000 steps from start time 0.000 to end time "
-             "8.000: more than the 1000000 steps a run may take"},
-      {1e-7, "The time step of 1E-7 s takes 80000000 steps from start time 0.000"},
       {1e-12, "The time step of 1E-12 s is below the smallest step of 1E-9 s"},
       {0, "Time step must be a positive number (0)"},
       {-0.02, "Time step must be a positive number (-0.02)"},
@@ -292,6 +307,21 @@ TEST_F(TransientStep, AStepNoRunCanFinishIsRefusedByName) {
   // The case's transient runs to its end with its own step.
   EXPECT_EQ(RunModel(0, 0, 1, 0), 1);
   EXPECT_GT(Model().TransTime, 8);
+  const struct {
+    double Step;
+    const char* Named;
+  } HostSteps[] = {{1e-7, "The default time step of 1E-7 s takes 80000000 steps from start time "
+                          "0.000 to end time 8.000"},
+                   {1e-9, "The default time step of 1E-9 s takes 8000000000 steps from start "
+                          "time 0.000 to end time 8.000"}};
+  for (const auto& H : HostSteps) {
+    ASSERT_EQ(CalculateSteadyStatePoint(0, 0), 1);  // after the run refused
+    ASSERT_EQ(InitTransient(0, 0, 0, 0, H.Step), 1) << H.Step;
+    ASSERT_EQ(RunTransientStep(0, 0, H.Step), 1) << H.Step;
+    const std::size_t From = Log.size();
+    EXPECT_EQ(RunModel(0, 0, 1, 0), 0);
+    EXPECT_NE(Errors(From).find(H.Named), std::string::npos) << Errors(From);
+  }
 
   // The project stores a step of 1e-9 s: its run is refused before the first point. (A run that
   // went on is cancelled through its progress box once it has asked it far more often than the
@@ -362,6 +392,120 @@ TEST_F(TransientStep, EveryExampleWithLighterRotorsRunsAsAtATenthOfItsStepOrFail
     }
   // The turboshaft's power turbine, its governor and load, at a hundredth of their inertia.
   EXPECT_EQ(Failed, 1);
+}
+
+// Stepwise calls with times the time loop cannot serve, and a host's steps that a run's bound on
+// its steps once refused: every call returns (a watchdog ends the test program, naming the call,
+// after 20 s), answering success or refusing by name, and a refusal changes nothing the next call
+// goes on from. (InitTransient at 1.7e9 s with steps of 1e-4 s, where doubles lie 2.4e-7 s
+// apart, answered success, and the first step never returned; so did a step of 1e-10 s after a
+// run; InitTransient beyond the case's end, steps going back or far past the end answered
+// success; a host's step of 1e-5 s was refused for the 2 000 000 steps a run of the 20 s case
+// would take.)
+TEST_F(TransientStep, EveryStepwiseCallReturnsWithAnAnswerOrARefusalByName) {
+  struct TCall {
+    const char* Export;  // "InitTransient", "RunTransientStep" or "RunModel" (times unused)
+    double Start, Step;
+    int Answer;
+    const char* Named = "";  // a refusal names this
+  };
+  const struct {
+    const char* Example;
+    const char* Case;
+    std::vector<TCall> Calls;
+  } Rows[] = {
+      {"turbojet.xml", "SS",
+       {{"InitTransient", 1.7e9, 1e-4, 0,
+         "The time step of 0.0001 s is below the smallest step of 0.000238419 s at time "
+         "1700000000.0001 (numbers that large lie 2.38419E-7 apart)"},
+        {"InitTransient", 1e5, 1e-9, 0,
+         "The time step of 1E-9 s is below the smallest step of 1.45519E-8 s at time 100000.000"},
+        {"InitTransient", 1.7e9, 1e-3, 1},
+        {"RunTransientStep", 1.7e9, 1e-3, 1},
+        {"RunTransientStep", 1.7e9 + 1e-3, 1e-4, 0,
+         "The time step of 0.0001 s is below the smallest step of 0.000238419 s"},
+        {"RunTransientStep", 1.7e9 + 1e-3, 1e-3, 1}}},
+      // After the run of the case: its 8 s, its last point at 8 s.
+      {"turbojet.xml", "TR",
+       {{"RunModel", 0, 0, 1},
+        {"RunTransientStep", 1e9, 1e-10, 0,
+         "The time step of 1E-10 s is below the smallest step of 0.000119209 s at time "
+         "1000000000.000"},
+        {"RunTransientStep", 8, 1e-10, 0,
+         "The time step of 1E-10 s is below the smallest step of 1E-9 s"},
+        {"RunTransientStep", 1e9, 0.02, 0,
+         "Time step start (=1000000000.000) lies beyond the end of the transient at time "
+         "8.000"},
+        {"RunTransientStep", 2, 0.02, 0,
+         "Time step start (=2.000) lies before the time of the last point calculated, 8.000"},
+        {"RunTransientStep", 8, 0.02, 1}}},
+      {"turbojet.xml", "TR",
+       {{"InitTransient", 9, 0.02, 0, "Start time (=9.000) exceeds end time 8.000"},
+        {"InitTransient", 0, 0.02, 1},
+        {"RunTransientStep", 0, 0.02, 1},
+        {"RunTransientStep", 0.02, 0.02, 1},
+        {"RunTransientStep", 0.01, 0.02, 0,
+         "Time step start (=0.010) lies before the time of the last point calculated, 0.020"},
+        {"RunTransientStep", -0.02, 0.02, 0, "Time step start (=-0.020) lies before"},
+        {"RunTransientStep", 100, 0.02, 0,
+         "Time step start (=100.000) lies beyond the end of the transient at time 8.000"},
+        {"RunTransientStep", 0.04, 0.02, 1},
+        // The last step may start past the end by less than a step, as the run's last point.
+        {"RunTransientStep", 8.01, 0.02, 1},
+        {"RunTransientStep", 8.03, 0.02, 0, "lies beyond the end of the transient"}}},
+      // The host steps as it likes; the run of the case keeps its bound.
+      {"turboshaft.xml", "TR",
+       {{"InitTransient", 0, 1e-5, 1},
+        {"RunTransientStep", 0, 1e-5, 1},
+        {"RunTransientStep", 1e-5, 1e-5, 1},
+        {"RunModel", 0, 0, 0,
+         "The default time step of 1E-5 s takes 2000000 steps from start time 0.000 to end "
+         "time 20.000: more than the 1000000 steps a run may take"}}},
+  };
+  for (const auto& R : Rows) {
+    SCOPED_TRACE(std::string(R.Example) + " " + R.Case);
+    ASSERT_EQ(LoadModelAnsi(Written(R.Example, 1).c_str(), 0, 0), 1);
+    ASSERT_TRUE(Model().SelectXmlNode(
+        TModelform::FindXmlTreeNode(Model().RefModelNode(), "Case", "ID", R.Case)));
+    ASSERT_EQ(CalculateDesignPoint(0, 0, 1), 1);
+    for (const TCall& C : R.Calls) {
+      const std::string Call = std::string(C.Export) + "(" + FloatToStr(C.Start) + ", " +
+                               FloatToStr(C.Step) + ")";
+      const std::size_t From = Log.size();
+      const int Answer = test::Returns(Call, [&] {
+        const std::string_view E = C.Export;
+        return E == "InitTransient" ? InitTransient(0, 0, 0, C.Start, C.Step)
+               : E == "RunModel"    ? RunModel(0, 0, 1, 0)
+                                    : RunTransientStep(0, C.Start, C.Step);
+      });
+      EXPECT_EQ(Answer, C.Answer) << Call << "\n" << Errors(From);
+      if (*C.Named) {
+        EXPECT_NE(Errors(From).find(C.Named), std::string::npos) << Call << "\n" << Errors(From);
+      }
+    }
+  }
+}
+
+// A host's step is the step it passes: the turboshaft's power turbine of 0.005 kg m2, whose
+// explicit speed step is stable below about 0.0075 s, stepped at 0.005 s after InitTransient with
+// 0.02 s, through the load step of its case at 1 s, gives the points of the case's run at
+// 0.005 s. (Every fourth step once failed, naming "The time step of 0.02 s": on the grid of
+// InitTransient's step the time went back to that step.)
+TEST_F(TransientStep, AHostsStepIsTheStepItPasses) {
+  const std::string File = Written("turboshaft.xml", 100);
+  const TRun Whole = RunWhole(File, 2, 4);
+  ASSERT_EQ(Whole.Failure, "");
+  ASSERT_NEAR(Whole.Step, 0.005, 1e-12);
+  const TRun Stepped = RunStepwise(File, 0, 0.005, Whole.Times.back(), 0.02);
+  // The run writes a row every 0.02 s, at every fourth of its points.
+  TRun AtRows = Stepped;
+  AtRows.Times.clear();
+  AtRows.Rows.clear();
+  for (std::size_t i = 0; i < Stepped.Times.size(); i += 4) {
+    AtRows.Times.push_back(Stepped.Times[i]);
+    AtRows.Rows.push_back(Stepped.Rows[i]);
+  }
+  ExpectSameTransient(Whole, AtRows);
 }
 
 }  // namespace

@@ -78,6 +78,7 @@ class TRotorForm : public TTestForm {
   double K = 0.05;      // N m per rpm
   std::function<double(double Time)> Ncmd = [this](double) { return Ndes; };
   bool RefuseStep = false, RefuseInitTransient = false;
+  double FailAbove = INFINITY;  // rpm: an evaluation above this speed fails, saying so
   int Steps = 0, InitTransientCalls = 0;
   bool Record = true;
   std::vector<TSample> Samples;  // speed at every converged point, while Record
@@ -94,6 +95,7 @@ class TRotorForm : public TTestForm {
   bool DefineStatesAndErrorsDP(TCalcMode) override { return Free(); }
   bool Calc(TCalcMode Mode) override {
     TVyncompform::Calc(Mode);
+    if (Shaft->Nt > FailAbove) throw Vynexception("The rotor cannot turn above its speed");
     Shaft->SetTQaccFP(K * (Ncmd(Model()->TransTime) - Shaft->Nt));
     return true;
   }

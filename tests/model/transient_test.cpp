@@ -408,6 +408,25 @@ TEST(Transient, StepwiseTransientOfTheProgrammingInterface) {
   EXPECT_EQ(m.M.StatusText().rfind("Transient completed in: ", 0), 0u);
 }
 
+// The slope of the free shaft's torque is measured with the speed moved a little: where that
+// evaluation fails (the rotor refuses any speed above the one it turns at), it has shown its
+// error, and the step fails with it instead of answering success beside it.
+TEST(Transient, AFailedEvaluationOfTheShaftSlopeFailsTheStep) {
+  constexpr double dt = 0.05;
+  TRunModel m;
+  m.FocusCase("TR");
+  m.Lag->Input = [](double t) { return t > 1e-9 ? 1.0 : 0.0; };  // a point to iterate
+  ASSERT_TRUE(m.M.TransientStepCalcInit(cmTransient, false, true, false, 0, dt));
+  ASSERT_TRUE(m.M.TransientStepCalc(cmTransient, false, 0, dt));
+  m.Rotor->FailAbove = m.Rotor->Ndes * (1 + 1e-9);
+  const std::size_t Shown = m.B.Msgs->Messages().size();
+  EXPECT_FALSE(m.M.TransientStepCalc(cmTransient, false, dt, dt));
+  EXPECT_EQ(m.M.SimError(), seCompCalc);
+  ASSERT_GT(m.B.Msgs->Messages().size(), Shown);
+  EXPECT_NE(m.B.Msgs->Messages()[Shown].Text.find("The rotor cannot turn above its speed"),
+            std::string::npos);
+}
+
 // At its end a run names its last point, in the status and in the progress box, not the time it
 // stepped on to: a series of points 1 to 12, a transient of 20 s at steps of 0.04 s, and the
 // stepwise transient of the programming interface.

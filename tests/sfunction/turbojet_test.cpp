@@ -23,6 +23,7 @@
 #include "numfields/simplefields.h"
 #include "model/project/complib.h"
 #include "support/messages.h"
+#include "tests/common/watchdog.h"
 
 namespace vyn::sfuntest {
 namespace {
@@ -166,6 +167,49 @@ TEST(BlockTurbojet, FuelStepEqualsTheLibraryDrivenDirectly) {
   EXPECT_GT(End.y[0], Steady.y[0] * 1.02);
   EXPECT_GT(End.y[1], Steady.y[1]);
   for (std::size_t k = 22; k < Block.size(); ++k) EXPECT_GE(Block[k].y[1], Block[k - 1].y[1]) << k;
+}
+
+// The block under hosts whose clocks and steps the model's time loop may not serve: every run
+// returns (a watchdog ends the test program after 20 s), going through or stopped with the
+// library's refusal naming the step. (A host whose clock starts at 1.7e9 s, an epoch clock,
+// stepping 1e-4 s, where doubles lie 2.4e-7 s apart, or at 1e5 s stepping 1e-9 s: the block's
+// second step never returned.)
+TEST(BlockTurbojet, AHostsClockAndStepGoThroughOrAreRefusedByName) {
+  const struct {
+    double T0, h;
+    const char* Refusal;  // empty: the run goes through
+  } Rows[] = {
+      {0, 1e-5, ""},
+      // (The host's steps are the differences of its times, rounded there.)
+      {1.7e9, 1e-4, "s is below the smallest step of 0.000238419 s at time 1700000000"},
+      {1e5, 1e-9, "s is below the smallest step of 1.45519E-8 s at time 100000"},
+  };
+  for (const auto& R : Rows) {
+    SCOPED_TRACE(R.T0);
+    TBlockFolder Folder;
+    fs::create_directory_symlink(Examples + "/maps", Folder.Dir / "maps");
+    ASSERT_EQ(WriteTurbojetWithInterface(Folder.Dir / "turbojet.xml"), "");
+    Folder.Config("INPUT_0_WIDTH = 1\nOUTPUT_0_WIDTH = 2\nVYNMDLFILENAME = turbojet.xml\n");
+    ::setenv("VYN_LIBRARY", VYN_LIBRARY_FILE, 1);
+    ::setenv("VYN_API_LOG", (Folder.Dir / "library.log").c_str(), 1);
+    simhost::TSimHost& H = Host();
+    ASSERT_TRUE(H.Open()) << H.StopMessage();
+    const int Calls = test::Returns("the host's run from " + std::to_string(R.T0) + " s", [&] {
+      return H.RunFixedStep(
+          R.T0, R.T0 + 5 * R.h, R.h, [](double, std::vector<double>& u) { u[0] = 0.42; }, {});
+    });
+    const bool Stopped = H.StopRequested();
+    const std::string Stop = H.StopMessage();
+    H.Terminate();
+    if (!*R.Refusal) {
+      EXPECT_FALSE(Stopped) << Stop;
+      EXPECT_EQ(Calls, 6);
+      continue;
+    }
+    EXPECT_TRUE(Stopped);
+    EXPECT_EQ(Stop.rfind("Failed to calculate transient step at t = ", 0), 0u) << Stop;
+    EXPECT_NE(Stop.find(R.Refusal), std::string::npos) << Stop;
+  }
 }
 
 // A model whose design point fails stops the block at its start, with the library's reason in the
