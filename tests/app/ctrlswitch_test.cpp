@@ -353,6 +353,7 @@ TEST_F(CtrlSwitch, EveryWayOfSwitchingADriverOffAnswersAsAFreshLoad) {
       }
       ExpectSameAnswer(FreshRun(Saved, R.Case), Switched);
     }
+}
 
 // A limiter switched off after a run, the model's states and errors defined again before the next
 // run starts (as the off-design initialisation of a steady state after a failed one does): the
