@@ -73,6 +73,7 @@ void TModelform::SetChangeStatus(bool Changed, TChangetype ChangeType) {
 // ---- case controls ------------------------------------------------------------------------------
 
 bool TModelform::RunComputes(const TFieldForm& Form, const TControlBase& Field) const {
+  if (FlightConditions && FlightConditions->InputForm() == &Form) return FlightConditions->RunComputes(Field);
   const auto* F = dynamic_cast<const TVynmodelcompform*>(&Form);
   return F && F->RunComputes(Field);
 }
@@ -94,8 +95,7 @@ TRunWriteKind TModelform::RunWriteKind(const TFieldForm& Form, const TControlBas
 bool TModelform::ComponentDrives(const TFieldForm& Form, const TControlBase& Field,
                                  const TFieldForm* Except) const {
   for (const auto& P : FModelBox)
-    if (const auto* F = dynamic_cast<const TVynmodelcompform*>(P->Compform());
-        F && F != Except && !P->Deleted && F->DrivesField(Form, Field))
+    if (const TVyncompform* F = P->Compform(); F && F != Except && !P->Deleted && F->DrivesField(Form, Field))
       return true;
   return false;
 }

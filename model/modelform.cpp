@@ -629,6 +629,9 @@ bool TModelform::ResetGlobalModelParameters(TCalcMode Mode) {
   if (Mode != cmGenerateABCD && FlightConditions) {
     // The ambient conditions a control drives are read here, at the start of the evaluation.
     const TReadWatch::TCounting Reading(FlightConditions);
+    // What the conditions compute from their inputs is their own, not a value a driver wrote:
+    // the next run computes it again, and nothing puts it back first.
+    const TRunWriteRecord::TWriter Writer(FlightConditions->InputForm());
     if (!FlightConditions->SetAmbConditions(Mode, TransTime)) return false;
   }
   if (Mode <= cmDesign && ModelAutoResetToDesign() && FlightConditions)

@@ -87,6 +87,10 @@ class IFlightConditions {
   // elsewhere (the conditions its own series or transient table gives a point, or what follows
   // from a value a component drives).
   virtual bool RunDrives(const TControlBase& /*Field*/) const { return false; }
+  // Whether the conditions compute Field from the others of its set under the present settings
+  // (a static state from the altitude, the totals, the speeds not given): the run's value, not
+  // the user's.
+  virtual bool RunComputes(const TControlBase& /*Field*/) const { return false; }
   // True, with the time (or point) of its last row, when the time series of the conditions is
   // active and enabled with 2 or more rows: a series or transient ends there at the latest.
   virtual bool TransientInputEndTime(double& /*EndTime*/) const { return false; }

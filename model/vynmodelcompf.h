@@ -177,12 +177,6 @@ class TVynmodelcompform : public TVyncompform, public ITableOutputForm {
   // the model drives it (DrivesField), or, as a component adds, its own series or transient
   // table, the solver's free state or a control it reads. A driven value is never the user's.
   virtual bool RunDrives(const TControlBase& Field) const;
-  // This component writes Field of Form (a component's form or the flight conditions') in every
-  // run under its present settings (a control that schedules a property of another component,
-  // or finds it at the design point; a case control).
-  virtual bool DrivesField(const TFieldForm& /*Form*/, const TControlBase& /*Field*/) const {
-    return false;
-  }
   // The stored control a published property of this form writes: the numeric field it stands
   // for, or what a component names for a property of its own (a table's cell); null for one that
   // writes none.

@@ -284,6 +284,13 @@ class TVyncompform : public TFieldForm {
   // read under the present settings (PropUnusedWhy); empty when a control can drive it. Design:
   // the control writes at the design point, where design values are what it drives.
   virtual std::string PropNotDrivable(const TPublishedProperty& P, bool Design = false) const;
+  // This component writes Field of Form (a component's form or the flight conditions') in every
+  // run under its present settings (a control that schedules a property of another component,
+  // or finds it at the design point; a case control). Asked of every component for every field
+  // a run writes first: answered without a cast.
+  virtual bool DrivesField(const TFieldForm& /*Form*/, const TControlBase& /*Field*/) const {
+    return false;
+  }
   // Why Value, driven into the property by a control during a run, fails a check the component
   // makes of the same value entered by the user (beyond its field's range); empty when it passes.
   virtual std::string DrivenValueFault(const TPublishedProperty& /*P*/, double /*Value*/) const {

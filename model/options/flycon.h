@@ -185,6 +185,7 @@ class TFormFlyCon : public TModelOptionForm, public IFlightConditions {
   // points in the present case, or a case control drives one of the set's values (what is computed
   // from it moves with it).
   bool RunDrives(const TControlBase& Field) const override;
+  bool RunComputes(const TControlBase& Field) const override;
 
   // ---- output and report
   // The selected ambient values, through the model's AddToOutput.

@@ -79,6 +79,21 @@ bool TFormFlyCon::RunDrives(const TControlBase& Field) const {
   return Driven;
 }
 
+bool TFormFlyCon::RunComputes(const TControlBase& Field) const {
+  for (const TConditionControls* C : {&Design, &OffDesign}) {
+    const TAmbFields& F = C->Fields;
+    const int Model = C->AtmosModelType->ItemIndex(), Speed = C->SpeedType->ItemIndex();
+    if (&Field == F.Rho || &Field == F.Pt || &Field == F.Tt) return true;
+    if (&Field == F.Ps || &Field == F.Ts) return Model != 2;
+    if (&Field == F.dTs) return Model == 2;
+    if (&Field == F.Zp) return Model == 2;
+    if (&Field == F.Mach) return Speed != 0;
+    if (&Field == F.Vt) return Speed != 1;
+    if (&Field == F.Vc) return Speed != 2;
+  }
+  return false;
+}
+
 bool TFormFlyCon::SetAmbConditions(TCalcMode CalcMode, double AtTime) {
   // What a run writes into the fields (a table's point, what follows from a value a case control
   // wrote) is the run's, no input of the user's (RunDrives). Inside a run the fields tell the
