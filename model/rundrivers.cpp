@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "kernel/thermo/parameter.h"
 #include "model/modelform.h"
@@ -378,16 +379,22 @@ bool TModelform::EnsureDesignAndODinit(bool AppendBreak) {
 bool TModelform::OffDesignDefinitionKept(bool& Defined, bool AfterReset) {
   Defined = true;
   if (!OD_States_and_Errors_Defined) return true;  // the run defines them
-  const int Ns = Nstates, Ne = Nerrors;
-  const TStateTexts SD = StateDescription, SC = StateCompID, ED = ErrorDescription,
-                    EC = ErrorCompID;
+  // Asked at every run start: only the names in use are kept to compare.
+  const int Ns = std::min(Nstates, MaxStates), Ne = std::min(Nerrors, MaxStates);
+  const int NsAll = Nstates, NeAll = Nerrors;
+  std::vector<std::string> Before;
+  Before.reserve(std::size_t(2 * (Ns + Ne)));
+  for (int i = 1; i <= Ns; ++i) Before.insert(Before.end(), {StateDescription(i), StateCompID(i)});
+  for (int i = 1; i <= Ne; ++i) Before.insert(Before.end(), {ErrorDescription(i), ErrorCompID(i)});
   // As the off-design initialisation defines them (at the design point).
   Defined = DefineStatesAndErrors(cmDesign, stODstates);
-  bool Same = Defined && Nstates == Ns && Nerrors == Ne;
-  for (int i = 1; Same && i <= std::min(Ns, MaxStates); ++i)
-    Same = StateDescription(i) == SD(i) && StateCompID(i) == SC(i);
-  for (int i = 1; Same && i <= std::min(Ne, MaxStates); ++i)
-    Same = ErrorDescription(i) == ED(i) && ErrorCompID(i) == EC(i);
+  bool Same = Defined && Nstates == NsAll && Nerrors == NeAll;
+  std::size_t k = 0;
+  for (int i = 1; Same && i <= Ns; ++i, k += 2)
+    Same = StateDescription(i) == Before[k] && StateCompID(i) == Before[k + 1];
+  k = std::size_t(2 * Ns);
+  for (int i = 1; Same && i <= Ne; ++i, k += 2)
+    Same = ErrorDescription(i) == Before[k] && ErrorCompID(i) == Before[k + 1];
   if (Same) return true;
   if (Defined && AfterReset) {
     // Defined afresh at the design point just calculated, and otherwise now: a component whose

@@ -65,18 +65,20 @@ void TFormFlyCon::ForEachSetField(const std::function<void(TControlBase&, bool)>
 }
 
 bool TFormFlyCon::RunDrives(const TControlBase& Field) const {
+  // Asked for the first write of every field of a run: plain loops, no callbacks.
   const TModelform* M = Model();
-  int Set = -1;  // 1: off-design
-  ForEachSetField([&](TControlBase& F, bool Off) {
-    if (&F == &Field) Set = Off;
-  });
-  if (Set < 0 || !M) return false;
-  if (Set == 1 && TableDrivesInCase()) return true;
-  bool Driven = false;
-  ForEachSetField([&](TControlBase& F, bool Off) {
-    if (int(Off) == Set && !Driven) Driven = M->ComponentDrives(*this, F);
-  });
-  return Driven;
+  if (!M) return false;
+  for (const TConditionControls* C : {&Design, &OffDesign}) {
+    const TAmbFields& F = C->Fields;
+    const TNumFld* const Set[] = {F.Zp, F.dTs, F.Ps, F.Ts, F.Rho, F.Pt, F.Tt, F.Mach, F.Vt, F.Vc};
+    if (&Field != C->AtmosModelType && std::find(std::begin(Set), std::end(Set), &Field) == std::end(Set))
+      continue;
+    if (C == &OffDesign && TableDrivesInCase()) return true;
+    for (const TNumFld* N : Set)
+      if (N && M->ComponentDrives(*this, *N)) return true;
+    return M->ComponentDrives(*this, *C->AtmosModelType);
+  }
+  return false;
 }
 
 bool TFormFlyCon::RunComputes(const TControlBase& Field) const {
