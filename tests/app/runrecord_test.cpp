@@ -196,9 +196,6 @@ struct TDriverRow {
   // The run made with the driver switched off, where the case's run has nothing left to run
   // (a design point series without its sweep, a series or transient without its table).
   std::function<bool(TModelform&)> RunOff = nullptr;
-  // Whether a run follows the switch (the limiter switched off leaves the fuel control's state
-  // for it behind until the model is initialised anew: no run is made after that switch).
-  bool RunAfterSwitch = true;
   // The user's new value in the input after a run, as a factor of what it shows then (one that
   // the driver leaves to the input where it decides only beyond a limit).
   double TypedFactor = 0.97;
@@ -268,7 +265,7 @@ std::vector<TDriverRow> DriverRows() {
        "Point", {"FuelCtrl", "Input1"},
        [](TModelform& M) { EXPECT_NEAR(Output(M, "WF"), 0.3, 1e-4); },
        // Typed below the limit: the run takes it.
-       {"Limiter"}, Off("Limiter"), nullptr, false, nullptr, false, 0.78},
+       {"Limiter"}, Off("Limiter"), nullptr, false, nullptr, 0.78},
       {"case control sweeping the combustor's design exit temperature",
        [] { return examples::Turbojet(); }, "DPseries", {"Combustor", "Texitdes"},
        [](TModelform& M) { EXPECT_NEAR(Output(M, "Tt4"), 1500, 0.01); },
@@ -360,13 +357,10 @@ TEST_F(RunRecord, ADrivenInputIsNeverStoredAsTheUsers) {
           R.Switch(Own, M);
           EXPECT_EQ(Shows(M, R.Input), Users) << "switched off";
         }
-        const bool RunBeforeSave = !SwitchedOff || R.RunAfterSwitch;
-        if (RunBeforeSave) {
-          Run(M, SwitchedOff);
-          BeforeSave = Outputs(M);
-          if (SwitchedOff) {
-            EXPECT_EQ(Shows(M, R.Input), Users) << "run after the switch";
-          }
+        Run(M, SwitchedOff);
+        BeforeSave = Outputs(M);
+        if (SwitchedOff) {
+          EXPECT_EQ(Shows(M, R.Input), Users) << "run after the switch";
         }
         if (R.Kept && !SwitchedOff) Users = Shows(M, R.Input);
         ASSERT_TRUE(M.SaveNodeChangesExecute());
@@ -378,10 +372,8 @@ TEST_F(RunRecord, ADrivenInputIsNeverStoredAsTheUsers) {
         ASSERT_TRUE(M.OpenProjectFile(File.string())) << M.LastLoadError;
         ASSERT_TRUE(SelectCase(M, R.Case)) << M.LastLoadError;
         EXPECT_EQ(Shows(M, R.Input), Users) << "opened again";
-        if (!SwitchedOff || R.RunAfterSwitch) {
-          Run(M, SwitchedOff);
-          EXPECT_EQ(Differences(BeforeSave, Outputs(M)), "") << "opened again, the run differs";
-        }
+        Run(M, SwitchedOff);
+        EXPECT_EQ(Differences(BeforeSave, Outputs(M)), "") << "opened again, the run differs";
       }
       EXPECT_DOUBLE_EQ(StoredAt(File, R.Case, "Inlet", "RRuser"), Typed);
       // The edit is stored, and of the run nothing: with the driver switched off, only what the
