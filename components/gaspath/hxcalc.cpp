@@ -268,7 +268,7 @@ const TNumFld& THeatExchangerform::DesignSpecField() const {
   }
 }
 
-bool THeatExchangerform::DesignEffectivenessInRange(double E) {
+bool THeatExchangerform::DesignEffectivenessInRange(double& E) {
   if (E < MinEffectiveness) {
     const TNumFld& Given = DesignSpecField();
     return HXFailed(
@@ -288,6 +288,8 @@ bool THeatExchangerform::DesignEffectivenessInRange(double E) {
         "in\r\n" +
             IDstr(),
         0);
+  // Within the rounding an effectiveness of 0 or 1 is 0 or 1 (the design field takes no more).
+  E = std::clamp(E, 0.0, 1.0);
   return true;
 }
 
@@ -302,7 +304,7 @@ bool THeatExchangerform::CalcEffdes() {
   // differs from it by the iteration's tolerance (taking it would move the input at every design
   // point, and would refuse a given 0 or 1 for a rounding). Outside 0 to 1 there is no design
   // point to iterate to.
-  const double Given = FEffdesNumFld->Value();
+  double Given = FEffdesNumFld->Value();
   if (!DesignEffectivenessInRange(Given)) return false;
   const TModelform* M = Model();
   const bool Iterating =
