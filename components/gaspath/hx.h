@@ -180,6 +180,9 @@ class THeatExchangerform : public TGasioductform {
 
  private:
   TFirstOrder* WallLag() const;
+  // The sign of a heat flux leaving the hotter entry (+1: from flow 1 to flow 2) at the design
+  // heat flux's call, where the stream met first (flow 1 when Flow1First) is known.
+  double HeatFlowDirection(bool Flow1First) const;
   // The exit enthalpy and temperature of flow E (entry E) after the design heat flux.
   bool FirstPassExit(const TGasconditions& E, double s, double Q, double& Texit);
   // Holds Qstst at the heat that brings either stream to the other's entry temperature (off
