@@ -278,7 +278,8 @@ TEST(HeatExchanger, HeatFlowsOnlyFromTheHotterStream) {
 
 TEST(HeatExchanger, EveryExchangersFieldTakesAnEffectivenessFrom0To1) {
   // The range that the user's entry, a stored value and a case control driving the field are
-  // each refused by, over every class of the registry with an effectiveness.
+  // each refused by, off design and at the design point, over every class of the registry with
+  // an effectiveness.
   THXModel Every;
   int Exchangers = 0;
   for (const std::string& Class : VyncompformRegistry().Names()) {
@@ -291,8 +292,11 @@ TEST(HeatExchanger, EveryExchangersFieldTakesAnEffectivenessFrom0To1) {
     if (!HX) continue;
     SCOPED_TRACE(Class);
     ++Exchangers;
-    EXPECT_EQ(HX->EffNumFld().Min(), 0);
-    EXPECT_EQ(HX->EffNumFld().Max(), 1);
+    for (const TNumFld* Eff : {&HX->EffNumFld(), &HX->EffdesNumFld()}) {
+      SCOPED_TRACE(Eff->Name());
+      EXPECT_EQ(Eff->Min(), 0);
+      EXPECT_EQ(Eff->Max(), 1);
+    }
   }
   EXPECT_GE(Exchangers, 3);  // the recuperators and the intercooler
 }
