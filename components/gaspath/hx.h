@@ -166,8 +166,9 @@ class THeatExchangerform : public TGasioductform {
   bool EffdesFromDesignHeatFlux();
   // False after a message when the design effectiveness E is below 0 (heat from the colder stream
   // to the hotter one; the message names the design quantity given) or above 1 (the cold stream
-  // would leave hotter than the hot one enters), each beyond rounding.
-  bool DesignEffectivenessInRange(double E);
+  // would leave hotter than the hot one enters), each beyond rounding; within it E is held to 0
+  // to 1, the range of the design and off-design fields.
+  bool DesignEffectivenessInRange(double& E);
   // The field of the design quantity given (QdesspecRGrpFld).
   const TNumFld& DesignSpecField() const;
   // Changes of total temperature, pressure and enthalpy, and the pressure ratios, of both streams.
@@ -179,6 +180,9 @@ class THeatExchangerform : public TGasioductform {
 
  private:
   TFirstOrder* WallLag() const;
+  // The sign of a heat flux leaving the hotter entry (+1: from flow 1 to flow 2) at the design
+  // heat flux's call, where the stream met first (flow 1 when Flow1First) is known.
+  double HeatFlowDirection(bool Flow1First) const;
   // The exit enthalpy and temperature of flow E (entry E) after the design heat flux.
   bool FirstPassExit(const TGasconditions& E, double s, double Q, double& Texit);
   // Holds Qstst at the heat that brings either stream to the other's entry temperature (off

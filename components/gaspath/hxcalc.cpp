@@ -175,6 +175,15 @@ void THeatExchangerform::CalcQdes_for_specified_Eff() {
     Qdescalc = M->State(iEffdesstate) * HeatFluxScale(Qdesinit, 0, 0);
 }
 
+double THeatExchangerform::HeatFlowDirection(bool Flow1First) const {
+  const TGasconditions &First = Flow1First ? In1 : In2, &Other = Flow1First ? In2 : In1;
+  // The other entry is not known before its feeding component is first calculated in a run. The
+  // stream met first is then taken for the colder one: the hot stream of a recuperated engine is
+  // its exhaust, which comes back through the burner and turbines after the cold one.
+  const bool FirstHotter = Other.W > 1e-14 && Other.Tt > 0 && First.Tt > Other.Tt;
+  return FirstHotter == Flow1First ? 1 : -1;
+}
+
 bool THeatExchangerform::FirstPassExit(const TGasconditions& E, double s, double Q,
                                        double& Texit) {
   const double Hexit = s * Q / E.W + E.H;
@@ -192,10 +201,15 @@ bool THeatExchangerform::CalcQdes() {
     const TGasconditions& E = Flow1First ? In1 : In2;
     const double s = Flow1First ? -1 : 1;
     const TModelform* M = Model();
-    // While the design iteration runs, its heat flux state keeps the scale it started with.
-    const bool Iterating = M && M->DPiterState == dpIterating && std::abs(Qdesinit) > 1e-14;
-    if (!Iterating) Qdesinit = HeatFluxScale(FQdes->Value(), In1des.W, In2des.W);
     const int Spec = DesignSpec();
+    // While the design iteration runs, its heat flux state keeps the scale it started with. With
+    // the effectiveness given that iteration starts from this heat flux: it leaves the hotter
+    // entry whatever the sign of the field it is sized by.
+    const bool Iterating = M && M->DPiterState == dpIterating && std::abs(Qdesinit) > 1e-14;
+    if (!Iterating) {
+      Qdesinit = HeatFluxScale(FQdes->Value(), In1des.W, In2des.W);
+      if (Spec == 3) Qdesinit = std::abs(Qdesinit) * HeatFlowDirection(Flow1First);
+    }
     switch (Spec) {
       case 1: {
         const double Texit = E.Tt + FdTflow1des->Value();
@@ -268,7 +282,7 @@ const TNumFld& THeatExchangerform::DesignSpecField() const {
   }
 }
 
-bool THeatExchangerform::DesignEffectivenessInRange(double E) {
+bool THeatExchangerform::DesignEffectivenessInRange(double& E) {
   if (E < MinEffectiveness) {
     const TNumFld& Given = DesignSpecField();
     return HXFailed(
@@ -288,6 +302,8 @@ bool THeatExchangerform::DesignEffectivenessInRange(double E) {
         "in\r\n" +
             IDstr(),
         0);
+  // Within the rounding an effectiveness of 0 or 1 is 0 or 1 (the design field takes no more).
+  E = std::clamp(E, 0.0, 1.0);
   return true;
 }
 
@@ -302,7 +318,7 @@ bool THeatExchangerform::CalcEffdes() {
   // differs from it by the iteration's tolerance (taking it would move the input at every design
   // point, and would refuse a given 0 or 1 for a rounding). Outside 0 to 1 there is no design
   // point to iterate to.
-  const double Given = FEffdesNumFld->Value();
+  double Given = FEffdesNumFld->Value();
   if (!DesignEffectivenessInRange(Given)) return false;
   const TModelform* M = Model();
   const bool Iterating =

@@ -51,8 +51,8 @@ THeatExchangerform::THeatExchangerform(TVyncomp* AOwner) : TGasioductform(AOwner
   FdTflow1des = &AddNumFld(&Design(), "dTflow1des", "dT 1st pass", ptNone, 0, -1e18, 1e18);
   FdTflow1des->SetCustomUnitStr("[K]");
   FTexit1des = &AddNumFld(&Design(), "Texit1des", "Texit 1st pass", ptTemp, 0, -1e18, 1e18);
-  FEffdesNumFld =
-      &AddNumFld(&Design(), "EffdesNumFld", "Effectiveness", ptRatio, 0, -1e18, 1e18);
+  // The design effectiveness takes the off-design field's range, typed or read from a file.
+  FEffdesNumFld = &AddNumFld(&Design(), "EffdesNumFld", "Effectiveness", ptRatio, 0, 0, 1);
   FDPresetQdesCheckFld = &Add<TCheckFld>(&Design(), "DPresetQdesCheckFld");
   FDPresetQdesCheckFld->SetCaption(
       "Reset Design Heat flux to value resulting \r\nfrom iteration for a given Effectiveness");

@@ -78,10 +78,16 @@ bool StdFuelFormationandReactantEnthalpy(double Cpfuel, double HC, double OC, do
                                          double& LHV298) {
   Hf = 0;
   Hreact = 0;
-  double Cpp = FCpPerSpecie(TLHV, FuelRecord);
-  if (IsLiquidFuel(FuelType)) Cpp *= 12;
-  const double dCp = Cpfuel - Cpp;
-  const double dHf = 12 * EnthalpyChange(TLHV, kTref, FuelRecord) + (TLHV - kTref) * dCp;
+  // The fuel's sensible heat from 298.15 K: the record's enthalpy, its slope shifted so that the
+  // Cp at TLHV is the fuel's own (Cpfuel). The liquid record's polynomial gives a twelfth of the
+  // fuel's Cp and enthalpy change per kg: both take the factor, or dH/dT = Cpfuel - 11 cp(record).
+  // The heating value's correction to 298.15 K takes the same sensible heat as the fuel brings.
+  const double RecordScale = IsLiquidFuel(FuelType) ? 12 : 1;
+  const double dCp = Cpfuel - RecordScale * FCpPerSpecie(TLHV, FuelRecord);
+  auto Sensible = [&](double T) {
+    return RecordScale * EnthalpyChange(T, kTref, FuelRecord) + (T - kTref) * dCp;
+  };
+  const double dHf = Sensible(TLHV);
   auto dh = [&](TGas s) { return EnthalpyChange(TLHV, kTref, GasProperties[s]); };
   if (HC <= HydrogenHCRatio) {
     const double Mf = FuelMolemass(HC, OC);
@@ -91,7 +97,7 @@ bool StdFuelFormationandReactantEnthalpy(double Cpfuel, double HC, double OC, do
     LHV298 = LHV + dh(gtH2Og) * M(gtH2Og) / M(gtH2) - dh(gtO2) * M(gtO2) / M(gtH2) / 2 - dHf;
   }
   Hf = FormEnthFromHeatValue(HC, OC, LHV298);
-  Hreact = EnthalpyChange(Tfuel, kTref, FuelRecord) + (Tfuel - kTref) * dCp;
+  Hreact = Sensible(Tfuel);
   return true;
 }
 

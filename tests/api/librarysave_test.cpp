@@ -111,7 +111,7 @@ TEST_F(Api, ASaveAfterARunStoresNoDrivenValue) {
 
 // A property control drives the nozzle's thrust coefficient off design (0.97): through the
 // library a design point, a steady state and a design point again; the second design point designs
-// on the user's coefficient as the first did (15.6669 kN net thrust), and a save stores the user's.
+// on the user's coefficient as the first did (15.6631 kN net thrust), and a save stores the user's.
 TEST_F(Api, ADesignPointAfterASteadyStateDesignsOnTheUsersValue) {
   ASSERT_NE(api::TApiLibrary::Started(), nullptr);
   api::ResetModelFileServices();
@@ -131,7 +131,7 @@ TEST_F(Api, ADesignPointAfterASteadyStateDesignsOnTheUsersValue) {
   };
   ASSERT_EQ(CalculateDesignPoint(0, 0, 1), 1);
   const double Design = NetThrust();
-  EXPECT_NEAR(Design, 15.6669, 5e-5);
+  EXPECT_NEAR(Design, 15.6631, 5e-5);
   ASSERT_EQ(CalculateSteadyStatePoint(0, 0), 1);
   ASSERT_EQ(CalculateDesignPoint(0, 0, 1), 1);
   EXPECT_NEAR(NetThrust(), Design, 1e-9 * Design);

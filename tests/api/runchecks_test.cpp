@@ -291,8 +291,8 @@ TEST_F(RunChecks, APropertyControlNamingNothingFailsTheRunNamingIt) {
 // that writing does not move: a static of the ambient conditions the shipped off-design model
 // (ISA) does not use, each exit condition the compressor computes at every evaluation, a design
 // value (the list offers none of them; a stored file can name them). Each fails every run naming
-// the property and why. The compressor's scale factor still drives: FN 12.197 kN at SFeta 0.95
-// against 12.468 kN without the control.
+// the property and why. The compressor's scale factor still drives: FN 12.194 kN at SFeta 0.95
+// against 12.465 kN without the control.
 TEST_F(RunChecks, APropertyControlDrivesOnlyWhatMovesTheRun) {
   ASSERT_NE(api::TApiLibrary::Started(), nullptr);
   const std::string Computed = "is computed by the component at every evaluation";
@@ -302,7 +302,7 @@ TEST_F(RunChecks, APropertyControlDrivesOnlyWhatMovesTheRun) {
     std::string Why;  // empty: the run converges
     double FN = 0;    // kN, where it converges
   } Cases[] = {
-      {"Compressor", "SFeta : Double", 0.95, "", 12.197},
+      {"Compressor", "SFeta : Double", 0.95, "", 12.1943},
       {"Ambient Conditions", "Ps : Double", 80000, "is not used by the off-design model ISA"},
       {"Compressor", "Ttout : Double", 500, Computed},
       {"Compressor", "Ptout : Double", 5e5, Computed},

@@ -24,11 +24,12 @@
 namespace vyn::gaspathtest {
 namespace {
 
-// The form's off-design effectiveness typed and read back from its stored form.
-void ExpectFieldRefusesAboveOne(THeatExchangerform& F, const THeadlessMessageService& Msgs) {
-  TNumFld& Eff = F.EffNumFld();
+// An effectiveness field of the form given Outside (a value beyond 0 to 1), typed and read back
+// from the form's stored state.
+void ExpectFieldRefuses(THeatExchangerform& F, TNumFld& Eff, const std::string& Outside,
+                        const THeadlessMessageService& Msgs) {
   Eff.SetValue(0.9);
-  Eff.SetText("1.3");
+  Eff.SetText(Outside);
   Eff.UpdateValue(true);
   EXPECT_FALSE(Eff.IsValid);  // the form is not left with it
   ASSERT_FALSE(Msgs.Messages().empty());
@@ -40,12 +41,12 @@ void ExpectFieldRefusesAboveOne(THeatExchangerform& F, const THeadlessMessageSer
   EXPECT_TRUE(Eff.IsValid);
   EXPECT_EQ(Eff.Value(), 1);
 
-  // Stored as 1.3: the read refuses it by form, field and value, and the field keeps its value.
+  // Stored outside: the read refuses it by form, field and value, and the field keeps its value.
   TXmlDocument Doc("CompForm");
   F.WriteToXML(Doc.Root());
-  TXmlNode Stored = Doc.Root().NodeByAttributeValue("INumFld", "ID", "EffNumFld");
+  TXmlNode Stored = Doc.Root().NodeByAttributeValue("INumFld", "ID", Eff.Name());
   ASSERT_FALSE(Stored.IsNull());
-  Stored.NodeByName("Value").SetValue("1.3");
+  Stored.NodeByName("Value").SetValue(Outside);
   std::vector<TRefusedValue> Refused;
   {
     TRefusedValueCollector Collect(Refused);
@@ -53,7 +54,7 @@ void ExpectFieldRefusesAboveOne(THeatExchangerform& F, const THeadlessMessageSer
   }
   ASSERT_EQ(Refused.size(), 1u);
   EXPECT_EQ(Refused[0].Field, "Effectiveness");
-  EXPECT_EQ(Refused[0].Value, "1.3");
+  EXPECT_EQ(Refused[0].Value, Outside);
   EXPECT_NE(Refused[0].Form.find(F.ShownName()), std::string::npos) << Refused[0].Text();
   EXPECT_EQ(Eff.Value(), 1);
 }
@@ -62,12 +63,30 @@ TEST(HeatExchanger, OffDesignEffectivenessAboveOneIsRefusedTypedOrStored) {
   {
     SCOPED_TRACE("recuperator");
     TRecupModel G;
-    ExpectFieldRefusesAboveOne(G.Recup, *G.Msgs);
+    ExpectFieldRefuses(G.Recup, G.Recup.EffNumFld(), "1.3", *G.Msgs);
   }
   {
     SCOPED_TRACE("intercooler");
     TIntCoolModel G;
-    ExpectFieldRefusesAboveOne(G.IC, *G.Msgs);
+    ExpectFieldRefuses(G.IC, G.IC.EffNumFld(), "1.3", *G.Msgs);
+  }
+}
+
+TEST(HeatExchanger, DesignEffectivenessOutsideZeroToOneIsRefusedTypedOrStored) {
+  // As the off-design field: a file holding -0.1 or 1.3 loads with the value refused by name, not
+  // kept for the design point to stumble on.
+  for (const char* Outside : {"-0.1", "1.3"}) {
+    SCOPED_TRACE(Outside);
+    {
+      SCOPED_TRACE("recuperator");
+      TRecupModel G;
+      ExpectFieldRefuses(G.Recup, G.Recup.EffdesNumFld(), Outside, *G.Msgs);
+    }
+    {
+      SCOPED_TRACE("intercooler");
+      TIntCoolModel G;
+      ExpectFieldRefuses(G.IC, G.IC.EffdesNumFld(), Outside, *G.Msgs);
+    }
   }
 }
 
@@ -118,7 +137,8 @@ TEST(Intercooler, GivenDesignEffectivenessAboveOneIsRefused) {
   TIntCoolModel G;
   G.WaterCooled();
   G.IC.QdesspecRGrpFld().SetItemIndex(3);
-  G.IC.EffdesNumFld().SetValue(1.3);
+  // A formula: the field, which takes no more than 1, checks it only when it is left.
+  G.IC.EffdesNumFld().SetText("0.65*2");
   EXPECT_FALSE(G.DesignPoint());
   EXPECT_TRUE(Said(*G.Msgs, "(Eff cannot be >1;")) << G.LastMessage();
   EXPECT_NE(G.LastMessage().find(G.IC.IDstr()), std::string::npos) << G.LastMessage();
@@ -174,6 +194,16 @@ void ExpectHeatOnlyFromHotToCold(const THeatExchangerform& F) {
   EXPECT_LE(ColdOut.Tt, HotIn.Tt + TolK);
 }
 
+// The exchanger ran at effectiveness E: the hotter stream gave E of the largest heat flux.
+void ExpectRunAt(const THeatExchangerform& F, double E) {
+  EXPECT_EQ(F.Eff, E);
+  const TGasconditions &HotIn = F.In1.Tt > F.In2.Tt ? F.In1 : F.In2,
+                       &HotOut = F.In1.Tt > F.In2.Tt ? F.Out1 : F.Out2;
+  const double Qmax = std::abs(F.Qhxmaxstst);
+  EXPECT_GT(Qmax, 0);
+  EXPECT_NEAR(HotIn.W * (HotIn.H - HotOut.H), E * Qmax, 1e-6 * Qmax);
+}
+
 TEST(HeatExchanger, HeatFlowsOnlyFromTheHotterStream) {
   // An effectiveness below 0 moves heat from the colder stream to the hotter one: given at the
   // design point, or a design heat flux of the wrong sign, it is refused by the component and the
@@ -187,7 +217,11 @@ TEST(HeatExchanger, HeatFlowsOnlyFromTheHotterStream) {
         SCOPED_TRACE("given at the design point");
         TExchanger X = Exchanger(Recuperator);
         X.F->QdesspecRGrpFld().SetItemIndex(3);
-        X.F->EffdesNumFld().SetValue(E);
+        // Below 0 a formula, which reaches the design point past the field.
+        if (E < 0)
+          X.F->EffdesNumFld().SetText("-0.05*2");
+        else
+          X.F->EffdesNumFld().SetValue(E);
         X.F->Qdes().SetValue(-X.WrongWayQdes);
         const bool Ok = X.Design();
         const std::string Said = X.Model->LastMessage();
@@ -198,16 +232,24 @@ TEST(HeatExchanger, HeatFlowsOnlyFromTheHotterStream) {
           EXPECT_NE(Said.find(X.F->IDstr()), std::string::npos) << Said;
         } else {
           ASSERT_TRUE(Ok) << Said;
+          ExpectRunAt(*X.F, E);
           ExpectHeatOnlyFromHotToCold(*X.F);
         }
       }
       {
         SCOPED_TRACE("off design");
         TExchanger X = Exchanger(Recuperator);
-        X.F->Qdes().SetValue(-X.WrongWayQdes / 2);
+        // The recuperator's design at about 0.6 of its largest heat flux: its heat flux states
+        // reach either end from there within the iteration's step limit (from 0.3 they do not
+        // reach 1).
+        X.F->Qdes().SetValue(-X.WrongWayQdes);
         ASSERT_TRUE(X.Design()) << X.Model->LastMessage();
-        // A formula: the field checks it only when it is left, a calculation reads it quietly.
-        X.F->EffNumFld().SetText(E < 0 ? "-0.05*2" : FloatToStr(E));
+        // Below 0 a formula: the field checks it only when it is left, a calculation reads it
+        // quietly. (A plain number set as text is taken only when the field is left.)
+        if (E < 0)
+          X.F->EffNumFld().SetText("-0.05*2");
+        else
+          X.F->EffNumFld().SetValue(E);
         const bool Ok = X.OffDesign();
         const std::string Said = X.Model->LastMessage();
         if (E < 0) {
@@ -218,6 +260,7 @@ TEST(HeatExchanger, HeatFlowsOnlyFromTheHotterStream) {
               << Said;
         } else {
           ASSERT_TRUE(Ok) << Said;
+          ExpectRunAt(*X.F, E);
           ExpectHeatOnlyFromHotToCold(*X.F);
         }
       }
@@ -235,7 +278,8 @@ TEST(HeatExchanger, HeatFlowsOnlyFromTheHotterStream) {
 
 TEST(HeatExchanger, EveryExchangersFieldTakesAnEffectivenessFrom0To1) {
   // The range that the user's entry, a stored value and a case control driving the field are
-  // each refused by, over every class of the registry with an effectiveness.
+  // each refused by, off design and at the design point, over every class of the registry with
+  // an effectiveness.
   THXModel Every;
   int Exchangers = 0;
   for (const std::string& Class : VyncompformRegistry().Names()) {
@@ -248,8 +292,11 @@ TEST(HeatExchanger, EveryExchangersFieldTakesAnEffectivenessFrom0To1) {
     if (!HX) continue;
     SCOPED_TRACE(Class);
     ++Exchangers;
-    EXPECT_EQ(HX->EffNumFld().Min(), 0);
-    EXPECT_EQ(HX->EffNumFld().Max(), 1);
+    for (const TNumFld* Eff : {&HX->EffNumFld(), &HX->EffdesNumFld()}) {
+      SCOPED_TRACE(Eff->Name());
+      EXPECT_EQ(Eff->Min(), 0);
+      EXPECT_EQ(Eff->Max(), 1);
+    }
   }
   EXPECT_GE(Exchangers, 3);  // the recuperators and the intercooler
 }

@@ -97,6 +97,33 @@ TEST(HeatExchanger, DesignQuantitiesGiveOneDesignPoint) {
   }
 }
 
+TEST(Recuperator, ColdStreamOnFlow1ConvergesAtItsDesignEffectiveness) {
+  // Flow 1 the colder stream, the effectiveness given: heat flows from flow 2 to flow 1 (a
+  // negative heat flux), whatever the heat flux field the iteration is sized by holds.
+  for (const double Start : {0.0, 2e6}) {
+    SCOPED_TRACE(Start);
+    TRecupModel G;
+    G.Recup.QdesspecRGrpFld().SetItemIndex(3);
+    G.Recup.EffdesNumFld().SetValue(0.8);
+    G.Recup.Qdes().SetValue(Start);
+    ASSERT_TRUE(G.Design()) << G.LastMessage();
+    // What the hot stream gives the cold one takes, 0.8 of the largest heat flux.
+    EXPECT_GT(G.Q1Stream(), 0);
+    EXPECT_NEAR(G.Q1Stream() + G.Q2Stream(), 0, 1e-6 * G.Q1Stream());
+    EXPECT_TRUE(Near(G.Q1Stream(), 0.8 * G.Qmax(), 1e-6));
+  }
+  // In a loop, where flow 2 comes back from the burner: its entry is not known when flow 1 is
+  // first calculated.
+  TRecupLoop L;
+  L.Recup.Qdes().SetValue(0);
+  ASSERT_TRUE(L.Design()) << L.LastMessage();
+  const double Taken = L.Recup.In1.W * (L.Recup.Out1.H - L.Recup.In1.H);
+  EXPECT_GT(Taken, 0);
+  EXPECT_NEAR(Taken + L.Recup.In2.W * (L.Recup.Out2.H - L.Recup.In2.H), 0, 1e-6 * Taken);
+  EXPECT_TRUE(Near(Taken, 0.5 * MaxHeatFlux(L.Recup.In1, L.Recup.In2), 1e-6));
+  EXPECT_NEAR(L.Imbalance(), 0, 1e-6 * 0.2 * FuelDataArray[ftAvtur].LHV);
+}
+
 TEST(HeatExchanger, IteratedDesignHeatFluxIsWrittenBackWithItsScaleKept) {
   // With the effectiveness given and the reset box checked the design heat flux field receives
   // the iterated value; the iteration converges to the effectiveness asked for.

@@ -148,6 +148,40 @@ TEST(TurboshaftExample, DesignFuelFlowIsTheCombustorsAndTheLoadIsCarried) {
   EXPECT_TRUE(Near(G.PTPower(), TGovernedDesign::Load, 1e-6));
 }
 
+TEST(TurboshaftExample, PreheatedFuelBringsItsWholeSensibleHeat) {
+  // The part-load case SS with the fuel (Jet A, its Cp given at the heating value's reference,
+  // 298.15 K) entering at the reference, 1 K and 100 K above it. Its enthalpy at the combustor
+  // entry rises by its Cp per kelvin at the reference; over 100 K by the mean of a Cp that rises
+  // with temperature as liquid Jet A's does, between its values at the two ends.
+  const double Tfuel[3] = {298.15, 299.15, 398.15};
+  double Hfuel[3] = {}, Wf[3] = {};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(Tfuel[i]);
+    TExampleModel G;
+    TGovernedTurboshaft E;
+    ASSERT_TRUE(LoadGovernedTurboshaft(G.M, E, G.Why, "SS")) << G.Why;
+    G.M.Options.IterOptions.Acrcy = 1e-8;
+    ASSERT_TRUE(G.Design()) << G.LastMessage();
+    E.Combustor->Tfuel().SetValue(Tfuel[i]);
+    ASSERT_TRUE(G.M.CalcSteadyState(false, false)) << G.LastMessage();
+    ASSERT_EQ(E.Combustor->Fueltempin, Tfuel[i]);
+    ASSERT_EQ(E.Combustor->Cpfuelref().Value(), 2093);
+    Hfuel[i] = E.Combustor->Hfuelin;
+    Wf[i] = E.Combustor->Wf;
+  }
+  const double Cp = 2093;
+  EXPECT_NEAR(Hfuel[1] - Hfuel[0], Cp * 1, 0.02 * Cp);
+  // Liquid Jet A's Cp rises by this much (its property record holds a twelfth of it per kg).
+  TGasProperties JetA = JetAliquid;
+  JetA.Molemass = FuelDataArray[ftAvtur].AvgMoleMass;
+  const double Rise = 12 * (FCpPerSpecie(398.15, JetA) - FCpPerSpecie(298.15, JetA));
+  ASSERT_GT(Rise, 0);
+  EXPECT_GT(Hfuel[2] - Hfuel[0], Cp * 100);
+  EXPECT_LT(Hfuel[2] - Hfuel[0], (Cp + Rise) * 100);
+  // The governor holds the power turbine at the same load: the fuel that brings more heat is less.
+  EXPECT_LT(Wf[2], Wf[0]);
+}
+
 // A station name taken twice is refused before a run, with the field that holds it named: the
 // power turbine's NGV exit set to the gas generator turbine's, or the nozzle's throat to that.
 TEST(TurboshaftExample, ADuplicateStationNamesItsField) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "kernel/thermo/fuel.h"
 #include "kernel/thermo/gasprops.h"
@@ -129,6 +130,56 @@ TEST(Fuel, HeatingValuesAndFormationEnthalpies) {
   // temperature, falling with T.
   EXPECT_NEAR(FHv(288.15), 43.0e6, 0.25e6);
   EXPECT_LT(FHv(800), FHv(300));
+}
+
+// The property record the combustor hands over for a standard fuel: liquid Jet-A at the fuel's
+// average molar mass, or the CH4 or H2 row of the species table.
+TGasProperties FuelRecord(TFuelType F) {
+  if (!IsLiquidFuel(F)) return GasProperties[F == ftNatGas ? gtCH4 : gtH2];
+  TGasProperties R = JetAliquid;
+  R.Molemass = FuelDataArray[F].AvgMoleMass;
+  return R;
+}
+
+TEST(Fuel, SensibleHeatIsTheFuelsOwnAndCorrectsTheHeatingValueAlike) {
+  // The fuel's Cp given at the heating value's reference temperature is the slope of its
+  // enthalpy there, liquid or gaseous. And with the heating value given at TLHV, the value at
+  // 298.15 K follows from energy conservation: LHV(TLHV) = LHV(298.15) + what the reactants bring
+  // above 298.15 K (the fuel its sensible heat at TLHV, the oxygen its own) - what the products
+  // take above it (CO2 and H2O vapour, per kg of fuel).
+  for (const TFuelType F : {ftAvtur, ftDiesel, ftJP10, ftNatGas, ftHydrogen}) {
+    const TFuelProps& P = FuelDataArray[F];
+    const double HC = F == ftHydrogen ? 1e30 : P.HC_ratio, OC = P.OC_ratio;
+    const TGasProperties Rec = FuelRecord(F);
+    for (const double TLHV : {298.15, 350.0}) {
+      SCOPED_TRACE(std::string(P.FuelName) + " with its heating value at " + std::to_string(TLHV) + " K");
+      auto Fuel = [&](double Tfuel, double& Hreact, double& LHV298) {
+        double Hf = 0;
+        ASSERT_TRUE(StdFuelFormationandReactantEnthalpy(P.Cp, HC, OC, TLHV, Tfuel, P.LHV, Rec, F,
+                                                        Hf, Hreact, LHV298));
+      };
+      double Hlo = 0, Hhi = 0, Hat = 0, LHV298 = 0;
+      Fuel(TLHV - 0.5, Hlo, LHV298);
+      Fuel(TLHV + 0.5, Hhi, LHV298);
+      EXPECT_NEAR(Hhi - Hlo, P.Cp, 1e-3 * P.Cp);
+      Fuel(TLHV, Hat, LHV298);
+      // Sensible heats above 298.15 K per mole of the species, J/mol.
+      auto dh = [&](TGas s) {
+        return EnthalpyChange(TLHV, 298.15, GasProperties[s]) * GasProperties[s].Molemass / 1000;
+      };
+      double Products = 0, Oxygen = 0;  // J per kg of fuel
+      if (F == ftHydrogen) {
+        const double n = 1000 / GasProperties[gtH2].Molemass;  // mol H2 per kg
+        Products = n * dh(gtH2Og);
+        Oxygen = n / 2 * dh(gtO2);
+      } else {
+        const double n = 1000 / FuelMolemass(HC, OC);  // mol C per kg
+        Products = n * (dh(gtCO2) + HC / 2 * dh(gtH2Og));
+        Oxygen = n * (HC / 4 + 1 - OC / 2) * dh(gtO2);
+      }
+      EXPECT_NEAR(P.LHV, LHV298 + Hat + Oxygen - Products, 1e-9 * P.LHV);
+    }
+  }
 }
 
 TEST(Fuel, AtomRatios) {
