@@ -199,14 +199,19 @@ bool TLoopCaseCtrlForm::InpParComboBoxShowsInvalid(int k) {
 
 bool TLoopCaseCtrlForm::GenerateSeries() {
   if (!DuplicatesCheck()) return false;
+  std::array<bool, LoopCount> Part{};
+  for (int k = 1; k <= LoopCount; ++k)
+    Part[std::size_t(k - 1)] = CaseCtrlParActive(k) && SetCaseControlParState(k, false);
+  // A list cell left blank (or holding no number) is no value: no point is made of it, and the
+  // series the table holds stays.
+  for (int k = 1; k <= LoopCount; ++k)
+    if (Part[std::size_t(k - 1)] && !Loop(k).Grid->ColumnUsable(0)) return false;
   TTimeSeriesGrid& S = TransGrid();
   S.SetRowCount(2);
   S.InitRow(1);
   UpdateTransGridColumns();
-  std::array<bool, LoopCount> Part{};
   int N = 1, P = 0;
   for (int k = 1; k <= LoopCount; ++k) {
-    Part[std::size_t(k - 1)] = CaseCtrlParActive(k) && SetCaseControlParState(k, false);
     S.Columns()[TransGridValStarCol + k - 1].SetVisible(Part[std::size_t(k - 1)]);
     if (!Part[std::size_t(k - 1)]) continue;
     N *= Loop(k).Grid->RowCount();
