@@ -346,14 +346,6 @@ void TLoopCaseCtrlForm::OKbtnClick() {
 
 // ---- control states and the dialog ------------------------------------------------------------------
 
-bool TLoopCaseCtrlForm::CheckAllowCompInCfg(bool DoMessage) {
-  if (!TCaseCtrlForm::CheckAllowCompInCfg(DoMessage)) return false;
-  if (SeriesCase()) return true;
-  if (DoMessage)
-    MessageDlg("Cannot add Loop case control to a single point case cfg.", TMsgDlgType::mtError, mbOK, 0);
-  return false;
-}
-
 void TLoopCaseCtrlForm::InitializeControlStates() {
   TCaseCtrlForm::InitializeControlStates();
   for (const TLoop& L : FLoops) {
@@ -371,7 +363,7 @@ void TLoopCaseCtrlForm::FormShow() {
   UpdateCombos();
   TCaseCtrlForm::FormShow();
   PageControl1().SetActivePage(&General());
-  FSinglePointWarnLabel->SetVisible(!CheckAllowCompInCfg(false));
+  FSinglePointWarnLabel->SetVisible(!RunsInCaseType(CaseType()));
   FGenSeriesButton->SetEnabled(SeriesCase());
 }
 
