@@ -48,6 +48,15 @@ bool FiniteInput(const char* Export, double Value, int Row) {
   return false;
 }
 
+// A value for input row Row is taken only while the row takes part in the runs (its active box
+// is checked, as the case control reads it): a row switched off would keep the value unused.
+bool InputRowSwitchedOn(const char* Export, const TNumGrid& G, int Row) {
+  if (G.CheckedStatus(I::InActiveCol, Row)) return true;
+  LogError(std::string(Export) + ": input row " + std::to_string(Row) + " (" + G.Cells(I::InCompCol, Row) +
+           "." + G.Cells(I::InParCol, Row) + ") is switched off (not active); no input was changed");
+  return false;
+}
+
 // The input rows that take part (their active column, in capitals, reads "TRUE").
 std::vector<int> ActiveInputRows(const TNumGrid& G) {
   std::vector<int> Rows;
@@ -260,7 +269,9 @@ VYN_API vyn_bool SetInputControlParameterByIndex(int32_t Row, double Value) {
     IApiInterfaceForm* C = Lib.FindApiInterfaceComp();
     if (!C) return 0;
     TNumGrid& G = C->InputControlGrid();
-    if (!RowInGrid(Export, G, Row, "input") || !FiniteInput(Export, Value, Row)) return 0;
+    if (!RowInGrid(Export, G, Row, "input") || !InputRowSwitchedOn(Export, G, Row) ||
+        !FiniteInput(Export, Value, Row))
+      return 0;
     G.SetDValues(I::InValueCol, Row, Value);
     return 1;
   });

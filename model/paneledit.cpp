@@ -300,6 +300,13 @@ bool TModelform::CheckAllowCompInCfg(const TVyncomp& Comp, TCfgType NodeType, bo
                  TMsgDlgType::mtError, mbOK, 80101);
     return false;
   }
+  // A case component may refuse the focused case itself (a case control that cannot run in its
+  // case type). A copy made for this model is asked, before anything is placed or asked of the
+  // user: a palette panel has no form, and another window's form knows another case.
+  if (m == ctCfgCase && NodeType == ctCfgCase && IsCase() && Comp.CompType != ctLineLink) {
+    const std::unique_ptr<TVyncomp> Probe = ComponentCopy(Comp);
+    if (Probe->Compform() && !Probe->Compform()->CheckAllowCompInCfg(DoMessage)) return false;
+  }
   return true;
 }
 

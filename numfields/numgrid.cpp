@@ -581,6 +581,9 @@ bool TNumGrid::CheckCell(int ACol, int ARow) {
   // column's bounds as the bound, so a typing slip or junk from a file would pass unnoticed and
   // the calculation would use another value: numeric cells must hold a number the column takes.
   const std::string Text = Cells(ACol, ARow);
+  // A column that allows a blank cell (TextError) holds no value there, and no error: its reader
+  // says what a blank means where it is used.
+  if (ARow >= FFixedRows && C.EmptyAllowed() && TrimBlanks(Text).empty()) return true;
   if (!NumericCellText(Text)) {
     ShowGridError(CellPlace(ACol, ARow) + " is no valid numeric input.\r\nin " + OwnerName(), ACol, ARow);
     return false;

@@ -21,7 +21,7 @@ namespace {
 constexpr int BreakCol = 1;
 constexpr int MaxListValues = 10000;
 
-bool IsSeries(TCaseType T) { return T == ctpDesSeries || T == ctpStStSeries || T == ctpTransient; }
+bool IsSeries(TCaseType T) { return TCaseCtrlForm::IsSeriesCaseType(T); }
 
 // Whether a field of a form may be driven in the focused configuration and case: the form says it
 // applies there, it is always editable, enabled or controllable while disabled, and the form
@@ -184,7 +184,36 @@ TCaseType TCaseCtrlForm::CaseType() const {
   return M ? M->GetCaseType() : ctpNone;
 }
 
+bool TCaseCtrlForm::IsSeriesCaseType(TCaseType T) {
+  return T == ctpDesSeries || T == ctpStStSeries || T == ctpTransient;
+}
+
 bool TCaseCtrlForm::SeriesCase() const { return IsSeries(CaseType()); }
+
+bool TCaseCtrlForm::CheckAllowCompInCfg(bool DoMessage) {
+  if (!TCtrlForm::CheckAllowCompInCfg(DoMessage)) return false;
+  const TModelform* M = OwningModelForm();
+  if (!M || !M->IsCase()) return true;
+  const TCaseType T = CaseType();
+  if (RunsInCaseType(T)) return true;
+  if (DoMessage) {
+    const std::string Name = CaseCtrlKindName();
+    const std::string Type = T == ctpNone ? "none" : std::string(CaseSelectStrings[T]);
+    std::string Kind = Type + " case cfg";
+    if (T == ctpNone) Kind = "case cfg without case type";
+    if (T == ctpDesign || T == ctpSteadyState) Kind = "single point case cfg";
+    std::vector<std::string> Types;
+    for (int t = ctpDesign; t <= ctpTransient; ++t)
+      if (RunsInCaseType(TCaseType(t))) Types.emplace_back(CaseSelectStrings[t]);
+    std::string List;
+    for (std::size_t k = 0; k < Types.size(); ++k)
+      List += (k == 0 ? "" : k + 1 == Types.size() ? " and " : ", ") + Types[k];
+    MessageDlg("Cannot add " + Name + " to a " + Kind + ".\r\nCase type: " + Type + ". " + Name + " runs in " +
+                   List + " cases only.",
+               TMsgDlgType::mtError, mbOK, 0);
+  }
+  return false;
+}
 
 TFieldForm* TCaseCtrlForm::CaseInputForm(const std::string& ACompName) const {
   return GetInputFormFromModel(ACompName);

@@ -119,6 +119,13 @@ class TCaseCtrlForm : public TCtrlForm, public ICaseControlForm {
   // for a parameter names it.
   virtual std::string CaseCtrlParPlace(int i) const;
   bool CaseControlActiveCheck() override;
+  // The case types the control can run in (every one here). A case of another type refuses the
+  // control when it is dropped there, before anything is placed or asked.
+  virtual bool RunsInCaseType(TCaseType /*T*/) const { return true; }
+  // The series case types (design series, steady-state series, transient).
+  static bool IsSeriesCaseType(TCaseType T);
+  // How a refusal names the control (its window's caption).
+  virtual std::string CaseCtrlKindName() const { return Caption(); }
 
   // ---- ICaseControlForm
   int ComponentCaseControlIndex(const std::string& ACompName) const override;
@@ -157,6 +164,9 @@ class TCaseCtrlForm : public TCtrlForm, public ICaseControlForm {
   bool DrivesField(const TFieldForm& Form, const TControlBase& Field) const override;
   bool CalcListBegin(TCalcMode Mode) override;
   void GeneralDataToLines(TStrings& Lines) override;
+  // False, after an error naming the control and the case type, in a case whose type the
+  // control does not run in (RunsInCaseType). A configuration's control serves the cases below it.
+  bool CheckAllowCompInCfg(bool DoMessage) override;
   void DesignDataToLines(TStrings& /*Lines*/) override {}
   bool CheckComponent(TCalcMode Mode) override;
   bool ControlActiveForCfgAndCase(const TControlBase& AControl, bool IncludeTag0) override;
@@ -188,7 +198,6 @@ class TCaseCtrlForm : public TCtrlForm, public ICaseControlForm {
   void AutoCfgStStSeriesOptionsCheckFldClick();
 
  protected:
-  // The series case types (design series, steady-state series, transient).
   bool SeriesCase() const;
   TCaseType CaseType() const;
   // The first data row of an empty series table gets the first point number (0 in a transient).

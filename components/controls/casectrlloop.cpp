@@ -199,14 +199,19 @@ bool TLoopCaseCtrlForm::InpParComboBoxShowsInvalid(int k) {
 
 bool TLoopCaseCtrlForm::GenerateSeries() {
   if (!DuplicatesCheck()) return false;
+  std::array<bool, LoopCount> Part{};
+  for (int k = 1; k <= LoopCount; ++k)
+    Part[std::size_t(k - 1)] = CaseCtrlParActive(k) && SetCaseControlParState(k, false);
+  // A list cell left blank (or holding no number) is no value: no point is made of it, and the
+  // series the table holds stays.
+  for (int k = 1; k <= LoopCount; ++k)
+    if (Part[std::size_t(k - 1)] && !Loop(k).Grid->ColumnUsable(0)) return false;
   TTimeSeriesGrid& S = TransGrid();
   S.SetRowCount(2);
   S.InitRow(1);
   UpdateTransGridColumns();
-  std::array<bool, LoopCount> Part{};
   int N = 1, P = 0;
   for (int k = 1; k <= LoopCount; ++k) {
-    Part[std::size_t(k - 1)] = CaseCtrlParActive(k) && SetCaseControlParState(k, false);
     S.Columns()[TransGridValStarCol + k - 1].SetVisible(Part[std::size_t(k - 1)]);
     if (!Part[std::size_t(k - 1)]) continue;
     N *= Loop(k).Grid->RowCount();
@@ -341,14 +346,6 @@ void TLoopCaseCtrlForm::OKbtnClick() {
 
 // ---- control states and the dialog ------------------------------------------------------------------
 
-bool TLoopCaseCtrlForm::CheckAllowCompInCfg(bool DoMessage) {
-  if (!TCaseCtrlForm::CheckAllowCompInCfg(DoMessage)) return false;
-  if (SeriesCase()) return true;
-  if (DoMessage)
-    MessageDlg("Cannot add Loop case control to a single point case cfg.", TMsgDlgType::mtError, mbOK, 0);
-  return false;
-}
-
 void TLoopCaseCtrlForm::InitializeControlStates() {
   TCaseCtrlForm::InitializeControlStates();
   for (const TLoop& L : FLoops) {
@@ -366,7 +363,7 @@ void TLoopCaseCtrlForm::FormShow() {
   UpdateCombos();
   TCaseCtrlForm::FormShow();
   PageControl1().SetActivePage(&General());
-  FSinglePointWarnLabel->SetVisible(!CheckAllowCompInCfg(false));
+  FSinglePointWarnLabel->SetVisible(!RunsInCaseType(CaseType()));
   FGenSeriesButton->SetEnabled(SeriesCase());
 }
 

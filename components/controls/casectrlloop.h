@@ -42,7 +42,8 @@ class TLoopCaseCtrlForm : public TCaseCtrlForm {
   // ---- overridden
   void InitializeControlStates() override;
   void GeneralDataToLines(TStrings& Lines) override;
-  bool CheckAllowCompInCfg(bool DoMessage) override;
+  bool RunsInCaseType(TCaseType T) const override { return IsSeriesCaseType(T); }
+  std::string CaseCtrlKindName() const override { return "Loop case control"; }
   void InitCaseCtrlPar(int k) override;
   int CaseCtrlParCount() const override { return LoopCount; }
   double GetSinglePointValueForModelNumFld(int k) override;

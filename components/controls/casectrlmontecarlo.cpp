@@ -71,7 +71,7 @@ void TMonteCarloSeriesCaseCtrlForm::GenerateSeriesButtonClick() {
 
 bool TMonteCarloSeriesCaseCtrlForm::CalcStart(TCalcMode CalcMode) {
   const TCaseType T = CaseType();
-  if (T == ctpDesSeries || T == ctpStStSeries || CalcMode < cmDesign)
+  if (RunsInCaseType(T) || CalcMode < cmDesign)
     return TManualCaseCtrlForm::CalcStart(CalcMode);
   MessageDlg("The Monte Carlo Series component can only be used for series calculation!\r\n\r\n"
              "Please change the case model run type.",

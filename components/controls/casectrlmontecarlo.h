@@ -30,6 +30,8 @@ class TMonteCarloSeriesCaseCtrlForm : public TManualCaseCtrlForm {
   // ---- overridden
   void InitializeControlStates() override;
   bool CalcStart(TCalcMode CalcMode) override;
+  // A design or steady-state series: the points it generates.
+  bool RunsInCaseType(TCaseType T) const override { return T == ctpDesSeries || T == ctpStStSeries; }
   int NrOfInputControlGridColumns() const override { return 9; }
 
   // ---- handlers

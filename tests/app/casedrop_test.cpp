@@ -178,6 +178,76 @@ TEST_F(CaseControlDrop, ADroppedCaseControlIsStoredAsTheProjectReadsItBack) {
   }
 }
 
+// Every offered case control dropped into every kind of case of the turbojet (design, design
+// series, steady state, steady-state series, transient, and the steady-state case its linear
+// model is made in), each case first without a case control of its own: taken only where it
+// runs, without an error box; elsewhere refused by one error naming the control and the case
+// type, before anything is asked or deleted (the transient case keeps its input table, the
+// saved file stays as it was).
+TEST_F(CaseControlDrop, ACaseControlIsTakenOnlyWhereItRuns) {
+  const struct {
+    const char* Case;
+    const char* Type;
+  } Cases[] = {{"DP", "Design"},        {"DPseries", "Design Series"}, {"SS", "Steady-State"},
+               {"Series", "St.St. Series"}, {"TR", "Transient"},         {"Linear", "Steady-State"}};
+  const std::vector<std::string> Everywhere = {"Design", "Design Series", "Steady-State", "St.St. Series",
+                                               "Transient"};
+  // Where each class runs, and the name its refusal gives it.
+  const std::map<std::string, std::pair<std::vector<std::string>, std::string>> RunsIn = {
+      {"TManualCaseCtrlForm", {Everywhere, ""}},
+      {"TAPIInterfaceCompForm", {Everywhere, ""}},
+      {"TLoopCaseCtrlForm", {{"Design Series", "St.St. Series", "Transient"}, "Loop case control"}},
+      {"TMonteCarloSeriesCaseCtrlForm",
+       {{"Design Series", "St.St. Series"}, "Monte Carlo Case Input Control"}},
+  };
+  const fs::path File = Own.Dir / "turbojet.xml";
+  fs::copy_file(Examples / "turbojet.xml", File);
+  TModelform M;
+  ASSERT_TRUE(M.OpenProjectFile(File.string())) << M.LastLoadError;
+  int Refused = 0;
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Case);
+    ASSERT_TRUE(SelectCase(M, C.Case));
+    ASSERT_EQ(CaseSelectStrings[M.GetCaseType()], C.Type);
+    std::vector<TVyncomp*> CaseCtrls;
+    for (const auto& P : M.ModelBox())
+      if (dynamic_cast<ICaseControlForm*>(P->Compform())) CaseCtrls.push_back(P.get());
+    for (TVyncomp* P : CaseCtrls) {
+      M.SelectComp(*P, false);
+      M.DeleteSelectedComps(false);
+    }
+    ASSERT_TRUE(M.SaveProject(false)) << M.LastSaveError;
+    TStoredParts Before = StoredParts(ReadFile(File));
+    for (const std::string& Class : OfferedCaseControls()) {
+      SCOPED_TRACE(Class);
+      ASSERT_TRUE(RunsIn.count(Class)) << "a case control the test does not know";
+      const auto& [Types, Name] = RunsIn.at(Class);
+      const bool Runs = std::find(Types.begin(), Types.end(), C.Type) != Types.end();
+      Own.Messages->Clear();
+      TVyncomp* P = M.DropPaletteComp(*ComponentPalette().FindPanel(Class), 600, 600);
+      EXPECT_EQ(P != nullptr, Runs);
+      const std::vector<TMessageRecord> Told = Own.Messages->Messages();
+      ASSERT_TRUE(M.SaveProject(false)) << M.LastSaveError;
+      if (!P) {
+        ++Refused;
+        ASSERT_EQ(Told.size(), 1u) << "refused at once, nothing asked";
+        EXPECT_EQ(Told[0].Kind, TMsgDlgType::mtError);
+        EXPECT_EQ(Told[0].Text.rfind("Cannot add " + Name + " to a ", 0), 0u) << Told[0].Text;
+        EXPECT_NE(Told[0].Text.find("Case type: " + std::string(C.Type) + "."), std::string::npos)
+            << Told[0].Text;
+        EXPECT_EQ(Changed(Before, StoredParts(ReadFile(File))), "") << "refused";
+        continue;
+      }
+      for (const TMessageRecord& R : Told) EXPECT_NE(R.Kind, TMsgDlgType::mtError) << R.Text;
+      M.SelectComp(*P, false);
+      M.DeleteSelectedComps(false);
+      ASSERT_TRUE(M.SaveProject(false)) << M.LastSaveError;
+      Before = StoredParts(ReadFile(File));
+    }
+  }
+  EXPECT_EQ(Refused, 4 + 3);  // Monte Carlo: DP, SS, TR, Linear; loop: DP, SS, Linear
+}
+
 // Case SS of the turbojet with its interface component's input row as a faulty drop once left
 // it: the component kept, the field's cells emptied. The run (F9) fails and says which row of
 // which component.

@@ -125,6 +125,31 @@ TEST(LoopCaseCtrl, ChangedInputIsRegeneratedBeforeARun) {
   EXPECT_FALSE(C.CloseWith(mrOk));
 }
 
+// A list cell left blank is no value, as a blank anywhere else in a case control: the series is
+// not made (the table keeps the one it held), the refusal names the list's row, and a run makes
+// no point at 0.
+TEST(LoopCaseCtrl, ABlankListCellIsNoValue) {
+  TLoopModel m("TLoopCaseCtrlForm");
+  m.FocusCase("SSS");
+  TLoopCaseCtrlForm& C = *m.Ctrl;
+  SetLoop(C, 1, "Xin", 0.5, 1, 0.25);
+  ASSERT_TRUE(C.GenerateSeries());
+  C.LoopNumGrid(1).SetCells(0, 1, "");  // 0.5, blank, 1
+  C.InputChanged = true;
+  m.B.Msgs->Clear();
+  EXPECT_FALSE(C.GenerateSeries());
+  EXPECT_EQ(m.Told("Table \"Loop 1\", row 2"), 1);
+  EXPECT_EQ(m.Told("3 series points generated"), 0);
+  ASSERT_EQ(C.TransGrid().RowCount(), 4);
+  EXPECT_EQ(C.TransGrid().DValues(2, 2), 0.75);
+  // Run with the regeneration it asks for: nothing runs.
+  m.B.Msgs->QueueAnswer(mrYes);
+  C.RunCaseButtonClick();
+  EXPECT_EQ(m.Told("Input has changed. Re-regenerate series?"), 1);
+  EXPECT_TRUE(m.Rows(false).empty());
+  EXPECT_TRUE(m.Driven->Points.empty());
+}
+
 TEST(LoopCaseCtrl, LoopWhoseFieldIsGoneIsCleared) {
   TLoopModel m("TLoopCaseCtrlForm");
   m.FocusCase("SSS");
