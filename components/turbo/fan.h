@@ -37,7 +37,6 @@ class TFan : public TTurbcompform {
   explicit TFan(TVyncomp* AOwner);
   ~TFan() override;
   std::string ClassName() const override { return "TFan"; }
-  bool SetsShaftSpeed() const override { return true; }
 
   // ---- own fields
   int istateBetacore = 0, istateBetaduct = 0, istateBPR = 0, ierrorWcore = 0, ierrorWduct = 0;

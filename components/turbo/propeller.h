@@ -110,7 +110,6 @@ class TPropellerForm : public TTurbcompform {
   void OutputDataTo(TOutputTarget OutPutTarget) override;
   void GetInputConditionsFromLinkedComponents(TCalcMode Mode) override;
   bool UseStdMap() override { return PropType() != ptyPrescribedEta; }
-  bool SetsShaftSpeed() const override { return true; }
   // The map types read the map's static thrust table at the design point as well, also in a run
   // that needs no off-design maps.
   bool UseDesignMaps() override { return UseStdMap(); }
