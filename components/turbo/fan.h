@@ -128,6 +128,7 @@ class TFan : public TTurbcompform {
   void Set_Station_and_Par_NumberStrings(TOutputTarget OutputTarget) override;
   void OutputUnscaledMapParsTo(TOutputTarget OutPutTarget) override;
   std::string PropUnusedWhy(const std::string& PropName) const override;
+  bool VarGeomActs() const override;
   const TPublishedProperties* PublishedProperties() const override;
 
   // The deterioration deltas in percent as the model sees them.

@@ -156,6 +156,11 @@ class TTurbcompform : public TGasiocompform, public IComponentOutputOptions {
   void MapDataToLines(TStrings& Lines) override;
   bool UseStdMap() override { return MapOption() < 2; }
   std::string PropUnusedWhy(const std::string& PropName) const override;
+  // Whether the scale factors of the map, with its deterioration and variable geometry factors,
+  // act on what it gives: there is a map, and it is not read unscaled ("No scaling").
+  virtual bool MapFactorsAct() const;
+  // Whether the variable geometry's effects act on a map read (the fan's reach its duct map too).
+  virtual bool VarGeomActs() const { return MapFactorsAct(); }
   const TPublishedProperties* PublishedProperties() const override;
   std::string PropNotDrivable(const TPublishedProperty& P, bool Design = false) const override;
   // The output options of the model (IComponentOutputOptions): the shaft speed boxes are kept

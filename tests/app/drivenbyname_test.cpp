@@ -244,10 +244,16 @@ TExampleProject EquippedTurbojet() {
   return P;
 }
 
-// The example turbojet with its compressor's map read unscaled.
+// The example turbojet with its compressor's map read unscaled, deteriorated and its vanes on a
+// schedule all the same.
 TExampleProject UnscaledTurbojet() {
   TExampleProject P = TurbojetVariant("UnscaledTurbojet");
-  P.Values.push_back({"Compressor", "Map1ControlFrame.NoMapScalingCheckFld", 1});
+  P.Values.insert(P.Values.end(), {{"Compressor", "Map1ControlFrame.NoMapScalingCheckFld", 1},
+                                   {"Compressor", "Deteriorated", 1},
+                                   {"Compressor", "ApplyVarGeomSchedule", 1},
+                                   {"Compressor", "VGpreffect", 0.5},
+                                   {"Compressor", "VGetaeffect", -0.01}});
+  P.Grids.push_back({"Compressor", "VarGeomGrid", {{"50", "-10"}, {"110", "5"}}});
   return P;
 }
 
@@ -587,6 +593,8 @@ TEST(DrivenByName, ANameUnreadOrAValueOutOfRangeFailsTheRunSayingWhy) {
       {"turboprop_map.xml", "PTspeed", "CtrlInput1 : Double", 17500, "its schedule gives"},
       // The factors of a map read unscaled.
       {"unscaled turbojet", "Compressor", "SFeta : Double", 1.02, "\"No scaling\" is checked"},
+      {"unscaled turbojet", "Compressor", "dETAperc : Double", -1, "\"No scaling\" is checked"},
+      {"unscaled turbojet", "Compressor", "VGwcEffect : Double", 2, "\"No scaling\" is checked"},
       {"turbojet.xml", "Inlet", "RR : Double", 1.05, "lies outside its range"},
       {"turbojet.xml", "Combustor", "ETAcc : Double", 1.02, "lies outside its range"},
       {"turbojet.xml", "Turbine", "ETAmech : Double", 1.0395, "lies outside its range"},
