@@ -31,6 +31,7 @@
 #include "components/turbo/combustor.h"
 #include "components/turbo/turbcomp.h"
 #include "components/turbo/turbine.h"
+#include "examples/examplelayout.h"
 #include "examples/exampleprojects.h"
 #include "examples/turbojet.h"
 #include "model/modelform.h"
@@ -308,6 +309,35 @@ TExampleProject FuelMixerTurbojet() {
   return P;
 }
 
+// The turbojet with a splitter after its compressor: its upper exit 2 (31) to the combustor, its
+// lower exit 1 (13), a tenth of the air at design, down to a nozzle of its own; the split fraction
+// (to exit 2) a free state off design.
+TExampleProject SplitterTurbojet() {
+  TExampleProject P = TurbojetVariant("SplitterTurbojet");
+  P.Components.clear();
+  TExampleLayout L(P);
+  L.Put({"TInlet", "Inlet", 0, 200, "", {{ltOut1, 2}}});
+  L.PutAfter({"TComprform", "Compressor", 0, 0, "", {{ltIn1, 2}, {ltOut1, 3}}}, ltIn1, "Inlet",
+             ltOut1);
+  L.PutAfter({"TSplitter", "Splitter", 0, 0, "", {{ltIn1, 3}, {ltOut2, 31}, {ltOut1, 13}}}, ltIn1,
+             "Compressor", ltOut1);
+  L.PutAfter({"TCombustor", "Combustor", 0, 0, "", {{ltIn1, 31}, {ltOut1, 4}}}, ltIn1, "Splitter",
+             ltOut2);
+  L.PutAfter({"TTurbin", "Turbine", 0, 0, "", {{ltIn1, 4}, {ltOut1, 5}}}, ltIn1, "Combustor",
+             ltOut1);
+  L.PutAfter({"TExhNozzleForm", "Nozzle", 0, 0, "", {{ltIn1, 5}}}, ltIn1, "Turbine", ltOut1);
+  const auto [xs, ys] = L.Point("Splitter", ltOut1);
+  const auto [xn, yn] = L.Point("Nozzle", ltIn1);
+  const int Below = std::max(ys, yn) + 250;
+  L.PutAt({"TExhNozzleForm", "BypassNozzle", 0, 0, "", {{ltIn1, 13}}}, ltIn1, xn, Below);
+  L.Route("Bypass", {{xs + 10, ys}, {xs + 30, ys}, {xs + 30, Below}, {xn - 10, Below}});
+  P.Texts.insert(P.Texts.end(), {{"BypassNozzle", "ExhaustThroatStationStringFld", "18"},
+                                 {"BypassNozzle", "ExhaustExitStationStringFld", "19"},
+                                 {"BypassNozzle", "ID", "bypass"}});
+  P.Values.insert(P.Values.end(), {{"Splitter", "ModelOpt", 0}, {"Splitter", "SFrdes", 0.9}});
+  return P;
+}
+
 // Engines that hold the palette's classes the examples lack, each driven in its subject alone.
 std::vector<TEngine> PaletteEngines() {
   std::vector<TEngine> R;
@@ -342,6 +372,7 @@ std::vector<TEngine> PaletteEngines() {
                                                   {"BackPressCtrl", "Input1", 101325}});
                  return P;
                }, "DP", {"Nozzle", "BackPressCtrl"}});
+  R.push_back({"splitter", SplitterTurbojet, "DP", {"Splitter"}});
   R.push_back({"nozzle control", [] {
                  TExampleProject P = TurbojetVariant("NozzleControl");
                  P.Controls.push_back({"TNozzleCtrlForm", "NozzCtrl", "Nozzle"});
@@ -540,8 +571,8 @@ TEST(DrivenByName, EveryNameOfferedMovesTheRunOrFailsItByName) {
   }
   // The property control and the schedule drive the others: each is walked where another of its
   // class is the subject. The classes below no engine holds yet: controls that want a setup of
-  // their own (a shaft and schedules, a bleed, an afterburner, cases), the splitter and the STOVL
-  // lift fan system. A class placed comes off the list; a new palette class goes into an engine.
+  // their own (a shaft and schedules, a bleed, an afterburner, cases) and the STOVL lift fan
+  // system. A class placed comes off the list; a new palette class goes into an engine.
   const std::set<std::string> NotYetPlaced = {
       "tabctrlform",        "taddoutpvalform",       "tapiinterfacecompform",
       "tbldctrlform",       "tbldschedform",         "tdpeqctrlform",
@@ -549,7 +580,7 @@ TEST(DrivenByName, EveryNameOfferedMovesTheRunOrFailsItByName) {
       "tgovctrlform",       "thxrecupdynform",       "tlimitschedeqctrlform",
       "tloopcasectrlform",  "tmanualcasectrlform",   "tmapschedform",
       "tmontecarloseriescasectrlform", "tpropctrlform", "trotorspeedctrlform",
-      "tsplitter",          "tstovlcenctrlform",     "tstovlclutchform",
+      "tstovlcenctrlform",     "tstovlclutchform",
       "tstovlfadecmainfuelctrlform", "tstovllfnozzleform", "tstovlliftfanform",
       "tstovlliftfaninletform", "tswitchctrlform",   "ttable1dschedform",
       "tthrustctrlform",    "tvalvectrlform",        "tvenctrlform"};
