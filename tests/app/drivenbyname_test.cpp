@@ -373,6 +373,21 @@ std::vector<TEngine> PaletteEngines() {
                  return P;
                }, "DP", {"Nozzle", "BackPressCtrl"}});
   R.push_back({"splitter", SplitterTurbojet, "DP", {"Splitter"}});
+  // Controls switched off, and an output expression.
+  R.push_back({"idle controls", [] {
+                 TExampleProject P = TurbojetVariant("IdleControls");
+                 int Left = 400;
+                 for (const char* C :
+                      {"TTable1DSchedForm", "TLimitSchedEqCtrlForm", "TThrustCtrlForm",
+                       "TRotorSpeedCtrlForm", "TEPRCtrlForm", "TGenPwrCtrlSchedForm",
+                       "TAddOutpValForm"}) {
+                   P.Components.push_back({C, std::string(C).substr(1), Left += 150, 1400, "", {}});
+                   P.Values.push_back({std::string(C).substr(1), "ActiveCheckFld", 0});
+                 }
+                 return P;
+               }, "DP", {"Table1DSchedForm", "LimitSchedEqCtrlForm", "ThrustCtrlForm",
+                         "RotorSpeedCtrlForm", "EPRCtrlForm", "GenPwrCtrlSchedForm",
+                         "AddOutpValForm"}});
   R.push_back({"nozzle control", [] {
                  TExampleProject P = TurbojetVariant("NozzleControl");
                  P.Controls.push_back({"TNozzleCtrlForm", "NozzCtrl", "Nozzle"});
@@ -574,16 +589,14 @@ TEST(DrivenByName, EveryNameOfferedMovesTheRunOrFailsItByName) {
   // their own (a shaft and schedules, a bleed, an afterburner, cases) and the STOVL lift fan
   // system. A class placed comes off the list; a new palette class goes into an engine.
   const std::set<std::string> NotYetPlaced = {
-      "tabctrlform",        "taddoutpvalform",       "tapiinterfacecompform",
-      "tbldctrlform",       "tbldschedform",         "tdpeqctrlform",
-      "teprctrlform",       "tfuelmixerform",        "tgenpwrctrlschedform",
-      "tgovctrlform",       "thxrecupdynform",       "tlimitschedeqctrlform",
-      "tloopcasectrlform",  "tmanualcasectrlform",   "tmapschedform",
-      "tmontecarloseriescasectrlform", "tpropctrlform", "trotorspeedctrlform",
-      "tstovlcenctrlform",     "tstovlclutchform",
-      "tstovlfadecmainfuelctrlform", "tstovllfnozzleform", "tstovlliftfanform",
-      "tstovlliftfaninletform", "tswitchctrlform",   "ttable1dschedform",
-      "tthrustctrlform",    "tvalvectrlform",        "tvenctrlform"};
+      "tabctrlform",           "tapiinterfacecompform",       "tbldctrlform",
+      "tbldschedform",         "tdpeqctrlform",               "tfuelmixerform",
+      "tgovctrlform",          "thxrecupdynform",             "tloopcasectrlform",
+      "tmanualcasectrlform",   "tmapschedform",               "tmontecarloseriescasectrlform",
+      "tpropctrlform",         "tstovlcenctrlform",           "tstovlclutchform",
+      "tstovlfadecmainfuelctrlform", "tstovllfnozzleform",    "tstovlliftfanform",
+      "tstovlliftfaninletform", "tswitchctrlform",            "tvalvectrlform",
+      "tvenctrlform"};
   EXPECT_EQ(Unwalked, NotYetPlaced) << "palette classes the sweep holds against its list";
 }
 
@@ -626,6 +639,9 @@ TEST(DrivenByName, ANameUnreadOrAValueOutOfRangeFailsTheRunSayingWhy) {
       {"unscaled turbojet", "Compressor", "SFeta : Double", 1.02, "\"No scaling\" is checked"},
       {"unscaled turbojet", "Compressor", "dETAperc : Double", -1, "\"No scaling\" is checked"},
       {"unscaled turbojet", "Compressor", "VGwcEffect : Double", 2, "\"No scaling\" is checked"},
+      // The input of a control switched off; of an output expression, which takes none.
+      {"idle controls", "ThrustCtrlForm", "CtrlInput1 : Double", 1, "switched off"},
+      {"idle controls", "AddOutpValForm", "CtrlInput1 : Double", 1, "takes no input"},
       {"turbojet.xml", "Inlet", "RR : Double", 1.05, "lies outside its range"},
       {"turbojet.xml", "Combustor", "ETAcc : Double", 1.02, "lies outside its range"},
       {"turbojet.xml", "Turbine", "ETAmech : Double", 1.0395, "lies outside its range"},
