@@ -198,7 +198,14 @@ std::string TCtrlForm::PropUnusedWhy(const std::string& PropName) const {
   // with it but scale nothing.
   if (PropName == "_SFxin" || PropName == "_SFyin" || PropName == "_SFout")
     return "the control reads its schedule map unscaled";
+  // A control switched off takes its input into nothing, unless a run switches it on.
+  if (PropName == "_CtrlInput1" && SwitchedOff() && !RunDrives(*FActiveCheckFld))
+    return "the control is switched off (\"Active\" is unchecked)";
   return TVynmodelcompform::PropUnusedWhy(PropName);
+}
+
+bool TCtrlForm::SwitchedOff() const {
+  return FActiveCheckFld->Visible() && !FActiveCheckFld->Checked();
 }
 
 const TPublishedProperties* TCtrlForm::PublishedProperties() const {

@@ -168,6 +168,8 @@ class TCtrlForm : public TVynmodelcompform {
   bool BeforeWriteToXmlCheck() override;
   const TPublishedProperties* PublishedProperties() const override;
   std::string PropUnusedWhy(const std::string& PropName) const override;
+  // The control is switched off: its "Active" box, shown, is unchecked.
+  virtual bool SwitchedOff() const;
 
   // ---- expression variables
   // Sets the parser variable Name (as written, "$" standing for ".") and answers whether the name

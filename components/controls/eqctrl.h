@@ -109,6 +109,8 @@ class TEqCtrlForm : public TCtrlForm {
   bool ScheduleValueSet(double& Value) const;
   // "Active" is checked.
   bool Active() const { return ActiveCheckFld().Checked(); }
+  // An equation control follows its box whether shown or not.
+  bool SwitchedOff() const override { return !Active(); }
 
  protected:
   // The normalised error (m - d) / Ref, or m - d for |Ref| <= 1e-15.

@@ -38,6 +38,11 @@ class TAddOutpValForm : public TEqCtrlForm {
   void SetDesignInput() override {}
   void SetOffDesignInput(TCalcMode, int, double&, double&, TNumFld&) override {}
   void SetScheduleValueCaption() override;
+  // Its value is its expression's: it takes no input.
+  std::string PropUnusedWhy(const std::string& PropName) const override {
+    return PropName == "_CtrlInput1" ? "its value is its expression's (it takes no input)"
+                                     : TEqCtrlForm::PropUnusedWhy(PropName);
+  }
 
   void FormCreate() override;
   void OutpParamNameStringFldChange();

@@ -846,10 +846,11 @@ std::string TCombustor::PropUnusedWhy(const std::string& PropName) const {
     return "its off-design water injection is given as " + Option(*FWaterInj.Spectype);
   if (PropName == "_FracWaterInj" && FWaterInj.Spectype->ItemIndex() != 0)
     return "its off-design water injection is given as " + Option(*FWaterInj.Spectype);
-  // The water's temperature enters the balance only with water in it.
+  // The water's temperature enters the balance only with water in it: as typed, or as a run
+  // gives it (a control, a table or a case driving the water).
   if (PropName == "_TWater") {
     TNumFld& Given = FWaterInj.Spectype->ItemIndex() == 0 ? *FWaterInj.Perc : *FWaterInj.Flow;
-    if (!(Given.Value() > 1e-14)) return "no water is injected off design";
+    if (!(Given.Value() > 1e-14) && !RunDrives(Given)) return "no water is injected off design";
   }
   // The pump's work counts only where it is booked on a shaft, heats the fuel, or is output (its
   // power); a gas is compressed, its density following from pressure and temperature.
@@ -869,8 +870,10 @@ std::string TCombustor::PropUnusedWhy(const std::string& PropName) const {
       return "its fuel is a user composition (its species give the fuel's Cp)";
     // The reference Cp corrects the heating value's enthalpies between its reference
     // temperature, the fuel's and 298.15 K, and gives the pump's temperature rise: none differs
-    // when all three are 298.15 K and the pump heats nothing.
-    const auto AtRef = [](TNumFld& T) { return std::abs(T.Value() - 298.15) < 1e-9; };
+    // when all three are 298.15 K (and no run gives another) and the pump heats nothing.
+    const auto AtRef = [this](TNumFld& T) {
+      return std::abs(T.Value() - 298.15) < 1e-9 && !RunDrives(T);
+    };
     if (AtRef(*FFuel.Trefhvcp) && AtRef(*FFuel.Tfuel) && !FPump.Fueltempincrease->Checked())
       return "its fuel and its heating value's reference are at 298.15 K, where the fuel's Cp "
              "changes no enthalpy";

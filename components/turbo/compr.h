@@ -28,7 +28,6 @@ class TComprform : public TTurbcompform {
  public:
   explicit TComprform(TVyncomp* AOwner);
   std::string ClassName() const override { return "TComprform"; }
-  bool SetsShaftSpeed() const override { return true; }
 
   // ---- own fields
   double SurgeMargin = 0;  // %, of the scaled map

@@ -466,7 +466,17 @@ std::string TFan::PropUnusedWhy(const std::string& PropName) const {
   if ((PropName == "_SFetaduct" || PropName == "_SFwcduct" || PropName == "_SFprduct") &&
       FDuctMapControlFrame->NoMapScalingCheckFld().Checked())
     return "its duct map is read unscaled (\"No scaling\" is checked)";
+  if ((PropName == "_dPRductperc" || PropName == "_dWcductperc" ||
+       PropName == "_dETAductperc") &&
+      MapDuct && FDuctMapControlFrame->NoMapScalingCheckFld().Checked() &&
+      Deteriorated().Checked())
+    return "its duct map is read unscaled (\"No scaling\" is checked), and with its scale "
+           "factors its deterioration factors";
   return TTurbcompform::PropUnusedWhy(PropName);
+}
+
+bool TFan::VarGeomActs() const {
+  return MapFactorsAct() || (MapDuct && !FDuctMapControlFrame->NoMapScalingCheckFld().Checked());
 }
 
 const TPublishedProperties* TFan::PublishedProperties() const {

@@ -37,7 +37,6 @@ class TFan : public TTurbcompform {
   explicit TFan(TVyncomp* AOwner);
   ~TFan() override;
   std::string ClassName() const override { return "TFan"; }
-  bool SetsShaftSpeed() const override { return true; }
 
   // ---- own fields
   int istateBetacore = 0, istateBetaduct = 0, istateBPR = 0, ierrorWcore = 0, ierrorWduct = 0;
@@ -129,6 +128,7 @@ class TFan : public TTurbcompform {
   void Set_Station_and_Par_NumberStrings(TOutputTarget OutputTarget) override;
   void OutputUnscaledMapParsTo(TOutputTarget OutPutTarget) override;
   std::string PropUnusedWhy(const std::string& PropName) const override;
+  bool VarGeomActs() const override;
   const TPublishedProperties* PublishedProperties() const override;
 
   // The deterioration deltas in percent as the model sees them.

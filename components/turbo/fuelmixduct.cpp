@@ -1,6 +1,10 @@
 #include "components/turbo/fuelmixduct.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "kernel/thermo/gasprops.h"
+#include "model/modelform.h"
 
 namespace vyn {
 
@@ -45,6 +49,46 @@ bool TFuelMixDuctForm::SingleReactorLoop(TCalcMode) {
   }
   Out1.H = (CombustionIn.W * CombustionIn.H + Wf * Hf) / Out1.W;
   return GetT(Out1.H, Out1.Composition, Acrcy(), Out1.Tt, StationLoc(ltOut1));
+}
+
+std::string TFuelMixDuctForm::PropUnusedWhy(const std::string& PropName) const {
+  if (PropName == "_ETAcc" || PropName == "_SFeta")
+    return "a fuel mixer burns nothing (it has no combustion efficiency)";
+  static constexpr std::string_view ForBurning[] = {"_HCratio", "_OCratio", "_LHV", "_CpFuelRef",
+                                                    "_TrefHvCp", "_Tfuel"};
+  if (std::find(std::begin(ForBurning), std::end(ForBurning), PropName) ==
+          std::end(ForBurning) ||
+      FuelBurntDownstream())
+    return TCombustor::PropUnusedWhy(PropName);
+  const std::string NoBurner =
+      "no combustor downstream burns its premixed fuel (\"Zero Wf and premixed combustion\")";
+  if (PropName != "_Tfuel") return NoBurner;
+  // The mixing takes the fuel's enthalpy at its temperature; the pump of a compressed gas takes
+  // its work from the tank temperature, which counts where that work is booked or output.
+  const int Fuel = FuelCBox().ItemIndex();
+  bool OwnSpecies = Fuel == ftNatGas || Fuel == ftHydrogen;
+  if (Fuel == ftUserSpec)
+    for (int i = 0; i < GasCount; ++i)
+      if (i != gtCxHyOz && FuelCompGrid().DValues(1, i + 1) > 1e-15) OwnSpecies = true;
+  const bool GasPumpCounts = (Fuel == ftNatGas || Fuel == ftHydrogen || Fuel == ftUserSpec) &&
+                             FuelCompressiontype().ItemIndex() == 1 &&
+                             (Fuelpumppower().Checked() || Owf().Checked());
+  if (!OwnSpecies && !GasPumpCounts)
+    return NoBurner + ", its fuel is all CxHyOz (whose enthalpy has no temperature term) and no "
+                      "work of a gas pump counts";
+  return TCombustor::PropUnusedWhy(PropName);
+}
+
+bool TFuelMixDuctForm::FuelBurntDownstream() const {
+  const TModelform* M = Model();
+  if (!M) return false;
+  for (const auto& P : M->ModelBox()) {
+    auto* C = P->Deleted ? nullptr : dynamic_cast<TCombustor*>(P->Compform());
+    if (C && C != this && !dynamic_cast<IFuelMixDuctForm*>(C) &&
+        C->ZeroWfPremixCombusCheckFld().Checked() && C->GetPremixerCompForm() == this)
+      return true;
+  }
+  return false;
 }
 
 }  // namespace vyn

@@ -19,6 +19,17 @@ class TFuelMixDuctForm : public TCombustor, public IFuelMixDuctForm {
   void SetDesSpecOptionIndex(int Index) override;
   // Adiabatic mixing of the fuel (at the fuel temperature) into the reactor entry flow.
   bool SingleReactorLoop(TCalcMode Mode) override;
+  // The mixer burns nothing: no efficiency is read. The fuel's heating value, atom ratios and
+  // reference Cp and temperature are what a combustor burning the fuel needs; the mixing reads
+  // only the fuel's composition and its enthalpy at the fuel temperature (which moves nothing
+  // for a fuel all CxHyOz, whose enthalpy has no temperature term). So these names move the run
+  // only where a premixed combustor downstream burns this mixer's fuel, and the temperature also
+  // where the fuel has species of their own or a compressed gas's pump work counts.
+  std::string PropUnusedWhy(const std::string& PropName) const override;
+
+ private:
+  // A combustor downstream burns premixed fuel at zero fuel flow of its own and finds this mixer.
+  bool FuelBurntDownstream() const;
 };
 
 }  // namespace vyn

@@ -179,10 +179,11 @@ std::string TPropellerForm::PropUnusedWhy(const std::string& PropName) const {
   // looked up off design (power coefficient and efficiency factors scale what it last gave).
   if (PropName == "_SFj" || PropName == "_SFppa")
     if (std::string Why = ODMapsUnreadWhy(); !Why.empty()) return Why;
-  // The propeller's map gives power coefficient and efficiency over advance ratio and pitch.
+  // The propeller's map gives power coefficient and efficiency over advance ratio and pitch: the
+  // turbomachines' names of its factors name these (the same numbers) under other names.
   if (PropName == "_SFwc" || PropName == "_SFnc" || PropName == "_SFpr")
-    return "the propeller's map has no scale factor of that name (it scales by SFj, SFcpw, SFppa "
-           "and SFeta)";
+    return "the propeller's map keeps under that name its factor of advance ratio, pitch angle or "
+           "power coefficient, offered as SFj, SFppa and SFcpw";
   // Its map's factors scale also under "No scaling" (the turbomachines' rule does not hold here).
   if (PropName.compare(0, 3, "_SF") == 0) return TGasiocompform::PropUnusedWhy(PropName);
   // Every pass sets the gear ratio from the design speeds.

@@ -110,7 +110,6 @@ class TPropellerForm : public TTurbcompform {
   void OutputDataTo(TOutputTarget OutPutTarget) override;
   void GetInputConditionsFromLinkedComponents(TCalcMode Mode) override;
   bool UseStdMap() override { return PropType() != ptyPrescribedEta; }
-  bool SetsShaftSpeed() const override { return true; }
   // The map types read the map's static thrust table at the design point as well, also in a run
   // that needs no off-design maps.
   bool UseDesignMaps() override { return UseStdMap(); }
@@ -118,6 +117,8 @@ class TPropellerForm : public TTurbcompform {
   // The exit is the free stream (the ideal jet velocity aside): no exit statics to find.
   bool CalcStaticExitProps(TCalcMode /*AMode*/) override { return true; }
   std::string PropUnusedWhy(const std::string& PropName) const override;
+  // Its map's factors scale also under "No scaling".
+  bool MapFactorsAct() const override { return Map != nullptr; }
   const TPublishedProperties* PublishedProperties() const override;
   bool RunComputes(const TControlBase& Field) const override;
 

@@ -4,6 +4,8 @@
 // turbcompoutput.cpp.
 #include "components/turbo/turbcomp.h"
 
+#include <algorithm>
+
 #include "kernel/compbase/kernelutils.h"
 #include "model/modelform.h"
 
@@ -320,12 +322,26 @@ std::string TTurbcompform::PropUnusedWhy(const std::string& PropName) const {
                                             "_dETAductperc"};
   for (std::string_view D : Deltas)
     if (PropName == D && !Deteriorated().Checked()) return "deterioration is off";
-  if ((PropName == "_VGwcEffect" || PropName == "_VGetaEffect" || PropName == "_VGprEffect") &&
-      !ApplyVarGeomSchedule().Checked())
+  const bool VGEffect =
+      PropName == "_VGwcEffect" || PropName == "_VGetaEffect" || PropName == "_VGprEffect";
+  if (VGEffect && !ApplyVarGeomSchedule().Checked())
     return "no variable geometry schedule is applied";
+  // Deterioration and variable geometry act through the map's effective scale factors, which an
+  // unscaled map leaves at 1.
+  static const std::string_view CoreDeltas[] = {"_dWcperc", "_dETAperc", "_dPRperc",
+                                                "_dPRcoreperc"};
+  const bool CoreDelta =
+      std::find(std::begin(CoreDeltas), std::end(CoreDeltas), PropName) != std::end(CoreDeltas);
+  if (Map && ((CoreDelta && !MapFactorsAct()) || (VGEffect && !VarGeomActs())))
+    return "its map is read unscaled (\"No scaling\" is checked), and with its scale factors "
+           "its deterioration and variable geometry factors";
   if (PropName == "_Nuserspec" && SpeedOption() != 1)
     return "the rotor speed is not user specified";
   return TGasiocompform::PropUnusedWhy(PropName);
+}
+
+bool TTurbcompform::MapFactorsAct() const {
+  return Map && !Map1ControlFrame().NoMapScalingCheckFld().Checked();
 }
 
 std::string TTurbcompform::PropNotDrivable(const TPublishedProperty& P, bool Design) const {

@@ -156,6 +156,11 @@ class TTurbcompform : public TGasiocompform, public IComponentOutputOptions {
   void MapDataToLines(TStrings& Lines) override;
   bool UseStdMap() override { return MapOption() < 2; }
   std::string PropUnusedWhy(const std::string& PropName) const override;
+  // Whether the scale factors of the map, with its deterioration and variable geometry factors,
+  // act on what it gives: there is a map, and it is not read unscaled ("No scaling").
+  virtual bool MapFactorsAct() const;
+  // Whether the variable geometry's effects act on a map read (the fan's reach its duct map too).
+  virtual bool VarGeomActs() const { return MapFactorsAct(); }
   const TPublishedProperties* PublishedProperties() const override;
   std::string PropNotDrivable(const TPublishedProperty& P, bool Design = false) const override;
   // The output options of the model (IComponentOutputOptions): the shaft speed boxes are kept
@@ -165,9 +170,6 @@ class TTurbcompform : public TGasiocompform, public IComponentOutputOptions {
   void SetOutputOptionsFromList(const std::vector<std::string>& List, bool DoSetMapParms,
                                 std::vector<std::string>& ShaftIDList) override;
   bool IsTurbomachinery() const override { return true; }
-  // Whether the component marks its shaft's speed as set off design (the first of them in a pass
-  // gives the shaft its speed; the turbines after it take it).
-  virtual bool SetsShaftSpeed() const { return false; }
   bool OutputsShaftSpeed(std::string& ShaftID) const override;
 
   // ---- variable geometry and map scale factors
@@ -195,21 +197,20 @@ class TTurbcompform : public TGasiocompform, public IComponentOutputOptions {
   // Whether a map can be read in a run that needs no off-design maps: a file is named for it, or
   // the project keeps it.
   static bool MapToRead(const TMapControlFrame& Frame, const TMap* AMap);
-  // N by the speed option: 0 Ndes x state (Ndes without a state), 1 Nuserspec, otherwise the
+  // N by the speed option: 0 Ndes x state x GearRatio / design gear ratio (the state is the
+  // shaft's speed relative to its design speed; 1 without a state), 1 Nuserspec, otherwise the
   // shaft speed x GearRatio.
   double RotorSpeedByOption();
   // Shaft speed := AN / GearRatio.
   void SetShaftSpeed(double AN);
-  // The compressor, fan or propeller on this component's shaft that sets the shaft's speed before
-  // this component computes in a pass (by the model's calculation order; before a run has made
-  // one, as the gas path from the inlet and the components without one put them); null when none
-  // does.
-  const TTurbcompform* ShaftSpeedSetBefore() const;
   // N of the pass and the shaft speed from it: Ndes at the design point, else by the speed
   // option (the shaft keeps its speed where the component takes it from there).
   void SetRotorSpeed(TCalcMode Mode);
   // The speed state from N, when the component owns it.
   void SpeedStateFromData();
+  // The speed state at the component's speed AN: the shaft's speed (AN / GearRatio) relative to
+  // its design speed (Ndes / design gear ratio).
+  double SpeedStateOf(double AN);
   // Ndes / (ANcmapdes x entry RotorspeedCorrectionFactor): SF[iSFnc] at the design point.
   double DesignSFnc(double ANcmapdes);
   // N / (ASFnc x entry RotorspeedCorrectionFactor).

@@ -109,30 +109,15 @@ bool TTurbcompform::ReadMap(TCalcMode /*Mode*/, double /*Beta*/, double /*ANc*/,
 double TTurbcompform::RotorSpeedByOption() {
   switch (SpeedOption()) {
     case 0:
-      return istateN > 0 ? FNdes->Value() * StateValue(istateN) : FNdes->Value();
+      // The state is the shaft's speed over its design speed; the impeller turns at the shaft's
+      // speed times the gear ratio, the design point's at Ndes / the design gear ratio.
+      return FNdes->Value() * (istateN > 0 ? StateValue(istateN) : 1.0) *
+             Divide(GearRatio, FDesGearRatioNumFld->Value(), "Design gear ratio");
     case 1:
       return FNuserspec->Value();
     default:
       return Shaft->Nt * GearRatio;
   }
-}
-
-const TTurbcompform* TTurbcompform::ShaftSpeedSetBefore() const {
-  const TModelform* M = Model();
-  if (!M) return nullptr;
-  const std::string_view Mine = TrimView(FShaftID->Text());
-  const auto At = [M](const TVyncomp* C) {
-    return std::find(M->CalcList.begin(), M->CalcList.end(), C) - M->CalcList.begin();
-  };
-  const bool Ordered = At(Owner()) < std::ssize(M->CalcList);
-  for (const auto& P : M->ModelBox()) {
-    const auto* T = dynamic_cast<const TTurbcompform*>(P->Compform());
-    if (!T || T == this || P->Deleted || !T->SetsShaftSpeed() ||
-        TrimView(T->FShaftID->Text()) != Mine)
-      continue;
-    if (!Ordered || At(P.get()) < At(Owner())) return T;
-  }
-  return nullptr;
 }
 
 void TTurbcompform::SetShaftSpeed(double AN) { Shaft->Nt = Divide(AN, GearRatio, "Gear ratio"); }
@@ -149,7 +134,12 @@ void TTurbcompform::SetRotorSpeed(TCalcMode Mode) {
 
 void TTurbcompform::SpeedStateFromData() {
   TModelform* M = Model();
-  if (M && istateN > 0) M->State(istateN) = Divide(N, FNdes->Value(), "Design rotor speed");
+  if (M && istateN > 0) M->State(istateN) = SpeedStateOf(N);
+}
+
+double TTurbcompform::SpeedStateOf(double AN) {
+  return Divide(AN, FNdes->Value(), "Design rotor speed") *
+         Divide(FDesGearRatioNumFld->Value(), GearRatio, "Gear ratio");
 }
 
 double TTurbcompform::DesignSFnc(double ANcmapdes) {

@@ -580,12 +580,6 @@ std::string TTurbin::PropUnusedWhy(const std::string& PropName) const {
            ", which no component gives";
   if (PropName == "_NGVCoolFracEff" && !(NGVCoolFrac() > 1e-14))
     return "there is no NGV cooling flow";
-  // On the speed of a shaft state a turbine scales the shaft's speed by its gear ratio only where
-  // it sets that speed itself: a compressor, fan or propeller on the shaft sets it first.
-  if (PropName == "_GearRatio" && SpeedOption() == 0 && !FreePower().Checked())
-    if (const TVyncompform* Setter = ShaftSpeedSetBefore())
-      return "its speed follows its shaft's speed state, and " + Setter->IDstr() +
-             " sets the shaft's speed before it";
   return TTurbcompform::PropUnusedWhy(PropName);
 }
 

@@ -529,7 +529,7 @@ void TTurbin::PowerBalance(TCalcMode Mode) {
     }
     Shaft->SetTQaccFP(Shaft->Nt <= Tiny ? FTQload : dhad / (Shaft->Nt * RpmToRadPerS));
     if (BalancedFreeShaft())  // a transient: the state follows the integrated speed
-      SetError(ierror2, StateValue(istateN) - Divide(N, Ndes().Value(), "Design rotor speed"));
+      SetError(ierror2, StateValue(istateN) - SpeedStateOf(N));
     else if (Mode != cmTransient && Mode != cmGenerateABCD)
       SurplusPower = Delivered - dhshft;  // at the held speed
     return;

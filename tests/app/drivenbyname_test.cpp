@@ -1,23 +1,26 @@
 // Every name that a control binding a component property offers drives the run or fails it by
-// name: over every example engine and variants of the turbojet that use what the examples leave
+// name: over every example engine, variants of the turbojet that use what the examples leave
 // unused (an intercooler, deterioration and variable geometry, a booked fuel pump, water
-// injection, cooling bleeds), each component, each name the property control's list and the
-// scheduled equation control's off-design property list offer, driven off design at a value
-// apart from the property's own, either moves an output of the steady state or fails the run with
-// a message naming the property. Each driven run starts from the converged point of a run without
-// the control just before it and is compared with that run: moved means beyond what a run
-// repeated from the same point differs by. None answers success with every output unchanged, and
-// none fails as a value the run does not read: the lists offer only what can move the run under
-// the present settings. A name the settings leave without effect, named all the same (as a file
-// can hold it), fails naming why; a value past its field's range, or one the component's own check
-// of an entry refuses, fails naming it. A design value named in a file (no list offers it) fails
-// the off-design run by name and leaves the next design point as it was, the project still
-// open.
+// injection, cooling bleeds), and engines that place the palette's classes the examples lack
+// (driven there in that component alone), each component, each name the property control's list
+// and the scheduled equation control's off-design property list offer, driven off design at a
+// value apart from the property's own, either moves an output of the steady state or fails the
+// run with a message naming the property; a name the lists leave off, changed in its own field,
+// moves nothing. Each driven run starts from the converged point of a run without the control
+// just before it and is compared with that run: moved means beyond what a run repeated from the
+// same point differs by. None answers success with every output unchanged, and none fails as a
+// value the run does not read: the lists offer only what can move the run under the present
+// settings, the other drivers of the run included. A name the settings leave without effect,
+// named all the same (as a file can hold it), fails naming why; a value past its field's range,
+// or one the component's own check of an entry refuses, fails naming it. A design value named in
+// a file (no list offers it) fails the off-design run by name and leaves the next design point as
+// it was, the project still open.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,11 +29,16 @@
 #include "components/controls/eqctrlsched.h"
 #include "components/controls/propertyctrl.h"
 #include "components/turbo/combustor.h"
+#include "components/turbo/turbcomp.h"
 #include "components/turbo/turbine.h"
+#include "examples/examplelayout.h"
 #include "examples/exampleprojects.h"
 #include "examples/turbojet.h"
 #include "model/modelform.h"
+#include "model/project/compcatalogue.h"
+#include "model/project/complib.h"
 #include "model/project/exampleproject.h"
+#include "model/shaftbleed.h"
 
 namespace vyn::apptest {
 namespace {
@@ -237,19 +245,212 @@ TExampleProject EquippedTurbojet() {
   return P;
 }
 
-// The example turbojet with its compressor's map read unscaled.
+// The example turbojet with its compressor's map read unscaled, deteriorated and its vanes on a
+// schedule all the same.
 TExampleProject UnscaledTurbojet() {
   TExampleProject P = TurbojetVariant("UnscaledTurbojet");
-  P.Values.push_back({"Compressor", "Map1ControlFrame.NoMapScalingCheckFld", 1});
+  P.Values.insert(P.Values.end(), {{"Compressor", "Map1ControlFrame.NoMapScalingCheckFld", 1},
+                                   {"Compressor", "Deteriorated", 1},
+                                   {"Compressor", "ApplyVarGeomSchedule", 1},
+                                   {"Compressor", "VGpreffect", 0.5},
+                                   {"Compressor", "VGetaeffect", -0.01}});
+  P.Grids.push_back({"Compressor", "VarGeomGrid", {{"50", "-10"}, {"110", "5"}}});
   return P;
 }
 
-// The engines of the sweep: every example, and the turbojet's variants.
+// An engine of the sweep.
 struct TEngine {
   std::string Name;
   std::function<TExampleProject()> Describe;
   std::string DesignCase;
+  // The components the sweep drives; empty: all. An engine built to hold a class the examples
+  // lack names that component alone: the rest of it the examples' sweep covers.
+  std::vector<std::string> Subjects = {};
 };
+
+// The turbojet with Comp put in place of the component named Replaced (its stations kept), or, with
+// Replaced empty, inserted after After at a station of its own before the component that followed.
+TExampleProject TurbojetWith(const char* Name, TExampleComponent Comp, const std::string& Replaced,
+                             const std::string& After = "", double Station = 0) {
+  TExampleProject P = TurbojetVariant(Name);
+  auto& C = P.Components;
+  if (!Replaced.empty()) {
+    const auto Old = std::find_if(C.begin(), C.end(), [&](auto& c) { return c.Name == Replaced; });
+    Comp.After = Old->After;
+    Comp.Stations = Old->Stations;
+    *Old = Comp;
+    for (auto& c : C)
+      if (c.After == Replaced) c.After = Comp.Name;
+    return P;
+  }
+  const auto Next = std::find_if(C.begin(), C.end(), [&](auto& c) { return c.After == After; });
+  // Its exit shown, statics included, as the example shows those of its own components.
+  for (const char* Box : {"Owout", "Optout", "Ottout", "Opsout", "Otsout", "Omach", "Ov", "Oa"})
+    P.Values.push_back({Comp.Name, Box, 1});
+  Comp.After = After;
+  Comp.Stations = {{ltIn1, Next->Stations[0].second}, {ltOut1, Station}};
+  Next->After = Comp.Name;
+  Next->Stations[0].second = Station;
+  C.insert(Next, Comp);
+  return P;
+}
+
+// The turbojet with a fuel mixer between its compressor (3) and its combustor (31), mixing in
+// 0.02 kg/s of its own fuel; no premixed combustor burns it downstream.
+TExampleProject FuelMixerTurbojet() {
+  TExampleProject P =
+      TurbojetWith("FuelMixerTurbojet", {"TFuelMixDuctForm", "Fuelmixer"}, "", "Compressor", 31);
+  P.Controls.push_back({"TFuelCtrlForm", "MixerFuel", "Fuelmixer"});
+  P.Values.insert(P.Values.end(), {{"Fuelmixer", "DesSpecOpt", 0},
+                                   {"Fuelmixer", "Wfdes", 0.02},
+                                   {"Fuelmixer", "dpreldes", 0.01},
+                                   {"MixerFuel", "ModelOpt", 0},
+                                   {"MixerFuel", "Input1", 0.02}});
+  return P;
+}
+
+// The turbojet with a splitter after its compressor: its upper exit 2 (31) to the combustor, its
+// lower exit 1 (13), a tenth of the air at design, down to a nozzle of its own; the split fraction
+// (to exit 2) a free state off design.
+TExampleProject SplitterTurbojet() {
+  TExampleProject P = TurbojetVariant("SplitterTurbojet");
+  P.Components.clear();
+  TExampleLayout L(P);
+  L.Put({"TInlet", "Inlet", 0, 200, "", {{ltOut1, 2}}});
+  L.PutAfter({"TComprform", "Compressor", 0, 0, "", {{ltIn1, 2}, {ltOut1, 3}}}, ltIn1, "Inlet",
+             ltOut1);
+  L.PutAfter({"TSplitter", "Splitter", 0, 0, "", {{ltIn1, 3}, {ltOut2, 31}, {ltOut1, 13}}}, ltIn1,
+             "Compressor", ltOut1);
+  L.PutAfter({"TCombustor", "Combustor", 0, 0, "", {{ltIn1, 31}, {ltOut1, 4}}}, ltIn1, "Splitter",
+             ltOut2);
+  L.PutAfter({"TTurbin", "Turbine", 0, 0, "", {{ltIn1, 4}, {ltOut1, 5}}}, ltIn1, "Combustor",
+             ltOut1);
+  L.PutAfter({"TExhNozzleForm", "Nozzle", 0, 0, "", {{ltIn1, 5}}}, ltIn1, "Turbine", ltOut1);
+  const auto [xs, ys] = L.Point("Splitter", ltOut1);
+  const auto [xn, yn] = L.Point("Nozzle", ltIn1);
+  const int Below = std::max(ys, yn) + 250;
+  L.PutAt({"TExhNozzleForm", "BypassNozzle", 0, 0, "", {{ltIn1, 13}}}, ltIn1, xn, Below);
+  L.Route("Bypass", {{xs + 10, ys}, {xs + 30, ys}, {xs + 30, Below}, {xn - 10, Below}});
+  P.Texts.insert(P.Texts.end(), {{"BypassNozzle", "ExhaustThroatStationStringFld", "18"},
+                                 {"BypassNozzle", "ExhaustExitStationStringFld", "19"},
+                                 {"BypassNozzle", "ID", "bypass"}});
+  P.Values.insert(P.Values.end(), {{"Splitter", "ModelOpt", 0}, {"Splitter", "SFrdes", 0.9}});
+  return P;
+}
+
+// Engines that hold the palette's classes the examples lack, each driven in its subject alone.
+std::vector<TEngine> PaletteEngines() {
+  std::vector<TEngine> R;
+  R.push_back({"duct", [] {
+                 TExampleProject P = TurbojetWith("Duct", {"TDuctform", "Duct"}, "", "Inlet", 21);
+                 P.Values.insert(P.Values.end(), {{"Duct", "dprel1des", 0.02},
+                                                  {"Duct", "Aexit1", 0.3},
+                                                  {"Duct", "ODexitareaFld", 0.3}});
+                 return P;
+               }, "DP", {"Duct"}});
+  R.push_back({"rotating duct", [] {
+                 TExampleProject P =
+                     TurbojetWith("RotDuct", {"TRotatingDuctform", "RotDuct"}, "", "Inlet", 21);
+                 P.Values.insert(P.Values.end(), {{"RotDuct", "dprel1des", 0.02},
+                                                  {"RotDuct", "Aexit1", 0.3},
+                                                  {"RotDuct", "ODexitareaFld", 0.3}});
+                 P.Texts.push_back({"RotDuct", "ShaftID", "1"});
+                 return P;
+               }, "DP", {"RotDuct"}});
+  R.push_back({"turbine stage", [] {
+                 TExampleProject P =
+                     TurbojetWith("Stage", {"TTurbineStageForm", "Turbine"}, "Turbine");
+                 return P;
+               }, "DP", {"Turbine"}});
+  R.push_back({"pressure nozzle", [] {
+                 TExampleProject P =
+                     TurbojetWith("PNozzle", {"TPresExhNozzleForm", "Nozzle"}, "Nozzle");
+                 P.Controls.push_back({"TBackPressExhCtrlForm", "BackPressCtrl", "Nozzle"});
+                 P.Values.insert(P.Values.end(), {{"Nozzle", "PeDesNumFld", 101325},
+                                                  {"Nozzle", "PeNumFld", 101325},
+                                                  {"Nozzle", "ExtCtrlCheckFld", 1},
+                                                  {"BackPressCtrl", "Input1", 101325}});
+                 return P;
+               }, "DP", {"Nozzle", "BackPressCtrl"}});
+  R.push_back({"splitter", SplitterTurbojet, "DP", {"Splitter"}});
+  // Controls switched off, and an output expression.
+  R.push_back({"idle controls", [] {
+                 TExampleProject P = TurbojetVariant("IdleControls");
+                 int Left = 400;
+                 for (const char* C :
+                      {"TTable1DSchedForm", "TLimitSchedEqCtrlForm", "TThrustCtrlForm",
+                       "TRotorSpeedCtrlForm", "TEPRCtrlForm", "TGenPwrCtrlSchedForm",
+                       "TAddOutpValForm"}) {
+                   P.Components.push_back({C, std::string(C).substr(1), Left += 150, 1400, "", {}});
+                   P.Values.push_back({std::string(C).substr(1), "ActiveCheckFld", 0});
+                 }
+                 return P;
+               }, "DP", {"Table1DSchedForm", "LimitSchedEqCtrlForm", "ThrustCtrlForm",
+                         "RotorSpeedCtrlForm", "EPRCtrlForm", "GenPwrCtrlSchedForm",
+                         "AddOutpValForm"}});
+  R.push_back({"nozzle control", [] {
+                 TExampleProject P = TurbojetVariant("NozzleControl");
+                 P.Controls.push_back({"TNozzleCtrlForm", "NozzCtrl", "Nozzle"});
+                 P.Values.insert(P.Values.end(),
+                                 {{"Nozzle", "ModelOpt", 1}, {"NozzCtrl", "Input1", 1}});
+                 return P;
+               }, "DP", {"NozzCtrl"}});
+  R.push_back({"vane control", [] {
+                 TExampleProject P = TurbojetVariant("VaneControl");
+                 P.Controls.push_back({"TVGControlForm", "VGCtrl", "Compressor"});
+                 P.Values.insert(P.Values.end(), {{"Compressor", "ApplyVarGeomSchedule", 1},
+                                                  {"Compressor", "VarGeomExternalControl", 1},
+                                                  {"Compressor", "VGpreffect", 0.5},
+                                                  {"Compressor", "VGetaeffect", -0.01},
+                                                  {"VGCtrl", "Input1", 0}});
+                 return P;
+               }, "DP", {"VGCtrl"}});
+  R.push_back({"pressure vessel", [] {
+                 TExampleProject P = TurbojetWith("Vessel", {"TPVesselForm", "Inlet"}, "Inlet");
+                 P.Controls.push_back({"TPressTempCtrlForm", "VesselCtrl", "Inlet"});
+                 P.Values.insert(P.Values.end(), {{"Inlet", "Pvesseldes", 101325},
+                                                  {"Inlet", "Tvesseldes", 288.15},
+                                                  {"VesselCtrl", "Input1", 101325},
+                                                  {"VesselCtrl", "Input2", 288.15}});
+                 return P;
+               }, "DP", {"Inlet", "VesselCtrl"}});
+  // A property control and a schedule of their own, driving the turbine's mechanical
+  // efficiency: the sweep's own two drive them.
+  R.push_back({"property control", [] {
+                 TExampleProject P = TurbojetVariant("PropertyControl");
+                 P.Components.push_back({"TPropertyCtrlForm", "PropCtrl2", 400, 1200, "", {}});
+                 P.Texts.insert(P.Texts.end(),
+                                {{"PropCtrl2", "PropCompSelectComboBoxFld", "Turbine"},
+                                 {"PropCtrl2", "PropCompPropSelectComboBoxFld",
+                                  "ETAmech : Double"}});
+                 P.Values.insert(P.Values.end(),
+                                 {{"PropCtrl2", "Input1", 0.98},
+                                  {"PropCtrl2", "ActiveCheckFld", 1}});
+                 return P;
+               }, "DP", {"PropCtrl2"}});
+  R.push_back({"schedule", [] {
+                 TExampleProject P = TurbojetVariant("Schedule");
+                 P.Components.push_back({"TSchedEqCtrlForm", "Sched2", 400, 1200, "", {}});
+                 P.Texts.insert(P.Texts.end(),
+                                {{"Sched2", "SchedCompSelectComboBoxFld", "Turbine"},
+                                 {"Sched2", "SchedCompPropSelectComboBoxFld", "ETAmech : Double"},
+                                 {"Sched2", "ExpressionFld", "0.98"}});
+                 P.Values.insert(P.Values.end(), {{"Sched2", "SchedCompPropRadioBtnFld", 1},
+                                                  {"Sched2", "MakePropStateCheckFld", 0},
+                                                  {"Sched2", "NoErrorCheckFld", 1},
+                                                  {"Sched2", "ActiveCheckFld", 1}});
+                 return P;
+               }, "DP", {"Sched2"}});
+  R.push_back({"composition inlet", [] {
+                 return TurbojetWith("GCInlet", {"TCustomCompositionInlet", "Inlet"}, "Inlet");
+               }, "DP", {"Inlet"}});
+  R.push_back({"multi-reactor combustor", [] {
+                 return TurbojetWith("MR", {"TMRCombustor", "Combustor"}, "Combustor");
+               }, "DP", {"Combustor"}});
+  return R;
+}
+
+// The engines of the sweep: every example, and the turbojet's variants.
 std::vector<TEngine> Engines() {
   std::vector<TEngine> R;
   for (const examples::TExampleFile& E : examples::ExampleFiles())
@@ -258,22 +459,57 @@ std::vector<TEngine> Engines() {
   R.push_back({"deteriorated turbojet", DeterioratedTurbojet, "DP"});
   R.push_back({"equipped turbojet", EquippedTurbojet, "DP"});
   R.push_back({"unscaled turbojet", UnscaledTurbojet, "DP"});
+  R.push_back({"fuel mixer turbojet", FuelMixerTurbojet, "DP", {"Fuelmixer"}});
+  for (TEngine& E : PaletteEngines()) R.push_back(std::move(E));
   return R;
 }
 
 // What a run says of a value it does not read (the settings' reason or the read check's).
 constexpr const char* NotUsed = "is not used under its present settings";
 
+// The palette's form classes that publish a number a control can set by name (a settable float
+// property that the component does not compute), as the palette places them.
+std::set<std::string> PaletteClassesWithNames() {
+  InitKernel();
+  RegisterAllClasses();
+  TModelform M;
+  std::set<std::string> R;
+  int Top = 0;
+  for (const TCatalogueEntry& E : ComponentCatalogue()) {
+    const std::string Class(E.FormClass);
+    if (Class.empty()) continue;
+    const TVyncompform* F = nullptr;
+    try {
+      F = PlacePaletteComponent(M, Class, "C" + std::to_string(Top), 0, Top += 100).Compform();
+    } catch (const std::exception&) {
+      continue;  // an icon whose form class this program does not register
+    }
+    for (const TPublishedProperty& P : F->PublishedProperties()->Items())
+      if (P.Kind == TPropKind::pkFloat && P.Set && !P.Computed && P.Name.size() > 1 &&
+          P.Name[0] == '_' && P.Name[1] != '_')
+        R.insert(LowerCase(Class));
+  }
+  return R;
+}
+
 TEST(DrivenByName, EveryNameOfferedMovesTheRunOrFailsItByName) {
+  std::set<std::string> Unwalked = PaletteClassesWithNames();
+  ASSERT_FALSE(Unwalked.empty());
   for (const TEngine& E : Engines()) {
     SCOPED_TRACE(E.Name);
     TDrivenModel G(E.Describe(), E.DesignCase);
-    ASSERT_EQ(G.Written, "");
-    ASSERT_FALSE(G.Base.empty()) << G.Said();
+    EXPECT_EQ(G.Written, "");
+    EXPECT_FALSE(G.Base.empty()) << G.Said();
+    if (!G.Written.empty() || G.Base.empty()) continue;
     std::vector<std::string> Comps;
     for (const auto& P : G.M.ModelBox())
-      if (const TVyncompform* F = P->Compform(); F && F != G.PC && F != G.SC && !P->Deleted)
+      if (const TVyncompform* F = P->Compform(); F && F != G.PC && F != G.SC && !P->Deleted &&
+          (E.Subjects.empty() || std::count(E.Subjects.begin(), E.Subjects.end(),
+                                            F->CompNameText()))) {
         Comps.push_back(F->CompNameText());
+        Unwalked.erase(LowerCase(P->Formclassname));
+      }
+    ASSERT_FALSE(Comps.empty());
     int Offered = 0;
     for (const std::string& Comp : Comps) {
       TVyncompform& F = *G.M.FindVyncompform(Comp);
@@ -316,9 +552,52 @@ TEST(DrivenByName, EveryNameOfferedMovesTheRunOrFailsItByName) {
           P->Set(F, X);
         }
       }
+      // A name the lists leave off moves nothing, changed in its own field.
+      for (const TPublishedProperty& P : F.PublishedProperties()->Items()) {
+        const std::string Name = P.Name.substr(1) + " : " + P.TypeName;
+        if (P.Kind != TPropKind::pkFloat || !P.Set || P.Computed || P.Name.size() < 2 ||
+            P.Name[0] != '_' || P.Name[1] == '_' ||
+            std::count(ByProperty.begin(), ByProperty.end(), Name))
+          continue;
+        SCOPED_TRACE(Comp + " " + Name + " (not offered)");
+        double X = 0;
+        try {
+          X = P.Get(F);
+        } catch (const Vynexception&) {
+          continue;  // nothing to change (a scale factor without a map)
+        }
+        ASSERT_TRUE(G.BaseRun()) << G.Said();
+        const auto OfferedValues = [&] {
+          std::vector<double> V;
+          for (const std::string& O : ByProperty) V.push_back(F.SettableFloatProperty(O)->Get(F));
+          return V;
+        };
+        const std::vector<double> Before = OfferedValues();
+        P.Set(F, ValueBeside(X, false));
+        // Another name of a number offered (the propeller's map factors under the turbomachines'
+        // names) moves what that name moves.
+        const bool Alias = OfferedValues() != Before;
+        if (!Alias && G.SteadyState())
+          EXPECT_FALSE(G.Moved()) << "left off the lists, yet it moves the run";
+        P.Set(F, X);
+      }
     }
-    EXPECT_GT(Offered, 0);
+    if (E.Subjects.empty()) EXPECT_GT(Offered, 0);
   }
+  // The property control and the schedule drive the others: each is walked where another of its
+  // class is the subject. The classes below no engine holds yet: controls that want a setup of
+  // their own (a shaft and schedules, a bleed, an afterburner, cases) and the STOVL lift fan
+  // system. A class placed comes off the list; a new palette class goes into an engine.
+  const std::set<std::string> NotYetPlaced = {
+      "tabctrlform",           "tapiinterfacecompform",       "tbldctrlform",
+      "tbldschedform",         "tdpeqctrlform",               "tfuelmixerform",
+      "tgovctrlform",          "thxrecupdynform",             "tloopcasectrlform",
+      "tmanualcasectrlform",   "tmapschedform",               "tmontecarloseriescasectrlform",
+      "tpropctrlform",         "tstovlcenctrlform",           "tstovlclutchform",
+      "tstovlfadecmainfuelctrlform", "tstovllfnozzleform",    "tstovlliftfanform",
+      "tstovlliftfaninletform", "tswitchctrlform",            "tvalvectrlform",
+      "tvenctrlform"};
+  EXPECT_EQ(Unwalked, NotYetPlaced) << "palette classes the sweep holds against its list";
 }
 
 // A name the present settings leave unread or without effect, written all the same (no list
@@ -344,16 +623,25 @@ TEST(DrivenByName, ANameUnreadOrAValueOutOfRangeFailsTheRunSayingWhy) {
       {"turbojet.xml", "Combustor", "TWater : Double", 300, "no water is injected off design"},
       {"turbojet.xml", "Combustor", "PtPumpin : Double", 2e5, "booked on no shaft"},
       {"turboshaft.xml", "Combustor", "CpFuelRef : Double", 2100, "at 298.15 K"},
-      // A cooling fraction of a bleed nobody gives; a gear ratio on a shaft whose speed the
-      // compressor sets; a propeller's, which its design speeds give.
+      // A cooling fraction of a bleed nobody gives; a propeller's gear ratio, which its design
+      // speeds give.
       {"turbojet.xml", "Turbine", "NGVCoolFrac : Double", 0.02, "which no component gives"},
-      {"turbojet.xml", "Turbine", "GearRatio : Double", 1.05, "sets the shaft's speed before it"},
       {"turboprop.xml", "Propeller", "GearRatio : Double", 1.05, "its design gear ratio"},
+      // A fuel mixer's efficiency, and its fuel's temperature where the fuel is all CxHyOz and
+      // nothing burns it downstream.
+      {"fuel mixer turbojet", "Fuelmixer", "ETAcc : Double", 0.99, "burns nothing"},
+      {"fuel mixer turbojet", "Fuelmixer", "Tfuel : Double", 320, "no combustor downstream"},
+      {"fuel mixer turbojet", "Fuelmixer", "LHV : Double", 4.5e7, "no combustor downstream"},
       // A lever angle the power turbine governor's output overrides; the input of a schedule.
       {"turboshaft.xml", "Governor", "CtrlInput1 : Double", 90, "power turbine governor's output"},
       {"turboprop_map.xml", "PTspeed", "CtrlInput1 : Double", 17500, "its schedule gives"},
       // The factors of a map read unscaled.
       {"unscaled turbojet", "Compressor", "SFeta : Double", 1.02, "\"No scaling\" is checked"},
+      {"unscaled turbojet", "Compressor", "dETAperc : Double", -1, "\"No scaling\" is checked"},
+      {"unscaled turbojet", "Compressor", "VGwcEffect : Double", 2, "\"No scaling\" is checked"},
+      // The input of a control switched off; of an output expression, which takes none.
+      {"idle controls", "ThrustCtrlForm", "CtrlInput1 : Double", 1, "switched off"},
+      {"idle controls", "AddOutpValForm", "CtrlInput1 : Double", 1, "takes no input"},
       {"turbojet.xml", "Inlet", "RR : Double", 1.05, "lies outside its range"},
       {"turbojet.xml", "Combustor", "ETAcc : Double", 1.02, "lies outside its range"},
       {"turbojet.xml", "Turbine", "ETAmech : Double", 1.0395, "lies outside its range"},
@@ -384,6 +672,70 @@ TEST(DrivenByName, ANameUnreadOrAValueOutOfRangeFailsTheRunSayingWhy) {
     if (std::string(c.Why).find("range") == std::string::npos) {
       EXPECT_EQ(std::count(Offered.begin(), Offered.end(), c.Prop), 0);
     }
+  }
+}
+
+// A name that moves the run only where another driver makes it so (the water's temperature with
+// water injected, the fuel's reference Cp with the fuel away from 298.15 K): with the first driver
+// active the list offers the second name, and driving it moves the run beyond the first's point.
+TEST(DrivenByName, ANameAnotherDriverPutsToUseIsOfferedAndDrives) {
+  const struct {
+    const char* Engine;
+    const char* First;
+    const char* FirstValue;
+    const char* Second;
+    double SecondValue;
+  } Cases[] = {
+      {"turbojet.xml", "FracWaterInj : Double", "2", "TWater : Double", 360},
+      {"turboshaft.xml", "Tfuel : Double", "330", "CpFuelRef : Double", 2200},
+  };
+  const std::vector<TEngine> All = Engines();
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(std::string(c.Engine) + " " + c.First + " then " + c.Second);
+    const auto E = std::find_if(All.begin(), All.end(),
+                                [&](const TEngine& e) { return e.Name == c.Engine; });
+    ASSERT_NE(E, All.end());
+    TDrivenModel G(E->Describe(), E->DesignCase);
+    ASSERT_EQ(G.Written, "");
+    std::vector<std::string> Offered = G.PropertyControlOffers("Combustor");
+    ASSERT_EQ(std::count(Offered.begin(), Offered.end(), c.Second), 0) << "offered alone";
+    ASSERT_EQ(std::count(Offered.begin(), Offered.end(), c.First), 1);
+    G.SC->SchedCompSelectComboBoxFld().SetText("Combustor");
+    G.SC->SchedCompPropSelectComboBoxFld().SetText(c.First);
+    G.SC->ExpressionFld().SetText(c.FirstValue);
+    G.SC->ActiveCheckFld().SetChecked(true);
+    Offered = G.PropertyControlOffers("Combustor");
+    EXPECT_EQ(std::count(Offered.begin(), Offered.end(), c.Second), 1);
+    ASSERT_TRUE(G.SteadyState()) << G.Said();
+    G.Base = G.Outputs();
+    G.PC->PropCompPropSelectComboBoxFld().SetText(c.Second);
+    G.PC->Input1().SetValue(c.SecondValue);
+    G.PC->ActiveCheckFld().SetChecked(true);
+    ASSERT_TRUE(G.SteadyState()) << G.Said();
+    EXPECT_TRUE(G.Moved());
+  }
+}
+
+// The gear ratio is impeller speed over shaft speed: driven off design on one component of a
+// shaft, that component turns at the shaft's speed times the new ratio and the others at theirs,
+// and the engine's point moves with it.
+TEST(DrivenByName, AGearRatioDrivenTurnsItsComponentAgainstTheShaft) {
+  for (const char* Driven : {"Compressor", "Turbine"}) {
+    SCOPED_TRACE(Driven);
+    TDrivenModel G(examples::ExampleFiles()[0]);
+    ASSERT_EQ(G.Written, "");
+    const std::vector<std::string> Offered = G.PropertyControlOffers(Driven);
+    EXPECT_EQ(std::count(Offered.begin(), Offered.end(), "GearRatio : Double"), 1);
+    G.PC->PropCompPropSelectComboBoxFld().SetText("GearRatio : Double");
+    G.PC->Input1().SetValue(1.05);
+    G.PC->ActiveCheckFld().SetChecked(true);
+    ASSERT_TRUE(G.SteadyState()) << G.Said();
+    for (const char* Comp : {"Compressor", "Turbine"}) {
+      const auto& T = dynamic_cast<const TTurbcompform&>(*G.M.FindVyncompform(Comp));
+      ASSERT_NE(T.Shaft, nullptr);
+      EXPECT_NEAR(T.N / T.Shaft->Nt, std::string(Comp) == Driven ? 1.05 : 1.0, 1e-9) << Comp;
+    }
+    EXPECT_TRUE(G.Moved());
   }
 }
 
