@@ -866,10 +866,10 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   bool TransientStepCalc(TCalcMode TheMode, bool ProgrBox, double TransStepStartTime,
                          double TimeStep);
   // Whether a stepwise transient can start (Starting), or take a host's step, at
-  // TransStepStartTime with a step of TimeStep: a start that is a number, before the end of
-  // transients (Tmax, or the end of the case's input series; a step may reach past it as the
-  // run's last point does) and for a step not before the last point calculated; a positive step
-  // the time loop can take there (SmallestStepAt). The number of a host's steps is not bounded.
+  // TransStepStartTime with a step of TimeStep: a start that is a finite number (a start of the
+  // transient before the options' end Tmax) and a positive step the time loop can take there
+  // (SmallestStepAt). The clock is the host's: a step is not compared with the last one nor with
+  // the end of the case's input series, and the number of steps is not bounded.
   // False after the error message naming what is wrong; nothing of the model is touched.
   bool TransientStepTimesUsable(double TransStepStartTime, double TimeStep, bool Starting = true);
   // Set for one run: the start time dialog is not shown.

@@ -610,33 +610,14 @@ bool TModelform::TransientStepTimesUsable(double TransStepStartTime, double Time
       !StepResolved(TransStepStartTime, TransStepStartTime + TimeStep, TimeStep, "The time step",
                     "time", Text))
     return false;
-  // The end of transients: the options' end, or where the case's input series end. A host decides
-  // how long it steps: no bound on the number of its steps (a run the program steps to its end
-  // has one).
-  double First = 0;
-  bool HasFirst = false;
-  const double End = std::min(Options.Tmax, SeriesEnd(*this, First, HasFirst));
-  if (Starting && TransStepStartTime > End - 1e-14) {
-    RunSetupError("Start time (=" + Text(TransStepStartTime) + ") exceeds end time " + Text(End),
+  // The clock is the host's: a step may start anywhere, before the last point (it goes on from
+  // the dynamic states the model holds) or past the end of the case's input series (they hold
+  // their last row there), and a host takes as many steps as it likes. Only the start of a
+  // transient is held to the end the options give transients.
+  if (Starting && TransStepStartTime > Options.Tmax - 1e-14) {
+    RunSetupError("Start time (=" + Text(TransStepStartTime) + ") exceeds end time " +
+                      Text(Options.Tmax),
                   81316);
-    return false;
-  }
-  if (Starting) return true;
-  // A step at or beyond the end is the last one, as the run's last point is.
-  if (TransStepStartTime > End + TimeStep - TimeStep / 1000) {
-    RunSetupError("Time step start (=" + Text(TransStepStartTime) +
-                      ") lies beyond the end of the transient at time " + Text(End),
-                  81316);
-    return false;
-  }
-  // The dynamic states are those of the last point on: a step before it would solve an earlier
-  // time with a later history.
-  if (TransStepStartTime < PassTime - TimeStep / 1000) {
-    RunSetupError("Time step start (=" + Text(TransStepStartTime) +
-                      ") lies before the time of the last point calculated, " + Text(PassTime) +
-                      ": the time of a transient does not go back (InitTransient starts it "
-                      "again)",
-                  0);
     return false;
   }
   return true;
@@ -728,6 +709,9 @@ bool TModelform::TransientStepCalc(TCalcMode TheMode, bool ProgrBox, double Tran
     StepwiseTarget = TransStepStartTime;
     if (std::abs(TransTime - TransStepStartTime) > Eps) TransTime = TransStepStartTime;
   }
+  // A host whose clock went back before the transient's start moves the start with it: a step
+  // the solver takes back never goes before that start, and would otherwise go forward.
+  TransStartTime = std::min(TransStartTime, TransTime);
   StepwiseAiming = true;
   StepwiseStep = TimeStep;
   PassTime = TransTime;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "apifixture.h"
+#include "components/controls/loadctrl.h"
 #include "examples/exampleprojects.h"
 #include "model/modelform.h"
 #include "model/output/outpdmod.h"
@@ -394,17 +395,18 @@ TEST_F(TransientStep, EveryExampleWithLighterRotorsRunsAsAtATenthOfItsStepOrFail
   EXPECT_EQ(Failed, 1);
 }
 
-// Stepwise calls with times the time loop cannot serve, and a host's steps that a run's bound on
-// its steps once refused: every call returns (a watchdog ends the test program, naming the call,
+// Stepwise calls with times the time loop cannot serve, and a host's times and steps that only
+// its own clock bounds: every call returns (a watchdog ends the test program, naming the call,
 // after 20 s), answering success or refusing by name, and a refusal changes nothing the next call
 // goes on from. (InitTransient at 1.7e9 s with steps of 1e-4 s, where doubles lie 2.4e-7 s
 // apart, answered success, and the first step never returned; so did a step of 1e-10 s after a
-// run; InitTransient beyond the case's end, steps going back or far past the end answered
-// success; a host's step of 1e-5 s was refused for the 2 000 000 steps a run of the 20 s case
-// would take.)
+// run. A host's step of 1e-5 s was refused for the 2 000 000 steps a run of the 20 s case would
+// take; steps going back, or starting beyond the end of the case's input series, were refused.)
 TEST_F(TransientStep, EveryStepwiseCallReturnsWithAnAnswerOrARefusalByName) {
   struct TCall {
-    const char* Export;  // "InitTransient", "RunTransientStep" or "RunModel" (times unused)
+    // "InitTransient", "RunTransientStep", "RunModel" (times unused) or "SetTransientTimes"
+    // (Step: the end time)
+    const char* Export;
     double Start, Step;
     int Answer;
     const char* Named = "";  // a refusal names this
@@ -433,26 +435,28 @@ TEST_F(TransientStep, EveryStepwiseCallReturnsWithAnAnswerOrARefusalByName) {
          "1000000000.000"},
         {"RunTransientStep", 8, 1e-10, 0,
          "The time step of 1E-10 s is below the smallest step of 1E-9 s"},
-        {"RunTransientStep", 1e9, 0.02, 0,
-         "Time step start (=1000000000.000) lies beyond the end of the transient at time "
-         "8.000"},
-        {"RunTransientStep", 2, 0.02, 0,
-         "Time step start (=2.000) lies before the time of the last point calculated, 8.000"},
+        {"RunTransientStep", 1e9, 0.02, 1},
+        {"RunTransientStep", 2, 0.02, 1},
         {"RunTransientStep", 8, 0.02, 1}}},
+      // The host's clock: starts before the last point, before the transient's start and far
+      // beyond the case's end of 8 s run from the states the model holds. Only the options' end
+      // bounds the start of a transient.
       {"turbojet.xml", "TR",
-       {{"InitTransient", 9, 0.02, 0, "Start time (=9.000) exceeds end time 8.000"},
+       {{"SetTransientTimes", 0, 5, 1},
+        {"InitTransient", 9, 0.02, 0, "Start time (=9.000) exceeds end time 5.000"},
+        {"SetTransientTimes", 0, 1e20, 1},
+        {"InitTransient", 9, 0.02, 1},
         {"InitTransient", 0, 0.02, 1},
         {"RunTransientStep", 0, 0.02, 1},
         {"RunTransientStep", 0.02, 0.02, 1},
-        {"RunTransientStep", 0.01, 0.02, 0,
-         "Time step start (=0.010) lies before the time of the last point calculated, 0.020"},
-        {"RunTransientStep", -0.02, 0.02, 0, "Time step start (=-0.020) lies before"},
-        {"RunTransientStep", 100, 0.02, 0,
-         "Time step start (=100.000) lies beyond the end of the transient at time 8.000"},
+        {"RunTransientStep", 0.01, 0.02, 1},
+        {"RunTransientStep", -0.02, 0.02, 1},
+        {"RunTransientStep", 100, 0.02, 1},
         {"RunTransientStep", 0.04, 0.02, 1},
-        // The last step may start past the end by less than a step, as the run's last point.
         {"RunTransientStep", 8.01, 0.02, 1},
-        {"RunTransientStep", 8.03, 0.02, 0, "lies beyond the end of the transient"}}},
+        {"RunTransientStep", 8.03, 0.02, 1},
+        {"RunTransientStep", NAN, 0.02, 0, "Start time/point is not a number (NAN)"},
+        {"RunTransientStep", INFINITY, 0.02, 0, "Start time/point is not a number (INF)"}}},
       // The host steps as it likes; the run of the case keeps its bound.
       {"turboshaft.xml", "TR",
        {{"InitTransient", 0, 1e-5, 1},
@@ -474,9 +478,10 @@ TEST_F(TransientStep, EveryStepwiseCallReturnsWithAnAnswerOrARefusalByName) {
       const std::size_t From = Log.size();
       const int Answer = test::Returns(Call, [&] {
         const std::string_view E = C.Export;
-        return E == "InitTransient" ? InitTransient(0, 0, 0, C.Start, C.Step)
-               : E == "RunModel"    ? RunModel(0, 0, 1, 0)
-                                    : RunTransientStep(0, C.Start, C.Step);
+        return E == "InitTransient"       ? InitTransient(0, 0, 0, C.Start, C.Step)
+               : E == "RunModel"          ? RunModel(0, 0, 1, 0)
+               : E == "SetTransientTimes" ? SetTransientTimes(C.Start, C.Step)
+                                          : RunTransientStep(0, C.Start, C.Step);
       });
       EXPECT_EQ(Answer, C.Answer) << Call << "\n" << Errors(From);
       if (*C.Named) {
@@ -484,6 +489,50 @@ TEST_F(TransientStep, EveryStepwiseCallReturnsWithAnAnswerOrARefusalByName) {
       }
     }
   }
+}
+
+// The host's clock is the host's: the turboshaft on its transient case, whose load series ends
+// at 20 s (1200 kW, 900 kW from 1.2 s on), stepped at 0.05 s to 30 s. Every step answers
+// success; past 20 s the load holds its last row, and the table's rows go on to 30 s with the
+// engine as it stood at 20 s (the load step has long settled). A step that starts before the
+// last point runs too, from the states the model holds. (The steps past 20 s were refused as
+// lying beyond the end of the transient, and one before the last point as going back.)
+TEST_F(TransientStep, AHostStepsPastTheCasesEndWithItsLastInputsAndBackInTime) {
+  ASSERT_EQ(LoadModelAnsi(Written("turboshaft.xml", 1).c_str(), 0, 0), 1);
+  ASSERT_EQ(CalculateDesignPoint(0, 0, 1), 1);
+  ASSERT_EQ(InitTransient(0, 0, 0, 0, 0.05), 1);
+  auto* Load = dynamic_cast<TLoadCtrlForm*>(Model().FindVyncompform("Load"));
+  ASSERT_NE(Load, nullptr);
+  TRow At20;
+  for (int i = 0; i <= 600; ++i) {
+    const double t = i * 0.05;
+    const std::size_t From = Log.size();
+    ASSERT_EQ(RunTransientStep(0, t, 0.05), 1) << t << " s\n" << Errors(From);
+    if (i == 10) {
+      EXPECT_NEAR(Load->LoadPower, 1200e3, 1e-6 * 1200e3) << t;
+    }
+    if (i < 400) continue;
+    EXPECT_NEAR(Load->LoadPower, 900e3, 1e-6 * 900e3) << t;
+    const TRow Row = Outputs();
+    if (i == 400) At20 = Row;
+    for (const char* Name : {"N1", "N2", "WF"}) {
+      ASSERT_EQ(Row.count(Name), 1u) << Name;
+      EXPECT_NEAR(Row.at(Name), At20.at(Name), 1e-3 * At20.at(Name)) << Name << " at " << t;
+    }
+  }
+  // The table's rows: one every 0.05 s, the last at 30 s.
+  TVynTable& T = Model().OutputDataModule->TransOutputTable;
+  const int Time = T.FindField("Time");
+  ASSERT_GE(Time, 0);
+  T.Last();
+  EXPECT_NEAR(T.AsFloat(Time), 30, 1e-9);
+  // Back before the last point: solved at 12 s from the speeds of 30 s, with the load of 12 s.
+  const std::size_t From = Log.size();
+  EXPECT_EQ(RunTransientStep(0, 12, 0.05), 1) << Errors(From);
+  EXPECT_NEAR(Load->LoadPower, 900e3, 1e-6 * 900e3);
+  EXPECT_EQ(RunTransientStep(0, 0.5, 0.05), 1) << Errors(From);
+  EXPECT_NEAR(Load->LoadPower, 1200e3, 1e-6 * 1200e3);
+  EXPECT_EQ(RunTransientStep(0, 0.55, 0.05), 1) << Errors(From);
 }
 
 // A host's step is the step it passes: the turboshaft's power turbine of 0.005 kg m2, whose
