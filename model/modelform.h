@@ -846,6 +846,10 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   bool IncreaseTime();
   // The next time alone (the step as IncreaseTime chooses it), every history left as it is.
   void AdvanceTime();
+  // Before the shafts take the step from the point solved at PointTime: for each free power
+  // shaft the step is too long for, the stable step its refusal names (TShaft::NamedStep), one
+  // that passes the check when taken; 0 for the others.
+  void NameStableSteps(double PointTime);
   // The step a transient goes back to after shortened steps, and shortens by halving: the
   // options' default step, or in a host's step the step the host passed.
   double DefaultStep() const;

@@ -214,8 +214,57 @@ void TModelform::AdvanceTime() {
   SetTimeProgress();
 }
 
+void TModelform::NameStableSteps(double PointTime) {
+  // The shafts this step is too long for: the slope measured at the point with this step.
+  const auto Refused = [this](const TShaft& S) {
+    return S.FreePwr && S.StableStep() > 0 && dt > S.StableStep();
+  };
+  for (const auto& S : Shafts) S->NamedStep = 0;
+  if (std::none_of(Shafts.begin(), Shafts.end(), [&](const auto& S) { return Refused(*S); }))
+    return;
+  // The slope depends on the step a little: the rest of the model follows the speed within the
+  // step by its own implicit step. The step a refusal names is one that passes the same check
+  // when it is taken, whatever the step refused: the slope is measured again at the point with
+  // the step it gives, until that step holds still (the slope changes slowly with the step).
+  const double Step = dt, Time = TransTime, LastJacobianTime = JacobianTime;
+  std::vector<double> Slopes, Limits;
+  for (const auto& S : Shafts) {
+    Slopes.push_back(S->TQslope);
+    Limits.push_back(Refused(*S) ? S->StableStep() : 0);
+  }
+  TransTime = PointTime;
+  for (int i = 0; i < 4; ++i) {
+    double Trial = 0;
+    for (const double L : Limits)
+      if (L > 0) Trial = Trial > 0 ? std::min(Trial, L) : L;
+    if (!(Trial > 0) || std::abs(Trial - dt) <= 1e-3 * Trial) break;
+    dt = Trial;
+    State = ConvState;
+    FErrorsOfState = false;
+    if (!NewJacobianInv(CalcMode)) break;
+    for (std::size_t k = 0; k < Shafts.size(); ++k)
+      if (Limits[k] > 0) Limits[k] = Shafts[k]->StableStep();
+  }
+  // The check of this step stays the one measured with it; the next point measures anew, with
+  // its own step.
+  for (std::size_t k = 0; k < Shafts.size(); ++k) {
+    Shafts[k]->TQslope = Slopes[k];
+    Shafts[k]->NamedStep = Limits[k];
+  }
+  dt = Step;
+  TransTime = Time;
+  JacobianTime = LastJacobianTime;
+  State = ConvState;
+  Error = ConvError;
+  FErrorsOfState = false;
+  Jacinvpresent = false;
+  FreeShaftSlopesMeasured = false;
+}
+
 bool TModelform::IncreaseTime() {
+  const double PointTime = TransTime;
   AdvanceTime();
+  if (CalcMode == cmTransient) NameStableSteps(PointTime);
   if (!ShaftTimeStep("StepTime", [this](TShaft& S) { S.StepTime(dt); })) return false;
   for (const auto& T : TransFunctions) T->StepTime();
   // A component that cannot take the step ends the run: the next point would start from a

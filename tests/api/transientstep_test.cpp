@@ -193,12 +193,12 @@ void ExpectSameTransient(const auto& Whole, const auto& Stepped) {
 // instead of 0.5: at steps of 0.02 s the explicit speed step swings further at every step (by
 // some -24, -3.5 and -1.4 times: the governor's gain and the load's slope take part, not only the
 // inertia). The run fails at the first step it would take so, naming the shaft, its inertia, the
-// step and the largest stable step; the host's steps fail at the same step, naming it alike, and
+// step and a stable step; the host's steps fail at the same step, naming it alike, and
 // every step before it answers the run's point; a host that goes on calling gets the same
 // failure. (At 0.005 kg m2 the run and every step once answered success while the power
 // turbine swung between 15 129 and 26 242 rpm for all 20 s, at 0.01 kg m2 in a limit cycle of
-// +-1 100 rpm; at 0.001 kg m2 until the shaft turned backwards.) The largest stable step named
-// goes with the inertia, some 0.0075 s at 0.005 kg m2 (1.5 s per kg m2), whatever the step: at
+// +-1 100 rpm; at 0.001 kg m2 until the shaft turned backwards.) The stable step named
+// goes with the inertia, some 0.007 s at 0.005 kg m2 (1.4 s per kg m2), whatever the step: at
 // 0.05 s, too large from the first step on, it once named 7.51E-5 s, measured only after the
 // speed had swung unchecked.
 TEST_F(TransientStep, AnUnstableSpeedStepFailsNamingTheShaftAndTheStableStep) {
@@ -223,10 +223,10 @@ TEST_F(TransientStep, AnUnstableSpeedStepFailsNamingTheShaftAndTheStableStep) {
     ASSERT_NE(Whole.Failure.find(R.Named), std::string::npos) << Whole.Failure;
     const TRun Stepped = RunStepwise(File, 0, R.Step, Whole.Times.back() + R.Step);
     EXPECT_NE(Stepped.Failure.find("RunTransientStep: The calculation failed"), std::string::npos);
-    const double Stable = 1.5 * 0.5 / R.Divisor;
+    const double Stable = 1.4 * 0.5 / R.Divisor;
     for (const std::string& Failure : {Whole.Failure, Stepped.Failure}) {
       EXPECT_NE(Failure.find(R.Named), std::string::npos) << Failure;
-      const std::string Here = "; the largest stable time step here is ";
+      const std::string Here = "; a stable time step here is ";
       const std::size_t At = Failure.find(Here);
       ASSERT_NE(At, std::string::npos) << Failure;
       EXPECT_NEAR(std::stod(Failure.substr(At + Here.size())), Stable, Stable / 3) << Failure;
@@ -246,6 +246,52 @@ TEST_F(TransientStep, AnUnstableSpeedStepFailsNamingTheShaftAndTheStableStep) {
       EXPECT_NE(Errors(From).find(R.Named), std::string::npos) << t;
     }
   }
+}
+
+// The stable step a refusal names is one that runs, whatever the step refused: the turboshaft's
+// power turbine of 0.005 kg m2 refused at 2 s, 0.05 s and 0.02 s names the same step each time,
+// and stepped at it through its case (the load falls from 1200 to 900 kW at 1 s) every step is
+// accepted and the governor brings the power turbine back to its 20 000 rpm, where it stays
+// within the solver's accuracy. (The step named went with the step refused, 0.00696 s after 2 s,
+// 0.00818 s after 0.05 s: the slope it comes from was measured with the step refused, the rest
+// of the model following the speed within it by its own implicit step. A step named that way
+// could itself be refused, naming yet another.)
+TEST_F(TransientStep, TheStableStepNamedRunsWhateverTheStepRefused) {
+  const std::string File = Written("turboshaft.xml", 100);
+  std::vector<double> Named;
+  for (const double Step : {2.0, 0.05, 0.02}) {
+    ASSERT_EQ(LoadModelAnsi(File.c_str(), 0, 0), 1);
+    ASSERT_EQ(CalculateDesignPoint(0, 0, 1), 1);
+    ASSERT_EQ(InitTransient(0, 0, 0, 0, Step), 1);
+    const std::size_t From = Log.size();
+    EXPECT_EQ(RunTransientStep(0, 0, Step), 0) << Step;
+    const std::string Failure = Errors(From);
+    const std::string Here = "; a stable time step here is ";
+    const std::size_t At = Failure.find(Here);
+    ASSERT_NE(At, std::string::npos) << Failure;
+    Named.push_back(std::stod(Failure.substr(At + Here.size())));
+    EXPECT_NEAR(Named.back(), Named.front(), 0.01 * Named.front()) << Step << " s: " << Failure;
+  }
+  const double h = Named.back();
+  ASSERT_EQ(LoadModelAnsi(File.c_str(), 0, 0), 1);
+  ASSERT_EQ(CalculateDesignPoint(0, 0, 1), 1);
+  ASSERT_EQ(InitTransient(0, 0, 0, 0, h), 1);
+  double Low = 1e9, High = 0, Swing = 0, Previous = NAN;
+  for (int i = 0; i * h < 15; ++i) {
+    const double t = i * h;
+    const std::size_t From = Log.size();
+    ASSERT_EQ(RunTransientStep(0, t, h), 1) << t << " s\n" << Errors(From);
+    const double N2 = Outputs().at("N2");
+    if (t > 14) {
+      Low = std::min(Low, N2);
+      High = std::max(High, N2);
+      Swing = std::max(Swing, std::abs(N2 - Previous));
+    }
+    Previous = N2;
+  }
+  EXPECT_NEAR(Low, 20000, 10);
+  EXPECT_NEAR(High, 20000, 10);
+  EXPECT_LT(Swing, 5);
 }
 
 // Every example's transient case, as shipped and with each free power shaft's inertia 100 times
@@ -356,7 +402,7 @@ TEST_F(TransientStep, AStepNoRunCanFinishIsRefusedByName) {
 // step (the rotor speeds, the fuel flow, the thrust or shaft power at every row within five times
 // the solver's accuracy: the implicit step of the gas generators differs by that much over the
 // input ramps), or it fails naming the free power shaft whose explicit speed step would swing,
-// its inertia, the step and the largest stable step: never a swing of the step's own making
+// its inertia, the step and a stable step: never a swing of the step's own making
 // answered with success.
 TEST_F(TransientStep, EveryExampleWithLighterRotorsRunsAsAtATenthOfItsStepOrFailsByName) {
   int Failed = 0;
@@ -368,7 +414,7 @@ TEST_F(TransientStep, EveryExampleWithLighterRotorsRunsAsAtATenthOfItsStepOrFail
       if (!Whole.Failure.empty()) {
         EXPECT_NE(Whole.Failure.find("is too large for free power shaft"), std::string::npos)
             << Whole.Failure;
-        EXPECT_NE(Whole.Failure.find("; the largest stable time step here is"),
+        EXPECT_NE(Whole.Failure.find("; a stable time step here is"),
                   std::string::npos);
         ++Failed;
         continue;
