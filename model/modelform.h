@@ -1336,6 +1336,24 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   // load, the gas generator's implicit step). TQ0: each free shaft's torque at that point. False
   // when an evaluation failed (it said why; SimError tells).
   bool FreeShaftSlopes(TCalcMode ACalcMode, const TStateVector& TQ0);
+  // The steps of converging one point (CalcNewState). ConvergeLevels: the point at low, then at
+  // high detail level; IterateLevel: Newton steps, Broyden updates and new Jacobians until one
+  // level converges; PrepareNewJacobian: past the Jacobian limit the point fails, else a
+  // transient point may go on with a shorter step (HalveTransientStep: the step is halved after
+  // every Halvedtjacobians Jacobians, PrevHalving the factor so far) from the last step's states;
+  // MeasureFreeShaftSlopes: the free power shafts' slopes at the first converged transient point;
+  // KeepPointBeforeRecalc: the row of a point a component asked to keep before its
+  // recalculation. The bools are false on failure (SimError telling why).
+  bool ConvergeLevels(TCalcMode ACalcMode, bool ShowProgressBox);
+  bool IterateLevel(TCalcMode ACalcMode, int& PrevHalving);
+  bool PrepareNewJacobian(TCalcMode ACalcMode, int& PrevHalving);
+  bool HalveTransientStep(int& PrevHalving);
+  bool MeasureFreeShaftSlopes(TCalcMode ACalcMode);
+  void KeepPointBeforeRecalc(TCalcMode ACalcMode);
+  // For a point that does not converge, where the iteration stands: the error furthest from the
+  // accuracy, and the state that moved furthest from the last converged point (an input that
+  // cannot be met usually shows there).
+  std::string NonConvergenceDetails() const;
   // A transient Jacobian has measured the slopes since the transient started.
   bool FreeShaftSlopesMeasured = false;
   // The off-design states and errors defined again from the components as they are now (after a
