@@ -207,27 +207,32 @@ VYN_API vyn_bool SetTransientTimes(double Unused, double EndTime);
  * (the reason logged, the outputs NaN) when the last point calculated did not converge: a
  * transient starts from a solution only. Times it cannot start from are refused (false, logged)
  * before anything is calculated, and the last point and its outputs stay as they were: a start
- * that is no number or does not lie before the end of transients (the end time, or where the
- * selected case's active input series end), a step that is not a positive number or is below
- * the smallest step (1e-9 s; at large times a thousand times the spacing of doubles there, such
- * as 2.4e-4 s at 1.7e9 s, so that a time plus a step is a later time). How many steps a caller
- * takes is the caller's: a step of 1e-5 s on a transient case of 20 s is accepted. */
+ * that is not a finite number or does not lie before the end time of the transient options
+ * (SetTransientTimes), a step that is not a positive finite number or is below the smallest step
+ * (1e-9 s; at large times a thousand times the spacing of doubles there, such as 2.4e-4 s at
+ * 1.7e9 s, so that a time plus a step is a later time). The clock is the caller's: the end of the
+ * selected case's input series bounds neither the start nor the steps, and the number of steps is
+ * not bounded (a step of 1e-5 s on a transient case of 20 s is accepted). */
 VYN_API vyn_bool InitTransient(vyn_bool StabilizeDlg, vyn_bool Stabilize, vyn_bool ProgrBox,
                                double TransStepStartTime, double TimeStep);
 /* Solves the model at TransStepStartTime and advances its dynamic states to
  * TransStepStartTime + TimeStep; the outputs read afterwards are those at TransStepStartTime.
+ * The caller chooses the start and the step freely at every call: they are compared neither with
+ * the last step nor with any end. The point is solved from the dynamic states the model holds
+ * (those the last step advanced them to), also when the start lies before the last point or
+ * beyond the step's end; past the end of the case's input series the inputs hold their last row,
+ * as a table look-up beyond its end holds.
  * True when the point converged; false when it failed (in batch mode the time is advanced all the
- * same and the table row says so; the outputs read NaN) or the transient cannot go on. A step
- * that failed moves no dynamic state: shaft speeds and every other history stay where the last
- * converged step left them, and the next step starts there. The step is the caller's: a step
- * the solver shortened goes back to TimeStep, not to the step InitTransient was given.
- * Times it cannot step are refused (false, logged) before anything is calculated, the last point,
- * its outputs and the dynamic states staying as they were: a start that is no number, a step
- * InitTransient would refuse at that start, a start before the last point calculated (time does
- * not go back: InitTransient starts again), and a start a step or more beyond the end of
- * transients (the last step may start past the end by less than a step, as the last point of a
- * run lies). Also false without a transient started (InitTransient, or a run of a transient
- * case). */
+ * same and the table row says so; the outputs read NaN) or the transient cannot go on (a free
+ * power shaft whose speed step would swing, or stop it, names the shaft). A step that failed
+ * moves no dynamic state: shaft speeds and every other history stay where the last converged step
+ * left them, and the next step starts there. The step is the caller's: a step the solver shortened
+ * goes back to TimeStep, not to the step InitTransient was given.
+ * Refused (false, logged) before anything is calculated, the last point, its outputs and the
+ * dynamic states staying as they were, are only times no step can be computed at: a start that is
+ * not a finite number, a step that is not a positive finite number or is below the smallest step
+ * the time can resolve at that start (as InitTransient). Also false without a transient started
+ * (InitTransient, or a run of a transient case). */
 VYN_API vyn_bool RunTransientStep(vyn_bool ProgrBox, double TransStepStartTime, double TimeStep);
 
 /* ---- inputs and outputs of the model's API interface component --------------------------------

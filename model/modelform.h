@@ -846,6 +846,10 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   bool IncreaseTime();
   // The next time alone (the step as IncreaseTime chooses it), every history left as it is.
   void AdvanceTime();
+  // Before the shafts take the step from the point solved at PointTime: for each free power
+  // shaft the step is too long for, the stable step its refusal names (TShaft::NamedStep), one
+  // that passes the check when taken; 0 for the others.
+  void NameStableSteps(double PointTime);
   // The step a transient goes back to after shortened steps, and shortens by halving: the
   // options' default step, or in a host's step the step the host passed.
   double DefaultStep() const;
@@ -866,10 +870,10 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   bool TransientStepCalc(TCalcMode TheMode, bool ProgrBox, double TransStepStartTime,
                          double TimeStep);
   // Whether a stepwise transient can start (Starting), or take a host's step, at
-  // TransStepStartTime with a step of TimeStep: a start that is a number, before the end of
-  // transients (Tmax, or the end of the case's input series; a step may reach past it as the
-  // run's last point does) and for a step not before the last point calculated; a positive step
-  // the time loop can take there (SmallestStepAt). The number of a host's steps is not bounded.
+  // TransStepStartTime with a step of TimeStep: a start that is a finite number (a start of the
+  // transient before the options' end Tmax) and a positive step the time loop can take there
+  // (SmallestStepAt). The clock is the host's: a step is not compared with the last one nor with
+  // the end of the case's input series, and the number of steps is not bounded.
   // False after the error message naming what is wrong; nothing of the model is touched.
   bool TransientStepTimesUsable(double TransStepStartTime, double TimeStep, bool Starting = true);
   // Set for one run: the start time dialog is not shown.
@@ -1332,6 +1336,24 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   // load, the gas generator's implicit step). TQ0: each free shaft's torque at that point. False
   // when an evaluation failed (it said why; SimError tells).
   bool FreeShaftSlopes(TCalcMode ACalcMode, const TStateVector& TQ0);
+  // The steps of converging one point (CalcNewState). ConvergeLevels: the point at low, then at
+  // high detail level; IterateLevel: Newton steps, Broyden updates and new Jacobians until one
+  // level converges; PrepareNewJacobian: past the Jacobian limit the point fails, else a
+  // transient point may go on with a shorter step (HalveTransientStep: the step is halved after
+  // every Halvedtjacobians Jacobians, PrevHalving the factor so far) from the last step's states;
+  // MeasureFreeShaftSlopes: the free power shafts' slopes at the first converged transient point;
+  // KeepPointBeforeRecalc: the row of a point a component asked to keep before its
+  // recalculation. The bools are false on failure (SimError telling why).
+  bool ConvergeLevels(TCalcMode ACalcMode, bool ShowProgressBox);
+  bool IterateLevel(TCalcMode ACalcMode, int& PrevHalving);
+  bool PrepareNewJacobian(TCalcMode ACalcMode, int& PrevHalving);
+  bool HalveTransientStep(int& PrevHalving);
+  bool MeasureFreeShaftSlopes(TCalcMode ACalcMode);
+  void KeepPointBeforeRecalc(TCalcMode ACalcMode);
+  // For a point that does not converge, where the iteration stands: the error furthest from the
+  // accuracy, and the state that moved furthest from the last converged point (an input that
+  // cannot be met usually shows there).
+  std::string NonConvergenceDetails() const;
   // A transient Jacobian has measured the slopes since the transient started.
   bool FreeShaftSlopesMeasured = false;
   // The off-design states and errors defined again from the components as they are now (after a

@@ -68,6 +68,7 @@ void TShaft::ResetTime(double adt_new) {
   // (The iteration of the step that failed has set TQaccFP at speeds of its own, stopped or
   // reversed ones among them: the step is the converged point's.)
   StepTaken = adt_new;
+  NamedStep = 0;  // not measured with this step
   if (FreePwr) {
     Nt = Ntprev + FreePowerSpeedStep(TQaccStep, adt_new);
     Nperc = Nt / Ntdes * 100;
@@ -96,7 +97,7 @@ std::string TShaft::IntegratedSpeedFault() const {
            " kg m2: its speed would swing further at every step (each step multiplies a "
            "deviation by " +
            Num(1 + TQslope * StepTaken / ((Iinert + Iinertvariable) * RpmToRadPerS)) +
-           "); the largest stable time step here is " + Num(Stable) + " s";
+           "); a stable time step here is " + Num(StepToName()) + " s";
   if (!std::isfinite(Nt))
     return "The speed of free power shaft " + ID + " is no number (from " + Rpm(Ntprev) + ")";
   // The explicit step goes on at the torque of the step before: past zero it would turn the
@@ -127,6 +128,10 @@ double TShaft::StableStep() const {
   return FreePwr && I > 0 && TQslope < 0 && std::isfinite(TQslope)
              ? 2 * I * RpmToRadPerS / -TQslope
              : 0;
+}
+
+double TShaft::StepToName() const {
+  return 0.9 * (NamedStep > 0 ? NamedStep : StableStep());
 }
 
 double TShaft::StableStepLimit() const {

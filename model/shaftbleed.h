@@ -61,6 +61,10 @@ class TShaft {
   // governor's fuel, the load, the gas generator): its step multiplies a deviation of the speed
   // by 1 + TQslope dt / (I 2 pi / 60). 0 until measured.
   double TQslope = 0;
+  // s, the stable step measured with itself as the step (the slope changes a little with the
+  // step, the rest of the model following the speed within it), set by the model when the step
+  // about to be taken is refused; 0 otherwise. A refusal names a step a little below it.
+  double NamedStep = 0;
 
   void SetDesignSpeed(double aNtdes);
   // Power that accelerates the rotor, W. A zero time step gives no acceleration (Ndot = 0) instead
@@ -80,13 +84,18 @@ class TShaft {
   // what is wrong with it: a speed that is no number, or one that reached zero or turned
   // backwards (a shaft at rest that stays at rest is sound).
   // A step longer than the measured StableStep is refused there too: its speed would swing
-  // further at every step, an oscillation of the step and not of the engine.
+  // further at every step, an oscillation of the step and not of the engine. The step it names
+  // is StepToName.
   std::string IntegratedSpeedFault() const;
   // s, the longest time step at which the explicit speed step of a free power shaft damps a
   // deviation of its speed instead of swinging further at every step, from the measured torque
   // slope (TQslope): 2 I (2 pi / 60) / -TQslope. 0 when the torque does not fall as the speed
   // rises, or was not measured.
   double StableStep() const;
+  // s, the step a refusal names: below NamedStep (else StableStep) by a margin, so that it is
+  // accepted when taken and damps the swing of the speed (each step multiplies a deviation by
+  // about -0.8), also where the slope steepens a little later on.
+  double StepToName() const;
 
  private:
   double FreePowerSpeedStep(double TQ, double adt) const;

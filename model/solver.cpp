@@ -614,107 +614,144 @@ bool TModelform::RepeatSteps(TCalcMode ACalcMode, bool& StepsConverged) {
 
 // ---- one point --------------------------------------------------------------------------------
 
-bool TModelform::CalcNewState(TCalcMode ACalcMode, bool ShowProgressBox) {
+std::string TModelform::NonConvergenceDetails() const {
+  int e = 0, s = 0;
+  for (int i = 1; i <= Nstates; ++i) {
+    if (e == 0 || std::abs(Error(i)) > std::abs(Error(e))) e = i;
+    if (s == 0 || std::abs(State(i) - ConvState(i)) > std::abs(State(s) - ConvState(s))) s = i;
+  }
+  if (e == 0) return {};
+  const auto Num = [](double X) { return FloatToStrF(X, TFloatFormat::ffGeneral, 6, 0); };
+  return "\r\nLargest remaining error: " + ErrorName(e) + " = " + Num(Error(e)) +
+         "\r\nState furthest from the last converged point: " + StateName(s) + " = " +
+         Num(State(s)) + " (converged: " + Num(ConvState(s)) + ")";
+}
+
+bool TModelform::HalveTransientStep(int& PrevHalving) {
   const TIteroptionsCore& O = Options.IterOptions;
+  const int Per = std::max(RoundInt(O.Halvedtjacobians), 1);
+  const int n = std::min(ijacobian / Per, 30);
+  const int k = 1 << n;
+  // Never below a step the time can take (the Jacobian limit then ends the point).
+  const double NewStep = DefaultStep() / k;
+  if (k <= PrevHalving || NewStep < SmallestStepAt(TransTime)) {
+    Jacinvpresent = false;
+    return true;
+  }
+  ResetConv(false);
+  PrevHalving = k;
+  // The Jacobian of the last converged point was made at the start of this step: redo the step,
+  // shorter, with it; otherwise go back a step for a new one. Either fails (SimError telling
+  // why) on a cancel or a shaft that cannot step.
+  if (dt / 1000 + ConvergedJacobianTime >= TransTime - dt) return ResetTimeStep(NewStep);
+  const bool TimeSet = StepBackTime(true, NewStep);
+  Jacinvpresent = false;
+  return TimeSet;
+}
+
+bool TModelform::PrepareNewJacobian(TCalcMode ACalcMode, int& PrevHalving) {
+  const TIteroptionsCore& O = Options.IterOptions;
+  const int Njacmax = RoundInt(O.Njacmax);
+  if (ijacobian > Njacmax) {
+    SetSimerror(seIter);
+    ModelMessageDlg("Max. nr. of " + std::to_string(Njacmax) + "\r\n" +
+                        "Jacobian calculations encountered" + NonConvergenceDetails(),
+                    TMsgDlgType::mtError, mbOK | mbHelp, 81403);
+    return false;
+  }
+  if (ACalcMode == cmTransient && !HalveTransientStep(PrevHalving)) return false;
+  State = SavedState;
+  Error = SavedError;
+  if (ijacobian == RoundInt(O.Njacmax / 2)) ResetConv(false);
+  if (ACalcMode != cmTransient) Jacinvpresent = false;
+  return true;
+}
+
+bool TModelform::IterateLevel(TCalcMode ACalcMode, int& PrevHalving) {
+  const TIteroptionsCore& O = Options.IterOptions;
+  for (;;) {
+    if (!Jacinvpresent && !NewJacobianInv(ACalcMode)) return false;
+    bool StepsConverged = false;
+    if (!RepeatSteps(ACalcMode, StepsConverged)) return false;
+    if (StepsConverged) return true;
+
+    const bool NeedJacobian = ibroydenwithnewJac >= RoundInt(O.NBroydenmax) ||
+                              (ibroydenwithnewJac > 0 && istepwithnewJacinv <= 2) ||
+                              ibroydenwithnewJac >= 2 * Nstates + 2;
+    if (!NeedJacobian) {
+      if (!BroydenUpdate(ACalcMode)) return false;
+    } else if (!PrepareNewJacobian(ACalcMode, PrevHalving)) {
+      return false;
+    }
+    if (ModelProgressBox.Visible() &&
+        ModelProgressBox.SetProgress_or_Exit_JacInv(
+            (1.0 - double(ijacobian) / std::max(O.Njacmax, 1.0)) * 100)) {
+      SetSimerror(seAbort);
+      return false;
+    }
+  }
+}
+
+bool TModelform::ConvergeLevels(TCalcMode ACalcMode, bool ShowProgressBox) {
+  int PrevHalving = 1;
+  for (TDetailLevel Level : {dlLow, dlHigh}) {
+    DetailLevel = Level;
+    if (!Calc(ACalcMode)) {
+      if (Options.ContinueOnError)
+        LogErrorMessage(LastErrorMessage, LastErrorHelpCtx, Options.LogErrorsinTextReport);
+      return false;
+    }
+    if (const std::string Bad = NotFiniteStateOrError(); !Bad.empty())
+      return FailNotFinite(Bad, seCompCalc);
+    if (Converged()) continue;
+    if (ACalcMode == cmDesign) DPiterState = dpIterating;
+    if (ShowProgressBox)
+      ModelProgressBox.Show();
+    else
+      ModelProgressBox.Init();
+    if (!IterateLevel(ACalcMode, PrevHalving)) return false;
+  }
+  return true;
+}
+
+bool TModelform::MeasureFreeShaftSlopes(TCalcMode ACalcMode) {
+  // A free power shaft's explicit speed step is stable only below the step its torque's slope
+  // sets, which a transient Jacobian measures. Points that converge without one (the steady
+  // state's went on serving) would let the shaft step unchecked: the first converged transient
+  // point makes one before a step is taken from it, and is evaluated again after it. The
+  // iteration then goes on as it would have. (A load step taken at once by a step too large
+  // for the shaft swung its speed unchecked; the slope then measured at the height of the
+  // swing named a stable step a hundred times too small.)
+  if (ACalcMode != cmTransient || FreeShaftSlopesMeasured ||
+      std::none_of(Shafts.begin(), Shafts.end(), [](const auto& S) { return S->FreePwr; }))
+    return true;
+  const bool HadJacobian = Jacinvpresent;
+  const double LastJacobianTime = JacobianTime;
+  if (!NewJacobianInv(ACalcMode) || !Calc(ACalcMode)) return false;
+  Jacinvpresent = HadJacobian;
+  JacobianTime = LastJacobianTime;
+  return true;
+}
+
+void TModelform::KeepPointBeforeRecalc(TCalcMode ACalcMode) {
+  // A component asked for the point before its recalculation to be kept as a row (the series'
+  // output time stays where it was).
+  if (!Options.StStOutput || !HiddenRunTableOutput) return;
+  if (ACalcMode == cmSteadyState) {
+    WriteStStTableOutput(false, OPointCommentString(""), cmSteadyState);
+  } else if (ACalcMode == cmStStSeries && AtTransTableOutputPoint()) {
+    const double KeptOutPutTime = PrevOutPutTime;
+    WriteTransTableOutput(OPointComment, cmStStSeries, false);
+    PrevOutPutTime = KeptOutPutTime;
+  }
+  HiddenRunTableOutput = false;
+}
+
+bool TModelform::CalcNewState(TCalcMode ACalcMode, bool ShowProgressBox) {
   if (!StateCountsUsable()) return false;
   const TCalcMode KeptMode = CalcMode;
   ResetConv(true);
   const std::string C = OPointComment;
-
-  // For a point that does not converge, where the iteration stands: the error furthest from the
-  // accuracy, and the state that moved furthest from the last converged point (an input that
-  // cannot be met usually shows there).
-  const auto NonConvergenceDetails = [this]() -> std::string {
-    int e = 0, s = 0;
-    for (int i = 1; i <= Nstates; ++i) {
-      if (e == 0 || std::abs(Error(i)) > std::abs(Error(e))) e = i;
-      if (s == 0 || std::abs(State(i) - ConvState(i)) > std::abs(State(s) - ConvState(s))) s = i;
-    }
-    if (e == 0) return {};
-    const auto Num = [](double X) { return FloatToStrF(X, TFloatFormat::ffGeneral, 6, 0); };
-    return "\r\nLargest remaining error: " + ErrorName(e) + " = " + Num(Error(e)) +
-           "\r\nState furthest from the last converged point: " + StateName(s) + " = " +
-           Num(State(s)) + " (converged: " + Num(ConvState(s)) + ")";
-  };
-
-  // One pass over both detail levels; false on failure.
-  const auto ConvergeLevels = [&]() -> bool {
-    int PrevHalving = 1;
-    for (TDetailLevel Level : {dlLow, dlHigh}) {
-      DetailLevel = Level;
-      if (!Calc(ACalcMode)) {
-        if (Options.ContinueOnError)
-          LogErrorMessage(LastErrorMessage, LastErrorHelpCtx, Options.LogErrorsinTextReport);
-        return false;
-      }
-      if (const std::string Bad = NotFiniteStateOrError(); !Bad.empty())
-        return FailNotFinite(Bad, seCompCalc);
-      if (Converged()) continue;
-      if (ACalcMode == cmDesign) DPiterState = dpIterating;
-      if (ShowProgressBox)
-        ModelProgressBox.Show();
-      else
-        ModelProgressBox.Init();
-      for (;;) {
-        if (!Jacinvpresent && !NewJacobianInv(ACalcMode)) return false;
-        bool StepsConverged = false;
-        if (!RepeatSteps(ACalcMode, StepsConverged)) return false;
-        if (StepsConverged) break;
-
-        const bool NeedJacobian = ibroydenwithnewJac >= RoundInt(O.NBroydenmax) ||
-                                  (ibroydenwithnewJac > 0 && istepwithnewJacinv <= 2) ||
-                                  ibroydenwithnewJac >= 2 * Nstates + 2;
-        if (!NeedJacobian) {
-          if (!BroydenUpdate(ACalcMode)) return false;
-        } else {
-          const int Njacmax = RoundInt(O.Njacmax);
-          if (ijacobian > Njacmax) {
-            SetSimerror(seIter);
-            ModelMessageDlg("Max. nr. of " + std::to_string(Njacmax) + "\r\n" +
-                                "Jacobian calculations encountered" + NonConvergenceDetails(),
-                            TMsgDlgType::mtError, mbOK | mbHelp, 81403);
-            return false;
-          }
-          if (ACalcMode == cmTransient) {
-            const int Per = std::max(RoundInt(O.Halvedtjacobians), 1);
-            const int n = std::min(ijacobian / Per, 30);
-            const int k = 1 << n;
-            // Never below a step the time can take (the Jacobian limit then ends the point).
-            const double NewStep = DefaultStep() / k;
-            if (k > PrevHalving && NewStep >= SmallestStepAt(TransTime)) {
-              ResetConv(false);
-              PrevHalving = k;
-              // The Jacobian of the last converged point was made at the start of this step:
-              // redo the step, shorter, with it; otherwise go back a step for a new one. Either
-              // fails (SimError telling why) on a cancel or a shaft that cannot step.
-              bool TimeSet;
-              if (dt / 1000 + ConvergedJacobianTime >= TransTime - dt) {
-                TimeSet = ResetTimeStep(NewStep);
-              } else {
-                TimeSet = StepBackTime(true, NewStep);
-                Jacinvpresent = false;
-              }
-              if (!TimeSet) return false;
-            } else {
-              Jacinvpresent = false;
-            }
-          }
-          State = SavedState;
-          Error = SavedError;
-          if (ijacobian == RoundInt(O.Njacmax / 2)) ResetConv(false);
-          if (ACalcMode != cmTransient) Jacinvpresent = false;
-        }
-        if (ModelProgressBox.Visible() &&
-            ModelProgressBox.SetProgress_or_Exit_JacInv(
-                (1.0 - double(ijacobian) / std::max(O.Njacmax, 1.0)) * 100)) {
-          SetSimerror(seAbort);
-          return false;
-        }
-      }
-    }
-    return true;
-  };
-
   bool Ok = false;
   FLimitDecided = false;
   // A component asks for the point again at most once in a sound model (a limiter whose limit the
@@ -743,28 +780,11 @@ bool TModelform::CalcNewState(TCalcMode ACalcMode, bool ShowProgressBox) {
       SetSimerror(seAbort);
       break;
     }
-    if (!ConvergeLevels() || !NoLimitDecided(ACalcMode)) {
+    if (!ConvergeLevels(ACalcMode, ShowProgressBox) || !NoLimitDecided(ACalcMode) ||
+        !MeasureFreeShaftSlopes(ACalcMode)) {
       // Whatever failed, the model stands at its last converged point again.
       ResetConv(false);
       break;
-    }
-    // A free power shaft's explicit speed step is stable only below the step its torque's slope
-    // sets, which a transient Jacobian measures. Points that converge without one (the steady
-    // state's went on serving) would let the shaft step unchecked: the first converged transient
-    // point makes one before a step is taken from it, and is evaluated again after it. The
-    // iteration then goes on as it would have. (A load step taken at once by a step too large
-    // for the shaft swung its speed unchecked; the slope then measured at the height of the
-    // swing named a largest stable step a hundred times too small.)
-    if (ACalcMode == cmTransient && !FreeShaftSlopesMeasured &&
-        std::any_of(Shafts.begin(), Shafts.end(), [](const auto& S) { return S->FreePwr; })) {
-      const bool HadJacobian = Jacinvpresent;
-      const double LastJacobianTime = JacobianTime;
-      if (!NewJacobianInv(ACalcMode) || !Calc(ACalcMode)) {
-        ResetConv(false);
-        break;
-      }
-      Jacinvpresent = HadJacobian;
-      JacobianTime = LastJacobianTime;
     }
     if (ACalcMode != cmTransient) SetSteadyState();
     CalcAdditionalPars(ACalcMode, true);
@@ -775,18 +795,7 @@ bool TModelform::CalcNewState(TCalcMode ACalcMode, bool ShowProgressBox) {
       Ok = true;
       break;
     }
-    // A component asked for the point before its recalculation to be kept as a row (the
-    // series' output time stays where it was).
-    if (Options.StStOutput && HiddenRunTableOutput) {
-      if (ACalcMode == cmSteadyState) {
-        WriteStStTableOutput(false, OPointCommentString(""), cmSteadyState);
-      } else if (ACalcMode == cmStStSeries && AtTransTableOutputPoint()) {
-        const double KeptOutPutTime = PrevOutPutTime;
-        WriteTransTableOutput(OPointComment, cmStStSeries, false);
-        PrevOutPutTime = KeptOutPutTime;
-      }
-      HiddenRunTableOutput = false;
-    }
+    KeepPointBeforeRecalc(ACalcMode);
   }
 
   const bool EndOk = CalcNewStateEnd(ACalcMode);

@@ -214,8 +214,57 @@ void TModelform::AdvanceTime() {
   SetTimeProgress();
 }
 
+void TModelform::NameStableSteps(double PointTime) {
+  // The shafts this step is too long for: the slope measured at the point with this step.
+  const auto Refused = [this](const TShaft& S) {
+    return S.FreePwr && S.StableStep() > 0 && dt > S.StableStep();
+  };
+  for (const auto& S : Shafts) S->NamedStep = 0;
+  if (std::none_of(Shafts.begin(), Shafts.end(), [&](const auto& S) { return Refused(*S); }))
+    return;
+  // The slope depends on the step a little: the rest of the model follows the speed within the
+  // step by its own implicit step. The step a refusal names is one that passes the same check
+  // when it is taken, whatever the step refused: the slope is measured again at the point with
+  // the step it gives, until that step holds still (the slope changes slowly with the step).
+  const double Step = dt, Time = TransTime, LastJacobianTime = JacobianTime;
+  std::vector<double> Slopes, Limits;
+  for (const auto& S : Shafts) {
+    Slopes.push_back(S->TQslope);
+    Limits.push_back(Refused(*S) ? S->StableStep() : 0);
+  }
+  TransTime = PointTime;
+  for (int i = 0; i < 4; ++i) {
+    double Trial = 0;
+    for (const double L : Limits)
+      if (L > 0) Trial = Trial > 0 ? std::min(Trial, L) : L;
+    if (!(Trial > 0) || std::abs(Trial - dt) <= 1e-3 * Trial) break;
+    dt = Trial;
+    State = ConvState;
+    FErrorsOfState = false;
+    if (!NewJacobianInv(CalcMode)) break;
+    for (std::size_t k = 0; k < Shafts.size(); ++k)
+      if (Limits[k] > 0) Limits[k] = Shafts[k]->StableStep();
+  }
+  // The check of this step stays the one measured with it; the next point measures anew, with
+  // its own step.
+  for (std::size_t k = 0; k < Shafts.size(); ++k) {
+    Shafts[k]->TQslope = Slopes[k];
+    Shafts[k]->NamedStep = Limits[k];
+  }
+  dt = Step;
+  TransTime = Time;
+  JacobianTime = LastJacobianTime;
+  State = ConvState;
+  Error = ConvError;
+  FErrorsOfState = false;
+  Jacinvpresent = false;
+  FreeShaftSlopesMeasured = false;
+}
+
 bool TModelform::IncreaseTime() {
+  const double PointTime = TransTime;
   AdvanceTime();
+  if (CalcMode == cmTransient) NameStableSteps(PointTime);
   if (!ShaftTimeStep("StepTime", [this](TShaft& S) { S.StepTime(dt); })) return false;
   for (const auto& T : TransFunctions) T->StepTime();
   // A component that cannot take the step ends the run: the next point would start from a
@@ -610,33 +659,14 @@ bool TModelform::TransientStepTimesUsable(double TransStepStartTime, double Time
       !StepResolved(TransStepStartTime, TransStepStartTime + TimeStep, TimeStep, "The time step",
                     "time", Text))
     return false;
-  // The end of transients: the options' end, or where the case's input series end. A host decides
-  // how long it steps: no bound on the number of its steps (a run the program steps to its end
-  // has one).
-  double First = 0;
-  bool HasFirst = false;
-  const double End = std::min(Options.Tmax, SeriesEnd(*this, First, HasFirst));
-  if (Starting && TransStepStartTime > End - 1e-14) {
-    RunSetupError("Start time (=" + Text(TransStepStartTime) + ") exceeds end time " + Text(End),
+  // The clock is the host's: a step may start anywhere, before the last point (it goes on from
+  // the dynamic states the model holds) or past the end of the case's input series (they hold
+  // their last row there), and a host takes as many steps as it likes. Only the start of a
+  // transient is held to the end the options give transients.
+  if (Starting && TransStepStartTime > Options.Tmax - 1e-14) {
+    RunSetupError("Start time (=" + Text(TransStepStartTime) + ") exceeds end time " +
+                      Text(Options.Tmax),
                   81316);
-    return false;
-  }
-  if (Starting) return true;
-  // A step at or beyond the end is the last one, as the run's last point is.
-  if (TransStepStartTime > End + TimeStep - TimeStep / 1000) {
-    RunSetupError("Time step start (=" + Text(TransStepStartTime) +
-                      ") lies beyond the end of the transient at time " + Text(End),
-                  81316);
-    return false;
-  }
-  // The dynamic states are those of the last point on: a step before it would solve an earlier
-  // time with a later history.
-  if (TransStepStartTime < PassTime - TimeStep / 1000) {
-    RunSetupError("Time step start (=" + Text(TransStepStartTime) +
-                      ") lies before the time of the last point calculated, " + Text(PassTime) +
-                      ": the time of a transient does not go back (InitTransient starts it "
-                      "again)",
-                  0);
     return false;
   }
   return true;
@@ -728,6 +758,9 @@ bool TModelform::TransientStepCalc(TCalcMode TheMode, bool ProgrBox, double Tran
     StepwiseTarget = TransStepStartTime;
     if (std::abs(TransTime - TransStepStartTime) > Eps) TransTime = TransStepStartTime;
   }
+  // A host whose clock went back before the transient's start moves the start with it: a step
+  // the solver takes back never goes before that start, and would otherwise go forward.
+  TransStartTime = std::min(TransStartTime, TransTime);
   StepwiseAiming = true;
   StepwiseStep = TimeStep;
   PassTime = TransTime;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "apifixture.h"
+#include "components/controls/loadctrl.h"
 #include "examples/exampleprojects.h"
 #include "model/modelform.h"
 #include "model/output/outpdmod.h"
@@ -192,12 +193,12 @@ void ExpectSameTransient(const auto& Whole, const auto& Stepped) {
 // instead of 0.5: at steps of 0.02 s the explicit speed step swings further at every step (by
 // some -24, -3.5 and -1.4 times: the governor's gain and the load's slope take part, not only the
 // inertia). The run fails at the first step it would take so, naming the shaft, its inertia, the
-// step and the largest stable step; the host's steps fail at the same step, naming it alike, and
+// step and a stable step; the host's steps fail at the same step, naming it alike, and
 // every step before it answers the run's point; a host that goes on calling gets the same
 // failure. (At 0.005 kg m2 the run and every step once answered success while the power
 // turbine swung between 15 129 and 26 242 rpm for all 20 s, at 0.01 kg m2 in a limit cycle of
-// +-1 100 rpm; at 0.001 kg m2 until the shaft turned backwards.) The largest stable step named
-// goes with the inertia, some 0.0075 s at 0.005 kg m2 (1.5 s per kg m2), whatever the step: at
+// +-1 100 rpm; at 0.001 kg m2 until the shaft turned backwards.) The stable step named
+// goes with the inertia, some 0.007 s at 0.005 kg m2 (1.4 s per kg m2), whatever the step: at
 // 0.05 s, too large from the first step on, it once named 7.51E-5 s, measured only after the
 // speed had swung unchecked.
 TEST_F(TransientStep, AnUnstableSpeedStepFailsNamingTheShaftAndTheStableStep) {
@@ -222,10 +223,10 @@ TEST_F(TransientStep, AnUnstableSpeedStepFailsNamingTheShaftAndTheStableStep) {
     ASSERT_NE(Whole.Failure.find(R.Named), std::string::npos) << Whole.Failure;
     const TRun Stepped = RunStepwise(File, 0, R.Step, Whole.Times.back() + R.Step);
     EXPECT_NE(Stepped.Failure.find("RunTransientStep: The calculation failed"), std::string::npos);
-    const double Stable = 1.5 * 0.5 / R.Divisor;
+    const double Stable = 1.4 * 0.5 / R.Divisor;
     for (const std::string& Failure : {Whole.Failure, Stepped.Failure}) {
       EXPECT_NE(Failure.find(R.Named), std::string::npos) << Failure;
-      const std::string Here = "; the largest stable time step here is ";
+      const std::string Here = "; a stable time step here is ";
       const std::size_t At = Failure.find(Here);
       ASSERT_NE(At, std::string::npos) << Failure;
       EXPECT_NEAR(std::stod(Failure.substr(At + Here.size())), Stable, Stable / 3) << Failure;
@@ -245,6 +246,52 @@ TEST_F(TransientStep, AnUnstableSpeedStepFailsNamingTheShaftAndTheStableStep) {
       EXPECT_NE(Errors(From).find(R.Named), std::string::npos) << t;
     }
   }
+}
+
+// The stable step a refusal names is one that runs, whatever the step refused: the turboshaft's
+// power turbine of 0.005 kg m2 refused at 2 s, 0.05 s and 0.02 s names the same step each time,
+// and stepped at it through its case (the load falls from 1200 to 900 kW at 1 s) every step is
+// accepted and the governor brings the power turbine back to its 20 000 rpm, where it stays
+// within the solver's accuracy. (The step named went with the step refused, 0.00696 s after 2 s,
+// 0.00818 s after 0.05 s: the slope it comes from was measured with the step refused, the rest
+// of the model following the speed within it by its own implicit step. A step named that way
+// could itself be refused, naming yet another.)
+TEST_F(TransientStep, TheStableStepNamedRunsWhateverTheStepRefused) {
+  const std::string File = Written("turboshaft.xml", 100);
+  std::vector<double> Named;
+  for (const double Step : {2.0, 0.05, 0.02}) {
+    ASSERT_EQ(LoadModelAnsi(File.c_str(), 0, 0), 1);
+    ASSERT_EQ(CalculateDesignPoint(0, 0, 1), 1);
+    ASSERT_EQ(InitTransient(0, 0, 0, 0, Step), 1);
+    const std::size_t From = Log.size();
+    EXPECT_EQ(RunTransientStep(0, 0, Step), 0) << Step;
+    const std::string Failure = Errors(From);
+    const std::string Here = "; a stable time step here is ";
+    const std::size_t At = Failure.find(Here);
+    ASSERT_NE(At, std::string::npos) << Failure;
+    Named.push_back(std::stod(Failure.substr(At + Here.size())));
+    EXPECT_NEAR(Named.back(), Named.front(), 0.01 * Named.front()) << Step << " s: " << Failure;
+  }
+  const double h = Named.back();
+  ASSERT_EQ(LoadModelAnsi(File.c_str(), 0, 0), 1);
+  ASSERT_EQ(CalculateDesignPoint(0, 0, 1), 1);
+  ASSERT_EQ(InitTransient(0, 0, 0, 0, h), 1);
+  double Low = 1e9, High = 0, Swing = 0, Previous = NAN;
+  for (int i = 0; i * h < 15; ++i) {
+    const double t = i * h;
+    const std::size_t From = Log.size();
+    ASSERT_EQ(RunTransientStep(0, t, h), 1) << t << " s\n" << Errors(From);
+    const double N2 = Outputs().at("N2");
+    if (t > 14) {
+      Low = std::min(Low, N2);
+      High = std::max(High, N2);
+      Swing = std::max(Swing, std::abs(N2 - Previous));
+    }
+    Previous = N2;
+  }
+  EXPECT_NEAR(Low, 20000, 10);
+  EXPECT_NEAR(High, 20000, 10);
+  EXPECT_LT(Swing, 5);
 }
 
 // Every example's transient case, as shipped and with each free power shaft's inertia 100 times
@@ -355,7 +402,7 @@ TEST_F(TransientStep, AStepNoRunCanFinishIsRefusedByName) {
 // step (the rotor speeds, the fuel flow, the thrust or shaft power at every row within five times
 // the solver's accuracy: the implicit step of the gas generators differs by that much over the
 // input ramps), or it fails naming the free power shaft whose explicit speed step would swing,
-// its inertia, the step and the largest stable step: never a swing of the step's own making
+// its inertia, the step and a stable step: never a swing of the step's own making
 // answered with success.
 TEST_F(TransientStep, EveryExampleWithLighterRotorsRunsAsAtATenthOfItsStepOrFailsByName) {
   int Failed = 0;
@@ -367,7 +414,7 @@ TEST_F(TransientStep, EveryExampleWithLighterRotorsRunsAsAtATenthOfItsStepOrFail
       if (!Whole.Failure.empty()) {
         EXPECT_NE(Whole.Failure.find("is too large for free power shaft"), std::string::npos)
             << Whole.Failure;
-        EXPECT_NE(Whole.Failure.find("; the largest stable time step here is"),
+        EXPECT_NE(Whole.Failure.find("; a stable time step here is"),
                   std::string::npos);
         ++Failed;
         continue;
@@ -394,17 +441,18 @@ TEST_F(TransientStep, EveryExampleWithLighterRotorsRunsAsAtATenthOfItsStepOrFail
   EXPECT_EQ(Failed, 1);
 }
 
-// Stepwise calls with times the time loop cannot serve, and a host's steps that a run's bound on
-// its steps once refused: every call returns (a watchdog ends the test program, naming the call,
+// Stepwise calls with times the time loop cannot serve, and a host's times and steps that only
+// its own clock bounds: every call returns (a watchdog ends the test program, naming the call,
 // after 20 s), answering success or refusing by name, and a refusal changes nothing the next call
 // goes on from. (InitTransient at 1.7e9 s with steps of 1e-4 s, where doubles lie 2.4e-7 s
 // apart, answered success, and the first step never returned; so did a step of 1e-10 s after a
-// run; InitTransient beyond the case's end, steps going back or far past the end answered
-// success; a host's step of 1e-5 s was refused for the 2 000 000 steps a run of the 20 s case
-// would take.)
+// run. A host's step of 1e-5 s was refused for the 2 000 000 steps a run of the 20 s case would
+// take; steps going back, or starting beyond the end of the case's input series, were refused.)
 TEST_F(TransientStep, EveryStepwiseCallReturnsWithAnAnswerOrARefusalByName) {
   struct TCall {
-    const char* Export;  // "InitTransient", "RunTransientStep" or "RunModel" (times unused)
+    // "InitTransient", "RunTransientStep", "RunModel" (times unused) or "SetTransientTimes"
+    // (Step: the end time)
+    const char* Export;
     double Start, Step;
     int Answer;
     const char* Named = "";  // a refusal names this
@@ -433,26 +481,28 @@ TEST_F(TransientStep, EveryStepwiseCallReturnsWithAnAnswerOrARefusalByName) {
          "1000000000.000"},
         {"RunTransientStep", 8, 1e-10, 0,
          "The time step of 1E-10 s is below the smallest step of 1E-9 s"},
-        {"RunTransientStep", 1e9, 0.02, 0,
-         "Time step start (=1000000000.000) lies beyond the end of the transient at time "
-         "8.000"},
-        {"RunTransientStep", 2, 0.02, 0,
-         "Time step start (=2.000) lies before the time of the last point calculated, 8.000"},
+        {"RunTransientStep", 1e9, 0.02, 1},
+        {"RunTransientStep", 2, 0.02, 1},
         {"RunTransientStep", 8, 0.02, 1}}},
+      // The host's clock: starts before the last point, before the transient's start and far
+      // beyond the case's end of 8 s run from the states the model holds. Only the options' end
+      // bounds the start of a transient.
       {"turbojet.xml", "TR",
-       {{"InitTransient", 9, 0.02, 0, "Start time (=9.000) exceeds end time 8.000"},
+       {{"SetTransientTimes", 0, 5, 1},
+        {"InitTransient", 9, 0.02, 0, "Start time (=9.000) exceeds end time 5.000"},
+        {"SetTransientTimes", 0, 1e20, 1},
+        {"InitTransient", 9, 0.02, 1},
         {"InitTransient", 0, 0.02, 1},
         {"RunTransientStep", 0, 0.02, 1},
         {"RunTransientStep", 0.02, 0.02, 1},
-        {"RunTransientStep", 0.01, 0.02, 0,
-         "Time step start (=0.010) lies before the time of the last point calculated, 0.020"},
-        {"RunTransientStep", -0.02, 0.02, 0, "Time step start (=-0.020) lies before"},
-        {"RunTransientStep", 100, 0.02, 0,
-         "Time step start (=100.000) lies beyond the end of the transient at time 8.000"},
+        {"RunTransientStep", 0.01, 0.02, 1},
+        {"RunTransientStep", -0.02, 0.02, 1},
+        {"RunTransientStep", 100, 0.02, 1},
         {"RunTransientStep", 0.04, 0.02, 1},
-        // The last step may start past the end by less than a step, as the run's last point.
         {"RunTransientStep", 8.01, 0.02, 1},
-        {"RunTransientStep", 8.03, 0.02, 0, "lies beyond the end of the transient"}}},
+        {"RunTransientStep", 8.03, 0.02, 1},
+        {"RunTransientStep", NAN, 0.02, 0, "Start time/point is not a number (NAN)"},
+        {"RunTransientStep", INFINITY, 0.02, 0, "Start time/point is not a number (INF)"}}},
       // The host steps as it likes; the run of the case keeps its bound.
       {"turboshaft.xml", "TR",
        {{"InitTransient", 0, 1e-5, 1},
@@ -474,9 +524,10 @@ TEST_F(TransientStep, EveryStepwiseCallReturnsWithAnAnswerOrARefusalByName) {
       const std::size_t From = Log.size();
       const int Answer = test::Returns(Call, [&] {
         const std::string_view E = C.Export;
-        return E == "InitTransient" ? InitTransient(0, 0, 0, C.Start, C.Step)
-               : E == "RunModel"    ? RunModel(0, 0, 1, 0)
-                                    : RunTransientStep(0, C.Start, C.Step);
+        return E == "InitTransient"       ? InitTransient(0, 0, 0, C.Start, C.Step)
+               : E == "RunModel"          ? RunModel(0, 0, 1, 0)
+               : E == "SetTransientTimes" ? SetTransientTimes(C.Start, C.Step)
+                                          : RunTransientStep(0, C.Start, C.Step);
       });
       EXPECT_EQ(Answer, C.Answer) << Call << "\n" << Errors(From);
       if (*C.Named) {
@@ -484,6 +535,50 @@ TEST_F(TransientStep, EveryStepwiseCallReturnsWithAnAnswerOrARefusalByName) {
       }
     }
   }
+}
+
+// The host's clock is the host's: the turboshaft on its transient case, whose load series ends
+// at 20 s (1200 kW, 900 kW from 1.2 s on), stepped at 0.05 s to 30 s. Every step answers
+// success; past 20 s the load holds its last row, and the table's rows go on to 30 s with the
+// engine as it stood at 20 s (the load step has long settled). A step that starts before the
+// last point runs too, from the states the model holds. (The steps past 20 s were refused as
+// lying beyond the end of the transient, and one before the last point as going back.)
+TEST_F(TransientStep, AHostStepsPastTheCasesEndWithItsLastInputsAndBackInTime) {
+  ASSERT_EQ(LoadModelAnsi(Written("turboshaft.xml", 1).c_str(), 0, 0), 1);
+  ASSERT_EQ(CalculateDesignPoint(0, 0, 1), 1);
+  ASSERT_EQ(InitTransient(0, 0, 0, 0, 0.05), 1);
+  auto* Load = dynamic_cast<TLoadCtrlForm*>(Model().FindVyncompform("Load"));
+  ASSERT_NE(Load, nullptr);
+  TRow At20;
+  for (int i = 0; i <= 600; ++i) {
+    const double t = i * 0.05;
+    const std::size_t From = Log.size();
+    ASSERT_EQ(RunTransientStep(0, t, 0.05), 1) << t << " s\n" << Errors(From);
+    if (i == 10) {
+      EXPECT_NEAR(Load->LoadPower, 1200e3, 1e-6 * 1200e3) << t;
+    }
+    if (i < 400) continue;
+    EXPECT_NEAR(Load->LoadPower, 900e3, 1e-6 * 900e3) << t;
+    const TRow Row = Outputs();
+    if (i == 400) At20 = Row;
+    for (const char* Name : {"N1", "N2", "WF"}) {
+      ASSERT_EQ(Row.count(Name), 1u) << Name;
+      EXPECT_NEAR(Row.at(Name), At20.at(Name), 1e-3 * At20.at(Name)) << Name << " at " << t;
+    }
+  }
+  // The table's rows: one every 0.05 s, the last at 30 s.
+  TVynTable& T = Model().OutputDataModule->TransOutputTable;
+  const int Time = T.FindField("Time");
+  ASSERT_GE(Time, 0);
+  T.Last();
+  EXPECT_NEAR(T.AsFloat(Time), 30, 1e-9);
+  // Back before the last point: solved at 12 s from the speeds of 30 s, with the load of 12 s.
+  const std::size_t From = Log.size();
+  EXPECT_EQ(RunTransientStep(0, 12, 0.05), 1) << Errors(From);
+  EXPECT_NEAR(Load->LoadPower, 900e3, 1e-6 * 900e3);
+  EXPECT_EQ(RunTransientStep(0, 0.5, 0.05), 1) << Errors(From);
+  EXPECT_NEAR(Load->LoadPower, 1200e3, 1e-6 * 1200e3);
+  EXPECT_EQ(RunTransientStep(0, 0.55, 0.05), 1) << Errors(From);
 }
 
 // A host's step is the step it passes: the turboshaft's power turbine of 0.005 kg m2, whose

@@ -95,7 +95,8 @@ TEST(Shaft, IntegratedSpeedFaults) {
 // governor and load together): the explicit step multiplies a deviation of the speed by
 // 1 - 0.1 dt / (0.005 * 2 pi / 60), -1 at dt = 2 * 0.005 * (2 pi / 60) / 0.1 = 0.0104720 s.
 // Below that step the speed settles by its own steps; beyond it, it swings further at every step,
-// and the step is refused naming the shaft, its inertia, the step and the largest stable step.
+// and the step is refused naming the shaft, its inertia, the step and a stable step a tenth below
+// the limit (one that damps a deviation, taken).
 TEST(Shaft, AStepBeyondTheStableStepIsRefusedNamed) {
   const double Slope = -0.1, I = 0.005, Stable = 2 * I * (2 * std::numbers::pi / 60) / 0.1;
   for (const double Factor : {0.9, 1.1}) {
@@ -121,7 +122,7 @@ TEST(Shaft, AStepBeyondTheStableStepIsRefusedNamed) {
   EXPECT_EQ(S.IntegratedSpeedFault(),
             "The time step of 0.0115 s is too large for free power shaft PT of inertia 0.005 kg "
             "m2: its speed would swing further at every step (each step multiplies a deviation "
-            "by -1.2); the largest stable time step here is 0.0105 s");
+            "by -1.2); a stable time step here is 0.00942 s");
   // Not measured, or a torque that rises with the speed: no stable step to keep to.
   for (const double NoSlope : {0.0, 0.1, double(NAN)}) {
     S.TQslope = NoSlope;

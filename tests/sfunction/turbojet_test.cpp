@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include "api/vyn_api.h"
@@ -30,31 +31,42 @@ namespace {
 
 const std::string Examples = std::string(VYN_SOURCE_DIR) + "/examples";
 
-// examples/turbojet.xml with its API interface component in the steady-state case "SS" driving the
-// fuel control's fuel flow (outputs: net thrust and the spool speed, or the two names given),
-// saved to File through the project code with that case as the node the project opens on. Empty
-// when done, else why not.
-std::string WriteTurbojetWithInterface(const fs::path& File,
-                                       std::array<const char*, 2> Names = {"FN", "N1"}) {
+// An example project with its API interface component in the case CaseID driving Driven (the
+// component and the field), with the outputs Names and the series Series of the driven field
+// (time, value; none when empty), saved to File through the project code with that case as the
+// node the project opens on; Prepare readies the model's outputs first. Empty when done, else
+// why not.
+std::string WriteWithInterface(const fs::path& File, const char* Example, const char* CaseID,
+                               std::array<const char*, 2> Driven,
+                               std::array<const char*, 2> Names,
+                               const std::function<std::string(TModelform&)>& Prepare = {},
+                               const std::vector<std::array<double, 2>>& Series = {}) {
   InitKernel();
   RegisterAllClasses();
   TScopedHeadlessMessages Quiet;
   TModelform M;
-  if (!M.OpenProjectFile(Examples + "/turbojet.xml")) return M.LastLoadError;
-  const TVynXmlNode Case = TModelform::FindXmlTreeNode(M.RefModelNode(), "Case", "ID", "SS");
-  if (!Case || !M.SelectXmlNode(Case)) return "case SS not loaded: " + M.LastLoadError;
-  // Net thrust and the spool speed among the model's outputs.
-  M.OutpOptions->Ofn->SetChecked(true);
-  auto* Speed = dynamic_cast<TCheckFld*>(M.FindVyncompform("Compressor")->FindNumFld("Onrpm"));
-  if (!Speed) return "no speed output";
-  Speed->SetChecked(true);
+  if (!M.OpenProjectFile(Examples + "/" + Example)) return M.LastLoadError;
+  const TVynXmlNode Case = TModelform::FindXmlTreeNode(M.RefModelNode(), "Case", "ID", CaseID);
+  if (!Case || !M.SelectXmlNode(Case))
+    return std::string("case ") + CaseID + " not loaded: " + M.LastLoadError;
+  if (Prepare)
+    if (std::string Why = Prepare(M); !Why.empty()) return Why;
   // The example's own interface component takes the block's rows (a model has one); placed clear
   // of the engine, whose connection points it would otherwise meet, where there is none.
   auto* C = dynamic_cast<TAPIInterfaceCompForm*>(M.FindVyncompform("API"));
   if (!C) C = dynamic_cast<TAPIInterfaceCompForm*>(
               PlacePaletteComponent(M, "TAPIInterfaceCompForm", "API", 40, 600).Compform());
   if (!C) return "no interface component";
-  if (!C->SetCaseCtrlPar(1, "FuelCtrl", "Input1", true)) return "fuel flow input not set";
+  if (!C->SetCaseCtrlPar(1, Driven[0], Driven[1], true)) return "input not set";
+  if (!Series.empty()) {
+    TTimeSeriesGrid& G = C->TransGrid();
+    G.SetRowCount(int(Series.size()) + 1);
+    for (std::size_t r = 0; r < Series.size(); ++r) {
+      G.SetDValues(0, int(r) + 1, Series[r][0]);
+      G.SetDValues(2, int(r) + 1, Series[r][1]);
+    }
+    C->TransEnable().SetChecked(true);
+  }
   TNumGrid& O = C->OutputControlGrid();
   O.SetRowCount(3);
   for (int Row = 1; Row <= 2; ++Row) {
@@ -62,11 +74,27 @@ std::string WriteTurbojetWithInterface(const fs::path& File,
     O.SetCheckedStatus(TAPIInterfaceCompForm::ocEnabled, Row, true);
   }
   M.SetChangeStatus(true, ctModel);
-  if (!M.SaveCfg()) return "case SS not saved";
+  if (!M.SaveCfg()) return std::string("case ") + CaseID + " not saved";
   M.ProjectFileName = File.string();
   if (!M.SaveProjectDataToXML()) return "project data not settled";
   M.ProjectXmlDoc.SaveToFile(File.string());
   return {};
+}
+
+// examples/turbojet.xml with its API interface component in the steady-state case "SS" driving the
+// fuel control's fuel flow (outputs: net thrust and the spool speed, or the two names given).
+std::string WriteTurbojetWithInterface(const fs::path& File,
+                                       std::array<const char*, 2> Names = {"FN", "N1"}) {
+  return WriteWithInterface(File, "turbojet.xml", "SS", {"FuelCtrl", "Input1"}, Names,
+                            [](TModelform& M) -> std::string {
+                              // Net thrust and the spool speed among the model's outputs.
+                              M.OutpOptions->Ofn->SetChecked(true);
+                              auto* Speed = dynamic_cast<TCheckFld*>(
+                                  M.FindVyncompform("Compressor")->FindNumFld("Onrpm"));
+                              if (!Speed) return "no speed output";
+                              Speed->SetChecked(true);
+                              return {};
+                            });
 }
 
 // libvyn.so bound by name, as a host program binds it.
@@ -210,6 +238,42 @@ TEST(BlockTurbojet, AHostsClockAndStepGoThroughOrAreRefusedByName) {
     EXPECT_EQ(Stop.rfind("Failed to calculate transient step at t = ", 0), 0u) << Stop;
     EXPECT_NE(Stop.find(R.Refusal), std::string::npos) << Stop;
   }
+}
+
+// A host's clock past the end of the case: the turboshaft saved on its transient case with the
+// interface's series of the flight Mach number (0) ending at 20 s, run by our host for 30 s at
+// 0.05 s. Every step goes through, and the engine holds the point its last
+// inputs gave it at 20 s. (The block stopped at 20.05 s: "Time step start (=20.050) lies beyond
+// the end of the transient at time 20.000", "Model terminated".)
+TEST(BlockTurboshaft, ASimulationLongerThanTheCaseRunsToItsEnd) {
+  TBlockFolder Folder;
+  fs::create_directory_symlink(Examples + "/maps", Folder.Dir / "maps");
+  ASSERT_EQ(WriteWithInterface(Folder.Dir / "turboshaft.xml", "turboshaft.xml", "TR",
+                               {"Ambient Conditions", "Mach"}, {"N2", "WF"}, {},
+                               {{{0, 0}}, {{20, 0}}}),
+            "");
+  Folder.Config("INPUT_0_WIDTH = 1\nOUTPUT_0_WIDTH = 2\nVYNMDLFILENAME = turboshaft.xml\n");
+  ::setenv("VYN_LIBRARY", VYN_LIBRARY_FILE, 1);
+  ::setenv("VYN_API_LOG", (Folder.Dir / "library.log").c_str(), 1);
+  simhost::TSimHost& H = Host();
+  ASSERT_TRUE(H.Open()) << H.StopMessage() << ReadFile(Folder.Dir / "library.log");
+  std::vector<TSample> Block;
+  const int Calls = H.RunFixedStep(
+      0, 30, 0.05, [](double, std::vector<double>& u) { u[0] = 0; },
+      [&](double t, const std::vector<double>& y) { Block.push_back({t, y}); });
+  const bool Stopped = H.StopRequested();
+  const std::string Stop = H.StopMessage();
+  H.Terminate();
+  EXPECT_FALSE(Stopped) << Stop;
+  EXPECT_EQ(Calls, 601);
+  ASSERT_EQ(Block.size(), 601u);
+  EXPECT_NEAR(Block.back().t, 30, 1e-9);
+  const TSample& At20 = Block[400];
+  ASSERT_NEAR(At20.t, 20, 1e-9);
+  EXPECT_NEAR(At20.y[0], 20000, 1000);  // the power turbine at its governed speed
+  for (std::size_t k = 400; k < Block.size(); ++k)
+    for (int i = 0; i < 2; ++i)
+      EXPECT_NEAR(Block[k].y[i], At20.y[i], 1e-3 * std::abs(At20.y[i])) << i << " at " << Block[k].t;
 }
 
 // A model whose design point fails stops the block at its start, with the library's reason in the
