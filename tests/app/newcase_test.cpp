@@ -1,7 +1,8 @@
 // A new off-design case holds what its parent holds: the sample turbojet's fuel flow typed at the
 // reference model or at its configuration, run there, and a case added and made a steady state
 // there: the case has the fuel flow typed, not the design point's, and runs to the parent's
-// point. The same again for a second case in the same session.
+// point. The same again for a second case in the same session. Only an input never given and
+// never run with starts from the design point.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -30,12 +31,15 @@ class NewCase : public ::testing::Test {
     InitKernel();
     RegisterAllClasses();
     fs::create_directory_symlink(Examples / "maps", Home.Dir / "maps");
-    fs::copy_file(Examples / "turbojet.xml", Home.Dir / "turbojet.xml");
+    for (const char* Name : {"turbojet.xml", "turbofan.xml"}) fs::copy_file(Examples / Name, Home.Dir / Name);
   }
   // The sample as it is stored.
-  void Open() {
+  void Open(const char* Name = "turbojet.xml") {
     M = std::make_unique<TModelform>();
-    ASSERT_TRUE(M->OpenProjectFile((Home.Dir / "turbojet.xml").string())) << M->LastLoadError;
+    ASSERT_TRUE(M->OpenProjectFile((Home.Dir / Name).string())) << M->LastLoadError;
+  }
+  TNumFld& Field(const char* Comp, const char* ID) {
+    return dynamic_cast<TNumFld&>(*M->FindVyncompform(Comp)->FindComponent(ID));
   }
   TCtrlForm& Fuel() { return dynamic_cast<TCtrlForm&>(*M->FindVyncompform("FuelCtrl")); }
   TPoint Point() {
@@ -111,6 +115,23 @@ TEST_F(NewCase, KeepsTheInputsItsParentHoldsAndRunsAsTheParentDid) {
         EXPECT_NEAR(Point().Fg, Before.Fg, 1e-6 * Before.Fg);
       }
     }
+  }
+}
+
+// The turbofan's fan has its off-design rotor speed (Nuserspec) never given: it holds what a new
+// fan holds. A new case takes the design speed for it after a design point alone, and keeps the
+// parent's after a steady state, which ran with it.
+TEST_F(NewCase, AnInputNeverGivenStartsAtTheDesignPointUnlessARunUsedIt) {
+  for (const bool OffDesign : {false, true}) {
+    SCOPED_TRACE(OffDesign ? "steady state run" : "design point run");
+    ASSERT_NO_FATAL_FAILURE(Open("turbofan.xml"));
+    ASSERT_TRUE(M->SelectXmlNode(M->RefModelNode())) << M->LastLoadError;
+    const double Parents = Field("Fan", "Nuserspec").Value(), Design = Field("Fan", "Ndes").Value();
+    ASSERT_NE(Parents, Design);
+    ASSERT_NO_FATAL_FAILURE(Run(OffDesign));
+    ASSERT_TRUE(AddSteadyStateCase("Kid"));
+    EXPECT_DOUBLE_EQ(Field("Fan", "Nuserspec").Value(), OffDesign ? Parents : Design);
+    EXPECT_DOUBLE_EQ(Field("Fan", "Ndes").Value(), Design);
   }
 }
 
