@@ -122,7 +122,8 @@ TModelform::~TModelform() {
   // Components may still refer to the model's objects while they go.
   CalcList.clear();
   InletList.clear();
-  FModelBox.clear();
+  OnSelectionChanged = nullptr;  // the view is told nothing more
+  RemoveAllComponents();
   FreeSubForms();
 }
 
@@ -138,6 +139,9 @@ std::unique_ptr<TVyncomp> TModelform::RemoveComponent(TVyncomp* AComp) {
   auto It = std::find_if(FModelBox.begin(), FModelBox.end(),
                          [&](const auto& P) { return P.get() == AComp; });
   if (It == FModelBox.end()) return nullptr;
+  // The selection lets go of it first, and the view hears of it once it is out: no handle,
+  // command or menu of the window names a panel that left.
+  const bool WasSelected = SelectionLetsGo(AComp);
   std::erase(CalcList, AComp);
   std::erase(InletList, AComp);
   std::erase_if(CNameList, [&](const TCompNameItem& I) { return I.Form == AComp->Compform(); });
@@ -154,7 +158,23 @@ std::unique_ptr<TVyncomp> TModelform::RemoveComponent(TVyncomp* AComp) {
   for (auto& P : FModelBox)
     for (TVyncomp** N : {&P->Cin1, &P->Cin2, &P->Cout1, &P->Cout2, &P->Cctrl, &P->Cctrl2})
       if (*N == AComp) *N = nullptr;
+  if (WasSelected && OnSelectionChanged) OnSelectionChanged();
   return R;
+}
+
+void TModelform::RemoveAllComponents() {
+  const bool WasSelected = SelectionLetsGo(nullptr);
+  FModelBox.clear();
+  if (WasSelected && OnSelectionChanged) OnSelectionChanged();
+}
+
+bool TModelform::SelectionLetsGo(TVyncomp* AComp) {
+  const bool Held = AComp ? StretchHandle1.ChildAttached(AComp) : StretchHandle1.Attached();
+  if (!AComp)
+    StretchHandle1.Detach();
+  else if (Held)
+    StretchHandle1.ReleaseChild(AComp);
+  return Held;
 }
 
 void TModelform::SendToBack(TVyncomp* AComp) {

@@ -110,7 +110,12 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   // it already while their forms are created.
   TVyncomp& AddComponent(std::unique_ptr<TVyncomp> AComp);
   // Takes a panel out of the model (out of the calculation lists too) and hands it back.
+  // Every panel that leaves the model goes through here or RemoveAllComponents: no selection,
+  // neighbour or command of the model's view keeps pointing at it, and the view is told
+  // (OnSelectionChanged) when the selection lost it.
   std::unique_ptr<TVyncomp> RemoveComponent(TVyncomp* AComp);
+  // Every panel leaves the model (frees them).
+  void RemoveAllComponents();
   const std::vector<std::unique_ptr<TVyncomp>>& ModelBox() const { return FModelBox; }
   // Moves a panel to the start (SendToBack) or the end (BringToFront) of the panel order.
   void SendToBack(TVyncomp* AComp);
@@ -513,6 +518,8 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   void ForgetRunState();
   // No node's model: every component goes.
   void EmptyModel();
+  // The selection lets go of a panel that leaves (of every panel with null); true when it held it.
+  bool SelectionLetsGo(TVyncomp* AComp);
   // A project of another program version: its reference model is stored again in this version's
   // form, once.
   void UpdateRefModelVersion(TVynXmlNode RefModel, bool IsTarget);

@@ -209,7 +209,7 @@ void TModelform::EmptyModel() {
   UnlinkAll();
   LoadedValues->ModelEmptied();
   if (OutpOptions) OutpOptions->ForgetSwitchedOn();
-  FModelBox.clear();
+  RemoveAllComponents();
   LastLoadedXmlNode = TVynXmlNode();
   Modified = false;
 }

@@ -6,6 +6,9 @@
 // node (components, options, notes, logs) is data of that node and never a tree member.
 #include <algorithm>
 #include <charconv>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "model/modelform.h"
 #include "model/project/loadedvalues.h"
@@ -13,6 +16,7 @@
 #include "model/options/genoptions.h"
 #include "model/vynmodelcompf.h"
 #include "numfields/fieldform.h"
+#include "numfields/storedvalues.h"
 #include "support/flagscope.h"
 #include "support/messages.h"
 #include "support/strutils.h"
@@ -67,28 +71,89 @@ bool HoldsModelData(const TXmlNode& Node) {
   return false;
 }
 
-// Reads every field of Form that FormNode stores, as a load reads it.
-void ReadStoredFields(TFieldForm& Form, const TXmlNode& FormNode) {
-  if (!FormNode) return;
-  for (const TXmlNode& El : FormNode.NodesByName("INumFld"))
-    if (TControlBase* C = Form.FindStoredFld(El.AttributeByName("ID")))
-      if (INumFld* F = C->AsNumFld()) F->ReadFromXML(El);
+// Whether the model's last calculation was an off-design one: its inputs as they stand were run
+// with. (A design point leaves every component calculated at the design point, also where the
+// model then stands ready for off-design points.)
+bool RanOffDesign(const TModelform& M) {
+  return std::any_of(M.CalcList.begin(), M.CalcList.end(), [](const TVyncomp* C) {
+    return C->Compform() && C->Compform()->ComponentCalcMode >= cmSteadyState;
+  });
 }
 
-// Reads again what the configurations and cases between the reference model and Node store of
-// the components and the flight conditions, top first: their own inputs, which Node inherits.
-void ReadInheritedInputs(TModelform& M, const TXmlNode& Node) {
-  std::vector<TXmlNode> Chain;
-  for (TXmlNode N = Node.Parent(); N && IsConfigOrCase(N); N = N.Parent()) Chain.push_back(N);
-  std::reverse(Chain.begin(), Chain.end());
-  for (const TXmlNode& A : Chain) {
-    if (const TXmlNode Comps = A.NodeByName("Components"))
-      for (const TXmlNode& El : Comps.NodesByName("TVyncomp"))
-        if (TVyncompform* F = M.FindVyncompform(El.AttributeByName("ID")))
-          ReadStoredFields(*F, El.NodeByName("CompForm"));
-    if (M.FlightConditionsForm) ReadStoredFields(*M.FlightConditionsForm, A.NodeByName("AmbConditions"));
+// The inputs the parent of a new case holds as given, with what they hold: each stored field of
+// the components and the flight conditions that a configuration or case between the reference
+// model and the case stores (those store only what they give), or that holds another value than
+// a new component (new flight conditions) of its class starts with. The rest were never given.
+// Looking at them and putting them back is no change of the user's.
+class TGivenInputs {
+ public:
+  TGivenInputs(TModelform& M, const TXmlNode& Case) : FModel(M), FHeld("Held") {
+    const TFlagSet Reading(M.Loading);
+    std::unordered_set<const TControlBase*> Stored;
+    for (TXmlNode N = Case.Parent(); N && IsConfigOrCase(N); N = N.Parent()) {
+      if (const TXmlNode Comps = N.NodeByName("Components"))
+        for (const TXmlNode& El : Comps.NodesByName("TVyncomp"))
+          if (TVyncompform* F = M.FindVyncompform(El.AttributeByName("ID")))
+            MarkStored(*F, El.NodeByName("CompForm"), Stored);
+      if (M.FlightConditionsForm) MarkStored(*M.FlightConditionsForm, N.NodeByName("AmbConditions"), Stored);
+    }
+    std::unordered_map<std::string, std::unique_ptr<TVyncomp>> New;  // by form class
+    for (const auto& P : M.ModelBox()) {
+      if (!P->Compform()) continue;
+      std::unique_ptr<TVyncomp>& Fresh = New[P->Formclassname];
+      if (!Fresh) {
+        Fresh = std::make_unique<TVyncomp>(&M);  // made for the model, as a dropped one is
+        Fresh->Formclassname = P->Formclassname;
+        Fresh->CompType = P->CompType;
+        Fresh->CompformCreate();
+      }
+      Keep(*P->Compform(), Fresh->Compform(), Stored);
+    }
+    if (M.FlightConditionsForm) Keep(*M.FlightConditionsForm, NewForm<TFormFlyCon>().get(), Stored);
   }
-}
+
+  // Every input given holds again what it held: what another writer put there since goes.
+  void PutBack() {
+    const TFlagSet Reading(FModel.Loading);
+    for (const THeld& H : FInputs)
+      if (StoredFieldText(H.Field) != H.Text) H.Field.AsNumFld()->ReadFromXML(H.Value);
+  }
+
+ private:
+  struct THeld {
+    TControlBase& Field;
+    std::string Text;  // what a save of it writes
+    TXmlNode Value;
+  };
+
+  static void MarkStored(TFieldForm& Form, const TXmlNode& FormNode,
+                         std::unordered_set<const TControlBase*>& Stored) {
+    if (!FormNode) return;
+    for (const TXmlNode& El : FormNode.NodesByName("INumFld"))
+      if (const TControlBase* C = Form.FindStoredFld(El.AttributeByName("ID"))) Stored.insert(C);
+  }
+
+  // Keeps the inputs of Form that were given: stored on the way down or unlike New's (a form of
+  // the same class as created; null when none could be made, and then every input counts).
+  void Keep(TFieldForm& Form, TFieldForm* New, const std::unordered_set<const TControlBase*>& Stored) {
+    std::unordered_map<std::string, std::string> Created;
+    if (New)
+      ForEachStoredField(*New, [&](TControlBase& F, const std::string& ID) { Created[ID] = StoredInputText(F); });
+    ForEachStoredField(Form, [&](TControlBase& F, const std::string& ID) {
+      const auto It = Created.find(ID);
+      if (!Stored.count(&F) && It != Created.end() && It->second == StoredInputText(F)) return;
+      INumFld* N = F.AsNumFld();
+      if (!N) return;
+      TXmlNode Value = FHeld.Root().NodeNew("INumFld");
+      N->WriteToXML(Value);
+      FInputs.push_back({F, StoredFieldText(F), Value});
+    });
+  }
+
+  TModelform& FModel;
+  TXmlDocument FHeld;
+  std::vector<THeld> FInputs;
+};
 
 // Whether Node lies in the subtree of Top (Top itself included).
 bool InSubtree(const TXmlNode& Node, const TXmlNode& Top) {
@@ -423,24 +488,25 @@ void TModelform::EditCaseType(TVynXmlNode Node, const std::string& ModeText) {
   if (!ElementNamed(Node, NameCase)) return;
   const std::string Old = Node.AttributeByName("Mode");
   if (Old == ModeText) return;
-  // A case just added holds nothing of its own: with the design point of the model it inherits
-  // computed, an off-design case starts from that point's inputs (the fuel flow it found, for
-  // one) rather than from off-design inputs never given, which may be no fuel at all; inputs that
-  // a configuration or case above it gives stay as given.
-  const bool StartAtDesign = Node == FFocusedXmlNode && LastLoadedXmlNode == Node && !Modified &&
-                             CalcMode >= cmDesign && !HoldsModelData(Node);
+  // A case just added holds nothing of its own: it has what its parent holds, as the parent ran
+  // it. Only inputs nobody gave start from the design point, when the parent's design point was
+  // computed and no off-design point ran since: off-design inputs never given may be no fuel at
+  // all. What the user gave, here or in a node above, and whatever an off-design run used stay.
+  const bool NewCase = Node == FFocusedXmlNode && LastLoadedXmlNode == Node && !Modified &&
+                       !HoldsModelData(Node);
+  const bool AtDesignOnly = CalcMode >= cmDesign && !RanOffDesign(*this);
   Node.SetAttribute("Mode", ModeText);
   ProjectModified = true;
   if (Node == FFocusedXmlNode) {
     bool Abort = false;
     CaseTypeChanged(false, Abort);
-    if (Abort)
+    if (Abort) {
       Node.SetAttribute("Mode", Old);
-    else if (StartAtDesign && SimulationType() == stOD && ResetODinputtoDP(false)) {
-      // The design point's inputs go only where no configuration or case above gives its own:
-      // what the parent node carries, the new case inherits.
-      ReadInheritedInputs(*this, Node);
-      SaveCfg();  // the case keeps them
+    } else if (NewCase && AtDesignOnly && SimulationType() == stOD) {
+      TGivenInputs Given(*this, Node);
+      const bool AtDesign = ResetODinputtoDP(false);
+      Given.PutBack();
+      if (AtDesign) SaveCfg();  // the case keeps the design point's values of the inputs never given
     }
   }
   if (OnInitializeControlStates) OnInitializeControlStates();

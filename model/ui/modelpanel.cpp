@@ -391,7 +391,10 @@ QMenu* TModelPanelView::ContextMenu() {
     Active->setCheckable(true);
     Active->setChecked(C->ActiveCheckFld().Checked());
   }
-  QAction* Rotate = Add(tr("&Rotate"), [this, Single] { FModel.RotateCompIcon(*Single); });
+  // The panel is taken as the item runs: the menu may outlive the selection it was built for.
+  QAction* Rotate = Add(tr("&Rotate"), [this] {
+    if (FModel.StretchHandle1.ChildCount() == 1) FModel.RotateCompIcon(*FModel.StretchHandle1.GetChildControl(0));
+  });
   Rotate->setEnabled(Single != nullptr);
   QAction* Del = Add(tr("&Delete"), [this] { FModel.DeleteSelectedComps(true); });
   Del->setEnabled(H.Attached() && (FModel.CanSelectedCompsBeDeleted() || !FModel.GetFocusedXmlNode()));
