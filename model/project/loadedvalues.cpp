@@ -398,10 +398,16 @@ bool TLoadedValues::PutBackDriven(TControlBase& Field, TRunValue& Values) {
 void TLoadedValues::PropertyWrites(TVyncompform& Form, const TPublishedProperty& P) {
   for (const TPropertyWrite& W : FPropertyWrites)
     if (W.Form == &Form && W.Prop == &P) return;
-  FPropertyWrites.push_back({&Form, &P, P.Get(Form)});
+  const auto* Holder = dynamic_cast<const TVynmodelcompform*>(&Form);
+  FPropertyWrites.push_back({&Form, &P, P.Get(Form), Holder && Holder->PropertyHolder(P)});
 }
 
 void TLoadedValues::PutBackPropertyWrites() {
+  // The user's edits first, while every property still holds what the run or the user left in
+  // it: putting one back may change what another reads.
+  std::erase_if(FPropertyWrites, [](const TPropertyWrite& W) {
+    return W.Held && W.HasRun && W.Prop->Get(*W.Form) != W.Run;
+  });
   // Last written first: a property written twice ends with what it held before both.
   for (auto W = FPropertyWrites.rbegin(); W != FPropertyWrites.rend(); ++W) W->Prop->Set(*W->Form, W->Before);
   FPropertyWrites.clear();
@@ -448,7 +454,11 @@ void TLoadedValues::DriversChanged() {
 }
 
 void TLoadedValues::RunEnds() {
-  // What the run leaves in each field it wrote is the run's value.
+  // What the run leaves in each field and property it wrote is the run's value.
+  for (TPropertyWrite& W : FPropertyWrites) {
+    W.Run = W.Prop->Get(*W.Form);
+    W.HasRun = true;
+  }
   for (const TThisRun& W : FThisRun)
     if (const auto It = FRunValues.find(W.Field); It != FRunValues.end())
       It->second.HasRun = Hold(*W.Field, It->second.Run);

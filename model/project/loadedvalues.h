@@ -68,8 +68,9 @@ class TLoadedValues : public TRunWriteRecord {
   // The settings changed between runs (a form's OK, a component deleted): a driven value that
   // nothing drives any more (its control switched off, pointed elsewhere or deleted, its table
   // switched off) gives way to the user's value at once, and so does every value a driver wrote
-  // into a property that no field holds (PropertyWrites). A value the user gave a driven field
-  // since the run is the user's: no put-back writes over it.
+  // into a property that no field holds (PropertyWrites). A value the user gave a driven field,
+  // or a table's cell a driver wrote through a property, since the run is the user's: no
+  // put-back writes over it.
   void DriversChanged();
   // A driver is about to write the property P of Form, which no stored field holds (a map's scale
   // factor, a value the design point computes): the first write since the last run start keeps
@@ -156,7 +157,9 @@ class TLoadedValues : public TRunWriteRecord {
   // The driven value in Field (its record Values) gives way to the user's; false when nothing
   // of the run is left in the record (the field holds the user's value, whole).
   static bool PutBackDriven(TControlBase& Field, TRunValue& Values);
-  // Every property value a driver wrote (PropertyWrites) back as it was before.
+  // Every property value a driver wrote (PropertyWrites) back as it was before, but one the user
+  // changed since the run (its stored control holds another value than the run left in it): all
+  // are decided before any is put back.
   void PutBackPropertyWrites();
   void RunBegins(bool Continues) override;
   void RunEnds() override;
@@ -180,6 +183,11 @@ class TLoadedValues : public TRunWriteRecord {
     TVyncompform* Form;
     const TPublishedProperty* Prop;
     double Before;
+    // The property stands for a stored control (a table's cell, PropertyHolder): the user may
+    // give it a value of its own after the run.
+    bool Held = false;
+    double Run = 0;       // what the last run left in the property
+    bool HasRun = false;  // Run is taken (at the end of the run that wrote it)
   };
   std::vector<TPropertyWrite> FPropertyWrites;
 };
