@@ -350,19 +350,17 @@ void TLoadedValues::PutBackWhere(TControlBase& Field, const THeld& From, const T
 }
 
 void TLoadedValues::Writes(TControlBase& Field, const TControlBase* Writer) {
-  const auto* Form = dynamic_cast<const TFieldForm*>(Field.ShownForm());
-  if (!Form || !StoresFieldsOf(Form)) return;
+  const TFieldForm* Form = StoredFieldsForm(Field.ShownForm());
+  if (!Form) return;
   THeld Now;
   if (!Hold(Field, Now)) return;
-  const TRunWriteKind Kind = FModel.RunWriteKind(*Form, Field, Writer);
   const auto It = FRunValues.find(&Field);
-  TThisRun This{&Field, It != FRunValues.end(), {}, Now};
+  TThisRun This{&Field, It != FRunValues.end(), {}, Now, Form, Writer};
   if (This.HadRecord) This.Record = It->second;
-  // A field that still holds what the last run wrote goes on holding what it held before.
-  if (This.HadRecord && It->second.HasRun && Holds(Field, It->second.Run))
-    It->second.Kind = Kind;
-  else
-    FRunValues[&Field] = {std::move(Now), {}, Kind, false};
+  // A field that still holds what the last run wrote goes on holding what it held before (the
+  // run's end tells anew from where its value comes).
+  if (!This.HadRecord || !It->second.HasRun || !Holds(Field, It->second.Run))
+    FRunValues[&Field] = {std::move(Now), {}, TRunWriteKind::rwDriven, false};
   FThisRun.push_back(std::move(This));
 }
 
@@ -459,20 +457,30 @@ void TLoadedValues::RunEnds() {
     W.Run = W.Prop->Get(*W.Form);
     W.HasRun = true;
   }
-  for (const TThisRun& W : FThisRun)
-    if (const auto It = FRunValues.find(W.Field); It != FRunValues.end())
-      It->second.HasRun = Hold(*W.Field, It->second.Run);
+  for (const TThisRun& W : FThisRun) {
+    const auto It = FRunValues.find(W.Field);
+    if (It == FRunValues.end()) continue;
+    TRunValue& V = It->second;
+    V.HasRun = Hold(*W.Field, V.Run);
+    // A field that holds what it held before the runs holds nothing of theirs: there is nothing
+    // to put back or set aside, and where its value comes from is asked of no driver.
+    if (!V.HasRun || V.Run == V.Before) {
+      FRunValues.erase(It);
+      continue;
+    }
+    V.Kind = FModel.RunWriteKind(*W.Form, *W.Field, W.Writer);
+  }
   FThisRun.clear();
 }
 
-bool TLoadedValues::StoresFieldsOf(const TControlBase* Form) const {
-  if (!Form) return false;
+const TFieldForm* TLoadedValues::StoredFieldsForm(const TControlBase* Form) const {
+  if (!Form) return nullptr;
   for (const auto& P : FModel.ModelBox())
-    if (P->Compform() == Form) return true;
-  if (FModel.CfgReadComponentForm(crcAmbConditions) == Form) return true;
+    if (P->Compform() == Form) return P->Compform();
+  if (TFieldForm* F = FModel.CfgReadComponentForm(crcAmbConditions); F == Form) return F;
   for (TCfgReadComponent Part : TModelform::CfgOptionSets)
-    if (FModel.CfgReadComponentForm(Part) == Form) return true;
-  return false;
+    if (TFieldForm* F = FModel.CfgReadComponentForm(Part); F == Form) return F;
+  return nullptr;
 }
 
 void TLoadedValues::PutBackRunWritesSince(std::size_t Mark) {
