@@ -462,13 +462,11 @@ void TLoadedValues::RunEnds() {
     if (It == FRunValues.end()) continue;
     TRunValue& V = It->second;
     V.HasRun = Hold(*W.Field, V.Run);
-    // A field that holds what it held before the runs holds nothing of theirs: there is nothing
-    // to put back or set aside, and where its value comes from is asked of no driver.
-    if (!V.HasRun || V.Run == V.Before) {
-      FRunValues.erase(It);
-      continue;
-    }
-    V.Kind = FModel.RunWriteKind(*W.Form, *W.Field, W.Writer);
+    // A field that holds what it held before the runs holds nothing of theirs: nothing is put
+    // back or set aside in it, whatever writes it, and no driver is asked about it. Its entry
+    // stays for the next run, which most often writes it back as it is once more.
+    V.Kind = V.HasRun && !(V.Run == V.Before) ? FModel.RunWriteKind(*W.Form, *W.Field, W.Writer)
+                                              : TRunWriteKind::rwOwn;
   }
   FThisRun.clear();
 }
