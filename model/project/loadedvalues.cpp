@@ -350,19 +350,17 @@ void TLoadedValues::PutBackWhere(TControlBase& Field, const THeld& From, const T
 }
 
 void TLoadedValues::Writes(TControlBase& Field, const TControlBase* Writer) {
-  const auto* Form = dynamic_cast<const TFieldForm*>(Field.ShownForm());
-  if (!Form || !StoresFieldsOf(Form)) return;
+  const TFieldForm* Form = StoredFieldsForm(Field.ShownForm());
+  if (!Form) return;
   THeld Now;
   if (!Hold(Field, Now)) return;
-  const TRunWriteKind Kind = FModel.RunWriteKind(*Form, Field, Writer);
   const auto It = FRunValues.find(&Field);
-  TThisRun This{&Field, It != FRunValues.end(), {}, Now};
+  TThisRun This{&Field, It != FRunValues.end(), {}, Now, Form, Writer};
   if (This.HadRecord) This.Record = It->second;
-  // A field that still holds what the last run wrote goes on holding what it held before.
-  if (This.HadRecord && It->second.HasRun && Holds(Field, It->second.Run))
-    It->second.Kind = Kind;
-  else
-    FRunValues[&Field] = {std::move(Now), {}, Kind, false};
+  // A field that still holds what the last run wrote goes on holding what it held before (the
+  // run's end tells anew from where its value comes).
+  if (!This.HadRecord || !It->second.HasRun || !Holds(Field, It->second.Run))
+    FRunValues[&Field] = {std::move(Now), {}, TRunWriteKind::rwDriven, false};
   FThisRun.push_back(std::move(This));
 }
 
@@ -398,10 +396,16 @@ bool TLoadedValues::PutBackDriven(TControlBase& Field, TRunValue& Values) {
 void TLoadedValues::PropertyWrites(TVyncompform& Form, const TPublishedProperty& P) {
   for (const TPropertyWrite& W : FPropertyWrites)
     if (W.Form == &Form && W.Prop == &P) return;
-  FPropertyWrites.push_back({&Form, &P, P.Get(Form)});
+  const auto* Holder = dynamic_cast<const TVynmodelcompform*>(&Form);
+  FPropertyWrites.push_back({&Form, &P, P.Get(Form), Holder && Holder->PropertyHolder(P)});
 }
 
 void TLoadedValues::PutBackPropertyWrites() {
+  // The user's edits first, while every property still holds what the run or the user left in
+  // it: putting one back may change what another reads.
+  std::erase_if(FPropertyWrites, [](const TPropertyWrite& W) {
+    return W.Held && W.HasRun && W.Prop->Get(*W.Form) != W.Run;
+  });
   // Last written first: a property written twice ends with what it held before both.
   for (auto W = FPropertyWrites.rbegin(); W != FPropertyWrites.rend(); ++W) W->Prop->Set(*W->Form, W->Before);
   FPropertyWrites.clear();
@@ -448,21 +452,33 @@ void TLoadedValues::DriversChanged() {
 }
 
 void TLoadedValues::RunEnds() {
-  // What the run leaves in each field it wrote is the run's value.
-  for (const TThisRun& W : FThisRun)
-    if (const auto It = FRunValues.find(W.Field); It != FRunValues.end())
-      It->second.HasRun = Hold(*W.Field, It->second.Run);
+  // What the run leaves in each field and property it wrote is the run's value.
+  for (TPropertyWrite& W : FPropertyWrites) {
+    W.Run = W.Prop->Get(*W.Form);
+    W.HasRun = true;
+  }
+  for (const TThisRun& W : FThisRun) {
+    const auto It = FRunValues.find(W.Field);
+    if (It == FRunValues.end()) continue;
+    TRunValue& V = It->second;
+    V.HasRun = Hold(*W.Field, V.Run);
+    // A field that holds what it held before the runs holds nothing of theirs: nothing is put
+    // back or set aside in it, whatever writes it, and no driver is asked about it. Its entry
+    // stays for the next run, which most often writes it back as it is once more.
+    V.Kind = V.HasRun && !(V.Run == V.Before) ? FModel.RunWriteKind(*W.Form, *W.Field, W.Writer)
+                                              : TRunWriteKind::rwOwn;
+  }
   FThisRun.clear();
 }
 
-bool TLoadedValues::StoresFieldsOf(const TControlBase* Form) const {
-  if (!Form) return false;
+const TFieldForm* TLoadedValues::StoredFieldsForm(const TControlBase* Form) const {
+  if (!Form) return nullptr;
   for (const auto& P : FModel.ModelBox())
-    if (P->Compform() == Form) return true;
-  if (FModel.CfgReadComponentForm(crcAmbConditions) == Form) return true;
+    if (P->Compform() == Form) return P->Compform();
+  if (TFieldForm* F = FModel.CfgReadComponentForm(crcAmbConditions); F == Form) return F;
   for (TCfgReadComponent Part : TModelform::CfgOptionSets)
-    if (FModel.CfgReadComponentForm(Part) == Form) return true;
-  return false;
+    if (TFieldForm* F = FModel.CfgReadComponentForm(Part); F == Form) return F;
+  return nullptr;
 }
 
 void TLoadedValues::PutBackRunWritesSince(std::size_t Mark) {

@@ -45,14 +45,16 @@ class TLoadedValues : public TRunWriteRecord {
   // with what it held before the run, which the save stored.
   void TakeSavedValues();
   // The record of the model's runs (TRunWriteRecord): while a run is in progress every field
-  // written tells Writes before it changes, whoever writes it, and the model says from where the
-  // value comes (TModelform::RunWriteKind). What a field held before the first write (the load's
-  // value or the user's) is what a save stores while the field still holds the run's value:
-  // always for a driven value (a control's, a table's, a case control's, the solver's), and for
-  // a value the field's own component computes while its present settings make the run write it
-  // (TModelform::RunComputes); kept as an input under other settings, that one is the user's. Of
-  // a table each cell counts on its own, and the cells of its result columns are always the
-  // run's.
+  // written tells Writes before it changes, whoever writes it, and at the run's end the model
+  // says from where the value comes (TModelform::RunWriteKind) for each field that then holds a
+  // value of the run's. A run writes many fields back as they were: what it leaves as it was
+  // holds nothing of the run's and costs no look-up of its drivers. What a field held before the
+  // first write (the load's value or the user's) is what a save stores while the field still
+  // holds the run's value: always for a driven value (a control's, a table's, a case control's,
+  // the solver's), and for a value the field's own component computes while its present settings
+  // make the run write it (TModelform::RunComputes); kept as an input under other settings, that
+  // one is the user's. Of a table each cell counts on its own, and the cells of its result
+  // columns are always the run's.
   void Writes(TControlBase& Field, const TControlBase* Writer) override;
   // The same for a write made outside a run in progress (a component calculated on its own) by
   // Writer's component: RunWrites before the write, TakeRunResult after it.
@@ -68,8 +70,9 @@ class TLoadedValues : public TRunWriteRecord {
   // The settings changed between runs (a form's OK, a component deleted): a driven value that
   // nothing drives any more (its control switched off, pointed elsewhere or deleted, its table
   // switched off) gives way to the user's value at once, and so does every value a driver wrote
-  // into a property that no field holds (PropertyWrites). A value the user gave a driven field
-  // since the run is the user's: no put-back writes over it.
+  // into a property that no field holds (PropertyWrites). A value the user gave a driven field,
+  // or a table's cell a driver wrote through a property, since the run is the user's: no
+  // put-back writes over it.
   void DriversChanged();
   // A driver is about to write the property P of Form, which no stored field holds (a map's scale
   // factor, a value the design point computes): the first write since the last run start keeps
@@ -124,6 +127,7 @@ class TLoadedValues : public TRunWriteRecord {
     std::string Text;
     bool IsText = false;
     std::vector<std::vector<std::string>> Rows;
+    bool operator==(const THeld&) const = default;
   };
   struct TRunValue {
     THeld Before;  // what the field held before the runs wrote into it
@@ -131,12 +135,16 @@ class TLoadedValues : public TRunWriteRecord {
     TRunWriteKind Kind = TRunWriteKind::rwDriven;
     bool HasRun = false;  // Run is taken (at the end of the run that wrote it)
   };
-  // A field the run in progress wrote: its record before the run, and what it held then.
+  // A field the run in progress wrote: its record before the run, and what it held then; its
+  // form and the writer of its first write, from which the run's end tells where its value comes
+  // from.
   struct TThisRun {
     TControlBase* Field;
     bool HadRecord;
     TRunValue Record;
     THeld AtStart;
+    const TFieldForm* Form;
+    const TControlBase* Writer;
   };
   // Which of what a field holds a put-back takes: a table's cells of its result columns, its
   // other cells (a field that is no table counts as one input).
@@ -156,13 +164,16 @@ class TLoadedValues : public TRunWriteRecord {
   // The driven value in Field (its record Values) gives way to the user's; false when nothing
   // of the run is left in the record (the field holds the user's value, whole).
   static bool PutBackDriven(TControlBase& Field, TRunValue& Values);
-  // Every property value a driver wrote (PropertyWrites) back as it was before.
+  // Every property value a driver wrote (PropertyWrites) back as it was before, but one the user
+  // changed since the run (its stored control holds another value than the run left in it): all
+  // are decided before any is put back.
   void PutBackPropertyWrites();
   void RunBegins(bool Continues) override;
   void RunEnds() override;
-  // Whether Form is one whose fields the model stores (a component's, the ambient conditions',
-  // an option set's): a run writes fields of passing windows too, which are none of the model's.
-  bool StoresFieldsOf(const TControlBase* Form) const;
+  // Form when it is one whose fields the model stores (a component's, the ambient conditions',
+  // an option set's), else null: a run writes fields of passing windows too, which are none of
+  // the model's.
+  const TFieldForm* StoredFieldsForm(const TControlBase* Form) const;
   // The parts of Field (of Form) a save stores as they were before the run, while they hold the
   // run's value (see Writes); 0 when none.
   unsigned PartsSetAside(const TRunValue& Values, TControlBase& Field, const TFieldForm& Form) const;
@@ -180,6 +191,11 @@ class TLoadedValues : public TRunWriteRecord {
     TVyncompform* Form;
     const TPublishedProperty* Prop;
     double Before;
+    // The property stands for a stored control (a table's cell, PropertyHolder): the user may
+    // give it a value of its own after the run.
+    bool Held = false;
+    double Run = 0;       // what the last run left in the property
+    bool HasRun = false;  // Run is taken (at the end of the run that wrote it)
   };
   std::vector<TPropertyWrite> FPropertyWrites;
 };

@@ -399,15 +399,14 @@ TEST_F(RunRecord, ADrivenInputIsNeverStoredAsTheUsers) {
 
 // Each driver of an input, after the case's run in which it wrote, or after a run of the case that
 // failed (cancelled at its first step): the user types a new value into the driven input in its
-// window. The input shows it, the next run takes it (as the project saved then and opened fresh
-// does), and the save stores it. (Once the next run put the value from before the last run back
-// over the typing: a limiter's fuel flow typed 0.25 ran as 0.32, and the save stored 0.32.)
+// window, a field or a cell of a table the driver reaches through a property. The input shows it,
+// the next run takes it (as the project saved then and opened fresh does), the save stores it, and
+// with the driver switched off the input holds it. (Once the next run put the value from before
+// the last run back over the typing: a limiter's fuel flow typed 0.25 ran as 0.32, and the save
+// stored 0.32; and the OK put the cell's value from before the run back over a cell typed.)
 TEST_F(RunRecord, AValueTypedAfterADrivenRunIsTheUsers) {
   for (const TDriverRow& R : DriverRows())
     for (const bool Failed : {false, true}) {
-      // A cooling fraction typed alone is refused (it names no bleed): a user's entry of the NGV
-      // table is the table's own test.
-      if (R.Input.Col >= 0) continue;
       SCOPED_TRACE(std::string(R.What) + ", case " + R.Case + (Failed ? ", after a run that failed" : ""));
       const fs::path File = Own.Dir / "driven.xml", Saved = Own.Dir / "typed.xml";
       {
@@ -462,6 +461,12 @@ TEST_F(RunRecord, AValueTypedAfterADrivenRunIsTheUsers) {
       EXPECT_EQ(Shows(M, R.Input), Typed) << "stored";
       EXPECT_TRUE(Run(M, false)) << M.LastErrorMessage;
       EXPECT_EQ(Differences(Outputs(M), AfterTyping), "") << "the run after the typing differs";
+      // The driver gone, what was typed is what the input holds and the next run takes.
+      R.Switch(Own, M);
+      EXPECT_EQ(Shows(M, R.Input), Typed) << "switched off";
+      M.SetSimerror(seNone);
+      EXPECT_TRUE(R.RunOff ? R.RunOff(M) : Run(M, false)) << M.LastErrorMessage;
+      EXPECT_EQ(Shows(M, R.Input), Typed) << "run after the switch";
     }
 }
 
