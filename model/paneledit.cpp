@@ -50,8 +50,38 @@ void SingleSpoolTurbineExit(const TModelform& M, TVyncomp& P) {
   if (Turbines == 0 && Compressors <= 1) Exit->SetStation(5);
 }
 
+// Says so when a panel of Group, at rest, lies on another panel: panels on top of each other are
+// not linked, so the links both had are gone until they are moved apart (the user would otherwise
+// find out only when the model runs). A covering that was there before the last step (LastMove;
+// none for a drop) was said when it came about.
+void SayCovering(const TModelform& M, const std::vector<TVyncomp*>& Group,
+                 std::optional<TSnapMove> LastMove) {
+  const auto Shown = [](const TVyncomp* P) { return P->Visible && !P->Deleted; };
+  for (TVyncomp* G : Group) {
+    if (!Shown(G)) continue;
+    for (const auto& Q : M.ModelBox()) {
+      const TVyncomp& S = *Q;
+      if (!Shown(&S) || std::find(Group.begin(), Group.end(), &S) != Group.end() || !PanelsOverlap(*G, S))
+        continue;
+      bool Before = false;
+      if (LastMove) {
+        G->Left -= LastMove->dx, G->Top -= LastMove->dy;
+        Before = PanelsOverlap(*G, S);
+        G->Left += LastMove->dx, G->Top += LastMove->dy;
+      }
+      if (Before) continue;
+      MessageDlg("Components\r\n\r\n" + G->ShortIDstr() + "\r\nand\r\n" + S.ShortIDstr() +
+                     "\r\n\r\nare overlapping in model panel: components on top of each other are not "
+                     "linked (both are shown red).\r\nMove them apart to link them again.",
+                 TMsgDlgType::mtWarning, mbOK, 0);
+      return;
+    }
+  }
+}
+
 // Brings the panels of Group (dropped, or moved by LastMove) to rest against the neighbour whose
-// connection point they were put near, the panels touching (see LinkSnapMove).
+// connection point they were put near, the panels touching (see LinkSnapMove); where no such place
+// is free and they lie on another panel, says so.
 void SnapToNeighbour(const TModelform& M, const std::vector<TVyncomp*>& Group,
                      std::optional<TSnapMove> LastMove) {
   std::vector<TVyncomp*> All;
@@ -61,6 +91,7 @@ void SnapToNeighbour(const TModelform& M, const std::vector<TVyncomp*>& Group,
       P->Left += S->dx;
       P->Top += S->dy;
     }
+  SayCovering(M, Group, LastMove);
 }
 
 bool IsCfgOrCase(const TXmlNode& N) {

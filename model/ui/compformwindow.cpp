@@ -1,10 +1,12 @@
 #include "model/ui/compformwindow.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "model/vynctrl.h"
+#include "numfields/ui/fieldcontrols.h"
 #include "numfields/ui/fieldformwindow.h"
 #include "numfields/ui/gridview.h"
 #include "numfields/ui/viewhook.h"
@@ -189,11 +192,39 @@ class TFitTablesOnShow : public QObject {
   QWidget& FWindow;
 };
 
+// A list box one types a name into (a limit parameter, a scheduled parameter, a power setting
+// component) takes its own Return: the entry the text names is picked, as Enter in the open list
+// picks it, and the window stays open (the window's OK is a click or a Return elsewhere). A text
+// that names no entry stays typed, as it was already taken.
+class TReturnPicksInNameBox : public QObject {
+ public:
+  explicit TReturnPicksInNameBox(QComboBox& Box) : QObject(&Box), FBox(Box) { Box.installEventFilter(this); }
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    if (Watched != &FBox || Event->type() != QEvent::KeyPress || !FBox.isEditable() || !FBox.lineEdit())
+      return false;
+    const int Key = static_cast<QKeyEvent*>(Event)->key();
+    if (Key != Qt::Key_Return && Key != Qt::Key_Enter) return false;
+    // The text as shown, with what the box completed inline.
+    const int i = FBox.findText(FBox.lineEdit()->text(), Qt::MatchFixedString);
+    if (i >= 0) {
+      FBox.setCurrentIndex(i);
+      emit FBox.activated(i);
+    }
+    FBox.lineEdit()->deselect();
+    FBox.lineEdit()->end(false);
+    return true;
+  }
+
+ private:
+  QComboBox& FBox;
+};
+
 void ExtendComponentWindow(TFieldFormWindow& W, TFieldForm& Form) {
   auto* F = dynamic_cast<TVynmodelcompform*>(&Form);
   if (!F) return;
   ArrangeOutputPageInColumns(W, *F);
   new TFitTablesOnShow(W);
+  for (TComboBoxFldCombo* Box : W.findChildren<TComboBoxFldCombo*>()) new TReturnPicksInNameBox(*Box);
   if (auto* L = W.WidgetAs<QLabel>(&F->DeprecatedCompLabel())) {
     QFont Bold = L->font();
     Bold.setBold(true);

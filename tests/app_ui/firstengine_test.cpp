@@ -529,6 +529,48 @@ TEST_F(FirstEngineWindows, ADropNearANeighbourLinksTouchingAndMovesUnlinkNothing
   EXPECT_FALSE(apptest::Said(*Home.Messages, "overlapping")) << Said();
 }
 
+// A panel dropped 3 pixels into a linked neighbour where no connection point of the two meets
+// (above the compressor, left of the inlet) cannot come to rest against it: the two lie on each
+// other, are not linked and are shown red, and the user is told so at once, both named, not first
+// when the model runs. Moved apart, the neighbour links again. A panel dropped near its neighbour
+// and one that came to rest against it are no news.
+TEST_F(FirstEngineWindows, ADropOnALinkedNeighbourSaysTheyAreNotLinked) {
+  DropEngine(0, 0);
+  ExpectAllLinked("dropped");
+  const auto Covering = [&](const char* Neighbour) {
+    return "Components\r\n\r\nDuct\r\nand\r\n" + std::string(Neighbour) +
+           "\r\n\r\nare overlapping in model panel: components on top of each other are not linked";
+  };
+  const TVyncomp &Compressor = Comp("TComprForm"), &Inlet = Comp("TInlet");
+  const struct {
+    const char* Neighbour;
+    QPoint At;  // where the duct (70 by 70) is dropped: 3 pixels into the neighbour
+  } Cases[] = {{"Compressor", QPoint(Compressor.Left + 35, Compressor.Top - 35 + 3)},
+               {"Inlet", QPoint(Inlet.Left - 35 + 3, Inlet.Top + 35)}};
+  for (const auto& K : Cases) {
+    SCOPED_TRACE(K.Neighbour);
+    Home.Messages->Clear();
+    Drop(Panel(), "TDuctForm", K.At);
+    TVyncomp& Duct = Comp("TDuctForm");
+    const TVyncomp& Neighbour = *(std::string(K.Neighbour) == "Inlet" ? &Inlet : &Compressor);
+    EXPECT_FALSE(Neighbour.GetLink(ltIn1) && Neighbour.GetLink(ltIn1)->Visible && Neighbour.GetLink(ltIn1)->Linked);
+    EXPECT_FALSE(Neighbour.GetLink(ltOut1)->Linked);
+    ASSERT_EQ(Home.Messages->Messages().size(), 1u) << Said();
+    EXPECT_EQ(Home.Messages->Messages()[0].Text.rfind(Covering(K.Neighbour), 0), 0u) << Said();
+    // Taken away again (the only duct), the neighbour links as before.
+    M().StretchHandle1.Detach();
+    M().StretchHandle1.Attach(&Duct);
+    M().DeleteSelectedComps(false);
+    ExpectAllLinked(std::string("duct gone from the ") + K.Neighbour);
+  }
+  // Dropped 5 pixels right of the nozzle, whose exit links nothing: it lies on nothing, and nothing
+  // is said.
+  Home.Messages->Clear();
+  const TVyncomp& Nozzle = Comp("TExhNozzleForm");
+  Drop(Panel(), "TDuctForm", QPoint(Nozzle.Left + Nozzle.Width + 40, Nozzle.Top + 35));
+  EXPECT_FALSE(apptest::Said(*Home.Messages, "overlapping")) << Said();
+}
+
 TEST_F(FirstEngineWindows, ANewSteadyStateCaseRunsAtOnceAndTheSavedProjectIsNamed) {
   DropEngine(0, 0);
   ExpectAllLinked("dropped");

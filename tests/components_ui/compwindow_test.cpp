@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include "components/controls/eqctrllimiter.h"
 #include "components/controls/eqctrlregistration.h"
 #include "components/controls/eqctrlsched.h"
 #include "components/controls/eqctrlsimple.h"
@@ -394,6 +395,51 @@ TEST(ControlWindow, OperatorsAndParametersGoInAtTheCaret) {
     EXPECT_EQ(E->cursorPosition(), 12);
   });
   S.ShowModal();
+}
+
+// Return in a list box one types a name into picks the entry named, as Enter in its open list
+// does, and the window stays: the limiter's limit parameter, typed whole and typed in part (the
+// box completes it), and a name that is no entry, which stays typed.
+TEST(ControlWindow, ReturnInANameBoxPicksThereAndKeepsTheWindow) {
+  TCtrlWindowModel m;
+  m.FocusCase("SS");
+  auto& L = m.B.Form<TLimitSchedEqCtrlForm>(m.B.Add("Lim", "TLimitSchedEqCtrlForm", {}, ctNoLink));
+  for (const char* Name : {"WF", "T45", "N1", "FN"}) m.M.OutputDataNames.push_back(Name);  // as a run lists them
+  int Changes = 0;
+  L.LimitparComboBoxFld().OnChange = [&](TControlBase*) { ++Changes; };
+  TWindowPresenter P([&](TFieldFormWindow& W) {
+    auto* Box = W.WidgetAs<QComboBox>(&L.LimitparComboBoxFld());
+    ASSERT_TRUE(Box && Box->isEditable() && Box->lineEdit());
+    const int Last = Box->count() - 1;
+    ASSERT_GE(Last, 2);
+    const QString Whole = Box->itemText(1), Other = Box->itemText(Last);
+    const struct {
+      QString Typed;
+      int Picked;  // the field's entry after the key, -1: none
+      QString Shown;
+    } Cases[] = {{Whole, 1, Whole}, {Other.left(Other.size() - 1), Last, Other}, {"NOSUCHPARAMETER", -1, "NOSUCHPARAMETER"}};
+    for (const auto& K : Cases) {
+      SCOPED_TRACE(K.Typed.toStdString());
+      Box->setFocus(Qt::OtherFocusReason);
+      Box->lineEdit()->selectAll();
+      QWidget* Typing = QApplication::focusWidget();
+      ASSERT_TRUE(Typing == Box || Typing == Box->lineEdit());
+      QTest::keyClicks(Typing, K.Typed);
+      const int Before = Changes;
+      QTest::keyClick(Typing, Qt::Key_Return);
+      QApplication::processEvents();
+      EXPECT_TRUE(W.isVisible());
+      EXPECT_EQ(L.ModalResult(), mrNone);
+      EXPECT_EQ(L.LimitparComboBoxFld().ItemIndex(), K.Picked);
+      EXPECT_EQ(L.LimitparComboBoxFld().Text(), K.Shown.toStdString());
+      EXPECT_EQ(Box->currentText(), K.Shown);
+      if (K.Picked >= 0) {
+        EXPECT_GT(Changes, Before);
+      }
+    }
+  });
+  P.Answer = mrCancel;
+  L.ShowModal();
 }
 
 // The captions of the window's current page whose rectangles overlap their fields', one per line.

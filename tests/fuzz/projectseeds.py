@@ -14,9 +14,19 @@ project document harness takes no input over 32 kB. So each example gives small 
                             that component alone with all its fields (tables too), and every
                             configuration and case with their data for it.
 
+The project reader harness loads, saves and loads again every node of its input and OKs every
+component's window, which takes a whole second for an engine with its cases: it gets one node each
+instead, which it varies at many a second (the examples themselves take that round trip whole in
+tests/app):
+
+  node-<class>.xml          for each component class the examples use: the reference model with
+                            that component alone, all its fields (tables too), no configuration;
+  node-engine.xml           the smallest example's engine as the whole-engine seed has it, without
+                            its configurations.
+
 Logs, notes, dates and the layout's white space are dropped. The seeds are written to
-tests/fuzz/corpus/<harness>/ for every harness that reads a whole project; earlier ex-* seeds there
-are replaced. Run it again after changing the examples:
+tests/fuzz/corpus/<harness>/ for every harness that reads a whole project; earlier ex-* and node-*
+seeds there are replaced. Run it again after changing the examples:
 
   python3 tests/fuzz/projectseeds.py
 """
@@ -27,7 +37,8 @@ import sys
 import xml.etree.ElementTree as ET
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-HARNESSES = ["deskproject", "projectreader", "projectxml"]
+# Each harness and the seeds it gets: "whole" the ex-* seeds, "node" the node-* seeds.
+HARNESSES = {"deskproject": "whole", "projectreader": "node", "projectxml": "whole"}
 # The project document harness reads nothing larger.
 MAX_BYTES = 32768
 # What says nothing the readers would take differently: the history and the people's notes.
@@ -132,8 +143,19 @@ def one_component(project, comp):
     return p
 
 
+def without_configs(project):
+    """The project with its reference model alone: no configuration, no case."""
+    p = copy.deepcopy(project)
+    ref = p.find("ReferenceModel")
+    for config in ref.findall("Config"):
+        ref.remove(config)
+    return p
+
+
 def main():
     seeds = {}
+    node_seeds = {}
+    smallest = None
     seen_classes = set()
     for path in sorted(glob.glob(os.path.join(ROOT, "examples", "*.xml"))):
         name = os.path.splitext(os.path.basename(path))[0]
@@ -143,25 +165,33 @@ def main():
         for n, data in enumerate(engine):
             seeds["ex-%s%s.xml" % (name, "-%d" % (n + 1) if len(engine) > 1 else "")] = data
         comps = project.find("ReferenceModel/Components")
+        size = len(comps) if comps is not None else 0
+        if smallest is None or size < smallest[0]:
+            smallest = (size, text_of(without_configs(whole_engine(project))))
         for comp in comps if comps is not None else []:
             cls = comp.get("FormClassName")
             if not cls or cls in seen_classes:
                 continue
             seen_classes.add(cls)
-            seeds["ex-%s.xml" % cls] = text_of(one_component(project, comp))
-    for seed, data in sorted(seeds.items()):
+            alone = one_component(project, comp)
+            seeds["ex-%s.xml" % cls] = text_of(alone)
+            node_seeds["node-%s.xml" % cls] = text_of(without_configs(alone))
+    if smallest is not None:
+        node_seeds["node-engine.xml"] = smallest[1]
+    kinds = {"whole": seeds, "node": node_seeds}
+    for seed, data in sorted(list(seeds.items()) + list(node_seeds.items())):
         if len(data) > MAX_BYTES:
             sys.exit("projectseeds: %s takes %d bytes, more than %d" % (seed, len(data), MAX_BYTES))
-    for harness in HARNESSES:
+    for harness, kind in HARNESSES.items():
         folder = os.path.join(ROOT, "tests", "fuzz", "corpus", harness)
         os.makedirs(folder, exist_ok=True)
-        for old in glob.glob(os.path.join(folder, "ex-*")):
+        for old in glob.glob(os.path.join(folder, "ex-*")) + glob.glob(os.path.join(folder, "node-*")):
             os.remove(old)
-        for seed, data in seeds.items():
+        for seed, data in kinds[kind].items():
             with open(os.path.join(folder, seed), "wb") as f:
                 f.write(data)
-    print("projectseeds: %d seeds (%d bytes at most) for %s" %
-          (len(seeds), max(len(d) for d in seeds.values()), ", ".join(HARNESSES)))
+        print("projectseeds: %d seeds (%d bytes at most) for %s" %
+              (len(kinds[kind]), max(len(d) for d in kinds[kind].values()), harness))
 
 
 if __name__ == "__main__":
