@@ -9,13 +9,17 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <typeinfo>
 
 #include "model/modelform.h"
 #include "model/options/flycon.h"
 #include "model/project/loadedvalues.h"
 #include "model/vynctrl.h"
 #include "numfields/containers.h"
+#include "numfields/numfld.h"
+#include "numfields/numgrid.h"
 #include "numfields/numinp.h"
+#include "numfields/timeseriesgrid.h"
 #include "numfields/storedvalues.h"
 
 namespace vyn {
@@ -50,46 +54,54 @@ class TSourceHash {
 };
 
 // What the user gave Field, as a save stores it (a choice by its text, wherever it stands in its
-// list); the common kinds without building the stored text.
+// list). The common kinds are told by their exact type, without building the stored text: a cast
+// down a field's hierarchy costs more than all the rest of a field's share here.
 void AddInput(TSourceHash& H, TControlBase& Field) {
-  if (const auto* N = dynamic_cast<const TCustomNumInp*>(&Field)) {
+  const std::type_info& T = typeid(Field);
+  if (T == typeid(TNumFld)) {
+    const auto& N = static_cast<const TNumFld&>(Field);
     // The text alone shows a number to the places of its format only.
-    H.Text(N->Text());
-    H.Number(N->GetScaledValue());
-  } else if (const auto* C = dynamic_cast<const TCheckFld*>(&Field)) {
-    H.Number(std::uint64_t(C->State()));
-  } else if (const auto* X = dynamic_cast<const TComboBoxFld*>(&Field)) {
-    H.Text(X->Text());
-  } else if (const auto* S = dynamic_cast<const TStringFld*>(&Field)) {
-    H.Text(S->Text());
-  } else if (const auto* R = dynamic_cast<const TRadioBtnFld*>(&Field)) {
-    H.Number(std::uint64_t(R->Checked()));
-  } else if (const auto* G = dynamic_cast<const TRadioGrpFld*>(&Field)) {
-    H.Number(std::uint64_t(G->ItemIndex()));
+    H.Text(N.Text());
+    H.Number(N.GetScaledValue());
+  } else if (T == typeid(TCheckFld)) {
+    H.Number(std::uint64_t(static_cast<const TCheckFld&>(Field).State()));
+  } else if (T == typeid(TComboBoxFld)) {
+    H.Text(static_cast<const TComboBoxFld&>(Field).Text());
+  } else if (T == typeid(TStringFld)) {
+    H.Text(static_cast<const TStringFld&>(Field).Text());
+  } else if (T == typeid(TRadioBtnFld)) {
+    H.Number(std::uint64_t(static_cast<const TRadioBtnFld&>(Field).Checked()));
+  } else if (T == typeid(TRadioGrpFld)) {
+    H.Number(std::uint64_t(static_cast<const TRadioGrpFld&>(Field).ItemIndex()));
   } else {
     H.Text(StoredInputText(Field));
   }
 }
 
 bool IsNumbers(const TControlBase& Field) {
+  const std::type_info& T = typeid(Field);
+  if (T == typeid(TNumFld) || T == typeid(TNumGrid) || T == typeid(TTimeSeriesGrid)) return true;
+  if (T == typeid(TCheckFld) || T == typeid(TComboBoxFld) || T == typeid(TStringFld)) return false;
   return dynamic_cast<const TCustomNumInp*>(&Field) || dynamic_cast<const TNumGrid*>(&Field);
 }
 
 // Of Form (own fields and those of its frames, in order): every design input (shown in navy)
-// that its own calculation does not compute; of a control (Settings) also every stored setting
-// that is not a number or a table, its target, mode, expression and "Active" box.
-void AddSource(TSourceHash& H, const TModelform& M, const TFieldForm& Form, bool Settings) {
+// that its own calculation does not compute; of a control (Ctrl) also every stored setting that
+// is not a number or a table, its target, mode, expression and "Active" box, unless its own
+// series table gives it (the expression shows the table's value, which is off-design input).
+void AddSource(TSourceHash& H, const TModelform& M, const TFieldForm& Form, const TCtrlForm* Ctrl) {
   const auto Add = [&](TControlBase& C) {
     const INumFld* F = C.AsNumFld();
     if (!F || F->GetNoSaveWrite()) return;
     const bool Design = F->FontColor() == clNavy && !M.RunComputes(Form, C);
-    if (Design || (Settings && !IsNumbers(C))) AddInput(H, C);
+    if (Design || (Ctrl && !IsNumbers(C) && !Ctrl->RunDrives(C))) AddInput(H, C);
   };
   for (const auto& C : Form.Components()) {
     if (C->AsNumFld()) {
       Add(*C);
-    } else if (const auto* Frame = dynamic_cast<const TFrame*>(C.get())) {
-      for (const auto& FC : Frame->Components()) Add(*FC);
+    } else if (C->IsComponentOwner()) {
+      if (const auto* Frame = dynamic_cast<const TFrame*>(C.get()))
+        for (const auto& FC : Frame->Components()) Add(*FC);
     }
   }
 }
@@ -103,9 +115,9 @@ std::uint64_t TModelform::DesignPointSource() const {
     H.Text(P->Formclassname);
     H.Number(std::uint64_t(P->Deleted));
     if (const TVyncompform* F = P->Compform())
-      AddSource(H, *this, *F, dynamic_cast<const TCtrlForm*>(F) != nullptr);
+      AddSource(H, *this, *F, dynamic_cast<const TCtrlForm*>(F));
   }
-  if (FlightConditionsForm) AddSource(H, *this, *FlightConditionsForm, false);
+  if (FlightConditionsForm) AddSource(H, *this, *FlightConditionsForm, nullptr);
   return H.Value();
 }
 
