@@ -81,22 +81,8 @@ TExampleProject WithControl(bool CaseControl) {
                               D.SchedParSelectComboBoxFld().SetText("OPR");
                               D.ExpressionFld().SetText("9.5");
                             })
-                          : WithPoint(test::TurbojetWithPropertyControl("Compressor", "SFeta : Double", 0.95));
-  if (!CaseControl) {
-    // Named as the other, so that one table of ways serves both.
-    for (auto& C : P.Components)
-      if (C.Name == "PropCtrl") C.Name = "Ctrl";
-    for (auto& V : P.Values)
-      if (V.Component == "PropCtrl") V.Component = "Ctrl";
-    P.Complete = [Turbojet = examples::Turbojet().Complete](TModelform& M) {
-      if (Turbojet) Turbojet(M);
-      auto& Ctrl = Form<TPropertyCtrlForm>(M, "Ctrl");
-      Ctrl.PropCompSelectComboBoxFld().SetText("Compressor");
-      Ctrl.PropCompSelectComboBoxFld().Change();
-      Ctrl.PropCompPropSelectComboBoxFld().SetText("SFeta : Double");
-      Ctrl.PropCompPropSelectComboBoxFld().Change();
-    };
-  }
+                          : WithPoint(test::TurbojetWithPropertyControl("Compressor", "SFeta : Double", 0.95,
+                                                                        "Ctrl"));
   P.Cases.push_back({"Point2", ctpSteadyState, {{"FuelCtrl", "Input1", 0.32}}});
   return P;
 }
