@@ -109,16 +109,23 @@ void AddSource(TSourceHash& H, const TModelform& M, const TFieldForm& Form, cons
 }  // namespace
 
 std::uint64_t TModelform::DesignPointSource() const {
-  TSourceHash H;
+  // The panel order is the calculation order of the components without links only: a linked
+  // panel brought to the front by a drag changes nothing of the design point.
+  TSourceHash Unlinked;
+  std::uint64_t Linked = 0;
   for (const auto& P : FModelBox) {
+    TSourceHash Own;
+    TSourceHash& H = P->CompType == ctNoLink ? Unlinked : Own;
     H.Text(P->Name());
     H.Text(P->Formclassname);
     H.Number(std::uint64_t(P->Deleted));
     if (const TVyncompform* F = P->Compform())
       AddSource(H, *this, *F, dynamic_cast<const TCtrlForm*>(F));
+    if (&H == &Own) Linked += Own.Value();
   }
-  if (FlightConditionsForm) AddSource(H, *this, *FlightConditionsForm, nullptr);
-  return H.Value();
+  Unlinked.Number(Linked);
+  if (FlightConditionsForm) AddSource(Unlinked, *this, *FlightConditionsForm, nullptr);
+  return Unlinked.Value();
 }
 
 TModelform::TRunStart::TRunStart(TModelform& M, bool Continues)

@@ -627,11 +627,11 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   // run calculates the design point first.
   void DesignPointOutdated();
   // What a design point calculated now would be made from, as one number: every component on the
-  // panel in panel order (its name, class and whether it is deleted), each one's design inputs
-  // (fields shown as design-point input that its own calculation does not compute), what each
-  // control drives and how (every stored setting but its numbers and tables: its target, mode,
-  // expression and "Active" box) and the design flight conditions. Two equal numbers give the
-  // same design point.
+  // panel (its name, class and whether it is deleted; the order of those without links, which is
+  // their calculation order), each one's design inputs (fields shown as design-point input that
+  // its own calculation does not compute), what each control drives and how (every stored
+  // setting but its numbers and tables: its target, mode, expression and "Active" box) and the
+  // design flight conditions. Two equal numbers give the same design point.
   std::uint64_t DesignPointSource() const;
   // A run of the model begins, or goes on in a driver that another one called, while it lives:
   // the record of what the run writes (TRunWriteRecord::TScope), and, where a run begins that
