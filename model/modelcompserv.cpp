@@ -9,7 +9,6 @@
 #include "model/vynmodelcompf.h"
 #include "numfields/numfld.h"
 #include "numfields/numgrid.h"
-#include "numfields/storedvalues.h"
 #include "numfields/timeseriesgrid.h"
 #include "support/flagscope.h"
 #include "support/messages.h"
@@ -98,15 +97,6 @@ bool TModelform::ComponentDrives(const TFieldForm& Form, const TControlBase& Fie
     if (const TVyncompform* F = P->Compform(); F && F != Except && !P->Deleted && F->DrivesField(Form, Field))
       return true;
   return false;
-}
-
-std::string TModelform::DriverSettingsText(const TFieldForm& Ctrl) {
-  std::string Text;
-  ForEachStoredField(Ctrl, [&Text](TControlBase& F, const std::string& ID) {
-    if (dynamic_cast<TNumFld*>(&F) || dynamic_cast<TNumGrid*>(&F)) return;
-    Text += ID + '=' + StoredInputText(F) + '\n';
-  });
-  return Text;
 }
 
 void TModelform::DesignPointOutdated() {

@@ -39,6 +39,7 @@
 #include "model/output/datalists.h"
 #include "model/output/outputtypes.h"
 #include "numfields/loadrefusals.h"
+#include "numfields/runwrites.h"
 #include "numfields/simplefields.h"
 #include "support/classregistry.h"
 #include "support/parser/jzparser.h"
@@ -496,7 +497,11 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   TVyncomp* DropPaletteComp(const TVyncomp& PalettePanel, int X, int Y);
   // The selection of Source's handle dragged with Ctrl (copy) or Shift (Move) and dropped at
   // (X, Y) (the mouse, in this panel; OffsetX/Y where the drag grabbed the handle).
+  // A move leaves its source as Delete leaves it: a panel that cannot leave it is refused, by
+  // name, and nothing is copied.
   bool DropSelection(TModelform& Source, bool Move, int X, int Y, int OffsetX, int OffsetY);
+  // Whether P may be moved out of this window's node (DropSelection); says why not.
+  bool MayMoveOut(const TVyncomp& P);
   void CopyToCompClipBoard();
   void CopyFromCompClipBoard();
   // "Select &All": every visible panel joins the selection.
@@ -624,15 +629,32 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   // its present settings (TVynmodelcompform::DrivesField).
   bool ComponentDrives(const TFieldForm& Form, const TControlBase& Field,
                        const TFieldForm* Except = nullptr) const;
-  // What a control drives and how, as its settings say (every stored setting but its numbers and
-  // tables: its target, mode, expression and "Active" box).
-  static std::string DriverSettingsText(const TFieldForm& Ctrl);
-  // The design point no longer belongs to the project as it stands: a control's settings
-  // changed between runs (switched, pointed elsewhere, dropped or deleted: the design point was
-  // calculated with what the controls drove then), or the user asked for a reset after changing
-  // a design input in a case. The model is where a fresh load of the project leaves it, and the
-  // next run calculates the design point first.
+  // The design point no longer belongs to the project as it stands (TRunStart found that what
+  // it was made from changed). The model is where a fresh load of the project leaves it, and the
+  // run calculates the design point first.
   void DesignPointOutdated();
+  // What a design point calculated now would be made from, as one number: every component on the
+  // panel (its name, class and whether it is deleted; the order of those without links, which is
+  // their calculation order), each one's design inputs (fields shown as design-point input that
+  // its own calculation does not compute), what each control drives and how (every stored
+  // setting but its numbers and tables: its target, mode, expression and "Active" box) and the
+  // design flight conditions. Two equal numbers give the same design point.
+  std::uint64_t DesignPointSource() const;
+  // A run of the model begins, or goes on in a driver that another one called, while it lives:
+  // the record of what the run writes (TRunWriteRecord::TScope), and, where a run begins that
+  // does not go on from the last one, the model compared with what its design point was made
+  // from. Any difference, whatever made it, outdates the design point: the run calculates it
+  // first. Every run driver, of the program and of the library, starts with one.
+  class TRunStart {
+   public:
+    explicit TRunStart(TModelform& M, bool Continues = false);
+    TRunStart(const TRunStart&) = delete;
+    TRunStart& operator=(const TRunStart&) = delete;
+
+   private:
+    bool FBegins;
+    TRunWriteRecord::TScope FScope;
+  };
   // The first case control on the panel (panel order, not deleted) and what it drives.
   ICaseControlForm* FirstCaseControl() const;
   bool CaseControlActive() const;
@@ -1255,6 +1277,9 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   // ==== end of the graph settings' block =========================================================
 
  private:
+  // DesignPointSource at the start of the run in progress (or the last one), and of the run
+  // that calculated the design point in the model.
+  std::uint64_t FRunStartSource = 0, FDesignPointMadeFrom = 0;
   TTransInputSwitches TransInputSwitches() const;
   TTransInputsSwitchedOff FTransInputsSwitchedOff;
   bool InCalcList(const TVyncomp* C) const;

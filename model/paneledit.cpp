@@ -155,7 +155,6 @@ bool TModelform::AddComponentCopy(const TVyncomp& Source, TVyncomp*& NewComp, TX
   SelectComp(P, Multiattach);
   SingleClickEditComp = false;
   TryAlllinks();
-  if (dynamic_cast<const TCtrlForm*>(P.Compform())) DesignPointOutdated();
   SetChangeStatus(true, ctModel);
   for (const auto& Q : FModelBox)
     if (auto* M = dynamic_cast<TVynmodelcompform*>(Q->Compform())) M->OtherCompAfterLoad();
@@ -256,13 +255,9 @@ bool TModelform::EditComp(TVyncomp& Comp, const std::string& FocusCompName) {
     // Only what the user changed counts: OK on a form left as it was changes nothing. A form's
     // OK may pass settings on to its neighbours (their entry output boxes): all forms count.
     const std::string Before = ComponentValuesText(*this);
-    const auto* Ctrl = dynamic_cast<const TCtrlForm*>(Comp.Compform());
-    const std::string DrivenBefore = Ctrl ? DriverSettingsText(*Ctrl) : std::string();
     if (Comp.EditForm(FocusCompName) == mrOk && ComponentValuesText(*this) != Before)
-      if (auto* M = dynamic_cast<TVynmodelcompform*>(Comp.Compform())) {
-        if (Ctrl && DriverSettingsText(*Ctrl) != DrivenBefore) DesignPointOutdated();
+      if (auto* M = dynamic_cast<TVynmodelcompform*>(Comp.Compform()))
         SetChangeStatus(true, M->DesignPointInputChanged ? ctModel : ctInput);
-      }
   }
   RefreshCompLabs();
   return true;
@@ -371,15 +366,9 @@ void TModelform::DeleteSelectedComps(bool DeleteInChilds) {
   const std::vector<TVyncomp*> Selected = StretchHandle1.Children();
   StretchHandle1.Detach();  // before any panel goes
   UnlinkAll();
-  bool Any = false, Controls = false;
-  for (TVyncomp* P : Selected) {
-    const bool Ctrl = dynamic_cast<const TCtrlForm*>(P->Compform()) != nullptr;
-    if (DeleteComp(P, true, DeleteInChilds)) {
-      Any = true;
-      Controls = Controls || Ctrl;
-    }
-  }
-  if (Controls) DesignPointOutdated();
+  bool Any = false;
+  for (TVyncomp* P : Selected)
+    if (DeleteComp(P, true, DeleteInChilds)) Any = true;
   if (Any) {
     SetChangeStatus(true, ctModel);
     TryAlllinks();
@@ -539,7 +528,8 @@ bool TModelform::DropSelection(TModelform& Source, bool Move, int X, int Y, int 
   // Every panel is checked before any is copied: a refused drop copies nothing, and a refused
   // move leaves its source as it was.
   for (const TVyncomp* P : Selected)
-    if (!CheckAllowOnlyOneComp(*P) || !CheckAllowCompInCfg(*P, GetFocusedXmlNodeType(), true))
+    if (!CheckAllowOnlyOneComp(*P) || !CheckAllowCompInCfg(*P, GetFocusedXmlNodeType(), true) ||
+        (Move && !Source.MayMoveOut(*P)))
       return false;
   if (&Source != this) StretchHandle1.Detach();
   Multiattach = true;
@@ -579,6 +569,24 @@ bool TModelform::DropSelection(TModelform& Source, bool Move, int X, int Y, int 
   DetachClickEnabled = true;
   if (OnSelectionChanged) OnSelectionChanged();
   return Arrived.size() == Selected.size();
+}
+
+bool TModelform::MayMoveOut(const TVyncomp& P) {
+  // Moved out, a panel leaves this node as Delete takes it off: what Delete refuses here, and a
+  // panel a parent node holds (which the save would keep, whatever the panel shows), stays.
+  if (IsCase() && (IsConfigComponent(P) || IsLinkedKind(P))) {
+    MessageDlg("Cannot move Configuration or Linked components out of a Case.\r\n\r\n(" +
+                   P.MessageIDstr() + ")",
+               TMsgDlgType::mtInformation, mbOK, 0);
+    return false;
+  }
+  if (CompHasParentVyncomponent(P)) {
+    MessageDlg("Cannot move components inherited from parent Case or Config.\r\n\r\n(" +
+                   P.MessageIDstr() + ")",
+               TMsgDlgType::mtInformation, mbOK, 0);
+    return false;
+  }
+  return true;
 }
 
 void TModelform::CopyToCompClipBoard() {
@@ -632,10 +640,7 @@ void TModelform::ActivateCtrlComponentActionExecute() {
     }
   // A control switched by the menu is switched as in its window: what it drove is the user's
   // again at once.
-  if (Toggled) {
-    DesignPointOutdated();
-    SetChangeStatus(true, ctInput);
-  }
+  if (Toggled) SetChangeStatus(true, ctInput);
 }
 
 bool TModelform::RestoreDeletedComp(TVyncomp& Comp) {

@@ -148,7 +148,7 @@ void TModelform::BeforeRunSimulation() {
 
 bool TModelform::RunSimulationExecute(bool ShowStartTimeDlg, bool ShowStabilizeDlg,
                                       bool DoStabilize, bool ShowProgrBox) {
-  const TRunWriteRecord::TScope Run(*LoadedValues);
+  const TRunStart Run(*this);
   const TCaseType CaseType = GetCaseType();
   if (CaseType == ctpNone) {
     MessageDlg("Please select Case type first!", TMsgDlgType::mtError, mbOK, 0);
@@ -200,7 +200,7 @@ void TModelform::RunTransientActionExecute() {
 // ---- initialisation ---------------------------------------------------------------------------
 
 bool TModelform::InitModel(bool Warnings) {
-  const TRunWriteRecord::TScope Run(*LoadedValues);
+  const TRunStart Run(*this);
   GetOutputDataArrayNamesForOutputList();
   if (!Check_and_Prepare_Model(cmInit, Warnings, false) || !CalcStart(cmInit)) return false;
   ClearLinksgioOutputsDoneStatus();
@@ -224,7 +224,7 @@ void TModelform::ModelInitButtonClick() {
 
 bool TModelform::CalcDesign(const std::string& CommentText, bool Do_Output,
                             bool AlwaysErrorOutput, bool NoConfirmOutput) {
-  const TRunWriteRecord::TScope Run(*LoadedValues);
+  const TRunStart Run(*this);
   // Whatever fails, before the iteration, in it or after it, the model stands at no solution.
   PointConverged = false;
   const bool WasEnabled = Enabled();
@@ -316,13 +316,14 @@ bool TModelform::CalcDesignPoint(const std::string& CommentText, bool Do_Output,
 
   if (!CalcFinish(cmDesign)) return false;
   CalcMode = cmSteadyState;
+  FDesignPointMadeFrom = FRunStartSource;
   return true;
 }
 
 bool TModelform::CalcDesign_ODinit_NoDPiter(const std::string& CommentText, bool Do_Output,
                                             bool AlwaysErrorOutput, bool Do_Calc_Init,
                                             bool Define_OD_States) {
-  const TRunWriteRecord::TScope Run(*LoadedValues);
+  const TRunStart Run(*this);
   NstatesDP = 0;
   ODinit = Define_OD_States;
   TAtRunEnd ODinitEnd([this] { ODinit = false; });
@@ -351,7 +352,7 @@ bool TModelform::CalcDesign_ODinit_NoDPiter(const std::string& CommentText, bool
 // ---- steady state -----------------------------------------------------------------------------
 
 bool TModelform::EnsureDesignAndODinit(bool AppendBreak) {
-  const TRunWriteRecord::TScope Run(*LoadedValues);
+  const TRunStart Run(*this);
   if (CalcMode < cmDesign) {
     const TCalcMode Reached = CalcMode;
     if (Options.ConfirmDPpriortoDP &&
@@ -427,7 +428,7 @@ bool TModelform::StartOffDesignRun(TCalcMode Mode, bool AppendBreak) {
 }
 
 bool TModelform::CalcSteadyState(bool ProgrBox, bool TableOutput) {
-  const TRunWriteRecord::TScope Run(*LoadedValues);
+  const TRunStart Run(*this);
   // Whatever fails, before the iteration (an input out of range), in it or after it, the model
   // stands at no solution.
   PointConverged = false;
@@ -470,7 +471,7 @@ bool TModelform::CalcSteadyState(bool ProgrBox, bool TableOutput) {
 // ---- design-point series ----------------------------------------------------------------------
 
 bool TModelform::DesignSeriesCalc() {
-  const TRunWriteRecord::TScope Run(*LoadedValues);
+  const TRunStart Run(*this);
   PointConverged = false;  // until a point of the series converges
   const bool WasEnabled = Enabled();
   SetEnabled(false);

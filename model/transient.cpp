@@ -565,7 +565,7 @@ bool TModelform::PassesExceeded(int Passes, const std::string& Label, bool Trans
 
 bool TModelform::Transient_or_StStSeriesCalc(TCalcMode TheMode, bool StartTimeDlg,
                                              bool StabilizeDlg, bool Stabilize, bool ProgrBox) {
-  const TRunWriteRecord::TScope Run(*LoadedValues);
+  const TRunStart Run(*this);
   PointConverged = false;  // until a point of the run converges
   const bool Transient = TheMode == cmTransient;
   const bool WasEnabled = Enabled();
@@ -675,7 +675,7 @@ bool TModelform::TransientStepTimesUsable(double TransStepStartTime, double Time
 bool TModelform::TransientStepCalcInit(TCalcMode TheMode, bool StabilizeDlg, bool Stabilize,
                                        bool ProgrBox, double TransStepStartTime,
                                        double TimeStep) {
-  const TRunWriteRecord::TScope Run(*LoadedValues);
+  const TRunStart Run(*this);
   // Times it cannot start from are refused before anything is calculated: the last point stays
   // the one a later call with sound times starts from.
   if (!TransientStepTimesUsable(TransStepStartTime, TimeStep)) return false;
@@ -730,7 +730,7 @@ bool TModelform::TransientStepCalcInit(TCalcMode TheMode, bool StabilizeDlg, boo
 bool TModelform::TransientStepCalc(TCalcMode TheMode, bool ProgrBox, double TransStepStartTime,
                                    double TimeStep) {
   // A step goes on from where the last one stopped: the transient is one run for its drivers.
-  const TRunWriteRecord::TScope Run(*LoadedValues, true);
+  const TRunStart Run(*this, true);
   TAtRunEnd End([&] {
     StepwiseAiming = false;
     ModelProgressBox.Hide();

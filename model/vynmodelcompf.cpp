@@ -184,8 +184,8 @@ bool TVynmodelcompform::FormClose() {
       DesignPointInputChanged = false;
       return false;
     }
+    // The changed design input makes the next run calculate the design point (TRunStart).
     ComponentCalcMode = cmNone;
-    M->DesignPointOutdated();
   }
   // Cancel puts the units combo back with the units every field and table column showed.
   return TVyncompform::FormClose();

@@ -13,13 +13,13 @@
 namespace vyn::test {
 
 inline TExampleProject TurbojetWithPropertyControl(const std::string& Comp, const std::string& Prop,
-                                                   double Value) {
+                                                   double Value, const std::string& Name = "PropCtrl") {
   TExampleProject P = examples::Turbojet();
-  P.Components.push_back({"TPropertyCtrlForm", "PropCtrl", 0, 300, "", {}});
-  P.Values.push_back({"PropCtrl", "Input1", Value});
-  P.Complete = [Turbojet = P.Complete, Comp, Prop](TModelform& M) {
+  P.Components.push_back({"TPropertyCtrlForm", Name, 0, 300, "", {}});
+  P.Values.push_back({Name, "Input1", Value});
+  P.Complete = [Turbojet = P.Complete, Comp, Prop, Name](TModelform& M) {
     if (Turbojet) Turbojet(M);
-    auto& Ctrl = dynamic_cast<TPropertyCtrlForm&>(*M.FindVyncompform("PropCtrl"));
+    auto& Ctrl = dynamic_cast<TPropertyCtrlForm&>(*M.FindVyncompform(Name));
     Ctrl.PropCompSelectComboBoxFld().SetText(Comp);
     Ctrl.PropCompSelectComboBoxFld().Change();
     Ctrl.PropCompPropSelectComboBoxFld().SetText(Prop);
