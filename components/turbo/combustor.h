@@ -94,6 +94,8 @@ class TCombustor : public TGasiocompform {
   double FuelCxHyOzMolemass = 0, FuelCxHyOzCarbonAtoms = 0;
   double FARoutdes = 0, Wf_des = 0, Ttexit_des = 0, SOT_des = 0;
   double FuelFormationEnthalpyPerKg = 0, FuelReactantEnthalpyPerKg = 0;  // J/kg
+  // Formation enthalpy per kg of the fuel's CxHyOz species alone (J/kg); 0 for a fuel without it.
+  double CxHyOzFormationEnthalpyPerKg() const;
   double Wwaterinj = 0, Twaterinj = 0;  // kg/s, K
   double FuelCompressionPower = 0;      // W
   double Wfburnt = 0;                   // kg/s
@@ -397,6 +399,11 @@ class TCombustor : public TGasiocompform {
   // Wfstoich); otherwise the error names both flows and the fuel-air ratios (or, without gas
   // flowing in, that flow), and false.
   bool FuelBurnable();
+  // The fuel that the non-fuel streams of a reactor carry premixed (their CxHyOz, mixed in by a
+  // fuel mixing duct upstream): it burns as the mixer's fuel. Sets its formation enthalpy per kg
+  // from the mixer's fuel definition; false, naming what is wrong, when no mixer upstream defines
+  // it or its molecule is not the one this combustor's reactor burns.
+  bool PremixedFuelFormationEnthalpy(double xCxHyOz, double& HfPerKg);
 
  private:
   TNumFld& NewNumFld(TControlBase* Parent, const std::string& Name, const char* Caption,

@@ -114,6 +114,12 @@ bool TCombustor::ReadFuelTab(const TFuelTab& T, double& Cp_ref, double& Tref, do
   return true;
 }
 
+double TCombustor::CxHyOzFormationEnthalpyPerKg() const {
+  // FormationEnthalpy counts every species of the fuel but its CxHyOz.
+  const double x = FuelComposition[gtCxHyOz];
+  return x > 1e-15 ? (FuelFormationEnthalpyPerKg - FormationEnthalpy(FuelComposition)) / x : 0;
+}
+
 TCombustor* TCombustor::GetPremixerCompForm() {
   TVyncomp* P = Owner();
   for (int Step = 0; P; ++Step) {
