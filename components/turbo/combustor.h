@@ -310,6 +310,17 @@ class TCombustor : public TGasiocompform {
   static void SpecifyGasNamesInGrid(TNumGrid& Grid);
   // The fuel mixing duct upstream (premixed combustion at zero fuel flow); null when none.
   TCombustor* GetPremixerCompForm();
+  // A combustor that burns with its own fuel the CxHyOz a fuel mixing duct upstream premixed
+  // (no premixed combustion at zero fuel flow; the mixer's off-design fuel holds CxHyOz): that
+  // mixer; null otherwise, and for a mixer.
+  const TCombustor* PremixerBurntWithOwnFuel() const;
+  // The gas carries one CxHyOz species: a combustor burns the CxHyOz that Mixer premixed (atom
+  // ratios MixHC, MixOC) as its own molecule (HC, OC). Empty when the two are one, else why not.
+  static std::string PremixedMoleculeFault(const TCombustor& Mixer, double MixHC, double MixOC,
+                                           const TCombustor& Burner, double HC, double OC);
+  // A driven H/C or O/C ratio that makes the fuel premixed upstream and the fuel burnt with it
+  // two molecules.
+  std::string DrivenValueFault(const TPublishedProperty& P, double Value) const override;
   // Fuel pump: Fueltempin, FuelCompressionWorkPerKg and Rhof; false when an iteration failed.
   bool CalcFuelCompression(TCalcMode Mode, double Cp_fuel_fc);
   // Efficiency of the standard map for the temperature rise adT at the entry conditions
@@ -404,6 +415,8 @@ class TCombustor : public TGasiocompform {
   // from the mixer's fuel definition; false, naming what is wrong, when no mixer upstream defines
   // it or its molecule is not the one this combustor's reactor burns.
   bool PremixedFuelFormationEnthalpy(double xCxHyOz, double& HfPerKg);
+  // The off-design fuel holds CxHyOz (a liquid table fuel, or a composition with it).
+  bool OffDesignFuelHoldsCxHyOz() const;
 
  private:
   TNumFld& NewNumFld(TControlBase* Parent, const std::string& Name, const char* Caption,

@@ -106,16 +106,12 @@ bool TCombustor::PremixedFuelFormationEnthalpy(double xCxHyOz, double& HfPerKg) 
             ErrLoc() + ".\r\nIts heating value is unknown: it cannot burn.",
         NoConvergenceHelpContext);
   // One CxHyOz species: the equilibrium burns the premixed fuel with this combustor's atom ratios.
-  const auto Same = [](double a, double b) {
-    return std::abs(a - b) <= 1e-9 * std::max(1.0, std::abs(b));
-  };
-  if (!Same(Mixer->CxHyOzHC, CxHyOzHC) || !Same(Mixer->CxHyOzOC, CxHyOzOC))
-    return ReactorFailure(
-        Format("The fuel premixed in the entry gas (H/C %.5g, O/C %.5g) is not the fuel "
-               "(H/C %.5g, O/C %.5g) of\r\n",
-               {Mixer->CxHyOzHC, Mixer->CxHyOzOC, CxHyOzHC, CxHyOzOC}) +
-            ErrLoc() + ".\r\nThe reactor burns one fuel molecule: use one fuel in both.",
-        NoConvergenceHelpContext);
+  if (std::string Fault =
+          PremixedMoleculeFault(*Mixer, Mixer->CxHyOzHC, Mixer->CxHyOzOC, *this, CxHyOzHC, CxHyOzOC);
+      !Fault.empty()) {
+    Fault[0] = 'T';
+    return ReactorFailure(Fault + " in\r\n" + ErrLoc(), NoConvergenceHelpContext);
+  }
   HfPerKg = Mixer->CxHyOzFormationEnthalpyPerKg();
   return true;
 }

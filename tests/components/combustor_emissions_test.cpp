@@ -346,8 +346,9 @@ TEST(FuelMixDuct, CombustorBehindItWithAnotherFuelStopsByName) {
   B.Comb.DesFuelCBox().SetItemIndex(ftAvcat);
   B.Comb.DesFuelCBoxChange();
   EXPECT_FALSE(B.G.Prepare(cmDesign) && B.G.M.Calc(cmDesign));
-  EXPECT_TRUE(Said(*B.G.Msgs, "The fuel premixed in the entry gas (H/C 1.9167, O/C 0) is not the "
-                              "fuel (H/C 1.9185, O/C 0) of\r\n" + B.Comb.ErrLoc()));
+  EXPECT_TRUE(Said(*B.G.Msgs, "The fuel premixed by " + B.Mix.IDstr() +
+                                 " (H/C 1.9167, O/C 0) is not the fuel (H/C 1.9185, O/C 0) of " +
+                                 B.Comb.IDstr()));
 }
 
 }  // namespace
