@@ -94,6 +94,8 @@ class TCombustor : public TGasiocompform {
   double FuelCxHyOzMolemass = 0, FuelCxHyOzCarbonAtoms = 0;
   double FARoutdes = 0, Wf_des = 0, Ttexit_des = 0, SOT_des = 0;
   double FuelFormationEnthalpyPerKg = 0, FuelReactantEnthalpyPerKg = 0;  // J/kg
+  // Formation enthalpy per kg of the fuel's CxHyOz species alone (J/kg); 0 for a fuel without it.
+  double CxHyOzFormationEnthalpyPerKg() const;
   double Wwaterinj = 0, Twaterinj = 0;  // kg/s, K
   double FuelCompressionPower = 0;      // W
   double Wfburnt = 0;                   // kg/s
@@ -308,6 +310,17 @@ class TCombustor : public TGasiocompform {
   static void SpecifyGasNamesInGrid(TNumGrid& Grid);
   // The fuel mixing duct upstream (premixed combustion at zero fuel flow); null when none.
   TCombustor* GetPremixerCompForm();
+  // A combustor that burns with its own fuel the CxHyOz a fuel mixing duct upstream premixed
+  // (no premixed combustion at zero fuel flow; the mixer's off-design fuel holds CxHyOz): that
+  // mixer; null otherwise, and for a mixer.
+  const TCombustor* PremixerBurntWithOwnFuel() const;
+  // The gas carries one CxHyOz species: a combustor burns the CxHyOz that Mixer premixed (atom
+  // ratios MixHC, MixOC) as its own molecule (HC, OC). Empty when the two are one, else why not.
+  static std::string PremixedMoleculeFault(const TCombustor& Mixer, double MixHC, double MixOC,
+                                           const TCombustor& Burner, double HC, double OC);
+  // A driven H/C or O/C ratio that makes the fuel premixed upstream and the fuel burnt with it
+  // two molecules.
+  std::string DrivenValueFault(const TPublishedProperty& P, double Value) const override;
   // Fuel pump: Fueltempin, FuelCompressionWorkPerKg and Rhof; false when an iteration failed.
   bool CalcFuelCompression(TCalcMode Mode, double Cp_fuel_fc);
   // Efficiency of the standard map for the temperature rise adT at the entry conditions
@@ -397,6 +410,13 @@ class TCombustor : public TGasiocompform {
   // Wfstoich); otherwise the error names both flows and the fuel-air ratios (or, without gas
   // flowing in, that flow), and false.
   bool FuelBurnable();
+  // The fuel that the non-fuel streams of a reactor carry premixed (their CxHyOz, mixed in by a
+  // fuel mixing duct upstream): it burns as the mixer's fuel. Sets its formation enthalpy per kg
+  // from the mixer's fuel definition; false, naming what is wrong, when no mixer upstream defines
+  // it or its molecule is not the one this combustor's reactor burns.
+  bool PremixedFuelFormationEnthalpy(double xCxHyOz, double& HfPerKg);
+  // The off-design fuel holds CxHyOz (a liquid table fuel, or a composition with it).
+  bool OffDesignFuelHoldsCxHyOz() const;
 
  private:
   TNumFld& NewNumFld(TControlBase* Parent, const std::string& Name, const char* Caption,

@@ -2,6 +2,7 @@
 // release needs (composition, atom ratios, formation and reactant enthalpies, lower heating value
 // at 298.15 K, stoichiometric fuel-air ratios), and the fuel pump that raises the fuel from its
 // tank pressure to the injection pressure.
+#include <algorithm>
 #include <cmath>
 
 #include "components/turbo/combustor.h"
@@ -114,6 +115,12 @@ bool TCombustor::ReadFuelTab(const TFuelTab& T, double& Cp_ref, double& Tref, do
   return true;
 }
 
+double TCombustor::CxHyOzFormationEnthalpyPerKg() const {
+  // FormationEnthalpy counts every species of the fuel but its CxHyOz.
+  const double x = FuelComposition[gtCxHyOz];
+  return x > 1e-15 ? (FuelFormationEnthalpyPerKg - FormationEnthalpy(FuelComposition)) / x : 0;
+}
+
 TCombustor* TCombustor::GetPremixerCompForm() {
   TVyncomp* P = Owner();
   for (int Step = 0; P; ++Step) {
@@ -132,6 +139,51 @@ TCombustor* TCombustor::GetPremixerCompForm() {
     P = Up;
   }
   return nullptr;
+}
+
+bool TCombustor::OffDesignFuelHoldsCxHyOz() const {
+  const int k = FFuel.FuelCBox->ItemIndex();
+  if (k == int(ftUserSpec)) return FFuel.CompGrid->DValues(1, gtCxHyOz + 1) > 1e-15;
+  return k >= 0 && k < FuelTypeCount && IsLiquidFuel(static_cast<TFuelType>(k));
+}
+
+const TCombustor* TCombustor::PremixerBurntWithOwnFuel() const {
+  if (dynamic_cast<const IFuelMixDuctForm*>(this) || FZeroWfPremixCombusCheckFld->Checked())
+    return nullptr;
+  const TCombustor* Mixer = const_cast<TCombustor*>(this)->GetPremixerCompForm();
+  return Mixer && Mixer->OffDesignFuelHoldsCxHyOz() ? Mixer : nullptr;
+}
+
+std::string TCombustor::PremixedMoleculeFault(const TCombustor& Mixer, double MixHC, double MixOC,
+                                              const TCombustor& Burner, double HC, double OC) {
+  const auto Same = [](double a, double b) {
+    return std::abs(a - b) <= 1e-9 * std::max(1.0, std::abs(b));
+  };
+  if (Same(MixHC, HC) && Same(MixOC, OC)) return {};
+  return Format("the fuel premixed by %s (H/C %.5g, O/C %.5g) is not the fuel (H/C %.5g, O/C %.5g) "
+                "of %s, which burns it as its own: the gas carries one fuel molecule (CxHyOz), so "
+                "both must use one fuel",
+                {Mixer.IDstr(), MixHC, MixOC, HC, OC, Burner.IDstr()});
+}
+
+std::string TCombustor::DrivenValueFault(const TPublishedProperty& P, double Value) const {
+  const bool HC = P.Name == "_HCratio";
+  if ((HC || P.Name == "_OCratio") && FFuel.FuelCBox->ItemIndex() != int(ftUserSpec)) {
+    const double OwnHC = HC ? Value : CxHyOzHC, OwnOC = HC ? CxHyOzOC : Value;
+    // Upstream: the mixer whose fuel this combustor burns; downstream: the combustors burning
+    // this mixer's fuel.
+    if (const TCombustor* Mixer = PremixerBurntWithOwnFuel())
+      return PremixedMoleculeFault(*Mixer, Mixer->CxHyOzHC, Mixer->CxHyOzOC, *this, OwnHC, OwnOC);
+    if (const TModelform* M = Model(); M && dynamic_cast<const IFuelMixDuctForm*>(this))
+      for (const auto& Panel : M->ModelBox()) {
+        const auto* C = Panel->Deleted ? nullptr : dynamic_cast<const TCombustor*>(Panel->Compform());
+        if (C && C->PremixerBurntWithOwnFuel() == this)
+          if (std::string Fault = PremixedMoleculeFault(*this, OwnHC, OwnOC, *C, C->CxHyOzHC, C->CxHyOzOC);
+              !Fault.empty())
+            return Fault;
+      }
+  }
+  return TGasiocompform::DrivenValueFault(P, Value);
 }
 
 bool TCombustor::CalcFuelProperties(TCalcMode Mode) {

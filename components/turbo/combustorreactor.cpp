@@ -5,7 +5,8 @@
 //   Hr + (Hf,reactants - Hf,products Wout) - (1 - eta) Qfuel = RH(products, Tt) Wout
 // with Hr the sensible and Hf the formation enthalpies (kernel: RH, FormationEnthalpy, and the
 // fuel's own values from the fuel definition), and Qfuel the heat the burnt fuel gives burning
-// completely in the entry gas. The efficiency scales the fuel's heat only: the heat the entry gas
+// completely in the entry gas. Fuel that the entry gas carries premixed (from a fuel mixing duct)
+// burns with it, by the mixer's fuel definition. The efficiency scales the fuel's heat only: the heat the entry gas
 // takes or gives by its own equilibrium (dissociation of hot gas, recombination of what a burner
 // upstream left dissociated) is no combustion, and without fuel the exit carries the entry's
 // enthalpy whatever the efficiency. The temperature is solved with the shared one-dimensional
@@ -95,6 +96,26 @@ bool TCombustor::FuelBurnable() {
   return false;
 }
 
+bool TCombustor::PremixedFuelFormationEnthalpy(double xCxHyOz, double& HfPerKg) {
+  const TCombustor* Mixer = GetPremixerCompForm();
+  if (!Mixer || !(Mixer->FuelComposition[gtCxHyOz] > Tiny))
+    return ReactorFailure(
+        Format("The entry gas carries unburnt fuel (CxHyOz mass fraction %.5g) that no fuel mixer "
+               "upstream defines in\r\n",
+               {xCxHyOz}) +
+            ErrLoc() + ".\r\nIts heating value is unknown: it cannot burn.",
+        NoConvergenceHelpContext);
+  // One CxHyOz species: the equilibrium burns the premixed fuel with this combustor's atom ratios.
+  if (std::string Fault =
+          PremixedMoleculeFault(*Mixer, Mixer->CxHyOzHC, Mixer->CxHyOzOC, *this, CxHyOzHC, CxHyOzOC);
+      !Fault.empty()) {
+    Fault[0] = 'T';
+    return ReactorFailure(Fault + " in\r\n" + ErrLoc(), NoConvergenceHelpContext);
+  }
+  HfPerKg = Mixer->CxHyOzFormationEnthalpyPerKg();
+  return true;
+}
+
 bool TCombustor::ReactorFailure(const std::string& Text, int HelpCtx) {
   ErrorWarningText = Text;
   ErrorWarningHelpContext = HelpCtx;
@@ -147,42 +168,65 @@ bool TCombustor::EquilibriumSingleReactor(TCalcMode Mode, TStaticSpecOption Stat
     return false;
 
   // 6. Complete combustion and a Newton start on the temperature.
-  double Hr = 0, Hf = 0;
+  // Fuel the entry gas carries premixed (its CxHyOz, from a fuel mixing duct upstream) burns here
+  // with the fuel of this reactor, as the equilibrium burns it: the kernel's enthalpies leave the
+  // CxHyOz species out (it has no formation enthalpy of its own in the species table), so its heat
+  // of formation (the mixer's fuel's) and its sensible heat at the stream's temperature are added
+  // here, and the complete-combustion products take it as fuel, not as gas.
+  const double Wpre = Wmix * Mix[gtCxHyOz];
+  TGasComposition Gas = Mix, Reactfuel = Fuelin.Composition;
+  double HfPre = 0, HrPre = 0;
+  if (Wpre > Tiny) {
+    if (!PremixedFuelFormationEnthalpy(Mix[gtCxHyOz], HfPre)) return false;
+    Gas[gtCxHyOz] = 0;
+    for (double& x : Gas) x /= 1 - Mix[gtCxHyOz];
+    TGasComposition Pure{};
+    Pure[gtCxHyOz] = 1;
+    const double H298 = FH(298.15, Pure);
+    for (const TGasconditions* S : {&Flowin, &Oxidin, &Waterin})
+      if (S->W * S->Composition[gtCxHyOz] > Tiny)
+        HrPre += S->W * S->Composition[gtCxHyOz] * (FH(S->Tt, Pure) - H298);
+    Reactfuel = MixGasComposition(Fuelin.Composition, Pure, Wb, Wpre);
+  }
+  const double Wgas = Wmix - Wpre;
   const bool Premixed = std::abs(Wf) < Tiny && FZeroWfPremixCombusCheckFld->Checked();
-  // The heat the efficiency scales: the burnt fuel's, or, burning premixed reactants (the fuel in
-  // the entry gas) or without the complete-combustion products to tell the fuel's heat apart, the
-  // whole heat of reaction.
+  // The heat the efficiency scales: the fuel's (burnt here, or premixed), or, burning premixed
+  // reactants at zero fuel flow, the whole heat of reaction.
   double Qfuel = 0;
   bool EtaScalesAll = true;
   TGasComposition Unfuelled{};
-  if (ProdfromReact(Wb, Wmix, CxHyOzHC, CxHyOzOC, Fuelin.Composition, Mix, Flowout.Composition)) {
-    Flowout.W = Wmix + Wb;
-    Hr = RH(Flowin.Composition, Flowin.Tt) * Flowin.W + RH(Oxidin.Composition, Oxidin.Tt) * Oxidin.W +
-         RH(Waterin.Composition, Waterin.Tt) * Waterin.W + FuelReactantEnthalpyPerKg * Wb;
-    Hf = FormationEnthalpy(Flowin.Composition) * Flowin.W + FuelFormationEnthalpyPerKg * Wb +
-         FormationEnthalpy(Oxidin.Composition) * Oxidin.W +
-         FormationEnthalpy(Waterin.Composition) * Waterin.W;
-    const double Hfproducts = FormationEnthalpy(Flowout.Composition) * Flowout.W;
-    // The fuel's heat: complete combustion with the fuel, less that of the entry gas alone.
-    if (!Premixed && ProdfromReact(0, Wmix, CxHyOzHC, CxHyOzOC, Fuelin.Composition, Mix, Unfuelled)) {
-      Qfuel = FuelFormationEnthalpyPerKg * Wb + FormationEnthalpy(Unfuelled) * Wmix - Hfproducts;
-      EtaScalesAll = false;
-    }
-    const double Ha = Hr + Hf - Hfproducts;
-    Flowout.Tt = TstartNewton;
-    if (!Premixed) {
-      double T = TstartNewton, dT = 0;
-      int Steps = 0;
-      do {
-        dT = (Ha - RH(Flowout.Composition, T) * Flowout.W) /
-             (FCp(T, Flowout.Composition) * Flowout.W);
-        T += dT;
-        ++Steps;
-      } while (std::abs(dT) >= 10 && Steps < 17);
-      if (std::abs(dT) < 10 && Steps <= 16 && std::isfinite(T)) Flowout.Tt = T;
-    }
-  } else {
-    Flowout.Tt = TstartNewton;
+  // Without these products the reactants' enthalpy is unknown: no heat balance can be made.
+  if (!ProdfromReact(Wb + Wpre, Wgas, CxHyOzHC, CxHyOzOC, Reactfuel, Gas, Flowout.Composition))
+    return ReactorFailure("The complete combustion of the fuel in the entry gas has no valid "
+                          "products in\r\n" + ErrLoc(),
+                          NoConvergenceHelpContext);
+  Flowout.W = Wmix + Wb;
+  const double Hr = RH(Flowin.Composition, Flowin.Tt) * Flowin.W +
+                    RH(Oxidin.Composition, Oxidin.Tt) * Oxidin.W +
+                    RH(Waterin.Composition, Waterin.Tt) * Waterin.W +
+                    FuelReactantEnthalpyPerKg * Wb + HrPre;
+  const double Hf = FormationEnthalpy(Flowin.Composition) * Flowin.W +
+                    FormationEnthalpy(Oxidin.Composition) * Oxidin.W +
+                    FormationEnthalpy(Waterin.Composition) * Waterin.W +
+                    FuelFormationEnthalpyPerKg * Wb + HfPre * Wpre;
+  const double Hfproducts = FormationEnthalpy(Flowout.Composition) * Flowout.W;
+  // The fuel's heat: complete combustion with the fuel, less that of the entry gas alone.
+  if (!Premixed && ProdfromReact(0, Wgas, CxHyOzHC, CxHyOzOC, Fuelin.Composition, Gas, Unfuelled)) {
+    Qfuel = FuelFormationEnthalpyPerKg * Wb + HfPre * Wpre + FormationEnthalpy(Unfuelled) * Wgas -
+            Hfproducts;
+    EtaScalesAll = false;
+  }
+  const double Ha = Hr + Hf - Hfproducts;
+  Flowout.Tt = TstartNewton;
+  if (!Premixed) {
+    double T = TstartNewton, dT = 0;
+    int Steps = 0;
+    do {
+      dT = (Ha - RH(Flowout.Composition, T) * Flowout.W) / (FCp(T, Flowout.Composition) * Flowout.W);
+      T += dT;
+      ++Steps;
+    } while (std::abs(dT) >= 10 && Steps < 17);
+    if (std::abs(dT) < 10 && Steps <= 16 && std::isfinite(T)) Flowout.Tt = T;
   }
 
   // 7. The temperature iteration over the equilibrium products.

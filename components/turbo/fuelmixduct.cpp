@@ -60,8 +60,20 @@ std::string TFuelMixDuctForm::PropUnusedWhy(const std::string& PropName) const {
           std::end(ForBurning) ||
       FuelBurntDownstream())
     return TCombustor::PropUnusedWhy(PropName);
+  // A combustor downstream burning the CxHyOz of this fuel with its own fuel takes the fuel's
+  // formation enthalpy from its heating value and atom ratios; its sensible heat is the gas's.
+  if (PropName != "_Tfuel" && CxHyOzBurntDownstream()) {
+    if (PropName != "_CpFuelRef") return TCombustor::PropUnusedWhy(PropName);
+    if (FuelCBox().ItemIndex() != int(ftUserSpec) &&
+        (std::abs(Trefhvcp().Value() - 298.15) > 1e-9 || RunDrives(Trefhvcp())))
+      return TCombustor::PropUnusedWhy(PropName);
+    return "the combustor downstream burns its fuel by its heating value at 298.15 K, where the "
+           "fuel's Cp changes no enthalpy";
+  }
   const std::string NoBurner =
-      "no combustor downstream burns its premixed fuel (\"Zero Wf and premixed combustion\")";
+      CxHyOzBurntDownstream()
+          ? "the combustor downstream burns its premixed fuel with the heat of the gas it is in"
+          : "no combustor downstream burns its premixed fuel (\"Zero Wf and premixed combustion\")";
   if (PropName != "_Tfuel") return NoBurner;
   // The mixing takes the fuel's enthalpy at its temperature; the pump of a compressed gas takes
   // its work from the tank temperature, which counts where that work is booked or output.
@@ -87,6 +99,16 @@ bool TFuelMixDuctForm::FuelBurntDownstream() const {
     if (C && C != this && !dynamic_cast<IFuelMixDuctForm*>(C) &&
         C->ZeroWfPremixCombusCheckFld().Checked() && C->GetPremixerCompForm() == this)
       return true;
+  }
+  return false;
+}
+
+bool TFuelMixDuctForm::CxHyOzBurntDownstream() const {
+  const TModelform* M = Model();
+  if (!M) return false;
+  for (const auto& P : M->ModelBox()) {
+    const auto* C = P->Deleted ? nullptr : dynamic_cast<const TCombustor*>(P->Compform());
+    if (C && C->PremixerBurntWithOwnFuel() == this) return true;
   }
   return false;
 }

@@ -24,12 +24,16 @@ class TFuelMixDuctForm : public TCombustor, public IFuelMixDuctForm {
   // only the fuel's composition and its enthalpy at the fuel temperature (which moves nothing
   // for a fuel all CxHyOz, whose enthalpy has no temperature term). So these names move the run
   // only where a premixed combustor downstream burns this mixer's fuel, and the temperature also
-  // where the fuel has species of their own or a compressed gas's pump work counts.
+  // where the fuel has species of their own or a compressed gas's pump work counts. A combustor
+  // burning the fuel's CxHyOz with its own fuel reads all but the temperature (and the Cp only
+  // off a reference temperature of 298.15 K).
   std::string PropUnusedWhy(const std::string& PropName) const override;
 
  private:
   // A combustor downstream burns premixed fuel at zero fuel flow of its own and finds this mixer.
   bool FuelBurntDownstream() const;
+  // A combustor downstream burns the CxHyOz of this mixer's fuel with its own fuel.
+  bool CxHyOzBurntDownstream() const;
 };
 
 }  // namespace vyn

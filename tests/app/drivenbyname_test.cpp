@@ -296,7 +296,7 @@ TExampleProject TurbojetWith(const char* Name, TExampleComponent Comp, const std
 }
 
 // The turbojet with a fuel mixer between its compressor (3) and its combustor (31), mixing in
-// 0.02 kg/s of its own fuel; no premixed combustor burns it downstream.
+// 0.02 kg/s of its own fuel, which the combustor burns with its own (no premixed combustion).
 TExampleProject FuelMixerTurbojet() {
   TExampleProject P =
       TurbojetWith("FuelMixerTurbojet", {"TFuelMixDuctForm", "Fuelmixer"}, "", "Compressor", 31);
@@ -459,7 +459,7 @@ std::vector<TEngine> Engines() {
   R.push_back({"deteriorated turbojet", DeterioratedTurbojet, "DP"});
   R.push_back({"equipped turbojet", EquippedTurbojet, "DP"});
   R.push_back({"unscaled turbojet", UnscaledTurbojet, "DP"});
-  R.push_back({"fuel mixer turbojet", FuelMixerTurbojet, "DP", {"Fuelmixer"}});
+  R.push_back({"fuel mixer turbojet", FuelMixerTurbojet, "DP", {"Fuelmixer", "Combustor"}});
   for (TEngine& E : PaletteEngines()) R.push_back(std::move(E));
   return R;
 }
@@ -627,11 +627,11 @@ TEST(DrivenByName, ANameUnreadOrAValueOutOfRangeFailsTheRunSayingWhy) {
       // speeds give.
       {"turbojet.xml", "Turbine", "NGVCoolFrac : Double", 0.02, "which no component gives"},
       {"turboprop.xml", "Propeller", "GearRatio : Double", 1.05, "its design gear ratio"},
-      // A fuel mixer's efficiency, and its fuel's temperature where the fuel is all CxHyOz and
-      // nothing burns it downstream.
+      // A fuel mixer's efficiency, its fuel's temperature where the fuel is all CxHyOz, and its
+      // fuel's Cp where the combustor burning it takes its heating value at 298.15 K.
       {"fuel mixer turbojet", "Fuelmixer", "ETAcc : Double", 0.99, "burns nothing"},
-      {"fuel mixer turbojet", "Fuelmixer", "Tfuel : Double", 320, "no combustor downstream"},
-      {"fuel mixer turbojet", "Fuelmixer", "LHV : Double", 4.5e7, "no combustor downstream"},
+      {"fuel mixer turbojet", "Fuelmixer", "Tfuel : Double", 320, "all CxHyOz"},
+      {"fuel mixer turbojet", "Fuelmixer", "CpFuelRef : Double", 2100, "at 298.15 K"},
       // A lever angle the power turbine governor's output overrides; the input of a schedule.
       {"turboshaft.xml", "Governor", "CtrlInput1 : Double", 90, "power turbine governor's output"},
       {"turboprop_map.xml", "PTspeed", "CtrlInput1 : Double", 17500, "its schedule gives"},

@@ -281,5 +281,75 @@ TEST(FuelMixDuct, PremixedCombustionWithoutAMixerStops) {
   EXPECT_TRUE(Said(*G.Msgs, "Premixer not found for premix combustor"));
 }
 
+// Air -> fuel mixing duct -> combustor -> turbine, both burning Jet A (the fuels' sensible heat
+// counted from 298.15 K, their heating values given there).
+struct TMixerBurner {
+  TBurnerClasses Classes;
+  TGasPathModel G;
+  TTestSource& Src;
+  TFuelMixDuctForm& Mix;
+  TCombustor& Comb;
+  TMixerBurner()
+      : Src(G.Form<TTestSource>(G.Add("Source", "TTestSource", {ltOut1}))),
+        Mix(G.Form<TFuelMixDuctForm>(G.Add("Mixer", "TFuelMixDuctForm", {ltIn1, ltOut1}))),
+        Comb(G.Form<TCombustor>(G.Add("Burner", "TCombustor", {ltIn1, ltOut1}))) {
+    TVyncomp& Turb = G.Add("Turbine", "TTestTurbine", {ltIn1, ltOut1});
+    G.Link(*Src.Owner(), ltOut1, *Mix.Owner(), ltIn1, 3);
+    G.Link(*Mix.Owner(), ltOut1, *Comb.Owner(), ltIn1, 31);
+    G.Link(*Comb.Owner(), ltOut1, Turb, ltIn1, 4);
+    Src.W = 20;
+    Src.Tt = 700;
+    Src.Pt = 15e5;
+    for (TCombustor* C : {static_cast<TCombustor*>(&Mix), &Comb}) {
+      C->DesFuelCBox().SetItemIndex(ftAvtur);
+      C->DesFuelCBoxChange();
+      C->Trefhvcpdes().SetValue(298.15);
+      C->Tfueldes().SetValue(298.15);
+      C->SetDesSpecOptionIndex(cpstWf);
+    }
+    Mix.Wfdes().SetValue(0.1);
+    Comb.Wfdes().SetValue(0.2);
+    Comb.ETAdes().SetValue(1);
+  }
+};
+
+// A plain combustor behind a fuel mixing duct burns the premixed fuel with its own: over mixer and
+// combustor together the sensible heat gained is each fuel flow times its own heating value
+// (complete combustion, lean, little dissociation at 1300 K), so the exit follows the combustor's
+// LHV and fuel temperature as well as the mixer's LHV.
+TEST(FuelMixDuct, CombustorBehindItBurnsBothFuelsByTheirHeatingValues) {
+  struct TCase {
+    double LHVcomb, LHVmix, Tfuelcomb;
+  };
+  for (const TCase& Case : {TCase{43.031e6, 43.031e6, 298.15}, TCase{40e6, 43.031e6, 298.15},
+                            TCase{43.031e6, 46e6, 298.15}, TCase{43.031e6, 43.031e6, 400}}) {
+    SCOPED_TRACE(std::to_string(Case.LHVcomb) + " " + std::to_string(Case.LHVmix) + " " +
+                 std::to_string(Case.Tfuelcomb));
+    TMixerBurner B;
+    B.Comb.LHVdes().SetValue(Case.LHVcomb);
+    B.Mix.LHVdes().SetValue(Case.LHVmix);
+    B.Comb.Tfueldes().SetValue(Case.Tfuelcomb);
+    ASSERT_TRUE(B.G.Prepare(cmDesign) && B.G.M.Calc(cmDesign)) << B.G.M.LastErrorMessage;
+    const TGasconditions& X = B.Comb.Out1;
+    ASSERT_TRUE(Near(X.W, 20.3, 1e-12));
+    // The liquid fuel's sensible heat from 298.15 K at its specific heat.
+    const double Hfuel = 0.2 * B.Comb.Cpfuelrefdes().Value() * (Case.Tfuelcomb - 298.15);
+    const double Gained = X.W * RH(X.Composition, X.Tt) - 20 * RH(Air, 700) - Hfuel;
+    EXPECT_NEAR(Gained / (0.2 * Case.LHVcomb + 0.1 * Case.LHVmix), 1, 2e-3) << X.Tt;
+  }
+}
+
+// The reactor burns one fuel molecule: fuel premixed unlike the combustor's own stops the point,
+// naming the combustor.
+TEST(FuelMixDuct, CombustorBehindItWithAnotherFuelStopsByName) {
+  TMixerBurner B;
+  B.Comb.DesFuelCBox().SetItemIndex(ftAvcat);
+  B.Comb.DesFuelCBoxChange();
+  EXPECT_FALSE(B.G.Prepare(cmDesign) && B.G.M.Calc(cmDesign));
+  EXPECT_TRUE(Said(*B.G.Msgs, "The fuel premixed by " + B.Mix.IDstr() +
+                                 " (H/C 1.9167, O/C 0) is not the fuel (H/C 1.9185, O/C 0) of " +
+                                 B.Comb.IDstr()));
+}
+
 }  // namespace
 }  // namespace vyn::combustortest
