@@ -441,6 +441,34 @@ std::vector<TEngine> PaletteEngines() {
                                                   {"Sched2", "ActiveCheckFld", 1}});
                  return P;
                }, "DP", {"Sched2"}});
+  R.push_back({"valve control", [] {
+                 TExampleProject P = SplitterTurbojet();
+                 P.ProjectName = "ValveControl";
+                 P.Controls.push_back({"TValveCtrlForm", "Valve", "Splitter"});
+                 // The fuel flow a free state in place of the split's.
+                 P.Values.insert(P.Values.end(), {{"Splitter", "ModelOpt", 2},
+                                                  {"Valve", "Input1", 0.9},
+                                                  {"FuelCtrl", "InputStateOpt", 1}});
+                 return P;
+               }, "DP", {"Valve"}});
+  // Two externally controlled compressor bleeds, overboard: a fraction given and one scheduled
+  // over the shaft's corrected speed [%].
+  R.push_back({"bleed controls", [] {
+                 TExampleProject P = TurbojetVariant("BleedControls");
+                 P.Grids.push_back({"Compressor", "BleedsGrid",
+                                    {{"1", "Externally Controlled", "0", "0", "1"},
+                                     {"2", "Externally Controlled", "0", "0", "1"}}});
+                 P.Components.push_back({"TBldCtrlForm", "BleedCtrl", 400, 1400, "", {}});
+                 P.Components.push_back({"TBldSchedForm", "BleedSched", 550, 1400, "", {}});
+                 P.Values.insert(P.Values.end(), {{"BleedCtrl", "BleedNr", 1},
+                                                  {"BleedCtrl", "ModelOpt", 1},
+                                                  {"BleedCtrl", "Input1", 0.03},
+                                                  {"BleedSched", "BleedNr", 2},
+                                                  {"BleedSched", "ModelOpt", 1}});
+                 P.Texts.push_back({"BleedSched", "ShaftID", "1"});
+                 P.Grids.push_back({"BleedSched", "BldSchedgrid", {{"110", "0.03"}, {"50", "0.01"}}});
+                 return P;
+               }, "DP", {"BleedCtrl", "BleedSched"}});
   R.push_back({"composition inlet", [] {
                  return TurbojetWith("GCInlet", {"TCustomCompositionInlet", "Inlet"}, "Inlet");
                }, "DP", {"Inlet"}});
@@ -589,14 +617,12 @@ TEST(DrivenByName, EveryNameOfferedMovesTheRunOrFailsItByName) {
   // their own (a shaft and schedules, a bleed, an afterburner, cases) and the STOVL lift fan
   // system. A class placed comes off the list; a new palette class goes into an engine.
   const std::set<std::string> NotYetPlaced = {
-      "tabctrlform",           "tapiinterfacecompform",       "tbldctrlform",
-      "tbldschedform",         "tdpeqctrlform",               "tfuelmixerform",
+      "tabctrlform",           "tapiinterfacecompform",       "tdpeqctrlform",               "tfuelmixerform",
       "tgovctrlform",          "thxrecupdynform",             "tloopcasectrlform",
       "tmanualcasectrlform",   "tmapschedform",               "tmontecarloseriescasectrlform",
       "tpropctrlform",         "tstovlcenctrlform",           "tstovlclutchform",
       "tstovlfadecmainfuelctrlform", "tstovllfnozzleform",    "tstovlliftfanform",
-      "tstovlliftfaninletform", "tswitchctrlform",            "tvalvectrlform",
-      "tvenctrlform"};
+      "tstovlliftfaninletform", "tswitchctrlform",            "tvenctrlform"};
   EXPECT_EQ(Unwalked, NotYetPlaced) << "palette classes the sweep holds against its list";
 }
 
@@ -642,6 +668,9 @@ TEST(DrivenByName, ANameUnreadOrAValueOutOfRangeFailsTheRunSayingWhy) {
       // The input of a control switched off; of an output expression, which takes none.
       {"idle controls", "ThrustCtrlForm", "CtrlInput1 : Double", 1, "switched off"},
       {"idle controls", "AddOutpValForm", "CtrlInput1 : Double", 1, "takes no input"},
+      // The input of a bleed schedule, which the schedule gives at every evaluation.
+      {"bleed controls", "BleedSched", "CtrlInput1 : Double", 0.02,
+       "computes its input at every evaluation"},
       {"turbojet.xml", "Inlet", "RR : Double", 1.05, "lies outside its range"},
       {"turbojet.xml", "Combustor", "ETAcc : Double", 1.02, "lies outside its range"},
       {"turbojet.xml", "Turbine", "ETAmech : Double", 1.0395, "lies outside its range"},
