@@ -469,6 +469,28 @@ std::vector<TEngine> PaletteEngines() {
                  P.Grids.push_back({"BleedSched", "BldSchedgrid", {{"110", "0.03"}, {"50", "0.01"}}});
                  return P;
                }, "DP", {"BleedCtrl", "BleedSched"}});
+  // A design point equation freeing the compressor's design pressure ratio for an overall one.
+  R.push_back({"design point equation", [] {
+                 TExampleProject P = TurbojetVariant("DesignPointEquation");
+                 P.Components.push_back({"TDPEqCtrlForm", "DPEq", 400, 1400, "", {}});
+                 P.Texts.insert(P.Texts.end(),
+                                {{"DPEq", "StateCompSelectComboBoxFld", "Compressor"},
+                                 {"DPEq", "StateCompPropSelectComboBoxFld", "PRdes : Double"},
+                                 {"DPEq", "SchedParSelectComboBoxFld", "OPR"},
+                                 {"DPEq", "ExpressionFld", "8.4"}});
+                 return P;
+               }, "DP", {"DPEq"}});
+  // Case controls with nothing in their tables.
+  R.push_back({"case controls", [] {
+                 TExampleProject P = TurbojetVariant("CaseControls");
+                 int Left = 400;
+                 for (const char* C :
+                      {"TSwitchCtrlForm", "TManualCaseCtrlForm", "TLoopCaseCtrlForm",
+                       "TAPIInterfaceCompForm"})
+                   P.Components.push_back({C, std::string(C).substr(1), Left += 150, 1400, "", {}});
+                 return P;
+               }, "DP", {"SwitchCtrlForm", "ManualCaseCtrlForm", "LoopCaseCtrlForm",
+                         "APIInterfaceCompForm"}});
   R.push_back({"composition inlet", [] {
                  return TurbojetWith("GCInlet", {"TCustomCompositionInlet", "Inlet"}, "Inlet");
                }, "DP", {"Inlet"}});
@@ -614,15 +636,15 @@ TEST(DrivenByName, EveryNameOfferedMovesTheRunOrFailsItByName) {
   }
   // The property control and the schedule drive the others: each is walked where another of its
   // class is the subject. The classes below no engine holds yet: controls that want a setup of
-  // their own (a shaft and schedules, a bleed, an afterburner, cases) and the STOVL lift fan
-  // system. A class placed comes off the list; a new palette class goes into an engine.
+  // their own (a governed shaft, an afterburner, two fuels, a schedule map file, a propeller on
+  // pitch control, a variable nozzle, a series case), the hidden dynamic heat exchanger and the
+  // STOVL lift fan system. A class placed comes off the list; a new palette class goes into an engine.
   const std::set<std::string> NotYetPlaced = {
-      "tabctrlform",           "tapiinterfacecompform",       "tdpeqctrlform",               "tfuelmixerform",
-      "tgovctrlform",          "thxrecupdynform",             "tloopcasectrlform",
-      "tmanualcasectrlform",   "tmapschedform",               "tmontecarloseriescasectrlform",
-      "tpropctrlform",         "tstovlcenctrlform",           "tstovlclutchform",
-      "tstovlfadecmainfuelctrlform", "tstovllfnozzleform",    "tstovlliftfanform",
-      "tstovlliftfaninletform", "tswitchctrlform",            "tvenctrlform"};
+      "tabctrlform",          "tfuelmixerform",         "tgovctrlform",
+      "thxrecupdynform",      "tmapschedform",          "tmontecarloseriescasectrlform",
+      "tpropctrlform",        "tstovlcenctrlform",      "tstovlclutchform",
+      "tstovlfadecmainfuelctrlform", "tstovllfnozzleform", "tstovlliftfanform",
+      "tstovlliftfaninletform", "tvenctrlform"};
   EXPECT_EQ(Unwalked, NotYetPlaced) << "palette classes the sweep holds against its list";
 }
 
@@ -668,6 +690,9 @@ TEST(DrivenByName, ANameUnreadOrAValueOutOfRangeFailsTheRunSayingWhy) {
       // The input of a control switched off; of an output expression, which takes none.
       {"idle controls", "ThrustCtrlForm", "CtrlInput1 : Double", 1, "switched off"},
       {"idle controls", "AddOutpValForm", "CtrlInput1 : Double", 1, "takes no input"},
+      // The input of a case control, which takes none; of a design point equation off design.
+      {"case controls", "ManualCaseCtrlForm", "CtrlInput1 : Double", 1, "takes no input"},
+      {"design point equation", "DPEq", "CtrlInput1 : Double", 1, "off-design run"},
       // The input of a bleed schedule, which the schedule gives at every evaluation.
       {"bleed controls", "BleedSched", "CtrlInput1 : Double", 0.02,
        "computes its input at every evaluation"},
