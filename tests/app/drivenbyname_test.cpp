@@ -34,6 +34,7 @@
 #include "examples/examplelayout.h"
 #include "examples/exampleprojects.h"
 #include "examples/turbojet.h"
+#include "examples/turboshaftexamples.h"
 #include "model/modelform.h"
 #include "model/project/compcatalogue.h"
 #include "model/project/complib.h"
@@ -469,6 +470,24 @@ std::vector<TEngine> PaletteEngines() {
                  P.Grids.push_back({"BleedSched", "BldSchedgrid", {{"110", "0.03"}, {"50", "0.01"}}});
                  return P;
                }, "DP", {"BleedCtrl", "BleedSched"}});
+  // The governed turboshaft with the gas generator's governor alone: the power lever angle, not a
+  // power turbine governor, gives the demanded speed; the power turbine finds its own speed.
+  R.push_back({"gas generator governor", [] {
+                 TExampleProject P = turboshaft::GovernedTurboshaft();
+                 P.ProjectName = "GasGeneratorGovernor";
+                 P.Controls = {{"TGovctrlForm", "Governor", "Combustor"}};
+                 const auto PowerTurbines = [](const std::string& Field) {
+                   return Field.find("PT") != std::string::npos;
+                 };
+                 std::erase_if(P.Values, [&](auto& v) { return PowerTurbines(v.Field); });
+                 std::erase_if(P.Texts, [&](auto& t) { return PowerTurbines(t.Field); });
+                 std::erase_if(P.Grids, [&](auto& g) { return PowerTurbines(g.Grid); });
+                 P.Cases.resize(2);
+                 for (TExampleCase& C : P.Cases)
+                   std::erase_if(C.Values, [&](auto& v) { return PowerTurbines(v.Field); });
+                 P.OpenCase.clear();
+                 return P;
+               }, "DP", {"Governor"}});
   // A design point equation freeing the compressor's design pressure ratio for an overall one.
   R.push_back({"design point equation", [] {
                  TExampleProject P = TurbojetVariant("DesignPointEquation");
@@ -636,15 +655,15 @@ TEST(DrivenByName, EveryNameOfferedMovesTheRunOrFailsItByName) {
   }
   // The property control and the schedule drive the others: each is walked where another of its
   // class is the subject. The classes below no engine holds yet: controls that want a setup of
-  // their own (a governed shaft, an afterburner, two fuels, a schedule map file, a propeller on
+  // their own (an afterburner, two fuels, a schedule map file, a propeller on
   // pitch control, a variable nozzle, a series case), the hidden dynamic heat exchanger and the
   // STOVL lift fan system. A class placed comes off the list; a new palette class goes into an engine.
   const std::set<std::string> NotYetPlaced = {
-      "tabctrlform",          "tfuelmixerform",         "tgovctrlform",
-      "thxrecupdynform",      "tmapschedform",          "tmontecarloseriescasectrlform",
-      "tpropctrlform",        "tstovlcenctrlform",      "tstovlclutchform",
-      "tstovlfadecmainfuelctrlform", "tstovllfnozzleform", "tstovlliftfanform",
-      "tstovlliftfaninletform", "tvenctrlform"};
+      "tabctrlform",          "tfuelmixerform",         "thxrecupdynform",
+      "tmapschedform",        "tmontecarloseriescasectrlform", "tpropctrlform",
+      "tstovlcenctrlform",    "tstovlclutchform",       "tstovlfadecmainfuelctrlform",
+      "tstovllfnozzleform",   "tstovlliftfanform",      "tstovlliftfaninletform",
+      "tvenctrlform"};
   EXPECT_EQ(Unwalked, NotYetPlaced) << "palette classes the sweep holds against its list";
 }
 
