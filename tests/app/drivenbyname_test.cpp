@@ -32,8 +32,10 @@
 #include "components/turbo/turbcomp.h"
 #include "components/turbo/turbine.h"
 #include "examples/examplelayout.h"
+#include "examples/exampleparts.h"
 #include "examples/exampleprojects.h"
 #include "examples/turbojet.h"
+#include "examples/turboprop.h"
 #include "examples/turboshaftexamples.h"
 #include "model/modelform.h"
 #include "model/project/compcatalogue.h"
@@ -488,6 +490,20 @@ std::vector<TEngine> PaletteEngines() {
                  P.OpenCase.clear();
                  return P;
                }, "DP", {"Governor"}});
+  // The turboprop's propeller on pitch control, at its design pitch; in its steady state case
+  // (the map looked up off design) and in its design point case.
+  const auto PitchControl = [] {
+                 TExampleProject P = examples::TurbopropFixedPitch();
+                 P.ProjectName = "PitchControl";
+                 P.Controls.push_back({"TPropCtrlForm", "PitchCtrl", "Propeller"});
+                 P.Values.insert(P.Values.end(),
+                                 {{"Propeller", "PropTypeRGFld", 2}, {"PitchCtrl", "Input1", 40}});
+                 P.Cases.resize(2);
+                 P.OpenCase.clear();
+                 return P;
+               };
+  R.push_back({"pitch control", PitchControl, examples::SteadyStateCase, {"PitchCtrl"}});
+  R.push_back({"pitch control, design case", PitchControl, "DP", {"PitchCtrl"}});
   // A design point equation freeing the compressor's design pressure ratio for an overall one.
   R.push_back({"design point equation", [] {
                  TExampleProject P = TurbojetVariant("DesignPointEquation");
@@ -655,15 +671,14 @@ TEST(DrivenByName, EveryNameOfferedMovesTheRunOrFailsItByName) {
   }
   // The property control and the schedule drive the others: each is walked where another of its
   // class is the subject. The classes below no engine holds yet: controls that want a setup of
-  // their own (an afterburner, two fuels, a schedule map file, a propeller on
-  // pitch control, a variable nozzle, a series case), the hidden dynamic heat exchanger and the
-  // STOVL lift fan system. A class placed comes off the list; a new palette class goes into an engine.
+  // their own (an afterburner, two fuels, a schedule map file, a variable nozzle, a series case),
+  // the hidden dynamic heat exchanger and the STOVL lift fan system. A class placed comes off the
+  // list; a new palette class goes into an engine.
   const std::set<std::string> NotYetPlaced = {
       "tabctrlform",          "tfuelmixerform",         "thxrecupdynform",
-      "tmapschedform",        "tmontecarloseriescasectrlform", "tpropctrlform",
-      "tstovlcenctrlform",    "tstovlclutchform",       "tstovlfadecmainfuelctrlform",
-      "tstovllfnozzleform",   "tstovlliftfanform",      "tstovlliftfaninletform",
-      "tvenctrlform"};
+      "tmapschedform",        "tmontecarloseriescasectrlform", "tstovlcenctrlform",
+      "tstovlclutchform",     "tstovlfadecmainfuelctrlform",   "tstovllfnozzleform",
+      "tstovlliftfanform",    "tstovlliftfaninletform", "tvenctrlform"};
   EXPECT_EQ(Unwalked, NotYetPlaced) << "palette classes the sweep holds against its list";
 }
 
@@ -712,6 +727,9 @@ TEST(DrivenByName, ANameUnreadOrAValueOutOfRangeFailsTheRunSayingWhy) {
       // The input of a case control, which takes none; of a design point equation off design.
       {"case controls", "ManualCaseCtrlForm", "CtrlInput1 : Double", 1, "takes no input"},
       {"design point equation", "DPEq", "CtrlInput1 : Double", 1, "off-design run"},
+      // A pitch the propeller reads only in its map, which a design point case leaves unread.
+      {"pitch control, design case", "PitchCtrl", "CtrlInput1 : Double", 41,
+       "reads its pitch only in its map"},
       // The input of a bleed schedule, which the schedule gives at every evaluation.
       {"bleed controls", "BleedSched", "CtrlInput1 : Double", 0.02,
        "computes its input at every evaluation"},
