@@ -27,6 +27,7 @@
 #include "app/allclasses.h"
 #include "appfixture.h"
 #include "components/controls/eqctrlsched.h"
+#include "components/controls/fuelmixer.h"
 #include "components/controls/propertyctrl.h"
 #include "components/turbo/combustor.h"
 #include "components/turbo/turbcomp.h"
@@ -524,6 +525,21 @@ std::vector<TEngine> PaletteEngines() {
                };
   R.push_back({"afterburner", [=] { return Afterburner(false); }, "DP", {"ABCtrl"}});
   R.push_back({"afterburner on power code", [=] { return Afterburner(true); }, "DP", {"ABCtrl"}});
+  // The turbojet fed a mix of two fuels by its fuel control, composed: methane and propane.
+  R.push_back({"two fuels", [] {
+                 TExampleProject P = TurbojetVariant("TwoFuels");
+                 P.Controls[0].FormClassName = "TFuelMixerForm";
+                 P.Complete = [Turbojet = P.Complete](TModelform& M) {
+                   if (Turbojet) Turbojet(M);
+                   auto& F = dynamic_cast<TFuelMixerForm&>(*M.FindVyncompform("FuelCtrl"));
+                   using S = TFuelMixerForm::TFuelSlot;
+                   for (auto [Slot, Species] : {std::pair{S::fsDesA, gtCH4}, {S::fsA, gtCH4},
+                                                {S::fsDesB, gtC3H8}, {S::fsB, gtC3H8}})
+                     for (int i = 0; i < GasCount; ++i)
+                       F.FuelTab(Slot).CompGrid->SetDValues(1, i + 1, i == Species ? 100 : 0);
+                 };
+                 return P;
+               }, "DP", {"FuelCtrl"}});
   // A design point equation freeing the compressor's design pressure ratio for an overall one.
   R.push_back({"design point equation", [] {
                  TExampleProject P = TurbojetVariant("DesignPointEquation");
@@ -691,15 +707,15 @@ TEST(DrivenByName, EveryNameOfferedMovesTheRunOrFailsItByName) {
   }
   // The property control and the schedule drive the others: each is walked where another of its
   // class is the subject. The classes below no engine holds yet: controls that want a setup of
-  // their own (two fuels, a schedule map file, a series case), the variable nozzle control (a
+  // their own (a schedule map file, a series case), the variable nozzle control (a
   // field the run computes, read once at a run's first evaluation, moves where the solver stops
   // within its accuracy), the hidden dynamic heat exchanger and the STOVL lift fan system. A class
   // placed comes off the list; a new palette class goes into an engine.
   const std::set<std::string> NotYetPlaced = {
-      "tfuelmixerform",       "thxrecupdynform",        "tmapschedform",
-      "tmontecarloseriescasectrlform", "tstovlcenctrlform", "tstovlclutchform",
-      "tstovlfadecmainfuelctrlform",   "tstovllfnozzleform", "tstovlliftfanform",
-      "tstovlliftfaninletform", "tvenctrlform"};
+      "thxrecupdynform",      "tmapschedform",          "tmontecarloseriescasectrlform",
+      "tstovlcenctrlform",    "tstovlclutchform",       "tstovlfadecmainfuelctrlform",
+      "tstovllfnozzleform",   "tstovlliftfanform",      "tstovlliftfaninletform",
+      "tvenctrlform"};
   EXPECT_EQ(Unwalked, NotYetPlaced) << "palette classes the sweep holds against its list";
 }
 
