@@ -540,6 +540,15 @@ std::vector<TEngine> PaletteEngines() {
                  };
                  return P;
                }, "DP", {"FuelCtrl"}});
+  // The turbojet drawing from the air around it through a lift fan inlet, its exhaust a lift fan
+  // nozzle.
+  R.push_back({"lift fan inlet and nozzle", [] {
+                 TExampleProject P =
+                     TurbojetWith("LiftFanParts", {"TSTOVLLiftFanInletForm", "Inlet"}, "Inlet");
+                 for (TExampleComponent& C : P.Components)
+                   if (C.Name == "Nozzle") C.FormClassName = "TSTOVLLFNozzleForm";
+                 return P;
+               }, "DP", {"Inlet", "Nozzle"}});
   // A design point equation freeing the compressor's design pressure ratio for an overall one.
   R.push_back({"design point equation", [] {
                  TExampleProject P = TurbojetVariant("DesignPointEquation");
@@ -709,13 +718,13 @@ TEST(DrivenByName, EveryNameOfferedMovesTheRunOrFailsItByName) {
   // class is the subject. The classes below no engine holds yet: controls that want a setup of
   // their own (a schedule map file, a series case), the variable nozzle control (a
   // field the run computes, read once at a run's first evaluation, moves where the solver stops
-  // within its accuracy), the hidden dynamic heat exchanger and the STOVL lift fan system. A class
+  // within its accuracy), the hidden dynamic heat exchanger and the STOVL lift fan system's
+  // fan, clutch and controls. A class
   // placed comes off the list; a new palette class goes into an engine.
   const std::set<std::string> NotYetPlaced = {
       "thxrecupdynform",      "tmapschedform",          "tmontecarloseriescasectrlform",
       "tstovlcenctrlform",    "tstovlclutchform",       "tstovlfadecmainfuelctrlform",
-      "tstovllfnozzleform",   "tstovlliftfanform",      "tstovlliftfaninletform",
-      "tvenctrlform"};
+      "tstovlliftfanform",    "tvenctrlform"};
   EXPECT_EQ(Unwalked, NotYetPlaced) << "palette classes the sweep holds against its list";
 }
 
