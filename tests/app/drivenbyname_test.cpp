@@ -716,11 +716,11 @@ TEST(DrivenByName, EveryNameOfferedMovesTheRunOrFailsItByName) {
   }
   // The property control and the schedule drive the others: each is walked where another of its
   // class is the subject. The classes below no engine holds yet: controls that want a setup of
-  // their own (a schedule map file, a series case), the variable nozzle control (a
-  // field the run computes, read once at a run's first evaluation, moves where the solver stops
-  // within its accuracy), the hidden dynamic heat exchanger and the STOVL lift fan system's
-  // fan, clutch and controls. A class
-  // placed comes off the list; a new palette class goes into an engine.
+  // their own (a schedule map file, a series case), the variable nozzle control (its input, which the
+  // run computes at every evaluation and the lists leave off, changed in its field still moves
+  // the converged point a little: a run's first evaluation reads it), the hidden dynamic heat exchanger (its panel's connection points differ from the
+  // one it would replace) and the STOVL lift fan system's fan, clutch and controls. A class placed
+  // comes off the list; a new palette class goes into an engine.
   const std::set<std::string> NotYetPlaced = {
       "thxrecupdynform",      "tmapschedform",          "tmontecarloseriescasectrlform",
       "tstovlcenctrlform",    "tstovlclutchform",       "tstovlfadecmainfuelctrlform",
