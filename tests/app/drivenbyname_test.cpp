@@ -119,8 +119,11 @@ class TDrivenModel {
   // Whether the outputs differ from Base by more than a repeated run does.
   bool Moved() const {
     const std::vector<double> Now = Outputs();
+    if (Now.size() != Base.size() || Repeat.size() != Base.size()) return true;
     for (std::size_t i = 0; i < Now.size(); ++i) {
       const double a = Now[i], b = Base[i];
+      if (std::isnan(a) != std::isnan(b)) return true;
+      if (!std::isnan(a) && std::abs(a - b) > Repeat[i]) return true;
     }
     return false;
   }
