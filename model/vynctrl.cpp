@@ -201,6 +201,10 @@ std::string TCtrlForm::PropUnusedWhy(const std::string& PropName) const {
   // A control switched off takes its input into nothing, unless a run switches it on.
   if (PropName == "_CtrlInput1" && SwitchedOff() && !RunDrives(*FActiveCheckFld))
     return "the control is switched off (\"Active\" is unchecked)";
+  // A control that computes its input at every evaluation (from a schedule, from inputs of its
+  // own) overwrites whatever was written there.
+  if (PropName == "_CtrlInput1" && RunComputes(Input1()))
+    return "the control computes its input at every evaluation";
   return TVynmodelcompform::PropUnusedWhy(PropName);
 }
 

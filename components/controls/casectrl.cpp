@@ -579,6 +579,12 @@ bool TCaseCtrlForm::WriteRunParam(const TRunParam& P) {
   return true;
 }
 
+std::string TCaseCtrlForm::PropUnusedWhy(const std::string& PropName) const {
+  if (PropName == "_CtrlInput1")
+    return "a case control takes no input (it writes the values of its table)";
+  return TCtrlForm::PropUnusedWhy(PropName);
+}
+
 bool TCaseCtrlForm::DrivesField(const TFieldForm& Form, const TControlBase& Field) const {
   // As CalcListBegin writes them.
   if (!ActiveCheckFld().Checked() || !ActiveCheckFld().Enabled() || !DoSetModelNumFldValuesForCalc())

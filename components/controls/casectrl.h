@@ -162,6 +162,8 @@ class TCaseCtrlForm : public TCtrlForm, public ICaseControlForm {
   bool CalcFinally(TCalcMode CalcMode) override;
   // The fields of the active parameters, which every point of a run writes (WriteRunParam).
   bool DrivesField(const TFieldForm& Form, const TControlBase& Field) const override;
+  // It writes the values of its table and takes no input of its own.
+  std::string PropUnusedWhy(const std::string& PropName) const override;
   bool CalcListBegin(TCalcMode Mode) override;
   void GeneralDataToLines(TStrings& Lines) override;
   // False, after an error naming the control and the case type, in a case whose type the

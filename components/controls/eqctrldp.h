@@ -68,6 +68,11 @@ class TDPEqCtrlForm : public TCtrlForm {
   void OutputDataTo(TOutputTarget OutPutTarget) override;
   bool CheckComponent(TCalcMode Mode) override;
   void StateErrorDPInfoToLines(TStrings& Lines) override;
+  // It acts at the design point alone: off design it has no input to take.
+  std::string PropUnusedWhy(const std::string& PropName) const override {
+    return PropName == "_CtrlInput1" ? "a design point equation takes no part in an off-design run"
+                                     : TCtrlForm::PropUnusedWhy(PropName);
+  }
   bool ValidateInputData() override;
   bool ControlActive(const TControlBase& AControl) override;
   bool ControlActiveForCfgAndCase(const TControlBase& AControl, bool IncludeTag0) override {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "components/turbo/propeller.h"
 #include "kernel/compbase/kernelutils.h"
 #include "model/modelform.h"
 #include "model/vynmodelcompf.h"
@@ -130,6 +131,18 @@ void TPropCtrlForm::InputStateOptClick() {
   // A free state starts from the design angle rather than from zero.
   if (InputStateOpt().ItemIndex() == 1 && std::abs(Input1().Value()) < 1e-14)
     Input1().SetValue(Input1des().Value());
+}
+
+std::string TPropCtrlForm::PropUnusedWhy(const std::string& PropName) const {
+  if (PropName == "_CtrlInput1") {
+    const auto* P = dynamic_cast<const TPropellerForm*>(Partner("TPropellerForm"));
+    if (P && P->PropType() != ptyMapPitchControl)
+      return "the propeller on its link is not on pitch control";
+    if (P)
+      if (std::string Why = P->ODMapsUnreadWhy(); !Why.empty())
+        return "the propeller reads its pitch only in its map: " + Why;
+  }
+  return TSimpleInpCtrlForm::PropUnusedWhy(PropName);
 }
 
 bool TPropCtrlForm::Calc(TCalcMode Mode) {

@@ -72,6 +72,9 @@ class TPropCtrlForm : public TSimpleInpCtrlForm, public IPropPitchCtrlForm {
   std::string ClassName() const override { return "TPropCtrlForm"; }
   double PropPitchAngleCommand() const override { return Input1val; }
   bool Calc(TCalcMode Mode) override;
+  // Its pitch counts only where the propeller on its link reads it: on pitch control, looking its
+  // map up off design.
+  std::string PropUnusedWhy(const std::string& PropName) const override;
   void FormCreate() override;
   void InputStateOptClick();
 };

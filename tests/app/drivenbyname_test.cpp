@@ -27,13 +27,17 @@
 #include "app/allclasses.h"
 #include "appfixture.h"
 #include "components/controls/eqctrlsched.h"
+#include "components/controls/fuelmixer.h"
 #include "components/controls/propertyctrl.h"
 #include "components/turbo/combustor.h"
 #include "components/turbo/turbcomp.h"
 #include "components/turbo/turbine.h"
 #include "examples/examplelayout.h"
+#include "examples/exampleparts.h"
 #include "examples/exampleprojects.h"
 #include "examples/turbojet.h"
+#include "examples/turboprop.h"
+#include "examples/turboshaftexamples.h"
 #include "model/modelform.h"
 #include "model/project/compcatalogue.h"
 #include "model/project/complib.h"
@@ -441,6 +445,135 @@ std::vector<TEngine> PaletteEngines() {
                                                   {"Sched2", "ActiveCheckFld", 1}});
                  return P;
                }, "DP", {"Sched2"}});
+  R.push_back({"valve control", [] {
+                 TExampleProject P = SplitterTurbojet();
+                 P.ProjectName = "ValveControl";
+                 P.Controls.push_back({"TValveCtrlForm", "Valve", "Splitter"});
+                 // The fuel flow a free state in place of the split's.
+                 P.Values.insert(P.Values.end(), {{"Splitter", "ModelOpt", 2},
+                                                  {"Valve", "Input1", 0.9},
+                                                  {"FuelCtrl", "InputStateOpt", 1}});
+                 return P;
+               }, "DP", {"Valve"}});
+  // Two externally controlled compressor bleeds, overboard: a fraction given and one scheduled
+  // over the shaft's corrected speed [%].
+  R.push_back({"bleed controls", [] {
+                 TExampleProject P = TurbojetVariant("BleedControls");
+                 P.Grids.push_back({"Compressor", "BleedsGrid",
+                                    {{"1", "Externally Controlled", "0", "0", "1"},
+                                     {"2", "Externally Controlled", "0", "0", "1"}}});
+                 P.Components.push_back({"TBldCtrlForm", "BleedCtrl", 400, 1400, "", {}});
+                 P.Components.push_back({"TBldSchedForm", "BleedSched", 550, 1400, "", {}});
+                 P.Values.insert(P.Values.end(), {{"BleedCtrl", "BleedNr", 1},
+                                                  {"BleedCtrl", "ModelOpt", 1},
+                                                  {"BleedCtrl", "Input1", 0.03},
+                                                  {"BleedSched", "BleedNr", 2},
+                                                  {"BleedSched", "ModelOpt", 1}});
+                 P.Texts.push_back({"BleedSched", "ShaftID", "1"});
+                 P.Grids.push_back({"BleedSched", "BldSchedgrid", {{"110", "0.03"}, {"50", "0.01"}}});
+                 return P;
+               }, "DP", {"BleedCtrl", "BleedSched"}});
+  // The governed turboshaft with the gas generator's governor alone: the power lever angle, not a
+  // power turbine governor, gives the demanded speed; the power turbine finds its own speed.
+  R.push_back({"gas generator governor", [] {
+                 TExampleProject P = turboshaft::GovernedTurboshaft();
+                 P.ProjectName = "GasGeneratorGovernor";
+                 P.Controls = {{"TGovctrlForm", "Governor", "Combustor"}};
+                 const auto PowerTurbines = [](const std::string& Field) {
+                   return Field.find("PT") != std::string::npos;
+                 };
+                 std::erase_if(P.Values, [&](auto& v) { return PowerTurbines(v.Field); });
+                 std::erase_if(P.Texts, [&](auto& t) { return PowerTurbines(t.Field); });
+                 std::erase_if(P.Grids, [&](auto& g) { return PowerTurbines(g.Grid); });
+                 P.Cases.resize(2);
+                 for (TExampleCase& C : P.Cases)
+                   std::erase_if(C.Values, [&](auto& v) { return PowerTurbines(v.Field); });
+                 P.OpenCase.clear();
+                 return P;
+               }, "DP", {"Governor"}});
+  // The turboprop's propeller on pitch control, at its design pitch; in its steady state case
+  // (the map looked up off design) and in its design point case.
+  const auto PitchControl = [] {
+                 TExampleProject P = examples::TurbopropFixedPitch();
+                 P.ProjectName = "PitchControl";
+                 P.Controls.push_back({"TPropCtrlForm", "PitchCtrl", "Propeller"});
+                 P.Values.insert(P.Values.end(),
+                                 {{"Propeller", "PropTypeRGFld", 2}, {"PitchCtrl", "Input1", 40}});
+                 P.Cases.resize(2);
+                 P.OpenCase.clear();
+                 return P;
+               };
+  R.push_back({"pitch control", PitchControl, examples::SteadyStateCase, {"PitchCtrl"}});
+  R.push_back({"pitch control, design case", PitchControl, "DP", {"PitchCtrl"}});
+  // The turbojet with an afterburner between its turbine (5) and its nozzle (6) burning 0.1 kg/s,
+  // its fuel control set in fuel flow: given, and as power code 80 between 60 (0.05 kg/s) and 100
+  // (0.15 kg/s).
+  const auto Afterburner = [](bool PowerCode) {
+                 TExampleProject P = TurbojetWith("Afterburner", {"TCombustor", "Afterburner"}, "",
+                                                  "Turbine", 6);
+                 P.Controls.push_back({"TABctrlForm", "ABCtrl", "Afterburner"});
+                 P.Values.insert(P.Values.end(), {{"Afterburner", "DesSpecOpt", 0},
+                                                  {"Afterburner", "Wfdes", 0.1},
+                                                  {"Afterburner", "ETAdes", 0.95},
+                                                  {"Afterburner", "ETAuser", 0.95},
+                                                  {"Afterburner", "dpreldes", 0.03},
+                                                  {"ABCtrl", "ModelOpt", 0},
+                                                  {"ABCtrl", "Input1", 0.1}});
+                 if (PowerCode)
+                   P.Values.insert(P.Values.end(), {{"ABCtrl", "ABctrlInputType", 1},
+                                                    {"ABCtrl", "MinABvalue", 0.05},
+                                                    {"ABCtrl", "MaxABValue", 0.15},
+                                                    {"ABCtrl", "Input1", 80}});
+                 return P;
+               };
+  R.push_back({"afterburner", [=] { return Afterburner(false); }, "DP", {"ABCtrl"}});
+  R.push_back({"afterburner on power code", [=] { return Afterburner(true); }, "DP", {"ABCtrl"}});
+  // The turbojet fed a mix of two fuels by its fuel control, composed: methane and propane.
+  R.push_back({"two fuels", [] {
+                 TExampleProject P = TurbojetVariant("TwoFuels");
+                 P.Controls[0].FormClassName = "TFuelMixerForm";
+                 P.Complete = [Turbojet = P.Complete](TModelform& M) {
+                   if (Turbojet) Turbojet(M);
+                   auto& F = dynamic_cast<TFuelMixerForm&>(*M.FindVyncompform("FuelCtrl"));
+                   using S = TFuelMixerForm::TFuelSlot;
+                   for (auto [Slot, Species] : {std::pair{S::fsDesA, gtCH4}, {S::fsA, gtCH4},
+                                                {S::fsDesB, gtC3H8}, {S::fsB, gtC3H8}})
+                     for (int i = 0; i < GasCount; ++i)
+                       F.FuelTab(Slot).CompGrid->SetDValues(1, i + 1, i == Species ? 100 : 0);
+                 };
+                 return P;
+               }, "DP", {"FuelCtrl"}});
+  // The turbojet drawing from the air around it through a lift fan inlet, its exhaust a lift fan
+  // nozzle.
+  R.push_back({"lift fan inlet and nozzle", [] {
+                 TExampleProject P =
+                     TurbojetWith("LiftFanParts", {"TSTOVLLiftFanInletForm", "Inlet"}, "Inlet");
+                 for (TExampleComponent& C : P.Components)
+                   if (C.Name == "Nozzle") C.FormClassName = "TSTOVLLFNozzleForm";
+                 return P;
+               }, "DP", {"Inlet", "Nozzle"}});
+  // A design point equation freeing the compressor's design pressure ratio for an overall one.
+  R.push_back({"design point equation", [] {
+                 TExampleProject P = TurbojetVariant("DesignPointEquation");
+                 P.Components.push_back({"TDPEqCtrlForm", "DPEq", 400, 1400, "", {}});
+                 P.Texts.insert(P.Texts.end(),
+                                {{"DPEq", "StateCompSelectComboBoxFld", "Compressor"},
+                                 {"DPEq", "StateCompPropSelectComboBoxFld", "PRdes : Double"},
+                                 {"DPEq", "SchedParSelectComboBoxFld", "OPR"},
+                                 {"DPEq", "ExpressionFld", "8.4"}});
+                 return P;
+               }, "DP", {"DPEq"}});
+  // Case controls with nothing in their tables.
+  R.push_back({"case controls", [] {
+                 TExampleProject P = TurbojetVariant("CaseControls");
+                 int Left = 400;
+                 for (const char* C :
+                      {"TSwitchCtrlForm", "TManualCaseCtrlForm", "TLoopCaseCtrlForm",
+                       "TAPIInterfaceCompForm"})
+                   P.Components.push_back({C, std::string(C).substr(1), Left += 150, 1400, "", {}});
+                 return P;
+               }, "DP", {"SwitchCtrlForm", "ManualCaseCtrlForm", "LoopCaseCtrlForm",
+                         "APIInterfaceCompForm"}});
   R.push_back({"composition inlet", [] {
                  return TurbojetWith("GCInlet", {"TCustomCompositionInlet", "Inlet"}, "Inlet");
                }, "DP", {"Inlet"}});
@@ -586,17 +719,15 @@ TEST(DrivenByName, EveryNameOfferedMovesTheRunOrFailsItByName) {
   }
   // The property control and the schedule drive the others: each is walked where another of its
   // class is the subject. The classes below no engine holds yet: controls that want a setup of
-  // their own (a shaft and schedules, a bleed, an afterburner, cases) and the STOVL lift fan
-  // system. A class placed comes off the list; a new palette class goes into an engine.
+  // their own (a schedule map file, a series case), the variable nozzle control (its input, which the
+  // run computes at every evaluation and the lists leave off, changed in its field still moves
+  // the converged point a little: a run's first evaluation reads it), the hidden dynamic heat exchanger (its panel's connection points differ from the
+  // one it would replace) and the STOVL lift fan system's fan, clutch and controls. A class placed
+  // comes off the list; a new palette class goes into an engine.
   const std::set<std::string> NotYetPlaced = {
-      "tabctrlform",           "tapiinterfacecompform",       "tbldctrlform",
-      "tbldschedform",         "tdpeqctrlform",               "tfuelmixerform",
-      "tgovctrlform",          "thxrecupdynform",             "tloopcasectrlform",
-      "tmanualcasectrlform",   "tmapschedform",               "tmontecarloseriescasectrlform",
-      "tpropctrlform",         "tstovlcenctrlform",           "tstovlclutchform",
-      "tstovlfadecmainfuelctrlform", "tstovllfnozzleform",    "tstovlliftfanform",
-      "tstovlliftfaninletform", "tswitchctrlform",            "tvalvectrlform",
-      "tvenctrlform"};
+      "thxrecupdynform",      "tmapschedform",          "tmontecarloseriescasectrlform",
+      "tstovlcenctrlform",    "tstovlclutchform",       "tstovlfadecmainfuelctrlform",
+      "tstovlliftfanform",    "tvenctrlform"};
   EXPECT_EQ(Unwalked, NotYetPlaced) << "palette classes the sweep holds against its list";
 }
 
@@ -642,6 +773,15 @@ TEST(DrivenByName, ANameUnreadOrAValueOutOfRangeFailsTheRunSayingWhy) {
       // The input of a control switched off; of an output expression, which takes none.
       {"idle controls", "ThrustCtrlForm", "CtrlInput1 : Double", 1, "switched off"},
       {"idle controls", "AddOutpValForm", "CtrlInput1 : Double", 1, "takes no input"},
+      // The input of a case control, which takes none; of a design point equation off design.
+      {"case controls", "ManualCaseCtrlForm", "CtrlInput1 : Double", 1, "takes no input"},
+      {"design point equation", "DPEq", "CtrlInput1 : Double", 1, "off-design run"},
+      // A pitch the propeller reads only in its map, which a design point case leaves unread.
+      {"pitch control, design case", "PitchCtrl", "CtrlInput1 : Double", 41,
+       "reads its pitch only in its map"},
+      // The input of a bleed schedule, which the schedule gives at every evaluation.
+      {"bleed controls", "BleedSched", "CtrlInput1 : Double", 0.02,
+       "computes its input at every evaluation"},
       {"turbojet.xml", "Inlet", "RR : Double", 1.05, "lies outside its range"},
       {"turbojet.xml", "Combustor", "ETAcc : Double", 1.02, "lies outside its range"},
       {"turbojet.xml", "Turbine", "ETAmech : Double", 1.0395, "lies outside its range"},
