@@ -51,9 +51,9 @@ struct TExampleComponent {
   int Left = 0, Top = 0;
   // Placed downstream of that component instead: its inlet point just right of the other's
   // outlet point, so that the two link whatever the palette panels look like.
-  std::string After;
+  std::string After{};
   // Station numbers of connection points (the two sides of a link carry the same number).
-  std::vector<std::pair<TLinktype, double>> Stations;
+  std::vector<std::pair<TLinktype, double>> Stations{};
 };
 
 // A control placed with its control output on the control input of Component.

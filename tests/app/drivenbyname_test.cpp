@@ -613,7 +613,8 @@ std::set<std::string> PaletteClassesWithNames() {
     if (Class.empty()) continue;
     const TVyncompform* F = nullptr;
     try {
-      F = PlacePaletteComponent(M, Class, "C" + std::to_string(Top), 0, Top += 100).Compform();
+      Top += 100;
+      F = PlacePaletteComponent(M, Class, "C" + std::to_string(Top), 0, Top).Compform();
     } catch (const std::exception&) {
       continue;  // an icon whose form class this program does not register
     }
@@ -710,12 +711,15 @@ TEST(DrivenByName, EveryNameOfferedMovesTheRunOrFailsItByName) {
         // Another name of a number offered (the propeller's map factors under the turbomachines'
         // names) moves what that name moves.
         const bool Alias = OfferedValues() != Before;
-        if (!Alias && G.SteadyState())
+        if (!Alias && G.SteadyState()) {
           EXPECT_FALSE(G.Moved()) << "left off the lists, yet it moves the run";
+        }
         P.Set(F, X);
       }
     }
-    if (E.Subjects.empty()) EXPECT_GT(Offered, 0);
+    if (E.Subjects.empty()) {
+      EXPECT_GT(Offered, 0);
+    }
   }
   // The property control and the schedule drive the others: each is walked where another of its
   // class is the subject. The classes below no engine holds yet: controls that want a setup of
