@@ -38,6 +38,7 @@
 #include "examples/turbojet.h"
 #include "examples/turboprop.h"
 #include "examples/turboshaftexamples.h"
+#include "maps/maphnd.h"
 #include "model/modelform.h"
 #include "model/project/compcatalogue.h"
 #include "model/project/complib.h"
@@ -46,6 +47,23 @@
 
 namespace vyn::apptest {
 namespace {
+
+// A two-input schedule map giving 0.4 over inputs from 0 to 1000 (X) and 0 to 100 (Y).
+void WriteScheduleMap(const fs::path& File) {
+  TMap2in_1out M(TMaptype::mtGen2in1out, nullptr, {"Schedule"}, "", "Schedule Map");
+  M.Ncols = 2;
+  M.Nrows = 2;
+  for (int i = 1; i <= 2; ++i) {
+    M.Xin[i] = (i - 1) * 1000.0;
+    M.Yin[i] = (i - 1) * 100.0;
+  }
+  for (int r = 1; r <= 2; ++r)
+    for (int c = 1; c <= 2; ++c) M.Ctable1[r][c] = 0.4;
+  M.MapLoaded = true;
+  M.MapCodeStr = "99";
+  M.Description = "Constant schedule";
+  EXPECT_TRUE(M.WriteToTextFile("test", File.string()));
+}
 
 // An example with a property control and a scheduled equation control in property mode
 // ("Determinate relation": the property follows the expression), both inactive, opened on the
@@ -58,6 +76,7 @@ class TDrivenModel {
     InitKernel();
     RegisterAllClasses();
     fs::create_directory_symlink(fs::path(VYN_SOURCE_DIR) / "examples/maps", Home.Dir / "maps");
+    WriteScheduleMap(Home.Dir / "schedule.map");
     P.OpenCase.clear();
     P.Components.push_back({"TPropertyCtrlForm", "PropCtrl", 0, 1200, "", {}});
     P.Components.push_back({"TSchedEqCtrlForm", "SchedCtrl", 200, 1200, "", {}});
@@ -574,6 +593,20 @@ std::vector<TEngine> PaletteEngines() {
                  return P;
                }, "DP", {"SwitchCtrlForm", "ManualCaseCtrlForm", "LoopCaseCtrlForm",
                          "APIInterfaceCompForm"}});
+  // The turbojet's fuel flow a free state, held by a map schedule to the 0.4 kg/s its map gives
+  // over the engine's mass flow and overall pressure ratio (the map read unscaled, as a control
+  // reads its schedule map).
+  R.push_back({"map schedule", [] {
+                 TExampleProject P = TurbojetVariant("MapSchedule");
+                 P.Components.push_back({"TMapSchedForm", "MapSched", 400, 1400, "", {}});
+                 P.Values.push_back({"FuelCtrl", "InputStateOpt", 1});
+                 P.Texts.insert(P.Texts.end(),
+                                {{"MapSched", "SchedParSelectComboBoxFld", "WF"},
+                                 {"MapSched", "MapXinComboBoxFld", "W"},
+                                 {"MapSched", "MapYinComboBoxFld", "OPR"},
+                                 {"MapSched", "CtrlMapControlFrame.MapFileNameFld", "schedule.map"}});
+                 return P;
+               }, "DP", {"MapSched"}});
   R.push_back({"composition inlet", [] {
                  return TurbojetWith("GCInlet", {"TCustomCompositionInlet", "Inlet"}, "Inlet");
                }, "DP", {"Inlet"}});
@@ -722,14 +755,14 @@ TEST(DrivenByName, EveryNameOfferedMovesTheRunOrFailsItByName) {
     }
   }
   // The property control and the schedule drive the others: each is walked where another of its
-  // class is the subject. The classes below no engine holds yet: controls that want a setup of
-  // their own (a schedule map file, a series case), the variable nozzle control (its input, which the
+  // class is the subject. The classes below no engine holds yet: the Monte Carlo case control,
+  // which wants a series case, the variable nozzle control (its input, which the
   // run computes at every evaluation and the lists leave off, changed in its field still moves
   // the converged point a little: a run's first evaluation reads it), the hidden dynamic heat exchanger (its panel's connection points differ from the
   // one it would replace) and the STOVL lift fan system's fan, clutch and controls. A class placed
   // comes off the list; a new palette class goes into an engine.
   const std::set<std::string> NotYetPlaced = {
-      "thxrecupdynform",      "tmapschedform",          "tmontecarloseriescasectrlform",
+      "thxrecupdynform",      "tmontecarloseriescasectrlform",
       "tstovlcenctrlform",    "tstovlclutchform",       "tstovlfadecmainfuelctrlform",
       "tstovlliftfanform",    "tvenctrlform"};
   EXPECT_EQ(Unwalked, NotYetPlaced) << "palette classes the sweep holds against its list";
