@@ -607,6 +607,15 @@ std::vector<TEngine> PaletteEngines() {
                                  {"MapSched", "CtrlMapControlFrame.MapFileNameFld", "schedule.map"}});
                  return P;
                }, "DP", {"MapSched"}});
+  // A Monte Carlo case control, which runs only in a series case, opened on a steady state
+  // series case.
+  R.push_back({"monte carlo", [] {
+                 TExampleProject P = TurbojetVariant("MonteCarlo");
+                 P.Components.push_back(
+                     {"TMonteCarloSeriesCaseCtrlForm", "MonteCarlo", 400, 1400, "", {}});
+                 P.Cases.push_back({"SSseries", ctpStStSeries, {}});
+                 return P;
+               }, "SSseries", {"MonteCarlo"}});
   R.push_back({"composition inlet", [] {
                  return TurbojetWith("GCInlet", {"TCustomCompositionInlet", "Inlet"}, "Inlet");
                }, "DP", {"Inlet"}});
@@ -755,14 +764,13 @@ TEST(DrivenByName, EveryNameOfferedMovesTheRunOrFailsItByName) {
     }
   }
   // The property control and the schedule drive the others: each is walked where another of its
-  // class is the subject. The classes below no engine holds yet: the Monte Carlo case control,
-  // which wants a series case, the variable nozzle control (its input, which the
+  // class is the subject. The classes below no engine holds yet: the variable nozzle control (its input, which the
   // run computes at every evaluation and the lists leave off, changed in its field still moves
   // the converged point a little: a run's first evaluation reads it), the hidden dynamic heat exchanger (its panel's connection points differ from the
   // one it would replace) and the STOVL lift fan system's fan, clutch and controls. A class placed
   // comes off the list; a new palette class goes into an engine.
   const std::set<std::string> NotYetPlaced = {
-      "thxrecupdynform",      "tmontecarloseriescasectrlform",
+      "thxrecupdynform",
       "tstovlcenctrlform",    "tstovlclutchform",       "tstovlfadecmainfuelctrlform",
       "tstovlliftfanform",    "tvenctrlform"};
   EXPECT_EQ(Unwalked, NotYetPlaced) << "palette classes the sweep holds against its list";
