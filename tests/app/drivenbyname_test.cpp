@@ -361,6 +361,51 @@ TExampleProject SplitterTurbojet() {
   return P;
 }
 
+// The turbojet recuperated by the dynamic models' recuperator (its panel the steady one's, heat
+// soak added): the compressor delivery (3) through its cold side (35) to the combustor, the
+// turbine's exhaust (5) through its hot side (7) to the nozzle.
+TExampleProject RecuperatedTurbojet() {
+  TExampleProject P = TurbojetVariant("RecuperatedTurbojet");
+  P.Components.clear();
+  TExampleLayout L(P);
+  L.Put({"TInlet", "Inlet", 0, 100, "", {{ltOut1, 2}}});
+  L.PutAfter({"TComprform", "Compressor", 0, 0, "", {{ltIn1, 2}, {ltOut1, 3}}}, ltIn1, "Inlet",
+             ltOut1);
+  const auto [xc, yc] = L.Point("Compressor", ltOut1);
+  L.PutAt({"THXrecupDynForm", "Recuperator", 0, 0, "",
+           {{ltIn2, 3}, {ltOut2, 35}, {ltIn1, 5}, {ltOut1, 7}}},
+          ltIn2, xc + 100, yc + 150);
+  const auto [xr2, yr2] = L.Point("Recuperator", ltIn2);
+  const auto [xr1, yr1] = L.Point("Recuperator", ltIn1);
+  const auto [xo2, yo2] = L.Point("Recuperator", ltOut2);
+  const auto [xo1, yo1] = L.Point("Recuperator", ltOut1);
+  L.PutAt({"TExhNozzleForm", "Nozzle", 0, 0, "", {{ltIn1, 7}}}, ltIn1, xo1 + 60, yo1);
+  L.PutAt({"TCombustor", "Combustor", 0, 0, "", {{ltIn1, 35}, {ltOut1, 4}}}, ltIn1, xo2 + 60, yc);
+  const auto [xb, yb] = L.Point("Combustor", ltIn1);
+  L.PutAfter({"TTurbin", "Turbine", 0, 0, "", {{ltIn1, 4}, {ltOut1, 5}}}, ltIn1, "Combustor",
+             ltOut1);
+  const auto [xt, yt] = L.Point("Turbine", ltOut1);
+  const int Bottom = yr1 + 70;
+  L.Route("ColdIn", {{xc + 10, yc}, {xr2 - 60, yc}, {xr2 - 60, yr2}, {xr2 - 10, yr2}});
+  L.Route("ColdOut", {{xo2 + 10, yo2}, {xo2 + 10, yb}, {xb - 10, yb}});
+  L.Route("HotIn", {{xt + 10, yt}, {xt + 40, yt}, {xt + 40, Bottom}, {xr1 - 30, Bottom},
+                    {xr1 - 30, yr1}, {xr1 - 10, yr1}});
+  L.Route("HotOut", {{xo1 + 10, yo1}, {xo1 + 50, yo1}});
+  P.Values.insert(P.Values.end(), {{"Recuperator", "ModelOpt", 0},
+                                   {"Recuperator", "QdesspecRGrpFld", 3},
+                                   {"Recuperator", "EffdesNumFld", 0.4},
+                                   {"Recuperator", "EffNumFld", 0.4},
+                                   {"Recuperator", "Qdes", 4.5e6},
+                                   {"Recuperator", "dprel1des", 0.03},
+                                   {"Recuperator", "dprel2des", 0.02},
+                                   // Both losses given off design.
+                                   {"Recuperator", "DpOptions1", 1},
+                                   {"Recuperator", "Dprel1", 0.03},
+                                   {"Recuperator", "DpOptions2", 1},
+                                   {"Recuperator", "Dprel2", 0.02}});
+  return P;
+}
+
 // Engines that hold the palette's classes the examples lack, each driven in its subject alone.
 std::vector<TEngine> PaletteEngines() {
   std::vector<TEngine> R;
@@ -616,6 +661,7 @@ std::vector<TEngine> PaletteEngines() {
                  P.Cases.push_back({"SSseries", ctpStStSeries, {}});
                  return P;
                }, "SSseries", {"MonteCarlo"}});
+  R.push_back({"dynamic recuperator", RecuperatedTurbojet, "DP", {"Recuperator"}});
   R.push_back({"composition inlet", [] {
                  return TurbojetWith("GCInlet", {"TCustomCompositionInlet", "Inlet"}, "Inlet");
                }, "DP", {"Inlet"}});
@@ -766,11 +812,10 @@ TEST(DrivenByName, EveryNameOfferedMovesTheRunOrFailsItByName) {
   // The property control and the schedule drive the others: each is walked where another of its
   // class is the subject. The classes below no engine holds yet: the variable nozzle control (its input, which the
   // run computes at every evaluation and the lists leave off, changed in its field still moves
-  // the converged point a little: a run's first evaluation reads it), the hidden dynamic heat exchanger (its panel's connection points differ from the
-  // one it would replace) and the STOVL lift fan system's fan, clutch and controls. A class placed
+  // the converged point a little: a run's first evaluation reads it), and the STOVL lift fan system's fan, clutch and controls. A class placed
   // comes off the list; a new palette class goes into an engine.
   const std::set<std::string> NotYetPlaced = {
-      "thxrecupdynform",
+      
       "tstovlcenctrlform",    "tstovlclutchform",       "tstovlfadecmainfuelctrlform",
       "tstovlliftfanform",    "tvenctrlform"};
   EXPECT_EQ(Unwalked, NotYetPlaced) << "palette classes the sweep holds against its list";
