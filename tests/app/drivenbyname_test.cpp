@@ -539,10 +539,10 @@ std::vector<TEngine> PaletteEngines() {
                }, "DP", {"BleedCtrl", "BleedSched"}});
   // The governed turboshaft with the gas generator's governor alone: the power lever angle, not a
   // power turbine governor, gives the demanded speed; the power turbine finds its own speed.
-  R.push_back({"gas generator governor", [] {
+  const auto GasGeneratorGovernor = [](const char* Class) {
                  TExampleProject P = turboshaft::GovernedTurboshaft();
                  P.ProjectName = "GasGeneratorGovernor";
-                 P.Controls = {{"TGovctrlForm", "Governor", "Combustor"}};
+                 P.Controls = {{Class, "Governor", "Combustor"}};
                  const auto PowerTurbines = [](const std::string& Field) {
                    return Field.find("PT") != std::string::npos;
                  };
@@ -553,6 +553,17 @@ std::vector<TEngine> PaletteEngines() {
                  for (TExampleCase& C : P.Cases)
                    std::erase_if(C.Values, [&](auto& v) { return PowerTurbines(v.Field); });
                  P.OpenCase.clear();
+                 return P;
+               };
+  R.push_back({"gas generator governor", [=] { return GasGeneratorGovernor("TGovctrlForm"); },
+               "DP", {"Governor"}});
+  // The same with the lift system's main fuel control, the gas generator its N2 shaft too, at its
+  // own design lever angle of 83: from 86 up its demand is military speed whatever the lever.
+  R.push_back({"FADEC main fuel control", [=] {
+                 TExampleProject P = GasGeneratorGovernor("TSTOVLFADECMainFuelCtrlForm");
+                 P.Texts.push_back({"Governor", "N2ShaftID", "1"});
+                 P.Values.insert(P.Values.end(),
+                                 {{"Governor", "Input1des", 83}, {"Governor", "Input1", 83}});
                  return P;
                }, "DP", {"Governor"}});
   // The turboprop's propeller on pitch control, at its design pitch; in its steady state case
@@ -816,7 +827,7 @@ TEST(DrivenByName, EveryNameOfferedMovesTheRunOrFailsItByName) {
   // comes off the list; a new palette class goes into an engine.
   const std::set<std::string> NotYetPlaced = {
       
-      "tstovlcenctrlform",    "tstovlclutchform",       "tstovlfadecmainfuelctrlform",
+      "tstovlcenctrlform",    "tstovlclutchform",       
       "tstovlliftfanform",    "tvenctrlform"};
   EXPECT_EQ(Unwalked, NotYetPlaced) << "palette classes the sweep holds against its list";
 }
