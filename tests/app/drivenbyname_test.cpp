@@ -627,6 +627,37 @@ std::vector<TEngine> PaletteEngines() {
                    if (C.Name == "Nozzle") C.FormClassName = "TSTOVLLFNozzleForm";
                  return P;
                }, "DP", {"Inlet", "Nozzle"}});
+  // The turbojet driving a lift fan through a clutch from its shaft: air through a lift fan inlet
+  // (12) into the lift fan on shaft 2 at the engine's speed (13), out of a lift fan nozzle; the
+  // clutch engaged.
+  R.push_back({"lift fan", [] {
+                 TExampleProject P = TurbojetVariant("LiftFan");
+                 TExampleLayout L(P);
+                 L.Put({"TSTOVLLiftFanInletForm", "LFInlet", 0, 700, "", {{ltOut1, 12}}});
+                 L.PutAfter({"TSTOVLLiftFanform", "LiftFan", 0, 0, "", {{ltIn1, 12}, {ltOut1, 13}}},
+                            ltIn1, "LFInlet", ltOut1);
+                 L.PutAfter({"TSTOVLLFNozzleForm", "LFNozzle", 0, 0, "", {{ltIn1, 13}}}, ltIn1,
+                            "LiftFan", ltOut1);
+                 P.Controls.push_back({"TSTOVLClutchForm", "Clutch", "LiftFan"});
+                 P.Values.insert(P.Values.end(), {{"LFInlet", "Wdes", 5},
+                                                  {"LFInlet", "RRdes", 1},
+                                                  {"LFInlet", "RRuser", 1},
+                                                  {"LiftFan", "Ndes", 16540},
+                                                  {"LiftFan", "PRdes", 1.3},
+                                                  {"LiftFan", "ETAdes", 0.85},
+                                                  {"LiftFan", "Betamapdes", 0.5},
+                                                  {"LiftFan", "Ncmapdes", 1}});
+                 P.Texts.insert(P.Texts.end(),
+                                {{"LiftFan", "ShaftID", "2"},
+                                 {"LiftFan", "Map1ControlFrame.MapFileNameFld", "maps/compressor.map"},
+                                 {"LFInlet", "InletEntryStationNumber", "11"},
+                                 {"LFNozzle", "ExhaustThroatStationStringFld", "18"},
+                                 {"LFNozzle", "ExhaustExitStationStringFld", "19"},
+                                 {"LFNozzle", "ID", "lf"},
+                                 {"Clutch", "InputShaftID", "1"},
+                                 {"Clutch", "OutputShaftID", "2"}});
+                 return P;
+               }, "DP", {"LiftFan"}});
   // A design point equation freeing the compressor's design pressure ratio for an overall one.
   R.push_back({"design point equation", [] {
                  TExampleProject P = TurbojetVariant("DesignPointEquation");
@@ -821,14 +852,14 @@ TEST(DrivenByName, EveryNameOfferedMovesTheRunOrFailsItByName) {
     }
   }
   // The property control and the schedule drive the others: each is walked where another of its
-  // class is the subject. The classes below no engine holds yet: the variable nozzle control (its input, which the
-  // run computes at every evaluation and the lists leave off, changed in its field still moves
-  // the converged point a little: a run's first evaluation reads it), and the STOVL lift fan system's fan, clutch and controls. A class placed
-  // comes off the list; a new palette class goes into an engine.
-  const std::set<std::string> NotYetPlaced = {
-      
-      "tstovlcenctrlform",    "tstovlclutchform",       
-      "tstovlliftfanform",    "tvenctrlform"};
+  // class is the subject. The classes below no engine holds yet. The two nozzle position controls
+  // (the variable nozzle's and the lift system's): their input, which the run computes at every
+  // evaluation and the lists leave off, changed in its field still moves the converged point a
+  // little, as a run's first evaluation reads it. The lift fan's clutch: in a steady state its
+  // engagement only switches it in (from 0.5) or out, so a value beside its own moves nothing,
+  // read all the same. A class placed comes off the list; a new palette class goes into an engine.
+  const std::set<std::string> NotYetPlaced = {"tstovlcenctrlform", "tstovlclutchform",
+                                              "tvenctrlform"};
   EXPECT_EQ(Unwalked, NotYetPlaced) << "palette classes the sweep holds against its list";
 }
 
