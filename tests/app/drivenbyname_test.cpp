@@ -38,6 +38,7 @@
 #include "examples/turbojet.h"
 #include "examples/turboprop.h"
 #include "examples/turboshaftexamples.h"
+#include "maps/maphnd.h"
 #include "model/modelform.h"
 #include "model/project/compcatalogue.h"
 #include "model/project/complib.h"
@@ -46,6 +47,23 @@
 
 namespace vyn::apptest {
 namespace {
+
+// A two-input schedule map giving 0.4 over inputs from 0 to 1000 (X) and 0 to 100 (Y).
+void WriteScheduleMap(const fs::path& File) {
+  TMap2in_1out M(TMaptype::mtGen2in1out, nullptr, {"Schedule"}, "", "Schedule Map");
+  M.Ncols = 2;
+  M.Nrows = 2;
+  for (int i = 1; i <= 2; ++i) {
+    M.Xin[i] = (i - 1) * 1000.0;
+    M.Yin[i] = (i - 1) * 100.0;
+  }
+  for (int r = 1; r <= 2; ++r)
+    for (int c = 1; c <= 2; ++c) M.Ctable1[r][c] = 0.4;
+  M.MapLoaded = true;
+  M.MapCodeStr = "99";
+  M.Description = "Constant schedule";
+  EXPECT_TRUE(M.WriteToTextFile("test", File.string()));
+}
 
 // An example with a property control and a scheduled equation control in property mode
 // ("Determinate relation": the property follows the expression), both inactive, opened on the
@@ -58,6 +76,7 @@ class TDrivenModel {
     InitKernel();
     RegisterAllClasses();
     fs::create_directory_symlink(fs::path(VYN_SOURCE_DIR) / "examples/maps", Home.Dir / "maps");
+    WriteScheduleMap(Home.Dir / "schedule.map");
     P.OpenCase.clear();
     P.Components.push_back({"TPropertyCtrlForm", "PropCtrl", 0, 1200, "", {}});
     P.Components.push_back({"TSchedEqCtrlForm", "SchedCtrl", 200, 1200, "", {}});
@@ -342,6 +361,51 @@ TExampleProject SplitterTurbojet() {
   return P;
 }
 
+// The turbojet recuperated by the dynamic models' recuperator (its panel the steady one's, heat
+// soak added): the compressor delivery (3) through its cold side (35) to the combustor, the
+// turbine's exhaust (5) through its hot side (7) to the nozzle.
+TExampleProject RecuperatedTurbojet() {
+  TExampleProject P = TurbojetVariant("RecuperatedTurbojet");
+  P.Components.clear();
+  TExampleLayout L(P);
+  L.Put({"TInlet", "Inlet", 0, 100, "", {{ltOut1, 2}}});
+  L.PutAfter({"TComprform", "Compressor", 0, 0, "", {{ltIn1, 2}, {ltOut1, 3}}}, ltIn1, "Inlet",
+             ltOut1);
+  const auto [xc, yc] = L.Point("Compressor", ltOut1);
+  L.PutAt({"THXrecupDynForm", "Recuperator", 0, 0, "",
+           {{ltIn2, 3}, {ltOut2, 35}, {ltIn1, 5}, {ltOut1, 7}}},
+          ltIn2, xc + 100, yc + 150);
+  const auto [xr2, yr2] = L.Point("Recuperator", ltIn2);
+  const auto [xr1, yr1] = L.Point("Recuperator", ltIn1);
+  const auto [xo2, yo2] = L.Point("Recuperator", ltOut2);
+  const auto [xo1, yo1] = L.Point("Recuperator", ltOut1);
+  L.PutAt({"TExhNozzleForm", "Nozzle", 0, 0, "", {{ltIn1, 7}}}, ltIn1, xo1 + 60, yo1);
+  L.PutAt({"TCombustor", "Combustor", 0, 0, "", {{ltIn1, 35}, {ltOut1, 4}}}, ltIn1, xo2 + 60, yc);
+  const auto [xb, yb] = L.Point("Combustor", ltIn1);
+  L.PutAfter({"TTurbin", "Turbine", 0, 0, "", {{ltIn1, 4}, {ltOut1, 5}}}, ltIn1, "Combustor",
+             ltOut1);
+  const auto [xt, yt] = L.Point("Turbine", ltOut1);
+  const int Bottom = yr1 + 70;
+  L.Route("ColdIn", {{xc + 10, yc}, {xr2 - 60, yc}, {xr2 - 60, yr2}, {xr2 - 10, yr2}});
+  L.Route("ColdOut", {{xo2 + 10, yo2}, {xo2 + 10, yb}, {xb - 10, yb}});
+  L.Route("HotIn", {{xt + 10, yt}, {xt + 40, yt}, {xt + 40, Bottom}, {xr1 - 30, Bottom},
+                    {xr1 - 30, yr1}, {xr1 - 10, yr1}});
+  L.Route("HotOut", {{xo1 + 10, yo1}, {xo1 + 50, yo1}});
+  P.Values.insert(P.Values.end(), {{"Recuperator", "ModelOpt", 0},
+                                   {"Recuperator", "QdesspecRGrpFld", 3},
+                                   {"Recuperator", "EffdesNumFld", 0.4},
+                                   {"Recuperator", "EffNumFld", 0.4},
+                                   {"Recuperator", "Qdes", 4.5e6},
+                                   {"Recuperator", "dprel1des", 0.03},
+                                   {"Recuperator", "dprel2des", 0.02},
+                                   // Both losses given off design.
+                                   {"Recuperator", "DpOptions1", 1},
+                                   {"Recuperator", "Dprel1", 0.03},
+                                   {"Recuperator", "DpOptions2", 1},
+                                   {"Recuperator", "Dprel2", 0.02}});
+  return P;
+}
+
 // Engines that hold the palette's classes the examples lack, each driven in its subject alone.
 std::vector<TEngine> PaletteEngines() {
   std::vector<TEngine> R;
@@ -475,10 +539,10 @@ std::vector<TEngine> PaletteEngines() {
                }, "DP", {"BleedCtrl", "BleedSched"}});
   // The governed turboshaft with the gas generator's governor alone: the power lever angle, not a
   // power turbine governor, gives the demanded speed; the power turbine finds its own speed.
-  R.push_back({"gas generator governor", [] {
+  const auto GasGeneratorGovernor = [](const char* Class) {
                  TExampleProject P = turboshaft::GovernedTurboshaft();
                  P.ProjectName = "GasGeneratorGovernor";
-                 P.Controls = {{"TGovctrlForm", "Governor", "Combustor"}};
+                 P.Controls = {{Class, "Governor", "Combustor"}};
                  const auto PowerTurbines = [](const std::string& Field) {
                    return Field.find("PT") != std::string::npos;
                  };
@@ -489,6 +553,17 @@ std::vector<TEngine> PaletteEngines() {
                  for (TExampleCase& C : P.Cases)
                    std::erase_if(C.Values, [&](auto& v) { return PowerTurbines(v.Field); });
                  P.OpenCase.clear();
+                 return P;
+               };
+  R.push_back({"gas generator governor", [=] { return GasGeneratorGovernor("TGovctrlForm"); },
+               "DP", {"Governor"}});
+  // The same with the lift system's main fuel control, the gas generator its N2 shaft too, at its
+  // own design lever angle of 83: from 86 up its demand is military speed whatever the lever.
+  R.push_back({"FADEC main fuel control", [=] {
+                 TExampleProject P = GasGeneratorGovernor("TSTOVLFADECMainFuelCtrlForm");
+                 P.Texts.push_back({"Governor", "N2ShaftID", "1"});
+                 P.Values.insert(P.Values.end(),
+                                 {{"Governor", "Input1des", 83}, {"Governor", "Input1", 83}});
                  return P;
                }, "DP", {"Governor"}});
   // The turboprop's propeller on pitch control, at its design pitch; in its steady state case
@@ -552,6 +627,37 @@ std::vector<TEngine> PaletteEngines() {
                    if (C.Name == "Nozzle") C.FormClassName = "TSTOVLLFNozzleForm";
                  return P;
                }, "DP", {"Inlet", "Nozzle"}});
+  // The turbojet driving a lift fan through a clutch from its shaft: air through a lift fan inlet
+  // (12) into the lift fan on shaft 2 at the engine's speed (13), out of a lift fan nozzle; the
+  // clutch engaged.
+  R.push_back({"lift fan", [] {
+                 TExampleProject P = TurbojetVariant("LiftFan");
+                 TExampleLayout L(P);
+                 L.Put({"TSTOVLLiftFanInletForm", "LFInlet", 0, 700, "", {{ltOut1, 12}}});
+                 L.PutAfter({"TSTOVLLiftFanform", "LiftFan", 0, 0, "", {{ltIn1, 12}, {ltOut1, 13}}},
+                            ltIn1, "LFInlet", ltOut1);
+                 L.PutAfter({"TSTOVLLFNozzleForm", "LFNozzle", 0, 0, "", {{ltIn1, 13}}}, ltIn1,
+                            "LiftFan", ltOut1);
+                 P.Controls.push_back({"TSTOVLClutchForm", "Clutch", "LiftFan"});
+                 P.Values.insert(P.Values.end(), {{"LFInlet", "Wdes", 5},
+                                                  {"LFInlet", "RRdes", 1},
+                                                  {"LFInlet", "RRuser", 1},
+                                                  {"LiftFan", "Ndes", 16540},
+                                                  {"LiftFan", "PRdes", 1.3},
+                                                  {"LiftFan", "ETAdes", 0.85},
+                                                  {"LiftFan", "Betamapdes", 0.5},
+                                                  {"LiftFan", "Ncmapdes", 1}});
+                 P.Texts.insert(P.Texts.end(),
+                                {{"LiftFan", "ShaftID", "2"},
+                                 {"LiftFan", "Map1ControlFrame.MapFileNameFld", "maps/compressor.map"},
+                                 {"LFInlet", "InletEntryStationNumber", "11"},
+                                 {"LFNozzle", "ExhaustThroatStationStringFld", "18"},
+                                 {"LFNozzle", "ExhaustExitStationStringFld", "19"},
+                                 {"LFNozzle", "ID", "lf"},
+                                 {"Clutch", "InputShaftID", "1"},
+                                 {"Clutch", "OutputShaftID", "2"}});
+                 return P;
+               }, "DP", {"LiftFan"}});
   // A design point equation freeing the compressor's design pressure ratio for an overall one.
   R.push_back({"design point equation", [] {
                  TExampleProject P = TurbojetVariant("DesignPointEquation");
@@ -574,6 +680,30 @@ std::vector<TEngine> PaletteEngines() {
                  return P;
                }, "DP", {"SwitchCtrlForm", "ManualCaseCtrlForm", "LoopCaseCtrlForm",
                          "APIInterfaceCompForm"}});
+  // The turbojet's fuel flow a free state, held by a map schedule to the 0.4 kg/s its map gives
+  // over the engine's mass flow and overall pressure ratio (the map read unscaled, as a control
+  // reads its schedule map).
+  R.push_back({"map schedule", [] {
+                 TExampleProject P = TurbojetVariant("MapSchedule");
+                 P.Components.push_back({"TMapSchedForm", "MapSched", 400, 1400, "", {}});
+                 P.Values.push_back({"FuelCtrl", "InputStateOpt", 1});
+                 P.Texts.insert(P.Texts.end(),
+                                {{"MapSched", "SchedParSelectComboBoxFld", "WF"},
+                                 {"MapSched", "MapXinComboBoxFld", "W"},
+                                 {"MapSched", "MapYinComboBoxFld", "OPR"},
+                                 {"MapSched", "CtrlMapControlFrame.MapFileNameFld", "schedule.map"}});
+                 return P;
+               }, "DP", {"MapSched"}});
+  // A Monte Carlo case control, which runs only in a series case, opened on a steady state
+  // series case.
+  R.push_back({"monte carlo", [] {
+                 TExampleProject P = TurbojetVariant("MonteCarlo");
+                 P.Components.push_back(
+                     {"TMonteCarloSeriesCaseCtrlForm", "MonteCarlo", 400, 1400, "", {}});
+                 P.Cases.push_back({"SSseries", ctpStStSeries, {}});
+                 return P;
+               }, "SSseries", {"MonteCarlo"}});
+  R.push_back({"dynamic recuperator", RecuperatedTurbojet, "DP", {"Recuperator"}});
   R.push_back({"composition inlet", [] {
                  return TurbojetWith("GCInlet", {"TCustomCompositionInlet", "Inlet"}, "Inlet");
                }, "DP", {"Inlet"}});
@@ -722,16 +852,14 @@ TEST(DrivenByName, EveryNameOfferedMovesTheRunOrFailsItByName) {
     }
   }
   // The property control and the schedule drive the others: each is walked where another of its
-  // class is the subject. The classes below no engine holds yet: controls that want a setup of
-  // their own (a schedule map file, a series case), the variable nozzle control (its input, which the
-  // run computes at every evaluation and the lists leave off, changed in its field still moves
-  // the converged point a little: a run's first evaluation reads it), the hidden dynamic heat exchanger (its panel's connection points differ from the
-  // one it would replace) and the STOVL lift fan system's fan, clutch and controls. A class placed
-  // comes off the list; a new palette class goes into an engine.
-  const std::set<std::string> NotYetPlaced = {
-      "thxrecupdynform",      "tmapschedform",          "tmontecarloseriescasectrlform",
-      "tstovlcenctrlform",    "tstovlclutchform",       "tstovlfadecmainfuelctrlform",
-      "tstovlliftfanform",    "tvenctrlform"};
+  // class is the subject. The classes below no engine holds yet. The two nozzle position controls
+  // (the variable nozzle's and the lift system's): their input, which the run computes at every
+  // evaluation and the lists leave off, changed in its field still moves the converged point a
+  // little, as a run's first evaluation reads it. The lift fan's clutch: in a steady state its
+  // engagement only switches it in (from 0.5) or out, so a value beside its own moves nothing,
+  // read all the same. A class placed comes off the list; a new palette class goes into an engine.
+  const std::set<std::string> NotYetPlaced = {"tstovlcenctrlform", "tstovlclutchform",
+                                              "tvenctrlform"};
   EXPECT_EQ(Unwalked, NotYetPlaced) << "palette classes the sweep holds against its list";
 }
 
