@@ -60,9 +60,11 @@ void AddInput(TSourceHash& H, TControlBase& Field) {
   const std::type_info& T = typeid(Field);
   if (T == typeid(TNumFld)) {
     const auto& N = static_cast<const TNumFld&>(Field);
-    // The text alone shows a number to the places of its format only.
-    H.Text(N.Text());
-    H.Number(N.GetScaledValue());
+    // The value as held, not as shown: a run may change a field's unit or format (a control's
+    // design input takes its input's kind) without changing what it holds. An expression is
+    // held as its text.
+    H.Number(N.HeldValue());
+    if (N.HoldsExpression()) H.Text(N.Text());
   } else if (T == typeid(TCheckFld)) {
     H.Number(std::uint64_t(static_cast<const TCheckFld&>(Field).State()));
   } else if (T == typeid(TComboBoxFld)) {

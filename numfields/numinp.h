@@ -112,6 +112,12 @@ class TCustomNumInp : public TFieldBase {
   // ---- INumFld: OK is refused (with ValueError) while the text gives no value.
   bool OkAllowed() override;
 
+  // What the field holds, whatever its display: the value in SI, and whether its text is an
+  // expression (then the text is part of what it holds). A change of unit or format changes
+  // neither.
+  double HeldValue() const { return FValue; }
+  bool HoldsExpression() const { return ExpressionMode() && !TextIsPlainNumber(); }
+
   // ---- text and focus (for the view)
   const std::string& Text() const { return FText; }
   // Like typing: the change notification runs (with Changing set) when the text differs.

@@ -299,6 +299,24 @@ TEST(Turbojet, TurbineDesignWithoutNozzleAreaFails) {
       << J.LastMessage();
 }
 
+// What the design point was made from is what the fields hold, not how they show it: a field
+// shown to other places or in another unit after the design point leaves it standing (the next
+// run calculates no design point anew), a new value does not.
+TEST(Turbojet, TheDesignPointStandsWhileItsInputsOnlyShowDifferently) {
+  TCooledTurbojet J;
+  ASSERT_TRUE(J.Design()) << J.LastMessage();
+  const std::uint64_t Made = J.M.DesignPointSource();
+  TNumFld& Wfdes = J.E.FuelCtrl->Input1des();
+  Wfdes.SetDecimals(6);
+  Wfdes.SetParType(ptNone);
+  EXPECT_EQ(J.M.DesignPointSource(), Made) << "a field shown differently";
+  const TBleed* B = J.M.GetBleedbyNr(1);
+  ASSERT_TRUE(J.SteadyState(0.9 * TTurbojetDesign::Wf)) << J.LastMessage();
+  EXPECT_EQ(J.M.GetBleedbyNr(1), B) << "the steady state calculated the design point anew";
+  Wfdes.SetValue(Wfdes.Value() + 0.01);
+  EXPECT_NE(J.M.DesignPointSource(), Made) << "a design input given another value";
+}
+
 }  // namespace
 }  // namespace vyn::turbojet
 
