@@ -147,7 +147,6 @@ bool TModelform::AddComponentCopy(const TVyncomp& Source, TVyncomp*& NewComp, TX
     bool Abort = false;
     CaseTypeChanged(false, Abort);
     if (Abort) {
-      StretchHandle1.ReleaseChild(&P);
       RemoveComponent(&P);
       return false;
     }
@@ -548,10 +547,7 @@ bool TModelform::DropSelection(TModelform& Source, bool Move, int X, int Y, int 
     // Only what arrived leaves the source; a panel whose copy was refused stays where it was.
     if (!Arrived.empty()) {
       Source.UnlinkAll();
-      for (TVyncomp* P : Arrived) {
-        Source.StretchHandle1.ReleaseChild(P);
-        Source.RemoveComponent(P);
-      }
+      for (TVyncomp* P : Arrived) Source.RemoveComponent(P);
       Source.TryAlllinks();
       Source.SetChangeStatus(true, ctModel);
     }
