@@ -282,6 +282,17 @@ bool TCtrlForm::CalcListBegin(TCalcMode Mode) {
   if (!TVynmodelcompform::CalcListBegin(Mode)) return false;
   SetInput1(Mode);
   if (Mode == cmGenerateABCD) Input1valstst += dInput1_ABCD;
+  LagInput1(Mode);
+  return true;
+}
+
+void TCtrlForm::ComputedInput1(TCalcMode Mode, double Value) {
+  SetRunResult(*FInput1, Value);
+  Input1valstst = Mode == cmGenerateABCD ? Value + dInput1_ABCD : Value;
+  LagInput1(Mode);
+}
+
+void TCtrlForm::LagInput1(TCalcMode Mode) {
   // The model's report of this failure names the component.
   if (!std::isfinite(Input1valstst))
     throw Vynexception("Control input " + Input1_Name + " is not a number (" +
@@ -289,7 +300,7 @@ bool TCtrlForm::CalcListBegin(TCalcMode Mode) {
   TModelform* M = OwningModelForm();
   if (!M) {
     Input1val = Input1valstst;  // without a model there is no time: the lag passes its input
-    return true;
+    return;
   }
   TFirstOrder* Lag = nullptr;
   if (Input1FirstOrderFnr >= 0 &&
@@ -300,7 +311,6 @@ bool TCtrlForm::CalcListBegin(TCalcMode Mode) {
                                Input1valstst);
   if (FOinput1->Checked()) M->UpdateOutputDataArray(FOutName1, Input1val);
   if (FOinput1cmd->Checked()) M->UpdateOutputDataArray(FOutName1cmd, Input1valstst);
-  return true;
 }
 
 void TCtrlForm::OutputDataTo(TOutputTarget OutPutTarget) {

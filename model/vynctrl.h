@@ -148,6 +148,14 @@ class TCtrlForm : public TVynmodelcompform {
   bool CalcInit() override;
   bool CalcNewStateStart(TCalcMode CalcMode) override;
   bool CalcListBegin(TCalcMode Mode) override;
+  // Passes the commanded input (Input1valstst) through the input lag into Input1val and its
+  // outputs. A control whose own evaluation computes its input calls it again with that input,
+  // so that what it drives reads this evaluation's value; the lag takes its history from the
+  // step before, so a second pass within an evaluation answers as one.
+  void LagInput1(TCalcMode Mode);
+  // Input 1 computed by the control's own evaluation off design: shown in its field as the run's
+  // result and passed on (with a linear model's perturbation) through the lag at once.
+  void ComputedInput1(TCalcMode Mode, double Value);
   void OutputDataTo(TOutputTarget OutPutTarget) override;
   void GeneralDataToLines(TStrings& Lines) override;
   void DesignDataToLines(TStrings& Lines) override;

@@ -234,8 +234,10 @@ bool TBldSchedForm::Calc(TCalcMode Mode) {
   if (Mode == cmDesign) {
     SetRunResult(Input1des(), W);
     if (AutoResetToDesign()) Input1().SetValue(Input1des().Value());
+    // The bleed reads this evaluation's flow, not the one the field held before it.
+    Input1valdes = Input1valstst = Input1val = W;
   } else {
-    SetRunResult(Input1(), W);
+    ComputedInput1(Mode, W);
   }
   return true;
 }

@@ -217,7 +217,11 @@ bool TNozzlePositionCtrlForm::Calc(TCalcMode Mode) {
   double A = 0;
   if (!SchedulePos(*FAthroatrelGrid, ENP, Pos) || !ScheduleValue(*FAthroatrelGrid, Pos, 1, A))
     return false;
-  SetRunResult(Input1(), A);
+  // The nozzle, after this control in the list, reads this evaluation's area.
+  if (Mode == cmDesign)
+    SetRunResult(Input1(), A);
+  else
+    ComputedInput1(Mode, A);
   return true;
 }
 

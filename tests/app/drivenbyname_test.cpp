@@ -566,6 +566,17 @@ std::vector<TEngine> PaletteEngines() {
                                  {{"Governor", "Input1des", 83}, {"Governor", "Input1", 83}});
                  return P;
                }, "DP", {"Governor"}});
+  // The gas generator governor's engine with a variable exhaust nozzle positioned by the lever:
+  // the position 50 % at every lever angle, where the area table gives the design throat.
+  R.push_back({"variable nozzle control", [=] {
+                 TExampleProject P = GasGeneratorGovernor("TGovctrlForm");
+                 P.ProjectName = "VariableNozzleControl";
+                 P.Controls.push_back({"TVENCtrlForm", "VENCtrl", "Exhaust"});
+                 P.Values.push_back({"Exhaust", "ModelOpt", 1});
+                 P.Grids.push_back({"VENCtrl", "AthroatrelGrid", {{"0", "0.9"}, {"100", "1.1"}}});
+                 P.Grids.push_back({"VENCtrl", "ENPrefGrid", {{"0", "50"}, {"120", "50"}}});
+                 return P;
+               }, "DP", {"VENCtrl"}});
   // The turboprop's propeller on pitch control, at its design pitch; in its steady state case
   // (the map looked up off design) and in its design point case.
   const auto PitchControl = [] {
@@ -858,8 +869,7 @@ TEST(DrivenByName, EveryNameOfferedMovesTheRunOrFailsItByName) {
   // little, as a run's first evaluation reads it. The lift fan's clutch: in a steady state its
   // engagement only switches it in (from 0.5) or out, so a value beside its own moves nothing,
   // read all the same. A class placed comes off the list; a new palette class goes into an engine.
-  const std::set<std::string> NotYetPlaced = {"tstovlcenctrlform", "tstovlclutchform",
-                                              "tvenctrlform"};
+  const std::set<std::string> NotYetPlaced = {"tstovlcenctrlform", "tstovlclutchform"};
   EXPECT_EQ(Unwalked, NotYetPlaced) << "palette classes the sweep holds against its list";
 }
 
