@@ -123,6 +123,7 @@ bool TSTOVLClutchForm::CalcInit() {
   // The model makes its shafts anew at every run start: those of an earlier run are gone.
   Inshaft = Outshaft = nullptr;
   Locked = true;
+  FSlipsAtSteadyPoint = false;
   dNprevFnr = WasLockedFnr = -1;
   if (TModelform* M = OwningModelForm()) {
     M->TransFunctions.push_back(std::make_unique<TPrevtimestep>());
@@ -282,7 +283,21 @@ void TSTOVLClutchForm::SetShaftStates(TCalcMode Mode) {
 bool TSTOVLClutchForm::CalcAdditionalOutput(TCalcMode Mode, bool Converged) {
   if (!TInpCtrlForm::CalcAdditionalOutput(Mode, Converged)) return false;
   SetShaftStates(Mode);
+  FSlipsAtSteadyPoint = Converged && Mode != cmDesign && Mode != cmTransient &&
+                        Mode != cmGenerateABCD && Input1().Value() >= 0.5 && !Locked;
   return true;
+}
+
+bool TSTOVLClutchForm::CalcNewStateEnd(TCalcMode Mode) {
+  if (!TInpCtrlForm::CalcNewStateEnd(Mode)) return false;
+  if (!FSlipsAtSteadyPoint) return true;
+  FSlipsAtSteadyPoint = false;
+  char Buf[256];
+  std::snprintf(Buf, sizeof Buf,
+                "Steady-state output shaft torque demand (%.1f Nm)\rexceeds Clutch static torque "
+                "capacity (%.1f Nm): the clutch slips,\rwhich a steady state cannot hold, in ",
+                TQdemand, TQstatic);
+  return Failed(std::string(Buf) + "\r" + IDstr(), ShaftHelpContext);
 }
 
 // ---- outputs ----------------------------------------------------------------------------------------

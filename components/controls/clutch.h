@@ -80,6 +80,9 @@ class TSTOVLClutchForm : public TInpCtrlForm, public ISTOVLClutchForm {
                          TNumFld& NumFld) override;
   // After a converged point: the coupling for the next evaluation or time step.
   bool CalcAdditionalOutput(TCalcMode Mode, bool Converged) override;
+  // A steady point at which the engaged clutch slips fails: the output shaft has no speed
+  // balance outside a transient, so its torques would stand unequal.
+  bool CalcNewStateEnd(TCalcMode Mode) override;
   void OutputDataTo(TOutputTarget OutPutTarget) override;
   // The dynamic torque capacity shows the table's third column as the inputs its first two.
   bool RunDrives(const TControlBase& Field) const override;
@@ -95,6 +98,7 @@ class TSTOVLClutchForm : public TInpCtrlForm, public ISTOVLClutchForm {
   TPrevtimestep& Element(int Fnr) const;
   bool Failed(const std::string& Text, int HelpCtx);
 
+  bool FSlipsAtSteadyPoint = false;  // set at a converged steady point, told at its end
   TNumFld *FTQdynamicmax, *FTQdynamicmaxdes;
   TStringFld *FInputShaftID, *FOutputShaftID;
   TCheckFld* FTQmaxtransient;

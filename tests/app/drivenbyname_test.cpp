@@ -178,6 +178,21 @@ double ValueBeside(double X, bool Schedule) {
   return Schedule ? X * 0.99 : X * 1.02;
 }
 
+// The value the sweep drives a name to, and the failure that value must give (none: it runs).
+// A clutch's engagement acts in a steady state as a switch at one half and above it as the share
+// of the torque capacities: a value beside the engaged 1 leaves a clutch that holds the fan's
+// torque with a margin locked, as it was; one that takes the static capacity below the fan's
+// torque would let it slip, which a steady state refuses.
+struct TDriven {
+  double Value;
+  const char* Fails = nullptr;
+};
+TDriven DrivenValue(const TVyncompform& F, const std::string& Name, double X, bool Schedule) {
+  if (F.ClassName() == "TSTOVLClutchForm" && Name == "CtrlInput1 : Double")
+    return {Schedule ? 0.6 : 0.7, "the clutch slips"};
+  return {ValueBeside(X, Schedule)};
+}
+
 // The example turbojet under another name, with only the design point and a steady state case:
 // all the sweep needs.
 TExampleProject TurbojetVariant(const char* Name) {
@@ -559,13 +574,64 @@ std::vector<TEngine> PaletteEngines() {
                "DP", {"Governor"}});
   // The same with the lift system's main fuel control, the gas generator its N2 shaft too, at its
   // own design lever angle of 83: from 86 up its demand is military speed whatever the lever.
-  R.push_back({"FADEC main fuel control", [=] {
+  const auto Fadec = [=] {
                  TExampleProject P = GasGeneratorGovernor("TSTOVLFADECMainFuelCtrlForm");
                  P.Texts.push_back({"Governor", "N2ShaftID", "1"});
                  P.Values.insert(P.Values.end(),
                                  {{"Governor", "Input1des", 83}, {"Governor", "Input1", 83}});
                  return P;
-               }, "DP", {"Governor"}});
+               };
+  R.push_back({"FADEC main fuel control", Fadec, "DP", {"Governor"}});
+  // The same engine's power turbine driving a lift fan through a clutch (shaft 2 to 3, engaged):
+  // air through a lift fan inlet (12) into the fan at the power turbine's speed (13), out of a
+  // lift fan nozzle; the exhaust nozzle positioned by the lift system's control, at 50 % for
+  // every lever angle, where its area table gives the design throat, without corrections.
+  R.push_back({"lift system", [=] {
+                 TExampleProject P = Fadec();
+                 P.ProjectName = "LiftSystem";
+                 TExampleLayout L(P);
+                 L.Put({"TSTOVLLiftFanInletForm", "LFInlet", 0, 700, "", {{ltOut1, 12}}});
+                 L.PutAfter({"TSTOVLLiftFanform", "LiftFan", 0, 0, "", {{ltIn1, 12}, {ltOut1, 13}}},
+                            ltIn1, "LFInlet", ltOut1);
+                 L.PutAfter({"TSTOVLLFNozzleForm", "LFNozzle", 0, 0, "", {{ltIn1, 13}}}, ltIn1,
+                            "LiftFan", ltOut1);
+                 P.Controls.push_back({"TSTOVLClutchForm", "Clutch", "LiftFan"});
+                 P.Controls.push_back({"TSTOVLCENCtrlForm", "CENCtrl", "Exhaust"});
+                 P.Values.insert(P.Values.end(), {{"LFInlet", "Wdes", 2},
+                                                  {"LFInlet", "RRdes", 1},
+                                                  {"LFInlet", "RRuser", 1},
+                                                  {"LiftFan", "Ndes", 20000},
+                                                  {"LiftFan", "PRdes", 1.3},
+                                                  {"LiftFan", "ETAdes", 0.85},
+                                                  {"LiftFan", "Betamapdes", 0.5},
+                                                  {"LiftFan", "Ncmapdes", 1},
+                                                  {"Exhaust", "ModelOpt", 1}});
+                 P.Texts.insert(P.Texts.end(),
+                                {{"LiftFan", "ShaftID", "3"},
+                                 {"LiftFan", "Map1ControlFrame.MapFileNameFld", "maps/compressor.map"},
+                                 {"LFInlet", "InletEntryStationNumber", "11"},
+                                 {"LFNozzle", "ExhaustThroatStationStringFld", "18"},
+                                 {"LFNozzle", "ExhaustExitStationStringFld", "19"},
+                                 {"LFNozzle", "ID", "lf"},
+                                 {"Clutch", "InputShaftID", "2"},
+                                 {"Clutch", "OutputShaftID", "3"}});
+                 // Torque capacities [N m] above the fan's torque of about 25 N m engaged, below
+                 // it at 70 % engagement.
+                 for (const char* F : {"Input2des", "Input2"})
+                   P.Values.push_back({"Clutch", F, 33});
+                 for (const char* F : {"TQdynamicmaxdes", "TQdynamicmax"})
+                   P.Values.push_back({"Clutch", F, 30});
+                 P.Grids.insert(P.Grids.end(),
+                                {{"CENCtrl", "AthroatrelGrid", {{"0", "0.9"}, {"100", "1.1"}}},
+                                 {"CENCtrl", "ENPrefGearUpGrid", {{"0", "50"}, {"120", "50"}}},
+                                 {"CENCtrl", "ENPrefGearDownGrid", {{"0", "50"}, {"120", "50"}}},
+                                 {"CENCtrl", "N1CtrlGrid",
+                                  {{"0", "0", "0", "0"}, {"120", "0", "0", "0"}}},
+                                 {"CENCtrl", "EPRCtrlGrid",
+                                  {{"0", "1.5", "1.5", "0", "0", "0"},
+                                   {"120", "1.5", "1.5", "0", "0", "0"}}}});
+                 return P;
+               }, "DP", {"Clutch", "CENCtrl"}});
   // The gas generator governor's engine with a variable exhaust nozzle positioned by the lever:
   // the position 50 % at every lever angle, where the area table gives the design throat.
   R.push_back({"variable nozzle control", [=] {
@@ -796,7 +862,7 @@ TEST(DrivenByName, EveryNameOfferedMovesTheRunOrFailsItByName) {
         const double X = P->Get(F);
         ++Offered;
         for (const bool Schedule : {false, true}) {
-          const double V = ValueBeside(X, Schedule);
+          const auto [V, Fails] = DrivenValue(F, Name, X, Schedule);
           SCOPED_TRACE(Comp + " " + Name + (Schedule ? " (schedule)" : "") + " at " +
                        std::to_string(V));
           ASSERT_TRUE(G.BaseRun()) << G.Said();
@@ -815,7 +881,10 @@ TEST(DrivenByName, EveryNameOfferedMovesTheRunOrFailsItByName) {
           const std::string Said = G.Said();
           G.PC->ActiveCheckFld().SetChecked(false);
           G.SC->ActiveCheckFld().SetChecked(false);
-          if (Ran) {
+          if (Fails) {
+            EXPECT_FALSE(Ran);
+            EXPECT_NE(Said.find(Fails), std::string::npos) << Said;
+          } else if (Ran) {
             EXPECT_TRUE(G.Moved()) << "success with every output as without the control";
           } else if (Said.find(NotUsed) != std::string::npos) {
             ADD_FAILURE() << "offered, yet the run does not read it: " << Said;
@@ -863,14 +932,9 @@ TEST(DrivenByName, EveryNameOfferedMovesTheRunOrFailsItByName) {
     }
   }
   // The property control and the schedule drive the others: each is walked where another of its
-  // class is the subject. The classes below no engine holds yet. The two nozzle position controls
-  // (the variable nozzle's and the lift system's): their input, which the run computes at every
-  // evaluation and the lists leave off, changed in its field still moves the converged point a
-  // little, as a run's first evaluation reads it. The lift fan's clutch: in a steady state its
-  // engagement only switches it in (from 0.5) or out, so a value beside its own moves nothing,
-  // read all the same. A class placed comes off the list; a new palette class goes into an engine.
-  const std::set<std::string> NotYetPlaced = {"tstovlcenctrlform", "tstovlclutchform"};
-  EXPECT_EQ(Unwalked, NotYetPlaced) << "palette classes the sweep holds against its list";
+  // class is the subject. A new palette class goes into an engine.
+  EXPECT_TRUE(Unwalked.empty()) << "palette classes no engine of the sweep places: "
+                                << ::testing::PrintToString(Unwalked);
 }
 
 // A name the present settings leave unread or without effect, written all the same (no list

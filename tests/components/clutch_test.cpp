@@ -81,6 +81,29 @@ TEST(Clutch, DisengagedOutputShaftStands) {
   EXPECT_EQ(G.Clutch.Pin, 0);  // no dynamic capacity either
 }
 
+// Engaged with a static capacity below the load's torque, the clutch would slip: a steady state
+// cannot balance the output shaft (it has no speed of its own there), so the point fails naming
+// the torques, and runs again once the capacity carries the load.
+TEST(Clutch, ASteadyStateTheClutchCannotCarryFails) {
+  TClutchModel G;
+  ASSERT_TRUE(G.Design()) << G.Said();
+  for (const double Static : {400.0, 1000.0}) {
+    SCOPED_TRACE(Static);
+    G.Clutch.Input2().SetValue(Static);
+    G.Msgs->Clear();
+    const bool Ran = G.SteadyState();
+    EXPECT_EQ(Ran, Static >= 500) << G.Said();
+    if (Ran) {
+      EXPECT_TRUE(G.Clutch.Locked);
+      continue;
+    }
+    EXPECT_NE(G.Said().find("Steady-state output shaft torque demand (500.0 Nm)\rexceeds Clutch "
+                            "static torque capacity (400.0 Nm): the clutch slips"),
+              std::string::npos)
+        << G.Said();
+  }
+}
+
 // The transient, step by step against the clutch worked by hand: explicit Euler of the slipping
 // output shaft, dN/dt = (TQdynamic - TQdemand) / (I 2 pi / 60), with the accelerating torque of the
 // previous converged point; the state decided at each point from the one before.
