@@ -111,6 +111,12 @@ bool TSTOVLClutchForm::Failed(const std::string& Text, int HelpCtx) {
   return false;
 }
 
+bool TSTOVLClutchForm::TorqueFailed(const char* Format) {
+  char Buf[256];
+  std::snprintf(Buf, sizeof Buf, Format, TQdemand, TQstatic);
+  return Failed(std::string(Buf) + "\r" + IDstr(), ShaftHelpContext);
+}
+
 TPrevtimestep& TSTOVLClutchForm::Element(int Fnr) const {
   const TModelform* M = OwningModelForm();
   if (!M || Fnr < 0 || Fnr >= static_cast<int>(M->TransFunctions.size()))
@@ -217,14 +223,9 @@ bool TSTOVLClutchForm::SetClutchState(TCalcMode Mode, double aTQload) {
   if (Mode == cmDesign) {
     TQstatic = Input1des().Value() * Input2des().Value();
     TQdynamic = Input1des().Value() * FTQdynamicmaxdes->Value();
-    if (Input1des().Value() > 0.5 && TQdemand > TQstatic) {
-      char Buf[256];
-      std::snprintf(Buf, sizeof Buf,
-                    "Design (steady-state) Output shaft torque demand (%.1f Nm)\rexceeds Clutch "
-                    "Design maximum torque (%.1f Nm) in ",
-                    TQdemand, TQstatic);
-      return Failed(std::string(Buf) + "\r" + IDstr(), ShaftHelpContext);
-    }
+    if (Input1des().Value() > 0.5 && TQdemand > TQstatic)
+      return TorqueFailed("Design (steady-state) Output shaft torque demand (%.1f Nm)\rexceeds "
+                          "Clutch Design maximum torque (%.1f Nm) in ");
   } else {
     TQstatic = Input1().Value() * Input2().Value();
     TQdynamic = Input1().Value() * FTQdynamicmax->Value();
@@ -292,12 +293,9 @@ bool TSTOVLClutchForm::CalcNewStateEnd(TCalcMode Mode) {
   if (!TInpCtrlForm::CalcNewStateEnd(Mode)) return false;
   if (!FSlipsAtSteadyPoint) return true;
   FSlipsAtSteadyPoint = false;
-  char Buf[256];
-  std::snprintf(Buf, sizeof Buf,
-                "Steady-state output shaft torque demand (%.1f Nm)\rexceeds Clutch static torque "
-                "capacity (%.1f Nm): the clutch slips,\rwhich a steady state cannot hold, in ",
-                TQdemand, TQstatic);
-  return Failed(std::string(Buf) + "\r" + IDstr(), ShaftHelpContext);
+  return TorqueFailed("Steady-state output shaft torque demand (%.1f Nm)\rexceeds Clutch static "
+                      "torque capacity (%.1f Nm): the clutch slips,\rwhich a steady state cannot "
+                      "hold, in ");
 }
 
 // ---- outputs ----------------------------------------------------------------------------------------

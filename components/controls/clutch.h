@@ -97,6 +97,8 @@ class TSTOVLClutchForm : public TInpCtrlForm, public ISTOVLClutchForm {
   bool ReadTransientTable();
   TPrevtimestep& Element(int Fnr) const;
   bool Failed(const std::string& Text, int HelpCtx);
+  // The torque demand over the static capacity: Format takes the two, then the clutch is named.
+  bool TorqueFailed(const char* Format);
 
   bool FSlipsAtSteadyPoint = false;  // set at a converged steady point, told at its end
   TNumFld *FTQdynamicmax, *FTQdynamicmaxdes;

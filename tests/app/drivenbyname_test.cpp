@@ -421,6 +421,35 @@ TExampleProject RecuperatedTurbojet() {
   return P;
 }
 
+// A lift fan put in P, driven through an engaged clutch from shaft From: air of W kg/s through a
+// lift fan inlet (12) into the fan on shaft Own at N rpm (13), out of a lift fan nozzle.
+void AddLiftFan(TExampleProject& P, const char* From, const char* Own, double W, double N) {
+  TExampleLayout L(P);
+  L.Put({"TSTOVLLiftFanInletForm", "LFInlet", 0, 700, "", {{ltOut1, 12}}});
+  L.PutAfter({"TSTOVLLiftFanform", "LiftFan", 0, 0, "", {{ltIn1, 12}, {ltOut1, 13}}}, ltIn1,
+             "LFInlet", ltOut1);
+  L.PutAfter({"TSTOVLLFNozzleForm", "LFNozzle", 0, 0, "", {{ltIn1, 13}}}, ltIn1, "LiftFan",
+             ltOut1);
+  P.Controls.push_back({"TSTOVLClutchForm", "Clutch", "LiftFan"});
+  P.Values.insert(P.Values.end(), {{"LFInlet", "Wdes", W},
+                                   {"LFInlet", "RRdes", 1},
+                                   {"LFInlet", "RRuser", 1},
+                                   {"LiftFan", "Ndes", N},
+                                   {"LiftFan", "PRdes", 1.3},
+                                   {"LiftFan", "ETAdes", 0.85},
+                                   {"LiftFan", "Betamapdes", 0.5},
+                                   {"LiftFan", "Ncmapdes", 1}});
+  P.Texts.insert(P.Texts.end(),
+                 {{"LiftFan", "ShaftID", Own},
+                  {"LiftFan", "Map1ControlFrame.MapFileNameFld", "maps/compressor.map"},
+                  {"LFInlet", "InletEntryStationNumber", "11"},
+                  {"LFNozzle", "ExhaustThroatStationStringFld", "18"},
+                  {"LFNozzle", "ExhaustExitStationStringFld", "19"},
+                  {"LFNozzle", "ID", "lf"},
+                  {"Clutch", "InputShaftID", From},
+                  {"Clutch", "OutputShaftID", Own}});
+}
+
 // Engines that hold the palette's classes the examples lack, each driven in its subject alone.
 std::vector<TEngine> PaletteEngines() {
   std::vector<TEngine> R;
@@ -582,39 +611,15 @@ std::vector<TEngine> PaletteEngines() {
                  return P;
                };
   R.push_back({"FADEC main fuel control", Fadec, "DP", {"Governor"}});
-  // The same engine's power turbine driving a lift fan through a clutch (shaft 2 to 3, engaged):
-  // air through a lift fan inlet (12) into the fan at the power turbine's speed (13), out of a
-  // lift fan nozzle; the exhaust nozzle positioned by the lift system's control, at 50 % for
-  // every lever angle, where its area table gives the design throat, without corrections.
+  // The same engine's power turbine driving a lift fan on shaft 3 through a clutch, at its speed;
+  // the exhaust nozzle positioned by the lift system's control, at 50 % for every lever angle,
+  // where its area table gives the design throat, without corrections.
   R.push_back({"lift system", [=] {
                  TExampleProject P = Fadec();
                  P.ProjectName = "LiftSystem";
-                 TExampleLayout L(P);
-                 L.Put({"TSTOVLLiftFanInletForm", "LFInlet", 0, 700, "", {{ltOut1, 12}}});
-                 L.PutAfter({"TSTOVLLiftFanform", "LiftFan", 0, 0, "", {{ltIn1, 12}, {ltOut1, 13}}},
-                            ltIn1, "LFInlet", ltOut1);
-                 L.PutAfter({"TSTOVLLFNozzleForm", "LFNozzle", 0, 0, "", {{ltIn1, 13}}}, ltIn1,
-                            "LiftFan", ltOut1);
-                 P.Controls.push_back({"TSTOVLClutchForm", "Clutch", "LiftFan"});
+                 AddLiftFan(P, "2", "3", 2, 20000);
                  P.Controls.push_back({"TSTOVLCENCtrlForm", "CENCtrl", "Exhaust"});
-                 P.Values.insert(P.Values.end(), {{"LFInlet", "Wdes", 2},
-                                                  {"LFInlet", "RRdes", 1},
-                                                  {"LFInlet", "RRuser", 1},
-                                                  {"LiftFan", "Ndes", 20000},
-                                                  {"LiftFan", "PRdes", 1.3},
-                                                  {"LiftFan", "ETAdes", 0.85},
-                                                  {"LiftFan", "Betamapdes", 0.5},
-                                                  {"LiftFan", "Ncmapdes", 1},
-                                                  {"Exhaust", "ModelOpt", 1}});
-                 P.Texts.insert(P.Texts.end(),
-                                {{"LiftFan", "ShaftID", "3"},
-                                 {"LiftFan", "Map1ControlFrame.MapFileNameFld", "maps/compressor.map"},
-                                 {"LFInlet", "InletEntryStationNumber", "11"},
-                                 {"LFNozzle", "ExhaustThroatStationStringFld", "18"},
-                                 {"LFNozzle", "ExhaustExitStationStringFld", "19"},
-                                 {"LFNozzle", "ID", "lf"},
-                                 {"Clutch", "InputShaftID", "2"},
-                                 {"Clutch", "OutputShaftID", "3"}});
+                 P.Values.push_back({"Exhaust", "ModelOpt", 1});
                  // Torque capacities [N m] above the fan's torque of about 25 N m engaged, below
                  // it at 70 % engagement.
                  for (const char* F : {"Input2des", "Input2"})
@@ -704,35 +709,10 @@ std::vector<TEngine> PaletteEngines() {
                    if (C.Name == "Nozzle") C.FormClassName = "TSTOVLLFNozzleForm";
                  return P;
                }, "DP", {"Inlet", "Nozzle"}});
-  // The turbojet driving a lift fan through a clutch from its shaft: air through a lift fan inlet
-  // (12) into the lift fan on shaft 2 at the engine's speed (13), out of a lift fan nozzle; the
-  // clutch engaged.
+  // The turbojet driving a lift fan on shaft 2 through a clutch from its shaft, at its speed.
   R.push_back({"lift fan", [] {
                  TExampleProject P = TurbojetVariant("LiftFan");
-                 TExampleLayout L(P);
-                 L.Put({"TSTOVLLiftFanInletForm", "LFInlet", 0, 700, "", {{ltOut1, 12}}});
-                 L.PutAfter({"TSTOVLLiftFanform", "LiftFan", 0, 0, "", {{ltIn1, 12}, {ltOut1, 13}}},
-                            ltIn1, "LFInlet", ltOut1);
-                 L.PutAfter({"TSTOVLLFNozzleForm", "LFNozzle", 0, 0, "", {{ltIn1, 13}}}, ltIn1,
-                            "LiftFan", ltOut1);
-                 P.Controls.push_back({"TSTOVLClutchForm", "Clutch", "LiftFan"});
-                 P.Values.insert(P.Values.end(), {{"LFInlet", "Wdes", 5},
-                                                  {"LFInlet", "RRdes", 1},
-                                                  {"LFInlet", "RRuser", 1},
-                                                  {"LiftFan", "Ndes", 16540},
-                                                  {"LiftFan", "PRdes", 1.3},
-                                                  {"LiftFan", "ETAdes", 0.85},
-                                                  {"LiftFan", "Betamapdes", 0.5},
-                                                  {"LiftFan", "Ncmapdes", 1}});
-                 P.Texts.insert(P.Texts.end(),
-                                {{"LiftFan", "ShaftID", "2"},
-                                 {"LiftFan", "Map1ControlFrame.MapFileNameFld", "maps/compressor.map"},
-                                 {"LFInlet", "InletEntryStationNumber", "11"},
-                                 {"LFNozzle", "ExhaustThroatStationStringFld", "18"},
-                                 {"LFNozzle", "ExhaustExitStationStringFld", "19"},
-                                 {"LFNozzle", "ID", "lf"},
-                                 {"Clutch", "InputShaftID", "1"},
-                                 {"Clutch", "OutputShaftID", "2"}});
+                 AddLiftFan(P, "1", "2", 5, 16540);
                  return P;
                }, "DP", {"LiftFan"}});
   // A design point equation freeing the compressor's design pressure ratio for an overall one.
