@@ -48,13 +48,15 @@ bool FiniteInput(const char* Export, double Value, int Row) {
   return false;
 }
 
-// A value for input row Row is taken only while the row takes part in the runs (its active box
-// is checked, as the case control reads it): a row switched off would keep the value unused.
-bool InputRowSwitchedOn(const char* Export, const TNumGrid& G, int Row) {
-  if (G.CheckedStatus(I::InActiveCol, Row)) return true;
-  LogError(std::string(Export) + ": input row " + std::to_string(Row) + " (" + G.Cells(I::InCompCol, Row) +
-           "." + G.Cells(I::InParCol, Row) + ") is switched off (not active); no input was changed");
-  return false;
+// A row switched off (its active box not checked, as the case control reads it) takes a value
+// all the same, as the array call writes every row: a run reads it only once the row is on. The
+// log says so, so that a caller does not take the value for one the run uses.
+void NoteInputRowSwitchedOff(const char* Export, const TNumGrid& G, int Row) {
+  if (G.CheckedStatus(I::InActiveCol, Row)) return;
+  ApiLog().Write("Information", std::string(Export) + ": input row " + std::to_string(Row) + " (" +
+                                    G.Cells(I::InCompCol, Row) + "." + G.Cells(I::InParCol, Row) +
+                                    ") is switched off (not active): a run reads its value only "
+                                    "once it is switched on");
 }
 
 // The input rows that take part (their active column, in capitals, reads "TRUE").
@@ -269,9 +271,8 @@ VYN_API vyn_bool SetInputControlParameterByIndex(int32_t Row, double Value) {
     IApiInterfaceForm* C = Lib.FindApiInterfaceComp();
     if (!C) return 0;
     TNumGrid& G = C->InputControlGrid();
-    if (!RowInGrid(Export, G, Row, "input") || !InputRowSwitchedOn(Export, G, Row) ||
-        !FiniteInput(Export, Value, Row))
-      return 0;
+    if (!RowInGrid(Export, G, Row, "input") || !FiniteInput(Export, Value, Row)) return 0;
+    NoteInputRowSwitchedOff(Export, G, Row);
     G.SetDValues(I::InValueCol, Row, Value);
     return 1;
   });

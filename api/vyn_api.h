@@ -243,8 +243,8 @@ VYN_API vyn_bool RunTransientStep(vyn_bool ProgrBox, double TransStepStartTime, 
  * compared with their case), naming the row and the name; such a row has no value: it reads NaN,
  * never 0. */
 
-/* Also false (logging why, the value left as it was) for a row whose "Active" box is not checked:
- * a run reads no value of it. */
+/* A row whose "Active" box is not checked takes the value too (as SetInputControlArray writes
+ * every row); the log notes that a run reads it only once the row is switched on. */
 VYN_API vyn_bool SetInputControlParameterByIndex(int32_t Row, double Value);
 /* Name: component name, ".", parameter (at most VYN_API_INPUT_NAME_MAX bytes). */
 VYN_API vyn_bool GetInputControlParameterByIndex(int32_t Row, char* Name, double* Value);

@@ -335,19 +335,21 @@ TEST_F(Api, RowsAreCheckedAgainstTheGrid) {
   EXPECT_EQ(V, 0.75);
 }
 
-// An input row switched off takes no value (a run would leave it unused): the call fails naming
-// the row, and the row keeps its value. Switched on, the row takes it.
-TEST_F(Api, AnInputRowSwitchedOffTakesNoValue) {
+// An input row switched off takes the value as its contract says (as the array call writes every
+// row), and the log says that a run reads it only once the row is on; switched on, it has it.
+TEST_F(Api, AnInputRowSwitchedOffKeepsTheValueAndTheLogSaysItIsOff) {
   TApiTestModel* M = Load(0.5);
   TNumGrid& In = M->Api->InputControlGrid();
-  const std::string Kept = In.Cells(3, 2);
   Log.clear();
-  EXPECT_EQ(SetInputControlParameterByIndex(2, 7), 0);
-  EXPECT_TRUE(Logged("SetInputControlParameterByIndex: input row 2 (Lag-1.Time constant) is switched off"));
-  EXPECT_EQ(In.Cells(3, 2), Kept);
-  In.SetCells(6, 2, "TRUE");
   EXPECT_EQ(SetInputControlParameterByIndex(2, 7), 1);
+  EXPECT_TRUE(Logged("Information: SetInputControlParameterByIndex: input row 2 (Lag-1.Time "
+                     "constant) is switched off"));
   EXPECT_EQ(In.DValues(3, 2), 7);
+  In.SetCells(6, 2, "TRUE");
+  Log.clear();
+  EXPECT_EQ(SetInputControlParameterByIndex(2, 8), 1);
+  EXPECT_FALSE(Logged("switched off"));
+  EXPECT_EQ(In.DValues(3, 2), 8);
 }
 
 TEST_F(Api, DataListsHoldTheActiveInputsAndTheEnabledOutputs) {
