@@ -21,8 +21,6 @@ namespace {
 constexpr int BreakCol = 1;
 constexpr int MaxListValues = 10000;
 
-bool IsSeries(TCaseType T) { return TCaseCtrlForm::IsSeriesCaseType(T); }
-
 // Whether a field of a form may be driven in the focused configuration and case: the form says it
 // applies there, it is always editable, enabled or controllable while disabled, and the form
 // counts it as active.
@@ -188,7 +186,7 @@ bool TCaseCtrlForm::IsSeriesCaseType(TCaseType T) {
   return T == ctpDesSeries || T == ctpStStSeries || T == ctpTransient;
 }
 
-bool TCaseCtrlForm::SeriesCase() const { return IsSeries(CaseType()); }
+bool TCaseCtrlForm::SeriesCase() const { return IsSeriesCaseType(CaseType()); }
 
 bool TCaseCtrlForm::CheckAllowCompInCfg(bool DoMessage) {
   if (!TCtrlForm::CheckAllowCompInCfg(DoMessage)) return false;
@@ -449,7 +447,7 @@ void TCaseCtrlForm::SetTransOrStStOptions() {
   }
   // This control's own table is the one that drives the run (of a series type, while the
   // control is active); the node's save questions name the tables this switched.
-  M->SwitchTransInputsOff(IsSeries(T) && ActiveCheckFld().Checked() ? &TransEnable() : nullptr);
+  M->SwitchTransInputsOff(IsSeriesCaseType(T) && ActiveCheckFld().Checked() ? &TransEnable() : nullptr);
 }
 
 void TCaseCtrlForm::GetTransOrStStOptions() {
@@ -712,8 +710,8 @@ void TCaseCtrlForm::InitializeControlStates() {
   TCtrlForm::InitializeControlStates();
   const TModelform* M = OwningModelForm();
   const TCaseType T = CaseType();
-  TransTabSheet().SetTabVisible(IsSeries(T));
-  TransEnable().SetEnabled(IsSeries(T));
+  TransTabSheet().SetTabVisible(IsSeriesCaseType(T));
+  TransEnable().SetEnabled(IsSeriesCaseType(T));
   TransEnable().SetVisible(false);
   if (Showing()) {
     CheckEnabled();
