@@ -26,6 +26,7 @@
 
 #include "app/allclasses.h"
 #include "appfixture.h"
+#include "components/controls/casectrl.h"
 #include "components/controls/eqctrlsched.h"
 #include "components/controls/fuelmixer.h"
 #include "components/controls/propertyctrl.h"
@@ -1197,36 +1198,49 @@ TEST(DrivenByName, AControlThatBindsNothingFailsTheRunNamingIt) {
 }
 
 // Two active drivers of one value, for every driver class whose list offers names (the property
-// control's and the scheduled equation control's kinds): once one drives a name, the other's
-// list no longer offers it, and both driving it fail the run naming both and the value. So on
-// the turboprop whose power turbine's speed is a solver state of its schedule control.
+// control's and the scheduled equation control's kinds): once one drives a name, neither the
+// other's list nor a case control's offers it, and both driving it fail the run naming both and
+// the value. So on the turboprop whose power turbine's speed is a solver state of its schedule
+// control.
 TEST(DrivenByName, TwoActiveDriversOfOneNameFailTheRunNamingBoth) {
   const std::vector<std::string> Classes =
       PaletteClassesWhere([](const TCatalogueEntry&, TVyncompform& F) {
         return dynamic_cast<TPropertyCtrlForm*>(&F) || dynamic_cast<TSchedEqCtrlForm*>(&F);
       });
   EXPECT_GE(Classes.size(), 5u);
-  const std::string Value = "ETAmech : Double";
+  const std::string Value = "GearRatio : Double";
   for (const std::string& Class : Classes) {
     SCOPED_TRACE(Class);
     TExampleProject P = TurbojetVariant("TwoDrivers");
     P.Components.push_back({Class, "Driver", 400, 1400, "", {}});
     P.Values.push_back({"Driver", "ActiveCheckFld", 0});
+    P.Components.push_back({"TManualCaseCtrlForm", "CaseCtrl", 550, 1400, "", {}});
     // A map schedule reads its map whether it is active or not.
     if (Class == "TMapSchedForm")
       P.Texts.push_back({"Driver", "CtrlMapControlFrame.MapFileNameFld", "schedule.map"});
-    TDrivenModel G(P, "DP");
+    // Opened on its steady state case, where a case control offers the off-design inputs.
+    TDrivenModel G(P, examples::SteadyStateCase);
     ASSERT_EQ(G.Written, "");
     const auto Offers = [&] {
       const std::vector<std::string> O = G.PropertyControlOffers("Turbine");
       return std::count(O.begin(), O.end(), Value);
     };
     ASSERT_EQ(Offers(), 1);
+    // The field the value stands for, as a case control's list names it.
+    TVyncompform& Turbine = *G.M.FindVyncompform("Turbine");
+    const std::string Field = Turbine.SettableFloatProperty(Value)->Field(Turbine).Name();
+    const auto CaseOffers = [&] {
+      TComboBoxFld Box("Fields");
+      dynamic_cast<TCaseCtrlForm&>(*G.M.FindVyncompform("CaseCtrl"))
+          .UpdateInputNumFldComboBox(Box, "Turbine", false, "", false);
+      return std::count(Box.Items().begin(), Box.Items().end(), Field);
+    };
+    ASSERT_EQ(CaseOffers(), 1);
     TVyncompform* D = G.M.FindVyncompform("Driver");
     if (auto* PropCtrl = dynamic_cast<TPropertyCtrlForm*>(D)) {
       PropCtrl->PropCompSelectComboBoxFld().SetText("Turbine");
       PropCtrl->PropCompPropSelectComboBoxFld().SetText(Value);
-      PropCtrl->Input1().SetValue(0.98);
+      PropCtrl->Input1().SetValue(1.01);
       PropCtrl->ActiveCheckFld().SetChecked(true);
     } else {
       auto& Sched = dynamic_cast<TSchedEqCtrlForm&>(*D);
@@ -1236,17 +1250,18 @@ TEST(DrivenByName, TwoActiveDriversOfOneNameFailTheRunNamingBoth) {
       Sched.NoErrorCheckFld().SetChecked(true);
       Sched.SchedCompSelectComboBoxFld().SetText("Turbine");
       Sched.SchedCompPropSelectComboBoxFld().SetText(Value);
-      Sched.ExpressionFld().SetText("0.98");
+      Sched.ExpressionFld().SetText("1.01");
       Sched.ActiveCheckFld().SetChecked(true);
     }
     EXPECT_EQ(Offers(), 0) << "offered while another drives it";
+    EXPECT_EQ(CaseOffers(), 0) << "offered to a case control while another drives it";
     EXPECT_EQ(G.ScheduleOffers("Turbine"), G.PropertyControlOffers("Turbine"));
     G.PC->PropCompPropSelectComboBoxFld().SetText(Value);
-    G.PC->Input1().SetValue(0.97);
+    G.PC->Input1().SetValue(1.02);
     G.PC->ActiveCheckFld().SetChecked(true);
     EXPECT_FALSE(G.SteadyState());
     const std::string Said = G.Said();
-    for (const char* Named : {"Component: Driver", "Component: PropCtrl", "ETAmech : Double"})
+    for (const char* Named : {"Component: Driver", "Component: PropCtrl", "GearRatio : Double"})
       EXPECT_NE(Said.find(Named), std::string::npos) << Named << " unnamed: " << Said;
   }
   // The power turbine's given speed, a solver state of the schedule control PTspeed.
