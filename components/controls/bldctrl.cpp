@@ -88,7 +88,7 @@ std::string TBldCtrlForm::BindsNothingWhy() const {
   const std::string Looks = IDstr() + " controls no bleed: ";
   const std::string Control = "\"" + std::string(Bleedtypename[btControl]) + "\"";
   // The bleed of that number a gas path component takes, and its type.
-  const TGasiocompform* Owner = nullptr;
+  const TGasiocompform* Taker = nullptr;
   TBleedtype Type = btNone;
   for (const auto& P : M->ModelBox()) {
     const auto* G = dynamic_cast<const TGasiocompform*>(P->Compform());
@@ -97,20 +97,20 @@ std::string TBldCtrlForm::BindsNothingWhy() const {
     for (int r = Grid.FixedRows(); r < Grid.RowCount(); ++r) {
       const TBleedtype T = GetBleedType(Trim(Grid.Cells(1, r)));
       if (T == btNone || std::lround(Grid.DValues(0, r)) != Nr) continue;
-      if (!Owner || T == btControl) {
-        Owner = G;
+      if (!Taker || T == btControl) {
+        Taker = G;
         Type = T;
       }
     }
   }
-  if (!Owner)
+  if (!Taker)
     return Looks + "no component has a bleed of its \"Bleed nr\" " + std::to_string(Nr) + " (" +
            Control + ")";
   if (Type != btControl)
-    return Looks + "bleed nr. " + std::to_string(Nr) + " of " + Owner->IDstr() + " is \"" +
+    return Looks + "bleed nr. " + std::to_string(Nr) + " of " + Taker->IDstr() + " is \"" +
            std::string(Bleedtypename[Type]) + "\", not " + Control;
   if (const TVyncompform* Reads = TGasiocompform::BleedControlOfNr(*M, Nr); Reads != this)
-    return Looks + "bleed nr. " + std::to_string(Nr) + " of " + Owner->IDstr() + " reads " +
+    return Looks + "bleed nr. " + std::to_string(Nr) + " of " + Taker->IDstr() + " reads " +
            (Reads ? Reads->IDstr() : std::string("none")) +
            ", the last bleed control of that number on the panel";
   return TInpCtrlForm::BindsNothingWhy();

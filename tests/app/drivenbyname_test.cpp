@@ -1147,7 +1147,8 @@ std::vector<std::string> PaletteClassesWhere(
 // (a bleed control's "Bleed nr") or by its control link, placed on the turbojet bound to nothing
 // (as dropped, linked to nothing; a bleed number no bleed has, or a "Fraction constant" bleed's):
 // the run fails at its start naming it, and no list offers its input. A nozzle control linked to
-// a fixed area nozzle likewise; bound to its bleed, a bleed control runs.
+// a fixed area nozzle likewise; bound to its bleed, a bleed control runs, until a second one of
+// its number takes the bleed.
 TEST(DrivenByName, AControlThatBindsNothingFailsTheRunNamingIt) {
   const auto ByNumber = [](const TVyncompform& F) { return F.FindNumFld("BleedNr") != nullptr; };
   const std::vector<std::string> Classes =
@@ -1195,6 +1196,13 @@ TEST(DrivenByName, AControlThatBindsNothingFailsTheRunNamingIt) {
                                            {"BleedCtrl", "Input1", 0.03}});
   TDrivenModel B(Bound, "DP");
   EXPECT_EQ(B.Written, "");
+  // A second bleed control of its number takes the bleed from it.
+  Bound.Components.push_back({"TBldCtrlForm", "BleedCtrl2", 550, 1400, "", {}});
+  Bound.Values.push_back({"BleedCtrl2", "BleedNr", 1});
+  TDrivenModel Two(Bound, "DP");
+  EXPECT_NE(Two.Written.find("Component: BleedCtrl controls no bleed"), std::string::npos)
+      << Two.Written;
+  EXPECT_NE(Two.Written.find("reads Nr. "), std::string::npos) << Two.Written;
 }
 
 // Two active drivers of one value, for every driver class whose list offers names (the property
