@@ -19,6 +19,7 @@ void TDrivenProperty::Clear() {
   FProp = nullptr;
   FAmbField = nullptr;
   FWritten = false;
+  FShared.clear();
   FWatch.Watch(nullptr);
 }
 
@@ -38,7 +39,16 @@ std::string TDrivenProperty::Bind(TVyncompform* Comp, const std::string& CompNam
   FComp = Comp;
   FProp = P;
   if (P->ReadKey) FWatch.Watch(P->ReadKey(*Comp));
-  return {};
+  FShared = SecondDriverFault(FDriver.OtherDriverOf(*Comp, *P));
+  return FShared;
+}
+
+std::string TDrivenProperty::SecondDriverFault(const TVyncompform* Other) const {
+  // Two drivers of one value: the run would take whichever writes last and drop the other
+  // without a word.
+  if (!Other) return {};
+  return Named() + " is driven by " + Other->IDstr() + " and by " + FDriver.IDstr() +
+         ": a value takes one driver (switch one of them off)";
 }
 
 std::string TDrivenProperty::BindAmbient(TNumFld* Field, const std::string& Where,
@@ -50,7 +60,10 @@ std::string TDrivenProperty::BindAmbient(TNumFld* Field, const std::string& Wher
   if (!Why.empty()) return Named() + " " + Why + ": " + FDriver.IDstr() + " cannot drive it";
   FAmbField = Field;
   FWatch.Watch(static_cast<const TCustomNumInp*>(Field));
-  return {};
+  const TModelform* M = FDriver.OwningModelForm();
+  if (M && M->FlightConditionsForm)
+    FShared = SecondDriverFault(FDriver.OtherDriverOf(*M->FlightConditionsForm, *Field));
+  return FShared;
 }
 
 TNumFld* TDrivenProperty::Field() const {

@@ -10,7 +10,10 @@
 //   naming the property, the value and the range; so does a value any other check the component
 //   makes of the user's own entry refuses (TVyncompform::DrivenValueFault);
 // - a point whose evaluations never read the value written (TReadWatch) is no point of the model
-//   as set: it fails naming the property, whatever the component's settings failed to tell.
+//   as set: it fails naming the property, whatever the component's settings failed to tell;
+// - a value another component drives as well (TModelform::ComponentDriver: a property control, a
+//   schedule, a case control) is bound all the same, but the binding's fault names both drivers:
+//   an active driver's run fails at its start rather than take whichever writes last.
 //
 // The binding resolves the names once per run; a write costs the property's setter and a range
 // test, nothing more.
@@ -31,7 +34,8 @@ class TDrivenProperty {
 
   // Binds the property PropText ("X : Double") of Comp; Design: the control writes it at the
   // design point (a design value is what it drives there). Empty when it can be driven; else the
-  // fault, naming property, component (CompName where Comp is null), why, and the driver.
+  // fault, naming property, component (CompName where Comp is null), why, and the driver; a
+  // value another component drives is bound, and the fault names both drivers.
   std::string Bind(TVyncompform* Comp, const std::string& CompName, const std::string& PropText,
                    bool Design);
   // Binds a numeric field of the ambient conditions, named so in messages (Where: "Ambient
@@ -40,6 +44,9 @@ class TDrivenProperty {
                           const std::string& Why);
   void Clear();
   bool Bound() const { return FProp || FAmbField; }
+  // The fault of the value bound being driven by another component as well (Bind's fault then);
+  // empty when this driver is its only one.
+  const std::string& SharedFault() const { return FShared; }
   const TPublishedProperty* Prop() const { return FProp; }
 
   // The present value.
@@ -57,6 +64,8 @@ class TDrivenProperty {
  private:
   // "Property X : Double of <component>".
   std::string Named() const;
+  // The fault of a value Other drives as well; empty without Other.
+  std::string SecondDriverFault(const TVyncompform* Other) const;
   TNumFld* Field() const;
 
   TVynmodelcompform& FDriver;
@@ -65,6 +74,7 @@ class TDrivenProperty {
   const TPublishedProperty* FProp = nullptr;
   TNumFld* FAmbField = nullptr;
   std::string FPropText, FWhere;
+  std::string FShared;
   bool FWritten = false;
 };
 

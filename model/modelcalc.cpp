@@ -17,6 +17,7 @@
 #include "model/modelform.h"
 #include "model/project/loadedvalues.h"
 #include "model/runguard.h"
+#include "model/vynctrl.h"
 #include "model/vynmodelcompf.h"
 #include "numfields/readwatch.h"
 #include "support/messages.h"
@@ -54,14 +55,21 @@ bool TModelform::GuardedCall(TVyncomp* C, const char* Method, TSimulationError K
   TVyncompform* F = C->Compform();
   if (!F) return true;
   std::string Text;
+  // A calculation that fails, its own message shown, on a value another component drives: the
+  // value and its driver are named after it.
+  const auto Shown = [&] {
+    SetSimerror(Kind);
+    if (const std::string Note = CalculatingComponents ? DrivenValuesNote(*F) : std::string();
+        !Note.empty())
+      ModelMessageDlg(F->IDstr() + " failed" + Note, TMsgDlgType::mtError, mbOK, 0);
+    return false;
+  };
   try {
     const TRunWriteRecord::TWriter Writer(F);
     if ((F->*Op)(Mode)) return true;
-    SetSimerror(Kind);
-    return false;
+    return Shown();
   } catch (const TShownError&) {
-    SetSimerror(Kind);
-    return false;
+    return Shown();
   } catch (const Vynexception& E) {
     Text = VynTextAlone && NamesItsPlace(E) ? std::string(E.what())
                                             : ProtocolExceptionText(E.what(), Method, PanelID(C));
@@ -69,6 +77,7 @@ bool TModelform::GuardedCall(TVyncomp* C, const char* Method, TSimulationError K
     Text = ProtocolExceptionText(E.what(), Method, PanelID(C));
   }
   SetSimerror(Kind);
+  if (CalculatingComponents) Text += DrivenValuesNote(*F);
   if (ViaModelDlg)
     ModelMessageDlg(Text, TMsgDlgType::mtError, mbOK | mbHelp, CalcExceptionHelpContext);
   else
@@ -91,6 +100,8 @@ bool TModelform::Calc(TCalcMode Mode) {
       return false;
   }
 
+  CalculatingComponents = true;
+  const TAtRunEnd Calculated([this] { CalculatingComponents = false; });
   for (TVyncomp* C : CalcList) {
     const TReadWatch::TCounting Reading(C->Compform());
     if (!GuardedCall(C, "Calc", seCompCalc, true, true, &TVyncompform::Calc, Mode)) return false;
@@ -244,6 +255,16 @@ bool TModelform::CalcStart(TCalcMode ACalcMode) {
   };
   if (!EveryForm(CalcList, [&](TVyncompform& F) { return F.CalcStart(ACalcMode); }))
     return Failed();
+  // Every control on the panel, also one the calculation order leaves out (linked to nothing):
+  // one that hands its input to nothing, or drives a value another drives too, would let the run
+  // answer success with it ignored.
+  for (const auto& P : FModelBox)
+    if (const auto* Ctrl = dynamic_cast<const TCtrlForm*>(P->Compform()); Ctrl && !P->Deleted)
+      if (const std::string Why = Ctrl->RunStartFault(); !Why.empty()) {
+        SetSimerror(seInit);
+        ModelMessageDlg(Why, TMsgDlgType::mtError, mbOK, 0);
+        return Failed();
+      }
   // What the user entered is kept now, once a case control started and before its first point
   // writes: a component before it in the calculation order is no exception, and a design point
   // series puts back the entered values, not those of its first point.

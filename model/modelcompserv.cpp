@@ -93,10 +93,36 @@ TRunWriteKind TModelform::RunWriteKind(const TFieldForm& Form, const TControlBas
 
 bool TModelform::ComponentDrives(const TFieldForm& Form, const TControlBase& Field,
                                  const TFieldForm* Except) const {
+  return ComponentDriver(Form, Field, Except) != nullptr;
+}
+
+const TVyncompform* TModelform::ComponentDriver(const TFieldForm& Form, const TControlBase& Field,
+                                                const TFieldForm* Except) const {
   for (const auto& P : FModelBox)
     if (const TVyncompform* F = P->Compform(); F && F != Except && !P->Deleted && F->DrivesField(Form, Field))
-      return true;
-  return false;
+      return F;
+  return nullptr;
+}
+
+std::string TModelform::DrivenValuesNote(const TVyncompform& Form) const {
+  const TPublishedProperties* Props = Form.PublishedProperties();
+  const auto* Holders = dynamic_cast<const TVynmodelcompform*>(&Form);
+  std::string Note;
+  for (const auto& C : Form.Components()) {
+    const auto* Fld = dynamic_cast<const TNumFld*>(C.get());
+    const TVyncompform* Driver = Fld ? ComponentDriver(Form, *Fld, &Form) : nullptr;
+    if (!Driver) continue;
+    // As the driver's list names it: the property the field stands for.
+    std::string Name = "\"" + Fld->EditLabel().Caption + "\"";
+    if (Props && Holders)
+      for (const TPublishedProperty& P : Props->Items())
+        if (P.Name.size() > 1 && P.Name[0] == '_' && Holders->PropertyHolder(P) == Fld) {
+          Name = "property " + P.Name.substr(P.Name[1] == '_' ? 2 : 1) + " : " + P.TypeName;
+          break;
+        }
+    Note += "\r\n" + Name + " = " + FloatToStr(const_cast<TNumFld*>(Fld)->Value()) + ", driven by " + Driver->IDstr();
+  }
+  return Note.empty() ? Note : "\r\nValues of " + Form.IDstr() + " driven in this run:" + Note;
 }
 
 void TModelform::DesignPointOutdated() {

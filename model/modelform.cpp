@@ -475,9 +475,7 @@ bool TModelform::DefineStatesAndErrors(TCalcMode Mode, TStatesType StatesType) {
     }
   }
   if (Nstates != Nerrors) {
-    ErrorBox("Nstates(=" + std::to_string(Nstates) + ") <> " + "Nerrors(=" +
-                 std::to_string(Nerrors) + ")" + "\r\n" + "Model configuration inconsistent !",
-             81402);
+    ErrorBox(StateErrorMismatchText(), 81402);
     return false;
   }
   if (Nstates > MaxStates) {

@@ -629,6 +629,16 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   // its present settings (TVynmodelcompform::DrivesField).
   bool ComponentDrives(const TFieldForm& Form, const TControlBase& Field,
                        const TFieldForm* Except = nullptr) const;
+  // That component (the first on the panel); null when none does.
+  const TVyncompform* ComponentDriver(const TFieldForm& Form, const TControlBase& Field,
+                                      const TFieldForm* Except = nullptr) const;
+  // The values of Form that other components drive, named for a message of its failure
+  // ("\r\nValues of ... driven in this run:" and one line each: the property or field, its value
+  // and its driver); empty when none.
+  std::string DrivenValuesNote(const TVyncompform& Form) const;
+  // The components are being calculated (the evaluation's Calc steps): a component's failure
+  // then names the values of it that others drive.
+  bool CalculatingComponents = false;
   // The design point no longer belongs to the project as it stands (TRunStart found that what
   // it was made from changed). The model is where a fresh load of the project leaves it, and the
   // run calculates the design point first.
@@ -1302,6 +1312,10 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   // "state 2 (W/Wdes of Inlet1)", "error 1 (...)" for messages.
   std::string StateName(int i) const;
   std::string ErrorName(int i) const;
+  // The message of state and error counts that differ: the counts, then where the difference
+  // comes from as far as the controls tell it (a control's error or state that none of its own
+  // pairs, the controls switched off, which add their states and errors only when active).
+  std::string StateErrorMismatchText() const;
   // The first error, then the first state, that is not finite, as a message; empty when all are.
   std::string NotFiniteStateOrError() const;
   // A value that is not finite ends the point: back to the last converged point, Kind recorded,

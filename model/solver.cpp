@@ -13,6 +13,7 @@
 
 #include "kernel/thermo/parameter.h"
 #include "model/modelform.h"
+#include "model/vynctrl.h"
 #include "support/strutils.h"
 #include "support/messages.h"
 #include "support/numtext.h"
@@ -255,11 +256,48 @@ bool TModelform::StateCountsUsable() {
   SetSimerror(seStateErrordef);
   const std::string Msg =
       Nstates != Nerrors
-          ? "Nstates(=" + std::to_string(Nstates) + ") <> Nerrors(=" + std::to_string(Nerrors) +
-                ")\r\nModel configuration inconsistent !"
+          ? StateErrorMismatchText()
           : Format("Number of states (=%d) exceeds maximum (=%d)", {Nstates, MaxStates});
   ReportSolverError(Msg, 81402);
   return false;
+}
+
+std::string TModelform::StateErrorMismatchText() const {
+  std::string Text = "Nstates(=" + std::to_string(Nstates) + ") <> Nerrors(=" +
+                     std::to_string(Nerrors) + ")\r\nModel configuration inconsistent !";
+  // Components as a rule pair their states with errors of other components (a shaft's speed with
+  // a turbine's power balance); a control's equation or free state is what a modeller adds or
+  // leaves out, so the controls are where the difference is looked for.
+  const bool MoreErrors = Nerrors > Nstates;
+  const int Listed = std::min(MoreErrors ? Nerrors : Nstates, MaxStates);
+  std::string Unpaired, Off;
+  for (const auto& P : FModelBox) {
+    const auto* Ctrl = dynamic_cast<const TCtrlForm*>(P->Compform());
+    if (!Ctrl || P->Deleted) continue;
+    if (Ctrl->SwitchedOff()) {
+      Off += (Off.empty() ? "" : ", ") + Ctrl->IDstr();
+      continue;
+    }
+    const std::string ID = Ctrl->ShortIDstr();
+    const auto Holds = [&](const TStateTexts& IDs, int n) {
+      for (int i = 1; i <= std::min(n, MaxStates); ++i)
+        if (IDs(i) == ID) return true;
+      return false;
+    };
+    if (Holds(MoreErrors ? StateCompID : ErrorCompID, MoreErrors ? Nstates : Nerrors)) continue;
+    for (int i = 1; i <= Listed; ++i)
+      if ((MoreErrors ? ErrorCompID : StateCompID)(i) == ID)
+        Unpaired += "\r\n" + (MoreErrors ? ErrorName(i) : StateName(i)) + " of " + Ctrl->IDstr();
+  }
+  if (!Unpaired.empty())
+    Text += MoreErrors ? "\r\nErrors of controls that free no state of their own (each needs a "
+                         "state freed elsewhere, such as an input control's input set to \"Free "
+                         "state\"):" + Unpaired
+                       : "\r\nStates of controls that add no error of their own (each needs an "
+                         "equation elsewhere, such as an equation control's):" + Unpaired;
+  if (!Off.empty())
+    Text += "\r\nControls switched off (they add their states and errors only when active): " + Off;
+  return Text;
 }
 
 std::string TModelform::StateName(int i) const {

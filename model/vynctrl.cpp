@@ -194,6 +194,8 @@ TCtrlForm::~TCtrlForm() {
 }
 
 std::string TCtrlForm::PropUnusedWhy(const std::string& PropName) const {
+  // A control that hands its input to nothing moves nothing, whatever is written into it.
+  if (const std::string Why = BindsNothingWhy(); !Why.empty()) return Why;
   // The schedule's map gives its output for the inputs as they are: its scale factors are kept
   // with it but scale nothing.
   if (PropName == "_SFxin" || PropName == "_SFyin" || PropName == "_SFout")

@@ -178,6 +178,24 @@ class TCtrlForm : public TVynmodelcompform {
   std::string PropUnusedWhy(const std::string& PropName) const override;
   // The control is switched off: its "Active" box, shown, is unchecked.
   virtual bool SwitchedOff() const;
+  // What the control looks for to hand its input to (a bleed of its number, a component on its
+  // control link that reads a control), and why nothing in the model under the present settings
+  // takes it, naming the control; empty when something does, or when the control hands its input
+  // to no other component. A control that binds nothing would run with success and move nothing:
+  // the model refuses the run's start with this text (RunStartFault), and the lists offer none of
+  // its values.
+  virtual std::string BindsNothingWhy() const { return {}; }
+  // Why a value this control drives by name, as its last binding found it, is driven by another
+  // component as well (TDrivenProperty::SharedFault), naming both and the value; empty when it is
+  // the value's only driver or is switched off.
+  virtual std::string SharedDriveFault() const { return {}; }
+  // What refuses the run's start of a control that is not switched off: BindsNothingWhy, then
+  // SharedDriveFault. Asked by the model after every component's CalcStart.
+  std::string RunStartFault() const {
+    if (SwitchedOff()) return {};
+    const std::string Why = BindsNothingWhy();
+    return Why.empty() ? SharedDriveFault() : Why;
+  }
 
   // ---- expression variables
   // Sets the parser variable Name (as written, "$" standing for ".") and answers whether the name

@@ -569,6 +569,26 @@ const TControlBase* TVynmodelcompform::DrivenPropertyField(const TVyncompform& F
   return P->Field ? &P->Field(Form) : nullptr;
 }
 
+const TVyncompform* TVynmodelcompform::OtherDriverOf(const TFieldForm& Form,
+                                                    const TControlBase& Field) const {
+  const TModelform* M = OwningModelForm();
+  return M ? M->ComponentDriver(Form, Field, this) : nullptr;
+}
+
+const TVyncompform* TVynmodelcompform::OtherDriverOf(const TVyncompform& Form,
+                                                    const TPublishedProperty& P) const {
+  const auto* F = dynamic_cast<const TVynmodelcompform*>(&Form);
+  const TControlBase* Holder = F ? F->PropertyHolder(P) : P.Field ? &P.Field(Form) : nullptr;
+  return Holder ? OtherDriverOf(Form, *Holder) : nullptr;
+}
+
+void TVynmodelcompform::DropDrivenElsewhere(const TVyncompform& Form, TStrings& Items) const {
+  std::erase_if(Items, [&](const std::string& Item) {
+    const TPublishedProperty* P = Form.GetProperty(TVyncompform::GetPropNameFromStr(Item));
+    return P && OtherDriverOf(Form, *P);
+  });
+}
+
 bool TVynmodelcompform::RunComputes(const TControlBase& Field) const { return &Field == &Nr(); }
 
 bool TVynmodelcompform::RunDrives(const TControlBase& Field) const {

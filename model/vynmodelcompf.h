@@ -177,6 +177,10 @@ class TVynmodelcompform : public TVyncompform, public ITableOutputForm {
   // the model drives it (DrivesField), or, as a component adds, its own series or transient
   // table, the solver's free state or a control it reads. A driven value is never the user's.
   virtual bool RunDrives(const TControlBase& Field) const;
+  // Why the calculation reads no control on the component's control input link under its present
+  // settings (a fixed area nozzle, a coolant not externally controlled): a control linked there
+  // moves nothing. Empty when it reads one.
+  virtual std::string ControlInputUnusedWhy() const { return {}; }
   // The stored control a published property of this form writes: the numeric field it stands
   // for, or what a component names for a property of its own (a table's cell); null for one that
   // writes none.
@@ -187,6 +191,15 @@ class TVynmodelcompform : public TVyncompform, public ITableOutputForm {
   // The stored control that the property named in Box ("Name : Type") writes in Form
   // (PropertyHolder); null when it names none.
   static const TControlBase* DrivenPropertyField(const TVyncompform& Form, const TComboBoxFld& Box);
+  // The component of the model other than this one that drives Field of Form (a component's form
+  // or the flight conditions') in every run under its present settings (DrivesField): a value
+  // takes one driver. Null when none does.
+  const TVyncompform* OtherDriverOf(const TFieldForm& Form, const TControlBase& Field) const;
+  // The same for the property P of Form, through the control it writes (PropertyHolder).
+  const TVyncompform* OtherDriverOf(const TVyncompform& Form, const TPublishedProperty& P) const;
+  // Takes out of Items (the "Name : Type" entries of Form's property list) every name another
+  // component drives: a driver's list offers no value a second driver would fight over.
+  void DropDrivenElsewhere(const TVyncompform& Form, TStrings& Items) const;
   // That node below the focused project-tree node; null without one.
   TVynXmlNode GetNumFldXmlNode(const TControlBase& ANumFld) const;
   // Propagation of a field that another field depends on (ADependOnNumFld) to child

@@ -81,6 +81,41 @@ const TPublishedProperties* TBldCtrlForm::PublishedProperties() const {
   return &P;
 }
 
+std::string TBldCtrlForm::BindsNothingWhy() const {
+  const TModelform* M = OwningModelForm();
+  if (!M) return TInpCtrlForm::BindsNothingWhy();
+  const int Nr = static_cast<int>(std::lround(FBleedNr->Value()));
+  const std::string Looks = IDstr() + " controls no bleed: ";
+  const std::string Control = "\"" + std::string(Bleedtypename[btControl]) + "\"";
+  // The bleed of that number a gas path component takes, and its type.
+  const TGasiocompform* Taker = nullptr;
+  TBleedtype Type = btNone;
+  for (const auto& P : M->ModelBox()) {
+    const auto* G = dynamic_cast<const TGasiocompform*>(P->Compform());
+    if (!G || P->Deleted) continue;
+    TNumGrid& Grid = G->BleedsGrid();
+    for (int r = Grid.FixedRows(); r < Grid.RowCount(); ++r) {
+      const TBleedtype T = GetBleedType(Trim(Grid.Cells(1, r)));
+      if (T == btNone || std::lround(Grid.DValues(0, r)) != Nr) continue;
+      if (!Taker || T == btControl) {
+        Taker = G;
+        Type = T;
+      }
+    }
+  }
+  if (!Taker)
+    return Looks + "no component has a bleed of its \"Bleed nr\" " + std::to_string(Nr) + " (" +
+           Control + ")";
+  if (Type != btControl)
+    return Looks + "bleed nr. " + std::to_string(Nr) + " of " + Taker->IDstr() + " is \"" +
+           std::string(Bleedtypename[Type]) + "\", not " + Control;
+  if (const TVyncompform* Reads = TGasiocompform::BleedControlOfNr(*M, Nr); Reads != this)
+    return Looks + "bleed nr. " + std::to_string(Nr) + " of " + Taker->IDstr() + " reads " +
+           (Reads ? Reads->IDstr() : std::string("none")) +
+           ", the last bleed control of that number on the panel";
+  return TInpCtrlForm::BindsNothingWhy();
+}
+
 void TBldCtrlForm::InitializeControlStates() {
   TInpCtrlForm::InitializeControlStates();
   const bool Fraction = ModelOpt().ItemIndex() == 1;

@@ -44,6 +44,8 @@ class TBldCtrlForm : public TInpCtrlForm, public IBleedControl {
   void SetInput1des(double Value) { Input1des().SetValue_inside_MinMax(Value); }
 
   // ---- overridden
+  // It looks for an "Externally Controlled" bleed of its "Bleed nr" that reads it.
+  std::string BindsNothingWhy() const override;
   void InitializeControlStates() override;
   void SetDeterioration(TCalcMode CalcMode) override;
   void SaveDeterioration() override;

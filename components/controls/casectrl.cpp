@@ -407,6 +407,11 @@ void TCaseCtrlForm::UpdateInputNumFldComboBox(TComboBoxFld& Box, const std::stri
   } else if (auto* C = dynamic_cast<TVynmodelcompform*>(Form)) {
     C->GetInputNumFldList(InputParameterStringList, EditLabelsInsteadOfNames);
   }
+  // A value another component drives takes no second driver.
+  if (Form)
+    std::erase_if(InputParameterStringList, [&](const TInputNumFldItem& I) {
+      return I.Fld && OtherDriverOf(*Form, *I.Fld);
+    });
   std::vector<std::string> Items;
   for (const TInputNumFldItem& I : InputParameterStringList) Items.push_back(I.Text);
   Box.SetItems(std::move(Items));

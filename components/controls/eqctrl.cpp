@@ -46,10 +46,11 @@ void AddOutputNamed(TModelform& M, TOutputTarget Target, std::string& Name, std:
   M.AddToOutput(Target, Name, Value, Kind, Units);
 }
 
-void FillPropertyComboBox(TVyncompform& Comp, TComboBoxFld& Box, const std::string& Key,
-                          bool DrivableOnly) {
+void FillPropertyComboBox(const TVynmodelcompform& Driver, TVyncompform& Comp, TComboBoxFld& Box,
+                          const std::string& Key, bool DrivableOnly) {
   TStrings Items;
   Comp.GetPropertyList(Items, Key, DrivableOnly);
+  if (DrivableOnly) Driver.DropDrivenElsewhere(Comp, Items);
   const std::string Kept = Box.Text();
   Box.SetItems(std::move(Items));
   Box.SetText(Kept);

@@ -39,9 +39,10 @@ void AddOutputNamed(TModelform& M, TOutputTarget Target, std::string& Name, std:
                     std::string_view Suffix, double Value, TParType Kind, TUnitSystem Units);
 
 // Fills Box with the published floating-point properties of Comp whose names begin with Key ("_"
-// off design, "__" design) and keeps the text it shows.
-void FillPropertyComboBox(TVyncompform& Comp, TComboBoxFld& Box, const std::string& Key,
-                          bool DrivableOnly = false);
+// off design, "__" design) and keeps the text it shows. With DrivableOnly only what Driver can
+// drive: neither a name the component cannot take nor one another component drives.
+void FillPropertyComboBox(const TVynmodelcompform& Driver, TVyncompform& Comp, TComboBoxFld& Box,
+                          const std::string& Key, bool DrivableOnly = false);
 
 // The procedure that fills an equation control's error: an object and a member procedure of its
 // class (a method reference). Reset to the control's own CalcEquationError at every point start; a

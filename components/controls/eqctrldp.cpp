@@ -425,8 +425,8 @@ void TDPEqCtrlForm::SetInput1desCaption() {
 
 void TDPEqCtrlForm::FillSchedCompPropComboBoxes() {
   ResolveComponents();
-  if (StatePropComp) FillPropertyComboBox(*StatePropComp, *FStateCompPropSelectComboBoxFld, "__");
-  if (SchedPropComp) FillPropertyComboBox(*SchedPropComp, *FSchedCompPropSelectComboBoxFld, "__");
+  if (StatePropComp) FillPropertyComboBox(*this, *StatePropComp, *FStateCompPropSelectComboBoxFld, "__");
+  if (SchedPropComp) FillPropertyComboBox(*this, *SchedPropComp, *FSchedCompPropSelectComboBoxFld, "__");
   if (const TModelform* M = OwningModelForm()) {
     std::vector<std::string> Insert = FSchedParSelectComboBoxFld->Items();
     Insert.push_back("TABLEOUT");

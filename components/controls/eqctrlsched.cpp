@@ -171,6 +171,11 @@ bool TSchedEqCtrlForm::DrivesField(const TFieldForm& Form, const TControlBase& F
          DrivenPropertyField(*C, *FSchedCompDesPropSelectComboBoxFld) == &Field;
 }
 
+std::string TSchedEqCtrlForm::SharedDriveFault() const {
+  if (!Active() || !PropertyMode()) return {};
+  return FOD.SharedFault().empty() ? FDP.SharedFault() : FOD.SharedFault();
+}
+
 // ---- the calculation -------------------------------------------------------------------------------
 
 bool TSchedEqCtrlForm::CalcStart(TCalcMode CalcMode) {
@@ -401,8 +406,8 @@ void TSchedEqCtrlForm::InitializeControlStates() {
       ResolveSchedComp();
       if (SchedComp) {
         // Only what the control can drive: what each run reads and does not compute itself.
-        FillPropertyComboBox(*SchedComp, *FSchedCompPropSelectComboBoxFld, "_", true);
-        FillPropertyComboBox(*SchedComp, *FSchedCompDesPropSelectComboBoxFld, "__", true);
+        FillPropertyComboBox(*this, *SchedComp, *FSchedCompPropSelectComboBoxFld, "_", true);
+        FillPropertyComboBox(*this, *SchedComp, *FSchedCompDesPropSelectComboBoxFld, "__", true);
       }
     }
   }

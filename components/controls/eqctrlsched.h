@@ -77,6 +77,7 @@ class TSchedEqCtrlForm : public TEqCtrlForm {
                          TNumFld& NumFld) override;
   // The scheduled property's fields of the component, while the control is active.
   bool DrivesField(const TFieldForm& Form, const TControlBase& Field) const override;
+  std::string SharedDriveFault() const override;
   double GetModelValue() override;
   void CalcEquationError(TEqCtrlForm* Sender, double& E) override;
   void CalcDummyError() override;

@@ -296,6 +296,19 @@ void TInpCtrlForm::InitializeControlStates() {
 
 // ---- services of the descendants -----------------------------------------------------------------
 
+std::string TInpCtrlForm::BindsNothingWhy() const {
+  const TVyncomp* P = Owner();
+  if (!P || !P->GetLink(ltCtrlout)) return TCtrlForm::BindsNothingWhy();
+  const TVyncompform* Target = ControlLinkForm();
+  if (!Target)
+    return IDstr() + " controls no component: its control link is linked to none";
+  const auto* Reader = dynamic_cast<const TVynmodelcompform*>(Target);
+  if (const std::string Why = Reader ? Reader->ControlInputUnusedWhy() : std::string(); !Why.empty())
+    return IDstr() + " controls no component: " + Target->IDstr() +
+           ", on its control link, reads no control because " + Why;
+  return TCtrlForm::BindsNothingWhy();
+}
+
 TVyncompform* TInpCtrlForm::ControlLinkForm() const {
   const TVyncomp* P = Owner();
   return P && P->Cctrl ? P->Cctrl->Compform() : nullptr;

@@ -97,6 +97,9 @@ class TInpCtrlForm : public TCtrlForm, public IInputControlForm {
                          TNumFld& NumFld) override;
   // A free input shows its state's value; Input2 the table's second column as Input1 its first.
   bool RunDrives(const TControlBase& Field) const override;
+  // A control with a control link looks for a component on it that reads a control under its
+  // present settings (TVynmodelcompform::ControlInputUnusedWhy).
+  std::string BindsNothingWhy() const override;
 
   // ---- handlers
   void InputStateOptClick();

@@ -102,11 +102,19 @@ TStrings TPropertyCtrlForm::PropertyList() {
   BindTarget();
   TStrings Items;
   TModelform* M = OwningModelForm();
-  // Only what a write moves: no design value, no value the component computes itself.
-  if (PropComp)
+  // Only what a write moves: no design value, no value the component computes itself, nor one
+  // another component drives.
+  if (PropComp) {
     PropComp->GetPropertyList(Items, "_", true);
-  else if (TargetIsAmbient() && M && M->FlightConditionsForm)
-    M->FlightConditionsForm->GetPropertyList(Items, "_");
+    DropDrivenElsewhere(*PropComp, Items);
+  } else if (TargetIsAmbient() && M && M->FlightConditionsForm) {
+    TFormFlyCon& Ambient = *M->FlightConditionsForm;
+    Ambient.GetPropertyList(Items, "_");
+    std::erase_if(Items, [&](const std::string& Item) {
+      const TNumFld* F = Ambient.GetProperty(TFormFlyCon::GetPropNameFromStr(Item));
+      return F && OtherDriverOf(Ambient, *F);
+    });
+  }
   return Items;
 }
 

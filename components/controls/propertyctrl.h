@@ -46,6 +46,9 @@ class TPropertyCtrlForm : public TInpCtrlForm {
   bool CalcListEnd(TCalcMode Mode) override;
   // While active, the field (or table) behind the property named, as the lists name it now.
   bool DrivesField(const TFieldForm& Form, const TControlBase& Field) const override;
+  std::string SharedDriveFault() const override {
+    return ActiveCheckFld().Checked() ? FTarget.SharedFault() : std::string();
+  }
 
   void FormCreate() override;
   void PropCompSelectComboBoxFldChange();

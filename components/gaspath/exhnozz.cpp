@@ -808,6 +808,11 @@ void TExhNozzleForm::BeforeCheckDeleteInheritedNodesInChildCfgs(TControlBase* Se
 // ---- published values
 // ------------------------------------------------------------------------------
 
+std::string TExhNozzleForm::ControlInputUnusedWhy() const {
+  if (!VariableArea()) return "it is a fixed area nozzle (\"Fixed area nozzle\" is chosen)";
+  return TGasiocompform::ControlInputUnusedWhy();
+}
+
 std::string TExhNozzleForm::PropUnusedWhy(const std::string& PropName) const {
   // Off design the design coefficients hold unless the nozzle keeps its own.
   if (PropName == "_CV" && !FSeparateODCVCXCheckFld->Checked())

@@ -163,6 +163,7 @@ class TExhNozzleForm : public TGasiocompform {
                                                   const std::string& ANodeCfgIDPath) override;
   const TPublishedProperties* PublishedProperties() const override;
   std::string PropUnusedWhy(const std::string& PropName) const override;
+  std::string ControlInputUnusedWhy() const override;
 
   // ---- handlers
   // Copies the design values found into the inputs the options leave inactive.
@@ -215,6 +216,7 @@ class TPresExhNozzleForm : public TExhNozzleForm {
 
   void GetExhInputConditions(TCalcMode Mode) override;
   bool Calc(TCalcMode Mode) override;
+  std::string ControlInputUnusedWhy() const override;
   void InitializeControlStates() override;
   void UpdateDPinputBitBtnClick() override;
 

@@ -76,6 +76,13 @@ void TPresExhNozzleForm::GetExhInputConditions(TCalcMode Mode) {
   }
 }
 
+std::string TPresExhNozzleForm::ControlInputUnusedWhy() const {
+  // Its link serves the pressure controller, and an area control where the area is variable.
+  if (FExtCtrlCheckFld->Checked()) return {};
+  const std::string Area = TExhNozzleForm::ControlInputUnusedWhy();
+  return Area.empty() ? Area : "\"Use external pressure controller\" is unchecked and " + Area;
+}
+
 bool TPresExhNozzleForm::Calc(TCalcMode Mode) {
   if (!TExhNozzleForm::Calc(Mode)) return false;
   if (Mode == cmDesign && AutoResetToDesign()) FPeNumFld->SetValue(FPeDesNumFld->Value());

@@ -231,6 +231,9 @@ class TGasiocompform : public TVynmodelcompform,
   // A TBleed of the model for every bleed row of a type other than "None"; false when the user
   // cancels at a missing bleed control.
   virtual bool AddBleeds();
+  // The bleed control an "Externally Controlled" bleed of number Nr reads: the last control on
+  // the panel whose "Bleed nr" is Nr; null when none.
+  static TVyncompform* BleedControlOfNr(const TModelform& M, int Nr);
   // Whether a bleed row of the table gives a bleed of number Nr (a type other than "None"): what
   // AddBleeds makes of it, known before any run builds it.
   bool GivesBleed(int Nr) const;

@@ -48,14 +48,7 @@ bool TGasiocompform::AddBleeds() {
     auto B = std::make_unique<TBleed>(this, Nr, Type, G.DValues(2, r), G.DValues(3, r),
                                       G.DValues(4, r));
     if (Type == btControl) {
-      // The bleed control with this bleed number; the last one on the panel counts.
-      for (const auto& P : M->ModelBox()) {
-        TVyncompform* F = P->Compform();
-        auto* Ctrl = dynamic_cast<IBleedControl*>(F);
-        if (!Ctrl || P->Deleted) continue;
-        auto* NrFld = dynamic_cast<TNumFld*>(F->FindNumFld("BleedNr"));
-        if (NrFld && std::lround(NrFld->Value()) == Nr) B->CtrlForm = Ctrl;
-      }
+      B->CtrlForm = dynamic_cast<IBleedControl*>(BleedControlOfNr(*M, Nr));
       if (!B->CtrlForm &&
           CompMessageDlg("No control found for nr. " + std::to_string(Nr) + "control Bleed in " +
                              "\r" + IDstr() + "\r" + "(Cancel to abort)",
@@ -67,6 +60,18 @@ bool TGasiocompform::AddBleeds() {
     FBleedRows.push_back({r, Nr});
   }
   return true;
+}
+
+TVyncompform* TGasiocompform::BleedControlOfNr(const TModelform& M, int Nr) {
+  // The last one on the panel counts.
+  TVyncompform* Found = nullptr;
+  for (const auto& P : M.ModelBox()) {
+    TVyncompform* F = P->Compform();
+    if (!dynamic_cast<IBleedControl*>(F) || P->Deleted) continue;
+    auto* NrFld = dynamic_cast<TNumFld*>(F->FindNumFld("BleedNr"));
+    if (NrFld && std::lround(NrFld->Value()) == Nr) Found = F;
+  }
+  return Found;
 }
 
 bool TGasiocompform::GivesBleed(int Nr) const {

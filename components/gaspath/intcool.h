@@ -56,6 +56,11 @@ class TIntCoolForm : public THeatExchangerform {
   bool Calc(TCalcMode Mode) override;
   bool RunDrives(const TControlBase& Field) const override;
   std::string PropUnusedWhy(const std::string& PropName) const override;
+  std::string ControlInputUnusedWhy() const override {
+    return FIntCoolerExternalControl->Checked()
+               ? THeatExchangerform::ControlInputUnusedWhy()
+               : "\"External control of coolant flow\" is unchecked";
+  }
   bool CalcAdditionalOutput(TCalcMode Mode, bool Converged) override;
   void OutputDataTo(TOutputTarget Target) override;
   void Set_Station_and_Par_NumberStrings(TOutputTarget Target) override;

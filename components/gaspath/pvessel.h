@@ -34,6 +34,11 @@ class TPVesselForm : public TInlet {
 
   void GetInputConditionsFromLinkedComponents(TCalcMode Mode) override;
   bool Calc(TCalcMode Mode) override;
+  std::string ControlInputUnusedWhy() const override {
+    return ModelOpt().ItemIndex() == 1
+               ? TInlet::ControlInputUnusedWhy()
+               : "its pressure and temperature are constant, not from a control component";
+  }
   void DesignDataToLines(TStrings& Lines) override;
   void MapDataToLines(TStrings& /*Lines*/) override {}
   void InitializeControlStates() override;

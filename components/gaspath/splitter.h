@@ -44,6 +44,10 @@ class TSplitter : public TGasiocompform {
   bool SetStateFromData() override;
   bool Calc(TCalcMode Mode) override;
   bool RunDrives(const TControlBase& Field) const override;
+  std::string ControlInputUnusedWhy() const override {
+    return ModelOpt().ItemIndex() == 2 ? TGasiocompform::ControlInputUnusedWhy()
+                                       : "its split fraction is not \"User specified variable\"";
+  }
   void OutputDataTo(TOutputTarget OutPutTarget) override;
   void GeneralDataToLines(TStrings& Lines) override;
   void DesignDataToLines(TStrings& Lines) override;

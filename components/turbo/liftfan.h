@@ -64,6 +64,8 @@ class TSTOVLLiftFanform : public TComprform {
 
   // The friction torque shows the transient table's at every point of a series or transient.
   bool RunDrives(const TControlBase& Field) const override;
+  // Its control input is the clutch that drives it, always read.
+  std::string ControlInputUnusedWhy() const override { return {}; }
 
  private:
   // The friction torque of the series table at the model time (with "Transient input activated"

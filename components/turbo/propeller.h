@@ -117,6 +117,10 @@ class TPropellerForm : public TTurbcompform {
   // The exit is the free stream (the ideal jet velocity aside): no exit statics to find.
   bool CalcStaticExitProps(TCalcMode /*AMode*/) override { return true; }
   std::string PropUnusedWhy(const std::string& PropName) const override;
+  std::string ControlInputUnusedWhy() const override {
+    return PropType() == ptyMapPitchControl ? std::string()
+                                            : "its pitch angle is not under pitch control";
+  }
   // Its map's factors scale also under "No scaling".
   bool MapFactorsAct() const override { return Map != nullptr; }
   const TPublishedProperties* PublishedProperties() const override;

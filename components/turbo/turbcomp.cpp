@@ -340,6 +340,12 @@ std::string TTurbcompform::PropUnusedWhy(const std::string& PropName) const {
   return TGasiocompform::PropUnusedWhy(PropName);
 }
 
+std::string TTurbcompform::ControlInputUnusedWhy() const {
+  if (!ApplyVarGeomSchedule().Checked() || !FVarGeomExternalControl->Checked())
+    return "its variable geometry is not under external control";
+  return TGasiocompform::ControlInputUnusedWhy();
+}
+
 bool TTurbcompform::MapFactorsAct() const {
   return Map && !Map1ControlFrame().NoMapScalingCheckFld().Checked();
 }

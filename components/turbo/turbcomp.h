@@ -156,6 +156,9 @@ class TTurbcompform : public TGasiocompform, public IComponentOutputOptions {
   void MapDataToLines(TStrings& Lines) override;
   bool UseStdMap() override { return MapOption() < 2; }
   std::string PropUnusedWhy(const std::string& PropName) const override;
+  // Its control input gives the variable geometry's angle, read only under external control of
+  // the applied schedule.
+  std::string ControlInputUnusedWhy() const override;
   // Whether the scale factors of the map, with its deterioration and variable geometry factors,
   // act on what it gives: there is a map, and it is not read unscaled ("No scaling").
   virtual bool MapFactorsAct() const;

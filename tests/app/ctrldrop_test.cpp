@@ -9,6 +9,7 @@
 #include "model/options/outpopt.h"
 #include "model/project/compcatalogue.h"
 #include "model/project/complib.h"
+#include "model/vynctrl.h"
 #include "runfixture.h"
 
 namespace vyn::apptest {
@@ -99,6 +100,42 @@ TEST_F(CtrlDrop, OutputsSwitchedOnForADroppedControlGoWithIt) {
     for (std::size_t i = From; i < Own.Messages->Messages().size(); ++i)
       ADD_FAILURE() << "asked: " << Own.Messages->Messages()[i].Text;
   }
+}
+
+// Equation controls dropped and not yet set up add an error that no state pairs, and a schedule
+// control switched off takes away the state another component's equation needs: the run that
+// finds the counts apart names the control.
+TEST_F(CtrlDrop, StatesAndErrorsApartNameTheControl) {
+  for (const char* Class :
+       {"TThrustCtrlForm", "TRotorSpeedCtrlForm", "TGenPwrCtrlSchedForm", "TTable1DSchedForm"}) {
+    SCOPED_TRACE(Class);
+    TModelform M;
+    Open(M);
+    ASSERT_TRUE(M.CalcDesign("Design Point", false, false, true)) << M.LastErrorMessage;
+    TVyncomp* C = Drop(M, Class);
+    ASSERT_NE(C, nullptr);
+    const std::size_t From = Own.Messages->Messages().size();
+    EXPECT_FALSE(M.CalcSteadyState(false, false) && M.SimError() == seNone);
+    const std::vector<std::string> Said = ErrorsSince(From);
+    ASSERT_FALSE(Said.empty());
+    EXPECT_NE(Said.front().find(C->Compform()->IDstr()), std::string::npos) << Said.front();
+  }
+  const fs::path File = Own.Dir / "turboprop_map.xml";
+  fs::copy_file(Examples / "turboprop_map.xml", File);
+  TModelform M;
+  ASSERT_TRUE(M.OpenProjectFile(File.string())) << M.LastLoadError;
+  ASSERT_TRUE(M.SelectXmlNode(M.RefModelNode()));
+  auto* PTspeed = dynamic_cast<TCtrlForm*>(M.FindVyncompform("PTspeed"));
+  ASSERT_NE(PTspeed, nullptr);
+  ASSERT_TRUE(M.CalcDesign("Design Point", false, false, true)) << M.LastErrorMessage;
+  PTspeed->ActiveCheckFld().SetChecked(false);
+  const std::size_t From = Own.Messages->Messages().size();
+  EXPECT_FALSE(M.CalcSteadyState(false, false) && M.SimError() == seNone);
+  const std::vector<std::string> Said = ErrorsSince(From);
+  ASSERT_FALSE(Said.empty());
+  EXPECT_NE(Said.front().find("Model configuration inconsistent"), std::string::npos)
+      << Said.front();
+  EXPECT_NE(Said.front().find(PTspeed->IDstr()), std::string::npos) << Said.front();
 }
 
 }  // namespace

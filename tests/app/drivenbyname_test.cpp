@@ -26,6 +26,7 @@
 
 #include "app/allclasses.h"
 #include "appfixture.h"
+#include "components/controls/casectrl.h"
 #include "components/controls/eqctrlsched.h"
 #include "components/controls/fuelmixer.h"
 #include "components/controls/propertyctrl.h"
@@ -44,6 +45,7 @@
 #include "model/project/complib.h"
 #include "model/project/exampleproject.h"
 #include "model/shaftbleed.h"
+#include "model/vynctrl.h"
 
 namespace vyn::apptest {
 namespace {
@@ -1117,6 +1119,192 @@ TEST(DrivenByName, ADesignValueNamedInAFileChangesNoDesignPoint) {
   G.SC->ActiveCheckFld().SetChecked(false);
   ASSERT_TRUE(G.M.CalcDesign("Design Point", false, false, true)) << G.Said();
   EXPECT_EQ(G.M.OutputDataValues[std::size_t(FN)], FNdes);
+}
+
+// The palette's form classes whose form F passes Keep, as the palette places them.
+std::vector<std::string> PaletteClassesWhere(
+    const std::function<bool(const TCatalogueEntry&, TVyncompform&)>& Keep) {
+  InitKernel();
+  RegisterAllClasses();
+  TModelform M;
+  std::vector<std::string> R;
+  int Top = 0;
+  for (const TCatalogueEntry& E : ComponentCatalogue()) {
+    const std::string Class(E.FormClass);
+    if (Class.empty()) continue;
+    try {
+      Top += 100;
+      TVyncompform* F = PlacePaletteComponent(M, Class, "C" + std::to_string(Top), 0, Top).Compform();
+      if (F && Keep(E, *F)) R.push_back(Class);
+    } catch (const std::exception&) {
+      continue;  // an icon whose form class this program does not register
+    }
+  }
+  return R;
+}
+
+// Every control class of the palette that hands its input to a component it binds by number
+// (a bleed control's "Bleed nr") or by its control link, placed on the turbojet bound to nothing
+// (as dropped, linked to nothing; a bleed number no bleed has, or a "Fraction constant" bleed's):
+// the run fails at its start naming it, and no list offers its input. A nozzle control linked to
+// a fixed area nozzle likewise; bound to its bleed, a bleed control runs, until a second one of
+// its number takes the bleed.
+TEST(DrivenByName, AControlThatBindsNothingFailsTheRunNamingIt) {
+  const auto ByNumber = [](const TVyncompform& F) { return F.FindNumFld("BleedNr") != nullptr; };
+  const std::vector<std::string> Classes =
+      PaletteClassesWhere([&](const TCatalogueEntry& E, TVyncompform& F) {
+        return dynamic_cast<const TCtrlForm*>(&F) &&
+               (ByNumber(F) || E.Links.find("ltCtrlout") != std::string_view::npos);
+      });
+  int Bleeds = 0;
+  for (const std::string& Class : Classes) {
+    SCOPED_TRACE(Class);
+    std::vector<int> Numbers = {0};
+    {
+      TModelform Probe;
+      if (ByNumber(*PlacePaletteComponent(Probe, Class, "Probe", 0, 0).Compform())) {
+        Numbers = {0, 7, 1};  // as dropped, one no bleed has, the "Fraction constant" bleed's
+        ++Bleeds;
+      }
+    }
+    for (const int Nr : Numbers) {
+      SCOPED_TRACE("bleed nr " + std::to_string(Nr));
+      // Its compressor's bleed 1 is "Fraction constant".
+      TExampleProject P = EquippedTurbojet();
+      P.Components.push_back({Class, "Probe", 400, 1400, "", {}});
+      if (Numbers.size() > 1) P.Values.push_back({"Probe", "BleedNr", double(Nr)});
+      TDrivenModel G(P, "DP");
+      EXPECT_NE(G.Written.find("no design point"), std::string::npos) << G.Written;
+      EXPECT_NE(G.Written.find("Probe"), std::string::npos) << G.Written;
+      if (!G.PC) continue;
+      const std::vector<std::string> Offered = G.PropertyControlOffers("Probe");
+      EXPECT_EQ(std::count(Offered.begin(), Offered.end(), "CtrlInput1 : Double"), 0);
+    }
+  }
+  EXPECT_EQ(Bleeds, 2);
+  EXPECT_GT(Classes.size(), 10u);
+  // Linked to a nozzle of fixed area, which reads no control.
+  TExampleProject Fixed = TurbojetVariant("FixedNozzleControl");
+  Fixed.Controls.push_back({"TNozzleCtrlForm", "NozzCtrl", "Nozzle"});
+  TDrivenModel N(Fixed, "DP");
+  EXPECT_NE(N.Written.find("NozzCtrl"), std::string::npos) << N.Written;
+  // Bound to its bleed, the bleed control runs.
+  TExampleProject Bound = TurbojetVariant("Bleeds");
+  Bound.Grids.push_back({"Compressor", "BleedsGrid", {{"1", "Externally Controlled", "0", "0", "1"}}});
+  Bound.Components.push_back({"TBldCtrlForm", "BleedCtrl", 400, 1400, "", {}});
+  Bound.Values.insert(Bound.Values.end(), {{"BleedCtrl", "BleedNr", 1}, {"BleedCtrl", "ModelOpt", 1},
+                                           {"BleedCtrl", "Input1", 0.03}});
+  TDrivenModel B(Bound, "DP");
+  EXPECT_EQ(B.Written, "");
+  // A second bleed control of its number takes the bleed from it.
+  Bound.Components.push_back({"TBldCtrlForm", "BleedCtrl2", 550, 1400, "", {}});
+  Bound.Values.push_back({"BleedCtrl2", "BleedNr", 1});
+  TDrivenModel Two(Bound, "DP");
+  EXPECT_NE(Two.Written.find("Component: BleedCtrl controls no bleed"), std::string::npos)
+      << Two.Written;
+  EXPECT_NE(Two.Written.find("reads Nr. "), std::string::npos) << Two.Written;
+}
+
+// Two active drivers of one value, for every driver class whose list offers names (the property
+// control's and the scheduled equation control's kinds): once one drives a name, neither the
+// other's list nor a case control's offers it, and both driving it fail the run naming both and
+// the value. So on the turboprop whose power turbine's speed is a solver state of its schedule
+// control.
+TEST(DrivenByName, TwoActiveDriversOfOneNameFailTheRunNamingBoth) {
+  const std::vector<std::string> Classes =
+      PaletteClassesWhere([](const TCatalogueEntry&, TVyncompform& F) {
+        return dynamic_cast<TPropertyCtrlForm*>(&F) || dynamic_cast<TSchedEqCtrlForm*>(&F);
+      });
+  EXPECT_GE(Classes.size(), 5u);
+  const std::string Value = "GearRatio : Double";
+  for (const std::string& Class : Classes) {
+    SCOPED_TRACE(Class);
+    TExampleProject P = TurbojetVariant("TwoDrivers");
+    P.Components.push_back({Class, "Driver", 400, 1400, "", {}});
+    P.Values.push_back({"Driver", "ActiveCheckFld", 0});
+    P.Components.push_back({"TManualCaseCtrlForm", "CaseCtrl", 550, 1400, "", {}});
+    // A map schedule reads its map whether it is active or not.
+    if (Class == "TMapSchedForm")
+      P.Texts.push_back({"Driver", "CtrlMapControlFrame.MapFileNameFld", "schedule.map"});
+    // Opened on its steady state case, where a case control offers the off-design inputs.
+    TDrivenModel G(P, examples::SteadyStateCase);
+    ASSERT_EQ(G.Written, "");
+    const auto Offers = [&] {
+      const std::vector<std::string> O = G.PropertyControlOffers("Turbine");
+      return std::count(O.begin(), O.end(), Value);
+    };
+    ASSERT_EQ(Offers(), 1);
+    // The field the value stands for, as a case control's list names it.
+    TVyncompform& Turbine = *G.M.FindVyncompform("Turbine");
+    const std::string Field = Turbine.SettableFloatProperty(Value)->Field(Turbine).Name();
+    const auto CaseOffers = [&] {
+      TComboBoxFld Box("Fields");
+      dynamic_cast<TCaseCtrlForm&>(*G.M.FindVyncompform("CaseCtrl"))
+          .UpdateInputNumFldComboBox(Box, "Turbine", false, "", false);
+      return std::count(Box.Items().begin(), Box.Items().end(), Field);
+    };
+    ASSERT_EQ(CaseOffers(), 1);
+    TVyncompform* D = G.M.FindVyncompform("Driver");
+    if (auto* PropCtrl = dynamic_cast<TPropertyCtrlForm*>(D)) {
+      PropCtrl->PropCompSelectComboBoxFld().SetText("Turbine");
+      PropCtrl->PropCompPropSelectComboBoxFld().SetText(Value);
+      PropCtrl->Input1().SetValue(1.01);
+      PropCtrl->ActiveCheckFld().SetChecked(true);
+    } else {
+      auto& Sched = dynamic_cast<TSchedEqCtrlForm&>(*D);
+      Sched.SchedOutParRadioBtnFld().SetChecked(false);
+      Sched.SchedCompPropRadioBtnFld().SetChecked(true);
+      Sched.MakePropStateCheckFld().SetChecked(false);
+      Sched.NoErrorCheckFld().SetChecked(true);
+      Sched.SchedCompSelectComboBoxFld().SetText("Turbine");
+      Sched.SchedCompPropSelectComboBoxFld().SetText(Value);
+      Sched.ExpressionFld().SetText("1.01");
+      Sched.ActiveCheckFld().SetChecked(true);
+    }
+    EXPECT_EQ(Offers(), 0) << "offered while another drives it";
+    EXPECT_EQ(CaseOffers(), 0) << "offered to a case control while another drives it";
+    EXPECT_EQ(G.ScheduleOffers("Turbine"), G.PropertyControlOffers("Turbine"));
+    G.PC->PropCompPropSelectComboBoxFld().SetText(Value);
+    G.PC->Input1().SetValue(1.02);
+    G.PC->ActiveCheckFld().SetChecked(true);
+    EXPECT_FALSE(G.SteadyState());
+    const std::string Said = G.Said();
+    for (const char* Named : {"Component: Driver", "Component: PropCtrl", "GearRatio : Double"})
+      EXPECT_NE(Said.find(Named), std::string::npos) << Named << " unnamed: " << Said;
+  }
+  // The power turbine's given speed, a solver state of the schedule control PTspeed.
+  const auto& Files = examples::ExampleFiles();
+  const auto Map = std::find_if(Files.begin(), Files.end(), [](const examples::TExampleFile& F) {
+    return std::string(F.FileName) == "turboprop_map.xml";
+  });
+  ASSERT_NE(Map, Files.end());
+  TDrivenModel T(*Map);
+  ASSERT_EQ(T.Written, "");
+  const std::vector<std::string> O = T.PropertyControlOffers("PowerTurbine");
+  EXPECT_EQ(std::count(O.begin(), O.end(), "Nuserspec : Double"), 0);
+  T.PC->PropCompPropSelectComboBoxFld().SetText("Nuserspec : Double");
+  T.PC->Input1().SetValue(17000);
+  T.PC->ActiveCheckFld().SetChecked(true);
+  EXPECT_FALSE(T.SteadyState());
+  for (const char* Named : {"Component: PTspeed", "Component: PropCtrl", "Nuserspec : Double"})
+    EXPECT_NE(T.Said().find(Named), std::string::npos) << Named << " unnamed: " << T.Said();
+}
+
+// A duct's exit area driven small enough to choke the duct fails naming the area's property and
+// its driver.
+TEST(DrivenByName, ADrivenAreaThatChokesTheDuctIsNamed) {
+  const std::vector<TEngine> All = Engines();
+  const auto E = std::find_if(All.begin(), All.end(), [](const TEngine& e) { return e.Name == "duct"; });
+  ASSERT_NE(E, All.end());
+  TDrivenModel G(E->Describe(), E->DesignCase);
+  ASSERT_EQ(G.Written, "");
+  G.PC->PropCompSelectComboBoxFld().SetText("Duct");
+  G.PC->PropCompPropSelectComboBoxFld().SetText("Aout : Double");
+  G.PC->Input1().SetValue(0.001);
+  G.PC->ActiveCheckFld().SetChecked(true);
+  EXPECT_FALSE(G.SteadyState());
+  for (const char* Named : {"Aout : Double", "Component: PropCtrl"})
+    EXPECT_NE(G.Said().find(Named), std::string::npos) << Named << " unnamed: " << G.Said();
 }
 
 }  // namespace
