@@ -882,6 +882,9 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   // The step a transient goes back to after shortened steps, and shortens by halving: the
   // options' default step, or in a host's step the step the host passed.
   double DefaultStep() const;
+  // The time the histories were last stepped from to the present point: back by the step they
+  // were stepped with (StepTakenToPoint), else by the present step.
+  double StepStartTime() const;
   // The smallest step the time loop can take at times up to Time (no less than the options
   // accept; larger where doubles lie so far apart that a thousandth of a step is not resolved).
   static double SmallestStepAt(double Time);
@@ -978,6 +981,9 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   // StepwiseStep: the step the host passed to the step being solved.
   bool StepwiseLeftShort = false, StepwiseAiming = false;
   double StepwiseStepEnd = 0, StepwiseTarget = 0, StepwiseStep = 0;
+  // s, the step the histories were last stepped by to the present point (0: not known, the
+  // present step dt is taken for it).
+  double StepTakenToPoint = 0;
   // Model-wide sums of an evaluation.
   double FNtotalInstalled = 0, TSFCtotalInstalled = 0, TotalDSpill = 0, TotalDAftbody = 0,
          RDtotal = 0, FNtotal = 0, FGtotal = 0, Wftotal = 0, Wtotal = 0, Aexittotal = 0,
@@ -1333,8 +1339,9 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   // time (SimError seIter).
   bool PassesExceeded(int Passes, const std::string& Label, bool Transient);
   double PassTime = 0;
-  // Where a step starts from: its time and step, and the history of every shaft and dynamic
-  // element (the components keep theirs until they are stepped).
+  // Everything a step moves on, as it stood where the step began (transientstate.h): the time,
+  // the solver's converged point and Jacobian, every shaft, dynamic element and component
+  // history. A step that fails or is refused is put back from it whole.
   struct TStepStart;
   TStepStart KeepStepStart() const;
   void RestoreStepStart(const TStepStart& Start);

@@ -19,6 +19,7 @@
 #include "model/project/loadedvalues.h"
 #include "model/output/outpdmod.h"
 #include "model/runguard.h"
+#include "model/transientstate.h"
 #include "model/vynctrl.h"
 #include "numfields/numinpdlg.h"
 #include "support/messages.h"
@@ -190,6 +191,10 @@ double TModelform::SmallestStepAt(double Time) {
   return std::max(SmallestStep, 1000 * (std::nextafter(T, INFINITY) - T));
 }
 
+double TModelform::StepStartTime() const {
+  return TransTime - (StepTakenToPoint > 0 ? StepTakenToPoint : dt);
+}
+
 double TModelform::DefaultStep() const {
   return StepwiseAiming ? StepwiseStep : Options.dtdef;
 }
@@ -265,6 +270,7 @@ bool TModelform::IncreaseTime() {
   const double PointTime = TransTime;
   AdvanceTime();
   if (CalcMode == cmTransient) NameStableSteps(PointTime);
+  StepTakenToPoint = dt;
   if (!ShaftTimeStep("StepTime", [this](TShaft& S) { S.StepTime(dt); })) return false;
   for (const auto& T : TransFunctions) T->StepTime();
   // A component that cannot take the step ends the run: the next point would start from a
@@ -288,11 +294,17 @@ bool TModelform::IncreaseTime() {
 }
 
 bool TModelform::ResetTimeStep(double dt_new) {
-  t_newtimestepstart = TransTime - dt;
+  // From the point the histories were stepped from: a host's step solves its point with the step
+  // it passes, which need not be the one that led to the point.
+  t_newtimestepstart = StepStartTime();
+  // A stepwise step that solves the points up to the one it answers for does not step over it.
+  if (StepwiseAiming && t_newtimestepstart + dt_new > StepwiseTarget + dt_new / 1000 &&
+      StepwiseTarget > t_newtimestepstart)
+    dt_new = StepwiseTarget - t_newtimestepstart;
   const double From = TransTime;
   TransTime = t_newtimestepstart + dt_new;
   TimeDebugLine("Time decreased", From, TransTime);
-  dt = dt_new;
+  dt = StepTakenToPoint = dt_new;
   const bool Cancelled = SetTimeProgress();
   // A free power shaft's Euler step is taken again with the shorter step.
   if (!ShaftTimeStep("ResetTime", [dt_new](TShaft& S) { S.ResetTime(dt_new); })) return false;
@@ -302,7 +314,8 @@ bool TModelform::ResetTimeStep(double dt_new) {
 
 bool TModelform::StepBackTime(bool NewTimeStep, double dt_new) {
   const double From = TransTime;
-  TransTime = std::max(TransTime - dt, TransStartTime);
+  TransTime = std::max(StepStartTime(), TransStartTime);
+  StepTakenToPoint = 0;  // the step before the one taken back is not known
   TimeDebugLine("Time decreased", From, TransTime);
   if (NewTimeStep) {
     dt = dt_new;
@@ -412,6 +425,7 @@ bool TModelform::InitTime(bool StartTimeDlg, bool ProgrBox, TCalcMode AMode) {
   dt = Options.dtdef;
   JacobianTime = ConvergedJacobianTime = t_newtimestepstart = LongAgo;
   StepwiseLeftShort = FreeShaftSlopesMeasured = false;
+  StepTakenToPoint = 0;
   InitTimeProgress(AMode, ProgrBox);
   SetEnabled(false);
   return true;
@@ -436,33 +450,6 @@ void TModelform::SetInitialCondition(bool StabilizeDlg, bool Stabilize) {
 }
 
 // ---- the loop ---------------------------------------------------------------------------------
-
-struct TModelform::TStepStart {
-  double Time = 0, Step = 0, NewStepStart = 0;
-  std::vector<TShaft> Shafts;
-  std::vector<std::unique_ptr<TTransferfunction>> Elements;  // each element's own history
-};
-
-TModelform::TStepStart TModelform::KeepStepStart() const {
-  TStepStart K;
-  K.Time = TransTime;
-  K.Step = dt;
-  K.NewStepStart = t_newtimestepstart;
-  for (const auto& S : Shafts) K.Shafts.push_back(*S);
-  for (const auto& T : TransFunctions) K.Elements.push_back(T->SaveHistory());
-  return K;
-}
-
-void TModelform::RestoreStepStart(const TStepStart& K) {
-  TransTime = K.Time;
-  dt = K.Step;
-  t_newtimestepstart = K.NewStepStart;
-  if (K.Shafts.size() == Shafts.size())
-    for (std::size_t i = 0; i < Shafts.size(); ++i) *Shafts[i] = K.Shafts[i];
-  if (K.Elements.size() == TransFunctions.size())
-    for (std::size_t i = 0; i < TransFunctions.size(); ++i)
-      TransFunctions[i]->RestoreHistory(*K.Elements[i]);
-}
 
 TModelform::TPassEnd TModelform::TransientPass(const std::string& Label, bool ProgrBox,
                                                bool Stepwise) {
@@ -714,6 +701,7 @@ bool TModelform::TransientStepCalcInit(TCalcMode TheMode, bool StabilizeDlg, boo
   dt = TimeStep;
   JacobianTime = ConvergedJacobianTime = t_newtimestepstart = LongAgo;
   StepwiseLeftShort = FreeShaftSlopesMeasured = false;
+  StepTakenToPoint = 0;
   InitTimeProgress(cmTransient, ProgrBox);
   // Disabled until the next step ends.
   SetEnabled(false);
@@ -738,6 +726,10 @@ bool TModelform::TransientStepCalc(TCalcMode TheMode, bool ProgrBox, double Tran
     SetEnabled(true);
   });
   if (!TransientStepTimesUsable(TransStepStartTime, TimeStep, false)) return false;
+  // A step that fails or is refused moves nothing: everything it touched (the time, the solver,
+  // every history, the slopes measured on the way) goes back to where it began, and the step
+  // taken again is the step it would have been without it.
+  const TStepStart Begin = KeepStepStart();
   const bool LeftShort = StepwiseLeftShort;
   StepwiseLeftShort = false;
   PointConverged = false;  // until the step converges
@@ -792,11 +784,14 @@ bool TModelform::TransientStepCalc(TCalcMode TheMode, bool ProgrBox, double Tran
     if (OutputDataValues.size() == PointValues.size()) OutputDataValues = PointValues;
   }
   const bool Ok = Stepped && Converged && Finished;
-  if (!Ok) PointConverged = false;
+  if (!Ok) {
+    RestoreStepStart(Begin);
+    PointConverged = false;
+  }
   StepwiseStepEnd = TransStepStartTime + TimeStep;
-  // A step that failed left the model at the last point that converged, before its end: the next
-  // step solves on from there (and fails again unless its inputs let it through), not from the
-  // time it is asked for with the speeds of that point, an engine that stood still meanwhile.
+  // A step that failed left the model where it began, before its end: the next step solves on
+  // from there (and fails again unless its inputs let it through), not from the time it is asked
+  // for with the speeds of that point, an engine that stood still meanwhile.
   StepwiseLeftShort = TransTime < StepwiseStepEnd - Eps || dt < TimeStep - Eps;
   RunLeftOff = {PointConverged, TransTime, cmTransient, RunLeftOff.Series};
   return Ok;
