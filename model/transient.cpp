@@ -157,15 +157,18 @@ bool TModelform::SetTimeProgress() {
 }
 
 template <class TOp>
-bool TModelform::ShaftTimeStep(const char* What, TOp Op) {
+bool TModelform::ShaftTimeStep(const char* What, TOp Op, double PointTime) {
   for (const auto& S : Shafts) {
     std::string Text;
     try {
       Op(*S);
       // A speed no rotor can have ends the run where it was reached: the next point would be
-      // calculated at it.
+      // calculated at it. A step too long is refused where its slope was measured: at the point
+      // it starts from.
       Text = S->IntegratedSpeedFault();
-      if (!Text.empty()) Text += "\r\nat time " + TimeValueText(TransTime) + " s: the transient ends.";
+      if (!Text.empty())
+        Text += "\r\nat time " + TimeValueText(S->StepTooLong() ? PointTime : TransTime) +
+                " s: the transient ends.";
     } catch (const std::exception& E) {
       Text = std::string(E.what()) + " exception in " + What + " of shaft " + S->ID;
     }
@@ -219,59 +222,63 @@ void TModelform::AdvanceTime() {
   SetTimeProgress();
 }
 
-void TModelform::NameStableSteps(double PointTime) {
-  // The shafts this step is too long for: the slope measured at the point with this step.
-  const auto Refused = [this](const TShaft& S) {
-    return S.FreePwr && S.StableStep() > 0 && dt > S.StableStep();
+void TModelform::NameStableSteps(const TStepStart* From) {
+  // The shafts this step is too long for, by the slope the check of this step uses.
+  const auto TooLong = [](const TShaft& S, double Step, double Margin) {
+    return S.FreePwr && S.StableStep() > 0 && Step > Margin * S.StableStep();
+  };
+  // The longest step the shafts take with a margin (each deviation multiplied by about -0.8),
+  // also where the slope steepens a little later on; 0 when none limits it.
+  const auto Limit = [this] {
+    double L = 0;
+    for (const auto& S : Shafts)
+      if (S->FreePwr && S->StableStep() > 0)
+        L = L > 0 ? std::min(L, 0.9 * S->StableStep()) : 0.9 * S->StableStep();
+    return L;
   };
   for (const auto& S : Shafts) S->NamedStep = 0;
-  if (std::none_of(Shafts.begin(), Shafts.end(), [&](const auto& S) { return Refused(*S); }))
+  if (!From || std::none_of(Shafts.begin(), Shafts.end(),
+                            [&](const auto& S) { return TooLong(*S, dt, 1); }))
     return;
-  // The slope depends on the step a little: the rest of the model follows the speed within the
-  // step by its own implicit step. The step a refusal names is one that passes the same check
-  // when it is taken, whatever the step refused: the slope is measured again at the point with
-  // the step it gives, until that step holds still (the slope changes slowly with the step).
-  const double Step = dt, Time = TransTime, LastJacobianTime = JacobianTime;
-  std::vector<double> Slopes, Limits;
-  for (const auto& S : Shafts) {
-    Slopes.push_back(S->TQslope);
-    Limits.push_back(Refused(*S) ? S->StableStep() : 0);
-  }
-  TransTime = PointTime;
-  for (int i = 0; i < 4; ++i) {
-    double Trial = 0;
-    for (const double L : Limits)
-      if (L > 0) Trial = Trial > 0 ? std::min(Trial, L) : L;
-    if (!(Trial > 0) || std::abs(Trial - dt) <= 1e-3 * Trial) break;
+  // The slope depends on the step: the rest of the model follows the speed within the step by
+  // its own implicit step, and the point itself is solved with the step that follows it. The
+  // step a refusal names is one that passes the check when it is taken from where this step
+  // began: the point is solved again from there with it, and the check made as then, until a
+  // step passes with the margin.
+  const TStepStart Here = KeepStepStart();
+  const auto Values = OutputDataValues;
+  const bool WasConverged = PointConverged;
+  const TSimulationError Kind = SimError();
+  const std::string Comment = OPointComment, LastError = LastErrorMessage;
+  double Named = 0;
+  for (double Trial = Limit(); Trial > 0 && Named == 0;) {
+    RestoreStepStart(*From);
     dt = Trial;
-    State = ConvState;
-    FErrorsOfState = false;
-    if (!NewJacobianInv(CalcMode)) break;
-    for (std::size_t k = 0; k < Shafts.size(); ++k)
-      if (Limits[k] > 0) Limits[k] = Shafts[k]->StableStep();
+    if (!CalcNewState(CalcMode, false)) break;
+    if (std::none_of(Shafts.begin(), Shafts.end(),
+                     [&](const auto& S) { return TooLong(*S, Trial, 0.9); }))
+      Named = Trial;
+    else if (const double Next = std::min(Limit(), 0.9 * Trial); Next < Trial / 100)
+      break;  // the slope steepens with every shorter step: no step to name from it
+    else
+      Trial = Next;
   }
-  // The check of this step stays the one measured with it; the next point measures anew, with
-  // its own step.
-  for (std::size_t k = 0; k < Shafts.size(); ++k) {
-    Shafts[k]->TQslope = Slopes[k];
-    Shafts[k]->NamedStep = Limits[k];
-  }
-  dt = Step;
-  TransTime = Time;
-  JacobianTime = LastJacobianTime;
-  State = ConvState;
-  Error = ConvError;
-  FErrorsOfState = false;
-  Jacinvpresent = false;
-  FreeShaftSlopesMeasured = false;
+  RestoreStepStart(Here);
+  OutputDataValues = Values;
+  PointConverged = WasConverged;
+  SetSimerror(Kind);
+  OPointComment = Comment;
+  LastErrorMessage = LastError;
+  for (const auto& S : Shafts)
+    if (TooLong(*S, dt, 1)) S->NamedStep = Named;
 }
 
-bool TModelform::IncreaseTime() {
+bool TModelform::IncreaseTime(const TStepStart* From) {
   const double PointTime = TransTime;
   AdvanceTime();
-  if (CalcMode == cmTransient) NameStableSteps(PointTime);
+  if (CalcMode == cmTransient) NameStableSteps(From);
   StepTakenToPoint = dt;
-  if (!ShaftTimeStep("StepTime", [this](TShaft& S) { S.StepTime(dt); })) return false;
+  if (!ShaftTimeStep("StepTime", [this](TShaft& S) { S.StepTime(dt); }, PointTime)) return false;
   for (const auto& T : TransFunctions) T->StepTime();
   // A component that cannot take the step ends the run: the next point would start from a
   // history that was not moved on.
@@ -307,7 +314,9 @@ bool TModelform::ResetTimeStep(double dt_new) {
   dt = StepTakenToPoint = dt_new;
   const bool Cancelled = SetTimeProgress();
   // A free power shaft's Euler step is taken again with the shorter step.
-  if (!ShaftTimeStep("ResetTime", [dt_new](TShaft& S) { S.ResetTime(dt_new); })) return false;
+  if (!ShaftTimeStep("ResetTime", [dt_new](TShaft& S) { S.ResetTime(dt_new); },
+                     t_newtimestepstart))
+    return false;
   if (Cancelled) SetSimerror(seAbort);
   return !Cancelled;
 }
@@ -480,7 +489,7 @@ TModelform::TPassEnd TModelform::TransientPass(const std::string& Label, bool Pr
     // ends the transient there; the model stays at the point that converged, with the histories
     // it had, not with a speed no rotor has: a run or step that goes on starts from that point.
     const TStepStart AtPoint = KeepStepStart();
-    if (IncreaseTime()) return true;
+    if (IncreaseTime(&Start)) return true;
     RestoreStepStart(AtPoint);
     return false;
   };
@@ -784,15 +793,15 @@ bool TModelform::TransientStepCalc(TCalcMode TheMode, bool ProgrBox, double Tran
     if (OutputDataValues.size() == PointValues.size()) OutputDataValues = PointValues;
   }
   const bool Ok = Stepped && Converged && Finished;
-  if (!Ok) {
+  if (Ok) {
+    StepwiseStepEnd = TransStepStartTime + TimeStep;
+    StepwiseLeftShort = TransTime < StepwiseStepEnd - Eps || dt < TimeStep - Eps;
+  } else {
+    // The model stands where the step began, as if it had not been asked for: the next step,
+    // whatever its times, is the step it would have been.
     RestoreStepStart(Begin);
     PointConverged = false;
   }
-  StepwiseStepEnd = TransStepStartTime + TimeStep;
-  // A step that failed left the model where it began, before its end: the next step solves on
-  // from there (and fails again unless its inputs let it through), not from the time it is asked
-  // for with the speeds of that point, an engine that stood still meanwhile.
-  StepwiseLeftShort = TransTime < StepwiseStepEnd - Eps || dt < TimeStep - Eps;
   RunLeftOff = {PointConverged, TransTime, cmTransient, RunLeftOff.Series};
   return Ok;
 }
