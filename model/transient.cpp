@@ -798,8 +798,11 @@ bool TModelform::TransientStepCalc(TCalcMode TheMode, bool ProgrBox, double Tran
     StepwiseLeftShort = TransTime < StepwiseStepEnd - Eps || dt < TimeStep - Eps;
   } else {
     // The model stands where the step began, as if it had not been asked for: the next step,
-    // whatever its times, is the step it would have been.
+    // whatever its times, is the step it would have been. Only a point stepped over in batch
+    // mode moves the time on, as the run does (its row says so); its states stay.
+    const double Reached = TransTime;
     RestoreStepStart(Begin);
+    if (Stepped && !Converged) TransTime = Reached;
     PointConverged = false;
   }
   RunLeftOff = {PointConverged, TransTime, cmTransient, RunLeftOff.Series};

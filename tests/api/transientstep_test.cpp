@@ -426,6 +426,10 @@ TEST_F(TransientStep, AStepRefusedOrFailedMovesNothing) {
            EXPECT_EQ(RunTransientStep(0, t, TooLarge), 0);
            EXPECT_NE(Errors(From).find("is too large for free power shaft"), std::string::npos)
                << Errors(From);
+           // Measured at the point the step starts from, and named there.
+           if (std::string(E.FileName) == "turboshaft.xml") {
+             EXPECT_NE(Errors(From).find("at time 1.400 s"), std::string::npos) << Errors(From);
+           }
          }},
         {"a step that fails",
          [&](double t, double Step) {
