@@ -5,6 +5,8 @@
 // taken without it.
 #include "model/transientstate.h"
 
+#include <algorithm>
+
 namespace vyn {
 
 namespace {
@@ -16,6 +18,15 @@ std::vector<double*> ComponentHistory(const TBox& Box) {
   for (const auto& P : Box)
     if (TVyncompform* F = P->Compform(); F && !P->Deleted) F->StepHistory(Values);
   return Values;
+}
+
+// The leading n x n block of each matrix, appended to To / taken from From at Pos.
+void KeepBlock(const TStateMatrix& M, int n, std::vector<double>& To) {
+  for (int r = 0; r < n; ++r) To.insert(To.end(), M.row0(r), M.row0(r) + n);
+}
+void PutBlock(TStateMatrix& M, int n, const std::vector<double>& From, std::size_t& Pos) {
+  for (int r = 0; r < n; ++r, Pos += std::size_t(n))
+    std::copy_n(From.begin() + std::ptrdiff_t(Pos), n, M.row0(r));
 }
 
 }  // namespace
@@ -40,9 +51,9 @@ TModelform::TStepStart TModelform::KeepStepStart() const {
   K.ConvError = ConvError;
   K.SavedState = SavedState;
   K.SavedError = SavedError;
-  K.Jacinv = Jacinv;
-  K.JacinvT = JacinvT;
-  K.FTQdState = FTQdState;
+  const int n = std::clamp(Nstates, 0, MaxStates);
+  K.Matrices.reserve(2 * std::size_t(n) * std::size_t(n));
+  for (const TStateMatrix* M : {&Jacinv, &JacinvT}) KeepBlock(*M, n, K.Matrices);
   K.Vind = Vind;
   K.Jacinvpresent = Jacinvpresent;
   K.JacinvExplicit = JacinvExplicit;
@@ -74,9 +85,12 @@ void TModelform::RestoreStepStart(const TStepStart& K) {
   ConvError = K.ConvError;
   SavedState = K.SavedState;
   SavedError = K.SavedError;
-  Jacinv = K.Jacinv;
-  JacinvT = K.JacinvT;
-  FTQdState = K.FTQdState;
+  // (The number of states is that of the run: the model is prepared anew only between runs.)
+  const int n = std::clamp(Nstates, 0, MaxStates);
+  if (K.Matrices.size() == 2 * std::size_t(n) * std::size_t(n)) {
+    std::size_t Pos = 0;
+    for (TStateMatrix* M : {&Jacinv, &JacinvT}) PutBlock(*M, n, K.Matrices, Pos);
+  }
   Vind = K.Vind;
   Jacinvpresent = K.Jacinvpresent;
   JacinvExplicit = K.JacinvExplicit;

@@ -19,7 +19,9 @@ struct TModelform::TStepStart {
   // The solver: the converged point the step starts from and the Jacobian it goes on with (a
   // step taken again iterates as the first time).
   TStateVector State, Error, ConvState, ConvError, SavedState, SavedError;
-  TStateMatrix Jacinv, JacinvT, FTQdState;
+  // The leading block of Jacinv (its LU factors) and JacinvT, one after the other (the tables
+  // are sized for the largest model, and kept off the stack).
+  std::vector<double> Matrices;
   Ivector Vind;
   bool Jacinvpresent = false, JacinvExplicit = false, FErrorsOfState = false;
   // The histories: every shaft whole (speeds, torques, measured slopes), every dynamic element
