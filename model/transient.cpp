@@ -250,6 +250,9 @@ void TModelform::NameStableSteps(const TStepStart* From) {
   const bool WasConverged = PointConverged;
   const TSimulationError Kind = SimError();
   const std::string Comment = OPointComment, LastError = LastErrorMessage;
+  // A trial that fails says why in the log only: nobody asked for it.
+  const bool WasBatch = Options.ContinueOnError;
+  Options.ContinueOnError = true;
   double Named = 0;
   for (double Trial = Limit(); Trial > 0 && Named == 0;) {
     RestoreStepStart(*From);
@@ -263,6 +266,7 @@ void TModelform::NameStableSteps(const TStepStart* From) {
     else
       Trial = Next;
   }
+  Options.ContinueOnError = WasBatch;
   RestoreStepStart(Here);
   OutputDataValues = Values;
   PointConverged = WasConverged;
