@@ -254,7 +254,10 @@ void TModelform::NameStableSteps(const TStepStart* From) {
   const bool WasBatch = Options.ContinueOnError;
   Options.ContinueOnError = true;
   double Named = 0;
-  for (double Trial = Limit(); Trial > 0 && Named == 0;) {
+  // (A few trials: each step tried is at most 0.9 times the last, and the slope changes slowly
+  // with the step. Without a step found the refusal names one from its own slope.)
+  double Trial = Limit();
+  for (int Tries = 0; Trial > 0 && Named == 0 && Tries < 8; ++Tries) {
     RestoreStepStart(*From);
     dt = Trial;
     if (!CalcNewState(CalcMode, false)) break;
