@@ -324,6 +324,7 @@ TEST_F(TransientStep, EveryStepARefusalNamesRunsAndSettles) {
       }
       const std::size_t From = Log.size();
       if (RunTransientStep(0, t, Step) == 1) {
+        ASSERT_EQ(Step, h) << "a step three times the stable one went through at " << t << " s";
         const double N2 = Outputs().at("N2");
         if (t > 14) {
           Low = std::min(Low, N2);
@@ -336,7 +337,11 @@ TEST_F(TransientStep, EveryStepARefusalNamesRunsAndSettles) {
       const std::string Failure = Errors(From);
       const std::size_t At = Failure.find(Here);
       ASSERT_NE(At, std::string::npos) << t << " s: " << Failure;
-      ASSERT_LE(++Refusals, Step == h ? 1 : 2) << t << " s: " << Failure;
+      // Of the host's own steps only the first may be refused (0.02 s, too long for the lightest
+      // rotor): none after a step named.
+      if (Step == h) {
+        ASSERT_LE(++Refusals, 1) << t << " s: " << Failure;
+      }
       const double Named = std::stod(Failure.substr(At + Here.size()));
       ASSERT_LT(Named, Step) << t << " s: " << Failure;
       const std::size_t Retry = Log.size();
