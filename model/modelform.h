@@ -882,16 +882,26 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   bool LeftOffAt(TCalcMode Mode, double Time) const;
   // After an accepted point: the next time, with every shaft, dynamic element and component
   // stepped. False when the run cannot go on (a step failed: SimError tells).
-  bool IncreaseTime();
+  // Everything a step moves on, as it stood where the step began (transientstate.h): the time,
+  // the solver's converged point and Jacobian, every shaft, dynamic element and component
+  // history. A step that fails or is refused is put back from it whole.
+  struct TStepStart;
+  // From: where the step to the point began (the pass's snapshot), from which a step too long for
+  // a free power shaft is tried again shorter to name one that passes (NameStableSteps).
+  bool IncreaseTime(const TStepStart* From = nullptr);
   // The next time alone (the step as IncreaseTime chooses it), every history left as it is.
   void AdvanceTime();
-  // Before the shafts take the step from the point solved at PointTime: for each free power
-  // shaft the step is too long for, the stable step its refusal names (TShaft::NamedStep), one
-  // that passes the check when taken; 0 for the others.
-  void NameStableSteps(double PointTime);
+  // Before the shafts take the step from the point just solved: for each free power shaft the
+  // step is too long for, the stable step its refusal names (TShaft::NamedStep), one that passes
+  // the check when taken from From (the point solved again from there with it); 0 for the
+  // others, and for all without From.
+  void NameStableSteps(const TStepStart* From);
   // The step a transient goes back to after shortened steps, and shortens by halving: the
   // options' default step, or in a host's step the step the host passed.
   double DefaultStep() const;
+  // The time the histories were last stepped from to the present point: back by the step they
+  // were stepped with (StepTakenToPoint), else by the present step.
+  double StepStartTime() const;
   // The smallest step the time loop can take at times up to Time (no less than the options
   // accept; larger where doubles lie so far apart that a thousandth of a step is not resolved).
   static double SmallestStepAt(double Time);
@@ -988,6 +998,9 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   // StepwiseStep: the step the host passed to the step being solved.
   bool StepwiseLeftShort = false, StepwiseAiming = false;
   double StepwiseStepEnd = 0, StepwiseTarget = 0, StepwiseStep = 0;
+  // s, the step the histories were last stepped by to the present point (0: not known, the
+  // present step dt is taken for it).
+  double StepTakenToPoint = 0;
   // Model-wide sums of an evaluation.
   double FNtotalInstalled = 0, TSFCtotalInstalled = 0, TotalDSpill = 0, TotalDAftbody = 0,
          RDtotal = 0, FNtotal = 0, FGtotal = 0, Wftotal = 0, Wtotal = 0, Aexittotal = 0,
@@ -1335,8 +1348,10 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   bool EnsureDesignAndODinit(bool AppendBreak);
   // The time history steps of shafts: a raised error, or a speed no rotor can have, fails the
   // step, named.
+  // PointTime: the time of the point the step starts from, which a step refused as too long
+  // names.
   template <class TOp>
-  bool ShaftTimeStep(const char* What, TOp Op);
+  bool ShaftTimeStep(const char* What, TOp Op, double PointTime);
   void TimeDebugLine(const char* What, double From, double To);
   bool SetTimeProgress();
   enum class TPassEnd { Next, Repeat, Stop };
@@ -1347,9 +1362,7 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   // time (SimError seIter).
   bool PassesExceeded(int Passes, const std::string& Label, bool Transient);
   double PassTime = 0;
-  // Where a step starts from: its time and step, and the history of every shaft and dynamic
-  // element (the components keep theirs until they are stepped).
-  struct TStepStart;
+  // Where a step began (TStepStart, declared with the time stepping above): kept and put back.
   TStepStart KeepStepStart() const;
   void RestoreStepStart(const TStepStart& Start);
   void TransientStatus(const std::string& Label, bool Stopped, const char* BeforeTime,

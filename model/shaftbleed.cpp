@@ -91,7 +91,7 @@ std::string TShaft::IntegratedSpeedFault() const {
   // An explicit step beyond its stable step multiplies every deviation of the speed by less than
   // -1: the speed swings further at every step, whatever the engine does, and the run would
   // answer success on an oscillation of its own making (or stop the rotor in the end).
-  if (const double Stable = StableStep(); Stable > 0 && StepTaken > Stable)
+  if (StepTooLong())
     return "The time step of " + Num(StepTaken) + " s is too large for free power shaft " + ID +
            " of inertia " + Num(Iinert + Iinertvariable) +
            " kg m2: its speed would swing further at every step (each step multiplies a "
@@ -130,8 +130,11 @@ double TShaft::StableStep() const {
              : 0;
 }
 
-double TShaft::StepToName() const {
-  return 0.9 * (NamedStep > 0 ? NamedStep : StableStep());
+double TShaft::StepToName() const { return NamedStep > 0 ? NamedStep : 0.9 * StableStep(); }
+
+bool TShaft::StepTooLong() const {
+  const double Stable = StableStep();
+  return Stable > 0 && StepTaken > Stable;
 }
 
 double TShaft::StableStepLimit() const {

@@ -61,9 +61,10 @@ class TShaft {
   // governor's fuel, the load, the gas generator): its step multiplies a deviation of the speed
   // by 1 + TQslope dt / (I 2 pi / 60). 0 until measured.
   double TQslope = 0;
-  // s, the stable step measured with itself as the step (the slope changes a little with the
-  // step, the rest of the model following the speed within it), set by the model when the step
-  // about to be taken is refused; 0 otherwise. A refusal names a step a little below it.
+  // s, the step a refusal names, set by the model when the step about to be taken is refused:
+  // one it found to pass the check, with a margin, when taken from where the refused step began
+  // (the slope changes with the step, the rest of the model following the speed within it); 0
+  // otherwise.
   double NamedStep = 0;
 
   void SetDesignSpeed(double aNtdes);
@@ -87,12 +88,14 @@ class TShaft {
   // further at every step, an oscillation of the step and not of the engine. The step it names
   // is StepToName.
   std::string IntegratedSpeedFault() const;
+  // The last step is longer than the measured StableStep.
+  bool StepTooLong() const;
   // s, the longest time step at which the explicit speed step of a free power shaft damps a
   // deviation of its speed instead of swinging further at every step, from the measured torque
   // slope (TQslope): 2 I (2 pi / 60) / -TQslope. 0 when the torque does not fall as the speed
   // rises, or was not measured.
   double StableStep() const;
-  // s, the step a refusal names: below NamedStep (else StableStep) by a margin, so that it is
+  // s, the step a refusal names: NamedStep, else below StableStep by a margin, so that it is
   // accepted when taken and damps the swing of the speed (each step multiplies a deviation by
   // about -0.8), also where the slope steepens a little later on.
   double StepToName() const;

@@ -681,7 +681,7 @@ bool TModelform::HalveTransientStep(int& PrevHalving) {
   // The Jacobian of the last converged point was made at the start of this step: redo the step,
   // shorter, with it; otherwise go back a step for a new one. Either fails (SimError telling
   // why) on a cancel or a shaft that cannot step.
-  if (dt / 1000 + ConvergedJacobianTime >= TransTime - dt) return ResetTimeStep(NewStep);
+  if (dt / 1000 + ConvergedJacobianTime >= StepStartTime()) return ResetTimeStep(NewStep);
   const bool TimeSet = StepBackTime(true, NewStep);
   Jacinvpresent = false;
   return TimeSet;

@@ -19,6 +19,7 @@
 #include "model/project/loadedvalues.h"
 #include "model/output/outpdmod.h"
 #include "model/runguard.h"
+#include "model/transientstate.h"
 #include "model/vynctrl.h"
 #include "numfields/numinpdlg.h"
 #include "support/messages.h"
@@ -156,15 +157,18 @@ bool TModelform::SetTimeProgress() {
 }
 
 template <class TOp>
-bool TModelform::ShaftTimeStep(const char* What, TOp Op) {
+bool TModelform::ShaftTimeStep(const char* What, TOp Op, double PointTime) {
   for (const auto& S : Shafts) {
     std::string Text;
     try {
       Op(*S);
       // A speed no rotor can have ends the run where it was reached: the next point would be
-      // calculated at it.
+      // calculated at it. A step too long is refused where its slope was measured: at the point
+      // it starts from.
       Text = S->IntegratedSpeedFault();
-      if (!Text.empty()) Text += "\r\nat time " + TimeValueText(TransTime) + " s: the transient ends.";
+      if (!Text.empty())
+        Text += "\r\nat time " + TimeValueText(S->StepTooLong() ? PointTime : TransTime) +
+                " s: the transient ends.";
     } catch (const std::exception& E) {
       Text = std::string(E.what()) + " exception in " + What + " of shaft " + S->ID;
     }
@@ -188,6 +192,10 @@ double TModelform::SmallestStepAt(double Time) {
   // stepping towards a time never gets there (at 1.7e9 s doubles lie 2.4e-7 s apart).
   const double T = std::abs(Time);
   return std::max(SmallestStep, 1000 * (std::nextafter(T, INFINITY) - T));
+}
+
+double TModelform::StepStartTime() const {
+  return TransTime - (StepTakenToPoint > 0 ? StepTakenToPoint : dt);
 }
 
 double TModelform::DefaultStep() const {
@@ -214,58 +222,70 @@ void TModelform::AdvanceTime() {
   SetTimeProgress();
 }
 
-void TModelform::NameStableSteps(double PointTime) {
-  // The shafts this step is too long for: the slope measured at the point with this step.
-  const auto Refused = [this](const TShaft& S) {
-    return S.FreePwr && S.StableStep() > 0 && dt > S.StableStep();
+void TModelform::NameStableSteps(const TStepStart* From) {
+  // The shafts this step is too long for, by the slope the check of this step uses.
+  const auto TooLong = [](const TShaft& S, double Step, double Margin) {
+    return S.FreePwr && S.StableStep() > 0 && Step > Margin * S.StableStep();
+  };
+  // The longest step the shafts take with a margin (each deviation multiplied by about -0.8),
+  // also where the slope steepens a little later on; 0 when none limits it.
+  const auto Limit = [this] {
+    double L = 0;
+    for (const auto& S : Shafts)
+      if (S->FreePwr && S->StableStep() > 0)
+        L = L > 0 ? std::min(L, 0.9 * S->StableStep()) : 0.9 * S->StableStep();
+    return L;
   };
   for (const auto& S : Shafts) S->NamedStep = 0;
-  if (std::none_of(Shafts.begin(), Shafts.end(), [&](const auto& S) { return Refused(*S); }))
+  if (!From || std::none_of(Shafts.begin(), Shafts.end(),
+                            [&](const auto& S) { return TooLong(*S, dt, 1); }))
     return;
-  // The slope depends on the step a little: the rest of the model follows the speed within the
-  // step by its own implicit step. The step a refusal names is one that passes the same check
-  // when it is taken, whatever the step refused: the slope is measured again at the point with
-  // the step it gives, until that step holds still (the slope changes slowly with the step).
-  const double Step = dt, Time = TransTime, LastJacobianTime = JacobianTime;
-  std::vector<double> Slopes, Limits;
-  for (const auto& S : Shafts) {
-    Slopes.push_back(S->TQslope);
-    Limits.push_back(Refused(*S) ? S->StableStep() : 0);
-  }
-  TransTime = PointTime;
-  for (int i = 0; i < 4; ++i) {
-    double Trial = 0;
-    for (const double L : Limits)
-      if (L > 0) Trial = Trial > 0 ? std::min(Trial, L) : L;
-    if (!(Trial > 0) || std::abs(Trial - dt) <= 1e-3 * Trial) break;
+  // The slope depends on the step: the rest of the model follows the speed within the step by
+  // its own implicit step, and the point itself is solved with the step that follows it. The
+  // step a refusal names is one that passes the check when it is taken from where this step
+  // began: the point is solved again from there with it, and the check made as then, until a
+  // step passes with the margin.
+  const TStepStart Here = KeepStepStart();
+  const auto Values = OutputDataValues;
+  const bool WasConverged = PointConverged;
+  const TSimulationError Kind = SimError();
+  const std::string Comment = OPointComment, LastError = LastErrorMessage;
+  // A trial that fails says why in the log only: nobody asked for it.
+  const bool WasBatch = Options.ContinueOnError;
+  Options.ContinueOnError = true;
+  double Named = 0;
+  // (A few trials: each step tried is at most 0.9 times the last, and the slope changes slowly
+  // with the step. Without a step found the refusal names one from its own slope.)
+  double Trial = Limit();
+  for (int Tries = 0; Trial > 0 && Named == 0 && Tries < 8; ++Tries) {
+    RestoreStepStart(*From);
     dt = Trial;
-    State = ConvState;
-    FErrorsOfState = false;
-    if (!NewJacobianInv(CalcMode)) break;
-    for (std::size_t k = 0; k < Shafts.size(); ++k)
-      if (Limits[k] > 0) Limits[k] = Shafts[k]->StableStep();
+    if (!CalcNewState(CalcMode, false)) break;
+    if (std::none_of(Shafts.begin(), Shafts.end(),
+                     [&](const auto& S) { return TooLong(*S, Trial, 0.9); }))
+      Named = Trial;
+    else if (const double Next = std::min(Limit(), 0.9 * Trial); Next < Trial / 100)
+      break;  // the slope steepens with every shorter step: no step to name from it
+    else
+      Trial = Next;
   }
-  // The check of this step stays the one measured with it; the next point measures anew, with
-  // its own step.
-  for (std::size_t k = 0; k < Shafts.size(); ++k) {
-    Shafts[k]->TQslope = Slopes[k];
-    Shafts[k]->NamedStep = Limits[k];
-  }
-  dt = Step;
-  TransTime = Time;
-  JacobianTime = LastJacobianTime;
-  State = ConvState;
-  Error = ConvError;
-  FErrorsOfState = false;
-  Jacinvpresent = false;
-  FreeShaftSlopesMeasured = false;
+  Options.ContinueOnError = WasBatch;
+  RestoreStepStart(Here);
+  OutputDataValues = Values;
+  PointConverged = WasConverged;
+  SetSimerror(Kind);
+  OPointComment = Comment;
+  LastErrorMessage = LastError;
+  for (const auto& S : Shafts)
+    if (TooLong(*S, dt, 1)) S->NamedStep = Named;
 }
 
-bool TModelform::IncreaseTime() {
+bool TModelform::IncreaseTime(const TStepStart* From) {
   const double PointTime = TransTime;
   AdvanceTime();
-  if (CalcMode == cmTransient) NameStableSteps(PointTime);
-  if (!ShaftTimeStep("StepTime", [this](TShaft& S) { S.StepTime(dt); })) return false;
+  if (CalcMode == cmTransient) NameStableSteps(From);
+  StepTakenToPoint = dt;
+  if (!ShaftTimeStep("StepTime", [this](TShaft& S) { S.StepTime(dt); }, PointTime)) return false;
   for (const auto& T : TransFunctions) T->StepTime();
   // A component that cannot take the step ends the run: the next point would start from a
   // history that was not moved on.
@@ -288,21 +308,30 @@ bool TModelform::IncreaseTime() {
 }
 
 bool TModelform::ResetTimeStep(double dt_new) {
-  t_newtimestepstart = TransTime - dt;
+  // From the point the histories were stepped from: a host's step solves its point with the step
+  // it passes, which need not be the one that led to the point.
+  t_newtimestepstart = StepStartTime();
+  // A stepwise step that solves the points up to the one it answers for does not step over it.
+  if (StepwiseAiming && t_newtimestepstart + dt_new > StepwiseTarget + dt_new / 1000 &&
+      StepwiseTarget > t_newtimestepstart)
+    dt_new = StepwiseTarget - t_newtimestepstart;
   const double From = TransTime;
   TransTime = t_newtimestepstart + dt_new;
   TimeDebugLine("Time decreased", From, TransTime);
-  dt = dt_new;
+  dt = StepTakenToPoint = dt_new;
   const bool Cancelled = SetTimeProgress();
   // A free power shaft's Euler step is taken again with the shorter step.
-  if (!ShaftTimeStep("ResetTime", [dt_new](TShaft& S) { S.ResetTime(dt_new); })) return false;
+  if (!ShaftTimeStep("ResetTime", [dt_new](TShaft& S) { S.ResetTime(dt_new); },
+                     t_newtimestepstart))
+    return false;
   if (Cancelled) SetSimerror(seAbort);
   return !Cancelled;
 }
 
 bool TModelform::StepBackTime(bool NewTimeStep, double dt_new) {
   const double From = TransTime;
-  TransTime = std::max(TransTime - dt, TransStartTime);
+  TransTime = std::max(StepStartTime(), TransStartTime);
+  StepTakenToPoint = 0;  // the step before the one taken back is not known
   TimeDebugLine("Time decreased", From, TransTime);
   if (NewTimeStep) {
     dt = dt_new;
@@ -412,6 +441,7 @@ bool TModelform::InitTime(bool StartTimeDlg, bool ProgrBox, TCalcMode AMode) {
   dt = Options.dtdef;
   JacobianTime = ConvergedJacobianTime = t_newtimestepstart = LongAgo;
   StepwiseLeftShort = FreeShaftSlopesMeasured = false;
+  StepTakenToPoint = 0;
   InitTimeProgress(AMode, ProgrBox);
   SetEnabled(false);
   return true;
@@ -436,33 +466,6 @@ void TModelform::SetInitialCondition(bool StabilizeDlg, bool Stabilize) {
 }
 
 // ---- the loop ---------------------------------------------------------------------------------
-
-struct TModelform::TStepStart {
-  double Time = 0, Step = 0, NewStepStart = 0;
-  std::vector<TShaft> Shafts;
-  std::vector<std::unique_ptr<TTransferfunction>> Elements;  // each element's own history
-};
-
-TModelform::TStepStart TModelform::KeepStepStart() const {
-  TStepStart K;
-  K.Time = TransTime;
-  K.Step = dt;
-  K.NewStepStart = t_newtimestepstart;
-  for (const auto& S : Shafts) K.Shafts.push_back(*S);
-  for (const auto& T : TransFunctions) K.Elements.push_back(T->SaveHistory());
-  return K;
-}
-
-void TModelform::RestoreStepStart(const TStepStart& K) {
-  TransTime = K.Time;
-  dt = K.Step;
-  t_newtimestepstart = K.NewStepStart;
-  if (K.Shafts.size() == Shafts.size())
-    for (std::size_t i = 0; i < Shafts.size(); ++i) *Shafts[i] = K.Shafts[i];
-  if (K.Elements.size() == TransFunctions.size())
-    for (std::size_t i = 0; i < TransFunctions.size(); ++i)
-      TransFunctions[i]->RestoreHistory(*K.Elements[i]);
-}
 
 TModelform::TPassEnd TModelform::TransientPass(const std::string& Label, bool ProgrBox,
                                                bool Stepwise) {
@@ -493,7 +496,7 @@ TModelform::TPassEnd TModelform::TransientPass(const std::string& Label, bool Pr
     // ends the transient there; the model stays at the point that converged, with the histories
     // it had, not with a speed no rotor has: a run or step that goes on starts from that point.
     const TStepStart AtPoint = KeepStepStart();
-    if (IncreaseTime()) return true;
+    if (IncreaseTime(&Start)) return true;
     RestoreStepStart(AtPoint);
     return false;
   };
@@ -714,6 +717,7 @@ bool TModelform::TransientStepCalcInit(TCalcMode TheMode, bool StabilizeDlg, boo
   dt = TimeStep;
   JacobianTime = ConvergedJacobianTime = t_newtimestepstart = LongAgo;
   StepwiseLeftShort = FreeShaftSlopesMeasured = false;
+  StepTakenToPoint = 0;
   InitTimeProgress(cmTransient, ProgrBox);
   // Disabled until the next step ends.
   SetEnabled(false);
@@ -738,6 +742,10 @@ bool TModelform::TransientStepCalc(TCalcMode TheMode, bool ProgrBox, double Tran
     SetEnabled(true);
   });
   if (!TransientStepTimesUsable(TransStepStartTime, TimeStep, false)) return false;
+  // A step that fails or is refused moves nothing: everything it touched (the time, the solver,
+  // every history, the slopes measured on the way) goes back to where it began, and the step
+  // taken again is the step it would have been without it.
+  const TStepStart Begin = KeepStepStart();
   const bool LeftShort = StepwiseLeftShort;
   StepwiseLeftShort = false;
   PointConverged = false;  // until the step converges
@@ -792,12 +800,18 @@ bool TModelform::TransientStepCalc(TCalcMode TheMode, bool ProgrBox, double Tran
     if (OutputDataValues.size() == PointValues.size()) OutputDataValues = PointValues;
   }
   const bool Ok = Stepped && Converged && Finished;
-  if (!Ok) PointConverged = false;
-  StepwiseStepEnd = TransStepStartTime + TimeStep;
-  // A step that failed left the model at the last point that converged, before its end: the next
-  // step solves on from there (and fails again unless its inputs let it through), not from the
-  // time it is asked for with the speeds of that point, an engine that stood still meanwhile.
-  StepwiseLeftShort = TransTime < StepwiseStepEnd - Eps || dt < TimeStep - Eps;
+  if (Ok) {
+    StepwiseStepEnd = TransStepStartTime + TimeStep;
+    StepwiseLeftShort = TransTime < StepwiseStepEnd - Eps || dt < TimeStep - Eps;
+  } else {
+    // The model stands where the step began, as if it had not been asked for: the next step,
+    // whatever its times, is the step it would have been. Only a point stepped over in batch
+    // mode moves the time on, as the run does (its row says so); its states stay.
+    const double Reached = TransTime;
+    RestoreStepStart(Begin);
+    if (Stepped && !Converged) TransTime = Reached;
+    PointConverged = false;
+  }
   RunLeftOff = {PointConverged, TransTime, cmTransient, RunLeftOff.Series};
   return Ok;
 }

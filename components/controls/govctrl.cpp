@@ -539,6 +539,11 @@ bool TGovctrlForm::StepTime(double dt) {
   return true;
 }
 
+void TGovctrlForm::StepHistory(std::vector<double*>& Values) {
+  TGenFuelCtrlForm::StepHistory(Values);
+  Values.push_back(&WfPbtrimstst);
+}
+
 void TGovctrlForm::CalcLimitedWf() {
   if (FWfminNumFld->Value() > Wf_ctrl)
     Wf_ctrl = FWfminNumFld->Value();

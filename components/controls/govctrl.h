@@ -137,6 +137,7 @@ class TGovctrlForm : public TGenFuelCtrlForm {
   // After an accepted transient time step the trim reached becomes the start value of the steady
   // states that follow (a steady-state series point changes nothing).
   bool StepTime(double dt) override;
+  void StepHistory(std::vector<double*>& Values) override;
 
   // ---- handlers and public operations
   void FormCreate() override;
@@ -259,6 +260,7 @@ class TPTctrlForm : public TGovctrlForm {
   void GovernorShaftsGeneral(TStrings& Lines) override;
   void ScheduleDataToLines(TStrings& Lines) override;
   bool StepTime(double dt) override;
+  void StepHistory(std::vector<double*>& Values) override;
 
   // ---- handlers
   void PTGovOptClick();

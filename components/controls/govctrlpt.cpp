@@ -502,6 +502,11 @@ void TPTctrlForm::StateErrorInfoToLines(TStrings& Lines) {
     StateBlockToLines(Lines, {{"State 1", istatePTtrimmer, "integrator state PT rotor speed trimmer"}});
 }
 
+void TPTctrlForm::StepHistory(std::vector<double*>& Values) {
+  TGovctrlForm::StepHistory(Values);
+  Values.push_back(&FBPTtrimstst);
+}
+
 bool TPTctrlForm::StepTime(double dt) {
   if (!TGovctrlForm::StepTime(dt)) return false;
   if (const TModelform* M = OwningModelForm(); M && M->CalcMode == cmTransient)

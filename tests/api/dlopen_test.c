@@ -34,6 +34,11 @@
  *   test_api_dlopen LIBRARY TURBOJET --turbojet-scales
  *                                        units and scales of the interface component's outputs,
  *                                        and no transient from a steady state that failed early
+ *   test_api_dlopen LIBRARY TURBOSHAFT --refused-step
+ *                                        the example turboshaft on its transient case, stepped
+ *                                        at 0.02 s to 1.4 s, a step of 1 s there refused, then
+ *                                        0.02 s steps on: each answers the point of the same
+ *                                        steps without the refused one
  *   test_api_dlopen LIBRARY MODEL --threads
  *                                        two threads that each load MODEL and run it, again and
  *                                        again, at the same time: the library serialises their
@@ -1174,6 +1179,65 @@ static void Threads(const char* Model) {
   CHECK(pFreeAll() == 1);
 }
 
+/* ---- a refused step moves nothing --------------------------------------------------------- */
+
+enum { RefusedStepPoints = 30 };
+
+/* The turboshaft's transient stepped at 0.02 s from 0 up to 1.4 s, then (Refuse) a step of 1 s
+ * from 1.4 s, then RefusedStepPoints steps of 0.02 s from 1.4 s on: what each of those answers,
+ * with N1, N2 and WF of its point. */
+static void SteppedTurboshaft(const char* Copy, int Refuse, int* Answers, double (*Values)[3]) {
+  BIND(LoadModelAnsi);
+  BIND(CalculateDesignPoint);
+  BIND(InitTransient);
+  BIND(RunTransientStep);
+  const char* Names[3] = {"N1", "N2", "WF"};
+  int Index[3], k;
+  CHECK(pLoadModelAnsi(Copy, 0, 0) == 1);
+  CHECK(pCalculateDesignPoint(0, 0, 1) == 1);
+  CHECK(pInitTransient(0, 0, 0, 0.0, 0.02) == 1);
+  for (k = 0; k < 3; ++k) {
+    Index[k] = OutputIndex(Names[k]);
+    CHECK(Index[k] >= 0);
+  }
+  for (k = 0; k < 70; ++k) CHECK(pRunTransientStep(0, 0.02 * k, 0.02) == 1);
+  if (Refuse) {
+    const int Before = LogCount("is too large for free power shaft 2");
+    CHECK(pRunTransientStep(0, 1.4, 1.0) == 0);
+    CHECK(LogCount("is too large for free power shaft 2") > Before);
+  }
+  for (k = 0; k < RefusedStepPoints; ++k) {
+    int v;
+    Answers[k] = pRunTransientStep(0, 0.02 * (70 + k), 0.02);
+    for (v = 0; v < 3; ++v) Values[k][v] = OutputValue(Index[v]);
+  }
+}
+
+static void RefusedStep(const char* Model, const char* Runtime) {
+  char Copy[1024], Command[2200];
+  int Straight[RefusedStepPoints], Retried[RefusedStepPoints], k, v;
+  double StraightValues[RefusedStepPoints][3], RetriedValues[RefusedStepPoints][3];
+  CopyProject(Model, Runtime, Copy, sizeof Copy);
+  /* Opening on its transient case (the fifth element of its configuration). */
+  snprintf(Command, sizeof Command,
+           "sed -i 's|<LastNodeIndexPath>[^<]*<|<LastNodeIndexPath>.1.3.7.4<|' '%s'", Copy);
+  if (system(Command) != 0) exit(2);
+  SteppedTurboshaft(Copy, 0, Straight, StraightValues);
+  SteppedTurboshaft(Copy, 1, Retried, RetriedValues);
+  for (k = 0; k < RefusedStepPoints; ++k) {
+    printf("t = %.2f  straight %d N1 %.2f N2 %.2f WF %.5f  after the refused step %d N1 %.2f "
+           "N2 %.2f WF %.5f\n",
+           0.02 * (70 + k), Straight[k], StraightValues[k][0], StraightValues[k][1],
+           StraightValues[k][2], Retried[k], RetriedValues[k][0], RetriedValues[k][1],
+           RetriedValues[k][2]);
+    CHECK(Straight[k] == 1);
+    CHECK(Retried[k] == 1);
+    for (v = 0; v < 3; ++v)
+      CHECK(fabs(RetriedValues[k][v] - StraightValues[k][v]) <=
+            1e-3 * fabs(StraightValues[k][v]));
+  }
+}
+
 int main(int argc, char** argv) {
   char Runtime[] = "/tmp/vyn-api-XXXXXX";
   char Remove[64], Log[64];
@@ -1209,6 +1273,8 @@ int main(int argc, char** argv) {
     Turbojet(argv[2], Runtime);
   } else if (argc > 3 && strcmp(argv[3], "--turbojet-failures") == 0) {
     TurbojetFailures(argv[2], Runtime);
+  } else if (argc > 3 && strcmp(argv[3], "--refused-step") == 0) {
+    RefusedStep(argv[2], Runtime);
   } else if (argc > 3 && strcmp(argv[3], "--turbojet-reads") == 0) {
     TurbojetReads(argv[2], Runtime);
   } else if (argc > 3 && strcmp(argv[3], "--turbojet-scales") == 0) {

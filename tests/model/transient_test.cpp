@@ -223,6 +223,33 @@ TEST(Transient, TimeHistoryOfShaftsLagsAndComponents) {
   EXPECT_EQ(M.t_newtimestepstart, 1.19);
 }
 
+// A host's step solves its point with the step the host passes, not the one that led to it: a
+// step the solver shortens there counts back from the point the histories were stepped from,
+// and goes no further than the point the step answers for. (It counted back by the host's step:
+// a point at 1.05 s solved with a host's step of 60 s went back to -28.95 s.)
+TEST(Transient, AShortenedHostStepCountsBackFromThePointBefore) {
+  TRunModel m;
+  ASSERT_TRUE(m.M.InitModel(true));
+  TModelform& M = m.M;
+  TShaft& S = *m.Rotor->Shaft;
+  M.TransStartTime = 0;
+  M.TransTime = 1.0;
+  M.dt = M.Options.dtdef = 0.05;
+  S.SetTQaccFP(100);
+  ASSERT_TRUE(M.IncreaseTime());
+  ASSERT_NEAR(M.TransTime, 1.05, 1e-12);
+  const double Before = S.Ntprev;
+  M.dt = 60;  // the host's next step
+  M.StepwiseAiming = true;
+  M.StepwiseTarget = 1.05;
+  ASSERT_TRUE(M.ResetTimeStep(30));
+  M.StepwiseAiming = false;
+  EXPECT_NEAR(M.t_newtimestepstart, 1.0, 1e-12);
+  EXPECT_NEAR(M.TransTime, 1.05, 1e-12);
+  EXPECT_NEAR(M.dt, 0.05, 1e-12);
+  EXPECT_EQ(S.Ntprev, Before);
+}
+
 TEST(Transient, SteadyStateSeries) {
   TRunModel m;
   m.FocusCase("SSS");
