@@ -807,7 +807,6 @@ void TCaseCtrlForm::FormShow() {
   Input1().SetVisible(false);
 }
 
-
 void TCaseCtrlForm::OKbtnClick() {
   TCtrlForm::OKbtnClick();
   if (ModalResult() != mrOk) return;
