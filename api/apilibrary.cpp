@@ -121,6 +121,15 @@ void LogNoWindow(const char* Export, std::string_view What) {
 
 void LogError(const std::string& Text) { MessageDlg(Text, TMsgDlgType::mtError, mbOK, 0); }
 
+void NoteInputRowSwitchedOff(const char* Export, const TNumGrid& G, int Row) {
+  using I = IApiInterfaceForm;
+  if (G.CheckedStatus(I::InActiveCol, Row)) return;
+  ApiLog().Write("Information", std::string(Export) + ": input row " + std::to_string(Row) + " (" +
+                                    G.Cells(I::InCompCol, Row) + "." + G.Cells(I::InParCol, Row) +
+                                    ") is switched off (not active): a run reads its value only "
+                                    "once it is switched on");
+}
+
 bool FailNoWindow(const char* Export, std::string_view What) {
   LogError(NoWindowText(Export, What));
   return false;

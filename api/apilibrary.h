@@ -96,6 +96,11 @@ void LogNoWindow(const char* Export, std::string_view What);
 bool FailNoWindow(const char* Export, std::string_view What);
 // Logs an error message as the desktop program would show it in an error box.
 void LogError(const std::string& Text);
+// A row switched off (its active box not checked, as the case control reads it) takes a value
+// all the same, as the array calls write every row: a run reads it only once the row is on. The
+// log says so, so that a caller does not take the value for one the run uses. Every setter of
+// one input row calls this.
+void NoteInputRowSwitchedOff(const char* Export, const TNumGrid& G, int Row);
 
 // ---- the library-wide state -----------------------------------------------------------------------
 

@@ -412,8 +412,7 @@ int SetDataList(const char* Name, int32_t ListID, int32_t Size, const T* Values)
       if (!std::isfinite(V))
         return Status(-2004, Format("Value %d is not a number; no input was changed!", i + 1));
     }
-    for (int i = 0; Values && i < Size; ++i)
-      G.SetDValues(I::InValueCol, i + 1, static_cast<double>(Values[i]));
+    for (int i = 0; Values && i < Size; ++i) C->SetInputValue(i + 1, static_cast<double>(Values[i]));
     return 0;
   });
 }
@@ -473,7 +472,8 @@ int SetParam(const char* Name, const char* ParamName, T Value) {
       if (Dot != std::string::npos && UpperCase(RowComp) != UpperCase(Comp) &&
           UpperCase(GetAlphaSubstr(RowComp)) != UpperCase(Comp))
         continue;
-      G.SetDValues(I::InValueCol, r, static_cast<double>(Value));
+      NoteInputRowSwitchedOff(Name, G, r);
+      C->SetInputValue(r, static_cast<double>(Value));
       return 0;
     }
     return Status(2104, Format("Parameter \"%s\" is no input of the API interface component: "

@@ -48,17 +48,6 @@ bool FiniteInput(const char* Export, double Value, int Row) {
   return false;
 }
 
-// A row switched off (its active box not checked, as the case control reads it) takes a value
-// all the same, as the array call writes every row: a run reads it only once the row is on. The
-// log says so, so that a caller does not take the value for one the run uses.
-void NoteInputRowSwitchedOff(const char* Export, const TNumGrid& G, int Row) {
-  if (G.CheckedStatus(I::InActiveCol, Row)) return;
-  ApiLog().Write("Information", std::string(Export) + ": input row " + std::to_string(Row) + " (" +
-                                    G.Cells(I::InCompCol, Row) + "." + G.Cells(I::InParCol, Row) +
-                                    ") is switched off (not active): a run reads its value only "
-                                    "once it is switched on");
-}
-
 // The input rows that take part (their active column, in capitals, reads "TRUE").
 std::vector<int> ActiveInputRows(const TNumGrid& G) {
   std::vector<int> Rows;
@@ -273,7 +262,7 @@ VYN_API vyn_bool SetInputControlParameterByIndex(int32_t Row, double Value) {
     TNumGrid& G = C->InputControlGrid();
     if (!RowInGrid(Export, G, Row, "input") || !FiniteInput(Export, Value, Row)) return 0;
     NoteInputRowSwitchedOff(Export, G, Row);
-    G.SetDValues(I::InValueCol, Row, Value);
+    C->SetInputValue(Row, Value);
     return 1;
   });
 }
@@ -332,7 +321,7 @@ VYN_API vyn_bool SetInputControlArray(const double* Values) {
     if (!ArrayBlockUsable(Export, Values, n)) return 0;
     for (int i = 0; i < n; ++i)
       if (!FiniteInput(Export, Values[i], i + 1)) return 0;
-    for (int i = 0; i < n; ++i) G.SetDValues(I::InValueCol, i + 1, Values[i]);
+    for (int i = 0; i < n; ++i) C->SetInputValue(i + 1, Values[i]);
     return 1;
   });
 }

@@ -241,7 +241,8 @@ VYN_API vyn_bool RunTransientStep(vyn_bool ProgrBox, double TransStepStartTime, 
  * interface component, for a row outside the grid, and for input values that are not finite.
  * A calculation refuses an enabled output row whose parameter the model does not output (names
  * compared with their case), naming the row and the name; such a row has no value: it reads NaN,
- * never 0. */
+ * never 0. An input value set (here or through the ARP4868 setters) is an edit of the case: it marks
+ * the model changed, and SaveModel stores it. */
 
 /* A row whose "Active" box is not checked takes the value too (as SetInputControlArray writes
  * every row); the log notes that a run reads it only once the row is switched on. */

@@ -218,7 +218,14 @@ void TInvisibleCompsFrame::RenumberBleeds() {
       }
     }
 
-  // Back into the components' grids.
+  // Back into the components' grids. Only a number that changed there changes the model: a model
+  // without bleeds, or with bleeds numbered in order already, is as it was.
+  bool Changed = false;
+  const auto Put = [&Changed](TNumGrid& G, int Col, int Row, const std::string& Text) {
+    if (G.Cells(Col, Row) == Text) return;
+    G.SetCells(Col, Row, Text);
+    Changed = true;
+  };
   for (const auto& P : FModel.ModelBox()) {
     TVyncompform* F = P->Compform();
     if (!F) continue;
@@ -233,8 +240,8 @@ void TInvisibleCompsFrame::RenumberBleeds() {
           continue;
         const auto Row = E.AttributeAsIntegerDef("RowInGrid", 0);
         if (Row <= 0 || Row >= G->RowCount()) continue;
-        if (Number) G->SetCells(0, int(Row), E.AttributeByName("ID"));
-        if (Source) G->SetCells(1, int(Row), E.AttributeByName("BleedType"));
+        if (Number) Put(*G, 0, int(Row), E.AttributeByName("ID"));
+        if (Source) Put(*G, 1, int(Row), E.AttributeByName("BleedType"));
       }
     };
     Write(Out, "BleedsGrid", true, false);
@@ -243,7 +250,7 @@ void TInvisibleCompsFrame::RenumberBleeds() {
     Write(In, "NGVCoolingFlowGrid", false, true);
     Write(In, "CoolingFlowsGrid", false, true);
   }
-  FModel.SetChangeStatus(true, ctModel);
+  if (Changed) FModel.SetChangeStatus(true, ctModel);
   if (OnChanged) OnChanged();
 }
 

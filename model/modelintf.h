@@ -154,6 +154,10 @@ class IApiInterfaceForm {
   virtual ~IApiInterfaceForm() = default;
   virtual TNumGrid& InputControlGrid() = 0;
   virtual TNumGrid& OutputControlGrid() = 0;
+  // Writes the value (in the unit of the unit column) into the value column of input row Row,
+  // as an edit of the case: a value that changes the cell marks the model changed, so that a
+  // save stores what the caller set. Every caller of the programming interface writes through it.
+  virtual void SetInputValue(int Row, double Value) = 0;
 
   // Input grid: component name (or "Ambient Conditions"), title of the input field, value (in
   // the unit of the unit column), unit text, active check box ("TRUE").

@@ -998,6 +998,25 @@ bool TNumGrid::PasteSteps(const std::vector<TPasteStep>& Steps, int StartCol, in
   return true;
 }
 
+void TNumGrid::NoteNoValuesPasted(int RowsBefore) {
+  std::string Names;
+  for (int c = FFixedCols; c < FColCount; ++c) {
+    const TNumColumn& C = FColumns[c];
+    if (C.IsTextCol() || C.IsExprCol() || C.CheckBoxCol() || C.ReadOnly() || !C.Visible()) continue;
+    Names += std::string(Names.empty() ? "" : ", ") + "\"" + ShownText(C.Title().Caption()) + "\"";
+  }
+  if (Names.empty()) return;
+  const int Added = std::max(RowCount() - RowsBefore, 0);
+  const std::string First = FColCount > 0 ? ShownText(FColumns[0].Title().Caption()) : std::string();
+  MessageDlg("Table \"" + ShownName() + "\": the pasted lines hold no more than column \"" + First +
+                 "\" takes (pasted from the upper left cell); column " + Names + " took no value" +
+                 (Added > 0 ? ": the " + std::to_string(Added) + (Added == 1 ? " row" : " rows") +
+                                  " the paste added hold the new row's defaults there"
+                            : std::string()) +
+                 ".\r\nTo paste values alone, select their first cell and paste from the selected cell.",
+             TMsgDlgType::mtWarning, mbOK, 0);
+}
+
 bool TNumGrid::PasteText(std::string_view Text) {
   FSavedHint = FHint;
   SetHint("Click mouse to stop");
@@ -1037,8 +1056,11 @@ bool TNumGrid::PasteText(std::string_view Text) {
       }
       if (Result) {
         int RightCol = StartCol, RowCounter = StartRow;
+        const int RowsBefore = RowCount();
         Result = PasteSteps(Steps, StartCol, StartRow, RightCol, RowCounter);
         if (Result && FDialogCancelled) Result = false;
+        if (Result && Answer == mrYes && StartCol < FFixedCols && RightCol < FFixedCols)
+          NoteNoValuesPasted(RowsBefore);
         if (Result && AfterPaste) AfterPaste(this, RightCol, RowCounter - 1, OrigCol, OrigRow);
       }
     }

@@ -486,6 +486,10 @@ class TNumGrid : public TFieldBase {
   // Reads the column's kept values anew.
   TColumnValues& FillKeptValues(int ACol);
   bool PasteSteps(const std::vector<TPasteStep>& Steps, int StartCol, int StartRow, int& RightCol, int& RowCounter);
+  // After a paste from the upper left cell whose lines reached no column beyond the fixed ones
+  // (the times or points of a series, no value): a warning names the table and the columns the
+  // paste did not reach, which the rows it added hold only their defaults in.
+  void NoteNoValuesPasted(int RowsBefore);
   // Every row and cell as Rows holds them (one list of cell texts per row).
   void SetAllCells(const std::vector<std::vector<std::string>>& Rows);
   // Why a table of that size may not be read from a file; empty when it may.

@@ -415,6 +415,15 @@ void TAPIInterfaceCompForm::InputNumFldComboBoxChange() {
   UpdateParameterID(ComboRow());
 }
 
+void TAPIInterfaceCompForm::SetInputValue(int Row, double Value) {
+  TNumGrid& G = InputControlGrid();
+  const std::string Before = G.Cells(InValueCol, Row);
+  G.SetDValues(InValueCol, Row, Value);
+  // The caller's value is the case's input from now on, as if typed into the window and OK'd.
+  if (G.Cells(InValueCol, Row) != Before)
+    if (TModelform* M = OwningModelForm()) M->SetChangeStatus(true, ctInput);
+}
+
 void TAPIInterfaceCompForm::UpdateParameterID(int Row) {
   TNumGrid& G = TManualCaseCtrlForm::InputControlGrid();
   if (Row < 1 || Row >= G.RowCount()) return;

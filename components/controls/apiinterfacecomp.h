@@ -30,6 +30,7 @@ class TAPIInterfaceCompForm : public TManualCaseCtrlForm, public IApiInterfaceFo
   // ---- IApiInterfaceForm
   TNumGrid& InputControlGrid() override { return TManualCaseCtrlForm::InputControlGrid(); }
   TNumGrid& OutputControlGrid() override { return *FOutputControlGrid; }
+  void SetInputValue(int Row, double Value) override;
 
   // ---- controls
   TTabSheet& OutputTabSheet() const { return *FOutputTabSheet; }

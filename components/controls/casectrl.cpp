@@ -188,6 +188,23 @@ bool TCaseCtrlForm::IsSeriesCaseType(TCaseType T) {
 
 bool TCaseCtrlForm::SeriesCase() const { return IsSeriesCaseType(CaseType()); }
 
+namespace {
+
+// The case types a control runs in, as a list ("Design Series and St.St. Series").
+std::string CaseTypesText(const TCaseCtrlForm& C) {
+  std::vector<std::string> Types;
+  for (int t = ctpDesign; t <= ctpTransient; ++t)
+    if (C.RunsInCaseType(TCaseType(t))) Types.emplace_back(CaseSelectStrings[t]);
+  std::string List;
+  for (std::size_t k = 0; k < Types.size(); ++k)
+    List += (k == 0 ? "" : k + 1 == Types.size() ? " and " : ", ") + Types[k];
+  return List;
+}
+
+std::string CaseTypeText(TCaseType T) { return T == ctpNone ? "none" : std::string(CaseSelectStrings[T]); }
+
+}  // namespace
+
 bool TCaseCtrlForm::CheckAllowCompInCfg(bool DoMessage) {
   if (!TCtrlForm::CheckAllowCompInCfg(DoMessage)) return false;
   const TModelform* M = OwningModelForm();
@@ -196,21 +213,25 @@ bool TCaseCtrlForm::CheckAllowCompInCfg(bool DoMessage) {
   if (RunsInCaseType(T)) return true;
   if (DoMessage) {
     const std::string Name = CaseCtrlKindName();
-    const std::string Type = T == ctpNone ? "none" : std::string(CaseSelectStrings[T]);
+    const std::string Type = CaseTypeText(T);
     std::string Kind = Type + " case cfg";
     if (T == ctpNone) Kind = "case cfg without case type";
     if (T == ctpDesign || T == ctpSteadyState) Kind = "single point case cfg";
-    std::vector<std::string> Types;
-    for (int t = ctpDesign; t <= ctpTransient; ++t)
-      if (RunsInCaseType(TCaseType(t))) Types.emplace_back(CaseSelectStrings[t]);
-    std::string List;
-    for (std::size_t k = 0; k < Types.size(); ++k)
-      List += (k == 0 ? "" : k + 1 == Types.size() ? " and " : ", ") + Types[k];
     MessageDlg("Cannot add " + Name + " to a " + Kind + ".\r\nCase type: " + Type + ". " + Name + " runs in " +
-                   List + " cases only.",
+                   CaseTypesText(*this) + " cases only.",
                TMsgDlgType::mtError, mbOK, 0);
   }
   return false;
+}
+
+std::string TCaseCtrlForm::CaseTypeRefusal() {
+  const TModelform* M = OwningModelForm();
+  if (!M || !M->IsCase()) return {};
+  const TCaseType T = CaseType();
+  // A configuration's control serves every case below it, as it can (its window says how).
+  if (RunsInCaseType(T) || (Owner() && M->CompHasParentVyncomponent(*Owner()))) return {};
+  return CaseCtrlKindName() + " \"" + CompNameText() + "\" runs in " + CaseTypesText(*this) + " cases only; case \"" +
+         M->GetFocusedXmlNode().AttributeByName("ID") + "\" has the case type " + CaseTypeText(T) + ".";
 }
 
 TFieldForm* TCaseCtrlForm::CaseInputForm(const std::string& ACompName) const {
@@ -696,6 +717,13 @@ bool TCaseCtrlForm::CalcFinally(TCalcMode CalcMode) {
 bool TCaseCtrlForm::CheckComponent(TCalcMode Mode) {
   if (!TCtrlForm::CheckComponent(Mode)) return false;
   if (!ActiveCheckFld().Checked()) return true;
+  // In a case whose type it does not run in, the control's inputs are not the reason a run fails.
+  if (Mode >= cmDesign)
+    if (const std::string Why = CaseTypeRefusal(); !Why.empty()) {
+      MessageDlg(Why + "\r\nChange the case type, or remove the component from the case.", TMsgDlgType::mtError,
+                 mbOK, 0);
+      return false;
+    }
   if (Mode >= cmDesign)
     for (int i = 1; i <= CaseCtrlParCount(); ++i) {
       TNumFld* F = nullptr;
@@ -747,9 +775,15 @@ void TCaseCtrlForm::CompCaseTypeChanged(bool AlwaysEnforceXMLchanged, bool& Abor
   // The fields a case may drive depend on its type: the choices are made again when it changed.
   const TCaseType T = CaseType();
   if (FParCaseTypeKnown && T == FParCaseType) return;
+  // (A control just placed in the case meets its type for the first time: its window is yet to
+  // set it up.)
+  const bool TypeChanged = FParCaseTypeKnown;
   for (int i = 1; i <= CaseCtrlParCount(); ++i) InitCaseCtrlPar(i);
   FParCaseType = T;
   FParCaseTypeKnown = true;
+  // What the control derives from the case type holds from the change on, not from the first OK
+  // of its window: which series table drives the run, and the series step options.
+  if (TypeChanged) SetTransOrStStOptions();
 }
 
 void TCaseCtrlForm::GeneralDataToLines(TStrings& Lines) {
@@ -777,8 +811,6 @@ void TCaseCtrlForm::FormShow() {
   InputChanged = false;
   Input1().SetVisible(false);
 }
-
-bool TCaseCtrlForm::DerivesShownValuesAtLoad() const { return CaseType() != ctpTransient; }
 
 void TCaseCtrlForm::OKbtnClick() {
   TCtrlForm::OKbtnClick();

@@ -169,6 +169,7 @@ class TCaseCtrlForm : public TCtrlForm, public ICaseControlForm {
   // False, after an error naming the control and the case type, in a case whose type the
   // control does not run in (RunsInCaseType). A configuration's control serves the cases below it.
   bool CheckAllowCompInCfg(bool DoMessage) override;
+  std::string CaseTypeRefusal() override;
   void DesignDataToLines(TStrings& /*Lines*/) override {}
   bool CheckComponent(TCalcMode Mode) override;
   bool ControlActiveForCfgAndCase(const TControlBase& AControl, bool IncludeTag0) override;
@@ -185,9 +186,6 @@ class TCaseCtrlForm : public TCtrlForm, public ICaseControlForm {
   // ---- handlers
   void FormCreate() override;
   void FormShow() override;
-  // OK in a transient case makes this control's table the only one that drives the run: the load
-  // does not, so a transient flies the schedules its case enables.
-  bool DerivesShownValuesAtLoad() const override;
   void OKbtnClick() override;
   virtual void RunCaseButtonClick();
   void RenumberBitBtnClick() { RenumberTransGridPoints(); }

@@ -37,6 +37,10 @@ TMonteCarloSeriesCaseCtrlForm::TMonteCarloSeriesCaseCtrlForm(TVyncomp* AOwner) :
 }
 
 void TMonteCarloSeriesCaseCtrlForm::GenerateSeriesButtonClick() {
+  // Every parameter's mean and sigma are numbers: a blank is no value (it would draw around 0, or
+  // give every point the mean), and the series the table holds stays.
+  TNumGrid& G = InputControlGrid();
+  if (!G.ColumnUsable(icValue) || !G.ColumnUsable(icSigma)) return;
   const double Wanted = FNrOfSimulations->Value();
   if (Wanted < 2.000000000000001)
     MessageDlg("Number of series must be larger then 2!\r\n\r\nPlease change the series amount! (e.g. 1000)",
@@ -53,7 +57,6 @@ void TMonteCarloSeriesCaseCtrlForm::GenerateSeriesButtonClick() {
   else
     Draws.Randomize();
   UpdateTransGridColumns();
-  TNumGrid& G = InputControlGrid();
   S.BeginUpdate();
   for (int r = 1; r <= Points; ++r)
     for (int p = 1; p < G.RowCount(); ++p) {

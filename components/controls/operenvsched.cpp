@@ -414,10 +414,13 @@ bool TOperEnvSchedForm::ApplyEnvelope() {
   }
   SetListCaptionsAndKinds();
 
-  // 2. The active lists must be ordered, the speeds ascending.
+  // 2. The active lists hold a number in every cell (a blank is no value: no point is made of it,
+  //    and the tables stay as they were), in order, the speeds ascending.
   for (TListKind Kind : {lkP, lkT, lkV, lkCtrl}) {
     const TEnvList& L = FLists[Kind];
-    if (!L.Active->Checked() || L.Grid->DataRowCount() < 2) continue;
+    if (!L.Active->Checked()) continue;
+    if (!L.Grid->ColumnUsable(0)) return false;
+    if (L.Grid->DataRowCount() < 2) continue;
     const TColumnOrder Order = L.Grid->ColumnOrder(0);
     if (Order != coAscending && Order != coDescending) {
       MessageDlg(Format("No consistent ascending or descending\r\norder of %s values in list", {L.Box->Caption()}),

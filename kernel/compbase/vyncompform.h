@@ -249,6 +249,10 @@ class TVyncompform : public TFieldForm {
   virtual void GetProperties_into_ComboBox(TComboBoxFld& AComboBox, const std::string& PropKeyStr);
   virtual bool ValidateInputData() { return true; }
   virtual bool CheckAllowCompInCfg(bool /*DoMessage*/) { return true; }
+  // Why the type of the focused case does not let the component run there (a case control made
+  // for some case types only), naming the component, the case and its type; empty where it runs.
+  // Placing the component, a change of the case type and a load of the case all apply it.
+  virtual std::string CaseTypeRefusal() { return {}; }
   virtual bool HasLink(TLinktype ALinkType);
   virtual bool CheckLinkForOutput(TLinktype ALinkType, TGasioLinkPar aglp);
   // After an accepted time step. What it moves on (a value the next steps start from) it lists

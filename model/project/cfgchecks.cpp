@@ -25,6 +25,15 @@ void TModelform::CaseTypeCheck() {
 }
 
 void TModelform::CaseTypeChanged(bool AlwaysEnforceXMLchanged, bool& AbortCaseChange) {
+  // A component that does not run in the new type refuses it before anything changes, as it
+  // refuses to be placed in a case of that type.
+  for (const auto& P : FModelBox)
+    if (!P->Deleted && P->Compform())
+      if (const std::string Why = P->Compform()->CaseTypeRefusal(); !Why.empty()) {
+        MessageDlg(Why, TMsgDlgType::mtError, mbOK, 0);
+        AbortCaseChange = true;
+        return;
+      }
   if (Options.ReinitModelCaseTypeChanged) ModelInitButtonClick();
   if (FlightConditionsForm) {
     FlightConditionsForm->CaseTypeChanged(AlwaysEnforceXMLchanged, AbortCaseChange);

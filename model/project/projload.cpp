@@ -159,7 +159,20 @@ bool TModelform::LoadModelDataFromTreeNode(TVynXmlNode Node, bool& Aborted,
   CalcMode = cmNone;
   Loading = false;
   TryAlllinks();
-  if (FullLoad) LoadedValues->DeriveAndTake();
+  if (FullLoad) {
+    LoadedValues->DeriveAndTake();
+    // The transient inputs a case control's type switched as the node loaded are the node's as
+    // loaded: no save stores them, so none names them.
+    ForgetTransInputsSwitchedOff();
+  }
+  // A component stored in a case whose type it does not run in (a file written elsewhere) is named
+  // as the case loads: the case loads as stored, for its type or the component to be changed.
+  if (FullLoad && Node == FFocusedXmlNode && IsCase())
+    for (const auto& P : FModelBox)
+      if (!P->Deleted && P->Compform())
+        if (const std::string Why = P->Compform()->CaseTypeRefusal(); !Why.empty())
+          MessageDlg(Why + "\r\nChange the case type, or remove the component from the case.",
+                     TMsgDlgType::mtError, mbOK, 0);
   if (OnRegenerateDetailXmlTree) OnRegenerateDetailXmlTree();
   Refusals.Report();
   return true;

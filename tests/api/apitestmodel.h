@@ -57,6 +57,7 @@ class TApiTestInterface : public TVyncompform, public IApiInterfaceForm {
   std::string ClassName() const override { return "TApiTestInterface"; }
   TNumGrid& InputControlGrid() override { return FInputs; }
   TNumGrid& OutputControlGrid() override { return FOutputs; }
+  void SetInputValue(int Row, double Value) override { FInputs.SetDValues(InValueCol, Row, Value); }
   static constexpr int InFieldCol = 4;  // the name of the input field
 
   // One input row: component, title of the field, field name, value, unit, active.

@@ -358,12 +358,6 @@ void OpenOnTR(TModelform& M, const fs::path& File) {
       << M.LastLoadError;
 }
 
-// The value a node stores for a field, by its ID path below the node; "none" when it stores none.
-std::string StoredValue(const TVynXmlNode& Node, const std::string& Path) {
-  const TVynXmlNode F = Node.FindNodebyIDPath(Path, Node);
-  return F ? Trim(F.Handle().child_value("Value")) : "none";
-}
-
 // A case whose schedule a case control leaves unused: its load asks nothing and changes nothing,
 // every time it is opened and saved. The question comes when the case is saved, and OK there is a
 // change stored: opened again, the schedule is gone and nothing is asked.
@@ -409,11 +403,11 @@ TEST_F(NodeData, UnusedSeriesInputIsAskedForWhenTheCaseIsSavedNotAtItsLoad) {
   EXPECT_EQ(FuelRows(M), 1);
 }
 
-// OK on the case control of a transient case, untouched, switches the transient inputs as it
-// must (its own on, the others off): "Save node" names those switches first, and No stores
-// nothing. Saved, the case holds those switches and no row of defaults in the flight conditions'
-// table, which the case inherits.
-TEST_F(NodeData, AnUntouchedCaseControlOkStoresOnlyTheSwitchesTheSaveNames) {
+// A transient case whose case control is stored with its own table off and the other transient
+// inputs on: the load switches them as the control's type asks (its own on, the others off), as its
+// OK would. OK on it untouched then changes nothing, leaving or saving the node asks nothing, and
+// the file keeps what it stores.
+TEST_F(NodeData, ATransientCaseControlSwitchesItsInputsAtTheLoadAndAnUntouchedOkStoresNothing) {
   TScopedHome Own;
   const fs::path File = TurbojetWithCaseControlInTR(Own.Dir);
   TAttended Person;
@@ -421,28 +415,17 @@ TEST_F(NodeData, AnUntouchedCaseControlOkStoresOnlyTheSwitchesTheSaveNames) {
   OpenOnTR(M, File);
   const TVynXmlNode TR = M.GetFocusedXmlNode();
   const std::string Stored = TR.WriteToString(false);
+  const auto Switch = [&M](const char* Comp) { return dynamic_cast<TCtrlForm&>(*M.FindVyncompform(Comp)).TransEnable().Checked(); };
+  EXPECT_TRUE(Switch("TITsweep"));
+  EXPECT_FALSE(Switch("FuelCtrl"));
+  EXPECT_FALSE(M.FlightConditionsForm->TransEnable->Checked());
+  EXPECT_FALSE(M.Modified);
   ASSERT_TRUE(M.EditComp(*M.FindVyncompform("TITsweep")->Owner()));
-  const std::string Question =
-      "Save Case \"TR\" changes?\r\n\r\nTransient input of TITsweep: switched on\r\n"
-      "Transient input of FuelCtrl, of the flight conditions: switched off";
-  Person.Service.QueueAnswer(mrNo);
-  EXPECT_FALSE(M.SaveNodeChangesExecute());
-  EXPECT_EQ(Joined(Questions(Person.Service)), Joined({Question}));
+  EXPECT_FALSE(M.Modified);
+  EXPECT_FALSE(M.ProjectModified);
+  EXPECT_TRUE(M.CheckConfigSave(TR));
+  EXPECT_TRUE(Questions(Person.Service).empty()) << Joined(Questions(Person.Service));
   EXPECT_EQ(TR.WriteToString(false), Stored);
-  EXPECT_TRUE(M.Modified);
-
-  Person.Service.Clear();
-  ASSERT_TRUE(M.SaveNodeChangesExecute());  // Yes, then OK to deleting the unused schedule
-  ASSERT_EQ(Questions(Person.Service).size(), 2u);
-  EXPECT_EQ(Questions(Person.Service)[0], Question);
-  const std::string Sweep = "/Components/TVyncomp:TITsweep/CompForm/INumFld:";
-  EXPECT_EQ(StoredValue(TR, Sweep + "TransEnable"), "True");
-  EXPECT_EQ(StoredValue(TR, "/AmbConditions/INumFld:TransEnable"), "False");
-  EXPECT_FALSE(TR.FindNodebyIDPath("/AmbConditions/INumFld:TransGrid", TR));
-  // Saved, a save asks nothing more.
-  Person.Service.Clear();
-  ASSERT_TRUE(M.SaveNodeChangesExecute());
-  EXPECT_TRUE(Person.Service.Messages().empty()) << Joined(Questions(Person.Service));
 }
 
 // A project converted from an old model file, written by an earlier version (the turbojet as it

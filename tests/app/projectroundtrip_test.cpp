@@ -42,5 +42,25 @@ TEST(ExampleProjects, EveryNodeRoundTrips) {
   EXPECT_GE(Projects, 7);
 }
 
+// The project reader harness's seeds of a case control in a case of each type (derived from the
+// examples, with the type the example's case did not have): the same round trip.
+TEST(ExampleProjects, EveryCaseControlSeedRoundTrips) {
+  TScopedHome Home;
+  InitKernel();
+  RegisterAllClasses();
+  int Seeds = 0;
+  for (const auto& E : fs::directory_iterator(fs::path(VYN_SOURCE_DIR) / "tests/fuzz/corpus/projectreader")) {
+    if (E.path().filename().string().rfind("case-", 0) != 0) continue;
+    SCOPED_TRACE(E.path().filename().string());
+    ++Seeds;
+    Home.Messages->Clear();
+    TModelform M;
+    M.OnEnsureOutputTablesDefined = nullptr;
+    ASSERT_TRUE(M.OpenProjectText(ReadFile(E.path()), "seed.mxl")) << AllSaid(*Home.Messages);
+    EXPECT_EQ(fuzz::RoundTripNodes(M, *Home.Messages), "") << AllSaid(*Home.Messages);
+  }
+  EXPECT_GE(Seeds, 10);
+}
+
 }  // namespace
 }  // namespace vyn::apptest

@@ -216,6 +216,28 @@ TEST(FuelControlTable, TakesOnlyFuelFlowsAndTimesTheFieldsTake) {
   EXPECT_TRUE(G.Msgs->Messages().empty());
 }
 
+// A column of fuel flows pasted from the upper left cell lands in the time column, as asked: the
+// paste says so, naming the table and the fuel flow column that took none of it.
+TEST(FuelControlTable, AOneColumnPasteFromTheUpperLeftCellSaysWhereItWent) {
+  TBurnerModel G;
+  TFuelCtrlForm& F = G.AddFuelControl();
+  TTimeSeriesGrid& T = F.TransGrid();
+  FillFuelStep(T);
+  const std::string Given = T.Cells(1, 4);
+  const std::string Wf = ShownText(T.Columns()[1].Title().Caption());
+  G.Msgs->Clear();
+  G.Msgs->QueueAnswer(mrYes);  // from the upper left cell
+  EXPECT_TRUE(T.PasteText("0.41\r\n0.42\r\n0.43\r\n0.44\r\n0.45\r\n0.46\r\n"));
+  ASSERT_EQ(T.RowCount(), 7);
+  EXPECT_EQ(T.DValues(0, 6), 0.46);
+  EXPECT_EQ(T.Cells(1, 4), Given);  // a fuel flow given before stays
+  ASSERT_EQ(G.Msgs->Messages().size(), 2u);
+  const std::string& Said = G.Msgs->Messages()[1].Text;
+  EXPECT_EQ(G.Msgs->Messages()[1].Kind, TMsgDlgType::mtWarning);
+  EXPECT_EQ(Said.rfind("Table \"" + T.ShownName() + "\": ", 0), 0u) << Said;
+  EXPECT_NE(Said.find("column \"" + Wf + "\" took no value: the 2 rows the paste added"), std::string::npos) << Said;
+}
+
 // A block of times and fuel flows copied from a spreadsheet pastes as it was copied: from the time
 // column, every line kept (a first line is a title only when it holds no number), also from a
 // selected time cell; from a fuel flow cell, fuel flows paste into their column.

@@ -3,9 +3,10 @@
 // written. Whatever the text, the reader opens it or refuses it with a message; it never crashes,
 // hangs or loads a node halfway. A save gives back what was read (tests/fuzz/projectroundtrip.h).
 //
-// The seeds are small (a component alone or a small engine, one node; two hand-made projects with
-// cases), so that the fuzzer varies them several times a second rather than once in a second or
-// two; the example projects themselves take the same round trip in tests/app
+// The seeds are small (a component alone or a small engine, one node; an engine with one case of
+// each type holding each case control the examples use; two hand-made projects with cases), so
+// that the fuzzer varies them several times a second rather than once in a second or two; the
+// example projects themselves take the same round trip in tests/app
 // (ExampleProjects.EveryNodeRoundTrips).
 #include <cstddef>
 #include <cstdint>

@@ -22,7 +22,14 @@ tests/app):
   node-<class>.xml          for each component class the examples use: the reference model with
                             that component alone, all its fields (tables too), no configuration;
   node-engine.xml           the smallest example's engine as the whole-engine seed has it, without
-                            its configurations.
+                            its configurations;
+  case-<class>-<type>.xml   for each case control class the examples store in a case, and each
+                            case type: the engine of the example as the whole-engine seed has it,
+                            one configuration with one case of that type holding the control as the
+                            example stores it (its rows, its series table and the case's other
+                            data), so that the harness reaches case controls, case types and series
+                            tables, and a case stored with a type its control's data was not made
+                            for.
 
 Logs, notes, dates and the layout's white space are dropped. The seeds are written to
 tests/fuzz/corpus/<harness>/ for every harness that reads a whole project; earlier ex-* and node-*
@@ -152,6 +159,34 @@ def without_configs(project):
     return p
 
 
+# The case types, as a case stores its "Mode".
+CASE_MODES = {"Design": "design", "Design Series": "desseries", "Steady-State": "steadystate",
+              "St.St. Series": "ststseries", "Transient": "transient"}
+CASE_CONTROL_FORMS = ("TManualCaseCtrlForm", "TAPIInterfaceCompForm", "TLoopCaseCtrlForm",
+                      "TMonteCarloSeriesCaseCtrlForm", "TOperEnvSchedForm", "TSwitchCtrlForm")
+
+
+def case_control_seeds(engine):
+    """For each case control class stored in a case of engine (its first use): one seed per case type,
+    the engine without its configurations but one holding that case alone, of that type."""
+    seeds = {}
+    for config in engine.find("ReferenceModel").findall("Config"):
+        for case in config.findall("Case"):
+            comps = case.find("Components")
+            for comp in comps if comps is not None else []:
+                cls = comp.get("FormClassName")
+                if cls not in CASE_CONTROL_FORMS or any(k.startswith("case-%s-" % cls) for k in seeds):
+                    continue
+                for mode, tag in CASE_MODES.items():
+                    p = without_configs(engine)
+                    c = ET.SubElement(p.find("ReferenceModel"), "Config", {"ID": config.get("ID")})
+                    typed = copy.deepcopy(case)
+                    typed.set("Mode", mode)
+                    c.append(typed)
+                    seeds["case-%s-%s.xml" % (cls, tag)] = text_of(p)
+    return seeds
+
+
 def main():
     seeds = {}
     node_seeds = {}
@@ -161,6 +196,8 @@ def main():
         name = os.path.splitext(os.path.basename(path))[0]
         project = ET.parse(path).getroot()
         strip(project)
+        for seed, data in case_control_seeds(whole_engine(project)).items():
+            node_seeds.setdefault(seed, data)
         engine = engine_seeds(whole_engine(project))
         for n, data in enumerate(engine):
             seeds["ex-%s%s.xml" % (name, "-%d" % (n + 1) if len(engine) > 1 else "")] = data
@@ -185,7 +222,8 @@ def main():
     for harness, kind in HARNESSES.items():
         folder = os.path.join(ROOT, "tests", "fuzz", "corpus", harness)
         os.makedirs(folder, exist_ok=True)
-        for old in glob.glob(os.path.join(folder, "ex-*")) + glob.glob(os.path.join(folder, "node-*")):
+        for old in (glob.glob(os.path.join(folder, "ex-*")) + glob.glob(os.path.join(folder, "node-*")) +
+                    glob.glob(os.path.join(folder, "case-*"))):
             os.remove(old)
         for seed, data in kinds[kind].items():
             with open(os.path.join(folder, seed), "wb") as f:

@@ -424,6 +424,25 @@ TEST(InvisibleComponents, RenumberingBleedsMovesEveryConsumer) {
   EXPECT_EQ(Turb.Cooling->Cells(0, 1), "1");  // the cooling grid keeps its own row numbers
   EXPECT_EQ(Turb.Cooling->Cells(1, 2), "0");  // an unused row is left alone
   EXPECT_TRUE(P.M.Modified);
+
+  // Numbered in order already, the bleeds are as they were: nothing changed.
+  P.M.SetChangeStatus(false, ctModel);
+  F.RenumberBleeds();
+  EXPECT_EQ(A.Bleeds->Cells(0, 1), "1");
+  EXPECT_FALSE(P.M.Modified);
+  EXPECT_FALSE(P.M.ProjectModified);
+}
+
+// A model without bleeds has nothing to renumber: it is not modified.
+TEST(InvisibleComponents, RenumberingNoBleedsChangesNothing) {
+  TProjectModel P;
+  P.PlaceEngine();
+  P.M.SetChangeStatus(false, ctModel);
+  TInvisibleCompsFrame F(P.M);
+  F.ShowItems();
+  F.RenumberBleeds();
+  EXPECT_FALSE(P.M.Modified);
+  EXPECT_FALSE(P.M.ProjectModified);
 }
 
 TEST(InvisibleComponents, DeletedComponentsAndShafts) {
