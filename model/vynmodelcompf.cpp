@@ -383,6 +383,27 @@ bool TVynmodelcompform::AutoResetToDesign() const {
   return !FNoAutoDesResetCheckFld->Visible() || !FNoAutoDesResetCheckFld->Checked();
 }
 
+bool TVynmodelcompform::ResetsToDesign(const TControlBase& Field) const {
+  if (AutoResetToDesign()) return true;
+  const TModelform* M = OwningModelForm();
+  if (!M || !M->IsConfig() || M->EnforceResetODtoDP) return false;
+  if (FNoAutoDesResetCheckFld->Visible() && FNoAutoDesResetCheckFld->Checked()) return false;
+  // What a configuration (the reference model among them) lets the user enter, as its windows
+  // enable it.
+  const int Tag = Field.Tag();
+  return !(Tag < TagFirstCaseInput || Tag == TagConfigAndODCase || M->Options.CaseInputInConfigs);
+}
+
+void TVynmodelcompform::ResetInputToDesign(TNumFld& Field, double Value) {
+  if (Field.Value() == Value || !ResetsToDesign(Field)) return;
+  Field.SetValue(Value);
+  InputResetToDesign();
+}
+
+void TVynmodelcompform::InputResetToDesign() {
+  if (TModelform* M = OwningModelForm(); M && !AutoResetToDesign()) M->SetChangeStatus(true, ctInput);
+}
+
 TVariant TVynmodelcompform::GetInputFldValue(TCalcMode Mode, INumFld& DPfld, INumFld& ODfld) {
   return (Mode == cmDesign || Mode == cmDesSeries) ? DPfld.GetVariantValue()
                                                    : ODfld.GetVariantValue();

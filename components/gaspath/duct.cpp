@@ -110,7 +110,7 @@ bool TDuctForm::Calc(TCalcMode Mode) {
   if (Mode == cmDesign) {
     if (!CheckBleedinflows()) return false;
     Q1 = FQindesFld->Value();
-    if (AutoResetToDesign()) FQinFld->SetValue(Q1);
+    ResetInputToDesign(*FQinFld, Q1);
   } else {
     Q1 = FQinFld->Value();
   }

@@ -78,7 +78,7 @@ void TPresExhNozzleForm::GetExhInputConditions(TCalcMode Mode) {
 
 bool TPresExhNozzleForm::Calc(TCalcMode Mode) {
   if (!TExhNozzleForm::Calc(Mode)) return false;
-  if (Mode == cmDesign && AutoResetToDesign()) FPeNumFld->SetValue(FPeDesNumFld->Value());
+  if (Mode == cmDesign) ResetInputToDesign(*FPeNumFld, FPeDesNumFld->Value());
   return true;
 }
 
