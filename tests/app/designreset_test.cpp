@@ -101,6 +101,13 @@ TEST_F(DesignReset, TheReferenceModelsSteadyStateAfterItsDesignPointReproducesIt
   EXPECT_EQ(GearRatio().Value(), 0.25);
   ASSERT_TRUE(SteadyState()) << M.LastErrorMessage;
   EXPECT_NEAR(FanOverShaft(), 0.25, 1e-12);
+  // Its window does not take the off-design gear ratio here, and says why.
+  auto& Fan = Form<TTurbcompform>(M, "Fan");
+  EXPECT_FALSE(Fan.ControlActiveForCfgAndCase(GearRatio(), false));
+  EXPECT_NE(GearRatio().Hint().find("in the reference model and configurations every design point sets it to the "
+                                    "design gear ratio"),
+            std::string::npos)
+      << GearRatio().Hint();
 }
 
 TEST_F(DesignReset, ASeriesCaseAddedAfterAnOffDesignRunRuns) {
