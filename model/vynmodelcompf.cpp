@@ -386,12 +386,11 @@ bool TVynmodelcompform::AutoResetToDesign() const {
 bool TVynmodelcompform::ResetsToDesign(const TControlBase& Field) const {
   if (AutoResetToDesign()) return true;
   const TModelform* M = OwningModelForm();
-  if (!M || !M->IsConfig() || M->EnforceResetODtoDP) return false;
+  if (!M || !M->CaseInputsFollowDesign()) return false;
   if (FNoAutoDesResetCheckFld->Visible() && FNoAutoDesResetCheckFld->Checked()) return false;
-  // What a configuration (the reference model among them) lets the user enter, as its windows
-  // enable it.
+  // A case input, as the windows of a configuration (the reference model among them) tell it.
   const int Tag = Field.Tag();
-  return !(Tag < TagFirstCaseInput || Tag == TagConfigAndODCase || M->Options.CaseInputInConfigs);
+  return Tag >= TagFirstCaseInput && Tag != TagConfigAndODCase;
 }
 
 void TVynmodelcompform::ResetInputToDesign(TNumFld& Field, double Value) {

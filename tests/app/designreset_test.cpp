@@ -10,6 +10,7 @@
 #include "components/turbo/turbcomp.h"
 #include "examples/exampleparts.h"
 #include "examples/turbofan.h"
+#include "model/options/flycon.h"
 #include "model/options/genoptions.h"
 #include "runfixture.h"
 
@@ -108,6 +109,24 @@ TEST_F(DesignReset, TheReferenceModelsSteadyStateAfterItsDesignPointReproducesIt
                                     "design gear ratio"),
             std::string::npos)
       << GearRatio().Hint();
+}
+
+// The design flight conditions moved in their window (5 km, Mach 0.5): the reference model's
+// off-design conditions, which it does not take, follow them at its design point.
+TEST_F(DesignReset, TheReferenceModelFliesOffDesignWhereItWasDesigned) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  TFormFlyCon& F = *M.FlightConditionsForm;
+  Own.Presenter.OnShow = [&](TFieldForm&) {
+    dynamic_cast<TNumFld&>(*F.FindNumFld("Zpdes")).SetValue(5000);
+    dynamic_cast<TNumFld&>(*F.FindNumFld("Machdes")).SetValue(0.5);
+  };
+  ASSERT_TRUE(M.EditFlightConditions(""));
+  Own.Presenter.OnShow = nullptr;
+  ASSERT_TRUE(DesignPoint()) << M.LastErrorMessage;
+  const double FN = Output(M, "FN");
+  EXPECT_EQ(dynamic_cast<TNumFld&>(*F.FindNumFld("Zp")).Value(), 5000);
+  ASSERT_TRUE(SteadyState()) << M.LastErrorMessage;
+  EXPECT_NEAR(Output(M, "FN"), FN, 1e-6 * std::abs(FN));
 }
 
 TEST_F(DesignReset, ASeriesCaseAddedAfterAnOffDesignRunRuns) {
