@@ -388,9 +388,11 @@ bool TVynmodelcompform::ResetsToDesign(const TControlBase& Field) const {
   const TModelform* M = OwningModelForm();
   if (!M || !M->CaseInputsFollowDesign()) return false;
   if (FNoAutoDesResetCheckFld->Visible() && FNoAutoDesResetCheckFld->Checked()) return false;
-  // A case input, as the windows of a configuration (the reference model among them) tell it.
-  const int Tag = Field.Tag();
-  return Tag >= TagFirstCaseInput && Tag != TagConfigAndODCase;
+  // A case input, as the windows of a configuration (the reference model among them) tell it:
+  // the field, or a page or group it stands on, is tagged one.
+  for (const TControlBase* C = &Field; C && C != this; C = C->Parent())
+    if (C->Tag() >= TagFirstCaseInput && C->Tag() != TagConfigAndODCase) return true;
+  return false;
 }
 
 void TVynmodelcompform::ResetInputToDesign(TNumFld& Field, double Value) {

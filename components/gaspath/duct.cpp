@@ -147,7 +147,7 @@ bool TDuctForm::CalcStaticExitProps(TCalcMode AMode) {
   // Off design the exit has an area of its own; with the reset to design it is the design one.
   if (AMode != cmDesign) Out1.A = FODexitareaFld->Value();
   if (!TGasioductform::CalcStaticExitProps(AMode)) return false;
-  if (AMode == cmDesign && AutoResetToDesign()) FODexitareaFld->SetValue(Out1.A);
+  if (AMode == cmDesign) ResetInputToDesign(*FODexitareaFld, Out1.A);
   return true;
 }
 
