@@ -60,6 +60,10 @@ bool TModelform::ModelAutoResetToDesign() const {
   return Options.ModelAutoResetToDesign && SimulationType() == stDP;
 }
 
+bool TModelform::CaseInputsFollowDesign() const {
+  return !EnforceResetODtoDP && !Options.CaseInputInConfigs && IsConfig();
+}
+
 void TModelform::SetChangeStatus(bool Changed, TChangetype ChangeType) {
   // An upgrade of stored data changes the project, not what the user entered for the node.
   Modified = Changed && ChangeType != ctVersion;

@@ -652,8 +652,13 @@ bool TModelform::ResetGlobalModelParameters(TCalcMode Mode) {
     const TRunWriteRecord::TWriter Writer(FlightConditions->InputForm());
     if (!FlightConditions->SetAmbConditions(Mode, TransTime)) return false;
   }
-  if (Mode <= cmDesign && ModelAutoResetToDesign() && FlightConditions)
+  if (Mode <= cmDesign && ModelAutoResetToDesign() && FlightConditions) {
     FlightConditions->ResetToDesign();
+  } else if (Mode == cmDesign && FlightConditions && CaseInputsFollowDesign()) {
+    // The off-design conditions are case input, which this node does not take. Stored when they
+    // changed, as the components' case inputs are.
+    if (FlightConditions->ResetToDesignChanges()) SetChangeStatus(true, ctInput);
+  }
   for (auto& S : Shafts) {
     S->Pabsorbed = 0;
     S->Speed_is_Set = false;

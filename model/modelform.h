@@ -608,6 +608,11 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   // Input is reset to design automatically: always while a reset of off-design input to design is
   // enforced, never for an off-design case, otherwise as the general option says.
   bool ModelAutoResetToDesign() const;
+  // The node shown takes no case input (the reference model or a configuration, unless the
+  // environment allows case input there): a design point gives its off-design case inputs, and
+  // the off-design flight conditions, their design values whatever the general option says
+  // (TVynmodelcompform::ResetsToDesign).
+  bool CaseInputsFollowDesign() const;
   // Marks the model or its input changed (the window follows through OnChangeStatus).
   void SetChangeStatus(bool Changed, TChangetype ChangeType);
 

@@ -383,6 +383,28 @@ bool TVynmodelcompform::AutoResetToDesign() const {
   return !FNoAutoDesResetCheckFld->Visible() || !FNoAutoDesResetCheckFld->Checked();
 }
 
+bool TVynmodelcompform::ResetsToDesign(const TControlBase& Field) const {
+  if (AutoResetToDesign()) return true;
+  const TModelform* M = OwningModelForm();
+  if (!M || !M->CaseInputsFollowDesign()) return false;
+  if (FNoAutoDesResetCheckFld->Visible() && FNoAutoDesResetCheckFld->Checked()) return false;
+  // A case input, as the windows of a configuration (the reference model among them) tell it:
+  // the field, or a page or group it stands on, is tagged one.
+  for (const TControlBase* C = &Field; C && C != this; C = C->Parent())
+    if (C->Tag() >= TagFirstCaseInput && C->Tag() != TagConfigAndODCase) return true;
+  return false;
+}
+
+void TVynmodelcompform::ResetInputToDesign(TNumFld& Field, double Value) {
+  if (Field.Value() == Value || !ResetsToDesign(Field)) return;
+  Field.SetValue(Value);
+  InputResetToDesign();
+}
+
+void TVynmodelcompform::InputResetToDesign() {
+  if (TModelform* M = OwningModelForm(); M && !AutoResetToDesign()) M->SetChangeStatus(true, ctInput);
+}
+
 TVariant TVynmodelcompform::GetInputFldValue(TCalcMode Mode, INumFld& DPfld, INumFld& ODfld) {
   return (Mode == cmDesign || Mode == cmDesSeries) ? DPfld.GetVariantValue()
                                                    : ODfld.GetVariantValue();

@@ -130,6 +130,21 @@ class TVynmodelcompform : public TVyncompform, public ITableOutputForm {
   // The model resets input to design automatically and this component's "No Auto-reset to
   // design" box is hidden or unchecked. Components call it at the design point.
   bool AutoResetToDesign() const;
+  // Whether a design point gives the off-design input Field its design value: where this
+  // component resets to design automatically, and, whatever the general option says, where Field
+  // is a case input the node cannot take (the reference model or a configuration, unless the
+  // environment allows case input there). Nobody can enter such a field in that node, so what it
+  // holds there is no one's choice: left alone, the node's own off-design point would run on a
+  // value from before its design (a geared fan at the gear ratio of a new one) and its new cases
+  // would inherit it. The component's "No Auto-reset to design" box keeps it out of both.
+  bool ResetsToDesign(const TControlBase& Field) const;
+  // At the design point: Field takes Value where ResetsToDesign(Field) says so (written only when
+  // it differs, as a field re-formats its text on every write). A reset beyond the general
+  // option marks the node's input changed, so that it is stored and the node's new cases have it.
+  void ResetInputToDesign(TNumFld& Field, double Value);
+  // After a reset written otherwise that changed an input: marks the node's input changed where
+  // the reset goes beyond the general option.
+  void InputResetToDesign();
   // The value of DPfld in the design modes (cmDesign, cmDesSeries), of ODfld in every other mode.
   static TVariant GetInputFldValue(TCalcMode Mode, INumFld& DPfld, INumFld& ODfld);
   static double GetInputFldValue(TCalcMode Mode, TNumFld& DPfld, TNumFld& ODfld);

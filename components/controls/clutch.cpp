@@ -199,8 +199,7 @@ bool TSTOVLClutchForm::Calc(TCalcMode Mode) {
   if (!Inshaft || !Outshaft) return true;  // outside a model
   if (Mode == cmDesign) {
     Input1des().SetValue(Input1des().Value() >= 0.5 ? 1 : 0);
-    if (AutoResetToDesign() && FTQdynamicmax->Value() != FTQdynamicmaxdes->Value())
-      FTQdynamicmax->SetValue(FTQdynamicmaxdes->Value());
+    ResetInputToDesign(*FTQdynamicmax, FTQdynamicmaxdes->Value());
     if (Input1des().Value() < 0.5) Outshaft->Nt = 0;
   } else {
     if (Mode >= cmStStSeries && Mode != cmGenerateABCD && !ReadTransientTable()) return false;

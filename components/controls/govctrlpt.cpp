@@ -256,7 +256,7 @@ bool TPTctrlForm::Calc(TCalcMode Mode) {
     PTshaft = FindShaftOrTell(FPTshaftID->Text(), "PT ", NoShaftHelpContext, BlankShaftHelpContext);
     if (!PTshaft) return false;
   }
-  if (Mode == cmDesign && AutoResetToDesign()) FNdemPT->SetValue(FNschdesPT->Value());
+  if (Mode == cmDesign) ResetInputToDesign(*FNdemPT, FNschdesPT->Value());
   if (Mode > cmSteadyState && Mode != cmGenerateABCD && TransGrid().ColCount() > 2) {
     bool Failed = false;
     if (SeriesRowAtModelTime(Failed)) SetRunResult(*FNdemPT, TransGrid().TimeRow[2]);

@@ -110,7 +110,7 @@ bool TDuctForm::Calc(TCalcMode Mode) {
   if (Mode == cmDesign) {
     if (!CheckBleedinflows()) return false;
     Q1 = FQindesFld->Value();
-    if (AutoResetToDesign()) FQinFld->SetValue(Q1);
+    ResetInputToDesign(*FQinFld, Q1);
   } else {
     Q1 = FQinFld->Value();
   }
@@ -147,7 +147,7 @@ bool TDuctForm::CalcStaticExitProps(TCalcMode AMode) {
   // Off design the exit has an area of its own; with the reset to design it is the design one.
   if (AMode != cmDesign) Out1.A = FODexitareaFld->Value();
   if (!TGasioductform::CalcStaticExitProps(AMode)) return false;
-  if (AMode == cmDesign && AutoResetToDesign()) FODexitareaFld->SetValue(Out1.A);
+  if (AMode == cmDesign) ResetInputToDesign(*FODexitareaFld, Out1.A);
   return true;
 }
 

@@ -373,9 +373,9 @@ std::string TGasioductform::LimitDecidedPoint() {
 bool TGasioductform::Calc(TCalcMode Mode) {
   FBackflowHeld = NAN;
   if (!TGasiocompform::Calc(Mode)) return false;
-  if (Mode == cmDesign && AutoResetToDesign()) {
-    FDprel1->SetValue(Fdprel1des->Value());
-    FDprel2->SetValue(Fdprel2des->Value());
+  if (Mode == cmDesign) {
+    ResetInputToDesign(*FDprel1, Fdprel1des->Value());
+    ResetInputToDesign(*FDprel2, Fdprel2des->Value());
   }
   return true;
 }

@@ -517,9 +517,9 @@ bool TExhNozzleForm::DefineStatesAndErrorsDP(TCalcMode Mode) {
 bool TExhNozzleForm::Calc(TCalcMode Mode) {
   try {
     if (!TGasiocompform::Calc(Mode)) return false;
-    if (Mode == cmDesign && AutoResetToDesign()) {
-      FCxInpFld_OD->SetValue(FCXInpFld->Value());
-      FCvjet_OD->SetValue(FCvjet->Value());
+    if (Mode == cmDesign) {
+      ResetInputToDesign(*FCxInpFld_OD, FCXInpFld->Value());
+      ResetInputToDesign(*FCvjet_OD, FCvjet->Value());
     }
     CV = GetCV(Mode);
     Out1 = In1;

@@ -85,7 +85,7 @@ std::string TPresExhNozzleForm::ControlInputUnusedWhy() const {
 
 bool TPresExhNozzleForm::Calc(TCalcMode Mode) {
   if (!TExhNozzleForm::Calc(Mode)) return false;
-  if (Mode == cmDesign && AutoResetToDesign()) FPeNumFld->SetValue(FPeDesNumFld->Value());
+  if (Mode == cmDesign) ResetInputToDesign(*FPeNumFld, FPeDesNumFld->Value());
   return true;
 }
 

@@ -356,7 +356,7 @@ bool THeatExchangerform::Calc_Effectiveness(TCalcMode Mode) {
     Eff = DesignSpec() == 3 ? FEffdesNumFld->Value() : EffDes;
     // Within the design check's rounding an effectiveness of 0 or 1 is 0 or 1 (the field takes
     // no more).
-    if (AutoResetToDesign()) FEffNumFld->SetValue(std::clamp(Eff, 0.0, 1.0));
+    ResetInputToDesign(*FEffNumFld, std::clamp(Eff, 0.0, 1.0));
     if (Opt == 1) {
       if (NeedMaps) {
         EM.SF[iSFeffness] = Eff / NonZero(EffMap, "Effectiveness map value at the design point");

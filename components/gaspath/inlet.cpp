@@ -201,7 +201,7 @@ bool TInlet::CalcRR(TCalcMode Mode) {
     }
     case 1:
       if (Design) {
-        if (AutoResetToDesign()) FRRuser->SetValue(FRRdes->Value());
+        ResetInputToDesign(*FRRuser, FRRdes->Value());
         RR = FRRdes->Value();
       } else {
         RR = FRRuser->Value();

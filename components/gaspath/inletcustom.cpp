@@ -117,7 +117,11 @@ TGasComposition TCustomCompositionInlet::GridComposition(TNumGrid& Grid, const T
 void TCustomCompositionInlet::GetInputConditionsFromLinkedComponents(TCalcMode Mode) {
   TInlet::GetInputConditionsFromLinkedComponents(Mode);
   const bool Design = Mode == cmDesign;
-  if (Design && AutoResetToDesign()) FCompGrid->Assign(*FDesCompGrid);
+  if (Design && ResetsToDesign(*FCompGrid)) {
+    const bool Differs = FCompGrid->AllCells() != FDesCompGrid->AllCells();
+    FCompGrid->Assign(*FDesCompGrid);
+    if (Differs) InputResetToDesign();
+  }
   In1.Composition = Design ? GridComposition(*FDesCompGrid, *FDesSpecTypeRGroup)
                            : GridComposition(*FCompGrid, *FSpecTypeRGroup);
   // The flight's total state in this gas, not in the air of the flight conditions: its energy

@@ -166,10 +166,8 @@ void TIntCoolForm::GetInputConditionsFromLinkedComponents(TCalcMode Mode) {
       In2des.Wliquid = 0;
       In2des.Cp = FCpcoolantFld->Value();
     }
-    if (AutoResetToDesign()) {
-      FWCoolantFld->SetValue(FWdesCoolantFld->Value());
-      FTinCoolantFld->SetValue(FTindesCoolantFld->Value());
-    }
+    ResetInputToDesign(*FWCoolantFld, FWdesCoolantFld->Value());
+    ResetInputToDesign(*FTinCoolantFld, FTindesCoolantFld->Value());
     In1des.Cp = FCp(In1des.Tt, In1des.Composition);
     In1 = In1des;
     In2 = In2des;

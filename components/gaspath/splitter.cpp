@@ -169,7 +169,7 @@ bool TSplitter::Calc(TCalcMode Mode) {
   if (!TGasiocompform::Calc(Mode)) return false;
   const double SFrd = FSFrdes->Value();
   if (Mode == cmDesign) {
-    if (AutoResetToDesign() && FSFr->Value() != SFrd) FSFr->SetValue(SFrd);
+    ResetInputToDesign(*FSFr, SFrd);
     SFrcalc = SFrd;
   } else if (ModelOpt().ItemIndex() != 0) {
     SFrcalc = FSFr->Value();

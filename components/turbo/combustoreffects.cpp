@@ -137,7 +137,7 @@ bool TCombustor::CalcAllExtraEffects(TCalcMode Mode) {
   const bool Design = Mode == cmDesign;
   switch (FDpOptions->ItemIndex()) {
     case 1:
-      if (Design && AutoResetToDesign()) FDprel->SetValue(Fdpreldes->Value());
+      if (Design) ResetInputToDesign(*FDprel, Fdpreldes->Value());
       dPtrelaerodyn = Design ? Fdpreldes->Value() : FDprel->Value();
       break;
     case 2: {

@@ -140,8 +140,7 @@ bool TSTOVLLiftFanform::RunDrives(const TControlBase& Field) const {
 
 bool TSTOVLLiftFanform::Calc(TCalcMode Mode) {
   if (Mode == cmDesign) {
-    if (AutoResetToDesign() && FTQfriction->Value() != FTQfrictiondes->Value())
-      FTQfriction->SetValue(FTQfrictiondes->Value());
+    ResetInputToDesign(*FTQfriction, FTQfrictiondes->Value());
   } else {
     if (!ReadTransientTable(Mode)) return false;
     if (Shaft && Shaft->Nt < 1e-14) Shaft->Nt = 0;

@@ -63,7 +63,10 @@ TTurbcompform::TTurbcompform(TVyncomp* AOwner) : TGasiocompform(AOwner) {
   FGearRatioNumFld = &NumFld(&General(), "GearRatioNumFld", "Gear ratio", ptRatio, 1.0,
                              MinGearRatio, MaxGearRatio, 6);
   FGearRatioNumFld->SetTag(TagODCaseInput);
-  FGearRatioNumFld->SetHint("Off-design (variable) gear ratio defined as impeller speed/shaft speed.");
+  FGearRatioNumFld->SetHint(
+      "Off-design (variable) gear ratio defined as impeller speed/shaft speed. Entered in "
+      "off-design cases; in the reference model and configurations every design point sets it to "
+      "the design gear ratio.");
 
   // ---- Design
   FNdes = &NumFld(&Design(), "Ndes", "Design rotor speed", ptNrpm, 0, -1, Huge, 0);

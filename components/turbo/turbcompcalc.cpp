@@ -76,12 +76,8 @@ std::string TTurbcompform::LimitDecidedPoint() { return HeldMapPRText(); }
 bool TTurbcompform::CalcListBegin(TCalcMode Mode) {
   if (!TGasiocompform::CalcListBegin(Mode)) return false;
   if (Mode == cmDesign) {
-    if (AutoResetToDesign()) {
-      // (Written only when they differ: a field re-formats its text on every write.)
-      if (FNuserspec->Value() != FNdes->Value()) FNuserspec->SetValue(FNdes->Value());
-      if (FGearRatioNumFld->Value() != FDesGearRatioNumFld->Value())
-        FGearRatioNumFld->SetValue(FDesGearRatioNumFld->Value());
-    }
+    ResetInputToDesign(*FNuserspec, FNdes->Value());
+    ResetInputToDesign(*FGearRatioNumFld, FDesGearRatioNumFld->Value());
     GearRatio = FDesGearRatioNumFld->Value();
   } else {
     GearRatio = FGearRatioNumFld->Value();

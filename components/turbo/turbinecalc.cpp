@@ -199,11 +199,8 @@ bool TTurbin::SpeedAndMapInputs(TCalcMode Mode) {
       Betamap = 0;
     }
     Map->SF[iSFnc] = DesignSFnc(Ncmap);
-    if (AutoResetToDesign()) {
-      // (Written only when they differ: a field re-formats its text on every write.)
-      if (PTO().Value() != PTOdes().Value()) PTO().SetValue(PTOdes().Value());
-      if (TQ().Value() != TQdes().Value()) TQ().SetValue(TQdes().Value());
-    }
+    ResetInputToDesign(PTO(), PTOdes().Value());
+    ResetInputToDesign(TQ(), TQdes().Value());
     FPTOload = PTOdes().Value();
     FTQload = TQdes().Value();
   } else {

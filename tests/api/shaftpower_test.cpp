@@ -54,8 +54,9 @@ class ApiTurboprop : public Api {
   std::string File;
 };
 
-// Design point, steady state, design point again: the design points at 20000 rpm and equal, the
-// steady state at the user's 16540 rpm; the shaft power is the propeller's in each (990 kW at the
+// Design point, steady state, design point again, in the reference model: the design points at
+// 20000 rpm and equal, and so is the steady state's speed (the power turbine's off-design speed is
+// a case input, which the reference model takes from its design point); the shaft power is the propeller's in each (990 kW at the
 // design point: the power turbine's 1 MW through its spool's mechanical efficiency 0.99).
 TEST_F(ApiTurboprop, DesignAtTheDesignSpeedAndThePropellerPowerAsShaftPower) {
   using F = test::TFreeTurboprop;
@@ -70,7 +71,7 @@ TEST_F(ApiTurboprop, DesignAtTheDesignSpeedAndThePropellerPowerAsShaftPower) {
   EXPECT_EQ(Outputs(), Design);
 
   EXPECT_EQ(Design.at("N2"), F::NdesPT);
-  EXPECT_EQ(Off.at("N2"), F::NuserspecPT);
+  EXPECT_EQ(Off.at("N2"), F::NdesPT);
   EXPECT_NEAR(Design.at("PWshaft"), F::ETAmPT * F::PdelivPT / 1000, 1e-5 * 990);  // kW
   for (const auto* P : {&Design, &Off}) {
     const std::map<std::string, double>& O = *P;

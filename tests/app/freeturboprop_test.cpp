@@ -58,8 +58,8 @@ std::string WriteProject(const TScopedHome& Home, const TExampleProject& P) {
 }
 
 // Run > Design at the reference model twice, then the steady-state case: every design point row
-// is at the design speed 20000 rpm and equal to the others; the steady state runs at the user's
-// 16540 rpm. In every row the engine's shaft power is the propeller's, 990 kW at the design point
+// is at the design speed 20000 rpm and equal to the others; the steady state runs at the case's
+// own 18000 rpm. In every row the engine's shaft power is the propeller's, 990 kW at the design point
 // (the power turbine's 1 MW through its spool's mechanical efficiency), and its specific fuel
 // consumption is the fuel flow per that power.
 TEST(FreeTurbopropTable, DesignRowsAtTheDesignSpeedAndThePropellerPowerAsShaftPower) {

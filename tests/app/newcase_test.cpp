@@ -1,8 +1,9 @@
 // A new off-design case holds what its parent holds: the sample turbojet's fuel flow typed at the
 // reference model or at its configuration, run there, and a case added and made a steady state
 // there: the case has the fuel flow typed, not the design point's, and runs to the parent's
-// point. The same again for a second case in the same session. Only an input never given and
-// never run with starts from the design point.
+// point. The same again for a second case in the same session. Only an input never given starts
+// from the design point: a case input, which the parent cannot take, from the parent's design
+// point; any other when no off-design point ran since.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -119,9 +120,10 @@ TEST_F(NewCase, KeepsTheInputsItsParentHoldsAndRunsAsTheParentDid) {
 }
 
 // The turbofan's fan has its off-design rotor speed (Nuserspec) never given: it holds what a new
-// fan holds. A new case takes the design speed for it after a design point alone, and keeps the
-// parent's after a steady state, which ran with it.
-TEST_F(NewCase, AnInputNeverGivenStartsAtTheDesignPointUnlessARunUsedIt) {
+// fan holds. The reference model cannot take it (it is a case input), so its design point gives
+// it the design speed: a new case has that after a design point alone and after a steady state
+// that ran with it alike.
+TEST_F(NewCase, ACaseInputNeverGivenStartsAtTheDesignPoint) {
   for (const bool OffDesign : {false, true}) {
     SCOPED_TRACE(OffDesign ? "steady state run" : "design point run");
     ASSERT_NO_FATAL_FAILURE(Open("turbofan.xml"));
@@ -130,7 +132,7 @@ TEST_F(NewCase, AnInputNeverGivenStartsAtTheDesignPointUnlessARunUsedIt) {
     ASSERT_NE(Parents, Design);
     ASSERT_NO_FATAL_FAILURE(Run(OffDesign));
     ASSERT_TRUE(AddSteadyStateCase("Kid"));
-    EXPECT_DOUBLE_EQ(Field("Fan", "Nuserspec").Value(), OffDesign ? Parents : Design);
+    EXPECT_DOUBLE_EQ(Field("Fan", "Nuserspec").Value(), Design);
     EXPECT_DOUBLE_EQ(Field("Fan", "Ndes").Value(), Design);
   }
 }

@@ -10,7 +10,8 @@
 // fuel; the power turbine delivers a given 1 MW at its design point through its spool's default
 // mechanical efficiency 0.99, so the propeller absorbs 990 kW there. Outputs: the fuel flow, the
 // shaft speeds (N1, N2), the propeller's power (PWshaft_pr), the engine's shaft power and its
-// specific fuel consumption. Cases: "DP" the design point, "SS" a steady state at 0.1 kg/s.
+// specific fuel consumption. Cases: "DP" the design point, "SS" a steady state at 0.1 kg/s with
+// the power turbine at 18000 rpm.
 #pragma once
 
 #include "components/turbo/turbine.h"
@@ -20,7 +21,7 @@ namespace vyn::test {
 
 struct TFreeTurboprop {
   static constexpr double NdesPT = 20000;      // rpm
-  static constexpr double NuserspecPT = 16540;  // rpm, the field's default
+  static constexpr double NuserspecPT = 18000;  // rpm, the steady-state case's own
   static constexpr double PdelivPT = 1e6;       // W, at the turbine
   static constexpr double ETAmPT = 0.99;        // the spool's default
   static constexpr double WfSS = 0.1;           // kg/s
@@ -89,7 +90,8 @@ inline TExampleProject FreeTurbineTurboprop() {
       {"PowerTurbine", "ID", "pt"},
   };
   P.ConfigID = "Cruise";
-  P.Cases = {{"DP", ctpDesign, {}}, {"SS", ctpSteadyState, {{"FuelCtrl", "Input1", F::WfSS}}}};
+  P.Cases = {{"DP", ctpDesign, {}},
+             {"SS", ctpSteadyState, {{"FuelCtrl", "Input1", F::WfSS}, {"PowerTurbine", "Nuserspec", F::NuserspecPT}}}};
   return P;
 }
 

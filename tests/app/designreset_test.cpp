@@ -1,0 +1,172 @@
+// A design point brings the off-design inputs the reference model cannot take to their design
+// values: a geared fan (design gear ratio 1/3) built as the windows build it, the general option
+// "Auto reset OD input to DP" off as a new project has it. Its reference model's steady state
+// right after its design point reproduces it, a series case added after an off-design run runs,
+// and a case with a gear ratio of its own runs at it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "components/turbo/turbcomp.h"
+#include "examples/exampleparts.h"
+#include "examples/turbofan.h"
+#include "model/options/flycon.h"
+#include "model/options/genoptions.h"
+#include "runfixture.h"
+
+namespace vyn::apptest {
+namespace {
+
+using D = examples::TTurbofanDesign;
+constexpr double DesignGearRatio = 1.0 / 3;
+
+// The example turbofan as a person builds it in the windows of a new project: design data only,
+// with the fan geared down to a third of its spool's speed, and the design fuel flow typed as
+// the reference model's off-design fuel flow (a field the reference model takes). The off-design
+// inputs only a case takes (gear ratio, inlet ram recovery, combustor efficiency and fuel) hold
+// what a new component holds. The fuel control has a series table ready for a series case.
+TExampleProject GearedTurbofan() {
+  TExampleProject P = examples::SeparateFlowTurbofan();
+  std::erase_if(P.Values, [](const TExampleValue& V) {
+    return (V.Component == "Inlet" && V.Field == "RRuser") ||
+           (V.Component == "Combustor" && (V.Field == "ETAuser" || V.Field == "Tfuel"));
+  });
+  for (TExampleValue& V : P.Values)
+    if (V.Component == "LPT" && V.Field == "Ndes") V.Value = D::Nlp / DesignGearRatio;
+  P.Values.push_back({"Fan", "DesGearRatioNumFld", DesignGearRatio});
+  P.Values.push_back({"FuelCtrl", "Input1des", D::Wf});
+  P.Grids.push_back({"FuelCtrl", "TransGrid", {}, {{1, D::Wf}, {2, 0.9 * D::Wf}}});
+  P.Values.insert(P.Values.end(), {{"Transient Options", "dtdef", 1},
+                                   {"Transient Options", "dtoutput", 0},
+                                   {"Transient Options", "tstartdef", 1},
+                                   {"Transient Options", "AlwaysDefStartTimeCheckFld", 1},
+                                   {"Transient Options", "ShowStartTimeDlgCheckFld", 0}});
+  P.Cases.clear();
+  P.OpenCase.clear();
+  return P;
+}
+
+class DesignReset : public TRunFixture {
+ protected:
+  void Open() {
+    const fs::path File = Own.Dir / "geared.xml";
+    {
+      TModelform Writer;
+      ASSERT_EQ(WriteExampleProject(Writer, GearedTurbofan(), File.string()), "");
+    }
+    ASSERT_TRUE(M.OpenProjectFile(File.string())) << M.LastLoadError;
+    ASSERT_TRUE(M.SelectXmlNode(M.RefModelNode())) << M.LastLoadError;
+    ASSERT_FALSE(M.GenOptions->AutoDesReset->Checked());
+    ASSERT_EQ(GearRatio().Value(), 1);
+  }
+  TNumFld& GearRatio() { return NumField(M, "Fan", "GearRatioNumFld"); }
+  // The fan's speed over its spool's in the last point.
+  double FanOverShaft() {
+    const auto& Fan = Form<TTurbcompform>(M, "Fan");
+    return Fan.N / Fan.Shaft->Nt;
+  }
+  bool Ran(const std::function<void()>& Run) {
+    M.SetSimerror(seNone);
+    M.LastErrorMessage.clear();
+    Run();
+    return M.SimError() == seNone;
+  }
+  bool DesignPoint() { return Ran([&] { M.RunDesignActionExecute(); }); }
+  bool SteadyState() { return Ran([&] { M.RunStStActionExecute(); }); }
+  // A case added below the node shown (its changes saved), of the type Mode.
+  void AddCase(const std::string& ID, const std::string& Mode) {
+    Own.Messages->QueueAnswer(mrYes);
+    Own.Messages->QueueInput(true, ID);
+    ASSERT_TRUE(M.AddConfig_or_Case(true, false));
+    M.EditNodeID(M.GetFocusedXmlNode(), ID);
+    M.EditCaseType(M.GetFocusedXmlNode(), Mode);
+  }
+
+  TModelform M;
+};
+
+TEST_F(DesignReset, TheReferenceModelsSteadyStateAfterItsDesignPointReproducesIt) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_TRUE(DesignPoint()) << M.LastErrorMessage;
+  const std::map<std::string, double> Design = Outputs(M);
+  EXPECT_NEAR(FanOverShaft(), DesignGearRatio, 1e-12);
+  EXPECT_EQ(GearRatio().Value(), DesignGearRatio);
+  ASSERT_TRUE(SteadyState()) << M.LastErrorMessage;
+  EXPECT_NEAR(FanOverShaft(), DesignGearRatio, 1e-12);
+  EXPECT_NEAR(Output(M, "FN"), Design.at("FN"), 1e-6 * Design.at("FN"));
+  EXPECT_NEAR(Form<TTurbcompform>(M, "Fan").N, D::Nlp, 1e-6 * D::Nlp);
+  // The design gear ratio changed: the next design point follows it, and so does its steady state.
+  Type(Own, M, "Fan", "DesGearRatioNumFld", 0.25);
+  Type(Own, M, "LPT", "Ndes", 4 * D::Nlp);
+  ASSERT_TRUE(DesignPoint()) << M.LastErrorMessage;
+  EXPECT_EQ(GearRatio().Value(), 0.25);
+  ASSERT_TRUE(SteadyState()) << M.LastErrorMessage;
+  EXPECT_NEAR(FanOverShaft(), 0.25, 1e-12);
+  // Its window does not take the off-design gear ratio here, and says why.
+  auto& Fan = Form<TTurbcompform>(M, "Fan");
+  EXPECT_FALSE(Fan.ControlActiveForCfgAndCase(GearRatio(), false));
+  EXPECT_NE(GearRatio().Hint().find("in the reference model and configurations every design point sets it to the "
+                                    "design gear ratio"),
+            std::string::npos)
+      << GearRatio().Hint();
+}
+
+// The design flight conditions moved in their window (5 km, Mach 0.5): the reference model's
+// off-design conditions, which it does not take, follow them at its design point.
+TEST_F(DesignReset, TheReferenceModelFliesOffDesignWhereItWasDesigned) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  TFormFlyCon& F = *M.FlightConditionsForm;
+  Own.Presenter.OnShow = [&](TFieldForm&) {
+    dynamic_cast<TNumFld&>(*F.FindNumFld("Zpdes")).SetValue(5000);
+    dynamic_cast<TNumFld&>(*F.FindNumFld("Machdes")).SetValue(0.5);
+  };
+  ASSERT_TRUE(M.EditFlightConditions(""));
+  Own.Presenter.OnShow = nullptr;
+  ASSERT_TRUE(DesignPoint()) << M.LastErrorMessage;
+  const double FN = Output(M, "FN");
+  EXPECT_EQ(dynamic_cast<TNumFld&>(*F.FindNumFld("Zp")).Value(), 5000);
+  ASSERT_TRUE(SteadyState()) << M.LastErrorMessage;
+  EXPECT_NEAR(Output(M, "FN"), FN, 1e-6 * std::abs(FN));
+}
+
+TEST_F(DesignReset, ASeriesCaseAddedAfterAnOffDesignRunRuns) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_TRUE(DesignPoint()) << M.LastErrorMessage;
+  ASSERT_TRUE(SteadyState()) << M.LastErrorMessage;
+  ASSERT_NO_FATAL_FAILURE(AddCase("Series", "St.St. Series"));
+  ASSERT_EQ(M.GetCaseType(), ctpStStSeries);
+  EXPECT_EQ(GearRatio().Value(), DesignGearRatio);
+  Edit(Own, M, "FuelCtrl", [](TVyncompform& F) { dynamic_cast<TCtrlForm&>(F).TransEnable().SetChecked(true); });
+  EXPECT_TRUE(Ran([&] { M.RunSimulationExecute(false, false, true, false); })) << M.LastErrorMessage;
+  EXPECT_NEAR(FanOverShaft(), DesignGearRatio, 1e-12);
+  // Saved and opened fresh, the case has the same gear ratio.
+  ASSERT_TRUE(M.SaveCfg());
+  ASSERT_TRUE(M.SaveProject(false));
+  TModelform Fresh;
+  ASSERT_TRUE(Fresh.OpenProjectFile(M.ProjectFileName)) << Fresh.LastLoadError;
+  ASSERT_TRUE(SelectCase(Fresh, "Series")) << Fresh.LastLoadError;
+  EXPECT_EQ(NumField(Fresh, "Fan", "GearRatioNumFld").Value(), DesignGearRatio);
+}
+
+TEST_F(DesignReset, ACaseWithAGearRatioOfItsOwnRunsAtIt) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_TRUE(DesignPoint()) << M.LastErrorMessage;
+  ASSERT_NO_FATAL_FAILURE(AddCase("Own", "Steady-State"));
+  const double Own_ = 0.34;
+  Type(Own, M, "Fan", "GearRatioNumFld", Own_);
+  ASSERT_TRUE(Ran([&] { M.RunSimulationExecute(false, false, true, false); })) << M.LastErrorMessage;
+  EXPECT_NEAR(FanOverShaft(), Own_, 1e-12);
+  EXPECT_EQ(GearRatio().Value(), Own_);
+  // The reference model's design point once more, then the case again: it keeps its own.
+  ASSERT_TRUE(M.SaveCfg());
+  ASSERT_TRUE(M.SelectXmlNode(M.RefModelNode()));
+  ASSERT_TRUE(DesignPoint()) << M.LastErrorMessage;
+  Own.Messages->QueueAnswer(mrYes);
+  ASSERT_TRUE(SelectCase(M, "Own")) << M.LastLoadError;
+  EXPECT_EQ(GearRatio().Value(), Own_);
+  ASSERT_TRUE(Ran([&] { M.RunSimulationExecute(false, false, true, false); })) << M.LastErrorMessage;
+  EXPECT_NEAR(FanOverShaft(), Own_, 1e-12);
+}
+
+}  // namespace
+}  // namespace vyn::apptest
