@@ -480,11 +480,13 @@ bool TGovctrlForm::CalculateWfPb_from_Ndem(TCalcMode Mode) {
   if (!CalcAccelDecelWfPbs(Mode)) return false;
 
   Nerror = Nsch - Nschactual;
-  if (Mode == cmDesign) WfPbtrimstst = 0;
-  // Outside transients the trim is its start value: the fully trimmed one, which follows from the
-  // solver's state, or the trim the last transient reached (see StepTime). A steady-state
-  // evaluation never changes that memory, so the errors are a function of the states alone.
-  double TrimStart = WfPbtrimstst;
+  auto& Trimmer = TransFunction<TLimResetIntegrator>(TrimFnr, "Wf/Pb trim");
+  // Outside transients the trim is its start value: 0 at the design point, then the fully trimmed
+  // one, which follows from the solver's state, or the trim the integrator holds: the one the
+  // transient steps of this run reached (the model puts the design point's back when a run
+  // starts from a steady state). A steady-state evaluation hands that value on unchanged, so the
+  // errors are a function of the states alone.
+  double TrimStart = Mode == cmDesign ? 0.0 : Trimmer.Fprev;
   const bool FullTrim = FStStFullTrim->Checked() && Mode >= cmSteadyState;
   TModelform* Model = OwningModelForm();
   if (FullTrim && Mode == cmTransient) {
@@ -502,10 +504,9 @@ bool TGovctrlForm::CalculateWfPb_from_Ndem(TCalcMode Mode) {
                   ShownInColumn(FAccelDecelGrid->Columns()[1], WfPbmaxsch));
   // The trim is integrated in Wf/Pb as the fuel flow sees it (the scaled gain), so that its start
   // value, limits and output are in one unit whatever the schedule's scale factor.
-  WfPbtrim = TransFunction<TLimResetIntegrator>(TrimFnr, "Wf/Pb trim")
-                 .Fintegral(Mode, TTimeStep(dt), TStartValue(TrimStart), SFwfpb * Ftrim * Nerror,
-                            TMinValue(WfPbmin - WfPbref), TMaxValue(WfPbmax - WfPbref),
-                            TIntegratorReset(0, false));
+  WfPbtrim = Trimmer.Fintegral(Mode, TTimeStep(dt), TStartValue(TrimStart), SFwfpb * Ftrim * Nerror,
+                               TMinValue(WfPbmin - WfPbref), TMaxValue(WfPbmax - WfPbref),
+                               TIntegratorReset(0, false));
   if (FullTrim && Mode != cmTransient) WfPbtrim = TrimStart;  // the full trim is not limited
   WfPbtrimsch = SFwfpb != 0 ? WfPbtrim / SFwfpb : 0.0;
 
@@ -530,13 +531,6 @@ void TGovctrlForm::CalculateWf_from_WfPb(TCalcMode Mode) {
   else
     Wfcalc = WfPb * Pbsens * (FCorrectedWfPb->Checked() ? std::sqrt(Tcorrsens / Tstd) : 1.0);
   Wf_ctrl = Lag(WfFnr, Mode, TauWf().Value(), Wfcalc, "Fuel flow lag");
-}
-
-bool TGovctrlForm::StepTime(double dt) {
-  if (!TGenFuelCtrlForm::StepTime(dt)) return false;
-  if (const TModelform* M = OwningModelForm(); M && M->CalcMode == cmTransient)
-    WfPbtrimstst = WfPbtrim;
-  return true;
 }
 
 void TGovctrlForm::CalcLimitedWf() {

@@ -65,7 +65,7 @@ class TGovctrlForm : public TGenFuelCtrlForm {
   double Nsch = 0, Nschactual = 0, Nerror = 0;
   double WfPbrefsch = 0, WfPbref = 0, Droopsch = 0, Droop = 0, Ftrim = 0, Flead = 0;
   double WfPbmaxsch = 0, WfPbminsch = 0, WfPbmax = 0, WfPbmin = 0;
-  double WfPbtrimsch = 0, WfPbtrim = 0, WfPbtrimstst = 0, WfPbleadsch = 0, WfPblead = 0, WfPb = 0;
+  double WfPbtrimsch = 0, WfPbtrim = 0, WfPbleadsch = 0, WfPblead = 0, WfPb = 0;
   double Wfcalc = 0, Wfstst_fulltrim = 0, WfPbstst_fulltrim = 0;
 
   // ---- controls
@@ -134,9 +134,6 @@ class TGovctrlForm : public TGenFuelCtrlForm {
   void DesignDataToLines(TStrings& Lines) override;
   void FormDataToLines(TStrings& Lines) override;
   void StateErrorInfoToLines(TStrings& Lines) override;
-  // After an accepted transient time step the trim reached becomes the start value of the steady
-  // states that follow (a steady-state series point changes nothing).
-  bool StepTime(double dt) override;
 
   // ---- handlers and public operations
   void FormCreate() override;
@@ -215,7 +212,7 @@ class TPTctrlForm : public TGovctrlForm {
          NPTgovactual = 0, NerrorPT = 0;
   double FBPTrefsch = 0, FBPTrefschdes = 0, SF_FBPT = 1, FBPTref = 0, DroopPTsch = 0,
          DroopPT = 0, FtrimPT = 0, FleadPT = 0;
-  double FBPTtrimsch = 0, FBPTtrim = 0, FBPTtrimstst = 0, FBPTstst_fulltrim = 0, FBPTleadsch = 0,
+  double FBPTtrimsch = 0, FBPTtrim = 0, FBPTstst_fulltrim = 0, FBPTleadsch = 0,
          FBPTlead = 0, FBPT = 0;
   double PT_ctrlout_min = 0, PT_ctrlout_max = 0;
 
@@ -258,7 +255,6 @@ class TPTctrlForm : public TGovctrlForm {
   void StateErrorInfoToLines(TStrings& Lines) override;
   void GovernorShaftsGeneral(TStrings& Lines) override;
   void ScheduleDataToLines(TStrings& Lines) override;
-  bool StepTime(double dt) override;
 
   // ---- handlers
   void PTGovOptClick();

@@ -319,18 +319,17 @@ bool TPTctrlForm::Calc(TCalcMode Mode) {
   }
   FBPTref = SF_FBPT * FBPTrefsch;
   DroopPT = SF_FBPT * DroopPTsch;
-  if (Mode == cmDesign) {
-    FBPTtrimstst = 0;
-    FBPTstst_fulltrim = FBPTref;  // the full-trim state starts at 1
-  }
+  if (Mode == cmDesign) FBPTstst_fulltrim = FBPTref;  // the full-trim state starts at 1
   if (GovOutput() == ptgoWfPb) {
     PT_ctrlout_min = WfPbmin;
     PT_ctrlout_max = WfPbmax;
   }
 
-  // Outside transients the trim is its start value: the fully trimmed one, which follows from the
-  // solver's state, or the trim the last transient reached (as the gas generator governor's).
-  double TrimStart = FBPTtrimstst;
+  // Outside transients the trim is its start value: 0 at the design point, then the fully trimmed
+  // one, which follows from the solver's state, or the trim the integrator holds (as the gas
+  // generator governor's).
+  auto& Trimmer = TransFunction<TLimResetIntegrator>(TrimPTFnr, "PT trim");
+  double TrimStart = Mode == cmDesign ? 0.0 : Trimmer.Fprev;
   const bool FullTrim = FStStFullTrimPT->Checked() && Mode >= cmSteadyState && istatePTtrimmer > 0;
   if (FullTrim) {
     FBPTstst_fulltrim = InputOfState(M->State(istatePTtrimmer), FBPTrefschdes * SF_FBPT);
@@ -365,10 +364,9 @@ bool TPTctrlForm::Calc(TCalcMode Mode) {
   }
   // The trim integrates the scaled gain, so that start value, limits and output share one unit.
   const double dt = M->dt;
-  FBPTtrim = TransFunction<TLimResetIntegrator>(TrimPTFnr, "PT trim")
-                 .Fintegral(Mode, TTimeStep(dt), TStartValue(TrimStart),
-                            SF_FBPT * FtrimPT * NerrorPT, TMinValue(PT_ctrlout_min - FBPTref),
-                            TMaxValue(PT_ctrlout_max - FBPTref), TIntegratorReset(0, false));
+  FBPTtrim = Trimmer.Fintegral(Mode, TTimeStep(dt), TStartValue(TrimStart),
+                               SF_FBPT * FtrimPT * NerrorPT, TMinValue(PT_ctrlout_min - FBPTref),
+                               TMaxValue(PT_ctrlout_max - FBPTref), TIntegratorReset(0, false));
   if (FullTrim && Mode != cmTransient) FBPTtrim = TrimStart;  // the full trim is not limited
   FBPTtrimsch = SF_FBPT != 0 ? FBPTtrim / SF_FBPT : 0.0;
   FBPTleadsch =
@@ -500,13 +498,6 @@ void TPTctrlForm::StateErrorInfoToLines(TStrings& Lines) {
                               {"Error 1", ierrorPTtrimmer, "PT rotor speed trimmer error"}});
   else
     StateBlockToLines(Lines, {{"State 1", istatePTtrimmer, "integrator state PT rotor speed trimmer"}});
-}
-
-bool TPTctrlForm::StepTime(double dt) {
-  if (!TGovctrlForm::StepTime(dt)) return false;
-  if (const TModelform* M = OwningModelForm(); M && M->CalcMode == cmTransient)
-    FBPTtrimstst = FBPTtrim;
-  return true;
 }
 
 }  // namespace vyn
