@@ -65,7 +65,7 @@ class TGovctrlForm : public TGenFuelCtrlForm {
   double Nsch = 0, Nschactual = 0, Nerror = 0;
   double WfPbrefsch = 0, WfPbref = 0, Droopsch = 0, Droop = 0, Ftrim = 0, Flead = 0;
   double WfPbmaxsch = 0, WfPbminsch = 0, WfPbmax = 0, WfPbmin = 0;
-  double WfPbtrimsch = 0, WfPbtrim = 0, WfPbleadsch = 0, WfPblead = 0, WfPb = 0;
+  double WfPbtrimsch = 0, WfPbtrim = 0, WfPbtrimstst = 0, WfPbleadsch = 0, WfPblead = 0, WfPb = 0;
   double Wfcalc = 0, Wfstst_fulltrim = 0, WfPbstst_fulltrim = 0;
 
   // ---- controls
@@ -212,7 +212,7 @@ class TPTctrlForm : public TGovctrlForm {
          NPTgovactual = 0, NerrorPT = 0;
   double FBPTrefsch = 0, FBPTrefschdes = 0, SF_FBPT = 1, FBPTref = 0, DroopPTsch = 0,
          DroopPT = 0, FtrimPT = 0, FleadPT = 0;
-  double FBPTtrimsch = 0, FBPTtrim = 0, FBPTstst_fulltrim = 0, FBPTleadsch = 0,
+  double FBPTtrimsch = 0, FBPTtrim = 0, FBPTtrimstst = 0, FBPTstst_fulltrim = 0, FBPTleadsch = 0,
          FBPTlead = 0, FBPT = 0;
   double PT_ctrlout_min = 0, PT_ctrlout_max = 0;
 

@@ -329,12 +329,12 @@ bool TPTctrlForm::Calc(TCalcMode Mode) {
   // one, which follows from the solver's state, or the trim the integrator holds (as the gas
   // generator governor's).
   auto& Trimmer = TransFunction<TLimResetIntegrator>(TrimPTFnr, "PT trim");
-  double TrimStart = Mode == cmDesign ? 0.0 : Trimmer.Fprev;
+  FBPTtrimstst = Mode == cmDesign ? 0.0 : Trimmer.Fprev;
   const bool FullTrim = FStStFullTrimPT->Checked() && Mode >= cmSteadyState && istatePTtrimmer > 0;
   if (FullTrim) {
     FBPTstst_fulltrim = InputOfState(M->State(istatePTtrimmer), FBPTrefschdes * SF_FBPT);
     if (Mode != cmTransient) {
-      TrimStart = FBPTstst_fulltrim - FBPTref - DroopPT * NerrorPT;
+      FBPTtrimstst = FBPTstst_fulltrim - FBPTref - DroopPT * NerrorPT;
       // The power turbine speed is a solver state: the trim holds it at its demand.
       if (ierrorPTtrimmer > 0)
         M->Error(ierrorPTtrimmer) = Divide(NerrorPT, FNschdesPT->Value(), "N design sched PT");
@@ -364,10 +364,10 @@ bool TPTctrlForm::Calc(TCalcMode Mode) {
   }
   // The trim integrates the scaled gain, so that start value, limits and output share one unit.
   const double dt = M->dt;
-  FBPTtrim = Trimmer.Fintegral(Mode, TTimeStep(dt), TStartValue(TrimStart),
+  FBPTtrim = Trimmer.Fintegral(Mode, TTimeStep(dt), TStartValue(FBPTtrimstst),
                                SF_FBPT * FtrimPT * NerrorPT, TMinValue(PT_ctrlout_min - FBPTref),
                                TMaxValue(PT_ctrlout_max - FBPTref), TIntegratorReset(0, false));
-  if (FullTrim && Mode != cmTransient) FBPTtrim = TrimStart;  // the full trim is not limited
+  if (FullTrim && Mode != cmTransient) FBPTtrim = FBPTtrimstst;  // the full trim is not limited
   FBPTtrimsch = SF_FBPT != 0 ? FBPTtrim / SF_FBPT : 0.0;
   FBPTleadsch =
       TransFunction<TTimederiv>(LeadPTFnr, "PT lead").FTimederiv(Mode, TTimeStep(dt), NerrorPT) *

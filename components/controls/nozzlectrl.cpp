@@ -204,9 +204,9 @@ bool TNozzlePositionCtrlForm::Actuator(TCalcMode Mode) {
   // point, the demand when asked for, else the position the integrator holds (where this run's
   // last point left it; a run that starts from a steady state finds the design point's).
   auto& Position = TransFunction<TIntegrator>(ENPFnr, "ENP integrator");
-  double Start = Mode == cmDesign ? ENPref : Position.Fprev;
-  if (FENPdemStSt->Checked()) Start = ENPdem;
-  ENP = Position.Fintegral(Mode, dt, TStartValue(Start), ENPrate);
+  ENPstst = Mode == cmDesign ? ENPref : Position.Fprev;
+  if (FENPdemStSt->Checked()) ENPstst = ENPdem;
+  ENP = Position.Fintegral(Mode, dt, TStartValue(ENPstst), ENPrate);
   ENP = std::clamp(ENP, std::min(ENPmin, ENPmax), std::max(ENPmin, ENPmax));
   CheckFinite(ENP, "ENP");
   return true;
@@ -393,9 +393,10 @@ void TSTOVLCENCtrlForm::Correction(TCalcMode Mode, const TPid& Pid, double Error
   // Outside transients the trim is its start value: 0 at the design point, then the trim the
   // integrator holds.
   auto& Trimmer = TransFunction<TLimResetIntegrator>(Pid.TrimFnr, "ENP trim");
-  Pid.Trim = Trimmer.Fintegral(Mode, dt, TStartValue(Mode == cmDesign ? 0.0 : Trimmer.Fprev),
-                               Pid.I * Error, TMinValue(ENPmin - ENPref),
-                               TMaxValue(ENPmax - ENPref), TIntegratorReset(0, false));
+  Pid.Trimstst = Mode == cmDesign ? 0.0 : Trimmer.Fprev;
+  Pid.Trim = Trimmer.Fintegral(Mode, dt, TStartValue(Pid.Trimstst), Pid.I * Error,
+                               TMinValue(ENPmin - ENPref), TMaxValue(ENPmax - ENPref),
+                               TIntegratorReset(0, false));
   Pid.Lead = Pid.D * TransFunction<TTimederiv>(Pid.LeadFnr, "ENP lead").FTimederiv(Mode, dt, Error);
   Pid.Corr = Pid.Trim + Pid.Lead + Pid.P * Error;
 }
@@ -415,8 +416,8 @@ bool TSTOVLCENCtrlForm::CalcDemand(TCalcMode Mode) {
       !ScheduleValue(*FN1CtrlGrid, Pos, 3, FENPN1lead))
     return false;
   Correction(Mode,
-             {FENPN1Prop, FENPN1Trim, FENPN1lead, ENPN1trim, ENPN1lead, ENPN1corr, ENPN1TrimFnr,
-              ENPN1LeadFnr},
+             {FENPN1Prop, FENPN1Trim, FENPN1lead, ENPN1trim, ENPN1lead, ENPN1corr, ENPN1Trimstst,
+              ENPN1TrimFnr, ENPN1LeadFnr},
              TheFADEC->Nerror);
 
   if (!SchedulePos(*FEPRCtrlGrid, Nc, Pos) || !ScheduleValue(*FEPRCtrlGrid, Pos, 1, EPRLfOff) ||
@@ -429,7 +430,7 @@ bool TSTOVLCENCtrlForm::CalcDemand(TCalcMode Mode) {
   EPRerror = EPRdem - EPRactual;
   Correction(Mode,
              {FENPEPRProp, FENPEPRTrim, FENPEPRlead, ENPEPRtrim, ENPEPRlead, ENPEPRcorr,
-              ENPEPRTrimFnr, ENPEPRLeadFnr},
+              ENPEPRTrimstst, ENPEPRTrimFnr, ENPEPRLeadFnr},
              EPRerror);
 
   ENPdem = ENPref + ENPN1corr;

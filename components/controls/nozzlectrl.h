@@ -58,7 +58,7 @@ class TNozzlePositionCtrlForm : public TNozzleCtrlForm {
  public:
   explicit TNozzlePositionCtrlForm(TVyncomp* AOwner);
 
-  double ENP = 0, ENPmin = 0, ENPmax = 0, ENPref = 0, ENPdem = 0, ENPrate = 0,
+  double ENP = 0, ENPmin = 0, ENPmax = 0, ENPref = 0, ENPdem = 0, ENPstst = 0, ENPrate = 0,
          ENPratemax = 0, ENPprev = 0;
   int ENPFnr = -1, ENPprevFnr = -1, ENPrateFnr = -1;
 
@@ -128,8 +128,8 @@ class TSTOVLCENCtrlForm : public TNozzlePositionCtrlForm {
   double EPRactual = 0, EPRdem = 0, EPRerror = 0, EPRLfOff = 0, EPRLfOn = 0;
   double FENPN1Prop = 0, FENPN1Trim = 0, FENPN1lead = 0, FENPEPRProp = 0, FENPEPRTrim = 0,
          FENPEPRlead = 0;
-  double ENPN1trim = 0, ENPN1lead = 0, ENPN1corr = 0;
-  double ENPEPRtrim = 0, ENPEPRlead = 0, ENPEPRcorr = 0;
+  double ENPN1trim = 0, ENPN1lead = 0, ENPN1corr = 0, ENPN1Trimstst = 0;
+  double ENPEPRtrim = 0, ENPEPRlead = 0, ENPEPRcorr = 0, ENPEPRTrimstst = 0;
   int ENPN1TrimFnr = -1, ENPN1LeadFnr = -1, ENPEPRTrimFnr = -1, ENPEPRLeadFnr = -1;
 
   // ---- controls
@@ -152,7 +152,7 @@ class TSTOVLCENCtrlForm : public TNozzlePositionCtrlForm {
   // One PID correction: gains at the schedule position, the limited integrator of Trim x Error,
   // the lead of the error, and Prop x Error.
   struct TPid {
-    double &P, &I, &D, &Trim, &Lead, &Corr;
+    double &P, &I, &D, &Trim, &Lead, &Corr, &Trimstst;
     int TrimFnr, LeadFnr;
   };
   void Correction(TCalcMode Mode, const TPid& Pid, double Error);
