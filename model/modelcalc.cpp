@@ -157,6 +157,7 @@ void TModelform::CalcGlobalModelParameters() {
 }
 
 bool TModelform::CalcAdditionalPars(TCalcMode ACalcMode, bool Converged) {
+  if (Converged) KeepSteadyStateGuess(ACalcMode);
   for (TVyncomp* C : CalcList) {
     TVyncompform* F = C->Compform();
     if (!F) continue;
@@ -279,6 +280,10 @@ bool TModelform::CalcStart(TCalcMode ACalcMode) {
 }
 
 bool TModelform::CalcNewStateStart(TCalcMode ACalcMode) {
+  // The first point of a run that starts from a steady state solves from its case's inputs,
+  // whatever the last run left. A transient that starts from the state the model holds
+  // (unstabilised) goes on from its history.
+  if (RunStartsFromSteadyState(ACalcMode)) StartFromSteadyState();
   return EveryForm(CalcList, [&](TVyncompform& F) { return F.CalcNewStateStart(ACalcMode); });
 }
 

@@ -595,6 +595,8 @@ void TModelform::ResetModel() {
   IgnoreDuplicateOutputParamWarnings = !Options.WarnDuplParName;
   ClearStates_and_Errors();
   TransFunctions.clear();
+  FDesignPointHistories.clear();
+  FSteadyStateGuessKept = false;
   RetireShafts();
   Bleeds.clear();
   ResetDesign();

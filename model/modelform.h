@@ -944,6 +944,22 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   void RetireShafts();
   TBleedList Bleeds;
   TTransFunctionList TransFunctions;
+  // What a run that starts from a steady state (a steady state, a series, a stabilised
+  // transient) starts from. The dynamic elements are where the model keeps what a point hands on
+  // to the next outside the solver's states (a governor's trim, a nozzle's position, a band's
+  // place): within a run that is the run's own history, but a run that starts anew starts from
+  // its case's inputs, never from what the run before it left there, so its first point finds
+  // them as the design point (or the off-design initialisation at it) left them. Only the
+  // solver's starting guess comes from before: the last steady state the model solved since its
+  // design point (a transient's last point is no steady state of anything), else the state the
+  // model holds.
+  void KeepDesignPointHistories();
+  void StartFromSteadyState();
+  // Whether the point of Mode about to start is the first of a run whose first point is a
+  // steady state (asked once a run: the first point's answer).
+  bool RunStartsFromSteadyState(TCalcMode Mode);
+  // A point of Mode converged at State: a steady state is the next such run's starting guess.
+  void KeepSteadyStateGuess(TCalcMode Mode);
   TCompNameList CNameList;
 
   // ---- run state -----------------------------------------------------------------------------
@@ -1308,6 +1324,11 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   // DesignPointSource at the start of the run in progress (or the last one), and of the run
   // that calculated the design point in the model.
   std::uint64_t FRunStartSource = 0, FDesignPointMadeFrom = 0;
+  TTransFunctionList FDesignPointHistories;
+  TStateVector FSteadyStateGuess;
+  bool FSteadyStateGuessKept = false;
+  // A run has begun (TRunStart) and its first point is still to come (CalcNewStateStart).
+  bool FRunFirstPoint = false;
   TTransInputSwitches TransInputSwitches() const;
   TTransInputsSwitchedOff FTransInputsSwitchedOff;
   bool InCalcList(const TVyncomp* C) const;

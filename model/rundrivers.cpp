@@ -317,6 +317,7 @@ bool TModelform::CalcDesignPoint(const std::string& CommentText, bool Do_Output,
   if (!CalcFinish(cmDesign)) return false;
   CalcMode = cmSteadyState;
   FDesignPointMadeFrom = FRunStartSource;
+  KeepDesignPointHistories();
   return true;
 }
 
@@ -333,7 +334,10 @@ bool TModelform::CalcDesign_ODinit_NoDPiter(const std::string& CommentText, bool
   ResetDesign();
   DetailLevel = dlHigh;
   PointConverged = Calc(cmDesign);
-  if (PointConverged) return true;
+  if (PointConverged) {
+    KeepDesignPointHistories();
+    return true;
+  }
 
   const std::string Failure(SimErrorStr[SimError()]);
   if (Do_Output && AlwaysErrorOutput) {

@@ -480,11 +480,13 @@ bool TGovctrlForm::CalculateWfPb_from_Ndem(TCalcMode Mode) {
   if (!CalcAccelDecelWfPbs(Mode)) return false;
 
   Nerror = Nsch - Nschactual;
-  if (Mode == cmDesign) WfPbtrimstst = 0;
-  // Outside transients the trim is its start value: the fully trimmed one, which follows from the
-  // solver's state, or the trim the last transient reached (see StepTime). A steady-state
-  // evaluation never changes that memory, so the errors are a function of the states alone.
-  double TrimStart = WfPbtrimstst;
+  auto& Trimmer = TransFunction<TLimResetIntegrator>(TrimFnr, "Wf/Pb trim");
+  // Outside transients the trim is its start value: 0 at the design point, then the fully trimmed
+  // one, which follows from the solver's state, or the trim the integrator holds: the one the
+  // transient steps of this run reached (the model puts the design point's back when a run
+  // starts from a steady state). A steady-state evaluation hands that value on unchanged, so the
+  // errors are a function of the states alone.
+  WfPbtrimstst = Mode == cmDesign ? 0.0 : Trimmer.Fprev;
   const bool FullTrim = FStStFullTrim->Checked() && Mode >= cmSteadyState;
   TModelform* Model = OwningModelForm();
   if (FullTrim && Mode == cmTransient) {
@@ -494,7 +496,7 @@ bool TGovctrlForm::CalculateWfPb_from_Ndem(TCalcMode Mode) {
       Model->Error(ierrortrimmer) = Divide(Nerror, FNschdes->Value(), "N design sched");
     Wfstst_fulltrim = InputOfState(FullTrimState(), Wfdes);
     WfPbstst_fulltrim = Divide(Wfstst_fulltrim, Pbsens, "Sensed Pb");
-    TrimStart = WfPbstst_fulltrim - WfPbref - Droop * Nerror;
+    WfPbtrimstst = WfPbstst_fulltrim - WfPbref - Droop * Nerror;
   }
   CheckTrimLimits("the Accel/Decel Schedules table (AccelDecelGrid) at " +
                       std::string(CorrectedN() ? "Nc " : "N ") + FloatToStr(Nschactual) + " %",
@@ -502,11 +504,10 @@ bool TGovctrlForm::CalculateWfPb_from_Ndem(TCalcMode Mode) {
                   ShownInColumn(FAccelDecelGrid->Columns()[1], WfPbmaxsch));
   // The trim is integrated in Wf/Pb as the fuel flow sees it (the scaled gain), so that its start
   // value, limits and output are in one unit whatever the schedule's scale factor.
-  WfPbtrim = TransFunction<TLimResetIntegrator>(TrimFnr, "Wf/Pb trim")
-                 .Fintegral(Mode, TTimeStep(dt), TStartValue(TrimStart), SFwfpb * Ftrim * Nerror,
-                            TMinValue(WfPbmin - WfPbref), TMaxValue(WfPbmax - WfPbref),
-                            TIntegratorReset(0, false));
-  if (FullTrim && Mode != cmTransient) WfPbtrim = TrimStart;  // the full trim is not limited
+  WfPbtrim = Trimmer.Fintegral(Mode, TTimeStep(dt), TStartValue(WfPbtrimstst),
+                               SFwfpb * Ftrim * Nerror, TMinValue(WfPbmin - WfPbref),
+                               TMaxValue(WfPbmax - WfPbref), TIntegratorReset(0, false));
+  if (FullTrim && Mode != cmTransient) WfPbtrim = WfPbtrimstst;  // the full trim is not limited
   WfPbtrimsch = SFwfpb != 0 ? WfPbtrim / SFwfpb : 0.0;
 
   WfPbleadsch = TransFunction<TTimederiv>(LeadFnr, "Wf/Pb lead").FTimederiv(Mode, TTimeStep(dt), Nerror) *
@@ -530,18 +531,6 @@ void TGovctrlForm::CalculateWf_from_WfPb(TCalcMode Mode) {
   else
     Wfcalc = WfPb * Pbsens * (FCorrectedWfPb->Checked() ? std::sqrt(Tcorrsens / Tstd) : 1.0);
   Wf_ctrl = Lag(WfFnr, Mode, TauWf().Value(), Wfcalc, "Fuel flow lag");
-}
-
-bool TGovctrlForm::StepTime(double dt) {
-  if (!TGenFuelCtrlForm::StepTime(dt)) return false;
-  if (const TModelform* M = OwningModelForm(); M && M->CalcMode == cmTransient)
-    WfPbtrimstst = WfPbtrim;
-  return true;
-}
-
-void TGovctrlForm::StepHistory(std::vector<double*>& Values) {
-  TGenFuelCtrlForm::StepHistory(Values);
-  Values.push_back(&WfPbtrimstst);
 }
 
 void TGovctrlForm::CalcLimitedWf() {

@@ -134,10 +134,6 @@ class TGovctrlForm : public TGenFuelCtrlForm {
   void DesignDataToLines(TStrings& Lines) override;
   void FormDataToLines(TStrings& Lines) override;
   void StateErrorInfoToLines(TStrings& Lines) override;
-  // After an accepted transient time step the trim reached becomes the start value of the steady
-  // states that follow (a steady-state series point changes nothing).
-  bool StepTime(double dt) override;
-  void StepHistory(std::vector<double*>& Values) override;
 
   // ---- handlers and public operations
   void FormCreate() override;
@@ -259,8 +255,6 @@ class TPTctrlForm : public TGovctrlForm {
   void StateErrorInfoToLines(TStrings& Lines) override;
   void GovernorShaftsGeneral(TStrings& Lines) override;
   void ScheduleDataToLines(TStrings& Lines) override;
-  bool StepTime(double dt) override;
-  void StepHistory(std::vector<double*>& Values) override;
 
   // ---- handlers
   void PTGovOptClick();

@@ -256,7 +256,7 @@ bool TPTctrlForm::Calc(TCalcMode Mode) {
     PTshaft = FindShaftOrTell(FPTshaftID->Text(), "PT ", NoShaftHelpContext, BlankShaftHelpContext);
     if (!PTshaft) return false;
   }
-  if (Mode == cmDesign) ResetInputToDesign(*FNdemPT, FNschdesPT->Value());
+  if (Mode == cmDesign && AutoResetToDesign()) FNdemPT->SetValue(FNschdesPT->Value());
   if (Mode > cmSteadyState && Mode != cmGenerateABCD && TransGrid().ColCount() > 2) {
     bool Failed = false;
     if (SeriesRowAtModelTime(Failed)) SetRunResult(*FNdemPT, TransGrid().TimeRow[2]);
@@ -319,23 +319,22 @@ bool TPTctrlForm::Calc(TCalcMode Mode) {
   }
   FBPTref = SF_FBPT * FBPTrefsch;
   DroopPT = SF_FBPT * DroopPTsch;
-  if (Mode == cmDesign) {
-    FBPTtrimstst = 0;
-    FBPTstst_fulltrim = FBPTref;  // the full-trim state starts at 1
-  }
+  if (Mode == cmDesign) FBPTstst_fulltrim = FBPTref;  // the full-trim state starts at 1
   if (GovOutput() == ptgoWfPb) {
     PT_ctrlout_min = WfPbmin;
     PT_ctrlout_max = WfPbmax;
   }
 
-  // Outside transients the trim is its start value: the fully trimmed one, which follows from the
-  // solver's state, or the trim the last transient reached (as the gas generator governor's).
-  double TrimStart = FBPTtrimstst;
+  // Outside transients the trim is its start value: 0 at the design point, then the fully trimmed
+  // one, which follows from the solver's state, or the trim the integrator holds (as the gas
+  // generator governor's).
+  auto& Trimmer = TransFunction<TLimResetIntegrator>(TrimPTFnr, "PT trim");
+  FBPTtrimstst = Mode == cmDesign ? 0.0 : Trimmer.Fprev;
   const bool FullTrim = FStStFullTrimPT->Checked() && Mode >= cmSteadyState && istatePTtrimmer > 0;
   if (FullTrim) {
     FBPTstst_fulltrim = InputOfState(M->State(istatePTtrimmer), FBPTrefschdes * SF_FBPT);
     if (Mode != cmTransient) {
-      TrimStart = FBPTstst_fulltrim - FBPTref - DroopPT * NerrorPT;
+      FBPTtrimstst = FBPTstst_fulltrim - FBPTref - DroopPT * NerrorPT;
       // The power turbine speed is a solver state: the trim holds it at its demand.
       if (ierrorPTtrimmer > 0)
         M->Error(ierrorPTtrimmer) = Divide(NerrorPT, FNschdesPT->Value(), "N design sched PT");
@@ -365,11 +364,10 @@ bool TPTctrlForm::Calc(TCalcMode Mode) {
   }
   // The trim integrates the scaled gain, so that start value, limits and output share one unit.
   const double dt = M->dt;
-  FBPTtrim = TransFunction<TLimResetIntegrator>(TrimPTFnr, "PT trim")
-                 .Fintegral(Mode, TTimeStep(dt), TStartValue(TrimStart),
-                            SF_FBPT * FtrimPT * NerrorPT, TMinValue(PT_ctrlout_min - FBPTref),
-                            TMaxValue(PT_ctrlout_max - FBPTref), TIntegratorReset(0, false));
-  if (FullTrim && Mode != cmTransient) FBPTtrim = TrimStart;  // the full trim is not limited
+  FBPTtrim = Trimmer.Fintegral(Mode, TTimeStep(dt), TStartValue(FBPTtrimstst),
+                               SF_FBPT * FtrimPT * NerrorPT, TMinValue(PT_ctrlout_min - FBPTref),
+                               TMaxValue(PT_ctrlout_max - FBPTref), TIntegratorReset(0, false));
+  if (FullTrim && Mode != cmTransient) FBPTtrim = FBPTtrimstst;  // the full trim is not limited
   FBPTtrimsch = SF_FBPT != 0 ? FBPTtrim / SF_FBPT : 0.0;
   FBPTleadsch =
       TransFunction<TTimederiv>(LeadPTFnr, "PT lead").FTimederiv(Mode, TTimeStep(dt), NerrorPT) *
@@ -500,18 +498,6 @@ void TPTctrlForm::StateErrorInfoToLines(TStrings& Lines) {
                               {"Error 1", ierrorPTtrimmer, "PT rotor speed trimmer error"}});
   else
     StateBlockToLines(Lines, {{"State 1", istatePTtrimmer, "integrator state PT rotor speed trimmer"}});
-}
-
-void TPTctrlForm::StepHistory(std::vector<double*>& Values) {
-  TGovctrlForm::StepHistory(Values);
-  Values.push_back(&FBPTtrimstst);
-}
-
-bool TPTctrlForm::StepTime(double dt) {
-  if (!TGovctrlForm::StepTime(dt)) return false;
-  if (const TModelform* M = OwningModelForm(); M && M->CalcMode == cmTransient)
-    FBPTtrimstst = FBPTtrim;
-  return true;
 }
 
 }  // namespace vyn

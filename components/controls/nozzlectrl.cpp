@@ -200,11 +200,13 @@ bool TNozzlePositionCtrlForm::Actuator(TCalcMode Mode) {
     ENPratemax = 0;
   ENPrate = TransFunction<TFirstOrder>(ENPrateFnr, "ENP rate lag")
                 .Ffirstorder(Mode, dt, TTimeConstant(FTauENPrate->Value()), ENPratemax);
-  if (Mode == cmDesign) ENPstst = ENPref;
+  // Outside transients the position is its start value: the design reference at the design
+  // point, the demand when asked for, else the position the integrator holds (where this run's
+  // last point left it; a run that starts from a steady state finds the design point's).
+  auto& Position = TransFunction<TIntegrator>(ENPFnr, "ENP integrator");
+  ENPstst = Mode == cmDesign ? ENPref : Position.Fprev;
   if (FENPdemStSt->Checked()) ENPstst = ENPdem;
-  ENP = TransFunction<TIntegrator>(ENPFnr, "ENP integrator")
-            .Fintegral(Mode, dt, TStartValue(ENPstst), ENPrate);
-  ENPstst = ENP;
+  ENP = Position.Fintegral(Mode, dt, TStartValue(ENPstst), ENPrate);
   ENP = std::clamp(ENP, std::min(ENPmin, ENPmax), std::max(ENPmin, ENPmax));
   CheckFinite(ENP, "ENP");
   return true;
@@ -388,12 +390,13 @@ bool TSTOVLCENCtrlForm::ActualEPR(TCalcMode Mode) {
 void TSTOVLCENCtrlForm::Correction(TCalcMode Mode, const TPid& Pid, double Error) {
   const TModelform* M = OwningModelForm();
   const TTimeStep dt(M ? M->dt : 0);
-  if (Mode == cmDesign) Pid.Trimstst = 0;
-  Pid.Trim = TransFunction<TLimResetIntegrator>(Pid.TrimFnr, "ENP trim")
-                 .Fintegral(Mode, dt, TStartValue(Pid.Trimstst), Pid.I * Error,
-                            TMinValue(ENPmin - ENPref), TMaxValue(ENPmax - ENPref),
-                            TIntegratorReset(0, false));
-  Pid.Trimstst = Pid.Trim;
+  // Outside transients the trim is its start value: 0 at the design point, then the trim the
+  // integrator holds.
+  auto& Trimmer = TransFunction<TLimResetIntegrator>(Pid.TrimFnr, "ENP trim");
+  Pid.Trimstst = Mode == cmDesign ? 0.0 : Trimmer.Fprev;
+  Pid.Trim = Trimmer.Fintegral(Mode, dt, TStartValue(Pid.Trimstst), Pid.I * Error,
+                               TMinValue(ENPmin - ENPref), TMaxValue(ENPmax - ENPref),
+                               TIntegratorReset(0, false));
   Pid.Lead = Pid.D * TransFunction<TTimederiv>(Pid.LeadFnr, "ENP lead").FTimederiv(Mode, dt, Error);
   Pid.Corr = Pid.Trim + Pid.Lead + Pid.P * Error;
 }

@@ -19,6 +19,7 @@
 #include "app/allclasses.h"
 #include "appfixture.h"
 #include "components/controls/eqctrlsched.h"
+#include "components/controls/govctrl.h"
 #include "components/gaspath/giocomp.h"
 #include "components/turbo/turbcomp.h"
 #include "examples/exampleparts.h"
@@ -272,8 +273,14 @@ void CheckCase(const TEngineOutputs& E, int k) {
       EXPECT_GT(Rel(R.At(0, "WF"), R.At(Last, "WF")), 0.05);
       // Settled: the steady state at the end input (which the inputs' fields show) is where the
       // transient ended. A run starts from the user's inputs: the user takes what the windows
-      // show.
+      // show. A governor's integral action brings its speeds to their demands: where it settles
+      // is its fully trimmed steady state (a steady state starts from no trim a transient left).
       TakeWhatIsShown(M);
+      for (const auto& P : M.ModelBox())
+        if (auto* G = dynamic_cast<TGovctrlForm*>(P->Compform())) {
+          G->StStFullTrim().SetChecked(true);
+          if (auto* PT = dynamic_cast<TPTctrlForm*>(G)) PT->StStFullTrimPT().SetChecked(true);
+        }
       ASSERT_TRUE(M.CalcSteadyState(false, false)) << M.LastErrorMessage;
       for (const std::string& N : Main)
         EXPECT_LT(Rel(Output(M, N), R.At(Last, N)), 0.005)

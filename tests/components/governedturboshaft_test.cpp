@@ -156,10 +156,12 @@ TEST(GovernedTurboshaftSteadyState, ErrorsDependOnTheStatesAlone) {
   for (int i = 1; i <= M.Nstates; ++i) EXPECT_EQ(M.Error(i), Errors(i)) << M.ErrorDescription(i) << " of " << M.ErrorCompID(i);
 }
 
-// After a 10 % load step the governors' integral action brings both speed errors to zero. The
-// steady state at the new load computed next (the trims the transient reached kept) is the
-// transient's end, and so is the fully trimmed steady state at that load: the power turbine at
-// its demand, the gas generator at the speed the power-turbine governor demands.
+// After a 10 % load step the governors' integral action brings both speed errors to zero: the
+// transient's end is the fully trimmed steady state at that load, the power turbine at its
+// demand, the gas generator at the speed the power-turbine governor demands. A steady state
+// computed next starts from its inputs, not from the trims the transient reached: it is the one
+// a model fresh from its design point gives at that load, the power turbine drooping below its
+// demand.
 TEST(GovernedTurboshaftSteadyState, TransientAfterALoadStepSettlesOnTheSteadyState) {
   const double Load = 1.1 * TGovernedDesign::Load;
   TGovernedModel T;
@@ -173,9 +175,14 @@ TEST(GovernedTurboshaftSteadyState, TransientAfterALoadStepSettlesOnTheSteadySta
 
   ASSERT_TRUE(T.M.CalcSteadyState(false, false)) << T.LastMessage();
   ExpectBalances(T, Load, 1e-6);
-  EXPECT_TRUE(Near(T.Wf(), Wf, 5e-3));
-  EXPECT_TRUE(Near(T.Ngg(), Ngg, 5e-3));
-  EXPECT_TRUE(Near(T.Npt(), Npt, 5e-3));
+  TGovernedModel D;
+  ASSERT_TRUE(D.Loaded) << D.Why;
+  ASSERT_TRUE(D.Design()) << D.LastMessage();
+  ASSERT_TRUE(D.SteadyStateAtLoad(Load)) << D.LastMessage();
+  EXPECT_TRUE(Near(T.Wf(), D.Wf(), 1e-6));
+  EXPECT_TRUE(Near(T.Ngg(), D.Ngg(), 1e-6));
+  EXPECT_TRUE(Near(T.Npt(), D.Npt(), 1e-6));
+  EXPECT_LT(T.Npt(), 99);
 
   TGovernedModel S(true);
   ASSERT_TRUE(S.Loaded) << S.Why;
