@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "components/controls/bldctrl.h"
+#include "components/controls/fuelctrl.h"
+#include "components/controls/fuelctrlregistration.h"
 #include "components/controls/propertyctrl.h"
 #include "components/controls/simplectrl.h"
 #include "govfixture.h"
@@ -231,7 +233,11 @@ TEST(SimpleControls, VariableGeometryAngleIsZeroAfterTheDesignPoint) {
 // ---- the property control ------------------------------------------------------------------
 
 struct TPropertyModel : TGovClasses, TGasPathModel {
-  TBldCtrlForm& Target = Form<TBldCtrlForm>(Add("Target", "TBldCtrlForm", {}, ctNoLink));
+  // A fuel control stands for any control with an input of its own: it binds nothing by number.
+  bool Registered = (RegisterFuelControlClasses(), true);
+  TFuelCtrlForm& Target = Form<TFuelCtrlForm>(Add("Target", "TFuelCtrlForm", {}, ctNoLink));
+  // A bleed control's design bleed flow, the bleed control switched off, as it binds no bleed.
+  TBldCtrlForm& BleedCtrl = Form<TBldCtrlForm>(Add("BleedCtrl", "TBldCtrlForm", {}, ctNoLink));
   TPropertyCtrlForm& P = Form<TPropertyCtrlForm>(Add("Prop", "TPropertyCtrlForm", {}, ctNoLink));
   TPropertyModel() {
     M.EnforceResetODtoDP = true;
@@ -239,6 +245,7 @@ struct TPropertyModel : TGovClasses, TGasPathModel {
     Target.Input1().SetValue(2.5);
     P.PropCompSelectComboBoxFld().SetText("Target");
     P.PropCompPropSelectComboBoxFld().SetText("CtrlInput1 : Double");
+    BleedCtrl.ActiveCheckFld().SetChecked(false);
   }
   bool Design() { return Prepare(cmDesign) && M.Calc(cmDesign); }
 };
@@ -302,12 +309,12 @@ TEST(PropertyControl, NamesThatReachNothingFailTheRunAndThePoint) {
   } Cases[] = {
       {"a property the component does not have", "Target", "NoSuch : Double",
        "Property NoSuch : Double of "},
-      {"a component that is not there", "Gone", "Wbleeddes : Double",
-       "Component Gone (of property Wbleeddes : Double) not found in "},
+      {"a component that is not there", "Gone", "CtrlInput1 : Double",
+       "Component Gone (of property CtrlInput1 : Double) not found in "},
       {"a property the ambient conditions do not have", TPropertyCtrlForm::AmbientConditions,
        "NoSuch : Double", "Property NoSuch : Double of Ambient Conditions not found"},
       {"no property", "Target", " ", "Property or Property component not specified in "},
-      {"a design value", "Target", "Wbleeddes : Double",
+      {"a design value", "BleedCtrl", "Wbleeddes : Double",
        "is a design value, which an off-design run leaves as it is: "},
       {"a static the ISA model does not use", TPropertyCtrlForm::AmbientConditions,
        "Ps : Double", "Property Ps : Double of Ambient Conditions is not used by the off-design model ISA"},
