@@ -3,6 +3,7 @@
 // and design-reset operations.
 #include <stdexcept>
 
+#include "kernel/compbase/kernelutils.h"
 #include "model/modelform.h"
 #include "model/project/loadedvalues.h"
 #include "model/vynctrl.h"
@@ -75,6 +76,10 @@ bool TModelform::RunComputes(const TFieldForm& Form, const TControlBase& Field) 
   if (FlightConditions && FlightConditions->InputForm() == &Form) return FlightConditions->RunComputes(Field);
   const auto* F = dynamic_cast<const TVynmodelcompform*>(&Form);
   return F && F->RunComputes(Field);
+}
+
+bool TModelform::DesignPointReads(const TFieldForm& Form, const TControlBase& Field) const {
+  return !IsOffDesignInputTag(Field.Tag()) && !RunComputes(Form, Field);
 }
 
 bool TModelform::RunDrives(const TFieldForm& Form, const TControlBase& Field) const {
