@@ -37,12 +37,13 @@ struct TAnswer {
 
 class DesignPointSource : public TRunFixture {
  protected:
-  // The case's run as the run action starts it (no questions).
-  TAnswer Run(TModelform& M) {
+  // The case's run as the run action starts it (no questions), or a steady state.
+  TAnswer Run(TModelform& M, bool SteadyState = false) {
     TAnswer A;
     const std::size_t Shown = Own.Messages->Messages().size();
     M.SetSimerror(seNone);
-    A.Ok = M.RunSimulationExecute(false, false, true, false) && M.SimError() == seNone;
+    A.Ok = (SteadyState ? M.CalcSteadyState(false, false) : M.RunSimulationExecute(false, false, true, false)) &&
+           M.SimError() == seNone;
     if (A.Ok)
       A.Outputs = Outputs(M);
     else if (Own.Messages->Messages().size() > Shown)
@@ -473,24 +474,21 @@ TEST_F(DesignPointSource, EachInputChangedInItsWindowAnswersAsAFreshLoad) {
       ASSERT_TRUE(Writer.SaveNodeChangesExecute());
       ASSERT_TRUE(Writer.SaveProjectAs(File.string())) << Writer.LastSaveError;
     }
+    // Both runs in the reference model, the change made there in between.
     TModelform M;
     ASSERT_TRUE(M.OpenProjectFile(File.string())) << M.LastLoadError;
-    const TVynXmlNode Opened = M.GetFocusedXmlNode();
-    ASSERT_TRUE(SelectCase(M, "Point"));
-    const TAnswer First = Run(M);
-    ASSERT_TRUE(First.Ok) << First.Failure;
     ASSERT_TRUE(M.SelectXmlNode(M.RefModelNode()));
+    const TAnswer First = Run(M, true);
+    ASSERT_TRUE(First.Ok) << First.Failure;
     C.Make(M);
     if (HasFatalFailure()) return;
+    const TAnswer Answer = Run(M, true);
     ASSERT_TRUE(M.SaveNodeChangesExecute());
-    ASSERT_TRUE(SelectCase(M, "Point"));
-    const TAnswer Answer = Run(M);
-    ASSERT_TRUE(M.SelectXmlNode(Opened)) << M.LastLoadError;
     ASSERT_TRUE(M.SaveProjectAs(Saved.string())) << M.LastSaveError;
     TModelform Fresh;
     ASSERT_TRUE(Fresh.OpenProjectFile(Saved.string())) << Fresh.LastLoadError;
-    ASSERT_TRUE(SelectCase(Fresh, "Point"));
-    const TAnswer FreshAnswer = Run(Fresh);
+    ASSERT_TRUE(Fresh.SelectXmlNode(Fresh.RefModelNode()));
+    const TAnswer FreshAnswer = Run(Fresh, true);
     EXPECT_EQ(Apart(FreshAnswer, Answer), "");
   }
 }
