@@ -48,9 +48,11 @@ void AddInput(TDataHash& H, TControlBase& Field) {
     const auto& N = static_cast<const TNumFld&>(Field);
     // The value as held, not as shown: a run may change a field's unit or format (a control's
     // design input takes its input's kind) without changing what it holds. An expression is
-    // held as its text.
-    H.Number(N.HeldValue());
-    if (N.HoldsExpression()) H.Text(N.Text());
+    // its text: the value it gives follows the outputs of the last run.
+    if (N.HoldsExpression())
+      H.Text(N.Text());
+    else
+      H.Number(N.HeldValue());
   } else if (T == typeid(TCheckFld)) {
     H.Number(std::uint64_t(static_cast<const TCheckFld&>(Field).State()));
   } else if (T == typeid(TComboBoxFld)) {

@@ -79,7 +79,11 @@ bool TModelform::RunComputes(const TFieldForm& Form, const TControlBase& Field) 
 }
 
 bool TModelform::DesignPointReads(const TFieldForm& Form, const TControlBase& Field) const {
-  return !IsOffDesignInputTag(Field.Tag()) && !RunComputes(Form, Field);
+  if (IsOffDesignInputTag(Field.Tag())) return false;
+  if (FlightConditions && FlightConditions->InputForm() == &Form)
+    return !FlightConditions->RunComputes(Field) && !FlightConditions->RunDrives(Field);
+  const auto* F = dynamic_cast<const TVynmodelcompform*>(&Form);
+  return !F || (!F->RunComputes(Field) && !F->RunDrives(Field));
 }
 
 bool TModelform::RunDrives(const TFieldForm& Form, const TControlBase& Field) const {

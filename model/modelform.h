@@ -634,8 +634,10 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   // run calculates the design point first.
   void DesignPointOutdated();
   // Whether the design point may read Field of Form, a field a save stores: every one but those
-  // known to be no input of it, an off-design input (tagged as a case input off design) and a
-  // value the component's own run computes (RunComputes). A field nobody classified is one.
+  // known to be no input of it, an off-design input (tagged as a case input off design), a value
+  // the component's own run computes (RunComputes) and one its own settings have the run write
+  // from elsewhere (a series table, a free state: RunDrives of the form itself). A field nobody
+  // classified is one.
   bool DesignPointReads(const TFieldForm& Form, const TControlBase& Field) const;
   // What a design point calculated now would be made from, as one number: every component on the
   // panel (its name, class and whether it is deleted; the order of those without links, which is
