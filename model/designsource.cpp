@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <typeinfo>
 
+#include "kernel/compbase/kernelutils.h"
 #include "model/mapintf.h"
 #include "model/modelform.h"
 #include "model/project/loadedvalues.h"
@@ -30,13 +31,15 @@ namespace vyn {
 namespace {
 
 // What the user gave a table: its size and every cell below the titles but those a run or a
-// check fills (the result columns), as held.
+// check fills (the result columns) and those of a column of off-design input (tagged so), as held.
 void AddTable(TDataHash& H, const TNumGrid& G) {
   H.Number(std::uint64_t(G.RowCount()));
   H.Number(std::uint64_t(G.ColCount()));
-  for (int Row = G.FixedRows(); Row < G.RowCount(); ++Row)
-    for (int Col = 0; Col < G.ColCount(); ++Col)
-      if (!G.IsResultColumn(Col)) H.Text(G.Cells(Col, Row));
+  for (int Col = 0; Col < G.ColCount(); ++Col) {
+    if (G.IsResultColumn(Col) || (Col < G.Columns().Count() && IsOffDesignInputTag(G.Columns()[Col].Tag())))
+      continue;
+    for (int Row = G.FixedRows(); Row < G.RowCount(); ++Row) H.Text(G.Cells(Col, Row));
+  }
 }
 
 // What the user gave Field, as a save stores it (a choice by its text, wherever it stands in its
@@ -73,13 +76,14 @@ void AddInput(TDataHash& H, TControlBase& Field) {
 // Of Form, every stored field the design point reads, in the order a save writes them, and the
 // data its maps give the next run (each map control frame is a frame of stored fields).
 void AddForm(TDataHash& H, const TModelform& M, const TFieldForm& Form, const std::string& Folder) {
+  const TModelform::TDesignInputs Inputs(M, Form);
   const TFrame* Last = nullptr;
   ForEachStoredControl(Form, [&](TControlBase& C, const TFrame* Frame) {
     if (Frame && Frame != Last) {
       Last = Frame;
       if (const auto* Map = dynamic_cast<const IMapControlFrame*>(Frame)) H.Number(Map->RunDataHash(Folder));
     }
-    if (C.AsNumFld()->GetNoSaveWrite() || !M.DesignPointReads(Form, C)) return;
+    if (C.AsNumFld()->GetNoSaveWrite() || !Inputs.Reads(C)) return;
     AddInput(H, C);
   });
 }

@@ -78,12 +78,19 @@ bool TModelform::RunComputes(const TFieldForm& Form, const TControlBase& Field) 
   return F && F->RunComputes(Field);
 }
 
-bool TModelform::DesignPointReads(const TFieldForm& Form, const TControlBase& Field) const {
+TModelform::TDesignInputs::TDesignInputs(const TModelform& M, const TFieldForm& Form)
+    : FFlightConditions(M.FlightConditions && M.FlightConditions->InputForm() == &Form ? M.FlightConditions
+                                                                                       : nullptr),
+      FComponent(FFlightConditions ? nullptr : dynamic_cast<const TVynmodelcompform*>(&Form)) {}
+
+bool TModelform::TDesignInputs::Reads(const TControlBase& Field) const {
   if (IsOffDesignInputTag(Field.Tag())) return false;
-  if (FlightConditions && FlightConditions->InputForm() == &Form)
-    return !FlightConditions->RunComputes(Field) && !FlightConditions->RunDrives(Field);
-  const auto* F = dynamic_cast<const TVynmodelcompform*>(&Form);
-  return !F || (!F->RunComputes(Field) && !F->RunDrives(Field));
+  if (FFlightConditions) return !FFlightConditions->RunComputes(Field);
+  return !FComponent || !FComponent->RunComputes(Field);
+}
+
+bool TModelform::DesignPointReads(const TFieldForm& Form, const TControlBase& Field) const {
+  return TDesignInputs(*this, Form).Reads(Field);
 }
 
 bool TModelform::RunDrives(const TFieldForm& Form, const TControlBase& Field) const {

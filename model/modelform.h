@@ -51,6 +51,7 @@ namespace vyn {
 
 class TTimeSeriesGrid;
 class TCtrlForm;
+class TVynmodelcompform;
 
 // Window, option and frame classes that can be resolved by name (the model window among them).
 class TWindowClass {
@@ -634,11 +635,20 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   // run calculates the design point first.
   void DesignPointOutdated();
   // Whether the design point may read Field of Form, a field a save stores: every one but those
-  // known to be no input of it, an off-design input (tagged as a case input off design), a value
-  // the component's own run computes (RunComputes) and one its own settings have the run write
-  // from elsewhere (a series table, a free state: RunDrives of the form itself). A field nobody
+  // known to be no input of it, an off-design input (tagged as a case input off design, a table's
+  // column alike) and a value the component's own run computes (RunComputes). A field nobody
   // classified is one.
   bool DesignPointReads(const TFieldForm& Form, const TControlBase& Field) const;
+  // The same for the fields of one form, the form looked at once.
+  class TDesignInputs {
+   public:
+    TDesignInputs(const TModelform& M, const TFieldForm& Form);
+    bool Reads(const TControlBase& Field) const;
+
+   private:
+    const IFlightConditions* FFlightConditions;
+    const TVynmodelcompform* FComponent;
+  };
   // What a design point calculated now would be made from, as one number: every component on the
   // panel (its name, class and whether it is deleted; the order of those without links, which is
   // their calculation order), and of each component, the ambient conditions and every option set

@@ -211,14 +211,15 @@ TEST_F(DesignPointSource, EveryWayAControlEntersOrLeavesACaseAnswersAsAFreshLoad
 }
 
 // A change of Field that a save stores: another number, the box the other way, another choice or
-// text, another cell of a table (a row where it has none). Made without the field's handlers: the
+// text, another cell of a table (a row where it has none; not in a column of off-design input). Made without the field's handlers: the
 // field alone changes.
 void ChangeStored(TControlBase& Field) {
   const TQuietHandlers Quiet;
   if (auto* G = dynamic_cast<TNumGrid*>(&Field)) {
     if (G->DataRowCount() == 0) G->SetRowCount(G->RowCount() + 1);
     for (int Col = G->ColCount() - 1; Col >= 0; --Col)
-      if (!G->IsResultColumn(Col)) {
+      if (!G->IsResultColumn(Col) &&
+          !(Col < G->Columns().Count() && IsOffDesignInputTag(G->Columns()[Col].Tag()))) {
         G->SetCells(Col, G->RowCount() - 1, G->Cells(Col, G->RowCount() - 1) + "1");
         return;
       }
@@ -244,8 +245,8 @@ void ChangeStored(TControlBase& Field) {
 // Every stored input of every palette class, placed in the engines of the sweep over the registry
 // (every class in one at least), and of the ambient conditions and every option set, changed after
 // a design point: the next run calculates the design point first, because what it was made from
-// differs, unless the field is an off-design input (tagged as one) or a value the run computes or
-// drives. The same field put back as it was gives the design point back its source. (Only
+// differs, unless the field is an off-design input (tagged as one) or a value the component's own
+// run computes. The same field put back as it was gives the design point back its source. (Only
 // design inputs shown in navy, control settings and the design flight conditions counted: a
 // compressor's bleed table, the design fuel's heat value, a map's "No scaling" box, the
 // thermodynamic options left the old design point in place.)
@@ -269,9 +270,7 @@ TEST_F(DesignPointSource, EveryStoredInputOfEveryClassAndOptionSetCountsInIt) {
   int Counted = 0;
   const auto Walk = [&](TModelform& M, TFieldForm& Form, const std::string& Name) {
     ForEachStoredField(Form, [&](TControlBase& C, const std::string& ID) {
-      if (StoredFieldText(C).empty() || IsOffDesignInputTag(C.Tag()) || M.RunComputes(Form, C) ||
-          M.RunDrives(Form, C))
-        return;
+      if (StoredFieldText(C).empty() || IsOffDesignInputTag(C.Tag()) || M.RunComputes(Form, C)) return;
       SCOPED_TRACE(Name + " " + ID);
       // The field as it is, and a radio button's fellows, which checking it unchecks.
       std::vector<TControlBase*> Put{&C};
