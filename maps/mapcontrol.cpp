@@ -229,9 +229,9 @@ bool TMapControlFrame::InitMap(TVynmodelcompform& AnOwner, IModelMap* AMap) {
 }
 
 std::uint64_t TMapControlFrame::RunDataHash(const std::string& ProjectFolder) const {
-  if (!Map) return 0;
-  if (!FFileBtn->Checked()) return Map->DataHash();
-  // A file map is read again by every run: what counts is the file as the next run finds it.
+  if (!FFileBtn->Checked()) return Map ? Map->DataHash() : 0;
+  // A file map is read again by every run: what counts is the file as the next run finds it,
+  // whether or not the frame was bound to its map yet.
   TDataHash H;
   if (Trim(FFileName->Text()).empty()) return H.Value();
   const std::string Path = FullPathname(ProjectFolder, FFileName->Text());
