@@ -66,6 +66,10 @@ void AddInput(TDataHash& H, TControlBase& Field) {
     H.Number(std::uint64_t(static_cast<const TRadioBtnFld&>(Field).Checked()));
   } else if (T == typeid(TRadioGrpFld)) {
     H.Number(std::uint64_t(static_cast<const TRadioGrpFld&>(Field).ItemIndex()));
+  } else if (T == typeid(TMemoFld)) {
+    const auto& Memo = static_cast<const TMemoFld&>(Field);
+    for (const std::string& Line : Memo.Lines()) H.Text(Line);
+    H.Number(std::uint64_t(Memo.Lines().size()));
   } else if (T == typeid(TNumGrid) || T == typeid(TTimeSeriesGrid)) {
     AddTable(H, static_cast<const TNumGrid&>(Field));
   } else {
