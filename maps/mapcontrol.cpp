@@ -228,6 +228,22 @@ bool TMapControlFrame::InitMap(TVynmodelcompform& AnOwner, IModelMap* AMap) {
   return InitMap(MapOwnerFor(AnOwner), MapOf(AMap));
 }
 
+std::uint64_t TMapControlFrame::RunDataHash(const std::string& ProjectFolder) const {
+  if (!FFileBtn->Checked()) return Map ? Map->DataHash() : 0;
+  // A file map is read again by every run: what counts is the file as the next run finds it,
+  // whether or not the frame was bound to its map yet.
+  TDataHash H;
+  if (Trim(FFileName->Text()).empty()) return H.Value();
+  const std::string Path = FullPathname(ProjectFolder, FFileName->Text());
+  H.Text(Path);
+  std::error_code Error;
+  const auto Size = std::filesystem::file_size(Path, Error);
+  H.Number(std::uint64_t(Error ? 0 : Size));
+  const auto Time = std::filesystem::last_write_time(Path, Error);
+  H.Number(std::uint64_t(Error ? 0 : Time.time_since_epoch().count()));
+  return H.Value();
+}
+
 void TMapControlFrame::SetMapFileNameText(const std::string& AFileName) {
   FFileName->SetText(AFileName);
 }

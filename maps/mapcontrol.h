@@ -110,6 +110,7 @@ class TMapControlFrame : public TFrame, public IMapControlFrame {
   void InitializeMapControlFrame(TVynmodelcompform& AnOwner, IModelMap* AMap,
                                  const TMapFrameBinding& Binding, bool DoLoadMap) override;
   bool InitMap(TVynmodelcompform& AnOwner, IModelMap* AMap) override;
+  std::uint64_t RunDataHash(const std::string& ProjectFolder) const override;
   void SetMapFileNameText(const std::string& AFileName) override;
   void SetQuadraticInterpolation(bool Quadratic) override;
   // The map owner that answers for AForm: the form itself when it is one (the gas path base),

@@ -26,6 +26,7 @@
 #include "model/mapintf.h"
 #include "numfields/readwatch.h"
 #include "numfields/units.h"
+#include "support/datahash.h"
 #include "support/jzutil.h"
 #include "support/xmlnode.h"
 
@@ -269,6 +270,9 @@ class TMap : public virtual IModelMap {
   // SF[Index] for the model's component bases (Index 1..5; anything else is std::out_of_range).
   double ScaleFactor(int Index) const override;
   void SetScaleFactor(int Index, double Value) override;
+  // The header's data (kind, code, table key, row count, Reynolds correction) and the tables
+  // (AddTables); the scale factors are the design point's, no data of the map's.
+  std::uint64_t DataHash() const override;
 
   // ---- the map graph (maps/mapgraph.h) ----
   // The map's graph window: made at its first use and kept with the map, so that its check marks
@@ -396,6 +400,9 @@ class TMap : public virtual IModelMap {
   bool DesignPointShapeVisible = false;
 
  protected:
+  // The class's tables into H (DataHash): each of its arrays whole, so that no count decides
+  // which of its values are data.
+  virtual void AddTables(TDataHash& H) const;
   // MapXmlDoc holds the map as the project stored it, but reading it failed: saving the project
   // writes that back unchanged rather than losing it.
   bool FStoredXmlUnread = false;
@@ -426,6 +433,7 @@ class TMap : public virtual IModelMap {
 
 class TMap1in_1out : public TMap {
  public:
+  void AddTables(TDataHash& H) const override;
   using TMap::TMap;
 
   // Output at Invalue: the table value at a table point, linear (or quadratic) in between, and
@@ -461,6 +469,7 @@ class TMap1in_1out : public TMap {
 
 class TMap2in_1out : public TMap {
  public:
+  void AddTables(TDataHash& H) const override;
   using TMap::TMap;
 
   // Output at column input X and row input Y. Equal neighbouring inputs at the located interval
@@ -616,6 +625,7 @@ class TCdAfterBodyMap : public TMap2in_1out {
 
 class TMap2in_2out : public TMap2in_1out {
  public:
+  void AddTables(TDataHash& H) const override;
   TMap2in_2out(TMaptype Amaptype, IMapOwner* aCompform, const std::vector<std::string>& Keywords,
                const std::string& aFileName, const std::string& aNameStr,
                const std::string& Vynpath = {});
@@ -650,6 +660,7 @@ class TMap2in_2out : public TMap2in_1out {
 
 class TMap2in_3out : public TMap2in_2out {
  public:
+  void AddTables(TDataHash& H) const override;
   TMap2in_3out(TMaptype Amaptype, IMapOwner* aCompform, const std::vector<std::string>& Keywords,
                const std::string& aFileName, const std::string& aNameStr,
                const std::string& Vynpath = {});
@@ -749,6 +760,7 @@ class TTurbCompMap : public TMap2in_3out {
 // Compressor and fan maps: the surge line, one point per speed line.
 class TCompressorMap : public TTurbCompMap {
  public:
+  void AddTables(TDataHash& H) const override;
   using TTurbCompMap::TTurbCompMap;
   std::string ClassName() const override { return "TCompressorMap"; }
   // Text file: the three cross tables, then (with two beta columns or more) the "Surge Line".
@@ -780,6 +792,7 @@ class TCompressorMap : public TTurbCompMap {
 // on every speed line; Ctable3 is derived from them after reading.
 class TTurbineMap : public TTurbCompMap {
  public:
+  void AddTables(TDataHash& H) const override;
   using TTurbCompMap::TTurbCompMap;
   std::string ClassName() const override { return "TTurbineMap"; }
   // Text file: "Min Pressure" and "Max Pressure" blocks, then the cross tables of Keyword1 and
@@ -806,6 +819,7 @@ class TTurbineMap : public TTurbCompMap {
 // gives the thrust over power coefficient ratio at standstill over the power coefficient.
 class TPropellerMap : public TMap2in_3out {
  public:
+  void AddTables(TDataHash& H) const override;
   TPropellerMap(TMaptype Amaptype, IMapOwner* aCompform, const std::vector<std::string>& Keywords,
                 const std::string& aFileName, const std::string& aNameStr,
                 const std::string& Vynpath = {});

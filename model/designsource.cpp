@@ -1,74 +1,65 @@
 // What the design point was made from, and the start of a run, which compares the model with it.
 //
-// The design point belongs to the inputs it was calculated with: each component's design inputs,
-// the components on the panel (deleted or not), what each control drives and how, and the design
-// flight conditions. Whatever changes one of them between runs (a window, a menu, a drop, a
-// delete, a restore from the deleted list, a move, a node change, a library call), the next run
-// finds it here and calculates the design point first, as a fresh load of the project does.
-// Nobody has to remember to say so.
+// The design point belongs to what a save stores of the model: the components on the panel
+// (deleted or not), and of each component, the ambient conditions and every option set each
+// field a save writes (numbers, boxes, choices, texts, tables) with the data the next run reads
+// from each map. Only what is known to be no input of the design point is left out: off-design
+// input and what the run itself computes (TModelform::DesignPointReads); an input nobody
+// classified counts. Whatever changes one of them between runs (a window, a menu, a drop, a
+// delete, a restore from the deleted list, a move, a node change, a library call, a map opened
+// in its frame), the next run finds it here and calculates the design point first, as a fresh
+// load of the project does. Nobody has to remember to say so.
 //
 // A run that starts from a steady state starts from its case's inputs: what a point hands on to
 // the next outside the solver's states lives in the dynamic elements, and the first point of such
 // a run finds them as the design point left them, not as the last run did.
 #include <cstdint>
-#include <cstring>
-#include <string_view>
+#include <filesystem>
 #include <typeinfo>
 
+#include "kernel/compbase/kernelutils.h"
+#include "model/mapintf.h"
 #include "model/modelform.h"
-#include "model/options/flycon.h"
 #include "model/project/loadedvalues.h"
-#include "model/vynctrl.h"
+#include "model/project/storedforms.h"
 #include "numfields/containers.h"
 #include "numfields/numfld.h"
 #include "numfields/numgrid.h"
-#include "numfields/numinp.h"
-#include "numfields/timeseriesgrid.h"
 #include "numfields/storedvalues.h"
+#include "numfields/timeseriesgrid.h"
+#include "support/datahash.h"
+#include "support/projectpaths.h"
 
 namespace vyn {
 
 namespace {
 
-// FNV-1a over what is added: cheap, and no text is built for a number.
-class TSourceHash {
- public:
-  void Bytes(const void* Data, std::size_t Size) {
-    const auto* B = static_cast<const unsigned char*>(Data);
-    for (std::size_t i = 0; i < Size; ++i) {
-      FHash ^= B[i];
-      FHash *= 1099511628211ull;
-    }
+// What the user gave a table: its size and every cell below the titles but those a run or a
+// check fills (the result columns) and those of a column of off-design input (tagged so), as held.
+void AddTable(TDataHash& H, const TNumGrid& G) {
+  H.Number(std::uint64_t(G.RowCount()));
+  H.Number(std::uint64_t(G.ColCount()));
+  for (int Col = 0; Col < G.ColCount(); ++Col) {
+    if (G.IsResultColumn(Col) || (Col < G.Columns().Count() && IsOffDesignInputTag(G.Columns()[Col].Tag())))
+      continue;
+    for (int Row = G.FixedRows(); Row < G.RowCount(); ++Row) H.Text(G.Cells(Col, Row));
   }
-  void Number(std::uint64_t V) { Bytes(&V, sizeof V); }
-  void Number(double V) {
-    std::uint64_t Bits;
-    std::memcpy(&Bits, &V, sizeof Bits);
-    Number(Bits);
-  }
-  // The length ends the text: "ab"+"c" is not "a"+"bc".
-  void Text(std::string_view S) {
-    Bytes(S.data(), S.size());
-    Number(std::uint64_t(S.size()));
-  }
-  std::uint64_t Value() const { return FHash; }
-
- private:
-  std::uint64_t FHash = 14695981039346656037ull;
-};
+}
 
 // What the user gave Field, as a save stores it (a choice by its text, wherever it stands in its
 // list). The common kinds are told by their exact type, without building the stored text: a cast
 // down a field's hierarchy costs more than all the rest of a field's share here.
-void AddInput(TSourceHash& H, TControlBase& Field) {
+void AddInput(TDataHash& H, TControlBase& Field) {
   const std::type_info& T = typeid(Field);
   if (T == typeid(TNumFld)) {
     const auto& N = static_cast<const TNumFld&>(Field);
     // The value as held, not as shown: a run may change a field's unit or format (a control's
     // design input takes its input's kind) without changing what it holds. An expression is
-    // held as its text.
-    H.Number(N.HeldValue());
-    if (N.HoldsExpression()) H.Text(N.Text());
+    // its text: the value it gives follows the outputs of the last run.
+    if (N.HoldsExpression())
+      H.Text(N.Text());
+    else
+      H.Number(N.HeldValue());
   } else if (T == typeid(TCheckFld)) {
     H.Number(std::uint64_t(static_cast<const TCheckFld&>(Field).State()));
   } else if (T == typeid(TComboBoxFld)) {
@@ -79,58 +70,58 @@ void AddInput(TSourceHash& H, TControlBase& Field) {
     H.Number(std::uint64_t(static_cast<const TRadioBtnFld&>(Field).Checked()));
   } else if (T == typeid(TRadioGrpFld)) {
     H.Number(std::uint64_t(static_cast<const TRadioGrpFld&>(Field).ItemIndex()));
+  } else if (T == typeid(TMemoFld)) {
+    const auto& Memo = static_cast<const TMemoFld&>(Field);
+    for (const std::string& Line : Memo.Lines()) H.Text(Line);
+    H.Number(std::uint64_t(Memo.Lines().size()));
+  } else if (T == typeid(TNumGrid) || T == typeid(TTimeSeriesGrid)) {
+    AddTable(H, static_cast<const TNumGrid&>(Field));
   } else {
     H.Text(StoredInputText(Field));
   }
 }
 
-bool IsNumbers(const TControlBase& Field) {
-  const std::type_info& T = typeid(Field);
-  if (T == typeid(TNumFld) || T == typeid(TNumGrid) || T == typeid(TTimeSeriesGrid)) return true;
-  if (T == typeid(TCheckFld) || T == typeid(TComboBoxFld) || T == typeid(TStringFld)) return false;
-  return dynamic_cast<const TCustomNumInp*>(&Field) || dynamic_cast<const TNumGrid*>(&Field);
-}
-
-// Of Form (own fields and those of its frames, in order): every design input (shown in navy)
-// that its own calculation does not compute; of a control (Ctrl) also every stored setting that
-// is not a number or a table, its target, mode, expression and "Active" box, unless its own
-// series table gives it (the expression shows the table's value, which is off-design input).
-void AddSource(TSourceHash& H, const TModelform& M, const TFieldForm& Form, const TCtrlForm* Ctrl) {
-  const auto Add = [&](TControlBase& C) {
-    const INumFld* F = C.AsNumFld();
-    if (!F || F->GetNoSaveWrite()) return;
-    const bool Design = F->FontColor() == clNavy && !M.RunComputes(Form, C);
-    if (Design || (Ctrl && !IsNumbers(C) && !Ctrl->RunDrives(C))) AddInput(H, C);
-  };
-  for (const auto& C : Form.Components()) {
-    if (C->AsNumFld()) {
-      Add(*C);
-    } else if (C->IsComponentOwner()) {
-      if (const auto* Frame = dynamic_cast<const TFrame*>(C.get()))
-        for (const auto& FC : Frame->Components()) Add(*FC);
+// Of Form, every stored field the design point reads, in the order a save writes them, and the
+// data its maps give the next run (each map control frame is a frame of stored fields).
+void AddForm(TDataHash& H, const TModelform& M, const TFieldForm& Form, const std::string& Folder) {
+  const TModelform::TDesignInputs Inputs(M, Form);
+  const TFrame* Last = nullptr;
+  ForEachStoredControl(Form, [&](TControlBase& C, const TFrame* Frame) {
+    if (Frame && Frame != Last) {
+      Last = Frame;
+      if (const auto* Map = dynamic_cast<const IMapControlFrame*>(Frame)) H.Number(Map->RunDataHash(Folder));
     }
-  }
+    if (C.AsNumFld()->GetNoSaveWrite() || !Inputs.Reads(C)) return;
+    AddInput(H, C);
+  });
 }
 
 }  // namespace
 
 std::uint64_t TModelform::DesignPointSource() const {
+  // A map file named relative to the project is read from the project's folder.
+  const std::string Folder = std::filesystem::path(ProjectFileName).has_parent_path()
+                                 ? vyn::ProjectFolder(ProjectFileName)
+                                 : std::string();
   // The panel order is the calculation order of the components without links only: a linked
   // panel brought to the front by a drag changes nothing of the design point.
-  TSourceHash Unlinked;
+  TDataHash Unlinked;
   std::uint64_t Linked = 0;
-  for (const auto& P : FModelBox) {
-    TSourceHash Own;
-    TSourceHash& H = P->CompType == ctNoLink ? Unlinked : Own;
+  ForEachStoredForm(*this, [&](const TFieldForm* Form, const TVyncomp* P, std::string_view Set, bool) {
+    if (!P) {
+      Unlinked.Text(Set);
+      AddForm(Unlinked, *this, *Form, Folder);
+      return;
+    }
+    TDataHash Own;
+    TDataHash& H = P->CompType == ctNoLink ? Unlinked : Own;
     H.Text(P->Name());
     H.Text(P->Formclassname);
     H.Number(std::uint64_t(P->Deleted));
-    if (const TVyncompform* F = P->Compform())
-      AddSource(H, *this, *F, dynamic_cast<const TCtrlForm*>(F));
+    if (Form) AddForm(H, *this, *Form, Folder);
     if (&H == &Own) Linked += Own.Value();
-  }
+  });
   Unlinked.Number(Linked);
-  if (FlightConditionsForm) AddSource(Unlinked, *this, *FlightConditionsForm, nullptr);
   return Unlinked.Value();
 }
 

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -39,6 +40,9 @@ class IModelMap {
   // Scale factor Index (1..5) of the map's factor set SF.
   virtual double ScaleFactor(int Index) const = 0;
   virtual void SetScaleFactor(int Index, double Value) = 0;
+  // A hash of what the map's tables hold (the data a run reads from a loaded map): equal while
+  // the tables are as they were, whichever way they were loaded.
+  virtual std::uint64_t DataHash() const = 0;
 };
 
 // The two-input, one-output schedule map of a control component. A map class is a model map
@@ -79,6 +83,10 @@ class IMapControlFrame {
                                          const TMapFrameBinding& Binding, bool DoLoadMap) = 0;
   // Prepares the map for a run (a file map is read again); true when the map is loaded.
   virtual bool InitMap(TVynmodelcompform& AnOwner, IModelMap* AMap) = 0;
+  // A hash of the data the next run reads from the map: a local map's tables, or the file a file
+  // map is read from (named relative to ProjectFolder, the project's folder; its path, size and
+  // time of its last change). The frame's own settings are fields of the form.
+  virtual std::uint64_t RunDataHash(const std::string& ProjectFolder) const = 0;
   // The form's OK: stores the frame's data with the model; false keeps the form open.
   virtual bool SaveMapDataToModel() = 0;
   // Re-derives the map's path from the file name field and the project folder.

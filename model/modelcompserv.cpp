@@ -3,6 +3,7 @@
 // and design-reset operations.
 #include <stdexcept>
 
+#include "kernel/compbase/kernelutils.h"
 #include "model/modelform.h"
 #include "model/project/loadedvalues.h"
 #include "model/vynctrl.h"
@@ -79,6 +80,21 @@ bool TModelform::RunComputes(const TFieldForm& Form, const TControlBase& Field) 
   if (FlightConditions && FlightConditions->InputForm() == &Form) return FlightConditions->RunComputes(Field);
   const auto* F = dynamic_cast<const TVynmodelcompform*>(&Form);
   return F && F->RunComputes(Field);
+}
+
+TModelform::TDesignInputs::TDesignInputs(const TModelform& M, const TFieldForm& Form)
+    : FFlightConditions(M.FlightConditions && M.FlightConditions->InputForm() == &Form ? M.FlightConditions
+                                                                                       : nullptr),
+      FComponent(FFlightConditions ? nullptr : dynamic_cast<const TVynmodelcompform*>(&Form)) {}
+
+bool TModelform::TDesignInputs::Reads(const TControlBase& Field) const {
+  if (IsOffDesignInputTag(Field.Tag())) return false;
+  if (FFlightConditions) return !FFlightConditions->RunComputes(Field);
+  return !FComponent || !FComponent->RunComputes(Field);
+}
+
+bool TModelform::DesignPointReads(const TFieldForm& Form, const TControlBase& Field) const {
+  return TDesignInputs(*this, Form).Reads(Field);
 }
 
 bool TModelform::RunDrives(const TFieldForm& Form, const TControlBase& Field) const {

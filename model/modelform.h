@@ -51,6 +51,7 @@ namespace vyn {
 
 class TTimeSeriesGrid;
 class TCtrlForm;
+class TVynmodelcompform;
 
 // Window, option and frame classes that can be resolved by name (the model window among them).
 class TWindowClass {
@@ -648,12 +649,27 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   // it was made from changed). The model is where a fresh load of the project leaves it, and the
   // run calculates the design point first.
   void DesignPointOutdated();
+  // Whether the design point may read Field of Form, a field a save stores: every one but those
+  // known to be no input of it, an off-design input (tagged as a case input off design, a table's
+  // column alike) and a value the component's own run computes (RunComputes). A field nobody
+  // classified is one.
+  bool DesignPointReads(const TFieldForm& Form, const TControlBase& Field) const;
+  // The same for the fields of one form, the form looked at once.
+  class TDesignInputs {
+   public:
+    TDesignInputs(const TModelform& M, const TFieldForm& Form);
+    bool Reads(const TControlBase& Field) const;
+
+   private:
+    const IFlightConditions* FFlightConditions;
+    const TVynmodelcompform* FComponent;
+  };
   // What a design point calculated now would be made from, as one number: every component on the
   // panel (its name, class and whether it is deleted; the order of those without links, which is
-  // their calculation order), each one's design inputs (fields shown as design-point input that
-  // its own calculation does not compute), what each control drives and how (every stored
-  // setting but its numbers and tables: its target, mode, expression and "Active" box) and the
-  // design flight conditions. Two equal numbers give the same design point.
+  // their calculation order), and of each component, the ambient conditions and every option set
+  // what a save stores of each field the design point reads (DesignPointReads), walked as the save
+  // walks them, with the data the next run reads from each map. Two equal numbers give the same
+  // design point.
   std::uint64_t DesignPointSource() const;
   // A run of the model begins, or goes on in a driver that another one called, while it lives:
   // the record of what the run writes (TRunWriteRecord::TScope), and, where a run begins that

@@ -70,6 +70,9 @@ TCtrlForm::TCtrlForm(TVyncomp* AOwner) : TVynmodelcompform(AOwner) {
   FExpressionGroupBox->SetVisible(false);  // controls computed from an expression show it
   FExpressionFld = &Add<TStringFld>(FExpressionGroupBox, "ExpressionFld");
   FExpressionFld->SetCustomIDstring("Expression");
+  // What Input1 is computed from: off-design input as Input1 is (a control whose expression its
+  // design point reads tags it so).
+  FExpressionFld->SetTag(TagConfigAndODCase);
   FOutputParNameComboBox = &Add<TComboBoxFld>(FExpressionGroupBox, "OutputParNameComboBox");
   FOutputParNameComboBox->SetCustomIDstring("Select to insert into expression");
   FOutputParNameComboBox->SetNoSaveWrite(true);  // a picker, not data

@@ -253,14 +253,9 @@ void WriteINumFldToXml(TXmlNode ParentXmlNode, TControlBase& Field, const std::s
 }
 
 void TFieldForm::WriteToXML(TXmlNode ParentXmlNode) {
-  for (const auto& C : Components()) {
-    if (C->AsNumFld()) {
-      WriteINumFldToXml(ParentXmlNode, *C, "");
-    } else if (auto* Frame = dynamic_cast<TFrame*>(C.get())) {
-      for (const auto& FC : Frame->Components())
-        if (FC->AsNumFld()) WriteINumFldToXml(ParentXmlNode, *FC, Frame->Name() + ".");
-    }
-  }
+  ForEachStoredControl(*this, [&](TControlBase& C, const TFrame* Frame) {
+    WriteINumFldToXml(ParentXmlNode, C, Frame ? Frame->Name() + "." : std::string());
+  });
   CustomWriteToXML(ParentXmlNode);
 }
 

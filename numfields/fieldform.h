@@ -188,6 +188,22 @@ class TFieldForm : public TOwnerControl {
 // element of that ID in place when there is one. Fields with NoSaveWrite are not written.
 void WriteINumFldToXml(TXmlNode ParentXmlNode, TControlBase& Field, const std::string& Prefix);
 
+// Every field of Form a save may write, in the order it writes them, with the frame it sits in
+// (null for a field of the form itself; its element's ID is then "frame.field"): the walk of the
+// form's save, and of all that takes what a save stores. A field with NoSaveWrite is passed on
+// too; what it writes is nothing.
+template <class TEach>
+void ForEachStoredControl(const TFieldForm& Form, TEach&& Each) {
+  for (const auto& C : Form.Components()) {
+    if (C->AsNumFld()) {
+      Each(*C, static_cast<const TFrame*>(nullptr));
+    } else if (const auto* Frame = dynamic_cast<const TFrame*>(C.get())) {
+      for (const auto& FC : Frame->Components())
+        if (FC->AsNumFld()) Each(*FC, Frame);
+    }
+  }
+}
+
 // Creates a form and records its designed values.
 template <class TForm, class... TArgs>
 std::unique_ptr<TForm> NewForm(TArgs&&... Args) {

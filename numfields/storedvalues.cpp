@@ -40,14 +40,9 @@ TFieldBase* SavedField(TControlBase& C) {
 
 void ForEachStoredField(const TFieldForm& Form,
                         const std::function<void(TControlBase& Field, const std::string& ID)>& Fn) {
-  for (const auto& C : Form.Components()) {
-    if (C->AsNumFld()) {
-      Fn(*C, C->Name());
-    } else if (auto* Frame = dynamic_cast<TFrame*>(C.get())) {
-      for (const auto& FC : Frame->Components())
-        if (FC->AsNumFld()) Fn(*FC, Frame->Name() + "." + FC->Name());
-    }
-  }
+  ForEachStoredControl(Form, [&Fn](TControlBase& C, const TFrame* Frame) {
+    Fn(C, Frame ? Frame->Name() + "." + C.Name() : C.Name());
+  });
 }
 
 std::string StoredFieldText(TControlBase& Field) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "kernel/compbase/kernelutils.h"
 #include "model/modelform.h"
 #include "support/numtext.h"
 #include "support/strutils.h"
@@ -38,6 +39,10 @@ TManualCaseCtrlForm::TManualCaseCtrlForm(TVyncomp* AOwner) : TCaseCtrlForm(AOwne
   G.Columns()[icInputName].SetVisible(false);
   // A row whose field is not chosen yet has no value: a project stores it so.
   G.Columns()[icValue].SetEmptyAllowed(true);
+  // The values are the case's inputs, which each run writes into their fields: a run off design
+  // reads them there, on the design point it made before; a design case makes its design point
+  // at every run.
+  G.Columns()[icValue].SetTag(TagConfigAndODCase);
   G.Columns()[icActive].SetCheckBoxCol(true);
   G.Columns()[icActive].SetDefaultStr("false");
   G.InitCol(icActive);

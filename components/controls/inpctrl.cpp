@@ -55,6 +55,8 @@ TInpCtrlForm::TInpCtrlForm(TVyncomp* AOwner) : TCtrlForm(AOwner) {
     return &F;
   };
   FInput2 = Input(&General(), "Input2");
+  // Off-design input as Input1 is, of configurations and off-design cases alike.
+  FInput2->SetTag(TagConfigAndODCase);
   FInput2des = Input(&Design(), "Input2des");
 
   FTimeConst2NumFld = &Add<TNumFld>(&TransTabSheet(), "TimeConst2NumFld");

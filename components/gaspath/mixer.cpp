@@ -69,6 +69,9 @@ TMixer::TMixer(TVyncomp* AOwner) : TGasiocompform(AOwner) {
   FReportPconflict = &Add<TCheckFld>(&General(), "ReportPconflict");
   FReportPconflict->SetCaption("Report mixer pressure conflicts causing reverse flow");
   FReportPconflict->SetChecked(true);
+  // It decides what a run reports, not what it calculates (an "Ignore" to the report clears it
+  // in the run): no input of the design point, set in configurations and off-design cases.
+  FReportPconflict->SetTag(TagConfigAndODCase);
   FUpdateDPinputBitBtn = &Add<TButton>(&General(), "UpdateDPinputBitBtn");
   FUpdateDPinputBitBtn->SetCaption("Update to DP");
   FUpdateDPinputBitBtn->OnClick = [this](TControlBase*) { UpdateDPinputBitBtnClick(); };

@@ -30,6 +30,8 @@ inline constexpr int TagODCaseInput = 22;       // CaseTagID(stOD)
 inline constexpr int TagFirstCaseInput = 12;
 inline constexpr int TagAnyCase = 33;
 inline constexpr int TagConfigAndODCase = 34;
+// The tags of an input of the off-design cases only: the design point reads none of them.
+constexpr bool IsOffDesignInputTag(int Tag) { return Tag == TagODCaseInput || Tag == TagConfigAndODCase; }
 
 // The rules read the controls of a form as they are: a control's Tag, font colour, visibility and
 // enabled state, the tab sheets (by whether their tab is shown) and the form at the top of the

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "kernel/compbase/kernelutils.h"
 #include "kernel/compbase/vyncomp.h"
 #include "numfields/numgrid.h"
 #include "support/numtext.h"
@@ -151,6 +152,9 @@ TVyncompform::TVyncompform(TVyncomp* AOwner) : TFieldForm("Vyncompform"), FOwner
   FDeteriorationTSheet->SetTabVisible(false);
   FDeteriorated = &Add<TCheckFld>(FDeteriorationTSheet, "Deteriorated");
   FDeteriorated->SetCaption("Apply deterioration effects");
+  // Deterioration acts off design only (a design point with automatic reset to design switches it
+  // off): input of configurations and off-design cases.
+  FDeteriorated->SetTag(TagConfigAndODCase);
 
   FOutpTSheet = &Add<TTabSheet>(FPageControl1, "OutpTSheet");
   FOutpTSheet->SetCaption("Output");

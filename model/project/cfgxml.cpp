@@ -21,6 +21,7 @@
 #include "model/project/cfgwalk.h"
 #include "model/project/complib.h"
 #include "model/project/panelorder.h"
+#include "model/project/storedforms.h"
 #include "model/vynmodelcompf.h"
 #include "numfields/fieldform.h"
 #include "numfields/numgrid.h"
@@ -199,7 +200,9 @@ void TModelform::WriteModelDataToXmlNode(TVynXmlNode ModelDataXmlNode) {
   const bool InCase = GetXmlNodeType(ModelDataXmlNode) == ctCfgCase;
   TXmlNode Comps = ModelDataXmlNode.NodeFindOrCreate("Components");
   // Cases inherit the panel layout of their configuration: only unlinked components are placed.
-  for (const auto& P : FModelBox) WriteVyncompToXml(Comps, *P, !InCase || P->CompType == ctNoLink);
+  ForEachStoredForm(*this, [&](TFieldForm*, TVyncomp* P, std::string_view, bool) {
+    if (P) WriteVyncompToXml(Comps, *P, !InCase || P->CompType == ctNoLink);
+  });
   if (!Comps.HasChildElements()) ModelDataXmlNode.NodeRemove(Comps);
 
   // A node's own texts: an empty one is stored only where the node stored one before.
@@ -210,13 +213,13 @@ void TModelform::WriteModelDataToXmlNode(TVynXmlNode ModelDataXmlNode) {
   WriteText("Notes", ConfCaseNotesMemo);
   WriteCfgCaseLogToXml(ModelDataXmlNode, LogMemoText());
   WriteText("Description", ModelDescriptionEdit);
-  if (TFieldForm* F = CfgReadComponentForm(crcAmbConditions))
-    F->WriteToXML(ModelDataXmlNode.NodeFindOrCreate("AmbConditions"));
-  TXmlNode Options = ModelDataXmlNode.NodeFindOrCreate("Options");
-  for (TCfgReadComponent Part : CfgOptionSets)
-    if (TFieldForm* F = CfgReadComponentForm(Part))
-      F->WriteToXML(Options.NodeFindOrCreate(ElementName(Part)));
-  if (!Options.HasChildElements()) ModelDataXmlNode.NodeRemove(Options);
+  ForEachStoredForm(*this, [&](TFieldForm* F, TVyncomp* P, std::string_view Set, bool InOptions) {
+    if (P) return;
+    TXmlNode Parent = InOptions ? ModelDataXmlNode.NodeFindOrCreate("Options") : ModelDataXmlNode;
+    F->WriteToXML(Parent.NodeFindOrCreate(Set));
+  });
+  if (TXmlNode Options = ModelDataXmlNode.NodeByName("Options"); Options && !Options.HasChildElements())
+    ModelDataXmlNode.NodeRemove(Options);
   if (!Loading) ProjectModified = true;
 }
 

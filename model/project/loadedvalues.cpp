@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/modelform.h"
+#include "model/project/storedforms.h"
 #include "model/vynmodelcompf.h"
 #include "numfields/fieldform.h"
 #include "numfields/numfld.h"
@@ -31,29 +32,23 @@ std::string LoadedName(const TVyncomp& P) {
 
 // Every stored field of the model with the ID path its element takes below a node, once with the
 // component's name now and once with its name as loaded (the same for the ambient conditions and
-// option sets), and its form: the components' forms, the ambient conditions and the option sets,
-// as WriteModelDataToXmlNode writes them.
+// option sets), and its form, as ForEachStoredForm gives the forms.
 template <typename Fn>
 void ForEachModelField(const TModelform& M, Fn&& Each) {
-  for (const auto& P : M.ModelBox()) {
-    if (P->CompType == ctLineLink || !P->Compform()) continue;
-    const TFieldForm* Form = P->Compform();
-    const std::string Now = ComponentsPath + P->ShortIDstr() + "/CompForm/INumFld:";
-    const std::string Loaded = ComponentsPath + LoadedName(*P) + "/CompForm/INumFld:";
+  ForEachStoredForm(M, [&](const TFieldForm* Form, const TVyncomp* P, std::string_view Set,
+                           bool InOptions) {
+    if (!Form) return;
+    std::string Now, Loaded;
+    if (P) {
+      Now = ComponentsPath + P->ShortIDstr() + "/CompForm/INumFld:";
+      Loaded = ComponentsPath + LoadedName(*P) + "/CompForm/INumFld:";
+    } else {
+      Now = Loaded = (InOptions ? "/Options/" : "/") + std::string(Set) + "/INumFld:";
+    }
     ForEachStoredField(*Form, [&](TControlBase& F, const std::string& ID) {
       Each(F, Now + ID, Loaded + ID, *Form);
     });
-  }
-  const auto Options = [&](TCfgReadComponent Part, const std::string& Path) {
-    if (const TFieldForm* F = M.CfgReadComponentForm(Part))
-      ForEachStoredField(*F, [&](TControlBase& C, const std::string& ID) {
-        const std::string FieldPath = Path + "/INumFld:" + ID;
-        Each(C, FieldPath, FieldPath, *F);
-      });
-  };
-  Options(crcAmbConditions, "/AmbConditions");
-  for (TCfgReadComponent Part : TModelform::CfgOptionSets)
-    Options(Part, "/Options/" + std::string(CfgReadComponent_ids[Part]));
+  });
 }
 
 // Every field element stored below Node, not those of its child configurations and cases, by its

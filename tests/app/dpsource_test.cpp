@@ -4,13 +4,24 @@
 // controls the panel shows. The design point belongs to what it was made from, whatever changed it.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <set>
 #include <string>
 
 #include "components/controls/eqctrldp.h"
+#include "examples/turbojet.h"
+#include "kernel/compbase/kernelutils.h"
+#include "maps/mapcontrol.h"
+#include "maps/maphnd.h"
 #include "model/invisiblecomps.h"
+#include "model/options/runoptions.h"
+#include "model/project/compcatalogue.h"
+#include "model/project/complib.h"
+#include "numfields/numgrid.h"
+#include "numfields/storedvalues.h"
 #include "runfixture.h"
+#include "sweepengines.h"
 #include "tests/common/drivenproject.h"
 #include "tests/common/propctrlproject.h"
 
@@ -26,12 +37,13 @@ struct TAnswer {
 
 class DesignPointSource : public TRunFixture {
  protected:
-  // The case's run as the run action starts it (no questions).
-  TAnswer Run(TModelform& M) {
+  // The case's run as the run action starts it (no questions), or a steady state.
+  TAnswer Run(TModelform& M, bool SteadyState = false) {
     TAnswer A;
     const std::size_t Shown = Own.Messages->Messages().size();
     M.SetSimerror(seNone);
-    A.Ok = M.RunSimulationExecute(false, false, true, false) && M.SimError() == seNone;
+    A.Ok = (SteadyState ? M.CalcSteadyState(false, false) : M.RunSimulationExecute(false, false, true, false)) &&
+           M.SimError() == seNone;
     if (A.Ok)
       A.Outputs = Outputs(M);
     else if (Own.Messages->Messages().size() > Shown)
@@ -196,6 +208,290 @@ TEST_F(DesignPointSource, EveryWayAControlEntersOrLeavesACaseAnswersAsAFreshLoad
       EXPECT_EQ(ShownControls(Fresh), Shown);
       EXPECT_EQ(Apart(Run(Fresh), Answer), "");
     }
+}
+
+// A change of Field that a save stores: another number, the box the other way, another choice or
+// text, another cell of a table (a row where it has none; not in a column of off-design input). Made without the field's handlers: the
+// field alone changes.
+void ChangeStored(TControlBase& Field) {
+  const TQuietHandlers Quiet;
+  if (auto* G = dynamic_cast<TNumGrid*>(&Field)) {
+    if (G->DataRowCount() == 0) G->SetRowCount(G->RowCount() + 1);
+    for (int Col = G->ColCount() - 1; Col >= 0; --Col)
+      if (!G->IsResultColumn(Col) &&
+          !(Col < G->Columns().Count() && IsOffDesignInputTag(G->Columns()[Col].Tag()))) {
+        G->SetCells(Col, G->RowCount() - 1, G->Cells(Col, G->RowCount() - 1) + "1");
+        return;
+      }
+  } else if (auto* N = dynamic_cast<TNumFld*>(&Field)) {
+    const double V = N->HeldValue();
+    N->SetValue(V == 0 ? 0.5 : V * 0.97);
+  } else if (auto* C = dynamic_cast<TCheckFld*>(&Field)) {
+    C->SetChecked(!C->Checked());
+  } else if (auto* B = dynamic_cast<TRadioBtnFld*>(&Field)) {
+    B->SetChecked(!B->Checked());
+  } else if (auto* R = dynamic_cast<TRadioGrpFld*>(&Field)) {
+    R->SetItemIndex(R->Items().size() > 1 ? (R->ItemIndex() + 1) % int(R->Items().size()) : 1);
+  } else if (auto* Box = dynamic_cast<TComboBoxFld*>(&Field)) {
+    if (Box->Items().size() > 1)
+      Box->SetItemIndex((Box->ItemIndex() + 1) % int(Box->Items().size()));
+    else
+      Box->SetText(Box->Text() + "1");
+  } else if (auto* T = dynamic_cast<TStringFld*>(&Field)) {
+    T->SetText(T->Text() + "1");
+  }
+}
+
+// Every stored input of every palette class, placed in the engines of the sweep over the registry
+// (every class in one at least), and of the ambient conditions and every option set, changed after
+// a design point: the next run calculates the design point first, because what it was made from
+// differs, unless the field is an off-design input (tagged as one) or a value the component's own
+// run computes. The same field put back as it was gives the design point back its source. (Only
+// design inputs shown in navy, control settings and the design flight conditions counted: a
+// compressor's bleed table, the design fuel's heat value, a map's "No scaling" box, the
+// thermodynamic options left the old design point in place.)
+TEST_F(DesignPointSource, EveryStoredInputOfEveryClassAndOptionSetCountsInIt) {
+  std::set<std::string> Unwalked;
+  {
+    TModelform P;
+    int Top = 0;
+    for (const TCatalogueEntry& E : ComponentCatalogue()) {
+      if (std::string(E.FormClass).empty()) continue;
+      try {
+        Top += 100;
+        PlacePaletteComponent(P, E.FormClass, "C" + std::to_string(Top), 0, Top);
+        Unwalked.insert(LowerCase(E.FormClass));
+      } catch (const std::exception&) {
+      }
+    }
+  }
+  ASSERT_FALSE(Unwalked.empty());
+  bool OptionsWalked = false;
+  int Counted = 0;
+  const auto Walk = [&](TModelform& M, TFieldForm& Form, const std::string& Name) {
+    ForEachStoredField(Form, [&](TControlBase& C, const std::string& ID) {
+      if (StoredFieldText(C).empty() || IsOffDesignInputTag(C.Tag()) || M.RunComputes(Form, C)) return;
+      SCOPED_TRACE(Name + " " + ID);
+      // The field as it is, and a radio button's fellows, which checking it unchecks.
+      std::vector<TControlBase*> Put{&C};
+      if (dynamic_cast<TRadioBtnFld*>(&C))
+        ForEachStoredField(Form, [&](TControlBase& Other, const std::string&) {
+          if (&Other != &C && Other.Parent() == C.Parent() && dynamic_cast<TRadioBtnFld*>(&Other))
+            Put.push_back(&Other);
+        });
+      TXmlDocument Held("Held");
+      for (TControlBase* P : Put) P->AsNumFld()->WriteToXML(Held.Root().NodeNew("Field"));
+      const std::string Stored = StoredInputText(C);
+      const std::uint64_t Source = M.DesignPointSource();
+      ChangeStored(C);
+      if (StoredInputText(C) != Stored) {
+        ++Counted;
+        EXPECT_NE(M.DesignPointSource(), Source) << "changed, yet the design point stays";
+      }
+      {
+        const TQuietHandlers Quiet;
+        const std::vector<TXmlNode> Els = Held.Root().Elements();
+        for (std::size_t i = 0; i < Put.size(); ++i) Put[i]->AsNumFld()->ReadFromXML(Els[i]);
+      }
+      EXPECT_EQ(StoredInputText(C), Stored);
+      EXPECT_EQ(M.DesignPointSource(), Source) << "put back, yet the design point is another";
+    });
+  };
+  for (const TEngine& E : Engines()) {
+    SCOPED_TRACE(E.Name);
+    const fs::path File = Own.Dir / "engine.xml";
+    TModelform M;
+    {
+      TModelform Writer;
+      TExampleProject P = E.Describe();
+      P.OpenCase.clear();
+      ASSERT_EQ(WriteExampleProject(Writer, P, File.string()), "");
+    }
+    ASSERT_TRUE(M.OpenProjectFile(File.string())) << M.LastLoadError;
+    if (!SelectCase(M, E.DesignCase)) {
+      ASSERT_TRUE(M.SelectXmlNode(M.RefModelNode()));
+    }
+    M.CalcDesign("Design Point", false, false, true);
+    for (const auto& P : M.ModelBox()) {
+      TVyncompform* F = P->Compform();
+      if (!F || P->Deleted ||
+          (!E.Subjects.empty() && !std::count(E.Subjects.begin(), E.Subjects.end(), F->CompNameText())))
+        continue;
+      Unwalked.erase(LowerCase(P->Formclassname));
+      Walk(M, *F, F->CompNameText());
+    }
+    if (!OptionsWalked) {
+      OptionsWalked = true;
+      Walk(M, *M.CfgReadComponentForm(crcAmbConditions), "ambient conditions");
+      for (TCfgReadComponent Part : TModelform::CfgOptionSets)
+        Walk(M, *M.CfgReadComponentForm(Part), std::string(CfgReadComponent_ids[Part]));
+    }
+  }
+  // The classes no engine places, in the turbojet beside its own components.
+  if (!Unwalked.empty()) {
+    SCOPED_TRACE("turbojet with the classes no engine places");
+    TExampleProject P = WithPoint(examples::Turbojet());
+    P.OpenCase.clear();
+    std::vector<std::string> Placed;
+    int Left = 0;
+    for (const TCatalogueEntry& E : ComponentCatalogue())
+      if (Unwalked.count(LowerCase(E.FormClass))) {
+        Placed.push_back("X" + std::to_string(Placed.size()));
+        P.Components.push_back({std::string(E.FormClass), Placed.back(), Left += 150, 1400, "", {}});
+      }
+    const fs::path File = Own.Dir / "extra.xml";
+    {
+      TModelform Writer;
+      ASSERT_EQ(WriteExampleProject(Writer, P, File.string()), "");
+    }
+    TModelform M;
+    ASSERT_TRUE(M.OpenProjectFile(File.string())) << M.LastLoadError;
+    M.CalcDesign("Design Point", false, false, true);
+    for (const std::string& Name : Placed) {
+      TVyncompform* F = M.FindVyncompform(Name);
+      ASSERT_NE(F, nullptr) << Name;
+      Unwalked.erase(LowerCase(F->Owner()->Formclassname));
+      Walk(M, *F, Name);
+    }
+  }
+  EXPECT_GT(Counted, 1000);
+  EXPECT_TRUE(Unwalked.empty()) << "palette classes no engine of the sweep places: "
+                                << ::testing::PrintToString(Unwalked);
+}
+
+// The example turbojet's compressor map as a file beside the project, its efficiencies times
+// Factor.
+void WriteCompressorMap(TModelform& M, const fs::path& File, double Factor) {
+  auto& Frame = dynamic_cast<TMapControlFrame&>(*M.FindVyncompform("Compressor")->FindComponent("Map1ControlFrame"));
+  auto& Map = dynamic_cast<TCompressorMap&>(*Frame.Map);
+  ASSERT_TRUE(Map.MapLoaded);
+  const TCrossTable Eta = Map.Ctable2;
+  for (int r = 1; r <= Map.Nrows; ++r)
+    for (int c = 1; c <= Map.Ncols; ++c) Map.Ctable2[r][c] *= Factor;
+  ASSERT_TRUE(Map.WriteToTextFile("test", File.string()));
+  Map.Ctable2 = Eta;
+}
+
+// Each change that left the old design point in place, made in its window between two runs of a
+// steady state of the example turbojet: the next run answers as the project saved then and opened
+// fresh (the same point, or the same failure). Among them a map opened from a file in the map
+// frame and stored in the project, and the file a file map reads, changed on disk.
+TEST_F(DesignPointSource, EachInputChangedInItsWindowAnswersAsAFreshLoad) {
+  const fs::path File = Own.Dir / "turbojet.xml", Saved = Own.Dir / "saved.xml";
+  const fs::path Copy = Own.Dir / "comp.map";
+  const auto Set = [this](const char* Comp, const char* Field, std::function<void(TControlBase&)> To) {
+    return [=, this](TModelform& M) {
+      Edit(Own, M, Comp, [&](TVyncompform& F) {
+        TControlBase* C = F.FindStoredFld(Field);
+        ASSERT_NE(C, nullptr) << Comp << "." << Field;
+        To(*C);
+      });
+    };
+  };
+  const auto Value = [](double V) {
+    return [V](TControlBase& C) { dynamic_cast<TNumFld&>(C).SetValue(V); };
+  };
+  const auto Times = [](double F) {
+    return [F](TControlBase& C) { auto& N = dynamic_cast<TNumFld&>(C); N.SetValue(N.Value() * F); };
+  };
+  const auto Check = [](TControlBase& C) { dynamic_cast<TCheckFld&>(C).SetChecked(true); };
+  const auto Item = [](int I) {
+    return [I](TControlBase& C) {
+      if (auto* R = dynamic_cast<TRadioGrpFld*>(&C)) {
+        R->SetItemIndex(I);
+      } else {
+        auto& B = dynamic_cast<TComboBoxFld&>(C);
+        B.SetItemIndex(I);
+        if (B.OnChange) B.OnChange(&B);
+      }
+    };
+  };
+  struct TChange {
+    const char* What;
+    std::function<void(TModelform&)> Make;
+  };
+  const TChange Changes[] = {
+      {"a bleed row added to the compressor's bleed table",
+       Set("Compressor", "BleedsGrid",
+           [](TControlBase& C) {
+             auto& G = dynamic_cast<TNumGrid&>(C);
+             const std::vector<std::string> Row = {"1", "Fraction constant", "0", "0.05", "1"};
+             for (int Col = 0; Col < int(Row.size()); ++Col) G.SetCells(Col, G.FixedRows(), Row[Col]);
+           })},
+      {"the design fuel's heat value", Set("Combustor", "LHVdes", Times(1.03))},
+      {"the compressor map's design speed", Set("Compressor", "Ncmapdes", Value(0.95))},
+      {"the compressor map's design beta", Set("Compressor", "Betamapdes", Value(0.6))},
+      {"the turbine map's design speed", Set("Turbine", "Ncmapdes", Value(0.95))},
+      {"the turbine's mechanical efficiency", Set("Turbine", "ETAm", Value(0.95))},
+      {"the compressor's polytropic box", Set("Compressor", "PolytropicCheckFld", Check)},
+      {"the nozzle's con-di box", Set("Nozzle", "ConDiNozzle", Check)},
+      {"the compressor map's \"No scaling\" box", Set("Compressor", "Map1ControlFrame.NoMapScalingCheckFld", Check)},
+      {"the combustor's design-spec option", Set("Combustor", "DesSpecOpt", Item(1))},
+      {"the turbine's volume dynamics", Set("Turbine", "Voldyn", Check)},
+      {"the turbine's heat soak", Set("Turbine", "HeatX", Check)},
+      {"the combustor's emission model", Set("Combustor", "EmissionModelTypeRGrp", Item(1))},
+      {"the turbine's map option", Set("Turbine", "MapOptionsRadioGrpFld", Item(1))},
+      {"the design fuel pump", Set("Combustor", "Fuelpumppowerdes", Check)},
+      {"the real-gas option",
+       [this](TModelform& M) {
+         Own.Presenter.OnShow = [&](TFieldForm&) { M.ThermoDynOptions->RealGas->SetChecked(!M.ThermoDynOptions->RealGas->Checked()); };
+         EXPECT_EQ(M.EditOptionsForm(*M.ThermoDynOptions, ""), mrOk);
+         Own.Presenter.OnShow = nullptr;
+       }},
+      {"a map opened from a file in the map frame, stored in the project",
+       [&](TModelform& M) {
+         WriteCompressorMap(M, Copy, 0.98);
+         Edit(Own, M, "Compressor", [&](TVyncompform& F) {
+           auto& Frame = dynamic_cast<TMapControlFrame&>(*F.FindComponent("Map1ControlFrame"));
+           Frame.MapOpenDialog.Execute = [&](TMapFileDialog& D) {
+             D.FileName = Copy.string();
+             return true;
+           };
+           ASSERT_TRUE(Frame.OpenMapFile());
+         });
+       }},
+      {"the file a file map reads, changed on disk", [&](TModelform& M) { WriteCompressorMap(M, Copy, 0.98); }},
+  };
+  for (const TChange& C : Changes) {
+    SCOPED_TRACE(C.What);
+    {
+      TExampleProject P = WithPoint(examples::Turbojet());
+      TModelform Writer;
+      ASSERT_EQ(WriteExampleProject(Writer, P, File.string()), "");
+      ASSERT_TRUE(Writer.OpenProjectFile(File.string())) << Writer.LastLoadError;
+      // The compressor map read from a copy beside the project: the last two changes change it,
+      // the first stored in the project, the other in its file.
+      WriteCompressorMap(Writer, Copy, 1.0);
+      const bool Local = std::string(C.What).find("stored in the project") != std::string::npos;
+      Edit(Own, Writer, "Compressor", [&](TVyncompform& F) {
+        auto& Frame = dynamic_cast<TMapControlFrame&>(*F.FindComponent("Map1ControlFrame"));
+        Frame.MapFileNameFld().SetText(Copy.filename().string());
+        Frame.MapFileNameFldChange();
+        if (Local) {
+          Frame.MapLocalRadioBtnFld().SetChecked(true);
+          Frame.MapLocalRadioBtnFldClick();
+        }
+      });
+      ASSERT_TRUE(Writer.SaveNodeChangesExecute());
+      ASSERT_TRUE(Writer.SaveProjectAs(File.string())) << Writer.LastSaveError;
+    }
+    // Both runs in the reference model, the change made there in between.
+    TModelform M;
+    ASSERT_TRUE(M.OpenProjectFile(File.string())) << M.LastLoadError;
+    ASSERT_TRUE(M.SelectXmlNode(M.RefModelNode()));
+    const TAnswer First = Run(M, true);
+    ASSERT_TRUE(First.Ok) << First.Failure;
+    C.Make(M);
+    if (HasFatalFailure()) return;
+    const TAnswer Answer = Run(M, true);
+    ASSERT_TRUE(M.SaveNodeChangesExecute());
+    ASSERT_TRUE(M.SaveProjectAs(Saved.string())) << M.LastSaveError;
+    TModelform Fresh;
+    ASSERT_TRUE(Fresh.OpenProjectFile(Saved.string())) << Fresh.LastLoadError;
+    ASSERT_TRUE(Fresh.SelectXmlNode(Fresh.RefModelNode()));
+    const TAnswer FreshAnswer = Run(Fresh, true);
+    EXPECT_EQ(Apart(FreshAnswer, Answer), "");
+  }
 }
 
 }  // namespace

@@ -54,6 +54,7 @@ class TFakeMap : public IScheduleMap {
   }
   double ScaleFactor(int Index) const override { return SFs[Index - 1]; }
   void SetScaleFactor(int Index, double Value) override { SFs[Index - 1] = Value; }
+  std::uint64_t DataHash() const override { return 0; }
   void WriteMapToXml(TXmlNode, const std::string& Name, bool IsLocal) override {
     Stored.push_back("write " + Name + (IsLocal ? " local" : " file"));
   }
@@ -76,6 +77,7 @@ class TFakeMapFrame : public TFrame, public IMapControlFrame {
     Bound = AMap;
     Binding = B;
   }
+  std::uint64_t RunDataHash(const std::string&) const override { return 0; }
   bool InitMap(TVynmodelcompform&, IModelMap*) override {
     ++InitMapCalls;
     return InitOk;
