@@ -85,11 +85,22 @@ bool TModelform::RunComputes(const TFieldForm& Form, const TControlBase& Field) 
 TModelform::TDesignInputs::TDesignInputs(const TModelform& M, const TFieldForm& Form)
     : FFlightConditions(M.FlightConditions && M.FlightConditions->InputForm() == &Form ? M.FlightConditions
                                                                                        : nullptr),
-      FComponent(FFlightConditions ? nullptr : dynamic_cast<const TVynmodelcompform*>(&Form)) {}
+      FComponent(FFlightConditions ? nullptr : dynamic_cast<const TVynmodelcompform*>(&Form)) {
+  for (TCfgReadComponent Part : {crcOutpOptions, crcStStGraphSets, crcTransGraphSets})
+    FOutputSet = FOutputSet || M.CfgReadComponentForm(Part) == &Form;
+  if (FFlightConditions) FOutputPage = FFlightConditions->OutputPage();
+  else if (const auto* C = dynamic_cast<const TVyncompform*>(&Form)) FOutputPage = &C->OutpTSheet();
+  FControl = dynamic_cast<const TCtrlForm*>(FComponent);
+}
 
 bool TModelform::TDesignInputs::Reads(const TControlBase& Field) const {
-  if (IsOffDesignInputTag(Field.Tag())) return false;
-  if (FFlightConditions) return !FFlightConditions->RunComputes(Field);
+  if (FOutputSet || IsOffDesignInputTag(Field.Tag())) return false;
+  if (FControl && (&Field == &FControl->TransGrid() || &Field == &FControl->TransEnable())) return false;
+  if (FOutputPage)
+    for (const TControlBase* C = Field.Parent(); C; C = C->Parent())
+      if (C == FOutputPage) return false;
+  if (FFlightConditions)
+    return !FFlightConditions->OffDesignInput(Field) && !FFlightConditions->RunComputes(Field);
   return !FComponent || !FComponent->RunComputes(Field);
 }
 

@@ -663,6 +663,14 @@ class TModelform : public TWindowClass, public TVyncompOwner {
    private:
     const IFlightConditions* FFlightConditions;
     const TVynmodelcompform* FComponent;
+    // What the run writes out and how it shows it, not what it computes: the output and graph
+    // option sets whole, and the output page of a component or of the ambient conditions.
+    bool FOutputSet = false;
+    const TControlBase* FOutputPage = nullptr;
+    // A control's series table and the box that switches it on: the inputs of the points of a
+    // series or transient, which no design point reads (a design series makes its own at every
+    // point).
+    const TCtrlForm* FControl = nullptr;
   };
   // What a design point calculated now would be made from, as one number: every component on the
   // panel (its name, class and whether it is deleted; the order of those without links, which is

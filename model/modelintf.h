@@ -96,6 +96,12 @@ class IFlightConditions {
   // (a static state from the altitude, the totals, the speeds not given): the run's value, not
   // the user's.
   virtual bool RunComputes(const TControlBase& /*Field*/) const { return false; }
+  // Whether Field of the input form is off-design input besides the fields tagged so: the series
+  // table (whose first row mirrors the off-design conditions a design point may reset) and the
+  // box that switches it on.
+  virtual bool OffDesignInput(const TControlBase& /*Field*/) const { return false; }
+  // The page of the input form that chooses the conditions' output columns; null: none.
+  virtual const TControlBase* OutputPage() const { return nullptr; }
   // True, with the time (or point) of its last row, when the time series of the conditions is
   // active and enabled with 2 or more rows: a series or transient ends there at the latest.
   virtual bool TransientInputEndTime(double& /*EndTime*/) const { return false; }

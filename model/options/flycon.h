@@ -188,6 +188,10 @@ class TFormFlyCon : public TModelOptionForm, public IFlightConditions {
   // from it moves with it).
   bool RunDrives(const TControlBase& Field) const override;
   bool RunComputes(const TControlBase& Field) const override;
+  bool OffDesignInput(const TControlBase& Field) const override {
+    return &Field == TransGrid || &Field == TransEnable;
+  }
+  const TControlBase* OutputPage() const override { return OutpOptTSheet; }
 
   // ---- output and report
   // The selected ambient values, through the model's AddToOutput.

@@ -87,7 +87,9 @@ class DesignReset : public TRunFixture {
 
 TEST_F(DesignReset, TheReferenceModelsSteadyStateAfterItsDesignPointReproducesIt) {
   ASSERT_NO_FATAL_FAILURE(Open());
+  const std::uint64_t Source = M.DesignPointSource();
   ASSERT_TRUE(DesignPoint()) << M.LastErrorMessage;
+  EXPECT_EQ(M.DesignPointSource(), Source) << "the reset wrote what the design point reads";
   const std::map<std::string, double> Design = Outputs(M);
   EXPECT_NEAR(FanOverShaft(), DesignGearRatio, 1e-12);
   EXPECT_EQ(GearRatio().Value(), DesignGearRatio);
@@ -122,7 +124,10 @@ TEST_F(DesignReset, TheReferenceModelFliesOffDesignWhereItWasDesigned) {
   };
   ASSERT_TRUE(M.EditFlightConditions(""));
   Own.Presenter.OnShow = nullptr;
+  const std::uint64_t Source = M.DesignPointSource();
   ASSERT_TRUE(DesignPoint()) << M.LastErrorMessage;
+  // What the reset wrote is off-design input: the next run keeps this design point.
+  EXPECT_EQ(M.DesignPointSource(), Source);
   const double FN = Output(M, "FN");
   EXPECT_EQ(dynamic_cast<TNumFld&>(*F.FindNumFld("Zp")).Value(), 5000);
   ASSERT_TRUE(SteadyState()) << M.LastErrorMessage;

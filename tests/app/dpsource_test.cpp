@@ -270,7 +270,7 @@ TEST_F(DesignPointSource, EveryStoredInputOfEveryClassAndOptionSetCountsInIt) {
   int Counted = 0;
   const auto Walk = [&](TModelform& M, TFieldForm& Form, const std::string& Name) {
     ForEachStoredField(Form, [&](TControlBase& C, const std::string& ID) {
-      if (StoredFieldText(C).empty() || IsOffDesignInputTag(C.Tag()) || M.RunComputes(Form, C)) return;
+      if (StoredFieldText(C).empty() || !M.DesignPointReads(Form, C)) return;
       SCOPED_TRACE(Name + " " + ID);
       // The field as it is, and a radio button's fellows, which checking it unchecks.
       std::vector<TControlBase*> Put{&C};
