@@ -420,8 +420,11 @@ void TAPIInterfaceCompForm::SetInputValue(int Row, double Value) {
   const std::string Before = G.Cells(InValueCol, Row);
   G.SetDValues(InValueCol, Row, Value);
   // The caller's value is the case's input from now on, as if typed into the window and OK'd.
+  // Marked once until the next save: a host sets its inputs at every step, and a value changes
+  // no driver, which the marking would look for in every field each time.
   if (G.Cells(InValueCol, Row) != Before)
-    if (TModelform* M = OwningModelForm()) M->SetChangeStatus(true, ctInput);
+    if (TModelform* M = OwningModelForm(); M && !(M->Modified && M->ProjectModified))
+      M->SetChangeStatus(true, ctInput);
 }
 
 void TAPIInterfaceCompForm::UpdateParameterID(int Row) {
