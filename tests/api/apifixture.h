@@ -18,6 +18,9 @@
 #include "api/vyn_api.h"
 #include "api/vyn_arp4868.h"
 #include "apitestmodel.h"
+#include "kernel/xml/vynxmlnode.h"
+#include "model/modelform.h"
+#include "support/xmlnode.h"
 
 namespace vyn::apitest {
 
@@ -61,6 +64,16 @@ class Api : public ::testing::Test {
     if (!std::filesystem::exists(Folder / "maps"))
       std::filesystem::copy(Examples / "maps", Folder / "maps", std::filesystem::copy_options::recursive);
     return Text;
+  }
+  // The text of an example project (its maps beside it) that opens on its case CaseID.
+  std::string ExampleOnCase(const char* Name, const char* CaseID) {
+    TXmlDocument Doc;
+    Doc.LoadFromString(ExampleWithMaps(Name));
+    const TVynXmlNode Root(Doc.Root());
+    const TVynXmlNode Case = TModelform::FindXmlTreeNode(Root, "Case", "ID", CaseID);
+    EXPECT_TRUE(Case) << Name << " has no case " << CaseID;
+    Root.NodeByName("ProjectTreeView").NodeByName("LastNodeIndexPath").SetValue(Case.GetIndexPath());
+    return Doc.SaveToString();
   }
   // Every output value of the model, as GetOutputValues hands them out.
   static std::vector<double> ModelOutputs() {

@@ -25,14 +25,8 @@ class TransientAgain : public Api {
   }
   // The example written beside its maps, opening on its transient case TR; its file name.
   std::string OnItsTransient(const char* Example) {
-    TXmlDocument Doc;
-    Doc.LoadFromString(ExampleWithMaps(Example));
-    const TVynXmlNode Root(Doc.Root());
-    const TVynXmlNode Case = TModelform::FindXmlTreeNode(Root, "Case", "ID", "TR");
-    EXPECT_TRUE(Case) << Example;
-    Root.NodeByName("ProjectTreeView").NodeByName("LastNodeIndexPath").SetValue(Case.GetIndexPath());
     const std::string File = (Folder / Example).string();
-    std::ofstream(File, std::ios::binary | std::ios::trunc) << Doc.SaveToString();
+    std::ofstream(File, std::ios::binary | std::ios::trunc) << ExampleOnCase(Example, "TR");
     return File;
   }
   // The outputs of every step from 0 to Until, the transient started stabilised.

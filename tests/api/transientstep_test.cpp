@@ -42,13 +42,7 @@ class TransientStep : public Api {
   // The example opening on its case TR, with the inertia of every free power turbine (with
   // EveryShaft of every turbine's shaft) divided by InertiaDivisor; its file name.
   std::string Written(const char* Example, double InertiaDivisor, bool EveryShaft = false) {
-    TXmlDocument Doc;
-    Doc.LoadFromString(ExampleWithMaps(Example));
-    const TVynXmlNode Root(Doc.Root());
-    const TVynXmlNode Case = TModelform::FindXmlTreeNode(Root, "Case", "ID", "TR");
-    EXPECT_TRUE(Case) << Example;
-    Root.NodeByName("ProjectTreeView").NodeByName("LastNodeIndexPath").SetValue(Case.GetIndexPath());
-    std::string Text = Doc.SaveToString();
+    std::string Text = ExampleOnCase(Example, "TR");
     if (InertiaDivisor != 1) {
       // Each turbine's fields: the inertia, then whether its shaft is a free power shaft.
       const std::string Inertia = "<INumFld ID=\"Ispinert\"", Free = "<INumFld ID=\"FreePower\"";
