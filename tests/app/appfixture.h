@@ -107,6 +107,13 @@ inline bool Said(THeadlessMessageService& M, const std::string& Text) {
   return false;
 }
 
+// Every message the model gave, one a line.
+inline std::string AllSaid(const THeadlessMessageService& M) {
+  std::string Text;
+  for (const TMessageRecord& R : M.Messages()) Text += R.Text + "\n";
+  return Text;
+}
+
 inline std::string ReadFile(const fs::path& P) {
   std::ifstream In(P, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(In), {});

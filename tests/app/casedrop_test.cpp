@@ -116,11 +116,7 @@ TEST_F(CaseControlDrop, LeavesEveryOtherComponentAsStoredAndItsDeleteLeavesTheFi
     fs::copy_file(Example, File, fs::copy_options::overwrite_existing);
     TModelform M;
     ASSERT_TRUE(M.OpenProjectFile(File.string())) << M.LastLoadError;
-    std::vector<TVynXmlNode> Cases;
-    ForEachCfgNodeBelow(M.RefModelNode(), [&](const TVynXmlNode& N) {
-      if (TModelform::GetXmlNodeType(N) == ctCfgCase) Cases.push_back(N);
-      return true;
-    });
+    const std::vector<TVynXmlNode> Cases = CaseNodes(M);
     // The file as it stands on the case, saved before anything is dropped.
     for (const TVynXmlNode& Case : Cases) {
       SCOPED_TRACE("case " + Case.AttributeByName("ID"));

@@ -17,13 +17,6 @@
 namespace vyn::apptest {
 namespace {
 
-// Every message the model gave, one a line.
-std::string AllSaid(const THeadlessMessageService& M) {
-  std::string Text;
-  for (const TMessageRecord& R : M.Messages()) Text += R.Text + "\n";
-  return Text;
-}
-
 class CaseTypes : public TRunFixture {};
 
 TEST_F(CaseTypes, EveryCaseTurnedToEveryTypeStoresNothingWhenItsWindowsAreOKdUnchanged) {
@@ -41,11 +34,7 @@ TEST_F(CaseTypes, EveryCaseTurnedToEveryTypeStoresNothingWhenItsWindowsAreOKdUnc
     ASSERT_TRUE(M.OpenProjectFile(File.string())) << M.LastLoadError;
     // One moment for every save: a save and the one after it differ in nothing else.
     M.ProjectClock = [] { return TDateTime(46000.5); };
-    std::vector<TVynXmlNode> Cases;
-    ForEachCfgNodeBelow(M.RefModelNode(), [&](const TVynXmlNode& N) {
-      if (TModelform::GetXmlNodeType(N) == ctCfgCase) Cases.push_back(N);
-      return true;
-    });
+    const std::vector<TVynXmlNode> Cases = CaseNodes(M);
     for (const TVynXmlNode& Case : Cases) {
       SCOPED_TRACE("case " + Case.AttributeByName("ID"));
       ASSERT_TRUE(M.SelectXmlNode(Case)) << M.LastLoadError;

@@ -15,13 +15,6 @@
 namespace vyn::apptest {
 namespace {
 
-// Every message the model gave, one a line.
-std::string AllSaid(const THeadlessMessageService& M) {
-  std::string Text;
-  for (const TMessageRecord& R : M.Messages()) Text += R.Text + "\n";
-  return Text;
-}
-
 TEST(ExampleProjects, EveryNodeRoundTrips) {
   TScopedHome Home;
   InitKernel();

@@ -11,10 +11,12 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "app/allclasses.h"
 #include "appfixture.h"
 #include "model/modelform.h"
+#include "model/project/cfgwalk.h"
 #include "model/project/exampleproject.h"
 #include "model/vynctrl.h"
 #include "numfields/numfld.h"
@@ -32,6 +34,16 @@ class TRunFixture : public ::testing::Test {
   }
   TScopedHome Own;
 };
+
+// The case nodes of the project open in M, configuration after configuration.
+inline std::vector<TVynXmlNode> CaseNodes(TModelform& M) {
+  std::vector<TVynXmlNode> Cases;
+  ForEachCfgNodeBelow(M.RefModelNode(), [&](const TVynXmlNode& N) {
+    if (TModelform::GetXmlNodeType(N) == ctCfgCase) Cases.push_back(N);
+    return true;
+  });
+  return Cases;
+}
 
 inline TNumFld& NumField(TModelform& M, const std::string& Comp, const std::string& Field) {
   TVyncompform* C = M.FindVyncompform(Comp);
