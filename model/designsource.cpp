@@ -9,10 +9,6 @@
 // delete, a restore from the deleted list, a move, a node change, a library call, a map opened
 // in its frame), the next run finds it here and calculates the design point first, as a fresh
 // load of the project does. Nobody has to remember to say so.
-//
-// A run that starts from a steady state starts from its case's inputs: what a point hands on to
-// the next outside the solver's states lives in the dynamic elements, and the first point of such
-// a run finds them as the design point left them, not as the last run did.
 #include <cstdint>
 #include <filesystem>
 #include <typeinfo>
@@ -133,41 +129,6 @@ TModelform::TRunStart::TRunStart(TModelform& M, bool Continues)
   M.FRunFirstPoint = true;
   M.FRunStartSource = M.DesignPointSource();
   if (M.CalcMode >= cmDesign && M.FRunStartSource != M.FDesignPointMadeFrom) M.DesignPointOutdated();
-}
-
-namespace {
-
-bool SteadyStateMode(TCalcMode Mode) {
-  return Mode == cmSteadyState || Mode == cmStStSeries || Mode == cmTransInitStSt;
-}
-
-}  // namespace
-
-void TModelform::KeepDesignPointHistories() {
-  FDesignPointHistories.clear();
-  for (const auto& T : TransFunctions) FDesignPointHistories.push_back(T->SaveHistory());
-  FSteadyStateGuessKept = false;
-}
-
-void TModelform::KeepSteadyStateGuess(TCalcMode Mode) {
-  if (!SteadyStateMode(Mode)) return;
-  FSteadyStateGuess = State;
-  FSteadyStateGuessKept = true;
-}
-
-void TModelform::StartFromSteadyState() {
-  // Elements made since (a new initialisation) come with a design point of their own, which
-  // keeps them anew before any run starts from it.
-  if (FDesignPointHistories.size() == TransFunctions.size())
-    for (std::size_t i = 0; i < TransFunctions.size(); ++i)
-      TransFunctions[i]->RestoreHistory(*FDesignPointHistories[i]);
-  if (FSteadyStateGuessKept) SetState(FSteadyStateGuess);
-}
-
-bool TModelform::RunStartsFromSteadyState(TCalcMode Mode) {
-  if (!FRunFirstPoint) return false;
-  FRunFirstPoint = false;
-  return SteadyStateMode(Mode);
 }
 
 }  // namespace vyn

@@ -20,6 +20,7 @@
 #include "model/vynctrl.h"
 #include "model/vynmodelcompf.h"
 #include "numfields/readwatch.h"
+#include "support/flagscope.h"
 #include "support/messages.h"
 #include "support/strutils.h"
 
@@ -100,8 +101,7 @@ bool TModelform::Calc(TCalcMode Mode) {
       return false;
   }
 
-  CalculatingComponents = true;
-  const TAtRunEnd Calculated([this] { CalculatingComponents = false; });
+  const TFlagSet Calculating(CalculatingComponents);
   for (TVyncomp* C : CalcList) {
     const TReadWatch::TCounting Reading(C->Compform());
     if (!GuardedCall(C, "Calc", seCompCalc, true, true, &TVyncompform::Calc, Mode)) return false;

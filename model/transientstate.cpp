@@ -1,8 +1,8 @@
 // The snapshot of a time step. Everything a step moves on is reached from here: the model's
-// time and solver, every shaft, every dynamic element, and the values every component's
-// StepTime moves on (TVyncompform::StepHistory). A step that fails or is refused puts all of it
-// back at once, so that the step taken again, or the next one, is the step the run would have
-// taken without it.
+// time and solver, every shaft and every dynamic element (a component keeps what a step moves on
+// in dynamic elements of the model's list, never in members of its own). A step that fails or is
+// refused puts all of it back at once, so that the step taken again, or the next one, is the
+// step the run would have taken without it.
 #include "model/transientstate.h"
 
 #include <algorithm>
@@ -10,15 +10,6 @@
 namespace vyn {
 
 namespace {
-
-// Every component's step history, in the order of the model's panel.
-template <class TBox>
-std::vector<double*> ComponentHistory(const TBox& Box) {
-  std::vector<double*> Values;
-  for (const auto& P : Box)
-    if (TVyncompform* F = P->Compform(); F && !P->Deleted) F->StepHistory(Values);
-  return Values;
-}
 
 // The leading n x n block of each matrix, appended to To / taken from From at Pos.
 void KeepBlock(const TStateMatrix& M, int n, std::vector<double>& To) {
@@ -62,7 +53,6 @@ TModelform::TStepStart TModelform::KeepStepStart() const {
   for (const auto& S : Shafts) K.Shafts.push_back(*S);
   K.Elements.reserve(TransFunctions.size());
   for (const auto& T : TransFunctions) K.Elements.push_back(T->SaveHistory());
-  for (const double* V : ComponentHistory(FModelBox)) K.ComponentValues.push_back(*V);
   return K;
 }
 
@@ -101,9 +91,47 @@ void TModelform::RestoreStepStart(const TStepStart& K) {
   if (K.Elements.size() == TransFunctions.size())
     for (std::size_t i = 0; i < TransFunctions.size(); ++i)
       TransFunctions[i]->RestoreHistory(*K.Elements[i]);
-  const std::vector<double*> Values = ComponentHistory(FModelBox);
-  if (Values.size() == K.ComponentValues.size())
-    for (std::size_t i = 0; i < Values.size(); ++i) *Values[i] = K.ComponentValues[i];
+}
+
+// ---- where a run starts from ------------------------------------------------------------------
+//
+// A run that starts from a steady state starts from its case's inputs: what a point hands on to
+// the next outside the solver's states lives in the dynamic elements, and the first point of such
+// a run finds them as the design point left them, not as the last run did.
+
+namespace {
+
+bool SteadyStateMode(TCalcMode Mode) {
+  return Mode == cmSteadyState || Mode == cmStStSeries || Mode == cmTransInitStSt;
+}
+
+}  // namespace
+
+void TModelform::KeepDesignPointHistories() {
+  FDesignPointHistories.clear();
+  for (const auto& T : TransFunctions) FDesignPointHistories.push_back(T->SaveHistory());
+  FSteadyStateGuessKept = false;
+}
+
+void TModelform::KeepSteadyStateGuess(TCalcMode Mode) {
+  if (!SteadyStateMode(Mode)) return;
+  FSteadyStateGuess = State;
+  FSteadyStateGuessKept = true;
+}
+
+void TModelform::StartFromSteadyState() {
+  // Elements made since (a new initialisation) come with a design point of their own, which
+  // keeps them anew before any run starts from it.
+  if (FDesignPointHistories.size() == TransFunctions.size())
+    for (std::size_t i = 0; i < TransFunctions.size(); ++i)
+      TransFunctions[i]->RestoreHistory(*FDesignPointHistories[i]);
+  if (FSteadyStateGuessKept) SetState(FSteadyStateGuess);
+}
+
+bool TModelform::RunStartsFromSteadyState(TCalcMode Mode) {
+  if (!FRunFirstPoint) return false;
+  FRunFirstPoint = false;
+  return SteadyStateMode(Mode);
 }
 
 }  // namespace vyn

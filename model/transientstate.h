@@ -24,11 +24,10 @@ struct TModelform::TStepStart {
   std::vector<double> Matrices;
   Ivector Vind;
   bool Jacinvpresent = false, JacinvExplicit = false, FErrorsOfState = false;
-  // The histories: every shaft whole (speeds, torques, measured slopes), every dynamic element
-  // (lags, volumes, heat soakage, integrators), and what every component lists as its own.
+  // The histories: every shaft whole (speeds, torques, measured slopes) and every dynamic
+  // element (lags, volumes, heat soakage, integrators, the controls' trims).
   std::vector<TShaft> Shafts;
   std::vector<std::unique_ptr<TTransferfunction>> Elements;
-  std::vector<double> ComponentValues;
 };
 
 }  // namespace vyn

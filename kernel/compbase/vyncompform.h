@@ -255,11 +255,10 @@ class TVyncompform : public TFieldForm {
   virtual std::string CaseTypeRefusal() { return {}; }
   virtual bool HasLink(TLinktype ALinkType);
   virtual bool CheckLinkForOutput(TLinktype ALinkType, TGasioLinkPar aglp);
-  // After an accepted time step. What it moves on (a value the next steps start from) it lists
-  // in StepHistory as well: a step that fails or is refused puts those values back, with the
-  // shafts and dynamic elements, and the step is taken again from there.
+  // After an accepted time step. What it moves on (a value the next steps start from) lives in
+  // the model's dynamic elements: a step that fails or is refused puts those back, with the
+  // shafts, and the step is taken again from there.
   virtual bool StepTime(double /*dt*/) { return true; }
-  virtual void StepHistory(std::vector<double*>& /*Values*/) {}
   // A False result must end the transient run: the component could not take up the stabilised
   // state it would be stepped from.
   virtual bool InitTransient() { return true; }
