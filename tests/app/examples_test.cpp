@@ -33,6 +33,7 @@
 #include "support/progress.h"
 #include "numfields/storedvalues.h"
 #include "support/strutils.h"
+#include "runfixture.h"
 #include "tests/common/captionrecording.h"
 
 namespace vyn::apptest {
@@ -80,40 +81,6 @@ const TEngineOutputs Engines[] = {
     {"turbofan.xml", "FN", {"N1", "N2"}},
     {"mixedturbofan.xml", "FN", {"N1", "N2"}},
 };
-
-// A result table read into memory.
-struct TRows {
-  std::vector<std::string> Names;
-  std::vector<std::vector<double>> Values;  // NaN for an empty cell
-  std::vector<std::string> Comments;
-  int Column(const std::string& Name) const {
-    for (std::size_t i = 0; i < Names.size(); ++i)
-      if (SameText(Names[i], Name)) return static_cast<int>(i);
-    return -1;
-  }
-  double At(std::size_t Row, const std::string& Name) const {
-    const int c = Column(Name);
-    return c < 0 ? NAN : Values[Row][static_cast<std::size_t>(c)];
-  }
-};
-
-TRows ReadRows(TVynTable& T) {
-  TRows R;
-  if (!T.Active() && !T.Open()) return R;
-  const int Comment = T.FindField("Comment");
-  std::vector<int> Fields;
-  for (int i = 0; i < T.FieldCount(); ++i)
-    if (i != Comment) {
-      Fields.push_back(i);
-      R.Names.push_back(T.FieldName(i));
-    }
-  for (T.First(); !T.Eof(); T.Next()) {
-    std::vector<double>& Row = R.Values.emplace_back();
-    for (int i : Fields) Row.push_back(T.IsNull(i) ? NAN : T.AsFloat(i));
-    R.Comments.push_back(Comment >= 0 ? T.AsString(Comment) : std::string());
-  }
-  return R;
-}
 
 // The output value of the last converged point by name.
 double Output(const TModelform& M, const std::string& Name) {

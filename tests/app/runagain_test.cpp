@@ -17,6 +17,7 @@
 #include "model/modelform.h"
 #include "model/output/outpdmod.h"
 #include "model/project/cfgwalk.h"
+#include "runfixture.h"
 
 namespace vyn::apptest {
 namespace {
@@ -31,28 +32,15 @@ constexpr double RowTolerance = 50 * Acrcy;
 
 // The rows of a result table that carry the run's time or point (a design point a run writes
 // before them carries none), with the table's column names.
-struct TTimedRows {
-  std::vector<std::string> Names;
-  std::vector<std::vector<double>> Values;
-};
+using TTimedRows = TRows;
 
 TTimedRows TimedRows(TVynTable& T, const char* Clock) {
-  TTimedRows R;
-  if (!T.Active() && !T.Open()) return R;
-  const int Comment = T.FindField("Comment");
-  const int ClockField = T.FindField(Clock);
-  if (ClockField < 0) return R;
-  std::vector<int> Fields;
-  for (int i = 0; i < T.FieldCount(); ++i)
-    if (i != Comment) {
-      Fields.push_back(i);
-      R.Names.push_back(T.FieldName(i));
-    }
-  for (T.First(); !T.Eof(); T.Next()) {
-    if (T.IsNull(ClockField)) continue;
-    std::vector<double>& Row = R.Values.emplace_back();
-    for (int i : Fields) Row.push_back(T.IsNull(i) ? NAN : T.AsFloat(i));
-  }
+  TRows R = ReadRows(T);
+  const int c = R.Column(Clock);
+  if (c < 0) return {};
+  for (std::size_t r = R.Values.size(); r-- > 0;)
+    if (std::isnan(R.Values[r][std::size_t(c)])) R.Values.erase(R.Values.begin() + std::ptrdiff_t(r));
+  R.Comments.clear();
   return R;
 }
 

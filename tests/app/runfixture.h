@@ -18,8 +18,10 @@
 #include "model/modelform.h"
 #include "model/project/cfgwalk.h"
 #include "model/project/exampleproject.h"
+#include "model/output/vyntable.h"
 #include "model/vynctrl.h"
 #include "numfields/numfld.h"
+#include "support/strutils.h"
 
 namespace vyn::apptest {
 
@@ -129,6 +131,40 @@ inline void OpenWithOutputFile(TModelform& M, TExampleProject P, const fs::path&
   }
   ASSERT_TRUE(M.OpenProjectFile(File.string())) << M.LastLoadError;
   ASSERT_TRUE(SelectCase(M, ID)) << M.LastLoadError;
+}
+
+// A result table read into memory.
+struct TRows {
+  std::vector<std::string> Names;
+  std::vector<std::vector<double>> Values;  // NaN for an empty cell
+  std::vector<std::string> Comments;
+  int Column(const std::string& Name) const {
+    for (std::size_t i = 0; i < Names.size(); ++i)
+      if (SameText(Names[i], Name)) return static_cast<int>(i);
+    return -1;
+  }
+  double At(std::size_t Row, const std::string& Name) const {
+    const int c = Column(Name);
+    return c < 0 ? NAN : Values[Row][static_cast<std::size_t>(c)];
+  }
+};
+
+inline TRows ReadRows(TVynTable& T) {
+  TRows R;
+  if (!T.Active() && !T.Open()) return R;
+  const int Comment = T.FindField("Comment");
+  std::vector<int> Fields;
+  for (int i = 0; i < T.FieldCount(); ++i)
+    if (i != Comment) {
+      Fields.push_back(i);
+      R.Names.push_back(T.FieldName(i));
+    }
+  for (T.First(); !T.Eof(); T.Next()) {
+    std::vector<double>& Row = R.Values.emplace_back();
+    for (int i : Fields) Row.push_back(T.IsNull(i) ? NAN : T.AsFloat(i));
+    R.Comments.push_back(Comment >= 0 ? T.AsString(Comment) : std::string());
+  }
+  return R;
 }
 
 }  // namespace vyn::apptest
