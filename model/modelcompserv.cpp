@@ -271,7 +271,10 @@ bool TModelform::ResetODinputtoDP(bool DoConfirm) {
     return false;
   InitModel(true);
   ResetModel();
-  return CalcDesign("Design Point", false, false, false);
+  if (!CalcDesign("Design Point", false, false, false)) return false;
+  // Asked for: what the reset wrote is the user's input now.
+  if (LoadedValues->AcceptResets(false)) SetChangeStatus(true, ctInput);
+  return true;
 }
 
 }  // namespace vyn

@@ -654,12 +654,13 @@ bool TModelform::ResetGlobalModelParameters(TCalcMode Mode) {
     const TRunWriteRecord::TWriter Writer(FlightConditions->InputForm());
     if (!FlightConditions->SetAmbConditions(Mode, TransTime)) return false;
   }
-  if (Mode <= cmDesign && ModelAutoResetToDesign() && FlightConditions) {
+  // Where the node does not take them (CaseInputsFollowDesign) the off-design conditions are
+  // case input, which follows the design point as the components' case inputs do. What the reset
+  // writes is the conditions' own, the run's as a component's reset is (TLoadedValues).
+  if (FlightConditions && ((Mode <= cmDesign && ModelAutoResetToDesign()) ||
+                           (Mode == cmDesign && CaseInputsFollowDesign()))) {
+    const TRunWriteRecord::TWriter Writer(FlightConditions->InputForm());
     FlightConditions->ResetToDesign();
-  } else if (Mode == cmDesign && FlightConditions && CaseInputsFollowDesign()) {
-    // The off-design conditions are case input, which this node does not take. Stored when they
-    // changed, as the components' case inputs are.
-    if (FlightConditions->ResetToDesignChanges()) SetChangeStatus(true, ctInput);
   }
   for (auto& S : Shafts) {
     S->Pabsorbed = 0;

@@ -219,6 +219,9 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   bool AddNewNode(const std::string& Name, TVynXmlNode ParentNode, TVynXmlNode CopySource,
                   bool SetMode, bool AskName);
   bool AddConfig_or_Case(bool NewNodeIsCase, bool UniqueID);
+  // AddConfig_or_Case; with TakesResets the new node takes what the runs' resets left in the
+  // model as its own input (TLoadedValues::AcceptResets).
+  bool AddNodeBelowFocused(bool NewNodeIsCase, bool UniqueID, bool TakesResets);
   bool AddConfigExecute() { return AddConfig_or_Case(false, true); }
   bool AddCaseExecute() { return AddConfig_or_Case(true, true); }
   void InsertXMLnodeBetweenMeAndChilds(TCfgType ACfgType);

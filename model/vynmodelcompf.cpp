@@ -396,13 +396,7 @@ bool TVynmodelcompform::ResetsToDesign(const TControlBase& Field) const {
 }
 
 void TVynmodelcompform::ResetInputToDesign(TNumFld& Field, double Value) {
-  if (Field.Value() == Value || !ResetsToDesign(Field)) return;
-  Field.SetValue(Value);
-  InputResetToDesign();
-}
-
-void TVynmodelcompform::InputResetToDesign() {
-  if (TModelform* M = OwningModelForm(); M && !AutoResetToDesign()) M->SetChangeStatus(true, ctInput);
+  if (Field.Value() != Value && ResetsToDesign(Field)) Field.SetValue(Value);
 }
 
 TVariant TVynmodelcompform::GetInputFldValue(TCalcMode Mode, INumFld& DPfld, INumFld& ODfld) {

@@ -139,12 +139,11 @@ class TVynmodelcompform : public TVyncompform, public ITableOutputForm {
   // would inherit it. The component's "No Auto-reset to design" box keeps it out of both.
   bool ResetsToDesign(const TControlBase& Field) const;
   // At the design point: Field takes Value where ResetsToDesign(Field) says so (written only when
-  // it differs, as a field re-formats its text on every write). A reset beyond the general
-  // option marks the node's input changed, so that it is stored and the node's new cases have it.
+  // it differs, as a field re-formats its text on every write). What a reset writes is the run's,
+  // as everything the component's calculation writes into its own input is (TLoadedValues): no
+  // change of the user's, stored by no save of the node and never offered to its children, which
+  // keep their own values. A case added after it takes it as its own.
   void ResetInputToDesign(TNumFld& Field, double Value);
-  // After a reset written otherwise that changed an input: marks the node's input changed where
-  // the reset goes beyond the general option.
-  void InputResetToDesign();
   // The value of DPfld in the design modes (cmDesign, cmDesSeries), of ODfld in every other mode.
   static TVariant GetInputFldValue(TCalcMode Mode, INumFld& DPfld, INumFld& ODfld);
   static double GetInputFldValue(TCalcMode Mode, TNumFld& DPfld, TNumFld& ODfld);

@@ -117,11 +117,8 @@ TGasComposition TCustomCompositionInlet::GridComposition(TNumGrid& Grid, const T
 void TCustomCompositionInlet::GetInputConditionsFromLinkedComponents(TCalcMode Mode) {
   TInlet::GetInputConditionsFromLinkedComponents(Mode);
   const bool Design = Mode == cmDesign;
-  if (Design && ResetsToDesign(*FCompGrid)) {
-    const bool Differs = FCompGrid->AllCells() != FDesCompGrid->AllCells();
+  if (Design && ResetsToDesign(*FCompGrid) && FCompGrid->AllCells() != FDesCompGrid->AllCells())
     FCompGrid->Assign(*FDesCompGrid);
-    if (Differs) InputResetToDesign();
-  }
   In1.Composition = Design ? GridComposition(*FDesCompGrid, *FDesSpecTypeRGroup)
                            : GridComposition(*FCompGrid, *FSpecTypeRGroup);
   // The flight's total state in this gas, not in the air of the flight conditions: its energy

@@ -359,14 +359,7 @@ bool TCombustor::Calc(TCalcMode Mode) {
     const double p = In1des.Pt / 100000, T = In1des.Tt;
     TstoichNOXdes = 2281 * (std::pow(p, 0.009375) + std::pow(p, 0.055) * 0.000178 * (T - 298));
     // The off-design inputs copied are all case inputs, the efficiency's among them.
-    if (ResetsToDesign(*FETAuser)) {
-      const bool Differs = FETAuser->Value() != FETAdes->Value() ||
-                           FFuel.FuelCBox->ItemIndex() != FDesFuel.FuelCBox->ItemIndex() ||
-                           FFuel.LHV->Value() != FDesFuel.LHV->Value() ||
-                           FFuel.Tfuel->Value() != FDesFuel.Tfuel->Value();
-      CopyDesignInputsToOffDesign();
-      if (Differs) InputResetToDesign();
-    }
+    if (ResetsToDesign(*FETAuser)) CopyDesignInputsToOffDesign();
   }
 
   if (!CalcFuelProperties(Mode)) return false;

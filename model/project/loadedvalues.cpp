@@ -355,7 +355,7 @@ void TLoadedValues::Writes(TControlBase& Field, const TControlBase* Writer) {
   // A field that still holds what the last run wrote goes on holding what it held before (the
   // run's end tells anew from where its value comes).
   if (!This.HadRecord || !It->second.HasRun || !Holds(Field, It->second.Run))
-    FRunValues[&Field] = {std::move(Now), {}, TRunWriteKind::rwDriven, false};
+    FRunValues[&Field] = {std::move(Now), {}, TRunWriteKind::rwDriven, false, false};
   FThisRun.push_back(std::move(This));
 }
 
@@ -460,10 +460,20 @@ void TLoadedValues::RunEnds() {
     // A field that holds what it held before the runs holds nothing of theirs: nothing is put
     // back or set aside in it, whatever writes it, and no driver is asked about it. Its entry
     // stays for the next run, which most often writes it back as it is once more.
-    V.Kind = V.HasRun && !(V.Run == V.Before) ? FModel.RunWriteKind(*W.Form, *W.Field, W.Writer)
-                                              : TRunWriteKind::rwOwn;
+    if (V.HasRun && !(V.Run == V.Before)) {
+      Classify(V, *W.Form, *W.Field, W.Writer);
+    } else {
+      V.Kind = TRunWriteKind::rwOwn;
+      V.OwnInput = false;
+    }
   }
   FThisRun.clear();
+}
+
+void TLoadedValues::Classify(TRunValue& Values, const TFieldForm& Form, const TControlBase& Field,
+                             const TControlBase* Writer) const {
+  Values.Kind = FModel.RunWriteKind(Form, Field, Writer);
+  Values.OwnInput = Values.Kind == TRunWriteKind::rwOwn && !FModel.RunComputes(Form, Field);
 }
 
 const TFieldForm* TLoadedValues::StoredFieldsForm(const TControlBase* Form) const {
@@ -490,6 +500,33 @@ void TLoadedValues::PutBackRunWritesSince(std::size_t Mark) {
 
 void TLoadedValues::RunValueAccepted(TControlBase& Field) { FRunValues.erase(&Field); }
 
+bool TLoadedValues::AcceptResets(bool Store) {
+  std::unordered_set<const TControlBase*> Accepted;
+  std::vector<std::pair<std::string, TControlBase*>> ByPath;  // by the path as loaded
+  ForEachModelField(FModel, [&](TControlBase& C, const std::string&, const std::string& Loaded,
+                                const TFieldForm&) {
+    const auto It = FRunValues.find(&C);
+    if (It == FRunValues.end() || !It->second.OwnInput || !It->second.HasRun ||
+        !Holds(C, It->second.Run))
+      return;
+    Accepted.insert(&C);
+    ByPath.emplace_back(Loaded, &C);
+    FRunValues.erase(It);
+  });
+  if (Accepted.empty() || !Store || !FNode) return !Accepted.empty();
+  TWriteUndo Undo(FModel, FNode);
+  try {
+    WithValuesBeforeRuns([&] { WriteKeepingUnchanged(FNode, &Accepted); });
+    FModel.DeleteNodesMatchingInAncestorCfgs(FNode);
+  } catch (...) {
+    Undo.Restore();
+    throw;
+  }
+  // The node holds them now, as a load of it would give them.
+  for (const auto& [Loaded, C] : ByPath) FTexts[Loaded] = StoredInputText(*C);
+  return true;
+}
+
 void TLoadedValues::RunWrites(TControlBase& Field, const TControlBase* Writer) {
   if (TRunWriteRecord::Active()) return;  // the field tells the run's record itself
   // A field that still holds what the last such write left goes on holding what it held before
@@ -498,8 +535,9 @@ void TLoadedValues::RunWrites(TControlBase& Field, const TControlBase* Writer) {
   if (It != FRunValues.end() && It->second.HasRun && Holds(Field, It->second.Run)) return;
   const auto* Form = dynamic_cast<const TFieldForm*>(Field.ShownForm());
   THeld Before;
-  if (Form && Hold(Field, Before))
-    FRunValues[&Field] = {std::move(Before), {}, FModel.RunWriteKind(*Form, Field, Writer), false};
+  if (!Form || !Hold(Field, Before)) return;
+  TRunValue& V = FRunValues[&Field] = {std::move(Before), {}, TRunWriteKind::rwDriven, false, false};
+  Classify(V, *Form, Field, Writer);
 }
 
 void TLoadedValues::TakeRunResult(TControlBase& Field) {
@@ -514,7 +552,8 @@ unsigned TLoadedValues::PartsSetAside(const TRunValue& Values, TControlBase& Fie
   unsigned Parts = 0;
   if (const auto* G = dynamic_cast<const TNumGrid*>(&Field); G && !G->ResultColumns().empty())
     Parts |= ptResults;
-  if (Values.Kind == TRunWriteKind::rwDriven || FModel.RunComputes(Form, Field)) Parts |= ptInputs;
+  if (Values.Kind == TRunWriteKind::rwDriven || Values.OwnInput || FModel.RunComputes(Form, Field))
+    Parts |= ptInputs;
   // A field that is no table is set aside only while it holds the run's value.
   if (!dynamic_cast<const TNumGrid*>(&Field) && !Holds(Field, Values.Run)) return 0;
   return Parts;
@@ -612,7 +651,8 @@ void TLoadedValues::WriteChangesToLoadedNode(TVynXmlNode Node) {
   }
 }
 
-void TLoadedValues::WriteKeepingUnchanged(TVynXmlNode Node) {
+void TLoadedValues::WriteKeepingUnchanged(TVynXmlNode Node,
+                                          const std::unordered_set<const TControlBase*>* Only) {
   // The fields as the load left them, and those changed since: a changed field is offered to the
   // children that hold a copy of their own, whether or not the node stores one.
   std::unordered_set<std::string> Unchanged;  // by the path a field's element takes now
@@ -620,7 +660,7 @@ void TLoadedValues::WriteKeepingUnchanged(TVynXmlNode Node) {
   ForEachModelField(FModel, [&](TControlBase& C, const std::string& Path, const std::string& Loaded,
                                 const TFieldForm&) {
     const auto It = FTexts.find(Loaded);
-    if (It != FTexts.end() && It->second == StoredInputText(C)) {
+    if ((Only && !Only->count(&C)) || (It != FTexts.end() && It->second == StoredInputText(C))) {
       Unchanged.insert(Path);
     } else if (auto* F = dynamic_cast<TFieldBase*>(&C); F && !F->EnforceXMLchanged()) {
       F->SetEnforceXMLchanged(true);

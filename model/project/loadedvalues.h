@@ -53,8 +53,11 @@ class TLoadedValues : public TRunWriteRecord {
   // holds the run's value: always for a driven value (a control's, a table's, a case control's,
   // the solver's), and for a value the field's own component computes while its present settings
   // make the run write it (TModelform::RunComputes); kept as an input under other settings, that
-  // one is the user's. Of a table each cell counts on its own, and the cells of its result
-  // columns are always the run's.
+  // one is the user's. What a component's own calculation writes into an input of the user's
+  // that it does not compute (a design point resetting off-design input to design) is the run's
+  // as well, under any settings: a save stores what the field held before and offers nothing of
+  // it to the node's children, until the user takes it (AcceptResets). Of a table each cell
+  // counts on its own, and the cells of its result columns are always the run's.
   void Writes(TControlBase& Field, const TControlBase* Writer) override;
   // The same for a write made outside a run in progress (a component calculated on its own) by
   // Writer's component: RunWrites before the write, TakeRunResult after it.
@@ -67,6 +70,12 @@ class TLoadedValues : public TRunWriteRecord {
   // What the last run left in Field is the user's input now (a design point the user accepted, a
   // case control's value kept after the run as the general options ask).
   void RunValueAccepted(TControlBase& Field);
+  // What the runs' resets left in the fields (a component's own calculation writing into an input
+  // of the user's that it does not compute: a design point giving off-design input its design
+  // value) is the user's input from now on: a reset the user asked for, or a case just added,
+  // which takes its parent's inputs as they stand. With Store the loaded node stores them at once,
+  // nothing else that changed since the load. False when the fields hold no reset.
+  bool AcceptResets(bool Store);
   // The settings changed between runs (a form's OK, a component deleted): a driven value that
   // nothing drives any more (its control switched off, pointed elsewhere or deleted, its table
   // switched off) gives way to the user's value at once, and so does every value a driver wrote
@@ -112,7 +121,10 @@ class TLoadedValues : public TRunWriteRecord {
 
  private:
   void Take(TVynXmlNode Node);
-  void WriteKeepingUnchanged(TVynXmlNode Node);
+  // Only, when given, names the fields that may count as changed: every other one is written as
+  // the node holds it.
+  void WriteKeepingUnchanged(TVynXmlNode Node,
+                             const std::unordered_set<const TControlBase*>* Only = nullptr);
 
   TModelform& FModel;
   TVynXmlNode FNode;
@@ -133,8 +145,14 @@ class TLoadedValues : public TRunWriteRecord {
     THeld Before;  // what the field held before the runs wrote into it
     THeld Run;     // what the last run wrote
     TRunWriteKind Kind = TRunWriteKind::rwDriven;
+    // The field's own component wrote into an input it does not compute (a reset to design):
+    // never the user's, whatever the settings say later; the next run starts from it.
+    bool OwnInput = false;
     bool HasRun = false;  // Run is taken (at the end of the run that wrote it)
   };
+  // From where a run's value in Field of Form comes, Writer the form whose calculation wrote it.
+  void Classify(TRunValue& Values, const TFieldForm& Form, const TControlBase& Field,
+                const TControlBase* Writer) const;
   // A field the run in progress wrote: its record before the run, and what it held then; its
   // form and the writer of its first write, from which the run's end tells where its value comes
   // from.

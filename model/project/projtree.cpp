@@ -319,6 +319,10 @@ bool TModelform::AddNewNode(const std::string& Name, TVynXmlNode ParentNode,
 }
 
 bool TModelform::AddConfig_or_Case(bool NewNodeIsCase, bool UniqueID) {
+  return AddNodeBelowFocused(NewNodeIsCase, UniqueID, NewNodeIsCase);
+}
+
+bool TModelform::AddNodeBelowFocused(bool NewNodeIsCase, bool UniqueID, bool TakesResets) {
   const TVynXmlNode Parent = FFocusedXmlNode;
   if (!Parent || !CheckConfigSave(Parent)) return false;
   const TCfgType Kind = GetXmlNodeType(Parent);
@@ -336,6 +340,11 @@ bool TModelform::AddConfig_or_Case(bool NewNodeIsCase, bool UniqueID) {
   // held as loaded is what the new node gives; only what changes from here on is its own.
   LoadedValues->PassOn(LastLoadedXmlNode, FFocusedXmlNode);
   LastLoadedXmlNode = FFocusedXmlNode;
+  // A case has its parent's inputs as they stand, also those the parent's design point reset,
+  // which the parent does not store: they are the case's own. After an off-design run the case
+  // stores them now; after a design point alone its case type's first setting stores them with
+  // the design point's values of the inputs never given (EditCaseType).
+  if (TakesResets) LoadedValues->AcceptResets(RanOffDesign(*this));
   LogMemo.clear();
   AddLogLine("Created");
   WriteCfgCaseLogToXml(FFocusedXmlNode, LogMemoText());
@@ -349,7 +358,9 @@ void TModelform::InsertXMLnodeBetweenMeAndChilds(TCfgType ACfgType) {
   std::vector<TXmlNode> Children;
   for (const TXmlNode& C : Me.Elements())
     if (IsConfigOrCase(C)) Children.push_back(C);
-  if (!AddConfig_or_Case(ACfgType == ctCfgCase, false)) return;
+  // The children moved below the new node go on giving what they gave: it takes nothing of its
+  // own, a run's reset neither.
+  if (!AddNodeBelowFocused(ACfgType == ctCfgCase, false, false)) return;
   const TVynXmlNode NewNode = FFocusedXmlNode;
   for (const TXmlNode& C : Children) NewNode.Handle().append_move(C.Handle());
   ProjectModified = true;

@@ -23,6 +23,7 @@
 #include "kernel/thermo/vyntypes.h"
 #include "numfields/fieldform.h"
 #include "support/messages.h"
+#include "support/xmlnode.h"
 
 namespace vyn::apptest {
 
@@ -139,6 +140,40 @@ inline std::string FirstDifference(const std::string& A, const std::string& B, c
       return "line " + std::to_string(Line) + ":\n  " + LabelA + ": " + (MoreA ? LA : "(end)") + "\n  " +
              LabelB + ": " + (MoreB ? LB : "(end)");
   }
+}
+
+// A person at the keyboard who answers every question with its default button (Enter), so that
+// the questions a save would ask are asked and recorded.
+class TPressingEnter : public THeadlessMessageService {
+ public:
+  bool Unattended() const override { return false; }
+};
+
+struct TAttended {
+  TPressingEnter Service;
+  IMessageService* Previous = &MessageService();
+  TAttended() { SetMessageService(&Service); }
+  ~TAttended() { SetMessageService(Previous); }
+};
+
+// The project text without what differs from save to save: the moment of writing, the version
+// that wrote it, the logs and the window's layout (the widths of the tree's columns and the
+// docking style).
+inline std::string Comparable(const std::string& Text) {
+  static const std::regex Written("<WriteDateTime>[^<]*</WriteDateTime>");
+  static const std::regex Log("<Log( [^>]*)?>[^<]*</Log>|<Log( [^>]*)?/>");
+  static const std::regex Widths(
+      "\\s*<ColWidths>[^<]*</ColWidths>|\\s*<ColWidths ?/>|\\s*<LayoutStyle>[^<]*</LayoutStyle>|"
+      "\\s*<Vynversion>[^<]*</Vynversion>");
+  return std::regex_replace(
+      std::regex_replace(std::regex_replace(Text, Written, "<WriteDateTime/>"), Log, "<Log/>"),
+      Widths, "");
+}
+
+inline std::string Canonical(const std::string& Text) {
+  TXmlDocument D;
+  D.LoadFromString(Text);
+  return Comparable(D.SaveToString(true));
 }
 
 }  // namespace vyn::apptest

@@ -166,7 +166,7 @@ TEST_F(DesignReset, ACaseWithAGearRatioOfItsOwnRunsAtIt) {
   ASSERT_TRUE(M.SaveCfg());
   ASSERT_TRUE(M.SelectXmlNode(M.RefModelNode()));
   ASSERT_TRUE(DesignPoint()) << M.LastErrorMessage;
-  Own.Messages->QueueAnswer(mrYes);
+  EXPECT_FALSE(M.Modified) << "the reset is no change of the user's";
   ASSERT_TRUE(SelectCase(M, "Own")) << M.LastLoadError;
   EXPECT_EQ(GearRatio().Value(), Own_);
   ASSERT_TRUE(Ran([&] { M.RunSimulationExecute(false, false, true, false); })) << M.LastErrorMessage;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "compbasefixture.h"
+#include "model/project/loadedvalues.h"
 #include "model/vynmodelcompf.h"
 #include "modelfixture.h"
 #include "outputfixture.h"
@@ -131,6 +132,45 @@ TEST(ModelComponentBase, AutoResetToDesign) {
     ASSERT_TRUE(F.Calc(cmDesign));
     EXPECT_EQ(F.Deteriorated().Checked(), !R.Expected);
   }
+}
+
+// What a component's calculation writes into an input of its own that it does not compute (a
+// reset to design: a number, a text, a check) is the run's: nothing is marked, a save sets it
+// aside, the next run starts from it. Asked for, it is the user's input.
+TEST(ModelComponentBase, WhatItsCalculationWritesIntoItsOwnInputIsTheRuns) {
+  TBaseModel B;
+  TBaseForm& F = B.AddBase("Duct");
+  B.Focus("");
+  F.Wod->SetValue(1);
+  F.Kind->SetText("entered");
+  F.Deteriorated().SetChecked(true);
+  B.M.Modified = false;
+  const auto Run = [&] {
+    const TRunWriteRecord::TScope Scope(*B.M.LoadedValues);
+    const TRunWriteRecord::TWriter Writer(&F);
+    F.Wod->SetValue(2);
+    F.Kind->SetText("design");
+    F.Deteriorated().SetChecked(false);
+  };
+  const auto Shown = [&] {
+    return std::to_string(F.Wod->Value()) + " " + F.Kind->Text() + " " +
+           std::to_string(F.Deteriorated().Checked());
+  };
+  Run();
+  EXPECT_FALSE(B.M.Modified);
+  std::string Saved;
+  B.M.LoadedValues->WithValuesBeforeRuns([&] { Saved = Shown(); });
+  EXPECT_EQ(Saved, "1.000000 entered 1");
+  EXPECT_EQ(Shown(), "2.000000 design 0");
+  { const TRunWriteRecord::TScope Next(*B.M.LoadedValues); }
+  EXPECT_EQ(Shown(), "2.000000 design 0");
+  Run();  // once more: a save still stores what the user gave
+  B.M.LoadedValues->WithValuesBeforeRuns([&] { Saved = Shown(); });
+  EXPECT_EQ(Saved, "1.000000 entered 1");
+  EXPECT_TRUE(B.M.LoadedValues->AcceptResets(false));
+  B.M.LoadedValues->WithValuesBeforeRuns([&] { Saved = Shown(); });
+  EXPECT_EQ(Saved, "2.000000 design 0");
+  EXPECT_FALSE(B.M.LoadedValues->AcceptResets(false));
 }
 
 // The entered values a case control changes during a run come back afterwards: the off-design
