@@ -419,6 +419,10 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   bool IsConfigComponent(const TVyncomp& Vyncomp) const;
   void CaseTypeCheck();
   void CaseTypeChanged(bool AlwaysEnforceXMLchanged, bool& AbortCaseChange);
+  // The switched-on case control inputs the type of the focused case cannot take, one line each
+  // ("\r\n  " before every line); empty when there are none. ChangedOnly: only those of controls
+  // that have not met this type yet (the type has just changed).
+  std::string CaseInputsNotTakenText(bool ChangedOnly);
   // True (after a warning) when the node is locked.
   bool CheckReadOnlyCfg(const TXmlNode& AnCfgXmlNode) const;
   bool BeforeWriteCaseorCfgToXmlNodeCheck();

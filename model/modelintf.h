@@ -143,6 +143,11 @@ class ICaseControlForm {
   virtual bool CaseControlActiveCheck() = 0;
   // Number of point intervals between two rows of its series input (NpointIntervalsNumFld).
   virtual int NpointIntervals() const = 0;
+  // The switched-on inputs of a switched-on control that the focused case's type cannot take
+  // (a design input in an off-design case), one line each naming the control, the row and the
+  // field. With ChangedOnly none unless the case type changed since the control last met it,
+  // so that a question about them comes with a change of the type and not with every drop.
+  virtual std::vector<std::string> CaseInputsNotTaken(bool /*ChangedOnly*/) { return {}; }
 };
 
 // Implemented by the operating envelope scheduler (TOperEnvSchedForm), which writes the series

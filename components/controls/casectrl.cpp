@@ -1,6 +1,7 @@
 #include "components/controls/casectrl.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -36,6 +37,21 @@ bool FieldUsable(TFieldForm& Form, TNumFld& Fld) {
   return ForCfgAndCase &&
          (Fld.Tag() == TagAlwaysEditable || Fld.Enabled() || Fld.ControllableIfDisabled()) &&
          Active;
+}
+
+// The same, with the field judged as its form sets it up for a run of the focused case, whatever
+// dialog of the form was shown last: a dialog (also one shown unseen while the project loaded)
+// leaves the field as it showed it there, disabled because this very case control drives it, or
+// as the case type was when it was shown.
+// (Not again from inside that set-up: a case control setting up its states checks its own
+// parameters.)
+bool FieldUsableInCase(TFieldForm& Form, TNumFld& Fld) {
+  static bool SettingUp = false;
+  if (auto* C = dynamic_cast<TVyncompform*>(&Form); C && !C->Showing() && !SettingUp) {
+    const TFlagSet Guard(SettingUp);
+    C->InitializeControlStates();
+  }
+  return FieldUsable(Form, Fld);
 }
 
 }  // namespace
@@ -226,7 +242,8 @@ bool TCaseCtrlForm::CheckAllowCompInCfg(bool DoMessage) {
 
 std::string TCaseCtrlForm::CaseTypeRefusal() {
   const TModelform* M = OwningModelForm();
-  if (!M || !M->IsCase()) return {};
+  // Switched off, the control runs nowhere: no case type is refused for it.
+  if (!M || !M->IsCase() || !ActiveCheckFld().Checked()) return {};
   const TCaseType T = CaseType();
   // A configuration's control serves every case below it, as it can (its window says how).
   if (RunsInCaseType(T) || (Owner() && M->CompHasParentVyncomponent(*Owner()))) return {};
@@ -287,17 +304,7 @@ bool TCaseCtrlForm::CaseControlParValidForSimulation(int i, bool WarnDisabled, T
                  TMsgDlgType::mtError, mbOK, 0);
     return false;
   }
-  // A dialog of the component (also one shown unseen while the project loaded) leaves the field
-  // as it showed it there, disabled because this very case control drives it: the field is judged
-  // as the form sets it up for a run, whatever dialog was shown last.
-  // (Not again from inside that set-up: a case control setting up its states checks its own
-  // parameters.)
-  static bool SettingUp = false;
-  if (auto* C = dynamic_cast<TVyncompform*>(Form); C && !C->Showing() && !SettingUp) {
-    const TFlagSet Guard(SettingUp);
-    C->InitializeControlStates();
-  }
-  if (FieldUsable(*Form, *NumFld)) return true;
+  if (FieldUsableInCase(*Form, *NumFld)) return true;
   if (Warn)
     MessageDlg(Format("Input '%s' of component '%s' \r\nin case control '%s' is disabled!",
                       {NumFld->GetIDstring(), CtrlCompName(i), CompNameText()}) +
@@ -456,20 +463,51 @@ void TCaseCtrlForm::SetFirstRowPoint() {
   if (G.RowCount() > G.FixedRows()) G.SetDValues(0, G.FixedRows(), CaseType() == ctpTransient ? 0 : 1);
 }
 
+namespace {
+
+// The model's transient options the series steps set: start time, time step, output interval and
+// end time.
+std::array<TNumFld*, 4> StepOptionFields(TTransoptions& O) { return {O.tstartdef, O.dtdef, O.dtoutput, O.Tmax}; }
+
+}  // namespace
+
+bool TCaseCtrlForm::StepOptionsApply(TCaseType T) const {
+  return (T == ctpDesSeries || T == ctpStStSeries) && FAutoCfgStStSeriesOptionsCheckFld->Checked();
+}
+
+std::array<double, 4> TCaseCtrlForm::StepOptionValues() const {
+  // The point number is the series' time: every point is reached in NpointIntervals equal steps
+  // and written once; the run ends with the last row of the series tables.
+  return {1, 1.0 / NpointIntervals(), 1, 1e20};
+}
+
+void TCaseCtrlForm::KeepOrPutBackStepOptions(TCaseType T) {
+  TModelform* M = OwningModelForm();
+  if (!M || !M->TransOptions) return;
+  const std::array<TNumFld*, 4> Fields = StepOptionFields(*M->TransOptions);
+  std::array<double, 4> Now{};
+  for (std::size_t k = 0; k < Fields.size(); ++k) Now[k] = Fields[k]->Value();
+  if (StepOptionsApply(T)) {
+    if (!FKeptStepOptions) FKeptStepOptions = Now;
+    return;
+  }
+  // Unless changed since the series set them.
+  if (FKeptStepOptions && Now == StepOptionValues()) {
+    for (std::size_t k = 0; k < Fields.size(); ++k) Fields[k]->SetValue((*FKeptStepOptions)[k]);
+    M->TransOptions->CoreOptionsChanged();
+  }
+  FKeptStepOptions.reset();
+}
+
 void TCaseCtrlForm::SetTransOrStStOptions() {
   TModelform* M = OwningModelForm();
   if (!M) return;
   const TCaseType T = CaseType();
-  if ((T == ctpDesSeries || T == ctpStStSeries) && FAutoCfgStStSeriesOptionsCheckFld->Checked() &&
-      M->TransOptions) {
-    // The point number is the series' time: every point is reached in NpointIntervals equal
-    // steps and written once; the run ends with the last row of the series tables.
-    TTransoptions& O = *M->TransOptions;
-    O.tstartdef->SetValue(1);
-    O.dtdef->SetValue(1.0 / NpointIntervals());
-    O.dtoutput->SetValue(1);
-    O.Tmax->SetValue(1e20);
-    O.CoreOptionsChanged();
+  if (StepOptionsApply(T) && M->TransOptions) {
+    const std::array<TNumFld*, 4> Fields = StepOptionFields(*M->TransOptions);
+    const std::array<double, 4> Values = StepOptionValues();
+    for (std::size_t k = 0; k < Fields.size(); ++k) Fields[k]->SetValue(Values[k]);
+    M->TransOptions->CoreOptionsChanged();
   }
   // This control's own table is the one that drives the run (of a series type, while the
   // control is active); the node's save questions name the tables this switched.
@@ -761,6 +799,7 @@ void TCaseCtrlForm::AfterModelLoad() {
   TCtrlForm::AfterModelLoad();
   FParCaseType = CaseType();
   FParCaseTypeKnown = true;
+  FKeptStepOptions.reset();
   GetGeneralOptions();
   GetTransOrStStOptions();
   TTimeSeriesGrid& G = TransGrid();
@@ -769,21 +808,42 @@ void TCaseCtrlForm::AfterModelLoad() {
   UpdateTransGridColumns();
 }
 
+std::vector<std::string> TCaseCtrlForm::CaseInputsNotTaken(bool ChangedOnly) {
+  std::vector<std::string> Lines;
+  const TModelform* M = OwningModelForm();
+  if (!M || !M->IsCase() || !ActiveCheckFld().Checked()) return Lines;
+  if (ChangedOnly && (!FParCaseTypeKnown || FParCaseType == CaseType())) return Lines;
+  for (int i = 1; i <= CaseCtrlParCount(); ++i) {
+    if (!CaseCtrlParActive(i)) continue;
+    // A field that is gone is no matter of the case type (the run names it).
+    TFieldForm* Form = nullptr;
+    TNumFld* F = GetNumFldFromModelForm(CtrlCompName(i), CtrlNumFldName(i), Form, false);
+    if (F && Form && !FieldUsableInCase(*Form, *F))
+      Lines.push_back("'" + CompNameText() + "' " + CaseCtrlParPlace(i) + ": " + CtrlCompName(i) + " " +
+                      TitleOnOneLine(F->GetIDstring()));
+  }
+  return Lines;
+}
+
 void TCaseCtrlForm::CompCaseTypeChanged(bool AlwaysEnforceXMLchanged, bool& AbortCaseChange) {
   TCtrlForm::CompCaseTypeChanged(AlwaysEnforceXMLchanged, AbortCaseChange);
   if (AbortCaseChange) return;
-  // The fields a case may drive depend on its type: the choices are made again when it changed.
+  // Every parameter keeps its choice and values: a choice the new type cannot take was named
+  // before the type changed (CaseInputsNotTaken), stays for the case to be turned back, and a run
+  // of this type names it again. Turned back, the case runs as it did.
   const TCaseType T = CaseType();
   if (FParCaseTypeKnown && T == FParCaseType) return;
   // (A control just placed in the case meets its type for the first time: its window is yet to
   // set it up.)
   const bool TypeChanged = FParCaseTypeKnown;
-  for (int i = 1; i <= CaseCtrlParCount(); ++i) InitCaseCtrlPar(i);
   FParCaseType = T;
   FParCaseTypeKnown = true;
   // What the control derives from the case type holds from the change on, not from the first OK
-  // of its window: which series table drives the run, and the series step options.
-  if (TypeChanged) SetTransOrStStOptions();
+  // of its window: which series table drives the run, and the series step options. Those steps
+  // are the series' own: turned back, the case has its transient options as they were.
+  if (!TypeChanged) return;
+  KeepOrPutBackStepOptions(T);
+  SetTransOrStStOptions();
 }
 
 void TCaseCtrlForm::GeneralDataToLines(TStrings& Lines) {

@@ -17,6 +17,8 @@
 // The Run button starts the calculation of the model's focused case.
 #pragma once
 
+#include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -130,6 +132,7 @@ class TCaseCtrlForm : public TCtrlForm, public ICaseControlForm {
   // ---- ICaseControlForm
   int ComponentCaseControlIndex(const std::string& ACompName) const override;
   int NpointIntervals() const override;
+  std::vector<std::string> CaseInputsNotTaken(bool ChangedOnly) override;
 
   // ---- operations
   void RenumberTransGridPoints();
@@ -221,12 +224,21 @@ class TCaseCtrlForm : public TCtrlForm, public ICaseControlForm {
   int SeriesRowAtTime(double Time);
   void CheckAutoBreak(double Time);
 
-  // The case type the parameters' field choices were last made for (none until the model was
-  // loaded or the case type handled): only a change of it makes them again. A case control
-  // dropped into the case runs the case type handling of every component, and the choices
-  // of the controls already there must outlive it.
+  // The case type the control last met (none until the model was loaded or the case type
+  // handled): what it derives from the type (the series options) follows a change of it only. A
+  // case control dropped into the case runs the case type handling of every component, and the
+  // controls already there meet no new type then.
   bool FParCaseTypeKnown = false;
   TCaseType FParCaseType = ctpNone;
+  // Whether the series options set the model's transient options (start time, time step, output
+  // interval, end time) in a case of type T, and the values they set.
+  bool StepOptionsApply(TCaseType T) const;
+  std::array<double, 4> StepOptionValues() const;
+  // A change of the case type into T: the transient options are kept as they are before the
+  // series steps first replace them, and put back (unless changed since) when the case turns
+  // into a type that takes no steps.
+  void KeepOrPutBackStepOptions(TCaseType T);
+  std::optional<std::array<double, 4>> FKeptStepOptions;
 
   std::vector<TRunParam> FRunParams;
   bool FRunParamsResolved = false;

@@ -73,8 +73,9 @@ void TMonteCarloSeriesCaseCtrlForm::GenerateSeriesButtonClick() {
 }
 
 bool TMonteCarloSeriesCaseCtrlForm::CalcStart(TCalcMode CalcMode) {
+  // Switched off it generates nothing and drives nothing: a case of any type runs without it.
   const TCaseType T = CaseType();
-  if (RunsInCaseType(T) || CalcMode < cmDesign)
+  if (RunsInCaseType(T) || CalcMode < cmDesign || !ActiveCheckFld().Checked())
     return TManualCaseCtrlForm::CalcStart(CalcMode);
   MessageDlg("The Monte Carlo Series component can only be used for series calculation!\r\n\r\n"
              "Please change the case model run type.",

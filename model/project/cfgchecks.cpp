@@ -34,6 +34,17 @@ void TModelform::CaseTypeChanged(bool AlwaysEnforceXMLchanged, bool& AbortCaseCh
         AbortCaseChange = true;
         return;
       }
+  // Inputs of the case controls the new type cannot take are named before anything changes. They
+  // stay as they are (turned back, the case runs as it did); Cancel keeps the type.
+  if (const std::string NotTaken = CaseInputsNotTakenText(true); !NotTaken.empty() &&
+      MessageDlg("A " + std::string(CaseSelectStrings[GetCaseType()]) + " case cannot take these inputs of the case controls of case \"" +
+                     GetFocusedXmlNode().AttributeByName("ID") + "\":" + NotTaken +
+                     "\r\n\r\nThey stay as they are, and a run of the case refuses them until they are switched off or "
+                     "chosen again.\r\nChange the case type? (Cancel keeps the case type and the inputs.)",
+                 TMsgDlgType::mtConfirmation, mbOKCancel, 0) != mrOk) {
+    AbortCaseChange = true;
+    return;
+  }
   if (Options.ReinitModelCaseTypeChanged) ModelInitButtonClick();
   if (FlightConditionsForm) {
     FlightConditionsForm->CaseTypeChanged(AlwaysEnforceXMLchanged, AbortCaseChange);
@@ -46,6 +57,15 @@ void TModelform::CaseTypeChanged(bool AlwaysEnforceXMLchanged, bool& AbortCaseCh
         if (AbortCaseChange) return;
       }
   ProjectModified = true;
+}
+
+std::string TModelform::CaseInputsNotTakenText(bool ChangedOnly) {
+  std::string Text;
+  for (const auto& P : FModelBox)
+    if (!P->Deleted)
+      if (auto* C = dynamic_cast<ICaseControlForm*>(P->Compform()))
+        for (const std::string& Line : C->CaseInputsNotTaken(ChangedOnly)) Text += "\r\n  " + Line;
+  return Text;
 }
 
 bool TModelform::CheckReadOnlyCfg(const TXmlNode& AnCfgXmlNode) const {

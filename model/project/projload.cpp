@@ -173,6 +173,14 @@ bool TModelform::LoadModelDataFromTreeNode(TVynXmlNode Node, bool& Aborted,
         if (const std::string Why = P->Compform()->CaseTypeRefusal(); !Why.empty())
           MessageDlg(Why + "\r\nChange the case type, or remove the component from the case.",
                      TMsgDlgType::mtError, mbOK, 0);
+  // So is a case control input the case's type cannot take (a design input in an off-design case).
+  if (FullLoad && Node == FFocusedXmlNode && IsCase())
+    if (const std::string NotTaken = CaseInputsNotTakenText(false); !NotTaken.empty())
+      MessageDlg("Case \"" + Node.AttributeByName("ID") + "\" of case type " +
+                     std::string(CaseSelectStrings[GetCaseType()]) + " cannot take these inputs of its case controls:" +
+                     NotTaken + "\r\nA run of the case refuses them: switch them off, choose other inputs, or change the "
+                     "case type.",
+                 TMsgDlgType::mtWarning, mbOK, 0);
   if (OnRegenerateDetailXmlTree) OnRegenerateDetailXmlTree();
   Refusals.Report();
   return true;

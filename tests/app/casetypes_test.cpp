@@ -4,11 +4,17 @@
 // does not run in a case type is named wherever it would meet one: a change of the type, a load.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "appfixture.h"
+#include "components/controls/casectrl.h"
+#include "components/controls/casectrlmanual.h"
 #include "model/modelform.h"
+#include "model/output/outpdmod.h"
 #include "model/project/cfgwalk.h"
 #include "model/project/compcatalogue.h"
 #include "model/project/complib.h"
@@ -115,6 +121,238 @@ TEST_F(CaseTypes, ACaseControlIsNamedInACaseTypeItDoesNotRunIn) {
     EXPECT_TRUE(Said(*Own.Messages, Why + "Transient.")) << AllSaid(*Own.Messages);
     EXPECT_FALSE(Said(*Own.Messages, "Input '")) << AllSaid(*Own.Messages);
   }
+}
+
+// ---- the case controls' inputs across a change of the case type -------------------------------
+
+// Answers Cancel to the question about case control inputs a case type cannot take; every other
+// message as the headless service does.
+class TCancelNotTaken : public THeadlessMessageService {
+ public:
+  int MessageDlg(const std::string& Text, TMsgDlgType Kind, TMsgDlgButtons Buttons, int HelpCtx) override {
+    if (Cancel && Text.find(" cannot take these inputs ") != std::string::npos) QueueAnswer(mrCancel);
+    return THeadlessMessageService::MessageDlg(Text, Kind, Buttons, HelpCtx);
+  }
+  bool Cancel = true;
+};
+
+class TMessagesInstalled {
+ public:
+  explicit TMessagesInstalled(IMessageService& S) : FPrevious(&MessageService()) { SetMessageService(&S); }
+  ~TMessagesInstalled() { SetMessageService(FPrevious); }
+
+ private:
+  IMessageService* FPrevious;
+};
+
+std::vector<TCaseCtrlForm*> CaseControls(const TModelform& M) {
+  std::vector<TCaseCtrlForm*> Found;
+  for (const auto& P : M.ModelBox())
+    if (auto* C = dynamic_cast<TCaseCtrlForm*>(P->Compform()); C && !P->Deleted) Found.push_back(C);
+  return Found;
+}
+
+// A stored project less the logs of its nodes (a save of a node logs it) and the node focused
+// last.
+std::string WithoutLogs(const std::string& Text) {
+  static const std::regex Log("<Log[^>]*>[^<]*</Log>|<LastNodeIndexPath>[^<]*</LastNodeIndexPath>");
+  return std::regex_replace(WithoutTimeStamps(Text), Log, "<Log/>");
+}
+
+// The rows a run of the focused case adds to its result table, the breaks left out; empty when
+// the run failed.
+std::vector<std::vector<double>> RunRows(TModelform& M) {
+  TVynTable& T = M.GetCaseType() == ctpTransient ? M.OutputDataModule->TransOutputTable
+                                                 : M.OutputDataModule->StStOutputTable;
+  const std::size_t Before = ReadRows(T).Values.size();
+  M.SetSimerror(seNone);
+  const bool Ok = M.GetCaseType() == ctpDesign ? M.CalcDesign("Design Point", true, false, true)
+                                               : (M.RunSimulationExecute(false, false, true, false), M.SimError() == seNone);
+  std::vector<std::vector<double>> Rows;
+  if (!Ok) return Rows;
+  const TRows R = ReadRows(T);
+  for (std::size_t r = R.Values.size() > Before ? Before : 0; r < R.Values.size(); ++r)
+    if (!std::all_of(R.Values[r].begin(), R.Values[r].end(), [](double x) { return std::isnan(x); }))
+      Rows.push_back(R.Values[r]);
+  return Rows;
+}
+
+// Where two runs' rows differ beyond the solver's tolerance; empty when they agree.
+std::string RowDifference(const std::vector<std::vector<double>>& A, const std::vector<std::vector<double>>& B) {
+  if (A.size() != B.size()) return std::to_string(A.size()) + " rows, then " + std::to_string(B.size());
+  for (std::size_t r = 0; r < A.size(); ++r)
+    for (std::size_t c = 0; c < A[r].size() && c < B[r].size(); ++c)
+      if (!(std::abs(A[r][c] - B[r][c]) <= 1e-6 * std::max(1.0, std::abs(A[r][c]))) &&
+          !(std::isnan(A[r][c]) && std::isnan(B[r][c])))
+        return "row " + std::to_string(r + 1) + " column " + std::to_string(c) + ": " + std::to_string(A[r][c]) +
+               " then " + std::to_string(B[r][c]);
+  return {};
+}
+
+// Every case of every example that holds a case control, turned into every other type and back.
+// Where the new type cannot take an input of a case control the question names it before anything
+// changes, and Cancel keeps the case as it was; made all the same, the change keeps the input.
+// Turned back, the case runs as before, and a save of the case stores what was stored.
+TEST_F(CaseTypes, ACaseTurnedIntoAnotherTypeAndBackKeepsItsCaseControlInputs) {
+  int Turned = 0, Refused = 0;
+  for (const auto& E : fs::directory_iterator(Examples)) {
+    if (E.path().extension() != ".xml") continue;
+    SCOPED_TRACE(E.path().filename().string());
+    const fs::path File = Own.Dir / E.path().filename();
+    std::vector<std::string> IDs;
+    {
+      fs::copy_file(E.path(), File, fs::copy_options::overwrite_existing);
+      TModelform M;
+      ASSERT_TRUE(M.OpenProjectFile(File.string())) << M.LastLoadError;
+      for (const TVynXmlNode& Case : CaseNodes(M)) {
+        ASSERT_TRUE(M.SelectXmlNode(Case)) << M.LastLoadError;
+        if (!CaseControls(M).empty()) IDs.push_back(Case.AttributeByName("ID"));
+      }
+      if (IDs.empty()) continue;
+      M.ProjectClock = [] { return TDateTime(46000.5); };
+      ASSERT_TRUE(M.SaveProject(false)) << M.LastSaveError;
+    }
+    const std::string Saved = WithoutLogs(ReadFile(File));
+    for (const std::string& ID : IDs) {
+      SCOPED_TRACE("case " + ID);
+      std::vector<std::vector<double>> Before;
+      std::string Stored;
+      {
+        TModelform M;
+        ASSERT_TRUE(M.OpenProjectFile(File.string())) << M.LastLoadError;
+        ASSERT_TRUE(SelectCase(M, ID)) << M.LastLoadError;
+        Stored = M.GetFocusedXmlNode().AttributeByName("Mode");
+        Before = RunRows(M);
+        ASSERT_FALSE(Before.empty()) << M.LastErrorMessage << "\n" << AllSaid(*Own.Messages);
+      }
+      for (int t = ctpDesign; t <= ctpTransient; ++t) {
+        const std::string Type(CaseSelectStrings[t]);
+        if (Type == Stored) continue;
+        SCOPED_TRACE("made a " + Type + " case and back");
+        TCancelNotTaken Msgs;
+        const TMessagesInstalled Installed(Msgs);
+        TModelform M;
+        ASSERT_TRUE(M.OpenProjectFile(File.string())) << M.LastLoadError;
+        M.ProjectClock = [] { return TDateTime(46000.5); };
+        ASSERT_TRUE(SelectCase(M, ID)) << M.LastLoadError;
+        const TVynXmlNode Case = M.GetFocusedXmlNode();
+        M.EditCaseType(Case, Type);
+        if (Said(Msgs, " cannot take these inputs ")) {
+          // Refused: the question named the inputs, with the case and the type.
+          ++Refused;
+          EXPECT_EQ(Case.AttributeByName("Mode"), Stored);
+          bool Named = false;
+          for (TCaseCtrlForm* C : CaseControls(M))
+            Named = Named || Said(Msgs, "'" + C->CompNameText() + "' " + C->CaseCtrlParPlace(1) + ": ");
+          EXPECT_TRUE(Named) << AllSaid(Msgs);
+          EXPECT_TRUE(Said(Msgs, "A " + Type + " case cannot take these inputs of the case controls of case \"" +
+                                                   ID + "\":"))
+              << AllSaid(Msgs);
+          // Made all the same.
+          Msgs.Cancel = false;
+          M.EditCaseType(Case, Type);
+        }
+        ASSERT_EQ(Case.AttributeByName("Mode"), Type) << AllSaid(Msgs);
+        M.EditCaseType(Case, Stored);
+        ASSERT_EQ(Case.AttributeByName("Mode"), Stored) << AllSaid(Msgs);
+        ASSERT_TRUE(M.SaveCfg());
+        ASSERT_TRUE(M.SaveProject(false)) << M.LastSaveError;
+        EXPECT_EQ(FirstDifference(Saved, WithoutLogs(ReadFile(File)), "saved before", "saved after"), "");
+        EXPECT_EQ(RowDifference(Before, RunRows(M)), "") << M.LastErrorMessage << "\n" << AllSaid(Msgs);
+        EXPECT_FALSE(Said(Msgs, "No input parameter specified")) << AllSaid(Msgs);
+        ++Turned;
+      }
+    }
+  }
+  // The interface component of the turbojet's steady state, the design series' manual controls.
+  EXPECT_GE(Turned, 4 * 4);
+  EXPECT_GE(Refused, 3);
+}
+
+// A series case's loop or Monte Carlo control switched off drives nothing and runs nowhere: the
+// case turns into each single-point type, runs there, and turns back.
+TEST_F(CaseTypes, ASwitchedOffSeriesControlLetsASeriesCaseTurnIntoASinglePointCase) {
+  const fs::path File = Own.Dir / "turbojet.xml";
+  fs::copy_file(Examples / "turbojet.xml", File);
+  for (const char* Class : {"TLoopCaseCtrlForm", "TMonteCarloSeriesCaseCtrlForm"})
+    for (const char* Type : {"Design", "Steady-State"}) {
+      SCOPED_TRACE(std::string(Class) + " switched off, the case made a " + Type + " case");
+      TModelform M;
+      ASSERT_TRUE(M.OpenProjectFile(File.string())) << M.LastLoadError;
+      ASSERT_TRUE(SelectCase(M, "Series"));
+      const TVyncomp* P = M.DropPaletteComp(*ComponentPalette().FindPanel(Class), 600, 600);
+      ASSERT_NE(P, nullptr);
+      SwitchOff(Own, M, P->Compform()->CompNameText());
+      Own.Messages->Clear();
+      const TVynXmlNode Case = M.GetFocusedXmlNode();
+      M.EditCaseType(Case, Type);
+      EXPECT_EQ(Case.AttributeByName("Mode"), Type) << AllSaid(*Own.Messages);
+      EXPECT_FALSE(RunRows(M).empty()) << M.LastErrorMessage << "\n" << AllSaid(*Own.Messages);
+      for (const TMessageRecord& R : Own.Messages->Messages()) EXPECT_NE(R.Kind, TMsgDlgType::mtError) << R.Text;
+      M.EditCaseType(Case, "St.St. Series");
+      EXPECT_EQ(Case.AttributeByName("Mode"), "St.St. Series") << AllSaid(*Own.Messages);
+    }
+}
+
+// The turbojet's steady state, whose interface component drives the flight Mach number, made a
+// Transient, a St.St. Series and a Design case and a Steady-State case again: an edit of the case
+// saved, the project opened again runs the case with the interface's input as it was.
+TEST_F(CaseTypes, TheInterfaceComponentsInputOutlivesTypeChangesAndASave) {
+  const fs::path File = Own.Dir / "turbojet.xml";
+  fs::copy_file(Examples / "turbojet.xml", File);
+  {
+    TModelform M;
+    ASSERT_TRUE(M.OpenProjectFile(File.string())) << M.LastLoadError;
+    ASSERT_TRUE(SelectCase(M, "SS"));
+    const TVynXmlNode Case = M.GetFocusedXmlNode();
+    for (const char* Type : {"Transient", "St.St. Series", "Design", "Steady-State"}) M.EditCaseType(Case, Type);
+    ASSERT_EQ(Case.AttributeByName("Mode"), "Steady-State") << AllSaid(*Own.Messages);
+    Type(Own, M, "FuelCtrl", "Input1", 0.31);
+    ASSERT_TRUE(M.SaveProject(false)) << M.LastSaveError;
+  }
+  Own.Messages->Clear();
+  TModelform M;
+  ASSERT_TRUE(M.OpenProjectFile(File.string())) << M.LastLoadError;
+  ASSERT_TRUE(SelectCase(M, "SS"));
+  const auto& Api = Form<TManualCaseCtrlForm>(M, "API");
+  EXPECT_EQ(Api.CtrlCompName(1), "Ambient Conditions");
+  EXPECT_EQ(Api.CtrlNumFldName(1), "Mach");
+  EXPECT_FALSE(RunRows(M).empty()) << M.LastErrorMessage << "\n" << AllSaid(*Own.Messages);
+  EXPECT_FALSE(Said(*Own.Messages, "No input parameter specified")) << AllSaid(*Own.Messages);
+  EXPECT_NEAR(NumField(M, "FuelCtrl", "Input1").Value(), 0.31, 1e-12);
+}
+
+// The turbofan's design series sweeps the fan's design bypass ratio, which no off-design case
+// takes. Made a Steady-State case, the question names the input with the type; stored as a
+// Steady-State case all the same (a file written elsewhere), the load names it so.
+TEST_F(CaseTypes, ACaseControlInputTheCaseTypeCannotTakeIsNamedAtTheChangeAndTheLoad) {
+  const fs::path File = Own.Dir / "turbofan.xml";
+  fs::copy_file(Examples / "turbofan.xml", File);
+  const std::string Input = "\r\n  'BPRsweep' input row 1: Fan Design BPR";
+  {
+    TModelform M;
+    ASSERT_TRUE(M.OpenProjectFile(File.string())) << M.LastLoadError;
+    ASSERT_TRUE(SelectCase(M, "DPseries"));
+    EXPECT_FALSE(Said(*Own.Messages, "cannot take")) << AllSaid(*Own.Messages);
+    Own.Messages->QueueAnswer(mrCancel);
+    M.EditCaseType(M.GetFocusedXmlNode(), "Steady-State");
+    EXPECT_EQ(M.GetCaseType(), ctpDesSeries);
+    EXPECT_TRUE(Said(*Own.Messages, "A Steady-State case cannot take these inputs of the case controls of case "
+                                    "\"DPseries\":" + Input + "\r\n"))
+        << AllSaid(*Own.Messages);
+  }
+  std::string Text = ReadFile(File);
+  const std::string Mode = "<Case ID=\"DPseries\" Mode=\"Design Series\"";
+  const std::size_t At = Text.find(Mode);
+  ASSERT_NE(At, std::string::npos);
+  Text.replace(At, Mode.size(), "<Case ID=\"DPseries\" Mode=\"Steady-State\"");
+  Own.Messages->Clear();
+  TModelform M;
+  ASSERT_TRUE(M.OpenProjectFile(Own.Write("stored.xml", Text))) << M.LastLoadError;
+  ASSERT_TRUE(SelectCase(M, "DPseries")) << M.LastLoadError;
+  EXPECT_TRUE(Said(*Own.Messages, "Case \"DPseries\" of case type Steady-State cannot take these inputs of its "
+                                  "case controls:" + Input + "\r\n"))
+      << AllSaid(*Own.Messages);
 }
 
 }  // namespace
