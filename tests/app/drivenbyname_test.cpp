@@ -937,7 +937,7 @@ TEST(DrivenByName, TwoControlsOnOneScaleFactorFailTheRun) {
   const int FN = G.M.OutputDataArrayIndex("FN");
   ASSERT_GE(FN, 0);
   // Net thrust in kN of the steady state case at each factor alone.
-  for (const auto [V, Thrust] : {std::pair{1.05, 13.2788}, {1.02, 13.0005}}) {
+  for (const auto& [V, Thrust] : {std::pair{1.05, 13.2788}, {1.02, 13.0005}}) {
     G.PC->ActiveCheckFld().SetChecked(V == 1.05);
     Second.ActiveCheckFld().SetChecked(V == 1.02);
     ASSERT_TRUE(G.SteadyState()) << G.Said();
