@@ -44,11 +44,7 @@ std::string TDrivenProperty::Bind(TVyncompform* Comp, const std::string& CompNam
 }
 
 std::string TDrivenProperty::SecondDriverFault(const TVyncompform* Other) const {
-  // Two drivers of one value: the run would take whichever writes last and drop the other
-  // without a word.
-  if (!Other) return {};
-  return Named() + " is driven by " + Other->IDstr() + " and by " + FDriver.IDstr() +
-         ": a value takes one driver (switch one of them off)";
+  return FDriver.SecondDriverFault(Named(), Other);
 }
 
 std::string TDrivenProperty::BindAmbient(TNumFld* Field, const std::string& Where,

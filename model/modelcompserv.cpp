@@ -129,8 +129,12 @@ bool TModelform::ComponentDrives(const TFieldForm& Form, const TControlBase& Fie
 
 const TVyncompform* TModelform::ComponentDriver(const TFieldForm& Form, const TControlBase& Field,
                                                 const TFieldForm* Except) const {
+  return ComponentDriver(TValueAt::OfField(Form, Field), Except);
+}
+
+const TVyncompform* TModelform::ComponentDriver(const TValueAt& V, const TFieldForm* Except) const {
   for (const auto& P : FModelBox)
-    if (const TVyncompform* F = P->Compform(); F && F != Except && !P->Deleted && F->DrivesField(Form, Field))
+    if (const TVyncompform* F = P->Compform(); F && F != Except && !P->Deleted && F->DrivesValue(V))
       return F;
   return nullptr;
 }

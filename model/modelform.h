@@ -645,6 +645,9 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   // That component (the first on the panel); null when none does.
   const TVyncompform* ComponentDriver(const TFieldForm& Form, const TControlBase& Field,
                                       const TFieldForm* Except = nullptr) const;
+  // The component other than Except that drives the value V, under whichever name
+  // (TVyncompform::DrivesValue); null when none does. Every question of who drives what is this.
+  const TVyncompform* ComponentDriver(const TValueAt& V, const TFieldForm* Except = nullptr) const;
   // The values of Form that other components drive, named for a message of its failure
   // ("\r\nValues of ... driven in this run:" and one line each: the property or field, its value
   // and its driver); empty when none.

@@ -576,26 +576,40 @@ const TControlBase* TVynmodelcompform::PropertyHolder(const TPublishedProperty& 
   return P.Field ? &P.Field(*this) : nullptr;
 }
 
-const TControlBase* TVynmodelcompform::DrivenPropertyField(const TVyncompform& Form,
-                                                           const TComboBoxFld& Box) {
-  if (TrimView(Box.Text()).empty()) return nullptr;
+TValueAt TVynmodelcompform::ValueOf(const TPublishedProperty& P) const {
+  TValueAt V = TVyncompform::ValueOf(P);
+  if (!V.Holder) V.Holder = PropertyHolder(P);  // a table's cell: the table holds it
+  return V;
+}
+
+TValueAt TVynmodelcompform::DrivenPropertyValue(const TVyncompform& Form, const TComboBoxFld& Box) {
+  if (TrimView(Box.Text()).empty()) return {};
   const TPublishedProperty* P = Form.GetProperty(TVyncompform::GetPropNameFromStr(Box.Text()));
-  if (!P) return nullptr;
-  if (const auto* F = dynamic_cast<const TVynmodelcompform*>(&Form)) return F->PropertyHolder(*P);
-  return P->Field ? &P->Field(Form) : nullptr;
+  return P ? Form.ValueOf(*P) : TValueAt{};
+}
+
+const TVyncompform* TVynmodelcompform::OtherDriverOf(const TValueAt& V) const {
+  const TModelform* M = OwningModelForm();
+  return M ? M->ComponentDriver(V, this) : nullptr;
 }
 
 const TVyncompform* TVynmodelcompform::OtherDriverOf(const TFieldForm& Form,
                                                     const TControlBase& Field) const {
-  const TModelform* M = OwningModelForm();
-  return M ? M->ComponentDriver(Form, Field, this) : nullptr;
+  return OtherDriverOf(TValueAt::OfField(Form, Field));
 }
 
 const TVyncompform* TVynmodelcompform::OtherDriverOf(const TVyncompform& Form,
                                                     const TPublishedProperty& P) const {
-  const auto* F = dynamic_cast<const TVynmodelcompform*>(&Form);
-  const TControlBase* Holder = F ? F->PropertyHolder(P) : P.Field ? &P.Field(Form) : nullptr;
-  return Holder ? OtherDriverOf(Form, *Holder) : nullptr;
+  return OtherDriverOf(Form.ValueOf(P));
+}
+
+std::string TVynmodelcompform::SecondDriverFault(const std::string& Named,
+                                                 const TVyncompform* Other) const {
+  // Two drivers of one value: the run would take whichever writes last and drop the other
+  // without a word.
+  if (!Other) return {};
+  return Named + " is driven by " + Other->IDstr() + " and by " + IDstr() +
+         ": a value takes one driver (switch one of them off)";
 }
 
 void TVynmodelcompform::DropDrivenElsewhere(const TVyncompform& Form, TStrings& Items) const {

@@ -199,18 +199,25 @@ class TVynmodelcompform : public TVyncompform, public ITableOutputForm {
   // for, or what a component names for a property of its own (a table's cell); null for one that
   // writes none.
   virtual const TControlBase* PropertyHolder(const TPublishedProperty& P) const;
+  // The value P writes, held by its PropertyHolder where the property names no field.
+  TValueAt ValueOf(const TPublishedProperty& P) const override;
   // Writes Value into the property P of Form in a run: a value this component drives there
   // (DrivesField) is the run's, as SetRunResult takes it.
   void SetDrivenProperty(TVyncompform& Form, const TPublishedProperty& P, double Value);
-  // The stored control that the property named in Box ("Name : Type") writes in Form
-  // (PropertyHolder); null when it names none.
-  static const TControlBase* DrivenPropertyField(const TVyncompform& Form, const TComboBoxFld& Box);
-  // The component of the model other than this one that drives Field of Form (a component's form
-  // or the flight conditions') in every run under its present settings (DrivesField): a value
-  // takes one driver. Null when none does.
+  // The value that the property named in Box ("Name : Type") writes in Form (ValueOf); one of no
+  // form when it names none.
+  static TValueAt DrivenPropertyValue(const TVyncompform& Form, const TComboBoxFld& Box);
+  // The component of the model other than this one that drives the value V in every run under its
+  // present settings, by whichever name (TModelform::ComponentDriver): a value takes one driver.
+  // Null when none does.
+  const TVyncompform* OtherDriverOf(const TValueAt& V) const;
+  // The same for Field of Form (a component's form or the flight conditions'), and for the
+  // property P of Form.
   const TVyncompform* OtherDriverOf(const TFieldForm& Form, const TControlBase& Field) const;
-  // The same for the property P of Form, through the control it writes (PropertyHolder).
   const TVyncompform* OtherDriverOf(const TVyncompform& Form, const TPublishedProperty& P) const;
+  // The fault of a value this component drives, named so ("Property X : Double of <component>"),
+  // that Other drives as well; empty without Other.
+  std::string SecondDriverFault(const std::string& Named, const TVyncompform* Other) const;
   // Takes out of Items (the "Name : Type" entries of Form's property list) every name another
   // component drives: a driver's list offers no value a second driver would fight over.
   void DropDrivenElsewhere(const TVyncompform& Form, TStrings& Items) const;

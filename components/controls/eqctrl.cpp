@@ -47,10 +47,10 @@ void AddOutputNamed(TModelform& M, TOutputTarget Target, std::string& Name, std:
 }
 
 void FillPropertyComboBox(const TVynmodelcompform& Driver, TVyncompform& Comp, TComboBoxFld& Box,
-                          const std::string& Key, bool DrivableOnly) {
+                          const std::string& Key, bool DrivableOnly, bool Drives) {
   TStrings Items;
   Comp.GetPropertyList(Items, Key, DrivableOnly);
-  if (DrivableOnly) Driver.DropDrivenElsewhere(Comp, Items);
+  if (DrivableOnly || Drives) Driver.DropDrivenElsewhere(Comp, Items);
   const std::string Kept = Box.Text();
   Box.SetItems(std::move(Items));
   Box.SetText(Kept);

@@ -40,9 +40,10 @@ void AddOutputNamed(TModelform& M, TOutputTarget Target, std::string& Name, std:
 
 // Fills Box with the published floating-point properties of Comp whose names begin with Key ("_"
 // off design, "__" design) and keeps the text it shows. With DrivableOnly only what Driver can
-// drive: neither a name the component cannot take nor one another component drives.
+// drive: no name the component cannot take; a list of what Driver drives (Drives, implied by
+// DrivableOnly) offers no value another component drives.
 void FillPropertyComboBox(const TVynmodelcompform& Driver, TVyncompform& Comp, TComboBoxFld& Box,
-                          const std::string& Key, bool DrivableOnly = false);
+                          const std::string& Key, bool DrivableOnly = false, bool Drives = false);
 
 // The procedure that fills an equation control's error: an object and a member procedure of its
 // class (a method reference). Reset to the control's own CalcEquationError at every point start; a

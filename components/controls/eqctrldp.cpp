@@ -224,11 +224,22 @@ void TDPEqCtrlForm::SetDesignInput() {
     SetDrivenProperty(*StatePropComp, *FStateProp, Input1val);
 }
 
-bool TDPEqCtrlForm::DrivesField(const TFieldForm& Form, const TControlBase& Field) const {
+bool TDPEqCtrlForm::DrivesValue(const TValueAt& V) const {
   const TModelform* M = OwningModelForm();
   const TVyncompform* C = M ? M->FindVyncompform(FStateCompSelectComboBoxFld->Text()) : nullptr;
-  return C && C == &Form && Active() &&
-         DrivenPropertyField(*C, *FStateCompPropSelectComboBoxFld) == &Field;
+  return C && C == V.Form && Active() &&
+         DrivenPropertyValue(*C, *FStateCompPropSelectComboBoxFld).Meets(V);
+}
+
+std::string TDPEqCtrlForm::SharedDriveFault() const {
+  const TModelform* M = OwningModelForm();
+  const TVyncompform* C = M ? M->FindVyncompform(FStateCompSelectComboBoxFld->Text()) : nullptr;
+  if (!C || !Active()) return {};
+  const TValueAt V = DrivenPropertyValue(*C, *FStateCompPropSelectComboBoxFld);
+  if (!V.Form) return {};
+  const std::string Named =
+      "Property " + FStateCompPropSelectComboBoxFld->Text() + " of " + C->IDstr();
+  return SecondDriverFault(Named, OtherDriverOf(V));
 }
 
 double TDPEqCtrlForm::GetModelValue() {
@@ -308,7 +319,7 @@ bool TDPEqCtrlForm::CalcFinally(TCalcMode CalcMode) {
   if (!Restore) {
     // The user accepted the new design point: the design values found are the user's input now.
     if (const TVyncompform* C = M->FindVyncompform(Name))
-      if (const TControlBase* F = DrivenPropertyField(*C, *FStateCompPropSelectComboBoxFld))
+      if (const TControlBase* F = DrivenPropertyValue(*C, *FStateCompPropSelectComboBoxFld).Holder)
         M->LoadedValues->RunValueAccepted(const_cast<TControlBase&>(*F));
     return Ok;
   }
@@ -425,7 +436,9 @@ void TDPEqCtrlForm::SetInput1desCaption() {
 
 void TDPEqCtrlForm::FillSchedCompPropComboBoxes() {
   ResolveComponents();
-  if (StatePropComp) FillPropertyComboBox(*this, *StatePropComp, *FStateCompPropSelectComboBoxFld, "__");
+  // The free state drives its property: a value another component drives is not offered.
+  if (StatePropComp)
+    FillPropertyComboBox(*this, *StatePropComp, *FStateCompPropSelectComboBoxFld, "__", false, true);
   if (SchedPropComp) FillPropertyComboBox(*this, *SchedPropComp, *FSchedCompPropSelectComboBoxFld, "__");
   if (const TModelform* M = OwningModelForm()) {
     std::vector<std::string> Insert = FSchedParSelectComboBoxFld->Items();

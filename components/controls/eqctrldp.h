@@ -80,7 +80,10 @@ class TDPEqCtrlForm : public TCtrlForm {
   }
   int GetInputNumFldList(TInputNumFldList& AStringList, bool EditLabelsInsteadOfNames) override;
   void SetDesignInput() override;
-  bool DrivesField(const TFieldForm& Form, const TControlBase& Field) const override;
+  // The value the free-state property writes, while the control is active.
+  bool DrivesValue(const TValueAt& V) const override;
+  // The free-state property driven by another component as well.
+  std::string SharedDriveFault() const override;
 
   // ---- handlers
   void FormCreate() override;

@@ -163,12 +163,12 @@ std::string TSchedEqCtrlForm::LimitDecidedPoint() {
   return Text;
 }
 
-bool TSchedEqCtrlForm::DrivesField(const TFieldForm& Form, const TControlBase& Field) const {
+bool TSchedEqCtrlForm::DrivesValue(const TValueAt& V) const {
   const TModelform* M = OwningModelForm();
   const TVyncompform* C = M ? M->FindVyncompform(FSchedCompSelectComboBoxFld->Text()) : nullptr;
-  if (!C || C != &Form || !Active() || !PropertyMode()) return false;
-  return DrivenPropertyField(*C, *FSchedCompPropSelectComboBoxFld) == &Field ||
-         DrivenPropertyField(*C, *FSchedCompDesPropSelectComboBoxFld) == &Field;
+  if (!C || C != V.Form || !Active() || !PropertyMode()) return false;
+  return DrivenPropertyValue(*C, *FSchedCompPropSelectComboBoxFld).Meets(V) ||
+         DrivenPropertyValue(*C, *FSchedCompDesPropSelectComboBoxFld).Meets(V);
 }
 
 std::string TSchedEqCtrlForm::SharedDriveFault() const {

@@ -75,8 +75,9 @@ class TSchedEqCtrlForm : public TEqCtrlForm {
   void SetDesignInput() override;
   void SetOffDesignInput(TCalcMode Mode, int Col, double& Value, double& DesValue,
                          TNumFld& NumFld) override;
-  // The scheduled property's fields of the component, while the control is active.
-  bool DrivesField(const TFieldForm& Form, const TControlBase& Field) const override;
+  // The values the scheduled properties write (off design and at the design point), while the
+  // control is active in property mode.
+  bool DrivesValue(const TValueAt& V) const override;
   std::string SharedDriveFault() const override;
   double GetModelValue() override;
   void CalcEquationError(TEqCtrlForm* Sender, double& E) override;

@@ -214,16 +214,17 @@ std::string TPropertyCtrlForm::LimitDecidedPoint() {
   return Text;
 }
 
-bool TPropertyCtrlForm::DrivesField(const TFieldForm& Form, const TControlBase& Field) const {
+bool TPropertyCtrlForm::DrivesValue(const TValueAt& V) const {
   if (!ActiveCheckFld().Checked()) return false;
   const TModelform* M = OwningModelForm();
   if (!M) return false;
   if (const TVyncompform* C = M->FindVyncompform(FPropCompSelectComboBoxFld->Text(), this))
-    return C == &Form && DrivenPropertyField(*C, *FPropCompPropSelectComboBoxFld) == &Field;
+    return DrivenPropertyValue(*C, *FPropCompPropSelectComboBoxFld).Meets(V);
   const TFormFlyCon* Ambient = M->FlightConditionsForm.get();
-  return TargetIsAmbient() && Ambient && static_cast<const TFieldForm*>(Ambient) == &Form &&
-         Ambient->GetProperty(TFormFlyCon::GetPropNameFromStr(FPropCompPropSelectComboBoxFld->Text())) ==
-             &Field;
+  if (!TargetIsAmbient() || !Ambient) return false;
+  const TNumFld* F =
+      Ambient->GetProperty(TFormFlyCon::GetPropNameFromStr(FPropCompPropSelectComboBoxFld->Text()));
+  return F && TValueAt::OfField(*Ambient, *F).Meets(V);
 }
 
 bool TPropertyCtrlForm::CalcListBegin(TCalcMode Mode) {

@@ -44,8 +44,9 @@ class TPropertyCtrlForm : public TInpCtrlForm {
   // A point whose evaluations never read the value written.
   std::string LimitDecidedPoint() override;
   bool CalcListEnd(TCalcMode Mode) override;
-  // While active, the field (or table) behind the property named, as the lists name it now.
-  bool DrivesField(const TFieldForm& Form, const TControlBase& Field) const override;
+  // While active, the value the property named writes, as the lists name it now (under any name
+  // of it, and the control that holds it).
+  bool DrivesValue(const TValueAt& V) const override;
   std::string SharedDriveFault() const override {
     return ActiveCheckFld().Checked() ? FTarget.SharedFault() : std::string();
   }

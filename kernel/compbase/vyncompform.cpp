@@ -404,6 +404,15 @@ std::string TVyncompform::PropNotDrivable(const TPublishedProperty& P, bool Desi
   return {};
 }
 
+TValueAt TVyncompform::ValueOf(const TPublishedProperty& P) const {
+  TValueAt V{this, nullptr, P.Field ? &P.Field(*this) : nullptr};
+  V.At = V.Holder;
+  // A scale factor without a map is still one value: the property names it.
+  if (!V.At && P.ReadKey) V.At = P.ReadKey(*this);
+  if (!V.At) V.At = &P;
+  return V;
+}
+
 const TPublishedProperty* TVyncompform::SettableFloatProperty(const std::string& PropText) const {
   const TPublishedProperty* p = GetProperty(GetPropNameFromStr(PropText));
   return p && p->Kind == TPropKind::pkFloat && p->Get && p->Set ? p : nullptr;

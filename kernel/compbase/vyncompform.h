@@ -81,6 +81,25 @@ struct TPublishedProperty {
   std::function<const void*(const TVyncompform&)> ReadKey{};
 };
 
+// One number of a form as the components that drive numbers reach it, under whichever name: the
+// form, the place the number is written (a numeric field, a map's scale factor, a member of the
+// component, a table's cell) and the stored control that holds it (null where none does). Two
+// names that write one place are one value, and a control stands for every value it holds.
+struct TValueAt {
+  const TFieldForm* Form = nullptr;
+  const void* At = nullptr;
+  const TControlBase* Holder = nullptr;
+  // A field of Form: the value it holds.
+  static TValueAt OfField(const TFieldForm& AForm, const TControlBase& Field) {
+    return {&AForm, &Field, &Field};
+  }
+  // Whether writing one writes the other: one place, or one is the control that holds the other.
+  bool Meets(const TValueAt& O) const {
+    return Form && Form == O.Form && At && O.At &&
+           (At == O.At || At == O.Holder || Holder == O.At);
+  }
+};
+
 // The published properties of one form class in declaration order, its ancestors' first. Each
 // class builds its table once, starting from its parent's (Inherit).
 class TPublishedProperties {
@@ -292,11 +311,23 @@ class TVyncompform : public TFieldForm {
   // the control writes at the design point, where design values are what it drives.
   virtual std::string PropNotDrivable(const TPublishedProperty& P, bool Design = false) const;
   // This component writes Field of Form (a component's form or the flight conditions') in every
-  // run under its present settings (a control that schedules a property of another component,
-  // or finds it at the design point; a case control). Asked of every component for every field
-  // a run writes first: answered without a cast.
+  // run under its present settings: a component that drives fields by their names (a case
+  // control, a fuel mixer) says so here; the model asks DrivesValue, which answers through it.
   virtual bool DrivesField(const TFieldForm& /*Form*/, const TControlBase& /*Field*/) const {
     return false;
+  }
+  // The value the property P of this form writes (TValueAt): the field it stands for; else the
+  // place its setter writes, as its readers name it (a map's scale factor, a member, a cell); else
+  // the property itself. A component that keeps a property's value in a control of its own says
+  // which holds it.
+  virtual TValueAt ValueOf(const TPublishedProperty& P) const;
+  // Whether this component drives the value V in every run under its present settings, whatever
+  // name it reaches it by: the one question the rule of one driver per value asks, for the run's
+  // start, the drivers' lists and the run's record alike. A component that drives fields answers
+  // for the control that holds V (DrivesField); one that drives a number by name answers for the
+  // value the name writes (TValueAt::Meets).
+  virtual bool DrivesValue(const TValueAt& V) const {
+    return V.Form && V.Holder && DrivesField(*V.Form, *V.Holder);
   }
   // Why Value, driven into the property by a control during a run, fails a check the component
   // makes of the same value entered by the user (beyond its field's range); empty when it passes.

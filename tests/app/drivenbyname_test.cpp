@@ -27,6 +27,8 @@
 #include "app/allclasses.h"
 #include "appfixture.h"
 #include "components/controls/casectrl.h"
+#include "components/controls/casectrlmanual.h"
+#include "components/controls/eqctrldp.h"
 #include "components/controls/eqctrlsched.h"
 #include "components/controls/fuelmixer.h"
 #include "components/controls/propertyctrl.h"
@@ -46,6 +48,7 @@
 #include "model/project/exampleproject.h"
 #include "model/shaftbleed.h"
 #include "model/vynctrl.h"
+#include "support/numtext.h"
 #include "sweepengines.h"
 
 namespace vyn::apptest {
@@ -75,7 +78,8 @@ class TDrivenModel {
  public:
   explicit TDrivenModel(const examples::TExampleFile& E)
       : TDrivenModel(E.Describe(), E.DesignCase) {}
-  TDrivenModel(TExampleProject P, const std::string& DesignCase) {
+  // Compare: the steady state runs that the outputs of a driven run are compared with.
+  TDrivenModel(TExampleProject P, const std::string& DesignCase, bool Compare = true) {
     InitKernel();
     RegisterAllClasses();
     fs::create_directory_symlink(fs::path(VYN_SOURCE_DIR) / "examples/maps", Home.Dir / "maps");
@@ -111,6 +115,7 @@ class TDrivenModel {
       Written = "no design point: " + Said();
       return;
     }
+    if (!Compare) return;
     // A run repeated from the point a run converged on differs from it by this much.
     if (!BaseRun()) return;
     const std::vector<double> First = Base;
@@ -699,6 +704,246 @@ TEST(DrivenByName, TwoActiveDriversOfOneNameFailTheRunNamingBoth) {
   EXPECT_FALSE(T.SteadyState());
   for (const char* Named : {"Component: PTspeed", "Component: PropCtrl", "Nuserspec : Double"})
     EXPECT_NE(T.Said().find(Named), std::string::npos) << Named << " unnamed: " << T.Said();
+}
+
+// The drivers of the sweep below, placed once each and switched off: every palette class that
+// drives a component's property by name (the property control's and the scheduled equation
+// control's kinds, in property mode), named "By0", "By1", ...; two design point equation controls
+// ("ByDP0", "ByDP1") and a manual case control ("ByCase").
+void PlaceDrivers(TExampleProject& P, const std::vector<std::string>& Classes) {
+  for (std::size_t i = 0; i < Classes.size(); ++i) {
+    const std::string N = "By" + std::to_string(i);
+    P.Components.push_back({Classes[i], N, 400 + 150 * int(i), 1600, "", {}});
+    P.Values.push_back({N, "ActiveCheckFld", 0});
+    if (Classes[i] != "TPropertyCtrlForm") {
+      P.Values.push_back({N, "SchedCompPropRadioBtnFld", 1});
+      P.Values.push_back({N, "MakePropStateCheckFld", 0});
+      P.Values.push_back({N, "NoErrorCheckFld", 1});
+    }
+    // A map schedule reads its map whether it is active or not.
+    if (Classes[i] == "TMapSchedForm")
+      P.Texts.push_back({N, "CtrlMapControlFrame.MapFileNameFld", "schedule.map"});
+  }
+  for (const char* N : {"ByDP0", "ByDP1"}) {
+    P.Components.push_back({"TDPEqCtrlForm", N, N[4] == '0' ? 400 : 550, 1800, "", {}});
+    P.Values.push_back({N, "ActiveCheckFld", 0});
+    P.Texts.push_back({N, "ExpressionFld", "1"});
+  }
+  P.Components.push_back({"TManualCaseCtrlForm", "ByCase", 700, 1800, "", {}});
+}
+
+// What the driver D's list offers for the component Comp: a property control's list, a schedule's
+// off-design list (Design: its design-point list), a design point equation's free-state list.
+std::vector<std::string> OffersOf(TVyncompform& D, const std::string& Comp, bool Design = false) {
+  if (auto* PC = dynamic_cast<TPropertyCtrlForm*>(&D)) {
+    PC->PropCompSelectComboBoxFld().SetText(Comp);
+    return PC->PropertyList();
+  }
+  if (auto* DP = dynamic_cast<TDPEqCtrlForm*>(&D)) {
+    DP->StateCompSelectComboBoxFld().SetText(Comp);
+    DP->InitializeControlStates();
+    return DP->StateCompPropSelectComboBoxFld().Items();
+  }
+  auto& S = dynamic_cast<TSchedEqCtrlForm&>(D);
+  S.SchedOutParRadioBtnFld().SetChecked(false);
+  S.SchedCompPropRadioBtnFld().SetChecked(true);
+  S.SchedCompSelectComboBoxFld().SetText(Comp);
+  S.InitializeControlStates();
+  return (Design ? S.SchedCompDesPropSelectComboBoxFld() : S.SchedCompPropSelectComboBoxFld())
+      .Items();
+}
+
+// D drives the property Name of Comp (a schedule its design-point property with Design).
+void DriveBy(TVyncompform& D, const std::string& Comp, const std::string& Name, double V,
+             bool Design = false) {
+  if (auto* PC = dynamic_cast<TPropertyCtrlForm*>(&D)) {
+    PC->PropCompSelectComboBoxFld().SetText(Comp);
+    PC->PropCompPropSelectComboBoxFld().SetText(Name);
+    PC->Input1().SetValue(V);
+    PC->ActiveCheckFld().SetChecked(true);
+    return;
+  }
+  if (auto* DP = dynamic_cast<TDPEqCtrlForm*>(&D)) {
+    DP->StateCompSelectComboBoxFld().SetText(Comp);
+    DP->StateCompPropSelectComboBoxFld().SetText(Name);
+    // Its equation: any output parameter (the run fails before it is solved).
+    DP->InitializeControlStates();
+    const std::vector<std::string>& Outputs = DP->SchedParSelectComboBoxFld().Items();
+    DP->SchedParSelectComboBoxFld().SetText(Outputs.empty() ? "N1" : Outputs.front());
+    DP->ActiveCheckFld().SetChecked(true);
+    return;
+  }
+  auto& S = dynamic_cast<TSchedEqCtrlForm&>(D);
+  S.SchedOutParRadioBtnFld().SetChecked(false);
+  S.SchedCompPropRadioBtnFld().SetChecked(true);
+  S.SchedCompSelectComboBoxFld().SetText(Comp);
+  S.SchedCompPropSelectComboBoxFld().SetText(Design ? "" : Name);
+  S.SchedCompDesPropSelectComboBoxFld().SetText(Design ? Name : "");
+  S.ExpressionFld().SetText(FloatToStr(V));
+  S.ActiveCheckFld().SetChecked(true);
+}
+
+// Every name a driver offers, map scale factors included, taken by two active drivers: the run
+// fails at its start naming both and the value, and changes nothing; once one drives it the
+// other's list no longer offers it. Over every engine of the sweeps and every component each
+// names: every off-design name the lists offer is taken by pairs of the by-name driver classes,
+// so that each class takes each name; every design value the design point equation's free-state
+// list offers by two of them, and where a schedule's design-point list offers it too by one and
+// the schedule; a name that stands for a field a case control offers also by the case control.
+TEST(DrivenByName, EveryNameOfferedTakesOneDriver) {
+  const std::vector<std::string> Classes =
+      PaletteClassesWhere([](const TCatalogueEntry&, TVyncompform& F) {
+        return dynamic_cast<TPropertyCtrlForm*>(&F) || dynamic_cast<TSchedEqCtrlForm*>(&F);
+      });
+  ASSERT_GE(Classes.size(), 5u);
+  std::set<std::string> Untaken(Classes.begin(), Classes.end());
+  int ScaleFactors = 0, ByCase = 0, BySchedule = 0, Design = 0, k = 0;
+  for (const TEngine& E : Engines()) {
+    SCOPED_TRACE(E.Name);
+    TExampleProject P = E.Describe();
+    PlaceDrivers(P, Classes);
+    TDrivenModel G(P, E.DesignCase, false);
+    EXPECT_EQ(G.Written, "");
+    if (!G.Written.empty()) continue;
+    const auto Driver = [&](const std::string& N) -> TCtrlForm& {
+      return dynamic_cast<TCtrlForm&>(*G.M.FindVyncompform(N));
+    };
+    const auto By = [&](std::size_t i) -> TCtrlForm& {
+      return Driver("By" + std::to_string(i % Classes.size()));
+    };
+    TCtrlForm& DP0 = Driver("ByDP0");
+    TCtrlForm& DP1 = Driver("ByDP1");
+    auto& Case = dynamic_cast<TManualCaseCtrlForm&>(Driver("ByCase"));
+    const auto Off = [&] {
+      for (std::size_t i = 0; i < Classes.size(); ++i) By(i).ActiveCheckFld().SetChecked(false);
+      for (TCtrlForm* C : std::initializer_list<TCtrlForm*>{G.PC, G.SC, &DP0, &DP1, &Case})
+        C->ActiveCheckFld().SetChecked(false);
+      Case.SetCaseCtrlPar(1, "", "", false);
+    };
+    // A drives the name: B's list leaves it off; B drives it as well: the run fails at its start
+    // naming both and the value, and the value stays. A null B: the case control drives its field.
+    const auto Takes = [&](TVyncompform& F, const std::string& Name, bool DesignValue,
+                           TCtrlForm& A, TCtrlForm* B) {
+      const std::string Comp = F.CompNameText();
+      const TPublishedProperty& Prop = *F.SettableFloatProperty(Name);
+      const double X = Prop.Get(F);
+      Untaken.erase(A.ClassName());
+      DriveBy(A, Comp, Name, ValueBeside(X, false), DesignValue);
+      if (B) {
+        Untaken.erase(B->ClassName());
+        const std::vector<std::string> Left = OffersOf(*B, Comp, DesignValue);
+        EXPECT_EQ(std::count(Left.begin(), Left.end(), Name), 0)
+            << B->IDstr() << " offers it while " << A.IDstr() << " drives it";
+        DriveBy(*B, Comp, Name, ValueBeside(X, true), DesignValue);
+      } else {
+        const std::string Field = Prop.Field(F).Name();
+        TComboBoxFld Fields("Fields");
+        Case.UpdateInputNumFldComboBox(Fields, Comp, false, "", false);
+        EXPECT_EQ(std::count(Fields.Items().begin(), Fields.Items().end(), Field), 0)
+            << "the case control offers it while " << A.IDstr() << " drives it";
+        Case.ActiveCheckFld().SetChecked(true);
+        EXPECT_TRUE(Case.SetCaseCtrlPar(1, Comp, Field, true));
+      }
+      EXPECT_FALSE(G.SteadyState());
+      const std::string Said = G.Said();
+      for (const std::string& Named :
+           {A.IDstr(), (B ? *B : Case).IDstr(), "Property " + Name + " of " + F.IDstr(),
+            std::string("a value takes one driver")})
+        EXPECT_NE(Said.find(Named), std::string::npos) << Named << " unnamed: " << Said;
+      EXPECT_EQ(Prop.Get(F), X);
+      Off();
+    };
+    // Whether the case control offers the field the name stands for.
+    const auto CaseOffers = [&](TVyncompform& F, const std::string& Name) {
+      const TPublishedProperty& Prop = *F.SettableFloatProperty(Name);
+      if (!Prop.Field) return false;
+      TComboBoxFld Fields("Fields");
+      Case.UpdateInputNumFldComboBox(Fields, F.CompNameText(), false, "", false);
+      return std::count(Fields.Items().begin(), Fields.Items().end(), Prop.Field(F).Name()) > 0;
+    };
+    for (const auto& Box : G.M.ModelBox()) {
+      TVyncompform* F = Box->Compform();
+      const std::string Comp = F ? F->CompNameText() : "";
+      if (!F || Box->Deleted || dynamic_cast<TCtrlForm*>(F) == G.PC ||
+          dynamic_cast<TCtrlForm*>(F) == G.SC || Comp.rfind("By", 0) == 0 ||
+          (!E.Subjects.empty() && !std::count(E.Subjects.begin(), E.Subjects.end(), Comp)))
+        continue;
+      SCOPED_TRACE(Comp);
+      for (const std::string& Name : G.PropertyControlOffers(Comp)) {
+        SCOPED_TRACE(Name);
+        if (Name.rfind("SF", 0) == 0) ++ScaleFactors;
+        // Pairs of classes, starting one further at every name: each class takes each name.
+        for (std::size_t j = 0; j < (Classes.size() + 1) / 2; ++j, ++k)
+          Takes(*F, Name, false, By(k + 2 * j), &By(k + 2 * j + 1));
+        if (CaseOffers(*F, Name)) {
+          ++ByCase;
+          Takes(*F, Name, false, By(k++), nullptr);
+        }
+      }
+      const std::vector<std::string> ByDP = OffersOf(DP0, Comp);
+      const std::vector<std::string> ByDPSched = OffersOf(*G.SC, Comp, true);
+      for (const std::string& Name : ByDP) {
+        if (!F->SettableFloatProperty(Name)) continue;
+        SCOPED_TRACE(Name + " (design)");
+        ++Design;
+        Takes(*F, Name, true, Design % 2 ? DP0 : DP1, Design % 2 ? &DP1 : &DP0);
+        const bool Scheduled = std::count(ByDPSched.begin(), ByDPSched.end(), Name) > 0;
+        if (Scheduled) {
+          ++BySchedule;
+          if (BySchedule % 2)
+            Takes(*F, Name, true, DP0, G.SC);
+          else
+            Takes(*F, Name, true, *G.SC, &DP0);
+        }
+        if (CaseOffers(*F, Name)) {
+          ++ByCase;
+          Takes(*F, Name, true, ByCase % 2 || !Scheduled ? DP0 : static_cast<TCtrlForm&>(*G.SC),
+                nullptr);
+        }
+      }
+    }
+  }
+  EXPECT_TRUE(Untaken.empty()) << ::testing::PrintToString(Untaken);
+  // The map factors of compressors, turbines and the propeller; design values, also by a
+  // schedule; fields a case control sets.
+  EXPECT_GT(ScaleFactors, 10);
+  EXPECT_GT(Design, 10);
+  EXPECT_GT(BySchedule, 10);
+  EXPECT_GT(ByCase, 10);
+}
+
+// Two property controls on the turbojet compressor's efficiency scale factor, 1.05 and 1.02, in
+// its steady state case: the run fails at its start naming both, rather than answer with the
+// thrust of whichever wrote last; either alone runs at its own value.
+TEST(DrivenByName, TwoControlsOnOneScaleFactorFailTheRun) {
+  TExampleProject P = examples::Turbojet();
+  P.Components.push_back({"TPropertyCtrlForm", "PropCtrl2", 400, 1600, "", {}});
+  P.Values.push_back({"PropCtrl2", "ActiveCheckFld", 0});
+  TDrivenModel G(P, examples::SteadyStateCase);
+  ASSERT_EQ(G.Written, "");
+  auto& Second = dynamic_cast<TPropertyCtrlForm&>(*G.M.FindVyncompform("PropCtrl2"));
+  TVyncompform& C = *G.M.FindVyncompform("Compressor");
+  const TPublishedProperty& SF = *C.SettableFloatProperty("SFeta : Double");
+  const double X = SF.Get(C);
+  DriveBy(*G.PC, "Compressor", "SFeta : Double", 1.05);
+  const std::vector<std::string> Left = OffersOf(Second, "Compressor");
+  EXPECT_EQ(std::count(Left.begin(), Left.end(), "SFeta : Double"), 0);
+  DriveBy(Second, "Compressor", "SFeta : Double", 1.02);
+  EXPECT_FALSE(G.SteadyState());
+  for (const char* Named : {"Component: PropCtrl", "Component: PropCtrl2",
+                            "Property SFeta : Double of", "a value takes one driver"})
+    EXPECT_NE(G.Said().find(Named), std::string::npos) << Named << " unnamed: " << G.Said();
+  EXPECT_EQ(SF.Get(C), X);
+  const int FN = G.M.OutputDataArrayIndex("FN");
+  ASSERT_GE(FN, 0);
+  // Net thrust in kN of the steady state case at each factor alone.
+  for (const auto& [V, Thrust] : {std::pair{1.05, 13.2788}, {1.02, 13.0005}}) {
+    G.PC->ActiveCheckFld().SetChecked(V == 1.05);
+    Second.ActiveCheckFld().SetChecked(V == 1.02);
+    ASSERT_TRUE(G.SteadyState()) << G.Said();
+    EXPECT_EQ(SF.Get(C), V);
+    EXPECT_NEAR(G.M.OutputDataValues[std::size_t(FN)], Thrust, 1e-4) << V;
+  }
 }
 
 // A duct's exit area driven small enough to choke the duct fails naming the area's property and
