@@ -148,6 +148,10 @@ bool TSTOVLClutchForm::CalcInit() {
   return true;
 }
 
+std::string TSTOVLClutchForm::BindsNothingWhy() const {
+  return ControlLinkForm() ? TCtrlForm::BindsNothingWhy() : TInpCtrlForm::BindsNothingWhy();
+}
+
 bool TSTOVLClutchForm::BindShafts() {
   if (Inshaft && Outshaft) return true;
   const TModelform* M = OwningModelForm();

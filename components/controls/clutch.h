@@ -86,6 +86,9 @@ class TSTOVLClutchForm : public TInpCtrlForm, public ISTOVLClutchForm {
   void OutputDataTo(TOutputTarget OutPutTarget) override;
   // The dynamic torque capacity shows the table's third column as the inputs its first two.
   bool RunDrives(const TControlBase& Field) const override;
+  // The component on the control link (the lift fan) asks the clutch for its torque itself:
+  // whether that component reads a control input says nothing of the clutch.
+  std::string BindsNothingWhy() const override;
 
   // ---- handlers
   void FormCreate() override;
