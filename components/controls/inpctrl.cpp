@@ -308,6 +308,12 @@ std::string TInpCtrlForm::BindsNothingWhy() const {
   if (const std::string Why = Reader ? Reader->ControlInputUnusedWhy() : std::string(); !Why.empty())
     return IDstr() + " controls no component: " + Target->IDstr() +
            ", on its control link, reads no control because " + Why;
+  // A component reads the kind of control it casts to and ignores any other.
+  std::string Reads;
+  if (const auto* R = dynamic_cast<const IControlInputReader*>(Target);
+      R && !ReadsControl(*R, *this, Reads))
+    return IDstr() + " controls no component: " + Target->IDstr() +
+           ", on its control link, reads " + Reads + " only";
   return TCtrlForm::BindsNothingWhy();
 }
 

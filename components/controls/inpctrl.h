@@ -21,6 +21,7 @@
 #include <string_view>
 
 #include "components/controls/eqctrlintf.h"
+#include "model/ctrlinputkind.h"
 #include "model/modelform.h"
 #include "model/vynctrl.h"
 
@@ -98,7 +99,8 @@ class TInpCtrlForm : public TCtrlForm, public IInputControlForm {
   // A free input shows its state's value; Input2 the table's second column as Input1 its first.
   bool RunDrives(const TControlBase& Field) const override;
   // A control with a control link looks for a component on it that reads a control under its
-  // present settings (TVynmodelcompform::ControlInputUnusedWhy).
+  // present settings (TVynmodelcompform::ControlInputUnusedWhy), and one of its kind
+  // (IControlInputReader).
   std::string BindsNothingWhy() const override;
 
   // ---- handlers

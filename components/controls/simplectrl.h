@@ -25,6 +25,8 @@
 #include "components/gaspath/exhnozz.h"
 #include "components/gaspath/intcool.h"
 #include "components/gaspath/pvessel.h"
+#include "components/gaspath/splitter.h"
+#include "components/turbo/turbcomp.h"
 #include "components/turbo/propellerintf.h"
 
 namespace vyn {
@@ -92,10 +94,12 @@ class TICCtrlForm : public TSimpleInpCtrlForm, public IIntercoolerControl {
   void FormCreate() override;
 };
 
-class TValveCtrlForm : public TSimpleInpCtrlForm {
+class TValveCtrlForm : public TSimpleInpCtrlForm, public IValveControl {
  public:
   explicit TValveCtrlForm(TVyncomp* AOwner);
   std::string ClassName() const override { return "TValveCtrlForm"; }
+  // What the splitter reads: the split fraction in the field.
+  double ValveCtrlInput1() const override { return Input1().Value(); }
   bool Calc(TCalcMode Mode) override;
   void GeneralDataToLines(TStrings& Lines) override;
   void TransientDataToLines(TStrings& Lines) override;
@@ -126,10 +130,12 @@ class TBackPressExhCtrlForm : public TSimpleInpCtrlForm, public IBackPressureCon
   void SetDesignInput() override;
 };
 
-class TVGControlForm : public TSimpleInpCtrlForm {
+class TVGControlForm : public TSimpleInpCtrlForm, public IVaneAngleControl {
  public:
   explicit TVGControlForm(TVyncomp* AOwner);
   std::string ClassName() const override { return "TVGControlForm"; }
+  // What the turbomachine reads: the vane angle in the field.
+  double VGCtrlInput1() const override { return Input1().Value(); }
   bool CalcAdditionalOutput(TCalcMode Mode, bool Converged) override;
   void FormCreate() override;
 };

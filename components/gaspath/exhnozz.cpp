@@ -144,7 +144,7 @@ void TExhNozzleForm::GetInputConditionsFromLinkedComponents(TCalcMode Mode) {
   const TVynLink* Link = P ? P->GetLink(ltCtrlin) : nullptr;
   TVyncompform* CtrlForm = P && P->Cctrl ? P->Cctrl->Compform() : nullptr;
   if (VariableArea() && Link && Link->Visible && CtrlForm)
-    if (const auto* Ctrl = dynamic_cast<const INozzleControl*>(CtrlForm)) {
+    if (const INozzleControl* Ctrl = NozzleControlKind.Of(CtrlForm)) {
       Athroatrel = Ctrl->NozzleCtrlInput1val();
       const bool RatioControl = Ctrl->NozzleCtrlAreaRatioControl();
       if (RatioControl && !IsConDi())
@@ -811,6 +811,11 @@ void TExhNozzleForm::BeforeCheckDeleteInheritedNodesInChildCfgs(TControlBase* Se
 std::string TExhNozzleForm::ControlInputUnusedWhy() const {
   if (!VariableArea()) return "it is a fixed area nozzle (\"Fixed area nozzle\" is chosen)";
   return TGasiocompform::ControlInputUnusedWhy();
+}
+
+TControlInputKinds TExhNozzleForm::ControlInputKinds() const {
+  if (VariableArea()) return {&NozzleControlKind};
+  return {};
 }
 
 std::string TExhNozzleForm::PropUnusedWhy(const std::string& PropName) const {

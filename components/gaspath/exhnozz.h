@@ -25,6 +25,7 @@
 #include <string>
 
 #include "components/gaspath/giocomp.h"
+#include "model/ctrlinputkind.h"
 
 namespace vyn {
 
@@ -51,7 +52,12 @@ class IBackPressureControl {
   virtual double BackPressCtrlInput1() const = 0;
 };
 
-class TExhNozzleForm : public TGasiocompform {
+// The kinds of control the nozzles read on their control input.
+inline const TControlKindOf<INozzleControl> NozzleControlKind{"an exhaust nozzle control"};
+inline const TControlKindOf<IBackPressureControl> BackPressureControlKind{
+    "a back pressure control"};
+
+class TExhNozzleForm : public TGasiocompform, public IControlInputReader {
  public:
   explicit TExhNozzleForm(TVyncomp* AOwner);
   std::string ClassName() const override { return "TExhNozzleForm"; }
@@ -164,6 +170,8 @@ class TExhNozzleForm : public TGasiocompform {
   const TPublishedProperties* PublishedProperties() const override;
   std::string PropUnusedWhy(const std::string& PropName) const override;
   std::string ControlInputUnusedWhy() const override;
+  // A variable nozzle reads a nozzle control for its area.
+  TControlInputKinds ControlInputKinds() const override;
 
   // ---- handlers
   // Copies the design values found into the inputs the options leave inactive.
@@ -217,6 +225,9 @@ class TPresExhNozzleForm : public TExhNozzleForm {
   void GetExhInputConditions(TCalcMode Mode) override;
   bool Calc(TCalcMode Mode) override;
   std::string ControlInputUnusedWhy() const override;
+  // Under the external pressure controller a back pressure control for the back pressure, and as
+  // every nozzle a nozzle control where the area is variable.
+  TControlInputKinds ControlInputKinds() const override;
   void InitializeControlStates() override;
   void UpdateDPinputBitBtnClick() override;
 

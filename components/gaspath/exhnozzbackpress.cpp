@@ -69,7 +69,7 @@ void TPresExhNozzleForm::GetExhInputConditions(TCalcMode Mode) {
         Pe = FPeNumFld->Value();
       } else if (const TVyncomp* P = Owner(); P && P->Cctrl && P->Cctrl->Compform()) {
         // Without a back-pressure control on the link the back pressure stays as it was.
-        if (const auto* Ctrl = dynamic_cast<const IBackPressureControl*>(P->Cctrl->Compform()))
+        if (const IBackPressureControl* Ctrl = BackPressureControlKind.Of(P->Cctrl->Compform()))
           Pe = Ctrl->BackPressCtrlInput1();
       }
       break;
@@ -81,6 +81,12 @@ std::string TPresExhNozzleForm::ControlInputUnusedWhy() const {
   if (FExtCtrlCheckFld->Checked()) return {};
   const std::string Area = TExhNozzleForm::ControlInputUnusedWhy();
   return Area.empty() ? Area : "\"Use external pressure controller\" is unchecked and " + Area;
+}
+
+TControlInputKinds TPresExhNozzleForm::ControlInputKinds() const {
+  TControlInputKinds Kinds = TExhNozzleForm::ControlInputKinds();
+  if (FExtCtrlCheckFld->Checked()) Kinds.insert(Kinds.begin(), &BackPressureControlKind);
+  return Kinds;
 }
 
 bool TPresExhNozzleForm::Calc(TCalcMode Mode) {

@@ -145,7 +145,7 @@ void TIntCoolForm::GetInputConditionsFromLinkedComponents(TCalcMode Mode) {
   if (TVyncomp* P = Owner()) P->Cin2 = P->Cout2 = nullptr;
   THeatExchangerform::GetInputConditionsFromLinkedComponents(Mode);
   if (FIntCoolerExternalControl->Checked() && Owner() && Owner()->Cctrl)
-    if (const auto* Ctrl = dynamic_cast<const IIntercoolerControl*>(Owner()->Cctrl->Compform())) {
+    if (const IIntercoolerControl* Ctrl = IntercoolerControlKind.Of(Owner()->Cctrl->Compform())) {
       SetRunResult(*FWCoolantFld, Ctrl->ICCtrlInput1());
       SetRunResult(*FTinCoolantFld, Ctrl->ICCtrlInput2());
     }

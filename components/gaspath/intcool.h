@@ -16,6 +16,7 @@
 #include <string>
 
 #include "components/gaspath/hx.h"
+#include "model/ctrlinputkind.h"
 
 namespace vyn {
 
@@ -29,7 +30,9 @@ class IIntercoolerControl {
   virtual double ICCtrlInput2() const = 0;
 };
 
-class TIntCoolForm : public THeatExchangerform {
+inline const TControlKindOf<IIntercoolerControl> IntercoolerControlKind{"an intercooler control"};
+
+class TIntCoolForm : public THeatExchangerform, public IControlInputReader {
  public:
   explicit TIntCoolForm(TVyncomp* AOwner);
   std::string ClassName() const override { return "TIntCoolForm"; }
@@ -61,6 +64,7 @@ class TIntCoolForm : public THeatExchangerform {
                ? THeatExchangerform::ControlInputUnusedWhy()
                : "\"External control of coolant flow\" is unchecked";
   }
+  TControlInputKinds ControlInputKinds() const override { return {&IntercoolerControlKind}; }
   bool CalcAdditionalOutput(TCalcMode Mode, bool Converged) override;
   void OutputDataTo(TOutputTarget Target) override;
   void Set_Station_and_Par_NumberStrings(TOutputTarget Target) override;

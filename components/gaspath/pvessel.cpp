@@ -44,8 +44,8 @@ void TPVesselForm::GetInputConditionsFromLinkedComponents(TCalcMode Mode) {
   const TVyncomp* P = Owner();
   if (ModelOpt().ItemIndex() == 1 && Mode > cmDesSeries) {
     // Commanded pressure and temperature; without a control they stay as they were.
-    if (const auto* Ctrl = P && P->Cctrl ? dynamic_cast<const IPressTempControl*>(P->Cctrl->Compform())
-                                         : nullptr) {
+    if (const IPressTempControl* Ctrl =
+            P && P->Cctrl ? PressTempControlKind.Of(P->Cctrl->Compform()) : nullptr) {
       In1.Ps = Ctrl->PressTempCtrlInput1();
       In1.Ts = Ctrl->PressTempCtrlInput2();
     }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "components/gaspath/inlet.h"
+#include "model/ctrlinputkind.h"
 
 namespace vyn {
 
@@ -24,7 +25,10 @@ class IPressTempControl {
   virtual double PressTempCtrlInput2() const = 0;
 };
 
-class TPVesselForm : public TInlet {
+inline const TControlKindOf<IPressTempControl> PressTempControlKind{
+    "a pressure/temperature control"};
+
+class TPVesselForm : public TInlet, public IControlInputReader {
  public:
   explicit TPVesselForm(TVyncomp* AOwner);
   std::string ClassName() const override { return "TPVesselForm"; }
@@ -39,6 +43,7 @@ class TPVesselForm : public TInlet {
                ? TInlet::ControlInputUnusedWhy()
                : "its pressure and temperature are constant, not from a control component";
   }
+  TControlInputKinds ControlInputKinds() const override { return {&PressTempControlKind}; }
   void DesignDataToLines(TStrings& Lines) override;
   void MapDataToLines(TStrings& /*Lines*/) override {}
   void InitializeControlStates() override;

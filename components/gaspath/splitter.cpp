@@ -17,8 +17,6 @@ constexpr int SplitterHelpContext = 105000;
 constexpr const char* SplitFractionHint =
     "Split fraction is the fraction of Splitter entry flow that is diverted to\r\nthe secondary "
     "exit 2.";
-// The control class that commands the split fraction (it lives in the controls layer).
-constexpr const char* ValveControlClass = "TValveCtrlForm";
 
 }  // namespace
 
@@ -109,16 +107,14 @@ bool TSplitter::CalcInit() {
   return true;
 }
 
-TCtrlForm* TSplitter::ValveControl() {
-  // The control's class is looked up when a run starts or the link leads to another panel, not
+const IValveControl* TSplitter::ValveControl() {
+  // The control's kind is looked up when a run starts or the link leads to another panel, not
   // in every pass.
   const TVyncomp* P = Owner();
   TVyncomp* Linked = P ? P->Cctrl : nullptr;
   if (Linked != FValveControlPanel) {
     FValveControlPanel = Linked;
-    FValveControl = nullptr;
-    if (TVyncompform* C = Linked ? Linked->Compform() : nullptr)
-      if (C->ClassName() == ValveControlClass) FValveControl = dynamic_cast<TCtrlForm*>(C);
+    FValveControl = ValveControlKind.Of(Linked ? Linked->Compform() : nullptr);
   }
   return FValveControl;
 }
@@ -147,10 +143,10 @@ bool TSplitter::SetStateFromData() {
 
 void TSplitter::GetInputConditionsFromLinkedComponents(TCalcMode Mode) {
   TGasiocompform::GetInputConditionsFromLinkedComponents(Mode);
-  TCtrlForm* Valve = ModelOpt().ItemIndex() == 2 ? ValveControl() : nullptr;
+  const IValveControl* Valve = ModelOpt().ItemIndex() == 2 ? ValveControl() : nullptr;
   if (!Valve) return;
   // (Written only when it changed: a field re-formats its text on every write.)
-  const double Commanded = Valve->Input1().Value();
+  const double Commanded = Valve->ValveCtrlInput1();
   SetRunResult(*FSFr, Commanded);
 }
 
@@ -159,8 +155,7 @@ bool TSplitter::RunDrives(const TControlBase& Field) const {
   // user's.
   if (&Field == FSFr && ModelOpt().ItemIndex() == 2) {
     const TVyncomp* Linked = Owner() ? Owner()->Cctrl : nullptr;
-    const TVyncompform* C = Linked ? Linked->Compform() : nullptr;
-    if (C && C->ClassName() == ValveControlClass) return true;
+    if (ValveControlKind.Of(Linked ? Linked->Compform() : nullptr)) return true;
   }
   return TGasiocompform::RunDrives(Field);
 }

@@ -17,12 +17,21 @@
 #include <string>
 
 #include "components/gaspath/giocomp.h"
+#include "model/ctrlinputkind.h"
 
 namespace vyn {
 
-class TCtrlForm;
+// What a splitter reads of the valve control on its control-in link (TValveCtrlForm): the split
+// fraction it commands, its Input1 field.
+class IValveControl {
+ public:
+  virtual ~IValveControl() = default;
+  virtual double ValveCtrlInput1() const = 0;
+};
 
-class TSplitter : public TGasiocompform {
+inline const TControlKindOf<IValveControl> ValveControlKind{"a valve/splitter control"};
+
+class TSplitter : public TGasiocompform, public IControlInputReader {
  public:
   explicit TSplitter(TVyncomp* AOwner);
   std::string ClassName() const override { return "TSplitter"; }
@@ -48,6 +57,7 @@ class TSplitter : public TGasiocompform {
     return ModelOpt().ItemIndex() == 2 ? TGasiocompform::ControlInputUnusedWhy()
                                        : "its split fraction is not \"User specified variable\"";
   }
+  TControlInputKinds ControlInputKinds() const override { return {&ValveControlKind}; }
   void OutputDataTo(TOutputTarget OutPutTarget) override;
   void GeneralDataToLines(TStrings& Lines) override;
   void DesignDataToLines(TStrings& Lines) override;
@@ -59,11 +69,11 @@ class TSplitter : public TGasiocompform {
  private:
   TNumFld *FSFrdes, *FSFr;
   // The valve control on the control input; null when the link leads to none.
-  TCtrlForm* ValveControl();
+  const IValveControl* ValveControl();
 
   TCheckFld* FOSR;
   TVyncomp* FValveControlPanel = nullptr;
-  TCtrlForm* FValveControl = nullptr;
+  const IValveControl* FValveControl = nullptr;
 };
 
 }  // namespace vyn

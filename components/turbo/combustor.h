@@ -44,7 +44,7 @@ constexpr const auto& EnumNames(TCombustorPerfoSpecType) { return TCombustorPerf
 
 class TShaft;
 
-class TCombustor : public TGasiocompform {
+class TCombustor : public TGasiocompform, public IControlInputReader {
  public:
   explicit TCombustor(TVyncomp* AOwner);
   ~TCombustor() override;
@@ -401,6 +401,7 @@ class TCombustor : public TGasiocompform {
   // The fuel control linked to the combustor (published value of the control's option); null
   // when none. Resolved at every run start.
   IGenFuelCtrlForm* FuelControl() const { return FFuelCtrl; }
+  TControlInputKinds ControlInputKinds() const override { return {&FuelControlKind}; }
 
  protected:
   // A failure of the reactor calculation: the component's error text and help context, shown

@@ -35,8 +35,7 @@ void TCombustor::ResolveLinkedComponents() {
   FOPRInlet = nullptr;
   FuelPumpShaft = nullptr;
   if (!P) return;
-  if (P->Cctrl && P->Cctrl->Compform())
-    FFuelCtrl = dynamic_cast<IGenFuelCtrlForm*>(P->Cctrl->Compform());
+  if (P->Cctrl) FFuelCtrl = FuelControlKind.Of(P->Cctrl->Compform());
   // The inlet upstream: through the entry that leads to the exit the walk arrived from.
   TVyncomp* C = P;
   TLinktype ArrivedAt = ltOut1;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "kernel/thermo/vyntypes.h"
+#include "model/ctrlinputkind.h"
 
 namespace vyn {
 
@@ -25,6 +26,8 @@ class IGenFuelCtrlForm {
   // has no SOT demand.
   virtual bool GetSOTdemand(double& SOT) = 0;
 };
+
+inline const TControlKindOf<IGenFuelCtrlForm> FuelControlKind{"a fuel control"};
 
 // Implemented by the turbine (TTurbin): the conditions behind its stator (nozzle guide vanes), whose
 // total temperature is the stator outlet temperature (SOT) the combustor ahead of it can be asked

@@ -98,7 +98,7 @@ bool TSTOVLLiftFanform::CalcInit() {
   if (!TComprform::CalcInit()) return false;
   const TVyncomp* P = Owner();
   TVyncompform* Linked = P && P->Cctrl ? P->Cctrl->Compform() : nullptr;
-  Clutch = dynamic_cast<ISTOVLClutchForm*>(Linked);
+  Clutch = ClutchKind.Of(Linked);
   if (Clutch || !Model()) return true;
   CompMessageDlg("No clutch linked to the control input of\r" + IDstr() +
                      "\r(a lift fan is driven through a clutch)",

@@ -21,10 +21,9 @@
 #include <string>
 
 #include "components/turbo/compr.h"
+#include "components/turbo/liftfanintf.h"
 
 namespace vyn {
-
-class ISTOVLClutchForm;
 
 class TSTOVLLiftFanform : public TComprform {
  public:
@@ -66,6 +65,7 @@ class TSTOVLLiftFanform : public TComprform {
   bool RunDrives(const TControlBase& Field) const override;
   // Its control input is the clutch that drives it, always read.
   std::string ControlInputUnusedWhy() const override { return {}; }
+  TControlInputKinds ControlInputKinds() const override { return {&ClutchKind}; }
 
  private:
   // The friction torque of the series table at the model time (with "Transient input activated"

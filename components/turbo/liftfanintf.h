@@ -5,6 +5,7 @@
 #pragma once
 
 #include "kernel/thermo/vyntypes.h"
+#include "model/ctrlinputkind.h"
 
 namespace vyn {
 
@@ -18,5 +19,7 @@ class ISTOVLClutchForm {
   // design static capacity.
   virtual bool SetClutchState(TCalcMode Mode, double aTQload) = 0;
 };
+
+inline const TControlKindOf<ISTOVLClutchForm> ClutchKind{"a clutch"};
 
 }  // namespace vyn

@@ -121,6 +121,7 @@ class TPropellerForm : public TTurbcompform {
     return PropType() == ptyMapPitchControl ? std::string()
                                             : "its pitch angle is not under pitch control";
   }
+  TControlInputKinds ControlInputKinds() const override { return {&PitchControlKind}; }
   // Its map's factors scale also under "No scaling".
   bool MapFactorsAct() const override { return Map != nullptr; }
   const TPublishedProperties* PublishedProperties() const override;

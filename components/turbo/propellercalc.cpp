@@ -52,7 +52,7 @@ bool TPropellerForm::InitShaft() {
 IPropPitchCtrlForm* TPropellerForm::PitchControl() const {
   const TVyncomp* P = Owner();
   TVyncompform* Linked = P && P->Cctrl ? P->Cctrl->Compform() : nullptr;
-  return dynamic_cast<IPropPitchCtrlForm*>(Linked);
+  return PitchControlKind.Of(Linked);
 }
 
 void TPropellerForm::GetInputConditionsFromLinkedComponents(TCalcMode Mode) {

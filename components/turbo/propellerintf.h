@@ -7,6 +7,8 @@
 // propeller resets to design, AutoResetToDesign) is public on TPropellerForm.
 #pragma once
 
+#include "model/ctrlinputkind.h"
+
 namespace vyn {
 
 // Implemented by the propeller pitch control (TPropCtrlForm).
@@ -17,5 +19,7 @@ class IPropPitchCtrlForm {
   // input after its lag (Input1val).
   virtual double PropPitchAngleCommand() const = 0;
 };
+
+inline const TControlKindOf<IPropPitchCtrlForm> PitchControlKind{"a propeller pitch control"};
 
 }  // namespace vyn

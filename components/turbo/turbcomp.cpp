@@ -359,7 +359,8 @@ std::string TTurbcompform::PropNotDrivable(const TPublishedProperty& P, bool Des
   // linked to give the angle: only there does a written angle hold.
   if (P.Name == "_VGangle") {
     const TVyncomp* Panel = Owner();
-    const bool Linked = ControlLink && ControlLink->Visible && Panel && Panel->Cctrl;
+    const bool Linked = ControlLink && ControlLink->Visible && Panel && Panel->Cctrl &&
+                        VaneAngleControlKind.Of(Panel->Cctrl->Compform());
     if (!ApplyVarGeomSchedule().Checked() || !FVarGeomExternalControl->Checked() || Linked)
       return "is set by the component at every evaluation (it holds a written angle only with "
              "the variable geometry schedule applied under external control and no control "

@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "components/gaspath/giocomp.h"
+#include "model/ctrlinputkind.h"
 #include "model/options/outpopt.h"
 
 namespace vyn {
@@ -48,7 +49,20 @@ inline constexpr double MinGearRatio = 1e-3, MaxGearRatio = 1e3;
 
 class TVynLink;
 
-class TTurbcompform : public TGasiocompform, public IComponentOutputOptions {
+// What a turbomachine with external vane angle control reads of the variable geometry control on
+// its control input (TVGControlForm): the vane/blade angle in its Input1 field, degrees.
+class IVaneAngleControl {
+ public:
+  virtual ~IVaneAngleControl() = default;
+  virtual double VGCtrlInput1() const = 0;
+};
+
+inline const TControlKindOf<IVaneAngleControl> VaneAngleControlKind{
+    "a variable geometry control"};
+
+class TTurbcompform : public TGasiocompform,
+                      public IComponentOutputOptions,
+                      public IControlInputReader {
  public:
   explicit TTurbcompform(TVyncomp* AOwner);
   std::string ClassName() const override { return "TTurbcompform"; }
@@ -159,6 +173,8 @@ class TTurbcompform : public TGasiocompform, public IComponentOutputOptions {
   // Its control input gives the variable geometry's angle, read only under external control of
   // the applied schedule.
   std::string ControlInputUnusedWhy() const override;
+  // Under external vane angle control, a variable geometry control.
+  TControlInputKinds ControlInputKinds() const override { return {&VaneAngleControlKind}; }
   // Whether the scale factors of the map, with its deterioration and variable geometry factors,
   // act on what it gives: there is a map, and it is not read unscaled ("No scaling").
   virtual bool MapFactorsAct() const;

@@ -300,7 +300,8 @@ void TTurbcompform::GetInputConditionsFromLinkedComponents(TCalcMode Mode) {
   if (!FVarGeomExternalControl->Checked() || !ControlLink || !ControlLink->Visible) return;
   const TVyncomp* P = Owner();
   TVyncompform* Linked = P && P->Cctrl ? P->Cctrl->Compform() : nullptr;
-  if (auto* Ctrl = dynamic_cast<TCtrlForm*>(Linked)) VaneAngle = Ctrl->Input1().Value();
+  if (const IVaneAngleControl* Ctrl = VaneAngleControlKind.Of(Linked))
+    VaneAngle = Ctrl->VGCtrlInput1();
 }
 
 // ---- the model's vectors ----------------------------------------------------------------------------

@@ -13,11 +13,12 @@
 namespace vyn::turbotest {
 namespace {
 
-// A valve control as the splitter finds it on its control input (the class it asks for).
-class TTestValveCtrl : public TCtrlForm {
+// A valve control as the splitter finds it on its control input (the kind it reads).
+class TTestValveCtrl : public TCtrlForm, public IValveControl {
  public:
   using TCtrlForm::TCtrlForm;
   std::string ClassName() const override { return "TValveCtrlForm"; }
+  double ValveCtrlInput1() const override { return Input1().Value(); }
 };
 
 // Source (10 kg/s, 2 bar, 400 K) -> splitter at station 2; exit 1 to sink 1 at station 13,

@@ -34,8 +34,14 @@ TEST(Turbomachinery, ShaftIdentifierAndDesignSpeedAreRequired) {
 // variable geometry control, or none at the design point; and its effects on the map factors.
 TEST(Turbomachinery, VariableGeometry) {
   TComprModel G;
-  VyncompformRegistry().RegisterClass<TCtrlForm>("TCtrlForm");
-  TVyncomp& CtrlPanel = G.Add("VG", "TCtrlForm", {ltCtrlout}, ctNoGpLink);
+  // A variable geometry control as the compressor finds it on its control input (the kind it
+  // reads).
+  struct TTestVGCtrl : TCtrlForm, IVaneAngleControl {
+    using TCtrlForm::TCtrlForm;
+    double VGCtrlInput1() const override { return Input1().Value(); }
+  };
+  VyncompformRegistry().RegisterClass<TTestVGCtrl>("TTestVGCtrl");
+  TVyncomp& CtrlPanel = G.Add("VG", "TTestVGCtrl", {ltCtrlout}, ctNoGpLink);
   G.Link(CtrlPanel, ltCtrlout, *G.C.Owner(), ltCtrlin, -1);
   TComprform& C = G.C;
   C.ApplyVarGeomSchedule().SetChecked(true);
