@@ -8,7 +8,6 @@
 #include "model/modelform.h"
 #include "numfields/numgrid.h"
 #include "numfields/simplefields.h"
-#include "support/messages.h"
 #include "support/numtext.h"
 #include "support/strutils.h"
 
@@ -255,32 +254,13 @@ void TInvisibleCompsFrame::RenumberBleeds() {
 }
 
 bool TInvisibleCompsFrame::RestoreDeletedComponent(const std::string& Name) {
-  TVyncomp* Found = nullptr;
+  bool Restored = false;
   for (const auto& P : FModel.ModelBox())
     if (P->Deleted && P->Compform() && P->Compform()->CompNameText() == Name) {
-      Found = P.get();
+      // The model's own rule (one-instance components) and its panel, which it tells.
+      Restored = FModel.RestoreDeletedComp(*P);
       break;
     }
-  bool Restored = false;
-  if (Found) {
-    bool Allowed = true;
-    if (Found->AllowOnlyOneComp)
-      for (const auto& P : FModel.ModelBox())
-        if (P.get() != Found && !P->Deleted && P->Formclassname == Found->Formclassname) {
-          MessageDlg("Only one " + Found->Formclassname + " component is allowed in a model.",
-                     TMsgDlgType::mtWarning, mbOK, 0);
-          Allowed = false;
-          break;
-        }
-    if (Allowed) {
-      Found->Deleted = false;
-      Found->Left = 10;
-      Found->Top = 10;
-      Found->Visible = true;
-      FModel.SetChangeStatus(true, ctModel);
-      Restored = true;
-    }
-  }
   ListDeletedComps();
   if (OnChanged) OnChanged();
   return Restored;

@@ -645,6 +645,8 @@ bool TModelform::RestoreDeletedComp(TVyncomp& Comp) {
   Comp.Left = Comp.Top = 10;
   Comp.Visible = true;
   SetChangeStatus(true, ctModel);
+  // The view draws it at once, as it draws a panel that went.
+  if (OnSelectionChanged) OnSelectionChanged();
   return true;
 }
 

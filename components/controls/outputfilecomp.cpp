@@ -12,6 +12,17 @@
 
 namespace vyn {
 
+namespace {
+
+// A table nobody filled yet (a component just placed): no parameter in any row.
+bool NoParameterChosen(const TNumGrid& G) {
+  for (int r = 1; r < G.RowCount(); ++r)
+    if (!G.Cells(TOutputFileForm::gcParameter, r).empty()) return false;
+  return true;
+}
+
+}  // namespace
+
 TOutputFileForm::TOutputFileForm(TVyncomp* AOwner) : TVynmodelcompform(AOwner) {
   SetCaption("Generic Output File Component");
   SetCompNameText("Custom Output File");
@@ -133,7 +144,16 @@ void TOutputFileForm::AfterLoad() {
 bool TOutputFileForm::CalcStart(TCalcMode Mode) {
   SepString = SeparatorOf(FSepStringFld->Text());
   if (Mode <= cmInit) return true;
+  FRefusedRow = 0;
   const TModelform* M = OwningModelForm();
+  // A row that names no output would leave its column empty in every row of the file: refused
+  // before the file is begun, once, with the outputs of this run gathered by now (a model that
+  // has gathered none yet is checked at its first point).
+  if (M && !M->OutputDataNames.empty() && !NoParameterChosen(*FOutputGrid))
+    if (const int r = UnknownRow()) {
+      RefuseRow(r);
+      return false;
+    }
   ModelPath = ProjectFolder(M ? M->ProjectFileName : std::string());
   std::string Path, Error;
   if (!ResolveProjectFile(ModelPath, FOutputFileStrFld->Text(), Path, Error) ||
@@ -183,22 +203,43 @@ bool TOutputFileForm::CalcNewStateStart(TCalcMode /*Mode*/) {
 
 bool TOutputFileForm::CalcFinish(TCalcMode /*Mode*/) {
   OutputFile.Close();
+  // The points that found a row naming no output wrote no row: the run says so at its end too
+  // (a point after them cleared the kind of failure).
+  if (TModelform* M = OwningModelForm(); M && FRefusedRow > 0 && M->SimError() == seNone)
+    M->SetSimerror(seOutput);
   return true;
 }
 
-int TOutputFileForm::OutputIndex(const std::string& Name) {
+int TOutputFileForm::OutputIndex(const std::string& Name) const {
   const TModelform* M = OwningModelForm();
-  if (M) {
-    const auto& N = M->OutputDataNames;
-    const auto It = std::find(N.begin(), N.end(), Name);
-    if (It != N.end()) return static_cast<int>(It - N.begin());
+  if (!M) return -1;
+  const auto& N = M->OutputDataNames;
+  const auto It = std::find(N.begin(), N.end(), Name);
+  return It == N.end() ? -1 : static_cast<int>(It - N.begin());
+}
+
+int TOutputFileForm::UnknownRow() const {
+  const TNumGrid& G = *FOutputGrid;
+  for (int r = 1; r < G.RowCount(); ++r) {
+    const std::string& Name = G.Cells(gcParameter, r);
+    if (Name.empty() || OutputIndex(Name) < 0) return r;
   }
-  MessageDlg("Current output parameter " + Name + " NOT found in\r\nactual parameter array. "
-             "Remedy: Run Design\r\nPoint calculation, and then redefine the\r\noutput "
-             "parameters, or add the missing parameter on\r\nthe output tab sheet of the "
-             "specific component",
-             TMsgDlgType::mtError, mbOK, 0);
-  return -1;
+  return 0;
+}
+
+void TOutputFileForm::RefuseRow(int Row) {
+  const std::string& Name = FOutputGrid->Cells(gcParameter, Row);
+  const std::string Where = "\r\n(row " + std::to_string(Row) + " of the table in " + IDstr() + ")";
+  if (Name.empty()) {
+    CompMessageDlg("No output parameter specified in\r\nOutput Component" + Where,
+                   TMsgDlgType::mtWarning, mbOK, 0);
+    return;
+  }
+  CompMessageDlg("Current output parameter " + Name + " NOT found in\r\nactual parameter array. "
+                 "Remedy: Run Design\r\nPoint calculation, and then redefine the\r\noutput "
+                 "parameters, or add the missing parameter on\r\nthe output tab sheet of the "
+                 "specific component" + Where,
+                 TMsgDlgType::mtError, mbOK, 0);
 }
 
 bool TOutputFileForm::CalcAdditionalOutputEnd(TCalcMode /*Mode*/, bool Converged) {
@@ -207,17 +248,27 @@ bool TOutputFileForm::CalcAdditionalOutputEnd(TCalcMode /*Mode*/, bool Converged
   if (FOnOutputIntervalCheckFld->Checked() && M &&
       !AtOutputInterval(M->TransTime, M->Options.Output.dtoutput))
     return true;
-  if (TimeColumn()) WriteStringToFile(FloatToRoundTripStr(M ? M->TransTime : 0) + SepString, false);
+  // A table nobody filled writes nothing, said once in the run.
+  if (NoParameterChosen(*FOutputGrid)) {
+    if (FRefusedRow == 0 && FOutputGrid->RowCount() > 1) RefuseRow(1);
+    FRefusedRow = -1;
+    return true;
+  }
+  // A row that names no output writes no row with a gap (whose values would stand under the
+  // titles of others): the point's output failed, said once in the run, and the run's output
+  // error. The other components' outputs of the point go on.
+  if (const int r = UnknownRow(); r > 0 || !M) {
+    if (FRefusedRow <= 0 && r > 0) {
+      FRefusedRow = r;
+      RefuseRow(r);
+    }
+    if (M) M->SetSimerror(seOutput);
+    return true;
+  }
+  if (TimeColumn()) WriteStringToFile(FloatToRoundTripStr(M->TransTime) + SepString, false);
   TNumGrid& G = *FOutputGrid;
   for (int r = 1; r < G.RowCount(); ++r) {
-    const std::string Name = G.Cells(gcParameter, r);
-    if (Name.empty()) {
-      MessageDlg("No output parameter specified in\r\nOutput Component", TMsgDlgType::mtWarning,
-                 mbOK, 0);
-      return false;
-    }
-    const int i = OutputIndex(Name);
-    if (i < 0) return false;
+    const int i = OutputIndex(G.Cells(gcParameter, r));
     const std::string Text = FloatToRoundTripStr(M->OutputDataValue(i));
     G.SetCells(gcValue, r, Text);
     G.SetCells(gcUnit, r, M->OutputDataUnits[static_cast<std::size_t>(i)]);
@@ -232,7 +283,10 @@ bool TOutputFileForm::SetValueAndUnitString() {
   TNumGrid& G = *FOutputGrid;
   for (int r = 1; r < G.RowCount(); ++r) {
     const int i = OutputIndex(G.Cells(gcParameter, r));
-    if (i < 0) return false;
+    if (i < 0) {
+      RefuseRow(r);
+      return false;
+    }
     G.SetCells(gcValue, r, FloatToRoundTripStr(M->OutputDataValue(i)));
     G.SetCells(gcUnit, r, M->OutputDataUnits[static_cast<std::size_t>(i)]);
   }

@@ -63,9 +63,17 @@ class TOutputFileForm : public TVynmodelcompform {
  private:
   void Renumber();
   bool TimeColumn() const;
-  // Index of the first output named exactly Name; -1 after the "NOT found" box.
-  int OutputIndex(const std::string& Name);
+  // Index of the first output named exactly Name; -1 when the model outputs none of that name.
+  int OutputIndex(const std::string& Name) const;
+  // The first table row that names no output of the model (an empty name or one it lacks); 0
+  // when every row names one.
+  int UnknownRow() const;
+  // Says what is wrong with table row Row, naming it.
+  void RefuseRow(int Row);
   int FComboRow = 1;
+  // The row this run found naming no output (0: none; -1: the table names none yet): said once,
+  // and (a row) the run's output error.
+  int FRefusedRow = 0;
 
   TStringFld* FOutputFileStrFld;
   TButton* FOutputFileNameBrowserButton;

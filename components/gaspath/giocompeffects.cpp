@@ -50,7 +50,7 @@ bool TGasiocompform::AddBleeds() {
     if (Type == btControl) {
       B->CtrlForm = dynamic_cast<IBleedControl*>(BleedControlOfNr(*M, Nr));
       if (!B->CtrlForm &&
-          CompMessageDlg("No control found for nr. " + std::to_string(Nr) + "control Bleed in " +
+          CompMessageDlg("No control found for nr. " + std::to_string(Nr) + " control Bleed in " +
                              "\r" + IDstr() + "\r" + "(Cancel to abort)",
                          TMsgDlgType::mtWarning, mbOK | mbCancel | mbHelp,
                          NoBleedControlHelpContext) == mrCancel)

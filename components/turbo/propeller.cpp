@@ -57,7 +57,9 @@ TPropellerForm::TPropellerForm(TVyncomp* AOwner) : TTurbcompform(AOwner) {
   ETAdes().SetValue(0.8);
   Ndes().EditLabel().Caption = "Design prop speed";
   Ndes().SetValue(1500);
-  DesGearRatioNumFld().SetEnabled(false);  // from the design speeds
+  // Every design point computes it from the design speeds: shown as the other computed design
+  // values are, read-only, so that nothing typed there is dropped without a word.
+  DesGearRatioNumFld().SetReadOnly(true);
   FJdes = &Ratio(&Design(), "Jdes", "Advance ratio, J", 0, -Huge, Huge);
   FJdes->SetReadOnly(true);
   FJhintLabel = &Add<TLabel>(&Design(), "JhintLabel");

@@ -241,6 +241,13 @@ class TTurbcompform : public TGasiocompform,
   // The shaft after an absorbing component: power added, speed percentages, and (first in the
   // pass) the corrected speed percentage and correction temperature.
   void AbsorbShaftPower(double P);
+  // A speed percentage of this component (of its design speed) as its shaft's (of the shaft's
+  // design speed, Ndes / design gear ratio): Percent x design gear ratio / GearRatio. A geared
+  // component at its design speed and gear ratio gives 100, whatever that gear ratio.
+  double ShaftPercent(double Percent);
+  // The shaft's design speed, rpm: Ndes / design gear ratio (Ndes where that ratio is no
+  // number or zero, which the run refuses in its first pass).
+  double ShaftDesignSpeed() const;
   // Heat soakage (flow 1) and the flow-1 heat sinks on the pass from Entry to Out1: Thsoak,
   // Qhsoak, Qtotal, AvgGCFlowtemp, Qheatsinkflow1; then, when heat soakage acts (transients) or
   // a heat sink is on, CorrectWorkForHeat(Qtotal). False when a step fails.

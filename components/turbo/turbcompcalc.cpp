@@ -23,7 +23,15 @@ constexpr double RpmToRadPerS = std::numbers::pi / 30;
 
 // ---- shaft --------------------------------------------------------------------------------------
 
-bool TTurbcompform::InitShaft() { return BindShaft(ShaftIDstr(), FNdes->Value(), Shaft); }
+// The shaft turns at the component's speed over its gear ratio: its design speed is that of the
+// design point (the component's design speed over its design gear ratio).
+bool TTurbcompform::InitShaft() { return BindShaft(ShaftIDstr(), ShaftDesignSpeed(), Shaft); }
+
+double TTurbcompform::ShaftDesignSpeed() const {
+  const double Ratio = FDesGearRatioNumFld->Value();
+  if (!std::isfinite(Ratio) || std::abs(Ratio) < 1e-14) return FNdes->Value();
+  return FNdes->Value() / Ratio;
+}
 
 bool TTurbcompform::CalcInit() {
   if (!TGasiocompform::CalcInit()) return false;
@@ -157,11 +165,15 @@ void TTurbcompform::CalcSpeedParameters(TCalcMode Mode) {
 
 double TTurbcompform::TorqueAt(double P) const { return N < 1e-14 ? 0 : P / (N * RpmToRadPerS); }
 
+double TTurbcompform::ShaftPercent(double Percent) {
+  return Percent * Divide(FDesGearRatioNumFld->Value(), GearRatio, "Gear ratio");
+}
+
 void TTurbcompform::AbsorbShaftPower(double P) {
   Shaft->Pabsorbed += P;
-  Shaft->Nperc = Divide(Nperc, GearRatio, "Gear ratio");
+  Shaft->Nperc = ShaftPercent(Nperc);
   if (Shaft->Speed_is_Set) return;
-  Shaft->Ncperc = Ncperc / GearRatio;
+  Shaft->Ncperc = ShaftPercent(Ncperc);
   Shaft->Tcorr = In1.Tt;
   Shaft->Speed_is_Set = true;
 }

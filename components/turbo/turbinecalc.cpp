@@ -91,7 +91,7 @@ bool TTurbin::CalcListBegin(TCalcMode Mode) {
     // before the turbine, see the speed of this evaluation.
     N = RotorSpeedByOption();
     SetShaftSpeed(N);
-    Shaft->Nperc = Npercdes().Value() * Divide(N, Ndes().Value(), "Design rotor speed") / GearRatio;
+    Shaft->Nperc = ShaftPercent(Npercdes().Value() * Divide(N, Ndes().Value(), "Design rotor speed"));
   }
   return true;
 }
@@ -164,8 +164,8 @@ bool TTurbin::Calc(TCalcMode Mode) {
 
   // 19. A shaft nobody set in this pass takes the turbine's speed.
   if (!Shaft->Speed_is_Set) {
-    Shaft->Ncperc = Divide(Ncperc, GearRatio, "Gear ratio");
-    Shaft->Nperc = Nperc / GearRatio;
+    Shaft->Ncperc = ShaftPercent(Ncperc);
+    Shaft->Nperc = ShaftPercent(Nperc);
     Shaft->Tcorr = In1.Tt;
     Shaft->Nt = N / GearRatio;
   }

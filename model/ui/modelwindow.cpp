@@ -1095,6 +1095,9 @@ bool TModelformWindow::SelectNode(const TXmlNode& Node) {
   for (TXYGraphFrame* G : {FStStGraph.get(), FTransGraph.get()})
     if (G && G->GraphSetsForm) G->SetGraph_from_GraphSettings();
   RegenerateXmlTree();
+  // The node's model may hold other shafts, bleeds and deleted components: the invisible
+  // components shown follow its load.
+  if (FDocks[mdInvisible]->isVisible()) FInvisible->AfterModelLoad();
   RefreshFromModel();
   // The node's model may hold other components: the panel shows them at once.
   if (ModelPanel) ModelPanel->Changed();
@@ -1172,6 +1175,7 @@ void TModelformWindow::RefreshFromModel() {
   RefreshStatus();
   RefreshLogs();
   RefreshTables();
+  RefreshDeletedComps();
   if (FDocks[mdDetails]->isVisible()) RegenerateDetailXmlTree();
   InitializeControlStates();
 }
@@ -1254,8 +1258,25 @@ void TModelformWindow::RefreshInvisible() {
   };
   Fill(ShaftsXMLTree, FInvisible->ModelShaftsXmlDoc, false);
   Fill(BleedsXmlTree, FInvisible->ModelBleedsXmlDoc, true);
+  ShowDeletedComps();
+}
+
+void TModelformWindow::RefreshDeletedComps() {
+  // Every command of the window ends here: a component deleted or given back, another node's
+  // model loaded. The list shows what the panels are, not what they were when it was shown.
+  if (!DeletedList || !FDocks[mdInvisible]->isVisible()) return;
+  FInvisible->ListDeletedComps();
+  ShowDeletedComps();
+}
+
+void TModelformWindow::ShowDeletedComps() {
+  QStringList Names;
+  for (const auto& D : FInvisible->DeletedComponents) Names << Q(D.Name);
+  QStringList Shown;
+  for (int i = 0; i < DeletedList->count(); ++i) Shown << DeletedList->item(i)->text();
+  if (Shown == Names) return;  // (the selection in an unchanged list stays)
   DeletedList->clear();
-  for (const auto& D : FInvisible->DeletedComponents) DeletedList->addItem(Q(D.Name));
+  DeletedList->addItems(Names);
 }
 
 // ---- closing ---------------------------------------------------------------------------------------

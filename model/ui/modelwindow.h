@@ -201,6 +201,9 @@ class TModelformWindow : public QMainWindow {
   void RefreshStatus();
   void RefreshLogs();
   void RefreshInvisible();
+  // The deleted components list, while it is shown, as the model's panels are now.
+  void RefreshDeletedComps();
+  void ShowDeletedComps();
   void RefreshReport();
   void CreateResultPanels();
   bool DrawGraph(TVynOutputTableType Kind, bool Warn);

@@ -2,7 +2,8 @@
 // values: a geared fan (design gear ratio 1/3) built as the windows build it, the general option
 // "Auto reset OD input to DP" off as a new project has it. Its reference model's steady state
 // right after its design point reproduces it, a series case added after an off-design run runs,
-// and a case with a gear ratio of its own runs at it.
+// and a case with a gear ratio of its own runs at it. The geared spool's speed reads in percent of
+// its own design speed.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -48,11 +49,11 @@ TExampleProject GearedTurbofan() {
 
 class DesignReset : public TRunFixture {
  protected:
-  void Open() {
+  void Open(const TExampleProject& Project = GearedTurbofan()) {
     const fs::path File = Own.Dir / "geared.xml";
     {
       TModelform Writer;
-      ASSERT_EQ(WriteExampleProject(Writer, GearedTurbofan(), File.string()), "");
+      ASSERT_EQ(WriteExampleProject(Writer, Project, File.string()), "");
     }
     ASSERT_TRUE(M.OpenProjectFile(File.string())) << M.LastLoadError;
     ASSERT_TRUE(M.SelectXmlNode(M.RefModelNode())) << M.LastLoadError;
@@ -132,6 +133,35 @@ TEST_F(DesignReset, TheReferenceModelFliesOffDesignWhereItWasDesigned) {
   EXPECT_EQ(dynamic_cast<TNumFld&>(*F.FindNumFld("Zp")).Value(), 5000);
   ASSERT_TRUE(SteadyState()) << M.LastErrorMessage;
   EXPECT_NEAR(Output(M, "FN"), FN, 1e-6 * std::abs(FN));
+}
+
+// The fan's spool turns three times as fast as the fan: at the design speeds it reads 100 % of
+// its own design speed (the fan's design speed over the design gear ratio), corrected too, and a
+// rotor speed control that holds it at 100 % (the fuel flow free) holds the design speeds.
+TEST_F(DesignReset, AGearedShaftReadsItsOwnPercentSpeed) {
+  TExampleProject P = GearedTurbofan();
+  P.Components.push_back({"TRotorSpeedCtrlForm", "SpeedCtrl", 0, 600, "", {}});
+  P.Texts.push_back({"SpeedCtrl", "ShaftID", "1"});
+  P.Values.insert(P.Values.end(), {{"SpeedCtrl", "ModelOpt", 1},
+                                   {"SpeedCtrl", "Input1", 100},
+                                   {"SpeedCtrl", "ActiveCheckFld", 1},
+                                   {"FuelCtrl", "InputStateOpt", 1}});
+  ASSERT_NO_FATAL_FAILURE(Open(P));
+  ASSERT_TRUE(DesignPoint()) << M.LastErrorMessage;
+  const auto& Fan = Form<TTurbcompform>(M, "Fan");
+  const TShaft& Spool = *Fan.Shaft;
+  ASSERT_EQ(&Spool, Form<TTurbcompform>(M, "LPT").Shaft);
+  const double SpoolDesign = D::Nlp / DesignGearRatio;
+  EXPECT_NEAR(Spool.Nt, SpoolDesign, 1e-9 * SpoolDesign);
+  EXPECT_NEAR(Spool.Ntdes, SpoolDesign, 1e-9 * SpoolDesign);
+  EXPECT_NEAR(Spool.Nperc, 100, 1e-9);
+  EXPECT_NEAR(Spool.Ncperc, 100, 1e-9);
+  EXPECT_NEAR(Fan.Nperc, 100, 1e-9);  // the fan's own, of its own design speed
+
+  ASSERT_TRUE(SteadyState()) << M.LastErrorMessage;
+  EXPECT_NEAR(Spool.Nperc, 100, 1e-4);
+  EXPECT_NEAR(Fan.N, D::Nlp, 1e-4 * D::Nlp);
+  EXPECT_NEAR(Spool.Nt, SpoolDesign, 1e-4 * SpoolDesign);
 }
 
 TEST_F(DesignReset, ASeriesCaseAddedAfterAnOffDesignRunRuns) {

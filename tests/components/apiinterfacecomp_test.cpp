@@ -298,12 +298,31 @@ TEST(OutputFileComp, HeaderAndRowsByteForByte) {
   F.CalcFinish(cmTransient);
   EXPECT_EQ(P.Read("output.txt"), "3;;0.5\r\n3;;0.5");
 
-  // A lost name fails the point and names it.
+  // A lost name: the run's start refuses it, naming the row, and leaves the file as it was.
+  const std::string Lost = "Current output parameter gone NOT found in";
   G.SetCells(TOutputFileForm::gcParameter, 2, "gone");
+  EXPECT_FALSE(F.CalcStart(cmTransient));
+  EXPECT_EQ(m.Told(Lost), 1);
+  EXPECT_NE(m.B.Msgs->Messages().back().Text.find("(row 2 of the table in"), std::string::npos);
+  EXPECT_EQ(P.Read("output.txt"), "3;;0.5\r\n3;;0.5");
+  // Before the model has gathered its outputs, the first point finds it: no row with a gap, said
+  // once in the run, and the run's output error at every point and at its end.
+  m.M.ClearOutputDataArrays();
   ASSERT_TRUE(F.CalcStart(cmTransient));
-  EXPECT_FALSE(F.CalcAdditionalOutputEnd(cmTransient, true));
-  EXPECT_EQ(m.Told("Current output parameter gone NOT found in"), 1);
+  SetOutputs(m.M, 1, 2, 3);
+  for (int k = 0; k < 2; ++k) {
+    m.M.SetSimerror(seNone);  // (every evaluation starts without)
+    F.CalcNewStateStart(cmTransient);
+    EXPECT_TRUE(F.CalcAdditionalOutputEnd(cmTransient, true));
+    EXPECT_EQ(m.M.SimError(), seOutput);
+  }
+  m.M.SetSimerror(seNone);
   F.CalcFinish(cmTransient);
+  EXPECT_EQ(m.M.SimError(), seOutput);
+  EXPECT_EQ(m.Told(Lost), 2);
+  EXPECT_EQ(P.Read("output.txt"), "");
+  m.M.SetSimerror(seNone);
+  G.SetCells(TOutputFileForm::gcParameter, 2, "b");
 
   // Any plain file the user named, also outside the project folder; a device is refused.
   TProjectDir Elsewhere("_elsewhere");

@@ -278,7 +278,7 @@ TEST(GasPathBleeds, RowsBecomeTheModelsBleedsAndControlledOnesFindTheirControl) 
     EXPECT_EQ(G.M.Bleeds[0]->BleedType, btWconst);
     EXPECT_EQ(G.M.Bleeds[1]->CtrlForm, nullptr);
     EXPECT_EQ(G.Msgs->Messages().back().Text,
-              "No control found for nr. 2control Bleed in \rNr. 2 Component: Duct\r(Cancel to "
+              "No control found for nr. 2 control Bleed in \rNr. 2 Component: Duct\r(Cancel to "
               "abort)");
     EXPECT_EQ(G.Msgs->Messages().back().HelpCtx, 85401);
     // Their outputs, by the row's number.

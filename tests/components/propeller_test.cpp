@@ -252,6 +252,29 @@ TEST(Propeller, ShaftDesignSpeedComesFromTheDrivingComponent) {
   }
 }
 
+// Every design point computes the design gear ratio: its window shows it read-only (a value typed
+// there would be dropped at the next design point).
+TEST(Propeller, TheComputedDesignGearRatioIsReadOnly) {
+  TPropellerModel G;
+  G.Src.Ndes().SetValue(15000);
+  G.Src.P = 1e5;
+  ASSERT_TRUE(G.Design()) << G.Said();
+  TNumFld& Ratio = G.Prop.DesGearRatioNumFld();
+  ASSERT_DOUBLE_EQ(Ratio.Value(), 0.1);
+  THeadlessFormPresenter Presenter;
+  SetFormPresenter(&Presenter);
+  bool Shown = false;
+  Presenter.OnShow = [&](TFieldForm&) {
+    Shown = true;
+    EXPECT_TRUE(Ratio.Visible());
+    EXPECT_TRUE(Ratio.ReadOnly());
+  };
+  Presenter.QueueAnswer(mrCancel);
+  G.Prop.ShowModal();
+  SetFormPresenter(nullptr);
+  EXPECT_TRUE(Shown);
+}
+
 // A stand-in for the pitch control: it commands the angle it is given.
 class TTestPitchCtrl : public TCtrlForm, public IPropPitchCtrlForm {
  public:

@@ -12,10 +12,12 @@
 #include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -241,6 +243,50 @@ TEST(ModelWindow, ThePanelEditorIsTheModelPanel) {
     F.W->RenderForPrint(Writer);
   }
   EXPECT_GT(QFileInfo(Pdf).size(), 2000);
+}
+
+// The deleted components list, shown beside the model panel, follows the panels: a node clicked
+// whose model has a component deleted shows it there at once, and given back by a double click
+// it leaves the list and the panel draws it without waiting for another repaint.
+TEST(ModelWindow, TheDeletedComponentsListFollowsThePanels) {
+  TWindowFixture F;
+  QListWidget* List = F.W->DeletedList;
+  QDockWidget* Dock = F.W->Dock(mdInvisible);
+  Dock->show();
+  Dock->raise();
+  auto* Tabs = Dock->findChild<QTabWidget*>("InvisibleCompsFrame");
+  ASSERT_NE(Tabs, nullptr);
+  Tabs->setCurrentWidget(List);
+  F.W->Dock(mdModel)->raise();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return List->isVisible() && F.W->ModelPanel->isVisible(); }));
+  EXPECT_EQ(List->count(), 0);  // the reference model has none
+
+  F.Click(F.Index("Config", "Extra"));
+  ASSERT_EQ(F.P.M.GetFocusedXmlNode(), F.P.Find("Config", "Extra"));
+  ASSERT_EQ(List->count(), 1);
+  QListWidgetItem* Item = List->item(0);
+  EXPECT_EQ(Item->text(), "Ctrl");
+  TVyncomp& Ctrl = *F.P.Form("Ctrl").Owner();
+  ASSERT_TRUE(Ctrl.Deleted);
+
+  // The list has the focus before the paints are counted (taking it repaints the panel too).
+  QTest::mouseClick(List->viewport(), Qt::LeftButton, {}, List->visualItemRect(Item).center());
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+  struct TPaints : QObject {
+    int Count = 0;
+    bool eventFilter(QObject*, QEvent* E) override {
+      Count += E->type() == QEvent::Paint;
+      return false;
+    }
+  } Paints;
+  F.W->ModelPanel->installEventFilter(&Paints);
+  QTest::mouseDClick(List->viewport(), Qt::LeftButton, {}, List->visualItemRect(Item).center());
+  EXPECT_FALSE(Ctrl.Deleted);
+  EXPECT_TRUE(Ctrl.Visible);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Paints.Count > 0; }));
+  F.W->ModelPanel->removeEventFilter(&Paints);
+  EXPECT_EQ(List->count(), 0);
 }
 
 TEST(ModelWindow, CloseQuestion) {

@@ -1,0 +1,75 @@
+// The output file component in the runs of the example turbojet: a table row naming an output the
+// model does not have fails the run once, naming the row, and leaves no row with a gap in the
+// file; the same table naming outputs the model has writes one complete row per point.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "examples/turbojet.h"
+#include "runfixture.h"
+
+namespace vyn::apptest {
+namespace {
+
+class OutputFileRun : public TRunFixture {};
+
+// The file's rows, each split at its tabs.
+std::vector<std::vector<std::string>> FileRows(const fs::path& File) {
+  std::ifstream In(File, std::ios::binary);
+  std::stringstream S;
+  S << In.rdbuf();
+  std::vector<std::vector<std::string>> Rows;
+  std::string Text = S.str(), Line;
+  std::istringstream Lines(Text);
+  while (std::getline(Lines, Line)) {
+    if (!Line.empty() && Line.back() == '\r') Line.pop_back();
+    std::vector<std::string> Fields(1);
+    for (char c : Line)
+      if (c == '\t')
+        Fields.emplace_back();
+      else
+        Fields.back().push_back(c);
+    Rows.push_back(Fields);
+  }
+  return Rows;
+}
+
+TEST_F(OutputFileRun, ARowNamingNoOutputFailsTheRunOnce) {
+  const fs::path Out = Own.Dir / "out";
+  fs::create_directory(Out);
+  for (const std::string Second : {"FN", "Gone"}) {
+    SCOPED_TRACE(Second);
+    TExampleProject P = examples::Turbojet();
+    P.Grids.push_back({"OutFile", "OutputGrid", {{"1", "WF", "WF"}, {"2", Second, Second}}});
+    TModelform M;
+    ASSERT_NO_FATAL_FAILURE(OpenWithOutputFile(M, P, Own.Dir / "outfile.xml", "Series"));
+    fs::remove(Out / "out.txt");
+    const std::size_t From = Own.Messages->Messages().size();
+    M.SetSimerror(seNone);
+    const bool Ok = M.RunSimulationExecute(false, false, true, false) && M.SimError() == seNone;
+    std::vector<std::string> Said;
+    for (std::size_t i = From; i < Own.Messages->Messages().size(); ++i)
+      Said.push_back(Own.Messages->Messages()[i].Text);
+    const auto Rows = FileRows(Out / "out.txt");
+    // Never a gap where a value belongs.
+    for (const auto& R : Rows) {
+      EXPECT_EQ(R.size(), 2u);
+      for (const std::string& F : R) EXPECT_FALSE(F.empty());
+    }
+    if (Second == "FN") {
+      EXPECT_TRUE(Ok) << M.LastErrorMessage;
+      EXPECT_EQ(Rows.size(), 12u);  // the series' points
+      continue;
+    }
+    EXPECT_FALSE(Ok);
+    ASSERT_EQ(Said.size(), 1u);
+    EXPECT_NE(Said[0].find("Current output parameter Gone NOT found in"), std::string::npos) << Said[0];
+    EXPECT_NE(Said[0].find("row 2"), std::string::npos) << Said[0];
+  }
+}
+
+}  // namespace
+}  // namespace vyn::apptest
