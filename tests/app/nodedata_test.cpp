@@ -317,6 +317,16 @@ fs::path TurbojetWithCaseControlInTR(const fs::path& Dir) {
   return File;
 }
 
+// What the program says of that case beyond the warning its load gives: the control's input, a
+// design temperature, is one a transient case cannot take.
+std::vector<std::string> BeyondNotTaken(const THeadlessMessageService& S) {
+  std::vector<std::string> Q;
+  for (const std::string& T : Questions(S))
+    if (T.find("Case \"TR\" of case type Transient cannot take these inputs of its case controls:") == std::string::npos)
+      Q.push_back(T);
+  return Q;
+}
+
 // Opens File on its case TR.
 void OpenOnTR(TModelform& M, const fs::path& File) {
   ASSERT_TRUE(M.OpenProjectFile(File.string())) << M.LastLoadError;
@@ -344,7 +354,7 @@ TEST_F(NodeData, UnusedSeriesInputIsAskedForWhenTheCaseIsSavedNotAtItsLoad) {
     SCOPED_TRACE(Open);
     TModelform M;
     OpenOnTR(M, File);
-    EXPECT_TRUE(Person.Service.Messages().empty()) << Joined(Questions(Person.Service));
+    EXPECT_TRUE(BeyondNotTaken(Person.Service).empty()) << Joined(Questions(Person.Service));
     EXPECT_FALSE(M.Modified);
     EXPECT_EQ(FuelRows(M), 4);
     ASSERT_TRUE(M.SaveProject(false)) << M.LastSaveError;
@@ -354,7 +364,7 @@ TEST_F(NodeData, UnusedSeriesInputIsAskedForWhenTheCaseIsSavedNotAtItsLoad) {
     TModelform M;
     OpenOnTR(M, File);
     ASSERT_TRUE(M.SaveNodeChangesExecute());  // OK to the question (Enter)
-    EXPECT_EQ(Joined(Questions(Person.Service)),
+    EXPECT_EQ(Joined(BeyondNotTaken(Person.Service)),
               Joined({"There are unused series/transient input data (4 rows) present in " +
                       M.FindVyncompform("FuelCtrl")->IDstr() +
                       ".\r\nWith the \"Delete unused series/transient input data\"\r\n"
@@ -365,7 +375,7 @@ TEST_F(NodeData, UnusedSeriesInputIsAskedForWhenTheCaseIsSavedNotAtItsLoad) {
   Person.Service.Clear();
   TModelform M;
   OpenOnTR(M, File);
-  EXPECT_TRUE(Person.Service.Messages().empty()) << Joined(Questions(Person.Service));
+  EXPECT_TRUE(BeyondNotTaken(Person.Service).empty()) << Joined(Questions(Person.Service));
   EXPECT_EQ(FuelRows(M), 1);
 }
 
@@ -390,7 +400,7 @@ TEST_F(NodeData, ATransientCaseControlSwitchesItsInputsAtTheLoadAndAnUntouchedOk
   EXPECT_FALSE(M.Modified);
   EXPECT_FALSE(M.ProjectModified);
   EXPECT_TRUE(M.CheckConfigSave(TR));
-  EXPECT_TRUE(Questions(Person.Service).empty()) << Joined(Questions(Person.Service));
+  EXPECT_TRUE(BeyondNotTaken(Person.Service).empty()) << Joined(Questions(Person.Service));
   EXPECT_EQ(TR.WriteToString(false), Stored);
 }
 
