@@ -440,8 +440,10 @@ bool FreeShaftSlopesAt(TModelform& M, double Step, std::vector<double>& Slopes, 
   std::vector<TShaft*> Free;
   for (const auto& S : M.Shafts)
     if (S->FreePwr && Free.size() < std::size_t(MaxStates)) Free.push_back(S.get());
+  // (An evaluation that fails has logged why: the reason goes with it.)
+  M.LastErrorMessage.clear();
   const auto Fail = [&](const std::string& Text) {
-    Why = Text;
+    Why = M.LastErrorMessage.empty() ? Text : Text + ": " + M.LastErrorMessage;
     Slopes.clear();
     return false;
   };
