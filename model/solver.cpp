@@ -448,7 +448,7 @@ bool FreeShaftSlopesAt(TModelform& M, double Step, std::vector<double>& Slopes, 
     return false;
   };
   const auto Measure = [&]() -> bool {
-    if (n < 1 || n > MaxStates || M.Nerrors != n)
+    if (n < 0 || n > MaxStates || M.Nerrors != n)
       return Fail("the model has " + std::to_string(n) + " states and " +
                   std::to_string(M.Nerrors) + " errors");
     M.dt = Step;
@@ -473,7 +473,8 @@ bool FreeShaftSlopesAt(TModelform& M, double Step, std::vector<double>& Slopes, 
     int BadRow = 0, BadCol = 0;
     FindNotFiniteInJacobian(*J, n, BadRow, BadCol);
     double Parity = 1;
-    if (BadRow != 0 || BadCol != 0 || HasZeroRow(*J, n) || !ludcmp(*J, n, Index, Parity))
+    // (Without states nothing follows the speed: the torque's own slope is the slope.)
+    if (n > 0 && (BadRow != 0 || BadCol != 0 || HasZeroRow(*J, n) || !ludcmp(*J, n, Index, Parity)))
       return Fail("the point's equations" + With + " cannot be solved for its states");
     for (std::size_t k = 0; k < Free.size(); ++k) {
       TShaft& S = *Free[k];
@@ -491,7 +492,7 @@ bool FreeShaftSlopesAt(TModelform& M, double Step, std::vector<double>& Slopes, 
       // dX/dN = -J^-1 dE/dN: how the states follow the speed.
       Dvector Follow;
       for (int e = 1; e <= n; ++e) Follow(e) = -(M.Error(e) - E0(e)) / dN;
-      lubksb(*J, n, Index, Follow);
+      if (n > 0) lubksb(*J, n, Index, Follow);
       double Slope = (S.TQaccFP - TQ0[k]) / dN;
       for (int s = 1; s <= n; ++s) Slope += (*TQdState)(int(k) + 1, s) * Follow(s);
       if (!std::isfinite(Slope))
