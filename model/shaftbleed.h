@@ -56,15 +56,15 @@ class TShaft {
   double TQaccStep = 0;
   double TQaccStepPrev = 0;  // of the step before it (StepBackTime goes back to it)
   double StepTaken = 0;      // s, the last time step a free power shaft's speed was stepped by
-  // N m/rpm, how a free power shaft's accelerating torque changes with its speed where the last
-  // transient Jacobian was made, with all the speed moves within a step following it (the
-  // governor's fuel, the load, the gas generator): its step multiplies a deviation of the speed
-  // by 1 + TQslope dt / (I 2 pi / 60). 0 until measured.
+  // N m/rpm, how a free power shaft's accelerating torque changes with its speed at the point
+  // its next step starts from, the rest of the model following the speed as it does when the
+  // speed swings at that step (set by the model's check of the step, transientswing.h): the step
+  // multiplies a deviation of the speed by 1 + TQslope dt / (I 2 pi / 60). 0 until measured.
   double TQslope = 0;
   // s, the step a refusal names, set by the model when the step about to be taken is refused:
-  // one it found to pass the check, with a margin, when taken from where the refused step began
-  // (the slope changes with the step, the rest of the model following the speed within it); 0
-  // otherwise.
+  // the longest step that does not swing at the point the step starts from, with a margin, the
+  // same whatever step was refused (the slope changes with the step, the rest of the model
+  // following the speed further within a longer one); 0 otherwise.
   double NamedStep = 0;
 
   void SetDesignSpeed(double aNtdes);

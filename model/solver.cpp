@@ -9,10 +9,13 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "kernel/thermo/parameter.h"
 #include "model/modelform.h"
+#include "model/transientswing.h"
 #include "model/vynctrl.h"
 #include "support/strutils.h"
 #include "support/messages.h"
@@ -351,12 +354,6 @@ bool TModelform::NewJacobianInv(TCalcMode ACalcMode) {
   JacinvExplicit = false;
   CalculatingJac = true;
   const double h = O.JACdev * (ijacobian_pvr < 4 ? 1.0 : 0.5);
-  // A transient point's free power shafts: their torques with the columns (FreeShaftSlopes).
-  TStateVector TQ0;
-  int Free = 0;
-  if (ACalcMode == cmTransient)
-    for (const auto& S : Shafts)
-      if (S->FreePwr && Free < MaxStates) TQ0(++Free) = S->TQaccFP;
   for (int s = 1; s <= Nstates; ++s) {
     State(s) = State(s) - h;
     if (!Calc(ACalcMode)) {
@@ -364,12 +361,6 @@ bool TModelform::NewJacobianInv(TCalcMode ACalcMode) {
       return false;
     }
     for (int e = 1; e <= Nerrors; ++e) Jac(e, s) = (SavedError(e) - Error(e)) / h;
-    int k = 0;
-    for (const auto& S : Shafts)
-      if (S->FreePwr && k < Free) {
-        ++k;
-        FTQdState(k, s) = (TQ0(k) - S->TQaccFP) / h;
-      }
     // A component may have moved other states too (a clamp, a schedule): every column starts
     // from the same point.
     CopyStates(State, SavedState);
@@ -409,13 +400,6 @@ bool TModelform::NewJacobianInv(TCalcMode ACalcMode) {
     // factors would be meaningless).
     return a == mrYes && NewJacobianInv(ACalcMode);
   }
-  if (Free > 0) {
-    if (!FreeShaftSlopes(ACalcMode, TQ0)) {
-      CalculatingJac = false;
-      return false;
-    }
-    FreeShaftSlopesMeasured = true;
-  }
   if (BroydenEnabled()) {
     // Broyden updates need the inverse itself, not its LU factors. Column j of the inverse is
     // the solution for unit vector j; it is kept transposed for the update.
@@ -442,37 +426,87 @@ bool TModelform::NewJacobianInv(TCalcMode ACalcMode) {
   return true;
 }
 
-bool TModelform::FreeShaftSlopes(TCalcMode ACalcMode, const TStateVector& TQ0) {
-  int k = 0;
-  bool Evaluated = true;
-  for (const auto& S : Shafts) {
-    if (!S->FreePwr || k >= MaxStates) continue;
-    ++k;
-    S->TQslope = 0;  // unknown, unless it can be measured
-    const double N0 = S->Nt, P0 = S->Nperc;
-    const double h = Options.IterOptions.JACdev * std::max(std::abs(N0), std::abs(S->Ntdes));
-    if (!(h > 0) || !std::isfinite(h)) continue;
-    S->Nt = N0 + h;
-    if (std::abs(S->Ntdes) > Tiny) S->Nperc = S->Nt / S->Ntdes * 100;
-    // An evaluation that fails has said why (shown or logged, SimError set): the Jacobian fails
-    // with it, as at a column, rather than a point answering success beside an error.
-    Evaluated = Calc(ACalcMode);
-    if (Evaluated) {
-      // dX/dN = -J^-1 dE/dN: how the states follow the speed.
-      for (int e = 1; e <= Nstates; ++e) Dstate(e) = -(Error(e) - SavedError(e)) / h;
-      lubksb(Jacinv, Nstates, Vind, Dstate);
-      double Slope = (S->TQaccFP - TQ0(k)) / h;
-      for (int s = 1; s <= Nstates; ++s) Slope += FTQdState(k, s) * Dstate(s);
-      if (std::isfinite(Slope)) S->TQslope = Slope;
+bool FreeShaftSlopesAt(TModelform& M, double Step, std::vector<double>& Slopes, std::string& Why) {
+  Slopes.clear();
+  Why.clear();
+  const int n = M.Nstates;
+  const double KeptStep = M.dt;
+  const TStateVector Point = M.State;
+  // The columns and their factors, kept apart from the solver's (which the iteration of the
+  // next point goes on with).
+  const auto J = std::make_unique<TStateMatrix>();
+  const auto TQdState = std::make_unique<TStateMatrix>();  // row k: free shaft k's torque
+  Ivector Index;
+  std::vector<TShaft*> Free;
+  for (const auto& S : M.Shafts)
+    if (S->FreePwr && Free.size() < std::size_t(MaxStates)) Free.push_back(S.get());
+  // (An evaluation that fails has logged why: the reason goes with it.)
+  M.LastErrorMessage.clear();
+  const auto Fail = [&](const std::string& Text) {
+    Why = M.LastErrorMessage.empty() ? Text : Text + ": " + M.LastErrorMessage;
+    Slopes.clear();
+    return false;
+  };
+  const auto Measure = [&]() -> bool {
+    if (n < 0 || n > MaxStates || M.Nerrors != n)
+      return Fail("the model has " + std::to_string(n) + " states and " +
+                  std::to_string(M.Nerrors) + " errors");
+    M.dt = Step;
+    const std::string With = " with a step of " + FloatToStr(Step) + " s";
+    if (!M.Calc(cmTransient)) return Fail("the point cannot be evaluated" + With);
+    const TStateVector E0 = M.Error;
+    std::vector<double> TQ0;
+    for (const TShaft* S : Free) TQ0.push_back(S->TQaccFP);
+    const double h = M.Options.IterOptions.JACdev;
+    if (!(h > 0) || !std::isfinite(h)) return Fail("no state deviation to measure it with");
+    for (int s = 1; s <= n; ++s) {
+      M.State(s) = Point(s) - h;
+      const bool Evaluated = M.Calc(cmTransient);
+      M.State(s) = Point(s);
+      if (!Evaluated)
+        return Fail("the point cannot be evaluated" + With + " and state " + std::to_string(s) +
+                    " moved");
+      for (int e = 1; e <= n; ++e) (*J)(e, s) = (E0(e) - M.Error(e)) / h;
+      for (std::size_t k = 0; k < Free.size(); ++k)
+        (*TQdState)(int(k) + 1, s) = (TQ0[k] - Free[k]->TQaccFP) / h;
     }
-    S->Nt = N0;
-    S->Nperc = P0;
-    if (!Evaluated) break;
-  }
-  // As after the columns: the errors of the point the Jacobian was made at.
-  CopyStates(State, SavedState);
-  CopyStates(Error, SavedError);
-  return Evaluated;
+    int BadRow = 0, BadCol = 0;
+    FindNotFiniteInJacobian(*J, n, BadRow, BadCol);
+    double Parity = 1;
+    // (Without states nothing follows the speed: the torque's own slope is the slope.)
+    if (n > 0 && (BadRow != 0 || BadCol != 0 || HasZeroRow(*J, n) || !ludcmp(*J, n, Index, Parity)))
+      return Fail("the point's equations" + With + " cannot be solved for its states");
+    for (std::size_t k = 0; k < Free.size(); ++k) {
+      TShaft& S = *Free[k];
+      const double N0 = S.Nt, P0 = S.Nperc;
+      const double dN = h * std::max(std::abs(N0), std::abs(S.Ntdes));
+      if (!(dN > 0) || !std::isfinite(dN)) return Fail("shaft " + S.ID + " has no speed");
+      S.Nt = N0 + dN;
+      if (std::abs(S.Ntdes) > Tiny) S.Nperc = S.Nt / S.Ntdes * 100;
+      const bool Evaluated = M.Calc(cmTransient);
+      S.Nt = N0;
+      S.Nperc = P0;
+      if (!Evaluated)
+        return Fail("the point cannot be evaluated" + With + " and the speed of shaft " + S.ID +
+                    " moved");
+      // dX/dN = -J^-1 dE/dN: how the states follow the speed.
+      Dvector Follow;
+      for (int e = 1; e <= n; ++e) Follow(e) = -(M.Error(e) - E0(e)) / dN;
+      if (n > 0) lubksb(*J, n, Index, Follow);
+      double Slope = (S.TQaccFP - TQ0[k]) / dN;
+      for (int s = 1; s <= n; ++s) Slope += (*TQdState)(int(k) + 1, s) * Follow(s);
+      if (!std::isfinite(Slope))
+        return Fail("the slope of shaft " + S.ID + "'s torque" + With + " is no number");
+      Slopes.push_back(Slope);
+    }
+    return true;
+  };
+  const bool Measured = Measure();
+  // The point as it was solved: its states, its step and what the components hold of it.
+  M.State = Point;
+  M.dt = KeptStep;
+  M.Calc(M.CalcMode);
+  return Measured;
 }
 
 bool TModelform::BroydenUpdate(TCalcMode /*ACalcMode*/) {
@@ -752,25 +786,6 @@ bool TModelform::ConvergeLevels(TCalcMode ACalcMode, bool ShowProgressBox) {
   return true;
 }
 
-bool TModelform::MeasureFreeShaftSlopes(TCalcMode ACalcMode) {
-  // A free power shaft's explicit speed step is stable only below the step its torque's slope
-  // sets, which a transient Jacobian measures. Points that converge without one (the steady
-  // state's went on serving) would let the shaft step unchecked: the first converged transient
-  // point makes one before a step is taken from it, and is evaluated again after it. The
-  // iteration then goes on as it would have. (A load step taken at once by a step too large
-  // for the shaft swung its speed unchecked; the slope then measured at the height of the
-  // swing named a stable step a hundred times too small.)
-  if (ACalcMode != cmTransient || FreeShaftSlopesMeasured ||
-      std::none_of(Shafts.begin(), Shafts.end(), [](const auto& S) { return S->FreePwr; }))
-    return true;
-  const bool HadJacobian = Jacinvpresent;
-  const double LastJacobianTime = JacobianTime;
-  if (!NewJacobianInv(ACalcMode) || !Calc(ACalcMode)) return false;
-  Jacinvpresent = HadJacobian;
-  JacobianTime = LastJacobianTime;
-  return true;
-}
-
 void TModelform::KeepPointBeforeRecalc(TCalcMode ACalcMode) {
   // A component asked for the point before its recalculation to be kept as a row (the series'
   // output time stays where it was).
@@ -818,8 +833,7 @@ bool TModelform::CalcNewState(TCalcMode ACalcMode, bool ShowProgressBox) {
       SetSimerror(seAbort);
       break;
     }
-    if (!ConvergeLevels(ACalcMode, ShowProgressBox) || !NoLimitDecided(ACalcMode) ||
-        !MeasureFreeShaftSlopes(ACalcMode)) {
+    if (!ConvergeLevels(ACalcMode, ShowProgressBox) || !NoLimitDecided(ACalcMode)) {
       // Whatever failed, the model stands at its last converged point again.
       ResetConv(false);
       break;

@@ -20,6 +20,7 @@
 #include "model/output/outpdmod.h"
 #include "model/runguard.h"
 #include "model/transientstate.h"
+#include "model/transientswing.h"
 #include "model/vynctrl.h"
 #include "numfields/numinpdlg.h"
 #include "support/messages.h"
@@ -204,10 +205,13 @@ double TModelform::DefaultStep() const {
 
 void TModelform::AdvanceTime() {
   // Back to the default step once the reduced one was kept long enough and the time is on the
-  // default step's grid again.
+  // default step's grid again. The step taken from the point a host's step answers for is the
+  // host's, wherever the host's times lie (its point may have been solved with the step that led
+  // to it, which the host need not take again).
+  const bool AtHostsPoint = StepwiseAiming && std::abs(TransTime - StepwiseTarget) <= dt / 1000;
   if (Options.IterOptions.HalvedTimestepmaintaintime + t_newtimestepstart + dt / 1000 <
           TransTime &&
-      TimeOnDiscreteStep(TransTime - TransStartTime, DefaultStep()))
+      (AtHostsPoint || TimeOnDiscreteStep(TransTime - TransStartTime, DefaultStep())))
     dt = DefaultStep();
   // A stepwise step that solves the points up to the one it answers for lands on that point's
   // time: a shortened step does not step over it.
@@ -222,68 +226,25 @@ void TModelform::AdvanceTime() {
   SetTimeProgress();
 }
 
-void TModelform::NameStableSteps(const TStepStart* From) {
-  // The shafts this step is too long for, by the slope the check of this step uses.
-  const auto TooLong = [](const TShaft& S, double Step, double Margin) {
-    return S.FreePwr && S.StableStep() > 0 && Step > Margin * S.StableStep();
-  };
-  // The longest step the shafts take with a margin (each deviation multiplied by about -0.8),
-  // also where the slope steepens a little later on; 0 when none limits it.
-  const auto Limit = [this] {
-    double L = 0;
-    for (const auto& S : Shafts)
-      if (S->FreePwr && S->StableStep() > 0)
-        L = L > 0 ? std::min(L, 0.9 * S->StableStep()) : 0.9 * S->StableStep();
-    return L;
-  };
-  for (const auto& S : Shafts) S->NamedStep = 0;
-  if (!From || std::none_of(Shafts.begin(), Shafts.end(),
-                            [&](const auto& S) { return TooLong(*S, dt, 1); }))
-    return;
-  // The slope depends on the step: the rest of the model follows the speed within the step by
-  // its own implicit step, and the point itself is solved with the step that follows it. The
-  // step a refusal names is one that passes the check when it is taken from where this step
-  // began: the point is solved again from there with it, and the check made as then, until a
-  // step passes with the margin.
-  const TStepStart Here = KeepStepStart();
-  const auto Values = OutputDataValues;
-  const bool WasConverged = PointConverged;
-  const TSimulationError Kind = SimError();
-  const std::string Comment = OPointComment, LastError = LastErrorMessage;
-  // A trial that fails says why in the log only: nobody asked for it.
-  const bool WasBatch = Options.ContinueOnError;
-  Options.ContinueOnError = true;
-  double Named = 0;
-  // (A few trials: each step tried is at most 0.9 times the last, and the slope changes slowly
-  // with the step. Without a step found the refusal names one from its own slope.)
-  double Trial = Limit();
-  for (int Tries = 0; Trial > 0 && Named == 0 && Tries < 8; ++Tries) {
-    RestoreStepStart(*From);
-    dt = Trial;
-    if (!CalcNewState(CalcMode, false)) break;
-    if (std::none_of(Shafts.begin(), Shafts.end(),
-                     [&](const auto& S) { return TooLong(*S, Trial, 0.9); }))
-      Named = Trial;
-    else if (const double Next = std::min(Limit(), 0.9 * Trial); Next < Trial / 100)
-      break;  // the slope steepens with every shorter step: no step to name from it
-    else
-      Trial = Next;
-  }
-  Options.ContinueOnError = WasBatch;
-  RestoreStepStart(Here);
-  OutputDataValues = Values;
-  PointConverged = WasConverged;
-  SetSimerror(Kind);
-  OPointComment = Comment;
-  LastErrorMessage = LastError;
-  for (const auto& S : Shafts)
-    if (TooLong(*S, dt, 1)) S->NamedStep = Named;
-}
-
-bool TModelform::IncreaseTime(const TStepStart* From) {
-  const double PointTime = TransTime;
+bool TModelform::IncreaseTime(const TStepStart*) {
+  const double PointTime = TransTime, PointStep = dt;
   AdvanceTime();
-  if (CalcMode == cmTransient) NameStableSteps(From);
+  if (CalcMode == cmTransient) {
+    // Checked at the point the step starts from, as it was solved: at its own time and step.
+    const double Next = TransTime, Step = dt;
+    TransTime = PointTime;
+    dt = PointStep;
+    const std::string Unchecked = CheckFreeShaftSteps(*this, Step);
+    TransTime = Next;
+    dt = Step;
+    if (!Unchecked.empty()) {
+      SetSimerror(seCompCalc);
+      ModelMessageDlg(Unchecked + "\r\nat time " + TimeValueText(PointTime) +
+                          " s: the transient ends.",
+                      TMsgDlgType::mtError, mbOK | mbHelp, CalcExceptionHelpContext);
+      return false;
+    }
+  }
   StepTakenToPoint = dt;
   if (!ShaftTimeStep("StepTime", [this](TShaft& S) { S.StepTime(dt); }, PointTime)) return false;
   for (const auto& T : TransFunctions) T->StepTime();
@@ -764,7 +725,15 @@ bool TModelform::TransientStepCalc(TCalcMode TheMode, bool ProgrBox, double Tran
   if (!LeftShort || TransTime > StepwiseTarget + Eps) {
     dt = TimeStep;
     StepwiseTarget = TransStepStartTime;
-    if (std::abs(TransTime - TransStepStartTime) > Eps) TransTime = TransStepStartTime;
+    if (std::abs(TransTime - TransStepStartTime) > Eps) {
+      TransTime = TransStepStartTime;
+    } else if (StepTakenToPoint > 0 && std::abs(StepTakenToPoint - TimeStep) > Eps) {
+      // The point the histories were stepped on to is solved with the step they were stepped
+      // by (its gas generator accelerated over that step, not over the one asked for next): a
+      // point answers the same whatever step the host takes from it, and the step is checked
+      // for the free power shafts there.
+      dt = StepTakenToPoint;
+    }
   }
   // A host whose clock went back before the transient's start moves the start with it: a step
   // the solver takes back never goes before that start, and would otherwise go forward.

@@ -348,6 +348,136 @@ TEST_F(TransientStep, EveryStepARefusalNamesRunsAndSettles) {
   }
 }
 
+// The turboshaft's case (the load falls from 1200 to 900 kW between 1 and 1.2 s) with its power
+// turbine's inertia as shipped, 10 and 100 times smaller, stepped by a host (at a step well below
+// the power turbine's stable step) to a start time, where a step of each length of a scan is
+// asked for. The steps refused are those above one step, the stable step of that point: every
+// refusal names it with its margin (a tenth below), whatever step was refused, and every step at
+// or below it is accepted. Each step accepted, and the step named, is followed by the host's
+// steps: the power turbine's speed stays within a few percent of the straight run's and settles
+// where that settles. (Steps of 1.5 to 4 s answered success with the inertia as shipped, their
+// next points 11 % low in speed and 24 % high in fuel flow; refusing 1 s named 0.696 s, 6 s
+// 0.0064 s; with the inertia /10 a step named was refused at once, naming a step 30 times
+// shorter.)
+TEST_F(TransientStep, AStepIsRefusedExactlyAboveTheStableStepOfItsPoint) {
+  const std::string Here = "; a stable time step here is ";
+  const double End = 10;
+  for (const double Divisor : {1.0, 10.0, 100.0}) {
+    SCOPED_TRACE("inertia / " + std::to_string(Divisor));
+    const std::string File = Written("turboshaft.xml", Divisor);
+    // (The lightest rotor takes many more steps: from one start time alone.)
+    const bool Light = Divisor > 50;
+    const double h = Light ? 0.005 : 0.02;
+    // Stepped at h from 0 to Until; the power turbine's speed at each point.
+    std::map<double, double> Straight;
+    const auto Start = [&](double Until, std::map<double, double>* N2) {
+      ASSERT_EQ(LoadModelAnsi(File.c_str(), 0, 0), 1);
+      ASSERT_EQ(CalculateDesignPoint(0, 0, 1), 1);
+      ASSERT_EQ(InitTransient(0, 0, 0, 0, h), 1);
+      for (int i = 0; i * h < Until - h / 2; ++i) {
+        const std::size_t From = Log.size();
+        ASSERT_EQ(RunTransientStep(0, i * h, h), 1) << i * h << " s\n" << Errors(From);
+        if (N2) (*N2)[i * h] = Outputs().at("N2");
+      }
+    };
+    Start(End + h, &Straight);
+    const auto StraightAt = [&](double t) {
+      const auto Above = Straight.lower_bound(t);
+      const auto Below = std::prev(Above);
+      return Below->second +
+             (Above->second - Below->second) * (t - Below->first) / (Above->first - Below->first);
+    };
+    // From t0 after Step (accepted): the host's steps to the end.
+    const auto ExpectFollows = [&](double t0, double Step) {
+      SCOPED_TRACE("after a step of " + std::to_string(Step) + " s at " + std::to_string(t0));
+      double N2 = NAN;
+      for (double t = t0 + Step; t < End; t += h) {
+        const std::size_t From = Log.size();
+        ASSERT_EQ(RunTransientStep(0, t, h), 1) << t << " s\n" << Errors(From);
+        N2 = Outputs().at("N2");
+        ASSERT_NEAR(N2, StraightAt(t), 0.05 * StraightAt(t)) << t << " s";
+      }
+      EXPECT_NEAR(N2, Straight.rbegin()->second, 20);
+    };
+    for (const double t0 : {1.1, 4.0}) {
+      if (Light && t0 > 2) break;
+      SCOPED_TRACE("from " + std::to_string(t0) + " s");
+      double Accepted = 0, Refused = 1e9;
+      std::vector<double> Named;
+      bool Followed = false;
+      Start(t0, nullptr);
+      if (HasFatalFailure()) return;
+      // Longest first: a step refused leaves the host at t0; the first accepted is followed,
+      // the others are taken from t0 again.
+      for (const double Factor : {20.0, 2.0, 1.2, 0.5}) {
+        const double Step = Factor / Divisor;
+        if (Followed) Start(t0, nullptr);
+        const std::size_t From = Log.size();
+        if (RunTransientStep(0, t0, Step) == 1) {
+          Accepted = std::max(Accepted, Step);
+          ExpectFollows(t0, Step);
+          Followed = true;
+          continue;
+        }
+        const std::string Failure = Errors(From);
+        const std::size_t At = Failure.find(Here);
+        ASSERT_NE(At, std::string::npos) << Step << " s: " << Failure;
+        EXPECT_NE(Failure.find("at time " + FormatFloat("0.000", t0) + " s"), std::string::npos)
+            << Failure;
+        Named.push_back(std::stod(Failure.substr(At + Here.size())));
+        Refused = std::min(Refused, Step);
+      }
+      // One limit: every step refused is above every step accepted, and each refusal names it
+      // with its margin.
+      ASSERT_FALSE(Named.empty());
+      EXPECT_LT(Accepted, Refused);
+      for (const double N : Named) {
+        EXPECT_NEAR(N, Named.front(), 0.01 * Named.front()) << "named at " << Refused;
+        EXPECT_LE(Accepted, N / 0.9 * 1.01);
+        EXPECT_GE(Refused, N / 0.9 * 0.99);
+      }
+      // The step named is accepted and followed like every other.
+      Start(t0, nullptr);
+      const std::size_t From = Log.size();
+      ASSERT_EQ(RunTransientStep(0, t0, Named.front()), 1) << Errors(From);
+      ExpectFollows(t0, Named.front());
+    }
+  }
+}
+
+// The model's own run of the turboshaft's case at a fixed step, with its power turbine's inertia
+// as shipped, 10 and 100 times smaller: a step too large is refused naming a stable step, and the
+// run at that step, or at any shorter one, runs to the end, the governor bringing the power
+// turbine back to its 20 000 rpm, where it stays. (At 0.45 s the run was refused at 2.25 s
+// between steps of 0.40 s and 0.50 s that ran and settled; with the inertia /10 0.045 s and
+// 0.06 s were refused between steps that ran.)
+TEST_F(TransientStep, TheRunAtTheStableStepNamedOrBelowRunsAndSettles) {
+  const std::string Here = "; a stable time step here is ";
+  for (const double Divisor : {1.0, 10.0, 100.0}) {
+    SCOPED_TRACE("inertia / " + std::to_string(Divisor));
+    const std::string File = Written("turboshaft.xml", Divisor);
+    const double End = 12;
+    const TRun Refused = RunWhole(File, End, 0.02 / (2 / Divisor));  // the case steps 0.02 s
+    const std::size_t At = Refused.Failure.find(Here);
+    ASSERT_NE(At, std::string::npos) << Refused.Failure;
+    const double Named = std::stod(Refused.Failure.substr(At + Here.size()));
+    // (The lightest rotor's runs take thousands of steps: the step named alone.)
+    const std::vector<double> Steps =
+        Divisor > 50 ? std::vector<double>{Named}
+                     : std::vector<double>{Named, 0.5 / Divisor, 0.45 / Divisor, 0.4 / Divisor};
+    for (const double Step : Steps) {
+      ASSERT_LE(Step, Named);
+      SCOPED_TRACE("step " + std::to_string(Step));
+      const TRun Run = RunWhole(File, End, 0.02 / Step);
+      EXPECT_EQ(Run.Failure, "");
+      ASSERT_FALSE(Run.Times.empty());
+      EXPECT_GT(Run.Times.back(), End - 0.05);
+      for (std::size_t i = Run.Rows.size() - 3; i < Run.Rows.size(); ++i)
+        EXPECT_NEAR(Run.Rows[i].at("N2"), 20000, 10) << Run.Times[i];
+    }
+  }
+}
+
 // Every example's transient case, as shipped and with each free power shaft's inertia 100 times
 // smaller: the host's steps give the run's points, or fail where it does.
 void TransientStep::ExpectStepsAsRun(const TExampleCase& C) {
@@ -734,6 +864,7 @@ TEST_F(TransientStep, AHostsStepIsTheStepItPasses) {
   }
   ExpectSameTransient(Whole, AtRows);
 }
+
 
 }  // namespace
 }  // namespace vyn::apitest

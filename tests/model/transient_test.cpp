@@ -436,8 +436,8 @@ TEST(Transient, StepwiseTransientOfTheProgrammingInterface) {
 }
 
 // The slope of the free shaft's torque is measured with the speed moved a little: where that
-// evaluation fails (the rotor refuses any speed above the one it turns at), it has shown its
-// error, and the step fails with it instead of answering success beside it.
+// evaluation fails (the rotor refuses any speed above the one it turns at), the step is refused,
+// naming the rotor's error, instead of answering success beside it.
 TEST(Transient, AFailedEvaluationOfTheShaftSlopeFailsTheStep) {
   constexpr double dt = 0.05;
   TRunModel m;

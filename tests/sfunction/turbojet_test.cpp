@@ -277,56 +277,71 @@ TEST(BlockTurboshaft, ASimulationLongerThanTheCaseRunsToItsEnd) {
       EXPECT_NEAR(Block[k].y[i], At20.y[i], 1e-3 * std::abs(At20.y[i])) << i << " at " << Block[k].t;
 }
 
-// A host's step too large for the turboshaft's power turbine (its inertia 100 times smaller,
-// 0.005 kg m2, stable below some 0.007 s), at 0.02 s: the block stops at its second step, with
-// the library's refusal naming a stable step and the time of the point the step starts from
-// (0, where the slope was measured; it named the step's end). The simulation run again at the
-// step named goes through to 15 s, and the governor holds the power turbine at its 20 000 rpm.
+// A host's step too large for the turboshaft's power turbine stops the block, with the library's
+// refusal naming a stable step and the time of the point the step starts from; the simulation run
+// again at the step named goes through to 15 s, and the governor holds the power turbine at its
+// 20 000 rpm. With the inertia 100 times smaller, 0.005 kg m2, 0.02 s is too large (stable below
+// some 0.0075 s): the block stops at its second step, at 0 s, where the slope was measured (it
+// named the step's end). With the inertia as shipped, 2 s is too large (stable below some 0.9 s;
+// steps of 1.5 to 4 s answered success, the speeds they led to 11 to 20 % low).
 TEST(BlockTurboshaft, AStepTooLargeStopsNamingAStepThatRuns) {
-  TBlockFolder Folder;
-  fs::create_directory_symlink(Examples + "/maps", Folder.Dir / "maps");
-  ASSERT_EQ(WriteWithInterface(Folder.Dir / "turboshaft.xml", "turboshaft.xml", "TR",
-                               {"Ambient Conditions", "Mach"}, {"N2", "WF"},
-                               [](TModelform& M) -> std::string {
-                                 auto* I = dynamic_cast<TNumFld*>(
-                                     M.FindVyncompform("Power turbine")->FindNumFld("Ispinert"));
-                                 if (!I) return "no inertia";
-                                 I->SetValue(I->Value() / 100);
-                                 return {};
-                               },
-                               {{{0, 0}}, {{20, 0}}}),
-            "");
-  Folder.Config("INPUT_0_WIDTH = 1\nOUTPUT_0_WIDTH = 2\nVYNMDLFILENAME = turboshaft.xml\n");
-  ::setenv("VYN_LIBRARY", VYN_LIBRARY_FILE, 1);
-  ::setenv("VYN_API_LOG", (Folder.Dir / "library.log").c_str(), 1);
-  simhost::TSimHost& H = Host();
-  const auto Zero = [](double, std::vector<double>& u) { u[0] = 0; };
-  ASSERT_TRUE(H.Open()) << H.StopMessage();
-  EXPECT_EQ(H.RunFixedStep(0, 2, 0.02, Zero, {}), 2);
-  const std::string Stop = H.StopMessage();
-  H.Terminate();
-  EXPECT_NE(Stop.find("The time step of 0.0198 s is too large for free power shaft 2 of inertia "
-                      "0.005 kg m2"),
-            std::string::npos)
-      << Stop;
-  // (The host's stop message is cut short: the library's log holds the whole refusal.)
-  const std::string Refusal = ReadFile(Folder.Dir / "library.log");
-  const std::string Here = "; a stable time step here is ";
-  const std::size_t At = Refusal.find(Here);
-  ASSERT_NE(At, std::string::npos) << Refusal;
-  EXPECT_NE(Refusal.find("s at time 0.000 s"), std::string::npos) << Refusal;
-  const double Named = std::stod(Refusal.substr(At + Here.size()));
-  ASSERT_TRUE(H.Open()) << H.StopMessage();
-  std::vector<double> N2;
-  H.RunFixedStep(0, 15, Named, Zero, [&](double, const std::vector<double>& y) {
-    N2.push_back(y[0]);
-  });
-  const bool Stopped = H.StopRequested();
-  const std::string Why = H.StopMessage();
-  H.Terminate();
-  EXPECT_FALSE(Stopped) << Why;
-  ASSERT_FALSE(N2.empty());
-  EXPECT_NEAR(N2.back(), 20000, 10);
+  const struct {
+    double Divisor, Step;
+    int Steps;
+    const char* Inertia;
+    const char* At;
+    double Low, High;  // where the step named lies (0.5 s ran and settled, 1 s swung further)
+  } Rows[] = {{100, 0.02, 2, "0.005 kg m2", "s at time 0.000 s", 0.005, 0.01},
+              {1, 2, 4, "0.5 kg m2", "s at time 2.000 s", 0.5, 1}};
+  for (const auto& R : Rows) {
+    SCOPED_TRACE("inertia / " + std::to_string(R.Divisor));
+    TBlockFolder Folder;
+    fs::create_directory_symlink(Examples + "/maps", Folder.Dir / "maps");
+    ASSERT_EQ(WriteWithInterface(Folder.Dir / "turboshaft.xml", "turboshaft.xml", "TR",
+                                 {"Ambient Conditions", "Mach"}, {"N2", "WF"},
+                                 [&](TModelform& M) -> std::string {
+                                   auto* I = dynamic_cast<TNumFld*>(
+                                       M.FindVyncompform("Power turbine")->FindNumFld("Ispinert"));
+                                   if (!I) return "no inertia";
+                                   I->SetValue(I->Value() / R.Divisor);
+                                   return {};
+                                 },
+                                 {{{0, 0}}, {{20, 0}}}),
+              "");
+    Folder.Config("INPUT_0_WIDTH = 1\nOUTPUT_0_WIDTH = 2\nVYNMDLFILENAME = turboshaft.xml\n");
+    ::setenv("VYN_LIBRARY", VYN_LIBRARY_FILE, 1);
+    ::setenv("VYN_API_LOG", (Folder.Dir / "library.log").c_str(), 1);
+    simhost::TSimHost& H = Host();
+    const auto Zero = [](double, std::vector<double>& u) { u[0] = 0; };
+    ASSERT_TRUE(H.Open()) << H.StopMessage();
+    EXPECT_EQ(H.RunFixedStep(0, 100 * R.Step, R.Step, Zero, {}), R.Steps);
+    const std::string Stop = H.StopMessage();
+    H.Terminate();
+    EXPECT_NE(Stop.find("s is too large for free power shaft 2 of inertia " +
+                        std::string(R.Inertia)),
+              std::string::npos)
+        << Stop;
+    // (The host's stop message is cut short: the library's log holds the whole refusal.)
+    const std::string Refusal = ReadFile(Folder.Dir / "library.log");
+    const std::string Here = "; a stable time step here is ";
+    const std::size_t At = Refusal.find(Here);
+    ASSERT_NE(At, std::string::npos) << Refusal;
+    EXPECT_NE(Refusal.find(R.At), std::string::npos) << Refusal;
+    const double Named = std::stod(Refusal.substr(At + Here.size()));
+    EXPECT_GT(Named, R.Low);
+    EXPECT_LT(Named, R.High);
+    ASSERT_TRUE(H.Open()) << H.StopMessage();
+    std::vector<double> N2;
+    H.RunFixedStep(0, 15, Named, Zero, [&](double, const std::vector<double>& y) {
+      N2.push_back(y[0]);
+    });
+    const bool Stopped = H.StopRequested();
+    const std::string Why = H.StopMessage();
+    H.Terminate();
+    EXPECT_FALSE(Stopped) << Why;
+    ASSERT_FALSE(N2.empty());
+    EXPECT_NEAR(N2.back(), 20000, 10);
+  }
 }
 
 // A model whose design point fails stops the block at its start, with the library's reason in the
