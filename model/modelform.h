@@ -925,16 +925,9 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   // the solver's converged point and Jacobian, every shaft, dynamic element and component
   // history. A step that fails or is refused is put back from it whole.
   struct TStepStart;
-  // From: where the step to the point began (the pass's snapshot), from which a step too long for
-  // a free power shaft is tried again shorter to name one that passes (NameStableSteps).
-  bool IncreaseTime(const TStepStart* From = nullptr);
+  bool IncreaseTime();
   // The next time alone (the step as IncreaseTime chooses it), every history left as it is.
   void AdvanceTime();
-  // Before the shafts take the step from the point just solved: for each free power shaft the
-  // step is too long for, the stable step its refusal names (TShaft::NamedStep), one that passes
-  // the check when taken from From (the point solved again from there with it); 0 for the
-  // others, and for all without From.
-  void NameStableSteps(const TStepStart* From);
   // The step a transient goes back to after shortened steps, and shortens by halving: the
   // options' default step, or in a host's step the step the host passed.
   double DefaultStep() const;
@@ -1445,36 +1438,22 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   // The last point failed because a limit decided it: the engine left what its components can
   // represent, and a transient cannot go on from there (in batch mode neither).
   bool FLimitDecided = false;
-  // With a transient Jacobian, for each free power shaft k (from 1, in the order of the shafts):
-  // how its accelerating torque changes with state s, FTQdState(k, s), as the Jacobian's columns
-  // give it.
-  TStateMatrix FTQdState;
-  // The slope of each free power shaft's accelerating torque with its speed (TShaft::TQslope)
-  // where the transient Jacobian just factorised was made: the speed moved a little, the rest
-  // of the model following it to first order through the Jacobian (the governor's fuel, the
-  // load, the gas generator's implicit step). TQ0: each free shaft's torque at that point. False
-  // when an evaluation failed (it said why; SimError tells).
-  bool FreeShaftSlopes(TCalcMode ACalcMode, const TStateVector& TQ0);
   // The steps of converging one point (CalcNewState). ConvergeLevels: the point at low, then at
   // high detail level; IterateLevel: Newton steps, Broyden updates and new Jacobians until one
   // level converges; PrepareNewJacobian: past the Jacobian limit the point fails, else a
   // transient point may go on with a shorter step (HalveTransientStep: the step is halved after
   // every Halvedtjacobians Jacobians, PrevHalving the factor so far) from the last step's states;
-  // MeasureFreeShaftSlopes: the free power shafts' slopes at the first converged transient point;
   // KeepPointBeforeRecalc: the row of a point a component asked to keep before its
   // recalculation. The bools are false on failure (SimError telling why).
   bool ConvergeLevels(TCalcMode ACalcMode, bool ShowProgressBox);
   bool IterateLevel(TCalcMode ACalcMode, int& PrevHalving);
   bool PrepareNewJacobian(TCalcMode ACalcMode, int& PrevHalving);
   bool HalveTransientStep(int& PrevHalving);
-  bool MeasureFreeShaftSlopes(TCalcMode ACalcMode);
   void KeepPointBeforeRecalc(TCalcMode ACalcMode);
   // For a point that does not converge, where the iteration stands: the error furthest from the
   // accuracy, and the state that moved furthest from the last converged point (an input that
   // cannot be met usually shows there).
   std::string NonConvergenceDetails() const;
-  // A transient Jacobian has measured the slopes since the transient started.
-  bool FreeShaftSlopesMeasured = false;
   // The off-design states and errors defined again from the components as they are now (after a
   // run's start): false when they are not those the model was initialised with (a control
   // switched on or off since), the model then being where a fresh load of the project leaves it;

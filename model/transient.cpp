@@ -226,7 +226,7 @@ void TModelform::AdvanceTime() {
   SetTimeProgress();
 }
 
-bool TModelform::IncreaseTime(const TStepStart*) {
+bool TModelform::IncreaseTime() {
   const double PointTime = TransTime, PointStep = dt;
   AdvanceTime();
   if (CalcMode == cmTransient) {
@@ -401,7 +401,7 @@ bool TModelform::InitTime(bool StartTimeDlg, bool ProgrBox, TCalcMode AMode) {
   PrevOutPutTime = -1e20;
   dt = Options.dtdef;
   JacobianTime = ConvergedJacobianTime = t_newtimestepstart = LongAgo;
-  StepwiseLeftShort = FreeShaftSlopesMeasured = false;
+  StepwiseLeftShort = false;
   StepTakenToPoint = 0;
   InitTimeProgress(AMode, ProgrBox);
   SetEnabled(false);
@@ -457,7 +457,7 @@ TModelform::TPassEnd TModelform::TransientPass(const std::string& Label, bool Pr
     // ends the transient there; the model stays at the point that converged, with the histories
     // it had, not with a speed no rotor has: a run or step that goes on starts from that point.
     const TStepStart AtPoint = KeepStepStart();
-    if (IncreaseTime(&Start)) return true;
+    if (IncreaseTime()) return true;
     RestoreStepStart(AtPoint);
     return false;
   };
@@ -677,7 +677,7 @@ bool TModelform::TransientStepCalcInit(TCalcMode TheMode, bool StabilizeDlg, boo
   PrevOutPutTime = -1e20;
   dt = TimeStep;
   JacobianTime = ConvergedJacobianTime = t_newtimestepstart = LongAgo;
-  StepwiseLeftShort = FreeShaftSlopesMeasured = false;
+  StepwiseLeftShort = false;
   StepTakenToPoint = 0;
   InitTimeProgress(cmTransient, ProgrBox);
   // Disabled until the next step ends.

@@ -34,7 +34,6 @@ TModelform::TStepStart TModelform::KeepStepStart() const {
   K.StepwiseStepEnd = StepwiseStepEnd;
   K.StepTakenToPoint = StepTakenToPoint;
   K.StepwiseLeftShort = StepwiseLeftShort;
-  K.FreeShaftSlopesMeasured = FreeShaftSlopesMeasured;
   K.CalcMode = CalcMode;
   K.State = State;
   K.Error = Error;
@@ -67,7 +66,6 @@ void TModelform::RestoreStepStart(const TStepStart& K) {
   StepwiseStepEnd = K.StepwiseStepEnd;
   StepTakenToPoint = K.StepTakenToPoint;
   StepwiseLeftShort = K.StepwiseLeftShort;
-  FreeShaftSlopesMeasured = K.FreeShaftSlopesMeasured;
   CalcMode = K.CalcMode;
   State = K.State;
   Error = K.Error;

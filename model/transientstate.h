@@ -14,7 +14,7 @@ struct TModelform::TStepStart {
   double TransTime = 0, dt = 0, t_newtimestepstart = 0, JacobianTime = 0,
          ConvergedJacobianTime = 0, PrevOutPutTime = 0, PassTime = 0, StepwiseStepEnd = 0,
          StepTakenToPoint = 0;
-  bool StepwiseLeftShort = false, FreeShaftSlopesMeasured = false;
+  bool StepwiseLeftShort = false;
   TCalcMode CalcMode = cmNone;
   // The solver: the converged point the step starts from and the Jacobian it goes on with (a
   // step taken again iterates as the first time).
