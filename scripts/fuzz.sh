@@ -7,6 +7,8 @@
 # build-fuzz/findings/. The summary gives each harness's executions and the coverage it reached
 # (libFuzzer's "cov", edges, and "ft", features, at the end of the run).
 #   scripts/fuzz.sh [SECONDS] [reader ...]      (default 60 seconds each, every harness)
+# The build runs as many jobs as CMAKE_BUILD_PARALLEL_LEVEL says where it is set (on a shared
+# machine, e.g. CMAKE_BUILD_PARALLEL_LEVEL=4 scripts/fuzz.sh 60), else ninja's default.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SECONDS_EACH="${1:-60}"
