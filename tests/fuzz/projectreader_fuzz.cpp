@@ -4,11 +4,12 @@
 // Whatever the text, the reader opens it or refuses it with a message; it never crashes, hangs or
 // loads a node halfway. A save gives back what was read (tests/fuzz/projectroundtrip.h).
 //
-// Each input costs one node's read and save, and the seeds are small (a component alone, or the
-// smallest example engine, in the reference model; a case of each type holding a case control the
-// examples use, with the components its rows name; two hand-made projects of configurations and
-// cases), so that the fuzzer varies them several times a second. Every node of the example
-// projects themselves takes the same round trip in tests/app (ExampleProjects.EveryNodeRoundTrips).
+// Each input costs one node's read and save: the component windows, OK'd unchanged, are left to
+// the round trip of every node of the example projects in tests/app
+// (ExampleProjects.EveryNodeRoundTrips) and to the form harnesses. The seeds are small (a
+// component alone, or the smallest example engine, in the reference model; a case of each type
+// holding a case control the examples use, with the components its rows name; two hand-made
+// projects of configurations and cases), so that the fuzzer varies them several times a second.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -58,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     VYN_FUZZ_CHECK(M.ModelBox().empty() && !M.LastLoadedXmlNode);
     return 0;
   }
-  const std::string Broken = fuzz::RoundTripNode(M, *Messages, M.GetFocusedXmlNode());
+  const std::string Broken = fuzz::RoundTripNode(M, *Messages, M.GetFocusedXmlNode(), false);
   if (!Broken.empty()) std::fprintf(stderr, "round trip: %s\n", Broken.c_str());
   VYN_FUZZ_CHECK(Broken.empty());
   M.ProjectXmlDoc.SaveToString();

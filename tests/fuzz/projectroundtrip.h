@@ -26,10 +26,11 @@ inline std::string StoredWithoutLog(const TVynXmlNode& Node) {
 }
 
 // The round trip of one node of the project open in M (the node open already, or another one,
-// which is then selected as the project tree selects it). Messages is the service the model
-// reports to. The first rule broken, with the node's name, or "" when all held.
+// which is then selected as the project tree selects it); with OkWindows false, the reading and
+// saving alone, without the windows. Messages is the service the model reports to. The first rule
+// broken, with the node's name, or "" when all held.
 inline std::string RoundTripNode(TModelform& M, const THeadlessMessageService& Messages,
-                                 const TVynXmlNode& Node) {
+                                 const TVynXmlNode& Node, bool OkWindows = true) {
   const auto Broken = [&Node](const char* Rule) {
     return std::string(Rule) + " (node " + Node.Name() + " \"" + Node.AttributeByName("ID") + "\")";
   };
@@ -53,6 +54,7 @@ inline std::string RoundTripNode(TModelform& M, const THeadlessMessageService& M
   M.SetChangeStatus(true, ctInput);
   if (!M.SaveCfg()) return Broken("the node loaded again does not save");
   if (StoredWithoutLog(Node) != Saved) return Broken("the node saved again differs");
+  if (!OkWindows) return "";
   M.SetChangeStatus(false, ctInput);
   for (const auto& P : M.ModelBox())
     if (P->Compform() && !P->Deleted) M.EditComp(*P);
