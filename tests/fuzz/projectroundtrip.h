@@ -4,8 +4,8 @@
 // what the first one wrote (its log line aside), and the windows OK'd unchanged mark nothing
 // changed. A node that does not load is named, and none of it stays in the model.
 //
-// The projectreader fuzz harness runs it on the node each input opens on; tests/app runs it on
-// every node of the example projects.
+// The projectreader fuzz harness runs it, without the windows, on the node each input opens on;
+// tests/app runs it whole on every node of the example projects.
 #pragma once
 
 #include <cstddef>
