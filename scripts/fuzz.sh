@@ -4,9 +4,13 @@
 # the address and undefined-behaviour sanitizers in their own build folder (build-fuzz), then runs
 # each for SECONDS on a scratch copy of its seed corpus (tests/fuzz/corpus/<reader>/). Stops with a
 # failure when any harness found something; the inputs that caused it are kept in
-# build-fuzz/findings/. The summary gives each harness's executions and the coverage it reached
-# (libFuzzer's "cov", edges, and "ft", features, at the end of the run).
+# build-fuzz/findings/. The summary gives each harness's executions, the inputs its mutations
+# added to the corpus for new coverage ("new": none means it only ran its seeds or found nothing
+# beyond them) and the coverage it reached (libFuzzer's "cov", edges, and "ft", features, at the
+# end of the run).
 #   scripts/fuzz.sh [SECONDS] [reader ...]      (default 60 seconds each, every harness)
+# The build runs as many jobs as CMAKE_BUILD_PARALLEL_LEVEL says where it is set (on a shared
+# machine, e.g. CMAKE_BUILD_PARALLEL_LEVEL=4 scripts/fuzz.sh 60), else ninja's default.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SECONDS_EACH="${1:-60}"
@@ -78,11 +82,12 @@ for r in "${READERS[@]}"; do
   rc=$?
   set -e
   runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)"
+  added="$(sed -n 's/^stat::new_units_added: *//p' "$log" | tail -1)"
   # The last status line ("#N DONE cov: C ft: F ..."; a run cut short ends on its last report, and
   # one that failed before its first has none: its figures read "?").
   cov="$(grep -E '^#[0-9]+.*cov: ' "$log" | tail -1 | sed -n 's/.*cov: \([0-9]*\).*/\1/p' || true)"
   ft="$(grep -E '^#[0-9]+.*ft: ' "$log" | tail -1 | sed -n 's/.* ft: \([0-9]*\).*/\1/p' || true)"
-  line="$(printf '%-14s %12s %8s %8s' "$r" "${runs:-?}" "${cov:-?}" "${ft:-?}")"
+  line="$(printf '%-14s %12s %6s %8s %8s' "$r" "${runs:-?}" "${added:-?}" "${cov:-?}" "${ft:-?}")"
   if [ "$rc" -ne 0 ]; then
     echo "   FINDING (exit $rc); the end of its log:"
     tail -n 40 "$log"
@@ -98,7 +103,7 @@ for r in "${READERS[@]}"; do
 done
 
 echo
-printf '%-14s %12s %8s %8s\n' reader executions cov ft
+printf '%-14s %12s %6s %8s %8s\n' reader executions new cov ft
 printf '%s\n' "${summary[@]}"
 echo "${#READERS[@]} harnesses, ${SECONDS_EACH} s each: $((${#READERS[@]} - found)) ok, $found with a finding; $total executions"
 exit "$status"

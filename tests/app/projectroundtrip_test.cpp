@@ -1,11 +1,13 @@
 // Every example project, opened as the program opens it: each of its nodes (the reference model,
 // every configuration and case) loaded, saved back, loaded and saved again, and every component's
 // window OK'd unchanged, gives back what was read (tests/fuzz/projectroundtrip.h). The projectreader
-// fuzz harness varies small projects under the same rules.
+// fuzz harness varies small projects under the same rules, one node each.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <set>
 #include <string>
-#include <vector>
 
 #include "app/allclasses.h"
 #include "appfixture.h"
@@ -36,23 +38,31 @@ TEST(ExampleProjects, EveryNodeRoundTrips) {
 }
 
 // The project reader harness's seeds of a case control in a case of each type (derived from the
-// examples, with the type the example's case did not have): the same round trip.
+// examples, with the type the example's case did not have): each opens on its case, which holds
+// the control (the node the harness takes round), and every node takes the same round trip.
 TEST(ExampleProjects, EveryCaseControlSeedRoundTrips) {
   TScopedHome Home;
   InitKernel();
   RegisterAllClasses();
-  int Seeds = 0;
+  std::map<std::string, std::set<std::string>> TypesOfControl;
   for (const auto& E : fs::directory_iterator(fs::path(VYN_SOURCE_DIR) / "tests/fuzz/corpus/projectreader")) {
-    if (E.path().filename().string().rfind("case-", 0) != 0) continue;
-    SCOPED_TRACE(E.path().filename().string());
-    ++Seeds;
+    const std::string Name = E.path().stem().string();  // case-<control class>-<type>
+    if (Name.rfind("case-", 0) != 0) continue;
+    SCOPED_TRACE(Name);
+    const std::string Control = Name.substr(5, Name.rfind('-') - 5);
     Home.Messages->Clear();
     TModelform M;
     M.OnEnsureOutputTablesDefined = nullptr;
     ASSERT_TRUE(M.OpenProjectText(ReadFile(E.path()), "seed.mxl")) << AllSaid(*Home.Messages);
+    const TVynXmlNode Case = M.GetFocusedXmlNode();
+    ASSERT_EQ(Case.Name(), "Case");
+    EXPECT_TRUE(std::any_of(M.ModelBox().begin(), M.ModelBox().end(),
+                            [&](const auto& P) { return P->Formclassname == Control; }));
+    TypesOfControl[Control].insert(Case.AttributeByName("Mode"));
     EXPECT_EQ(fuzz::RoundTripNodes(M, *Home.Messages), "") << AllSaid(*Home.Messages);
   }
-  EXPECT_GE(Seeds, 10);
+  EXPECT_GE(TypesOfControl.size(), 2u);
+  for (const auto& [Control, Types] : TypesOfControl) EXPECT_EQ(Types.size(), 5u) << Control;
 }
 
 }  // namespace

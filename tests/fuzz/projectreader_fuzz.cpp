@@ -1,13 +1,15 @@
 // A project file as the model opens it, with every component class of the program: checked whole,
-// then every configuration and case loaded in turn, saved back into its node and the document
-// written. Whatever the text, the reader opens it or refuses it with a message; it never crashes,
-// hangs or loads a node halfway. A save gives back what was read (tests/fuzz/projectroundtrip.h).
+// then the node it opens on (the reference model, or the configuration or case its tree view names
+// last) loaded, saved back into its node, loaded and saved again, and the document written.
+// Whatever the text, the reader opens it or refuses it with a message; it never crashes, hangs or
+// loads a node halfway. A save gives back what was read (tests/fuzz/projectroundtrip.h).
 //
-// The seeds are small (a component alone or a small engine, one node; an engine with one case of
-// each type holding each case control the examples use; two hand-made projects with cases), so
-// that the fuzzer varies them several times a second rather than once in a second or two; the
-// example projects themselves take the same round trip in tests/app
-// (ExampleProjects.EveryNodeRoundTrips).
+// Each input costs one node's read and save: the component windows, OK'd unchanged, are left to
+// the round trip of every node of the example projects in tests/app
+// (ExampleProjects.EveryNodeRoundTrips) and to the form harnesses. The seeds are small (a
+// component alone, or the smallest example engine, in the reference model; a case of each type
+// holding a case control the examples use, with the components its rows name; two hand-made
+// projects of configurations and cases), so that the fuzzer varies them several times a second.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -16,18 +18,39 @@
 
 #include "app/allclasses.h"
 #include "model/modelform.h"
+#include "numfields/fieldform.h"
 #include "support/messages.h"
 #include "tests/fuzz/fuzzcommon.h"
 #include "tests/fuzz/projectroundtrip.h"
 
 using namespace vyn;
 
+namespace {
+
+// What one input leaves behind goes with it: the messages said and the windows shown. An input
+// that keeps memory past its end is run again by libFuzzer to look for a leak, which doubles its
+// cost.
+struct TInputScope {
+  THeadlessMessageService& Messages;
+  THeadlessFormPresenter Presenter;  // OKs every window shown, as the built-in one does
+  explicit TInputScope(THeadlessMessageService& AMessages) : Messages(AMessages) {
+    Messages.Clear();
+    SetFormPresenter(&Presenter);
+  }
+  ~TInputScope() {
+    SetFormPresenter(nullptr);
+    Messages.Clear();
+  }
+};
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
   // The classes the program registers, so that a real project loads its real components.
   static const bool Registered = (InitKernel(), RegisterAllClasses(), true);
   (void)Registered;
   static TScopedHeadlessMessages Messages;
-  Messages->Clear();
+  const TInputScope Input(*Messages);
   TModelform M;
   M.OnEnsureOutputTablesDefined = nullptr;  // no result table files
   if (!M.OpenProjectText(std::string_view(reinterpret_cast<const char*>(Data), Size), "fuzz.mxl")) {
@@ -36,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     VYN_FUZZ_CHECK(M.ModelBox().empty() && !M.LastLoadedXmlNode);
     return 0;
   }
-  const std::string Broken = fuzz::RoundTripNodes(M, *Messages);
+  const std::string Broken = fuzz::RoundTripNode(M, *Messages, M.GetFocusedXmlNode(), false);
   if (!Broken.empty()) std::fprintf(stderr, "round trip: %s\n", Broken.c_str());
   VYN_FUZZ_CHECK(Broken.empty());
   M.ProjectXmlDoc.SaveToString();

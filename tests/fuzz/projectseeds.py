@@ -14,9 +14,9 @@ project document harness takes no input over 32 kB. So each example gives small 
                             that component alone with all its fields (tables too), and every
                             configuration and case with their data for it.
 
-The project reader harness loads, saves and loads again every node of its input and OKs every
-component's window, which takes a whole second for an engine with its cases: it gets one node each
-instead, which it varies at many a second (the examples themselves take that round trip whole in
+The project reader harness takes round one node of each input, the node the project opens on (the
+reference model, or the configuration or case its tree view names last): it gets small seeds, which
+it varies many times a second (the examples themselves take that round trip, every node, in
 tests/app):
 
   node-<class>.xml          for each component class the examples use: the reference model with
@@ -24,16 +24,16 @@ tests/app):
   node-engine.xml           the smallest example's engine as the whole-engine seed has it, without
                             its configurations;
   case-<class>-<type>.xml   for each case control class the examples store in a case, and each
-                            case type: the engine of the example as the whole-engine seed has it,
-                            one configuration with one case of that type holding the control as the
-                            example stores it (its rows, its series table and the case's other
-                            data), so that the harness reaches case controls, case types and series
-                            tables, and a case stored with a type its control's data was not made
-                            for.
+                            case type: one configuration with one case of that type holding the
+                            control as the example stores it (its rows, its series table and the
+                            case's other data), the reference model with the components its rows
+                            name (as the whole-engine seed has them), and the tree view on the case,
+                            so that the harness reaches case controls, case types and series tables,
+                            and a case stored with a type its control's data was not made for.
 
 Logs, notes, dates and the layout's white space are dropped. The seeds are written to
-tests/fuzz/corpus/<harness>/ for every harness that reads a whole project; earlier ex-* and node-*
-seeds there are replaced. Run it again after changing the examples:
+tests/fuzz/corpus/<harness>/ for every harness that reads a whole project; earlier ex-*, node-* and
+case-* seeds there are replaced. Run it again after changing the examples:
 
   python3 tests/fuzz/projectseeds.py
 """
@@ -166,11 +166,78 @@ CASE_CONTROL_FORMS = ("TManualCaseCtrlForm", "TAPIInterfaceCompForm", "TLoopCase
                       "TMonteCarloSeriesCaseCtrlForm", "TOperEnvSchedForm", "TSwitchCtrlForm")
 
 
-def case_control_seeds(engine):
-    """For each case control class stored in a case of engine (its first use): one seed per case type,
-    the engine without its configurations but one holding that case alone, of that type."""
+def index_path(root, element):
+    """The path the project tree view stores for element (its "LastNodeIndexPath"): the root
+    element's step, then the element's place among its parent's elements at each level."""
+    parents = {c: p for p in root.iter() for c in p}
+    steps = []
+    while element is not root:
+        parent = parents[element]
+        steps.append(list(parent).index(element))
+        element = parent
+    return ".1" + "".join(".%d" % s for s in reversed(steps))
+
+
+def names_in_rows(form):
+    """The texts of the cells of form's tables (a case control's rows name the components they set,
+    its columns' titles the components and parameters they follow)."""
+    names = set()
+    for rows in form.iter("Rows"):
+        for row in rows:
+            for cell in (row.text or "").split(";"):
+                names.update(line.strip() for line in cell.split("&#13;&#10;"))
+    return names
+
+
+def component_name(comp):
+    for f in comp.iter("INumFld"):
+        if f.get("ID") == "CompName" and f.find("Value") is not None:
+            return f.find("Value").text
+    return None
+
+
+def case_seed(project, config, case, control, mode):
+    """The smallest project that holds case, of type mode, in config: the reference model with the
+    components control's rows name (their names, places and links), config holding case alone
+    with its data for those components and control, and the tree view on the case, where the
+    project opens."""
+    engine = whole_engine(project)
+    ref = engine.find("ReferenceModel")
+    named = names_in_rows(control)
+    kept = set()
+    p = ET.Element(engine.tag, engine.attrib)
+    for e in engine:
+        if e.tag not in ("Options", "ProjectTreeView", "ReferenceModel"):
+            p.append(copy.deepcopy(e))
+    r = ET.SubElement(p, "ReferenceModel")
+    comps = ET.SubElement(r, "Components")
+    for comp in ref.find("Components"):
+        if comp.get("FormClassName") and (comp.get("ID") in named or component_name(comp) in named):
+            comps.append(copy.deepcopy(comp))
+            kept.add(comp.get("ID"))
+    r.insert(0, ET.Element("NrOfModelComponents"))
+    r[0].text = str(len(kept))
+    c = ET.SubElement(r, "Config", {"ID": config.get("ID")})
+    typed = copy.deepcopy(case)
+    typed.set("Mode", mode)
+    for case_comps in typed.findall("Components"):
+        for comp in list(case_comps):
+            if comp.get("ID") not in kept and comp.get("ID") != control.get("ID"):
+                case_comps.remove(comp)
+    count = typed.find("NrOfModelComponents")
+    if count is not None:
+        count.text = str(len(kept) + 1)
+    c.append(typed)
+    view = ET.SubElement(p, "ProjectTreeView")
+    ET.SubElement(view, "LastNodeIndexPath").text = index_path(p, typed)
+    return p
+
+
+def case_control_seeds(project):
+    """For each case control class stored in a case of project (its first use): one seed per case
+    type (case_seed)."""
     seeds = {}
-    for config in engine.find("ReferenceModel").findall("Config"):
+    for config in project.find("ReferenceModel").findall("Config"):
         for case in config.findall("Case"):
             comps = case.find("Components")
             for comp in comps if comps is not None else []:
@@ -178,12 +245,7 @@ def case_control_seeds(engine):
                 if cls not in CASE_CONTROL_FORMS or any(k.startswith("case-%s-" % cls) for k in seeds):
                     continue
                 for mode, tag in CASE_MODES.items():
-                    p = without_configs(engine)
-                    c = ET.SubElement(p.find("ReferenceModel"), "Config", {"ID": config.get("ID")})
-                    typed = copy.deepcopy(case)
-                    typed.set("Mode", mode)
-                    c.append(typed)
-                    seeds["case-%s-%s.xml" % (cls, tag)] = text_of(p)
+                    seeds["case-%s-%s.xml" % (cls, tag)] = text_of(case_seed(project, config, case, comp, mode))
     return seeds
 
 
@@ -196,7 +258,7 @@ def main():
         name = os.path.splitext(os.path.basename(path))[0]
         project = ET.parse(path).getroot()
         strip(project)
-        for seed, data in case_control_seeds(whole_engine(project)).items():
+        for seed, data in case_control_seeds(project).items():
             node_seeds.setdefault(seed, data)
         engine = engine_seeds(whole_engine(project))
         for n, data in enumerate(engine):
