@@ -65,11 +65,6 @@ class IFlightConditions {
   virtual bool CalcInit() = 0;
   virtual bool SetAmbConditions(TCalcMode Mode, double TransTime) = 0;
   virtual void ResetToDesign() = 0;
-  // ResetToDesign, telling whether the off-design conditions changed (true when unknown).
-  virtual bool ResetToDesignChanges() {
-    ResetToDesign();
-    return true;
-  }
   // Phases of a run; a false fails the run.
   virtual bool CalcStart(TCalcMode /*Mode*/) { return true; }
   virtual bool CalcFinish(TCalcMode /*Mode*/) { return true; }

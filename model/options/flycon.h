@@ -172,8 +172,6 @@ class TFormFlyCon : public TModelOptionForm, public IFlightConditions {
   // ---- the calculation side (IFlightConditions)
   bool SetAmbConditions(TCalcMode CalcMode, double AtTime) override;
   void ResetToDesign() override;
-  // ResetToDesign, telling whether the off-design conditions it wrote differ from those before.
-  bool ResetToDesignChanges() override;
   bool CalcInit() override;
   bool CalcStart(TCalcMode CalcMode) override;
   bool CalcFinish(TCalcMode CalcMode) override;

@@ -209,23 +209,6 @@ void TFormFlyCon::ResetToDesign() {
   LastBreakRow = -1;
 }
 
-bool TFormFlyCon::ResetToDesignChanges() {
-  // What the off-design page holds, as its fields show it.
-  const auto Held = [this] {
-    TAmbConditions A;
-    GetFields(A, OffDesign.Fields);
-    return std::vector<double>{A.Zp, A.dTs, A.Ps, A.Ts, A.Rho, A.Pt, A.Tt, A.Vt, A.Vc, A.Mach,
-                               double(OffDesign.AtmosModelType->ItemIndex()),
-                               double(OffDesign.SpeedType->ItemIndex()),
-                               double(OffDesign.HumiditySpec->ItemIndex()),
-                               OffDesign.HumMassPerc->Value(), OffDesign.HumVolPerc->Value(),
-                               OffDesign.HumRelPerc->Value()};
-  };
-  const std::vector<double> Before = Held();
-  ResetToDesign();
-  return Held() != Before;
-}
-
 // ---- inputs kept around runs driven by a case control ----------------------------------------------
 
 namespace {
