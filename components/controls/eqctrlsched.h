@@ -75,6 +75,8 @@ class TSchedEqCtrlForm : public TEqCtrlForm {
   void SetDesignInput() override;
   void SetOffDesignInput(TCalcMode Mode, int Col, double& Value, double& DesValue,
                          TNumFld& NumFld) override;
+  // With a design property the design point solves the schedule too: it reads the expression.
+  bool DesignPointReads(const TControlBase& Field) const override;
   // The scheduled property's fields of the component, while the control is active.
   bool DrivesField(const TFieldForm& Form, const TControlBase& Field) const override;
   std::string SharedDriveFault() const override;
