@@ -9,6 +9,11 @@
 // delete, a restore from the deleted list, a move, a node change, a library call, a map opened
 // in its frame), the next run finds it here and calculates the design point first, as a fresh
 // load of the project does. Nobody has to remember to say so.
+//
+// A run start costs little: each form's part is kept until one of its fields changes (every
+// setter tells the form, TFieldForm::FieldChanges), so only the parts of forms changed since the
+// last comparison are walked again; the panels, and the data each map gives (a stat of each map
+// file), are looked at every time.
 #include <cstdint>
 #include <filesystem>
 #include <typeinfo>
@@ -77,22 +82,41 @@ void AddInput(TDataHash& H, TControlBase& Field) {
   }
 }
 
-// Of Form, every stored field the design point reads, in the order a save writes them, and the
-// data its maps give the next run (each map control frame is a frame of stored fields).
-void AddForm(TDataHash& H, const TModelform& M, const TFieldForm& Form, const std::string& Folder) {
-  const TModelform::TDesignInputs Inputs(M, Form);
-  const TFrame* Last = nullptr;
-  ForEachStoredControl(Form, [&](TControlBase& C, const TFrame* Frame) {
-    if (Frame && Frame != Last) {
-      Last = Frame;
-      if (const auto* Map = dynamic_cast<const IMapControlFrame*>(Frame)) H.Number(Map->RunDataHash(Folder));
-    }
-    if (C.AsNumFld()->GetNoSaveWrite() || !Inputs.Reads(C)) return;
-    AddInput(H, C);
-  });
-}
-
 }  // namespace
+
+std::uint64_t TModelform::FormSource(std::size_t Index, const TFieldForm& Form, const std::string& Folder) const {
+  if (Index >= FFormSources.size()) FFormSources.resize(Index + 1);
+  TFormSource& S = FFormSources[Index];
+  // Of Form, every stored field the design point reads, in the order a save writes them, walked
+  // again only when one of the form's fields changed since: what the form says its design point
+  // reads follows from its fields. Its maps are found on the way (each map control frame is a
+  // frame of stored fields).
+  if (S.Form != &Form || S.Identity != Form.FormIdentity() || S.Changes != Form.FieldChanges()) {
+    const TDesignInputs Inputs(*this, Form);
+    TDataHash H;
+    S.Maps.clear();
+    const TFrame* Last = nullptr;
+    ForEachStoredControl(Form, [&](TControlBase& C, const TFrame* Frame) {
+      if (Frame && Frame != Last) {
+        Last = Frame;
+        if (const auto* Map = dynamic_cast<const IMapControlFrame*>(Frame)) S.Maps.push_back(Map);
+      }
+      if (C.AsNumFld()->GetNoSaveWrite() || !Inputs.Reads(C)) return;
+      AddInput(H, C);
+    });
+    S.Form = &Form;
+    S.Identity = Form.FormIdentity();
+    S.Changes = Form.FieldChanges();
+    S.Fields = H.Value();
+  }
+  if (S.Maps.empty()) return S.Fields;
+  // The data its maps give the next run, looked at every time: a map's tables, or the file a file
+  // map reads, changed on disk, which no field of the form tells.
+  TDataHash H;
+  H.Number(S.Fields);
+  for (const IMapControlFrame* Map : S.Maps) H.Number(Map->RunDataHash(Folder));
+  return H.Value();
+}
 
 std::uint64_t TModelform::DesignPointSource() const {
   // A map file named relative to the project is read from the project's folder.
@@ -103,10 +127,11 @@ std::uint64_t TModelform::DesignPointSource() const {
   // panel brought to the front by a drag changes nothing of the design point.
   TDataHash Unlinked;
   std::uint64_t Linked = 0;
+  std::size_t Index = 0;
   ForEachStoredForm(*this, [&](const TFieldForm* Form, const TVyncomp* P, std::string_view Set, bool) {
     if (!P) {
       Unlinked.Text(Set);
-      AddForm(Unlinked, *this, *Form, Folder);
+      Unlinked.Number(FormSource(Index++, *Form, Folder));
       return;
     }
     TDataHash Own;
@@ -114,7 +139,7 @@ std::uint64_t TModelform::DesignPointSource() const {
     H.Text(P->Name());
     H.Text(P->Formclassname);
     H.Number(std::uint64_t(P->Deleted));
-    if (Form) AddForm(H, *this, *Form, Folder);
+    if (Form) H.Number(FormSource(Index++, *Form, Folder));
     if (&H == &Own) Linked += Own.Value();
   });
   Unlinked.Number(Linked);

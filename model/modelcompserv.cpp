@@ -94,11 +94,12 @@ TModelform::TDesignInputs::TDesignInputs(const TModelform& M, const TFieldForm& 
 }
 
 bool TModelform::TDesignInputs::Reads(const TControlBase& Field) const {
-  if (FOutputSet || IsOffDesignInputTag(Field.Tag())) return false;
-  if (FControl && (&Field == &FControl->TransGrid() || &Field == &FControl->TransEnable())) return false;
+  if (FOutputSet) return false;
   if (FOutputPage)
     for (const TControlBase* C = Field.Parent(); C; C = C->Parent())
       if (C == FOutputPage) return false;
+  if (FControl) return FControl->DesignPointReads(Field);
+  if (IsOffDesignInputTag(Field.Tag())) return false;
   if (FFlightConditions)
     return !FFlightConditions->OffDesignInput(Field) && !FFlightConditions->RunComputes(Field);
   return !FComponent || !FComponent->RunComputes(Field);

@@ -52,6 +52,7 @@ namespace vyn {
 class TTimeSeriesGrid;
 class TCtrlForm;
 class TVynmodelcompform;
+class IMapControlFrame;
 
 // Window, option and frame classes that can be resolved by name (the model window among them).
 class TWindowClass {
@@ -661,8 +662,8 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   void DesignPointOutdated();
   // Whether the design point may read Field of Form, a field a save stores: every one but those
   // known to be no input of it, an off-design input (tagged as a case input off design, a table's
-  // column alike) and a value the component's own run computes (RunComputes). A field nobody
-  // classified is one.
+  // column alike) and a value the component's own run computes (RunComputes); a control answers
+  // for its own fields (TCtrlForm::DesignPointReads). A field nobody classified is one.
   bool DesignPointReads(const TFieldForm& Form, const TControlBase& Field) const;
   // The same for the fields of one form, the form looked at once.
   class TDesignInputs {
@@ -677,9 +678,7 @@ class TModelform : public TWindowClass, public TVyncompOwner {
     // option sets whole, and the output page of a component or of the ambient conditions.
     bool FOutputSet = false;
     const TControlBase* FOutputPage = nullptr;
-    // A control's series table and the box that switches it on: the inputs of the points of a
-    // series or transient, which no design point reads (a design series makes its own at every
-    // point).
+    // A control, which says what its design point reads.
     const TCtrlForm* FControl = nullptr;
   };
   // What a design point calculated now would be made from, as one number: every component on the
@@ -1351,6 +1350,16 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   // DesignPointSource at the start of the run in progress (or the last one), and of the run
   // that calculated the design point in the model.
   std::uint64_t FRunStartSource = 0, FDesignPointMadeFrom = 0;
+  // Each stored form's part of DesignPointSource, in the order the source walks the forms, as
+  // the form's fields held it (the form and its count of field changes then), with the frames
+  // of the form's maps, whose data are looked at anew every time.
+  struct TFormSource {
+    const TFieldForm* Form = nullptr;
+    std::uint64_t Identity = 0, Changes = 0, Fields = 0;
+    std::vector<const IMapControlFrame*> Maps;
+  };
+  mutable std::vector<TFormSource> FFormSources;
+  std::uint64_t FormSource(std::size_t Index, const TFieldForm& Form, const std::string& Folder) const;
   TTransFunctionList FDesignPointHistories;
   TStateVector FSteadyStateGuess;
   bool FSteadyStateGuessKept = false;

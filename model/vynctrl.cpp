@@ -444,6 +444,11 @@ bool TCtrlForm::RunDrives(const TControlBase& Field) const {
   return TVynmodelcompform::RunDrives(Field);
 }
 
+bool TCtrlForm::DesignPointReads(const TControlBase& Field) const {
+  return &Field != FTransGrid && &Field != FTransEnable && !IsOffDesignInputTag(Field.Tag()) &&
+         !RunComputes(Field);
+}
+
 // ---- expression ---------------------------------------------------------------------------------
 
 bool TCtrlForm::ResolveParserVariable(const std::string& Name, TParserVar& Var) const {

@@ -124,6 +124,14 @@ class TCtrlForm : public TVynmodelcompform {
   // the field it drives (SetOffDesignInput): the field then shows a run's value.
   bool SeriesTableGives(int Col) const;
   bool RunDrives(const TControlBase& Field) const override;
+  // Whether the control's design point reads Field, one of its stored fields: every one but its
+  // off-design input (tagged as such: its first and second input, its expression), its series
+  // table and the box that switches it on (the inputs of the points of a series or transient)
+  // and what its own run computes. A control whose design point solves for its expression, or
+  // whose choice decides what its design point reads, says so. The answer follows from the
+  // control's own fields alone: the design point's source keeps a form's part until one of the
+  // form's fields changes.
+  virtual bool DesignPointReads(const TControlBase& Field) const;
   // The expression's value with every variable it uses refreshed. Raises (EMathParserError) when
   // the expression does not compile or cannot be evaluated.
   virtual double GetExpressionResultValue();

@@ -21,6 +21,12 @@ void TControlBase::SetParent(TControlBase* AParent) {
   if (FParent) FParent->FChildren.push_back(this);
 }
 
+void TControlBase::TellOutermost() {
+  TControlBase* Top = this;
+  while (Top->FParent) Top = Top->FParent;
+  Top->FieldValueChanges();
+}
+
 TControlBase* TControlBase::OwnerControl() const {
   for (TControlBase* P = FParent; P; P = P->FParent)
     if (P->IsComponentOwner()) return P;

@@ -124,6 +124,9 @@ class TControlBase {
 
   // A radio button among this container's children became checked: the others are unchecked.
   virtual void ChildChecked(TControlBase* Child);
+  // A value, text, cell or choice of a field inside this control is about to change: called on
+  // the outermost control above the field (its form), from the path every setter passes.
+  virtual void FieldValueChanges() {}
 
   // For the view showing the control: called after any change of value or state.
   TNotifyEvent OnViewChange;
@@ -141,9 +144,11 @@ class TControlBase {
   void DoChange() {
     if (OnChange && !TQuietHandlers::Active()) OnChange(this);
   }
-  // Every setter calls it before it changes the value or text: a run in progress records what the
-  // field held (TRunWriteRecord).
+  // Every setter calls it before it changes the value or text: the form the field stands on
+  // counts a change (FieldValueChanges), and a run in progress records what the field held
+  // (TRunWriteRecord).
   void WillChangeValue() {
+    TellOutermost();
     if (TRunWriteRecord::Active()) TRunWriteRecord::FieldWillChange(*this, FRunWriteSerial);
   }
   [[noreturn]] void AssignError(const TControlBase& Source) const;
@@ -162,6 +167,7 @@ class TControlBase {
   // The number of the last run this field told that it changes in (TRunWriteRecord).
   std::uint32_t FRunWriteSerial = 0;
   friend class TOwnerControl;
+  void TellOutermost();
   // Forgets parent and children without touching the others (the owner destroys them all).
   void DetachAll() {
     FParent = nullptr;

@@ -1,6 +1,7 @@
 #include "numfields/fieldform.h"
 
 #include <algorithm>
+#include <atomic>
 #include <sstream>
 
 #include "numfields/fieldregistry.h"
@@ -55,7 +56,16 @@ void SetFormPresenter(IFormPresenter* Presenter) { InstalledPresenter = Presente
 
 // ---- construction -------------------------------------------------------------------------------
 
-TFieldForm::TFieldForm(std::string AName) : TOwnerControl(std::move(AName)) {
+namespace {
+
+std::uint64_t NewFormIdentity() {
+  static std::atomic<std::uint64_t> Made{0};
+  return ++Made;
+}
+
+}  // namespace
+
+TFieldForm::TFieldForm(std::string AName) : TOwnerControl(std::move(AName)), FFormIdentity(NewFormIdentity()) {
   FCaption = "FieldForm";
   OKbtn = &Add<TButton>(this, "OKbtn");
   OKbtn->SetCaption("OK");

@@ -12,6 +12,7 @@
 // library and the tests a headless one that answers like a user pressing a button.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <functional>
@@ -101,6 +102,14 @@ class TFieldForm : public TOwnerControl {
   void SetActiveControl(TControlBase* Control) { FActiveControl = Control; }
   bool Showing() const { return FShowing; }
 
+  // ---- changes of the fields
+  // The number of changes of the values of the form's fields (their values, texts, cells and
+  // choices; every setter passes it) since the form was made, and a number no other form made in
+  // this process shares: while both stay as they were, the fields hold what they held.
+  std::uint64_t FieldChanges() const { return FFieldChanges; }
+  std::uint64_t FormIdentity() const { return FFormIdentity; }
+  void FieldValueChanges() override { ++FFieldChanges; }
+
   // ---- the fields
   // Own fields and frames in component order; frame fields with the frame.
   std::vector<INumFld*> OwnFields() const;
@@ -177,6 +186,8 @@ class TFieldForm : public TOwnerControl {
   bool FFoundKept = false;
   bool ReadOneXmlField(TXmlNode Element, bool Warn, bool& Reported, std::vector<TXmlNode>& Drop);
   void Recover(TReader& Reader);
+  std::uint64_t FFieldChanges = 0;
+  const std::uint64_t FFormIdentity;
   int FHelpContext = 0;
   int FClientWidth = 0, FClientHeight = 0;
   TModalResult FModalResult = mrNone;

@@ -242,8 +242,9 @@ void TNumGrid::SetCellRaw(int ACol, int ARow, std::string Value) {
     throw std::out_of_range("Grid cell (" + std::to_string(ACol) + ", " + std::to_string(ARow) +
                             ") lies outside " + FName);
   std::string& Cell = FCells[std::size_t(ARow)][std::size_t(ACol)];
-  // A run's record keeps the data cells; titles follow the form's settings.
-  if (ARow >= FFixedRows && TRunWriteRecord::Active() && Cell != Value) WillChangeValue();
+  // A run's record keeps the data cells, and the form counts their changes; titles follow the
+  // form's settings.
+  if (ARow >= FFixedRows && Cell != Value) WillChangeValue();
   Cell = std::move(Value);
 }
 
@@ -1188,6 +1189,8 @@ void TNumGrid::TakeCells(const TRows& Rows) {
     SetAllCells(Rows);
     return;
   }
+  if (HoldsCells(Rows)) return;
+  WillChangeValue();
   for (std::size_t r = std::size_t(FFixedRows); r < Rows.size(); ++r) FCells[r] = Rows[r];
   InvalidateValues();
   ViewChanged();
@@ -1201,6 +1204,7 @@ void TNumGrid::TakeCellsWhere(const TRows& From, const TRows& Was,
     const std::size_t Cols = std::min({FCells[r].size(), From[r].size(), Was[r].size()});
     for (std::size_t c = 0; c < Cols; ++c)
       if (FCells[r][c] == Was[r][c] && From[r][c] != Was[r][c] && Col(int(c))) {
+        if (!Taken) WillChangeValue();
         FCells[r][c] = From[r][c];
         Taken = true;
       }

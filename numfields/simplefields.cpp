@@ -640,6 +640,7 @@ int TComboBoxFld::IndexOfText(const std::string& Value) const {
 }
 
 void TComboBoxFld::SetItems(std::vector<std::string> Value) {
+  if (Value == FItems) return;  // a list filled again as it was changes nothing
   WillChangeValue();
   FItems = std::move(Value);
   FItemIndex = IndexOfText(FText);

@@ -213,6 +213,16 @@ bool TABctrlForm::RunComputes(const TControlBase& Field) const {
   return (&Field == &Input1des() && StoichOption()) || TGenFuelCtrlForm::RunComputes(Field);
 }
 
+bool TABctrlForm::DesignPointReads(const TControlBase& Field) const {
+  if (&Field == FABctrlInputType) return true;
+  // Whether the afterburner is lit by the power code, and the stoichiometric fraction, are read
+  // from the input itself.
+  if (&Field == &Input1()) return PowerCodeInput() || StoichOption();
+  if (&Field == FABcodemin || &Field == FABcodemax) return PowerCodeInput();
+  if (&Field == FMaxABValue || &Field == FMinABvalue) return PowerCodeInput() || StoichOption();
+  return TGenFuelCtrlForm::DesignPointReads(Field);
+}
+
 bool TABctrlForm::Calc(TCalcMode Mode) {
   if (!TGenFuelCtrlForm::Calc(Mode)) return false;
   if (Mode == cmDesign && TheCombustor && !TheCombustor->ZeroWfinDesCalc().Checked() &&

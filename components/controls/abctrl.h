@@ -72,6 +72,9 @@ class TABctrlForm : public TGenFuelCtrlForm {
   bool CalcInit() override;
   bool Calc(TCalcMode Mode) override;
   bool RunComputes(const TControlBase& Field) const override;
+  // The design point computes the afterburner's command as every point does: "Specify" decides
+  // whether it reads the input, the power code's range and values, and the unused gas fraction.
+  bool DesignPointReads(const TControlBase& Field) const override;
   void OutputDataTo(TOutputTarget OutPutTarget) override;
   std::string PropUnusedWhy(const std::string& PropName) const override;
   const TPublishedProperties* PublishedProperties() const override;

@@ -283,6 +283,11 @@ bool TSchedEqCtrlForm::CalcListEnd(TCalcMode Mode) {
   return true;
 }
 
+bool TSchedEqCtrlForm::DesignPointReads(const TControlBase& Field) const {
+  if (&Field == &ExpressionFld() && !TrimView(FSchedCompDesPropSelectComboBoxFld->Text()).empty()) return true;
+  return TEqCtrlForm::DesignPointReads(Field);
+}
+
 void TSchedEqCtrlForm::SetOffDesignInput(TCalcMode Mode, int Col, double& Value, double& DesValue,
                                          TNumFld& NumFld) {
   TEqCtrlForm::SetOffDesignInput(Mode, Col, Value, DesValue, NumFld);

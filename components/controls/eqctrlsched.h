@@ -75,6 +75,8 @@ class TSchedEqCtrlForm : public TEqCtrlForm {
   void SetDesignInput() override;
   void SetOffDesignInput(TCalcMode Mode, int Col, double& Value, double& DesValue,
                          TNumFld& NumFld) override;
+  // With a design property the design point solves the schedule too: it reads the expression.
+  bool DesignPointReads(const TControlBase& Field) const override;
   // The values the scheduled properties write (off design and at the design point), while the
   // control is active in property mode.
   bool DrivesValue(const TValueAt& V) const override;

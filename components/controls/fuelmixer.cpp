@@ -353,6 +353,10 @@ bool TFuelMixerForm::RunDrives(const TControlBase& Field) const {
   return (&Field == FInput3NumFld && SeriesTableGives(1)) || TFuelCtrlForm::RunDrives(Field);
 }
 
+bool TFuelMixerForm::DesignPointReads(const TControlBase& Field) const {
+  return &Field != &TransGrid() && &Field != &TransEnable() && !RunComputes(Field);
+}
+
 bool TFuelMixerForm::DrivesField(const TFieldForm& Form, const TControlBase& Field) const {
   const TCombustor* C = TheCombustor;
   if (!C || static_cast<const TFieldForm*>(C) != &Form) return false;

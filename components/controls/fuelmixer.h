@@ -73,6 +73,9 @@ class TFuelMixerForm : public TFuelCtrlForm {
   // series table row), written into Input1 before the lag takes it.
   bool RunComputes(const TControlBase& Field) const override;
   bool RunDrives(const TControlBase& Field) const override;
+  // The design point mixes the off-design fuels as well (its off-design initialisation reads
+  // them): it reads the off-design inputs too, whichever the option decides.
+  bool DesignPointReads(const TControlBase& Field) const override;
   // The mix it burns in its combustor: the combustor's design fuel flow and both of its fuels.
   bool DrivesField(const TFieldForm& Form, const TControlBase& Field) const override;
   void SetOffDesignInput(TCalcMode Mode, int Index, double& Value, double& DesValue,

@@ -9,7 +9,10 @@
 #include <set>
 #include <string>
 
+#include "components/controls/abctrl.h"
 #include "components/controls/eqctrldp.h"
+#include "components/controls/eqctrlsched.h"
+#include "components/controls/fuelmixer.h"
 #include "examples/turbojet.h"
 #include "kernel/compbase/kernelutils.h"
 #include "maps/mapcontrol.h"
@@ -357,6 +360,137 @@ TEST_F(DesignPointSource, EveryStoredInputOfEveryClassAndOptionSetCountsInIt) {
   EXPECT_GT(Counted, 1000);
   EXPECT_TRUE(Unwalked.empty()) << "palette classes no engine of the sweep places: "
                                 << ::testing::PrintToString(Unwalked);
+}
+
+// The turbojet with a scheduled equation control solved at the design point too: the combustor's
+// efficiency held to 0.99 (design property ETAdes, off design its efficiency ETAcc).
+TExampleProject WithCombustorEfficiencySchedule() {
+  return test::TurbojetWith("TSchedEqCtrlForm", "EtaSched", [](TModelform& M) {
+    auto& S = Form<TSchedEqCtrlForm>(M, "EtaSched");
+    S.SchedCompPropRadioBtnFld().SetChecked(true);
+    S.SchedOutParRadioBtnFldClick();
+    S.SchedCompSelectComboBoxFld().SetText("Combustor");
+    S.SchedCompSelectComboBoxFld().Change();
+    S.SchedCompPropSelectComboBoxFld().SetText("ETAcc : Double");
+    S.SchedCompDesPropSelectComboBoxFld().SetText("ETAdes : Double");
+    S.ExpressionFld().SetText("0.99");
+    if (S.SchedCompPropSelectComboBoxFld().Text().empty() || S.SchedCompDesPropSelectComboBoxFld().Text().empty())
+      throw std::invalid_argument("the combustor's efficiencies are not offered");
+  });
+}
+
+// The turbojet whose combustor takes its fuel from Class in place of the manual fuel control
+// (named "FuelCtrl" as that one), with Setup done on it.
+TExampleProject TurbojetFuelledBy(const char* Class, std::function<void(TModelform&)> Setup) {
+  TExampleProject P = WithPoint(examples::Turbojet());
+  P.Controls = {{Class, "FuelCtrl", "Combustor"}};
+  P.Complete = [Turbojet = P.Complete, Setup = std::move(Setup)](TModelform& M) {
+    if (Turbojet) Turbojet(M);
+    Setup(M);
+  };
+  return P;
+}
+
+// An afterburner control as the main fuel control, given by its power code: 80 at design and off
+// design mapped onto 0.3 .. 0.5 kg/s between the codes 60 and 100.
+TExampleProject WithAfterburnerControl() {
+  TExampleProject P = TurbojetFuelledBy("TABctrlForm", [](TModelform& M) {
+    auto& C = Form<TABctrlForm>(M, "FuelCtrl");
+    C.ABctrlInputType().SetItemIndex(1);
+    C.MinABvalue().SetValue(0.3);
+    C.MaxABValue().SetValue(0.5);
+    C.Input1des().SetValue(80);
+    C.Input1().SetValue(80);
+  });
+  // The cases' fuel flows as power codes: 70 gives 0.35 kg/s.
+  for (TExampleCase& C : P.Cases)
+    for (TExampleValue& V : C.Values)
+      if (V.Component == "FuelCtrl" && V.Field == "Input1") V.Value = 70;
+  return P;
+}
+
+// A fuel mixer as the fuel control, its four fuels methane, by the total fuel flow and the
+// fraction of fuel A at design and off design.
+TExampleProject WithFuelMixer() {
+  return TurbojetFuelledBy("TFuelMixerForm", [](TModelform& M) {
+    auto& F = Form<TFuelMixerForm>(M, "FuelCtrl");
+    for (auto Slot : {TFuelMixerForm::fsDesA, TFuelMixerForm::fsDesB, TFuelMixerForm::fsA, TFuelMixerForm::fsB}) {
+      TNumGrid& G = *F.FuelTab(Slot).CompGrid;
+      for (int Row = 1; Row < G.RowCount(); ++Row) G.SetCells(1, Row, G.Cells(0, Row) == "CH4" ? "100" : "0");
+    }
+    F.Input1des().SetValue(0.42);
+    F.Input2des().SetValue(0.6);
+    F.Input3NumFld().SetValue(0.4);
+    F.Input2().SetValue(0.6);
+  });
+}
+
+// Every stored input of a control that the design point's source leaves out (what the control says
+// its design point does not read), changed between two runs of a steady-state case: the next run
+// answers as the project saved then and opened fresh. A scheduled equation control solved at the
+// design point too, an afterburner control given by its power code and a fuel mixer, each in the
+// turbojet. (The combustor efficiency's schedule, its expression left out, answered FN 11.949 kN
+// for 0.95 where a fresh load gives 12.094.)
+TEST_F(DesignPointSource, EachControlInputItLeavesOutChangedBetweenRunsAnswersAsAFreshLoad) {
+  struct TProject {
+    const char* Name;
+    std::function<TExampleProject()> Describe;
+    const char* Ctrl;
+  };
+  const TProject Projects[] = {
+      {"combustor efficiency scheduled", WithCombustorEfficiencySchedule, "EtaSched"},
+      {"afterburner control", WithAfterburnerControl, "FuelCtrl"},
+      {"fuel mixer", WithFuelMixer, "FuelCtrl"},
+  };
+  const fs::path File = Own.Dir / "project.xml", Saved = Own.Dir / "saved.xml";
+  // The outputs both answers give (an output choice shows from the next initialisation on).
+  const auto Common = [](TAnswer A, const TAnswer& Of) {
+    std::erase_if(A.Outputs, [&](const auto& O) { return !Of.Outputs.count(O.first); });
+    return A;
+  };
+  int Walked = 0;
+  for (const TProject& Pr : Projects) {
+    SCOPED_TRACE(Pr.Name);
+    {
+      TExampleProject P = Pr.Describe();
+      P.OpenCase.clear();
+      TModelform Writer;
+      ASSERT_EQ(WriteExampleProject(Writer, P, File.string()), "");
+    }
+    std::vector<std::string> LeftOut;
+    {
+      TModelform M;
+      ASSERT_TRUE(M.OpenProjectFile(File.string())) << M.LastLoadError;
+      TVyncompform& F = *M.FindVyncompform(Pr.Ctrl);
+      ForEachStoredField(F, [&](TControlBase& C, const std::string& ID) {
+        if (!StoredFieldText(C).empty() && !M.DesignPointReads(F, C) && C.Tag() != TagNotInCase &&
+            !dynamic_cast<TNumGrid*>(&C))
+          LeftOut.push_back(ID);
+      });
+    }
+    for (const std::string& ID : LeftOut) {
+      SCOPED_TRACE(ID);
+      TModelform M;
+      ASSERT_TRUE(M.OpenProjectFile(File.string())) << M.LastLoadError;
+      ASSERT_TRUE(SelectCase(M, "Point"));
+      const TAnswer First = Run(M);
+      ASSERT_TRUE(First.Ok) << First.Failure;
+      TControlBase& C = *M.FindVyncompform(Pr.Ctrl)->FindStoredFld(ID);
+      const std::string Stored = StoredInputText(C);
+      ChangeStored(C);
+      if (StoredInputText(C) == Stored) continue;
+      ++Walked;
+      const TAnswer Answer = Run(M);
+      ASSERT_TRUE(M.SaveNodeChangesExecute());
+      ASSERT_TRUE(M.SaveProjectAs(Saved.string())) << M.LastSaveError;
+      TModelform Fresh;
+      ASSERT_TRUE(Fresh.OpenProjectFile(Saved.string())) << Fresh.LastLoadError;
+      ASSERT_TRUE(SelectCase(Fresh, "Point"));
+      const TAnswer FreshAnswer = Run(Fresh);
+      EXPECT_EQ(Apart(Common(FreshAnswer, Answer), Common(Answer, FreshAnswer)), "");
+    }
+  }
+  EXPECT_GT(Walked, 5);
 }
 
 // The example turbojet's compressor map as a file beside the project, its efficiencies times
