@@ -284,7 +284,8 @@ bool TSchedEqCtrlForm::CalcListEnd(TCalcMode Mode) {
 }
 
 bool TSchedEqCtrlForm::DesignPointReads(const TControlBase& Field) const {
-  if (&Field == &ExpressionFld() && !TrimView(FSchedCompDesPropSelectComboBoxFld->Text()).empty()) return true;
+  if (&Field == &ExpressionFld() && !TrimView(FSchedCompDesPropSelectComboBoxFld->Text()).empty())
+    return true;
   return TEqCtrlForm::DesignPointReads(Field);
 }
 
