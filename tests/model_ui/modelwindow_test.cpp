@@ -55,6 +55,15 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 namespace vyn::modeltest {
 namespace {
 
+// Counts the paints of the widget it filters.
+struct TPaints : QObject {
+  int Count = 0;
+  bool eventFilter(QObject*, QEvent* E) override {
+    Count += E->type() == QEvent::Paint;
+    return false;
+  }
+};
+
 // A component the solver has to iterate: one state x (1 at the start) and the error x^2 - 2.25.
 class TPjSolved : public TPjForm {
  public:
@@ -132,13 +141,7 @@ TEST(ModelWindow, ClickingACaseLoadsItAndF9RunsIt) {
 
   // The model panel shows the model of the node clicked (it kept the old node's panels until
   // something else repainted it).
-  struct TPaints : QObject {
-    int Count = 0;
-    bool eventFilter(QObject*, QEvent* E) override {
-      Count += E->type() == QEvent::Paint;
-      return false;
-    }
-  } Paints;
+  TPaints Paints;
   // Raised and painted before the paints are counted.
   F.W->Dock(mdModel)->raise();
   ASSERT_TRUE(QTest::qWaitFor([&] { return F.W->ModelPanel->isVisible(); }));
@@ -273,13 +276,7 @@ TEST(ModelWindow, TheDeletedComponentsListFollowsThePanels) {
   QTest::mouseClick(List->viewport(), Qt::LeftButton, {}, List->visualItemRect(Item).center());
   QCoreApplication::sendPostedEvents();
   QCoreApplication::processEvents();
-  struct TPaints : QObject {
-    int Count = 0;
-    bool eventFilter(QObject*, QEvent* E) override {
-      Count += E->type() == QEvent::Paint;
-      return false;
-    }
-  } Paints;
+  TPaints Paints;
   F.W->ModelPanel->installEventFilter(&Paints);
   QTest::mouseDClick(List->viewport(), Qt::LeftButton, {}, List->visualItemRect(Item).center());
   EXPECT_FALSE(Ctrl.Deleted);

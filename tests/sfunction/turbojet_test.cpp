@@ -241,6 +241,14 @@ TEST(BlockTurbojet, AHostsClockAndStepGoThroughOrAreRefusedByName) {
   }
 }
 
+// The block's settings for the turboshaft written into Folder (one input, the Mach number; two
+// outputs), our library, and its log in Folder.
+void UseTurboshaftBlock(const TBlockFolder& Folder) {
+  Folder.Config("INPUT_0_WIDTH = 1\nOUTPUT_0_WIDTH = 2\nVYNMDLFILENAME = turboshaft.xml\n");
+  ::setenv("VYN_LIBRARY", VYN_LIBRARY_FILE, 1);
+  ::setenv("VYN_API_LOG", (Folder.Dir / "library.log").c_str(), 1);
+}
+
 // A host's clock past the end of the case: the turboshaft saved on its transient case with the
 // interface's series of the flight Mach number (0) ending at 20 s, run by our host for 30 s at
 // 0.05 s. Every step goes through, and the engine holds the point its last
@@ -253,9 +261,7 @@ TEST(BlockTurboshaft, ASimulationLongerThanTheCaseRunsToItsEnd) {
                                {"Ambient Conditions", "Mach"}, {"N2", "WF"}, {},
                                {{{0, 0}}, {{20, 0}}}),
             "");
-  Folder.Config("INPUT_0_WIDTH = 1\nOUTPUT_0_WIDTH = 2\nVYNMDLFILENAME = turboshaft.xml\n");
-  ::setenv("VYN_LIBRARY", VYN_LIBRARY_FILE, 1);
-  ::setenv("VYN_API_LOG", (Folder.Dir / "library.log").c_str(), 1);
+  UseTurboshaftBlock(Folder);
   simhost::TSimHost& H = Host();
   ASSERT_TRUE(H.Open()) << H.StopMessage() << ReadFile(Folder.Dir / "library.log");
   std::vector<TSample> Block;
@@ -308,9 +314,7 @@ TEST(BlockTurboshaft, AStepTooLargeStopsNamingAStepThatRuns) {
                                  },
                                  {{{0, 0}}, {{20, 0}}}),
               "");
-    Folder.Config("INPUT_0_WIDTH = 1\nOUTPUT_0_WIDTH = 2\nVYNMDLFILENAME = turboshaft.xml\n");
-    ::setenv("VYN_LIBRARY", VYN_LIBRARY_FILE, 1);
-    ::setenv("VYN_API_LOG", (Folder.Dir / "library.log").c_str(), 1);
+    UseTurboshaftBlock(Folder);
     simhost::TSimHost& H = Host();
     const auto Zero = [](double, std::vector<double>& u) { u[0] = 0; };
     ASSERT_TRUE(H.Open()) << H.StopMessage();
