@@ -224,9 +224,11 @@ VYN_API vyn_bool InitTransient(vyn_bool StabilizeDlg, vyn_bool Stabilize, vyn_bo
  * as a table look-up beyond its end holds.
  * True when the point converged; false when it failed (in batch mode the time is advanced all the
  * same and the table row says so; the outputs read NaN) or the transient cannot go on (a free
- * power shaft whose speed step would swing, or stop it, names the shaft). A step that failed
- * moves no dynamic state: shaft speeds and every other history stay where the last converged step
- * left them, and the next step starts there. The step is the caller's: a step the solver shortened
+ * power shaft whose speed step would swing, or stop it, names the shaft; a step longer than the
+ * stable step at the point it starts from swings, and the refusal names that stable step with a
+ * margin, the same whatever step was refused; a step whose stability cannot be measured there is
+ * refused naming why). A step that failed moves no dynamic state: shaft speeds and every other
+ * history stay where the last converged step left them, and the next step starts there. The step is the caller's: a step the solver shortened
  * goes back to TimeStep, not to the step InitTransient was given.
  * Refused (false, logged) before anything is calculated, the last point, its outputs and the
  * dynamic states staying as they were, are only times no step can be computed at: a start that is
