@@ -228,11 +228,11 @@ VYN_API vyn_bool InitTransient(vyn_bool StabilizeDlg, vyn_bool Stabilize, vyn_bo
  * stable step at the point it starts from swings, and the refusal names that stable step with a
  * margin, the same whatever step was refused; a step whose stability cannot be measured there is
  * refused naming why). A step that failed moves no dynamic state: shaft speeds and every other
- * history stay where the last converged step left them, and the next step starts there. The step is the caller's: a step the solver shortened
- * goes back to TimeStep, not to the step InitTransient was given.
- * Refused (false, logged) before anything is calculated, the last point, its outputs and the
- * dynamic states staying as they were, are only times no step can be computed at: a start that is
- * not a finite number, a step that is not a positive finite number or is below the smallest step
+ * history stay where the last converged step left them, and the next step starts there. The step is
+ * the caller's: a step the solver shortened goes back to TimeStep, not to the step InitTransient
+ * was given. Refused (false, logged) before anything is calculated, the last point, its outputs and
+ * the dynamic states staying as they were, are only times no step can be computed at: a start that
+ * is not a finite number, a step that is not a positive finite number or is below the smallest step
  * the time can resolve at that start (as InitTransient). Also false without a transient started
  * (InitTransient, or a run of a transient case). */
 VYN_API vyn_bool RunTransientStep(vyn_bool ProgrBox, double TransStepStartTime, double TimeStep);

@@ -84,7 +84,8 @@ void AddInput(TDataHash& H, TControlBase& Field) {
 
 }  // namespace
 
-std::uint64_t TModelform::FormSource(std::size_t Index, const TFieldForm& Form, const std::string& Folder) const {
+std::uint64_t TModelform::FormSource(std::size_t Index, const TFieldForm& Form,
+                                     const std::string& Folder) const {
   if (Index >= FFormSources.size()) FFormSources.resize(Index + 1);
   TFormSource& S = FFormSources[Index];
   // Of Form, every stored field the design point reads, in the order a save writes them, walked

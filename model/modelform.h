@@ -1359,7 +1359,8 @@ class TModelform : public TWindowClass, public TVyncompOwner {
     std::vector<const IMapControlFrame*> Maps;
   };
   mutable std::vector<TFormSource> FFormSources;
-  std::uint64_t FormSource(std::size_t Index, const TFieldForm& Form, const std::string& Folder) const;
+  std::uint64_t FormSource(std::size_t Index, const TFieldForm& Form,
+                           const std::string& Folder) const;
   TTransFunctionList FDesignPointHistories;
   TStateVector FSteadyStateGuess;
   bool FSteadyStateGuessKept = false;

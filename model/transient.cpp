@@ -209,8 +209,7 @@ void TModelform::AdvanceTime() {
   // host's, wherever the host's times lie (its point may have been solved with the step that led
   // to it, which the host need not take again).
   const bool AtHostsPoint = StepwiseAiming && std::abs(TransTime - StepwiseTarget) <= dt / 1000;
-  if (Options.IterOptions.HalvedTimestepmaintaintime + t_newtimestepstart + dt / 1000 <
-          TransTime &&
+  if (Options.IterOptions.HalvedTimestepmaintaintime + t_newtimestepstart + dt / 1000 < TransTime &&
       (AtHostsPoint || TimeOnDiscreteStep(TransTime - TransStartTime, DefaultStep())))
     dt = DefaultStep();
   // A stepwise step that solves the points up to the one it answers for lands on that point's
@@ -239,9 +238,9 @@ bool TModelform::IncreaseTime() {
     dt = Step;
     if (!Unchecked.empty()) {
       SetSimerror(seCompCalc);
-      ModelMessageDlg(Unchecked + "\r\nat time " + TimeValueText(PointTime) +
-                          " s: the transient ends.",
-                      TMsgDlgType::mtError, mbOK | mbHelp, CalcExceptionHelpContext);
+      ModelMessageDlg(
+          Unchecked + "\r\nat time " + TimeValueText(PointTime) + " s: the transient ends.",
+          TMsgDlgType::mtError, mbOK | mbHelp, CalcExceptionHelpContext);
       return false;
     }
   }

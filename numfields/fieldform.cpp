@@ -65,7 +65,8 @@ std::uint64_t NewFormIdentity() {
 
 }  // namespace
 
-TFieldForm::TFieldForm(std::string AName) : TOwnerControl(std::move(AName)), FFormIdentity(NewFormIdentity()) {
+TFieldForm::TFieldForm(std::string AName)
+    : TOwnerControl(std::move(AName)), FFormIdentity(NewFormIdentity()) {
   FCaption = "FieldForm";
   OKbtn = &Add<TButton>(this, "OKbtn");
   OKbtn->SetCaption("OK");

@@ -467,7 +467,9 @@ namespace {
 
 // The model's transient options the series steps set: start time, time step, output interval and
 // end time.
-std::array<TNumFld*, 4> StepOptionFields(TTransoptions& O) { return {O.tstartdef, O.dtdef, O.dtoutput, O.Tmax}; }
+std::array<TNumFld*, 4> StepOptionFields(TTransoptions& O) {
+  return {O.tstartdef, O.dtdef, O.dtoutput, O.Tmax};
+}
 
 }  // namespace
 
@@ -819,8 +821,8 @@ std::vector<std::string> TCaseCtrlForm::CaseInputsNotTaken(bool ChangedOnly) {
     TFieldForm* Form = nullptr;
     TNumFld* F = GetNumFldFromModelForm(CtrlCompName(i), CtrlNumFldName(i), Form, false);
     if (F && Form && !FieldUsableInCase(*Form, *F))
-      Lines.push_back("'" + CompNameText() + "' " + CaseCtrlParPlace(i) + ": " + CtrlCompName(i) + " " +
-                      TitleOnOneLine(F->GetIDstring()));
+      Lines.push_back("'" + CompNameText() + "' " + CaseCtrlParPlace(i) + ": " + CtrlCompName(i) +
+                      " " + TitleOnOneLine(F->GetIDstring()));
   }
   return Lines;
 }

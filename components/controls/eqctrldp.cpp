@@ -438,7 +438,8 @@ void TDPEqCtrlForm::FillSchedCompPropComboBoxes() {
   ResolveComponents();
   // The free state drives its property: a value another component drives is not offered.
   if (StatePropComp)
-    FillPropertyComboBox(*this, *StatePropComp, *FStateCompPropSelectComboBoxFld, "__", false, true);
+    FillPropertyComboBox(*this, *StatePropComp, *FStateCompPropSelectComboBoxFld, "__", false,
+                         true);
   if (SchedPropComp) FillPropertyComboBox(*this, *SchedPropComp, *FSchedCompPropSelectComboBoxFld, "__");
   if (const TModelform* M = OwningModelForm()) {
     std::vector<std::string> Insert = FSchedParSelectComboBoxFld->Items();

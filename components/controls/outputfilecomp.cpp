@@ -235,11 +235,11 @@ void TOutputFileForm::RefuseRow(int Row) {
                    TMsgDlgType::mtWarning, mbOK, 0);
     return;
   }
-  CompMessageDlg("Current output parameter " + Name + " NOT found in\r\nactual parameter array. "
-                 "Remedy: Run Design\r\nPoint calculation, and then redefine the\r\noutput "
-                 "parameters, or add the missing parameter on\r\nthe output tab sheet of the "
-                 "specific component" + Where,
-                 TMsgDlgType::mtError, mbOK, 0);
+  const std::string Text = "Current output parameter " + Name +
+                           " NOT found in\r\nactual parameter array. Remedy: Run Design\r\nPoint "
+                           "calculation, and then redefine the\r\noutput parameters, or add the "
+                           "missing parameter on\r\nthe output tab sheet of the specific component";
+  CompMessageDlg(Text + Where, TMsgDlgType::mtError, mbOK, 0);
 }
 
 bool TOutputFileForm::CalcAdditionalOutputEnd(TCalcMode /*Mode*/, bool Converged) {

@@ -57,8 +57,7 @@ class IVaneAngleControl {
   virtual double VGCtrlInput1() const = 0;
 };
 
-inline const TControlKindOf<IVaneAngleControl> VaneAngleControlKind{
-    "a variable geometry control"};
+inline const TControlKindOf<IVaneAngleControl> VaneAngleControlKind{"a variable geometry control"};
 
 class TTurbcompform : public TGasiocompform,
                       public IComponentOutputOptions,

@@ -91,7 +91,8 @@ bool TTurbin::CalcListBegin(TCalcMode Mode) {
     // before the turbine, see the speed of this evaluation.
     N = RotorSpeedByOption();
     SetShaftSpeed(N);
-    Shaft->Nperc = ShaftPercent(Npercdes().Value() * Divide(N, Ndes().Value(), "Design rotor speed"));
+    Shaft->Nperc =
+        ShaftPercent(Npercdes().Value() * Divide(N, Ndes().Value(), "Design rotor speed"));
   }
   return true;
 }

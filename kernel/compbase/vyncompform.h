@@ -95,8 +95,7 @@ struct TValueAt {
   }
   // Whether writing one writes the other: one place, or one is the control that holds the other.
   bool Meets(const TValueAt& O) const {
-    return Form && Form == O.Form && At && O.At &&
-           (At == O.At || At == O.Holder || Holder == O.At);
+    return Form && Form == O.Form && At && O.At && (At == O.At || At == O.Holder || Holder == O.At);
   }
 };
 

@@ -36,12 +36,16 @@ void TModelform::CaseTypeChanged(bool AlwaysEnforceXMLchanged, bool& AbortCaseCh
       }
   // Inputs of the case controls the new type cannot take are named before anything changes. They
   // stay as they are (turned back, the case runs as it did); Cancel keeps the type.
-  if (const std::string NotTaken = CaseInputsNotTakenText(true); !NotTaken.empty() &&
-      MessageDlg("A " + std::string(CaseSelectStrings[GetCaseType()]) + " case cannot take these inputs of the case controls of case \"" +
-                     GetFocusedXmlNode().AttributeByName("ID") + "\":" + NotTaken +
-                     "\r\n\r\nThey stay as they are, and a run of the case refuses them until they are switched off or "
-                     "chosen again.\r\nChange the case type? (Cancel keeps the case type and the inputs.)",
-                 TMsgDlgType::mtConfirmation, mbOKCancel, 0) != mrOk) {
+  if (const std::string NotTaken = CaseInputsNotTakenText(true);
+      !NotTaken.empty() &&
+      MessageDlg(
+          "A " + std::string(CaseSelectStrings[GetCaseType()]) +
+              " case cannot take these inputs of the case controls of case \"" +
+              GetFocusedXmlNode().AttributeByName("ID") + "\":" + NotTaken +
+              "\r\n\r\nThey stay as they are, and a run of the case refuses them until they are "
+              "switched off or "
+              "chosen again.\r\nChange the case type? (Cancel keeps the case type and the inputs.)",
+          TMsgDlgType::mtConfirmation, mbOKCancel, 0) != mrOk) {
     AbortCaseChange = true;
     return;
   }

@@ -536,7 +536,8 @@ void TLoadedValues::RunWrites(TControlBase& Field, const TControlBase* Writer) {
   const auto* Form = dynamic_cast<const TFieldForm*>(Field.ShownForm());
   THeld Before;
   if (!Form || !Hold(Field, Before)) return;
-  TRunValue& V = FRunValues[&Field] = {std::move(Before), {}, TRunWriteKind::rwDriven, false, false};
+  TRunValue& V =
+      FRunValues[&Field] = {std::move(Before), {}, TRunWriteKind::rwDriven, false, false};
   Classify(V, *Form, Field, Writer);
 }
 

@@ -177,8 +177,10 @@ bool TModelform::LoadModelDataFromTreeNode(TVynXmlNode Node, bool& Aborted,
   if (FullLoad && Node == FFocusedXmlNode && IsCase())
     if (const std::string NotTaken = CaseInputsNotTakenText(false); !NotTaken.empty())
       MessageDlg("Case \"" + Node.AttributeByName("ID") + "\" of case type " +
-                     std::string(CaseSelectStrings[GetCaseType()]) + " cannot take these inputs of its case controls:" +
-                     NotTaken + "\r\nA run of the case refuses them: switch them off, choose other inputs, or change the "
+                     std::string(CaseSelectStrings[GetCaseType()]) +
+                     " cannot take these inputs of its case controls:" + NotTaken +
+                     "\r\nA run of the case refuses them: switch them off, choose other inputs, or "
+                     "change the "
                      "case type.",
                  TMsgDlgType::mtWarning, mbOK, 0);
   if (OnRegenerateDetailXmlTree) OnRegenerateDetailXmlTree();

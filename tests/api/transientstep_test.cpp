@@ -865,6 +865,5 @@ TEST_F(TransientStep, AHostsStepIsTheStepItPasses) {
   ExpectSameTransient(Whole, AtRows);
 }
 
-
 }  // namespace
 }  // namespace vyn::apitest

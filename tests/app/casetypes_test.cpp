@@ -129,8 +129,10 @@ TEST_F(CaseTypes, ACaseControlIsNamedInACaseTypeItDoesNotRunIn) {
 // message as the headless service does.
 class TCancelNotTaken : public THeadlessMessageService {
  public:
-  int MessageDlg(const std::string& Text, TMsgDlgType Kind, TMsgDlgButtons Buttons, int HelpCtx) override {
-    if (Cancel && Text.find(" cannot take these inputs ") != std::string::npos) QueueAnswer(mrCancel);
+  int MessageDlg(const std::string& Text, TMsgDlgType Kind, TMsgDlgButtons Buttons,
+                 int HelpCtx) override {
+    if (Cancel && Text.find(" cannot take these inputs ") != std::string::npos)
+      QueueAnswer(mrCancel);
     return THeadlessMessageService::MessageDlg(Text, Kind, Buttons, HelpCtx);
   }
   bool Cancel = true;
@@ -138,7 +140,9 @@ class TCancelNotTaken : public THeadlessMessageService {
 
 class TMessagesInstalled {
  public:
-  explicit TMessagesInstalled(IMessageService& S) : FPrevious(&MessageService()) { SetMessageService(&S); }
+  explicit TMessagesInstalled(IMessageService& S) : FPrevious(&MessageService()) {
+    SetMessageService(&S);
+  }
   ~TMessagesInstalled() { SetMessageService(FPrevious); }
 
  private:
@@ -166,26 +170,30 @@ std::vector<std::vector<double>> RunRows(TModelform& M) {
                                                  : M.OutputDataModule->StStOutputTable;
   const std::size_t Before = ReadRows(T).Values.size();
   M.SetSimerror(seNone);
-  const bool Ok = M.GetCaseType() == ctpDesign ? M.CalcDesign("Design Point", true, false, true)
-                                               : (M.RunSimulationExecute(false, false, true, false), M.SimError() == seNone);
+  const bool Ok = M.GetCaseType() == ctpDesign
+                      ? M.CalcDesign("Design Point", true, false, true)
+                      : (M.RunSimulationExecute(false, false, true, false), M.SimError() == seNone);
   std::vector<std::vector<double>> Rows;
   if (!Ok) return Rows;
   const TRows R = ReadRows(T);
   for (std::size_t r = R.Values.size() > Before ? Before : 0; r < R.Values.size(); ++r)
-    if (!std::all_of(R.Values[r].begin(), R.Values[r].end(), [](double x) { return std::isnan(x); }))
+    if (!std::all_of(R.Values[r].begin(), R.Values[r].end(),
+                     [](double x) { return std::isnan(x); }))
       Rows.push_back(R.Values[r]);
   return Rows;
 }
 
 // Where two runs' rows differ beyond the solver's tolerance; empty when they agree.
-std::string RowDifference(const std::vector<std::vector<double>>& A, const std::vector<std::vector<double>>& B) {
-  if (A.size() != B.size()) return std::to_string(A.size()) + " rows, then " + std::to_string(B.size());
+std::string RowDifference(const std::vector<std::vector<double>>& A,
+                          const std::vector<std::vector<double>>& B) {
+  if (A.size() != B.size())
+    return std::to_string(A.size()) + " rows, then " + std::to_string(B.size());
   for (std::size_t r = 0; r < A.size(); ++r)
     for (std::size_t c = 0; c < A[r].size() && c < B[r].size(); ++c)
       if (!(std::abs(A[r][c] - B[r][c]) <= 1e-6 * std::max(1.0, std::abs(A[r][c]))) &&
           !(std::isnan(A[r][c]) && std::isnan(B[r][c])))
-        return "row " + std::to_string(r + 1) + " column " + std::to_string(c) + ": " + std::to_string(A[r][c]) +
-               " then " + std::to_string(B[r][c]);
+        return "row " + std::to_string(r + 1) + " column " + std::to_string(c) + ": " +
+               std::to_string(A[r][c]) + " then " + std::to_string(B[r][c]);
   return {};
 }
 
@@ -243,10 +251,12 @@ TEST_F(CaseTypes, ACaseTurnedIntoAnotherTypeAndBackKeepsItsCaseControlInputs) {
           EXPECT_EQ(Case.AttributeByName("Mode"), Stored);
           bool Named = false;
           for (TCaseCtrlForm* C : CaseControls(M))
-            Named = Named || Said(Msgs, "'" + C->CompNameText() + "' " + C->CaseCtrlParPlace(1) + ": ");
+            Named =
+                Named || Said(Msgs, "'" + C->CompNameText() + "' " + C->CaseCtrlParPlace(1) + ": ");
           EXPECT_TRUE(Named) << AllSaid(Msgs);
-          EXPECT_TRUE(Said(Msgs, "A " + Type + " case cannot take these inputs of the case controls of case \"" +
-                                                   ID + "\":"))
+          EXPECT_TRUE(Said(
+              Msgs, "A " + Type + " case cannot take these inputs of the case controls of case \"" +
+                        ID + "\":"))
               << AllSaid(Msgs);
           // Made all the same.
           Msgs.Cancel = false;
@@ -257,8 +267,10 @@ TEST_F(CaseTypes, ACaseTurnedIntoAnotherTypeAndBackKeepsItsCaseControlInputs) {
         ASSERT_EQ(Case.AttributeByName("Mode"), Stored) << AllSaid(Msgs);
         ASSERT_TRUE(M.SaveCfg());
         ASSERT_TRUE(M.SaveProject(false)) << M.LastSaveError;
-        EXPECT_EQ(FirstDifference(Saved, WithoutLogs(ReadFile(File)), "saved before", "saved after"), "");
-        EXPECT_EQ(RowDifference(Before, RunRows(M)), "") << M.LastErrorMessage << "\n" << AllSaid(Msgs);
+        EXPECT_EQ(
+            FirstDifference(Saved, WithoutLogs(ReadFile(File)), "saved before", "saved after"), "");
+        EXPECT_EQ(RowDifference(Before, RunRows(M)), "") << M.LastErrorMessage << "\n"
+                                                         << AllSaid(Msgs);
         EXPECT_FALSE(Said(Msgs, "No input parameter specified")) << AllSaid(Msgs);
         ++Turned;
       }
@@ -288,7 +300,8 @@ TEST_F(CaseTypes, ASwitchedOffSeriesControlLetsASeriesCaseTurnIntoASinglePointCa
       M.EditCaseType(Case, Type);
       EXPECT_EQ(Case.AttributeByName("Mode"), Type) << AllSaid(*Own.Messages);
       EXPECT_FALSE(RunRows(M).empty()) << M.LastErrorMessage << "\n" << AllSaid(*Own.Messages);
-      for (const TMessageRecord& R : Own.Messages->Messages()) EXPECT_NE(R.Kind, TMsgDlgType::mtError) << R.Text;
+      for (const TMessageRecord& R : Own.Messages->Messages())
+        EXPECT_NE(R.Kind, TMsgDlgType::mtError) << R.Text;
       M.EditCaseType(Case, "St.St. Series");
       EXPECT_EQ(Case.AttributeByName("Mode"), "St.St. Series") << AllSaid(*Own.Messages);
     }
@@ -305,7 +318,8 @@ TEST_F(CaseTypes, TheInterfaceComponentsInputOutlivesTypeChangesAndASave) {
     ASSERT_TRUE(M.OpenProjectFile(File.string())) << M.LastLoadError;
     ASSERT_TRUE(SelectCase(M, "SS"));
     const TVynXmlNode Case = M.GetFocusedXmlNode();
-    for (const char* Type : {"Transient", "St.St. Series", "Design", "Steady-State"}) M.EditCaseType(Case, Type);
+    for (const char* Type : {"Transient", "St.St. Series", "Design", "Steady-State"})
+      M.EditCaseType(Case, Type);
     ASSERT_EQ(Case.AttributeByName("Mode"), "Steady-State") << AllSaid(*Own.Messages);
     Type(Own, M, "FuelCtrl", "Input1", 0.31);
     ASSERT_TRUE(M.SaveProject(false)) << M.LastSaveError;
@@ -337,8 +351,10 @@ TEST_F(CaseTypes, ACaseControlInputTheCaseTypeCannotTakeIsNamedAtTheChangeAndThe
     Own.Messages->QueueAnswer(mrCancel);
     M.EditCaseType(M.GetFocusedXmlNode(), "Steady-State");
     EXPECT_EQ(M.GetCaseType(), ctpDesSeries);
-    EXPECT_TRUE(Said(*Own.Messages, "A Steady-State case cannot take these inputs of the case controls of case "
-                                    "\"DPseries\":" + Input + "\r\n"))
+    EXPECT_TRUE(Said(*Own.Messages,
+                     "A Steady-State case cannot take these inputs of the case controls of case "
+                     "\"DPseries\":" +
+                         Input + "\r\n"))
         << AllSaid(*Own.Messages);
   }
   std::string Text = ReadFile(File);
@@ -350,8 +366,10 @@ TEST_F(CaseTypes, ACaseControlInputTheCaseTypeCannotTakeIsNamedAtTheChangeAndThe
   TModelform M;
   ASSERT_TRUE(M.OpenProjectFile(Own.Write("stored.xml", Text))) << M.LastLoadError;
   ASSERT_TRUE(SelectCase(M, "DPseries")) << M.LastLoadError;
-  EXPECT_TRUE(Said(*Own.Messages, "Case \"DPseries\" of case type Steady-State cannot take these inputs of its "
-                                  "case controls:" + Input + "\r\n"))
+  EXPECT_TRUE(Said(*Own.Messages,
+                   "Case \"DPseries\" of case type Steady-State cannot take these inputs of its "
+                   "case controls:" +
+                       Input + "\r\n"))
       << AllSaid(*Own.Messages);
 }
 

@@ -116,8 +116,8 @@ struct THomes {
     const auto LiftFan = std::find_if(Engines.begin(), Engines.end(),
                                       [](const TEngine& E) { return E.Name == "lift fan"; });
     if (LiftFan != Engines.end())
-      Engines.push_back({"lift fan nozzle control",
-                         [E = *LiftFan] { return LiftFanNozzleControl(E); }, "DP"});
+      Engines.push_back(
+          {"lift fan nozzle control", [E = *LiftFan] { return LiftFanNozzleControl(E); }, "DP"});
     Engines.push_back({"turbine vane control", TurbineVaneControl, "DP"});
     Homes = Placements(Engines);
   }
@@ -197,8 +197,8 @@ TEST_P(ControlLinks, AControlMovesTheComponentOnItsLinkOrTheRunRefusesToStart) {
     ASSERT_TRUE(Ctrl && Comp);
     Own.Messages->Clear();
     M.SetSimerror(seNone);
-    const bool Ran = M.CalcDesign("Design Point", false, false, true) &&
-                     M.SimError() == seNone && SteadyState(M);
+    const bool Ran = M.CalcDesign("Design Point", false, false, true) && M.SimError() == seNone &&
+                     SteadyState(M);
     const std::string S = Said(M);
     const bool NamesBoth = S.find(Ctrl->IDstr()) != std::string::npos &&
                            S.find(Comp->IDstr()) != std::string::npos &&

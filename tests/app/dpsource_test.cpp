@@ -374,7 +374,8 @@ TExampleProject WithCombustorEfficiencySchedule() {
     S.SchedCompPropSelectComboBoxFld().SetText("ETAcc : Double");
     S.SchedCompDesPropSelectComboBoxFld().SetText("ETAdes : Double");
     S.ExpressionFld().SetText("0.99");
-    if (S.SchedCompPropSelectComboBoxFld().Text().empty() || S.SchedCompDesPropSelectComboBoxFld().Text().empty())
+    if (S.SchedCompPropSelectComboBoxFld().Text().empty() ||
+        S.SchedCompDesPropSelectComboBoxFld().Text().empty())
       throw std::invalid_argument("the combustor's efficiencies are not offered");
   });
 }
@@ -414,9 +415,11 @@ TExampleProject WithAfterburnerControl() {
 TExampleProject WithFuelMixer() {
   return TurbojetFuelledBy("TFuelMixerForm", [](TModelform& M) {
     auto& F = Form<TFuelMixerForm>(M, "FuelCtrl");
-    for (auto Slot : {TFuelMixerForm::fsDesA, TFuelMixerForm::fsDesB, TFuelMixerForm::fsA, TFuelMixerForm::fsB}) {
+    for (auto Slot : {TFuelMixerForm::fsDesA, TFuelMixerForm::fsDesB, TFuelMixerForm::fsA,
+                      TFuelMixerForm::fsB}) {
       TNumGrid& G = *F.FuelTab(Slot).CompGrid;
-      for (int Row = 1; Row < G.RowCount(); ++Row) G.SetCells(1, Row, G.Cells(0, Row) == "CH4" ? "100" : "0");
+      for (int Row = 1; Row < G.RowCount(); ++Row)
+        G.SetCells(1, Row, G.Cells(0, Row) == "CH4" ? "100" : "0");
     }
     F.Input1des().SetValue(0.42);
     F.Input2des().SetValue(0.6);

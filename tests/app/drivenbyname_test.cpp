@@ -822,8 +822,8 @@ TEST(DrivenByName, EveryNameOfferedTakesOneDriver) {
     };
     // A drives the name: B's list leaves it off; B drives it as well: the run fails at its start
     // naming both and the value, and the value stays. A null B: the case control drives its field.
-    const auto Takes = [&](TVyncompform& F, const std::string& Name, bool DesignValue,
-                           TCtrlForm& A, TCtrlForm* B) {
+    const auto Takes = [&](TVyncompform& F, const std::string& Name, bool DesignValue, TCtrlForm& A,
+                           TCtrlForm* B) {
       const std::string Comp = F.CompNameText();
       const TPublishedProperty& Prop = *F.SettableFloatProperty(Name);
       const double X = Prop.Get(F);

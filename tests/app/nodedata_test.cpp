@@ -322,7 +322,9 @@ fs::path TurbojetWithCaseControlInTR(const fs::path& Dir) {
 std::vector<std::string> BeyondNotTaken(const THeadlessMessageService& S) {
   std::vector<std::string> Q;
   for (const std::string& T : Questions(S))
-    if (T.find("Case \"TR\" of case type Transient cannot take these inputs of its case controls:") == std::string::npos)
+    if (T.find(
+            "Case \"TR\" of case type Transient cannot take these inputs of its case controls:") ==
+        std::string::npos)
       Q.push_back(T);
   return Q;
 }

@@ -66,7 +66,8 @@ TEST_F(OutputFileRun, ARowNamingNoOutputFailsTheRunOnce) {
     }
     EXPECT_FALSE(Ok);
     ASSERT_EQ(Said.size(), 1u);
-    EXPECT_NE(Said[0].find("Current output parameter Gone NOT found in"), std::string::npos) << Said[0];
+    EXPECT_NE(Said[0].find("Current output parameter Gone NOT found in"), std::string::npos)
+        << Said[0];
     EXPECT_NE(Said[0].find("row 2"), std::string::npos) << Said[0];
   }
 }

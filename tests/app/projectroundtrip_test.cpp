@@ -1,7 +1,7 @@
 // Every example project, opened as the program opens it: each of its nodes (the reference model,
 // every configuration and case) loaded, saved back, loaded and saved again, and every component's
-// window OK'd unchanged, gives back what was read (tests/fuzz/projectroundtrip.h). The projectreader
-// fuzz harness varies small projects under the same rules, one node each.
+// window OK'd unchanged, gives back what was read (tests/fuzz/projectroundtrip.h). The
+// projectreader fuzz harness varies small projects under the same rules, one node each.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -56,16 +56,19 @@ class ResetSave : public TRunFixture {
   // The numeric component inputs that a design point of the node shown changes, the values the
   // run computes aside.
   static std::vector<TResetInput> ResetByDesignPoint(TModelform& M) {
-    const auto Inputs = [&M](const std::function<void(TVynmodelcompform&, const std::string&, TNumFld&)>& Each) {
-      for (const auto& P : M.ModelBox())
-        if (auto* F = dynamic_cast<TVynmodelcompform*>(P->Compform()); F && !P->Deleted)
-          ForEachStoredField(*F, [&](TControlBase& C, const std::string& ID) {
-            auto* N = dynamic_cast<TNumFld*>(&C);
-            if (N && ID.find('.') == std::string::npos && !M.RunComputes(*F, C)) Each(*F, ID, *N);
-          });
-    };
+    const auto Inputs =
+        [&M](const std::function<void(TVynmodelcompform&, const std::string&, TNumFld&)>& Each) {
+          for (const auto& P : M.ModelBox())
+            if (auto* F = dynamic_cast<TVynmodelcompform*>(P->Compform()); F && !P->Deleted)
+              ForEachStoredField(*F, [&](TControlBase& C, const std::string& ID) {
+                auto* N = dynamic_cast<TNumFld*>(&C);
+                if (N && ID.find('.') == std::string::npos && !M.RunComputes(*F, C))
+                  Each(*F, ID, *N);
+              });
+        };
     std::vector<double> Before;
-    Inputs([&](TVynmodelcompform&, const std::string&, TNumFld& N) { Before.push_back(N.Value()); });
+    Inputs(
+        [&](TVynmodelcompform&, const std::string&, TNumFld& N) { Before.push_back(N.Value()); });
     EXPECT_TRUE(DesignPoint(M)) << M.LastErrorMessage;
     std::vector<TResetInput> Reset;
     std::size_t i = 0;
@@ -160,7 +163,8 @@ TEST_F(ResetSave, ADesignPointAndASaveStoreNothingTheUserDidNotChange) {
         ASSERT_TRUE(M.SaveProject(false)) << M.LastSaveError;
         EXPECT_FALSE(Said(Person.Service, "Propagate change")) << AllSaid(Person.Service);
       }
-      EXPECT_EQ(FirstDifference(Saved, StoredText(File), "saved alone", "after a design point"), "");
+      EXPECT_EQ(FirstDifference(Saved, StoredText(File), "saved alone", "after a design point"),
+                "");
     }
   }
 }
@@ -170,9 +174,11 @@ TEST_F(ResetSave, ADesignPointAndASaveStoreNothingTheUserDidNotChange) {
 // recuperator's design pressure losses that its design point gave the greyed case inputs. (The
 // case SS, which held 0.05 of its own, inherits it now.)
 TEST_F(ResetSave, ASaveAfterADesignPointStoresTheUsersEditAlone) {
-  const examples::TExampleFile& E = *std::find_if(
-      examples::ExampleFiles().begin(), examples::ExampleFiles().end(),
-      [](const examples::TExampleFile& F) { return std::string(F.FileName) == "recupturboshaft.xml"; });
+  const examples::TExampleFile& E =
+      *std::find_if(examples::ExampleFiles().begin(), examples::ExampleFiles().end(),
+                    [](const examples::TExampleFile& F) {
+                      return std::string(F.FileName) == "recupturboshaft.xml";
+                    });
   fs::path File = Copy(E);
   {
     TModelform M;

@@ -321,9 +321,9 @@ TEST(BlockTurboshaft, AStepTooLargeStopsNamingAStepThatRuns) {
     EXPECT_EQ(H.RunFixedStep(0, 100 * R.Step, R.Step, Zero, {}), R.Steps);
     const std::string Stop = H.StopMessage();
     H.Terminate();
-    EXPECT_NE(Stop.find("s is too large for free power shaft 2 of inertia " +
-                        std::string(R.Inertia)),
-              std::string::npos)
+    EXPECT_NE(
+        Stop.find("s is too large for free power shaft 2 of inertia " + std::string(R.Inertia)),
+        std::string::npos)
         << Stop;
     // (The host's stop message is cut short: the library's log holds the whole refusal.)
     const std::string Refusal = ReadFile(Folder.Dir / "library.log");
@@ -336,9 +336,8 @@ TEST(BlockTurboshaft, AStepTooLargeStopsNamingAStepThatRuns) {
     EXPECT_LT(Named, R.High);
     ASSERT_TRUE(H.Open()) << H.StopMessage();
     std::vector<double> N2;
-    H.RunFixedStep(0, 15, Named, Zero, [&](double, const std::vector<double>& y) {
-      N2.push_back(y[0]);
-    });
+    H.RunFixedStep(0, 15, Named, Zero,
+                   [&](double, const std::vector<double>& y) { N2.push_back(y[0]); });
     const bool Stopped = H.StopRequested();
     const std::string Why = H.StopMessage();
     H.Terminate();
