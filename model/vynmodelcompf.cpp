@@ -281,7 +281,9 @@ void TVynmodelcompform::EnableDisableWinControlbyCaseTypeandCfg(TControlBase& AW
                                                                bool Enable) {
   for (TControlBase* Child : AWinControl.Children()) {
     if (Child->OwnerControl() != this) continue;
-    Child->SetEnabled(Enable && ControlActiveForCfgAndCase(*Child, true));
+    const bool Open = ControlActiveForCfgAndCase(*Child, true);
+    Child->SetNodeLocked(!Open);
+    Child->SetEnabled(Enable && Open);
     if (!dynamic_cast<TNumFld*>(Child) && !Child->Children().empty())
       EnableDisableWinControlbyCaseTypeandCfg(*Child, Enable && Child->Enabled());
   }

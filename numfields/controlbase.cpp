@@ -94,6 +94,12 @@ void TControlBase::SetEnabled(bool AEnabled) {
   ViewChanged();
 }
 
+void TControlBase::SetNodeLocked(bool Locked) {
+  if (FNodeLocked == Locked) return;
+  FNodeLocked = Locked;
+  ViewChanged();
+}
+
 void TControlBase::SetFontColor(TColor AColor) {
   if (FFontColor == AColor) return;
   FFontColor = AColor;

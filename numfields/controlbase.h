@@ -92,8 +92,14 @@ class TControlBase {
   void SetTag(int ATag) { FTag = ATag; }
   bool Visible() const { return FVisible; }
   virtual void SetVisible(bool AVisible);
-  bool Enabled() const { return FEnabled; }
+  // Enabled as set, unless the node's rule locked it (SetNodeLocked).
+  bool Enabled() const { return FEnabled && !FNodeLocked; }
   virtual void SetEnabled(bool AEnabled);
+  // Locked by what the model's selected node lets the user edit (a configuration or case), as the
+  // window showing the control last found it: no switch of the window's own (a fuel type, an
+  // option) opens it again, only the node's rule, when the window next applies it.
+  bool NodeLocked() const { return FNodeLocked; }
+  void SetNodeLocked(bool Locked);
   TColor FontColor() const { return FFontColor; }
   virtual void SetFontColor(TColor AColor);
   // The container the control sits in (page, group box, frame, form); not owned. Setting it puts
@@ -159,6 +165,7 @@ class TControlBase {
   int FTag = 0;
   bool FVisible = true;
   bool FEnabled = true;
+  bool FNodeLocked = false;
   TColor FFontColor = clWindowText;
   TControlBase* FParent = nullptr;
   std::vector<TControlBase*> FChildren;

@@ -13,7 +13,9 @@
 #include "examples/turbofan.h"
 #include "model/options/flycon.h"
 #include "model/options/genoptions.h"
+#include "numfields/storedvalues.h"
 #include "runfixture.h"
+#include "sweepengines.h"
 
 namespace vyn::apptest {
 namespace {
@@ -201,6 +203,54 @@ TEST_F(DesignReset, ACaseWithAGearRatioOfItsOwnRunsAtIt) {
   EXPECT_EQ(GearRatio().Value(), Own_);
   ASSERT_TRUE(Ran([&] { M.RunSimulationExecute(false, false, true, false); })) << M.LastErrorMessage;
   EXPECT_NEAR(FanOverShaft(), Own_, 1e-12);
+}
+
+// Every window of every palette class, in the reference model and in every case of the engines
+// that place them: a field the user can change there (enabled, with every container above it) is
+// one its node lets the user edit. What a window switches on its own (a field of a fuel type or
+// of a water injection option, a map option) never opens a field the node locks: the reference
+// model's design point sets such an off-design input to its design value, so a value typed there
+// would be overwritten unseen.
+TEST_F(DesignReset, NoWindowOpensAFieldItsNodeLocks) {
+  const fs::path File = Own.Dir / "engine.xml";
+  int Windows = 0;
+  for (const TEngine& E : Engines()) {
+    SCOPED_TRACE(E.Name);
+    {
+      TModelform Writer;
+      TExampleProject P = E.Describe();
+      P.OpenCase.clear();
+      ASSERT_EQ(WriteExampleProject(Writer, P, File.string()), "");
+    }
+    TModelform Model;
+    ASSERT_TRUE(Model.OpenProjectFile(File.string())) << Model.LastLoadError;
+    std::vector<TVynXmlNode> Nodes = CaseNodes(Model);
+    Nodes.insert(Nodes.begin(), Model.RefModelNode());
+    for (const TVynXmlNode& N : Nodes) {
+      ASSERT_TRUE(Model.SelectXmlNode(N)) << Model.LastLoadError;
+      SCOPED_TRACE(N == Model.RefModelNode() ? std::string("reference model") : "case " + N.AttributeByName("ID"));
+      for (const auto& P : Model.ModelBox()) {
+        auto* F = dynamic_cast<TVynmodelcompform*>(P->Compform());
+        if (!F || P->Deleted ||
+            (!E.Subjects.empty() && !std::count(E.Subjects.begin(), E.Subjects.end(), F->CompNameText())))
+          continue;
+        ++Windows;
+        InWindow(Model, Own.Presenter, *F, P.get(), [&](TFieldForm&) {
+          ForEachStoredField(*F, [&](TControlBase& C, const std::string& ID) {
+            if (UserCanChange(C))
+              EXPECT_TRUE(F->ControlActiveForCfgAndCase(C, true)) << F->CompNameText() << " " << ID;
+          });
+        });
+      }
+      auto& Flight = *Model.FlightConditionsForm;
+      InWindow(Model, Own.Presenter, Flight, nullptr, [&](TFieldForm&) {
+        ForEachStoredField(Flight, [&](TControlBase& C, const std::string& ID) {
+          if (UserCanChange(C)) EXPECT_TRUE(Flight.ControlActiveForCfgAndCase(C, true)) << "flight conditions " << ID;
+        });
+      });
+    }
+  }
+  EXPECT_GT(Windows, 100);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/allclasses.h"
+#include "kernel/compbase/kernelutils.h"
 #include "appfixture.h"
 #include "model/modelform.h"
 #include "model/project/cfgwalk.h"
@@ -84,6 +85,32 @@ inline void SwitchOff(TScopedHome& Own, TModelform& M, const std::string& Comp) 
 template <typename T>
 T& Form(TModelform& M, const std::string& Comp) {
   return dynamic_cast<T&>(*M.FindVyncompform(Comp));
+}
+
+// Whether the user can change Field in its window as it shows: enabled with every container up to
+// its form, on show, and not read-only.
+inline bool UserCanChange(TControlBase& Field) {
+  if (!InputControlVisible(Field)) return false;
+  if (const INumFld* N = Field.AsNumFld(); N && N->GetReadOnly()) return false;
+  for (const TControlBase* C = &Field; C && !C->IsForm(); C = C->Parent())
+    if (!C->Enabled()) return false;
+  return true;
+}
+
+// Form's window in M, opened as the user opens it (a component's by its panel, the flight
+// conditions' and each option set's by its menu); Do is done while it shows, then OK. True on OK.
+inline bool InWindow(TModelform& M, THeadlessFormPresenter& Presenter, TFieldForm& Form, TVyncomp* Panel,
+              const std::function<void(TFieldForm&)>& Do) {
+  Presenter.OnShow = Do;
+  bool Ok = false;
+  if (Panel)
+    Ok = M.EditComp(*Panel);
+  else if (&Form == M.CfgReadComponentForm(crcAmbConditions))
+    Ok = M.EditFlightConditions("");
+  else
+    Ok = M.EditOptionsForm(Form, "") == mrOk;
+  Presenter.OnShow = nullptr;
+  return Ok;
 }
 
 // The output of the last point named Name, in the unit the model's outputs show it.
