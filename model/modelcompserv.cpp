@@ -90,7 +90,6 @@ TModelform::TDesignInputs::TDesignInputs(const TModelform& M, const TFieldForm& 
     FOutputSet = FOutputSet || M.CfgReadComponentForm(Part) == &Form;
   if (FFlightConditions) FOutputPage = FFlightConditions->OutputPage();
   else if (const auto* C = dynamic_cast<const TVyncompform*>(&Form)) FOutputPage = &C->OutpTSheet();
-  FControl = dynamic_cast<const TCtrlForm*>(FComponent);
 }
 
 bool TModelform::TDesignInputs::Reads(const TControlBase& Field) const {
@@ -98,11 +97,11 @@ bool TModelform::TDesignInputs::Reads(const TControlBase& Field) const {
   if (FOutputPage)
     for (const TControlBase* C = Field.Parent(); C; C = C->Parent())
       if (C == FOutputPage) return false;
-  if (FControl) return FControl->DesignPointReads(Field);
+  if (FComponent) return FComponent->DesignPointReads(Field);
   if (IsOffDesignInputTag(Field.Tag())) return false;
   if (FFlightConditions)
     return !FFlightConditions->OffDesignInput(Field) && !FFlightConditions->RunComputes(Field);
-  return !FComponent || !FComponent->RunComputes(Field);
+  return true;
 }
 
 bool TModelform::DesignPointReads(const TFieldForm& Form, const TControlBase& Field) const {

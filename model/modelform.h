@@ -662,8 +662,9 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   void DesignPointOutdated();
   // Whether the design point may read Field of Form, a field a save stores: every one but those
   // known to be no input of it, an off-design input (tagged as a case input off design, a table's
-  // column alike) and a value the component's own run computes (RunComputes); a control answers
-  // for its own fields (TCtrlForm::DesignPointReads). A field nobody classified is one.
+  // column alike) and a value the component's own run computes (RunComputes); a component
+  // answers for its own fields (TVynmodelcompform::DesignPointReads, a control's own and the
+  // fan's gearbox efficiency among them). A field nobody classified is one.
   bool DesignPointReads(const TFieldForm& Form, const TControlBase& Field) const;
   // The same for the fields of one form, the form looked at once.
   class TDesignInputs {
@@ -678,8 +679,6 @@ class TModelform : public TWindowClass, public TVyncompOwner {
     // option sets whole, and the output page of a component or of the ambient conditions.
     bool FOutputSet = false;
     const TControlBase* FOutputPage = nullptr;
-    // A control, which says what its design point reads.
-    const TCtrlForm* FControl = nullptr;
   };
   // What a design point calculated now would be made from, as one number: every component on the
   // panel (its name, class and whether it is deleted; the order of those without links, which is

@@ -445,8 +445,7 @@ bool TCtrlForm::RunDrives(const TControlBase& Field) const {
 }
 
 bool TCtrlForm::DesignPointReads(const TControlBase& Field) const {
-  return &Field != FTransGrid && &Field != FTransEnable && !IsOffDesignInputTag(Field.Tag()) &&
-         !RunComputes(Field);
+  return &Field != FTransGrid && &Field != FTransEnable && TVynmodelcompform::DesignPointReads(Field);
 }
 
 // ---- expression ---------------------------------------------------------------------------------

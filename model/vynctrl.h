@@ -131,7 +131,7 @@ class TCtrlForm : public TVynmodelcompform {
   // whose choice decides what its design point reads, says so. The answer follows from the
   // control's own fields alone: the design point's source keeps a form's part until one of the
   // form's fields changes.
-  virtual bool DesignPointReads(const TControlBase& Field) const;
+  bool DesignPointReads(const TControlBase& Field) const override;
   // The expression's value with every variable it uses refreshed. Raises (EMathParserError) when
   // the expression does not compile or cannot be evaluated.
   virtual double GetExpressionResultValue();

@@ -623,6 +623,10 @@ void TVynmodelcompform::DropDrivenElsewhere(const TVyncompform& Form, TStrings& 
 
 bool TVynmodelcompform::RunComputes(const TControlBase& Field) const { return &Field == &Nr(); }
 
+bool TVynmodelcompform::DesignPointReads(const TControlBase& Field) const {
+  return !IsOffDesignInputTag(Field.Tag()) && !RunComputes(Field);
+}
+
 bool TVynmodelcompform::RunDrives(const TControlBase& Field) const {
   const TModelform* M = OwningModelForm();
   return M && M->ComponentDrives(*this, Field, this);

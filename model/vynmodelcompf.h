@@ -187,6 +187,10 @@ class TVynmodelcompform : public TVyncompform, public ITableOutputForm {
   // shows a result, not an input (a design value the design point finds). The place in the
   // calculation order (Nr) is always the run's.
   virtual bool RunComputes(const TControlBase& Field) const;
+  // Whether the design point reads Field: every stored field but off-design input (tagged so) and
+  // what the run computes. A component whose design point reads a field of another kind, or
+  // leaves one out, says so.
+  virtual bool DesignPointReads(const TControlBase& Field) const;
   // A run writes Field under the present settings with a value from elsewhere: a component of
   // the model drives it (DrivesField), or, as a component adds, its own series or transient
   // table, the solver's free state or a control it reads. A driven value is never the user's.

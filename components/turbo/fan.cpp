@@ -157,6 +157,10 @@ TFan::~TFan() {
 
 // ---- the form ---------------------------------------------------------------------------------------
 
+bool TFan::DesignPointReads(const TControlBase& Field) const {
+  return &Field == FETAgearbox || TTurbcompform::DesignPointReads(Field);
+}
+
 void TFan::FormShow() {
   TTurbcompform::FormShow();
   Set_Station_and_Par_NumberStrings(otOutpArrays);

@@ -104,6 +104,9 @@ class TFan : public TTurbcompform {
   // ---- overridden
   void CustomReadFromXML(TXmlNode ParentXmlNode) override;
   void CustomWriteToXML(TXmlNode ParentXmlNode) override;
+  // The design point's shaft power passes the gearbox too: its efficiency, an off-design input
+  // by where a user types it, is one of the design point's.
+  bool DesignPointReads(const TControlBase& Field) const override;
   void SetDeterioration(TCalcMode CalcMode) override;
   void SaveDeterioration() override;
   void AfterLoad() override;
