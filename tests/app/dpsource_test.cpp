@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -21,6 +22,7 @@
 #include "model/options/runoptions.h"
 #include "model/project/compcatalogue.h"
 #include "model/project/complib.h"
+#include "model/project/storedforms.h"
 #include "numfields/numgrid.h"
 #include "numfields/storedvalues.h"
 #include "runfixture.h"
@@ -65,8 +67,9 @@ std::set<std::string> ShownControls(const TModelform& M) {
 }
 
 // The same answer: the same failure, or the same point within the solver's accuracy (the design
-// points converged from different states); the control's part in the point is some per cent.
-std::string Apart(const TAnswer& Fresh, const TAnswer& Run) {
+// points converged from different states); the control's part in the point is some per cent. A
+// value is compared relative to itself, but to Floor at least (an enthalpy near its zero).
+std::string Apart(const TAnswer& Fresh, const TAnswer& Run, double Floor = 1) {
   if (!Fresh.Ok || !Run.Ok)
     return Fresh.Ok == Run.Ok && Fresh.Failure == Run.Failure
                ? ""
@@ -75,7 +78,7 @@ std::string Apart(const TAnswer& Fresh, const TAnswer& Run) {
   for (const auto& [Name, V] : Fresh.Outputs) {
     const auto It = Run.Outputs.find(Name);
     if (std::isnan(V) ||
-        (It != Run.Outputs.end() && std::abs(It->second - V) <= 1e-4 * std::max(1.0, std::abs(V))))
+        (It != Run.Outputs.end() && std::abs(It->second - V) <= 1e-4 * std::max(Floor, std::abs(V))))
       continue;
     D += "\n  " + Name + ": fresh " + std::to_string(V) + ", run " +
          (It == Run.Outputs.end() ? std::string("none") : std::to_string(It->second));
@@ -214,10 +217,12 @@ TEST_F(DesignPointSource, EveryWayAControlEntersOrLeavesACaseAnswersAsAFreshLoad
 }
 
 // A change of Field that a save stores: another number, the box the other way, another choice or
-// text, another cell of a table (a row where it has none; not in a column of off-design input). Made without the field's handlers: the
-// field alone changes.
-void ChangeStored(TControlBase& Field) {
-  const TQuietHandlers Quiet;
+// text, another cell of a table (a row where it has none; not in a column of off-design input).
+// Made without the field's handlers (the field alone changes), or AsUser with them, as a click or
+// a choice in its window raises them.
+void ChangeStored(TControlBase& Field, bool AsUser = false) {
+  std::optional<TQuietHandlers> Quiet;
+  if (!AsUser) Quiet.emplace();
   if (auto* G = dynamic_cast<TNumGrid*>(&Field)) {
     if (G->DataRowCount() == 0) G->SetRowCount(G->RowCount() + 1);
     for (int Col = G->ColCount() - 1; Col >= 0; --Col)
@@ -240,8 +245,15 @@ void ChangeStored(TControlBase& Field) {
       Box->SetItemIndex((Box->ItemIndex() + 1) % int(Box->Items().size()));
     else
       Box->SetText(Box->Text() + "1");
+    if (AsUser) Box->Change();
   } else if (auto* T = dynamic_cast<TStringFld*>(&Field)) {
-    T->SetText(T->Text() + "1");
+    // A number (an expression that is one) changes as a number field does.
+    char* End = nullptr;
+    const double V = std::strtod(T->Text().c_str(), &End);
+    if (!T->Text().empty() && *End == 0)
+      T->SetText(FloatToStr(V == 0 ? 0.5 : V * 0.97));
+    else
+      T->SetText(T->Text() + "1");
   }
 }
 
@@ -428,74 +440,6 @@ TExampleProject WithFuelMixer() {
   });
 }
 
-// Every stored input of a control that the design point's source leaves out (what the control says
-// its design point does not read), changed between two runs of a steady-state case: the next run
-// answers as the project saved then and opened fresh. A scheduled equation control solved at the
-// design point too, an afterburner control given by its power code and a fuel mixer, each in the
-// turbojet. (The combustor efficiency's schedule, its expression left out, answered FN 11.949 kN
-// for 0.95 where a fresh load gives 12.094.)
-TEST_F(DesignPointSource, EachControlInputItLeavesOutChangedBetweenRunsAnswersAsAFreshLoad) {
-  struct TProject {
-    const char* Name;
-    std::function<TExampleProject()> Describe;
-    const char* Ctrl;
-  };
-  const TProject Projects[] = {
-      {"combustor efficiency scheduled", WithCombustorEfficiencySchedule, "EtaSched"},
-      {"afterburner control", WithAfterburnerControl, "FuelCtrl"},
-      {"fuel mixer", WithFuelMixer, "FuelCtrl"},
-  };
-  const fs::path File = Own.Dir / "project.xml", Saved = Own.Dir / "saved.xml";
-  // The outputs both answers give (an output choice shows from the next initialisation on).
-  const auto Common = [](TAnswer A, const TAnswer& Of) {
-    std::erase_if(A.Outputs, [&](const auto& O) { return !Of.Outputs.count(O.first); });
-    return A;
-  };
-  int Walked = 0;
-  for (const TProject& Pr : Projects) {
-    SCOPED_TRACE(Pr.Name);
-    {
-      TExampleProject P = Pr.Describe();
-      P.OpenCase.clear();
-      TModelform Writer;
-      ASSERT_EQ(WriteExampleProject(Writer, P, File.string()), "");
-    }
-    std::vector<std::string> LeftOut;
-    {
-      TModelform M;
-      ASSERT_TRUE(M.OpenProjectFile(File.string())) << M.LastLoadError;
-      TVyncompform& F = *M.FindVyncompform(Pr.Ctrl);
-      ForEachStoredField(F, [&](TControlBase& C, const std::string& ID) {
-        if (!StoredFieldText(C).empty() && !M.DesignPointReads(F, C) && C.Tag() != TagNotInCase &&
-            !dynamic_cast<TNumGrid*>(&C))
-          LeftOut.push_back(ID);
-      });
-    }
-    for (const std::string& ID : LeftOut) {
-      SCOPED_TRACE(ID);
-      TModelform M;
-      ASSERT_TRUE(M.OpenProjectFile(File.string())) << M.LastLoadError;
-      ASSERT_TRUE(SelectCase(M, "Point"));
-      const TAnswer First = Run(M);
-      ASSERT_TRUE(First.Ok) << First.Failure;
-      TControlBase& C = *M.FindVyncompform(Pr.Ctrl)->FindStoredFld(ID);
-      const std::string Stored = StoredInputText(C);
-      ChangeStored(C);
-      if (StoredInputText(C) == Stored) continue;
-      ++Walked;
-      const TAnswer Answer = Run(M);
-      ASSERT_TRUE(M.SaveNodeChangesExecute());
-      ASSERT_TRUE(M.SaveProjectAs(Saved.string())) << M.LastSaveError;
-      TModelform Fresh;
-      ASSERT_TRUE(Fresh.OpenProjectFile(Saved.string())) << Fresh.LastLoadError;
-      ASSERT_TRUE(SelectCase(Fresh, "Point"));
-      const TAnswer FreshAnswer = Run(Fresh);
-      EXPECT_EQ(Apart(Common(FreshAnswer, Answer), Common(Answer, FreshAnswer)), "");
-    }
-  }
-  EXPECT_GT(Walked, 5);
-}
-
 // The example turbojet's compressor map as a file beside the project, its efficiencies times
 // Factor.
 void WriteCompressorMap(TModelform& M, const fs::path& File, double Factor) {
@@ -630,6 +574,181 @@ TEST_F(DesignPointSource, EachInputChangedInItsWindowAnswersAsAFreshLoad) {
     EXPECT_EQ(Apart(FreshAnswer, Answer), "");
   }
 }
+
+// The stored field of Form whose element is ID; null when none.
+TControlBase* StoredField(const TFieldForm& Form, const std::string& ID) {
+  TControlBase* Found = nullptr;
+  ForEachStoredField(Form, [&](TControlBase& C, const std::string& Of) {
+    if (!Found && Of == ID) Found = &C;
+  });
+  return Found;
+}
+
+// The form a save stores in M at Index of the walk over them (ForEachStoredForm), with its panel
+// (null for the flight conditions and the option sets).
+std::pair<TFieldForm*, TVyncomp*> StoredFormAt(const TModelform& M, std::size_t Index) {
+  std::pair<TFieldForm*, TVyncomp*> At{nullptr, nullptr};
+  std::size_t i = 0;
+  ForEachStoredForm(M, [&](TFieldForm* F, TVyncomp* P, std::string_view, bool) {
+    if (i++ == Index) At = {F, P};
+  });
+  return At;
+}
+
+// Every stored input the design point's source leaves out (off-design input, what a run computes,
+// the output choices, a control's transient table ...) that the user can change in its window in
+// the node open, changed there between two runs of the reference model (a steady state at design)
+// and of a steady-state case of each example project, and of three turbojets whose controls decide
+// what the design point reads (a scheduled equation control solved at the design point too, an
+// afterburner control given by its power code, a fuel mixer): the next run answers as the project
+// saved then and opened fresh. A field the source leaves out that a design point reads fails here:
+// the run keeps the design point made before the change, the fresh load makes it anew. (The
+// combustor efficiency's schedule, its expression left out, answered FN 11.949 kN for 0.95 where
+// a fresh load gives 12.094.) The fields are found in their windows as the node shows them, and
+// changed as any writer outside a window changes them (the field and its handlers, no OK, whose
+// check of a design input would hide a wrong classification). Each is changed alone and put back;
+// the output choices of a window (every field of an output option set) are changed together.
+TEST_F(DesignPointSource, EveryInputItLeavesOutChangedBetweenRunsAnswersAsAFreshLoad) {
+  const fs::path File = Own.Dir / "project.xml", Saved = Own.Dir / "saved.xml";
+  // The outputs both answers give (an output choice shows from the next initialisation on).
+  const auto Common = [](TAnswer A, const TAnswer& Of) {
+    std::erase_if(A.Outputs, [&](const auto& O) { return !Of.Outputs.count(O.first); });
+    return A;
+  };
+  struct TProject {
+    std::string Name;
+    std::function<void(const fs::path&)> Write;
+    const char* Case;
+  };
+  std::vector<TProject> Projects;
+  for (const auto& E : fs::directory_iterator(Examples))
+    if (E.path().extension() == ".xml")
+      Projects.push_back({E.path().filename().string(),
+                          [From = E.path()](const fs::path& To) {
+                            fs::copy_file(From, To, fs::copy_options::overwrite_existing);
+                          },
+                          "SS"});
+  ASSERT_GE(Projects.size(), 7u);
+  for (auto [Name, Describe] : {std::pair{"combustor efficiency scheduled", &WithCombustorEfficiencySchedule},
+                                {"afterburner control", &WithAfterburnerControl},
+                                {"fuel mixer", &WithFuelMixer}})
+    Projects.push_back({Name,
+                        [Describe](const fs::path& To) {
+                          TExampleProject P = Describe();
+                          P.OpenCase.clear();
+                          TModelform Writer;
+                          ASSERT_EQ(WriteExampleProject(Writer, P, To.string()), "");
+                        },
+                        "Point"});
+  // The fields of one window changed at once.
+  struct TChange {
+    std::size_t Form;
+    std::string What;
+    std::vector<std::string> IDs;
+  };
+  int Walked = 0;
+  for (const TProject& Pr : Projects) {
+    SCOPED_TRACE(Pr.Name);
+    Pr.Write(File);
+    if (HasFatalFailure()) return;
+    // Solved to a thousandth of the examples' accuracy: points converged from different states (the
+    // last point, a new design point) are then the same point in every output compared.
+    {
+      TModelform M;
+      ASSERT_TRUE(M.OpenProjectFile(File.string())) << M.LastLoadError;
+      for (const TVynXmlNode& N :
+           {M.RefModelNode(), TModelform::FindXmlTreeNode(M.RefModelNode(), "Case", "ID", Pr.Case)}) {
+        ASSERT_TRUE(M.SelectXmlNode(N));
+        M.IterOptions->Acrcy->SetValue(1e-6);
+        ASSERT_TRUE(M.SaveNodeChangesExecute());
+      }
+      ASSERT_TRUE(M.SaveProjectAs(File.string())) << M.LastSaveError;
+    }
+    for (const bool RefModel : {true, false}) {
+      SCOPED_TRACE(RefModel ? "reference model" : std::string("case ") + Pr.Case);
+      const auto Open = [&](TModelform& M, const fs::path& From) {
+        ASSERT_TRUE(M.OpenProjectFile(From.string())) << M.LastLoadError;
+        ASSERT_TRUE(RefModel ? M.SelectXmlNode(M.RefModelNode()) : SelectCase(M, Pr.Case));
+      };
+      TModelform M;
+      Open(M, File);
+      if (HasFatalFailure()) return;
+      std::vector<TChange> Changes;
+      std::size_t Index = 0;
+      ForEachStoredForm(M, [&](TFieldForm* F, TVyncomp* P, std::string_view Set, bool) {
+        const std::size_t At = Index++;
+        if (!F || (P && P->Deleted)) return;
+        const auto* Comp = dynamic_cast<const TVyncompform*>(F);
+        const std::string Name = Comp ? Comp->CompNameText() : std::string(Set);
+        // The page of output choices of a component or the flight conditions; an output option
+        // set is choices alone.
+        const TControlBase* Outputs = Comp ? &Comp->OutpTSheet() : nullptr;
+        if (M.FlightConditions && F == M.FlightConditions->InputForm()) Outputs = M.FlightConditions->OutputPage();
+        bool OutputSet = false;
+        for (TCfgReadComponent Set : {crcOutpOptions, crcStStGraphSets, crcTransGraphSets})
+          OutputSet = OutputSet || F == M.CfgReadComponentForm(Set);
+        TChange Choices{At, Name + " output choices", {}};
+        InWindow(M, Own.Presenter, *F, P, [&](TFieldForm&) {
+          ForEachStoredField(*F, [&](TControlBase& C, const std::string& ID) {
+            if (StoredFieldText(C).empty() || M.DesignPointReads(*F, C) || !UserCanChange(C)) return;
+            bool Output = OutputSet;
+            for (const TControlBase* Up = &C; Outputs && Up && !Output; Up = Up->Parent()) Output = Up == Outputs;
+            if (Output)
+              Choices.IDs.push_back(ID);
+            else
+              Changes.push_back({At, Name + " " + ID, {ID}});
+          });
+        });
+        if (!Choices.IDs.empty()) Changes.push_back(std::move(Choices));
+      });
+      const TAnswer First = Run(M, RefModel);
+      ASSERT_TRUE(First.Ok) << First.Failure;
+      for (const TChange& Ch : Changes) {
+        SCOPED_TRACE(Ch.What);
+        const auto [F, P] = StoredFormAt(M, Ch.Form);
+        ASSERT_NE(F, nullptr);
+        // What the fields held, put back after: the next change starts from the project.
+        TXmlDocument Held("Held");
+        std::vector<std::string> HeldTexts;
+        ForEachStoredField(*F, [&](TControlBase& C, const std::string&) {
+          C.AsNumFld()->WriteToXML(Held.Root().NodeNew("Field"));
+          HeldTexts.push_back(StoredFieldText(C));
+        });
+        const std::string Before = StoredInputValuesText(*F);
+        bool Changed = false;
+        for (const std::string& ID : Ch.IDs) {
+          TControlBase& C = *StoredField(*F, ID);
+          const std::string Stored = StoredInputText(C);
+          ChangeStored(C, true);
+          Changed = Changed || StoredInputText(C) != Stored;
+        }
+        if (!Changed) continue;
+        ++Walked;
+        const TAnswer Answer = Run(M, RefModel);
+        ASSERT_TRUE(M.SaveNodeChangesExecute());
+        ASSERT_TRUE(M.SaveProjectAs(Saved.string())) << M.LastSaveError;
+        {
+          TModelform Fresh;
+          Open(Fresh, Saved);
+          if (HasFatalFailure()) return;
+          const TAnswer FreshAnswer = Run(Fresh, RefModel);
+          EXPECT_EQ(Apart(Common(FreshAnswer, Answer), Common(Answer, FreshAnswer), 10), "");
+        }
+        // The fields the change reached read back as a load reads them, each raising what its
+        // read raises.
+        const std::vector<TXmlNode> Els = Held.Root().Elements();
+        std::size_t i = 0;
+        ForEachStoredField(*F, [&](TControlBase& C, const std::string&) {
+          if (StoredFieldText(C) != HeldTexts[i]) C.AsNumFld()->ReadFromXML(Els[i]);
+          ++i;
+        });
+        ASSERT_EQ(StoredInputValuesText(*F), Before) << "not put back";
+      }
+    }
+  }
+  EXPECT_GT(Walked, 500);
+}
+
 
 }  // namespace
 }  // namespace vyn::apptest
