@@ -1,6 +1,7 @@
 // The windows of model components and of control components, offscreen: a taken name or ID keeps
 // the window open with that field focused, the name of an inherited component cannot be edited,
-// the design-point question on OK, the units combo, the deprecation mark; the control's pages by
+// the design-point question on OK, the design fuel locked off design whatever fuel is picked, the
+// units combo, the deprecation mark; the control's pages by
 // case type, its schedule map page with the map control frame, the expression's operator buttons
 // and parameter list at the caret, the tables' pop-up menu and graph buttons; captions beside their
 // fields and table titles that fit their columns; pictures of a component window and of control
@@ -172,6 +173,34 @@ TEST_F(TComponentWindows, ChangedDesignInputInOffDesignCaseAsks) {
   EXPECT_EQ(I.ShowModal(), mrOk);
   EXPECT_EQ(I.ComponentCalcMode, cmNone);
   EXPECT_DOUBLE_EQ(I.Wdes().Value(), 21);
+}
+
+// In the example's steady-state case the design fuel is locked and the off-design fuel open: a fuel
+// picked in the window (which sets the fuel pages up anew) leaves the design fuel's ratios locked.
+// (The window's own switching enabled them, so design data could be typed off design.)
+TEST_F(TComponentWindows, APickedFuelLeavesTheDesignFuelLockedOffDesign) {
+  TTurbojetExample Example;
+  std::string Why;
+  ASSERT_TRUE(LoadTurbojetExample(B.M, Example, Why, "SS")) << Why;
+  TCombustor& C = *Example.Engine.Combustor;
+  TWindowPresenter P([&](TFieldFormWindow& W) {
+    auto* Fuel = W.WidgetAs<TComboBoxFldCombo>(C.FuelTab().FuelCBox);
+    ASSERT_TRUE(Fuel);
+    C.PageControl1().SetActivePage(C.FuelTab().Sheet);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Fuel->isVisible(); }));
+    for (TNumFld* F : {&C.HCrat(), &C.HCratdes()}) ASSERT_TRUE(W.WidgetAs<TNumEdit>(F)) << F->Name();
+    const auto Open = [&](TNumFld& F) { return W.WidgetAs<TNumEdit>(&F)->isEnabled(); };
+    EXPECT_TRUE(Open(C.HCrat()));
+    EXPECT_FALSE(Open(C.HCratdes()));
+    Fuel->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(Fuel, Qt::Key_Down);
+    ASSERT_NE(C.FuelTab().FuelCBox->ItemIndex(), 0);
+    EXPECT_TRUE(Open(C.HCrat()));
+    EXPECT_FALSE(Open(C.HCratdes()));
+    EXPECT_FALSE(Open(C.OCratdes()));
+    W.CancelButton()->click();
+  });
+  C.ShowModal();
 }
 
 // "Units" shows the fields in another unit system at once; the values stay; Cancel goes back to
