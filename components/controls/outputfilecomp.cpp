@@ -202,12 +202,24 @@ bool TOutputFileForm::CalcNewStateStart(TCalcMode /*Mode*/) {
 }
 
 bool TOutputFileForm::CalcFinish(TCalcMode /*Mode*/) {
+  // A design point series finishes each of its points as a design point: the file stays open for
+  // the next point and closes when the series ends (CalcFinally).
+  if (const TModelform* M = OwningModelForm(); M && M->GetCaseType() == ctpDesSeries) return true;
+  EndFile();
+  return true;
+}
+
+bool TOutputFileForm::CalcFinally(TCalcMode Mode) {
+  if (OutputFile.IsOpen()) EndFile();
+  return TVynmodelcompform::CalcFinally(Mode);
+}
+
+void TOutputFileForm::EndFile() {
   OutputFile.Close();
   // The points that found a row naming no output wrote no row: the run says so at its end too
   // (a point after them cleared the kind of failure).
   if (TModelform* M = OwningModelForm(); M && FRefusedRow > 0 && M->SimError() == seNone)
     M->SetSimerror(seOutput);
-  return true;
 }
 
 int TOutputFileForm::OutputIndex(const std::string& Name) const {

@@ -45,6 +45,7 @@ class TOutputFileForm : public TVynmodelcompform {
   bool CalcStart(TCalcMode Mode) override;
   bool CalcNewStateStart(TCalcMode Mode) override;
   bool CalcFinish(TCalcMode Mode) override;
+  bool CalcFinally(TCalcMode Mode) override;
   bool CalcAdditionalOutputEnd(TCalcMode Mode, bool Converged) override;
 
   // ---- operations and handlers
@@ -58,6 +59,11 @@ class TOutputFileForm : public TVynmodelcompform {
   void ParameterComboBoxExit();
   void OutputGridSelectCell(int ACol, int ARow);
   void OutputFileNameBrowserButtonClick();
+
+ private:
+  // Closes the file the run wrote; the run's output error when points found a row naming no
+  // output.
+  void EndFile();
   void ToggleUnitStrCheckBoxClick() { InitializeControlStates(); }
 
  private:

@@ -1,6 +1,7 @@
 // The output file component in the runs of the example turbojet: a table row naming an output the
 // model does not have fails the run once, naming the row, and leaves no row with a gap in the
-// file; the same table naming outputs the model has writes one complete row per point.
+// file; the same table naming outputs the model has writes one complete row per point, in a
+// steady-state series and in a design point series.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -69,6 +70,34 @@ TEST_F(OutputFileRun, ARowNamingNoOutputFailsTheRunOnce) {
     EXPECT_NE(Said[0].find("Current output parameter Gone NOT found in"), std::string::npos)
         << Said[0];
     EXPECT_NE(Said[0].find("row 2"), std::string::npos) << Said[0];
+  }
+}
+
+
+// The turbojet's design point series writes one row per row of its series table (the points it
+// outputs; those between two rows only lead the way), each complete, run after run. (The file
+// was closed after the first point: one row.)
+TEST_F(OutputFileRun, ADesignPointSeriesWritesARowPerPoint) {
+  TExampleProject P = examples::Turbojet();
+  P.Grids.push_back({"OutFile", "OutputGrid", {{"1", "WF", "WF"}, {"2", "FN", "FN"}}});
+  TModelform M;
+  ASSERT_NO_FATAL_FAILURE(OpenWithOutputFile(M, P, Own.Dir / "outfile.xml", "DPseries"));
+  fs::create_directory(Own.Dir / "out");
+  const auto* Series = dynamic_cast<const TCtrlForm*>(M.FirstCaseControl());
+  ASSERT_NE(Series, nullptr);
+  const std::size_t Rows = std::size_t(Series->TransGrid().RowCount() - 1);
+  ASSERT_GE(Rows, 2u);
+  for (int Run = 0; Run < 2; ++Run) {
+    M.SetSimerror(seNone);
+    EXPECT_TRUE(M.RunSimulationExecute(false, false, true, false) && M.SimError() == seNone) << M.LastErrorMessage;
+    const auto Written = FileRows(Own.Dir / "out" / "out.txt");
+    EXPECT_EQ(Written.size(), Rows);
+    for (const auto& R : Written) {
+      EXPECT_EQ(R.size(), 2u);
+      for (const std::string& F : R) EXPECT_FALSE(F.empty());
+    }
+    // Each row a point of its own: the series moves the design turbine entry temperature.
+    for (std::size_t i = 1; i < Written.size(); ++i) EXPECT_NE(Written[i][1], Written[i - 1][1]);
   }
 }
 
