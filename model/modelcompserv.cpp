@@ -89,7 +89,8 @@ TModelform::TDesignInputs::TDesignInputs(const TModelform& M, const TFieldForm& 
   for (TCfgReadComponent Part : {crcOutpOptions, crcStStGraphSets, crcTransGraphSets})
     FOutputSet = FOutputSet || M.CfgReadComponentForm(Part) == &Form;
   if (FFlightConditions) FOutputPage = FFlightConditions->OutputPage();
-  else if (const auto* C = dynamic_cast<const TVyncompform*>(&Form)) FOutputPage = &C->OutpTSheet();
+  else if (const auto* C = dynamic_cast<const TVyncompform*>(&Form))
+    FOutputPage = &C->OutpTSheet();
 }
 
 bool TModelform::TDesignInputs::Reads(const TControlBase& Field) const {

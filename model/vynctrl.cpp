@@ -445,7 +445,8 @@ bool TCtrlForm::RunDrives(const TControlBase& Field) const {
 }
 
 bool TCtrlForm::DesignPointReads(const TControlBase& Field) const {
-  return &Field != FTransGrid && &Field != FTransEnable && TVynmodelcompform::DesignPointReads(Field);
+  return &Field != FTransGrid && &Field != FTransEnable &&
+         TVynmodelcompform::DesignPointReads(Field);
 }
 
 // ---- expression ---------------------------------------------------------------------------------

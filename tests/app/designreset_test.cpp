@@ -228,11 +228,13 @@ TEST_F(DesignReset, NoWindowOpensAFieldItsNodeLocks) {
     Nodes.insert(Nodes.begin(), Model.RefModelNode());
     for (const TVynXmlNode& N : Nodes) {
       ASSERT_TRUE(Model.SelectXmlNode(N)) << Model.LastLoadError;
-      SCOPED_TRACE(N == Model.RefModelNode() ? std::string("reference model") : "case " + N.AttributeByName("ID"));
+      SCOPED_TRACE(N == Model.RefModelNode() ? std::string("reference model")
+                                             : "case " + N.AttributeByName("ID"));
       for (const auto& P : Model.ModelBox()) {
         auto* F = dynamic_cast<TVynmodelcompform*>(P->Compform());
         if (!F || P->Deleted ||
-            (!E.Subjects.empty() && !std::count(E.Subjects.begin(), E.Subjects.end(), F->CompNameText())))
+            (!E.Subjects.empty() &&
+             !std::count(E.Subjects.begin(), E.Subjects.end(), F->CompNameText())))
           continue;
         ++Windows;
         InWindow(Model, Own.Presenter, *F, P.get(), [&](TFieldForm&) {
@@ -245,7 +247,8 @@ TEST_F(DesignReset, NoWindowOpensAFieldItsNodeLocks) {
       auto& Flight = *Model.FlightConditionsForm;
       InWindow(Model, Own.Presenter, Flight, nullptr, [&](TFieldForm&) {
         ForEachStoredField(Flight, [&](TControlBase& C, const std::string& ID) {
-          if (UserCanChange(C)) EXPECT_TRUE(Flight.ControlActiveForCfgAndCase(C, true)) << "flight conditions " << ID;
+          if (UserCanChange(C))
+            EXPECT_TRUE(Flight.ControlActiveForCfgAndCase(C, true)) << "flight conditions " << ID;
         });
       });
     }

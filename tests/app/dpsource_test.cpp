@@ -77,8 +77,8 @@ std::string Apart(const TAnswer& Fresh, const TAnswer& Run, double Floor = 1) {
   std::string D;
   for (const auto& [Name, V] : Fresh.Outputs) {
     const auto It = Run.Outputs.find(Name);
-    if (std::isnan(V) ||
-        (It != Run.Outputs.end() && std::abs(It->second - V) <= 1e-4 * std::max(Floor, std::abs(V))))
+    if (std::isnan(V) || (It != Run.Outputs.end() &&
+                          std::abs(It->second - V) <= 1e-4 * std::max(Floor, std::abs(V))))
       continue;
     D += "\n  " + Name + ": fresh " + std::to_string(V) + ", run " +
          (It == Run.Outputs.end() ? std::string("none") : std::to_string(It->second));
@@ -629,9 +629,10 @@ TEST_F(DesignPointSource, EveryInputItLeavesOutChangedBetweenRunsAnswersAsAFresh
                           },
                           "SS"});
   ASSERT_GE(Projects.size(), 7u);
-  for (auto [Name, Describe] : {std::pair{"combustor efficiency scheduled", &WithCombustorEfficiencySchedule},
-                                {"afterburner control", &WithAfterburnerControl},
-                                {"fuel mixer", &WithFuelMixer}})
+  for (auto [Name, Describe] :
+       {std::pair{"combustor efficiency scheduled", &WithCombustorEfficiencySchedule},
+        {"afterburner control", &WithAfterburnerControl},
+        {"fuel mixer", &WithFuelMixer}})
     Projects.push_back({Name,
                         [Describe](const fs::path& To) {
                           TExampleProject P = Describe();
@@ -657,7 +658,8 @@ TEST_F(DesignPointSource, EveryInputItLeavesOutChangedBetweenRunsAnswersAsAFresh
       TModelform M;
       ASSERT_TRUE(M.OpenProjectFile(File.string())) << M.LastLoadError;
       for (const TVynXmlNode& N :
-           {M.RefModelNode(), TModelform::FindXmlTreeNode(M.RefModelNode(), "Case", "ID", Pr.Case)}) {
+           {M.RefModelNode(),
+            TModelform::FindXmlTreeNode(M.RefModelNode(), "Case", "ID", Pr.Case)}) {
         ASSERT_TRUE(M.SelectXmlNode(N));
         M.IterOptions->Acrcy->SetValue(1e-6);
         ASSERT_TRUE(M.SaveNodeChangesExecute());
@@ -683,16 +685,19 @@ TEST_F(DesignPointSource, EveryInputItLeavesOutChangedBetweenRunsAnswersAsAFresh
         // The page of output choices of a component or the flight conditions; an output option
         // set is choices alone.
         const TControlBase* Outputs = Comp ? &Comp->OutpTSheet() : nullptr;
-        if (M.FlightConditions && F == M.FlightConditions->InputForm()) Outputs = M.FlightConditions->OutputPage();
+        if (M.FlightConditions && F == M.FlightConditions->InputForm())
+          Outputs = M.FlightConditions->OutputPage();
         bool OutputSet = false;
         for (TCfgReadComponent Set : {crcOutpOptions, crcStStGraphSets, crcTransGraphSets})
           OutputSet = OutputSet || F == M.CfgReadComponentForm(Set);
         TChange Choices{At, Name + " output choices", {}};
         InWindow(M, Own.Presenter, *F, P, [&](TFieldForm&) {
           ForEachStoredField(*F, [&](TControlBase& C, const std::string& ID) {
-            if (StoredFieldText(C).empty() || M.DesignPointReads(*F, C) || !UserCanChange(C)) return;
+            if (StoredFieldText(C).empty() || M.DesignPointReads(*F, C) || !UserCanChange(C))
+              return;
             bool Output = OutputSet;
-            for (const TControlBase* Up = &C; Outputs && Up && !Output; Up = Up->Parent()) Output = Up == Outputs;
+            for (const TControlBase* Up = &C; Outputs && Up && !Output; Up = Up->Parent())
+              Output = Up == Outputs;
             if (Output)
               Choices.IDs.push_back(ID);
             else
@@ -748,7 +753,6 @@ TEST_F(DesignPointSource, EveryInputItLeavesOutChangedBetweenRunsAnswersAsAFresh
   }
   EXPECT_GT(Walked, 500);
 }
-
 
 }  // namespace
 }  // namespace vyn::apptest

@@ -73,7 +73,6 @@ TEST_F(OutputFileRun, ARowNamingNoOutputFailsTheRunOnce) {
   }
 }
 
-
 // The turbojet's design point series writes one row per row of its series table (the points it
 // outputs; those between two rows only lead the way), each complete, run after run. (The file
 // was closed after the first point: one row.)
@@ -89,7 +88,8 @@ TEST_F(OutputFileRun, ADesignPointSeriesWritesARowPerPoint) {
   ASSERT_GE(Rows, 2u);
   for (int Run = 0; Run < 2; ++Run) {
     M.SetSimerror(seNone);
-    EXPECT_TRUE(M.RunSimulationExecute(false, false, true, false) && M.SimError() == seNone) << M.LastErrorMessage;
+    EXPECT_TRUE(M.RunSimulationExecute(false, false, true, false) && M.SimError() == seNone)
+        << M.LastErrorMessage;
     const auto Written = FileRows(Own.Dir / "out" / "out.txt");
     EXPECT_EQ(Written.size(), Rows);
     for (const auto& R : Written) {

@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "app/allclasses.h"
-#include "kernel/compbase/kernelutils.h"
 #include "appfixture.h"
+#include "kernel/compbase/kernelutils.h"
 #include "model/modelform.h"
+#include "model/output/vyntable.h"
 #include "model/project/cfgwalk.h"
 #include "model/project/exampleproject.h"
-#include "model/output/vyntable.h"
 #include "model/vynctrl.h"
 #include "numfields/numfld.h"
 #include "support/strutils.h"
@@ -99,8 +99,8 @@ inline bool UserCanChange(TControlBase& Field) {
 
 // Form's window in M, opened as the user opens it (a component's by its panel, the flight
 // conditions' and each option set's by its menu); Do is done while it shows, then OK. True on OK.
-inline bool InWindow(TModelform& M, THeadlessFormPresenter& Presenter, TFieldForm& Form, TVyncomp* Panel,
-              const std::function<void(TFieldForm&)>& Do) {
+inline bool InWindow(TModelform& M, THeadlessFormPresenter& Presenter, TFieldForm& Form,
+                     TVyncomp* Panel, const std::function<void(TFieldForm&)>& Do) {
   Presenter.OnShow = Do;
   bool Ok = false;
   if (Panel)

@@ -188,7 +188,8 @@ TEST_F(TComponentWindows, APickedFuelLeavesTheDesignFuelLockedOffDesign) {
     ASSERT_TRUE(Fuel);
     C.PageControl1().SetActivePage(C.FuelTab().Sheet);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Fuel->isVisible(); }));
-    for (TNumFld* F : {&C.HCrat(), &C.HCratdes()}) ASSERT_TRUE(W.WidgetAs<TNumEdit>(F)) << F->Name();
+    for (TNumFld* F : {&C.HCrat(), &C.HCratdes()})
+      ASSERT_TRUE(W.WidgetAs<TNumEdit>(F)) << F->Name();
     const auto Open = [&](TNumFld& F) { return W.WidgetAs<TNumEdit>(&F)->isEnabled(); };
     EXPECT_TRUE(Open(C.HCrat()));
     EXPECT_FALSE(Open(C.HCratdes()));
