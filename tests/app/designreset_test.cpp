@@ -239,16 +239,16 @@ TEST_F(DesignReset, NoWindowOpensAFieldItsNodeLocks) {
         ++Windows;
         InWindow(Model, Own.Presenter, *F, P.get(), [&](TFieldForm&) {
           ForEachStoredField(*F, [&](TControlBase& C, const std::string& ID) {
-            if (UserCanChange(C))
-              EXPECT_TRUE(F->ControlActiveForCfgAndCase(C, true)) << F->CompNameText() << " " << ID;
+            EXPECT_TRUE(!UserCanChange(C) || F->ControlActiveForCfgAndCase(C, true))
+                << F->CompNameText() << " " << ID;
           });
         });
       }
       auto& Flight = *Model.FlightConditionsForm;
       InWindow(Model, Own.Presenter, Flight, nullptr, [&](TFieldForm&) {
         ForEachStoredField(Flight, [&](TControlBase& C, const std::string& ID) {
-          if (UserCanChange(C))
-            EXPECT_TRUE(Flight.ControlActiveForCfgAndCase(C, true)) << "flight conditions " << ID;
+          EXPECT_TRUE(!UserCanChange(C) || Flight.ControlActiveForCfgAndCase(C, true))
+              << "flight conditions " << ID;
         });
       });
     }
