@@ -59,14 +59,12 @@ class TOutputFileForm : public TVynmodelcompform {
   void ParameterComboBoxExit();
   void OutputGridSelectCell(int ACol, int ARow);
   void OutputFileNameBrowserButtonClick();
+  void ToggleUnitStrCheckBoxClick() { InitializeControlStates(); }
 
  private:
   // Closes the file the run wrote; the run's output error when points found a row naming no
   // output.
   void EndFile();
-  void ToggleUnitStrCheckBoxClick() { InitializeControlStates(); }
-
- private:
   void Renumber();
   bool TimeColumn() const;
   // Index of the first output named exactly Name; -1 when the model outputs none of that name.
