@@ -10,6 +10,12 @@ thread_local TRunWriteRecord* TRunWriteRecord::FActive = nullptr;
 thread_local const TControlBase* TRunWriteRecord::FWriter = nullptr;
 thread_local std::uint32_t TRunWriteRecord::FSerial = 0;
 
+TRunWriteRecord* TRunWriteRecord::Active() { return FActive; }
+
+TRunWriteRecord::TWriter::TWriter(const TControlBase* Form) : FOuter(FWriter) { FWriter = Form; }
+
+TRunWriteRecord::TWriter::~TWriter() { FWriter = FOuter; }
+
 TRunWriteRecord::~TRunWriteRecord() {
   if (FActive == this) FActive = nullptr;
 }

@@ -34,7 +34,7 @@ class TRunWriteRecord {
   TRunWriteRecord& operator=(const TRunWriteRecord&) = delete;
 
   // The record of the run in progress on this thread, or null between runs.
-  static TRunWriteRecord* Active() { return FActive; }
+  static TRunWriteRecord* Active();
 
   // Field is about to take its first new value, text or cell of the run. Writer is the form whose
   // component's calculation runs (null for the run driver's own steps): the record decides from
@@ -61,8 +61,11 @@ class TRunWriteRecord {
   // component's field comes from this one.
   class TWriter {
    public:
-    explicit TWriter(const TControlBase* Form) : FOuter(FWriter) { FWriter = Form; }
-    ~TWriter() { FWriter = FOuter; }
+    // Out of line: the thread-local state is reached only from the unit that defines it (an
+    // inline access from another unit went through a thread-local wrapper that the sanitizers
+    // saw as a store to null).
+    explicit TWriter(const TControlBase* Form);
+    ~TWriter();
     TWriter(const TWriter&) = delete;
     TWriter& operator=(const TWriter&) = delete;
 
