@@ -572,13 +572,23 @@ bool TFormFlyCon::ControlActiveForCfgAndCase(const TControlBase& Control, bool I
                                          M ? M->SimulationType() : stDP);
 }
 
+bool TFormFlyCon::LocksInput(const TControlBase& Control) const {
+  if (!Model() || !PageControl1) return false;
+  for (const TControlBase* P = Control.Parent(); P; P = P->Parent()) {
+    if (P == OutpOptTSheet) return false;
+    if (P == PageControl1) return !ControlActiveForCfgAndCase(Control, true);
+  }
+  return false;
+}
+
 void TFormFlyCon::EnableDisableControlsbyCaseTypeandCfg() {
+  // What the node lets the user edit is asked at every read (LocksInput): the controls' own
+  // states start again from open.
   const std::function<void(TControlBase&, bool)> Walk = [&](TControlBase& Parent, bool ParentEnabled) {
     for (TControlBase* C : Parent.Children()) {
       if (C == OutpOptTSheet) continue;
-      const bool On = ParentEnabled && ControlActiveForCfgAndCase(*C, true);
-      C->SetEnabled(On);
-      if (!dynamic_cast<TNumFld*>(C) && !C->AsNumFld()) Walk(*C, On);
+      C->SetEnabled(ParentEnabled);
+      if (!dynamic_cast<TNumFld*>(C) && !C->AsNumFld()) Walk(*C, ParentEnabled);
     }
   };
   Walk(*PageControl1, true);
