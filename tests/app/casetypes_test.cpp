@@ -289,10 +289,11 @@ TEST_F(CaseTypes, ACaseTurnedIntoAnotherTypeAndBackKeepsItsCaseControlInputs) {
         ASSERT_TRUE(M.SaveCfg());
         ASSERT_TRUE(M.SaveProject(false)) << M.LastSaveError;
         // (Across a save the type's own step options are the other type's: only the run counts.)
-        if (!Reopened)
+        if (!Reopened) {
           EXPECT_EQ(
               FirstDifference(Saved, WithoutLogs(ReadFile(File)), "saved before", "saved after"),
               "");
+        }
         EXPECT_EQ(RowDifference(Before, RunRows(M)), "") << M.LastErrorMessage << "\n"
                                                          << AllSaid(Msgs);
         EXPECT_FALSE(Said(Msgs, "No input parameter specified")) << AllSaid(Msgs);
