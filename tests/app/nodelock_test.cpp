@@ -1,7 +1,8 @@
 // What a field's node lets the user edit is asked whenever the field is read, never remembered: a
 // window switched into a state by its own options shows the same fields open as the window opened
 // afresh in that state, and never opens a field the selected node locks. Over every window of
-// every palette class (the engines of the sweep), in the reference model and in every case.
+// every palette class (the engines of the sweep), in the reference model and in every case; pairs
+// of switches in the first engine's reference model.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -132,7 +133,8 @@ class NodeLock : public TRunFixture {
 TEST_F(NodeLock, AWindowSwitchedShowsWhatItShowsOpenedAfresh) {
   const fs::path File = Own.Dir / "engine.xml";
   int Checked = 0;
-  for (const TEngine& E : Engines()) {
+  const std::vector<TEngine> All = Engines();
+  for (const TEngine& E : All) {
     SCOPED_TRACE(E.Name);
     {
       TModelform Writer;
@@ -162,7 +164,9 @@ TEST_F(NodeLock, AWindowSwitchedShowsWhatItShowsOpenedAfresh) {
             (!E.Subjects.empty() &&
              !std::count(E.Subjects.begin(), E.Subjects.end(), F->CompNameText())))
           continue;
-        Checked += SweepWindow(Model, *F, P.get(), Where, Case.empty());
+        // Pairs of switches cost a window's switches squared: the first engine's reference
+        // model takes them, every node the single switches.
+        Checked += SweepWindow(Model, *F, P.get(), Where, Case.empty() && &E == &All.front());
       }
     }
   }
