@@ -637,14 +637,16 @@ void TCtrlForm::InitializeControlStates() {
   const TCaseType CaseType = M ? M->GetCaseType() : ctpNone;
   bool Input1Disabled = false;
   if (M) {
-    // Switched off, the control's own General controls (not the switch) are disabled.
+    // Switched off, the control's own General controls (not the switch) are disabled. (What the
+    // node lets the user edit is asked at every read: a control this sets while hidden opens when
+    // its window shows it.)
     for (const auto& C : Components()) {
       TControlBase* Ctrl = C.get();
       bool OnGeneral = false;
       for (const TControlBase* P = Ctrl->Parent(); P && !OnGeneral; P = P->Parent())
         OnGeneral = P == &General();
       if (!OnGeneral || Ctrl == FActiveCheckFld) continue;
-      Ctrl->SetEnabled(FActiveCheckFld->Checked() && ControlActiveForCfgAndCase(*Ctrl, true));
+      Ctrl->SetEnabled(FActiveCheckFld->Checked());
     }
     Input1Disabled = !FInput1->Enabled();
     M->FillOutpParComboBoxFld(*FOutputParNameComboBox);

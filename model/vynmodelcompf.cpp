@@ -277,15 +277,25 @@ bool TVynmodelcompform::ControlActiveForCfgAndCase(const TControlBase& AControl,
                                          M ? M->SimulationType() : stDP);
 }
 
+bool TVynmodelcompform::LocksInput(const TControlBase& Control) const {
+  // Only the pages answer to the node; the top panel and the frames' own controls have rules of
+  // their own. Without a model there is no node to ask.
+  if (!OwningModelForm() || !IsWithin(Control, PageControl1())) return false;
+  return !const_cast<TVynmodelcompform*>(this)->ControlActiveForCfgAndCase(Control, true);
+}
+
 void TVynmodelcompform::EnableDisableWinControlbyCaseTypeandCfg(TControlBase& AWinControl,
                                                                bool Enable) {
+  // What the node lets the user edit is asked whenever a control's state is read (LocksInput),
+  // so nothing of it is set here: the window's own states start again from open, for its
+  // options to close what they close.
+  // The output page's boxes are set by what the outputs need (a map's operating curve takes
+  // some), which no reset here may undo.
   for (TControlBase* Child : AWinControl.Children()) {
-    if (Child->OwnerControl() != this) continue;
-    const bool Open = ControlActiveForCfgAndCase(*Child, true);
-    Child->SetNodeLocked(!Open);
-    Child->SetEnabled(Enable && Open);
+    if (Child->OwnerControl() != this || Child == &OutpTSheet()) continue;
+    Child->SetEnabled(Enable);
     if (!dynamic_cast<TNumFld*>(Child) && !Child->Children().empty())
-      EnableDisableWinControlbyCaseTypeandCfg(*Child, Enable && Child->Enabled());
+      EnableDisableWinControlbyCaseTypeandCfg(*Child, Enable && Child->EnabledAsSet());
   }
 }
 

@@ -115,6 +115,9 @@ class TVynmodelcompform : public TVyncompform, public ITableOutputForm {
   virtual TMapList GetMapList();
 
   // ---- overridden
+  // A control on the pages that the model's selected node does not let the user edit
+  // (ControlActiveForCfgAndCase), as the form and the model stand now.
+  bool LocksInput(const TControlBase& Control) const override;
   void InitializeControlStates() override;
   void AfterLoad() override;
   void AfterModelLoad() override;

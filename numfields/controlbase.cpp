@@ -94,10 +94,9 @@ void TControlBase::SetEnabled(bool AEnabled) {
   ViewChanged();
 }
 
-void TControlBase::SetNodeLocked(bool Locked) {
-  if (FNodeLocked == Locked) return;
-  FNodeLocked = Locked;
-  ViewChanged();
+bool TControlBase::LockedByOwner() const {
+  const TControlBase* Owner = OwnerControl();
+  return Owner && Owner->LocksInput(*this);
 }
 
 void TControlBase::SetFontColor(TColor AColor) {

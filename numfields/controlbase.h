@@ -92,14 +92,13 @@ class TControlBase {
   void SetTag(int ATag) { FTag = ATag; }
   bool Visible() const { return FVisible; }
   virtual void SetVisible(bool AVisible);
-  // Enabled as set, unless the node's rule locked it (SetNodeLocked).
-  bool Enabled() const { return FEnabled && !FNodeLocked; }
+  // Enabled as set, unless the form or frame that owns the control locks it now (LocksInput).
+  // The lock is asked at every read, never remembered: what a window, a load or a Cancel left
+  // behind cannot keep a field closed or open it.
+  bool Enabled() const { return FEnabled && !LockedByOwner(); }
+  // The enabled state as set by the window, whatever its owner's lock.
+  bool EnabledAsSet() const { return FEnabled; }
   virtual void SetEnabled(bool AEnabled);
-  // Locked by what the model's selected node lets the user edit (a configuration or case), as the
-  // window showing the control last found it: no switch of the window's own (a fuel type, an
-  // option) opens it again, only the node's rule, when the window next applies it.
-  bool NodeLocked() const { return FNodeLocked; }
-  void SetNodeLocked(bool Locked);
   TColor FontColor() const { return FFontColor; }
   virtual void SetFontColor(TColor AColor);
   // The container the control sits in (page, group box, frame, form); not owned. Setting it puts
@@ -123,6 +122,9 @@ class TControlBase {
   // True while the user is cancelling the form (its Cancel button has the focus), when checks of
   // typed values are skipped.
   virtual bool IsCancelling() const { return false; }
+  // Whether this owner locks Control, one of the controls it owns, against input as things stand
+  // now (a component form: what the model's selected node lets the user edit). Asked by Enabled().
+  virtual bool LocksInput(const TControlBase& /*Control*/) const { return false; }
 
   // Copies the value of another control of a kind this one accepts; the default refuses like the
   // original's persistent assignment (EConvertError "Cannot assign a X to a Y").
@@ -165,7 +167,6 @@ class TControlBase {
   int FTag = 0;
   bool FVisible = true;
   bool FEnabled = true;
-  bool FNodeLocked = false;
   TColor FFontColor = clWindowText;
   TControlBase* FParent = nullptr;
   std::vector<TControlBase*> FChildren;
@@ -175,6 +176,7 @@ class TControlBase {
   std::uint32_t FRunWriteSerial = 0;
   friend class TOwnerControl;
   void TellOutermost();
+  bool LockedByOwner() const;
   // Forgets parent and children without touching the others (the owner destroys them all).
   void DetachAll() {
     FParent = nullptr;

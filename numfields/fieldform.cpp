@@ -163,12 +163,13 @@ void ForAllControls(const TOwnerControl& Owner, const std::function<void(TContro
 // calculation reads visibility, enablement and Tag as data, and the captions name the values.
 std::function<void()> ControlStateKeeper(TControlBase& C) {
   std::function<void()> Back = [&C, Caption = C.Caption(), Hint = C.Hint(), Tag = C.Tag(), Visible = C.Visible(),
-                                Enabled = C.Enabled(), Color = C.FontColor()] {
+                                Enabled = C.EnabledAsSet(), Color = C.FontColor()] {
     if (C.Caption() != Caption) C.SetCaption(Caption);
     if (C.Hint() != Hint) C.SetHint(Hint);
     C.SetTag(Tag);
     if (C.Visible() != Visible) C.SetVisible(Visible);
-    if (C.Enabled() != Enabled) C.SetEnabled(Enabled);
+    // The state as the form set it: the owner's lock follows from what is put back.
+    if (C.EnabledAsSet() != Enabled) C.SetEnabled(Enabled);
     if (C.FontColor() != Color) C.SetFontColor(Color);
   };
   if (auto* Sheet = dynamic_cast<TTabSheet*>(&C))

@@ -522,18 +522,18 @@ void TFormFlyCon::AfterModelLoad() {
 
 void TFormFlyCon::InitializeConditionStates(TConditionControls& C) {
   const auto EnableBy = [](TRadioGrpFld* Group, std::initializer_list<TNumFld*> Fields) {
-    if (!Group->Enabled()) return;
+    if (!Group->EnabledAsSet()) return;
     int i = 0;
     for (TNumFld* F : Fields) {
       const bool On = i++ == Group->ItemIndex();
-      if (F->Enabled() != On) F->SetEnabled(On);
+      if (F->EnabledAsSet() != On) F->SetEnabled(On);
     }
   };
   EnableBy(C.SpeedType, {C.Fields.Mach, C.Fields.Vt, C.Fields.Vc});
   EnableBy(C.HumiditySpec, {C.HumMassPerc, C.HumVolPerc, C.HumRelPerc});
   const int Model = C.AtmosModelType->ItemIndex();
   if (Model == 0) PutValue(C.Fields.dTs, 0);
-  if (C.AtmosModelType->Enabled()) {
+  if (C.AtmosModelType->EnabledAsSet()) {
     C.Fields.dTs->SetEnabled(Model == 1);
     C.Fields.Ps->SetEnabled(Model == 2);
     C.Fields.Ts->SetEnabled(Model == 2);
@@ -553,7 +553,7 @@ void TFormFlyCon::InitializeControlStates() {
                                                         : "Series");
   const bool TableUsed = SeriesTransientInputUsed();
   if (TransTabSheet->TabVisible() != TableUsed) TransTabSheet->SetTabVisible(TableUsed);
-  if (TransEnable->Enabled() != TableUsed) TransEnable->SetEnabled(TableUsed);
+  if (TransEnable->EnabledAsSet() != TableUsed) TransEnable->SetEnabled(TableUsed);
 }
 
 bool TFormFlyCon::SeriesTransientInputUsed() const {
@@ -572,13 +572,23 @@ bool TFormFlyCon::ControlActiveForCfgAndCase(const TControlBase& Control, bool I
                                          M ? M->SimulationType() : stDP);
 }
 
+bool TFormFlyCon::LocksInput(const TControlBase& Control) const {
+  if (!Model() || !PageControl1) return false;
+  for (const TControlBase* P = Control.Parent(); P; P = P->Parent()) {
+    if (P == OutpOptTSheet) return false;
+    if (P == PageControl1) return !ControlActiveForCfgAndCase(Control, true);
+  }
+  return false;
+}
+
 void TFormFlyCon::EnableDisableControlsbyCaseTypeandCfg() {
+  // What the node lets the user edit is asked at every read (LocksInput): the controls' own
+  // states start again from open.
   const std::function<void(TControlBase&, bool)> Walk = [&](TControlBase& Parent, bool ParentEnabled) {
     for (TControlBase* C : Parent.Children()) {
       if (C == OutpOptTSheet) continue;
-      const bool On = ParentEnabled && ControlActiveForCfgAndCase(*C, true);
-      C->SetEnabled(On);
-      if (!dynamic_cast<TNumFld*>(C) && !C->AsNumFld()) Walk(*C, On);
+      C->SetEnabled(ParentEnabled);
+      if (!dynamic_cast<TNumFld*>(C) && !C->AsNumFld()) Walk(*C, ParentEnabled);
     }
   };
   Walk(*PageControl1, true);

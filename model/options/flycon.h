@@ -136,6 +136,9 @@ class TFormFlyCon : public TModelOptionForm, public IFlightConditions {
   void InitializeControlStates();
   bool ControlActive(const TControlBase& Control) const;
   bool ControlActiveForCfgAndCase(const TControlBase& Control, bool IncludeTag0) const;
+  // A control on the pages (the output page aside) that the model's selected node does not let
+  // the user edit, as the form and the model stand now.
+  bool LocksInput(const TControlBase& Control) const override;
   void EnableDisableControlsbyCaseTypeandCfg();
   // The numeric inputs a case control may vary, sorted by name (display ID with
   // EditLabelsInsteadOfNames); answers their number.

@@ -47,7 +47,8 @@ std::string TFormFlyCon::ConditionsFault(const TAmbConditions& Amb, const char* 
   return {};
 }
 
-bool TFormFlyCon::TableActive() const { return TransEnable->Checked() && TransEnable->Enabled(); }
+// The table as the case type sets it up (InitializeControlStates), whatever the window shows.
+bool TFormFlyCon::TableActive() const { return TransEnable->Checked() && TransEnable->EnabledAsSet(); }
 
 bool TFormFlyCon::TableDrivesInCase() const {
   const TModelform* M = Model();

@@ -12,6 +12,7 @@
 #include <QShowEvent>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <tuple>
@@ -211,8 +212,26 @@ TControlBase* TFieldFormWindow::ControlOf(QWidget* Widget) const {
 void TFieldFormWindow::Bind(TControlBase& Control, QWidget* Widget, std::function<void()> Refresh) {
   if (Widget && Widget != this) FWidgets[&Control] = Widget;
   if (Refresh) {
-    Refresh();
-    FHooks.push_back(std::make_unique<TViewHook>(Control, std::move(Refresh)));
+    auto Seen = std::make_shared<TEnabledSeen>(TEnabledSeen{&Control, Control.Enabled(), nullptr});
+    Seen->Refresh = [this, Seen = Seen.get(), Refresh = std::move(Refresh)] {
+      Seen->Seen = Seen->Control->Enabled();
+      Refresh();
+      if (!FEnabledPassPending) {
+        FEnabledPassPending = true;
+        QTimer::singleShot(0, this, [this] { FollowEnabledStates(); });
+      }
+    };
+    Seen->Refresh();
+    FHooks.push_back(std::make_unique<TViewHook>(Control, Seen->Refresh));
+    FEnabledSeen.push_back(std::move(Seen));
+  }
+}
+
+void TFieldFormWindow::FollowEnabledStates() {
+  FEnabledPassPending = false;
+  for (std::size_t i = 0; i < FEnabledSeen.size(); ++i) {
+    const std::shared_ptr<TEnabledSeen> S = FEnabledSeen[i];
+    if (S->Control->Enabled() != S->Seen) S->Refresh();
   }
 }
 

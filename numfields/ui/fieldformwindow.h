@@ -102,6 +102,10 @@ class TFieldFormWindow : public QDialog {
   QWidget* BuildPageControl(TPageControl& Pages, QWidget* Host);
   QPushButton* BuildButton(TButton& Button, QWidget* Host);
   void Bind(TControlBase& Control, QWidget* Widget, std::function<void()> Refresh);
+  // A control's enabled state also answers to its owner's lock (TControlBase::LocksInput), which
+  // moves with other controls (a page shown, an option picked): after any change the window
+  // refreshes, once the event is handled, every widget whose control's state moved since.
+  void FollowEnabledStates();
   // The registered widget of Control, or null.
   QWidget* BuildCustomWidget(TControlBase& Control, QWidget* Host);
   void FollowFocus(QWidget* Old, QWidget* Now);
@@ -112,6 +116,13 @@ class TFieldFormWindow : public QDialog {
   // Each container's grid with the caption labels of its field rows.
   std::vector<std::pair<QGridLayout*, std::vector<QWidget*>>> FGrids;
   std::vector<std::unique_ptr<TViewHook>> FHooks;
+  struct TEnabledSeen {
+    const TControlBase* Control;
+    bool Seen;
+    std::function<void()> Refresh;
+  };
+  std::vector<std::shared_ptr<TEnabledSeen>> FEnabledSeen;
+  bool FEnabledPassPending = false;
   QPushButton* FOKButton = nullptr;
   QPushButton* FCancelButton = nullptr;
   QPushButton* FHelpButton = nullptr;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <regex>
 #include <string>
 #include <vector>
@@ -200,7 +201,9 @@ std::string RowDifference(const std::vector<std::vector<double>>& A,
 // Every case of every example that holds a case control, turned into every other type and back.
 // Where the new type cannot take an input of a case control the question names it before anything
 // changes, and Cancel keeps the case as it was; made all the same, the change keeps the input.
-// Turned back, the case runs as before, and a save of the case stores what was stored.
+// Turned back, with no question (the type it was built with takes its inputs), the case runs as
+// before, and a save of the case stores what was stored. The same with the case saved in the other
+// type and the project opened again before the turn back.
 TEST_F(CaseTypes, ACaseTurnedIntoAnotherTypeAndBackKeepsItsCaseControlInputs) {
   int Turned = 0, Refused = 0;
   for (const auto& E : fs::directory_iterator(Examples)) {
@@ -221,6 +224,8 @@ TEST_F(CaseTypes, ACaseTurnedIntoAnotherTypeAndBackKeepsItsCaseControlInputs) {
       ASSERT_TRUE(M.SaveProject(false)) << M.LastSaveError;
     }
     const std::string Saved = WithoutLogs(ReadFile(File));
+    const fs::path Kept = File.string() + ".kept";
+    fs::copy_file(File, Kept, fs::copy_options::overwrite_existing);
     for (const std::string& ID : IDs) {
       SCOPED_TRACE("case " + ID);
       std::vector<std::vector<double>> Before;
@@ -233,24 +238,26 @@ TEST_F(CaseTypes, ACaseTurnedIntoAnotherTypeAndBackKeepsItsCaseControlInputs) {
         Before = RunRows(M);
         ASSERT_FALSE(Before.empty()) << M.LastErrorMessage << "\n" << AllSaid(*Own.Messages);
       }
-      for (int t = ctpDesign; t <= ctpTransient; ++t) {
+      for (int t = ctpDesign; t <= ctpTransient; ++t)
+        for (const bool Reopened : {false, true}) {
         const std::string Type(CaseSelectStrings[t]);
         if (Type == Stored) continue;
-        SCOPED_TRACE("made a " + Type + " case and back");
+        SCOPED_TRACE("made a " + Type + " case and back" +
+                     (Reopened ? ", saved and opened again between" : ""));
         TCancelNotTaken Msgs;
         const TMessagesInstalled Installed(Msgs);
-        TModelform M;
-        ASSERT_TRUE(M.OpenProjectFile(File.string())) << M.LastLoadError;
-        M.ProjectClock = [] { return TDateTime(46000.5); };
-        ASSERT_TRUE(SelectCase(M, ID)) << M.LastLoadError;
-        const TVynXmlNode Case = M.GetFocusedXmlNode();
-        M.EditCaseType(Case, Type);
+        auto Open = std::make_unique<TModelform>();
+        ASSERT_TRUE(Open->OpenProjectFile(File.string())) << Open->LastLoadError;
+        Open->ProjectClock = [] { return TDateTime(46000.5); };
+        ASSERT_TRUE(SelectCase(*Open, ID)) << Open->LastLoadError;
+        TVynXmlNode Case = Open->GetFocusedXmlNode();
+        Open->EditCaseType(Case, Type);
         if (Said(Msgs, " cannot take these inputs ")) {
           // Refused: the question named the inputs, with the case and the type.
-          ++Refused;
+          Refused += !Reopened;
           EXPECT_EQ(Case.AttributeByName("Mode"), Stored);
           bool Named = false;
-          for (TCaseCtrlForm* C : CaseControls(M))
+          for (TCaseCtrlForm* C : CaseControls(*Open))
             Named =
                 Named || Said(Msgs, "'" + C->CompNameText() + "' " + C->CaseCtrlParPlace(1) + ": ");
           EXPECT_TRUE(Named) << AllSaid(Msgs);
@@ -260,18 +267,37 @@ TEST_F(CaseTypes, ACaseTurnedIntoAnotherTypeAndBackKeepsItsCaseControlInputs) {
               << AllSaid(Msgs);
           // Made all the same.
           Msgs.Cancel = false;
-          M.EditCaseType(Case, Type);
+          Open->EditCaseType(Case, Type);
         }
         ASSERT_EQ(Case.AttributeByName("Mode"), Type) << AllSaid(Msgs);
+        if (Reopened) {
+          ASSERT_TRUE(Open->SaveCfg());
+          ASSERT_TRUE(Open->SaveProject(false)) << Open->LastSaveError;
+          Open = std::make_unique<TModelform>();
+          ASSERT_TRUE(Open->OpenProjectFile(File.string())) << Open->LastLoadError;
+          Open->ProjectClock = [] { return TDateTime(46000.5); };
+          ASSERT_TRUE(SelectCase(*Open, ID)) << Open->LastLoadError;
+          Case = Open->GetFocusedXmlNode();
+        }
+        TModelform& M = *Open;
+        // The type the case was built with takes its rows: nothing to ask.
+        Msgs.Clear();
+        Msgs.Cancel = true;
         M.EditCaseType(Case, Stored);
+        EXPECT_FALSE(Said(Msgs, " cannot take these inputs ")) << AllSaid(Msgs);
         ASSERT_EQ(Case.AttributeByName("Mode"), Stored) << AllSaid(Msgs);
         ASSERT_TRUE(M.SaveCfg());
         ASSERT_TRUE(M.SaveProject(false)) << M.LastSaveError;
-        EXPECT_EQ(
-            FirstDifference(Saved, WithoutLogs(ReadFile(File)), "saved before", "saved after"), "");
+        // (Across a save the type's own step options are the other type's: only the run counts.)
+        if (!Reopened) {
+          EXPECT_EQ(
+              FirstDifference(Saved, WithoutLogs(ReadFile(File)), "saved before", "saved after"),
+              "");
+        }
         EXPECT_EQ(RowDifference(Before, RunRows(M)), "") << M.LastErrorMessage << "\n"
                                                          << AllSaid(Msgs);
         EXPECT_FALSE(Said(Msgs, "No input parameter specified")) << AllSaid(Msgs);
+        fs::copy_file(Kept, File, fs::copy_options::overwrite_existing);
         ++Turned;
       }
     }

@@ -181,8 +181,9 @@ TEST_F(FlyConTest, EverySpeedGivenGivesTheSameFlight) {
 TEST_F(FlyConTest, CustomAndDerivedOffsetModels) {
   TFormFlyCon::TConditionControls& C = F.OffDesign;
   C.AtmosModelType->SetItemIndex(2);
-  EXPECT_TRUE(C.Fields.Ps->Enabled());
-  EXPECT_FALSE(C.Fields.Zp->Enabled());
+  // The window's own states: no case is focused, and the node locks the off-design set.
+  EXPECT_TRUE(C.Fields.Ps->EnabledAsSet());
+  EXPECT_FALSE(C.Fields.Zp->EnabledAsSet());
   C.Fields.Zp->SetValue(3000);
   C.Fields.Ps->SetValue(80000);
   C.Fields.Ts->SetValue(250);
@@ -216,8 +217,8 @@ TEST_F(FlyConTest, HumidAir) {
 
   // Given as 50 % relative humidity at 15 C.
   C.HumiditySpec->SetItemIndex(2);
-  EXPECT_TRUE(C.HumRelPerc->Enabled());
-  EXPECT_FALSE(C.HumMassPerc->Enabled());
+  EXPECT_TRUE(C.HumRelPerc->EnabledAsSet());
+  EXPECT_FALSE(C.HumMassPerc->EnabledAsSet());
   C.HumRelPerc->SetValue(50);
   ASSERT_TRUE(F.SetAmbConditions(cmSteadyState, 0));
   const double x = 0.5 * Psat15C / 101325;
@@ -700,7 +701,7 @@ TEST_F(FlyConTest, ResetToDesignCopiesTheDesignSet) {
   EXPECT_EQ(O.Fields.dTs->Value(), 10);
   EXPECT_EQ(O.Fields.Vt->Value(), 200);
   EXPECT_NEAR(O.HumRelPerc->Value(), 40, 1e-9);
-  EXPECT_TRUE(O.Fields.Vt->Enabled());
+  EXPECT_TRUE(O.Fields.Vt->EnabledAsSet());  // (the node locks the off-design set)
   EXPECT_EQ(F.LastBreakRow, -1);
   ASSERT_TRUE(F.SetAmbConditions(cmSteadyState, 0));
   const TAmbConditions Off = F.AmbConditions();
