@@ -239,7 +239,10 @@ bool TModelform::DeleteUnusedTransGridInput(TTimeSeriesGrid& ATransGrid,
   if (ATransGrid.RowCount() < 2) ATransGrid.SetRowCount(2);
   // The unused table switched off is stored as the case's own, as the deletion is: not a setting
   // the case type derives (which a save would leave out).
-  if (ATransEnableFld.Checked()) ATransEnableFld.SetEnforceXMLchanged(true);
+  if (ATransEnableFld.Checked()) {
+    ATransEnableFld.SetEnforceXMLchanged(true);
+    SetChangeStatus(true, ctInput);
+  }
   ATransEnableFld.SetChecked(false);
   if (AlwaysEnforceXMLchanged) MarkChanged();
   return true;

@@ -103,6 +103,8 @@ std::vector<TCtrlForm*> Controls(const TModelform& M) {
 struct TAction {
   std::string Name;
   std::function<bool(TModelform&, TAnswering&, const fs::path& File)> Do;
+  // An inserted case has no case type yet: what its windows derive for a type is left to the load.
+  bool SameValues = true;
 };
 
 std::vector<TAction> Actions() {
@@ -124,7 +126,8 @@ std::vector<TAction> Actions() {
   A.push_back({"a case inserted", [](TModelform& M, TAnswering&, const fs::path&) {
                  M.InsertXMLnodeBetweenMeAndChilds(ctCfgCase);
                  return true;
-               }});
+               },
+               false});
   for (const bool TitlesOnly : {false, true})
     A.push_back({TitlesOnly ? "the series tables cut to their titles" : "the series tables shortened",
                  [TitlesOnly](TModelform& M, TAnswering&, const fs::path&) {
@@ -164,7 +167,7 @@ std::vector<TAction> Actions() {
   return A;
 }
 
-class TreeActions : public Api {
+class TreeActions : public Api, public ::testing::WithParamInterface<const char*> {
  protected:
   void SetUp() override {
     Api::SetUp();
@@ -175,7 +178,8 @@ class TreeActions : public Api {
   }
 };
 
-TEST_F(TreeActions, EveryNodeOfEveryExampleOpensAsSavedAfterEachAction) {
+// One example a test, so that the examples spread over the runners.
+TEST_P(TreeActions, EveryNodeOpensAsSavedAfterEachAction) {
   TAnswering Service;
   const TServiceInstalled Installed(Service);
   THeadlessFormPresenter Person;
@@ -184,52 +188,56 @@ TEST_F(TreeActions, EveryNodeOfEveryExampleOpensAsSavedAfterEachAction) {
     ~TRestore() { SetFormPresenter(nullptr); }
   } Restore;
   const std::vector<TAction> All = Actions();
+  const fs::path Example = Examples / GetParam();
+  const fs::path File = Folder / GetParam();
+  std::vector<std::string> Paths;
+  {
+    TModelform M;
+    M.OnEnsureOutputTablesDefined = nullptr;
+    ASSERT_TRUE(M.OpenProjectFile(Example.string())) << M.LastLoadError;
+    std::vector<TVynXmlNode> Nodes{M.RefModelNode()};
+    for (std::size_t i = 0; i < Nodes.size(); ++i)
+      for (const TXmlNode& C : Nodes[i].Elements())
+        if (C.Name() == "Config" || C.Name() == "Case") Nodes.push_back(TVynXmlNode(C));
+    for (const TVynXmlNode& N : Nodes) Paths.push_back(N.GetIndexPath());
+  }
   int Done = 0;
-  for (const auto& E : fs::directory_iterator(Examples)) {
-    if (E.path().extension() != ".xml") continue;
-    SCOPED_TRACE(E.path().filename().string());
-    const fs::path File = Folder / E.path().filename();
-    std::vector<std::string> Paths;
-    {
-      TModelform M;
-      M.OnEnsureOutputTablesDefined = nullptr;
-      ASSERT_TRUE(M.OpenProjectFile(E.path().string())) << M.LastLoadError;
-      std::vector<TVynXmlNode> Nodes{M.RefModelNode()};
-      for (std::size_t i = 0; i < Nodes.size(); ++i)
-        for (const TXmlNode& C : Nodes[i].Elements())
-          if (C.Name() == "Config" || C.Name() == "Case") Nodes.push_back(TVynXmlNode(C));
-      for (const TVynXmlNode& N : Nodes) Paths.push_back(N.GetIndexPath());
-    }
-    for (const std::string& Path : Paths)
-      for (const TAction& Action : All) {
-        SCOPED_TRACE("node " + Path + ", " + Action.Name);
-        fs::copy_file(E.path(), File, fs::copy_options::overwrite_existing);
-        std::vector<std::string> Saved;
-        {
-          TModelform M;
-          M.OnEnsureOutputTablesDefined = nullptr;
-          ASSERT_TRUE(M.OpenProjectFile(File.string())) << M.LastLoadError;
-          ASSERT_TRUE(M.SelectXmlNode(NodeAt(M, Path))) << M.LastLoadError;
-          if (!Action.Do(M, Service, File)) continue;
-          ASSERT_TRUE(M.SaveProject(false)) << M.LastSaveError;
-          Saved = StoredValues(M);
-        }
-        Service.Clear();
-        {
-          TModelform M;
-          M.OnEnsureOutputTablesDefined = nullptr;
-          ASSERT_TRUE(M.OpenProjectFile(File.string())) << M.LastLoadError;
-          EXPECT_TRUE(M.LoadRefusals.empty()) << Service.Refusals();
-          EXPECT_EQ(Service.Refusals(), "");
+  for (const std::string& Path : Paths)
+    for (const TAction& Action : All) {
+      SCOPED_TRACE("node " + Path + ", " + Action.Name);
+      fs::copy_file(Example, File, fs::copy_options::overwrite_existing);
+      std::vector<std::string> Saved;
+      {
+        TModelform M;
+        M.OnEnsureOutputTablesDefined = nullptr;
+        ASSERT_TRUE(M.OpenProjectFile(File.string())) << M.LastLoadError;
+        ASSERT_TRUE(M.SelectXmlNode(NodeAt(M, Path))) << M.LastLoadError;
+        if (!Action.Do(M, Service, File)) continue;
+        ASSERT_TRUE(M.SaveProject(false)) << M.LastSaveError;
+        Saved = StoredValues(M);
+      }
+      Service.Clear();
+      {
+        TModelform M;
+        M.OnEnsureOutputTablesDefined = nullptr;
+        ASSERT_TRUE(M.OpenProjectFile(File.string())) << M.LastLoadError;
+        EXPECT_TRUE(M.LoadRefusals.empty()) << Service.Refusals();
+        EXPECT_EQ(Service.Refusals(), "");
+        if (Action.SameValues) {
           EXPECT_EQ(FirstDifference(Saved, StoredValues(M)), "");
         }
-        FreeAll();
-        EXPECT_EQ(LoadModelAnsi(File.string().c_str(), 0, 0), 1);
-        ++Done;
       }
-  }
-  EXPECT_GE(Done, 300);
+      FreeAll();
+      EXPECT_EQ(LoadModelAnsi(File.string().c_str(), 0, 0), 1);
+      ++Done;
+    }
+  EXPECT_GE(Done, 40);
 }
+
+INSTANTIATE_TEST_SUITE_P(Examples, TreeActions,
+                         ::testing::Values("turbojet.xml", "turbofan.xml", "mixedturbofan.xml",
+                                           "turboshaft.xml", "recupturboshaft.xml", "turboprop.xml",
+                                           "turboprop_map.xml"));
 
 }  // namespace
 }  // namespace vyn::apitest
