@@ -46,7 +46,8 @@ class TAnswering : public THeadlessMessageService {
   std::string Refusals() const {
     std::string R;
     for (const TMessageRecord& M : Messages())
-      if (M.Text.find("refused") != std::string::npos || M.Text.find("missing from") != std::string::npos)
+      if (M.Text.find("refused") != std::string::npos ||
+          M.Text.find("missing from") != std::string::npos)
         R += M.Text + "\n";
     return R;
   }
@@ -76,7 +77,8 @@ std::vector<std::string> StoredValues(const TModelform& M) {
   return Values;
 }
 
-std::string FirstDifference(const std::vector<std::string>& Saved, const std::vector<std::string>& Opened) {
+std::string FirstDifference(const std::vector<std::string>& Saved,
+                            const std::vector<std::string>& Opened) {
   for (std::size_t i = 0; i < std::max(Saved.size(), Opened.size()); ++i) {
     const std::string A = i < Saved.size() ? Saved[i] : "(none)";
     const std::string B = i < Opened.size() ? Opened[i] : "(none)";
@@ -129,7 +131,8 @@ std::vector<TAction> Actions() {
                },
                false});
   for (const bool TitlesOnly : {false, true})
-    A.push_back({TitlesOnly ? "the series tables cut to their titles" : "the series tables shortened",
+    A.push_back({TitlesOnly ? "the series tables cut to their titles"
+                            : "the series tables shortened",
                  [TitlesOnly](TModelform& M, TAnswering&, const fs::path&) {
                    if (M.GetFocusedXmlNode().Name() == "ReferenceModel") return false;
                    bool Cut = false;

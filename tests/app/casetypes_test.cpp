@@ -362,7 +362,9 @@ TEST_F(CaseTypes, ACaseTurnedIntoAnotherTypeAndBackAcrossASaveStoresNothing) {
           EXPECT_EQ(TransientOptions(M), Options);
           M.Modified = true;
           ASSERT_TRUE(M.SaveProject(false)) << M.LastSaveError;
-          EXPECT_EQ(FirstDifference(Original, WithoutLogs(ReadFile(File)), "original", "turned back"), "");
+          EXPECT_EQ(
+              FirstDifference(Original, WithoutLogs(ReadFile(File)), "original", "turned back"),
+              "");
         }
         {
           TModelform M;

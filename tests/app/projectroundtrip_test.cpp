@@ -78,20 +78,23 @@ TEST(ExampleProjects, AComponentNamedOtherwiseThanItsElementRoundTrips) {
   TScopedHome Home;
   InitKernel();
   RegisterAllClasses();
-  const std::string Seed = ReadFile(fs::path(VYN_SOURCE_DIR) /
-                                    "tests/fuzz/corpus/projectreader/case-TManualCaseCtrlForm-desseries.xml");
+  const std::string Seed =
+      ReadFile(fs::path(VYN_SOURCE_DIR) /
+               "tests/fuzz/corpus/projectreader/case-TManualCaseCtrlForm-desseries.xml");
   const std::string Stored = "<INumFld ID=\"CompName\" ClassName=\"TStringFld\"><Value>Fan</Value>";
   ASSERT_NE(Seed.find(Stored), std::string::npos);
   for (const char* Name : {"Fan2", "F\xC3\xBC\xC3\x9F" "e", "fan"}) {
     SCOPED_TRACE(Name);
     std::string Text = Seed;
     Text.replace(Text.find(Stored), Stored.size(),
-                 "<INumFld ID=\"CompName\" ClassName=\"TStringFld\"><Value>" + std::string(Name) + "</Value>");
+                 "<INumFld ID=\"CompName\" ClassName=\"TStringFld\"><Value>" + std::string(Name) +
+                     "</Value>");
     Home.Messages->Clear();
     TModelform M;
     M.OnEnsureOutputTablesDefined = nullptr;
     ASSERT_TRUE(M.OpenProjectText(Text, "hand.mxl")) << AllSaid(*Home.Messages);
-    EXPECT_EQ(fuzz::RoundTripNode(M, *Home.Messages, M.GetFocusedXmlNode(), false), "") << AllSaid(*Home.Messages);
+    EXPECT_EQ(fuzz::RoundTripNode(M, *Home.Messages, M.GetFocusedXmlNode(), false), "")
+        << AllSaid(*Home.Messages);
     EXPECT_EQ(fuzz::RoundTripNodes(M, *Home.Messages), "") << AllSaid(*Home.Messages);
   }
 }
