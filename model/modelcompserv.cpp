@@ -239,10 +239,7 @@ bool TModelform::DeleteUnusedTransGridInput(TTimeSeriesGrid& ATransGrid,
   if (ATransGrid.RowCount() < 2) ATransGrid.SetRowCount(2);
   // The unused table switched off is stored as the case's own, as the deletion is: not a setting
   // the case type derives (which a save would leave out).
-  if (ATransEnableFld.Checked()) {
-    ATransEnableFld.SetEnforceXMLchanged(true);
-    SetChangeStatus(true, ctInput);
-  }
+  if (ATransEnableFld.Checked()) ATransEnableFld.SetEnforceXMLchanged(true);
   ATransEnableFld.SetChecked(false);
   if (AlwaysEnforceXMLchanged) MarkChanged();
   return true;
