@@ -237,6 +237,9 @@ bool TModelform::DeleteUnusedTransGridInput(TTimeSeriesGrid& ATransGrid,
   // A table of one row holds nothing to delete: its row stays as the node has it (a row of
   // defaults would be written into the case as if typed there).
   if (ATransGrid.RowCount() < 2) ATransGrid.SetRowCount(2);
+  // The unused table switched off is stored as the case's own, as the deletion is: not a setting
+  // the case type derives (which a save would leave out).
+  if (ATransEnableFld.Checked()) ATransEnableFld.SetEnforceXMLchanged(true);
   ATransEnableFld.SetChecked(false);
   if (AlwaysEnforceXMLchanged) MarkChanged();
   return true;

@@ -419,7 +419,9 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   // ---- case and configuration checks
   bool IsConfigComponent(const TVyncomp& Vyncomp) const;
   void CaseTypeCheck();
-  void CaseTypeChanged(bool AlwaysEnforceXMLchanged, bool& AbortCaseChange);
+  // TypeBefore (a TCaseType), when given, is the type the focused case had before its "Mode"
+  // changed: what the new type derives is then the type's, not the user's (TLoadedValues).
+  void CaseTypeChanged(bool AlwaysEnforceXMLchanged, bool& AbortCaseChange, int TypeBefore = -1);
   // The switched-on case control inputs the type of the focused case cannot take, one line each
   // ("\r\n  " before every line); empty when there are none. ChangedOnly: only those of controls
   // that have not met this type yet (the type has just changed).

@@ -801,7 +801,14 @@ void TCaseCtrlForm::AfterModelLoad() {
   TCtrlForm::AfterModelLoad();
   FParCaseType = CaseType();
   FParCaseTypeKnown = true;
+  // The step options as the node gives them, before its series type sets its own: turned into
+  // another type, the case has them back (also after a save, a node switch or a reopen).
   FKeptStepOptions.reset();
+  if (TModelform* M = OwningModelForm(); M && M->TransOptions && StepOptionsApply(FParCaseType)) {
+    const std::array<TNumFld*, 4> Fields = StepOptionFields(*M->TransOptions);
+    FKeptStepOptions.emplace();
+    for (std::size_t k = 0; k < Fields.size(); ++k) (*FKeptStepOptions)[k] = Fields[k]->Value();
+  }
   GetGeneralOptions();
   GetTransOrStStOptions();
   TTimeSeriesGrid& G = TransGrid();
@@ -846,6 +853,9 @@ void TCaseCtrlForm::CompCaseTypeChanged(bool AlwaysEnforceXMLchanged, bool& Abor
   if (!TypeChanged) return;
   KeepOrPutBackStepOptions(T);
   SetTransOrStStOptions();
+  // The first point of a one-row table is the new type's, as a load of the case gives it.
+  TTimeSeriesGrid& G = TransGrid();
+  if (G.RowCount() == G.FixedRows() + 1) SetFirstRowPoint();
 }
 
 void TCaseCtrlForm::GeneralDataToLines(TStrings& Lines) {

@@ -3,6 +3,7 @@
 #include "model/modelform.h"
 #include "model/options/flycon.h"
 #include "model/options/genoptions.h"
+#include "model/project/loadedvalues.h"
 #include "model/vynctrl.h"
 #include "model/vynmodelcompf.h"
 #include "support/messages.h"
@@ -24,7 +25,8 @@ void TModelform::CaseTypeCheck() {
       if (auto* F = dynamic_cast<TVynmodelcompform*>(P->Compform())) F->CompCaseTypeCheck();
 }
 
-void TModelform::CaseTypeChanged(bool AlwaysEnforceXMLchanged, bool& AbortCaseChange) {
+void TModelform::CaseTypeChanged(bool AlwaysEnforceXMLchanged, bool& AbortCaseChange,
+                                 int TypeBefore) {
   // A component that does not run in the new type refuses it before anything changes, as it
   // refuses to be placed in a case of that type.
   for (const auto& P : FModelBox)
@@ -49,6 +51,19 @@ void TModelform::CaseTypeChanged(bool AlwaysEnforceXMLchanged, bool& AbortCaseCh
     AbortCaseChange = true;
     return;
   }
+  // What the new type derives (its step options, the series table that drives a run, a first
+  // point's number) is the type's, as a load of the case derives it: turned back, the case holds
+  // what it held, and a save stores none of it. A table the user agreed to empty is a change.
+  const TLoadedValues::TFieldTexts Before =
+      TypeBefore >= 0 ? LoadedValues->FieldTexts() : TLoadedValues::TFieldTexts();
+  struct TDerived {
+    TModelform& M;
+    const TLoadedValues::TFieldTexts& Before;
+    const int TypeBefore;
+    ~TDerived() {
+      if (TypeBefore >= 0) M.LoadedValues->TakeDerivedSince(Before, TypeBefore, M.GetCaseType());
+    }
+  } Derived{*this, Before, TypeBefore};
   if (Options.ReinitModelCaseTypeChanged) ModelInitButtonClick();
   if (FlightConditionsForm) {
     FlightConditionsForm->CaseTypeChanged(AlwaysEnforceXMLchanged, AbortCaseChange);

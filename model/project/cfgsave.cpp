@@ -30,6 +30,14 @@ bool HoldsKeptElement(const TXmlNode& Node) {
   return false;
 }
 
+// The rows of a table whose row count differs from the one it inherits (its "Rowcount" is kept,
+// which the prune visits first): a row is named by its index at the table's own count, and the
+// read takes a row left out from the table as the node above leaves it, which holds other rows
+// (or names them otherwise). Such a table keeps every row, titles included.
+bool RowsOfARecountedTable(const TXmlNode& Field, const TXmlNode& Child) {
+  return Child.Name() == "Rows" && Field.Name() == "INumFld" && Field.NodeByName("Rowcount");
+}
+
 std::string FileNameWithoutPathAndExt(const std::string& FileName) {
   std::string Name = FileName.substr(FileName.find_last_of("/\\") + 1);
   if (const std::size_t Dot = Name.rfind('.'); Dot != std::string::npos && Dot > 0)
@@ -88,7 +96,8 @@ void TModelform::DeleteNodesMatchingInAncestorCfgs(TVynXmlNode Node) {
       if (!C.HasAttribute("NoMND")) Node.NodeRemove(C);
     } else {
       const bool HadChildren = C.HasChildElements();
-      if (HadChildren && !C.HasAttribute("NoMSND")) DeleteNodesMatchingInAncestorCfgs(C);
+      if (HadChildren && !C.HasAttribute("NoMSND") && !RowsOfARecountedTable(Node, C))
+        DeleteNodesMatchingInAncestorCfgs(C);
       // What holds no difference any more is an empty shell.
       if ((HadChildren || C.HasAttribute("ID")) && !C.HasChildElements() && C.Value().empty())
         Node.NodeRemove(C);

@@ -358,7 +358,12 @@ bool TModelform::ReadConfigurationFromXml(TVynXmlNode ConfigNode, bool ReadingFr
           if (InRefModel) Panel->Deleted = false;
           if (El.HasAttribute("Deleted")) Panel->Deleted = XmlTextToBool(El.AttributeByName("Deleted"));
           Panel->Visible = !Panel->Deleted;
-          if (TVyncompform* F = Panel->Compform()) ReadFldFormFromXML(El, *F, "CompForm", Warn);
+          if (TVyncompform* F = Panel->Compform()) {
+            ReadFldFormFromXML(El, *F, "CompForm", Warn);
+            // The element's ID names the component, as for one created here: a name its form
+            // stores otherwise (a hand-edited file) would save it as another component.
+            if (!TrimView(ID).empty() && F->CompNameText() != ID) F->SetCompNameText(ID);
+          }
           ReadStationNumbers(*Panel, El);
         } else if (Type == ctLineLink) {
           Created = CloneComponent(ComponentPalette().LineLinkPanel(), true);

@@ -202,6 +202,8 @@ void TLoadedValues::DeriveAndTake() {
 
 void TLoadedValues::Take(TVynXmlNode Node) {
   FTexts.clear();
+  FDerivedFrom.clear();
+  FDerivedType = -1;
   FRunValues.clear();
   FThisRun.clear();
   FNode = Node;
@@ -212,12 +214,64 @@ void TLoadedValues::Take(TVynXmlNode Node) {
 
 void TLoadedValues::TakeLoadedValues() { Take(FModel.LastLoadedXmlNode); }
 
+TLoadedValues::TFieldTexts TLoadedValues::FieldTexts() const {
+  TFieldTexts Texts;
+  if (!FNode) return Texts;
+  ForEachModelField(FModel, [&](TControlBase& F, const std::string&, const std::string& Loaded,
+                                const TFieldForm&) {
+    TFieldNow& Now = Texts[Loaded];
+    Now.Text = StoredInputText(F);
+    Hold(F, Now.Held);
+  });
+  return Texts;
+}
+
+void TLoadedValues::TakeDerivedSince(const TFieldTexts& Before, int TypeBefore, int TypeNow) {
+  if (!FNode) return;
+  const bool Back = !FDerivedFrom.empty() && TypeNow == FDerivedType;
+  ForEachModelField(FModel, [&](TControlBase& F, const std::string&, const std::string& Loaded,
+                                const TFieldForm&) {
+    const auto Was = Before.find(Loaded);
+    const auto AtLoad = FTexts.find(Loaded);
+    if (Was == Before.end() || AtLoad == FTexts.end() || AtLoad->second != Was->second.Text)
+      return;
+    if (const auto* B = dynamic_cast<const TFieldBase*>(&F); B && B->EnforceXMLchanged()) return;
+    std::string Now = StoredInputText(F);
+    if (Now != Was->second.Text && !FDerivedFrom.count(Loaded)) {
+      if (FDerivedFrom.empty()) FDerivedType = TypeBefore;
+      FDerivedFrom[Loaded] = Was->second;
+    }
+    AtLoad->second = std::move(Now);
+  });
+  if (!Back) return;
+  // Turned back: what the types wrote and nobody changed since goes.
+  ForEachModelField(FModel, [&](TControlBase& F, const std::string&, const std::string& Loaded,
+                                const TFieldForm&) {
+    const auto From = FDerivedFrom.find(Loaded);
+    const auto AtLoad = FTexts.find(Loaded);
+    if (From == FDerivedFrom.end() || AtLoad == FTexts.end() ||
+        AtLoad->second != StoredInputText(F))
+      return;
+    PutBack(F, From->second.Held);
+    AtLoad->second = StoredInputText(F);
+  });
+  FDerivedFrom.clear();
+  FDerivedType = -1;
+}
+
 void TLoadedValues::TakeSavedValues() {
   // The fields go on holding the runs' values, of which the node stores what they held before.
   WithValuesBeforeRuns([&] {
     auto Runs = std::move(FRunValues);
+    // The save stored nothing a case type derived: turned back, the case still gets what it held.
+    auto Derived = std::move(FDerivedFrom);
+    const int DerivedType = FDerivedType;
     Take(FModel.LastLoadedXmlNode);
-    if (FNode) FRunValues = std::move(Runs);
+    if (FNode) {
+      FRunValues = std::move(Runs);
+      FDerivedFrom = std::move(Derived);
+      FDerivedType = DerivedType;
+    }
   });
 }
 

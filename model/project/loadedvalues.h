@@ -107,6 +107,31 @@ class TLoadedValues : public TRunWriteRecord {
   // Writes the model just read from Node back into it: the node's elements in today's form, every
   // field element as the node stores it (what the read derives for the node is not stored).
   void WriteAsStored(TVynXmlNode Node);
+  // What a run writes into a field, or what the field held before: a number's value, a choice's
+  // item, a text (also a numeric field's text that gives no value), a table's rows of cells or a
+  // check list's entries (caption and state).
+  struct THeld {
+    double Number = 0;
+    std::string Text;
+    bool IsText = false;
+    std::vector<std::vector<std::string>> Rows;
+    bool operator==(const THeld&) const = default;
+  };
+  // What each stored field of the model holds now (as a save writes it, and whole), by the ID
+  // path of its element as loaded.
+  struct TFieldNow {
+    std::string Text;
+    THeld Held;
+  };
+  using TFieldTexts = std::unordered_map<std::string, TFieldNow>;
+  TFieldTexts FieldTexts() const;
+  // The model wrote, since Before was taken (the case type TypeBefore then, TypeNow now), what
+  // the case type derives (its step options, which series table drives a run, the tables it does
+  // not use switched off): what a field held unchanged since the load it holds so now, and a save
+  // stores what the node stores of it. A field the user changed before, or a table the user agreed
+  // to empty (marked changed), stays a change. Turned back to the type the case had before the
+  // first such write, every field that still holds what the types derived holds what it held then.
+  void TakeDerivedSince(const TFieldTexts& Before, int TypeBefore, int TypeNow);
   // While WriteChangesToLoadedNode writes: the field element's field is unchanged since the load,
   // so nothing of it is offered to the children.
   bool WritesUnchangedField(const TXmlNode& FieldNode) const;
@@ -131,16 +156,6 @@ class TLoadedValues : public TRunWriteRecord {
   // What each stored field held at the load, by the ID path of its element below the node (its
   // component named as loaded).
   std::unordered_map<std::string, std::string> FTexts;
-  // What a run writes into a field, or what the field held before: a number's value, a choice's
-  // item, a text (also a numeric field's text that gives no value), a table's rows of cells or a
-  // check list's entries (caption and state).
-  struct THeld {
-    double Number = 0;
-    std::string Text;
-    bool IsText = false;
-    std::vector<std::vector<std::string>> Rows;
-    bool operator==(const THeld&) const = default;
-  };
   struct TRunValue {
     THeld Before;  // what the field held before the runs wrote into it
     THeld Run;     // what the last run wrote
@@ -216,6 +231,10 @@ class TLoadedValues : public TRunWriteRecord {
     bool HasRun = false;  // Run is taken (at the end of the run that wrote it)
   };
   std::vector<TPropertyWrite> FPropertyWrites;
+  // What the fields a case type derived held before the first type's write, and that type (-1:
+  // none), kept through saves (which store none of it) until the case is turned back or loaded.
+  std::unordered_map<std::string, TFieldNow> FDerivedFrom;
+  int FDerivedType = -1;
 };
 
 }  // namespace vyn

@@ -506,11 +506,12 @@ void TModelform::EditCaseType(TVynXmlNode Node, const std::string& ModeText) {
   const bool NewCase = Node == FFocusedXmlNode && LastLoadedXmlNode == Node && !Modified &&
                        !HoldsModelData(Node);
   const bool AtDesignOnly = CalcMode >= cmDesign && !RanOffDesign(*this);
+  const int TypeBefore = Node == FFocusedXmlNode ? int(GetCaseType()) : -1;
   Node.SetAttribute("Mode", ModeText);
   ProjectModified = true;
   if (Node == FFocusedXmlNode) {
     bool Abort = false;
-    CaseTypeChanged(false, Abort);
+    CaseTypeChanged(false, Abort, TypeBefore);
     if (Abort) {
       Node.SetAttribute("Mode", Old);
     } else if (NewCase && AtDesignOnly && SimulationType() == stOD) {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <memory>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "components/controls/casectrl.h"
 #include "components/controls/casectrlmanual.h"
 #include "model/modelform.h"
+#include "model/options/runoptions.h"
 #include "model/output/outpdmod.h"
 #include "model/project/cfgwalk.h"
 #include "model/project/compcatalogue.h"
@@ -305,6 +307,108 @@ TEST_F(CaseTypes, ACaseTurnedIntoAnotherTypeAndBackKeepsItsCaseControlInputs) {
   // The interface component of the turbojet's steady state, the design series' manual controls.
   EXPECT_GE(Turned, 4 * 4);
   EXPECT_GE(Refused, 3);
+}
+
+// The transient options as the open program holds them (start, step, output interval, end), and
+// what the model runs with.
+std::string TransientOptions(const TModelform& M) {
+  const TTransoptions& O = *M.TransOptions;
+  std::ostringstream S;
+  S << "start " << O.tstartdef->Value() << ", step " << O.dtdef->Value() << ", output "
+    << O.dtoutput->Value() << ", end " << O.Tmax->Value() << "; the run's start "
+    << M.Options.tstartdef << ", output " << M.Options.Output.dtoutput;
+  return S.str();
+}
+
+// Every case of every example turned into every other type, the project saved, another node shown,
+// the case turned back and the project saved again: the file is the original (no table is to be
+// deleted: the environment option is off), and the case's transient options are what they were,
+// in the open program and in the project opened again. What a series type derives (its step
+// options, the table that drives its run) and a transient type (the first point of a one-row
+// table at time 0) is the type's: turned back, the case has what it had.
+TEST_F(CaseTypes, ACaseTurnedIntoAnotherTypeAndBackAcrossASaveStoresNothing) {
+  int Turned = 0;
+  for (const auto& E : fs::directory_iterator(Examples)) {
+    if (E.path().extension() != ".xml") continue;
+    SCOPED_TRACE(E.path().filename().string());
+    const fs::path File = Own.Dir / E.path().filename();
+    fs::copy_file(E.path(), File, fs::copy_options::overwrite_existing);
+    std::vector<std::string> IDs;
+    std::string Original;
+    {
+      TModelform M;
+      ASSERT_TRUE(M.OpenProjectFile(File.string())) << M.LastLoadError;
+      for (const TVynXmlNode& Case : CaseNodes(M)) IDs.push_back(Case.AttributeByName("ID"));
+      M.ProjectClock = [] { return TDateTime(46000.5); };
+      M.Modified = true;
+      ASSERT_TRUE(M.SaveProject(false)) << M.LastSaveError;
+      Original = WithoutLogs(ReadFile(File));
+    }
+    for (const std::string& ID : IDs)
+      for (int t = ctpDesign; t <= ctpTransient; ++t) {
+        const std::string Type(CaseSelectStrings[t]);
+        SCOPED_TRACE("case " + ID + " made a " + Type + " case and back");
+        TCancelNotTaken Msgs;
+        Msgs.Cancel = false;
+        const TMessagesInstalled Installed(Msgs);
+        const auto Open = [&](TModelform& M) {
+          ASSERT_TRUE(M.OpenProjectFile(File.string())) << M.LastLoadError;
+          M.ProjectClock = [] { return TDateTime(46000.5); };
+          M.Options.DeleteUnusedTransientInputs = false;
+          ASSERT_TRUE(SelectCase(M, ID)) << M.LastLoadError;
+        };
+        std::string Options;
+        std::string Stored;
+        {
+          TModelform M;
+          ASSERT_NO_FATAL_FAILURE(Open(M));
+          Stored = M.GetFocusedXmlNode().AttributeByName("Mode");
+          if (Stored == Type) continue;
+          Options = TransientOptions(M);
+          M.EditCaseType(M.GetFocusedXmlNode(), Type);
+          ASSERT_EQ(M.GetFocusedXmlNode().AttributeByName("Mode"), Type) << AllSaid(Msgs);
+          ASSERT_TRUE(M.SaveProject(false)) << M.LastSaveError;
+          // Turned back after another node was shown: the open program has what it had.
+          ASSERT_TRUE(M.SelectXmlNode(M.RefModelNode())) << M.LastLoadError;
+          ASSERT_TRUE(SelectCase(M, ID)) << M.LastLoadError;
+          M.EditCaseType(M.GetFocusedXmlNode(), Stored);
+          EXPECT_EQ(TransientOptions(M), Options);
+        }
+        {
+          // Stored so, opened again and turned back.
+          TModelform M;
+          ASSERT_NO_FATAL_FAILURE(Open(M));
+          M.EditCaseType(M.GetFocusedXmlNode(), Type);
+          ASSERT_TRUE(M.SaveProject(false)) << M.LastSaveError;
+        }
+        {
+          TModelform M;
+          ASSERT_NO_FATAL_FAILURE(Open(M));
+          M.EditCaseType(M.GetFocusedXmlNode(), Stored);
+          EXPECT_EQ(TransientOptions(M), Options);
+          M.Modified = true;
+          ASSERT_TRUE(M.SaveProject(false)) << M.LastSaveError;
+          EXPECT_EQ(
+              FirstDifference(Original, WithoutLogs(ReadFile(File)), "original", "turned back"),
+              "");
+        }
+        {
+          TModelform M;
+          ASSERT_NO_FATAL_FAILURE(Open(M));
+          EXPECT_EQ(TransientOptions(M), Options);
+        }
+        fs::copy_file(E.path(), File, fs::copy_options::overwrite_existing);
+        {
+          TModelform M;
+          ASSERT_TRUE(M.OpenProjectFile(File.string())) << M.LastLoadError;
+          M.ProjectClock = [] { return TDateTime(46000.5); };
+          M.Modified = true;
+          ASSERT_TRUE(M.SaveProject(false)) << M.LastSaveError;
+        }
+        ++Turned;
+      }
+  }
+  EXPECT_GE(Turned, 7 * 4 * 4);
 }
 
 // A series case's loop or Monte Carlo control switched off drives nothing and runs nowhere: the

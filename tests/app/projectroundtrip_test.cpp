@@ -67,3 +67,37 @@ TEST(ExampleProjects, EveryCaseControlSeedRoundTrips) {
 
 }  // namespace
 }  // namespace vyn::apptest
+
+namespace vyn::apptest {
+namespace {
+
+// A component whose element ID differs from the name its form stores (a hand-edited file: "Fan2"
+// or "Füße" stored for the element "Fan"), in the reference model or in the case the project
+// opens on: the node loads so that its next save equals the one after.
+TEST(ExampleProjects, AComponentNamedOtherwiseThanItsElementRoundTrips) {
+  TScopedHome Home;
+  InitKernel();
+  RegisterAllClasses();
+  const std::string Seed =
+      ReadFile(fs::path(VYN_SOURCE_DIR) /
+               "tests/fuzz/corpus/projectreader/case-TManualCaseCtrlForm-desseries.xml");
+  const std::string Stored = "<INumFld ID=\"CompName\" ClassName=\"TStringFld\"><Value>Fan</Value>";
+  ASSERT_NE(Seed.find(Stored), std::string::npos);
+  for (const char* Name : {"Fan2", "F\xC3\xBC\xC3\x9F" "e", "fan"}) {
+    SCOPED_TRACE(Name);
+    std::string Text = Seed;
+    Text.replace(Text.find(Stored), Stored.size(),
+                 "<INumFld ID=\"CompName\" ClassName=\"TStringFld\"><Value>" + std::string(Name) +
+                     "</Value>");
+    Home.Messages->Clear();
+    TModelform M;
+    M.OnEnsureOutputTablesDefined = nullptr;
+    ASSERT_TRUE(M.OpenProjectText(Text, "hand.mxl")) << AllSaid(*Home.Messages);
+    EXPECT_EQ(fuzz::RoundTripNode(M, *Home.Messages, M.GetFocusedXmlNode(), false), "")
+        << AllSaid(*Home.Messages);
+    EXPECT_EQ(fuzz::RoundTripNodes(M, *Home.Messages), "") << AllSaid(*Home.Messages);
+  }
+}
+
+}  // namespace
+}  // namespace vyn::apptest
