@@ -263,7 +263,8 @@ void TVENCtrlForm::FormCreate() {
 bool TVENCtrlForm::BindPartners() {
   TheController = LastInCalcList<TGovctrlForm>();
   if (TheController) return true;
-  CompMessageDlg("Control component not found in " + ID().Text(), TMsgDlgType::mtError,
+  CompMessageDlg("No gas generator governor fuel control (whose power lever angle the "
+                 "nozzle schedule reads) in the model for " + IDstr(), TMsgDlgType::mtError,
                  mbOK | mbHelp, PartnerHelpContext);
   return false;
 }
@@ -338,7 +339,8 @@ bool TSTOVLCENCtrlForm::CalcInit() {
 bool TSTOVLCENCtrlForm::BindPartners() {
   TheFADEC = LastInCalcList<TSTOVLFADECMainFuelCtrlForm>();
   if (!TheFADEC) {
-    CompMessageDlg("FADEC not found in " + ID().Text(), TMsgDlgType::mtError, mbOK | mbHelp,
+    CompMessageDlg("No FADEC main fuel control (whose power lever angle and shaft speeds the "
+                   "nozzle schedules read) in the model for " + IDstr(), TMsgDlgType::mtError, mbOK | mbHelp,
                    PartnerHelpContext);
     return false;
   }
@@ -350,7 +352,7 @@ bool TSTOVLCENCtrlForm::BindPartners() {
       if (auto* F = dynamic_cast<TCtrlForm*>(C->Compform()); F && F->ClassName() == "TSTOVLClutchForm")
         TheClutch = F;
   if (!TheClutch) {
-    CompMessageDlg("Clutch not found in " + ID().Text(), TMsgDlgType::mtError, mbOK | mbHelp,
+    CompMessageDlg("Clutch not found in the model for " + IDstr(), TMsgDlgType::mtError, mbOK | mbHelp,
                    PartnerHelpContext);
     return false;
   }
@@ -372,12 +374,12 @@ bool TSTOVLCENCtrlForm::ActualEPR(TCalcMode Mode) {
         Inlet = I;
   }
   if (!Prior) {
-    CompMessageDlg("Nozzle prior component not found in " + ID().Text(), TMsgDlgType::mtError,
+    CompMessageDlg("No gas path component ahead of " + IDstr(), TMsgDlgType::mtError,
                    mbOK | mbHelp, PartnerHelpContext);
     return false;
   }
   if (!Inlet) {
-    CompMessageDlg("Inlet component not found in " + ID().Text(), TMsgDlgType::mtError,
+    CompMessageDlg("Inlet component not found in the model for " + IDstr(), TMsgDlgType::mtError,
                    mbOK | mbHelp, PartnerHelpContext);
     return false;
   }
