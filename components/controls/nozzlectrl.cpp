@@ -249,6 +249,7 @@ void TNozzlePositionCtrlForm::OutputDataTo(TOutputTarget OutPutTarget) {
 
 TVENCtrlForm::TVENCtrlForm(TVyncomp* AOwner) : TNozzlePositionCtrlForm(AOwner) {
   SetCaption("VENCtrlForm");
+  SetCompNameText("VEN control");
   SetHelpContext(VENHelpContext);
   FENPrefGrid =
       &NewScheduleGrid(*this, &ActuationTab(), "ENPrefGrid", "ENP Ref.", {{"PLA", ptAngle}, {"ENP", ptRatio}});
@@ -279,6 +280,7 @@ bool TVENCtrlForm::CalcDemand(TCalcMode /*Mode*/) {
 
 TSTOVLCENCtrlForm::TSTOVLCENCtrlForm(TVyncomp* AOwner) : TNozzlePositionCtrlForm(AOwner) {
   SetCaption("STOVLCENCtrlForm");
+  SetCompNameText("STOVL CEN control");
   SetHelpContext(CENHelpContext);
   TauENPrate().EditLabel().Caption = "ENP change rate time const.";
   ENPrateclose().SetValue(75);
