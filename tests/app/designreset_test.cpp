@@ -235,6 +235,23 @@ TEST_F(DesignReset, EveryTurbomachinesTorqueTimesItsSpeedIsItsPower) {
   }
 }
 
+// A new project's controls hold the palette's 0 off design, and its first steady state fails with a
+// solver message about other components: the failure names the controls still at 0 where their
+// design value differs, and the command that gives them their design values.
+TEST_F(DesignReset, AFailedSteadyStateNamesTheControlsStillAtTheirNewValue) {
+  TExampleProject P = GearedTurbofan();
+  P.Values.push_back({"FuelCtrl", "Input1", 0});
+  ASSERT_NO_FATAL_FAILURE(Open(P));
+  ASSERT_TRUE(DesignPoint()) << M.LastErrorMessage;
+  ASSERT_EQ(NumField(M, "FuelCtrl", "Input1").Value(), 0);
+  Own.Messages->Clear();
+  EXPECT_FALSE(SteadyState());
+  std::string Said = M.LastErrorMessage;
+  for (const auto& R : Own.Messages->Messages()) Said += "\n" + R.Text;
+  for (const char* Named : {"'FuelCtrl' (", "\"Reset OD to DP input\""})
+    EXPECT_NE(Said.find(Named), std::string::npos) << Named << " not named in:\n" << Said;
+}
+
 TEST_F(DesignReset, ASeriesCaseAddedAfterAnOffDesignRunRuns) {
   ASSERT_NO_FATAL_FAILURE(Open());
   ASSERT_TRUE(DesignPoint()) << M.LastErrorMessage;
