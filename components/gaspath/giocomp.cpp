@@ -751,8 +751,9 @@ bool TGasiocompform::BindShaft(std::string_view ShaftID, double Ndes, TShaft*& S
     }
     // Typed speeds agree to their last digits; a gear ratio typed to 4 or 5 digits within 1e-4.
     const double Had = Shaft->Ntdes;
+    const double Scale = std::max(std::abs(Ndes), std::abs(Had));
     if (!Given.empty() && !Shaft->DesignSpeedFrom.empty() && std::isfinite(Ndes) &&
-        std::isfinite(Had) && std::abs(Ndes - Had) > 1e-4 * std::max(std::abs(Ndes), std::abs(Had))) {
+        std::isfinite(Had) && std::abs(Ndes - Had) > 1e-4 * Scale) {
       CompMessageDlg("Shaft " + Shaft->ID + " has two design speeds: " + Rpm(Had) + " from " +
                          Shaft->DesignSpeedFrom + " and " + Rpm(Ndes) + " from " + From() +
                          ".\r\nThe components on one shaft need one design speed (a component's "
