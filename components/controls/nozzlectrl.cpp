@@ -342,8 +342,8 @@ bool TSTOVLCENCtrlForm::BindPartners() {
   TheFADEC = LastInCalcList<TSTOVLFADECMainFuelCtrlForm>();
   if (!TheFADEC) {
     CompMessageDlg("No FADEC main fuel control (whose power lever angle and shaft speeds the "
-                   "nozzle schedules read) in the model for " + IDstr(), TMsgDlgType::mtError, mbOK | mbHelp,
-                   PartnerHelpContext);
+                   "nozzle schedules read) in the model for " + IDstr(),
+                   TMsgDlgType::mtError, mbOK | mbHelp, PartnerHelpContext);
     return false;
   }
   // The clutch lives in the components layer's partner issue; it is found by class name and read
@@ -354,8 +354,8 @@ bool TSTOVLCENCtrlForm::BindPartners() {
       if (auto* F = dynamic_cast<TCtrlForm*>(C->Compform()); F && F->ClassName() == "TSTOVLClutchForm")
         TheClutch = F;
   if (!TheClutch) {
-    CompMessageDlg("Clutch not found in the model for " + IDstr(), TMsgDlgType::mtError, mbOK | mbHelp,
-                   PartnerHelpContext);
+    CompMessageDlg("Clutch not found in the model for " + IDstr(), TMsgDlgType::mtError,
+                   mbOK | mbHelp, PartnerHelpContext);
     return false;
   }
   return true;

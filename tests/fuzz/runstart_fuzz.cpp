@@ -70,7 +70,8 @@ struct TPlaced {
 TPlaced Place(TModelform& M, const TXmlNode& Root, const std::string& OutputFile) {
   fuzz::QuietModel(M);
   TVyncomp& Src = AddPanel(M, "Source", "TTestSource", {ltOut1}, ctModelComp, 0);
-  TVyncomp& IC = AddPanel(M, "IntCool", "TIntCoolForm", {ltIn1, ltOut1, ltCtrlin}, ctModelComp, 100);
+  TVyncomp& IC =
+      AddPanel(M, "IntCool", "TIntCoolForm", {ltIn1, ltOut1, ltCtrlin}, ctModelComp, 100);
   TVyncomp& Noz = AddPanel(M, "Nozzle", "TExhNozzleForm", {ltIn1, ltCtrlin}, ctModelComp, 200);
   JoinAtStation(Src, ltOut1, IC, ltIn1, 2);
   JoinAtStation(IC, ltOut1, Noz, ltIn1, 3);
