@@ -463,6 +463,10 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   // then the text with 1, 2, ... 9999 appended). False when the user refused or none is free.
   bool AssignUniqueStrFldValue(TVyncompform* ACompForm, TStringFld& AStringFld,
                                const std::string& DisplayName, bool Confirm);
+  // A component newly on the panel takes a name and an ID no other holds (its own with 1, 2, ...
+  // appended): its window's OK refuses a name or ID another holds, so a second component of a
+  // class under the class's own ID could never take what is typed into it.
+  void AssignUniqueIdentity(TVyncompform& ACompForm);
   // After the panel's size changed: pictures and connection points follow (Wold/Hold: old size).
   void CompResize(TVyncomp& Comp);
   // One quarter turn, when the selection may move.

@@ -139,8 +139,7 @@ bool TModelform::AddComponentCopy(const TVyncomp& Source, TVyncomp*& NewComp, TX
     }
     P.CreateCompLab();
     P.CreateStationLabs();
-    AssignUniqueStrFldValue(F, F->CompName(), "Comp.Name", false);
-    if (!Trim(F->ID().Text()).empty()) AssignUniqueStrFldValue(F, F->ID(), "Comp.ID", false);
+    AssignUniqueIdentity(*F);
     F->AfterLoad();
   }
   if (IsCase() && dynamic_cast<ICaseControlForm*>(P.Compform())) {
@@ -159,6 +158,12 @@ bool TModelform::AddComponentCopy(const TVyncomp& Source, TVyncomp*& NewComp, TX
     if (auto* M = dynamic_cast<TVynmodelcompform*>(Q->Compform())) M->OtherCompAfterLoad();
   NewComp = &P;
   return true;
+}
+
+void TModelform::AssignUniqueIdentity(TVyncompform& ACompForm) {
+  AssignUniqueStrFldValue(&ACompForm, ACompForm.CompName(), "Comp.Name", false);
+  if (!Trim(ACompForm.ID().Text()).empty())
+    AssignUniqueStrFldValue(&ACompForm, ACompForm.ID(), "Comp.ID", false);
 }
 
 bool TModelform::AssignUniqueStrFldValue(TVyncompform* ACompForm, TStringFld& AStringFld,

@@ -26,6 +26,29 @@ namespace vyn {
 
 namespace {
 
+// The switched-on controls whose off-design input is still 0, the value of a control new from the
+// palette, where their design value differs: a new project's first off-design run fails on them
+// (the creation rule leaves "Auto reset OD input to DP" off) with a solver message that names
+// other components. Each as "'FuelCtrl' (Wf 0, design 0.39 [kg/s])"; empty when none.
+std::string ControlsAtPaletteZero(const TModelform& M) {
+  std::string Named;
+  for (const TVyncomp* C : M.CalcList) {
+    const auto* Ctrl = C ? dynamic_cast<const TCtrlForm*>(C->Compform()) : nullptr;
+    if (!Ctrl || !Ctrl->ActiveCheckFld().Checked()) continue;
+    TNumFld& In = Ctrl->Input1();
+    const double Design = Ctrl->Input1valdes;
+    if (!In.Visible() || In.Value() != 0 || !std::isfinite(Design) || Design == 0 ||
+        Ctrl->RunDrives(In))
+      continue;
+    std::string Caption = In.EditLabel().Caption;
+    std::replace(Caption.begin(), Caption.end(), '\r', ' ');
+    Caption.erase(std::remove(Caption.begin(), Caption.end(), '\n'), Caption.end());
+    Named += "\r\n'" + Ctrl->CompNameText() + "' (" + Caption + " 0, design " +
+             In.GetValueString(Design) + " " + In.EditUnitLabel().Caption + ")";
+  }
+  return Named;
+}
+
 std::string CounterText(int isteps, int ibroydens, int ijacobians) {
   return std::to_string(isteps) + " steps;  " + std::to_string(ibroydens) + " Broyden;  " +
          std::to_string(ijacobians) + " Jac.Inv.";
@@ -453,6 +476,14 @@ bool TModelform::CalcSteadyState(bool ProgrBox, bool TableOutput) {
   if (CheckOrSetDeteriorationState(false, false) > 0) OPointComment = "Deteriorated ";
 
   if (!CalcNewState(cmSteadyState, ProgrBox)) {
+    if (const std::string Zero = ControlsAtPaletteZero(*this); !Zero.empty()) {
+      const std::string Failure = LastErrorMessage;
+      ModelMessageDlg("The steady state failed with the off-design input of these controls at 0, "
+                      "the value of a new control, where their design value differs:" +
+                          Zero + "\r\n\"Reset OD to DP input\" gives them their design values.",
+                      TMsgDlgType::mtWarning, mbOK, 0);
+      if (!Failure.empty()) LastErrorMessage = Failure + "\r\n" + LastErrorMessage;
+    }
     const std::string Comment = "St.St.Point - " + std::string(SimErrorStr[SimError()]);
     if (FailureRowWanted(false)) {
       CalcAdditionalPars(cmSteadyState, false);

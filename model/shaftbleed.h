@@ -42,6 +42,8 @@ class TShaft {
   double PWsurplus = 0;       // W
   double Pdes = 0;            // W
   std::string ID;
+  // The component that gave the shaft its design speed, and how, as a message names it.
+  std::string DesignSpeedFrom;
   int istate = 0;             // solver state of the shaft, 0 for none
   bool Speed_is_Set = false;
   bool FreePwr = false;

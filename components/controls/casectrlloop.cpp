@@ -154,7 +154,9 @@ bool TLoopCaseCtrlForm::CaseControlParValidForSimulation(int k, bool WarnDisable
   if (!NumFld) return false;
   const std::string& Saved = Loop(k).SaveTitle->Text();
   const bool Valid = BaseValid && (Saved.empty() || NumFld->GetIDstring() == Saved);
-  if (WarnDisabled && !Valid)
+  // A row the base refused is named there already, with why (a disabled field): a second box
+  // inviting a new choice would have the user throw away a row the case type keeps.
+  if (WarnDisabled && BaseValid && !Valid)
     MessageDlg(Format("Input '%s' of component '%s' \r\nin case control '%s' is invalid!\r\n"
                       "Re-select input parameter.",
                       {Saved, CtrlCompName(k), CompNameText()}) +

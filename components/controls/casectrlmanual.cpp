@@ -149,7 +149,9 @@ bool TManualCaseCtrlForm::CaseControlParValidForSimulation(int i, bool WarnDisab
   if (!NumFld) return false;
   // The component's fields may have changed since the row was chosen.
   const bool Valid = BaseValid && TitleOnOneLine(NumFld->GetIDstring()) == FInputControlGrid->Cells(icParameter, i);
-  if (WarnDisabled && !Valid)
+  // A row the base refused is named there already, with why (a disabled field): a second box
+  // inviting a new choice would have the user throw away a row the case type keeps.
+  if (WarnDisabled && BaseValid && !Valid)
     MessageDlg(Format("Input '%s' of component '%s' \r\nin case control '%s' is invalid!\r\n"
                       "Re-select input parameter.",
                       {FInputControlGrid->Cells(icParameter, i), CtrlCompName(i), CompNameText()}) +

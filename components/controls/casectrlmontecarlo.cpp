@@ -10,6 +10,8 @@ namespace vyn {
 
 TMonteCarloSeriesCaseCtrlForm::TMonteCarloSeriesCaseCtrlForm(TVyncomp* AOwner) : TManualCaseCtrlForm(AOwner) {
   SetCaption("Monte Carlo Case Input Control");
+  // Its own name, not the manual control's it derives from: its messages name it.
+  SetCompNameText("Monte Carlo case control");
   FNrOfSimulations = &Add<TNumFld>(&General(), "NrOfSimulations");
   FNrOfSimulations->EditLabel().Caption = std::string(1, '#');  // (a one-letter literal trips a false g++ 12 warning)
   FNrOfSimulations->SetNumericType(ntParType);

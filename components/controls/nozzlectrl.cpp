@@ -249,6 +249,7 @@ void TNozzlePositionCtrlForm::OutputDataTo(TOutputTarget OutPutTarget) {
 
 TVENCtrlForm::TVENCtrlForm(TVyncomp* AOwner) : TNozzlePositionCtrlForm(AOwner) {
   SetCaption("VENCtrlForm");
+  SetCompNameText("VEN control");
   SetHelpContext(VENHelpContext);
   FENPrefGrid =
       &NewScheduleGrid(*this, &ActuationTab(), "ENPrefGrid", "ENP Ref.", {{"PLA", ptAngle}, {"ENP", ptRatio}});
@@ -263,7 +264,8 @@ void TVENCtrlForm::FormCreate() {
 bool TVENCtrlForm::BindPartners() {
   TheController = LastInCalcList<TGovctrlForm>();
   if (TheController) return true;
-  CompMessageDlg("Control component not found in " + ID().Text(), TMsgDlgType::mtError,
+  CompMessageDlg("No gas generator governor fuel control (whose power lever angle the "
+                 "nozzle schedule reads) in the model for " + IDstr(), TMsgDlgType::mtError,
                  mbOK | mbHelp, PartnerHelpContext);
   return false;
 }
@@ -278,6 +280,7 @@ bool TVENCtrlForm::CalcDemand(TCalcMode /*Mode*/) {
 
 TSTOVLCENCtrlForm::TSTOVLCENCtrlForm(TVyncomp* AOwner) : TNozzlePositionCtrlForm(AOwner) {
   SetCaption("STOVLCENCtrlForm");
+  SetCompNameText("STOVL CEN control");
   SetHelpContext(CENHelpContext);
   TauENPrate().EditLabel().Caption = "ENP change rate time const.";
   ENPrateclose().SetValue(75);
@@ -338,8 +341,9 @@ bool TSTOVLCENCtrlForm::CalcInit() {
 bool TSTOVLCENCtrlForm::BindPartners() {
   TheFADEC = LastInCalcList<TSTOVLFADECMainFuelCtrlForm>();
   if (!TheFADEC) {
-    CompMessageDlg("FADEC not found in " + ID().Text(), TMsgDlgType::mtError, mbOK | mbHelp,
-                   PartnerHelpContext);
+    CompMessageDlg("No FADEC main fuel control (whose power lever angle and shaft speeds the "
+                   "nozzle schedules read) in the model for " + IDstr(),
+                   TMsgDlgType::mtError, mbOK | mbHelp, PartnerHelpContext);
     return false;
   }
   // The clutch lives in the components layer's partner issue; it is found by class name and read
@@ -350,8 +354,8 @@ bool TSTOVLCENCtrlForm::BindPartners() {
       if (auto* F = dynamic_cast<TCtrlForm*>(C->Compform()); F && F->ClassName() == "TSTOVLClutchForm")
         TheClutch = F;
   if (!TheClutch) {
-    CompMessageDlg("Clutch not found in " + ID().Text(), TMsgDlgType::mtError, mbOK | mbHelp,
-                   PartnerHelpContext);
+    CompMessageDlg("Clutch not found in the model for " + IDstr(), TMsgDlgType::mtError,
+                   mbOK | mbHelp, PartnerHelpContext);
     return false;
   }
   return true;
@@ -372,12 +376,12 @@ bool TSTOVLCENCtrlForm::ActualEPR(TCalcMode Mode) {
         Inlet = I;
   }
   if (!Prior) {
-    CompMessageDlg("Nozzle prior component not found in " + ID().Text(), TMsgDlgType::mtError,
+    CompMessageDlg("No gas path component ahead of " + IDstr(), TMsgDlgType::mtError,
                    mbOK | mbHelp, PartnerHelpContext);
     return false;
   }
   if (!Inlet) {
-    CompMessageDlg("Inlet component not found in " + ID().Text(), TMsgDlgType::mtError,
+    CompMessageDlg("Inlet component not found in the model for " + IDstr(), TMsgDlgType::mtError,
                    mbOK | mbHelp, PartnerHelpContext);
     return false;
   }

@@ -21,6 +21,17 @@ bool NoParameterChosen(const TNumGrid& G) {
   return true;
 }
 
+// A value as the file and the table show it: the shortest general form with up to 15 significant
+// digits (a double's 16th and 17th digits are noise of the binary form: 0.2, not
+// 0.19999999999999998), always with '.', whatever the user's number settings.
+std::string ValueText(double Value) {
+  if (!std::isfinite(Value)) return FloatToRoundTripStr(Value);
+  std::string S = FloatToStrF(Value, TFloatFormat::ffGeneral, 15, 0);
+  if (const char Sep = FormatSettings().DecimalSeparator; Sep != '.')
+    std::replace(S.begin(), S.end(), Sep, '.');
+  return S;
+}
+
 }  // namespace
 
 TOutputFileForm::TOutputFileForm(TVyncomp* AOwner) : TVynmodelcompform(AOwner) {
@@ -277,11 +288,11 @@ bool TOutputFileForm::CalcAdditionalOutputEnd(TCalcMode /*Mode*/, bool Converged
     if (M) M->SetSimerror(seOutput);
     return true;
   }
-  if (TimeColumn()) WriteStringToFile(FloatToRoundTripStr(M->TransTime) + SepString, false);
+  if (TimeColumn()) WriteStringToFile(ValueText(M->TransTime) + SepString, false);
   TNumGrid& G = *FOutputGrid;
   for (int r = 1; r < G.RowCount(); ++r) {
     const int i = OutputIndex(G.Cells(gcParameter, r));
-    const std::string Text = FloatToRoundTripStr(M->OutputDataValue(i));
+    const std::string Text = ValueText(M->OutputDataValue(i));
     G.SetCells(gcValue, r, Text);
     G.SetCells(gcUnit, r, M->OutputDataUnits[static_cast<std::size_t>(i)]);
     WriteStringToFile(r < G.RowCount() - 1 ? Text + SepString : Text, false);
@@ -299,7 +310,7 @@ bool TOutputFileForm::SetValueAndUnitString() {
       RefuseRow(r);
       return false;
     }
-    G.SetCells(gcValue, r, FloatToRoundTripStr(M->OutputDataValue(i)));
+    G.SetCells(gcValue, r, ValueText(M->OutputDataValue(i)));
     G.SetCells(gcUnit, r, M->OutputDataUnits[static_cast<std::size_t>(i)]);
   }
   return true;

@@ -14,6 +14,7 @@
 #include "kernel/thermo/gasprops.h"
 #include "model/modelform.h"
 #include "model/transfunc.h"
+#include "support/numtext.h"
 #include "support/strutils.h"
 
 namespace vyn {
@@ -734,13 +735,32 @@ const std::string& TGasiocompform::StationLoc(TLinktype Link) {
   return L.Text;
 }
 
-bool TGasiocompform::BindShaft(std::string_view ShaftID, double Ndes, TShaft*& Shaft) {
+bool TGasiocompform::BindShaft(std::string_view ShaftID, double Ndes, TShaft*& Shaft,
+                               const std::string& Given) {
   const std::string_view ID = TrimView(ShaftID);
   TModelform* M = Model();
   Shaft = M ? M->GetShaftbyID(ID) : nullptr;
+  const auto Rpm = [](double X) { return FloatToStrF(X, TFloatFormat::ffGeneral, 7, 0) + " rpm"; };
+  const auto From = [&] { return Given.empty() ? std::string{} : IDstr() + " (" + Given + ")"; };
   if (Shaft) {
     // The first component on the shaft gave it its design speed.
-    if (Shaft->Ntdes < -1e-14) Shaft->SetDesignSpeed(Ndes);
+    if (Shaft->Ntdes < -1e-14) {
+      Shaft->SetDesignSpeed(Ndes);
+      Shaft->DesignSpeedFrom = From();
+      return true;
+    }
+    // Typed speeds agree to their last digits; a gear ratio typed to 4 or 5 digits within 1e-4.
+    const double Had = Shaft->Ntdes;
+    const double Scale = std::max(std::abs(Ndes), std::abs(Had));
+    if (!Given.empty() && !Shaft->DesignSpeedFrom.empty() && std::isfinite(Ndes) &&
+        std::isfinite(Had) && std::abs(Ndes - Had) > 1e-4 * Scale) {
+      CompMessageDlg("Shaft " + Shaft->ID + " has two design speeds: " + Rpm(Had) + " from " +
+                         Shaft->DesignSpeedFrom + " and " + Rpm(Ndes) + " from " + From() +
+                         ".\r\nThe components on one shaft need one design speed (a component's "
+                         "design speed over its design gear ratio).",
+                     TMsgDlgType::mtError, mbOK, 0);
+      return false;
+    }
     return true;
   }
   if (ID.empty()) {
@@ -751,6 +771,7 @@ bool TGasiocompform::BindShaft(std::string_view ShaftID, double Ndes, TShaft*& S
   if (!M) return true;  // a form outside a model has no shaft to share
   M->Shafts.push_back(std::make_unique<TShaft>(0, ID, Ndes, 0));
   Shaft = M->Shafts.back().get();
+  Shaft->DesignSpeedFrom = From();
   return true;
 }
 

@@ -397,8 +397,12 @@ class TGasiocompform : public TVynmodelcompform,
   TTransferfunction* TransFunction(int Nr) const;
   // Shaft <- the model's shaft of that (trimmed) ID: the one another component made, given the
   // design speed Ndes when it has none yet, else a new one on the model. False after a message
-  // for a blank ID; Shaft stays null outside a model.
-  bool BindShaft(std::string_view ShaftID, double Ndes, TShaft*& Shaft);
+  // for a blank ID; Shaft stays null outside a model. Where Given names how this component gives
+  // the shaft Ndes (non-empty), a shaft another component gave a different design speed is
+  // refused, naming both: one shaft turns at one speed, and its design speed is what every
+  // component's speed, torque and power off design are taken from.
+  bool BindShaft(std::string_view ShaftID, double Ndes, TShaft*& Shaft,
+                 const std::string& Given = {});
   // False after a message naming the station and quantity when an exit value is not a number.
   bool CheckFinite(const TGasconditions& GC, const char* Station);
   // The model the component is in; null outside one.

@@ -337,6 +337,7 @@ void THXForm::StateErrorInfoToLines(TStrings& Lines) {
 // ---- the dynamic models' recuperator -------------------------------------------------------------
 
 THXrecupDynForm::THXrecupDynForm(TVyncomp* AOwner) : THXForm(AOwner) {
+  SetCompNameText("Dynamic Recuperator");
   HeatSoakTSheet().SetTabVisible(true);
   HeatSoak2Panel().SetVisible(true);
 }

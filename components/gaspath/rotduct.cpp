@@ -7,6 +7,7 @@
 #include "kernel/thermo/gasprops.h"
 #include "model/modelform.h"
 #include "model/shaftbleed.h"
+#include "support/numtext.h"
 
 namespace vyn {
 
@@ -55,7 +56,11 @@ TRotatingDuctForm::TRotatingDuctForm(TVyncomp* AOwner) : TDuctForm(AOwner) {
   FOnperc = Box(ShaftBox, "Onperc", "N [%]");
 }
 
-bool TRotatingDuctForm::InitShaft() { return BindShaft(FShaftID->Text(), FNdes->Value(), Shaft); }
+bool TRotatingDuctForm::InitShaft() {
+  return BindShaft(FShaftID->Text(), FNdes->Value(), Shaft,
+                   "design speed " + FloatToStrF(FNdes->Value(), TFloatFormat::ffGeneral, 7, 0) +
+                       " rpm");
+}
 
 bool TRotatingDuctForm::CalcInit() {
   Shaft = nullptr;

@@ -7,6 +7,7 @@ namespace vyn {
 
 TSTOVLLiftFanInletForm::TSTOVLLiftFanInletForm(TVyncomp* AOwner) : TInlet(AOwner) {
   SetCaption("STOVL Lift Fan Inlet Form");
+  SetCompNameText("Lift Fan Inlet");
   SetHelpContext(145000);
   Aexit1().EditLabel().Caption = "Exit";
 }

@@ -41,10 +41,11 @@ bool TPropellerForm::RunComputes(const TControlBase& Field) const {
 bool TPropellerForm::InitShaft() {
   const TModelform* M = Model();
   const bool Existed = M && M->GetShaftbyID(Trim(ShaftIDstr())) != nullptr;
-  if (!TTurbcompform::InitShaft()) return false;
   // The driving turbine sets the design speed of a shaft the propeller made, from its own design
-  // speed; the propeller's design speed enters through the gear ratio only. A shaft made by
-  // another component keeps the design speed that component gave it.
+  // speed; the propeller's design speed enters through the gear ratio only, which the design
+  // point computes from the shaft's. A shaft made by another component keeps the design speed
+  // that component gave it: the propeller never disagrees with it.
+  if (!BindShaft(ShaftIDstr(), ShaftDesignSpeed(), Shaft)) return false;
   if (Shaft && !Existed) Shaft->Ntdes = -1;
   return true;
 }

@@ -25,7 +25,13 @@ constexpr double RpmToRadPerS = std::numbers::pi / 30;
 
 // The shaft turns at the component's speed over its gear ratio: its design speed is that of the
 // design point (the component's design speed over its design gear ratio).
-bool TTurbcompform::InitShaft() { return BindShaft(ShaftIDstr(), ShaftDesignSpeed(), Shaft); }
+bool TTurbcompform::InitShaft() {
+  const auto Num = [](double X) { return FloatToStrF(X, TFloatFormat::ffGeneral, 7, 0); };
+  const double Ratio = FDesGearRatioNumFld->Value();
+  std::string Given = "design speed " + Num(FNdes->Value()) + " rpm";
+  if (Ratio != 1) Given += " over design gear ratio " + Num(Ratio);
+  return BindShaft(ShaftIDstr(), ShaftDesignSpeed(), Shaft, Given);
+}
 
 double TTurbcompform::ShaftDesignSpeed() const {
   const double Ratio = FDesGearRatioNumFld->Value();

@@ -158,8 +158,9 @@ bool TTurbin::Calc(TCalcMode Mode) {
   dPt = Out1.Pt - In1.Pt;
   dH = Out1.H - In1.H;
   TR = Divide(In1.Tt, Out1.Tt, "Exit total temperature");
-  // Torque at the shaft's speed; a standing shaft transmits none.
-  TQshaft = Shaft->Nt < Tiny ? 0 : dHWadiab / (Shaft->Nt * RpmToRadPerS);
+  // Torque at the turbine's own speed, which its power and speed outputs give (behind a gear the
+  // shaft turns at another); a standing rotor transmits none.
+  TQshaft = TorqueAt(dHWadiab);
   if (Design) dHWadiab_des = dHWadiab;
   CheckFiniteResult(dHWadiab, "Turbine power");
 

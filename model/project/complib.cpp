@@ -86,6 +86,8 @@ TVyncomp& PlacePaletteComponent(TModelform& Model, std::string_view FormClassNam
   P->Compform()->SetCompNameText(Name);
   P->Modelcopy = true;
   TVyncomp& Placed = Model.AddComponent(std::move(P));
+  // As a drop from the palette: a second component of a class does not share the first's ID.
+  Model.AssignUniqueIdentity(*Placed.Compform());
   Placed.CreateCompLab();
   Placed.CreateStationLabs();
   return Placed;

@@ -71,8 +71,8 @@ std::unique_ptr<TVyncomp> NewLineLinkPanel();
 class TModelform;
 
 // Puts a copy of the palette panel of that form class on the model's panel at Left, Top, with
-// its form created and named Name. Raises std::invalid_argument when the palette has no such
-// panel or its form cannot be made.
+// its form created and named Name (made unique, with its ID, as a drop makes them). Raises
+// std::invalid_argument when the palette has no such panel or its form cannot be made.
 TVyncomp& PlacePaletteComponent(TModelform& Model, std::string_view FormClassName,
                                 const std::string& Name, int Left, int Top);
 // The caption of the form a palette panel of that class creates ("Combustor", "Exhaust nozzle"),

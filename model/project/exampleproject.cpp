@@ -40,10 +40,14 @@ void SetExampleText(TModelform& Model, const TExampleText& V) {
       Fld = Frame->FindComponent(V.Field.substr(Dot + 1));
   if (auto* S = dynamic_cast<TStringFld*>(Fld))
     S->SetText(V.Text);
-  else if (auto* C = dynamic_cast<TComboBoxFld*>(Fld))
+  else if (auto* C = dynamic_cast<TComboBoxFld*>(Fld)) {
+    // The entry as a file's read or a pick leaves it: a window shown later keeps it (a property
+    // control's list keeps the entry last picked or read).
     C->SetText(V.Text);
-  else
+    C->SetSavedText(V.Text);
+  } else {
     throw std::invalid_argument("No text field " + V.Field + " in " + V.Component);
+  }
 }
 
 void SetExampleValue(TModelform& Model, const TExampleValue& V) {

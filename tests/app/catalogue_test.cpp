@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 
 #include "app/allclasses.h"
@@ -47,6 +49,26 @@ TEST(ComponentCatalogue, NoFormShowsThePlaceholderUnit) {
   for (const std::string& Name : VyncompformRegistry().Names()) {
     if (IsBaseFormClass(Name) || !ComponentPalette().FindPanel(Name)) continue;
     Walk(*PlacePaletteComponent(M, Name, "C" + std::to_string(++n), 0, 0).Compform(), Name);
+  }
+}
+
+// A component placed from the palette names itself after its own class: the messages of its runs
+// name it so. No two classes place a component under one name (the Monte Carlo case control took
+// the manual case control's, and its refusals spoke of "Manual case control").
+TEST(ComponentCatalogue, EachClassPlacesAComponentOfItsOwnName) {
+  RegisterAllClasses();
+  TScopedHeadlessMessages Msgs;
+  std::map<std::string, std::string> ClassOfName;
+  for (const std::string& Name : VyncompformRegistry().Names()) {
+    const TVyncomp* Panel = ComponentPalette().FindPanel(Name);
+    if (IsBaseFormClass(Name) || !Panel) continue;
+    TModelform M;
+    std::unique_ptr<TVyncomp> P = CloneComponent(*Panel, true);
+    P->SetOwner(&M);
+    ASSERT_TRUE(P->CompformCreate()) << Name;
+    const std::string Placed = P->Compform()->CompNameText();
+    const auto [It, New] = ClassOfName.emplace(Placed, Name);
+    EXPECT_TRUE(New) << Name << " and " << It->second << " both place \"" << Placed << "\"";
   }
 }
 

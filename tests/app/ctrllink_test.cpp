@@ -18,6 +18,7 @@
 
 #include "model/project/compcatalogue.h"
 #include "model/project/complib.h"
+#include "numfields/units.h"
 #include "runfixture.h"
 #include "sweepengines.h"
 
@@ -138,6 +139,17 @@ bool Refused(const std::string& Control, const std::string& ComponentClass) {
          std::count(It->second.begin(), It->second.end(), LowerCase(Control)) > 0;
 }
 
+// Whether the user can type into Field in Ctrl's window as it shows in M's case.
+bool UserCanChangeInWindow(TModelform& M, THeadlessFormPresenter& Presenter, TCtrlForm& Ctrl,
+                           TControlBase& Field) {
+  bool Can = false;
+  Presenter.OnShow = [&](TFieldForm&) { Can = UserCanChange(Field); };
+  Presenter.QueueAnswer(mrCancel);
+  M.EditComp(*Ctrl.Owner());
+  Presenter.OnShow = nullptr;
+  return Can;
+}
+
 // An input beside X that the engine still holds a steady state at.
 double Beside(double X) { return std::abs(X) < 1e-12 ? 1.0 : X * 0.99; }
 
@@ -221,10 +233,42 @@ TEST_P(ControlLinks, AControlMovesTheComponentOnItsLinkOrTheRunRefusesToStart) {
     // A clutch's engagement acts in a steady state as a switch that the lift fan's speed needs on:
     // it runs, read by the fan.
     if (Ctrl->ClassName() == "TSTOVLClutchForm") continue;
+    // Typed in the control's window, as the user types it (its handlers run), then OK. A design
+    // case may not offer the off-design input: the reference model does. A field no window
+    // offers is set as a run's input would be.
+    bool Typing = UserCanChangeInWindow(M, Own.Presenter, *Ctrl, Ctrl->Input1());
+    if (!Typing) {
+      ASSERT_TRUE(M.SelectXmlNode(M.RefModelNode()));
+      Ctrl = dynamic_cast<TCtrlForm*>(M.FindVyncompform(Home->Control));
+      ASSERT_TRUE(Ctrl);
+      Typing = UserCanChangeInWindow(M, Own.Presenter, *Ctrl, Ctrl->Input1());
+      Own.Messages->Clear();
+      M.SetSimerror(seNone);
+      ASSERT_TRUE(M.CalcDesign("Design Point", false, false, true) && M.SimError() == seNone &&
+                  SteadyState(M))
+          << Said(M);
+    }
     const std::map<std::string, double> Before = Outputs(M);
     TNumFld& Input = Ctrl->Input1();
-    Input.SetValue(Beside(Input.Value()));
+    const double Typed = Beside(Input.Value());
+    const double Kept = 1e-12 * std::abs(Typed);
+    if (Typing) {
+      // In the unit the field shows.
+      const double Shown = UnScaledToScaled(Typed, Input.ParType(), Input.UnitSystem(),
+                                            Input.CustomScale(), Input.ScaleOffset());
+      ASSERT_TRUE(InWindow(M, Own.Presenter, *Ctrl, Ctrl->Owner(), [&](TFieldForm&) {
+        Input.SetText(FloatToStr(Shown));
+        Input.DoExit();
+      }));
+      EXPECT_NEAR(Input.Value(), Typed, Kept) << "the window's OK put back the value typed:\n"
+                                              << Said(M);
+    } else {
+      Input.SetValue(Typed);
+    }
     ASSERT_TRUE(SteadyState(M)) << Said(M);
+    if (!Ctrl->RunDrives(Input)) {
+      EXPECT_NEAR(Input.Value(), Typed, Kept) << "the run put back the value typed";
+    }
     EXPECT_NE(Differences(Before, Outputs(M)), "") << "its input moved nothing";
   }
 }

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <numbers>
 
 #include "components/turbo/turbcomp.h"
 #include "examples/exampleparts.h"
@@ -164,6 +166,90 @@ TEST_F(DesignReset, AGearedShaftReadsItsOwnPercentSpeed) {
   EXPECT_NEAR(Spool.Nperc, 100, 1e-4);
   EXPECT_NEAR(Fan.N, D::Nlp, 1e-4 * D::Nlp);
   EXPECT_NEAR(Spool.Nt, SpoolDesign, 1e-4 * SpoolDesign);
+}
+
+// The components on one shaft give it different design speeds (a design speed over its design gear
+// ratio): the design point fails, naming the shaft's components and their speeds. A shaft turns at
+// one speed; the first component bound gave it its speed and the other's was ignored, so that its
+// speed, torque and power disagreed (the turbojet's turbine at 10 000 rpm reported a torque
+// computed at the compressor's 16 540).
+TEST_F(DesignReset, ComponentsThatDisagreeOnTheirShaftsDesignSpeedFailTheDesignPoint) {
+  struct TCase {
+    const char* What;
+    std::function<void()> Open;
+    const char *First, *Second;
+    double FirstRpm, SecondRpm;
+  };
+  const TCase Cases[] = {
+      {"the turbojet's turbine designed at 10 000 rpm",
+       [&] {
+         ASSERT_TRUE(M.OpenProjectFile((Examples / "turbojet.xml").string())) << M.LastLoadError;
+         ASSERT_TRUE(M.SelectXmlNode(M.RefModelNode()));
+         Type(Own, M, "Turbine", "Ndes", 10000);
+       },
+       "Compressor", "Turbine", 16540, 10000},
+      {"the geared fan's turbine left at the fan's design speed",
+       [&] {
+         TExampleProject P = GearedTurbofan();
+         for (TExampleValue& V : P.Values)
+           if (V.Component == "LPT" && V.Field == "Ndes") V.Value = D::Nlp;
+         Open(P);
+       },
+       "Fan", "LPT", D::Nlp / DesignGearRatio, D::Nlp}};
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.What);
+    ASSERT_NO_FATAL_FAILURE(C.Open());
+    Own.Messages->Clear();
+    EXPECT_FALSE(DesignPoint()) << "the design point ran with success";
+    std::string Said = M.LastErrorMessage;
+    for (const auto& R : Own.Messages->Messages()) Said += "\n" + R.Text;
+    for (const std::string& Named :
+         {std::string(C.First), std::string(C.Second), FloatToStr(C.FirstRpm) + " rpm",
+          FloatToStr(C.SecondRpm) + " rpm"})
+      EXPECT_NE(Said.find(Named), std::string::npos) << Named << " not named in:\n" << Said;
+  }
+}
+
+// What each turbomachine reports agrees with itself: torque x speed = power (P = TQ w,
+// w = 2 pi N / 60), also behind a gear, where its shaft turns at another speed (the turbine's
+// torque was its power over the shaft's speed).
+TEST_F(DesignReset, EveryTurbomachinesTorqueTimesItsSpeedIsItsPower) {
+  TExampleProject P = GearedTurbofan();
+  // The low-pressure turbine geared too: twice its spool's speed.
+  for (TExampleValue& V : P.Values)
+    if (V.Component == "LPT" && V.Field == "Ndes") V.Value = 2 * D::Nlp / DesignGearRatio;
+  P.Values.push_back({"LPT", "DesGearRatioNumFld", 2});
+  ASSERT_NO_FATAL_FAILURE(Open(P));
+  for (const bool Design : {true, false}) {
+    SCOPED_TRACE(Design ? "design point" : "steady state");
+    ASSERT_TRUE(Design ? DesignPoint() : SteadyState()) << M.LastErrorMessage;
+    int Machines = 0;
+    for (const auto& Panel : M.ModelBox()) {
+      const auto* C = dynamic_cast<const TTurbcompform*>(Panel->Compform());
+      if (!C || Panel->Deleted) continue;
+      ++Machines;
+      const double Power = C->TQshaft * C->N * 2 * std::numbers::pi / 60;
+      EXPECT_NEAR(Power, C->dHWadiab, 1e-9 * std::abs(C->dHWadiab)) << C->IDstr();
+    }
+    EXPECT_GE(Machines, 4);
+  }
+}
+
+// A new project's controls hold the palette's 0 off design, and its first steady state fails with a
+// solver message about other components: the failure names the controls still at 0 where their
+// design value differs, and the command that gives them their design values.
+TEST_F(DesignReset, AFailedSteadyStateNamesTheControlsStillAtTheirNewValue) {
+  TExampleProject P = GearedTurbofan();
+  P.Values.push_back({"FuelCtrl", "Input1", 0});
+  ASSERT_NO_FATAL_FAILURE(Open(P));
+  ASSERT_TRUE(DesignPoint()) << M.LastErrorMessage;
+  ASSERT_EQ(NumField(M, "FuelCtrl", "Input1").Value(), 0);
+  Own.Messages->Clear();
+  EXPECT_FALSE(SteadyState());
+  std::string Said = M.LastErrorMessage;
+  for (const auto& R : Own.Messages->Messages()) Said += "\n" + R.Text;
+  for (const char* Named : {"'FuelCtrl' (", "\"Reset OD to DP input\""})
+    EXPECT_NE(Said.find(Named), std::string::npos) << Named << " not named in:\n" << Said;
 }
 
 TEST_F(DesignReset, ASeriesCaseAddedAfterAnOffDesignRunRuns) {

@@ -341,5 +341,28 @@ TEST(OutputFileComp, HeaderAndRowsByteForByte) {
   EXPECT_EQ(F.OutputFileStrFld().Text(), (Elsewhere.Dir / "y.txt").string());
 }
 
+// A value is written with at most 15 significant digits: the 16th and 17th of a double are the
+// noise of its binary form (0.1 + 0.2 is 0.30000000000000004), not the point's.
+TEST(OutputFileComp, ValuesHaveAtMostFifteenSignificantDigits) {
+  TProjectDir P;
+  TFileModel m("TOutputFileForm");
+  m.M.ProjectFileName = P.Project();
+  SetOutputs(m.M, 0, 0, 0);
+  TOutputFileForm& F = *m.Ctrl;
+  TNumGrid& G = F.OutputGrid();
+  G.SetRowCount(4);
+  for (int r = 1; r <= 3; ++r)
+    G.SetCells(TOutputFileForm::gcParameter, r, std::string(1, char('a' + r - 1)));
+  F.SepStringFld().SetText("#59");
+  F.ModelOpt().SetItemIndex(TOutputFileForm::hoNone);
+  ASSERT_TRUE(F.CalcStart(cmSteadyState));
+  SetOutputs(m.M, 0.1 + 0.2, 1.0 / 3, 2.0 / 3 * 1e-5);
+  F.CalcNewStateStart(cmSteadyState);
+  ASSERT_TRUE(F.CalcAdditionalOutputEnd(cmSteadyState, true));
+  F.CalcFinish(cmSteadyState);
+  EXPECT_EQ(P.Read("output.txt"), "0.3;0.333333333333333;6.66666666666667E-6");
+  EXPECT_EQ(G.Cells(TOutputFileForm::gcValue, 1), "0.3");
+}
+
 }  // namespace
 }  // namespace vyn::modeltest

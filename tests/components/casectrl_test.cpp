@@ -211,6 +211,21 @@ TEST(CaseCtrl, ParameterWhoseFieldIsGoneIsRefused) {
   EXPECT_EQ(m.Told("Input 'X input' of component 'Driven' \r\nin case control 'Case' is invalid!"), 1);
 }
 
+// A row whose field the case type cannot take (a design input in a steady-state case) is named
+// once, with why; no second box invites the user to choose another input and lose the row.
+TEST(CaseCtrl, ARowTheCaseTypeCannotTakeIsNamedOnce) {
+  TManualModel m("TManualCaseCtrlForm");
+  m.FocusCase("SS");
+  m.Ctrl->SetCaseCtrlPar(1, "Driven", "Xdes", true);
+  ASSERT_EQ(m.Ctrl->InputControlGrid().Cells(TManualCaseCtrlForm::icInputName, 1), "Xdes");
+  m.B.Msgs->Clear();
+  EXPECT_FALSE(m.M.CalcSteadyState(false, true));
+  EXPECT_EQ(
+      m.Told("Input 'X design' of component 'Driven' \r\nin case control 'Case' is disabled!"), 1);
+  for (const TMessageRecord& R : m.B.Msgs->Messages())
+    EXPECT_EQ(R.Text.find("Re-select input parameter"), std::string::npos) << R.Text;
+}
+
 TEST(ManualCaseCtrl, SeriesColumnsFollowTheParameterRows) {
   TManualModel m("TManualCaseCtrlForm");
   m.FocusCase("SSS");

@@ -123,7 +123,13 @@ TEST(RotatingDuct, DuctsShareTheShaftOfTheirID) {
       G.Form<TRotatingDuctForm>(G.Add("RotDuct2", "TRotatingDuctForm", {ltIn1, ltOut1}));
   G.Link(G.DuctPanel, ltOut1, *Second.Owner(), ltIn1, 3);
   Second.ShaftID().SetText("1");
-  Second.Ndes().SetValue(5000);  // the first duct gave the shaft its design speed
+  // One shaft turns at one speed: a duct that gives it another design speed is refused, naming
+  // both speeds.
+  Second.Ndes().SetValue(5000);
+  EXPECT_FALSE(G.DesignPoint());
+  EXPECT_TRUE(Said(*G.Msgs, "Shaft 1 has two design speeds: 10000 rpm from "));
+  EXPECT_TRUE(Said(*G.Msgs, " and 5000 rpm from " + Second.IDstr()));
+  Second.Ndes().SetValue(10000);
   G.Duct.RadiusOutNumFld().SetValue(0.2);
   Second.RadiusOutNumFld().SetValue(0.1);
   ASSERT_TRUE(G.DesignPoint());

@@ -210,5 +210,30 @@ TEST(LiftSystemNozzleControl, DemandFromGearScheduleLiftFanFloorAndCorrections) 
   EXPECT_TRUE(Told(*G.Msgs, "Clutch not found in", 80001));
 }
 
+// A lift-system nozzle control without the fuel control whose lever it schedules from: the
+// refusal names the control (not its ID alone) and the control it lacks.
+TEST(LiftSystemNozzleControl, ARefusalNamesTheControlAndWhatItLacks) {
+  TLiftNozzleCtrl G;
+  TVyncomp& VenPanel = G.Add("Ven", "TVENCtrlForm", {ltCtrlout});
+  VenPanel.Cctrl = &G.NozPanel;  // as the model's link pass sets it
+  std::erase(G.M.CalcList, &G.FadecPanel);
+  G.M.CalcList.push_back(&VenPanel);
+  struct TCase {
+    TCtrlForm* Ctrl;
+    const char* Lacks;
+  };
+  const TCase Cases[] = {{&G.Cen, "No FADEC main fuel control"},
+                         {&G.Form<TCtrlForm>(VenPanel), "No gas generator governor fuel control"}};
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Lacks);
+    G.Msgs->Clear();
+    EXPECT_FALSE(C.Ctrl->CalcInit());
+    ASSERT_FALSE(G.Msgs->Messages().empty());
+    const std::string& Said = G.Msgs->Messages().back().Text;
+    EXPECT_NE(Said.find(C.Lacks), std::string::npos) << Said;
+    EXPECT_NE(Said.find(C.Ctrl->IDstr()), std::string::npos) << Said;
+  }
+}
+
 }  // namespace
 }  // namespace vyn::govtest

@@ -67,9 +67,17 @@ inline TStoredInputs StoredInputs(std::initializer_list<TVyncompform*> Forms) {
   return Inputs;
 }
 
+// The program's check of the model and the run's start, as every run driver makes them; false when
+// either refuses (after its message).
+inline bool StartModelRun(TModelform& M, TCalcMode Mode) {
+  return M.Check_and_Prepare_Model(Mode, true, false) && M.CalcStart(Mode);
+}
+
 // A design point, then one off-design evaluation, each after the program's own check of the model
-// (links joined anew by where the points lie, every component's check, the calculation order), as
-// every run the program starts: the panels are joined where they lie (test::JoinAtStation).
+// (links joined anew by where the points lie, every component's check, the calculation order) and
+// the run's start (CalcStart: one driver per value, a control on a component that reads its kind),
+// as every run the program starts: a run whose start is refused calculates nothing. The panels are
+// joined where they lie (test::JoinAtStation).
 // DesignFinite and OffDesignFinite (when given) tell whether the results after each are numbers;
 // a converged evaluation with a result that is not one traps. A failure with its message is an
 // acceptable end. However the run ends, it changed no input of Forms: what a save stores of them
@@ -85,13 +93,15 @@ inline void RunDesignAndOffDesign(TModelform& M, std::initializer_list<TVyncompf
   try {
     // One run, as the program's run drivers make it: every field it writes is recorded.
     const TRunWriteRecord::TScope Run(*M.LoadedValues);
-    if (M.Check_and_Prepare_Model(cmDesign, true, false) && M.CalcInit() &&
-        M.DefineStatesAndErrors(cmDesign, stDPstates) && M.Calc(cmDesign)) {
-      if (DesignFinite && !DesignFinite()) __builtin_trap();
-      if (M.Check_and_Prepare_Model(cmSteadyState, true, false) &&
-          M.DefineStatesAndErrors(cmSteadyState, stODstates) && M.Calc(cmSteadyState) &&
-          OffDesignFinite && !OffDesignFinite())
-        __builtin_trap();
+    const bool Designed = StartModelRun(M, cmDesign) && M.CalcInit() &&
+                          M.DefineStatesAndErrors(cmDesign, stDPstates) && M.Calc(cmDesign);
+    if (Designed && DesignFinite && !DesignFinite()) __builtin_trap();
+    M.CalcFinally(cmDesign);
+    if (Designed) {
+      const bool Ran = StartModelRun(M, cmSteadyState) &&
+                       M.DefineStatesAndErrors(cmSteadyState, stODstates) && M.Calc(cmSteadyState);
+      if (Ran && OffDesignFinite && !OffDesignFinite()) __builtin_trap();
+      M.CalcFinally(cmSteadyState);
     }
   } catch (const std::exception&) {
     // A failure with its message (a component's error, a stored formula that does not read: the
