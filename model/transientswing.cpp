@@ -197,9 +197,21 @@ std::string CheckFreeShaftSteps(TModelform& M, double Step) {
   std::vector<double> Slopes;
   TStepLimit L{0, INFINITY, {}};
   bool Accepted = false;
-  if (Step <= 2 * PointStep * (1 + LimitTolerance) && SolverSlopes(M, Slopes)) {
-    const double Limit = Allowed(M, Slopes);
-    Accepted = Limit == 0 || Step <= Limit;
+  if (Step <= 2 * PointStep * (1 + LimitTolerance)) {
+    bool Own = SolverSlopes(M, Slopes);
+    // The solver holds no Jacobian of these equations (none, a steady state's, another step's):
+    // it gets one made at this point, which it goes on with and the checks after it read as
+    // long as it keeps it. (The components are put back to the point after its evaluations.)
+    // (It is the converged point's: a step shortened from here keeps it.)
+    if (!Own && M.NewJacobianInv(cmTransient)) {
+      M.ConvergedJacobianTime = M.JacobianTime;
+      M.Calc(cmTransient);
+      Own = SolverSlopes(M, Slopes);
+    }
+    if (Own) {
+      const double Limit = Allowed(M, Slopes);
+      Accepted = Limit == 0 || Step <= Limit;
+    }
   }
   if (Accepted) {
     L.Passes = Step;
