@@ -44,8 +44,8 @@ bool FreeShaftSlopesAt(TModelform& M, double Step, std::vector<double>& Slopes, 
 std::string CheckFreeShaftSteps(TModelform& M, double Step);
 
 // Where the longest step lies that every free power shaft accepts from the point M holds (its
-// AcceptedStep): every step up to Passes passes, Swings does not (infinite: none found yet). Why: empty,
-// or why the slopes could not be measured at a step tried.
+// AcceptedStep): every step up to Passes passes, Swings does not (infinite: none found yet).
+// Why: empty, or why the slopes could not be measured at a step tried.
 struct TStepLimit {
   double Passes, Swings;
   std::string Why;
