@@ -91,13 +91,18 @@ std::string TShaft::IntegratedSpeedFault() const {
   // An explicit step beyond its stable step multiplies every deviation of the speed by less than
   // -1: the speed swings further at every step, whatever the engine does, and the run would
   // answer success on an oscillation of its own making (or stop the rotor in the end).
-  if (StepTooLong())
+  if (StepTooLong()) {
+    const double Multiplier =
+        1 + TQslope * StepTaken / ((Iinert + Iinertvariable) * RpmToRadPerS);
     return "The time step of " + Num(StepTaken) + " s is too large for free power shaft " + ID +
-           " of inertia " + Num(Iinert + Iinertvariable) +
-           " kg m2: its speed would swing further at every step (each step multiplies a "
-           "deviation by " +
-           Num(1 + TQslope * StepTaken / ((Iinert + Iinertvariable) * RpmToRadPerS)) +
-           "); a stable time step here is " + Num(StepToName()) + " s";
+           " of inertia " + Num(Iinert + Iinertvariable) + " kg m2: its speed " +
+           (Multiplier < -1 ? "would swing further at every step"
+                            : "would swing at every step, within the margin kept to a swing "
+                              "that grows") +
+           " (each step is estimated to multiply a deviation by " + Num(Multiplier) +
+           ", where " + Num(LeastAcceptedMultiplier) + " is the least accepted); a stable time "
+           "step here is " + Num(StepToName()) + " s";
+  }
   if (!std::isfinite(Nt))
     return "The speed of free power shaft " + ID + " is no number (from " + Rpm(Ntprev) + ")";
   // The explicit step goes on at the torque of the step before: past zero it would turn the
@@ -130,11 +135,15 @@ double TShaft::StableStep() const {
              : 0;
 }
 
-double TShaft::StepToName() const { return NamedStep > 0 ? NamedStep : 0.9 * StableStep(); }
+double TShaft::AcceptedStep() const { return (1 - LeastAcceptedMultiplier) / 2 * StableStep(); }
+
+double TShaft::StepToName() const {
+  return NamedStep > 0 ? NamedStep : NamedStepMargin * AcceptedStep();
+}
 
 bool TShaft::StepTooLong() const {
-  const double Stable = StableStep();
-  return Stable > 0 && StepTaken > Stable;
+  const double Accepted = AcceptedStep();
+  return Accepted > 0 && StepTaken > Accepted;
 }
 
 double TShaft::StableStepLimit() const {

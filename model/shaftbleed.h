@@ -14,11 +14,22 @@
 #include <string_view>
 #include <vector>
 
+#include "kernel/numerics/matrix.h"
 #include "kernel/thermo/vyntypes.h"
 
 namespace vyn {
 
 class TVyncompform;
+
+// The least a free power shaft's accepted step multiplies a deviation of its speed by. A step
+// at -1 swings for ever; the slope a check measures is an estimate: taken from a Jacobian made a
+// little before, linear, and blind to a swing the shaft shares with the rest of the engine (the
+// turboshaft's power turbine without its governor swings by about -0.8 a step at steps the
+// estimate puts at -0.2 to -0.5). An accepted step keeps this margin to it.
+inline constexpr double LeastAcceptedMultiplier = -0.5;
+// The step a refusal names, against the longest step accepted at the point: what a later point
+// of the same run takes too, where the slope has steepened a little.
+inline constexpr double NamedStepMargin = 0.9;
 
 // ---- shaft ------------------------------------------------------------------------------------
 class TShaft {
@@ -68,6 +79,17 @@ class TShaft {
   // same whatever step was refused (the slope changes with the step, the rest of the model
   // following the speed further within a longer one); 0 otherwise.
   double NamedStep = 0;
+  // How the point's equations move with this free power shaft's speed, measured with the
+  // solver's Jacobian when it is made in a transient (the rest of the slope is the Jacobian's
+  // own): the errors' change per rpm, the torque's change per rpm with the states held, and its
+  // change with each state. Step: the time step the Jacobian was made with; 0 when the Jacobian
+  // the solver holds has none (made in another mode, or the speed could not be moved).
+  struct TSpeedColumns {
+    double Step = 0;
+    double dTQdN = 0;
+    Dvector dEdN, dTQdState;
+  };
+  TSpeedColumns SpeedColumns;
 
   void SetDesignSpeed(double aNtdes);
   // Power that accelerates the rotor, W. A zero time step gives no acceleration (Ndot = 0) instead
@@ -86,20 +108,22 @@ class TShaft {
   // Empty while the speed integrated by StepTime or ResetTime is one a rotor can have; otherwise
   // what is wrong with it: a speed that is no number, or one that reached zero or turned
   // backwards (a shaft at rest that stays at rest is sound).
-  // A step longer than the measured StableStep is refused there too: its speed would swing
-  // further at every step, an oscillation of the step and not of the engine. The step it names
-  // is StepToName.
+  // A step longer than the AcceptedStep of the measured slope is refused there too: its speed
+  // is estimated to swing at every step, further or within the margin kept to that, an
+  // oscillation of the step and not of the engine. The step it names is StepToName.
   std::string IntegratedSpeedFault() const;
-  // The last step is longer than the measured StableStep.
+  // The last step is longer than the AcceptedStep of the measured slope.
   bool StepTooLong() const;
   // s, the longest time step at which the explicit speed step of a free power shaft damps a
   // deviation of its speed instead of swinging further at every step, from the measured torque
   // slope (TQslope): 2 I (2 pi / 60) / -TQslope. 0 when the torque does not fall as the speed
   // rises, or was not measured.
   double StableStep() const;
-  // s, the step a refusal names: NamedStep, else below StableStep by a margin, so that it is
-  // accepted when taken and damps the swing of the speed (each step multiplies a deviation by
-  // about -0.8), also where the slope steepens a little later on.
+  // s, the longest step accepted with the measured slope: each step multiplies a deviation by
+  // LeastAcceptedMultiplier or more. 0 as StableStep.
+  double AcceptedStep() const;
+  // s, the step a refusal names: NamedStep, else below AcceptedStep by a margin, so that it is
+  // accepted when taken, also where the slope steepens a little later on.
   double StepToName() const;
 
  private:

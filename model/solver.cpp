@@ -353,6 +353,8 @@ bool TModelform::NewJacobianInv(TCalcMode ACalcMode) {
   Jacinvpresent = false;
   JacinvExplicit = false;
   CalculatingJac = true;
+  TFreeShaftColumns Columns;
+  Columns.Begin(*this, ACalcMode);
   const double h = O.JACdev * (ijacobian_pvr < 4 ? 1.0 : 0.5);
   for (int s = 1; s <= Nstates; ++s) {
     State(s) = State(s) - h;
@@ -361,10 +363,12 @@ bool TModelform::NewJacobianInv(TCalcMode ACalcMode) {
       return false;
     }
     for (int e = 1; e <= Nerrors; ++e) Jac(e, s) = (SavedError(e) - Error(e)) / h;
+    Columns.Column(s, h);
     // A component may have moved other states too (a clamp, a schedule): every column starts
     // from the same point.
     CopyStates(State, SavedState);
   }
+  Columns.End(*this, SavedError);
   CopyStates(Error, SavedError);
   if (Options.JacobianDebug) ReportJacobian();
 

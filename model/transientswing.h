@@ -5,9 +5,27 @@
 #include <string>
 #include <vector>
 
+#include "model/modeltypes.h"
+
 namespace vyn {
 
 class TModelform;
+class TShaft;
+
+// What the step check of the free power shafts reads of a Jacobian the solver makes in a
+// transient (TShaft::SpeedColumns): the torques' change with each state, taken from the
+// evaluations the Jacobian makes anyway, and one evaluation per free power shaft with its speed
+// moved. Begin before the columns, Column after each, End with the states back at the point.
+class TFreeShaftColumns {
+ public:
+  void Begin(TModelform& M, TCalcMode Mode);
+  void Column(int s, double h);
+  void End(TModelform& M, const TStateVector& PointErrors);
+
+ private:
+  std::vector<TShaft*> FFree;
+  std::vector<double> FTorques;  // at the point
+};
 
 // At the point M holds (a converged transient point), with the rest of the model stepping by
 // Step (its implicit step from the histories the point was solved from): for each free power
@@ -19,13 +37,15 @@ bool FreeShaftSlopesAt(TModelform& M, double Step, std::vector<double>& Slopes, 
 
 // Before the shafts take Step from the transient point M holds (solved at its own time and step):
 // each free power shaft's TQslope for that step and, when the step is too long for the shaft (its
-// speed would swing further at every step), the stable step its refusal names (NamedStep). Empty,
-// or why the step could not be checked (the step is then not to be taken).
+// speed would swing further at every step, or keep too little margin to that), the stable step
+// its refusal names (NamedStep). Empty, or why the step could not be checked (the step is then
+// not to be taken). Where the solver's own Jacobian is the point's, it measures nothing for a
+// step that Jacobian accepts.
 std::string CheckFreeShaftSteps(TModelform& M, double Step);
 
-// Where the longest step lies at which no free power shaft's speed step swings from the point M
-// holds: every step up to Passes passes, Swings swings (infinite: none found yet). Why: empty,
-// or why the slopes could not be measured at a step tried.
+// Where the longest step lies that every free power shaft accepts from the point M holds (its
+// AcceptedStep): every step up to Passes passes, Swings does not (infinite: none found yet).
+// Why: empty, or why the slopes could not be measured at a step tried.
 struct TStepLimit {
   double Passes, Swings;
   std::string Why;

@@ -65,6 +65,19 @@ class TransientStep : public Api {
     std::ofstream(File, std::ios::binary | std::ios::trunc) << Text;
     return File;
   }
+  // examples/turboshaft.xml on its case TR with its power turbine's governor putting out nothing
+  // ("None"): the gas generator keeps its fuel flow and the power turbine runs free at its load,
+  // its speed settling, slowly, where the load's power meets the turbine's.
+  std::string WrittenUngoverned() {
+    std::string Text = ExampleOnCase("turboshaft.xml", "TR");
+    const std::size_t At = Text.find("<INumFld ID=\"PTGovOpt\" ClassName=\"TRadioGrpFld\">");
+    EXPECT_NE(At, std::string::npos);
+    const std::size_t V = Text.find("<ItemIndex>", At) + 11, E = Text.find("</ItemIndex>", V);
+    Text.replace(V, E - V, "0");
+    const std::string File = (Folder / "turboshaft_ungoverned.xml").string();
+    std::ofstream(File, std::ios::binary | std::ios::trunc) << Text;
+    return File;
+  }
   static TModelform& Model() { return *api::TApiLibrary::Started()->Model(); }
   // Every output of the last point by name.
   static TRow Outputs() {
@@ -361,13 +374,24 @@ TEST_F(TransientStep, EveryStepARefusalNamesRunsAndSettles) {
 // shorter.)
 TEST_F(TransientStep, AStepIsRefusedExactlyAboveTheStableStepOfItsPoint) {
   const std::string Here = "; a stable time step here is ";
-  const double End = 10;
-  for (const double Divisor : {1.0, 10.0, 100.0}) {
-    SCOPED_TRACE("inertia / " + std::to_string(Divisor));
-    const std::string File = Written("turboshaft.xml", Divisor);
-    // (The lightest rotor takes many more steps: from one start time alone.)
-    const bool Light = Divisor > 50;
-    const double h = Light ? 0.005 : 0.02;
+  // The file, the host's step, the end, the start times and what the scan's steps are multiplied
+  // by. (The lightest rotor takes many more steps: from one start time alone. Without its
+  // governor the power turbine settles in minutes, and steps of tens of seconds swing it.)
+  struct TVariant {
+    double Divisor;  // of the power turbine's inertia; 0: as shipped, without its governor
+    double h, End;
+    std::vector<double> From;
+    double Scale;
+  };
+  const TVariant Variants[] = {{1, 0.02, 10, {1.1, 4.0}, 1},
+                               {10, 0.02, 10, {1.1, 4.0}, 0.1},
+                               {100, 0.005, 10, {1.1}, 0.01},
+                               {0, 0.5, 400, {60, 120}, 25}};
+  for (const TVariant& V : Variants) {
+    SCOPED_TRACE(V.Divisor > 0 ? "inertia / " + std::to_string(V.Divisor) : "no governor");
+    const std::string File =
+        V.Divisor > 0 ? Written("turboshaft.xml", V.Divisor) : WrittenUngoverned();
+    const double h = V.h, End = V.End;
     // Stepped at h from 0 to Until; the power turbine's speed at each point.
     std::map<double, double> Straight;
     const auto Start = [&](double Until, std::map<double, double>* N2) {
@@ -399,8 +423,7 @@ TEST_F(TransientStep, AStepIsRefusedExactlyAboveTheStableStepOfItsPoint) {
       }
       EXPECT_NEAR(N2, Straight.rbegin()->second, 20);
     };
-    for (const double t0 : {1.1, 4.0}) {
-      if (Light && t0 > 2) break;
+    for (const double t0 : V.From) {
       SCOPED_TRACE("from " + std::to_string(t0) + " s");
       double Accepted = 0, Refused = 1e9;
       std::vector<double> Named;
@@ -410,7 +433,7 @@ TEST_F(TransientStep, AStepIsRefusedExactlyAboveTheStableStepOfItsPoint) {
       // Longest first: a step refused leaves the host at t0; the first accepted is followed,
       // the others are taken from t0 again.
       for (const double Factor : {20.0, 2.0, 1.2, 0.5}) {
-        const double Step = Factor / Divisor;
+        const double Step = Factor * V.Scale;
         if (Followed) Start(t0, nullptr);
         const std::size_t From = Log.size();
         if (RunTransientStep(0, t0, Step) == 1) {
@@ -442,6 +465,55 @@ TEST_F(TransientStep, AStepIsRefusedExactlyAboveTheStableStepOfItsPoint) {
       ASSERT_EQ(RunTransientStep(0, t0, Named.front()), 1) << Errors(From);
       ExpectFollows(t0, Named.front());
     }
+  }
+}
+
+// The turboshaft with no governor on its power turbine, stepped by a host to 600 s at each step of
+// a scan, taking the step a refusal names from the time refused on: at no step accepted does a
+// swing of the power turbine's speed grow. A change of the speed that alternates from one step to
+// the next may exceed the one before once, where the swing of the speed meets that of the rest of
+// the engine (they beat), never twice in a row, and the speed settles. (Steps of 20 s were
+// accepted at every point while the alternation grew for seven steps, dying out only after some
+// 50; steps of 22 and 24 s were accepted once and refused at the next point.)
+TEST_F(TransientStep, NoStepAcceptedLetsTheSpeedSwingGrowWithoutAGovernor) {
+  const std::string Here = "; a stable time step here is ";
+  const std::string File = WrittenUngoverned();
+  for (const double Asked : {5.0, 12.0, 20.0, 22.0, 24.0, 40.0}) {
+    SCOPED_TRACE("step " + std::to_string(Asked) + " s");
+    ASSERT_EQ(LoadModelAnsi(File.c_str(), 0, 0), 1);
+    ASSERT_EQ(CalculateDesignPoint(0, 0, 1), 1);
+    // (Solved finely: the changes compared near the end are a fraction of an rpm.)
+    Model().Options.IterOptions.Acrcy = 1e-6;
+    ASSERT_EQ(InitTransient(0, 0, 0, 0, Asked), 1);
+    double h = Asked, t = 0, Previous = NAN, Change = NAN;
+    int Accepted = 0, Growing = 0;
+    while (t < 600) {
+      std::size_t From = Log.size();
+      if (RunTransientStep(0, t, h) != 1) {
+        const std::string Failure = Errors(From);
+        const std::size_t At = Failure.find(Here);
+        ASSERT_NE(At, std::string::npos) << t << " s: " << Failure;
+        const double Named = std::stod(Failure.substr(At + Here.size()));
+        ASSERT_LT(Named, h) << t << " s: " << Failure;
+        h = Named;
+        Change = NAN;  // (a change over another step is not compared)
+        From = Log.size();
+        ASSERT_EQ(RunTransientStep(0, t, h), 1) << t << " s, " << h << " s\n" << Errors(From);
+      }
+      ++Accepted;
+      const double N2 = Outputs().at("N2");
+      const double Now = N2 - Previous;
+      // (A change of a few rpm before the speed first moves is no swing.)
+      if (Change * Now < 0 && std::abs(Change) > 10 && std::abs(Now) > std::abs(Change))
+        EXPECT_LE(++Growing, 1) << "at " << t << " s, step " << h << " s";
+      else
+        Growing = 0;
+      Previous = N2;
+      Change = Now;
+      t += h;
+    }
+    EXPECT_GT(Accepted, 10);
+    EXPECT_LT(std::abs(Change), 2) << "still moving at 600 s, step " << h << " s";
   }
 }
 

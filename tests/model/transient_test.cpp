@@ -149,10 +149,11 @@ TEST(Transient, LagAndFreeShaftFollowTheirStepResponses) {
 
 TEST(Transient, HardPointHalvesThenQuartersTheStepThatLaterReturnsToTheDefault) {
   // From t = 0.5 to 0.55 a point has no reachable root unless the step is at most a quarter of
-  // the default; from 0.45 it needs a Jacobian of its own. By the halving rule (10 Jacobians per
-  // halving) the point at 0.5 is redone from 0.45 as 0.475 with half the step, then from 0.475
-  // as 0.4875 with a quarter; the default step is back at the first time on its grid after
-  // 0.475 + 0.1.
+  // the default. The points before it converge with the Jacobian the rotor's step check had made
+  // at the step's start, none of their own: by the halving rule (10 Jacobians per halving) the
+  // point at 0.5 goes back a step, solving 0.45 again, and is redone as 0.475 with half the step,
+  // then from 0.475 (solved again) as 0.4875 with a quarter; the default step is back at the
+  // first time on its grid after 0.475 + 0.1.
   TRunModel m;
   m.FocusCase("TR");
   m.M.Options.Tmax = 0.7;
@@ -172,7 +173,7 @@ TEST(Transient, HardPointHalvesThenQuartersTheStepThatLaterReturnsToTheDefault) 
   RunTransient(m);
 
   std::vector<double> Expected = Grid(0, 0.05, 10);  // up to 0.45
-  for (double t : {0.475, 0.4875}) Expected.push_back(t);
+  for (double t : {0.45, 0.475, 0.475, 0.4875}) Expected.push_back(t);
   for (double t : Grid(0.5, 0.0125, 9)) Expected.push_back(t);  // up to 0.6
   for (double t : {0.65, 0.7}) Expected.push_back(t);
   std::vector<double> Times;
