@@ -226,8 +226,9 @@ VYN_API vyn_bool InitTransient(vyn_bool StabilizeDlg, vyn_bool Stabilize, vyn_bo
  * same and the table row says so; the outputs read NaN) or the transient cannot go on (a free
  * power shaft whose speed step would swing, or stop it, names the shaft; a step longer than the
  * stable step at the point it starts from swings, and the refusal names that stable step with a
- * margin, the same whatever step was refused; a step whose stability cannot be measured there is
- * refused naming why). A step that failed moves no dynamic state: shaft speeds and every other
+ * margin, the same whatever step was refused; the stable step keeps a margin of its own to the
+ * step estimated to swing, so a step a little shorter than that is refused too; a step whose
+ * stability cannot be measured there is refused naming why). A step that failed moves no dynamic state: shaft speeds and every other
  * history stay where the last converged step left them, and the next step starts there. The step is
  * the caller's: a step the solver shortened goes back to TimeStep, not to the step InitTransient
  * was given. Refused (false, logged) before anything is calculated, the last point, its outputs and
