@@ -401,7 +401,9 @@ std::vector<TEngine> PaletteEngines() {
                                                   {"BleedCtrl", "Input1", 0.03},
                                                   {"BleedSched", "BleedNr", 2},
                                                   {"BleedSched", "ModelOpt", 1}});
-                 P.Texts.push_back({"BleedSched", "ShaftID", "1"});
+                 // The schedule's own ID: the bleed control's default is the schedule's too.
+                 P.Texts.insert(P.Texts.end(), {{"BleedSched", "ShaftID", "1"},
+                                                {"BleedSched", "ID", "blds"}});
                  P.Grids.push_back({"BleedSched", "BldSchedgrid", {{"110", "0.03"}, {"50", "0.01"}}});
                  return P;
                }, "DP", {"BleedCtrl", "BleedSched"}});
