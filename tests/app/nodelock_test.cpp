@@ -93,7 +93,9 @@ class NodeLock : public TRunFixture {
       Do();
       Open = OpenFields(F, Where);
     });
-    return Ok && Seen;
+    // Opening a component answers true whatever closed it: a refused OK cancels, which restores
+    // the window as found.
+    return Ok && Seen && F.ModalResult() == mrOk;
   }
 
   // Each switch, and with Pairs each switch followed by another control's first switch, made in
@@ -102,7 +104,10 @@ class NodeLock : public TRunFixture {
                   bool Pairs) {
     std::vector<TSwitch> All;
     std::set<std::string> Open;
-    if (!Shown(M, F, Panel, Where, [&] { All = Switches(F); }, Open)) return 0;
+    if (!Shown(M, F, Panel, Where, [&] { All = Switches(F); }, Open)) {
+      ADD_FAILURE() << Where << " " << F.CompNameText() << ": OK refused on the window as found";
+      return 0;
+    }
     std::vector<std::vector<const TSwitch*>> Runs;
     for (std::size_t i = 0; i < All.size(); ++i) {
       Runs.push_back({&All[i]});
@@ -129,9 +134,6 @@ class NodeLock : public TRunFixture {
     return Checked;
   }
 };
-
-const std::set<std::string> KnownOpen = {"TSTOVLLiftFanform", "TLoopCaseCtrlForm",
-                                          "TManualCaseCtrlForm"};
 
 TEST_F(NodeLock, AWindowSwitchedShowsWhatItShowsOpenedAfresh) {
   const fs::path File = Own.Dir / "engine.xml";
@@ -163,10 +165,6 @@ TEST_F(NodeLock, AWindowSwitchedShowsWhatItShowsOpenedAfresh) {
       const std::string Where = E.Name + (Case.empty() ? " reference model" : " case " + Case);
       for (const auto& P : Model.ModelBox()) {
         auto* F = dynamic_cast<TVynmodelcompform*>(P->Compform());
-        // Left open: these windows' own switches (the lift fan's variable geometry, volume and
-        // heat soak boxes, its map output; the loop and manual case controls' rows) set states
-        // their show sets otherwise, whatever the node.
-        if (F && KnownOpen.count(F->ClassName())) continue;
         if (!F || P->Deleted ||
             (!E.Subjects.empty() &&
              !std::count(E.Subjects.begin(), E.Subjects.end(), F->CompNameText())))

@@ -269,7 +269,7 @@ void AddLiftFan(TExampleProject& P, const char* From, const char* Own, double W,
                   {"LFInlet", "InletEntryStationNumber", "11"},
                   {"LFNozzle", "ExhaustThroatStationStringFld", "18"},
                   {"LFNozzle", "ExhaustExitStationStringFld", "19"},
-                  {"LFNozzle", "ID", "lf"},
+                  {"LFNozzle", "ID", "lfn"},
                   {"Clutch", "InputShaftID", From},
                   {"Clutch", "OutputShaftID", Own}});
 }
@@ -401,7 +401,9 @@ std::vector<TEngine> PaletteEngines() {
                                                   {"BleedCtrl", "Input1", 0.03},
                                                   {"BleedSched", "BleedNr", 2},
                                                   {"BleedSched", "ModelOpt", 1}});
-                 P.Texts.push_back({"BleedSched", "ShaftID", "1"});
+                 // The schedule's own ID: the bleed control's default is the schedule's too.
+                 P.Texts.insert(P.Texts.end(), {{"BleedSched", "ShaftID", "1"},
+                                                {"BleedSched", "ID", "blds"}});
                  P.Grids.push_back({"BleedSched", "BldSchedgrid", {{"110", "0.03"}, {"50", "0.01"}}});
                  return P;
                }, "DP", {"BleedCtrl", "BleedSched"}});
@@ -554,10 +556,17 @@ std::vector<TEngine> PaletteEngines() {
   R.push_back({"case controls", [] {
                  TExampleProject P = TurbojetVariant("CaseControls");
                  int Left = 400;
-                 for (const char* C :
-                      {"TSwitchCtrlForm", "TManualCaseCtrlForm", "TLoopCaseCtrlForm",
-                       "TAPIInterfaceCompForm"})
-                   P.Components.push_back({C, std::string(C).substr(1), Left += 150, 1400, "", {}});
+                 // Each its own ID: a window whose ID another holds refuses its OK.
+                 const std::pair<const char*, const char*> Controls[] = {
+                     {"TSwitchCtrlForm", "sw"},
+                     {"TManualCaseCtrlForm", "mcc"},
+                     {"TLoopCaseCtrlForm", "lcc"},
+                     {"TAPIInterfaceCompForm", "api"}};
+                 for (const auto& [C, ID] : Controls) {
+                   const std::string Name = std::string(C).substr(1);
+                   P.Components.push_back({C, Name, Left += 150, 1400, "", {}});
+                   P.Texts.push_back({Name, "ID", ID});
+                 }
                  return P;
                }, "DP", {"SwitchCtrlForm", "ManualCaseCtrlForm", "LoopCaseCtrlForm",
                          "APIInterfaceCompForm"}});
