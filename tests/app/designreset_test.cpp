@@ -318,10 +318,7 @@ TEST_F(DesignReset, NoWindowOpensAFieldItsNodeLocks) {
                                              : "case " + N.AttributeByName("ID"));
       for (const auto& P : Model.ModelBox()) {
         auto* F = dynamic_cast<TVynmodelcompform*>(P->Compform());
-        if (!F || P->Deleted ||
-            (!E.Subjects.empty() &&
-             !std::count(E.Subjects.begin(), E.Subjects.end(), F->CompNameText())))
-          continue;
+        if (!F || P->Deleted || !E.Sweeps(F->CompNameText())) continue;
         ++Windows;
         InWindow(Model, Own.Presenter, *F, P.get(), [&](TFieldForm&) {
           ForEachStoredField(*F, [&](TControlBase& C, const std::string& ID) {
