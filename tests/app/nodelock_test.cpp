@@ -139,10 +139,10 @@ class NodeLock : public TRunFixture, public ::testing::WithParamInterface<std::s
     return true;
   }
 
-  // Each switch, and with Pairs each two of them that open or close fields (on two controls, the
-  // one above first), made in the window as found in this node. A switch that leaves every field
-  // as found leaves the window as a second switch finds it on its own: its pairs are the other
-  // switch's single run. Answers the runs checked.
+  // Each switch, and with Pairs each two of them that open or close fields (the one above first),
+  // and each of these switched and back, made in the window as found in this node. A switch that
+  // leaves every field as found leaves the window as a second switch finds it on its own: its
+  // pairs are the other switch's single run. Answers the runs checked.
   int SweepWindow(TModelform& M, TVynmodelcompform& F, TVyncomp* Panel, const std::string& Where,
                   bool Pairs) {
     std::vector<TSwitch> All;
@@ -162,14 +162,14 @@ class NodeLock : public TRunFixture, public ::testing::WithParamInterface<std::s
       ++Checked;
       if (Switched != Found) Moving.push_back(&S);
     }
-    if (Pairs)
-      for (std::size_t i = 0; i < Moving.size(); ++i)
-        for (std::size_t j = i + 1; j < Moving.size(); ++j) {
-          std::set<std::string> Switched;
-          if (Moving[j]->Control != Moving[i]->Control &&
-              Check(M, F, Panel, Where, {Moving[i], Moving[j]}, Switched))
-            ++Checked;
-        }
+    if (!Pairs) return Checked;
+    for (std::size_t i = 0; i < Moving.size(); ++i) {
+      const TSwitch Back{Moving[i]->Control, Moving[i]->Found, "back", Moving[i]->Found};
+      std::set<std::string> Switched;
+      if (Check(M, F, Panel, Where, {Moving[i], &Back}, Switched)) ++Checked;
+      for (std::size_t j = i + 1; j < Moving.size(); ++j)
+        if (Check(M, F, Panel, Where, {Moving[i], Moving[j]}, Switched)) ++Checked;
+    }
     return Checked;
   }
 };
