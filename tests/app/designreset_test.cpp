@@ -318,25 +318,22 @@ TEST_F(DesignReset, NoWindowOpensAFieldItsNodeLocks) {
                                              : "case " + N.AttributeByName("ID"));
       for (const auto& P : Model.ModelBox()) {
         auto* F = dynamic_cast<TVynmodelcompform*>(P->Compform());
-        if (!F || P->Deleted ||
-            (!E.Subjects.empty() &&
-             !std::count(E.Subjects.begin(), E.Subjects.end(), F->CompNameText())))
-          continue;
+        if (!F || P->Deleted || !E.Sweeps(F->CompNameText())) continue;
         ++Windows;
-        InWindow(Model, Own.Presenter, *F, P.get(), [&](TFieldForm&) {
+        EXPECT_TRUE(InWindow(Model, Own.Presenter, *F, P.get(), [&](TFieldForm&) {
           ForEachStoredField(*F, [&](TControlBase& C, const std::string& ID) {
             EXPECT_TRUE(!UserCanChange(C) || F->ControlActiveForCfgAndCase(C, true))
                 << F->CompNameText() << " " << ID;
           });
-        });
+        })) << F->CompNameText() << ": OK refused on the window as found";
       }
       auto& Flight = *Model.FlightConditionsForm;
-      InWindow(Model, Own.Presenter, Flight, nullptr, [&](TFieldForm&) {
+      EXPECT_TRUE(InWindow(Model, Own.Presenter, Flight, nullptr, [&](TFieldForm&) {
         ForEachStoredField(Flight, [&](TControlBase& C, const std::string& ID) {
           EXPECT_TRUE(!UserCanChange(C) || Flight.ControlActiveForCfgAndCase(C, true))
               << "flight conditions " << ID;
         });
-      });
+      })) << "flight conditions: OK refused on the window as found";
     }
   }
   EXPECT_GT(Windows, 100);

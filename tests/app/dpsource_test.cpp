@@ -329,9 +329,7 @@ TEST_F(DesignPointSource, EveryStoredInputOfEveryClassAndOptionSetCountsInIt) {
     M.CalcDesign("Design Point", false, false, true);
     for (const auto& P : M.ModelBox()) {
       TVyncompform* F = P->Compform();
-      if (!F || P->Deleted ||
-          (!E.Subjects.empty() && !std::count(E.Subjects.begin(), E.Subjects.end(), F->CompNameText())))
-        continue;
+      if (!F || P->Deleted || !E.Sweeps(F->CompNameText())) continue;
       Unwalked.erase(LowerCase(P->Formclassname));
       Walk(M, *F, F->CompNameText());
     }

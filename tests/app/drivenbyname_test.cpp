@@ -242,9 +242,8 @@ TEST(DrivenByName, EveryNameOfferedMovesTheRunOrFailsItByName) {
     if (!G.Written.empty() || G.Base.empty()) continue;
     std::vector<std::string> Comps;
     for (const auto& P : G.M.ModelBox())
-      if (const TVyncompform* F = P->Compform(); F && F != G.PC && F != G.SC && !P->Deleted &&
-          (E.Subjects.empty() || std::count(E.Subjects.begin(), E.Subjects.end(),
-                                            F->CompNameText()))) {
+      if (const TVyncompform* F = P->Compform();
+          F && F != G.PC && F != G.SC && !P->Deleted && E.Sweeps(F->CompNameText())) {
         Comps.push_back(F->CompNameText());
         Unwalked.erase(LowerCase(P->Formclassname));
       }
@@ -865,8 +864,7 @@ TEST(DrivenByName, EveryNameOfferedTakesOneDriver) {
       TVyncompform* F = Box->Compform();
       const std::string Comp = F ? F->CompNameText() : "";
       if (!F || Box->Deleted || dynamic_cast<TCtrlForm*>(F) == G.PC ||
-          dynamic_cast<TCtrlForm*>(F) == G.SC || Comp.rfind("By", 0) == 0 ||
-          (!E.Subjects.empty() && !std::count(E.Subjects.begin(), E.Subjects.end(), Comp)))
+          dynamic_cast<TCtrlForm*>(F) == G.SC || Comp.rfind("By", 0) == 0 || !E.Sweeps(Comp))
         continue;
       SCOPED_TRACE(Comp);
       for (const std::string& Name : G.PropertyControlOffers(Comp)) {

@@ -61,12 +61,13 @@ inline bool SelectCase(TModelform& M, const std::string& ID) {
   return N && M.SelectXmlNode(N);
 }
 
-// The user changes Comp in its window (Change) and presses OK.
+// The user changes Comp in its window (Change) and presses OK, which the window takes.
 inline void Edit(TScopedHome& Own, TModelform& M, const std::string& Comp,
                  const std::function<void(TVyncompform&)>& Change) {
   TVyncompform& F = *M.FindVyncompform(Comp);
   Own.Presenter.OnShow = [&](TFieldForm&) { Change(F); };
-  EXPECT_TRUE(M.EditComp(*F.Owner()));
+  F.SetModalResult(mrNone);
+  EXPECT_TRUE(M.EditComp(*F.Owner()) && F.ModalResult() == mrOk) << Comp << ": OK refused";
   Own.Presenter.OnShow = nullptr;
 }
 
@@ -98,19 +99,22 @@ inline bool UserCanChange(TControlBase& Field) {
 }
 
 // Form's window in M, opened as the user opens it (a component's by its panel, the flight
-// conditions' and each option set's by its menu); Do is done while it shows, then OK. True on OK.
+// conditions' and each option set's by its menu); Do is done while it shows, then OK. True when the
+// window closed with its OK taken: false when it did not open, or refused the OK and was cancelled
+// (opening a component answers true whatever closed its window).
 inline bool InWindow(TModelform& M, THeadlessFormPresenter& Presenter, TFieldForm& Form,
                      TVyncomp* Panel, const std::function<void(TFieldForm&)>& Do) {
   Presenter.OnShow = Do;
-  bool Ok = false;
+  Form.SetModalResult(mrNone);
+  bool Opened = false;
   if (Panel)
-    Ok = M.EditComp(*Panel);
+    Opened = M.EditComp(*Panel);
   else if (&Form == M.CfgReadComponentForm(crcAmbConditions))
-    Ok = M.EditFlightConditions("");
+    Opened = M.EditFlightConditions("");
   else
-    Ok = M.EditOptionsForm(Form, "") == mrOk;
+    Opened = M.EditOptionsForm(Form, "") == mrOk;
   Presenter.OnShow = nullptr;
-  return Ok;
+  return Opened && Form.ModalResult() == mrOk;
 }
 
 // The output of the last point named Name, in the unit the model's outputs show it.

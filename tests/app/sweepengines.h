@@ -4,6 +4,7 @@
 // the examples lack. The sweeps over the registry walk them.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,6 +21,10 @@ struct TEngine {
   // The components the sweep drives; empty: all. An engine built to hold a class the examples
   // lack names that component alone: the rest of it the examples' sweep covers.
   std::vector<std::string> Subjects = {};
+  // Whether the sweep drives the component named Comp.
+  bool Sweeps(const std::string& Comp) const {
+    return Subjects.empty() || std::find(Subjects.begin(), Subjects.end(), Comp) != Subjects.end();
+  }
 };
 
 // The engines of the sweeps: every example, and the turbojet's variants, then the engines that hold
