@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -16,13 +17,13 @@
 #include <vector>
 
 #include "apifixture.h"
-#include "app/allclasses.h"
 #include "model/modelform.h"
 #include "model/project/storedforms.h"
 #include "model/vynctrl.h"
 #include "numfields/numgrid.h"
 #include "numfields/storedvalues.h"
 #include "support/messages.h"
+#include "tests/common/prunedcase.h"
 
 namespace vyn::apitest {
 namespace {
@@ -170,16 +171,7 @@ std::vector<TAction> Actions() {
   return A;
 }
 
-class TreeActions : public Api, public ::testing::WithParamInterface<const char*> {
- protected:
-  void SetUp() override {
-    Api::SetUp();
-    api::ResetModelFileServices();
-    InitKernel();
-    RegisterAllClasses();
-    fs::copy(Examples / "maps", Folder / "maps", fs::copy_options::recursive);
-  }
-};
+class TreeActions : public ApiProject, public ::testing::WithParamInterface<const char*> {};
 
 // One example a test, so that the examples spread over the runners.
 TEST_P(TreeActions, EveryNodeOpensAsSavedAfterEachAction) {
@@ -253,6 +245,24 @@ INSTANTIATE_TEST_SUITE_P(Examples, TreeActions,
                          ::testing::Values("turbojet.xml", "turbofan.xml", "mixedturbofan.xml",
                                            "turboshaft.xml", "recupturboshaft.xml", "turboprop.xml",
                                            "turboprop_map.xml"));
+
+// A case that an earlier save stored with its table's row count alone (the rows it shared by name
+// with the reference model left out) opens through the library and runs: the rows are the
+// reference model's. A row that no node above stores is still refused.
+TEST_F(ApiProject, ACaseAnEarlierSaveLeftTableRowsOutOfOpensAndRuns) {
+  const std::string File = (Folder / "turbojet.xml").string();
+  std::ofstream(File, std::ios::binary) << test::TurbojetWithPrunedCase();
+  ASSERT_EQ(LoadModelAnsi(File.c_str(), 0, 0), 1);
+  ASSERT_EQ(ModelLoaded(0, 0), 1);
+  EXPECT_EQ(CalculateSteadyStatePoint(0, 0), 1);
+  EXPECT_EQ(RunResultNaNs(), "");
+
+  FreeAll();
+  std::ofstream(File, std::ios::binary) << test::TurbojetWithPrunedCase(3);
+  ASSERT_EQ(LoadModelAnsi(File.c_str(), 0, 0), 1);
+  EXPECT_EQ(ModelLoaded(0, 0), 0);
+  EXPECT_TRUE(Logged("TransGrid = Row2 refused (missing from the 3 rows the table stores"));
+}
 
 }  // namespace
 }  // namespace vyn::apitest
