@@ -48,7 +48,8 @@ std::string TFormFlyCon::ConditionsFault(const TAmbConditions& Amb, const char* 
 }
 
 // The table as the case type sets it up (InitializeControlStates), whatever the window shows.
-bool TFormFlyCon::TableActive() const { return TransEnable->Checked() && TransEnable->EnabledAsSet(); }
+// Asked of the case type as it is now: a single-point case keeps the switch it inherits.
+bool TFormFlyCon::TableActive() const { return TransEnable->Checked() && SeriesTransientInputUsed(); }
 
 bool TFormFlyCon::TableDrivesInCase() const {
   const TModelform* M = Model();

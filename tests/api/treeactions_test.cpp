@@ -219,19 +219,7 @@ TEST_P(TreeActions, EveryNodeOpensAsSavedAfterEachAction) {
         EXPECT_TRUE(M.LoadRefusals.empty()) << Service.Refusals();
         EXPECT_EQ(Service.Refusals(), "");
         if (Action.SameValues) {
-          std::vector<std::string> Opened = StoredValues(M);
-          // Not yet as saved: the flight conditions' series table that a new single-point case
-          // switches off without a row to delete is off in the open program and on (inherited,
-          // and unused) once opened again. Storing the switch as the case's own would store what
-          // a check or a load derives in every single-point case; it stays open.
-          const auto Derived = [](std::vector<std::string>& V) {
-            std::erase_if(V, [](const std::string& S) {
-              return S.starts_with("AmbConditions.TransEnable = ");
-            });
-          };
-          Derived(Saved);
-          Derived(Opened);
-          EXPECT_EQ(FirstDifference(Saved, Opened), "");
+          EXPECT_EQ(FirstDifference(Saved, StoredValues(M)), "");
         }
       }
       FreeAll();
