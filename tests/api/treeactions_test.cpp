@@ -3,7 +3,8 @@
 // input answered each way; a case inserted; a table of a child shortened below its parent's; a
 // case type changed and changed back, with and without a save between), saved and opened again.
 // The program refuses no value and holds every stored value as the project that saved it held it,
-// and the library opens the project on that node and runs it.
+// and the library opens the project on that node and runs it as the program runs it: both succeed
+// (with numbers), or both refuse it for the same reason.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -106,7 +107,9 @@ std::vector<TCtrlForm*> Controls(const TModelform& M) {
 struct TAction {
   std::string Name;
   std::function<bool(TModelform&, TAnswering&, const fs::path& File)> Do;
-  // An inserted case has no case type yet: what its windows derive for a type is left to the load.
+  // An inserted case has no case type yet, while the open program still shows what the node it was
+  // made from derives for its type (a series table's title, a switch): its stored values are left
+  // out of the comparison; its refusals and its run are checked.
   bool SameValues = true;
 };
 
@@ -171,7 +174,43 @@ std::vector<TAction> Actions() {
   return A;
 }
 
-class TreeActions : public ApiProject, public ::testing::WithParamInterface<const char*> {};
+class TreeActions : public ApiProject, public ::testing::WithParamInterface<const char*> {
+ protected:
+  // A run of the node open: its case type's run, or the design point where it has no type (the
+  // reference model, a configuration, an inserted case); whether it succeeded, and why not.
+  struct TRun {
+    bool DesignPoint = false;
+    bool Succeeded = false;
+    std::string Why;
+  };
+  static TRun ProgramRun(TModelform& M, const TAnswering& Service) {
+    TRun R;
+    R.DesignPoint = M.GetCaseType() == ctpNone;
+    R.Succeeded = R.DesignPoint ? M.CalcDesign("Design Point", false, false, false)
+                                : M.RunSimulationExecute(false, false, false, false) &&
+                                      M.SimError() == seNone;
+    R.Why = M.LastErrorMessage;
+    for (const TMessageRecord& Said : Service.Messages())
+      if (R.Why.empty() && Said.Kind == TMsgDlgType::mtError) R.Why = Said.Text;
+    return R;
+  }
+  static TRun LibraryRun(bool DesignPoint) {
+    TRun R;
+    R.DesignPoint = DesignPoint;
+    R.Succeeded = (DesignPoint ? CalculateDesignPoint(0, 0, 0) : RunModel(0, 0, 0, 0)) == 1;
+    if (!R.Succeeded) R.Why = LastErrorText();
+    return R;
+  }
+  static std::string Unspaced(std::string Text) {
+    std::erase_if(Text, [](unsigned char c) { return c <= ' '; });
+    return Text;
+  }
+  static std::string LastErrorText() {
+    char Text[4096] = "";
+    GetLastErrorMessage(Text, sizeof Text);
+    return Text;
+  }
+};
 
 // One example a test, so that the examples spread over the runners.
 TEST_P(TreeActions, EveryNodeOpensAsSavedAfterEachAction) {
@@ -202,6 +241,7 @@ TEST_P(TreeActions, EveryNodeOpensAsSavedAfterEachAction) {
       SCOPED_TRACE("node " + Path + ", " + Action.Name);
       fs::copy_file(Example, File, fs::copy_options::overwrite_existing);
       std::vector<std::string> Saved;
+      TRun Program;
       {
         TModelform M;
         M.OnEnsureOutputTablesDefined = nullptr;
@@ -213,17 +253,30 @@ TEST_P(TreeActions, EveryNodeOpensAsSavedAfterEachAction) {
       }
       Service.Clear();
       {
-        TModelform M;
-        M.OnEnsureOutputTablesDefined = nullptr;
+        TModelform M;  // with its result tables, as the library's model has them
         ASSERT_TRUE(M.OpenProjectFile(File.string())) << M.LastLoadError;
         EXPECT_TRUE(M.LoadRefusals.empty()) << Service.Refusals();
         EXPECT_EQ(Service.Refusals(), "");
         if (Action.SameValues) {
           EXPECT_EQ(FirstDifference(Saved, StoredValues(M)), "");
         }
+        Service.Clear();
+        Program = ProgramRun(M, Service);
       }
       FreeAll();
-      EXPECT_EQ(LoadModelAnsi(File.string().c_str(), 0, 0), 1);
+      ASSERT_EQ(LoadModelAnsi(File.string().c_str(), 0, 0), 1);
+      ASSERT_EQ(ModelLoaded(0, 0), 1) << LastErrorText();
+      const TRun Library = LibraryRun(Program.DesignPoint);
+      EXPECT_EQ(Library.Succeeded, Program.Succeeded)
+          << "library: " << Library.Why << "\n program: " << Program.Why;
+      if (Library.Succeeded) {
+        EXPECT_EQ(RunResultNaNs(), "");
+      } else {
+        // The refusal of the node's own rule, as the program words it (the library's log takes
+        // the line breaks out of a message).
+        EXPECT_NE(Unspaced(Library.Why).find(Unspaced(Program.Why)), std::string::npos)
+            << "library: " << Library.Why << "\n program: " << Program.Why;
+      }
       ++Done;
     }
   EXPECT_GE(Done, 40);
