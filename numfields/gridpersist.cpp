@@ -181,7 +181,8 @@ void TNumGrid::AddRowsStoredAbove(const TXmlNode& Table, std::int64_t Rows,
   for (int r = 0; r < Rows; ++r) {
     const std::string Name = RowElementName(r, int(Rows));
     // A row the table holds under the same name is the one the nodes above left it.
-    if (Seen[std::size_t(r)] || (!EveryRowStored() && r < Before && Name == RowElementName(r, Before)))
+    if (Seen[std::size_t(r)] ||
+        (!EveryRowStored() && r < Before && Name == RowElementName(r, Before)))
       continue;
     const TXmlNode Above = Find(Table, Name);
     if (!Above) continue;

@@ -521,7 +521,8 @@ class TNumGrid : public TFieldBase {
   // Why the stored rows do not make a table of Rows rows and Cols columns (a row missing, out of
   // order or past the count, a row of more cells than columns), with the row as Value; empty when
   // they do.
-  void AddRowsStoredAbove(const TXmlNode& Table, std::int64_t Rows, std::vector<TXmlNode>& Stored) const;
+  void AddRowsStoredAbove(const TXmlNode& Table, std::int64_t Rows,
+                          std::vector<TXmlNode>& Stored) const;
   std::string StoredRowsError(const std::vector<TXmlNode>& Stored, std::int64_t Rows, std::int64_t Cols,
                               std::string& Value) const;
 

@@ -140,7 +140,8 @@ TEST(ExampleProjects, ACaseAnEarlierSaveLeftTableRowsOutOfOpensWithThemFromAbove
   ASSERT_TRUE(G);
   ASSERT_EQ(G->RowCount(), 2);
   for (int r = 0; r < 2; ++r) EXPECT_EQ(G->Cells(0, r) + ";" + G->Cells(1, r), Reference[r]);
-  EXPECT_EQ(fuzz::RoundTripNodes(M, *Home.Messages, std::size_t(-1)), "") << AllSaid(*Home.Messages);
+  EXPECT_EQ(fuzz::RoundTripNodes(M, *Home.Messages, std::size_t(-1)), "")
+      << AllSaid(*Home.Messages);
 
   Home.Messages->Clear();
   TModelform Short;

@@ -18,7 +18,8 @@ namespace vyn::test {
 // Rowcount is the count the case's table stores: 2 is the reference model's (every row it left out
 // stands there); at more, a row stands in no node above.
 inline std::string TurbojetWithPrunedCase(int Rowcount = 2) {
-  std::ifstream In(std::filesystem::path(VYN_SOURCE_DIR) / "examples/turbojet.xml", std::ios::binary);
+  std::ifstream In(std::filesystem::path(VYN_SOURCE_DIR) / "examples/turbojet.xml",
+                   std::ios::binary);
   std::string Text((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
   const std::string Case =
       "<Case ID=\"Pruned\" Mode=\"Steady-State\">\n"
