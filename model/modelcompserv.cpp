@@ -233,14 +233,16 @@ bool TModelform::DeleteUnusedTransGridInput(TTimeSeriesGrid& ATransGrid,
     MarkChanged();
     ATransGrid.SetRowCount(2);
     ATransGrid.InitRow(1);
+    // The switch goes off with the rows the user agreed to delete, and is stored with them.
+    if (ATransEnableFld.Checked()) ATransEnableFld.SetEnforceXMLchanged(true);
+    ATransEnableFld.SetChecked(false);
   }
   // A table of one row holds nothing to delete: its row stays as the node has it (a row of
-  // defaults would be written into the case as if typed there).
+  // defaults would be written into the case as if typed there). Its switch stays as the node has
+  // it too: a case type that runs no series uses no table, whatever the switch says (its readers
+  // ask the type), so switching it off here would only tell the open program what a reopened
+  // file does not.
   if (ATransGrid.RowCount() < 2) ATransGrid.SetRowCount(2);
-  // The unused table switched off is stored as the case's own, as the deletion is: not a setting
-  // the case type derives (which a save would leave out).
-  if (ATransEnableFld.Checked()) ATransEnableFld.SetEnforceXMLchanged(true);
-  ATransEnableFld.SetChecked(false);
   if (AlwaysEnforceXMLchanged) MarkChanged();
   return true;
 }

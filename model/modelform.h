@@ -717,7 +717,8 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   bool ComponentNumFldCaseControlled(const std::string& ACompName,
                                      const std::string& AFldName) const;
   // Series input a case no longer uses: asks (more than one data row) and keeps one cleared row,
-  // unchecking the table's switch. False, table unchanged, when the user cancels.
+  // unchecking the table's switch with the rows deleted (a table with nothing to delete keeps its
+  // switch). False, table unchanged, when the user cancels.
   bool DeleteUnusedTransGridInput(TTimeSeriesGrid& ATransGrid, TCheckFld& ATransEnableFld,
                                   bool AlwaysEnforceXMLchanged, const std::string& AnIDstr,
                                   const std::string& EventDescription,

@@ -340,9 +340,13 @@ bool TCtrlForm::CheckComponent(TCalcMode Mode) {
   if (!TVynmodelcompform::CheckComponent(Mode)) return false;
   const TModelform* M = OwningModelForm();
   const std::string& Expr = FExpressionFld->Text();
+  // The switch of a table stands for the expression where the table serves: in a configuration
+  // (for the cases below) or a case that runs a series. A case of another type keeps the switch it
+  // inherits and takes nothing from the table.
   if (FExpressionGroupBox->Visible() && Mode >= cmDesign &&
       !(M && M->ComponentCaseControlled(CompNameText())) && FActiveCheckFld->Checked() &&
-      !FTransEnable->Checked() && TrimView(Expr).empty()) {
+      !(FTransEnable->Checked() && (!M || !M->IsCase() || SeriesTransientInputUsed())) &&
+      TrimView(Expr).empty()) {
     MessageDlg("Expression field empty in " + IDstr(), TMsgDlgType::mtError, mbOK, 0);
     return false;
   }

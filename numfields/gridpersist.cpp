@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <map>
 #include <cmath>
+#include <utility>
 
 #include "numfields/loadrefusals.h"
 #include "numfields/numgrid.h"
@@ -107,6 +108,11 @@ std::string FirstRowNotStored(const std::vector<TXmlNode>& Stored, std::int64_t 
   return {};
 }
 
+TNumGrid::TRowAboveFinder& RowAboveFinder() {
+  static thread_local TNumGrid::TRowAboveFinder Find;
+  return Find;
+}
+
 bool& EveryRowStored() {
   static thread_local bool On = false;
   return On;
@@ -158,6 +164,34 @@ bool TNumGrid::CollectRefusedTable(const std::string& Value, const std::string& 
 
 TNumGrid::TEveryRowStored::TEveryRowStored(bool On) : FWas(EveryRowStored()) { EveryRowStored() = On; }
 TNumGrid::TEveryRowStored::~TEveryRowStored() { EveryRowStored() = FWas; }
+
+TNumGrid::TRowsAbove::TRowsAbove(TRowAboveFinder Find) : FWas(std::move(RowAboveFinder())) {
+  RowAboveFinder() = std::move(Find);
+}
+TNumGrid::TRowsAbove::~TRowsAbove() { RowAboveFinder() = std::move(FWas); }
+
+void TNumGrid::AddRowsStoredAbove(const TXmlNode& Table, std::int64_t Rows,
+                                  std::vector<TXmlNode>& Stored) const {
+  const TRowAboveFinder& Find = RowAboveFinder();
+  if (!Find) return;
+  std::vector<bool> Seen(std::size_t(std::max<std::int64_t>(Rows, 0)), false);
+  for (const TXmlNode& Child : Stored)
+    if (const int r = StoredRowIndex(Child.Name()); r >= 0 && r < Rows) Seen[std::size_t(r)] = true;
+  const int Before = RowCount();
+  for (int r = 0; r < Rows; ++r) {
+    const std::string Name = RowElementName(r, int(Rows));
+    // A row the table holds under the same name is the one the nodes above left it.
+    if (Seen[std::size_t(r)] ||
+        (!EveryRowStored() && r < Before && Name == RowElementName(r, Before)))
+      continue;
+    const TXmlNode Above = Find(Table, Name);
+    if (!Above) continue;
+    // In its place among the stored rows, so that their order is checked as stored.
+    const auto At = std::find_if(Stored.begin(), Stored.end(),
+                                 [r](const TXmlNode& S) { return StoredRowIndex(S.Name()) > r; });
+    Stored.insert(At, Above);
+  }
+}
 
 std::string TNumGrid::StoredRowsError(const std::vector<TXmlNode>& Stored, std::int64_t Rows, std::int64_t Cols,
                                       std::string& Value) const {
@@ -270,7 +304,8 @@ void TNumGrid::ReadValueFromXML(TXmlNode Node) {
   // Nor is one whose rows do not make the table its counts say: a row left out or past the
   // count, or a cell past the columns, would fly a schedule other than the one stored.
   const TXmlNode RowsNode = Node.NodeByName("Rows");
-  const std::vector<TXmlNode> Stored = RowsNode ? RowsNode.Elements() : std::vector<TXmlNode>();
+  std::vector<TXmlNode> Stored = RowsNode ? RowsNode.Elements() : std::vector<TXmlNode>();
+  if (RowNode) AddRowsStoredAbove(Node, Rows, Stored);
   std::string Refused;
   std::string Why = StoredRowsError(Stored, Rows, Cols, Refused);
   // Where no table lies above (the reference model), a table stored with its row count holds

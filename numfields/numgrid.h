@@ -184,6 +184,22 @@ class TNumGrid : public TFieldBase {
    private:
     bool FWas;
   };
+  // While one lives, a table stored with its row count that lacks a row it does not hold already
+  // takes that row from the node above that stores it, as Find gives it (the table's element and
+  // the row's element name; a null node where none does). Saves before every row of a recounted
+  // table was kept left out the rows such a table shared with a node above by name; this is their
+  // inverse, so that those files open as they were saved.
+  using TRowAboveFinder = std::function<TXmlNode(const TXmlNode& Table, const std::string& Row)>;
+  class TRowsAbove {
+   public:
+    explicit TRowsAbove(TRowAboveFinder Find);
+    ~TRowsAbove();
+    TRowsAbove(const TRowsAbove&) = delete;
+    TRowsAbove& operator=(const TRowsAbove&) = delete;
+
+   private:
+    TRowAboveFinder FWas;
+  };
   bool IgnoreRowCountRead() const { return FIgnoreRowCountRead; }
   void SetIgnoreRowCountRead(bool Value) { FIgnoreRowCountRead = Value; }
   bool IgnoreColPropsRead() const { return FIgnoreColPropsRead; }
@@ -505,6 +521,8 @@ class TNumGrid : public TFieldBase {
   // Why the stored rows do not make a table of Rows rows and Cols columns (a row missing, out of
   // order or past the count, a row of more cells than columns), with the row as Value; empty when
   // they do.
+  void AddRowsStoredAbove(const TXmlNode& Table, std::int64_t Rows,
+                          std::vector<TXmlNode>& Stored) const;
   std::string StoredRowsError(const std::vector<TXmlNode>& Stored, std::int64_t Rows, std::int64_t Cols,
                               std::string& Value) const;
 

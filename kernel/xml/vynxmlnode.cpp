@@ -342,10 +342,10 @@ TVynXmlNode TVynXmlNode::FindNodebyIDPath(std::string_view IDpath, const TXmlNod
   return {};
 }
 
-TVynXmlNode TVynXmlNode::AncestorSubNode() const {
+TVynXmlNode TVynXmlNode::AncestorSubNode(std::string_view Below) const {
   const TVynXmlNode cfg = CfgRootNode();
   if (!cfg) return {};
-  const std::string path = GetCfgIDPath();
+  const std::string path = GetCfgIDPath() + std::string(Below);
   for (pugi::xml_node level = cfg.Handle().parent(); IsElementNode(level); level = level.parent()) {
     const TVynXmlNode found = TVynXmlNode(level).FindNodebyIDPath(path, TXmlNode(level), cfg);
     if (found) return found;

@@ -136,8 +136,10 @@ class TVynXmlNode : public TXmlNode {
   TVynXmlNode FindNodebyIDPath(std::string_view IDpath, const TXmlNode& FromNode,
                                const TXmlNode& ExcludeNode = TXmlNode()) const;
   // The node at the same configuration ID path in the nearest ancestor configuration that has
-  // one; null when none has it. This is how a configuration finds what it inherits.
-  TVynXmlNode AncestorSubNode() const;
+  // one; null when none has it. This is how a configuration finds what it inherits. With Below
+  // (an ID path, "/Rows/Row1"), the node at that path below this one, which this node need not
+  // hold.
+  TVynXmlNode AncestorSubNode(std::string_view Below = {}) const;
   // The address of an element by position, stored in project files (the node last open): ".1"
   // for the root element, then "." + the index among the parent's child elements for each level
   // down. Only elements count, so a comment, a processing instruction or a missing XML

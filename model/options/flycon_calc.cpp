@@ -47,8 +47,11 @@ std::string TFormFlyCon::ConditionsFault(const TAmbConditions& Amb, const char* 
   return {};
 }
 
-// The table as the case type sets it up (InitializeControlStates), whatever the window shows.
-bool TFormFlyCon::TableActive() const { return TransEnable->Checked() && TransEnable->EnabledAsSet(); }
+// The table as the case type now uses it, whatever the window shows: a single-point case keeps
+// the switch it inherits and runs no series.
+bool TFormFlyCon::TableActive() const {
+  return TransEnable->Checked() && SeriesTransientInputUsed();
+}
 
 bool TFormFlyCon::TableDrivesInCase() const {
   const TModelform* M = Model();

@@ -293,6 +293,9 @@ bool TModelform::ReadConfigurationFromXml(TVynXmlNode ConfigNode, bool ReadingFr
   VersionUpdated = false;
   LastLoadedXmlNode = ConfigNode;
   const TNumGrid::TEveryRowStored EveryRow(GetXmlNodeType(ConfigNode) == ctCfgRefModel);
+  const TNumGrid::TRowsAbove RowsAbove([](const TXmlNode& Table, const std::string& Row) {
+    return TXmlNode(TVynXmlNode(Table).AncestorSubNode("/Rows/" + Row));
+  });
   const bool All = CfgReadCompsSet == 0 && TrimView(AReadCompID).empty();
   const auto InSet = [&](TCfgReadComponent Part) {
     return All || (CfgReadCompsSet & CfgReadSet(Part)) != 0;

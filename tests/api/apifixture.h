@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include "api/vyn_api.h"
 #include "api/vyn_arp4868.h"
 #include "apitestmodel.h"
+#include "app/allclasses.h"
 #include "kernel/xml/vynxmlnode.h"
 #include "model/modelform.h"
 #include "support/xmlnode.h"
@@ -96,6 +98,17 @@ class Api : public ::testing::Test {
     for (std::string& S : Store) S.resize(std::char_traits<char>::length(S.c_str()));
     return Store;
   }
+  // The outputs of the last point that hold no number, by name; empty when there are none. A
+  // station's density and viscosity are not computed where the point leaves its statics out.
+  static std::string RunResultNaNs() {
+    const std::vector<double> Values = ModelOutputs();
+    const std::vector<std::string> Names = OutputNames();
+    std::string NaNs;
+    for (std::size_t i = 0; i < Values.size() && i < Names.size(); ++i)
+      if (!std::isfinite(Values[i]) && !Names[i].starts_with("Rho") && !Names[i].starts_with("Mu"))
+        NaNs += Names[i] + " ";
+    return Values.empty() ? "no outputs" : NaNs;
+  }
   // d4868loadModel of File ("-filename File"); its status.
   static int32_t ArpLoadModel(const std::string& File) {
     std::string Option = "-filename", Name = File;
@@ -116,6 +129,21 @@ class Api : public ::testing::Test {
 
   std::filesystem::path Folder;
   std::vector<std::string> Log;
+};
+
+// The fixture of the tests that open the program's own projects through the library: every
+// component class registered as the program registers them, the library's project services, and
+// the examples' maps in the test's folder, where the test writes its project.
+class ApiProject : public Api {
+ protected:
+  void SetUp() override {
+    Api::SetUp();
+    api::ResetModelFileServices();
+    InitKernel();
+    RegisterAllClasses();
+    std::filesystem::copy(std::filesystem::path(VYN_SOURCE_DIR) / "examples/maps", Folder / "maps",
+                          std::filesystem::copy_options::recursive);
+  }
 };
 
 }  // namespace vyn::apitest

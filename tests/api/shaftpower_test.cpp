@@ -10,22 +10,16 @@
 #include <vector>
 
 #include "apifixture.h"
-#include "app/allclasses.h"
 #include "model/modelform.h"
 #include "tests/common/freeturboprop.h"
 
 namespace vyn::apitest {
 namespace {
 
-class ApiTurboprop : public Api {
+class ApiTurboprop : public ApiProject {
  protected:
   void SetUp() override {
-    Api::SetUp();
-    api::ResetModelFileServices();
-    InitKernel();
-    RegisterAllClasses();
-    std::filesystem::copy(std::filesystem::path(VYN_SOURCE_DIR) / "examples/maps", Folder / "maps",
-                          std::filesystem::copy_options::recursive);
+    ApiProject::SetUp();
     File = (Folder / "turboprop.xml").string();
     TModelform M;
     ASSERT_EQ(WriteExampleProject(M, test::FreeTurbineTurboprop(), File), "");

@@ -3,10 +3,12 @@
 // input answered each way; a case inserted; a table of a child shortened below its parent's; a
 // case type changed and changed back, with and without a save between), saved and opened again.
 // The program refuses no value and holds every stored value as the project that saved it held it,
-// and the library opens the project on that node and runs it.
+// and the library opens the project on that node and runs it as the program runs it: both succeed
+// (with numbers), or both refuse it for the same reason.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -16,13 +18,13 @@
 #include <vector>
 
 #include "apifixture.h"
-#include "app/allclasses.h"
 #include "model/modelform.h"
 #include "model/project/storedforms.h"
 #include "model/vynctrl.h"
 #include "numfields/numgrid.h"
 #include "numfields/storedvalues.h"
 #include "support/messages.h"
+#include "tests/common/prunedcase.h"
 
 namespace vyn::apitest {
 namespace {
@@ -105,7 +107,9 @@ std::vector<TCtrlForm*> Controls(const TModelform& M) {
 struct TAction {
   std::string Name;
   std::function<bool(TModelform&, TAnswering&, const fs::path& File)> Do;
-  // An inserted case has no case type yet: what its windows derive for a type is left to the load.
+  // An inserted case has no case type yet, while the open program still shows what the node it was
+  // made from derives for its type (a series table's title, a switch): its stored values are left
+  // out of the comparison; its refusals and its run are checked.
   bool SameValues = true;
 };
 
@@ -170,14 +174,41 @@ std::vector<TAction> Actions() {
   return A;
 }
 
-class TreeActions : public Api, public ::testing::WithParamInterface<const char*> {
+class TreeActions : public ApiProject, public ::testing::WithParamInterface<const char*> {
  protected:
-  void SetUp() override {
-    Api::SetUp();
-    api::ResetModelFileServices();
-    InitKernel();
-    RegisterAllClasses();
-    fs::copy(Examples / "maps", Folder / "maps", fs::copy_options::recursive);
+  // A run of the node open: its case type's run, or the design point where it has no type (the
+  // reference model, a configuration, an inserted case); whether it succeeded, and why not.
+  struct TRun {
+    bool DesignPoint = false;
+    bool Succeeded = false;
+    std::string Why;
+  };
+  static TRun ProgramRun(TModelform& M, const TAnswering& Service) {
+    TRun R;
+    R.DesignPoint = M.GetCaseType() == ctpNone;
+    R.Succeeded = R.DesignPoint ? M.CalcDesign("Design Point", false, false, false)
+                                : M.RunSimulationExecute(false, false, false, false) &&
+                                      M.SimError() == seNone;
+    R.Why = M.LastErrorMessage;
+    for (const TMessageRecord& Said : Service.Messages())
+      if (R.Why.empty() && Said.Kind == TMsgDlgType::mtError) R.Why = Said.Text;
+    return R;
+  }
+  static TRun LibraryRun(bool DesignPoint) {
+    TRun R;
+    R.DesignPoint = DesignPoint;
+    R.Succeeded = (DesignPoint ? CalculateDesignPoint(0, 0, 0) : RunModel(0, 0, 0, 0)) == 1;
+    if (!R.Succeeded) R.Why = LastErrorText();
+    return R;
+  }
+  static std::string Unspaced(std::string Text) {
+    std::erase_if(Text, [](unsigned char c) { return c <= ' '; });
+    return Text;
+  }
+  static std::string LastErrorText() {
+    char Text[4096] = "";
+    GetLastErrorMessage(Text, sizeof Text);
+    return Text;
   }
 };
 
@@ -210,6 +241,7 @@ TEST_P(TreeActions, EveryNodeOpensAsSavedAfterEachAction) {
       SCOPED_TRACE("node " + Path + ", " + Action.Name);
       fs::copy_file(Example, File, fs::copy_options::overwrite_existing);
       std::vector<std::string> Saved;
+      TRun Program;
       {
         TModelform M;
         M.OnEnsureOutputTablesDefined = nullptr;
@@ -221,29 +253,30 @@ TEST_P(TreeActions, EveryNodeOpensAsSavedAfterEachAction) {
       }
       Service.Clear();
       {
-        TModelform M;
-        M.OnEnsureOutputTablesDefined = nullptr;
+        TModelform M;  // with its result tables, as the library's model has them
         ASSERT_TRUE(M.OpenProjectFile(File.string())) << M.LastLoadError;
         EXPECT_TRUE(M.LoadRefusals.empty()) << Service.Refusals();
         EXPECT_EQ(Service.Refusals(), "");
         if (Action.SameValues) {
-          std::vector<std::string> Opened = StoredValues(M);
-          // Not yet as saved: the flight conditions' series table that a new single-point case
-          // switches off without a row to delete is off in the open program and on (inherited,
-          // and unused) once opened again. Storing the switch as the case's own would store what
-          // a check or a load derives in every single-point case; it stays open.
-          const auto Derived = [](std::vector<std::string>& V) {
-            std::erase_if(V, [](const std::string& S) {
-              return S.starts_with("AmbConditions.TransEnable = ");
-            });
-          };
-          Derived(Saved);
-          Derived(Opened);
-          EXPECT_EQ(FirstDifference(Saved, Opened), "");
+          EXPECT_EQ(FirstDifference(Saved, StoredValues(M)), "");
         }
+        Service.Clear();
+        Program = ProgramRun(M, Service);
       }
       FreeAll();
-      EXPECT_EQ(LoadModelAnsi(File.string().c_str(), 0, 0), 1);
+      ASSERT_EQ(LoadModelAnsi(File.string().c_str(), 0, 0), 1);
+      ASSERT_EQ(ModelLoaded(0, 0), 1) << LastErrorText();
+      const TRun Library = LibraryRun(Program.DesignPoint);
+      EXPECT_EQ(Library.Succeeded, Program.Succeeded)
+          << "library: " << Library.Why << "\n program: " << Program.Why;
+      if (Library.Succeeded) {
+        EXPECT_EQ(RunResultNaNs(), "");
+      } else {
+        // The refusal of the node's own rule, as the program words it (the library's log takes
+        // the line breaks out of a message).
+        EXPECT_NE(Unspaced(Library.Why).find(Unspaced(Program.Why)), std::string::npos)
+            << "library: " << Library.Why << "\n program: " << Program.Why;
+      }
       ++Done;
     }
   EXPECT_GE(Done, 40);
@@ -253,6 +286,24 @@ INSTANTIATE_TEST_SUITE_P(Examples, TreeActions,
                          ::testing::Values("turbojet.xml", "turbofan.xml", "mixedturbofan.xml",
                                            "turboshaft.xml", "recupturboshaft.xml", "turboprop.xml",
                                            "turboprop_map.xml"));
+
+// A case that an earlier save stored with its table's row count alone (the rows it shared by name
+// with the reference model left out) opens through the library and runs: the rows are the
+// reference model's. A row that no node above stores is still refused.
+TEST_F(ApiProject, ACaseAnEarlierSaveLeftTableRowsOutOfOpensAndRuns) {
+  const std::string File = (Folder / "turbojet.xml").string();
+  std::ofstream(File, std::ios::binary) << test::TurbojetWithPrunedCase();
+  ASSERT_EQ(LoadModelAnsi(File.c_str(), 0, 0), 1);
+  ASSERT_EQ(ModelLoaded(0, 0), 1);
+  EXPECT_EQ(CalculateSteadyStatePoint(0, 0), 1);
+  EXPECT_EQ(RunResultNaNs(), "");
+
+  FreeAll();
+  std::ofstream(File, std::ios::binary) << test::TurbojetWithPrunedCase(3);
+  ASSERT_EQ(LoadModelAnsi(File.c_str(), 0, 0), 1);
+  EXPECT_EQ(ModelLoaded(0, 0), 0);
+  EXPECT_TRUE(Logged("TransGrid = Row2 refused (missing from the 3 rows the table stores"));
+}
 
 }  // namespace
 }  // namespace vyn::apitest

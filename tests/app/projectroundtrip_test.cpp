@@ -8,10 +8,14 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/allclasses.h"
 #include "appfixture.h"
 #include "model/modelform.h"
+#include "model/vynctrl.h"
+#include "numfields/numgrid.h"
+#include "tests/common/prunedcase.h"
 #include "tests/fuzz/projectroundtrip.h"
 
 namespace vyn::apptest {
@@ -97,6 +101,56 @@ TEST(ExampleProjects, AComponentNamedOtherwiseThanItsElementRoundTrips) {
         << AllSaid(*Home.Messages);
     EXPECT_EQ(fuzz::RoundTripNodes(M, *Home.Messages), "") << AllSaid(*Home.Messages);
   }
+}
+
+// A case that an earlier save stored with its table's row count alone, the rows it shared by name
+// with the reference model left out: the load takes them from there, the case opens with no value
+// refused and holds the reference model's rows, and every node then takes the round trip. A row
+// that no node above stores is still refused, named.
+TEST(ExampleProjects, ACaseAnEarlierSaveLeftTableRowsOutOfOpensWithThemFromAbove) {
+  TScopedHome Home;
+  InitKernel();
+  RegisterAllClasses();
+  const auto Grid = [](const TModelform& M) -> TNumGrid* {
+    for (const auto& P : M.ModelBox())
+      if (auto* C = dynamic_cast<TCtrlForm*>(P->Compform()); C && P->ShortIDstr() == "FuelCtrl")
+        return &C->TransGrid();
+    return nullptr;
+  };
+  std::vector<std::string> Reference;
+  {
+    TModelform M;
+    M.OnEnsureOutputTablesDefined = nullptr;
+    ASSERT_TRUE(M.OpenProjectText(ReadFile(fs::path(VYN_SOURCE_DIR) / "examples/turbojet.xml"),
+                                  "turbojet.xml"));
+    ASSERT_TRUE(M.SelectXmlNode(M.RefModelNode()));
+    TNumGrid* G = Grid(M);
+    ASSERT_TRUE(G);
+    ASSERT_EQ(G->RowCount(), 2);
+    for (int r = 0; r < 2; ++r) Reference.push_back(G->Cells(0, r) + ";" + G->Cells(1, r));
+  }
+  Home.Messages->Clear();
+  TModelform M;
+  M.OnEnsureOutputTablesDefined = nullptr;
+  ASSERT_TRUE(M.OpenProjectText(test::TurbojetWithPrunedCase(), "pruned.xml"))
+      << AllSaid(*Home.Messages);
+  ASSERT_EQ(M.GetFocusedXmlNode().AttributeByName("ID"), "Pruned");
+  EXPECT_TRUE(M.LoadRefusals.empty()) << AllSaid(*Home.Messages);
+  TNumGrid* G = Grid(M);
+  ASSERT_TRUE(G);
+  ASSERT_EQ(G->RowCount(), 2);
+  for (int r = 0; r < 2; ++r) EXPECT_EQ(G->Cells(0, r) + ";" + G->Cells(1, r), Reference[r]);
+  EXPECT_EQ(fuzz::RoundTripNodes(M, *Home.Messages, std::size_t(-1)), "")
+      << AllSaid(*Home.Messages);
+
+  Home.Messages->Clear();
+  TModelform Short;
+  Short.OnEnsureOutputTablesDefined = nullptr;
+  Short.OpenProjectText(test::TurbojetWithPrunedCase(3), "pruned.xml");
+  EXPECT_NE(AllSaid(*Home.Messages)
+                .find("TransGrid = Row2 refused (missing from the 3 rows the table stores"),
+            std::string::npos)
+      << AllSaid(*Home.Messages);
 }
 
 }  // namespace
