@@ -54,10 +54,10 @@ class TCtrlForm;
 class TVynmodelcompform;
 class IMapControlFrame;
 
-// Window, option and frame classes that can be resolved by name (the model window among them).
 // What the free power shafts' step check reads of the solver's Jacobian (transientswing.h).
 struct THistoryColumns;
 
+// Window, option and frame classes that can be resolved by name (the model window among them).
 class TWindowClass {
  public:
   virtual ~TWindowClass() = default;

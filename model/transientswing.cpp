@@ -148,6 +148,12 @@ std::vector<std::complex<double>> Eigenvalues(std::vector<double> A, int d) {
     }
   }
   using C = std::complex<double>;
+  if (d <= 2) {
+    if (d < 2) return std::vector<C>(A.begin(), A.end());
+    const C Half = (A[0] + A[3]) / 2;
+    const C Root = std::sqrt(Half * Half - (A[0] * A[3] - A[1] * A[2]));
+    return {Half + Root, Half - Root};
+  }
   std::vector<C> H(A.begin(), A.end());
   const auto h = [&](int i, int j) -> C& { return H[std::size_t(i * d + j)]; };
   for (int i = 2; i < d; ++i)
@@ -247,9 +253,8 @@ class TSwing {
     FMoves.assign(D * D, 0.0);
     for (std::size_t i = 0; i < D; ++i)
       for (std::size_t j = 0; j < D; ++j) FMoves[i * D + j] = Moves[FOrder[i] * K + FOrder[j]];
-    FHeld = 0;
-    FHeld = Multiplier(0);
-    return std::isfinite(FHeld);
+    FHeld = NAN;
+    return true;
   }
   // Each free shaft's torque slope with its own speed (N m/rpm), the states following it.
   const std::vector<double>& Slopes() const { return FSlopes; }
@@ -275,7 +280,10 @@ class TSwing {
   // The free shafts' steps keep the margin, or (where the rest of the model swings at this step
   // with the free speeds held, a swing of its own) swing no further than that.
   bool Accepts(double Step) const {
-    return Multiplier(Step) >= std::min(LeastAcceptedMultiplier, FHeld);
+    const double At = Multiplier(Step);
+    if (At >= LeastAcceptedMultiplier) return true;
+    if (std::isnan(FHeld)) FHeld = Multiplier(0);
+    return At >= FHeld;
   }
   // The longest step it accepts, searched from From: infinite when none is found that it
   // refuses, 0 when it accepts none.
@@ -309,7 +317,7 @@ class TSwing {
   std::vector<double> FSlopes, FRate;  // per free shaft (N m/rpm, rpm/s per N m)
   std::vector<std::size_t> FOrder;     // the items kept, free shafts first
   std::vector<double> FMoves;          // what each item kept hands on per deviation of each
-  double FHeld = 0;                    // the Multiplier with the free speeds held
+  mutable double FHeld = NAN;          // the Multiplier with the free speeds held (once needed)
 };
 
 // From the solver's own Jacobian and the columns measured with it, when that Jacobian is the
@@ -424,12 +432,14 @@ std::shared_ptr<THistoryColumns> THistoryMeasure::End(TModelform& M,
     const double dV = h * std::max(std::abs(V0), Scale);
     TShaft* S = Free ? M.Shafts[I.Index].get() : nullptr;
     const double P0 = S ? S->Nperc : 0;
-    const std::string What = Free ? "the speed of shaft " + S->ID
-                             : I.Kind == THistoryKind::ShaftSpeed
-                                 ? "the speed shaft " + M.Shafts[I.Index]->ID + "'s step starts from"
-                                 : "the history of dynamic element " + std::to_string(I.Index + 1);
+    const auto What = [&]() -> std::string {
+      if (Free) return "the speed of shaft " + S->ID;
+      if (I.Kind == THistoryKind::ShaftSpeed)
+        return "the speed shaft " + M.Shafts[I.Index]->ID + "'s step starts from";
+      return "the history of dynamic element " + std::to_string(I.Index + 1);
+    };
     if (!(dV > 0) || !std::isfinite(dV)) {
-      Failed = What + " has no size to move it by";
+      Failed = What() + " has no size to move it by";
       break;
     }
     Value = V0 + dV;
@@ -439,7 +449,7 @@ std::shared_ptr<THistoryColumns> THistoryMeasure::End(TModelform& M,
     Value = V0;
     if (S) S->Nperc = P0;
     if (!Evaluated) {
-      Failed = What + " moved" + (M.LastErrorMessage.empty() ? "" : ": " + M.LastErrorMessage);
+      Failed = What() + " moved" + (M.LastErrorMessage.empty() ? "" : ": " + M.LastErrorMessage);
       break;
     }
     bool Finite = true;
@@ -452,7 +462,7 @@ std::shared_ptr<THistoryColumns> THistoryMeasure::End(TModelform& M,
       Finite = Finite && std::isfinite(C.dOutdIn[k * K + l]);
     }
     for (int s = 1; s <= n; ++s) Finite = Finite && std::isfinite(C.dOutdState[l](s));
-    if (!Finite) Failed = What + " moved gives a change that is no number";
+    if (!Finite) Failed = What() + " moved gives a change that is no number";
   }
   M.Options.ContinueOnError = WasBatch;
   M.SetSimerror(Kind);

@@ -473,9 +473,10 @@ TEST_F(TransientStep, AStepIsRefusedExactlyAboveTheStableStepOfItsPoint) {
 // swing of the power turbine's speed grow: no change of the speed that alternates from one step
 // to the next exceeds the one before, and the speed settles. (Steps of 20 s were accepted at
 // every point while the alternation grew for seven steps, dying out only after some 50; steps of
-// 22 and 24 s were accepted once and refused at the next point. Checked for the power turbine
-// alone, the step named let an alternating change exceed the one before once, where the swing of
-// the power turbine met that of the gas generator.)
+// 22 and 24 s were accepted once and refused at the next point. Checked with the power turbine's
+// own slope, the step named, 14 s, let an alternating change exceed the one before: the power
+// turbine swings with its gas generator's fuel control, by about -0.83 a step where its slope
+// said -0.33.)
 TEST_F(TransientStep, NoStepAcceptedLetsTheSpeedSwingGrowWithoutAGovernor) {
   const std::string Here = "; a stable time step here is ";
   const std::string File = WrittenUngoverned();
