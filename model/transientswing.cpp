@@ -71,33 +71,23 @@ double Allowed(TModelform& M, const std::vector<double>& Slopes) {
   return Limit;
 }
 
-// The value an item was handed (a step starts from it) and the value it hands on.
-double& Handed(TModelform& M, const THistoryItem& I) {
-  switch (I.Kind) {
-    case THistoryKind::FreeSpeed:
-      return M.Shafts[I.Index]->Nt;
-    case THistoryKind::ShaftSpeed:
-      return M.Shafts[I.Index]->Ntprev;
-    case THistoryKind::ElementOutput:
-      return M.TransFunctions[I.Index]->Fprev;
-    case THistoryKind::ElementInput:
-      break;
+// Where an item's values live: the value it was handed (a step starts from it) and the value it
+// hands on (a free shaft: its torque, by which the speed it hands on steps).
+struct TItemValues {
+  double& Handed;
+  const double& HandsOn;
+};
+TItemValues ValuesOf(TModelform& M, const THistoryItem& I) {
+  if (I.Kind == THistoryKind::FreeSpeed || I.Kind == THistoryKind::ShaftSpeed) {
+    TShaft& S = *M.Shafts[I.Index];
+    return I.Kind == THistoryKind::FreeSpeed ? TItemValues{S.Nt, S.TQaccFP}
+                                             : TItemValues{S.Ntprev, S.Nt};
   }
-  return M.TransFunctions[I.Index]->Varinprev;
+  TTransferfunction& T = *M.TransFunctions[I.Index];
+  return I.Kind == THistoryKind::ElementOutput ? TItemValues{T.Fprev, T.F}
+                                               : TItemValues{T.Varinprev, T.Varin};
 }
-double HandsOn(const TModelform& M, const THistoryItem& I) {
-  switch (I.Kind) {
-    case THistoryKind::FreeSpeed:
-      return M.Shafts[I.Index]->TQaccFP;  // (the speed it hands on steps by it)
-    case THistoryKind::ShaftSpeed:
-      return M.Shafts[I.Index]->Nt;
-    case THistoryKind::ElementOutput:
-      return M.TransFunctions[I.Index]->F;
-    case THistoryKind::ElementInput:
-      break;
-  }
-  return M.TransFunctions[I.Index]->Varin;
-}
+double HandsOn(TModelform& M, const THistoryItem& I) { return ValuesOf(M, I).HandsOn; }
 
 // Solves J x = b with what is held of a Jacobian: its LU factors, or its inverse (transposed).
 struct TFactors {
@@ -425,7 +415,7 @@ std::shared_ptr<THistoryColumns> THistoryMeasure::End(TModelform& M,
       Scale = std::max(Scale, std::abs(C.dOutdState[l](s)));
     }
     if (!Follows) continue;  // (held: it swings with nothing)
-    double& Value = Handed(M, I);
+    double& Value = ValuesOf(M, I).Handed;
     const double V0 = Value;
     if (I.Kind == THistoryKind::FreeSpeed || I.Kind == THistoryKind::ShaftSpeed)
       Scale = std::abs(M.Shafts[I.Index]->Ntdes);
