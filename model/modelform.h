@@ -54,6 +54,9 @@ class TCtrlForm;
 class TVynmodelcompform;
 class IMapControlFrame;
 
+// What the free power shafts' step check reads of the solver's Jacobian (transientswing.h).
+struct THistoryColumns;
+
 // Window, option and frame classes that can be resolved by name (the model window among them).
 class TWindowClass {
  public:
@@ -1008,6 +1011,9 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   // kernel's Broyden update works on); the Newton step is -H Error. Jacinv keeps the LU factors.
   TStateMatrix JacinvT;
   bool JacinvExplicit = false;  // JacinvT belongs to the present Jacobian
+  // Measured with the Jacobian when it is made in a transient with a free power shaft: how the
+  // histories a step hands on move with the states and with each other (null: none).
+  std::shared_ptr<const THistoryColumns> HistoryColumns;
   double pvr = 1, pvr_oscil = 1;
   double TotalSquaredError = 0, PrevTotalSquaredError = 0;
   double PrevEmax = 0;

@@ -84,6 +84,11 @@ void TShaft::StepBackTime() {
 
 double TShaft::Omega() const { return Nt * std::numbers::pi / 30; }
 
+double TShaft::SpeedRatePerTorque() const {
+  const double I = Iinert + Iinertvariable;
+  return I > 0 ? 1 / (I * RpmToRadPerS) : 0;
+}
+
 std::string TShaft::IntegratedSpeedFault() const {
   if (!FreePwr) return {};
   const auto Rpm = [](double X) { return FloatToStrF(X, TFloatFormat::ffFixed, 15, 1) + " rpm"; };

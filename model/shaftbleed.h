@@ -21,11 +21,10 @@ namespace vyn {
 
 class TVyncompform;
 
-// The least a free power shaft's accepted step multiplies a deviation of its speed by. A step
-// at -1 swings for ever; the slope a check measures is an estimate: taken from a Jacobian made a
-// little before, linear, and blind to a swing the shaft shares with the rest of the engine (the
-// turboshaft's power turbine without its governor swings by about -0.8 a step at steps the
-// estimate puts at -0.2 to -0.5). An accepted step keeps this margin to it.
+// The least a free power shaft's accepted step multiplies a deviation of its speed by (and, in
+// the check of all a step hands on, any swing of two to four steps its step leads to). A step at
+// -1 swings for ever; what a check measures is an estimate: taken from a Jacobian made a little
+// before, and linear. An accepted step keeps this margin to it.
 inline constexpr double LeastAcceptedMultiplier = -0.5;
 // The step a refusal names, against the longest step accepted at the point: what a later point
 // of the same run takes too, where the slope has steepened a little.
@@ -79,17 +78,6 @@ class TShaft {
   // same whatever step was refused (the slope changes with the step, the rest of the model
   // following the speed further within a longer one); 0 otherwise.
   double NamedStep = 0;
-  // How the point's equations move with this free power shaft's speed, measured with the
-  // solver's Jacobian when it is made in a transient (the rest of the slope is the Jacobian's
-  // own): the errors' change per rpm, the torque's change per rpm with the states held, and its
-  // change with each state. Step: the time step the Jacobian was made with; 0 when the Jacobian
-  // the solver holds has none (made in another mode, or the speed could not be moved).
-  struct TSpeedColumns {
-    double Step = 0;
-    double dTQdN = 0;
-    Dvector dEdN, dTQdState;
-  };
-  TSpeedColumns SpeedColumns;
 
   void SetDesignSpeed(double aNtdes);
   // Power that accelerates the rotor, W. A zero time step gives no acceleration (Ndot = 0) instead
@@ -105,6 +93,8 @@ class TShaft {
   void ResetTime(double adt_new);
   void StepBackTime();
   double Omega() const;  // rad/s
+  // rpm/s per N m: how fast a torque turns the rotor up; 0 without inertia.
+  double SpeedRatePerTorque() const;
   // Empty while the speed integrated by StepTime or ResetTime is one a rotor can have; otherwise
   // what is wrong with it: a speed that is no number, or one that reached zero or turned
   // backwards (a shaft at rest that stays at rest is sound).

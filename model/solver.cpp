@@ -353,7 +353,8 @@ bool TModelform::NewJacobianInv(TCalcMode ACalcMode) {
   Jacinvpresent = false;
   JacinvExplicit = false;
   CalculatingJac = true;
-  TFreeShaftColumns Columns;
+  HistoryColumns.reset();
+  THistoryMeasure Columns;
   Columns.Begin(*this, ACalcMode);
   const double h = O.JACdev * (ijacobian_pvr < 4 ? 1.0 : 0.5);
   for (int s = 1; s <= Nstates; ++s) {
@@ -368,7 +369,9 @@ bool TModelform::NewJacobianInv(TCalcMode ACalcMode) {
     // from the same point.
     CopyStates(State, SavedState);
   }
-  Columns.End(*this, SavedError);
+  // (Where a value cannot be moved the check measures afresh, and names the failure there.)
+  std::string Unmeasured;
+  const auto Measured = Columns.End(*this, SavedError, Unmeasured);
   CopyStates(Error, SavedError);
   if (Options.JacobianDebug) ReportJacobian();
 
@@ -419,6 +422,7 @@ bool TModelform::NewJacobianInv(TCalcMode ACalcMode) {
     if (Options.StatesDebug) States_and_Errors_report_header();
   }
   Jacinvpresent = true;
+  HistoryColumns = Measured;
   CalculatingJac = false;
   if (ACalcMode >= cmTransient) JacobianTime = TransTime;
   ++ijacobian;
@@ -430,25 +434,15 @@ bool TModelform::NewJacobianInv(TCalcMode ACalcMode) {
   return true;
 }
 
-bool FreeShaftSlopesAt(TModelform& M, double Step, std::vector<double>& Slopes, std::string& Why) {
-  Slopes.clear();
+bool MeasureHistoryColumnsAt(TModelform& M, double Step, TMeasuredColumns& C, std::string& Why) {
   Why.clear();
   const int n = M.Nstates;
   const double KeptStep = M.dt;
   const TStateVector Point = M.State;
-  // The columns and their factors, kept apart from the solver's (which the iteration of the
-  // next point goes on with).
-  const auto J = std::make_unique<TStateMatrix>();
-  const auto TQdState = std::make_unique<TStateMatrix>();  // row k: free shaft k's torque
-  Ivector Index;
-  std::vector<TShaft*> Free;
-  for (const auto& S : M.Shafts)
-    if (S->FreePwr && Free.size() < std::size_t(MaxStates)) Free.push_back(S.get());
   // (An evaluation that fails has logged why: the reason goes with it.)
   M.LastErrorMessage.clear();
   const auto Fail = [&](const std::string& Text) {
     Why = M.LastErrorMessage.empty() ? Text : Text + ": " + M.LastErrorMessage;
-    Slopes.clear();
     return false;
   };
   const auto Measure = [&]() -> bool {
@@ -459,10 +453,11 @@ bool FreeShaftSlopesAt(TModelform& M, double Step, std::vector<double>& Slopes, 
     const std::string With = " with a step of " + FloatToStr(Step) + " s";
     if (!M.Calc(cmTransient)) return Fail("the point cannot be evaluated" + With);
     const TStateVector E0 = M.Error;
-    std::vector<double> TQ0;
-    for (const TShaft* S : Free) TQ0.push_back(S->TQaccFP);
     const double h = M.Options.IterOptions.JACdev;
     if (!(h > 0) || !std::isfinite(h)) return Fail("no state deviation to measure it with");
+    TStateMatrix& J = *C.LU;
+    THistoryMeasure Columns;
+    Columns.Begin(M, cmTransient);
     for (int s = 1; s <= n; ++s) {
       M.State(s) = Point(s) - h;
       const bool Evaluated = M.Calc(cmTransient);
@@ -470,39 +465,18 @@ bool FreeShaftSlopesAt(TModelform& M, double Step, std::vector<double>& Slopes, 
       if (!Evaluated)
         return Fail("the point cannot be evaluated" + With + " and state " + std::to_string(s) +
                     " moved");
-      for (int e = 1; e <= n; ++e) (*J)(e, s) = (E0(e) - M.Error(e)) / h;
-      for (std::size_t k = 0; k < Free.size(); ++k)
-        (*TQdState)(int(k) + 1, s) = (TQ0[k] - Free[k]->TQaccFP) / h;
+      for (int e = 1; e <= n; ++e) J(e, s) = (E0(e) - M.Error(e)) / h;
+      Columns.Column(s, h);
     }
+    std::string Moved;
+    C.Columns = Columns.End(M, E0, Moved);
+    if (!C.Columns) return Fail("the point cannot be evaluated" + With + " and " + Moved);
     int BadRow = 0, BadCol = 0;
-    FindNotFiniteInJacobian(*J, n, BadRow, BadCol);
+    FindNotFiniteInJacobian(J, n, BadRow, BadCol);
     double Parity = 1;
-    // (Without states nothing follows the speed: the torque's own slope is the slope.)
-    if (n > 0 && (BadRow != 0 || BadCol != 0 || HasZeroRow(*J, n) || !ludcmp(*J, n, Index, Parity)))
+    // (Without states nothing follows the speeds.)
+    if (n > 0 && (BadRow != 0 || BadCol != 0 || HasZeroRow(J, n) || !ludcmp(J, n, C.Index, Parity)))
       return Fail("the point's equations" + With + " cannot be solved for its states");
-    for (std::size_t k = 0; k < Free.size(); ++k) {
-      TShaft& S = *Free[k];
-      const double N0 = S.Nt, P0 = S.Nperc;
-      const double dN = h * std::max(std::abs(N0), std::abs(S.Ntdes));
-      if (!(dN > 0) || !std::isfinite(dN)) return Fail("shaft " + S.ID + " has no speed");
-      S.Nt = N0 + dN;
-      if (std::abs(S.Ntdes) > Tiny) S.Nperc = S.Nt / S.Ntdes * 100;
-      const bool Evaluated = M.Calc(cmTransient);
-      S.Nt = N0;
-      S.Nperc = P0;
-      if (!Evaluated)
-        return Fail("the point cannot be evaluated" + With + " and the speed of shaft " + S.ID +
-                    " moved");
-      // dX/dN = -J^-1 dE/dN: how the states follow the speed.
-      Dvector Follow;
-      for (int e = 1; e <= n; ++e) Follow(e) = -(M.Error(e) - E0(e)) / dN;
-      if (n > 0) lubksb(*J, n, Index, Follow);
-      double Slope = (S.TQaccFP - TQ0[k]) / dN;
-      for (int s = 1; s <= n; ++s) Slope += (*TQdState)(int(k) + 1, s) * Follow(s);
-      if (!std::isfinite(Slope))
-        return Fail("the slope of shaft " + S.ID + "'s torque" + With + " is no number");
-      Slopes.push_back(Slope);
-    }
     return true;
   };
   const bool Measured = Measure();

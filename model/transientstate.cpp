@@ -47,6 +47,7 @@ TModelform::TStepStart TModelform::KeepStepStart() const {
   K.Vind = Vind;
   K.Jacinvpresent = Jacinvpresent;
   K.JacinvExplicit = JacinvExplicit;
+  K.HistoryColumns = HistoryColumns;
   K.FErrorsOfState = FErrorsOfState;
   K.Shafts.reserve(Shafts.size());
   for (const auto& S : Shafts) K.Shafts.push_back(*S);
@@ -82,6 +83,7 @@ void TModelform::RestoreStepStart(const TStepStart& K) {
   Vind = K.Vind;
   Jacinvpresent = K.Jacinvpresent;
   JacinvExplicit = K.JacinvExplicit;
+  HistoryColumns = K.HistoryColumns;
   FErrorsOfState = K.FErrorsOfState;
   // The model is prepared anew only between runs: within one the lists keep their length.
   if (K.Shafts.size() == Shafts.size())

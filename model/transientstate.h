@@ -24,6 +24,7 @@ struct TModelform::TStepStart {
   std::vector<double> Matrices;
   Ivector Vind;
   bool Jacinvpresent = false, JacinvExplicit = false, FErrorsOfState = false;
+  std::shared_ptr<const THistoryColumns> HistoryColumns;
   // The histories: every shaft whole (speeds, torques, measured slopes) and every dynamic
   // element (lags, volumes, heat soakage, integrators, the controls' trims).
   std::vector<TShaft> Shafts;

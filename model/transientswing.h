@@ -1,7 +1,9 @@
 // The check of a free power shaft's explicit speed step, made at the transient point each step
-// starts from (transientswing.cpp; the measure of the torque's slope is the solver's).
+// starts from (transientswing.cpp; the measure of the Jacobian it reads is the solver's).
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,42 +12,70 @@
 namespace vyn {
 
 class TModelform;
-class TShaft;
 
-// What the step check of the free power shafts reads of a Jacobian the solver makes in a
-// transient (TShaft::SpeedColumns): the torques' change with each state, taken from the
-// evaluations the Jacobian makes anyway, and one evaluation per free power shaft with its speed
-// moved. Begin before the columns, Column after each, End with the states back at the point.
-class TFreeShaftColumns {
+// A value a transient step hands on from one point to the next: a free power shaft's speed
+// (stepped explicitly with the point's torque), the speed another shaft's step starts from, or
+// a dynamic element's output or input at the previous time level.
+enum class THistoryKind { FreeSpeed, ShaftSpeed, ElementOutput, ElementInput };
+struct THistoryItem {
+  THistoryKind Kind;
+  std::size_t Index;  // in the model's Shafts or TransFunctions
+};
+
+// How the point's equations and the values a step hands on move, measured with a Jacobian made
+// in a transient: per item, how what it hands on (a free shaft: its accelerating torque) changes
+// with each state, and how the errors change with the value it was handed; and how each item's
+// handed-on value changes with every item's value handed, the states held. An item whose value
+// follows no state is held (nothing is measured for it). Step: the Jacobian's time step.
+struct THistoryColumns {
+  double Step = 0;
+  std::vector<THistoryItem> Items;
+  std::vector<Dvector> dOutdState, dEdIn;
+  std::vector<double> dOutdIn;  // row k, column l: item k's handed-on value per item l's
+};
+
+// Measures the THistoryColumns alongside the columns of a Jacobian, from the evaluations the
+// Jacobian makes anyway, plus one evaluation per item that follows a state, with the value it was
+// handed moved. Begin before the columns (at the point, just evaluated), Column after each, End
+// with the states back at the point: the columns, or null, Failed naming what could not be
+// evaluated (nothing is measured without a free power shaft, or outside a transient).
+class THistoryMeasure {
  public:
   void Begin(TModelform& M, TCalcMode Mode);
   void Column(int s, double h);
-  void End(TModelform& M, const TStateVector& PointErrors);
+  std::shared_ptr<THistoryColumns> End(TModelform& M, const TStateVector& PointErrors,
+                                       std::string& Failed);
 
  private:
-  std::vector<TShaft*> FFree;
-  std::vector<double> FTorques;  // at the point
+  TModelform* FModel = nullptr;
+  std::shared_ptr<THistoryColumns> FColumns;
+  std::vector<double> FAt;  // what each item hands on, at the point
 };
 
-// At the point M holds (a converged transient point), with the rest of the model stepping by
-// Step (its implicit step from the histories the point was solved from): for each free power
-// shaft, in the order of the shafts, how its accelerating torque changes with its speed (N m per
-// rpm), the states following the speed through the point's equations. The point, its step and
-// the components are left as they were solved. False, Why naming the cause, when an evaluation
-// fails or the equations cannot be solved for the states there.
-bool FreeShaftSlopesAt(TModelform& M, double Step, std::vector<double>& Slopes, std::string& Why);
+// The point's equations measured at one time step: the Jacobian's factors and the columns.
+struct TMeasuredColumns {
+  std::unique_ptr<TStateMatrix> LU = std::make_unique<TStateMatrix>();
+  Ivector Index;
+  std::shared_ptr<THistoryColumns> Columns;
+};
+
+// At the point M holds (a converged transient point), with the model stepping by Step from the
+// histories the point was solved from: its Jacobian and the columns. The point, its step and the
+// components are left as they were solved. False, Why naming the cause, when an evaluation fails
+// or the equations cannot be solved for the states there.
+bool MeasureHistoryColumnsAt(TModelform& M, double Step, TMeasuredColumns& C, std::string& Why);
 
 // Before the shafts take Step from the transient point M holds (solved at its own time and step):
-// each free power shaft's TQslope for that step and, when the step is too long for the shaft (its
-// speed would swing further at every step, or keep too little margin to that), the stable step
-// its refusal names (NamedStep). Empty, or why the step could not be checked (the step is then
-// not to be taken). Where the solver's own Jacobian is the point's, it measures nothing for a
-// step that Jacobian accepts.
+// each free power shaft's TQslope for that step and, when the step is too long (a speed would
+// swing further at every step, or keep too little margin to that), the stable step its refusal
+// names (NamedStep). Empty, or why the step could not be checked (the step is then not to be
+// taken). Where the solver's own Jacobian is the point's, it measures nothing for a step that
+// Jacobian accepts.
 std::string CheckFreeShaftSteps(TModelform& M, double Step);
 
-// Where the longest step lies that every free power shaft accepts from the point M holds (its
-// AcceptedStep): every step up to Passes passes, Swings does not (infinite: none found yet).
-// Why: empty, or why the slopes could not be measured at a step tried.
+// Where the longest step lies that the check accepts from the point M holds: every step up to
+// Passes passes, Swings does not (infinite: none found yet). Why: empty, or why the point could
+// not be measured at a step tried.
 struct TStepLimit {
   double Passes, Swings;
   std::string Why;

@@ -470,11 +470,13 @@ TEST_F(TransientStep, AStepIsRefusedExactlyAboveTheStableStepOfItsPoint) {
 
 // The turboshaft with no governor on its power turbine, stepped by a host to 600 s at each step of
 // a scan, taking the step a refusal names from the time refused on: at no step accepted does a
-// swing of the power turbine's speed grow. A change of the speed that alternates from one step to
-// the next may exceed the one before once, where the swing of the speed meets that of the rest of
-// the engine (they beat), never twice in a row, and the speed settles. (Steps of 20 s were
-// accepted at every point while the alternation grew for seven steps, dying out only after some
-// 50; steps of 22 and 24 s were accepted once and refused at the next point.)
+// swing of the power turbine's speed grow: no change of the speed that alternates from one step
+// to the next exceeds the one before, and the speed settles. (Steps of 20 s were accepted at
+// every point while the alternation grew for seven steps, dying out only after some 50; steps of
+// 22 and 24 s were accepted once and refused at the next point. Checked with the power turbine's
+// own slope, the step named, 14 s, let an alternating change exceed the one before: the power
+// turbine swings with its gas generator's fuel control, by about -0.83 a step where its slope
+// said -0.33.)
 TEST_F(TransientStep, NoStepAcceptedLetsTheSpeedSwingGrowWithoutAGovernor) {
   const std::string Here = "; a stable time step here is ";
   const std::string File = WrittenUngoverned();
@@ -486,7 +488,7 @@ TEST_F(TransientStep, NoStepAcceptedLetsTheSpeedSwingGrowWithoutAGovernor) {
     Model().Options.IterOptions.Acrcy = 1e-6;
     ASSERT_EQ(InitTransient(0, 0, 0, 0, Asked), 1);
     double h = Asked, t = 0, Previous = NAN, Change = NAN;
-    int Accepted = 0, Growing = 0;
+    int Accepted = 0;
     while (t < 600) {
       std::size_t From = Log.size();
       if (RunTransientStep(0, t, h) != 1) {
@@ -504,10 +506,8 @@ TEST_F(TransientStep, NoStepAcceptedLetsTheSpeedSwingGrowWithoutAGovernor) {
       const double N2 = Outputs().at("N2");
       const double Now = N2 - Previous;
       // (A change of a few rpm before the speed first moves is no swing.)
-      if (Change * Now < 0 && std::abs(Change) > 10 && std::abs(Now) > std::abs(Change))
-        EXPECT_LE(++Growing, 1) << "at " << t << " s, step " << h << " s";
-      else
-        Growing = 0;
+      EXPECT_FALSE(Change * Now < 0 && std::abs(Change) > 10 && std::abs(Now) > std::abs(Change))
+          << "grows at " << t << " s, step " << h << " s: " << Change << " then " << Now;
       Previous = N2;
       Change = Now;
       t += h;
