@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "model/options/flycon.h"
 #include "tests/model/runfixture.h"
 
 namespace vyn::modeltest {
@@ -18,6 +19,10 @@ void BM_TransientStep(benchmark::State& St) {
   m.Lag->Record = m.Rotor->Record = false;
   m.Lag->Input = [](double t) { return 0.2 * std::sin(6.0 * t); };
   m.Rotor->Ncmd = [](double t) { return t > 0 ? 12000.0 : 10000.0; };
+  // The step is timed with the flight conditions from their fields, as it always was: the model's
+  // transient case would otherwise look its conditions up in their (default) time table at every
+  // evaluation, which the step does not measure.
+  m.M.FlightConditionsForm->TransEnable->SetChecked(false);
   constexpr double dt = 0.01;
   if (!m.M.TransientStepCalcInit(cmTransient, false, true, false, 0, dt)) {
     St.SkipWithError("transient initialisation failed");
