@@ -220,7 +220,8 @@ TEST(Inheritance, CopyAndPasteNodes) {
 }
 
 // A case inserted below a case with unsaved changes shows what a load of it gives: the changes as
-// saved when the save is answered Yes, the parent's stored value when No; the sub-case keeps its own.
+// saved when the save is answered Yes, the parent's stored value when No; the sub-case keeps its
+// own.
 TEST(Inheritance, AnInsertedCaseShowsWhatItsLoadGives) {
   for (const int Answer : {mrYes, mrNo}) {
     SCOPED_TRACE(Answer == mrYes ? "saved" : "not saved");
