@@ -365,6 +365,11 @@ void TModelform::InsertXMLnodeBetweenMeAndChilds(TCfgType ACfgType) {
   for (const TXmlNode& C : Children) NewNode.Handle().append_move(C.Handle());
   ProjectModified = true;
   RegenerateXmlTree();
+  // The model still shows what the node it was made from derived for its own case type (a series
+  // table's title, a switch), which the new node, of no type, does not store: it shows what a load
+  // of the new node gives, as selecting it would. The parent's changes were saved or declined
+  // above, so none is lost.
+  ReloadModelFromNode(NewNode, 0, true, 0, "");
 }
 
 void TModelform::InsertChildConfigBeforeChildrenActionExecute() {

@@ -107,10 +107,6 @@ std::vector<TCtrlForm*> Controls(const TModelform& M) {
 struct TAction {
   std::string Name;
   std::function<bool(TModelform&, TAnswering&, const fs::path& File)> Do;
-  // An inserted case has no case type yet, while the open program still shows what the node it was
-  // made from derives for its type (a series table's title, a switch): its stored values are left
-  // out of the comparison; its refusals and its run are checked.
-  bool SameValues = true;
 };
 
 std::vector<TAction> Actions() {
@@ -132,8 +128,7 @@ std::vector<TAction> Actions() {
   A.push_back({"a case inserted", [](TModelform& M, TAnswering&, const fs::path&) {
                  M.InsertXMLnodeBetweenMeAndChilds(ctCfgCase);
                  return true;
-               },
-               false});
+               }});
   for (const bool TitlesOnly : {false, true})
     A.push_back({TitlesOnly ? "the series tables cut to their titles"
                             : "the series tables shortened",
@@ -257,9 +252,7 @@ TEST_P(TreeActions, EveryNodeOpensAsSavedAfterEachAction) {
         ASSERT_TRUE(M.OpenProjectFile(File.string())) << M.LastLoadError;
         EXPECT_TRUE(M.LoadRefusals.empty()) << Service.Refusals();
         EXPECT_EQ(Service.Refusals(), "");
-        if (Action.SameValues) {
-          EXPECT_EQ(FirstDifference(Saved, StoredValues(M)), "");
-        }
+        EXPECT_EQ(FirstDifference(Saved, StoredValues(M)), "");
         Service.Clear();
         Program = ProgramRun(M, Service);
       }

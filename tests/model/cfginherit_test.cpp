@@ -219,5 +219,31 @@ TEST(Inheritance, CopyAndPasteNodes) {
   EXPECT_EQ(MessagesContaining(Ask.Service, "Cannot paste a Config node under a Case node."), 1);
 }
 
+// A case inserted below a case with unsaved changes shows what a load of it gives: the changes as
+// saved when the save is answered Yes, the parent's stored value when No; the sub-case keeps its
+// own.
+TEST(Inheritance, AnInsertedCaseShowsWhatItsLoadGives) {
+  for (const int Answer : {mrYes, mrNo}) {
+    SCOPED_TRACE(Answer == mrYes ? "saved" : "not saved");
+    TInherit P;
+    TAttended Ask;
+    P.Select(P.Find("Case", "SS"));
+    P.SetValue("Duct", false, 7);
+    Ask.Service.QueueAnswer(Answer);
+    if (Answer == mrYes) Ask.Service.QueueAnswer(mrNo);  // not into the sub-case
+    P.M.InsertChildCaseBeforeChildrenActionExecute();
+    const TVynXmlNode Inserted = P.M.GetFocusedXmlNode();
+    ASSERT_EQ(Inserted.AttributeByName("ID"), "Case_1");
+    const double Shown = Answer == mrYes ? 7 : 5;
+    EXPECT_EQ(P.Form("Duct").Value->Value(), Shown);
+    EXPECT_FALSE(P.M.Modified);
+    EXPECT_FALSE(DuctField(Inserted, "Value"));
+    P.Select(P.Find("Case", "SS_sub"));
+    EXPECT_EQ(P.Form("Duct").Value->Value(), 6);
+    P.Select(Inserted);
+    EXPECT_EQ(P.Form("Duct").Value->Value(), Shown);
+  }
+}
+
 }  // namespace
 }  // namespace vyn::modeltest
