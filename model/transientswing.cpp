@@ -89,6 +89,37 @@ TItemValues ValuesOf(TModelform& M, const THistoryItem& I) {
 }
 double HandsOn(TModelform& M, const THistoryItem& I) { return ValuesOf(M, I).HandsOn; }
 
+bool HasFreePowerShaft(const TModelform& M) {
+  return std::any_of(M.Shafts.begin(), M.Shafts.end(), [](const auto& S) { return S->FreePwr; });
+}
+
+// While one lives, the model's evaluations for a measure run as in batch mode (one that fails
+// says why in the log only: the measure names it), and what they touch besides the point (the
+// error kind and message, and the outputs) is put back when it ends.
+class TQuietEvaluations {
+ public:
+  explicit TQuietEvaluations(TModelform& M)
+      : FModel(M), FValues(M.OutputDataValues), FKind(M.SimError()),
+        FLastError(M.LastErrorMessage), FWasBatch(M.Options.ContinueOnError) {
+    M.Options.ContinueOnError = true;
+  }
+  ~TQuietEvaluations() {
+    FModel.Options.ContinueOnError = FWasBatch;
+    FModel.OutputDataValues = FValues;
+    FModel.SetSimerror(FKind);
+    FModel.LastErrorMessage = FLastError;
+  }
+  TQuietEvaluations(const TQuietEvaluations&) = delete;
+  TQuietEvaluations& operator=(const TQuietEvaluations&) = delete;
+
+ private:
+  TModelform& FModel;
+  const TOutputDoubleArray FValues;
+  const TSimulationError FKind;
+  const std::string FLastError;
+  const bool FWasBatch;
+};
+
 // Solves J x = b with what is held of a Jacobian: its LU factors, or its inverse (transposed).
 struct TFactors {
   int n = 0;
@@ -235,9 +266,9 @@ class TSwing {
     // dies at once: left out. The free shafts first.
     FOrder = Free;
     for (const std::size_t l : Other) {
-      bool Moves_ = false;
-      for (std::size_t k = 0; k < K && !Moves_; ++k) Moves_ = Moves[k * K + l] != 0;
-      if (Moves_) FOrder.push_back(l);
+      bool MovesAny = false;
+      for (std::size_t k = 0; k < K && !MovesAny; ++k) MovesAny = Moves[k * K + l] != 0;
+      if (MovesAny) FOrder.push_back(l);
     }
     const std::size_t D = FOrder.size();
     FMoves.assign(D * D, 0.0);
@@ -360,10 +391,8 @@ void THistoryMeasure::Begin(TModelform& M, TCalcMode Mode) {
   FModel = nullptr;
   FColumns.reset();
   FAt.clear();
-  bool Free = false;
-  for (const auto& S : M.Shafts) Free = Free || S->FreePwr;
   // (Without a free power shaft nothing is checked: nothing is measured either.)
-  if (Mode != cmTransient || !Free) return;
+  if (Mode != cmTransient || !HasFreePowerShaft(M)) return;
   FModel = &M;
   FColumns = std::make_shared<THistoryColumns>();
   auto& Items = FColumns->Items;
@@ -400,11 +429,7 @@ std::shared_ptr<THistoryColumns> THistoryMeasure::End(TModelform& M,
   const int n = M.Nstates;
   THistoryColumns& C = *FColumns;
   const std::size_t K = C.Items.size();
-  // What the evaluations touch besides the point is put back.
-  const TSimulationError Kind = M.SimError();
-  const std::string LastError = M.LastErrorMessage;
-  const bool WasBatch = M.Options.ContinueOnError;
-  M.Options.ContinueOnError = true;
+  const TQuietEvaluations Quiet(M);
   for (std::size_t l = 0; l < K && Failed.empty(); ++l) {
     const THistoryItem& I = C.Items[l];
     const bool Free = I.Kind == THistoryKind::FreeSpeed;
@@ -454,9 +479,6 @@ std::shared_ptr<THistoryColumns> THistoryMeasure::End(TModelform& M,
     for (int s = 1; s <= n; ++s) Finite = Finite && std::isfinite(C.dOutdState[l](s));
     if (!Finite) Failed = What() + " moved gives a change that is no number";
   }
-  M.Options.ContinueOnError = WasBatch;
-  M.SetSimerror(Kind);
-  M.LastErrorMessage = LastError;
   if (!Failed.empty()) return nullptr;
   C.Step = M.dt;
   return FColumns;
@@ -488,20 +510,13 @@ TStepLimit FreeShaftStepLimit(TModelform& M, double Lo, double Hi, double Next, 
 }
 
 std::string CheckFreeShaftSteps(TModelform& M, double Step) {
-  bool Free = false;
   for (const auto& S : M.Shafts) {
     S->TQslope = 0;
     S->NamedStep = 0;
-    Free = Free || S->FreePwr;
   }
-  if (!Free) return {};
-  // What the evaluations of the measure touch besides the point (which they leave as it was).
-  const auto Values = M.OutputDataValues;
-  const TSimulationError Kind = M.SimError();
-  const std::string LastError = M.LastErrorMessage;
-  // An evaluation that fails in the measure says why in the log only: the refusal names it.
-  const bool WasBatch = M.Options.ContinueOnError;
-  M.Options.ContinueOnError = true;
+  if (!HasFreePowerShaft(M)) return {};
+  // (The evaluations of the measure leave the point as it was.)
+  const TQuietEvaluations Quiet(M);
 
   // A step up to twice the point's own is first checked by the slopes of the solver's own
   // Jacobian, made with the point's step: the swing of a step follows the speed as the point's
@@ -577,11 +592,6 @@ std::string CheckFreeShaftSteps(TModelform& M, double Step) {
       if (S->FreePwr && S->AcceptedStep() > 0 && S->AcceptedStep() < Step)
         S->TQslope *= S->AcceptedStep() / Step * (1 - 1e-9);
   }
-
-  M.Options.ContinueOnError = WasBatch;
-  M.OutputDataValues = Values;
-  M.SetSimerror(Kind);
-  M.LastErrorMessage = LastError;
   return Unchecked;
 }
 

@@ -518,11 +518,13 @@ class TNumGrid : public TFieldBase {
   bool CollectRefusedShape(std::int64_t Rows, std::int64_t Cols, const std::string& Why) const;
   // The same for another refusal of a stored table (Value names what of it is refused).
   bool CollectRefusedTable(const std::string& Value, const std::string& Why) const;
+  // Adds to Stored, in their places, the rows of a table of Rows rows that only a node above
+  // stores (while a TRowsAbove lives).
+  void AddRowsStoredAbove(const TXmlNode& Table, std::int64_t Rows,
+                          std::vector<TXmlNode>& Stored) const;
   // Why the stored rows do not make a table of Rows rows and Cols columns (a row missing, out of
   // order or past the count, a row of more cells than columns), with the row as Value; empty when
   // they do.
-  void AddRowsStoredAbove(const TXmlNode& Table, std::int64_t Rows,
-                          std::vector<TXmlNode>& Stored) const;
   std::string StoredRowsError(const std::vector<TXmlNode>& Stored, std::int64_t Rows, std::int64_t Cols,
                               std::string& Value) const;
 
