@@ -340,9 +340,12 @@ TEST(Arp4868, Session) {
 
 // The caller's texts go into the call log as the message log writes texts: a line break in a
 // parameter name cannot forge a line of its own, and escape sequences do not reach a terminal.
-// (After the session: the library stays initialised, its model is gone.)
+// (With no model: the library is initialised here, or stays so after the session, its model
+// gone, when the session ran before in the same process.)
 TEST(Arp4868, CallLogEscapesTheCallersTexts) {
   api::ApiLog().OnLine = [](const std::string&) {};
+  const int32_t Init = d4868initProg(0, nullptr);
+  ASSERT_TRUE(Init == 0 || Init == 1401) << Init;
   const fs::path Dir = fs::temp_directory_path() / ("vyn-arplog-" + std::to_string(getpid()));
   fs::create_directories(Dir);
   const std::string File = (Dir / "calls.log").string();
