@@ -22,6 +22,7 @@
 #include "model/options/outpopt.h"
 #include "model/options/runoptions.h"
 #include "model/project/complib.h"
+#include "model/project/compnames.h"
 #include "model/project/loadedvalues.h"
 #include "model/project/panelorder.h"
 #include "model/project/projfiles.h"
@@ -838,6 +839,10 @@ TLegacyReadResult ReadLegacyModelFile(const std::string& Filename, TModelform& M
           for (const TRefusedValue& V : Refused) Text += "\r\n" + V.Text();
           MessageDlg(Text, TMsgDlgType::mtWarning, mbOK, 0);
         }
+        // The name as a project stores and reads it (compnames.h): without the blanks around it,
+        // a blank one the class's, then made unique.
+        const std::string Name = ComponentName(F.CompNameText());
+        F.SetCompNameText(Name.empty() ? ComponentNameOfClass(C.Formclassname) : Name);
         MakeFieldUnique(M, F, F.CompName(), "CompName");
         if (!TrimView(F.ID().Text()).empty()) MakeFieldUnique(M, F, F.ID(), "ID");
       }

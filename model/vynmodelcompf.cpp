@@ -7,6 +7,7 @@
 
 #include "kernel/compbase/kernelutils.h"
 #include "model/modelform.h"
+#include "model/project/compnames.h"
 #include "model/project/loadedvalues.h"
 #include "numfields/numgrid.h"
 #include "support/strutils.h"
@@ -144,30 +145,41 @@ void TVynmodelcompform::FormShow() {
 void TVynmodelcompform::OKbtnClick() {
   TVyncompform::OKbtnClick();
   if (ModalResult() != mrOk) return;
+  // The name is taken as the project reader reads it (compnames.h): without the blanks around it,
+  // never blank, and none another component holds. Compared as typed, " Turbine " would be saved
+  // beside "Turbine" and a blank saved at all: files the reader refuses.
+  const std::string Name = ComponentName(CompNameText());
+  const auto RefuseName = [this](const std::string& Text) {
+    SetActiveControl(&CompName());
+    SetModalResult(mrNone);
+    MessageDlg(Text, TMsgDlgType::mtError, mbOK, 0);
+  };
+  if (Name.empty()) {
+    RefuseName("Component name is blank.\r\nPlease enter a component model name.");
+    return;
+  }
   for (INumFld* F : OwnFields())
     if (F->FontColor() == clNavy && F->HasChanged()) DesignPointInputChanged = true;
   TModelform* M = OwningModelForm();
-  if (!M) return;
-  if (FCompUnitsCBoxFld->HasChanged() && M->ModelUnitsChangedAction(IDstr()) == mrCancel) {
+  if (M && FCompUnitsCBoxFld->HasChanged() && M->ModelUnitsChangedAction(IDstr()) == mrCancel) {
     SetModalResult(mrNone);
     return;
   }
-  if (M->FindVyncompform(CompNameText(), this)) {
-    MessageDlg("Component name \"" + CompNameText() +
-                   "\" already used by other component.\r\nPlease adapt component model name.",
-               TMsgDlgType::mtError, mbOK, 0);
-    SetActiveControl(&CompName());
-    SetModalResult(mrNone);
+  if (M && M->FindVyncompform(Name, this)) {
+    RefuseName("Component name \"" + Name +
+               "\" already used by other component.\r\nPlease adapt component model name.");
     return;
   }
   const std::string Id = Trim(ID().Text());
-  if (!Id.empty() && M->FindVyncompform_by_Fld_Value("ID", Id, this)) {
+  if (M && !Id.empty() && M->FindVyncompform_by_Fld_Value("ID", Id, this)) {
     MessageDlg("Component ID \"" + Id +
                    "\" already used by other component.\r\nPlease adapt component model ID.",
                TMsgDlgType::mtError, mbOK, 0);
     SetActiveControl(&ID());
     SetModalResult(mrNone);
+    return;
   }
+  if (CompNameText() != Name) SetCompNameText(Name);
 }
 
 bool TVynmodelcompform::FormClose() {

@@ -3,6 +3,7 @@
 #include "model/modelform.h"
 #include "model/options/flycon.h"
 #include "model/options/genoptions.h"
+#include "model/project/compnames.h"
 #include "model/project/loadedvalues.h"
 #include "model/vynctrl.h"
 #include "model/vynmodelcompf.h"
@@ -97,6 +98,13 @@ bool TModelform::CheckReadOnlyCfg(const TXmlNode& AnCfgXmlNode) const {
 
 bool TModelform::BeforeWriteCaseorCfgToXmlNodeCheck() {
   if (FocusedCfgReadOnly()) return false;
+  // A node stores each component under its name: a name that two components share, or that the
+  // reader reads otherwise, would store one over the other or not be read back.
+  if (const std::string Problem = ModelComponentNamesProblem(*this); !Problem.empty()) {
+    MessageDlg(Problem + "\r\nNothing is saved into the node: rename the component first.",
+               TMsgDlgType::mtError, mbOK, 0);
+    return false;
+  }
   if (FlightConditionsForm && !FlightConditionsForm->BeforeWriteToXmlCheck()) return false;
   for (const auto& P : FModelBox)
     if (!P->Deleted)

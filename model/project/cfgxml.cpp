@@ -20,6 +20,7 @@
 #include "model/options/runoptions.h"
 #include "model/project/cfgwalk.h"
 #include "model/project/complib.h"
+#include "model/project/compnames.h"
 #include "model/project/panelorder.h"
 #include "model/project/storedforms.h"
 #include "model/vynmodelcompf.h"
@@ -159,11 +160,11 @@ std::string TModelform::CheckCfgNodeContent(const TXmlNode& CfgNode) {
   for (const TXmlNode& El : Comps.NodesByName("TVyncomp")) {
     TCompType Type = ctModelComp;
     std::string Problem = ComponentProblem(El, Type);
-    // Components are found by name, line links exactly and the others without case: two
-    // elements of one name would both be read into the same panel.
-    const std::string ID = Trim(El.AttributeByName("ID"));
+    // Components are found by name (compnames.h): two elements of one name would both be read
+    // into the same panel.
+    const std::string ID = ComponentName(El.AttributeByName("ID"));
     if (Problem.empty() && !ID.empty() &&
-        !Seen.insert(Type == ctLineLink ? "L" + ID : "C" + UpperCase(ID)).second)
+        !Seen.insert(ComponentNameKey(ID, Type == ctLineLink)).second)
       Problem = "Component \"" + ID + "\" is stored twice.";
     if (!Problem.empty())
       return "Cannot read " + NodeTitle(CfgNode) + ":\r\n" + Problem + "\r\n(at " + PathOf(El) +
@@ -226,7 +227,10 @@ void TModelform::WriteModelDataToXmlNode(TVynXmlNode ModelDataXmlNode) {
 void TModelform::WriteVyncompToXml(TVynXmlNode ComponentsNode, TVyncomp& Vyncomp,
                                    bool WriteLocation_and_Size) {
   const std::string ID = Vyncomp.ShortIDstr();
-  TVynXmlNode El = ComponentsNode.NodeByName_and_AttributeValue("TVyncomp", "ID", ID);
+  // The element is found by the rule the reader and RemoveDeletedVyncomponentsFromXml find its
+  // component by: an element that neither would take for another component, nor this write
+  // rewrote, would stay beside the one written (the component stored twice).
+  TVynXmlNode El = ComponentElement(ComponentsNode, ID, Vyncomp.CompType == ctLineLink);
   if (!El) El = TVynXmlNode(ComponentsNode.NodeNew("TVyncomp"));
   Vyncomp.WriteToXML(El, WriteLocation_and_Size);
   if (!WriteLocation_and_Size) {
@@ -255,7 +259,7 @@ void TModelform::RemoveDeletedVyncomponentsFromXml(TVynXmlNode CfgNode) {
 
 TVyncomp* TModelform::VyncompFromCfgNode(const TXmlNode& VyncompXmlNode) const {
   if (!VyncompXmlNode || VyncompXmlNode.Name() != "TVyncomp") return nullptr;
-  const std::string ID = VyncompXmlNode.AttributeByName("ID");
+  const std::string ID = ComponentName(VyncompXmlNode.AttributeByName("ID"));
   TCompType Type;
   if (!EnumFromName(VyncompXmlNode.AttributeByName("CompType"), Type) || Type == ctLineLink)
     return FindVyncomp(ID);
@@ -270,8 +274,7 @@ const TVyncomp* TModelform::GetVyncompFromCompLib(std::string_view AFormClassNam
 TVynXmlNode TModelform::VyncomponentXmlNode(const TXmlNode& CfgNode,
                                             const TVyncomp& Vyncomp) const {
   const TXmlNode Comps = CfgNode ? CfgNode.NodeByName("Components") : TXmlNode();
-  if (!Comps) return {};
-  return TVynXmlNode(Comps).NodeByName_and_AttributeValue("TVyncomp", "ID", Vyncomp.ShortIDstr());
+  return ComponentElement(Comps, Vyncomp.ShortIDstr(), Vyncomp.CompType == ctLineLink);
 }
 
 bool TModelform::ReadFldFormFromXML(TXmlNode ActiveNode, TFieldForm& AFldForm,
@@ -347,7 +350,8 @@ bool TModelform::ReadConfigurationFromXml(TVynXmlNode ConfigNode, bool ReadingFr
       const bool OneComp = !TrimView(AReadCompID).empty();
       const bool InRefModel = GetXmlNodeType(ConfigNode) == ctCfgRefModel;
       for (TXmlNode El : Comps.NodesByName("TVyncomp")) {
-        const std::string ID = El.AttributeByName("ID");
+        // The name as stored (compnames.h), as the component is found and named by it.
+        const std::string ID = ComponentName(El.AttributeByName("ID"));
         if (OneComp && !XmlSameName(TrimView(ID), TrimView(AReadCompID))) continue;
         Reading = El;
         TCompType Type = ctModelComp;

@@ -83,7 +83,7 @@ TVyncomp& PlacePaletteComponent(TModelform& Model, std::string_view FormClassNam
   P->Top = Top;
   if (!P->CompformCreate())
     throw std::invalid_argument("No form of class " + std::string(FormClassName));
-  P->Compform()->SetCompNameText(Name);
+  if (!TrimView(Name).empty()) P->Compform()->SetCompNameText(Name);
   P->Modelcopy = true;
   TVyncomp& Placed = Model.AddComponent(std::move(P));
   // As a drop from the palette: a second component of a class does not share the first's ID.
@@ -93,22 +93,40 @@ TVyncomp& PlacePaletteComponent(TModelform& Model, std::string_view FormClassNam
   return Placed;
 }
 
-std::string PaletteComponentCaption(std::string_view FormClassName) {
-  static std::map<std::string, std::string, std::less<>> Captions;
-  if (FormClassName.empty()) return {};
+namespace {
+
+// What a new form of a palette class shows: its caption and the component's name.
+struct TPaletteForm {
+  std::string Caption, Name;
+};
+
+// Found once per class, by making the form in a model nobody sees (nothing it would say is shown).
+const TPaletteForm& PaletteForm(std::string_view FormClassName) {
+  static std::map<std::string, TPaletteForm, std::less<>> Forms;
+  static const TPaletteForm None;
+  if (FormClassName.empty()) return None;
   const std::string Key = UpperCase(std::string(FormClassName));
-  if (auto It = Captions.find(Key); It != Captions.end()) return It->second;
-  std::string Caption;
+  if (auto It = Forms.find(Key); It != Forms.end()) return It->second;
+  TPaletteForm Form;
   try {
     TScopedHeadlessMessages Quiet;
     TModelform Scratch;
     const TVyncomp& Placed = PlacePaletteComponent(Scratch, FormClassName, "", 0, 0);
-    if (const TVyncompform* F = Placed.Compform()) Caption = F->Caption();
+    if (const TVyncompform* F = Placed.Compform()) Form = {F->Caption(), F->CompNameText()};
   } catch (const std::exception&) {
-    Caption.clear();  // no palette panel or no form: the tooltip keeps the hint alone
+    Form = {};  // no palette panel or no form: the tooltip keeps the hint alone
   }
-  Captions.emplace(Key, Caption);
-  return Caption;
+  return Forms.emplace(Key, std::move(Form)).first->second;
+}
+
+}  // namespace
+
+std::string PaletteComponentCaption(std::string_view FormClassName) {
+  return PaletteForm(FormClassName).Caption;
+}
+
+std::string PaletteComponentName(std::string_view FormClassName) {
+  return PaletteForm(FormClassName).Name;
 }
 
 TVyncomp& PlaceLineLink(TModelform& Model, const std::string& Name, int Left, int Top, int Width,

@@ -71,7 +71,8 @@ std::unique_ptr<TVyncomp> NewLineLinkPanel();
 class TModelform;
 
 // Puts a copy of the palette panel of that form class on the model's panel at Left, Top, with
-// its form created and named Name (made unique, with its ID, as a drop makes them). Raises
+// its form created and named Name (a blank Name: the name its form gives itself), made unique,
+// with its ID, as a drop makes them. Raises
 // std::invalid_argument when the palette has no such panel or its form cannot be made.
 TVyncomp& PlacePaletteComponent(TModelform& Model, std::string_view FormClassName,
                                 const std::string& Name, int Left, int Top);
@@ -79,6 +80,9 @@ TVyncomp& PlacePaletteComponent(TModelform& Model, std::string_view FormClassNam
 // the name the palettes show in a panel's tooltip; empty when the class makes no form. Found once
 // per class, by making the form in a model nobody sees (nothing it would say is shown).
 std::string PaletteComponentCaption(std::string_view FormClassName);
+// The name a new component of that class takes, as its form gives it itself (found as the
+// caption is); empty when the class makes no form.
+std::string PaletteComponentName(std::string_view FormClassName);
 // Puts a line link of that size on the model's panel, with its connection points at its ends.
 TVyncomp& PlaceLineLink(TModelform& Model, const std::string& Name, int Left, int Top, int Width,
                         int Height);

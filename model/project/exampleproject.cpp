@@ -9,6 +9,7 @@
 #include "model/options/projectoptions.h"
 #include "model/options/runoptions.h"
 #include "model/project/complib.h"
+#include "model/project/compnames.h"
 #include "numfields/numfld.h"
 #include "numfields/numgrid.h"
 #include "numfields/simplefields.h"
@@ -177,6 +178,9 @@ std::string WriteExampleProject(TModelform& Model, const TExampleProject& Projec
       Model.ProjectXmlDoc.Root().NodeFindOrCreate("ProjectTreeView")
           .WriteString("LastNodeIndexPath", Case.GetIndexPath());
     }
+    // Written only as the program would write it: a file its reader takes as it is.
+    if (std::string Problem = ProjectWriteProblem(Model.ProjectXmlDoc.Root()); !Problem.empty())
+      throw std::invalid_argument(Problem);
     Model.ProjectXmlDoc.SaveToFile(FileName);
   } catch (const std::exception& E) {
     return E.what();

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "model/modelform.h"
+#include "model/project/compnames.h"
 #include "model/project/loadedvalues.h"
 #include "model/options/envoptions.h"
 #include "model/options/outpopt.h"
@@ -395,6 +396,10 @@ bool TModelform::OpenProjectText(std::string_view Text, const std::string& FileN
   } catch (const EXmlError& E) {
     return Refuse(E.what());
   }
+  // Names an earlier version saved that the reader cannot take (blank, blanks around, two
+  // components of one name in a node) are given names of their own first: the project opens, and
+  // the load says which.
+  const std::string Renamed = NameComponentsByTheRule(Doc.Root());
   if (std::string Problem = CheckProjectDocument(Doc.Root()); !Problem.empty())
     return Refuse(Problem);
 
@@ -442,6 +447,11 @@ bool TModelform::OpenProjectText(std::string_view Text, const std::string& FileN
     C->Add(E.Refusal);
   }
   LoadedValues->TakeLoadedValues();
+  if (!Renamed.empty()) {
+    // The document holds the new names, the file the old ones until the project is saved.
+    ProjectModified = true;
+    MessageDlg("Project " + FileName + ":\r\n" + Renamed, TMsgDlgType::mtWarning, mbOK, 0);
+  }
   Refusals.Report();
   return true;
 }

@@ -19,6 +19,7 @@
 #include "model/options/envoptions.h"
 #include "model/options/passphrasedlg.h"
 #include "model/options/projectoptions.h"
+#include "model/project/compnames.h"
 #include "model/project/projfiles.h"
 #include "support/fileutil.h"
 #include "support/jzutil.h"
@@ -186,6 +187,18 @@ bool TModelform::WriteProjectFile(const std::string& FileName) {
   const auto Log = [this](const std::string& Line, const std::string& Name) {
     if (OnSessionEvent) OnSessionEvent(Line + Name);
   };
+  // No file is written that the project reader refuses (two components of one name in a node),
+  // nor one whose names it would change: the project could not be opened from it again as it is.
+  // The file stays as it was.
+  if (const std::string Problem = ProjectWriteProblem(ProjectXmlDoc.Root()); !Problem.empty()) {
+    LastSaveError = "Saving project " + FileName +
+                    " refused: the project could not be opened again from it. The file is as it "
+                    "was before.\r\n" +
+                    Problem;
+    MessageDlg(LastSaveError, TMsgDlgType::mtError, mbOK, 0);
+    Log("Saving project aborted ", FileName);
+    return false;
+  }
   const std::string OldFileName = ProjectFileName;
   // The root's "ID" is the file's name, also of a project saved under another name. Both it and
   // the rebased file names are undone when the save does not complete.

@@ -1,6 +1,7 @@
 // Projects: the fixture project written through the tree operations loads headless into a new
 // model, every node shows the reference model with the differences stored on its way applied,
-// children store only their differences, and malformed projects are refused whole.
+// children store only their differences, and malformed projects are refused whole (a project
+// holding a blank or repeated component name is none: it opens, the component named anew).
 #include <unistd.h>
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 
 #include "model/options/flycon.h"
 #include "model/options/projectoptions.h"
+#include "model/project/compnames.h"
 #include "model/project/exampleproject.h"
 #include "model/project/loadedvalues.h"
 #include "model/options/runoptions.h"
@@ -150,12 +152,8 @@ TEST(Project, MalformedProjectIsRefusedWholeAndChangesNothing) {
       {"not XML", "<Project><ReferenceModel>", ""},
       {"no project", "<Model/>", "\"Model\""},
       {"no reference model", "<Project><Options/></Project>", "\"ReferenceModel\""},
-      {"component without ID",
-       Replaced(F, Duct, R"(<TVyncomp CompType="ctModelComp" FormClassName="TPjDuct">)"),
-       "has no \"ID\""},
       {"unknown kind", Replaced(F, Duct, R"(<TVyncomp ID="Duct" CompType="ctGear">)"),
        "Illegal Comptype \"ctGear\""},
-      {"stored twice", Replaced(F, Duct, Duct + "</TVyncomp>" + Duct), "TVyncomp:Duct"},
       {"position", Replaced(F, "<Left>70</Left>", "<Left>seventy</Left>"), "\"seventy\""},
       {"station", Replaced(F, "<Station>3</Station>", "<Station>NaN</Station>"), "station number"},
       {"deleted mark", Replaced(F, R"(Deleted="TRUE")", R"(Deleted="perhaps")"), "\"perhaps\""},
@@ -177,6 +175,41 @@ TEST(Project, MalformedProjectIsRefusedWholeAndChangesNothing) {
     EXPECT_EQ(M.ProjectXmlDoc.SaveToString(), Before);
     EXPECT_EQ(M.LastLoadedXmlNode, Loaded);
     EXPECT_EQ(L.P.Form("Duct").Wdes->Value(), 10);
+  }
+}
+
+// A component stored without a name, or a second one of a name in a node (as earlier versions
+// could save them), is no malformed project: it opens, that component named anew (the name of a
+// second one with a number appended), the load saying so, and every other component as stored.
+TEST(Project, ComponentWithoutNameOrStoredTwiceOpensNamedAnew) {
+  const std::string Duct = R"(<TVyncomp ID="Duct" CompType="ctModelComp" FormClassName="TPjDuct">)";
+  const std::string F = FixtureText();
+  struct TCase {
+    const char* What;
+    std::string Text;
+    const char* Said;
+    std::size_t Components;
+  };
+  const TCase Cases[] = {
+      {"component without ID",
+       Replaced(F, Duct, R"(<TVyncomp CompType="ctModelComp" FormClassName="TPjDuct">)"),
+       "Reference Model: \"\" (TPjDuct) is now \"", 5},
+      // The element added before the duct's, empty, is a duct of its own.
+      {"stored twice", Replaced(F, Duct, Duct + "</TVyncomp>" + Duct),
+       "Reference Model: \"Duct\" (TPjDuct) is now \"Duct1\"", 6},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.What);
+    TProjectModel P;
+    ASSERT_TRUE(P.M.OpenProjectText(C.Text, "earlier.mxl")) << P.M.LastLoadError;
+    std::vector<std::string> Renamings;
+    for (const TMessageRecord& R : (*P.Msgs).Messages())
+      if (R.Text.find("named anew") != std::string::npos) Renamings.push_back(R.Text);
+    ASSERT_EQ(Renamings.size(), 1u);
+    EXPECT_NE(Renamings[0].find(C.Said), std::string::npos) << Renamings[0];
+    EXPECT_EQ(ModelComponentNamesProblem(P.M), "");
+    EXPECT_EQ(P.M.ModelBox().size(), C.Components);
+    for (const char* Name : {"Inlet", "Nozzle", "Ctrl"}) EXPECT_NO_THROW(P.Form(Name)) << Name;
   }
 }
 
