@@ -52,7 +52,8 @@ class TShaft {
   double PWsurplus = 0;       // W
   double Pdes = 0;            // W
   std::string ID;
-  // The component that gave the shaft its design speed, and how, as a message names it.
+  // The turbomachine that gave the shaft its design speed, and how, as a message names it; empty
+  // while none did (a rotating duct that made the shaft gave it its own only as a stand-in).
   std::string DesignSpeedFrom;
   int istate = 0;             // solver state of the shaft, 0 for none
   bool Speed_is_Set = false;
@@ -80,6 +81,8 @@ class TShaft {
   double NamedStep = 0;
 
   void SetDesignSpeed(double aNtdes);
+  // A turbomachine gave the design speed: it, not a component that turns along, sets the speed.
+  bool DesignSpeedGiven() const { return !DesignSpeedFrom.empty(); }
   // Power that accelerates the rotor, W. A zero time step gives no acceleration (Ndot = 0) instead
   // of a division by zero.
   double PWaccel(double adt, TCalcMode Mode);

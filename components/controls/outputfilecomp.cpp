@@ -14,13 +14,6 @@ namespace vyn {
 
 namespace {
 
-// A table nobody filled yet (a component just placed): no parameter in any row.
-bool NoParameterChosen(const TNumGrid& G) {
-  for (int r = 1; r < G.RowCount(); ++r)
-    if (!G.Cells(TOutputFileForm::gcParameter, r).empty()) return false;
-  return true;
-}
-
 // A value as the file and the table show it: the shortest general form with up to 15 significant
 // digits (a double's 16th and 17th digits are noise of the binary form: 0.2, not
 // 0.19999999999999998), always with '.', whatever the user's number settings.
@@ -157,10 +150,11 @@ bool TOutputFileForm::CalcStart(TCalcMode Mode) {
   if (Mode <= cmInit) return true;
   FRefusedRow = 0;
   const TModelform* M = OwningModelForm();
-  // A row that names no output would leave its column empty in every row of the file: refused
-  // before the file is begun, once, with the outputs of this run gathered by now (a model that
-  // has gathered none yet is checked at its first point).
-  if (M && !M->OutputDataNames.empty() && !NoParameterChosen(*FOutputGrid))
+  // A row that names no output (an empty one, as in a table nobody filled, or one the model
+  // lacks) would leave its column empty in every row of the file: refused before the file is
+  // begun, once, with the outputs of this run gathered by now (a model that has gathered none
+  // yet is checked at its first point).
+  if (M && !M->OutputDataNames.empty())
     if (const int r = UnknownRow()) {
       RefuseRow(r);
       return false;
@@ -271,17 +265,11 @@ bool TOutputFileForm::CalcAdditionalOutputEnd(TCalcMode /*Mode*/, bool Converged
   if (FOnOutputIntervalCheckFld->Checked() && M &&
       !AtOutputInterval(M->TransTime, M->Options.Output.dtoutput))
     return true;
-  // A table nobody filled writes nothing, said once in the run.
-  if (NoParameterChosen(*FOutputGrid)) {
-    if (FRefusedRow == 0 && FOutputGrid->RowCount() > 1) RefuseRow(1);
-    FRefusedRow = -1;
-    return true;
-  }
-  // A row that names no output writes no row with a gap (whose values would stand under the
-  // titles of others): the point's output failed, said once in the run, and the run's output
-  // error. The other components' outputs of the point go on.
+  // A row that names no output (empty, or one the model lacks) writes no row with a gap (whose
+  // values would stand under the titles of others): the point's output failed, said once in the
+  // run, and the run's output error. The other components' outputs of the point go on.
   if (const int r = UnknownRow(); r > 0 || !M) {
-    if (FRefusedRow <= 0 && r > 0) {
+    if (FRefusedRow == 0 && r > 0) {
       FRefusedRow = r;
       RefuseRow(r);
     }

@@ -75,8 +75,7 @@ class TOutputFileForm : public TVynmodelcompform {
   // Says what is wrong with table row Row, naming it.
   void RefuseRow(int Row);
   int FComboRow = 1;
-  // The row this run found naming no output (0: none; -1: the table names none yet): said once,
-  // and (a row) the run's output error.
+  // The row this run found naming no output (0: none): said once, and the run's output error.
   int FRefusedRow = 0;
 
   TStringFld* FOutputFileStrFld;

@@ -743,8 +743,9 @@ bool TGasiocompform::BindShaft(std::string_view ShaftID, double Ndes, TShaft*& S
   const auto Rpm = [](double X) { return FloatToStrF(X, TFloatFormat::ffGeneral, 7, 0) + " rpm"; };
   const auto From = [&] { return Given.empty() ? std::string{} : IDstr() + " (" + Given + ")"; };
   if (Shaft) {
-    // The first component on the shaft gave it its design speed.
-    if (Shaft->Ntdes < -1e-14) {
+    // The first component on the shaft gave it its design speed; the first turbomachine gives it
+    // over a speed that only a follower gave (one calculated before it).
+    if (Shaft->Ntdes < -1e-14 || (!Given.empty() && !Shaft->DesignSpeedGiven())) {
       Shaft->SetDesignSpeed(Ndes);
       Shaft->DesignSpeedFrom = From();
       return true;

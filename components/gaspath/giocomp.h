@@ -397,10 +397,13 @@ class TGasiocompform : public TVynmodelcompform,
   TTransferfunction* TransFunction(int Nr) const;
   // Shaft <- the model's shaft of that (trimmed) ID: the one another component made, given the
   // design speed Ndes when it has none yet, else a new one on the model. False after a message
-  // for a blank ID; Shaft stays null outside a model. Where Given names how this component gives
-  // the shaft Ndes (non-empty), a shaft another component gave a different design speed is
-  // refused, naming both: one shaft turns at one speed, and its design speed is what every
-  // component's speed, torque and power off design are taken from.
+  // for a blank ID; Shaft stays null outside a model.
+  // Given names how this component gives the shaft Ndes: a turbomachine, whose map scales with
+  // its design speed. It gives the shaft its design speed also over one that only a follower
+  // gave (Given empty: a component that turns with the shaft at whatever speed it has, whose
+  // Ndes stands in only while no turbomachine is on the shaft); a shaft another turbomachine gave
+  // a different design speed is refused, naming both: one shaft turns at one speed, and its
+  // design speed is what every component's speed, torque and power off design are taken from.
   bool BindShaft(std::string_view ShaftID, double Ndes, TShaft*& Shaft,
                  const std::string& Given = {});
   // False after a message naming the station and quantity when an exit value is not a number.

@@ -56,25 +56,38 @@ TRotatingDuctForm::TRotatingDuctForm(TVyncomp* AOwner) : TDuctForm(AOwner) {
   FOnperc = Box(ShaftBox, "Onperc", "N [%]");
 }
 
-bool TRotatingDuctForm::InitShaft() {
-  return BindShaft(FShaftID->Text(), FNdes->Value(), Shaft,
-                   "design speed " + FloatToStrF(FNdes->Value(), TFloatFormat::ffGeneral, 7, 0) +
-                       " rpm");
-}
+// The duct only turns with its shaft: its design speed stands in for the shaft's only where no
+// turbomachine gives one, and never disagrees with theirs (its thermodynamics do not scale with
+// it).
+bool TRotatingDuctForm::InitShaft() { return BindShaft(FShaftID->Text(), FNdes->Value(), Shaft); }
 
 bool TRotatingDuctForm::CalcInit() {
   Shaft = nullptr;
   return TDuctForm::CalcInit() && InitShaft();
 }
 
+double TRotatingDuctForm::ShaftSpeed(TCalcMode Mode) {
+  if (!Shaft) return FNdes->Value();  // a form outside a model
+  if (Shaft->Speed_is_Set) return Shaft->Nt;
+  // A shaft that only rotating ducts turn runs at its design speed, the first duct's.
+  if (!Shaft->DesignSpeedGiven()) {
+    Shaft->Nt = Shaft->Ntdes;
+    return Shaft->Nt;
+  }
+  // A turbomachine sets the speed, maybe later in this evaluation: the speed it sets, as it
+  // sets it. The design point runs at the design speed; off design a speed state is the shaft's
+  // speed over its design speed (a free power shaft's in a transient is integrated instead);
+  // otherwise the speed was set before the evaluation (a user's speed, an integrated one).
+  if (Mode == cmDesign) return Shaft->Ntdes;
+  const TModelform* M = Model();
+  if (M && Shaft->istate >= 1 && !(Mode == cmTransient && Shaft->FreePwr))
+    return Shaft->Ntdes * M->State(Shaft->istate);
+  return Shaft->Nt;
+}
+
 bool TRotatingDuctForm::Calc(TCalcMode Mode) {
   if (!TDuctForm::Calc(Mode)) return false;
-  // The speed of the shaft as set in this evaluation, else the design speed.
-  double N = FNdes->Value();
-  if (Shaft && Shaft->Speed_is_Set)
-    N = Shaft->Nt;
-  else if (Shaft)
-    Shaft->Nt = N;
+  const double N = ShaftSpeed(Mode);
   const double Omega = N * RpmToRadPerS;
   URin = FRadiusInNumFld->Value() * Omega;
   URout = FRadiusOutNumFld->Value() * Omega;

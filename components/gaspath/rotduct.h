@@ -6,7 +6,8 @@
 // half as the swirl it leaves with), and its total pressure rises isentropically with the
 // temperature:
 //     Pt_out' = Pt_out (T_out' / T_out)^(gamma / (gamma - 1)).
-// Ducts with the same shaft ID share one shaft with the other shaft components.
+// Ducts with the same shaft ID share one shaft with the other shaft components and turn at its
+// speed: the design speed of a turbomachine on it, or where none is, of the first duct.
 //
 // Units: SI (m, rpm, W, N m).
 #pragma once
@@ -42,9 +43,12 @@ class TRotatingDuctForm : public TDuctForm {
   TCheckFld& Onrpm() const { return *FOnrpm; }
   TCheckFld& Onperc() const { return *FOnperc; }
 
-  // The shaft of ShaftID, created on the model when no component made it yet; false after a
-  // message for a blank ID.
+  // The shaft of ShaftID, created on the model (at Ndes) when no component made it yet; false
+  // after a message for a blank ID.
   virtual bool InitShaft();
+  // rpm, the speed the duct turns at in this evaluation: the shaft's, whatever the calculation
+  // order.
+  double ShaftSpeed(TCalcMode Mode);
 
   bool CalcInit() override;
   bool Calc(TCalcMode Mode) override;

@@ -2,7 +2,7 @@
 // series with nothing to drive or no point to calculate, an interface component whose enabled
 // output row names no output of the model, a transient whose spool runs down without fuel until its
 // turbine can expand no more, a property control naming nothing or what it cannot drive, and a
-// limiter naming nothing. Each fails
+// limiter naming nothing, an output file row naming no output parameter. Each fails
 // (false, the reason logged as an error) and hands out no value, never the zeros of a point that
 // was not calculated.
 #include <gtest/gtest.h>
@@ -366,6 +366,52 @@ TEST_F(RunChecks, ALimiterOfNoOutputFailsTheRunNamingIt) {
     }
     RunsOrFailsNaming(File, c.Fault, "Component: Limiter");
   }
+}
+
+// The turbojet (opened on its case SS) with an output file whose table names the net thrust, or
+// holds a row that names no output: left empty among filled rows, or the table left as the
+// component was placed. Such a row fails every run, naming it, in the plain exports and in
+// d4868run alike, and hands out no value.
+TEST_F(RunChecks, AnOutputFileRowWithoutAParameterFailsTheRunNamingIt) {
+  ASSERT_NE(api::TApiLibrary::Started(), nullptr);
+  const std::string Empty = "No output parameter specified in";
+  const struct {
+    const char* What;
+    bool Placed;
+    std::vector<std::vector<std::string>> Rows;
+    std::string Fault;  // empty: the run converges
+    const char* Row = "";
+  } Cases[] = {
+      {"a row naming the net thrust", false, {{"1", "FN", "FN"}}, ""},
+      {"an empty row among filled ones", false, {{"1", "FN", "FN"}, {"2", "", ""}}, Empty, "(row 2 "},
+      {"a table nobody filled", true, {}, Empty, "(row 1 "},
+  };
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(c.What);
+    const std::string File = (Folder / "outfile.xml").string();
+    {
+      TExampleProject P = examples::Turbojet();
+      P.Components.push_back({"TOutputFileForm", "OutFile", 0, 300, "", {}});
+      P.Texts.push_back({"OutFile", "OutputFileStrFld", "out.txt"});
+      if (!c.Placed) P.Grids.push_back({"OutFile", "OutputGrid", c.Rows});
+      TModelform M;
+      ASSERT_EQ(WriteExampleProject(M, P, File), "");
+    }
+    RunsOrFailsNaming(File, c.Fault, c.Row);
+    const int Init = d4868initProg(0, nullptr);
+    ASSERT_TRUE(Init == 0 || Init == 1401) << Init;
+    ASSERT_EQ(ArpLoadModel(File), 0);
+    ASSERT_EQ(ConfigureModel(), 1);
+    if (c.Fault.empty()) {
+      EXPECT_EQ(d4868run(), 0) << ArpErrorMsg();
+      continue;
+    }
+    EXPECT_EQ(d4868run(), -1903);
+    const std::string Msg = ArpErrorMsg();
+    EXPECT_NE(Msg.find(c.Fault), std::string::npos) << Msg;
+    EXPECT_NE(Msg.find(c.Row), std::string::npos) << Msg;
+  }
+  d4868terminate();
 }
 
 // Case SS: its interface component's input row 1 drives the flight Mach number. A row that lost

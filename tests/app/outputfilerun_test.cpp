@@ -1,6 +1,6 @@
 // The output file component in the runs of the example turbojet: a table row naming an output the
-// model does not have fails the run once, naming the row, and leaves no row with a gap in the
-// file; the same table naming outputs the model has writes one complete row per point, in a
+// model does not have, or none, fails the run once, naming the row, and leaves no row with a gap
+// in the file; the same table naming outputs the model has writes one complete row per point, in a
 // steady-state series and in a design point series.
 #include <gtest/gtest.h>
 
@@ -38,38 +38,65 @@ std::vector<std::vector<std::string>> FileRows(const fs::path& File) {
   return Rows;
 }
 
+// The turbojet's steady-state series with an output file whose table names two outputs of the
+// model, then with one of its rows naming an output the model lacks or none at all (left empty
+// among filled rows, or the table left as the component was placed), and with no row at all.
+// A row naming no output fails every run, saying so once and naming the row: at the first point
+// of the first run (no outputs gathered before it), at the start of the next; no row with a gap
+// is written. A table without rows has nothing to write.
 TEST_F(OutputFileRun, ARowNamingNoOutputFailsTheRunOnce) {
   const fs::path Out = Own.Dir / "out";
   fs::create_directory(Out);
-  for (const std::string Second : {"FN", "Gone"}) {
-    SCOPED_TRACE(Second);
+  const std::string Missing = "Current output parameter Gone NOT found in";
+  const std::string Empty = "No output parameter specified in\r\nOutput Component";
+  const struct {
+    const char* What;
+    bool Placed;  // the table as the component is placed: one empty row
+    std::vector<std::vector<std::string>> Rows;
+    std::string Fault;  // empty: the run succeeds
+    int Row = 0;        // the row named
+    std::size_t Written = 0;
+  } Cases[] = {
+      {"two outputs", false, {{"1", "WF", "WF"}, {"2", "FN", "FN"}}, "", 0, 12},  // the points
+      {"an output the model lacks", false, {{"1", "WF", "WF"}, {"2", "Gone", "Gone"}}, Missing, 2},
+      {"an empty row among filled ones", false, {{"1", "WF", "WF"}, {"2", "", ""}}, Empty, 2},
+      {"a table nobody filled", true, {}, Empty, 1},
+      {"no row", false, {}, ""},
+  };
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(c.What);
     TExampleProject P = examples::Turbojet();
-    P.Grids.push_back({"OutFile", "OutputGrid", {{"1", "WF", "WF"}, {"2", Second, Second}}});
+    if (!c.Placed) P.Grids.push_back({"OutFile", "OutputGrid", c.Rows});
     TModelform M;
     ASSERT_NO_FATAL_FAILURE(OpenWithOutputFile(M, P, Own.Dir / "outfile.xml", "Series"));
-    fs::remove(Out / "out.txt");
-    const std::size_t From = Own.Messages->Messages().size();
-    M.SetSimerror(seNone);
-    const bool Ok = M.RunSimulationExecute(false, false, true, false) && M.SimError() == seNone;
-    std::vector<std::string> Said;
-    for (std::size_t i = From; i < Own.Messages->Messages().size(); ++i)
-      Said.push_back(Own.Messages->Messages()[i].Text);
-    const auto Rows = FileRows(Out / "out.txt");
-    // Never a gap where a value belongs.
-    for (const auto& R : Rows) {
-      EXPECT_EQ(R.size(), 2u);
-      for (const std::string& F : R) EXPECT_FALSE(F.empty());
+    for (int Run = 0; Run < 2; ++Run) {
+      SCOPED_TRACE(Run);
+      fs::remove(Out / "out.txt");
+      const std::size_t From = Own.Messages->Messages().size();
+      M.SetSimerror(seNone);
+      const bool Ok = M.RunSimulationExecute(false, false, true, false) && M.SimError() == seNone;
+      std::vector<std::string> Said;
+      for (std::size_t i = From; i < Own.Messages->Messages().size(); ++i)
+        Said.push_back(Own.Messages->Messages()[i].Text);
+      const auto Rows = FileRows(Out / "out.txt");
+      // Never a gap where a value belongs.
+      for (const auto& R : Rows) {
+        EXPECT_EQ(R.size(), c.Rows.size());
+        for (const std::string& F : R) EXPECT_FALSE(F.empty());
+      }
+      if (c.Fault.empty()) {
+        EXPECT_TRUE(Ok) << M.LastErrorMessage;
+        EXPECT_TRUE(Said.empty()) << Said.front();
+        EXPECT_EQ(Rows.size(), c.Written);
+        continue;
+      }
+      EXPECT_FALSE(Ok);
+      EXPECT_TRUE(Rows.empty());
+      ASSERT_EQ(Said.size(), 1u);
+      EXPECT_NE(Said[0].find(c.Fault), std::string::npos) << Said[0];
+      EXPECT_NE(Said[0].find("(row " + std::to_string(c.Row) + " of the table in"), std::string::npos)
+          << Said[0];
     }
-    if (Second == "FN") {
-      EXPECT_TRUE(Ok) << M.LastErrorMessage;
-      EXPECT_EQ(Rows.size(), 12u);  // the series' points
-      continue;
-    }
-    EXPECT_FALSE(Ok);
-    ASSERT_EQ(Said.size(), 1u);
-    EXPECT_NE(Said[0].find("Current output parameter Gone NOT found in"), std::string::npos)
-        << Said[0];
-    EXPECT_NE(Said[0].find("row 2"), std::string::npos) << Said[0];
   }
 }
 

@@ -105,7 +105,9 @@ TEST_F(RunRecord, AStartThatFailsLeavesWhatTheUserTyped) {
   const fs::path Out = Own.Dir / "out";
   fs::create_directory(Out);
   TModelform M;
-  ASSERT_NO_FATAL_FAILURE(OpenWithOutputFile(M, examples::Turbojet(), Own.Dir / "outfile.xml", "DPseries"));
+  TExampleProject P = examples::Turbojet();
+  P.Grids.push_back({"OutFile", "OutputGrid", {{"1", "FN", "FN"}}});
+  ASSERT_NO_FATAL_FAILURE(OpenWithOutputFile(M, P, Own.Dir / "outfile.xml", "DPseries"));
   M.SetSimerror(seNone);
   ASSERT_TRUE(M.RunSimulationExecute(false, false, true, false)) << M.LastErrorMessage;
   TNumFld& PR = NumField(M, "Compressor", "PRdes");
@@ -126,7 +128,9 @@ TEST_F(RunRecord, AStartThatFailsLeavesWhatTheUserTyped) {
 TEST_F(RunRecord, AStartThatFailsLeavesTheSeriesTableAsItWas) {
   const fs::path Out = Own.Dir / "out";
   TModelform M;
-  ASSERT_NO_FATAL_FAILURE(OpenWithOutputFile(M, test::TurbojetWithApiSeries(), Own.Dir / "apiseries.xml", "APIseries"));
+  TExampleProject P = test::TurbojetWithApiSeries();
+  P.Grids.push_back({"OutFile", "OutputGrid", {{"1", "FN", "FN"}}});
+  ASSERT_NO_FATAL_FAILURE(OpenWithOutputFile(M, P, Own.Dir / "apiseries.xml", "APIseries"));
   test::WriteApiSeriesFile(M);
   const TNumGrid& Series = dynamic_cast<TCtrlForm&>(*M.FindVyncompform("API")).TransGrid();
   const auto Users = Series.AllCells();

@@ -123,19 +123,18 @@ TEST(RotatingDuct, DuctsShareTheShaftOfTheirID) {
       G.Form<TRotatingDuctForm>(G.Add("RotDuct2", "TRotatingDuctForm", {ltIn1, ltOut1}));
   G.Link(G.DuctPanel, ltOut1, *Second.Owner(), ltIn1, 3);
   Second.ShaftID().SetText("1");
-  // One shaft turns at one speed: a duct that gives it another design speed is refused, naming
-  // both speeds.
+  // One shaft turns at one speed: the first duct's design speed (a duct's is arbitrary for the
+  // thermodynamics); the second turns with it whatever its own, which stays the user's.
   Second.Ndes().SetValue(5000);
-  EXPECT_FALSE(G.DesignPoint());
-  EXPECT_TRUE(Said(*G.Msgs, "Shaft 1 has two design speeds: 10000 rpm from "));
-  EXPECT_TRUE(Said(*G.Msgs, " and 5000 rpm from " + Second.IDstr()));
-  Second.Ndes().SetValue(10000);
   G.Duct.RadiusOutNumFld().SetValue(0.2);
   Second.RadiusOutNumFld().SetValue(0.1);
-  ASSERT_TRUE(G.DesignPoint());
+  ASSERT_TRUE(G.DesignPoint()) << G.Msgs->Messages().back().Text;
   ASSERT_EQ(G.M.Shafts.size(), 1u);
   EXPECT_EQ(G.Duct.Shaft, Second.Shaft);
   EXPECT_EQ(G.M.Shafts[0]->Ntdes, 10000);
+  EXPECT_EQ(G.M.Shafts[0]->Nt, 10000);
+  EXPECT_NEAR(Second.URout, 0.1 * 10000 * std::numbers::pi / 30, 1e-9);
+  EXPECT_EQ(Second.Ndes().Value(), 5000);
   EXPECT_NEAR(G.M.Shafts[0]->Pabsorbed, G.Duct.PWshaft_dr + Second.PWshaft_dr, 1e-9);
   // A duct on no shaft is refused before the run.
   Second.ShaftID().SetText(" ");
