@@ -23,14 +23,14 @@ class TControlBase;
 // ampersand), line breaks and runs of blanks one blank.
 std::string ShownText(std::string_view Caption);
 
-// Colours as the original stored them: 0x00BBGGRR, or a system colour with the top byte 0xFF.
+// Colours as files store them: 0x00BBGGRR, or a system colour with the top byte 0xFF.
 using TColor = std::uint32_t;
 inline constexpr TColor clBlack = 0x000000;
 inline constexpr TColor clNavy = 0x800000;  // marks a design-point input
 inline constexpr TColor clRed = 0x0000FF;
 inline constexpr TColor clWindowText = 0xFF000008;
 
-// Text alignment of a control or grid column, in the original's member order.
+// Text alignment of a control or grid column (keep the member order: it is compared and stored).
 enum TAlignment : int { taLeftJustify, taRightJustify, taCenter };
 
 enum TFontStyle : int { fsBold, fsItalic, fsUnderline, fsStrikeOut };
@@ -78,8 +78,7 @@ class TControlBase {
 
   // The class name written to files ("TStringFld", "TNumFld" ...).
   virtual std::string ClassName() const = 0;
-  // The interface query of the original: the field interface, or null for a control that is no
-  // field.
+  // The interface query: the field interface, or null for a control that is no field.
   virtual INumFld* AsNumFld() { return nullptr; }
 
   const std::string& Name() const { return FName; }
@@ -126,8 +125,8 @@ class TControlBase {
   // now (a component form: what the model's selected node lets the user edit). Asked by Enabled().
   virtual bool LocksInput(const TControlBase& /*Control*/) const { return false; }
 
-  // Copies the value of another control of a kind this one accepts; the default refuses like the
-  // original's persistent assignment (EConvertError "Cannot assign a X to a Y").
+  // Copies the value of another control of a kind this one accepts; the default refuses
+  // (EConvertError "Cannot assign a X to a Y").
   virtual void Assign(const TControlBase& Source);
 
   // A radio button among this container's children became checked: the others are unchecked.
@@ -138,7 +137,7 @@ class TControlBase {
 
   // For the view showing the control: called after any change of value or state.
   TNotifyEvent OnViewChange;
-  // The control's own events, raised where the original's control raised them (see each class).
+  // The control's own events, raised where each class says.
   TNotifyEvent OnClick;
   TNotifyEvent OnChange;
 

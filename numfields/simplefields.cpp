@@ -12,8 +12,7 @@ namespace vyn {
 
 namespace {
 
-// Display texts are cut after 120 characters (counted as the original counted them, in 16-bit
-// units).
+// Display texts are cut after 120 characters (counted in 16-bit units).
 constexpr std::size_t DisplayLimit = 120;
 
 std::size_t TextLength(std::string_view S) { return Utf8ToUtf16(S).size(); }

@@ -5,7 +5,7 @@
 // has (TFieldBase), and writes and reads its own XML children and legacy stream part. The common
 // protocol of writing and reading lives in TFieldBase; a class supplies only its value.
 //
-// Events are raised where the original controls raised them, also for changes made by code
+// Events are raised where users of the fields expect them, also for changes made by code
 // (reading a file included): TStringFld, TMemoFld OnChange on a new text; TCheckFld, TRadioGrpFld
 // OnClick on a new state or index; TRadioBtnFld OnClick when it becomes checked. The combo box,
 // the date-time picker and the check list raise theirs only for the user: a view calls Change()

@@ -36,7 +36,7 @@ constexpr TMsgDlgButtons mbYesNoCancel = mbYes | mbNo | mbCancel;
 constexpr TMsgDlgButtons mbOKCancel = mbOK | mbCancel;
 constexpr TMsgDlgButtons mbAbortRetryIgnore = mbAbort | mbRetry | mbIgnore;
 
-// Modal results, numbered as the original's so stored or compared values keep their meaning.
+// Modal results, numbered once for good, so stored or compared values keep their meaning.
 enum TModalResult : int {
   mrNone = 0,
   mrOk = 1,
@@ -115,7 +115,7 @@ IMessageService& MessageService();
 // Installs Service (not owned; it must outlive its use) or, with nullptr, the built-in headless one.
 void SetMessageService(IMessageService* Service);
 
-// The call sites use these, like the original's free functions.
+// The call sites use these free functions.
 int MessageDlg(const std::string& Text, TMsgDlgType Kind, TMsgDlgButtons Buttons, int HelpCtx = 0);
 void ShowMessage(const std::string& Text);
 bool InputQuery(const std::string& Caption, const std::string& Prompt, std::string& Value);

@@ -1,7 +1,7 @@
 // Number text: the one locale-independent place where Vyn turns numbers into text and back.
 //
 // Every number that reaches a file, a report, a table or a field passes through here. The patterns
-// and styles are those users know from the original program's format strings ("0.000", "#,##0.0",
+// and styles are those users type in the program's format strings ("0.000", "#,##0.0",
 // "0.00E+00", "%8.3f" ...). Nothing here reads the C library's locale: the decimal separator of the
 // program-wide settings is '.', and readers accept '.' and ','.
 #pragma once
@@ -15,7 +15,7 @@
 
 namespace vyn {
 
-// Program-wide number format settings (the original's global format settings). Files are always
+// Program-wide number format settings. Files are always
 // written with '.', so only display code may ever change these.
 struct TFormatSettings {
   char DecimalSeparator = '.';
@@ -39,7 +39,7 @@ class EConvertError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Rounding as the original's Round: to the nearest integer, halves to the even neighbour.
+// Rounding to the nearest integer, halves to the even neighbour.
 std::int64_t Round(double X);
 
 // ---- formatting -------------------------------------------------------------------------------
@@ -89,7 +89,7 @@ struct TFormatArg {
   TFormatArg(std::string_view v) : V(std::string(v)) {}
 };
 
-// Format with the original's rules: %[index:][-][width][.precision]type, types d u x e f g n m s
+// Format with these rules: %[index:][-][width][.precision]type, types d u x e f g n m s
 // and %%; "*" takes width/precision from the arguments; %g gives 15 significant digits unless a
 // precision is given. A mismatch between a specifier and its argument raises EConvertError.
 std::string Format(std::string_view Fmt, std::initializer_list<TFormatArg> Args);

@@ -65,7 +65,7 @@ void TProgressBox::FormShow() {
 }
 
 void TProgressBox::SetBarPosition(double Value) {
-  // The bar shows the exact position rounded as the original's Round does (halves to even),
+  // The bar shows the exact position rounded as Round does (halves to even),
   // kept inside the bar's range.
   const double r = std::clamp(Value, double(ProgressBar.Min), double(ProgressBar.Max));
   ProgressBar.Position = int(Round(r));

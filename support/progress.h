@@ -96,7 +96,7 @@ class TProgressBox {
   void PauseBtnClick();
   void PlayBtnClick();
   void ShowPlayPauseButtons();
-  // Key codes as the original's virtual keys: Enter toggles pause, Escape cancels.
+  // Key codes: Enter toggles pause, Escape cancels.
   static constexpr int KeyEnter = 13;
   static constexpr int KeyEscape = 27;
   void FormKeyDown(int Key);

@@ -3,8 +3,8 @@
 // Everything that draws random numbers (the RND function of typed expressions, Monte Carlo runs)
 // draws them here, so a run can be repeated exactly by seeding once. Each thread has its own
 // generator, like the kernel's other mutable state, so models calculated in different threads
-// never disturb each other's sequence. A fresh thread starts from a fixed seed (as the original's
-// generator did until Randomize was called), which keeps unattended runs reproducible.
+// never disturb each other's sequence. A fresh thread starts from a fixed seed (until Randomize
+// is called), which keeps unattended runs reproducible.
 #pragma once
 
 #include <cstdint>
@@ -37,7 +37,7 @@ class TRandomGenerator {
 // The calling thread's generator.
 TRandomGenerator& RandomService();
 
-// Shorthands on the calling thread's generator, named as the original's routines.
+// Shorthands on the calling thread's generator, named as the call sites know them.
 inline void RandSeed(std::uint64_t Seed) { RandomService().SetSeed(Seed); }
 inline void Randomize() { RandomService().Randomize(); }
 inline double Random() { return RandomService().Random(); }

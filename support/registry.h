@@ -24,7 +24,7 @@
 //   same double; this is how floating-point and date-time settings are written, so they stay
 //   readable). In names and text data, \\ \r \n \t and \xHH stand for a backslash, control
 //   characters and any other byte; '=' in a name is written \x3d. Key paths and value names are
-//   compared without regard to letter case, as the original store did. Lines that cannot be read
+//   compared without regard to letter case. Lines that cannot be read
 //   are ignored by reads and kept unchanged when the file is rewritten.
 //
 // Safety

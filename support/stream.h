@@ -1,7 +1,6 @@
 // The legacy binary object stream.
 //
-// Old model files carry every field and form in the binary encoding of the original platform's
-// form resources: one value-type byte, then the payload, little-endian. TWriter and TReader speak
+// Old model files carry every field and form in a binary encoding of form resources: one value-type byte, then the payload, little-endian. TWriter and TReader speak
 // exactly that encoding (the kinds fields, forms and the model file use), so that the field form,
 // the grids, the legacy model writer and the legacy model reader share one codec.
 //

@@ -1,5 +1,5 @@
 // The small text routines every layer uses: case-insensitive comparison the way names in files,
-// settings and expressions are compared (ASCII letters only, as the original's UpperCase/SameText),
+// settings and expressions are compared (ASCII letters only, as UpperCase/SameText),
 // and trimming of blanks and control characters.
 #pragma once
 
@@ -35,7 +35,7 @@ constexpr bool StartsText(std::string_view Prefix, std::string_view S) {
   return S.size() >= Prefix.size() && SameText(S.substr(0, Prefix.size()), Prefix);
 }
 
-// Trimming removes blanks and control characters (everything up to ' '), as the original did.
+// Trimming removes blanks and control characters (everything up to ' '), as stored names are read.
 constexpr std::string_view TrimView(std::string_view S) {
   std::size_t B = 0, E = S.size();
   while (B < E && static_cast<unsigned char>(S[B]) <= ' ') ++B;

@@ -198,7 +198,7 @@ constexpr std::array<TColorName, 52> ColorNames = {{
     {0x20000000, "clDefault"},
 }};
 
-// An integer as the original's StrToInt reads it: optional sign, decimal or "$"/"0x" hexadecimal,
+// An integer text: optional sign, decimal or "$"/"0x" hexadecimal,
 // in the 32-bit range (hexadecimal up to $FFFFFFFF, taken as its two's complement).
 bool TryStrToInt32(std::string_view S, std::int32_t& Value) {
   S = TrimView(S);

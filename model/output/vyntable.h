@@ -56,7 +56,7 @@ struct TVynFieldDef {
 };
 
 // A field of an open table: its definition and the display settings the views use (kept in
-// memory while the table is open, as the data-access fields of the original did).
+// memory while the table is open: the file stores definitions only).
 struct TVynField : TVynFieldDef {
   std::string DisplayFormat;
   std::string DisplayLabel;  // empty: the field name

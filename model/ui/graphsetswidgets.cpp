@@ -125,7 +125,7 @@ class TLineStylesEditor : public QWidget {
 // ---- axes -----------------------------------------------------------------------------------------------
 
 // One row per axis: autoscale, the six scale values, the label and the plotted field, in columns
-// under one title row (the original dialog's layout), instead of five tall group boxes.
+// under one title row, compact where five tall group boxes would not fit.
 class TAxesTable : public QWidget {
  public:
   static constexpr std::array<int, 10> Widths = {64, 90, 85, 85, 85, 85, 85, 85, 110, 130};

@@ -114,7 +114,7 @@ void FnMin(TMathOperation& o) { *o.Dest = *o.Arg1 >= *o.Arg2 ? *o.Arg2 : *o.Arg1
 
 
 
-// Number text as the plain (Pascal) conversion reads it: optional sign, digits with at most one
+// Number text as the plain conversion reads it: optional sign, digits with at most one
 // '.', optional exponent; no locale, no blanks.
 bool TryPascalNumber(std::string_view S, double& Value) {
   std::size_t i = 0, n = S.size();

@@ -17,7 +17,7 @@
 //    and MAX(2,5,3) is MAX(2, 5.3).
 //  - Brackets add no nesting level; operations do (at most 20 levels, 50 operations per level).
 //
-// Unlike the original, arithmetic faults never reach the floating-point unit: division, DIV and MOD
+// Arithmetic faults never reach the floating-point unit: division, DIV and MOD
 // by zero, LN of a non-positive number, SQRT of a negative one, a power without a real result and a
 // result that is not a finite number raise EMathEvaluationError.
 #pragma once
