@@ -50,6 +50,9 @@ THeatExchangerform::THeatExchangerform(TVyncomp* AOwner) : TGasioductform(AOwner
   FQdes = &AddNumFld(&Design(), "Qdes", "Heat flux", ptQ, 0, -1e18, 1e18);
   FdTflow1des = &AddNumFld(&Design(), "dTflow1des", "dT 1st pass", ptNone, 0, -1e18, 1e18);
   FdTflow1des->SetCustomUnitStr("[K]");
+  // Shown as the exit temperature beside it, also when the design point computed it.
+  FdTflow1des->SetNumericType(ntFixed);
+  FdTflow1des->SetDecimals(2);
   FTexit1des = &AddNumFld(&Design(), "Texit1des", "Texit 1st pass", ptTemp, 0, -1e18, 1e18);
   // The design effectiveness takes the off-design field's range, typed or read from a file.
   FEffdesNumFld = &AddNumFld(&Design(), "EffdesNumFld", "Effectiveness", ptRatio, 0, 0, 1);

@@ -57,9 +57,11 @@ TPropellerForm::TPropellerForm(TVyncomp* AOwner) : TTurbcompform(AOwner) {
   ETAdes().SetValue(0.8);
   Ndes().EditLabel().Caption = "Design prop speed";
   Ndes().SetValue(1500);
-  // Every design point computes it from the design speeds: shown as the other computed design
-  // values are, read-only, so that nothing typed there is dropped without a word.
+  // Every design point computes it from the design speeds: read-only, so that nothing typed there
+  // is dropped without a word, and greyed as a value the user does not give (kept so by
+  // InitializeControlStates, which opens what the node lets the user edit).
   DesGearRatioNumFld().SetReadOnly(true);
+  DesGearRatioNumFld().SetEnabled(false);
   FJdes = &Ratio(&Design(), "Jdes", "Advance ratio, J", 0, -Huge, Huge);
   FJdes->SetReadOnly(true);
   FJhintLabel = &Add<TLabel>(&Design(), "JhintLabel");
@@ -166,6 +168,8 @@ void TPropellerForm::InitializeControlStates() {
     C->SetVisible(UsesMap);
   // The control input takes the pitch control; the base has set it for its vane angle control.
   SetControlLinkVisible(Type == ptyMapPitchControl);
+  // The base opens what the node lets the user edit; the design gear ratio is the design point's.
+  DesGearRatioNumFld().SetEnabled(false);
 }
 
 // ---- published properties -----------------------------------------------------------------------

@@ -104,8 +104,9 @@ TTurbin::TTurbin(TVyncomp* AOwner) : TTurbcompform(AOwner) {
   FCalcDesPWR->SetChecked(true);
   FCalcDesTQ = &Add<TRadioBtnFld>(&DesLoadKind, "CalcDesTQ");
   FCalcDesTQ->SetCaption("Torque");
+  // A ratio: shown to six decimals at most, also when the design point computed it.
   FCalDesLoaddprel = &NumFld(&Design(), "CalDesLoaddprel", "exit to ambient\r\nrel. press.drop",
-                             ptNone, 0, -Huge, 0.999);
+                             ptRatio, 0, -Huge, 0.999);
   FCalDesLoaddprel->SetTag(TagDPCaseInput);
   FCalDesLoaddprel->SetHint(
       "Design point pressure drop from the turbine exit to ambient\r\n(turboshaft exhaust loss or "

@@ -26,36 +26,36 @@ class QGridLayout;
 
 namespace vyn {
 
-class TStringFldEdit : public QLineEdit {
+class TStringFldEdit : public QLineEdit, public IControlView {
   Q_OBJECT
  public:
   explicit TStringFldEdit(TStringFld& Field, QWidget* Parent = nullptr);
   TStringFld& Field() const { return FField; }
-  void Refresh();
+  void Refresh() override;
 
  private:
   TStringFld& FField;
   TViewHook FHook;
 };
 
-class TMemoFldEdit : public QPlainTextEdit {
+class TMemoFldEdit : public QPlainTextEdit, public IControlView {
   Q_OBJECT
  public:
   explicit TMemoFldEdit(TMemoFld& Field, QWidget* Parent = nullptr);
   TMemoFld& Field() const { return FField; }
-  void Refresh();
+  void Refresh() override;
 
  private:
   TMemoFld& FField;
   TViewHook FHook;
 };
 
-class TCheckFldBox : public QCheckBox {
+class TCheckFldBox : public QCheckBox, public IControlView {
   Q_OBJECT
  public:
   explicit TCheckFldBox(TCheckFld& Field, QWidget* Parent = nullptr);
   TCheckFld& Field() const { return FField; }
-  void Refresh();
+  void Refresh() override;
 
  protected:
   // The field decides the next state (grayed only with AllowGrayed).
@@ -66,12 +66,12 @@ class TCheckFldBox : public QCheckBox {
   TViewHook FHook;
 };
 
-class TRadioBtnFldButton : public QRadioButton {
+class TRadioBtnFldButton : public QRadioButton, public IControlView {
   Q_OBJECT
  public:
   explicit TRadioBtnFldButton(TRadioBtnFld& Field, QWidget* Parent = nullptr);
   TRadioBtnFld& Field() const { return FField; }
-  void Refresh();
+  void Refresh() override;
 
  private:
   TRadioBtnFld& FField;
@@ -79,12 +79,12 @@ class TRadioBtnFldButton : public QRadioButton {
 };
 
 // A titled box of radio buttons in Columns columns, one per item.
-class TRadioGrpFldBox : public QGroupBox {
+class TRadioGrpFldBox : public QGroupBox, public IControlView {
   Q_OBJECT
  public:
   explicit TRadioGrpFldBox(TRadioGrpFld& Field, QWidget* Parent = nullptr);
   TRadioGrpFld& Field() const { return FField; }
-  void Refresh();
+  void Refresh() override;
   QRadioButton* Button(int Index) const;
 
  private:
@@ -97,36 +97,36 @@ class TRadioGrpFldBox : public QGroupBox {
   TViewHook FHook;
 };
 
-class TCheckListBoxFldList : public QListWidget {
+class TCheckListBoxFldList : public QListWidget, public IControlView {
   Q_OBJECT
  public:
   explicit TCheckListBoxFldList(TCheckListBoxFld& Field, QWidget* Parent = nullptr);
   TCheckListBoxFld& Field() const { return FField; }
-  void Refresh();
+  void Refresh() override;
 
  private:
   TCheckListBoxFld& FField;
   TViewHook FHook;
 };
 
-class TComboBoxFldCombo : public QComboBox {
+class TComboBoxFldCombo : public QComboBox, public IControlView {
   Q_OBJECT
  public:
   explicit TComboBoxFldCombo(TComboBoxFld& Field, QWidget* Parent = nullptr);
   TComboBoxFld& Field() const { return FField; }
-  void Refresh();
+  void Refresh() override;
 
  private:
   TComboBoxFld& FField;
   TViewHook FHook;
 };
 
-class TDateTimePickerFldEdit : public QDateTimeEdit {
+class TDateTimePickerFldEdit : public QDateTimeEdit, public IControlView {
   Q_OBJECT
  public:
   explicit TDateTimePickerFldEdit(TDateTimePickerFld& Field, QWidget* Parent = nullptr);
   TDateTimePickerFld& Field() const { return FField; }
-  void Refresh();
+  void Refresh() override;
 
  private:
   TDateTimePickerFld& FField;

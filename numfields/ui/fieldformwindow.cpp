@@ -209,29 +209,36 @@ TControlBase* TFieldFormWindow::ControlOf(QWidget* Widget) const {
   return nullptr;
 }
 
+void TFieldFormWindow::TDrawnWidget::Draw() {
+  Seen = Control->Enabled();
+  if (auto* View = dynamic_cast<IControlView*>(Widget.data())) View->Refresh();
+  if (Refresh) Refresh();
+}
+
 void TFieldFormWindow::Bind(TControlBase& Control, QWidget* Widget, std::function<void()> Refresh) {
   if (Widget && Widget != this) FWidgets[&Control] = Widget;
-  if (Refresh) {
-    auto Seen = std::make_shared<TEnabledSeen>(TEnabledSeen{&Control, Control.Enabled(), nullptr});
-    Seen->Refresh = [this, Seen = Seen.get(), Refresh = std::move(Refresh)] {
-      Seen->Seen = Seen->Control->Enabled();
-      Refresh();
-      if (!FEnabledPassPending) {
-        FEnabledPassPending = true;
-        QTimer::singleShot(0, this, [this] { FollowEnabledStates(); });
-      }
-    };
-    Seen->Refresh();
-    FHooks.push_back(std::make_unique<TViewHook>(Control, Seen->Refresh));
-    FEnabledSeen.push_back(std::move(Seen));
-  }
+  auto D = std::make_shared<TDrawnWidget>(TDrawnWidget{&Control, Widget, std::move(Refresh), Control.Enabled()});
+  if (D->Refresh) D->Refresh();
+  // Every report of the control: what the window draws of it besides the widget (its caption)
+  // drawn again (a widget that draws its control has its own hook for itself), and a pass over
+  // the others, whose state may have moved with this control.
+  FHooks.push_back(std::make_unique<TViewHook>(Control, [this, D = D.get()] {
+    D->Seen = D->Control->Enabled();
+    if (D->Refresh) D->Refresh();
+    if (!FEnabledPassPending) {
+      FEnabledPassPending = true;
+      QTimer::singleShot(0, this, [this] { FollowEnabledStates(); });
+    }
+  }));
+  FDrawn.push_back(std::move(D));
 }
 
 void TFieldFormWindow::FollowEnabledStates() {
   FEnabledPassPending = false;
-  for (std::size_t i = 0; i < FEnabledSeen.size(); ++i) {
-    const std::shared_ptr<TEnabledSeen> S = FEnabledSeen[i];
-    if (S->Control->Enabled() != S->Seen) S->Refresh();
+  // By index: a widget drawn again may bind more.
+  for (std::size_t i = 0; i < FDrawn.size(); ++i) {
+    const std::shared_ptr<TDrawnWidget> D = FDrawn[i];
+    if (D->Control->Enabled() != D->Seen) D->Draw();
   }
 }
 

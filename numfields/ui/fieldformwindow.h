@@ -101,10 +101,14 @@ class TFieldFormWindow : public QDialog {
   QWidget* BuildContainer(TControlBase& Control, QWidget* Host);
   QWidget* BuildPageControl(TPageControl& Pages, QWidget* Host);
   QPushButton* BuildButton(TButton& Button, QWidget* Host);
+  // Widget shows Control. Refresh draws it (or what the window shows beside a widget that draws
+  // its control itself, IControlView: its caption) from the control, at once and at every change
+  // the control reports.
   void Bind(TControlBase& Control, QWidget* Widget, std::function<void()> Refresh);
   // A control's enabled state also answers to its owner's lock (TControlBase::LocksInput), which
-  // moves with other controls (a page shown, an option picked): after any change the window
-  // refreshes, once the event is handled, every widget whose control's state moved since.
+  // moves with other controls (a group box shown, an option picked) without the control reporting
+  // it: after any change of any control the window draws again, once the event is handled, every
+  // widget whose control's state moved since it was drawn.
   void FollowEnabledStates();
   // The registered widget of Control, or null.
   QWidget* BuildCustomWidget(TControlBase& Control, QWidget* Host);
@@ -116,12 +120,17 @@ class TFieldFormWindow : public QDialog {
   // Each container's grid with the caption labels of its field rows.
   std::vector<std::pair<QGridLayout*, std::vector<QWidget*>>> FGrids;
   std::vector<std::unique_ptr<TViewHook>> FHooks;
-  struct TEnabledSeen {
+  // Every widget of the window with its control and the enabled state it was last drawn with.
+  struct TDrawnWidget {
     const TControlBase* Control;
-    bool Seen;
+    QPointer<QWidget> Widget;
     std::function<void()> Refresh;
+    bool Seen;
+    // Draws the widget from its control (the widget itself where it can, and Refresh) and notes
+    // the state drawn.
+    void Draw();
   };
-  std::vector<std::shared_ptr<TEnabledSeen>> FEnabledSeen;
+  std::vector<std::shared_ptr<TDrawnWidget>> FDrawn;
   bool FEnabledPassPending = false;
   QPushButton* FOKButton = nullptr;
   QPushButton* FCancelButton = nullptr;

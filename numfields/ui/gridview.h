@@ -48,7 +48,7 @@ class TNumGridModel : public QAbstractTableModel {
   int FRows = 0, FCols = 0;
 };
 
-class TNumGridView : public QTableView {
+class TNumGridView : public QTableView, public IControlView {
   Q_OBJECT
  public:
   explicit TNumGridView(TNumGrid& Grid, QWidget* Parent = nullptr);
@@ -59,7 +59,7 @@ class TNumGridView : public QTableView {
   // Makes the grid's current cell the view's current cell (after the core moved it).
   void FollowCurrentCell();
   // Column widths, hidden columns and title height from the core.
-  void Refresh();
+  void Refresh() override;
   // The view showing a grid, if any.
   static TNumGridView* ViewOf(const TNumGrid* Grid);
 
@@ -101,13 +101,13 @@ class TNumGridView : public QTableView {
 // navigator lays them out; prior and next repeat while held (first after 400 ms, then every
 // 100 ms). As a tab stop it takes the keyboard: Space clicks the focused button, the left and right
 // arrows move its focus mark, drawn as a dotted rectangle 3 pixels inside the button.
-class TNumGridNavigatorBar : public QWidget {
+class TNumGridNavigatorBar : public QWidget, public IControlView {
   Q_OBJECT
  public:
   explicit TNumGridNavigatorBar(TNumGridNavigator& Navigator, QWidget* Parent = nullptr);
   TNumGridNavigator& Navigator() const { return FNavigator; }
   QToolButton* Button(TNumGridBtn Index) const { return FButtons[std::size_t(Index)]; }
-  void Refresh();
+  void Refresh() override;
   // The focus mark is on Index: the navigator's focused button while the bar has the focus.
   bool ShowsFocusMark(TNumGridBtn Index) const;
   QSize sizeHint() const override;

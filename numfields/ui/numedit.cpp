@@ -153,6 +153,9 @@ void TNumEdit::Refresh() {
     setText(QStr(FInp.Text()));
     if (hasFocus()) setCursorPosition(std::min(caret, int(text().size())));
   }
+  // Out of an edit the text shows from its first character: a number longer than the box loses
+  // its last digits at the edge, never its leading ones (a greyed field cannot be scrolled).
+  if (!FEditing && !hasFocus() && cursorPosition() != 0) setCursorPosition(0);
   UpdateLabels();
 }
 

@@ -43,7 +43,7 @@ QPoint NumLabelPlace(const QRect& Edit, const QSize& Label, TLabelPosition Posit
 // The key rules' view of an edit.
 TNumKeySettings NumKeySettingsOf(const TCustomNumInp& Inp);
 
-class TNumEdit : public QLineEdit {
+class TNumEdit : public QLineEdit, public IControlView {
   Q_OBJECT
  public:
   // The labels are created in Parent (the edit's parent); without one they come with the first
@@ -63,7 +63,7 @@ class TNumEdit : public QLineEdit {
   void PlaceLabels();
 
   // Shows the core's state: text, colours, labels, visibility.
-  void Refresh();
+  void Refresh() override;
 
   // Called when the focus is about to leave the edit, before the edit takes over its text (the
   // form window tells its form where the focus goes, so that a click on Cancel skips the check).

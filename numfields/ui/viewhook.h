@@ -57,6 +57,18 @@ class TViewHook {
   int FWriting = 0;
 };
 
+// A widget that shows one control and draws it again at every change the control reports (through
+// a TViewHook of its own). What a control answers can also move without a report of its own: its
+// enabled state follows its owner's lock (TControlBase::LocksInput), which moves with other
+// controls (its group box shown, an option picked). A window holding the widget then asks it to
+// draw again.
+class IControlView {
+ public:
+  virtual ~IControlView() = default;
+  // Draws the widget from its control as the control stands now.
+  virtual void Refresh() = 0;
+};
+
 inline QString QStr(const std::string& S) { return QString::fromStdString(S); }
 inline std::string StdStr(const QString& S) { return S.toStdString(); }
 

@@ -21,6 +21,7 @@
 #include "model/project/cfgwalk.h"
 #include "model/project/exampleproject.h"
 #include "model/vynctrl.h"
+#include "numfields/containers.h"
 #include "numfields/numfld.h"
 #include "support/strutils.h"
 
@@ -88,13 +89,15 @@ T& Form(TModelform& M, const std::string& Comp) {
   return dynamic_cast<T&>(*M.FindVyncompform(Comp));
 }
 
-// Whether the user can change Field in its window as it shows: enabled with every container up to
-// its form, on show, and not read-only.
+// Whether the user can change Field in its window as it shows: shown (a page by its tab) and
+// enabled with every container up to its form, and not read-only. A page inside a hidden page
+// shows nothing, whatever its own tab.
 inline bool UserCanChange(TControlBase& Field) {
-  if (!InputControlVisible(Field)) return false;
   if (const INumFld* N = Field.AsNumFld(); N && N->GetReadOnly()) return false;
-  for (const TControlBase* C = &Field; C && !C->IsForm(); C = C->Parent())
-    if (!C->Enabled()) return false;
+  for (const TControlBase* C = &Field; C && !C->IsForm(); C = C->Parent()) {
+    const auto* Sheet = dynamic_cast<const TTabSheet*>(C);
+    if (!(Sheet ? Sheet->TabVisible() : C->Visible()) || !C->Enabled()) return false;
+  }
   return true;
 }
 

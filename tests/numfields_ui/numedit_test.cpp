@@ -118,6 +118,23 @@ TEST(NumEdit, NegativeValuesInTheirColour) {
   EXPECT_EQ(e.palette().color(QPalette::Text), QColor(0, 0, 128));
 }
 
+// A greyed field cannot be scrolled: a number longer than its box shows from its first digit, and
+// only its last digits pass the box's edge.
+TEST(NumEdit, ALongNumberShowsItsLeadingDigits) {
+  TNumFld f("Fld");
+  f.SetBounds(-1e9, 1e9);
+  f.SetDigits(20);
+  f.SetEnabled(false);
+  TNumEdit e(f);
+  e.setFixedWidth(60);
+  e.show();
+  f.SetValue(0.0772562364907487);
+  ASSERT_EQ(e.text(), "0.0772562364907487");
+  ASSERT_GT(e.fontMetrics().horizontalAdvance(e.text()), e.width());
+  // The edit scrolls to show its caret: at the start, the first digit is in the box.
+  EXPECT_EQ(e.cursorPosition(), 0);
+}
+
 TEST(NumEdit, LabelPlaces) {
   const QRect edit(100, 50, 80, 20);
   // Centred above: round((2*100 + 80 - 40) / 2) = 120.
