@@ -223,19 +223,20 @@ VYN_API vyn_bool InitTransient(vyn_bool StabilizeDlg, vyn_bool Stabilize, vyn_bo
  * beyond the step's end; past the end of the case's input series the inputs hold their last row,
  * as a table look-up beyond its end holds.
  * True when the point converged; false when it failed (in batch mode the time is advanced all the
- * same and the table row says so; the outputs read NaN) or the transient cannot go on (a free
- * power shaft whose speed step would swing, or stop it, names the shaft; a step longer than the
- * stable step at the point it starts from swings, and the refusal names that stable step with a
- * margin, the same whatever step was refused; the stable step keeps a margin of its own to the
- * step estimated to swing, so a step a little shorter than that is refused too; a step whose
- * stability cannot be measured there is refused naming why). A step that failed moves no dynamic state: shaft speeds and every other
- * history stay where the last converged step left them, and the next step starts there. The step is
- * the caller's: a step the solver shortened goes back to TimeStep, not to the step InitTransient
- * was given. Refused (false, logged) before anything is calculated, the last point, its outputs and
- * the dynamic states staying as they were, are only times no step can be computed at: a start that
- * is not a finite number, a step that is not a positive finite number or is below the smallest step
- * the time can resolve at that start (as InitTransient). Also false without a transient started
- * (InitTransient, or a run of a transient case). */
+ * same and the table row says so; the outputs read NaN) or the transient cannot go on (a free power
+ * shaft whose speed step would swing, or stop it, names the shaft; the steps refused at the point a
+ * step starts from are exactly those longer than the longest step accepted there, which keeps a
+ * margin to a swing that grows; the refusal names that step less a tenth, the same whatever step
+ * was refused and accepted when asked for next, with what was measured for the step refused; a step
+ * whose stability cannot be measured there is refused naming why). A step that failed moves no
+ * dynamic state: shaft speeds and every other history stay where the last converged step left them,
+ * and the next step starts there. The step is the caller's: a step the solver shortened goes back
+ * to TimeStep, not to the step InitTransient was given. Refused (false, logged) before anything is
+ * calculated, the last point, its outputs and the dynamic states staying as they were, are only
+ * times no step can be computed at: a start that is not a finite number, a step that is not a
+ * positive finite number or is below the smallest step the time can resolve at that start (as
+ * InitTransient). Also false without a transient started (InitTransient, or a run of a transient
+ * case). */
 VYN_API vyn_bool RunTransientStep(vyn_bool ProgrBox, double TransStepStartTime, double TimeStep);
 
 /* ---- inputs and outputs of the model's API interface component --------------------------------

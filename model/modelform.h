@@ -56,6 +56,8 @@ class IMapControlFrame;
 
 // What the free power shafts' step check reads of the solver's Jacobian (transientswing.h).
 struct THistoryColumns;
+// What the check found at the point a step starts from (transientswing.h).
+struct TFreeShaftStepLimit;
 
 // Window, option and frame classes that can be resolved by name (the model window among them).
 class TWindowClass {
@@ -1014,6 +1016,13 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   // Measured with the Jacobian when it is made in a transient with a free power shaft: how the
   // histories a step hands on move with the states and with each other (null: none).
   std::shared_ptr<const THistoryColumns> HistoryColumns;
+  // What the free power shafts' step check found at the last point it looked for the longest
+  // step at, with that point: kept past a step refused there (which puts everything else back),
+  // so that the step it names, asked for next, is decided by it.
+  std::shared_ptr<TFreeShaftStepLimit> FreeShaftStepLimit;
+  // Off, a free power shaft's step is taken unchecked: only to see what a step does that the
+  // check would refuse (whether it settles), never in a run of the program or the library.
+  bool CheckFreeShaftStepsOn = true;
   double pvr = 1, pvr_oscil = 1;
   double TotalSquaredError = 0, PrevTotalSquaredError = 0;
   double PrevEmax = 0;
@@ -1423,10 +1432,8 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   bool EnsureDesignAndODinit(bool AppendBreak);
   // The time history steps of shafts: a raised error, or a speed no rotor can have, fails the
   // step, named.
-  // PointTime: the time of the point the step starts from, which a step refused as too long
-  // names.
   template <class TOp>
-  bool ShaftTimeStep(const char* What, TOp Op, double PointTime);
+  bool ShaftTimeStep(const char* What, TOp Op);
   void TimeDebugLine(const char* What, double From, double To);
   bool SetTimeProgress();
   enum class TPassEnd { Next, Repeat, Stop };

@@ -68,7 +68,6 @@ void TShaft::ResetTime(double adt_new) {
   // (The iteration of the step that failed has set TQaccFP at speeds of its own, stopped or
   // reversed ones among them: the step is the converged point's.)
   StepTaken = adt_new;
-  NamedStep = 0;  // not measured with this step
   if (FreePwr) {
     Nt = Ntprev + FreePowerSpeedStep(TQaccStep, adt_new);
     Nperc = Nt / Ntdes * 100;
@@ -93,21 +92,6 @@ std::string TShaft::IntegratedSpeedFault() const {
   if (!FreePwr) return {};
   const auto Rpm = [](double X) { return FloatToStrF(X, TFloatFormat::ffFixed, 15, 1) + " rpm"; };
   const auto Num = [](double X) { return FloatToStrF(X, TFloatFormat::ffGeneral, 3, 0); };
-  // An explicit step beyond its stable step multiplies every deviation of the speed by less than
-  // -1: the speed swings further at every step, whatever the engine does, and the run would
-  // answer success on an oscillation of its own making (or stop the rotor in the end).
-  if (StepTooLong()) {
-    const double Multiplier =
-        1 + TQslope * StepTaken / ((Iinert + Iinertvariable) * RpmToRadPerS);
-    return "The time step of " + Num(StepTaken) + " s is too large for free power shaft " + ID +
-           " of inertia " + Num(Iinert + Iinertvariable) + " kg m2: its speed " +
-           (Multiplier < -1 ? "would swing further at every step"
-                            : "would swing at every step, within the margin kept to a swing "
-                              "that grows") +
-           " (each step is estimated to multiply a deviation by " + Num(Multiplier) +
-           ", where " + Num(LeastAcceptedMultiplier) + " is the least accepted); a stable time "
-           "step here is " + Num(StepToName()) + " s";
-  }
   if (!std::isfinite(Nt))
     return "The speed of free power shaft " + ID + " is no number (from " + Rpm(Ntprev) + ")";
   // The explicit step goes on at the torque of the step before: past zero it would turn the
@@ -138,17 +122,6 @@ double TShaft::StableStep() const {
   return FreePwr && I > 0 && TQslope < 0 && std::isfinite(TQslope)
              ? 2 * I * RpmToRadPerS / -TQslope
              : 0;
-}
-
-double TShaft::AcceptedStep() const { return (1 - LeastAcceptedMultiplier) / 2 * StableStep(); }
-
-double TShaft::StepToName() const {
-  return NamedStep > 0 ? NamedStep : NamedStepMargin * AcceptedStep();
-}
-
-bool TShaft::StepTooLong() const {
-  const double Accepted = AcceptedStep();
-  return Accepted > 0 && StepTaken > Accepted;
 }
 
 double TShaft::StableStepLimit() const {

@@ -21,15 +21,6 @@ namespace vyn {
 
 class TVyncompform;
 
-// The least a free power shaft's accepted step multiplies a deviation of its speed by (and, in
-// the check of all a step hands on, any swing of two to four steps its step leads to). A step at
-// -1 swings for ever; what a check measures is an estimate: taken from a Jacobian made a little
-// before, and linear. An accepted step keeps this margin to it.
-inline constexpr double LeastAcceptedMultiplier = -0.5;
-// The step a refusal names, against the longest step accepted at the point: what a later point
-// of the same run takes too, where the slope has steepened a little.
-inline constexpr double NamedStepMargin = 0.9;
-
 // ---- shaft ------------------------------------------------------------------------------------
 class TShaft {
  public:
@@ -70,15 +61,11 @@ class TShaft {
   double TQaccStepPrev = 0;  // of the step before it (StepBackTime goes back to it)
   double StepTaken = 0;      // s, the last time step a free power shaft's speed was stepped by
   // N m/rpm, how a free power shaft's accelerating torque changes with its speed at the point
-  // its next step starts from, the rest of the model following the speed as it does when the
-  // speed swings at that step (set by the model's check of the step, transientswing.h): the step
-  // multiplies a deviation of the speed by 1 + TQslope dt / (I 2 pi / 60). 0 until measured.
+  // its next step starts from, the rest of the model following the speed within the step (set
+  // by the model's check of the step, transientswing.h, which also decides whether the step is
+  // taken): alone, the step would multiply a deviation of the speed by
+  // 1 + TQslope dt / (I 2 pi / 60). 0 until measured.
   double TQslope = 0;
-  // s, the step a refusal names, set by the model when the step about to be taken is refused:
-  // the longest step that does not swing at the point the step starts from, with a margin, the
-  // same whatever step was refused (the slope changes with the step, the rest of the model
-  // following the speed further within a longer one); 0 otherwise.
-  double NamedStep = 0;
 
   void SetDesignSpeed(double aNtdes);
   // A turbomachine gave the design speed: it, not a component that turns along, sets the speed.
@@ -100,24 +87,14 @@ class TShaft {
   double SpeedRatePerTorque() const;
   // Empty while the speed integrated by StepTime or ResetTime is one a rotor can have; otherwise
   // what is wrong with it: a speed that is no number, or one that reached zero or turned
-  // backwards (a shaft at rest that stays at rest is sound).
-  // A step longer than the AcceptedStep of the measured slope is refused there too: its speed
-  // is estimated to swing at every step, further or within the margin kept to that, an
-  // oscillation of the step and not of the engine. The step it names is StepToName.
+  // backwards (a shaft at rest that stays at rest is sound). (A step that would swing the speed
+  // is refused before it is taken, by the model's check at the point it starts from.)
   std::string IntegratedSpeedFault() const;
-  // The last step is longer than the AcceptedStep of the measured slope.
-  bool StepTooLong() const;
-  // s, the longest time step at which the explicit speed step of a free power shaft damps a
-  // deviation of its speed instead of swinging further at every step, from the measured torque
-  // slope (TQslope): 2 I (2 pi / 60) / -TQslope. 0 when the torque does not fall as the speed
-  // rises, or was not measured.
+  // s, the longest time step at which the explicit speed step of a free power shaft, alone,
+  // damps a deviation of its speed instead of swinging further at every step, from the measured
+  // torque slope (TQslope): 2 I (2 pi / 60) / -TQslope. 0 when the torque does not fall as the
+  // speed rises, or was not measured.
   double StableStep() const;
-  // s, the longest step accepted with the measured slope: each step multiplies a deviation by
-  // LeastAcceptedMultiplier or more. 0 as StableStep.
-  double AcceptedStep() const;
-  // s, the step a refusal names: NamedStep, else below AcceptedStep by a margin, so that it is
-  // accepted when taken, also where the slope steepens a little later on.
-  double StepToName() const;
 
  private:
   double FreePowerSpeedStep(double TQ, double adt) const;

@@ -158,18 +158,16 @@ bool TModelform::SetTimeProgress() {
 }
 
 template <class TOp>
-bool TModelform::ShaftTimeStep(const char* What, TOp Op, double PointTime) {
+bool TModelform::ShaftTimeStep(const char* What, TOp Op) {
   for (const auto& S : Shafts) {
     std::string Text;
     try {
       Op(*S);
       // A speed no rotor can have ends the run where it was reached: the next point would be
-      // calculated at it. A step too long is refused where its slope was measured: at the point
-      // it starts from.
+      // calculated at it.
       Text = S->IntegratedSpeedFault();
       if (!Text.empty())
-        Text += "\r\nat time " + TimeValueText(S->StepTooLong() ? PointTime : TransTime) +
-                " s: the transient ends.";
+        Text += "\r\nat time " + TimeValueText(TransTime) + " s: the transient ends.";
     } catch (const std::exception& E) {
       Text = std::string(E.what()) + " exception in " + What + " of shaft " + S->ID;
     }
@@ -230,22 +228,33 @@ bool TModelform::IncreaseTime() {
   AdvanceTime();
   if (CalcMode == cmTransient) {
     // Checked at the point the step starts from, as it was solved: at its own time and step.
-    const double Next = TransTime, Step = dt;
+    double Next = TransTime, Step = dt;
     TransTime = PointTime;
     dt = PointStep;
-    const std::string Unchecked = CheckFreeShaftSteps(*this, Step);
+    TFreeShaftStepCheck Checked = CheckFreeShaftSteps(*this, Step);
+    // A point a stepwise step passes on its way to the point it answers for (the solver left the
+    // last one short) goes on by a step of the model's own: where that is refused, by the step
+    // the check names there, kept a while as a step the solver shortened is. The host is
+    // answered for its own point and step only.
+    if (!Checked.Refusal.empty() && Checked.Named > 0 && StepwiseAiming &&
+        PointTime < StepwiseTarget - Step / 1000) {
+      Step = Checked.Named;
+      Next = PointTime + Step;
+      t_newtimestepstart = PointTime;
+      Checked = CheckFreeShaftSteps(*this, Step);
+    }
     TransTime = Next;
     dt = Step;
-    if (!Unchecked.empty()) {
+    if (!Checked.Refusal.empty()) {
       SetSimerror(seCompCalc);
       ModelMessageDlg(
-          Unchecked + "\r\nat time " + TimeValueText(PointTime) + " s: the transient ends.",
+          Checked.Refusal + "\r\nat time " + TimeValueText(PointTime) + " s: the transient ends.",
           TMsgDlgType::mtError, mbOK | mbHelp, CalcExceptionHelpContext);
       return false;
     }
   }
   StepTakenToPoint = dt;
-  if (!ShaftTimeStep("StepTime", [this](TShaft& S) { S.StepTime(dt); }, PointTime)) return false;
+  if (!ShaftTimeStep("StepTime", [this](TShaft& S) { S.StepTime(dt); })) return false;
   for (const auto& T : TransFunctions) T->StepTime();
   // A component that cannot take the step ends the run: the next point would start from a
   // history that was not moved on.
@@ -281,9 +290,7 @@ bool TModelform::ResetTimeStep(double dt_new) {
   dt = StepTakenToPoint = dt_new;
   const bool Cancelled = SetTimeProgress();
   // A free power shaft's Euler step is taken again with the shorter step.
-  if (!ShaftTimeStep("ResetTime", [dt_new](TShaft& S) { S.ResetTime(dt_new); },
-                     t_newtimestepstart))
-    return false;
+  if (!ShaftTimeStep("ResetTime", [dt_new](TShaft& S) { S.ResetTime(dt_new); })) return false;
   if (Cancelled) SetSimerror(seAbort);
   return !Cancelled;
 }

@@ -8,40 +8,47 @@
 // step, and the run answers success with speeds of its own making. The swing that grows is the
 // one that alternates from step to step (a deviation multiplied by -1 or less at every step).
 //
-// In that swing the rest of the model follows the speed as it does within a step, but from a
-// history that swings too: for a part solved by a backward (implicit Euler) step, x1 = x0 + dt f,
-// a deviation that alternates, x0 = -x1, answers x1 = dt/2 f: as the same part stepped by half
-// the step from a history held fixed. So a step dt swings exactly when
-//   1 + dt S(dt/2) / (I 2 pi / 60) < -1,
-// S(h) being the slope of the shaft's accelerating torque with its speed at the point, the rest of
-// the model following through the point's equations solved with a step h (MeasureHistoryColumnsAt).
-// (Parts that integrate by the trapezoidal rule or exactly follow an alternating deviation less
-// than that, so the check errs on the side of the shorter step there.) The longer the step, the
-// further the rest of the model follows the speed, and the more steeply the torque falls with it:
-// dt S(dt/2) falls with dt, and the steps that swing at a point are all those above one limit.
-// The slope is an estimate (linear, at one point), so a step is accepted only where it keeps a
-// margin to that limit: each step multiplies a deviation by LeastAcceptedMultiplier or more. The
-// steps refused are those above the longest such step, and a refusal names that step with a
-// margin, whatever step was refused.
+// What a step hands on to the next is more than the free speed: the speed the gas generator's
+// step starts from, a control's trim and lead, a lag. A deviation of the free speed moves them,
+// and they move the free shaft's torque again at the next step (without a governor on the power
+// turbine the turboshaft's power turbine swings with its gas generator's fuel control that way).
+// So the step is judged over all of it: linear at the point, with the point's equations solved
+// with the step itself, the free speeds and the values every other part starts its step from go
+// on from one step to the next by a matrix (THistoryColumns, measured with the Jacobian; what
+// follows no state is left out). Its eigenvalues of negative real part are the swings of two to
+// four steps; each is what the step multiplies a deviation by in that swing, as measured.
 //
-// That slope sees the free shaft alone, the rest of the model following within the step. But the
-// rest hands values on from step to step too (the speed the gas generator's step starts from, a
-// control's trim and lead, a lag): a deviation of the free speed moves them, and they move the
-// free shaft's torque again at the next step. Without a governor on the power turbine the speed
-// of the turboshaft's power turbine swings with its gas generator's fuel control that way, by
-// about -0.83 a step where its own slope says -0.33. So the step is also checked over everything
-// a step hands on: linear at the point, with the point's equations solved with the step itself,
-// the free shafts' speeds and the values every other part starts its step from go on from one
-// step to the next by a matrix (THistoryColumns, measured with the Jacobian; what follows no
-// state is left out). A step is accepted only where each of its modes that alternates (an
-// eigenvalue of negative real part: a swing of two to four steps) keeps the margin, a magnitude
-// of -LeastAcceptedMultiplier or less, or, where the rest of the model swings further than that
-// at this step on its own (the free speeds held), no further than it does.
+// The rest of the model has swings of its own, with the free speeds held: a fuel control's trim
+// stepped implicitly over a long step alternates by -0.7 to -1 (as the trapezoidal rule does),
+// and a value one component reads before another sets it in the same evaluation alternates in
+// the measure by -2 without ever swinging a run. They are not the free shaft's: with the free
+// speeds stepped they come back within the measure's accuracy, or driven a little further. A
+// step is accepted where every swing of the whole beyond -0.5 (LeastAcceptedMultiplier) is one
+// of the rest's own, driven no further than Allowed lets the free shafts drive it: within the
+// measure's accuracy, or by a quarter of what the rest keeps from a swing that grows. Any other
+// swing beyond -0.5 is the free shafts' own, and refused: the measure is linear at one point, so
+// an accepted step keeps that margin to -1, where a swing grows.
+//
+// The steps refused at a point are those above one limit, the longest step accepted there,
+// whatever step was refused, and whatever step led there. It is looked for once per point
+// (TFreeShaftStepLimit, kept on the model with the point it was made from): measured afresh at
+// the point's own step, then at twice as long a step while that is accepted, or half as long
+// while it is not, then halfway between the longest accepted and the shortest refused until they
+// lie within a hundredth. Every step up to the longest accepted is accepted, every step beyond it
+// refused: the measure need not fall with the step beyond that (an integrator that would wind
+// far in one long step sits at its limit and follows nothing, and the swing is not seen there).
+// The refusal names the limit less a tenth, and what was measured for the step refused.
+//
+// A step no longer than the point's own, at a point where the search has not been made, is first
+// judged with the solver's own Jacobian of the point's step: accepted there with a twentieth to
+// spare, it costs no evaluation. Only a step it does not accept searches.
 #include "model/transientswing.h"
 
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,23 +60,65 @@ namespace vyn {
 
 namespace {
 
-// The limit is found to within this part of it.
-constexpr double LimitTolerance = 1e-3;
-constexpr int LimitEvaluations = 40;
+// The least an accepted step multiplies a deviation by in a swing of the free shafts' own (a
+// step at -1 swings for ever; what the check measures is linear, at one point).
+constexpr double LeastAcceptedMultiplier = -0.5;
+// The step a refusal names, against the longest step accepted at the point: what a later point
+// of the same run takes too, where the slopes have steepened a little.
+constexpr double NamedStepMargin = 0.9;
+// How far the free shafts may drive a swing the rest of the model has of its own (free speeds
+// held), in magnitude: by the measure's own accuracy, or by this part of what the rest keeps
+// from a swing that grows (1 less its magnitude), whichever is more.
+constexpr double MeasureAccuracy = 0.01;
+constexpr double RestShare = 0.25;
+// The longest step accepted is found to within this part of it, with at most so many measures.
+constexpr double LimitTolerance = 1e-2;
+constexpr int LimitMeasures = 60;
+// The solver's Jacobian accepts a step that keeps a twentieth to spare.
+constexpr double SolverSpare = 1.05;
 
-// The longest step each free power shaft is accepted at were its slope the same at every step
-// (its AcceptedStep), with the slopes given in the order of the free shafts (the shafts' TQslope
-// set to them); the shortest of them, 0 when none limits the step.
-double Allowed(TModelform& M, const std::vector<double>& Slopes) {
-  double Limit = 0;
-  std::size_t k = 0;
-  for (const auto& S : M.Shafts) {
-    if (!S->FreePwr || k >= Slopes.size()) continue;
-    S->TQslope = Slopes[k++];
-    if (const double L = S->AcceptedStep(); L > 0) Limit = Limit > 0 ? std::min(Limit, L) : L;
-  }
-  return Limit;
+// The magnitude a swing of magnitude Held the rest of the model has of its own may reach with
+// the free shafts stepped; never less than the margin a swing of the free shafts' own keeps.
+double Allowed(double Held) {
+  return std::max({-LeastAcceptedMultiplier, Held * (1 + MeasureAccuracy),
+                   Held + RestShare * (1 - Held)});
 }
+
+std::string Num(double X) { return FloatToStrF(X, TFloatFormat::ffGeneral, 3, 0); }
+// (A multiplier and the least accepted for it may differ in the third digit.)
+std::string Factor(double X) { return FloatToStrF(X, TFloatFormat::ffGeneral, 4, 0); }
+
+}  // namespace
+
+// What the search found at one point (see above): kept on the model with the point.
+struct TFreeShaftStepLimit {
+  // What a step does to the swings at the point, as measured.
+  struct TVerdict {
+    bool Found = true;  // its swings were found
+    bool Passes = true;
+    // The swing refused (the free shafts' own, or one of the rest's they drive further than
+    // allowed), else the one that alternates most (0 when none does): what the step multiplies a
+    // deviation by in it.
+    double Multiplier = 0;
+    double Least = LeastAcceptedMultiplier;  // the least accepted for the swing refused
+    double Held = NAN;  // the rest's own swing the one refused is, free speeds held (NaN: none)
+  };
+  std::vector<double> Point;  // what the point holds (PointKey)
+  double First = 0;           // the step the search starts from: the point's own
+  double Passes = 0;          // every step up to this is accepted
+  double Swings = INFINITY;   // the shortest step found that is not
+  TVerdict AtSwings;          // what was measured there
+  std::vector<double> Slopes; // the free shafts' torque slopes measured at Passes
+  std::string Why;            // why a step of the search could not be measured (it ends there)
+  int Measures = 0;
+  // The limit lies within its tolerance, or the search ended.
+  bool Ended() const {
+    return !Why.empty() || Measures >= LimitMeasures ||
+           (std::isfinite(Swings) && Swings - Passes <= LimitTolerance * Swings);
+  }
+};
+
+namespace {
 
 // Where an item's values live: the value it was handed (a step starts from it) and the value it
 // hands on (a free shaft: its torque, by which the speed it hands on steps).
@@ -274,71 +323,84 @@ class TSwing {
     FMoves.assign(D * D, 0.0);
     for (std::size_t i = 0; i < D; ++i)
       for (std::size_t j = 0; j < D; ++j) FMoves[i * D + j] = Moves[FOrder[i] * K + FOrder[j]];
-    FHeld = NAN;
     return true;
   }
   // Each free shaft's torque slope with its own speed (N m/rpm), the states following it.
   const std::vector<double>& Slopes() const { return FSlopes; }
-  // What a step of Step multiplies a deviation by in the mode that alternates most (the
-  // eigenvalue of negative real part of the largest magnitude, as minus that magnitude); 0 when
-  // no mode alternates, minus infinity when the modes cannot be found.
-  double Multiplier(double Step) const {
+  // The free shafts' steps judged at Step: every swing of the whole beyond the margin is one of
+  // the rest's own, driven no further than allowed.
+  TFreeShaftStepLimit::TVerdict Judge(double Step) const {
     const std::size_t D = FOrder.size(), F = FSlopes.size();
     std::vector<double> A(FMoves);
     // A free shaft's speed goes on by the step times its torque's rate.
     for (std::size_t k = 0; k < F; ++k)
       for (std::size_t l = 0; l < D; ++l)
         A[k * D + l] = (k == l) + Step * FRate[k] * FMoves[k * D + l];
-    double Least = 0;
-    const auto L = Eigenvalues(A, int(D));
-    if (L.empty()) return -INFINITY;
-    for (const std::complex<double>& Each : L) {
-      if (!std::isfinite(Each.real()) || !std::isfinite(Each.imag())) return -INFINITY;
-      if (Each.real() < 0) Least = std::min(Least, -std::abs(Each));
+    TFreeShaftStepLimit::TVerdict V;
+    using C = std::complex<double>;
+    const auto Finite = [](const std::vector<C>& L) {
+      return std::all_of(L.begin(), L.end(), [](const C& Each) {
+        return std::isfinite(Each.real()) && std::isfinite(Each.imag());
+      });
+    };
+    const std::vector<C> Whole = Eigenvalues(A, int(D));
+    if (Whole.empty() || !Finite(Whole)) {
+      V.Found = V.Passes = false;
+      return V;
     }
-    return Least;
-  }
-  // The free shafts' steps keep the margin, or (where the rest of the model swings at this step
-  // with the free speeds held, a swing of its own) swing no further than that.
-  bool Accepts(double Step) const {
-    const double At = Multiplier(Step);
-    if (At >= LeastAcceptedMultiplier) return true;
-    if (std::isnan(FHeld)) FHeld = Multiplier(0);
-    return At >= FHeld;
-  }
-  // The longest step it accepts, searched from From: infinite when none is found that it
-  // refuses, 0 when it accepts none.
-  double Limit(double From) const {
-    double Lo = 0, Hi = INFINITY;
-    if (Accepts(From)) {
-      Lo = From;
-      for (int i = 0; i < 40 && !std::isfinite(Hi); ++i)
-        if (Accepts(2 * Lo))
-          Lo *= 2;
-        else
-          Hi = 2 * Lo;
-      if (!std::isfinite(Hi)) return INFINITY;
-    } else {
-      Hi = From;
-      for (int i = 0; i < 60 && Lo == 0; ++i)
-        if (Accepts(Hi / 2))
-          Lo = Hi / 2;
-        else
-          Hi /= 2;
-      if (Lo == 0) return 0;
+    std::vector<C> Beyond;
+    for (const C& Each : Whole) {
+      if (Each.real() >= 0) continue;
+      V.Multiplier = std::min(V.Multiplier, -std::abs(Each));
+      if (-std::abs(Each) < LeastAcceptedMultiplier) Beyond.push_back(Each);
     }
-    while (Hi - Lo > LimitTolerance / 10 * Hi) {
-      const double Mid = (Lo + Hi) / 2;
-      (Accepts(Mid) ? Lo : Hi) = Mid;
+    if (Beyond.empty()) return V;
+    // The rest's own swings: the free speeds held, the rest of the matrix alone.
+    std::vector<double> Rest;
+    for (std::size_t i = F; i < D; ++i)
+      Rest.insert(Rest.end(), FMoves.begin() + std::ptrdiff_t(i * D + F),
+                  FMoves.begin() + std::ptrdiff_t(i * D + D));
+    const std::vector<C> Own = D > F ? Eigenvalues(Rest, int(D - F)) : std::vector<C>{};
+    if ((D > F && Own.empty()) || !Finite(Own)) {
+      V.Found = V.Passes = false;
+      return V;
     }
-    return Lo;
+    // From the swing of the largest magnitude on, each takes the nearest of the rest's swings
+    // not yet taken that allows it.
+    std::sort(Beyond.begin(), Beyond.end(),
+              [](const C& a, const C& b) { return std::abs(a) > std::abs(b); });
+    std::vector<bool> Taken(Own.size(), false);
+    for (const C& Each : Beyond) {
+      std::size_t Best = Own.size(), Near = Own.size();
+      for (std::size_t j = 0; j < Own.size(); ++j) {
+        if (Taken[j] || Own[j].real() >= 0) continue;
+        const double Apart = std::abs(Each - Own[j]);
+        if (Near == Own.size() || Apart < std::abs(Each - Own[Near])) Near = j;
+        if (std::abs(Each) <= Allowed(std::abs(Own[j])) &&
+            (Best == Own.size() || Apart < std::abs(Each - Own[Best])))
+          Best = j;
+      }
+      if (Best < Own.size()) {
+        Taken[Best] = true;
+        continue;
+      }
+      V.Passes = false;
+      V.Multiplier = -std::abs(Each);
+      // One of the rest's own driven further than allowed (the nearest, within a quarter of
+      // its magnitude), or a swing of the free shafts' own.
+      if (Near < Own.size() && std::abs(Each - Own[Near]) <= 0.25 * std::abs(Own[Near])) {
+        V.Held = -std::abs(Own[Near]);
+        V.Least = -Allowed(std::abs(Own[Near]));
+      }
+      return V;
+    }
+    return V;
   }
 
  private:
   std::vector<double> FSlopes, FRate;  // per free shaft (N m/rpm, rpm/s per N m)
   std::vector<std::size_t> FOrder;     // the items kept, free shafts first
   std::vector<double> FMoves;          // what each item kept hands on per deviation of each
-  mutable double FHeld = NAN;          // the Multiplier with the free speeds held (once needed)
 };
 
 // From the solver's own Jacobian and the columns measured with it, when that Jacobian is the
@@ -361,28 +423,6 @@ bool MeasuredSwing(TModelform& M, double h, TSwing& W, std::string& Why) {
   Why = "what the step hands on with a step of " + FloatToStr(h) + " s gives a slope that is no "
         "number";
   return false;
-}
-
-// The judgement of a step from the swing with the rest of the model following within half of
-// it (Half: each free shaft's own slope) and from the swing of all that steps hand on, with the
-// point's equations solved with the step itself (Whole): whether it passes, and where the two
-// put the longest step that does (infinite: nowhere found; 0: at no step).
-struct TJudged {
-  bool Passes;
-  double Limit;
-};
-TJudged Judge(TModelform& M, const TSwing& Half, const TSwing& Whole, double Step) {
-  const double Own = Allowed(M, Half.Slopes());
-  double Limit = Whole.Limit(Step);
-  if (Own > 0) Limit = std::min(Limit, Own);
-  return {(Own == 0 || Step <= Own) && Whole.Accepts(Step), Limit};
-}
-
-bool MeasuredJudgement(TModelform& M, double Step, TJudged& J, std::string& Why) {
-  TSwing Half, Whole;
-  if (!MeasuredSwing(M, Step / 2, Half, Why) || !MeasuredSwing(M, Step, Whole, Why)) return false;
-  J = Judge(M, Half, Whole, Step);
-  return true;
 }
 
 }  // namespace
@@ -484,115 +524,170 @@ std::shared_ptr<THistoryColumns> THistoryMeasure::End(TModelform& M,
   return FColumns;
 }
 
-TStepLimit FreeShaftStepLimit(TModelform& M, double Lo, double Hi, double Next, double Enough) {
-  TStepLimit L{Lo, Hi, {}};
-  for (int i = 0; i < LimitEvaluations; ++i) {
-    if (std::isfinite(L.Swings) ? L.Swings - L.Passes <= LimitTolerance * L.Swings
-                                : L.Passes >= Enough)
-      break;
-    const double Step = Next;
-    TJudged J{};
-    if (!MeasuredJudgement(M, Step, J, L.Why)) break;
-    if (J.Passes)
-      L.Passes = Step;
-    else
-      L.Swings = Step;
-    // Next where the swings just measured put the limit, when that lies within what is known
-    // (measured at a step that passes, they put it above; at one that swings, below: the tries
-    // close in from both sides); else halfway, or twice as far without a step that swings.
-    const double Between =
-        std::isfinite(L.Swings) ? (L.Passes + L.Swings) / 2 : 2 * std::max(L.Passes, Step);
-    Next = J.Limit > L.Passes && J.Limit < L.Swings ? J.Limit : Between;
-    // Close to the limit from one side only, the tries would creep: halve what is left instead.
-    if (std::abs(Next - Step) < LimitTolerance * Step / 4) Next = Between;
-  }
-  return L;
+namespace {
+
+// What the point M holds was made from: its time and step, the states it converged at, and what
+// the steps before handed on to it (each free speed, the speed each other shaft's step starts
+// from, each dynamic element's history) with the inertias. The search made at a point is read
+// only where all of it is the same. (What an evaluation makes of them is left out: an evaluation
+// at the point, the Jacobian's say, may leave a value one component reads before another sets it
+// a little otherwise.)
+std::vector<double> PointKey(const TModelform& M) {
+  std::vector<double> K{M.TransTime, M.dt, double(M.Nstates)};
+  for (int s = 1; s <= std::clamp(M.Nstates, 0, MaxStates); ++s) K.push_back(M.State(s));
+  for (const auto& S : M.Shafts)
+    K.insert(K.end(), {S->FreePwr ? S->Nt : 0.0, S->Ntprev, S->Iinert, S->Iinertvariable,
+                       double(S->FreePwr)});
+  for (const auto& T : M.TransFunctions) K.insert(K.end(), {T->Fprev, T->Varinprev});
+  return K;
 }
 
-std::string CheckFreeShaftSteps(TModelform& M, double Step) {
-  for (const auto& S : M.Shafts) {
-    S->TQslope = 0;
-    S->NamedStep = 0;
+// Measures the point at the steps of the search, in their order, until Step is accepted, or the
+// limit is known, or the search ends.
+void Search(TModelform& M, TFreeShaftStepLimit& L, double Step) {
+  while (!(Step <= L.Passes) && !L.Ended()) {
+    const double h = L.Measures == 0             ? L.First
+                     : !std::isfinite(L.Swings) ? 2 * L.Passes
+                     : L.Passes == 0            ? L.Swings / 2
+                                                : (L.Passes + L.Swings) / 2;
+    // (Far below the point's own step still refused, no step would be stepped at all.)
+    if (!(h > L.First * 1e-9)) {
+      L.Why = "no step was found at which it does not";
+      break;
+    }
+    TSwing W;
+    if (!MeasuredSwing(M, h, W, L.Why)) break;
+    ++L.Measures;
+    const TFreeShaftStepLimit::TVerdict V = W.Judge(h);
+    if (!V.Found) {
+      L.Why = "the swings of a step of " + Num(h) + " s could not be found";
+      break;
+    }
+    if (V.Passes) {
+      L.Passes = h;
+      L.Slopes = W.Slopes();
+    } else {
+      L.Swings = h;
+      L.AtSwings = V;
+    }
   }
-  if (!HasFreePowerShaft(M)) return {};
+}
+
+void SetSlopes(TModelform& M, const std::vector<double>& Slopes) {
+  std::size_t k = 0;
+  for (const auto& S : M.Shafts)
+    if (S->FreePwr && k < Slopes.size()) S->TQslope = Slopes[k++];
+}
+
+// The refusal of Step, longer than the longest step L found accepted, for shaft S: what was
+// measured for the step itself (At, unless it could not be measured: Why), and the step named.
+std::string Refusal(const TShaft& S, double Step, const TFreeShaftStepLimit& L, bool Measured,
+                    const TFreeShaftStepLimit::TVerdict& At, const std::string& Why) {
+  using TVerdict = TFreeShaftStepLimit::TVerdict;
+  const auto Least = [](const TVerdict& V) {
+    std::string T = ", where " + Factor(V.Least) + " is the least accepted";
+    if (!std::isnan(V.Held))
+      T += " (the rest of the model swings by " + Factor(V.Held) + " with the free speeds held)";
+    return T;
+  };
+  std::string Swings;
+  if (Measured && At.Found && !At.Passes) {
+    Swings = std::string(At.Multiplier < -1
+                             ? "its speed would swing further at every step"
+                             : "its speed would swing at every step, within the margin kept to a "
+                               "swing that grows") +
+             " (measured at this point, a step of " + Num(Step) + " s multiplies a deviation by " +
+             Factor(At.Multiplier) + Least(At) + ")";
+  } else {
+    // Refused as longer than a step that swings: what the step itself measured is said too.
+    const std::string Itself = !Measured   ? "could not be measured: " + Why
+                               : !At.Found ? "shows swings that could not be found"
+                               : At.Multiplier < 0
+                                   ? "multiplies a deviation by " + Factor(At.Multiplier)
+                                   : "alternates in no swing";
+    Swings = "its speed would swing at every step from a step of " + Num(L.Swings) +
+             " s on (measured at this point, a step of " + Num(L.Swings) +
+             " s multiplies a deviation by " + Factor(L.AtSwings.Multiplier) + Least(L.AtSwings) +
+             "; the step of " + Num(Step) + " s itself " + Itself + ")";
+  }
+  return "The time step of " + Num(Step) + " s is too large for free power shaft " + S.ID +
+         " of inertia " + Num(S.Iinert + S.Iinertvariable) + " kg m2: " + Swings +
+         "; a stable time step here is " + Num(NamedStepMargin * L.Passes) + " s";
+}
+
+}  // namespace
+
+TFreeShaftStepCheck CheckFreeShaftSteps(TModelform& M, double Step) {
+  for (const auto& S : M.Shafts) S->TQslope = 0;
+  if (!HasFreePowerShaft(M) || !M.CheckFreeShaftStepsOn) return {};
   // (The evaluations of the measure leave the point as it was.)
   const TQuietEvaluations Quiet(M);
-
-  // A step up to twice the point's own is first checked by the slopes of the solver's own
-  // Jacobian, made with the point's step: the swing of a step follows the speed as the point's
-  // equations do within half of it, so within the point's own step the rest of the model follows
-  // at least as far, the slope is as steep or steeper, and a step it accepts the measure accepts
-  // too. The swing of all a step hands on is checked with that Jacobian for the point's own step
-  // only (the Jacobian is that step's there). Only a step they do not accept is measured.
-  //
-  // A step no longer than the one the point was solved with is measured at its own length. A
-  // longer one is checked against the limit found from the point's own step on: stepped far
-  // beyond the step it was solved with, the point's equations leave what they represent (an
-  // integrator that would wind far in one step sits at its limit and follows nothing), and the
-  // slopes measured there would let any step through.
   const double PointStep = M.dt;
-  TStepLimit L{0, INFINITY, {}};
-  bool Accepted = false;
-  if (Step <= 2 * PointStep * (1 + LimitTolerance)) {
-    TSwing Own;
-    bool Have = SolverSwing(M, Own);
-    // The solver holds no Jacobian of these equations (none, a steady state's, another step's):
-    // it gets one made at this point, which it goes on with and the checks after it read as
-    // long as it keeps it. (The components are put back to the point after its evaluations.)
-    // (It is the converged point's: a step shortened from here keeps it.)
-    if (!Have && M.NewJacobianInv(cmTransient)) {
+  std::shared_ptr<TFreeShaftStepLimit>& Kept = M.FreeShaftStepLimit;
+  const bool Searched = Kept && Kept->Point == PointKey(M);
+
+  // A step no longer than the point's own is first judged with the solver's own Jacobian, made
+  // with the point's step: the rest of the model follows the speed within a step as long or
+  // longer, so that a slope measured there is as steep or steeper. Where the solver holds no
+  // Jacobian of these equations (none, a steady state's, another step's), or one made at another
+  // point that does not accept the step, it gets one made at this point, which it goes on with
+  // and the checks after it read as long as it keeps it (the components are put back to the
+  // point after its evaluations; it is the converged point's: a step shortened from here keeps
+  // it). That is done whether or not the point was searched, so that the point the next step
+  // reaches is the same either way; only a point not searched is decided by it.
+  if (Step <= SolverSpare * PointStep) {
+    const auto MakeJacobian = [&M] {
+      if (!M.NewJacobianInv(cmTransient)) return false;
       M.ConvergedJacobianTime = M.JacobianTime;
       M.Calc(cmTransient);
-      Have = SolverSwing(M, Own);
+      return true;
+    };
+    const auto Accepts = [&](const TSwing& W) {
+      const TFreeShaftStepLimit::TVerdict V = W.Judge(SolverSpare * Step);
+      return V.Found && V.Passes;
+    };
+    TSwing Own;
+    bool Have = SolverSwing(M, Own);
+    if (!Have && MakeJacobian()) Have = SolverSwing(M, Own);
+    bool Accepted = Have && Accepts(Own);
+    if (Have && !Accepted && M.JacobianTime != M.TransTime && MakeJacobian())
+      Accepted = SolverSwing(M, Own) && Accepts(Own);
+    if (Accepted && !Searched) {
+      SetSlopes(M, Own.Slopes());
+      return {};
     }
-    if (Have) {
-      const double Limit = Allowed(M, Own.Slopes());
-      Accepted = (Limit == 0 || Step <= Limit) &&
-                 std::abs(Step - PointStep) <= LimitTolerance * PointStep && Own.Accepts(Step);
-    }
-  }
-  TJudged J{};
-  if (Accepted) {
-    L.Passes = Step;
-  } else if (Step > PointStep * (1 + LimitTolerance)) {
-    L = FreeShaftStepLimit(M, 0, INFINITY, PointStep, Step);
-  } else if (!MeasuredJudgement(M, Step, J, L.Why)) {
-    // (said below)
-  } else if (!J.Passes) {
-    L = FreeShaftStepLimit(M, 0, Step, J.Limit > 0 && J.Limit < Step ? J.Limit : Step / 2, Step);
-  } else {
-    L.Passes = Step;
   }
 
-  std::string Unchecked;
-  if (Step > L.Passes && (!L.Why.empty() || !(L.Passes > 0))) {
-    for (const auto& S : M.Shafts)
-      if (S->FreePwr) {
-        Unchecked = "The time step of " + FloatToStrF(Step, TFloatFormat::ffGeneral, 3, 0) +
-                    " s could not be checked for free power shaft " + S->ID +
-                    " (whether its speed would swing further at every step): " +
-                    (L.Why.empty() ? "no step was found at which it does not" : L.Why);
-        break;
-      }
-  } else if (Step > L.Passes) {
-    // Too long: every free shaft gets the slope that puts its longest accepted step at the
-    // limit (its refusal estimates from it what the step multiplies a deviation by) and names
-    // the limit with its margin.
-    for (const auto& S : M.Shafts) {
-      if (!S->FreePwr) continue;
-      S->TQslope = -1;
-      const double PerSlope = S->AcceptedStep();  // that of a slope of -1 N m/rpm
-      S->TQslope = -PerSlope / L.Passes;
-      S->NamedStep = NamedStepMargin * L.Passes;
-    }
-  } else {
-    // Accepted: the slope a later try left on a shaft (one the step does not pass) is not the
-    // step's, whose speed the shaft checks once it is taken.
-    for (const auto& S : M.Shafts)
-      if (S->FreePwr && S->AcceptedStep() > 0 && S->AcceptedStep() < Step)
-        S->TQslope *= S->AcceptedStep() / Step * (1 - 1e-9);
+  if (!Searched) {
+    Kept = std::make_shared<TFreeShaftStepLimit>();
+    Kept->Point = PointKey(M);
+    Kept->First = PointStep;
   }
-  return Unchecked;
+  const TFreeShaftStepLimit& L = *Kept;
+  Search(M, *Kept, Step);
+  SetSlopes(M, L.Slopes);
+  if (Step <= L.Passes) return {};
+
+  const auto Free = std::find_if(M.Shafts.begin(), M.Shafts.end(),
+                                 [](const auto& S) { return S->FreePwr; });
+  const TShaft& S = **Free;
+  if (L.Passes > 0 && std::isfinite(L.Swings)) {
+    TFreeShaftStepLimit::TVerdict At = L.AtSwings;
+    std::string Why;
+    bool Measured = Step == L.Swings;
+    if (!Measured) {
+      TSwing W;
+      Measured = MeasuredSwing(M, Step, W, Why);
+      if (Measured) At = W.Judge(Step);
+    }
+    return {Refusal(S, Step, L, Measured, At, Why), NamedStepMargin * L.Passes};
+  }
+  return {"The time step of " + Num(Step) + " s could not be checked for free power shaft " +
+              S.ID + " (whether its speed would swing further at every step): " +
+              (!L.Why.empty()   ? L.Why
+               : L.Passes > 0 ? "it was measured to hold up to " + Num(L.Passes) + " s only"
+                              : "no step was found at which it does not"),
+          0};
 }
 
 }  // namespace vyn

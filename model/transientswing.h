@@ -65,23 +65,25 @@ struct TMeasuredColumns {
 // or the equations cannot be solved for the states there.
 bool MeasureHistoryColumnsAt(TModelform& M, double Step, TMeasuredColumns& C, std::string& Why);
 
-// Before the shafts take Step from the transient point M holds (solved at its own time and step):
-// each free power shaft's TQslope for that step and, when the step is too long (a speed would
-// swing further at every step, or keep too little margin to that), the stable step its refusal
-// names (NamedStep). Empty, or why the step could not be checked (the step is then not to be
-// taken). Where the solver's own Jacobian is the point's, it measures nothing for a step that
-// Jacobian accepts.
-std::string CheckFreeShaftSteps(TModelform& M, double Step);
+// What the check knows of the steps a free power shaft may take from one transient point: the
+// longest step it accepts there is looked for once, by measures at steps of a sequence the point
+// alone decides, and kept on the model with what it was made from (transientswing.cpp). It is
+// read only at that point: a step asked for again there, or another step, is decided by it.
+struct TFreeShaftStepLimit;
 
-// Where the longest step lies that the check accepts from the point M holds: every step up to
-// Passes passes, Swings does not (infinite: none found yet). Why: empty, or why the point could
-// not be measured at a step tried.
-struct TStepLimit {
-  double Passes, Swings;
-  std::string Why;
+// What the check answers for a step: an empty Refusal when it is accepted; else why it is not,
+// and (Named above 0) the step the refusal names: the longest step accepted at the point less a
+// tenth, which is accepted there when asked for next.
+struct TFreeShaftStepCheck {
+  std::string Refusal;
+  double Named = 0;
 };
-// Closes in on the limit from Lo (passes) and Hi (swings), trying Next first, until it is known
-// within a thousandth; with no step found to swing, until a step of Enough passes.
-TStepLimit FreeShaftStepLimit(TModelform& M, double Lo, double Hi, double Next, double Enough);
+
+// Before the shafts take Step from the transient point M holds (solved at its own time and
+// step): accepted (each free power shaft's TQslope is then its torque's slope measured at the
+// point), or refused: longer than the longest step accepted from the point, with what was
+// measured for it and the step it names, or not to be checked (not to be taken either). The
+// evaluations it makes leave the point as it was solved.
+TFreeShaftStepCheck CheckFreeShaftSteps(TModelform& M, double Step);
 
 }  // namespace vyn

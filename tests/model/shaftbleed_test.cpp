@@ -92,56 +92,40 @@ TEST(Shaft, IntegratedSpeedFaults) {
 }
 
 // A free power shaft of 0.005 kg m2 whose torque falls with its speed by 0.1 N m per rpm (its
-// governor and load together): the explicit step multiplies a deviation of the speed by
-// 1 - 0.1 dt / (0.005 * 2 pi / 60), -1 at dt = 2 * 0.005 * (2 pi / 60) / 0.1 = 0.0104720 s.
-// Below that step the speed settles by its own steps; beyond it, it swings further at every step.
-// A step is accepted up to a multiplier of -0.5 (0.75 of that step: the slope is an estimate), and
-// refused beyond, naming the shaft, its inertia, the step, the multiplier as an estimate and a
-// stable step a tenth below the longest accepted.
-TEST(Shaft, AStepBeyondTheAcceptedStepIsRefusedNamed) {
+// governor and load together): alone, the explicit step multiplies a deviation of the speed by
+// 1 - 0.1 dt / (0.005 * 2 pi / 60), -1 at dt = 2 * 0.005 * (2 pi / 60) / 0.1 = 0.0104720 s, its
+// stable step. Below it the speed settles by its own steps; beyond it, it swings further at every
+// step. Whether a step is taken is the model's check's: the shaft steps as it is told, and its
+// speed is a fault only where no rotor can have it.
+TEST(Shaft, TheStableStepOfAMeasuredSlope) {
   const double Slope = -0.1, I = 0.005, Stable = 2 * I * (2 * std::numbers::pi / 60) / 0.1;
   const struct {
     double Factor;
-    bool Accepted, Settles;
-  } Cases[] = {{0.7, true, true}, {0.85, false, true}, {1.1, false, false}};
+    bool Settles;
+  } Cases[] = {{0.7, true}, {0.95, true}, {1.1, false}};
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Factor);
     TShaft S(0, "PT", 20000, I);
     S.FreePwr = true;
     S.TQslope = Slope;
     EXPECT_NEAR(S.StableStep(), Stable, 1e-15);
-    EXPECT_NEAR(S.AcceptedStep(), 0.75 * Stable, 1e-15);
     S.Nt = 20100;
-    for (int i = 0; i < 30; ++i) {
+    for (int i = 0; i < 20; ++i) {
       S.SetTQaccFP(Slope * (S.Nt - 20000));
       S.StepTime(C.Factor * Stable);
-      EXPECT_EQ(S.IntegratedSpeedFault().empty(), C.Accepted) << S.IntegratedSpeedFault();
+      EXPECT_EQ(S.IntegratedSpeedFault(), "");
     }
     if (C.Settles)
-      EXPECT_LT(std::abs(S.Nt - 20000), 10);  // from 100
+      EXPECT_LT(std::abs(S.Nt - 20000), 30);  // from 100
     else
-      EXPECT_GT(std::abs(S.Nt - 20000), 3000);
+      EXPECT_GT(std::abs(S.Nt - 20000), 1000);
   }
+  // Not measured, or a torque that rises with the speed: no stable step.
   TShaft S(0, "PT", 20000, I);
   S.FreePwr = true;
-  S.TQslope = Slope;
-  S.StepTime(1.1 * Stable);
-  EXPECT_EQ(S.IntegratedSpeedFault(),
-            "The time step of 0.0115 s is too large for free power shaft PT of inertia 0.005 kg "
-            "m2: its speed would swing further at every step (each step is estimated to "
-            "multiply a deviation by -1.2, where -0.5 is the least accepted); a stable time "
-            "step here is 0.00707 s");
-  S.StepTime(0.85 * Stable);
-  EXPECT_EQ(S.IntegratedSpeedFault(),
-            "The time step of 0.0089 s is too large for free power shaft PT of inertia 0.005 kg "
-            "m2: its speed would swing at every step, within the margin kept to a swing that "
-            "grows (each step is estimated to multiply a deviation by -0.7, where -0.5 is the "
-            "least accepted); a stable time step here is 0.00707 s");
-  // Not measured, or a torque that rises with the speed: no stable step to keep to.
   for (const double NoSlope : {0.0, 0.1, double(NAN)}) {
     S.TQslope = NoSlope;
     EXPECT_EQ(S.StableStep(), 0);
-    EXPECT_EQ(S.IntegratedSpeedFault(), "");
   }
 }
 

@@ -289,7 +289,10 @@ TEST(BlockTurboshaft, ASimulationLongerThanTheCaseRunsToItsEnd) {
 // 20 000 rpm. With the inertia 100 times smaller, 0.005 kg m2, 0.02 s is too large (stable below
 // some 0.0075 s): the block stops at its second step, at 0 s, where the slope was measured (it
 // named the step's end). With the inertia as shipped, 2 s is too large (stable below some 0.9 s;
-// steps of 1.5 to 4 s answered success, the speeds they led to 11 to 20 % low).
+// steps of 1.5 to 4 s answered success, the speeds they led to 11 to 20 % low): the step from
+// 2 s, which the library left short for its next call to finish, is finished there by the steps
+// the check names at 2 s, and the block stops at the step from 4 s, the one that call was asked
+// for, named at the point it starts from.
 TEST(BlockTurboshaft, AStepTooLargeStopsNamingAStepThatRuns) {
   const struct {
     double Divisor, Step;
@@ -298,7 +301,7 @@ TEST(BlockTurboshaft, AStepTooLargeStopsNamingAStepThatRuns) {
     const char* At;
     double Low, High;  // where the step named lies (0.5 s ran and settled, 1 s swung further)
   } Rows[] = {{100, 0.02, 2, "0.005 kg m2", "s at time 0.000 s", 0.005, 0.01},
-              {1, 2, 4, "0.5 kg m2", "s at time 2.000 s", 0.5, 1}};
+              {1, 2, 4, "0.5 kg m2", "s at time 4.000 s", 0.5, 1}};
   for (const auto& R : Rows) {
     SCOPED_TRACE("inertia / " + std::to_string(R.Divisor));
     TBlockFolder Folder;
