@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "model/modelform.h"
+#include "model/options/envoptions.h"
 #include "model/project/compnames.h"
 #include "numfields/simplefields.h"
 #include "runfixture.h"
@@ -239,8 +240,9 @@ TEST_F(NamePlace, AnEarlierFileWithTwoComponentsOfOneNameReadsEachElementIntoIts
     TModelform M;
     ASSERT_TRUE(M.OpenProjectFile(Own.Write("earlier.xml", StoredAs(Turboshaft, "Governor", "Load"))));
     ASSERT_TRUE(SelectCase(M, "SS"));
+    ASSERT_TRUE(OfClass(M, "TPTCtrlForm") && OfClass(M, "TLoadCtrlForm"));
     EXPECT_TRUE(Checked(*OfClass(M, "TPTCtrlForm"), "StStFullTrim"));
-    EXPECT_EQ(NumField(M, "Load", "Input2").Value(), 900000);
+    EXPECT_EQ(dynamic_cast<TNumFld&>(*OfClass(M, "TLoadCtrlForm")->FindComponent("Input2")).Value(), 900000);
   }
 
   // Both turbines of the turboshaft stored as "Turbine", and the steady state storing a remark for
@@ -318,6 +320,41 @@ TEST_F(NamePlace, ALineLinkStoredWithoutANameIsNamedAsItIsRead) {
     ASSERT_TRUE(Again.SelectXmlNode(Again.RefModelNode()));
     EXPECT_EQ(fuzz::ComponentLines(Again), fuzz::ComponentLines(M));
   }
+}
+
+// A case pasted under another configuration meets that configuration's components: its own
+// component holding the name one of them holds (the steady state's interface component "API"
+// below a configuration with a fuel control "API") is named anew as it is pasted, said, and each
+// is read into its own.
+TEST_F(NamePlace, APastedCaseMeetsItsNewPlaceByTheRule) {
+  const std::string Alt =
+      "<Config ID=\"Alt\"><Components><TVyncomp ID=\"API\" CompType=\"ctModelComp\" "
+      "FormClassName=\"TFuelCtrlForm\"><Left>600</Left><Top>300</Top><RotAngle>0</RotAngle>"
+      "</TVyncomp></Components></Config>";
+  std::string Text = Example("turbojet.xml");
+  Text.insert(Text.find("<Config ID=\"SeaLevel\">"), Alt);
+  TEnvironmentOptions Options;
+  Options.AllowCopyPasteOutsideParenT = true;
+  SetEnvironmentOptions(&Options);
+  TModelform M;
+  ASSERT_TRUE(M.OpenProjectFile(Own.Write("alt.xml", Text))) << M.LastLoadError;
+  ASSERT_TRUE(SelectCase(M, "SS"));
+  ASSERT_TRUE(M.CopyNodeActionExecute());
+  ASSERT_TRUE(M.SelectXmlNode(TModelform::FindXmlTreeNode(M.RefModelNode(), "Config", "ID", "Alt")));
+  Own.Messages->Clear();
+  Own.Messages->QueueAnswer(mrOk);  // into another node than the copy's parent
+  EXPECT_TRUE(M.PasteNodeActionExecute());
+  SetEnvironmentOptions(nullptr);
+  const TVynXmlNode Pasted = M.GetFocusedXmlNode();
+  ASSERT_EQ(Pasted.Parent().AttributeByName("ID"), "Alt");
+  EXPECT_TRUE(Said(*Own.Messages, "Case \"" + Pasted.AttributeByName("ID") +
+                                      "\": \"API\" (TAPIInterfaceCompForm) is now \"API1\""))
+      << AllSaid(*Own.Messages);
+  EXPECT_EQ(fuzz::ElementsInTheirComponents(M), "");
+  ASSERT_TRUE(OfClass(M, "TAPIInterfaceCompForm"));
+  EXPECT_EQ(OfClass(M, "TAPIInterfaceCompForm")->CompNameText(), "API1");
+  ASSERT_TRUE(M.FindVyncompform("API"));
+  EXPECT_EQ(M.FindVyncompform("API")->Owner()->Formclassname, "TFuelCtrlForm");
 }
 
 // A case control's row naming a component the model does not hold (the combustor renamed after
