@@ -313,7 +313,9 @@ bool TCaseCtrlForm::CaseControlParValidForSimulation(int i, bool WarnDisabled, T
   // chosen; the row keeps the name it was given) names the component, not a parameter.
   if (!ParComponentMissing(i)) NumFld = GetCaseCtrlInputFormAndNumFld(i, Form);
   if (!NumFld) {
-    if (Warn) MessageDlg(ParMissingText(i) + "\r\n(" + CaseCtrlParPlace(i) + ")", TMsgDlgType::mtError, mbOK, 0);
+    if (Warn)
+      MessageDlg(ParMissingText(i) + "\r\n(" + CaseCtrlParPlace(i) + ")", TMsgDlgType::mtError,
+                 mbOK, 0);
     return false;
   }
   if (FieldUsableInCase(*Form, *NumFld)) return true;
@@ -625,7 +627,8 @@ bool TCaseCtrlForm::ReadPointValues(TCalcMode /*Mode*/) {
 
 bool TCaseCtrlForm::WriteRunParam(const TRunParam& P) {
   TModelform* M = OwningModelForm();
-  if (!P.Fld) throw Vynexception(ParMissingText(P.Index) + "\r\n(" + CaseCtrlParPlace(P.Index) + ")");
+  if (!P.Fld)
+    throw Vynexception(ParMissingText(P.Index) + "\r\n(" + CaseCtrlParPlace(P.Index) + ")");
   TNumFld& F = *P.Fld;
   const double V = P.Value;
   if (!std::isfinite(V))

@@ -94,13 +94,14 @@ void RenameComponentBelow(const TXmlNode& CfgNode, std::string_view Old, bool Li
                           std::string_view FormClassName, const std::string& New) {
   if (!CfgNode) return;
   ForEachCfgNodeBelow(CfgNode, [&](const TVynXmlNode& Node) {
-    if (const TXmlNode El = ComponentElement(Node.NodeByName("Components"), Old, LineLink, FormClassName))
+    if (const TXmlNode El =
+            ComponentElement(Node.NodeByName("Components"), Old, LineLink, FormClassName))
       StoreName(El, New);
     return true;
   });
 }
 
-// ---- the rule, asked by the writers of a name ----------------------------------------------------
+// ---- the rule, asked by the writers of a name --------------------------------------------------
 
 std::optional<TNameHolder> ComponentNameHolder(const TModelform& M, const TVyncomp& Self,
                                                std::string_view Name) {
@@ -120,11 +121,13 @@ std::optional<TNameHolder> ComponentNameHolder(const TModelform& M, const TVynco
   std::optional<TNameHolder> Held;
   const auto Holds = [&](const TXmlNode& N) {
     for (const TXmlNode& El : N.NodeByName("Components").NodesByName("TVyncomp")) {
-      if (IsLineLinkElement(El) != LineLink || ComponentNameKey(El.AttributeByName("ID"), LineLink) != Key)
+      if (IsLineLinkElement(El) != LineLink ||
+          ComponentNameKey(El.AttributeByName("ID"), LineLink) != Key)
         continue;
       if (!TrimView(Own).empty() && IsElementOfComponent(El, Own, LineLink, Self.Formclassname))
         continue;  // Self's own, stored under its name
-      Held = TNameHolder{NodeTitle(N), El.AttributeByName("ID"), ClassText(LineLink, ElementClass(El))};
+      Held = TNameHolder{NodeTitle(N), El.AttributeByName("ID"),
+                         ClassText(LineLink, ElementClass(El))};
       return true;
     }
     return false;
@@ -178,14 +181,18 @@ class TNamer {
     struct TEl {
       TXmlNode El;
       TNamed C;
-      bool Own = true;  // a component of the node's own, not of a node above
+      bool Own = true;     // a component of the node's own, not of a node above
       bool Named = false;  // its name decided
-      std::string Why;  // why it is named anew
+      std::string Why;     // why it is named anew
     };
     std::vector<TEl> Els;
     const std::size_t AboveCount = Above.size();
     for (const TXmlNode& El : Comps.NodesByName("TVyncomp")) {
-      TEl E{El, {El.AttributeByName("ID"), IsLineLinkElement(El), ElementClass(El), {}, Title}, true, false, {}};
+      TEl E{El,
+            {El.AttributeByName("ID"), IsLineLinkElement(El), ElementClass(El), {}, Title},
+            true,
+            false,
+            {}};
       // The component of a node above that the element was saved for: the one of its class and
       // name; of several, the one whose name it stores exactly, and the one of its class exactly.
       std::vector<std::size_t> Of;
@@ -198,8 +205,8 @@ class TNamer {
       Narrow(Of, [&](std::size_t i) { return SameText(Above[i].Class, E.C.Class); });
       if (Of.size() > 1) {
         // Read into either, they would change the wrong component.
-        Find(Title + ": the values of \"" + E.C.Stored + "\" (" + ClassText(E.C.LineLink, E.C.Class) +
-                 ")",
+        Find(Title + ": the values of \"" + E.C.Stored + "\" (" +
+                 ClassText(E.C.LineLink, E.C.Class) + ")",
              "Component \"" + E.C.Stored + "\" of " + Title +
                  " stores values of one of two components above it of that name and class.",
              false);
@@ -234,13 +241,13 @@ class TNamer {
         if (C.Name.empty())
           E.Why = C.LineLink ? " is stored without a name" : " has no name";
         else if (const auto It = HeldAbove.find(Key); It != HeldAbove.end())
-          E.Why = " has the name " + It->second->Node + " holds for \"" + It->second->Name + "\" (" +
-                  ClassText(It->second->LineLink, It->second->Class) + ")";
+          E.Why = " has the name " + It->second->Node + " holds for \"" + It->second->Name +
+                  "\" (" + ClassText(It->second->LineLink, It->second->Class) + ")";
         else
           E.Why = " has the name of another component of its node";
         const std::string Base = !C.Name.empty() ? C.Name
-                                 : C.LineLink     ? std::string("LineLink")
-                                                  : ComponentNameOfClass(C.Class);
+                                 : C.LineLink    ? std::string("LineLink")
+                                                 : ComponentNameOfClass(C.Class);
         const std::string New = FreeComponentName(Base, [&](const std::string& Candidate) {
           return Held(Candidate) || (C.LineLink && Candidate == "LineLink");
         });
@@ -258,8 +265,8 @@ class TNamer {
           if (E.Why.empty()) E.Why = " is stored with blanks around its name";
           Find(Title + ": \"" + C.Stored + "\" (" + ClassText(C.LineLink, C.Class) + ") is now \"" +
                    C.Name + "\"",
-               "Component \"" + C.Stored + "\" (" + ClassText(C.LineLink, C.Class) + ") of " + Title +
-                   E.Why + ".",
+               "Component \"" + C.Stored + "\" (" + ClassText(C.LineLink, C.Class) + ") of " +
+                   Title + E.Why + ".",
                true);
         }
       }
@@ -353,10 +360,11 @@ std::string NameComponentsByTheRule(const TXmlNode& Root) {
   NameNodes(Root, Namer);
   std::string Text;
   if (!Namer.Renamed().empty())
-    Text = "These components are named anew: a component's name is stored without blanks around "
-           "it, and no component holds a name (letter case aside) that another one holds in its "
-           "node, a node above it or a node below it. Save the project to keep the new names." +
-           Namer.Renamed();
+    Text =
+        "These components are named anew: a component's name is stored without blanks around "
+        "it, and no component holds a name (letter case aside) that another one holds in its "
+        "node, a node above it or a node below it. Save the project to keep the new names." +
+        Namer.Renamed();
   if (!Namer.Unplaced().empty())
     Text += std::string(Text.empty() ? "" : "\r\n\r\n") +
             "These values are left out: a configuration or case stores them for a component of a "

@@ -105,12 +105,14 @@ std::vector<std::pair<std::string, std::string>> OnEachCase(const std::string& T
 // saved with two components of one name, two without a name, or a line link without one: through
 // the library every case loads, runs, saves, loads again without a component named anew, and runs.
 TEST_F(ApiProject, AFileOfClashingNamesRunsEveryCaseLoadedSavedAndLoadedAgain) {
-  const std::string Turbojet = ExampleWithMaps("turbojet.xml"), Turbofan = ExampleWithMaps("turbofan.xml");
+  const std::string Turbojet = ExampleWithMaps("turbojet.xml"),
+                    Turbofan = ExampleWithMaps("turbofan.xml");
   const std::pair<const char*, std::string> Files[] = {
       {"the nozzle named API", StoredAs(Turbojet, "Nozzle", "API")},
       {"the turbine named TITsweep", StoredAs(Turbojet, "Turbine", "TITsweep")},
       {"the turbine stored as Compressor", StoredAs(Turbojet, "Turbine", "Compressor")},
-      {"the turbine and the nozzle stored without names", StoredAs(StoredAs(Turbojet, "Turbine", ""), "Nozzle", "")},
+      {"the turbine and the nozzle stored without names",
+       StoredAs(StoredAs(Turbojet, "Turbine", ""), "Nozzle", "")},
       {"the line link Bypass1 stored without a name",
        Replaced(Turbofan, "<TVyncomp ID=\"Bypass1\"", "<TVyncomp ID=\"\"")}};
   const std::filesystem::path File = Folder / "clash.xml";
@@ -128,7 +130,8 @@ TEST_F(ApiProject, AFileOfClashingNamesRunsEveryCaseLoadedSavedAndLoadedAgain) {
       Log.clear();
       ASSERT_EQ(LoadModelAnsi(File.string().c_str(), 0, 0), 1);
       EXPECT_FALSE(Logged("named anew"));
-      EXPECT_EQ(api::TApiLibrary::Started()->Model()->GetFocusedXmlNode().AttributeByName("ID"), Case);
+      EXPECT_EQ(api::TApiLibrary::Started()->Model()->GetFocusedXmlNode().AttributeByName("ID"),
+                Case);
       EXPECT_EQ(RunModel(0, 0, 1, 0), 1);
     }
 }

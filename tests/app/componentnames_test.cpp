@@ -53,7 +53,9 @@ std::string StoredAs(const std::string& Text, const std::string& Old, const std:
 // The turbojet as a version whose window took the turbine's name as typed saved it, renamed to
 // Stored: the element and the name its form stores, in the reference model and in the case
 // ("Linear") that stores values of its own for it (as the rename of an earlier save carried them).
-std::string TurbojetWithTurbineStoredAs(const std::string& Stored) { return StoredAs(Turbojet(), "Turbine", Stored); }
+std::string TurbojetWithTurbineStoredAs(const std::string& Stored) {
+  return StoredAs(Turbojet(), "Turbine", Stored);
+}
 
 TVyncompform* OfClass(const TModelform& M, const std::string& Class) {
   TVyncompform* Found = nullptr;
@@ -341,16 +343,19 @@ TEST_F(ComponentNames, AModelFileOfAnEarlierVersionIsReadNamedByTheRule) {
   EXPECT_EQ(ProjectWriteProblem(M.ProjectXmlDoc.Root()), "");
 }
 
-// ---- where a name meets other components ---------------------------------------------------------
+// ---- where a name meets other components ---------------------------------------------------
 
 // The element case CaseID of project Text stores for the component ID (its form's values), as
 // text; "(none)" when it stores none.
-std::string StoredElement(const std::string& Text, const std::string& CaseID, const std::string& ID) {
+std::string StoredElement(const std::string& Text, const std::string& CaseID,
+                          const std::string& ID) {
   TXmlDocument Doc;
   Doc.LoadFromString(Text);
-  const TVynXmlNode Case = TModelform::FindXmlTreeNode(TVynXmlNode(Doc.Root()), "Case", "ID", CaseID);
+  const TVynXmlNode Case =
+      TModelform::FindXmlTreeNode(TVynXmlNode(Doc.Root()), "Case", "ID", CaseID);
   const TVynXmlNode Comps(Case ? Case.NodeByName("Components") : TXmlNode());
-  const TXmlNode El = Comps ? Comps.NodeByName_and_AttributeValue("TVyncomp", "ID", ID) : TXmlNode();
+  const TXmlNode El =
+      Comps ? Comps.NodeByName_and_AttributeValue("TVyncomp", "ID", ID) : TXmlNode();
   return El ? TVynXmlNode(El).WriteToString(false) : "(none)";
 }
 
@@ -373,14 +378,16 @@ class NamePlace : public TRunFixture {
     for (const TMessageRecord& R : Own.Messages->Messages())
       if (R.Kind == TMsgDlgType::mtError) Errors += "\n  " + R.Text;
     if (!Ok || !Errors.empty())
-      return "case " + ID + " fails: " + std::string(SimErrorStr[M.SimError()]) + " " + M.LastErrorMessage + Errors;
+      return "case " + ID + " fails: " + std::string(SimErrorStr[M.SimError()]) + " " +
+             M.LastErrorMessage + Errors;
     return "";
   }
   // Every case of the project open in M runs: "" when each does.
   std::string EveryCaseRuns(TModelform& M) {
     std::string Failed;
     for (const TVynXmlNode& Case : CaseNodes(M))
-      if (std::string Why = RunCase(M, Case.AttributeByName("ID")); !Why.empty()) Failed += "\n" + Why;
+      if (std::string Why = RunCase(M, Case.AttributeByName("ID")); !Why.empty())
+        Failed += "\n" + Why;
     return Failed;
   }
   // What case CaseID stores for the component of Class (a check box its element holds) reaches
@@ -393,7 +400,8 @@ class NamePlace : public TRunFixture {
     if (!SelectCase(M, CaseID)) return "case " + CaseID + " not selected: " + M.LastLoadError;
     F = OfClass(M, Class);
     if (!F) return "no " + Class + " in case " + CaseID;
-    if (Checked(*F, Field)) return "the value case " + CaseID + " stores does not reach the " + Class;
+    if (Checked(*F, Field))
+      return "the value case " + CaseID + " stores does not reach the " + Class;
     return "";
   }
   // The one message the open said, or why there is not one.
@@ -413,8 +421,9 @@ TEST_F(NamePlace, ANameACaseBelowHoldsIsRefusedNamingTheCase) {
     const char *Comp, *Typed, *Case;
   };
   const std::string Text = Example("turbojet.xml");
-  for (const TTyped& T : {TTyped{"Nozzle", "API", "SS"}, TTyped{"Turbine", "TITsweep", "DPseries"},
-                          TTyped{"Inlet", "api", "SS"}, TTyped{"Nozzle", " Titsweep ", "DPseries"}}) {
+  for (const TTyped& T :
+       {TTyped{"Nozzle", "API", "SS"}, TTyped{"Turbine", "TITsweep", "DPseries"},
+        TTyped{"Inlet", "api", "SS"}, TTyped{"Nozzle", " Titsweep ", "DPseries"}}) {
     SCOPED_TRACE(std::string(T.Comp) + " typed \"" + T.Typed + "\"");
     const std::string File = Own.Write("turbojet.xml", Text);
     TModelform M;
@@ -424,10 +433,12 @@ TEST_F(NamePlace, ANameACaseBelowHoldsIsRefusedNamingTheCase) {
     Own.Messages->Clear();
     const TControlBase* Focused = nullptr;
     Own.Messages->OnMessage = [&](const TMessageRecord&) { Focused = F.ActiveControl(); };
-    EXPECT_FALSE(InWindow(M, Own.Presenter, F, F.Owner(), [&](TFieldForm&) { F.CompName().SetText(T.Typed); }));
+    EXPECT_FALSE(InWindow(M, Own.Presenter, F, F.Owner(),
+                          [&](TFieldForm&) { F.CompName().SetText(T.Typed); }));
     Own.Messages->OnMessage = nullptr;
     const std::string Said = OneNote();
-    EXPECT_NE(Said.find("Component name \"" + Trim(T.Typed) + "\" already used"), std::string::npos) << Said;
+    EXPECT_NE(Said.find("Component name \"" + Trim(T.Typed) + "\" already used"), std::string::npos)
+        << Said;
     EXPECT_NE(Said.find("Case \"" + std::string(T.Case) + "\""), std::string::npos) << Said;
     EXPECT_EQ(Focused, &F.CompName());
     EXPECT_EQ(F.CompNameText(), T.Comp);
@@ -443,7 +454,8 @@ TEST_F(NamePlace, ANameACaseBelowHoldsIsRefusedNamingTheCase) {
     }
     const std::string Saved = ReadFile(File);
     EXPECT_EQ(StoredElement(Saved, "SS", "API"), StoredElement(Text, "SS", "API"));
-    EXPECT_EQ(StoredElement(Saved, "DPseries", "TITsweep"), StoredElement(Text, "DPseries", "TITsweep"));
+    EXPECT_EQ(StoredElement(Saved, "DPseries", "TITsweep"),
+              StoredElement(Text, "DPseries", "TITsweep"));
   }
 }
 
@@ -456,19 +468,22 @@ TEST_F(NamePlace, AFileSavedAfterSuchARenameOpensWithEveryCaseAndItsOwnComponent
     const char *Comp, *Class, *Name, *Case, *OwnClass, *OwnNamed;
   };
   const std::string Text = Example("turbojet.xml");
-  for (const TRenamed& T : {TRenamed{"Nozzle", "TExhNozzleForm", "API", "SS", "TAPIInterfaceCompForm", "API1"},
-                            TRenamed{"Turbine", "TTurbin", "TITsweep", "DPseries", "TManualCaseCtrlForm", "TITsweep1"}}) {
+  for (const TRenamed& T :
+       {TRenamed{"Nozzle", "TExhNozzleForm", "API", "SS", "TAPIInterfaceCompForm", "API1"},
+        TRenamed{"Turbine", "TTurbin", "TITsweep", "DPseries", "TManualCaseCtrlForm",
+                 "TITsweep1"}}) {
     SCOPED_TRACE(std::string(T.Comp) + " named " + T.Name);
     const std::string File = Own.Write("renamed.xml", StoredAs(Text, T.Comp, T.Name));
     Own.Messages->Clear();
     TModelform M;
     ASSERT_TRUE(M.OpenProjectFile(File)) << M.LastLoadError << AllSaid(*Own.Messages);
     const std::string Note = OneNote();
-    EXPECT_NE(Note.find("Case \"" + std::string(T.Case) + "\": \"" + T.Name + "\" (" + T.OwnClass + ") is now \"" +
-                        T.OwnNamed + "\""),
+    EXPECT_NE(Note.find("Case \"" + std::string(T.Case) + "\": \"" + T.Name + "\" (" + T.OwnClass +
+                        ") is now \"" + T.OwnNamed + "\""),
               std::string::npos)
         << Note;
-    EXPECT_EQ(Note.find("Linear"), std::string::npos) << Note;  // the renamed component's own values
+    EXPECT_EQ(Note.find("Linear"), std::string::npos)
+        << Note;  // the renamed component's own values
     EXPECT_EQ(CaseValueReaches(M, "Linear", T.Class), "");
     EXPECT_EQ(OfClass(M, T.Class)->CompNameText(), T.Name);
     for (const char* Case : {"SS", "DPseries", "Linear"}) EXPECT_EQ(RunCase(M, Case), "");
@@ -477,10 +492,12 @@ TEST_F(NamePlace, AFileSavedAfterSuchARenameOpensWithEveryCaseAndItsOwnComponent
     Own.Messages->Clear();
     TModelform Again;
     ASSERT_TRUE(Again.OpenProjectFile(File)) << Again.LastLoadError;
-    EXPECT_EQ(AllSaid(*Own.Messages).find("named anew"), std::string::npos) << AllSaid(*Own.Messages);
+    EXPECT_EQ(AllSaid(*Own.Messages).find("named anew"), std::string::npos)
+        << AllSaid(*Own.Messages);
     // Every value of the case's own component, under its new name.
     const std::string Before = StoredElement(Text, T.Case, T.Name);
-    const std::string Quoted = "\"" + std::string(T.Name) + "\"", Value = ">" + std::string(T.Name) + "<";
+    const std::string Quoted = "\"" + std::string(T.Name) + "\"",
+                      Value = ">" + std::string(T.Name) + "<";
     EXPECT_EQ(StoredElement(ReadFile(File), T.Case, T.OwnNamed),
               Replaced(Replaced(Before, Quoted, "\"" + std::string(T.OwnNamed) + "\""), Value,
                        ">" + std::string(T.OwnNamed) + "<"));
@@ -502,13 +519,15 @@ TEST_F(NamePlace, AnEarlierFileWithTwoComponentsOfOneNameReadsEachElementIntoIts
     std::vector<std::pair<const char*, const char*>> Reaching;  // case, class its values reach
   };
   const std::string Turbojet = Example("turbojet.xml"), Turboshaft = Example("turboshaft.xml");
-  const TEarlier Files[] = {
-      {"turbojet, the turbine stored as \"Compressor\"", StoredAs(Turbojet, "Turbine", "Compressor"),
-       {{"Linear", "TTurbin"}, {"Linear", "TComprForm"}}},
-      {"turbojet, the turbine and the nozzle stored without names",
-       StoredAs(StoredAs(Turbojet, "Turbine", ""), "Nozzle", ""),
-       {{"Linear", "TTurbin"}, {"Linear", "TExhNozzleForm"}}},
-      {"turboshaft, the governor stored as \"Load\"", StoredAs(Turboshaft, "Governor", "Load"), {}}};
+  const TEarlier Files[] = {{"turbojet, the turbine stored as \"Compressor\"",
+                             StoredAs(Turbojet, "Turbine", "Compressor"),
+                             {{"Linear", "TTurbin"}, {"Linear", "TComprForm"}}},
+                            {"turbojet, the turbine and the nozzle stored without names",
+                             StoredAs(StoredAs(Turbojet, "Turbine", ""), "Nozzle", ""),
+                             {{"Linear", "TTurbin"}, {"Linear", "TExhNozzleForm"}}},
+                            {"turboshaft, the governor stored as \"Load\"",
+                             StoredAs(Turboshaft, "Governor", "Load"),
+                             {}}};
   for (const TEarlier& T : Files) {
     SCOPED_TRACE(T.What);
     const std::string File = Own.Write("earlier.xml", T.Text);
@@ -519,17 +538,20 @@ TEST_F(NamePlace, AnEarlierFileWithTwoComponentsOfOneNameReadsEachElementIntoIts
     EXPECT_NE(Note.find("named anew"), std::string::npos) << Note;
     EXPECT_EQ(Note.find("Case"), std::string::npos) << Note;  // only the reference model's
     EXPECT_EQ(ModelComponentNamesProblem(M), "");
-    for (const auto& [Case, Class] : T.Reaching) EXPECT_EQ(CaseValueReaches(M, Case, Class), "") << Class;
+    for (const auto& [Case, Class] : T.Reaching)
+      EXPECT_EQ(CaseValueReaches(M, Case, Class), "") << Class;
     EXPECT_EQ(EveryCaseRuns(M), "");
   }
   {
     SCOPED_TRACE("turboshaft, the governor stored as \"Load\": the steady state's values");
     TModelform M;
-    ASSERT_TRUE(M.OpenProjectFile(Own.Write("earlier.xml", StoredAs(Turboshaft, "Governor", "Load"))));
+    ASSERT_TRUE(
+        M.OpenProjectFile(Own.Write("earlier.xml", StoredAs(Turboshaft, "Governor", "Load"))));
     ASSERT_TRUE(SelectCase(M, "SS"));
     ASSERT_TRUE(OfClass(M, "TPTCtrlForm") && OfClass(M, "TLoadCtrlForm"));
     EXPECT_TRUE(Checked(*OfClass(M, "TPTCtrlForm"), "StStFullTrim"));
-    EXPECT_EQ(dynamic_cast<TNumFld&>(*OfClass(M, "TLoadCtrlForm")->FindComponent("Input2")).Value(), 900000);
+    EXPECT_EQ(dynamic_cast<TNumFld&>(*OfClass(M, "TLoadCtrlForm")->FindComponent("Input2")).Value(),
+              900000);
   }
 
   // Both turbines of the turboshaft stored as "Turbine", and the steady state storing a remark for
@@ -537,9 +559,13 @@ TEST_F(NamePlace, AnEarlierFileWithTwoComponentsOfOneNameReadsEachElementIntoIts
   SCOPED_TRACE("turboshaft, both turbines stored as \"Turbine\"");
   const std::string Remark =
       "<TVyncomp ID=\"Turbine\" CompType=\"ctModelComp\" FormClassName=\"TTurbin\"><CompForm>"
-      "<INumFld ID=\"Remarks\" ClassName=\"TMemoFld\"><Value>whose?</Value></INumFld></CompForm></TVyncomp>";
-  std::string Text = StoredAs(StoredAs(Turboshaft, "GG turbine", "Turbine"), "Power turbine", "Turbine");
-  const std::string SSLoad = "<TVyncomp ID=\"Load\" CompType=\"ctNoLink\" FormClassName=\"TLoadCtrlForm\">\n            <CompForm>\n              <INumFld ID=\"Input2\"";
+      "<INumFld ID=\"Remarks\" "
+      "ClassName=\"TMemoFld\"><Value>whose?</Value></INumFld></CompForm></TVyncomp>";
+  std::string Text =
+      StoredAs(StoredAs(Turboshaft, "GG turbine", "Turbine"), "Power turbine", "Turbine");
+  const std::string SSLoad =
+      "<TVyncomp ID=\"Load\" CompType=\"ctNoLink\" FormClassName=\"TLoadCtrlForm\">\n            "
+      "<CompForm>\n              <INumFld ID=\"Input2\"";
   ASSERT_NE(Text.find(SSLoad), std::string::npos);
   Text.insert(Text.find(SSLoad), Remark);
   const std::string File = Own.Write("earlier.xml", Text);
@@ -548,7 +574,8 @@ TEST_F(NamePlace, AnEarlierFileWithTwoComponentsOfOneNameReadsEachElementIntoIts
   ASSERT_TRUE(M.OpenProjectFile(File)) << M.LastLoadError << AllSaid(*Own.Messages);
   const std::string Note = OneNote();
   EXPECT_NE(Note.find("left out"), std::string::npos) << Note;
-  EXPECT_NE(Note.find("Case \"SS\": the values of \"Turbine\" (TTurbin)"), std::string::npos) << Note;
+  EXPECT_NE(Note.find("Case \"SS\": the values of \"Turbine\" (TTurbin)"), std::string::npos)
+      << Note;
   ASSERT_TRUE(SelectCase(M, "SS"));
   for (const auto& P : M.ModelBox())
     if (P->Formclassname == "TTurbin") {
@@ -578,13 +605,16 @@ TEST_F(NamePlace, ALineLinkStoredWithoutANameIsNamedAsItIsRead) {
   }
   for (const char* Stored : {"", "   "}) {
     SCOPED_TRACE("stored as \"" + std::string(Stored) + "\"");
-    const std::string File = Own.Write("linelink.xml", Replaced(Text, "<TVyncomp ID=\"Bypass1\" CompType=\"ctLineLink\"",
-                                                                "<TVyncomp ID=\"" + std::string(Stored) + "\" CompType=\"ctLineLink\""));
+    const std::string File =
+        Own.Write("linelink.xml",
+                  Replaced(Text, "<TVyncomp ID=\"Bypass1\" CompType=\"ctLineLink\"",
+                           "<TVyncomp ID=\"" + std::string(Stored) + "\" CompType=\"ctLineLink\""));
     Own.Messages->Clear();
     TModelform M;
     ASSERT_TRUE(M.OpenProjectFile(File)) << M.LastLoadError << AllSaid(*Own.Messages);
     const std::string Note = OneNote();
-    EXPECT_NE(Note.find("Reference Model: \"" + std::string(Stored) + "\" (line link) is now \"LineLink1\""),
+    EXPECT_NE(Note.find("Reference Model: \"" + std::string(Stored) +
+                        "\" (line link) is now \"LineLink1\""),
               std::string::npos)
         << Note;
     ASSERT_TRUE(M.SelectXmlNode(M.RefModelNode()));
@@ -627,7 +657,8 @@ TEST_F(NamePlace, APastedCaseMeetsItsNewPlaceByTheRule) {
   ASSERT_TRUE(M.OpenProjectFile(Own.Write("alt.xml", Text))) << M.LastLoadError;
   ASSERT_TRUE(SelectCase(M, "SS"));
   ASSERT_TRUE(M.CopyNodeActionExecute());
-  ASSERT_TRUE(M.SelectXmlNode(TModelform::FindXmlTreeNode(M.RefModelNode(), "Config", "ID", "Alt")));
+  ASSERT_TRUE(
+      M.SelectXmlNode(TModelform::FindXmlTreeNode(M.RefModelNode(), "Config", "ID", "Alt")));
   Own.Messages->Clear();
   Own.Messages->QueueAnswer(mrOk);  // into another node than the copy's parent
   EXPECT_TRUE(M.PasteNodeActionExecute());
@@ -654,7 +685,8 @@ TEST_F(NamePlace, ARowNamingAComponentTheModelLacksFailsNamingIt) {
   Edit(Own, M, "Combustor", [](TVyncompform& F) { F.CompName().SetText("Burner"); });
   ASSERT_TRUE(M.SaveCfg());
   const std::string Why = RunCase(M, "DPseries");
-  EXPECT_NE(Why.find("Component 'Combustor' named in case control 'TITsweep' is not in the model!"), std::string::npos)
+  EXPECT_NE(Why.find("Component 'Combustor' named in case control 'TITsweep' is not in the model!"),
+            std::string::npos)
       << Why;
   EXPECT_NE(Why.find("(input row 1)"), std::string::npos) << Why;
   EXPECT_EQ(Why.find("No input parameter specified"), std::string::npos) << Why;
@@ -688,7 +720,9 @@ TEST_F(NamePlace, TheRunStartHarnessTakesEachSeedToItsCheck) {
     Messages.Said.clear();
     const std::string Told = fuzz::RunStartInput(Doc.Root(), Own.Dir.string(), Messages);
     if (E.path().filename() == "outputfileemptyrow.xml") {
-      EXPECT_NE(Told.find("No output parameter specified in\r\nOutput Component\r\n(row 2 "), std::string::npos) << Told;
+      EXPECT_NE(Told.find("No output parameter specified in\r\nOutput Component\r\n(row 2 "),
+                std::string::npos)
+          << Told;
     }
   }
   SetMessageService(&*Own.Messages);

@@ -91,8 +91,8 @@ inline std::vector<std::string> ComponentLines(const TModelform& M) {
   std::vector<std::string> Lines;
   for (const auto& P : M.ModelBox())
     Lines.push_back("\"" + P->ShortIDstr() + "\" (" +
-                    (P->CompType == ctLineLink ? std::string("line link") : P->Formclassname) + ")" +
-                    (P->Deleted ? " deleted" : ""));
+                    (P->CompType == ctLineLink ? std::string("line link") : P->Formclassname) +
+                    ")" + (P->Deleted ? " deleted" : ""));
   std::sort(Lines.begin(), Lines.end());
   return Lines;
 }
@@ -106,7 +106,8 @@ inline std::string ElementsInTheirComponents(const TModelform& M) {
       const bool LineLink = El.AttributeByName("CompType") == "ctLineLink";
       const std::string Name = ComponentName(El.AttributeByName("ID"));
       const std::string Class = Trim(El.AttributeByName("FormClassName"));
-      if (Name.empty()) return "an element of " + N.Name() + " \"" + N.AttributeByName("ID") + "\" has no name";
+      if (Name.empty())
+        return "an element of " + N.Name() + " \"" + N.AttributeByName("ID") + "\" has no name";
       std::string Into;
       for (const auto& P : M.ModelBox())
         if ((P->CompType == ctLineLink) == LineLink &&
@@ -177,7 +178,8 @@ inline std::string ElementsFollowTheirComponents(std::string_view Text, const TM
         if (Found > 0) break;  // the nearest node above that stores it
       }
       if (Found != 1 || Name.empty()) continue;
-      if (ComponentNameKey(OutEls[i].AttributeByName("ID"), false) != ComponentNameKey(Name, false)) {
+      if (ComponentNameKey(OutEls[i].AttributeByName("ID"), false) !=
+          ComponentNameKey(Name, false)) {
         Wrong = "\"" + E.AttributeByName("ID") + "\" (" + Class + ") of " + Node.Name() + " \"" +
                 Node.AttributeByName("ID") + "\" is read as \"" + OutEls[i].AttributeByName("ID") +
                 "\", the component it was saved for as \"" + Name + "\"";
@@ -192,10 +194,10 @@ inline std::string ElementsFollowTheirComponents(std::string_view Text, const TM
 // The project reader's check of one input (the projectreader harness runs it; tests run it over
 // its seeds): the project opens, or is refused with a message leaving nothing of it in the model;
 // opened, each element of its node and the nodes above it is read into the component of its name
-// and class, and each element stored for a component of a node above follows it; the node takes the round trip (RoundTripNode, without the windows); and what it
-// saved opens again naming nothing anew and leaving nothing out, with the same components, each
-// element again read into its own. The first rule broken, or "" when all held. Messages is the
-// service the model reports to.
+// and class, and each element stored for a component of a node above follows it; the node takes the
+// round trip (RoundTripNode, without the windows); and what it saved opens again naming nothing
+// anew and leaving nothing out, with the same components, each element again read into its own. The
+// first rule broken, or "" when all held. Messages is the service the model reports to.
 inline std::string ReaderCheck(std::string_view Text, const THeadlessMessageService& Messages) {
   TModelform M;
   M.OnEnsureOutputTablesDefined = nullptr;  // no result table files
@@ -207,7 +209,8 @@ inline std::string ReaderCheck(std::string_view Text, const THeadlessMessageServ
   if (std::string Wrong = ElementsInTheirComponents(M); !Wrong.empty()) return "opened: " + Wrong;
   if (std::string Wrong = ElementsFollowTheirComponents(Text, M); !Wrong.empty())
     return "opened: " + Wrong;
-  if (std::string Broken = RoundTripNode(M, Messages, M.GetFocusedXmlNode(), false); !Broken.empty())
+  if (std::string Broken = RoundTripNode(M, Messages, M.GetFocusedXmlNode(), false);
+      !Broken.empty())
     return "round trip: " + Broken;
   const std::vector<std::string> Components = ComponentLines(M);
   const std::size_t Said = Messages.Messages().size();

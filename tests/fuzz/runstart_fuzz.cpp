@@ -1,11 +1,11 @@
 // The run's start over models users build (tests/fuzz/runstartmodel.h: a source, an intercooler
 // and an exhaust nozzle with the controls, the manual case control and the output file the input
 // names, each placed as the palette places it). Then a design point and an off-design
-// evaluation, each started as the program starts a run (the model's check, then CalcStart: one driver per value, a control binding
-// only a component that reads its kind, the case control's rows, the output file's rows).
-// Whatever the input: a start that is refused says why; a started run evaluates its point or fails
-// with a message, never with a result that is not a number; nothing a run does changes a stored
-// input of any form.
+// evaluation, each started as the program starts a run (the model's check, then CalcStart: one
+// driver per value, a control binding only a component that reads its kind, the case control's
+// rows, the output file's rows). Whatever the input: a start that is refused says why; a started
+// run evaluates its point or fails with a message, never with a result that is not a number;
+// nothing a run does changes a stored input of any form.
 #include <cstddef>
 #include <cstdint>
 #include <string>

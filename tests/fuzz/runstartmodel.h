@@ -40,10 +40,10 @@ class TCountingMessages : public TQuietMessages {
 
 // The classes a "Control" element may name: every input control of the palette.
 inline constexpr const char* RunStartControlClasses[] = {
-    "TLoadCtrlForm",       "TBldCtrlForm",     "TBldSchedForm",      "TFuelMixerForm",
-    "TABctrlForm",         "TNozzleCtrlForm",  "TVENCtrlForm",       "TSTOVLCENCtrlForm",
-    "TPropCtrlForm",       "TICCtrlForm",      "TValveCtrlForm",     "TPressTempctrlForm",
-    "TBackPressExhCtrlForm", "TVGControlForm", "TPropertyCtrlForm"};
+    "TLoadCtrlForm",         "TBldCtrlForm",    "TBldSchedForm",    "TFuelMixerForm",
+    "TABctrlForm",           "TNozzleCtrlForm", "TVENCtrlForm",     "TSTOVLCENCtrlForm",
+    "TPropCtrlForm",         "TICCtrlForm",     "TValveCtrlForm",   "TPressTempctrlForm",
+    "TBackPressExhCtrlForm", "TVGControlForm",  "TPropertyCtrlForm"};
 inline constexpr int RunStartMostControls = 4;
 
 struct TRunStartModel {
@@ -60,14 +60,16 @@ inline TCompType PaletteCompType(const std::string& Class) {
 }
 
 // The model of Root placed in M (a project of its own in Folder).
-inline TRunStartModel PlaceRunStartModel(TModelform& M, const TXmlNode& Root, const std::string& Folder) {
+inline TRunStartModel PlaceRunStartModel(TModelform& M, const TXmlNode& Root,
+                                         const std::string& Folder) {
   using test::AddPanel;
   using test::JoinAtStation;
   QuietModel(M);
   // A project saved in the folder: its output file's name is the project's folder's.
   M.ProjectFileName = Folder + "/runstart.mxl";
   TVyncomp& Src = AddPanel(M, "Source", "TTestSource", {ltOut1}, ctModelComp, 0);
-  TVyncomp& IC = AddPanel(M, "IntCool", "TIntCoolForm", {ltIn1, ltOut1, ltCtrlin}, ctModelComp, 100);
+  TVyncomp& IC =
+      AddPanel(M, "IntCool", "TIntCoolForm", {ltIn1, ltOut1, ltCtrlin}, ctModelComp, 100);
   TVyncomp& Noz = AddPanel(M, "Nozzle", "TExhNozzleForm", {ltIn1, ltCtrlin}, ctModelComp, 200);
   JoinAtStation(Src, ltOut1, IC, ltIn1, 2);
   JoinAtStation(IC, ltOut1, Noz, ltIn1, 3);
@@ -102,7 +104,8 @@ inline TRunStartModel PlaceRunStartModel(TModelform& M, const TXmlNode& Root, co
       const std::string Class = N.AttributeByName("Class");
       if (!KnownControlClass(Class)) continue;
       const std::string Name = "Ctrl" + std::to_string(++Count);
-      TVyncomp& C = AddPanel(M, Name, Class, {ltCtrlout}, PaletteCompType(Class), 300 + 100 * Count);
+      TVyncomp& C =
+          AddPanel(M, Name, Class, {ltCtrlout}, PaletteCompType(Class), 300 + 100 * Count);
       const std::string Link = N.AttributeByName("Link");
       // A control input takes one control.
       if (Link == "IntCool" && !ICLinked) {
@@ -120,7 +123,8 @@ inline TRunStartModel PlaceRunStartModel(TModelform& M, const TXmlNode& Root, co
       C.Compform()->ReadFromXML(N, false);
       P.Forms.push_back(C.Compform());
     } else if (N.Name() == "OutputFile" && !M.FindVyncompform("OutFile")) {
-      TVyncomp& C = AddPanel(M, "OutFile", "TOutputFileForm", {}, PaletteCompType("TOutputFileForm"), 1000);
+      TVyncomp& C =
+          AddPanel(M, "OutFile", "TOutputFileForm", {}, PaletteCompType("TOutputFileForm"), 1000);
       auto& F = dynamic_cast<TOutputFileForm&>(*C.Compform());
       F.ReadFromXML(N, false);
       // The file the input names may be anywhere: the harness writes only into its own folder.
@@ -160,8 +164,10 @@ inline bool RunAsTheProgramStartsIt(TModelform& M, TCountingMessages& Messages, 
     const bool Design = Mode == cmDesign;
     Ok = (!Design || M.CalcInit()) &&
          M.DefineStatesAndErrors(Mode, Design ? stDPstates : stODstates) && M.Calc(Mode);
-    if (Ok) VYN_FUZZ_CHECK(RunStartFinite(P));
-    else VYN_FUZZ_CHECK(Tell());
+    if (Ok)
+      VYN_FUZZ_CHECK(RunStartFinite(P));
+    else
+      VYN_FUZZ_CHECK(Tell());
   } catch (const std::exception& E) {
     // A failure raised with its message (the solver shows it as the point's error).
     VYN_FUZZ_CHECK(*E.what() != '\0');
