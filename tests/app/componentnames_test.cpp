@@ -675,6 +675,35 @@ TEST_F(NamePlace, APastedCaseMeetsItsNewPlaceByTheRule) {
   EXPECT_EQ(M.FindVyncompform("API")->Owner()->Formclassname, "TFuelCtrlForm");
 }
 
+// A component copied from a configuration to the reference model meets the reference model's
+// other configurations and cases: a component of theirs holding its name for a component of
+// another class (a configuration's inlet "API", the steady state's interface component) is named
+// anew, said, and the project reads as it stands.
+TEST_F(NamePlace, AComponentCopiedToTheParentMeetsItsOtherChildrenByTheRule) {
+  const std::string Configs =
+      "<Config ID=\"Alt\"><Components><TVyncomp ID=\"API\" CompType=\"ctModelComp\" "
+      "FormClassName=\"TFuelCtrlForm\"><Left>600</Left><Top>300</Top><RotAngle>0</RotAngle>"
+      "</TVyncomp></Components></Config><Config ID=\"Hot\"><Components><TVyncomp ID=\"api\" "
+      "CompType=\"ctModelComp\" FormClassName=\"TInlet\"><Left>600</Left><Top>400</Top>"
+      "<RotAngle>0</RotAngle></TVyncomp></Components></Config>";
+  std::string Text = Turbojet();
+  Text.insert(Text.find("<Config ID=\"SeaLevel\">"), Configs);
+  TModelform M;
+  ASSERT_TRUE(M.OpenProjectFile(Own.Write("alt.xml", Text))) << M.LastLoadError;
+  ASSERT_TRUE(M.SelectXmlNode(TModelform::FindXmlTreeNode(M.RefModelNode(), "Config", "ID", "Alt")));
+  TVyncompform* Fuel = M.FindVyncompform("API");
+  ASSERT_TRUE(Fuel);
+  Own.Messages->Clear();
+  Own.Messages->QueueAnswer(mrYes);  // the parent's other children are affected
+  M.CopyComponentToParent(*Fuel->Owner());
+  for (const char* Line : {"Configuration \"Hot\": \"api\" (TInlet) is now",
+                           "Case \"SS\": \"API\" (TAPIInterfaceCompForm) is now"})
+    EXPECT_TRUE(Said(*Own.Messages, Line)) << AllSaid(*Own.Messages);
+  EXPECT_EQ(ProjectWriteProblem(M.ProjectXmlDoc.Root()), "");
+  ASSERT_TRUE(SelectCase(M, "SS"));
+  EXPECT_EQ(fuzz::ElementsInTheirComponents(M), "");
+}
+
 // A case control's row naming a component the model does not hold (the combustor renamed after
 // the row was chosen; the row keeps the name it was given): the run fails naming the row and the
 // component, not a parameter.
