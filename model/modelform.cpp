@@ -14,6 +14,7 @@
 
 #include "model/output/outpdmod.h"
 #include "model/output/outputgathering.h"
+#include "model/project/compnames.h"
 #include "model/project/loadedvalues.h"
 #include "model/runguard.h"
 #include "model/vynmodelcompf.h"
@@ -735,10 +736,12 @@ TVyncomp* TModelform::FindLineLink(std::string_view ACompname) const {
 
 bool TModelform::AssignUniqueLineLinkName(TVyncomp& ALineLinkComp) {
   for (int i = 1; i <= 9999; ++i) {
+    // Free by the rule of names (compnames.h): no other line link of the model, nor one stored
+    // in its node, a node above or a node below, holds it; nor does any element below the node.
     const std::string Candidate = "LineLink" + std::to_string(i);
-    if (FFocusedXmlNode && FFocusedXmlNode.HasChildVynComponent(Candidate)) continue;
-    const TVyncomp* Other = FindLineLink(Candidate);
-    if (Other && Other != &ALineLinkComp) continue;
+    if (ComponentNameHolder(*this, ALineLinkComp, Candidate) ||
+        (FFocusedXmlNode && FFocusedXmlNode.HasChildVynComponent(Candidate)))
+      continue;
     ALineLinkComp.SetName(Candidate);
     return true;
   }

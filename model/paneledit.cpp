@@ -11,6 +11,7 @@
 #include "numfields/storedvalues.h"
 #include "numfields/timeseriesgrid.h"
 #include "model/project/complib.h"
+#include "model/project/compnames.h"
 #include "model/vynctrl.h"
 #include "model/vynmodelcompf.h"
 #include "support/strutils.h"
@@ -169,7 +170,12 @@ void TModelform::AssignUniqueIdentity(TVyncompform& ACompForm) {
 bool TModelform::AssignUniqueStrFldValue(TVyncompform* ACompForm, TStringFld& AStringFld,
                                          const std::string& DisplayName, bool Confirm) {
   if (!ACompForm) return true;
+  // A component's name is free by the rule of names (compnames.h): no other component holds it in
+  // the model, in its node, a node above or a node below.
+  const TVyncomp* Self = ACompForm->Owner();
+  const bool IsName = &AStringFld == &ACompForm->CompName();
   const auto Taken = [&](const std::string& V) {
+    if (IsName && Self) return ComponentNameHolder(*this, *Self, V).has_value();
     if (FFocusedXmlNode && FFocusedXmlNode.HasChildVynComponent(V)) return true;
     for (const auto& P : FModelBox) {
       const TVyncompform* F = P->Compform();

@@ -146,8 +146,10 @@ void TVynmodelcompform::OKbtnClick() {
   TVyncompform::OKbtnClick();
   if (ModalResult() != mrOk) return;
   // The name is taken as the project reader reads it (compnames.h): without the blanks around it,
-  // never blank, and none another component holds. Compared as typed, " Turbine " would be saved
-  // beside "Turbine" and a blank saved at all: files the reader refuses.
+  // never blank, and none another component holds where this one meets it (a case below that
+  // holds the name for a component of its own would have that one read into this one). Compared
+  // as typed, " Turbine " would be saved beside "Turbine" and a blank saved at all: files the
+  // reader refuses.
   const std::string Name = ComponentName(CompNameText());
   const auto RefuseName = [this](const std::string& Text) {
     SetActiveControl(&CompName());
@@ -165,9 +167,11 @@ void TVynmodelcompform::OKbtnClick() {
     SetModalResult(mrNone);
     return;
   }
-  if (M && M->FindVyncompform(Name, this)) {
-    RefuseName("Component name \"" + Name +
-               "\" already used by other component.\r\nPlease adapt component model name.");
+  // Free where the component meets others: in the model, its node, the nodes above and below.
+  if (const auto H = M && Owner() ? ComponentNameHolder(*M, *Owner(), Name) : std::nullopt) {
+    RefuseName("Component name \"" + Name + "\" already used by other component." +
+               (H->Node.empty() ? std::string() : "\r\n" + NameHolderText(*H) + ".") +
+               "\r\nPlease adapt component model name.");
     return;
   }
   const std::string Id = Trim(ID().Text());

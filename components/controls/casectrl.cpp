@@ -289,19 +289,33 @@ std::string TCaseCtrlForm::CtrlNumFldTitle(int i) {
 
 std::string TCaseCtrlForm::CaseCtrlParPlace(int i) const { return "parameter " + std::to_string(i); }
 
+bool TCaseCtrlForm::ParComponentMissing(int i) const {
+  const std::string Comp = CtrlCompName(i);
+  return !TrimView(Comp).empty() && !GetInputFormFromModel(Comp);
+}
+
+std::string TCaseCtrlForm::ParMissingText(int i) const {
+  if (ParComponentMissing(i))
+    return Format("Component '%s' named in case control '%s' is not in the model!",
+                  {CtrlCompName(i), CompNameText()});
+  return Format("No input parameter specified for component '%s'\r\nin case control '%s'!",
+                {CtrlCompName(i), CompNameText()});
+}
+
 bool TCaseCtrlForm::CaseControlParValidForSimulation(int i, bool WarnDisabled, TNumFld*& NumFld) {
   // Only a run asks with warnings, and a run refused always says why: "Warn on disabled input
   // parameter" (off, and fixed so, in the interface component) silences the warning given when
   // a disabled field is chosen, never the refusal.
   const bool Warn = WarnDisabled;
   TFieldForm* Form = nullptr;
-  NumFld = GetCaseCtrlInputFormAndNumFld(i, Form);
+  NumFld = nullptr;
+  // A row naming a component the model does not hold (renamed or removed since the row was
+  // chosen; the row keeps the name it was given) names the component, not a parameter.
+  if (!ParComponentMissing(i)) NumFld = GetCaseCtrlInputFormAndNumFld(i, Form);
   if (!NumFld) {
     if (Warn)
-      MessageDlg(Format("No input parameter specified for component '%s'\r\nin case control '%s'!",
-                        {CtrlCompName(i), CompNameText()}) +
-                     "\r\n(" + CaseCtrlParPlace(i) + ")",
-                 TMsgDlgType::mtError, mbOK, 0);
+      MessageDlg(ParMissingText(i) + "\r\n(" + CaseCtrlParPlace(i) + ")", TMsgDlgType::mtError,
+                 mbOK, 0);
     return false;
   }
   if (FieldUsableInCase(*Form, *NumFld)) return true;
@@ -614,8 +628,7 @@ bool TCaseCtrlForm::ReadPointValues(TCalcMode /*Mode*/) {
 bool TCaseCtrlForm::WriteRunParam(const TRunParam& P) {
   TModelform* M = OwningModelForm();
   if (!P.Fld)
-    throw Vynexception(Format("No input parameter specified for component '%s'\r\nin case control '%s'!",
-                              {CtrlCompName(P.Index), CompNameText()}));
+    throw Vynexception(ParMissingText(P.Index) + "\r\n(" + CaseCtrlParPlace(P.Index) + ")");
   TNumFld& F = *P.Fld;
   const double V = P.Value;
   if (!std::isfinite(V))

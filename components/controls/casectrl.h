@@ -120,6 +120,10 @@ class TCaseCtrlForm : public TCtrlForm, public ICaseControlForm {
   // Where the user finds parameter i in the window ("input row 2", "loop 3"): a run refused
   // for a parameter names it.
   virtual std::string CaseCtrlParPlace(int i) const;
+  // Whether parameter i names a component the model does not hold.
+  bool ParComponentMissing(int i) const;
+  // Why parameter i has no field to set: the component it names is missing, or the field.
+  std::string ParMissingText(int i) const;
   bool CaseControlActiveCheck() override;
   // The case types the control can run in (every one here). A case of another type refuses the
   // control when it is dropped there, before anything is placed or asked.

@@ -8,6 +8,7 @@
 #include "model/modelform.h"
 #include "model/options/envoptions.h"
 #include "model/project/cfgwalk.h"
+#include "model/project/compnames.h"
 #include "numfields/fieldform.h"
 #include "numfields/storedvalues.h"
 #include "support/flagscope.h"
@@ -337,6 +338,10 @@ void TModelform::CopyComponentToParent(TVyncomp& Comp) {
                                             Node.AttributeByName("ID") + "\" " +
                                             Comp.ShortIDstr() + " component"));
   ProjectModified = true;
+  // In the parent the component meets the parent's other children: one of theirs holding its
+  // name for a component of another class is named anew (compnames.h), said.
+  if (const std::string Renamed = NameComponentsByTheRule(ProjectXmlDoc.Root()); !Renamed.empty())
+    MessageDlg(Renamed, TMsgDlgType::mtWarning, mbOK, 0);
 }
 
 void TModelform::MoveComponentToChildConfigsCases(TVyncomp& Comp) {

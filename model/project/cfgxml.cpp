@@ -230,7 +230,8 @@ void TModelform::WriteVyncompToXml(TVynXmlNode ComponentsNode, TVyncomp& Vyncomp
   // The element is found by the rule the reader and RemoveDeletedVyncomponentsFromXml find its
   // component by: an element that neither would take for another component, nor this write
   // rewrote, would stay beside the one written (the component stored twice).
-  TVynXmlNode El = ComponentElement(ComponentsNode, ID, Vyncomp.CompType == ctLineLink);
+  const bool LineLink = Vyncomp.CompType == ctLineLink;
+  TVynXmlNode El = ComponentElement(ComponentsNode, ID, LineLink, Vyncomp.Formclassname);
   if (!El) El = TVynXmlNode(ComponentsNode.NodeNew("TVyncomp"));
   Vyncomp.WriteToXML(El, WriteLocation_and_Size);
   if (!WriteLocation_and_Size) {
@@ -238,12 +239,11 @@ void TModelform::WriteVyncompToXml(TVynXmlNode ComponentsNode, TVyncomp& Vyncomp
     if (Vyncomp.CompType == ctLineLink)
       for (std::string_view Name : {"Width", "Height"}) El.NodeDeleteByName(Name);
   }
-  // A renamed component: the copies that child configurations and cases hold follow the name.
-  // The path is built from the old name itself (replacing the new name inside the path would
-  // also hit "Components" for a component named "Comp").
+  // A renamed component: the copies that child configurations and cases hold of it (by its old
+  // name and its class: an element of another class is a component of its own) follow the name.
   const std::string& Old = Vyncomp.SavedXmlIDstr;
   if (!TrimView(Old).empty() && Old != ID)
-    RenameInheritedNodesInChildCfgs(El.CfgRootNode(), "/Components/TVyncomp:" + Old, ID);
+    RenameComponentBelow(El.CfgRootNode(), Old, LineLink, Vyncomp.Formclassname, ID);
   // The next rename starts from the name now stored.
   Vyncomp.SavedXmlIDstr = ID;
 }
@@ -259,12 +259,17 @@ void TModelform::RemoveDeletedVyncomponentsFromXml(TVynXmlNode CfgNode) {
 
 TVyncomp* TModelform::VyncompFromCfgNode(const TXmlNode& VyncompXmlNode) const {
   if (!VyncompXmlNode || VyncompXmlNode.Name() != "TVyncomp") return nullptr;
-  const std::string ID = ComponentName(VyncompXmlNode.AttributeByName("ID"));
   TCompType Type;
-  if (!EnumFromName(VyncompXmlNode.AttributeByName("CompType"), Type) || Type == ctLineLink)
-    return FindVyncomp(ID);
-  TVyncompform* F = FindVyncompform(ID);
-  return F ? F->Owner() : nullptr;
+  if (!EnumFromName(VyncompXmlNode.AttributeByName("CompType"), Type)) return nullptr;
+  // By name and class (compnames.h): a line link only as a line link, a line link stored without
+  // a name as none (it is named as it is read), and a component only as one of its class.
+  const bool LineLink = Type == ctLineLink;
+  if (TrimView(VyncompXmlNode.AttributeByName("ID")).empty()) return nullptr;
+  for (const auto& P : FModelBox)
+    if ((P->CompType == ctLineLink) == LineLink && (LineLink || P->Compform()) &&
+        IsElementOfComponent(VyncompXmlNode, P->ShortIDstr(), LineLink, P->Formclassname))
+      return P.get();
+  return nullptr;
 }
 
 const TVyncomp* TModelform::GetVyncompFromCompLib(std::string_view AFormClassName) {
@@ -274,7 +279,8 @@ const TVyncomp* TModelform::GetVyncompFromCompLib(std::string_view AFormClassNam
 TVynXmlNode TModelform::VyncomponentXmlNode(const TXmlNode& CfgNode,
                                             const TVyncomp& Vyncomp) const {
   const TXmlNode Comps = CfgNode ? CfgNode.NodeByName("Components") : TXmlNode();
-  return ComponentElement(Comps, Vyncomp.ShortIDstr(), Vyncomp.CompType == ctLineLink);
+  return ComponentElement(Comps, Vyncomp.ShortIDstr(), Vyncomp.CompType == ctLineLink,
+                          Vyncomp.Formclassname);
 }
 
 bool TModelform::ReadFldFormFromXML(TXmlNode ActiveNode, TFieldForm& AFldForm,
@@ -379,6 +385,14 @@ bool TModelform::ReadConfigurationFromXml(TVynXmlNode ConfigNode, bool ReadingFr
           if (TrimView(ID).empty()) AssignUniqueLineLinkName(*Created);
         } else {
           const std::string Class = El.AttributeByName("FormClassName");
+          // A component of another class holding the name: the element is not of it, and cannot
+          // be made a component beside it (the project's names are mended as it is opened).
+          if (const TVyncompform* Other = FindVyncompform(ID))
+            Refuse(ConfigNode,
+                   "Component \"" + ID + "\" (" + Class + ") is named as " +
+                       Other->Owner()->UserIDstr() + " (" + Other->Owner()->Formclassname +
+                       "), a component of another class: its values are read into neither.",
+                   El);
           const TVyncomp* Template = GetVyncompFromCompLib(Class);
           if (Template) {
             Created = CloneComponent(*Template, true);

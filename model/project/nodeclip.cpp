@@ -3,6 +3,7 @@
 #include "kernel/compbase/kernelutils.h"
 #include "model/modelform.h"
 #include "model/options/envoptions.h"
+#include "model/project/compnames.h"
 #include "numfields/fieldform.h"
 #include "support/messages.h"
 
@@ -133,6 +134,12 @@ bool TModelform::PasteNodeActionExecute() {
   }
   if (!AddNewNode(Copy.Name(), Target, Copy, false, true)) return false;
   const TVynXmlNode NewNode = FFocusedXmlNode;
+  // The copy meets the components of its new place: a component of its own holding a name one of
+  // them holds is named anew, and its elements below follow it (compnames.h).
+  if (const std::string Renamed = NameComponentsByTheRule(ProjectXmlDoc.Root()); !Renamed.empty())
+    MessageDlg(
+        "Pasted " + CfgTypeName(CopyKind) + " " + NewNode.AttributeByName("ID") + ":\r\n" + Renamed,
+        TMsgDlgType::mtWarning, mbOK, 0);
   // The copy's model at its new place (the new ancestors with the copy's differences over them)
   // is stored back into it, so that it keeps only what differs from its new parent.
   Modified = false;

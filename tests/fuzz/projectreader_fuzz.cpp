@@ -1,15 +1,19 @@
 // A project file as the model opens it, with every component class of the program: checked whole,
 // then the node it opens on (the reference model, or the configuration or case its tree view names
-// last) loaded, saved back into its node, loaded and saved again, and the document written.
-// Whatever the text, the reader opens it or refuses it with a message; it never crashes, hangs or
-// loads a node halfway. A save gives back what was read (tests/fuzz/projectroundtrip.h).
+// last) loaded, saved back into its node, loaded and saved again, and the document opened again
+// (tests/fuzz/projectroundtrip.h, ReaderCheck). Whatever the text, the reader opens it or refuses
+// it with a message; it never crashes, hangs or loads a node halfway; each element is read into
+// the component of its name and class; a save gives back what was read, and what it saved opens
+// as it was saved, every component by its name and class.
 //
-// Each input costs one node's read and save: the component windows, OK'd unchanged, are left to
-// the round trip of every node of the example projects in tests/app
-// (ExampleProjects.EveryNodeRoundTrips) and to the form harnesses. The seeds are small (a
-// component alone, or the smallest example engine, in the reference model; a case of each type
-// holding a case control the examples use, with the components its rows name; two hand-made
-// projects of configurations and cases), so that the fuzzer varies them several times a second.
+// Each input costs one node's read and save and the project's second opening: the component
+// windows, OK'd unchanged, are left to the round trip of every node of the example projects in
+// tests/app (ExampleProjects.EveryNodeRoundTrips) and to the form harnesses. The seeds are small
+// (a component alone, or the smallest example engine, in the reference model; a case of each type
+// holding a case control the examples use, with the components its rows name; the same with a
+// component of the reference model given the case control's name, as an earlier save wrote it;
+// hand-made projects of configurations and cases, of names an earlier version stored), so that
+// the fuzzer varies them several times a second.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -51,17 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   (void)Registered;
   static TScopedHeadlessMessages Messages;
   const TInputScope Input(*Messages);
-  TModelform M;
-  M.OnEnsureOutputTablesDefined = nullptr;  // no result table files
-  if (!M.OpenProjectText(std::string_view(reinterpret_cast<const char*>(Data), Size), "fuzz.mxl")) {
-    // Refused: said so, and nothing of the file is left in the model.
-    VYN_FUZZ_CHECK(!Messages->Messages().empty());
-    VYN_FUZZ_CHECK(M.ModelBox().empty() && !M.LastLoadedXmlNode);
-    return 0;
-  }
-  const std::string Broken = fuzz::RoundTripNode(M, *Messages, M.GetFocusedXmlNode(), false);
-  if (!Broken.empty()) std::fprintf(stderr, "round trip: %s\n", Broken.c_str());
+  const std::string Broken =
+      fuzz::ReaderCheck(std::string_view(reinterpret_cast<const char*>(Data), Size), *Messages);
+  if (!Broken.empty()) std::fprintf(stderr, "project reader: %s\n", Broken.c_str());
   VYN_FUZZ_CHECK(Broken.empty());
-  M.ProjectXmlDoc.SaveToString();
   return 0;
 }

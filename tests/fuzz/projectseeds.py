@@ -29,11 +29,22 @@ tests/app):
                             case's other data), the reference model with the components its rows
                             name (as the whole-engine seed has them), and the tree view on the case,
                             so that the harness reaches case controls, case types and series tables,
-                            and a case stored with a type its control's data was not made for.
+                            and a case stored with a type its control's data was not made for;
+  renamed-<class>.xml       for each case control class the examples store in a case: the whole
+                            engine with that case alone, its first component given the control's
+                            name in the reference model and in the nodes below, as a save wrote
+                            it when a window's OK asked one node for a name; the tree view on the
+                            case;
+  earlier-<kind>.xml        names an earlier version stored, in the whole engine with the case of
+                            the first example that stores values of every component (the turbojet's
+                            "Linear") and the tree view on it: "twoofone" the turbine stored under
+                            the compressor's name, "blanks" the turbine and the nozzle without
+                            names; and "linelink", the reference model of the first example
+                            with a line link, its first line link stored without a name.
 
 Logs, notes, dates and the layout's white space are dropped. The seeds are written to
-tests/fuzz/corpus/<harness>/ for every harness that reads a whole project; earlier ex-*, node-* and
-case-* seeds there are replaced. Run it again after changing the examples:
+tests/fuzz/corpus/<harness>/ for every harness that reads a whole project; earlier ex-*, node-*,
+case-*, renamed-* and earlier-* seeds there are replaced. Run it again after changing the examples:
 
   python3 tests/fuzz/projectseeds.py
 """
@@ -249,16 +260,109 @@ def case_control_seeds(project):
     return seeds
 
 
+def store_name(comp, name):
+    """comp's element, and the name its form stores (where it stores one), take name."""
+    comp.set("ID", name)
+    for f in comp.iter("INumFld"):
+        if f.get("ID") == "CompName" and f.find("Value") is not None:
+            f.find("Value").text = name
+
+
+def rename_everywhere(ref, old, cls, name):
+    """The component of ref stored as old of class cls, and every element of the nodes below that
+    stores it (the same name and class), take name: what a rename and its save wrote."""
+    for comps in ref.iter("Components"):
+        for comp in comps:
+            if comp.get("ID") == old and comp.get("FormClassName") == cls:
+                store_name(comp, name)
+
+
+def on_case(p, case_id):
+    """p with its tree view on its case case_id."""
+    for case in p.iter("Case"):
+        if case.get("ID") == case_id:
+            view = p.find("ProjectTreeView")
+            if view is None:
+                view = ET.SubElement(p, "ProjectTreeView")
+            for c in list(view):
+                view.remove(c)
+            ET.SubElement(view, "LastNodeIndexPath").text = index_path(p, case)
+    return p
+
+
+def renamed_seeds(project):
+    """For each case control class stored in a case of project (its first use): the whole engine
+    with that case alone, the first component of the reference model of another class given the
+    control's name everywhere, on the case."""
+    seeds = {}
+    engine = whole_engine(project)
+    for config in engine.find("ReferenceModel").findall("Config"):
+        for case in config.findall("Case"):
+            comps = case.find("Components")
+            for comp in comps if comps is not None else []:
+                cls = comp.get("FormClassName")
+                if cls not in CASE_CONTROL_FORMS or "renamed-%s.xml" % cls in seeds:
+                    continue
+                p = with_cases(engine, [(config.get("ID"), case)])
+                ref = p.find("ReferenceModel")
+                first = next(c for c in ref.find("Components") if c.get("FormClassName") != cls)
+                rename_everywhere(ref, first.get("ID"), first.get("FormClassName"), comp.get("ID"))
+                seeds["renamed-%s.xml" % cls] = text_of(on_case(p, case.get("ID")))
+    return seeds
+
+
+def earlier_seeds(projects):
+    """The earlier-* seeds of the examples (name, root element) in order."""
+    seeds = {}
+    for name, project in projects:
+        engine = whole_engine(project)
+        ref = engine.find("ReferenceModel")
+        comps = ref.find("Components")
+        by_class = {c.get("FormClassName"): c for c in comps if c.get("FormClassName")}
+        cases = [(config.get("ID"), case) for config in ref.findall("Config") for case in config.findall("Case")]
+        if "earlier-twoofone.xml" not in seeds:
+            for cid, case in cases:
+                stored = {c.get("ID") for c in case.iter("TVyncomp")}
+                if not all(c.get("ID") in stored for c in comps if c.get("CompType") == "ctModelComp"):
+                    continue
+                if not all(k in by_class for k in ("TComprForm", "TTurbin", "TExhNozzleForm")):
+                    continue
+                for kind in ("twoofone", "blanks"):
+                    p = with_cases(engine, [(cid, case)])
+                    r = p.find("ReferenceModel")
+                    turbine = by_class["TTurbin"].get("ID")
+                    if kind == "twoofone":
+                        rename_everywhere(r, turbine, "TTurbin", by_class["TComprForm"].get("ID"))
+                    else:
+                        rename_everywhere(r, turbine, "TTurbin", "")
+                        rename_everywhere(r, by_class["TExhNozzleForm"].get("ID"), "TExhNozzleForm", "")
+                    seeds["earlier-%s.xml" % kind] = text_of(on_case(p, case.get("ID")))
+                break
+        links = [c for c in comps if c.get("CompType") == "ctLineLink"]
+        if "earlier-linelink.xml" not in seeds and links:
+            p = without_configs(engine)
+            view = p.find("ProjectTreeView")
+            if view is not None:  # on the reference model
+                p.remove(view)
+            for c in p.find("ReferenceModel").find("Components"):
+                if c.get("ID") == links[0].get("ID") and c.get("CompType") == "ctLineLink":
+                    c.set("ID", "")
+            seeds["earlier-linelink.xml"] = text_of(p)
+    return seeds
+
+
 def main():
     seeds = {}
     node_seeds = {}
     smallest = None
     seen_classes = set()
+    projects = []
     for path in sorted(glob.glob(os.path.join(ROOT, "examples", "*.xml"))):
         name = os.path.splitext(os.path.basename(path))[0]
         project = ET.parse(path).getroot()
         strip(project)
-        for seed, data in case_control_seeds(project).items():
+        projects.append((name, project))
+        for seed, data in list(case_control_seeds(project).items()) + list(renamed_seeds(project).items()):
             node_seeds.setdefault(seed, data)
         engine = engine_seeds(whole_engine(project))
         for n, data in enumerate(engine):
@@ -277,6 +381,7 @@ def main():
             node_seeds["node-%s.xml" % cls] = text_of(without_configs(alone))
     if smallest is not None:
         node_seeds["node-engine.xml"] = smallest[1]
+    node_seeds.update(earlier_seeds(projects))
     kinds = {"whole": seeds, "node": node_seeds}
     for seed, data in sorted(list(seeds.items()) + list(node_seeds.items())):
         if len(data) > MAX_BYTES:
@@ -284,8 +389,8 @@ def main():
     for harness, kind in HARNESSES.items():
         folder = os.path.join(ROOT, "tests", "fuzz", "corpus", harness)
         os.makedirs(folder, exist_ok=True)
-        for old in (glob.glob(os.path.join(folder, "ex-*")) + glob.glob(os.path.join(folder, "node-*")) +
-                    glob.glob(os.path.join(folder, "case-*"))):
+        for old in [f for kind in ("ex", "node", "case", "renamed", "earlier")
+                    for f in glob.glob(os.path.join(folder, kind + "-*"))]:
             os.remove(old)
         for seed, data in kinds[kind].items():
             with open(os.path.join(folder, seed), "wb") as f:
