@@ -220,15 +220,22 @@ VYN_API vyn_bool InitTransient(vyn_bool StabilizeDlg, vyn_bool Stabilize, vyn_bo
  * The caller chooses the start and the step freely at every call: they are compared neither with
  * the last step nor with any end. The point is solved from the dynamic states the model holds
  * (those the last step advanced them to), also when the start lies before the last point or
- * beyond the step's end; past the end of the case's input series the inputs hold their last row,
- * as a table look-up beyond its end holds.
+ * beyond the step's end, with the step they were advanced by (the step asked where none was yet),
+ * so that it is the same point whatever step is asked from it; past the end of the case's input
+ * series the inputs hold their last row, as a table look-up beyond its end holds.
  * True when the point converged; false when it failed (in batch mode the time is advanced all the
  * same and the table row says so; the outputs read NaN) or the transient cannot go on (a free power
  * shaft whose speed step would swing, or stop it, names the shaft; the steps refused at the point a
- * step starts from are exactly those longer than the longest step accepted there, which keeps a
- * margin to a swing that grows; the refusal names that step less a tenth, the same whatever step
- * was refused and accepted when asked for next, with what was measured for the step refused; a step
- * whose stability cannot be measured there is refused naming why). A step that failed moves no
+ * step starts from are exactly those longer than the longest step accepted there, found from below,
+ * which keeps a margin to a swing that grows; the refusal names that step less a tenth ("...too
+ * large for free power shaft <shaft> of inertia ...; a stable time step here is <step> s"), the
+ * same whatever step was refused and accepted when asked for next, with what was measured for the
+ * step refused, and says that the step is not taken: the next call may go on from that point with
+ * the step named; a step whose stability cannot be measured there is refused naming why). That
+ * limit is the point's as it stands: it is found again where anything the point's equations take
+ * changed since, its time (the start the call asks for), its dynamic states, or any input however
+ * it was set (SetInputControlParameterByIndex, SetInputControlArray, the ARP4868 setters, a
+ * series row of the case). A step that failed moves no
  * dynamic state: shaft speeds and every other history stay where the last converged step left them,
  * and the next step starts there. The step is the caller's: a step the solver shortened goes back
  * to TimeStep, not to the step InitTransient was given. Refused (false, logged) before anything is

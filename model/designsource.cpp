@@ -23,6 +23,7 @@
 #include "model/modelform.h"
 #include "model/project/loadedvalues.h"
 #include "model/project/storedforms.h"
+#include "model/transientsource.h"
 #include "numfields/containers.h"
 #include "numfields/numfld.h"
 #include "numfields/numgrid.h"
@@ -36,21 +37,25 @@ namespace vyn {
 namespace {
 
 // What the user gave a table: its size and every cell below the titles but those a run or a
-// check fills (the result columns) and those of a column of off-design input (tagged so), as held.
-void AddTable(TDataHash& H, const TNumGrid& G) {
+// check fills (the result columns), and without OffDesign those of a column of off-design input
+// (tagged so), as held.
+void AddTable(TDataHash& H, const TNumGrid& G, bool OffDesign) {
   H.Number(std::uint64_t(G.RowCount()));
   H.Number(std::uint64_t(G.ColCount()));
   for (int Col = 0; Col < G.ColCount(); ++Col) {
-    if (G.IsResultColumn(Col) || (Col < G.Columns().Count() && IsOffDesignInputTag(G.Columns()[Col].Tag())))
+    if (G.IsResultColumn(Col) ||
+        (!OffDesign && Col < G.Columns().Count() && IsOffDesignInputTag(G.Columns()[Col].Tag())))
       continue;
     for (int Row = G.FixedRows(); Row < G.RowCount(); ++Row) H.Text(G.Cells(Col, Row));
   }
 }
 
-// What the user gave Field, as a save stores it (a choice by its text, wherever it stands in its
-// list). The common kinds are told by their exact type, without building the stored text: a cast
-// down a field's hierarchy costs more than all the rest of a field's share here.
-void AddInput(TDataHash& H, TControlBase& Field) {
+}  // namespace
+
+void AddStoredInput(TDataHash& H, TControlBase& Field, bool OffDesign) {
+  // What the user gave Field, as a save stores it (a choice by its text, wherever it stands in
+  // its list). The common kinds are told by their exact type, without building the stored text: a
+  // cast down a field's hierarchy costs more than all the rest of a field's share here.
   const std::type_info& T = typeid(Field);
   if (T == typeid(TNumFld)) {
     const auto& N = static_cast<const TNumFld&>(Field);
@@ -76,13 +81,11 @@ void AddInput(TDataHash& H, TControlBase& Field) {
     for (const std::string& Line : Memo.Lines()) H.Text(Line);
     H.Number(std::uint64_t(Memo.Lines().size()));
   } else if (T == typeid(TNumGrid) || T == typeid(TTimeSeriesGrid)) {
-    AddTable(H, static_cast<const TNumGrid&>(Field));
+    AddTable(H, static_cast<const TNumGrid&>(Field), OffDesign);
   } else {
     H.Text(StoredInputText(Field));
   }
 }
-
-}  // namespace
 
 std::uint64_t TModelform::FormSource(std::size_t Index, const TFieldForm& Form,
                                      const std::string& Folder) const {
@@ -103,7 +106,7 @@ std::uint64_t TModelform::FormSource(std::size_t Index, const TFieldForm& Form,
         if (const auto* Map = dynamic_cast<const IMapControlFrame*>(Frame)) S.Maps.push_back(Map);
       }
       if (C.AsNumFld()->GetNoSaveWrite() || !Inputs.Reads(C)) return;
-      AddInput(H, C);
+      AddStoredInput(H, C, false);
     });
     S.Form = &Form;
     S.Identity = Form.FormIdentity();

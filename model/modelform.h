@@ -1017,8 +1017,9 @@ class TModelform : public TWindowClass, public TVyncompOwner {
   // histories a step hands on move with the states and with each other (null: none).
   std::shared_ptr<const THistoryColumns> HistoryColumns;
   // What the free power shafts' step check found at the last point it looked for the longest
-  // step at, with that point: kept past a step refused there (which puts everything else back),
-  // so that the step it names, asked for next, is decided by it.
+  // step at, with all that point was made from (its time, step, states, histories and inputs):
+  // kept past a step refused there (which puts everything else back), so that the step it names,
+  // asked for next, is decided by it, and found again where any of that changed.
   std::shared_ptr<TFreeShaftStepLimit> FreeShaftStepLimit;
   // Off, a free power shaft's step is taken unchecked: only to see what a step does that the
   // check would refuse (whether it settles), never in a run of the program or the library.

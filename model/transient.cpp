@@ -247,9 +247,14 @@ bool TModelform::IncreaseTime() {
     dt = Step;
     if (!Checked.Refusal.empty()) {
       SetSimerror(seCompCalc);
-      ModelMessageDlg(
-          Checked.Refusal + "\r\nat time " + TimeValueText(PointTime) + " s: the transient ends.",
-          TMsgDlgType::mtError, mbOK | mbHelp, CalcExceptionHelpContext);
+      // Nothing of the step is kept: the transient stands at the point, from where a host's next
+      // call (or a run started there) goes on with the step named.
+      ModelMessageDlg(Checked.Refusal + "\r\nat time " + TimeValueText(PointTime) +
+                          " s: the step is not taken" +
+                          (Checked.Named > 0 ? "; the transient may go on from there with the "
+                                               "stable time step named."
+                                             : "."),
+                      TMsgDlgType::mtError, mbOK | mbHelp, CalcExceptionHelpContext);
       return false;
     }
   }
@@ -727,19 +732,21 @@ bool TModelform::TransientStepCalc(TCalcMode TheMode, bool ProgrBox, double Tran
   // a step of it: it is kept as it is, as the run keeps it. (A caller's time and the time the
   // steps added up to differ in the last digits; the inputs read at them then differ too, and a
   // transient whose explicit speed step amplifies such a difference parts from the run.)
+  // The point a step starts from is solved with the step the histories were last stepped by
+  // (its gas generator accelerated over that step, not over the one asked for next), also where
+  // the host asks for it at another time than the one they were stepped on to: a point answers
+  // the same whatever step the host takes from it, and the step is checked for the free power
+  // shafts at that one point. Only where no step led to it yet is it solved with the step asked
+  // (as also where the two lie within a thousandth of a step of each other).
+  const auto PointStep = [&] {
+    return StepTakenToPoint > 0 && std::abs(StepTakenToPoint - TimeStep) > Eps ? StepTakenToPoint
+                                                                               : TimeStep;
+  };
   StepwiseTarget = LeftShort ? std::min(StepwiseStepEnd, TransStepStartTime) : TransStepStartTime;
   if (!LeftShort || TransTime > StepwiseTarget + Eps) {
-    dt = TimeStep;
+    dt = PointStep();
     StepwiseTarget = TransStepStartTime;
-    if (std::abs(TransTime - TransStepStartTime) > Eps) {
-      TransTime = TransStepStartTime;
-    } else if (StepTakenToPoint > 0 && std::abs(StepTakenToPoint - TimeStep) > Eps) {
-      // The point the histories were stepped on to is solved with the step they were stepped
-      // by (its gas generator accelerated over that step, not over the one asked for next): a
-      // point answers the same whatever step the host takes from it, and the step is checked
-      // for the free power shafts there.
-      dt = StepTakenToPoint;
-    }
+    if (std::abs(TransTime - TransStepStartTime) > Eps) TransTime = TransStepStartTime;
   }
   // A host whose clock went back before the transient's start moves the start with it: a step
   // the solver takes back never goes before that start, and would otherwise go forward.
@@ -759,7 +766,7 @@ bool TModelform::TransientStepCalc(TCalcMode TheMode, bool ProgrBox, double Tran
     if (StepwiseTarget > TransStepStartTime - Eps) break;  // the point asked for
     // Caught up with the last step's end, which lies before the time asked for (the caller
     // skipped time): from there as ever.
-    dt = TimeStep;
+    dt = PointStep();
     TransTime = StepwiseTarget = TransStepStartTime;
   }
   StepwiseAiming = false;

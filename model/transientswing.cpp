@@ -30,14 +30,16 @@
 // an accepted step keeps that margin to -1, where a swing grows.
 //
 // The steps refused at a point are those above one limit, the longest step accepted there,
-// whatever step was refused, and whatever step led there. It is looked for once per point
-// (TFreeShaftStepLimit, kept on the model with the point it was made from): measured afresh at
-// the point's own step, then at twice as long a step while that is accepted, or half as long
-// while it is not, then halfway between the longest accepted and the shortest refused until they
+// whatever step was refused, and whatever step led there. It is looked for once per point, from
+// below (Search): measured afresh from a step the point accepts, at twice as long a step while
+// that is accepted, then halfway between the longest accepted and the shortest refused until they
 // lie within a hundredth. Every step up to the longest accepted is accepted, every step beyond it
 // refused: the measure need not fall with the step beyond that (an integrator that would wind
 // far in one long step sits at its limit and follows nothing, and the swing is not seen there).
-// The refusal names the limit less a tenth, and what was measured for the step refused.
+// The refusal names the limit less a tenth, and what was measured for the step refused. The limit
+// (TFreeShaftStepLimit) is kept on the model with all the point it belongs to was made from, and
+// checked at use: its time, step, states and histories (PointKey), and every input its equations
+// read (TransientInputsSource), whatever set one since; anything else is another point.
 //
 // A step no longer than the point's own, at a point where the search has not been made, is first
 // judged with the solver's own Jacobian of the point's step: accepted there with a twentieth to
@@ -48,12 +50,14 @@
 #include <cmath>
 #include <complex>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "model/modelform.h"
 #include "model/transfunc.h"
+#include "model/transientsource.h"
 #include "support/numtext.h"
 
 namespace vyn {
@@ -104,8 +108,10 @@ struct TFreeShaftStepLimit {
     double Held = NAN;  // the rest's own swing the one refused is, free speeds held (NaN: none)
   };
   std::vector<double> Point;  // what the point holds (PointKey)
+  std::uint64_t Inputs = 0;   // what its equations read besides (TransientInputsSource)
   double First = 0;           // the step the search starts from: the point's own
-  double Passes = 0;          // every step up to this is accepted
+  double Below = 0;           // the next step measured while no step is known accepted
+  double Passes = 0;          // every step up to this is accepted (0: none known yet)
   double Swings = INFINITY;   // the shortest step found that is not
   TVerdict AtSwings;          // what was measured there
   std::vector<double> Slopes; // the free shafts' torque slopes measured at Passes
@@ -327,6 +333,15 @@ class TSwing {
   }
   // Each free shaft's torque slope with its own speed (N m/rpm), the states following it.
   const std::vector<double>& Slopes() const { return FSlopes; }
+  // The shortest step at which a free shaft stepped alone (the rest held) alternates: its speed
+  // multiplied by 1 + step x rate x slope at every step, below 0 from here on (infinite where no
+  // shaft's torque falls with its speed).
+  double AloneAlternatesFrom() const {
+    double From = INFINITY;
+    for (std::size_t k = 0; k < FSlopes.size(); ++k)
+      if (FRate[k] * FSlopes[k] < 0) From = std::min(From, -1 / (FRate[k] * FSlopes[k]));
+    return From;
+  }
   // The free shafts' steps judged at Step: every swing of the whole beyond the margin is one of
   // the rest's own, driven no further than allowed.
   TFreeShaftStepLimit::TVerdict Judge(double Step) const {
@@ -543,12 +558,18 @@ std::vector<double> PointKey(const TModelform& M) {
 }
 
 // Measures the point at the steps of the search, in their order, until Step is accepted, or the
-// limit is known, or the search ends.
+// limit is known, or the search ends. The steps accepted are found from below: the search goes
+// upward from a step the point accepts that lies below every step found to swing, so that a step
+// above one that swings is never accepted because its own measure passes. The point's own step is
+// such a step where it is accepted and no free shaft stepped alone alternates at it (the steps
+// of a run are far shorter than those that swing); a longer one, accepted or not, is not, and the
+// search first goes down to one: to where each free shaft alone multiplies a deviation by a half,
+// or by halves from a step refused.
 void Search(TModelform& M, TFreeShaftStepLimit& L, double Step) {
+  if (L.Measures == 0) L.Below = L.First;
   while (!(Step <= L.Passes) && !L.Ended()) {
-    const double h = L.Measures == 0             ? L.First
+    const double h = L.Passes == 0             ? L.Below
                      : !std::isfinite(L.Swings) ? 2 * L.Passes
-                     : L.Passes == 0            ? L.Swings / 2
                                                 : (L.Passes + L.Swings) / 2;
     // (Far below the point's own step still refused, no step would be stepped at all.)
     if (!(h > L.First * 1e-9)) {
@@ -563,12 +584,16 @@ void Search(TModelform& M, TFreeShaftStepLimit& L, double Step) {
       L.Why = "the swings of a step of " + Num(h) + " s could not be found";
       break;
     }
-    if (V.Passes) {
+    if (V.Passes && (L.Passes > 0 || h <= W.AloneAlternatesFrom())) {
       L.Passes = h;
       L.Slopes = W.Slopes();
+    } else if (V.Passes) {
+      // Accepted, but not known to lie below every step that swings: on from lower down.
+      L.Below = std::min(h, W.AloneAlternatesFrom()) / 2;
     } else {
       L.Swings = h;
       L.AtSwings = V;
+      if (L.Passes == 0) L.Below = h / 2;
     }
   }
 }
@@ -624,7 +649,12 @@ TFreeShaftStepCheck CheckFreeShaftSteps(TModelform& M, double Step) {
   const TQuietEvaluations Quiet(M);
   const double PointStep = M.dt;
   std::shared_ptr<TFreeShaftStepLimit>& Kept = M.FreeShaftStepLimit;
-  const bool Searched = Kept && Kept->Point == PointKey(M);
+  // The limit kept is this point's where it was found at the point as it stands: at its time and
+  // step, from its states and histories, with the same inputs (however any was set since: by the
+  // host, a window, a series row). Anything else finds it again.
+  const std::vector<double> Point = PointKey(M);
+  const bool Searched =
+      Kept && Kept->Point == Point && Kept->Inputs == TransientInputsSource(M);
 
   // A step no longer than the point's own is first judged with the solver's own Jacobian, made
   // with the point's step: the rest of the model follows the speed within a step as long or
@@ -660,7 +690,8 @@ TFreeShaftStepCheck CheckFreeShaftSteps(TModelform& M, double Step) {
 
   if (!Searched) {
     Kept = std::make_shared<TFreeShaftStepLimit>();
-    Kept->Point = PointKey(M);
+    Kept->Point = Point;
+    Kept->Inputs = TransientInputsSource(M);
     Kept->First = PointStep;
   }
   const TFreeShaftStepLimit& L = *Kept;

@@ -66,9 +66,10 @@ struct TMeasuredColumns {
 bool MeasureHistoryColumnsAt(TModelform& M, double Step, TMeasuredColumns& C, std::string& Why);
 
 // What the check knows of the steps a free power shaft may take from one transient point: the
-// longest step it accepts there is looked for once, by measures at steps of a sequence the point
-// alone decides, and kept on the model with what it was made from (transientswing.cpp). It is
-// read only at that point: a step asked for again there, or another step, is decided by it.
+// longest step it accepts there is looked for once, from below, by measures at steps of a
+// sequence the point alone decides, and kept on the model with what it was made from, the point's
+// inputs included (transientswing.cpp). It is read only at that point as it stands: a step asked
+// for again there, or another step, is decided by it; after an input set there it is found again.
 struct TFreeShaftStepLimit;
 
 // What the check answers for a step: an empty Refusal when it is accepted; else why it is not,

@@ -7,9 +7,11 @@
 // last error message where it has one), loads the model named in "VynAPI.cfg", runs its design
 // point and starts a transient; every output call then advances the transient by the time the
 // simulation advanced. Everything it does and every failure goes to "VynAPI_log.txt" in the
-// current folder, one flushed line at a time, and a failure's text, with the library's reason,
-// to the host's stop message. The
-// plug-in's state is global: one block per loaded plug-in, called from one thread.
+// current folder, one flushed line at a time, each failure's text whole with the library's
+// reason, and the same text to the host's stop message, which the host cuts after 255 bytes: a
+// step the library refused as too large for a free power shaft leads it with what the host must
+// do, the shaft and the step to take. The plug-in's state is global: one block per loaded
+// plug-in, called from one thread.
 #include <dlfcn.h>
 
 #include <algorithm>
@@ -116,24 +118,24 @@ std::string CalendarTime() {
 
 void WriteLogAt(const char* Prefix) { WriteLog((Prefix + CalendarTime()).c_str()); }
 
-// Logs Text, asks the host to stop with Text as the message, and leaves the block not ready. The
-// log line ends with its line break also where the message has none, so the next line of the log
-// stands on a line of its own.
-int Fail(SimStruct* S, const std::string& Text) {
+// Logs Text whole, asks the host to stop with Lead followed by Text as the message (cut where
+// the host's message ends), and leaves the block not ready. The log line ends with its line break
+// also where the message has none, so the next line of the log stands on a line of its own.
+int Fail(SimStruct* S, const std::string& Text, const std::string& Lead = {}) {
   WriteLog((Text.empty() || Text.back() == '\n' ? Text : Text + "\n").c_str());
   if (S) {
     S->StopRequested = 1;
-    std::snprintf(S->StopMessage, sizeof S->StopMessage, "%s", Text.c_str());
+    std::snprintf(S->StopMessage, sizeof S->StopMessage, "%s", (Lead + Text).c_str());
   }
   P.Ready = false;
   return 0;
 }
 
-// Fail with the time t put into Format (one %lf), followed by Then (a %s).
-int FailAt(SimStruct* S, const char* Format, double t, const std::string& Then) {
-  char Text[1024];
-  std::snprintf(Text, sizeof Text, Format, t, Then.c_str());
-  return Fail(S, Text);
+// The time t as the block's failure texts write it.
+std::string TimeText(double t) {
+  char Text[64];
+  std::snprintf(Text, sizeof Text, "%lf", t);
+  return Text;
 }
 
 // Why the configuration file was not read, as a log line.
@@ -176,12 +178,32 @@ int BindLibrary(SimStruct* S, const char* FileName) {
   return 1;
 }
 
-// The library's reason for the call that just failed, as a line of its own; empty when it gives
-// none.
+// The library's reason for the call that just failed, whole, as a line of its own; empty when it
+// gives none. (The library cuts a message after 2000 bytes; a byte it escapes takes four.)
 std::string LibraryReason() {
-  char Text[SIMHOST_MESSAGE_MAX + 1] = "";
-  if (!Lib.Bound || !Lib.LastErrorMessage || !Lib.LastErrorMessage(Text, sizeof Text)) return {};
-  return std::string(Text) + "\n";
+  std::vector<char> Text(8192, '\0');
+  if (!Lib.Bound || !Lib.LastErrorMessage ||
+      !Lib.LastErrorMessage(Text.data(), static_cast<int32_t>(Text.size())))
+    return {};
+  return std::string(Text.data()) + "\n";
+}
+
+// What the host must do where the library refused a step as too large for a free power shaft,
+// as the first line of the stop message: the shaft and the stable time step the refusal names
+// (api/vyn_api.h: "... too large for free power shaft <shaft> of inertia ...; a stable time step
+// here is <step> s"), from the step's start. Empty for any other failure.
+std::string StepRefusalLead(const std::string& Reason, double Start) {
+  const std::string ShaftAt = "too large for free power shaft ", ShaftEnd = " of inertia ";
+  const std::string StepAt = "; a stable time step here is ";
+  const std::size_t Shaft = Reason.find(ShaftAt), Step = Reason.find(StepAt);
+  if (Shaft == std::string::npos || Step == std::string::npos) return {};
+  const std::size_t From = Shaft + ShaftAt.size(), To = Reason.find(ShaftEnd, From);
+  const std::size_t Value = Step + StepAt.size(), ValueEnd = Reason.find(" s", Value);
+  if (To == std::string::npos || ValueEnd == std::string::npos || ValueEnd == Value) return {};
+  return "Time step too large for free power shaft " + Reason.substr(From, To - From) +
+         " at t = " + TimeText(Start) + ": take a time step of " +
+         Reason.substr(Value, ValueEnd - Value) + " s from there (the whole reason is in " +
+         LogFileName + ")\n";
 }
 
 // Calls bound function I of type Fn with Args; without it, a failure when a block is known, and
@@ -438,8 +460,11 @@ VYN_SFUN_EXPORT void mdlOutputs(SimStruct* S, int /*Tid*/) {
     return;
   }
   if (!VYN_GUARDED(RunTransientStep, 0, Start, Length)) {
-    FailAt(S, "Failed to calculate transient step at t = %lf!\n---> Model terminated!\n%s", t,
-           LibraryReason());
+    const std::string Reason = LibraryReason();
+    Fail(S,
+         "Failed to calculate transient step at t = " + TimeText(t) +
+             "!\n---> Model terminated!\n" + Reason,
+         StepRefusalLead(Reason, Start));
     return;
   }
   if (GetOutputArray(y, P.OutputCount) < 0) {

@@ -13,9 +13,15 @@
 #include <vector>
 
 #include "apifixture.h"
+#include "components/controls/apiinterfacecomp.h"
 #include "components/controls/loadctrl.h"
 #include "examples/exampleprojects.h"
 #include "model/modelform.h"
+#include "model/project/complib.h"
+#include "model/project/storedforms.h"
+#include "model/transientsource.h"
+#include "numfields/simplefields.h"
+#include "numfields/storedvalues.h"
 #include "model/output/outpdmod.h"
 #include "support/numtext.h"
 #include "support/xmlnode.h"
@@ -78,12 +84,22 @@ class TransientStep : public Api {
   // its speed settling, slowly, where the load's power meets the turbine's (49 460 rpm). With the
   // power turbine's inertia divided by InertiaDivisor and, with SeriesEnd, the load series' last
   // row (900 kW from 20 s on) moved to that time, so that a run of the case goes on to there.
-  std::string WrittenUngoverned(double InertiaDivisor = 1, double SeriesEnd = 0) {
+  // With LoadByHost the load's series is switched off in the case: its power is the field's
+  // value, which the test sets as a host sets an input.
+  std::string WrittenUngoverned(double InertiaDivisor = 1, double SeriesEnd = 0,
+                                bool LoadByHost = false) {
     std::string Text = OnCaseTR("turboshaft.xml", InertiaDivisor, false);
     const std::size_t At = Text.find("<INumFld ID=\"PTGovOpt\" ClassName=\"TRadioGrpFld\">");
     EXPECT_NE(At, std::string::npos);
     const std::size_t V = Text.find("<ItemIndex>", At) + 11, E = Text.find("</ItemIndex>", V);
     Text.replace(V, E - V, "0");
+    if (LoadByHost) {
+      const std::size_t Series =
+          Text.find("<INumFld ID=\"TransEnable\"", Text.find("<Case ID=\"TR\""));
+      const std::size_t On = Text.find("<Value>True</Value>", Series);
+      EXPECT_LT(On, Text.find("</INumFld>", Series));
+      Text.replace(On, 19, "<Value>False</Value>");
+    }
     if (SeriesEnd > 0) {
       const std::string Last = "<Row4>20;0;900.00</Row4>";
       const std::size_t Row = Text.find(Last);
@@ -1171,6 +1187,256 @@ TEST_F(TransientStep, ARefusalPrintsWhatWasMeasuredForTheStepRefused) {
     EXPECT_FALSE(SettlesUnchecked(0, Step, 600, 49460, 20)) << Failure;
   }
   EXPECT_GT(Refused, 0);
+}
+
+
+// The limit belongs to the point as it stands: the turboshaft without its governor, the load's
+// series switched off so that the host drives the load's power, stepped at 0.5 s to 60 s, where
+// a step of 100 s is refused. With the load halved at that point, the step named for the old
+// load is decided as a fresh check of the point with the halved load decides it, the step then
+// named runs at once, and whatever is accepted lands, once settled, within 2 % of 0.5 s steps
+// with the halved load. (The step named for the old load, 86.4 s, was accepted with the load
+// halved, by the limit kept for the old load: the power turbine at 19 649 rpm where 0.5 s steps
+// give 57 710 rpm, and the next call refused. A fresh check of that point refuses 86.4 s, naming
+// 5.96 s.)
+TEST_F(TransientStep, AnInputSetAtAPointFindsItsLimitAgain) {
+  const std::string File = WrittenUngoverned(1, 0, true);
+  const auto Halve = [] {
+    auto* Load = dynamic_cast<TLoadCtrlForm*>(Model().FindVyncompform("Load"));
+    ASSERT_NE(Load, nullptr);
+    Load->Input2().SetValue(Load->Input2().Value() / 2);
+  };
+  const double End = 600;
+  // Steps of h from t on to End, each step a refusal names taken from where it was refused; the
+  // power turbine's speed at the last point.
+  const auto GoOn = [&](double t, double h) -> double {
+    double N2 = NAN;
+    while (t < End - h / 2) {
+      std::size_t From = Log.size();
+      if (RunTransientStep(0, t, h) != 1) {
+        const std::string Failure = Errors(From);
+        const double Named = NamedStep(Failure);
+        EXPECT_TRUE(std::isfinite(Named)) << t << " s: " << Failure;
+        if (!std::isfinite(Named)) return NAN;
+        h = Named;
+        From = Log.size();
+        EXPECT_EQ(RunTransientStep(0, t, h), 1) << t << " s, " << h << " s\n" << Errors(From);
+      }
+      N2 = Outputs().at("N2");
+      t += h;
+    }
+    return N2;
+  };
+  // With the old load to 60 s, the load halved there.
+  const auto To60Halved = [&] {
+    StepTo(File, Steady(0.5, 60));
+    Halve();
+  };
+
+  StepTo(File, Steady(0.5, 60));
+  std::size_t From = Log.size();
+  ASSERT_EQ(RunTransientStep(0, 60, 100), 0);
+  const double OldNamed = NamedStep(Errors(From));
+  ASSERT_TRUE(std::isfinite(OldNamed)) << Errors(From);
+  Halve();
+  From = Log.size();
+  const int After = RunTransientStep(0, 60, OldNamed);
+  const std::string AfterWhy = Errors(From);
+
+  To60Halved();
+  From = Log.size();
+  const int Fresh = RunTransientStep(0, 60, OldNamed);
+  const std::string FreshWhy = Errors(From);
+  EXPECT_EQ(After, Fresh) << "after the refusal:\n" << AfterWhy << "fresh:\n" << FreshWhy;
+  if (Fresh != 1) {
+    EXPECT_EQ(NamedStep(AfterWhy), NamedStep(FreshWhy)) << AfterWhy << FreshWhy;
+    ASSERT_LT(NamedStep(FreshWhy), OldNamed) << FreshWhy;
+  }
+
+  // What the 0.5 s steps with the halved load settle at.
+  To60Halved();
+  const double Settled = GoOn(60, 0.5);
+  const double Before = Outputs().at("N2");
+  ASSERT_TRUE(std::isfinite(Settled));
+  // Whatever is accepted after the refusal: the step itself, or the one named then.
+  StepTo(File, Steady(0.5, 60));
+  From = Log.size();
+  ASSERT_EQ(RunTransientStep(0, 60, 100), 0);
+  Halve();
+  From = Log.size();
+  double h = OldNamed;
+  if (RunTransientStep(0, 60, h) != 1) {
+    h = NamedStep(Errors(From));
+    ASSERT_TRUE(std::isfinite(h)) << Errors(From);
+    From = Log.size();
+    ASSERT_EQ(RunTransientStep(0, 60, h), 1) << "the step named at once\n" << Errors(From);
+  }
+  const double N2 = GoOn(60 + h, h);
+  EXPECT_NEAR(N2, Settled, 0.02 * Settled) << "steps of " << h << " s (0.5 s: " << Before << ")";
+}
+
+// At a point a host reaches by a call at another time than the last step's end, the steps refused
+// are every step above one limit: the turboshaft as shipped, stepped at 0.02 s to 5.02 s, then
+// asked for a step from 7 s. Of 0.9, 1.5, 2, 3, 4 and 5 s the steps refused are those above one
+// step; every refusal names the same step, which runs at once; each step accepted, the step named
+// too, is followed by steps of its length to 20 s, where the governor holds the power turbine at
+// its 20 000 rpm. (0.9 s and 1.5 s were refused, 2, 3 and 4 s accepted, 5 s refused: each step
+// asked solved the point with itself and its search began there. After the 2 s step the call at
+// 9 s answered N1 29 513 rpm, 0.5 s steps 27 880 rpm, and the call at 11 s was refused.)
+TEST_F(TransientStep, AtAPointAHostJumpsToTheStepsRefusedAreThoseAboveOneLimit) {
+  const std::string File = Written("turboshaft.xml", 1);
+  const auto To502 = [&] { StepTo(File, Steady(0.02, 5.02)); };
+  // Steps of h from t on to 20 s: each accepted, the power turbine back at 20 000 rpm.
+  const auto Settles = [&](double t, double h) {
+    SCOPED_TRACE("steps of " + std::to_string(h) + " s");
+    double N2 = NAN;
+    for (; t < 20; t += h) {
+      const std::size_t From = Log.size();
+      ASSERT_EQ(RunTransientStep(0, t, h), 1) << t << " s\n" << Errors(From);
+      N2 = Outputs().at("N2");
+    }
+    EXPECT_NEAR(N2, 20000, 20);
+  };
+  double Accepted = 0, Refused = INFINITY, Named = NAN;
+  for (const double Step : {5.0, 4.0, 3.0, 2.0, 1.5, 0.9}) {
+    SCOPED_TRACE("step " + std::to_string(Step) + " s");
+    To502();
+    const std::size_t From = Log.size();
+    if (RunTransientStep(0, 7, Step) == 1) {
+      Accepted = std::max(Accepted, Step);
+      Settles(7 + Step, Step);
+      continue;
+    }
+    Refused = std::min(Refused, Step);
+    const std::string Failure = Errors(From);
+    const double N = NamedStep(Failure);
+    ASSERT_TRUE(std::isfinite(N)) << Failure;
+    // The refusal says the step is not taken, and that the transient may go on with the step
+    // named. (It said "the transient ends".)
+    EXPECT_NE(Failure.find("s at time 7.000 s: the step is not taken; the transient may go on "
+                           "from there with the stable time step named."),
+              std::string::npos)
+        << Failure;
+    if (std::isnan(Named)) Named = N;
+    EXPECT_EQ(N, Named) << Failure;
+    const std::size_t Retry = Log.size();
+    ASSERT_EQ(RunTransientStep(0, 7, N), 1) << N << " s at once\n" << Errors(Retry);
+  }
+  EXPECT_LT(Accepted, Refused);
+  if (std::isfinite(Named)) {
+    EXPECT_LE(Accepted, Named / 0.9 * 1.01);
+    EXPECT_GE(Refused, Named / 0.9 * 0.99);
+    To502();
+    ASSERT_EQ(RunTransientStep(0, 7, Named), 1);
+    Settles(7 + Named, Named);
+  }
+}
+
+
+// What a point of a transient is made from is every input its equations read, however it was
+// set: on every example, at a point of its transient case, with an interface component for a
+// host's inputs, each stored field (each cell of a table's last row) of every component, of the
+// ambient conditions and of every option set that the run neither computes nor drives, changed as
+// an edit of the project would change it, gives the point another source, and put back, the same
+// again. (The step limit kept for a point was keyed on its time, step, states and
+// histories only: an input set at the point left the limit of the old input in force.)
+TEST_F(TransientStep, EveryInputOfEveryExampleCountsInWhatItsPointIsMadeFrom) {
+  // Field changed in what a save stores of it, as an edit of the project would change it: the
+  // last value of the element a save writes for it (a number scaled, a truth or a choice's index
+  // flipped, a text lengthened; of a table, cell Part of its last row), read back. False when it
+  // has no such part. (A value outside the field's bounds is refused there: it changes nothing,
+  // and is not counted.)
+  const auto Change = [](TControlBase& Field, std::size_t Part) {
+    TXmlDocument Doc("Held");
+    TXmlNode E = Doc.Root().NodeNew("Field");
+    Field.AsNumFld()->WriteToXML(E);
+    while (E.HasChildElements()) E = E.Elements().back();
+    const auto Changed = [&](const std::string& V) -> std::string {
+      char* End = nullptr;
+      const double X = std::strtod(V.c_str(), &End);
+      if (E.Name() == "ItemIndex") return V == "0" ? "1" : "0";
+      if (V == "True" || V == "False") return V == "True" ? "False" : "True";
+      if (!V.empty() && *End == 0) return FloatToStr(X == 0 ? 0.5 : X * 0.97);
+      return V + "1";
+    };
+    if (E.Parent().Name() == "Rows") {
+      std::vector<std::string> Cells(1);
+      for (const char Ch : E.Value()) {
+        if (Ch == ';')
+          Cells.emplace_back();
+        else
+          Cells.back() += Ch;
+      }
+      if (Part >= Cells.size()) return false;
+      Cells[Part] = Changed(Cells[Part]);
+      std::string Row;
+      for (std::size_t c = 0; c < Cells.size(); ++c) Row += (c ? ";" : "") + Cells[c];
+      E.SetValue(Row);
+    } else {
+      if (Part > 0) return false;
+      E.SetValue(Changed(E.Value()));
+    }
+    const TQuietHandlers Quiet;
+    try {
+      Field.AsNumFld()->ReadFromXML(Doc.Root().Elements().front());
+    } catch (const std::exception&) {
+      // A value the field refuses (a choice of a list that offers none) is none it stores.
+    }
+    return true;
+  };
+  for (const examples::TExampleFile& E : examples::ExampleFiles()) {
+    SCOPED_TRACE(E.FileName);
+    ASSERT_EQ(LoadModelAnsi(Written(E.FileName, 1).c_str(), 0, 0), 1);
+    ASSERT_EQ(CalculateDesignPoint(0, 0, 1), 1);
+    TModelform& M = Model();
+    const double h = M.Options.dtdef;
+    ASSERT_EQ(InitTransient(0, 0, 0, 0, h), 1);
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(RunTransientStep(0, i * h, h), 1) << i * h;
+    // The host's inputs too: an interface component with a row of the flight Mach number, placed
+    // clear of the engine (the examples' transient cases hold none).
+    if (!M.FindVyncompform("API")) {
+      auto* Api = dynamic_cast<TAPIInterfaceCompForm*>(
+          PlacePaletteComponent(M, "TAPIInterfaceCompForm", "API", 40, 900).Compform());
+      ASSERT_NE(Api, nullptr);
+      ASSERT_TRUE(Api->SetCaseCtrlPar(1, "Ambient Conditions", "Mach", true));
+    }
+    int Counted = 0;
+    ForEachStoredForm(M, [&](TFieldForm* Form, TVyncomp* P, std::string_view Set, bool) {
+      if (!Form) return;
+      const std::string Name = P ? P->Name() : std::string(Set);
+      ForEachStoredField(*Form, [&](TControlBase& C, const std::string& ID) {
+        if (StoredFieldText(C).empty() || M.RunComputes(*Form, C) || M.RunDrives(*Form, C))
+          return;
+        SCOPED_TRACE(Name + " " + ID);
+        // The field as it is, and a radio button's fellows, which checking it unchecks.
+        std::vector<TControlBase*> Put{&C};
+        if (dynamic_cast<TRadioBtnFld*>(&C))
+          ForEachStoredField(*Form, [&](TControlBase& Other, const std::string&) {
+            if (&Other != &C && Other.Parent() == C.Parent() &&
+                dynamic_cast<TRadioBtnFld*>(&Other))
+              Put.push_back(&Other);
+          });
+        TXmlDocument Held("Held");
+        for (TControlBase* P : Put) P->AsNumFld()->WriteToXML(Held.Root().NodeNew("Field"));
+        const std::string Stored = StoredInputText(C);
+        const std::uint64_t Source = TransientInputsSource(M);
+        for (std::size_t Part = 0; Change(C, Part); ++Part) {
+          if (StoredInputText(C) != Stored) {
+            ++Counted;
+            EXPECT_NE(TransientInputsSource(M), Source)
+                << "part " << Part << " changed, yet the point is the same";
+          }
+          {
+            const TQuietHandlers Quiet;
+            const std::vector<TXmlNode> Els = Held.Root().Elements();
+            for (std::size_t i = 0; i < Put.size(); ++i) Put[i]->AsNumFld()->ReadFromXML(Els[i]);
+          }
+          EXPECT_EQ(TransientInputsSource(M), Source) << "put back, yet the point is another";
+        }
+      });
+    });
+    EXPECT_GT(Counted, 100);
+  }
 }
 
 }  // namespace

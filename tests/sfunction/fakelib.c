@@ -54,6 +54,16 @@ FAKE_EXPORT void FakeLibSetup(int32_t Inputs, int32_t Outputs, int32_t FailAt, i
   Steps = 0;
 }
 FAKE_EXPORT void FakeLibQuiet(int32_t On) { Quiet = On; }
+/* The reason GetLastErrorMessage gives from now on (a copy; null or empty: none). */
+static char* Reason = NULL;
+FAKE_EXPORT void FakeLibReason(const char* Text) {
+  free(Reason);
+  Reason = NULL;
+  if (!Text || !*Text) return;
+  Reason = (char*)malloc(strlen(Text) + 1);
+  if (!Reason) abort();
+  memcpy(Reason, Text, strlen(Text) + 1);
+}
 FAKE_EXPORT const char* FakeLibLog(void) { return Log ? Log : ""; }
 FAKE_EXPORT void FakeLibClearLog(void) {
   LogLength = 0;
@@ -160,6 +170,13 @@ vyn_bool RunTransientStep(vyn_bool ProgrBox, double TransStepStartTime, double T
   ++Steps;
   Write("RunTransientStep(%d, %.17g, %.17g)", ProgrBox, TransStepStartTime, TimeStep);
   return Steps != FailStep;
+}
+vyn_bool GetLastErrorMessage(char* Text, int32_t Size) {
+  if (!Text || Size <= 0) return 0;
+  *Text = 0;
+  if (!Reason) return 0;
+  snprintf(Text, (size_t)Size, "%s", Reason);
+  return 1;
 }
 vyn_bool CalculateDesignPoint(vyn_bool Do_Output, vyn_bool AlwaysErrorOutput,
                               vyn_bool NoConfirmOutput) {

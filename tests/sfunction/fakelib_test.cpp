@@ -21,6 +21,7 @@ struct TFake {
   void (*Setup)(int32_t, int32_t, int32_t, int32_t) = nullptr;
   const char* (*Log)() = nullptr;
   void (*ClearLog)() = nullptr;
+  void (*Reason)(const char*) = nullptr;
 
   explicit TFake(const char* File) {
     ::setenv("VYN_LIBRARY", File, 1);
@@ -29,9 +30,14 @@ struct TFake {
     Setup = reinterpret_cast<decltype(Setup)>(dlsym(Handle, "FakeLibSetup"));
     Log = reinterpret_cast<decltype(Log)>(dlsym(Handle, "FakeLibLog"));
     ClearLog = reinterpret_cast<decltype(ClearLog)>(dlsym(Handle, "FakeLibClearLog"));
+    Reason = reinterpret_cast<decltype(Reason)>(dlsym(Handle, "FakeLibReason"));
     ClearLog();
+    Reason(nullptr);
   }
-  ~TFake() { dlclose(Handle); }
+  ~TFake() {
+    Reason(nullptr);
+    dlclose(Handle);
+  }
   std::string Calls() const { return Log(); }
   // The (start, length) of every RunTransientStep call.
   std::vector<std::pair<double, double>> Steps() const {
@@ -335,6 +341,48 @@ TEST(BlockSteps, StepFailuresAndNonFiniteValues) {
     EXPECT_EQ(R.Folder.Log(), "Simulation started at *\nFinished initialization, calculation "
                               "started at *\n" + c.Log + "Simulation stopped at *\n\n");
     EXPECT_LE(R.Fake.Steps().size(), 3u);
+  }
+}
+
+// A step the library refuses as too large for a free power shaft stops the block with a message
+// that leads with what the host must do: the shaft and the stable time step the refusal names,
+// from the step's start; the block's log holds the library's whole reason, however long. Any
+// other reason follows the block's own failure text, cut where the host's message ends. (The stop
+// message ended "...would swing further at every st": the step to take was cut off at the
+// host's 255 bytes, and the log's copy of the reason too.)
+TEST(BlockSteps, AStepRefusedAsTooLargeLeadsTheStopMessageWithTheStepToTake) {
+  const std::string Swing =
+      "The time step of 0.1 s is too large for free power shaft PT 2 of inertia 0.5 kg m2: its "
+      "speed would swing further at every step (measured at this point, a step of 0.1 s "
+      "multiplies a deviation by -1.531, where -0.5 is the least accepted" +
+      std::string(1800, '.') +
+      "); a stable time step here is 0.0743 s\\x0D\\x0Aat time 0.100 s: the step is not taken; "
+      "the transient may go on from there with the stable time step named.";
+  const std::string Failed =
+      "Failed to calculate transient step at t = 0.200000!\n---> Model terminated!\n";
+  const struct {
+    std::string Reason, Lead;
+  } Cases[] = {
+      {"RunTransientStep: The calculation failed (Component calculation error): " + Swing +
+           "; its outputs are no values (NaN)",
+       "Time step too large for free power shaft PT 2 at t = 0.100000: take a time step of "
+       "0.0743 s from there (the whole reason is in VynAPI_log.txt)\n"},
+      {"RunTransientStep: The calculation failed (Iteration error): " + std::string(600, 'i'), ""},
+  };
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(c.Reason.substr(0, 80));
+    TFakeRun R("VYNMDLFILENAME = m.xml\nINPUT_0_WIDTH = 2\nOUTPUT_0_WIDTH = 3\n");
+    R.Fake.Setup(2, 3, 3, 0);
+    R.Fake.Reason(c.Reason.c_str());
+    simhost::TSimHost& H = Host();
+    ASSERT_TRUE(H.Open());
+    EXPECT_EQ(H.RunFixedStep(0, 1, 0.1, {}, nullptr), 3);
+    EXPECT_TRUE(H.StopRequested());
+    const std::string Stop = H.StopMessage();
+    H.Terminate();
+    EXPECT_EQ(Stop, (c.Lead + Failed + c.Reason).substr(0, SIMHOST_MESSAGE_MAX));
+    EXPECT_EQ(R.Folder.Log(), "Simulation started at *\nFinished initialization, calculation "
+                              "started at *\n" + Failed + c.Reason + "\nSimulation stopped at *\n\n");
   }
 }
 

@@ -283,10 +283,12 @@ TEST(BlockTurboshaft, ASimulationLongerThanTheCaseRunsToItsEnd) {
       EXPECT_NEAR(Block[k].y[i], At20.y[i], 1e-3 * std::abs(At20.y[i])) << i << " at " << Block[k].t;
 }
 
-// A host's step too large for the turboshaft's power turbine stops the block, with the library's
-// refusal naming a stable step and the time of the point the step starts from; the simulation run
-// again at the step named goes through to 15 s, and the governor holds the power turbine at its
-// 20 000 rpm. With the inertia 100 times smaller, 0.005 kg m2, 0.02 s is too large (stable below
+// A host's step too large for the turboshaft's power turbine stops the block, its message leading
+// with the shaft and the stable step the library's refusal names from the time the step starts
+// at, the block's log holding the whole refusal; the simulation run again at the step named goes
+// through to 15 s, and the governor holds the power turbine at its 20 000 rpm. (The message once
+// led with the block's own failure text and the library's, and was cut before the step named:
+// "...would swing further at every st".) With the inertia 100 times smaller, 0.005 kg m2, 0.02 s is too large (stable below
 // some 0.0075 s): the block stops at its second step, at 0 s, where the slope was measured (it
 // named the step's end). With the inertia as shipped, 2 s is too large (stable below some 0.9 s;
 // steps of 1.5 to 4 s answered success, the speeds they led to 11 to 20 % low): the step from
@@ -299,9 +301,10 @@ TEST(BlockTurboshaft, AStepTooLargeStopsNamingAStepThatRuns) {
     int Steps;
     const char* Inertia;
     const char* At;
-    double Low, High;  // where the step named lies (0.5 s ran and settled, 1 s swung further)
-  } Rows[] = {{100, 0.02, 2, "0.005 kg m2", "s at time 0.000 s", 0.005, 0.01},
-              {1, 2, 4, "0.5 kg m2", "s at time 4.000 s", 0.5, 1}};
+    const char* Start;  // of the step refused
+    double Low, High;   // where the step named lies (0.5 s ran and settled, 1 s swung further)
+  } Rows[] = {{100, 0.02, 2, "0.005 kg m2", "s at time 0.000 s", "0.000000", 0.005, 0.01},
+              {1, 2, 4, "0.5 kg m2", "s at time 4.000 s", "4.000000", 0.5, 1}};
   for (const auto& R : Rows) {
     SCOPED_TRACE("inertia / " + std::to_string(R.Divisor));
     TBlockFolder Folder;
@@ -324,19 +327,23 @@ TEST(BlockTurboshaft, AStepTooLargeStopsNamingAStepThatRuns) {
     EXPECT_EQ(H.RunFixedStep(0, 100 * R.Step, R.Step, Zero, {}), R.Steps);
     const std::string Stop = H.StopMessage();
     H.Terminate();
-    EXPECT_NE(
-        Stop.find("s is too large for free power shaft 2 of inertia " + std::string(R.Inertia)),
-        std::string::npos)
-        << Stop;
-    // (The host's stop message is cut short: the library's log holds the whole refusal.)
-    const std::string Refusal = ReadFile(Folder.Dir / "library.log");
-    const std::string Here = "; a stable time step here is ";
-    const std::size_t At = Refusal.find(Here);
-    ASSERT_NE(At, std::string::npos) << Refusal;
-    EXPECT_NE(Refusal.find(R.At), std::string::npos) << Refusal;
-    const double Named = std::stod(Refusal.substr(At + Here.size()));
+    // The host's stop message leads with what to do: the shaft, and the step to take from the
+    // time the refused step started at.
+    const std::string Lead = "Time step too large for free power shaft 2 at t = " +
+                             std::string(R.Start) + ": take a time step of ";
+    ASSERT_EQ(Stop.substr(0, Lead.size()), Lead) << Stop;
+    const double Named = std::stod(Stop.substr(Lead.size()));
     EXPECT_GT(Named, R.Low);
     EXPECT_LT(Named, R.High);
+    // The block's log holds the library's whole refusal, the same step named in it.
+    const std::string Log = ReadFile(Folder.Dir / "VynAPI_log.txt");
+    for (const std::string& Part :
+         {"s is too large for free power shaft 2 of inertia " + std::string(R.Inertia),
+          "; a stable time step here is " + Stop.substr(Lead.size(), Stop.find(' ', Lead.size()) -
+                                                                         Lead.size()) + " s",
+          std::string(R.At), std::string("the transient may go on from there with the stable "
+                                         "time step named.; its outputs are no values (NaN)\n")})
+      EXPECT_NE(Log.find(Part), std::string::npos) << Part << "\n" << Log;
     ASSERT_TRUE(H.Open()) << H.StopMessage();
     std::vector<double> N2;
     H.RunFixedStep(0, 15, Named, Zero,
