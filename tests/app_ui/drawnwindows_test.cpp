@@ -415,14 +415,16 @@ TEST_F(DrawnExample, ACaptionIsTheOptionJustClicked) {
 }
 
 // The propeller's advance ratio, which every design point computes, is drawn as a computed value
-// (greyed, taking no focus) in each map type it shows in, switched there after a design point.
+// (greyed, taking no focus) in each map type it shows in, switched there in the reference model
+// after a design point.
 TEST_F(DrawnExample, TheAdvanceRatioIsDrawnComputedInEveryPropellerType) {
-  Open("turboprop.xml", "DP", true);
+  Open("turboprop.xml", "", true);
   InWindowOf("Propeller", [](TFieldFormWindow& W, TVyncompform& F) {
     auto& P = dynamic_cast<TPropellerForm&>(F);
     for (const char* Type : {"Map / fixed pitch ", "Map / pitch control", "Prescribed efficiency", "Map / fixed pitch "}) {
       ClickItem(W, P.PropTypeRGFld(), Type);
       QApplication::processEvents();
+      ASSERT_EQ(P.PropTypeRGFld().Items()[std::size_t(P.PropTypeRGFld().ItemIndex())], Type);
       const TDrawn J = DrawnField(W, P.Jdes());
       EXPECT_EQ(J.Shown, P.PropTypeRGFld().ItemIndex() != 0) << Type;
       if (J.Shown) {
