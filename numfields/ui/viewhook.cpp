@@ -43,7 +43,6 @@ QColor ToQColor(TColor Color, const QColor& Default) {
 
 bool DrawnEnabled(const TControlBase& Control) {
   if (const auto* N = dynamic_cast<const TCustomNumInp*>(&Control); N && N->ReadOnly()) return false;
-  if (const auto* S = dynamic_cast<const TStringFld*>(&Control); S && S->ReadOnly()) return false;
   return Control.Enabled();
 }
 

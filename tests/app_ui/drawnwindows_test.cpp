@@ -161,7 +161,7 @@ TDrawnLabels DrawnLabels(QWidget& Widget) {
 
 // The sweep reading what the Qt window draws: each stored field's widget drawn open exactly when
 // the field takes input, showing the field's value, and a numeric field's labels showing what the
-// field says; every one-line field of the window that takes no input (a value computed among the
+// field says; every numeric field of the window that takes no input (a value computed among the
 // inputs, stored or not) drawn greyed; switches made by the widgets, as the user makes them.
 class TDrawnFields : public TWindowSweep {
  public:
@@ -188,7 +188,7 @@ class TDrawnFields : public TWindowSweep {
     });
     ForEachControl(F, [&](TControlBase& C) {
       QWidget* Widget = W.WidgetOf(&C);
-      if (!Widget || !qobject_cast<QLineEdit*>(Widget)) return;
+      if (!Widget || !qobject_cast<TNumEdit*>(Widget)) return;
       const TDrawn D = Drawn(W, *Widget);
       if (D.Shown && !UserCanChange(C)) {
         EXPECT_FALSE(D.Enabled) << Where << ": " << C.Name() << " takes no input and is drawn " << D.Describe()
