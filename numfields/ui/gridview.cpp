@@ -239,9 +239,13 @@ QString FittedNumberText(const QString& Text, const QFontMetrics& Metrics, int W
   const std::string Shown = StdStr(Text.trimmed());
   if (!TryStrToFloat(Shown, Value, FormatSettings()) && !TryStrToFloat(Shown, Value)) return Text;
   if (!std::isfinite(Value)) return Text;
-  // From all the digits a double holds down to one: the first form that fits.
+  // From as many digits as the cell has room for (a double holds 15) down to one: the first form
+  // that fits.
+  int DigitWidth = Metrics.horizontalAdvance(QLatin1Char('0'));
+  for (char D = '1'; D <= '9'; ++D) DigitWidth = std::min(DigitWidth, Metrics.horizontalAdvance(QLatin1Char(D)));
+  const int Room = DigitWidth > 0 ? std::clamp(Width / DigitWidth, 1, 15) : 15;
   QString Form;
-  for (int Digits = 15; Digits >= 1; --Digits) {
+  for (int Digits = Room; Digits >= 1; --Digits) {
     Form = QStr(FloatToStrF(Value, TFloatFormat::ffGeneral, Digits, 2));
     if (Metrics.horizontalAdvance(Form) <= Width) break;
   }
@@ -260,7 +264,7 @@ void TFittedNumberDelegate::paint(QPainter* Painter, const QStyleOptionViewItem&
   if ((Cell.features & QStyleOptionViewItem::HasDisplay) && FIsNumber && FIsNumber(Index)) {
     // The style draws the text inside a margin on either side.
     const int Margin = Style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, Cell.widget) + 1;
-    Cell.text = FittedNumberText(Cell.text, QFontMetrics(Cell.font), Cell.rect.width() - 2 * Margin);
+    Cell.text = FittedNumberText(Cell.text, Cell.fontMetrics, Cell.rect.width() - 2 * Margin);
   }
   Style->drawControl(QStyle::CE_ItemViewItem, &Cell, Painter, Cell.widget);
 }
