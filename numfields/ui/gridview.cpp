@@ -240,10 +240,10 @@ QString FittedNumberText(const QString& Text, const QFontMetrics& Metrics, int W
   if (!TryStrToFloat(Shown, Value, FormatSettings()) && !TryStrToFloat(Shown, Value)) return Text;
   if (!std::isfinite(Value)) return Text;
   // From as many digits as the cell has room for (a double holds 15) down to one: the first form
-  // that fits.
+  // that fits. A digit's advance comes rounded up to a whole pixel: one pixel less bounds it.
   int DigitWidth = Metrics.horizontalAdvance(QLatin1Char('0'));
   for (char D = '1'; D <= '9'; ++D) DigitWidth = std::min(DigitWidth, Metrics.horizontalAdvance(QLatin1Char(D)));
-  const int Room = DigitWidth > 0 ? std::clamp(Width / DigitWidth, 1, 15) : 15;
+  const int Room = DigitWidth > 1 ? std::clamp(Width / (DigitWidth - 1), 1, 15) : 15;
   QString Form;
   for (int Digits = Room; Digits >= 1; --Digits) {
     Form = QStr(FloatToStrF(Value, TFloatFormat::ffGeneral, Digits, 2));
