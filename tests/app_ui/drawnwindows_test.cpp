@@ -506,9 +506,9 @@ TEST_F(DrawnExample, AScheduleCellShowsItsNumberReadableInItsColumn) {
   });
 }
 
-// The output file component's parameter list: a parameter picked and taken with Return wrote its
-// row (name, value, unit); Escape then has no part of the row to take back: it is the window's
-// Cancel, and the row is as it was, name, value and unit alike.
+// The output file component's parameter list, drawn once (over the cell): a parameter picked and
+// taken with Return wrote its row (name, value, unit); Escape then has no part of the row to take
+// back: it is the window's Cancel, and the row is as it was, name, value and unit alike.
 TEST_F(DrawnExample, EscapeAfterAPickedParameterLeavesTheRowWhole) {
   TExampleProject P = examples::Turbojet();
   P.Grids.push_back({"OutFile", "OutputGrid", {{"1", "WF", "WF"}}});
@@ -533,6 +533,10 @@ TEST_F(DrawnExample, EscapeAfterAPickedParameterLeavesTheRowWhole) {
     QTest::mouseClick(View->viewport(), Qt::LeftButton, {}, View->visualRect(Cell).center());
     auto* List = View->findChild<QComboBox*>("CellChoices");
     ASSERT_NE(List, nullptr);
+    // The cell's own list is the one drawn: the form's list shows nowhere else.
+    if (QWidget* FormList = W.WidgetOf(&Out.ParameterComboBox())) {
+      EXPECT_FALSE(FormList->isVisible());
+    }
     // A parameter of another unit than the fuel flow's, one step down the list from it or up.
     const int From = List->currentIndex();
     ASSERT_GE(From, 0);
