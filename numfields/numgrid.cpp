@@ -242,10 +242,14 @@ void TNumGrid::SetCellRaw(int ACol, int ARow, std::string Value) {
     throw std::out_of_range("Grid cell (" + std::to_string(ACol) + ", " + std::to_string(ARow) +
                             ") lies outside " + FName);
   std::string& Cell = FCells[std::size_t(ARow)][std::size_t(ACol)];
+  if (Cell == Value) return;
   // A run's record keeps the data cells, and the form counts their changes; titles follow the
   // form's settings.
-  if (ARow >= FFixedRows && Cell != Value) WillChangeValue();
+  if (ARow >= FFixedRows) WillChangeValue();
   Cell = std::move(Value);
+  // A view draws the cell as it now stands, whoever wrote it (a form's handler filling a row from
+  // a pick); an update reports once, at its end.
+  if (!FUpdating) ViewChanged();
 }
 
 void TNumGrid::SetCells(int ACol, int ARow, std::string Value) {
@@ -831,30 +835,46 @@ bool TNumGrid::KeyDown(TGridKey Key) {
     Moved = true;
   }
   if (!Moved) {
-    switch (Key) {
-      case TGridKey::Left:
-        if (FCol > FFixedCols) --FCol;
+    // One step in the key's direction, over the cells that cannot be selected; where no cell
+    // can be, the current cell stays.
+    int C = FCol, R = FRow;
+    const auto Step = [&] {
+      switch (Key) {
+        case TGridKey::Left:
+          if (C <= FFixedCols) return false;
+          --C;
+          return true;
+        case TGridKey::Right:
+          if (C >= FColCount - 1) return false;
+          ++C;
+          return true;
+        case TGridKey::Up:
+          if (R <= FFixedRows) return false;
+          --R;
+          return true;
+        case TGridKey::Down:
+          if (R >= RowCount() - 1) return false;
+          ++R;
+          return true;
+        case TGridKey::Tab:
+          if (C < FColCount - 1) {
+            ++C;
+            return true;
+          }
+          if (R >= RowCount() - 1) return false;
+          C = FFixedCols;
+          ++R;
+          return true;
+        default:
+          return false;
+      }
+    };
+    while (Step())
+      if (CanSelectCell(C, R)) {
+        FCol = C;
+        FRow = R;
         break;
-      case TGridKey::Right:
-        if (FCol < FColCount - 1) ++FCol;
-        break;
-      case TGridKey::Up:
-        if (FRow > FFixedRows) --FRow;
-        break;
-      case TGridKey::Down:
-        if (FRow < RowCount() - 1) ++FRow;
-        break;
-      case TGridKey::Tab:
-        if (FCol < FColCount - 1) {
-          ++FCol;
-        } else if (FRow < RowCount() - 1) {
-          FCol = FFixedCols;
-          ++FRow;
-        }
-        break;
-      default:
-        break;
-    }
+      }
   }
   CheckCellChange(OldCol, OldRow);
   ViewChanged();
@@ -864,7 +884,7 @@ bool TNumGrid::KeyDown(TGridKey Key) {
 bool TNumGrid::KeyPress(char32_t Key) {
   if (FCol < 0 || FCol >= FColCount) return false;
   TNumColumn& C = FColumns[FCol];
-  if (C.ReadOnly()) return false;
+  if (C.ReadOnly() || !CanSelectCell(FCol, FRow)) return false;
   bool Pass = false;
   if (C.CheckBoxCol()) {
     if (Key == U' ' && FRow >= FFixedRows) ToggleCheckedStatus(FCol, FRow);
@@ -887,8 +907,15 @@ bool TNumGrid::KeyPress(char32_t Key) {
   return Pass;
 }
 
+bool TNumGrid::CanSelectCell(int ACol, int ARow) const {
+  if (!OnSelectCell || ACol < FFixedCols || ACol >= FColCount || ARow < FFixedRows || ARow >= RowCount())
+    return true;
+  return OnSelectCell(ACol, ARow);
+}
+
 bool TNumGrid::ClickCell(int ACol, int ARow) {
   FPasting_or_Copying = false;
+  if (!CanSelectCell(ACol, ARow)) return false;
   const int OldCol = FCol, OldRow = FRow;
   bool Ok = CheckGrid();
   if (Ok)
@@ -920,7 +947,7 @@ bool TNumGrid::EditorTextAccepted(int ACol, std::string_view EditedText) const {
 }
 
 bool TNumGrid::CanEditShow() const {
-  if (!(FOptions & goEditing) || FCol < 0 || FCol >= FColCount) return false;
+  if (!(FOptions & goEditing) || FCol < 0 || FCol >= FColCount || !CanSelectCell(FCol, FRow)) return false;
   if (FColumns[FCol].CheckBoxCol()) return false;
   if (FCol < int(FColFormats.size()) && FColFormats[std::size_t(FCol)].find('!') != std::string::npos) return false;
   return true;

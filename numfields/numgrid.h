@@ -314,9 +314,13 @@ class TNumGrid : public TFieldBase {
   // Whether a typed character may reach the current cell (Ctrl+C, Ctrl+V, Ctrl+X are 3, 22, 24);
   // runs the paste, copy and toggle these keys ask for.
   bool KeyPress(char32_t Key);
-  // A click on a cell (a check-box cell toggles). False when the current cell is invalid, so the
-  // current cell stays.
+  // A click on a cell (a check-box cell toggles). False when the current cell is invalid, or the
+  // cell cannot be selected (CanSelectCell), so the current cell stays.
   bool ClickCell(int ACol, int ARow);
+  // Whether a data cell can be selected: every cell, unless the form's OnSelectCell refuses it (a
+  // cell its row does not use). Such a cell is never made current by a click, the arrow keys or
+  // Tab (they pass over it), and takes no typed key; a view draws it as no cell to select.
+  bool CanSelectCell(int ACol, int ARow) const;
   // The cell editor may open on the current cell.
   bool CanEditShow() const;
   // Whether text pasted into the open cell editor may stay: in a column that is not a text column
@@ -417,6 +421,8 @@ class TNumGrid : public TFieldBase {
   }
 
   // ---- events
+  // Answers whether the user may select a data cell (see CanSelectCell).
+  std::function<bool(int ACol, int ARow)> OnSelectCell;
   TCellChangeEvent OnCellChange;
   TCellTxtChangeEvent OnCellTxtChange;
   TRowEvent OnRowEdit, OnCancel, OnRefresh, OnPost;

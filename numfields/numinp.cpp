@@ -87,7 +87,16 @@ std::string ParserIDstring(const TCustomNumInp& F) {
 
 }  // namespace
 
+TLabelText& TLabelText::Set(const std::string& S) {
+  if (S == *this) return *this;
+  std::string::operator=(S);
+  if (FOwner) FOwner->LabelTextChanged();
+  return *this;
+}
+
 TCustomNumInp::TCustomNumInp(std::string AName) : TFieldBase(std::move(AName)) {
+  FEditLabel.Caption.FOwner = this;
+  FEditUnitLabel.Caption.FOwner = this;
   FEditLabel.Caption = FName;
   // The unit label shows the unit of the field's kind: a field of no kind (a count, a number of
   // its own) shows none rather than the word "Unit".
@@ -690,9 +699,23 @@ void TCustomNumInp::SetCustomFormat(std::string S) {
   FormatText();
 }
 
-void TCustomNumInp::SetEditLabelCaption(std::string Caption) {
-  if (Caption == FEditLabel.Caption) return;
-  FEditLabel.Caption = std::move(Caption);
+void TCustomNumInp::SetEditLabelCaption(std::string Caption) { FEditLabel.Caption = Caption; }
+
+void TCustomNumInp::SetReadOnly(bool Value) {
+  if (Value == FReadOnly) return;
+  FReadOnly = Value;
+  ViewChanged();
+}
+
+void TCustomNumInp::SetCopyEnabled(bool B) {
+  if (B == FCopyEnabled) return;
+  FCopyEnabled = B;
+  ViewChanged();
+}
+
+void TCustomNumInp::SetCopyVisible(bool B) {
+  if (B == FCopyVisible) return;
+  FCopyVisible = B;
   ViewChanged();
 }
 

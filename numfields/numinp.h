@@ -32,9 +32,42 @@ using TRangeValidateEvent = std::function<void(TCustomNumInp* Sender, double AVa
 
 enum class TLabelPosition { lpAbove, lpBelow, lpLeft, lpRight };
 
+// The text of a label that travels with an edit. Whoever writes it (a form's handler renaming a
+// field as an option is picked, the edit following its unit), the edit reports the change to its
+// view, so that a window draws the new text at once. Reading it is reading a string; writing it
+// goes through the members below, which report (the other writers of a string are closed).
+class TLabelText : public std::string {
+ public:
+  TLabelText() = default;
+  TLabelText(const char* S) : std::string(S) {}
+  TLabelText(std::string S) : std::string(std::move(S)) {}
+  // A copy is text only: it belongs to no edit.
+  TLabelText(const TLabelText& Other) : std::string(Other) {}
+  TLabelText& operator=(const TLabelText& Other) { return Set(Other); }
+  TLabelText& operator=(const std::string& S) { return Set(S); }
+  TLabelText& operator=(const char* S) { return Set(S); }
+  TLabelText& operator+=(const std::string& S) { return Set(static_cast<const std::string&>(*this) + S); }
+  void clear() { Set(std::string()); }
+
+ private:
+  friend class TCustomNumInp;
+  TLabelText& Set(const std::string& S);
+  using std::string::append;
+  using std::string::assign;
+  using std::string::erase;
+  using std::string::insert;
+  using std::string::pop_back;
+  using std::string::push_back;
+  using std::string::replace;
+  using std::string::resize;
+  using std::string::swap;
+  // The edit whose view draws the label; none for a copy.
+  TCustomNumInp* FOwner = nullptr;
+};
+
 // A label that travels with the edit (its caption label and its unit label).
 struct TNumFldBoundLabel {
-  std::string Caption;
+  TLabelText Caption;
   TLabelPosition Position = TLabelPosition::lpLeft;
   int Spacing = 4;
   // The label's own text alignment: a right-justified caption sits against its edit.
@@ -124,7 +157,7 @@ class TCustomNumInp : public TFieldBase {
   void SetText(std::string Value);
   int MaxLength() const { return FMaxLength; }
   bool ReadOnly() const { return FReadOnly; }
-  void SetReadOnly(bool Value) { FReadOnly = Value; }
+  void SetReadOnly(bool Value);
   bool Focused() const { return FFocused; }
   void DoEnter() { FFocused = true; }
   // Leaving the edit takes over the text. A formula that cannot be evaluated is told with the
@@ -187,9 +220,9 @@ class TCustomNumInp : public TFieldBase {
   bool UnitVisible() const { return FUnitVisible; }
   void SetUnitVisible(bool B);
   bool CopyEnabled() const { return FCopyEnabled; }
-  void SetCopyEnabled(bool B) { FCopyEnabled = B; }
+  void SetCopyEnabled(bool B);
   bool CopyVisible() const { return FCopyVisible; }
-  void SetCopyVisible(bool B) { FCopyVisible = B; }
+  void SetCopyVisible(bool B);
   // The size a form gives the edit in pixels; 0 leaves it to the view (which keeps every edit at
   // least 85 pixels wide, room for twelve digits).
   int Width() const { return FWidth; }
@@ -205,7 +238,7 @@ class TCustomNumInp : public TFieldBase {
   // The labels; the unit label shows only when UnitVisible and the edit are visible.
   TNumFldBoundLabel& EditLabel() { return FEditLabel; }
   const TNumFldBoundLabel& EditLabel() const { return FEditLabel; }
-  // A new caption for the edit's label while the field may be shown: the view follows.
+  // A new caption for the edit's label (the same as writing EditLabel().Caption): the view follows.
   void SetEditLabelCaption(std::string Caption);
   TNumFldBoundLabel& EditUnitLabel() { return FEditUnitLabel; }
   const TNumFldBoundLabel& EditUnitLabel() const { return FEditUnitLabel; }
@@ -294,6 +327,10 @@ class TCustomNumInp : public TFieldBase {
   bool FShownInForm = false;
   // The file's text of the value being set while a stored value is read (SetStoredValue).
   const std::string* FStoredText = nullptr;
+
+ private:
+  friend class TLabelText;
+  void LabelTextChanged() { ViewChanged(); }
 };
 
 // An amount in English cheque words ("One Thousand Two Hundred Thirty Four And 50/100 Dollars").

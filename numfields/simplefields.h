@@ -12,6 +12,7 @@
 // or ClickCheck() after applying what the user did.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -102,7 +103,11 @@ class TStringFld : public TFieldBase {
   const std::string& Text() const { return FText; }
   void SetText(std::string Value);
   bool ReadOnly() const { return FReadOnly; }
-  void SetReadOnly(bool Value) { FReadOnly = Value; }
+  void SetReadOnly(bool Value) {
+    if (Value == FReadOnly) return;
+    FReadOnly = Value;
+    ViewChanged();
+  }
   // Not 0: the edit shows this character for every character of the text (passphrases).
   char PasswordChar() const { return FPasswordChar; }
   void SetPasswordChar(char Value) {
@@ -148,7 +153,11 @@ class TMemoFld : public TFieldBase {
   // Split at CR LF, CR or LF; a line break at the end starts no further line.
   void SetText(std::string_view Value);
   bool ReadOnly() const { return FReadOnly; }
-  void SetReadOnly(bool Value) { FReadOnly = Value; }
+  void SetReadOnly(bool Value) {
+    if (Value == FReadOnly) return;
+    FReadOnly = Value;
+    ViewChanged();
+  }
 
   bool HasChanged() override;
   void SetCopyValue() override { FCopyValue = FLines; }
@@ -193,7 +202,11 @@ class TCheckFld : public TFieldBase {
   bool Checked() const { return FState == TCheckBoxState::cbChecked; }
   void SetChecked(bool Value) { SetState(Value ? TCheckBoxState::cbChecked : TCheckBoxState::cbUnchecked); }
   bool AllowGrayed() const { return FAllowGrayed; }
-  void SetAllowGrayed(bool Value) { FAllowGrayed = Value; }
+  void SetAllowGrayed(bool Value) {
+    if (Value == FAllowGrayed) return;
+    FAllowGrayed = Value;
+    ViewChanged();
+  }
 
   bool HasChanged() override { return FState != FCopyValue; }
   void SetCopyValue() override { FCopyValue = FState; }
@@ -267,7 +280,11 @@ class TRadioGrpFld : public TFieldBase {
   // Kept within -1 .. count - 1 as the platform's radio group does; OnClick on a new index.
   void SetItemIndex(int Value);
   int Columns() const { return FColumns; }
-  void SetColumns(int Value) { FColumns = Value < 1 ? 1 : Value; }
+  void SetColumns(int Value) {
+    if (std::max(Value, 1) == FColumns) return;
+    FColumns = std::max(Value, 1);
+    ViewChanged();
+  }
 
   bool HasChanged() override { return FItemIndex != FCopyValue; }
   void SetCopyValue() override { FCopyValue = FItemIndex; }
@@ -315,7 +332,11 @@ class TCheckListBoxFld : public TFieldBase {
     SetState(Index, Value ? TCheckBoxState::cbChecked : TCheckBoxState::cbUnchecked);
   }
   bool AllowGrayed() const { return FAllowGrayed; }
-  void SetAllowGrayed(bool Value) { FAllowGrayed = Value; }
+  void SetAllowGrayed(bool Value) {
+    if (Value == FAllowGrayed) return;
+    FAllowGrayed = Value;
+    ViewChanged();
+  }
 
   // The user toggled an entry's check (called by the view after the change).
   void ClickCheck() {

@@ -348,8 +348,9 @@ void TOutputFileForm::ParameterComboBoxChange() {
 
 void TOutputFileForm::OutputGridSelectCell(int ACol, int ARow) {
   if (ACol != gcParameter || ARow < 1) return;
+  // The list laid over the cell is the cell's own (a choice cell of the table, filled from the
+  // form's list): the form's list keeps the names and takes the pick, and shows nowhere else.
   FComboRow = ARow;
-  FParameterComboBox->SetVisible(true);
 }
 
 }  // namespace vyn

@@ -401,14 +401,17 @@ void TGasiocompform::SetupBleedsGrid() {
       NumFldExprCheckVariable(Sender, Sname, CheckOK, VarIsNull);
     };
   G.OnNewRow = [this](TControlBase*, int ARow) { BleedsGridNewRow(ARow); };
-  // Cells a bleed type does not use show blank.
-  G.OnGetCellText = [&G](TControlBase*, int ACol, int ARow, std::string& Text) {
-    if (ARow < G.FixedRows() || ACol < 2) return;
+  // Cells a bleed type does not use show blank and cannot be selected, so that nothing is typed
+  // where no calculation reads it.
+  const auto Unused = [&G](int ACol, int ARow) {
+    if (ARow < G.FixedRows() || ACol < 2) return false;
     const TBleedtype Type = GetBleedType(Trim(G.Cells(1, ARow)));
-    const bool Blank = Type == btNone || (ACol == 2 && Type != btWconst) ||
-                       (ACol == 3 && Type != btFracconst);
-    if (Blank) Text.clear();
+    return Type == btNone || (ACol == 2 && Type != btWconst) || (ACol == 3 && Type != btFracconst);
   };
+  G.OnGetCellText = [Unused](TControlBase*, int ACol, int ARow, std::string& Text) {
+    if (Unused(ACol, ARow)) Text.clear();
+  };
+  G.OnSelectCell = [Unused](int ACol, int ARow) { return !Unused(ACol, ARow); };
 }
 
 void TGasiocompform::BleedsGridNewRow(int ARow) {

@@ -32,6 +32,7 @@
 #include "model/ui/outpoptwidgets.h"
 #include "numfields/ui/fieldcontrols.h"
 #include "numfields/ui/fieldformwindow.h"
+#include "numfields/ui/gridview.h"
 #include "numfields/ui/viewhook.h"
 #include "support/messages.h"
 #include "support/numtext.h"
@@ -286,6 +287,12 @@ TOutpTableFrameWidget::TOutpTableFrameWidget(TOutpTableFrame& Frame, QWidget* Pa
   FGrid->setToolTip(QStringLiteral("Right-click for pop-up menu, Ctrl-C for copy to clipboard"));
   FGrid->setSelectionMode(QAbstractItemView::ExtendedSelection);
   FGrid->setWordWrap(false);
+  // A number longer than its column shows in a form that fits it, never cut to its first digits.
+  FGrid->setItemDelegate(new TFittedNumberDelegate(
+      [Model = FModel](const QModelIndex& Index) {
+        return Index.column() < Model->Table().FieldCount() && Model->Table().Field(Index.column()).IsNumeric();
+      },
+      FGrid));
   // Fixed row heights: the view never measures rows, so a long table opens at once.
   FGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   FGrid->verticalHeader()->setDefaultSectionSize(FGrid->fontMetrics().height() + 4);

@@ -210,20 +210,20 @@ TControlBase* TFieldFormWindow::ControlOf(QWidget* Widget) const {
 }
 
 void TFieldFormWindow::TDrawnWidget::Draw() {
-  Seen = Control->Enabled();
+  Seen = DrawnEnabled(*Control);
   if (auto* View = dynamic_cast<IControlView*>(Widget.data())) View->Refresh();
   if (Refresh) Refresh();
 }
 
 void TFieldFormWindow::Bind(TControlBase& Control, QWidget* Widget, std::function<void()> Refresh) {
   if (Widget && Widget != this) FWidgets[&Control] = Widget;
-  auto D = std::make_shared<TDrawnWidget>(TDrawnWidget{&Control, Widget, std::move(Refresh), Control.Enabled()});
+  auto D = std::make_shared<TDrawnWidget>(TDrawnWidget{&Control, Widget, std::move(Refresh), DrawnEnabled(Control)});
   if (D->Refresh) D->Refresh();
   // Every report of the control: what the window draws of it besides the widget (its caption)
   // drawn again (a widget that draws its control has its own hook for itself), and a pass over
   // the others, whose state may have moved with this control.
   FHooks.push_back(std::make_unique<TViewHook>(Control, [this, D = D.get()] {
-    D->Seen = D->Control->Enabled();
+    D->Seen = DrawnEnabled(*D->Control);
     if (D->Refresh) D->Refresh();
     if (!FEnabledPassPending) {
       FEnabledPassPending = true;
@@ -238,7 +238,7 @@ void TFieldFormWindow::FollowEnabledStates() {
   // By index: a widget drawn again may bind more.
   for (std::size_t i = 0; i < FDrawn.size(); ++i) {
     const std::shared_ptr<TDrawnWidget> D = FDrawn[i];
-    if (D->Control->Enabled() != D->Seen) D->Draw();
+    if (DrawnEnabled(*D->Control) != D->Seen) D->Draw();
   }
 }
 
@@ -331,7 +331,7 @@ void TFieldFormWindow::BuildChildren(const TControlBase& Container, QGridLayout*
         const std::string& text = named ? named->Caption() : !c->Caption().empty() ? c->Caption() : ownCaption;
         label->setText(CaptionText(text));
         label->setHidden(!c->Visible() || text.empty());
-        label->setEnabled(c->Enabled());
+        label->setEnabled(DrawnEnabled(*c));
       });
       if (named) Bind(*named, label, nullptr);
       continue;

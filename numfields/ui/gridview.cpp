@@ -20,6 +20,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 #include <utility>
@@ -27,6 +28,7 @@
 #include "numfields/editkeys.h"
 #include "numfields/ui/fieldformwindow.h"
 #include "support/jzutil.h"
+#include "support/numtext.h"
 #include "support/ui/gridclipboard.h"
 
 namespace vyn {
@@ -160,11 +162,18 @@ class TGridCellStyle : public QProxyStyle {
   }
 };
 
-// Opens the cells' editors, and draws selections by the grid's rule: selected cells in the
-// highlight colours only with HighLightSelect, the current cell only when the options say so.
-class TCellDelegate : public QStyledItemDelegate {
+// Opens the cells' editors, draws the numbers of numeric cells in a form that fits their column,
+// and draws selections by the grid's rule: selected cells in the highlight colours only with
+// HighLightSelect, the current cell only when the options say so.
+class TCellDelegate : public TFittedNumberDelegate {
  public:
-  TCellDelegate(TNumGrid& Grid, QObject* Parent) : QStyledItemDelegate(Parent), FGrid(Grid) {}
+  TCellDelegate(TNumGrid& Grid, QObject* Parent)
+      : TFittedNumberDelegate(
+            [&Grid](const QModelIndex& Index) {
+              return Index.column() < Grid.ColCount() && !Grid.Columns()[Index.column()].IsTextCol();
+            },
+            Parent),
+        FGrid(Grid) {}
   QWidget* createEditor(QWidget* Parent, const QStyleOptionViewItem&, const QModelIndex& Index) const override {
     const int col = Index.column(), row = Index.row() + FGrid.FixedRows();
     TNumGrid::TCellChoices choices;
@@ -176,7 +185,10 @@ class TCellDelegate : public QStyledItemDelegate {
     return e;
   }
   void setEditorData(QWidget* Editor, const QModelIndex& Index) const override {
-    if (auto* line = qobject_cast<QLineEdit*>(Editor)) line->setText(Index.data(Qt::EditRole).toString());
+    // The editor writes into the cell as it goes: the text it wrote comes back unchanged, and the
+    // caret stays where the user types.
+    if (auto* line = qobject_cast<QLineEdit*>(Editor); line && line->text() != Index.data(Qt::EditRole).toString())
+      line->setText(Index.data(Qt::EditRole).toString());
   }
   void setModelData(QWidget* Editor, QAbstractItemModel* Model, const QModelIndex& Index) const override {
     // A choice went to the form when it was made (the form fills the row from it).
@@ -206,7 +218,7 @@ class TCellDelegate : public QStyledItemDelegate {
   }
 
   void initStyleOption(QStyleOptionViewItem* Option, const QModelIndex& Index) const override {
-    QStyledItemDelegate::initStyleOption(Option, Index);
+    TFittedNumberDelegate::initStyleOption(Option, Index);
     if (!(Option->state & QStyle::State_Selected)) return;
     const bool focused = Option->state & QStyle::State_HasFocus;
     if (!FGrid.HighLightSelect() || (focused && !(FGrid.Options() & (goDrawFocusSelected | goRowSelect))))
@@ -218,6 +230,44 @@ class TCellDelegate : public QStyledItemDelegate {
 };
 
 }  // namespace
+
+// ---- numbers that fit their cells -----------------------------------------------------------------
+
+QString FittedNumberText(const QString& Text, const QFontMetrics& Metrics, int Width) {
+  if (Metrics.horizontalAdvance(Text) <= Width) return Text;
+  double Value = 0;
+  const std::string Shown = StdStr(Text.trimmed());
+  if (!TryStrToFloat(Shown, Value, FormatSettings()) && !TryStrToFloat(Shown, Value)) return Text;
+  if (!std::isfinite(Value)) return Text;
+  // From as many digits as the cell has room for (a double holds 15) down to one: the first form
+  // that fits. A digit's advance comes rounded up to a whole pixel: one pixel less bounds it.
+  int DigitWidth = Metrics.horizontalAdvance(QLatin1Char('0'));
+  for (char D = '1'; D <= '9'; ++D) DigitWidth = std::min(DigitWidth, Metrics.horizontalAdvance(QLatin1Char(D)));
+  const int Room = DigitWidth > 1 ? std::clamp(Width / (DigitWidth - 1), 1, 15) : 15;
+  QString Form;
+  for (int Digits = Room; Digits >= 1; --Digits) {
+    Form = QStr(FloatToStrF(Value, TFloatFormat::ffGeneral, Digits, 2));
+    if (Metrics.horizontalAdvance(Form) <= Width) break;
+  }
+  return Form;
+}
+
+TFittedNumberDelegate::TFittedNumberDelegate(std::function<bool(const QModelIndex& Index)> IsNumber,
+                                             QObject* Parent)
+    : QStyledItemDelegate(Parent), FIsNumber(std::move(IsNumber)) {}
+
+void TFittedNumberDelegate::paint(QPainter* Painter, const QStyleOptionViewItem& Option,
+                                  const QModelIndex& Index) const {
+  QStyleOptionViewItem Cell = Option;
+  initStyleOption(&Cell, Index);
+  QStyle* Style = Cell.widget ? Cell.widget->style() : QApplication::style();
+  if ((Cell.features & QStyleOptionViewItem::HasDisplay) && FIsNumber && FIsNumber(Index)) {
+    // The style draws the text inside a margin on either side.
+    const int Margin = Style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, Cell.widget) + 1;
+    Cell.text = FittedNumberText(Cell.text, Cell.fontMetrics, Cell.rect.width() - 2 * Margin);
+  }
+  Style->drawControl(QStyle::CE_ItemViewItem, &Cell, Painter, Cell.widget);
+}
 
 // ---- model --------------------------------------------------------------------------------------
 
@@ -298,6 +348,8 @@ Qt::ItemFlags TNumGridModel::flags(const QModelIndex& Index) const {
   const int col = Index.column();
   Qt::ItemFlags f = Qt::ItemIsEnabled;
   if (col < FGrid.FixedCols()) return f;
+  // A cell its row does not use: nothing to select, nothing to type into.
+  if (!FGrid.CanSelectCell(col, GridRow(Index.row()))) return Qt::NoItemFlags;
   f |= Qt::ItemIsSelectable;
   const TNumColumn& c = FGrid.Columns()[col];
   const bool colFormatLocked =
@@ -509,7 +561,13 @@ void TNumGridView::closeEditor(QWidget* Editor, QAbstractItemDelegate::EndEditHi
   FGrid.SetEditorMode(false);
   // Escape in the editor: the edit ends, and the cell shows what it held before (the editor wrote
   // into the cell as it went).
-  if (Hint == QAbstractItemDelegate::RevertModelCache) RunGuarded([this] { UndoCellEdit(); });
+  if (Hint == QAbstractItemDelegate::RevertModelCache)
+    RunGuarded([this] { UndoCellEdit(); });
+  else if (qobject_cast<QComboBox*>(Editor))
+    // A pick from a cell's list went to the form, which wrote the row from it (a name with its
+    // value and unit): the edit is taken, as a cell is by Enter, and a later Escape has no part
+    // of it to take back.
+    FEdit.Active = false;
   QTableView::closeEditor(Editor, Hint);
 }
 

@@ -9,6 +9,7 @@
 
 #include <QAbstractTableModel>
 #include <QPointer>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QWidget>
 
@@ -23,6 +24,26 @@
 class QToolButton;
 
 namespace vyn {
+
+// The text a cell Width pixels wide shows for the number Text: Text itself where it fits, else the
+// same number with as many significant digits as fit (plain or with an exponent, as the general
+// form writes it); where not even one digit fits, the shortest of these, of which the leading
+// characters show. A narrow column thus never cuts a number to its first digits ("1.0000E-02"
+// drawn as "1…" reads as about one). A text that is no number comes back as it is.
+QString FittedNumberText(const QString& Text, const QFontMetrics& Metrics, int Width);
+
+// An item delegate that draws the number of each cell IsNumber names in a form that fits the cell
+// (FittedNumberText); other cells as the style draws them.
+class TFittedNumberDelegate : public QStyledItemDelegate {
+ public:
+  TFittedNumberDelegate(std::function<bool(const QModelIndex& Index)> IsNumber, QObject* Parent);
+  // As the style paints the cell, with its number fitted (the size a cell asks for stays that of
+  // its whole text).
+  void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
+
+ private:
+  std::function<bool(const QModelIndex& Index)> FIsNumber;
+};
 
 class TNumGridModel : public QAbstractTableModel {
   Q_OBJECT

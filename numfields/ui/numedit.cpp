@@ -115,7 +115,7 @@ void TNumEdit::PlaceLabels() {
 }
 
 void TNumEdit::UpdateLabels() {
-  const bool enabled = FInp.Enabled() || !FInp.CopyEnabled();
+  const bool enabled = DrawnEnabled(FInp) || !FInp.CopyEnabled();
   if (FCaptionLabel) {
     FCaptionLabel->setText(CaptionText(FInp.EditLabel().Caption));
     const TAlignment a = FInp.EditLabel().Alignment;

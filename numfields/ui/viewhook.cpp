@@ -6,6 +6,7 @@
 #include <QPalette>
 #include <QWidget>
 
+#include "numfields/numinp.h"
 #include "support/ui/qtmessages.h"
 
 namespace vyn {
@@ -40,10 +41,15 @@ QColor ToQColor(TColor Color, const QColor& Default) {
   return QColor(int(Color & 0xFF), int((Color >> 8) & 0xFF), int((Color >> 16) & 0xFF));
 }
 
+bool DrawnEnabled(const TControlBase& Control) {
+  if (const auto* N = dynamic_cast<const TCustomNumInp*>(&Control); N && N->ReadOnly()) return false;
+  return Control.Enabled();
+}
+
 void ApplyControlState(QWidget* Widget, const TControlBase& Control) {
   if (!Widget) return;
   Widget->setHidden(!Control.Visible());
-  Widget->setEnabled(Control.Enabled());
+  Widget->setEnabled(DrawnEnabled(Control));
   Widget->setToolTip(CaptionText(Control.Hint()));
   const QColor color = ToQColor(Control.FontColor());
   QPalette pal = Widget->palette();

@@ -74,8 +74,13 @@ inline std::string StdStr(const QString& S) { return S.toStdString(); }
 
 // A stored colour (0x00BBGGRR) as a Qt colour; system colours (top byte 0xFF) give Default.
 QColor ToQColor(TColor Color, const QColor& Default = QColor());
-// Shows a control's common state on a widget: visible, enabled, hint and font colour (navy marks
-// a design-point input).
+// Whether a widget draws Control enabled: as the control says, except that a number the user
+// cannot type (a numeric field set read-only: a value computed among the inputs) is drawn as
+// computed, greyed, like a disabled field. A read-only text keeps its look: it may say something
+// by its colour (a map file that is missing shows red).
+bool DrawnEnabled(const TControlBase& Control);
+// Shows a control's common state on a widget: visible, enabled as drawn (DrawnEnabled), hint and
+// font colour (navy marks a design-point input).
 void ApplyControlState(QWidget* Widget, const TControlBase& Control);
 // Runs what a Qt event handler asks of the core. No exception may pass through Qt: an error the
 // core raises is shown with its message (an error box through the message service) instead.

@@ -23,6 +23,7 @@
 #include "model/vynctrl.h"
 #include "numfields/containers.h"
 #include "numfields/numfld.h"
+#include "numfields/numgrid.h"
 #include "support/strutils.h"
 
 namespace vyn::apptest {
@@ -89,11 +90,21 @@ T& Form(TModelform& M, const std::string& Comp) {
   return dynamic_cast<T&>(*M.FindVyncompform(Comp));
 }
 
+// Whether a table has a cell the user can type into: one the table lets the user select, in a
+// column not read-only.
+inline bool AnyCellTakesInput(const TNumGrid& G) {
+  for (int r = G.FixedRows(); r < G.RowCount(); ++r)
+    for (int c = G.FixedCols(); c < G.ColCount(); ++c)
+      if (!G.Columns()[c].ReadOnly() && G.CanSelectCell(c, r)) return true;
+  return false;
+}
+
 // Whether the user can change Field in its window as it shows: shown (a page by its tab) and
-// enabled with every container up to its form, and not read-only. A page inside a hidden page
-// shows nothing, whatever its own tab.
+// enabled with every container up to its form, and not read-only (a table: with a cell to type
+// into). A page inside a hidden page shows nothing, whatever its own tab.
 inline bool UserCanChange(TControlBase& Field) {
   if (const INumFld* N = Field.AsNumFld(); N && N->GetReadOnly()) return false;
+  if (const auto* G = dynamic_cast<const TNumGrid*>(&Field); G && !AnyCellTakesInput(*G)) return false;
   for (const TControlBase* C = &Field; C && !C->IsForm(); C = C->Parent()) {
     const auto* Sheet = dynamic_cast<const TTabSheet*>(C);
     if (!(Sheet ? Sheet->TabVisible() : C->Visible()) || !C->Enabled()) return false;

@@ -283,5 +283,50 @@ TEST_F(GridCoreTest, CellChangeEvents) {
   EXPECT_EQ(Log.back(), "txt 1,1 was 10");
 }
 
+// A cell the form keeps from the user (a bleed row's cell its type does not use): a click leaves
+// the current cell where it is, the arrow keys and Tab pass over the cell (and stay where no other
+// is left), and no key reaches it.
+TEST_F(GridCoreTest, ACellTheFormRefusesIsNeverSelected) {
+  auto G = MakeGrid({{1, 10, 100, 1000}, {2, 20, 200, 2000}}, 4);
+  ASSERT_EQ(G->FixedCols(), 1);
+  G->OnSelectCell = [](int ACol, int ARow) { return !(ARow == 1 && ACol >= 2); };
+  G->FocusCell(1, 1);
+  EXPECT_FALSE(G->ClickCell(2, 1));
+  EXPECT_EQ(G->Col(), 1);
+  EXPECT_TRUE(G->KeyDown(TNumGrid::TGridKey::Right));
+  EXPECT_EQ(G->Col(), 1);  // the rest of the row is refused
+  EXPECT_TRUE(G->KeyDown(TNumGrid::TGridKey::Tab));
+  EXPECT_EQ(std::make_pair(G->Col(), G->Row()), std::make_pair(1, 2));  // on to the next row
+  EXPECT_TRUE(G->KeyDown(TNumGrid::TGridKey::Right));
+  EXPECT_TRUE(G->KeyDown(TNumGrid::TGridKey::Right));
+  EXPECT_EQ(G->Col(), 3);
+  EXPECT_TRUE(G->KeyDown(TNumGrid::TGridKey::Up));
+  EXPECT_EQ(G->Row(), 2);  // the cell above is refused
+  EXPECT_TRUE(G->ClickCell(3, 2));
+  // Put there by the program all the same: it takes no key and opens no editor.
+  G->FocusCell(3, 1);
+  EXPECT_FALSE(G->KeyPress(U'5'));
+  EXPECT_FALSE(G->CanEditShow());
+  EXPECT_EQ(G->Cells(3, 1), Row(*G, 1)[3]);
+}
+
+// Every cell written, by the user or by a form's handler, is reported to the view that draws the
+// table; an update reports once, at its end.
+TEST_F(GridCoreTest, EveryCellWrittenReachesTheView) {
+  auto G = MakeGrid({{1, 10}});
+  int Reports = 0;
+  G->OnViewChange = [&](TControlBase*) { ++Reports; };
+  G->SetCells(1, 1, "15");
+  EXPECT_EQ(Reports, 1);
+  G->SetCells(1, 1, "15");
+  EXPECT_EQ(Reports, 1);
+  G->BeginUpdate();
+  G->SetCells(1, 1, "16");
+  G->SetCells(0, 1, "2");
+  EXPECT_EQ(Reports, 1);
+  G->EndUpdate();
+  EXPECT_EQ(Reports, 2);
+}
+
 }  // namespace
 }  // namespace vyn::testing

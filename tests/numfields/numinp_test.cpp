@@ -263,6 +263,32 @@ TEST(NumInp, ChangeNotificationSeesChangingSet) {
   EXPECT_FALSE(F.Changing());
 }
 
+// Whoever writes a field's labels or its read-only state (a form's handler naming the field after
+// the option picked), the view that draws the field hears of it; a copy of a label is text only.
+TEST(NumInp, EveryChangeOfWhatIsDrawnReachesTheView) {
+  TNumFixture X;
+  int Reports = 0;
+  X.F.OnViewChange = [&](TControlBase*) { ++Reports; };
+  X.F.EditLabel().Caption = "Wf init";
+  EXPECT_EQ(Reports, 1);
+  X.F.EditLabel().Caption = std::string("Wf init");
+  EXPECT_EQ(Reports, 1);
+  X.F.EditLabel().Caption += " [1]";
+  X.F.EditUnitLabel().Caption = "[kg/s]";
+  X.F.EditUnitLabel().Caption.clear();
+  EXPECT_EQ(Reports, 4);
+  TNumFldBoundLabel Copy = X.F.EditLabel();
+  Copy.Caption = "Wf";
+  EXPECT_EQ(Reports, 4);
+  EXPECT_EQ(X.F.EditLabel().Caption, "Wf init [1]");
+  X.F.EditLabel() = Copy;
+  EXPECT_EQ(Reports, 5);
+  EXPECT_EQ(X.F.EditLabel().Caption, "Wf");
+  X.F.SetReadOnly(true);
+  X.F.SetReadOnly(true);
+  EXPECT_EQ(Reports, 6);
+}
+
 TEST(MoneyStr, ChequeWords) {
   TScopedHeadlessMessages Msgs;
   struct Case {

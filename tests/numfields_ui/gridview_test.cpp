@@ -626,4 +626,25 @@ TEST(GridView, AnAppendedRowTakesTheKeyboard) {
   EXPECT_TRUE(w.isVisible());
 }
 
+// A number too long for its cell shows as the same number with as many digits as the cell holds;
+// one that fits, and a text that is no number, show as they are.
+TEST(GridView, ANumberTooLongForItsCellShowsInAFormThatFits) {
+  const QFontMetrics M(QApplication::font());
+  const struct {
+    const char* Text;
+    const char* Room;  // the cell is as wide as this text
+    const char* Shown;
+  } Cases[] = {
+      {"1.0000E-02", "0.01", "0.01"},
+      {"1.6000E-02", "0.016", "0.016"},
+      {"123456.789", "123457", "123457"},
+      {"-1.2345678E-05", "-1.23E-05", "-1.23E-05"},
+      {"1.5", "1.5", "1.5"},
+      {"2*X", "2", "2*X"},
+  };
+  for (const auto& C : Cases) {
+    EXPECT_EQ(FittedNumberText(C.Text, M, M.horizontalAdvance(C.Room)).toStdString(), C.Shown) << C.Text;
+  }
+}
+
 }  // namespace vyn
