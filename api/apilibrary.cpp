@@ -337,6 +337,8 @@ bool TApiLibrary::Calculate(const char* Export, TModelform& M, const std::functi
                                 : !FMessages.LastError.empty() ? FMessages.LastError
                                                                : FMessages.LastMessage;
     if (!Reason.empty()) Why += ": " + Reason;
+    // A reason that ends its sentence ("...with the stable time step named.") goes on after it.
+    if (Why.ends_with('.')) Why.pop_back();
     FCalculationFailure = Why;
     // Wherever it failed, the model stands at no solution a transient could start from.
     M.PointConverged = false;

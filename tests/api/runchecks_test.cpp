@@ -254,7 +254,7 @@ TEST_F(RunChecks, ATransientWithoutFuelEndsWhereTheTurbineCanExpandNoMore) {
     EXPECT_TRUE(Logged("Error: RunModel: The calculation failed (Comp.Calc Error): Pressure ratio "
                        "held at 1 in Nr. 5 Component: Turbine: its map gives 0.9"));
     EXPECT_TRUE(Logged(" Shaft 1: its turbine gives 0.00 kW against "));
-    EXPECT_TRUE(Logged(" s: the transient ends."));
+    EXPECT_TRUE(Logged(" s: the transient ends"));
     EXPECT_TRUE(AllNaN(ModelOutputs())) << "no point, no values";
   }
 }

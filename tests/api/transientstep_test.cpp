@@ -1314,7 +1314,7 @@ TEST_F(TransientStep, AtAPointAHostJumpsToTheStepsRefusedAreThoseAboveOneLimit) 
     // The refusal says the step is not taken, and that the transient may go on with the step
     // named. (It said "the transient ends".)
     EXPECT_NE(Failure.find("s at time 7.000 s: the step is not taken; the transient may go on "
-                           "from there with the stable time step named."),
+                           "from there with the stable time step named"),
               std::string::npos)
         << Failure;
     if (std::isnan(Named)) Named = N;

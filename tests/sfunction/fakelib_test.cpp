@@ -357,7 +357,7 @@ TEST(BlockSteps, AStepRefusedAsTooLargeLeadsTheStopMessageWithTheStepToTake) {
       "multiplies a deviation by -1.531, where -0.5 is the least accepted" +
       std::string(1800, '.') +
       "); a stable time step here is 0.0743 s\\x0D\\x0Aat time 0.100 s: the step is not taken; "
-      "the transient may go on from there with the stable time step named.";
+      "the transient may go on from there with the stable time step named";
   const std::string Failed =
       "Failed to calculate transient step at t = 0.200000!\n---> Model terminated!\n";
   const struct {

@@ -342,7 +342,7 @@ TEST(BlockTurboshaft, AStepTooLargeStopsNamingAStepThatRuns) {
           "; a stable time step here is " + Stop.substr(Lead.size(), Stop.find(' ', Lead.size()) -
                                                                          Lead.size()) + " s",
           std::string(R.At), std::string("the transient may go on from there with the stable "
-                                         "time step named.; its outputs are no values (NaN)\n")})
+                                         "time step named; its outputs are no values (NaN)\n")})
       EXPECT_NE(Log.find(Part), std::string::npos) << Part << "\n" << Log;
     ASSERT_TRUE(H.Open()) << H.StopMessage();
     std::vector<double> N2;
