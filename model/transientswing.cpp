@@ -52,6 +52,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -652,9 +653,14 @@ TFreeShaftStepCheck CheckFreeShaftSteps(TModelform& M, double Step) {
   // The limit kept is this point's where it was found at the point as it stands: at its time and
   // step, from its states and histories, with the same inputs (however any was set since: by the
   // host, a window, a series row). Anything else finds it again.
+  // The inputs are walked only where the rest matches, or a search begins, and once.
   const std::vector<double> Point = PointKey(M);
-  const bool Searched =
-      Kept && Kept->Point == Point && Kept->Inputs == TransientInputsSource(M);
+  std::optional<std::uint64_t> Inputs;
+  const auto InputsNow = [&] {
+    if (!Inputs) Inputs = TransientInputsSource(M);
+    return *Inputs;
+  };
+  const bool Searched = Kept && Kept->Point == Point && Kept->Inputs == InputsNow();
 
   // A step no longer than the point's own is first judged with the solver's own Jacobian, made
   // with the point's step: the rest of the model follows the speed within a step as long or
@@ -691,7 +697,7 @@ TFreeShaftStepCheck CheckFreeShaftSteps(TModelform& M, double Step) {
   if (!Searched) {
     Kept = std::make_shared<TFreeShaftStepLimit>();
     Kept->Point = Point;
-    Kept->Inputs = TransientInputsSource(M);
+    Kept->Inputs = InputsNow();
     Kept->First = PointStep;
   }
   const TFreeShaftStepLimit& L = *Kept;
