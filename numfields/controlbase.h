@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "numfields/runwrites.h"
@@ -144,6 +145,14 @@ class TControlBase {
  protected:
   void ViewChanged() {
     if (OnViewChange) OnViewChange(this);
+  }
+  // Sets a member of what the view draws (a state, not a value) and tells the view, where it
+  // changed.
+  template <class T>
+  void SetDrawn(T& Member, T Value) {
+    if (Member == Value) return;
+    Member = std::move(Value);
+    ViewChanged();
   }
   void Click() {
     if (OnClick && !TQuietHandlers::Active()) OnClick(this);

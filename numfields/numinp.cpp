@@ -701,23 +701,11 @@ void TCustomNumInp::SetCustomFormat(std::string S) {
 
 void TCustomNumInp::SetEditLabelCaption(std::string Caption) { FEditLabel.Caption = Caption; }
 
-void TCustomNumInp::SetReadOnly(bool Value) {
-  if (Value == FReadOnly) return;
-  FReadOnly = Value;
-  ViewChanged();
-}
+void TCustomNumInp::SetReadOnly(bool Value) { SetDrawn(FReadOnly, Value); }
 
-void TCustomNumInp::SetCopyEnabled(bool B) {
-  if (B == FCopyEnabled) return;
-  FCopyEnabled = B;
-  ViewChanged();
-}
+void TCustomNumInp::SetCopyEnabled(bool B) { SetDrawn(FCopyEnabled, B); }
 
-void TCustomNumInp::SetCopyVisible(bool B) {
-  if (B == FCopyVisible) return;
-  FCopyVisible = B;
-  ViewChanged();
-}
+void TCustomNumInp::SetCopyVisible(bool B) { SetDrawn(FCopyVisible, B); }
 
 void TCustomNumInp::SetCustomUnitStr(std::string S) {
   if (S == FCustomUnitStr) return;

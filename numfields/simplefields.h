@@ -103,11 +103,7 @@ class TStringFld : public TFieldBase {
   const std::string& Text() const { return FText; }
   void SetText(std::string Value);
   bool ReadOnly() const { return FReadOnly; }
-  void SetReadOnly(bool Value) {
-    if (Value == FReadOnly) return;
-    FReadOnly = Value;
-    ViewChanged();
-  }
+  void SetReadOnly(bool Value) { SetDrawn(FReadOnly, Value); }
   // Not 0: the edit shows this character for every character of the text (passphrases).
   char PasswordChar() const { return FPasswordChar; }
   void SetPasswordChar(char Value) {
@@ -153,11 +149,7 @@ class TMemoFld : public TFieldBase {
   // Split at CR LF, CR or LF; a line break at the end starts no further line.
   void SetText(std::string_view Value);
   bool ReadOnly() const { return FReadOnly; }
-  void SetReadOnly(bool Value) {
-    if (Value == FReadOnly) return;
-    FReadOnly = Value;
-    ViewChanged();
-  }
+  void SetReadOnly(bool Value) { SetDrawn(FReadOnly, Value); }
 
   bool HasChanged() override;
   void SetCopyValue() override { FCopyValue = FLines; }
@@ -202,11 +194,7 @@ class TCheckFld : public TFieldBase {
   bool Checked() const { return FState == TCheckBoxState::cbChecked; }
   void SetChecked(bool Value) { SetState(Value ? TCheckBoxState::cbChecked : TCheckBoxState::cbUnchecked); }
   bool AllowGrayed() const { return FAllowGrayed; }
-  void SetAllowGrayed(bool Value) {
-    if (Value == FAllowGrayed) return;
-    FAllowGrayed = Value;
-    ViewChanged();
-  }
+  void SetAllowGrayed(bool Value) { SetDrawn(FAllowGrayed, Value); }
 
   bool HasChanged() override { return FState != FCopyValue; }
   void SetCopyValue() override { FCopyValue = FState; }
@@ -280,11 +268,7 @@ class TRadioGrpFld : public TFieldBase {
   // Kept within -1 .. count - 1 as the platform's radio group does; OnClick on a new index.
   void SetItemIndex(int Value);
   int Columns() const { return FColumns; }
-  void SetColumns(int Value) {
-    if (std::max(Value, 1) == FColumns) return;
-    FColumns = std::max(Value, 1);
-    ViewChanged();
-  }
+  void SetColumns(int Value) { SetDrawn(FColumns, std::max(Value, 1)); }
 
   bool HasChanged() override { return FItemIndex != FCopyValue; }
   void SetCopyValue() override { FCopyValue = FItemIndex; }
@@ -332,11 +316,7 @@ class TCheckListBoxFld : public TFieldBase {
     SetState(Index, Value ? TCheckBoxState::cbChecked : TCheckBoxState::cbUnchecked);
   }
   bool AllowGrayed() const { return FAllowGrayed; }
-  void SetAllowGrayed(bool Value) {
-    if (Value == FAllowGrayed) return;
-    FAllowGrayed = Value;
-    ViewChanged();
-  }
+  void SetAllowGrayed(bool Value) { SetDrawn(FAllowGrayed, Value); }
 
   // The user toggled an entry's check (called by the view after the change).
   void ClickCheck() {
